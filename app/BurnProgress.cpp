@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 constexpr TWriteMethod kWriteMethods[] = {wmTAO, wmDAO, wmDAO96};
 constexpr TISOLevel kISOLevels[] = {ilLevel1, ilLevel2, ilLevel3, ilLevelRomeo};
@@ -140,9 +140,15 @@ String TFrmBurnProgress::HelpLines(int first) const {
   return text;
 }
 
-void TFrmBurnProgress::Image1Click(TPersistent*) { BalloonHint->ActivateHint(cbDataType, HelpLines(18), String(), kHelpVisibleMs); }
-void TFrmBurnProgress::Image2Click(TPersistent*) { BalloonHint->ActivateHint(cbWriteMethod, HelpLines(21), String(), kHelpVisibleMs); }
-void TFrmBurnProgress::Image3Click(TPersistent*) { BalloonHint->ActivateHint(chJoilet, HelpLines(24), String(), kHelpVisibleMs); }
+void TFrmBurnProgress::Image1Click(TPersistent*) {
+  BalloonHint->ActivateHint(cbDataType, HelpLines(18), String(), kHelpVisibleMs);
+}
+void TFrmBurnProgress::Image2Click(TPersistent*) {
+  BalloonHint->ActivateHint(cbWriteMethod, HelpLines(21), String(), kHelpVisibleMs);
+}
+void TFrmBurnProgress::Image3Click(TPersistent*) {
+  BalloonHint->ActivateHint(chJoilet, HelpLines(24), String(), kHelpVisibleMs);
+}
 
 String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnProgress->GetTextOrDefault(id); }
 
@@ -172,8 +178,8 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
   if (job == 8) {
     for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
       part->SetEnabled(false);
-    for (TControl* part : std::initializer_list<TControl*>{txMediaName, edMediaName, txVersion, cbVersion,
-                                                          txPartition, cbPartition})
+    for (TControl* part :
+         std::initializer_list<TControl*>{txMediaName, edMediaName, txVersion, cbVersion, txPartition, cbPartition})
       part->SetVisible(false);
     TabPagerMedium->SetTabVisible(false);
   }
@@ -226,8 +232,7 @@ void TFrmBurnProgress::ShowDataType() {
       cbDataType->SetItemIndex(2);
       EnableISOUDFControls();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -247,9 +252,9 @@ void TFrmBurnProgress::ShowISODates() {
 }
 
 void TFrmBurnProgress::EnableDataTypeControls(bool iso, bool udf) {
-  for (TControl* part : std::initializer_list<TControl*>{
-           chJoilet, cbISOLevel, dtpCreationDate, dtpCreationTime, dtpModificationDate, dtpModificationTime,
-           dtpExpirationDate, dtpExpirationTime, dtpEffectiveDate, dtpEffectiveTime})
+  for (TControl* part : std::initializer_list<TControl*>{chJoilet, cbISOLevel, dtpCreationDate, dtpCreationTime,
+                                                         dtpModificationDate, dtpModificationTime, dtpExpirationDate,
+                                                         dtpExpirationTime, dtpEffectiveDate, dtpEffectiveTime})
     part->SetEnabled(iso);
   cbVersion->SetEnabled(udf);
   cbPartition->SetEnabled(udf && cbVersion->ItemIndex() > 0);
@@ -274,9 +279,9 @@ void TFrmBurnProgress::cbWriteMethodChange(TPersistent*) {
 
 // A refused write method leaves the engine at its old one: the option and the box follow it.
 void TFrmBurnProgress::ShowRealWriteMethod() {
-  std::vector<uint8_t> record(rec::Options::Size, 0);
+  std::vector<uint8_t> record(rec::options::Size, 0);
   if (Engine().GetOptions(record.data()) != 0) return;
-  const int32_t real = rec::GetI32(record.data(), rec::Options::WriteMethod);
+  const int32_t real = rec::GetI32(record.data(), rec::options::WriteMethod);
   TWriteMethod method;
   if (!ValueAt(kWriteMethods, real, method)) return;
   FrmMain->Burner->Options()->SetWriteMethod(method);
@@ -294,9 +299,9 @@ void TFrmBurnProgress::cbISOLevelChange(TPersistent*) {
 
 // The engine's record counts ISO levels from 1.
 void TFrmBurnProgress::ShowRealISOLevel() {
-  std::vector<uint8_t> record(rec::IsoInfo::Size, 0);
+  std::vector<uint8_t> record(rec::iso_info::Size, 0);
   if (Engine().GetISOInfoEx(record.data()) != 0) return;
-  const int32_t real = rec::GetI32(record.data(), rec::IsoInfo::Level) - 1;
+  const int32_t real = rec::GetI32(record.data(), rec::iso_info::Level) - 1;
   TISOLevel level;
   if (!ValueAt(kISOLevels, real, level)) return;
   FrmMain->Burner->ISOInfo()->SetLevel(level);
@@ -426,12 +431,12 @@ void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
     if (page->TabEnabled() == burning) page->SetTabEnabled(!burning);
 }
 
-void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& CanClose) { CanClose = !FrmMain->burning; }
+void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose = !FrmMain->burning; }
 
-void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& Action) {
+void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
   Screen->EnableForms(WindowList);
-  Action = caFree;
+  action = caFree;
   ReleaseCopyImage();
   if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();
 }
@@ -456,9 +461,7 @@ void TFrmBurnProgress::SwitchOffImageDevice() {
   RestoreDrive(FrmMain->GetCurrSelBurnDevForBINfile());
 }
 
-void TFrmBurnProgress::OperationWhat4StartBurn() {
-  FrmMain->Burner->EjectDevice(FrmMain->cmbDrives->ItemIndex() + 1);
-}
+void TFrmBurnProgress::OperationWhat4StartBurn() { FrmMain->Burner->EjectDevice(FrmMain->cmbDrives->ItemIndex() + 1); }
 
 TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner) {
   auto* form = new TFrmBurnProgress(owner);

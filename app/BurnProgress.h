@@ -53,37 +53,37 @@ class TFrmBurnProgress : public TForm {
   // Step 2 of a disc copy: the source disc has been imaged; the tray opens for a blank medium.
   void OperationWhat4StartBurn();
 
-  void FormCreate(TPersistent* Sender);
-  void FormShow(TPersistent* Sender);
-  void FormCloseQuery(TPersistent* Sender, bool& CanClose);
-  void FormClose(TPersistent* Sender, TCloseAction& Action);
-  void btnBurnClick(TPersistent* Sender);
-  void btnAbortClick(TPersistent* Sender);
-  void TimerButtonsEnabledTimer(TPersistent* Sender);
-  void edMediaNameChange(TPersistent* Sender);
-  void cbWriteMethodChange(TPersistent* Sender);
-  void cbDataTypeChange(TPersistent* Sender);
-  void cbISOLevelChange(TPersistent* Sender);
-  void dtpCreationDateChange(TPersistent* Sender);
-  void chAVCHDClick(TPersistent* Sender);
-  void cbVersionChange(TPersistent* Sender);
-  void cbPartitionChange(TPersistent* Sender);
-  void chFinalizeClick(TPersistent* Sender);
-  void chJoiletClick(TPersistent* Sender);
+  void FormCreate(TPersistent* sender);
+  void FormShow(TPersistent* sender);
+  void FormCloseQuery(TPersistent* sender, bool& canClose);
+  void FormClose(TPersistent* sender, TCloseAction& action);
+  void btnBurnClick(TPersistent* sender);
+  void btnAbortClick(TPersistent* sender);
+  void TimerButtonsEnabledTimer(TPersistent* sender);
+  void edMediaNameChange(TPersistent* sender);
+  void cbWriteMethodChange(TPersistent* sender);
+  void cbDataTypeChange(TPersistent* sender);
+  void cbISOLevelChange(TPersistent* sender);
+  void dtpCreationDateChange(TPersistent* sender);
+  void chAVCHDClick(TPersistent* sender);
+  void cbVersionChange(TPersistent* sender);
+  void cbPartitionChange(TPersistent* sender);
+  void chFinalizeClick(TPersistent* sender);
+  void chJoiletClick(TPersistent* sender);
   // The help pictures beside the data type, the write method and the Joliet box.
-  void Image1Click(TPersistent* Sender);
-  void Image2Click(TPersistent* Sender);
-  void Image3Click(TPersistent* Sender);
+  void Image1Click(TPersistent* sender);
+  void Image2Click(TPersistent* sender);
+  void Image3Click(TPersistent* sender);
   // Three lines of the translation table from IDS_first on, as one balloon text.
   String HelpLines(int first) const;
-  void chSimulateClick(TPersistent* Sender);
-  void chEraseClick(TPersistent* Sender);
-  void chEjectClick(TPersistent* Sender);
-  void chVerifyClick(TPersistent* Sender);
-  void chBurnproofClick(TPersistent* Sender);
-  void cbBurnerDriverChange(TPersistent* Sender);
-  void cbSpeedDropDown(TPersistent* Sender);
-  void cbSpeedChange(TPersistent* Sender);
+  void chSimulateClick(TPersistent* sender);
+  void chEraseClick(TPersistent* sender);
+  void chEjectClick(TPersistent* sender);
+  void chVerifyClick(TPersistent* sender);
+  void chBurnproofClick(TPersistent* sender);
+  void cbBurnerDriverChange(TPersistent* sender);
+  void cbSpeedDropDown(TPersistent* sender);
+  void cbSpeedChange(TPersistent* sender);
 
   TVadSmoothTabPager* TabPager = nullptr;
   TVadSmoothTabPage *TabPagerMedium = nullptr, *TabPagerBurn = nullptr, *TabPagerBurning = nullptr;

@@ -43,8 +43,7 @@ bool TFrmBurnProgress::StartJob() {
       MarkStart();
       if (!burner.Burn()) return false;
       break;
-    case 4:
-      return StartCopyJob();
+    case 4: return StartCopyJob();
     case 5:
       LogText(u"IDS_13");
       MarkStart();
@@ -52,22 +51,19 @@ bool TFrmBurnProgress::StartJob() {
       JobStarted();
       ProcessMessages();
       return true;
-    case 6:
-      return StartErase();
+    case 6: return StartErase();
     case 7:
       LogText(u"IDS_17");
       MarkStart();
       if (!burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true)) return false;
       break;
-    case 10:
-      return StartBinBurn();
+    case 10: return StartBinBurn();
     case 9:
       LogText(u"IDS_7");
       MarkStart();
       if (!burner.CreateImage(FrmMain->SaveDialogBIN->FileName(), String(), ffBin, true)) return false;
       break;
-    default:
-      return true;
+    default: return true;
   }
   JobStarted();
   return true;

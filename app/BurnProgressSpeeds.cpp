@@ -18,7 +18,7 @@ bool TempImageIsBin = false;
 
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 constexpr int32_t kBurnDevice = -1;
 
@@ -35,7 +35,7 @@ void AddOfferedSpeed(int32_t speed) {
 
 bool BuildOfferedSpeeds() {
   OfferedSpeeds.Count = 0;
-  std::vector<uint8_t> records(TOfferedSpeeds::Room * rec::Speed::Size, 0);
+  std::vector<uint8_t> records(TOfferedSpeeds::Room * rec::speed::Size, 0);
   int32_t count = TOfferedSpeeds::Room;
   const int32_t result = Engine().GetPossibleBurnSpeeds(kBurnDevice, records.data(), &count);
   if (result != 0) {
@@ -43,7 +43,7 @@ bool BuildOfferedSpeeds() {
   } else {
     count = std::min(count, TOfferedSpeeds::Room);
     for (int32_t k = 0; k < count; ++k)
-      AddOfferedSpeed(rec::GetI32(records.data() + static_cast<size_t>(k) * rec::Speed::Size, rec::Speed::KBPerSec));
+      AddOfferedSpeed(rec::GetI32(records.data() + static_cast<size_t>(k) * rec::speed::Size, rec::speed::KBPerSec));
     LogSpeed(Format(u"Vypalovacka hlasi %d rychlosti", {OfferedSpeeds.Count}));
   }
   if (OfferedSpeeds.Count == 0) DeriveSpeedsFromMaximum();
@@ -80,8 +80,7 @@ void SetBurnSpeedAndLog(const String& moment) {
   if (requested != 0)
     LogSpeed(Format(u"%s: pozadovano %d kB/s (%s), SetBurnSpeed err=%d, v DLL je %d kB/s (%s)",
                     {moment, requested, burner.SpeedToText(requested), error, actual, burner.SpeedToText(actual)}));
-  else
-    LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}));
+  else LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}));
   TFrmBurnProgress* job = FrmMain->BurnProgressForm;
   if (!job) return;
   if (actual < 0) actual = requested;
@@ -110,6 +109,7 @@ void TFrmBurnProgress::cbSpeedDropDown(TPersistent*) {
 
 void TFrmBurnProgress::cbSpeedChange(TPersistent*) {
   const int item = cbSpeed->ItemIndex();
-  RequestedBurnSpeed = item >= 1 && item <= OfferedSpeeds.Count ? OfferedSpeeds.Speeds[static_cast<size_t>(item - 1)] : 0;
+  RequestedBurnSpeed =
+      item >= 1 && item <= OfferedSpeeds.Count ? OfferedSpeeds.Speeds[static_cast<size_t>(item - 1)] : 0;
   SetBurnSpeedAndLog(u"volba v seznamu");
 }

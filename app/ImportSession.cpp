@@ -40,8 +40,7 @@ void TFrmImportSession::FormShow(TPersistent*) {
         if (!burner.GetSessionInformation(0, s)) continue;
         const TSessionInfo& session = burner.SessionInformation();
         const double megabytes = static_cast<double>(static_cast<int64_t>(session.SessionSize) * 2048) / 1048576;
-        AddRow(*lstSession, IntToStr(s), IntToStr(session.StartLBA),
-               FormatFloat(u"###,###,##0.00\" MB\"", megabytes));
+        AddRow(*lstSession, IntToStr(s), IntToStr(session.StartLBA), FormatFloat(u"###,###,##0.00\" MB\"", megabytes));
       }
   }
   AddRow(*lstSession, Text(u"IDS_1"), Text(u"IDS_2"), String());

@@ -15,14 +15,14 @@ class TFrmImportSession : public TForm {
  public:
   explicit TFrmImportSession(TComponent* owner) : TForm(owner) {}
 
-  void FormShow(TPersistent* Sender);
-  void lstSessionClick(TPersistent* Sender);
-  void cmdOKClick(TPersistent* Sender);
-  void VadMetroTile1Click(TPersistent* Sender);
+  void FormShow(TPersistent* sender);
+  void lstSessionClick(TPersistent* sender);
+  void cmdOKClick(TPersistent* sender);
+  void VadMetroTile1Click(TPersistent* sender);
   String Text(const String& id) const;
 
-  bool OK = false;              // the user confirmed
-  int32_t SessionNumber = -1;   // -1 none, 0 the last session, n the session n
+  bool OK = false;             // the user confirmed
+  int32_t SessionNumber = -1;  // -1 none, 0 the last session, n the session n
 
   TListView* lstSession = nullptr;
   TVadMetroTile *btnBurn = nullptr, *VadMetroTile1 = nullptr;

@@ -57,13 +57,14 @@ void RegisterProgramClasses() {
   RegisterBalloonHintClasses();
   RegisterOfficeStatusBarClasses();
   RegisterShellControlsClasses();
-  RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
-                  TFrmBurnProgress>();
+  RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain, TFrmBurnProgress>();
   RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession, TFrmNewProject, TFrmWriters>();
   RegisterClasses<TlxOpenDialog, TlxSaveDialog>();
 }
 
-bool HasDisplay() { return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
+bool HasDisplay() {
+  return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+}
 
 TFrmMain* CreateProgramWindows() {
   Application->Initialize();

@@ -35,9 +35,7 @@ String FormatByteSize(int64_t n) {
   return FormatThousands(n / kGB) + u" GB";
 }
 
-String FormatPlayTime(int64_t n) {
-  return FormatFloat(u"###0.00\" min\"", static_cast<double>(n) / 1024 / 1024 / 10);
-}
+String FormatPlayTime(int64_t n) { return FormatFloat(u"###0.00\" min\"", static_cast<double>(n) / 1024 / 1024 / 10); }
 
 String DriveItemText(const String& device, double mediumSize) {
   return device + u" (" + FormatFloat(u"#,##0.00\" MB\"", mediumSize / 1024 / 1024) + u")";
@@ -82,6 +80,6 @@ int OverlayWidth(int barWidth, int64_t projectBytes, double capacityBytes) {
 }
 
 String ElapsedText(uint32_t e) {
-  return Format(u"%2.2d:%2.2d:%2.2d", {static_cast<int>(e / 3600000), static_cast<int>(e / 60000 % 60),
-                                        static_cast<int>(e / 1000 % 60)});
+  return Format(u"%2.2d:%2.2d:%2.2d",
+                {static_cast<int>(e / 3600000), static_cast<int>(e / 60000 % 60), static_cast<int>(e / 1000 % 60)});
 }

@@ -227,11 +227,11 @@ void TFrmMain::UpdateSelectedDevice() {
 
 // The program calls this without a sender to apply the box again (a job's start or end); the
 // writers chosen in the chooser then stay, and only the person's pick of the item asks again.
-void TFrmMain::cmbDrivesChange(TPersistent* Sender) {
+void TFrmMain::cmbDrivesChange(TPersistent* sender) {
   const int index = cmbDrives->ItemIndex();
   if (index + 1 == cmbDrives->Items()->Count()) {
     // The engine has no window of its own for this: the program's chooser sets the writers.
-    if (Sender) ChooseWriters(this, *Burner);
+    if (sender) ChooseWriters(this, *Burner);
   } else {
     Burner->SetBurnDevice(index + 1);
     Burner->SetReadDevice(index + 1);
@@ -287,7 +287,8 @@ void TFrmMain::ReadShownSettings() {
     SortShellList();
   }
   if (registry.ValueExists(u"burner"))
-    RestoreDriveChoice(registry.ReadInteger(u"burner"), registry.ValueExists(u"writers") ? registry.ReadString(u"writers") : String());
+    RestoreDriveChoice(registry.ReadInteger(u"burner"),
+                       registry.ValueExists(u"writers") ? registry.ReadString(u"writers") : String());
   registry.CloseKey();
 }
 
@@ -332,17 +333,10 @@ void TFrmMain::RunFirstPaintWork() {
 
 void TFrmMain::Dispatch(TMessage& message) {
   switch (message.Msg) {
-    case WM_FIRSTPAINTWORK:
-      RunFirstPaintWork();
-      return;
-    case WM_JOBDONE:
-      WMJobDone(message);
-      return;
-    case WM_BURNFILE:
-      WMBurnFile(message);
-      return;
-    default:
-      TForm::Dispatch(message);
+    case WM_FIRSTPAINTWORK: RunFirstPaintWork(); return;
+    case WM_JOBDONE: WMJobDone(message); return;
+    case WM_BURNFILE: WMBurnFile(message); return;
+    default: TForm::Dispatch(message);
   }
 }
 
@@ -382,23 +376,23 @@ void TFrmMain::ResetMenuButtonColors() {
   for (TVadMetroTile* tab : {btnFile, btnEdit, btnRecorder, btnAbout}) SetTileColor(tab, kTabColor);
 }
 
-void TFrmMain::MenuTabMouseEnter(TPersistent* Sender) {
+void TFrmMain::MenuTabMouseEnter(TPersistent* sender) {
   ResetMenuButtonColors();
-  if (auto* tab = dynamic_cast<TVadMetroTile*>(Sender); tab && FrameMainMenu1->Visible()) tab->Click();
+  if (auto* tab = dynamic_cast<TVadMetroTile*>(sender); tab && FrameMainMenu1->Visible()) tab->Click();
 }
 
 void TFrmMain::SetProjectTilesEnabled(bool enabled) {
   for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn, btnSession}) tile->SetEnabled(enabled);
   TFrameMainMenu& menu = *FrameMainMenu1;
-  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
-                              menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
+  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject, menu.mnuCreateFolder,
+                              menu.mnuDeleteSelected, menu.mnuRenameSelected})
     tile->SetEnabled(enabled);
 }
 
 void TFrmMain::EnableProjectMenu() {
   TFrameMainMenu& menu = *FrameMainMenu1;
-  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
-                              menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
+  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject, menu.mnuCreateFolder,
+                              menu.mnuDeleteSelected, menu.mnuRenameSelected})
     tile->SetEnabled(true);
 }
 

@@ -83,73 +83,72 @@ class TFrmMain : public TForm {
   void PrepareBurner();
   void UpdateDeviceList();
   void UpdateSelectedDevice();
-  void cmbDrivesChange(TPersistent* Sender);
-  void btnRefreshClick(TPersistent* Sender);
+  void cmbDrivesChange(TPersistent* sender);
+  void btnRefreshClick(TPersistent* sender);
   void PrepareSizeBar(int32_t velikostMB);
   void UpdateSizeBar();
   void UpdateStrings();
-  void lxLang1ChangeLanguage(TComponent* Sender);
-  void FormCreate(TPersistent* Sender);
-  void FormResize(TPersistent* Sender);
-  void FormShow(TPersistent* Sender);
-  void FormPaint(TPersistent* Sender);
-  void FormClose(TPersistent* Sender, TCloseAction& Action);
-  void FormCloseQuery(TPersistent* Sender, bool& CanClose);
-  void Timer1Timer(TPersistent* Sender);
-  void btnNewClick(TPersistent* Sender);
-  void btnBurnClick(TPersistent* Sender);
+  void lxLang1ChangeLanguage(TComponent* sender);
+  void FormCreate(TPersistent* sender);
+  void FormResize(TPersistent* sender);
+  void FormShow(TPersistent* sender);
+  void FormPaint(TPersistent* sender);
+  void FormClose(TPersistent* sender, TCloseAction& action);
+  void FormCloseQuery(TPersistent* sender, bool& canClose);
+  void Timer1Timer(TPersistent* sender);
+  void btnNewClick(TPersistent* sender);
+  void btnBurnClick(TPersistent* sender);
 
   // The slide-out menu.
-  void btnFileClick(TPersistent* Sender);
-  void btnEditClick(TPersistent* Sender);
-  void btnRecorderClick(TPersistent* Sender);
-  void btnAboutClick(TPersistent* Sender);
-  void MenuTabMouseEnter(TPersistent* Sender);
+  void btnFileClick(TPersistent* sender);
+  void btnEditClick(TPersistent* sender);
+  void btnRecorderClick(TPersistent* sender);
+  void btnAboutClick(TPersistent* sender);
+  void MenuTabMouseEnter(TPersistent* sender);
   void ResetMenuButtonColors();
   void EnableProjectMenu();
 
   // The disc tree.
   void UpdateFileList();
-  void FileListDragOver(TPersistent* Sender, TPersistent* Source, int X, int Y, TDragState State,
-                        bool& Accept);
-  void FileListDragDrop(TPersistent* Sender, TPersistent* Source, int X, int Y);
-  void FileListDblClick(TPersistent* Sender);
-  void FileListKeyPress(TPersistent* Sender, WideChar& Key);
-  void FileListColumnClick(TPersistent* Sender, TListColumn* Column);
-  void CreateFolder1Click(TPersistent* Sender);
-  void Deleteselected1Click(TPersistent* Sender);
-  void RenameSelected1Click(TPersistent* Sender);
-  void SelectAll1Click(TPersistent* Sender);
-  void SelectAll2Click(TPersistent* Sender);
-  void lbFilesColumnClick(TPersistent* Sender, TListColumn* Column);
-  void FrameMainMenu1mnuClearProjectClick(TPersistent* Sender);
+  void FileListDragOver(TPersistent* sender, TPersistent* source, int x, int y, TDragState state, bool& accept);
+  void FileListDragDrop(TPersistent* sender, TPersistent* source, int x, int y);
+  void FileListDblClick(TPersistent* sender);
+  void FileListKeyPress(TPersistent* sender, WideChar& key);
+  void FileListColumnClick(TPersistent* sender, TListColumn* column);
+  void CreateFolder1Click(TPersistent* sender);
+  void Deleteselected1Click(TPersistent* sender);
+  void RenameSelected1Click(TPersistent* sender);
+  void SelectAll1Click(TPersistent* sender);
+  void SelectAll2Click(TPersistent* sender);
+  void lbFilesColumnClick(TPersistent* sender, TListColumn* column);
+  void FrameMainMenu1mnuClearProjectClick(TPersistent* sender);
 
   // Engine events, the log and errors.
-  void Log(const String& Evt, const String& Txt, bool DebugOnly = false);
+  void Log(const String& evt, const String& txt, bool debugOnly = false);
   void ShowError();
   // The message ShowError shows for an engine code.
   String ErrorText(int32_t code) const;
-  void BurnerProcess(TComponent* Sender, float Percent, float DeviceBuffer, float Cache, double BytesWritten,
-                     double ImageSize);
-  void BurnerBurnFile(TComponent* Sender, const String& FileName);
-  void BurnerBurnDone(TComponent* Sender, const String& Error);
-  void BurnerJobDone(TComponent* Sender);
-  void BurnerEraseDone(TComponent* Sender, const String& Error);
-  void BurnerFinalize(TComponent* Sender);
-  void BurnerInfoText(TComponent* Sender, const String& InfoText, TInfoTextLevel Level);
-  void BurnerStartVerify(TComponent* Sender);
-  void BurnerVerifyFile(TComponent* Sender, const String& FileName);
-  void BurnerVerifyError(TComponent* Sender, const String& FileName, const String& Error);
-  void BurnerVerifyDone(TComponent* Sender, int32_t NumErrors);
+  void BurnerProcess(TComponent* sender, float percent, float deviceBuffer, float cache, double bytesWritten,
+                     double imageSize);
+  void BurnerBurnFile(TComponent* sender, const String& fileName);
+  void BurnerBurnDone(TComponent* sender, const String& error);
+  void BurnerJobDone(TComponent* sender);
+  void BurnerEraseDone(TComponent* sender, const String& error);
+  void BurnerFinalize(TComponent* sender);
+  void BurnerInfoText(TComponent* sender, const String& infoText, TInfoTextLevel level);
+  void BurnerStartVerify(TComponent* sender);
+  void BurnerVerifyFile(TComponent* sender, const String& fileName);
+  void BurnerVerifyError(TComponent* sender, const String& fileName, const String& error);
+  void BurnerVerifyDone(TComponent* sender, int32_t numErrors);
 
   // The project file.
   void UlozProjekt(const String& soubor);
   // Gathers the project lines of the folder and of the folders below it.
-  bool VlozSouboryDoSaveMemo(const String& MyProjectPath, TStrings& lines);
+  bool VlozSouboryDoSaveMemo(const String& myProjectPath, TStrings& lines);
   void OtevriProjekt(const String& soubor);
-  void FrameMainMenu1btnSaveClick(TPersistent* Sender);
-  void FrameMainMenu1mnuSaveAsClick(TPersistent* Sender);
-  void FrameMainMenu1mnuOpenClick(TPersistent* Sender);
+  void FrameMainMenu1btnSaveClick(TPersistent* sender);
+  void FrameMainMenu1mnuSaveAsClick(TPersistent* sender);
+  void FrameMainMenu1mnuOpenClick(TPersistent* sender);
 
   // The PC side: the folder tree lbDir and the folder it shows in lbFiles.
   void ShowShellFolder(const String& path);
@@ -163,8 +162,8 @@ class TFrmMain : public TForm {
   // Components read from the window description.
   TPanel* PanelMenu = nullptr;
   TVadMetroTile *btnFile = nullptr, *btnEdit = nullptr, *btnRecorder = nullptr, *btnAbout = nullptr;
-  TVadMetroTile *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr, *btnSession = nullptr,
-                *btnBurn = nullptr, *btnRefresh = nullptr;
+  TVadMetroTile *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr, *btnSession = nullptr, *btnBurn = nullptr,
+                *btnRefresh = nullptr;
   TComboBox* cmbDrives = nullptr;
   TPanel *pnlMain = nullptr, *Panel1 = nullptr, *pnlFiles = nullptr, *pnlDiskSpace = nullptr;
   TVadSmoothLabel* lbPath = nullptr;
@@ -213,11 +212,11 @@ class TFrmMain : public TForm {
   std::vector<TRawTrackRow> Tracks;  // the raw track rows of the last BIN job
 
   // Disc information and session import.
-  void FrameMainMenu1mnuDiskInformationClick(TPersistent* Sender);
-  void btnSessionClick(TPersistent* Sender);
+  void FrameMainMenu1mnuDiskInformationClick(TPersistent* sender);
+  void btnSessionClick(TPersistent* sender);
   void ShowImportSession();
-  void FrameMainMenu1mnuAboutClick(TPersistent* Sender);
-  void FrameMainMenu1mnuWWWClick(TPersistent* Sender);
+  void FrameMainMenu1mnuAboutClick(TPersistent* sender);
+  void FrameMainMenu1mnuWWWClick(TPersistent* sender);
 
  protected:
   void Loaded() override;
@@ -251,7 +250,7 @@ class TFrmMain : public TForm {
   // The engine measures a large project on its own thread and answers an interim size until
   // then, so the size is asked again for a while after each change of the tree.
   void ShowProjectSize(int64_t projectBytes);
-  void SizeFollowerTimer(TPersistent* Sender);
+  void SizeFollowerTimer(TPersistent* sender);
   int32_t MediumSizeMB();
   void ShowBox(const String& text, UINT flags = 0);
   // The disc tree.
@@ -280,8 +279,8 @@ class TFrmMain : public TForm {
   bool FFirstPaintPosted = false;
   void VersionAnswered(const String& body);
   std::unique_ptr<TVersionFetch> FVersionFetch;  // cancelled and waited for with the window
-  String FUnsavableName;  // the first name of the tree that a project line cannot carry
-  std::map<int, int> FIconImages;  // system icon index -> index in Images
+  String FUnsavableName;                         // the first name of the tree that a project line cannot carry
+  std::map<int, int> FIconImages;                // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;
   TTimer* FSizeFollower = nullptr;
   int64_t FShownProjectBytes = -1;

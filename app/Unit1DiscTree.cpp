@@ -102,18 +102,18 @@ void TFrmMain::FileListDblClick(TPersistent*) {
   UpdateFileList();
 }
 
-void TFrmMain::FileListKeyPress(TPersistent* Sender, WideChar& Key) {
-  if (Key == u'\r') FileListDblClick(Sender);
+void TFrmMain::FileListKeyPress(TPersistent* sender, WideChar& key) {
+  if (key == u'\r') FileListDblClick(sender);
 }
 
 void TFrmMain::FileListColumnClick(TPersistent*, TListColumn*) {}
 
-void TFrmMain::FileListDragOver(TPersistent*, TPersistent* Source, int, int, TDragState, bool& Accept) {
-  Accept = Source == lbDir || Source == lbFiles;
+void TFrmMain::FileListDragOver(TPersistent*, TPersistent* source, int, int, TDragState, bool& accept) {
+  accept = source == lbDir || source == lbFiles;
 }
 
-void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* Source, int, int) {
-  if (Source == lbFiles) DropShellItems();
+void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* source, int, int) {
+  if (source == lbFiles) DropShellItems();
   else if (Burner->LastError() != 0) ShowError();
   UpdateFileList();
   UpdateSizeBar();
@@ -125,9 +125,9 @@ void TFrmMain::DropShellItems() {
   int32_t lastFailure = 0;
   for (const String& path : SelectedShellPaths()) {
     const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);
-    const bool added =
-        folder ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
-               : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);
+    const bool added = folder
+                           ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
+                           : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);
     if (added) continue;
     lastFailure = Burner->LastError();
     failures.push_back(ExtractFileName(path) + u": " + ErrorText(lastFailure));
@@ -184,8 +184,8 @@ void TFrmMain::SelectAll2Click(TPersistent*) { FileList->SelectAll(); }
 
 void TFrmMain::SelectAll1Click(TPersistent*) { lbFiles->SelectAll(); }
 
-void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* Column) {
-  SortColumn = Column ? Column->Index() : 0;
+void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* column) {
+  SortColumn = column ? column->Index() : 0;
   SortShellList();
 }
 

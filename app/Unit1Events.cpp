@@ -27,18 +27,19 @@ struct TErrorRow {
   const char16_t* Id;
 };
 
-constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},    {2, u"IDS_13"},   {8, u"IDS_12"},  {15, u"IDS_15"},
-                                     {20, u"IDS_16"},  {21, u"IDS_9"},   {23, u"IDS_10"}, {24, u"IDS_11"},
-                                     {27, u"IDS_18"},  {42, u"strsUdfFirstSession"}, {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
+constexpr TErrorRow kErrorTable[] = {
+    {1, u"IDS_7"},    {2, u"IDS_13"},  {8, u"IDS_12"},  {15, u"IDS_15"}, {20, u"IDS_16"},
+    {21, u"IDS_9"},   {23, u"IDS_10"}, {24, u"IDS_11"}, {27, u"IDS_18"}, {42, u"strsUdfFirstSession"},
+    {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
 // At most this many failed items are named in one message; the rest are counted.
 constexpr size_t kNamedFailures = 10;
 
 }  // namespace
 
-void TFrmMain::Log(const String& Evt, const String& Txt, bool DebugOnly) {
+void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
   // Some log words of the tables end in a blank that must not show inside the brackets.
-  const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + TrimRight(Evt) + u"] " + Txt;
-  if (DebugOnly || !BurnProgressForm) return;
+  const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + TrimRight(evt) + u"] " + txt;
+  if (debugOnly || !BurnProgressForm) return;
   BurnProgressForm->memMessages->Lines()->Add(line);
 }
 
@@ -65,15 +66,15 @@ String TFrmMain::ProgressWord() const {
   return Text(Verifying ? u"IDS_47" : u"IDS_48");
 }
 
-void TFrmMain::BurnerProcess(TComponent*, float Percent, float DeviceBuffer, float, double, double) {
+void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, float, double, double) {
   if (!BurnProgressForm) return;
-  BurnProgressForm->pbProgress->SetPosition(static_cast<int>(Percent));
-  BurnProgressForm->pbBuffer->SetPosition(static_cast<int>(DeviceBuffer));
+  BurnProgressForm->pbProgress->SetPosition(static_cast<int>(percent));
+  BurnProgressForm->pbBuffer->SetPosition(static_cast<int>(deviceBuffer));
   Taskbar->SetProgressState(TTaskBarProgressState::Normal);
-  Taskbar->SetProgressValue(static_cast<int>(Percent));
+  Taskbar->SetProgressValue(static_cast<int>(percent));
   BurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - BurnStart));
   const String target = ProgressTarget();
-  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", Percent) + u"% " + ProgressWord() +
+  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
                                (target.empty() ? String() : u" : [" + target + u"]"));
 }
 
@@ -91,8 +92,8 @@ String TFrmMain::ProgressTarget() const {
   }
 }
 
-void TFrmMain::BurnerBurnFile(TComponent*, const String& FileName) {
-  SendMessage(Handle(), WM_BURNFILE, reinterpret_cast<WPARAM>(FileName.c_str()), 0);
+void TFrmMain::BurnerBurnFile(TComponent*, const String& fileName) {
+  SendMessage(Handle(), WM_BURNFILE, reinterpret_cast<WPARAM>(fileName.c_str()), 0);
 }
 
 void TFrmMain::WMBurnFile(TMessage& message) {
@@ -101,19 +102,19 @@ void TFrmMain::WMBurnFile(TMessage& message) {
   Log(Text(u"IDS_3"), name, true);
 }
 
-void TFrmMain::BurnerBurnDone(TComponent*, const String& Error) {
+void TFrmMain::BurnerBurnDone(TComponent*, const String& error) {
   String word = Text(u"IDS_39");
   if (OperationWhat == 4 && OperationWhat4CopyBurn == 1) word = Text(u"IDS_40");
   if (OperationWhat == 6) word = Text(u"IDS_41");
-  Log(word, Error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + Error);
+  Log(word, error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + error);
   burning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
-  if (!Error.empty() && BurnProgressForm) BurnProgressForm->SetCaption(kProgramTitle);
+  if (!error.empty() && BurnProgressForm) BurnProgressForm->SetCaption(kProgramTitle);
   if (AbortingToClose) return;
   // A job that failed says so with its error, not as a finished operation.
-  if (Error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
-  else Application->MessageBox(Text(u"IDS_43") + Error, kProgramTitle, MB_OK | MB_ICONERROR);
+  if (error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
+  else Application->MessageBox(Text(u"IDS_43") + error, kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0, 0); }
@@ -129,12 +130,12 @@ void TFrmMain::WMJobDone(TMessage&) {
   BurnProgressForm->OperationWhat4StartBurn();
 }
 
-void TFrmMain::BurnerEraseDone(TComponent*, const String& Error) {
-  Log(Text(u"IDS_41"), Error.empty() ? String() : Text(u"IDS_43") + Error);
+void TFrmMain::BurnerEraseDone(TComponent*, const String& error) {
+  Log(Text(u"IDS_41"), error.empty() ? String() : Text(u"IDS_43") + error);
 }
 
 // What the engine says along a job (each writer of several, names it had to change) goes to the log.
-void TFrmMain::BurnerInfoText(TComponent*, const String& InfoText, TInfoTextLevel) { Log(u"*", InfoText); }
+void TFrmMain::BurnerInfoText(TComponent*, const String& infoText, TInfoTextLevel) { Log(u"*", infoText); }
 
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
 
@@ -143,22 +144,22 @@ void TFrmMain::BurnerStartVerify(TComponent*) {
   Verifying = true;
 }
 
-void TFrmMain::BurnerVerifyFile(TComponent*, const String& FileName) { Log(Text(u"IDS_56"), FileName); }
+void TFrmMain::BurnerVerifyFile(TComponent*, const String& fileName) { Log(Text(u"IDS_56"), fileName); }
 
-void TFrmMain::BurnerVerifyError(TComponent*, const String& FileName, const String& Error) {
-  Log(Text(u"IDS_55"), FileName + u": " + Error);
+void TFrmMain::BurnerVerifyError(TComponent*, const String& fileName, const String& error) {
+  Log(Text(u"IDS_55"), fileName + u": " + error);
 }
 
-void TFrmMain::BurnerVerifyDone(TComponent*, int32_t NumErrors) {
-  Log(Text(u"IDS_53"), IntToStr(NumErrors) + Text(u"IDS_54"));
+void TFrmMain::BurnerVerifyDone(TComponent*, int32_t numErrors) {
+  Log(Text(u"IDS_53"), IntToStr(numErrors) + Text(u"IDS_54"));
   Verifying = false;
 }
 
 // A close request while a job runs asks to abort it; the program ends only once the engine has
 // ended the job and left the medium as it was.
-void TFrmMain::FormCloseQuery(TPersistent*, bool& CanClose) {
+void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   if (!burning) return;
-  CanClose = false;
+  canClose = false;
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
   AbortingToClose = true;
@@ -168,5 +169,5 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& CanClose) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   AbortingToClose = false;
-  CanClose = true;
+  canClose = true;
 }

@@ -39,16 +39,11 @@ bool TFrmMain::ConfirmDiscardTree() {
 
 bool TFrmMain::AskJobFile(int32_t code) {
   switch (code) {
-    case 5:
-      return ExecuteFileDialog(*OpenDialogISO, u"ISO");
-    case 7:
-      return ExecuteFileDialog(*SaveDialogISO, u"ISO");
-    case 9:
-      return ExecuteFileDialog(*SaveDialogBIN, u"BIN");
-    case 10:
-      return ExecuteFileDialog(*OpenDialogBIN, u"BIN");
-    default:
-      return true;
+    case 5: return ExecuteFileDialog(*OpenDialogISO, u"ISO");
+    case 7: return ExecuteFileDialog(*SaveDialogISO, u"ISO");
+    case 9: return ExecuteFileDialog(*SaveDialogBIN, u"BIN");
+    case 10: return ExecuteFileDialog(*OpenDialogBIN, u"BIN");
+    default: return true;
   }
 }
 
@@ -100,9 +95,7 @@ void TFrmMain::StartFileJob(int32_t code) {
       job.btnBurn->SetCaption(Text(u"IDS_63"));
       Log(Text(u"IDS_64"), String());
       break;
-    case 5:
-      Log(Text(u"IDS_65"), OpenDialogISO->FileName());
-      break;
+    case 5: Log(Text(u"IDS_65"), OpenDialogISO->FileName()); break;
     case 6:
       job.TabPagerBurn->SetTabVisible(false);
       for (TControl* part : std::initializer_list<TControl*>{job.pbBuffer, job.txBuffer, job.txWritingFile})
@@ -118,11 +111,8 @@ void TFrmMain::StartFileJob(int32_t code) {
       job.btnBurn->SetCaption(Text(u"IDS_30"));
       Log(Text(u"IDS_31"), SaveDialogBIN->FileName());
       break;
-    case 10:
-      Log(Text(u"IDS_20"), OpenDialogBIN->FileName());
-      break;
-    default:
-      break;
+    case 10: Log(Text(u"IDS_20"), OpenDialogBIN->FileName()); break;
+    default: break;
   }
   ShowJobWindow();
 }

@@ -52,19 +52,19 @@ void TFrmMain::UlozProjekt(const String& soubor) {
   WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)));
 }
 
-bool TFrmMain::VlozSouboryDoSaveMemo(const String& MyProjectPath, TStrings& lines) {
-  Burner->LoadDirectory(MyProjectPath);
+bool TFrmMain::VlozSouboryDoSaveMemo(const String& myProjectPath, TStrings& lines) {
+  Burner->LoadDirectory(myProjectPath);
   std::vector<String> folders;
   for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
     const TFileEntry entry = Burner->GetDirectoryContents(i);
     for (const String& name : {entry.FileName, entry.FileOrigin})
       if (FUnsavableName.empty() && BreaksProjectLine(name)) FUnsavableName = name;
     if (!entry.FileOrigin.empty()) {
-      lines.Add(FileLine(MyProjectPath, entry.FileName, entry.FileOrigin));
+      lines.Add(FileLine(myProjectPath, entry.FileName, entry.FileOrigin));
       continue;
     }
-    const String discFolder = MyProjectPath == u"\\" ? u"\\" + entry.FileName : MyProjectPath + u"\\" + entry.FileName;
-    String relative = (MyProjectPath + u"\\" + entry.FileName).substr(1);
+    const String discFolder = myProjectPath == u"\\" ? u"\\" + entry.FileName : myProjectPath + u"\\" + entry.FileName;
+    String relative = (myProjectPath + u"\\" + entry.FileName).substr(1);
     if (relative.starts_with(u"\\")) relative.erase(0, 1);
     lines.Add(DirLine(relative));
     folders.push_back(discFolder);
@@ -89,20 +89,15 @@ void TFrmMain::CreateDiscDirPath(const String& relative) {
 void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
   const TProjectLine parsed = ParseProjectLine(line);
   switch (parsed.Kind) {
-    case plkDir:
-      CreateDiscDirPath(parsed.Path);
-      break;
+    case plkDir: CreateDiscDirPath(parsed.Path); break;
     case plkFile:
       // The engine takes only a source it found, so only a refused one is looked for.
       if (!Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath) &&
           !FileExists(parsed.SourcePath))
         ++MissingSourceCount;
       break;
-    case plkShort:
-      ++skipped;
-      break;
-    case plkOther:
-      break;
+    case plkShort: ++skipped; break;
+    case plkOther: break;
   }
 }
 
@@ -129,7 +124,7 @@ void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {
   if (ExecuteFileDialog(*SaveDialog, u"project")) UlozProjekt(SaveDialog->FileName());
 }
 
-void TFrmMain::FrameMainMenu1mnuSaveAsClick(TPersistent* Sender) { FrameMainMenu1btnSaveClick(Sender); }
+void TFrmMain::FrameMainMenu1mnuSaveAsClick(TPersistent* sender) { FrameMainMenu1btnSaveClick(sender); }
 
 void TFrmMain::FrameMainMenu1mnuOpenClick(TPersistent*) {
   if (ExecuteFileDialog(*OpenDialog, u"project")) OtevriProjekt(OpenDialog->FileName());

@@ -29,7 +29,8 @@ void TFrmMain::VersionAnswered(const String& body) {
   VersionText = body;
   if (ParseBuildNumber(VersionText) <= kRunningBuild) return;
   const String language = lxLangDispatcher1->Language();
-  if (Application->MessageBox(CachedDownloadQuestion, CachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (Application->MessageBox(CachedDownloadQuestion, CachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   const String page = language == u"Czech" ? kCzechProductPage : kEnglishHomePage;
   ShellExecute(nullptr, u"open", page, String(), String(), SW_SHOWNORMAL);
 }

@@ -25,9 +25,13 @@ TFrmAbout::~TFrmAbout() {
 void TFrmAbout::Loaded() {
   TForm::Loaded();
   Image1 = WindowPart<TImage>(*this, u"Image1");
-  for (auto [label, name] : {std::pair{&txTresiloKestrune, u"txTresiloKestrune"}, {&txVer, u"txVer"},
-                             {&txCopyr, u"txCopyr"}, {&Label6, u"Label6"}, {&txWWW, u"txWWW"},
-                             {&Label7, u"Label7"}, {&txMail, u"txMail"}})
+  for (auto [label, name] : {std::pair{&txTresiloKestrune, u"txTresiloKestrune"},
+                             {&txVer, u"txVer"},
+                             {&txCopyr, u"txCopyr"},
+                             {&Label6, u"Label6"},
+                             {&txWWW, u"txWWW"},
+                             {&Label7, u"Label7"},
+                             {&txMail, u"txMail"}})
     *label = WindowPart<TLabel>(*this, name);
   btnClose = WindowPart<TVadMetroTile>(*this, u"btnClose");
   lxLang1 = WindowPart<TlxLang>(*this, u"lxLang1");
@@ -35,7 +39,9 @@ void TFrmAbout::Loaded() {
 
 String TFrmAbout::WebPageUrl() const { return u"https://" + txWWW->Caption() + u"?zdroj=" + kProgramSource; }
 
-void TFrmAbout::txWWWClick(TPersistent*) { ShellExecute(Handle(), u"open", WebPageUrl(), String(), String(), SW_SHOWNORMAL); }
+void TFrmAbout::txWWWClick(TPersistent*) {
+  ShellExecute(Handle(), u"open", WebPageUrl(), String(), String(), SW_SHOWNORMAL);
+}
 
 void TFrmAbout::txMailClick(TPersistent*) {
   ShellExecute(Handle(), u"open", u"mailto:" + txMail->Caption(), String(), String(), SW_SHOWNORMAL);

@@ -14,9 +14,9 @@ class TFrmAbout : public TForm {
   explicit TFrmAbout(TComponent* owner) : TForm(owner) {}
   ~TFrmAbout() override;
 
-  void btnCloseClick(TPersistent* Sender);
-  void txWWWClick(TPersistent* Sender);
-  void txMailClick(TPersistent* Sender);
+  void btnCloseClick(TPersistent* sender);
+  void txWWWClick(TPersistent* sender);
+  void txMailClick(TPersistent* sender);
   // The web page of the language shown, marked as reached from this program.
   String WebPageUrl() const;
 

@@ -28,12 +28,19 @@ TFrmDiscInfo::~TFrmDiscInfo() {
 
 void TFrmDiscInfo::Loaded() {
   TForm::Loaded();
-  for (auto [label, name] : {std::pair{&lblDiscType, u"lblDiscType"}, {&lblMaxBurnSpeed, u"lblMaxBurnSpeed"},
-                             {&lblMaxReadSpeed, u"lblMaxReadSpeed"}, {&lblUnderrun, u"lblUnderrun"},
-                             {&lblTestWrite, u"lblTestWrite"}, {&lblMedium, u"lblMedium"}, {&lblSize, u"lblSize"},
-                             {&lblStatus, u"lblStatus"}, {&lblUsedSpace, u"lblUsedSpace"},
-                             {&lblFreeSpace, u"lblFreeSpace"}, {&lblLastSession, u"lblLastSession"},
-                             {&lblSessionCount, u"lblSessionCount"}, {&lblTrackCount, u"lblTrackCount"},
+  for (auto [label, name] : {std::pair{&lblDiscType, u"lblDiscType"},
+                             {&lblMaxBurnSpeed, u"lblMaxBurnSpeed"},
+                             {&lblMaxReadSpeed, u"lblMaxReadSpeed"},
+                             {&lblUnderrun, u"lblUnderrun"},
+                             {&lblTestWrite, u"lblTestWrite"},
+                             {&lblMedium, u"lblMedium"},
+                             {&lblSize, u"lblSize"},
+                             {&lblStatus, u"lblStatus"},
+                             {&lblUsedSpace, u"lblUsedSpace"},
+                             {&lblFreeSpace, u"lblFreeSpace"},
+                             {&lblLastSession, u"lblLastSession"},
+                             {&lblSessionCount, u"lblSessionCount"},
+                             {&lblTrackCount, u"lblTrackCount"},
                              {&lblUPCEAN, u"lblUPCEAN"}})
     *label = WindowPart<TLabel>(*this, name);
   treTracks = WindowPart<TTreeView>(*this, u"treTracks");

@@ -17,8 +17,8 @@ class TFrmDiscInfo : public TForm {
   explicit TFrmDiscInfo(TComponent* owner) : TForm(owner) {}
   ~TFrmDiscInfo() override;
 
-  void FormShow(TPersistent* Sender);
-  void btnCloseClick(TPersistent* Sender);
+  void FormShow(TPersistent* sender);
+  void btnCloseClick(TPersistent* sender);
 
   // "Session #1 @0 (4,482.63 MB)".
   String SessionNodeText(int32_t session, const TSessionInfo& info) const;

@@ -40,9 +40,9 @@ void TFrmInputBox::btnCancelClick(TPersistent*) {
   Close();
 }
 
-void TFrmInputBox::edVstupKeyPress(TPersistent* sender, WideChar& Key) {
-  if (Key != 13) return;
-  Key = 0;
+void TFrmInputBox::edVstupKeyPress(TPersistent* sender, WideChar& key) {
+  if (key != 13) return;
+  key = 0;
   btnOKClick(sender);
 }
 

@@ -18,10 +18,10 @@ class TFrmInputBox : public TForm {
   ~TFrmInputBox() override;
 
   bool GetOKPress() const { return InputBoxOK; }
-  void FormShow(TPersistent* Sender);
-  void btnOKClick(TPersistent* Sender);
-  void btnCancelClick(TPersistent* Sender);
-  void edVstupKeyPress(TPersistent* Sender, WideChar& Key);
+  void FormShow(TPersistent* sender);
+  void btnOKClick(TPersistent* sender);
+  void btnCancelClick(TPersistent* sender);
+  void edVstupKeyPress(TPersistent* sender, WideChar& key);
 
   TVadSmoothLabel *txTitle = nullptr, *txDotaz = nullptr;
   TEdit* edVstup = nullptr;

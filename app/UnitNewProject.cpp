@@ -65,8 +65,8 @@ void TFrmNewProject::ResetCategoryColors() {
     tile->Appearance()->SetColor(kCategoryColor);
 }
 
-void TFrmNewProject::CategoryClick(TPersistent* Sender) {
-  auto* category = dynamic_cast<TVadMetroTile*>(Sender);
+void TFrmNewProject::CategoryClick(TPersistent* sender) {
+  auto* category = dynamic_cast<TVadMetroTile*>(sender);
   if (!category) return;
   ResetCategoryColors();
   category->Appearance()->SetColor(kChosenCategoryColor);
@@ -75,8 +75,8 @@ void TFrmNewProject::CategoryClick(TPersistent* Sender) {
   if (index < std::size(pages)) TabPager->SetActivePage(pages[index]);
 }
 
-void TFrmNewProject::JobTileClick(TPersistent* Sender) {
-  auto* tile = dynamic_cast<TComponent*>(Sender);
+void TFrmNewProject::JobTileClick(TPersistent* sender) {
+  auto* tile = dynamic_cast<TComponent*>(sender);
   if (!tile) return;
   ChosenJobCode = static_cast<int32_t>(tile->Tag());
   Close();

@@ -24,20 +24,20 @@ class TFrmNewProject : public TForm {
 
   int32_t GetBtnClick() const { return ChosenJobCode; }
 
-  void FormShow(TPersistent* Sender);
-  void CategoryClick(TPersistent* Sender);
-  void JobTileClick(TPersistent* Sender);
-  void VadMetroTileinfoClick(TPersistent* Sender);
-  void cmbDrivesChange(TPersistent* Sender);
-  void btnRefreshClick(TPersistent* Sender);
-  void Image2Click(TPersistent* Sender);
+  void FormShow(TPersistent* sender);
+  void CategoryClick(TPersistent* sender);
+  void JobTileClick(TPersistent* sender);
+  void VadMetroTileinfoClick(TPersistent* sender);
+  void cmbDrivesChange(TPersistent* sender);
+  void btnRefreshClick(TPersistent* sender);
+  void Image2Click(TPersistent* sender);
   void ResetCategoryColors();
 
   TVadMetroTile *lbtnData = nullptr, *lbtnVideo = nullptr, *lbtnAudio = nullptr, *lbtnCopy = nullptr,
                 *lbtnTools = nullptr;
   TVadSmoothTabPager* TabPager = nullptr;
   TVadSmoothTabPage *PageData = nullptr, *PageVideo = nullptr, *PageAudio = nullptr, *PageCopy = nullptr,
-            *PageTools = nullptr;
+                    *PageTools = nullptr;
   TComboBox* cmbDrives = nullptr;
   TVadMetroTile* btnRefresh = nullptr;
   TImage* Image2 = nullptr;

@@ -92,7 +92,8 @@ std::vector<int32_t> WritersFromSetting(const String& setting, int32_t deviceCou
   while (start <= setting.size()) {
     const size_t end = std::min(setting.find(u',', start), setting.size());
     const int32_t device = StrToIntDef(setting.substr(start, end - start), 0);
-    if (device >= 1 && device <= deviceCount && std::ranges::find(devices, device) == devices.end()) devices.push_back(device);
+    if (device >= 1 && device <= deviceCount && std::ranges::find(devices, device) == devices.end())
+      devices.push_back(device);
     start = end + 1;
   }
   return devices;

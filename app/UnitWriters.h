@@ -16,9 +16,9 @@ class TFrmWriters : public TForm {
  public:
   explicit TFrmWriters(TComponent* owner) : TForm(owner) {}
 
-  void FormShow(TPersistent* Sender);
-  void btnOKClick(TPersistent* Sender);
-  void btnCancelClick(TPersistent* Sender);
+  void FormShow(TPersistent* sender);
+  void btnOKClick(TPersistent* sender);
+  void btnCancelClick(TPersistent* sender);
 
   TDiscBurnerSDK* Burner = nullptr;  // whose devices are shown
 

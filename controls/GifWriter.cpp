@@ -67,24 +67,24 @@ class TCodeWriter {
 
 }  // namespace
 
-TBytes EncodeGif(int Width, int Height, const std::vector<uint32_t>& Pixels) {
+TBytes EncodeGif(int width, int height, const std::vector<uint32_t>& pixels) {
   TBytes out = {'G', 'I', 'F', '8', '9', 'a'};
-  Put16(out, Width);
-  Put16(out, Height);
+  Put16(out, width);
+  Put16(out, height);
   out.insert(out.end(), {0xF7, 0, 0});  // global palette of 256 entries
   PutPalette(out);
   out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 0, 0, kTransparentIndex, 0});
   out.push_back(0x2C);
   Put16(out, 0);
   Put16(out, 0);
-  Put16(out, Width);
-  Put16(out, Height);
+  Put16(out, width);
+  Put16(out, height);
   out.push_back(0);
   out.push_back(8);  // LZW minimum code size
   TCodeWriter codes;
   codes.Put(kClearCode);
   int sinceClear = 0;
-  for (uint32_t pixel : Pixels) {
+  for (uint32_t pixel : pixels) {
     if (sinceClear == kLiteralsPerClear) {
       codes.Put(kClearCode);
       sinceClear = 0;

@@ -8,4 +8,4 @@
 #include "platform/rtl/RtlTypes.h"
 
 // Pixels are ARGB values, row by row from the top.
-TBytes EncodeGif(int Width, int Height, const std::vector<uint32_t>& Pixels);
+TBytes EncodeGif(int width, int height, const std::vector<uint32_t>& pixels);

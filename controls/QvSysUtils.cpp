@@ -39,35 +39,33 @@ void EnsureUtilClass(const String& className) {
 
 }  // namespace
 
-HWND AllocateHWndEx(const TWndMethod& Method, const String& AClassName) {
-  const String className = AClassName.empty() ? String(kUtilClassName) : AClassName;
+HWND AllocateHWndEx(const TWndMethod& method, const String& aAClassName) {
+  const String className = aAClassName.empty() ? String(kUtilClassName) : aAClassName;
   EnsureUtilClass(className);
-  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, className, String(), WS_POPUP, 0, 0, 0, 0, nullptr,
-                               0, nullptr, 0);
-  if (window && Method) {
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, className, String(), WS_POPUP, 0, 0, 0, 0, nullptr, 0, nullptr, 0);
+  if (window && method) {
     auto& entry = UtilMethods()[window];
-    entry = std::make_unique<TWndMethod>(Method);
+    entry = std::make_unique<TWndMethod>(method);
     SetWindowLongPtr(window, 0, reinterpret_cast<LONG_PTR>(entry.get()));
     SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UtilWindowProc));
   }
   return window;
 }
 
-void DeallocateHWndEx(HWND Wnd) {
-  DestroyWindow(Wnd);
-  UtilMethods().erase(Wnd);
+void DeallocateHWndEx(HWND wnd) {
+  DestroyWindow(wnd);
+  UtilMethods().erase(wnd);
 }
 
-bool ReplaceComponentReference(TComponent* This, TComponent* NewReference,
-                               TComponent*& VarReference) {
-  if (NewReference == VarReference || !This) return false;
-  if (VarReference) VarReference->RemoveFreeNotification(This);
-  VarReference = NewReference;
-  if (VarReference) VarReference->FreeNotification(This);
+bool ReplaceComponentReference(TComponent* theThis, TComponent* newReference, TComponent*& varReference) {
+  if (newReference == varReference || !theThis) return false;
+  if (varReference) varReference->RemoveFreeNotification(theThis);
+  varReference = newReference;
+  if (varReference) varReference->FreeNotification(theThis);
   return true;
 }
 
-bool QvCheckWin32Version(int AMajor, int AMinor) { return CheckWin32Version(AMajor, AMinor); }
+bool QvCheckWin32Version(int theAMajor, int theAMinor) { return CheckWin32Version(theAMajor, theAMinor); }
 
 const TQvStyleServices& StyleServices() {
   static const TQvStyleServices services;

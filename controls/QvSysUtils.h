@@ -7,15 +7,14 @@
 
 // A hidden popup tool window whose messages go to Method (none: the default
 // procedure answers). The class is "TVUtilWindowEx" unless AClassName names one.
-HWND AllocateHWndEx(const TWndMethod& Method, const String& AClassName = String());
-void DeallocateHWndEx(HWND Wnd);
+HWND AllocateHWndEx(const TWndMethod& method, const String& className = String());
+void DeallocateHWndEx(HWND wnd);
 
 // Points VarReference at NewReference, moving This's free notification along.
 // False (and nothing changes) when the reference is the same or This is none.
-bool ReplaceComponentReference(TComponent* This, TComponent* NewReference,
-                               TComponent*& VarReference);
+bool ReplaceComponentReference(TComponent* theThis, TComponent* newReference, TComponent*& varReference);
 
-bool QvCheckWin32Version(int AMajor, int AMinor = 0);
+bool QvCheckWin32Version(int theAMajor, int theAMinor = 0);
 
 // The class library's style services: visual styles are absent here, so the
 // system style is active and no theme handles exist.

@@ -6,40 +6,40 @@
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
 
-TQvHookInfos::TQvHookInfos(TControl* AControl) : FControl(AControl) {}
+TQvHookInfos::TQvHookInfos(TControl* control) : FControl(control) {}
 
-TQvHookInfos::TQvHookInfos(HWND AHandle) : FHandle(AHandle) {}
+TQvHookInfos::TQvHookInfos(HWND handle) : FHandle(handle) {}
 
 TQvHookInfos::~TQvHookInfos() {
   RemoveProcedure();
   if (FProcInstance) FreeObjectInstance(FProcInstance);
 }
 
-void TQvHookInfos::Add(TQvHookOrder Order, const TQvControlHook& Hook) {
+void TQvHookInfos::Add(TQvHookOrder order, const TQvControlHook& hook) {
   auto entry = std::make_unique<THookEntry>();
-  entry->Hook = Hook;
+  entry->Hook = hook;
   THookEntry* added = entry.get();
-  if (FLast[Order]) FLast[Order]->Next = std::move(entry);
-  else FFirst[Order] = std::move(entry);
-  FLast[Order] = added;
+  if (FLast[order]) FLast[order]->Next = std::move(entry);
+  else FFirst[order] = std::move(entry);
+  FLast[order] = added;
   // A dispatch that has run past the end of this list still calls the new hook.
   for (size_t level = 0; level < FStackCount; ++level)
-    if (!FStack[level][Order]) FStack[level][Order] = added;
+    if (!FStack[level][order]) FStack[level][order] = added;
   InstallProcedure();
 }
 
-void TQvHookInfos::Delete(TQvHookOrder Order, const TQvControlHook& Hook) {
+void TQvHookInfos::Delete(TQvHookOrder order, const TQvControlHook& hook) {
   THookEntry* previous = nullptr;
-  THookEntry* entry = FFirst[Order].get();
-  while (entry && !entry->Hook.SameMethod(Hook)) {
+  THookEntry* entry = FFirst[order].get();
+  while (entry && !entry->Hook.SameMethod(hook)) {
     previous = entry;
     entry = entry->Next.get();
   }
   if (!entry) return;
   for (size_t level = 0; level < FStackCount; ++level)
-    if (FStack[level][Order] == entry) FStack[level][Order] = entry->Next.get();
-  if (FLast[Order] == entry) FLast[Order] = previous;
-  std::unique_ptr<THookEntry>& link = previous ? previous->Next : FFirst[Order];
+    if (FStack[level][order] == entry) FStack[level][order] = entry->Next.get();
+  if (FLast[order] == entry) FLast[order] = previous;
+  std::unique_ptr<THookEntry>& link = previous ? previous->Next : FFirst[order];
   std::unique_ptr<THookEntry> unlinked = std::move(link);
   link = std::move(unlinked->Next);
   if (!FFirst[hoBeforeMsg] && !FFirst[hoAfterMsg]) RemoveProcedure();
@@ -60,12 +60,12 @@ void TQvHookInfos::InstallProcedure() {
   if (FHooked || FControlDestroyed) return;
   if (FControl) {
     FOldWndProc = FControl->WindowProc;
-    FControl->WindowProc = [this](TMessage& Msg) { Dispatch(Msg); };
+    FControl->WindowProc = [this](TMessage& msg) { Dispatch(msg); };
   } else {
     FOldWndProc = nullptr;
-    if (!FProcInstance) FProcInstance = MakeObjectInstance([this](TMessage& Msg) { Dispatch(Msg); });
-    FOldWndProcHandle = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FProcInstance)));
+    if (!FProcInstance) FProcInstance = MakeObjectInstance([this](TMessage& msg) { Dispatch(msg); });
+    FOldWndProcHandle =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FProcInstance)));
   }
   FHooked = true;
 }
@@ -89,29 +89,29 @@ void TQvHookInfos::PopLevel() {
   if (FStackCount > 0) --FStackCount;
 }
 
-bool TQvHookInfos::RunHooks(TQvHookOrder Order, TMessage& Msg) {
+bool TQvHookInfos::RunHooks(TQvHookOrder order, TMessage& msg) {
   const size_t level = FStackCount - 1;
-  FStack[level][Order] = FFirst[Order].get();
-  while (THookEntry* entry = FStack[level][Order]) {
-    FStack[level][Order] = entry->Next.get();
+  FStack[level][order] = FFirst[order].get();
+  while (THookEntry* entry = FStack[level][order]) {
+    FStack[level][order] = entry->Next.get();
     // The entry may be deleted by its own hook: call through a copy.
     std::function<bool(TMessage&)> call = entry->Hook.Call;
-    if (call(Msg) || FControlDestroyed) return true;
+    if (call(msg) || FControlDestroyed) return true;
   }
   return false;
 }
 
-void TQvHookInfos::CallOldProcedure(TMessage& Msg) {
+void TQvHookInfos::CallOldProcedure(TMessage& msg) {
   if (FOldWndProc) {
     TWndMethod old = FOldWndProc;
-    old(Msg);
+    old(msg);
   } else if (FOldWndProcHandle) {
-    Msg.Result = CallWindowProc(FOldWndProcHandle, FHandle, Msg.Msg, Msg.WParam, Msg.LParam);
+    msg.Result = CallWindowProc(FOldWndProcHandle, FHandle, msg.Msg, msg.WParam, msg.LParam);
   }
 }
 
-void TQvHookInfos::Dispatch(TMessage& Msg) {
-  Msg.Result = 0;
+void TQvHookInfos::Dispatch(TMessage& msg) {
+  msg.Result = 0;
   PushLevel();
   struct TLevelGuard {
     TQvHookInfos& Infos;
@@ -121,14 +121,14 @@ void TQvHookInfos::Dispatch(TMessage& Msg) {
       // The window is gone only at its very last message.
       if (Infos.FHandle && Message == WM_NCDESTROY) Infos.ControlDestroyed();
     }
-  } guard{*this, Msg.Msg};
-  if (RunHooks(hoBeforeMsg, Msg)) return;
-  CallOldProcedure(Msg);
+  } guard{*this, msg.Msg};
+  if (RunHooks(hoBeforeMsg, msg)) return;
+  CallOldProcedure(msg);
   if (FControlDestroyed) return;
-  RunHooks(hoAfterMsg, Msg);
+  RunHooks(hoAfterMsg, msg);
 }
 
-TQvWndProcHook::TQvWndProcHook(TComponent* AOwner) : TComponent(AOwner) {}
+TQvWndProcHook::TQvWndProcHook(TComponent* owner) : TComponent(owner) {}
 
 TQvWndProcHook::~TQvWndProcHook() {
   for (auto& infos : FHookInfos) {
@@ -138,88 +138,81 @@ TQvWndProcHook::~TQvWndProcHook() {
   FHookInfos.clear();
 }
 
-std::unique_ptr<TQvHookInfos> TQvWndProcHook::Extract(TQvHookInfos* Infos) {
-  auto it = std::find_if(FHookInfos.begin(), FHookInfos.end(),
-                         [Infos](const auto& listed) { return listed.get() == Infos; });
+std::unique_ptr<TQvHookInfos> TQvWndProcHook::Extract(TQvHookInfos* infos) {
+  auto it =
+      std::find_if(FHookInfos.begin(), FHookInfos.end(), [infos](const auto& listed) { return listed.get() == infos; });
   if (it == FHookInfos.end()) return nullptr;
   std::unique_ptr<TQvHookInfos> extracted = std::move(*it);
   FHookInfos.erase(it);
   return extracted;
 }
 
-void TQvWndProcHook::Adopt(std::unique_ptr<TQvHookInfos> Infos) {
-  FHookInfos.push_back(std::move(Infos));
-}
+void TQvWndProcHook::Adopt(std::unique_ptr<TQvHookInfos> infos) { FHookInfos.push_back(std::move(infos)); }
 
-TQvHookInfos* TQvWndProcHook::FindInfos(const TControl* AControl) const {
+TQvHookInfos* TQvWndProcHook::FindInfos(const TControl* control) const {
   for (const auto& infos : FHookInfos)
-    if (infos->Control() == AControl) return infos.get();
+    if (infos->Control() == control) return infos.get();
   return nullptr;
 }
 
-TQvHookInfos* TQvWndProcHook::FindInfos(HWND AHandle) const {
+TQvHookInfos* TQvWndProcHook::FindInfos(HWND handle) const {
   for (const auto& infos : FHookInfos)
-    if (!infos->Control() && infos->Handle() == AHandle) return infos.get();
+    if (!infos->Control() && infos->Handle() == handle) return infos.get();
   return nullptr;
 }
 
 namespace {
 
-bool UsableControl(const TControl* AControl) {
-  return AControl && !AControl->ComponentState().Contains(csDestroying);
-}
+bool UsableControl(const TControl* control) { return control && !control->ComponentState().Contains(csDestroying); }
 
 }  // namespace
 
-bool TQvWndProcHook::RegisterWndProc(TControl* AControl, const TQvControlHook& Hook,
-                                     TQvHookOrder Order) {
-  if (!UsableControl(AControl) || !Hook.Assigned()) return false;
-  TQvHookInfos* infos = FindInfos(AControl);
+bool TQvWndProcHook::RegisterWndProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order) {
+  if (!UsableControl(control) || !hook.Assigned()) return false;
+  TQvHookInfos* infos = FindInfos(control);
   if (!infos) {
-    auto created = std::make_unique<TQvHookInfos>(AControl);
+    auto created = std::make_unique<TQvHookInfos>(control);
     infos = created.get();
     created->FController = this;
     Adopt(std::move(created));
-    AControl->FreeNotification(this);
+    control->FreeNotification(this);
   }
-  infos->Add(Order, Hook);
+  infos->Add(order, hook);
   return true;
 }
 
-bool TQvWndProcHook::RegisterWndProc(HWND AHandle, const TQvControlHook& Hook, TQvHookOrder Order) {
-  if (!AHandle || !Hook.Assigned()) return false;
-  TQvHookInfos* infos = FindInfos(AHandle);
+bool TQvWndProcHook::RegisterWndProc(HWND handle, const TQvControlHook& hook, TQvHookOrder order) {
+  if (!handle || !hook.Assigned()) return false;
+  TQvHookInfos* infos = FindInfos(handle);
   if (!infos) {
-    auto created = std::make_unique<TQvHookInfos>(AHandle);
+    auto created = std::make_unique<TQvHookInfos>(handle);
     infos = created.get();
     created->FController = this;
     Adopt(std::move(created));
   }
-  infos->Add(Order, Hook);
+  infos->Add(order, hook);
   return true;
 }
 
-bool TQvWndProcHook::UnRegisterWndProc(TControl* AControl, const TQvControlHook& Hook,
-                                       TQvHookOrder Order) {
-  if (!UsableControl(AControl) || !Hook.Assigned() || FHookInfos.empty()) return false;
-  TQvHookInfos* infos = FindInfos(AControl);
-  if (infos) infos->Delete(Order, Hook);
+bool TQvWndProcHook::UnRegisterWndProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order) {
+  if (!UsableControl(control) || !hook.Assigned() || FHookInfos.empty()) return false;
+  TQvHookInfos* infos = FindInfos(control);
+  if (infos) infos->Delete(order, hook);
   return infos != nullptr;
 }
 
-bool TQvWndProcHook::UnRegisterWndProc(HWND AHandle, const TQvControlHook& Hook,
-                                       TQvHookOrder Order) {
-  if (!AHandle || !Hook.Assigned() || FHookInfos.empty()) return false;
-  TQvHookInfos* infos = FindInfos(AHandle);
-  if (infos) infos->Delete(Order, Hook);
+bool TQvWndProcHook::UnRegisterWndProc(HWND handle, const TQvControlHook& hook, TQvHookOrder order) {
+  if (!handle || !hook.Assigned() || FHookInfos.empty()) return false;
+  TQvHookInfos* infos = FindInfos(handle);
+  if (infos) infos->Delete(order, hook);
   return infos != nullptr;
 }
 
-void TQvWndProcHook::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
+void TQvWndProcHook::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
   for (const auto& infos : FHookInfos) {
-    if (infos->Control() == AComponent) {
+    if (infos->Control() == component) {
       infos->ControlDestroyed();
       return;
     }
@@ -232,23 +225,23 @@ TQvReleaser::~TQvReleaser() {
 }
 
 HWND TQvReleaser::Handle() {
-  if (!FHandle) FHandle = AllocateHWnd([this](TMessage& Msg) { WndProc(Msg); });
+  if (!FHandle) FHandle = AllocateHWnd([this](TMessage& msg) { WndProc(msg); });
   return FHandle;
 }
 
-void TQvReleaser::Release(std::unique_ptr<TPersistent> AObject) {
-  if (!AObject) return;
-  WPARAM key = reinterpret_cast<WPARAM>(AObject.get());
-  FReleasing.push_back(std::move(AObject));
+void TQvReleaser::Release(std::unique_ptr<TPersistent> object) {
+  if (!object) return;
+  WPARAM key = reinterpret_cast<WPARAM>(object.get());
+  FReleasing.push_back(std::move(object));
   PostMessage(Handle(), CM_RELEASE, key, 0);
 }
 
-void TQvReleaser::WndProc(TMessage& Msg) {
-  if (Msg.Msg != CM_RELEASE) {
-    Msg.Result = DefWindowProc(FHandle, Msg.Msg, Msg.WParam, Msg.LParam);
+void TQvReleaser::WndProc(TMessage& msg) {
+  if (msg.Msg != CM_RELEASE) {
+    msg.Result = DefWindowProc(FHandle, msg.Msg, msg.WParam, msg.LParam);
     return;
   }
-  auto* object = reinterpret_cast<TPersistent*>(Msg.WParam);
+  auto* object = reinterpret_cast<TPersistent*>(msg.WParam);
   auto it = std::find_if(FReleasing.begin(), FReleasing.end(),
                          [object](const auto& waiting) { return waiting.get() == object; });
   if (it == FReleasing.end()) return;
@@ -287,14 +280,12 @@ TQvWndProcHook& SharedWndProcHook() {
   return *controller;
 }
 
-bool HookWindowProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order) {
-  return SharedWndProcHook().RegisterWndProc(AControl, Hook, Order);
+bool HookWindowProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order) {
+  return SharedWndProcHook().RegisterWndProc(control, hook, order);
 }
 
-bool UnhookWindowProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order) {
-  return SharedWndProcHook().UnRegisterWndProc(AControl, Hook, Order);
+bool UnhookWindowProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order) {
+  return SharedWndProcHook().UnRegisterWndProc(control, hook, order);
 }
 
-void ReleaseObjectLater(std::unique_ptr<TPersistent> AObject) {
-  TQvReleaser::Instance().Release(std::move(AObject));
-}
+void ReleaseObjectLater(std::unique_ptr<TPersistent> object) { TQvReleaser::Instance().Release(std::move(object)); }

@@ -25,9 +25,7 @@ struct TQvControlHook {
   std::function<bool(TMessage&)> Call;
 
   bool Assigned() const { return static_cast<bool>(Call); }
-  bool SameMethod(const TQvControlHook& other) const {
-    return Object == other.Object && Code == other.Code;
-  }
+  bool SameMethod(const TQvControlHook& other) const { return Object == other.Object && Code == other.Code; }
 };
 
 template <class T>
@@ -44,14 +42,14 @@ class TQvWndProcHook;
 
 class TQvHookInfos : public TPersistent {
  public:
-  explicit TQvHookInfos(TControl* AControl);
-  explicit TQvHookInfos(HWND AHandle);
+  explicit TQvHookInfos(TControl* control);
+  explicit TQvHookInfos(HWND handle);
   ~TQvHookInfos() override;
   TQvHookInfos(const TQvHookInfos&) = delete;
   TQvHookInfos& operator=(const TQvHookInfos&) = delete;
 
-  void Add(TQvHookOrder Order, const TQvControlHook& Hook);
-  void Delete(TQvHookOrder Order, const TQvControlHook& Hook);
+  void Add(TQvHookOrder order, const TQvControlHook& hook);
+  void Delete(TQvHookOrder order, const TQvControlHook& hook);
   // Once: no more calls through this object; it leaves its controller and is freed later.
   void ControlDestroyed();
 
@@ -70,9 +68,9 @@ class TQvHookInfos : public TPersistent {
   };
   using TCursors = std::array<THookEntry*, 2>;
 
-  void Dispatch(TMessage& Msg);
-  bool RunHooks(TQvHookOrder Order, TMessage& Msg);
-  void CallOldProcedure(TMessage& Msg);
+  void Dispatch(TMessage& msg);
+  bool RunHooks(TQvHookOrder order, TMessage& msg);
+  void CallOldProcedure(TMessage& msg);
   void PushLevel();
   void PopLevel();
   void InstallProcedure();
@@ -94,25 +92,25 @@ class TQvHookInfos : public TPersistent {
 
 class TQvWndProcHook : public TComponent {
  public:
-  explicit TQvWndProcHook(TComponent* AOwner);
+  explicit TQvWndProcHook(TComponent* owner);
   ~TQvWndProcHook() override;
 
-  bool RegisterWndProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order);
-  bool RegisterWndProc(HWND AHandle, const TQvControlHook& Hook, TQvHookOrder Order);
-  bool UnRegisterWndProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order);
-  bool UnRegisterWndProc(HWND AHandle, const TQvControlHook& Hook, TQvHookOrder Order);
+  bool RegisterWndProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order);
+  bool RegisterWndProc(HWND handle, const TQvControlHook& hook, TQvHookOrder order);
+  bool UnRegisterWndProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order);
+  bool UnRegisterWndProc(HWND handle, const TQvControlHook& hook, TQvHookOrder order);
 
   // The listed hook-info object of a control or handle, none when there is none.
-  TQvHookInfos* FindInfos(const TControl* AControl) const;
-  TQvHookInfos* FindInfos(HWND AHandle) const;
+  TQvHookInfos* FindInfos(const TControl* control) const;
+  TQvHookInfos* FindInfos(HWND handle) const;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TQvHookInfos;
-  std::unique_ptr<TQvHookInfos> Extract(TQvHookInfos* Infos);
-  void Adopt(std::unique_ptr<TQvHookInfos> Infos);
+  std::unique_ptr<TQvHookInfos> Extract(TQvHookInfos* infos);
+  void Adopt(std::unique_ptr<TQvHookInfos> infos);
 
   std::vector<std::unique_ptr<TQvHookInfos>> FHookInfos;
 };
@@ -126,12 +124,12 @@ class TQvReleaser {
   TQvReleaser(const TQvReleaser&) = delete;
   TQvReleaser& operator=(const TQvReleaser&) = delete;
 
-  void Release(std::unique_ptr<TPersistent> AObject);
+  void Release(std::unique_ptr<TPersistent> object);
   HWND Handle();
   size_t PendingCount() const { return FReleasing.size(); }
 
  private:
-  void WndProc(TMessage& Msg);
+  void WndProc(TMessage& msg);
 
   HWND FHandle = nullptr;
   std::vector<std::unique_ptr<TPersistent>> FReleasing;
@@ -139,6 +137,6 @@ class TQvReleaser {
 
 // The one controller shared by the program.
 TQvWndProcHook& SharedWndProcHook();
-bool HookWindowProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order);
-bool UnhookWindowProc(TControl* AControl, const TQvControlHook& Hook, TQvHookOrder Order);
-void ReleaseObjectLater(std::unique_ptr<TPersistent> AObject);
+bool HookWindowProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order);
+bool UnhookWindowProc(TControl* control, const TQvControlHook& hook, TQvHookOrder order);
+void ReleaseObjectLater(std::unique_ptr<TPersistent> object);

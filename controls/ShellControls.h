@@ -20,49 +20,79 @@ class TCustomShellComboBox;
 
 // ---- item-ID lists ----
 
-UINT ItemIDListSize(LPCITEMIDLIST ID);
-LPITEMIDLIST DuplicateItemIDList(LPCITEMIDLIST ID);
-LPITEMIDLIST JoinItemIDLists(LPCITEMIDLIST First, LPCITEMIDLIST Second);
-void FreeItemIDList(LPITEMIDLIST ID);
-void DropLastItemID(LPITEMIDLIST ID);
-int CountItemIDs(LPCITEMIDLIST ID);
-LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST ID);
+UINT ItemIDListSize(LPCITEMIDLIST id);
+LPITEMIDLIST DuplicateItemIDList(LPCITEMIDLIST id);
+LPITEMIDLIST JoinItemIDLists(LPCITEMIDLIST first, LPCITEMIDLIST second);
+void FreeItemIDList(LPITEMIDLIST id);
+void DropLastItemID(LPITEMIDLIST id);
+int CountItemIDs(LPCITEMIDLIST id);
+LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST id);
 using TIDListList = std::vector<LPITEMIDLIST>;
 // The empty list, the first item, the first two items, ... up to the parent of ID.
-std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST ID);
-void FreeIDListList(std::unique_ptr<TIDListList> Lists);
-bool SameItemIDList(LPCITEMIDLIST First, LPCITEMIDLIST Second);
+std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST id);
+void FreeIDListList(std::unique_ptr<TIDListList> lists);
+bool SameItemIDList(LPCITEMIDLIST first, LPCITEMIDLIST second);
 LPITEMIDLIST DesktopItemIDList();
 
 // The text of a shell string record (freeing a wide text); item is the list an offset refers to.
-String StrRetToText(STRRET& Name, LPCITEMIDLIST Item);
-String DisplayNameOf(const std::shared_ptr<IShellFolder>& Folder, LPCITEMIDLIST ID, DWORD Flags);
+String StrRetToText(STRRET& name, LPCITEMIDLIST item);
+String DisplayNameOf(const std::shared_ptr<IShellFolder>& folder, LPCITEMIDLIST id, DWORD flags);
 
 enum TRootFolder : uint8_t {
-  rfDesktop, rfMyComputer, rfNetwork, rfRecycleBin, rfAppData, rfCommonDesktopDirectory,
-  rfCommonPrograms, rfCommonStartMenu, rfCommonStartup, rfControlPanel, rfDesktopDirectory,
-  rfFavorites, rfFonts, rfInternet, rfPersonal, rfPrinters, rfPrintHood, rfPrograms, rfRecent,
-  rfSendTo, rfStartMenu, rfStartup, rfTemplates
+  rfDesktop,
+  rfMyComputer,
+  rfNetwork,
+  rfRecycleBin,
+  rfAppData,
+  rfCommonDesktopDirectory,
+  rfCommonPrograms,
+  rfCommonStartMenu,
+  rfCommonStartup,
+  rfControlPanel,
+  rfDesktopDirectory,
+  rfFavorites,
+  rfFonts,
+  rfInternet,
+  rfPersonal,
+  rfPrinters,
+  rfPrintHood,
+  rfPrograms,
+  rfRecent,
+  rfSendTo,
+  rfStartMenu,
+  rfStartup,
+  rfTemplates
 };
 KES_ENUM(TRootFolder, u"rfDesktop", u"rfMyComputer", u"rfNetwork", u"rfRecycleBin", u"rfAppData",
-         u"rfCommonDesktopDirectory", u"rfCommonPrograms", u"rfCommonStartMenu",
-         u"rfCommonStartup", u"rfControlPanel", u"rfDesktopDirectory", u"rfFavorites",
-         u"rfFonts", u"rfInternet", u"rfPersonal", u"rfPrinters", u"rfPrintHood", u"rfPrograms",
-         u"rfRecent", u"rfSendTo", u"rfStartMenu", u"rfStartup", u"rfTemplates")
+         u"rfCommonDesktopDirectory", u"rfCommonPrograms", u"rfCommonStartMenu", u"rfCommonStartup", u"rfControlPanel",
+         u"rfDesktopDirectory", u"rfFavorites", u"rfFonts", u"rfInternet", u"rfPersonal", u"rfPrinters", u"rfPrintHood",
+         u"rfPrograms", u"rfRecent", u"rfSendTo", u"rfStartMenu", u"rfStartup", u"rfTemplates")
 // The shell folder id a root name stands for; false for any other text.
-bool RootFolderID(const String& Root, int& FolderID);
+bool RootFolderID(const String& root, int& folderID);
 
 enum TShellObjectType : uint8_t { otFolders, otNonFolders, otHidden };
 KES_ENUM(TShellObjectType, u"otFolders", u"otNonFolders", u"otHidden")
 using TShellObjectTypes = Set<TShellObjectType>;
-DWORD ObjectTypesToEnumFlags(TShellObjectTypes ObjectTypes);
+DWORD ObjectTypesToEnumFlags(TShellObjectTypes objectTypes);
 
 enum TShellFolderCapability : uint8_t {
-  fcCanCopy, fcCanDelete, fcCanLink, fcCanMove, fcCanRename, fcDropTarget, fcHasPropSheet
+  fcCanCopy,
+  fcCanDelete,
+  fcCanLink,
+  fcCanMove,
+  fcCanRename,
+  fcDropTarget,
+  fcHasPropSheet
 };
 using TShellFolderCapabilities = Set<TShellFolderCapability>;
 enum TShellFolderProperty : uint8_t {
-  fpCut, fpIsLink, fpReadOnly, fpShared, fpFileSystem, fpFileSystemAncestor, fpRemovable,
+  fpCut,
+  fpIsLink,
+  fpReadOnly,
+  fpShared,
+  fpFileSystem,
+  fpFileSystemAncestor,
+  fpRemovable,
   fpValidate
 };
 using TShellFolderProperties = Set<TShellFolderProperty>;
@@ -74,10 +104,10 @@ KES_DECLARE_EXCEPTION(EInvalidPath, Exception)
 // folder, its own shell folder.
 class TShellFolder {
  public:
-  TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, std::shared_ptr<IShellFolder> ShellFolder);
+  TShellFolder(TShellFolder* parent, LPCITEMIDLIST id, std::shared_ptr<IShellFolder> shellFolder);
   // An item whose own shell folder is bound when it is first asked for (the list's items).
   struct TBindWhenAsked {};
-  TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, TBindWhenAsked);
+  TShellFolder(TShellFolder* parent, LPCITEMIDLIST id, TBindWhenAsked);
   ~TShellFolder();
   TShellFolder(const TShellFolder&) = delete;
   TShellFolder& operator=(const TShellFolder&) = delete;
@@ -95,12 +125,12 @@ class TShellFolder {
   std::shared_ptr<IShellFolder> ParentShellFolder() const;
   String DisplayName() const;
   String PathName() const;
-  int ImageIndex(bool LargeIcon) const;
+  int ImageIndex(bool largeIcon) const;
   bool ExecuteDefault();
-  bool Rename(const String& NewName);
-  void LoadColumnDetails(TShellFolder* RootFolder, HWND ClientHandle, int ColumnCount);
+  bool Rename(const String& newName);
+  void LoadColumnDetails(TShellFolder* rootFolder, HWND clientHandle, int columnCount);
   // 1-based: Details(i) is the text of shell column i.
-  String Details(int Index) const;
+  String Details(int index) const;
   TShellFolderCapabilities Capabilities() const;
   TShellFolderProperties Properties() const;
   bool IsFolder() const;
@@ -131,29 +161,29 @@ TShellFolder* DesktopShellFolder();
 std::shared_ptr<IShellFolder> DesktopFolder();
 
 // The folder's item's own shell folder; the desktop's when nothing else yields one.
-std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* Folder, LPCITEMIDLIST ID, HWND Owner);
+std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* folder, LPCITEMIDLIST id, HWND owner);
 // A new root object for a Root text; a text ending in ":" gets "\" appended in Root itself.
 // Raises "Error setting path" when the text names nothing.
-std::unique_ptr<TShellFolder> CreateRootFolder(String& Root);
-std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST ID);
+std::unique_ptr<TShellFolder> CreateRootFolder(String& root);
+std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST id);
 
 // What the tree and the list do around a context-menu command.
 class IShellCommandVerb {
  public:
   virtual ~IShellCommandVerb() = default;
-  virtual void ExecuteCommand(const String& Verb, bool& Handled) = 0;
-  virtual void CommandCompleted(const String& Verb, bool Succeeded) = 0;
+  virtual void ExecuteCommand(const String& verb, bool& handled) = 0;
+  virtual void CommandCompleted(const String& verb, bool succeeded) = 0;
 };
 
 // The item's context menu at the client point of control; the chosen command runs.
-void ShowShellContextMenu(TWinControl* Control, TShellFolder* Folder, int X, int Y);
+void ShowShellContextMenu(TWinControl* control, TShellFolder* folder, int x, int y);
 // Runs a verb of the item's context menu by name; false when it did not succeed.
-bool InvokeItemVerb(TShellFolder* Folder, const String& Verb);
+bool InvokeItemVerb(TShellFolder* folder, const String& verb);
 // WM_DRAWITEM, WM_MEASUREITEM, WM_INITMENUPOPUP and WM_MENUCHAR go to the shown context menu.
 bool HandleContextMenuMessage(TMessage& message);
 
-using TAddFolderEvent = std::function<void(TPersistent* Sender, TShellFolder* AFolder, bool& CanAdd)>;
-using TGetImageIndexEvent = std::function<void(TPersistent* Sender, int Index, int& ImageIndex)>;
+using TAddFolderEvent = std::function<void(TPersistent* sender, TShellFolder* folder, bool& canAdd)>;
+using TGetImageIndexEvent = std::function<void(TPersistent* sender, int index, int& imageIndex)>;
 
 // Runs change while the flag is set; answers false without running it when
 // the flag is set already, so calls that come back around a link are ignored.
@@ -172,12 +202,17 @@ bool WhileUpdating(bool& flag, F change) {
 // ---- change notifier ----
 
 enum TNotifyFilter : uint8_t {
-  nfFileNameChange, nfDirNameChange, nfAttributeChange, nfSizeChange, nfWriteChange, nfSecurityChange
+  nfFileNameChange,
+  nfDirNameChange,
+  nfAttributeChange,
+  nfSizeChange,
+  nfWriteChange,
+  nfSecurityChange
 };
-KES_ENUM(TNotifyFilter, u"nfFileNameChange", u"nfDirNameChange", u"nfAttributeChange",
-         u"nfSizeChange", u"nfWriteChange", u"nfSecurityChange")
+KES_ENUM(TNotifyFilter, u"nfFileNameChange", u"nfDirNameChange", u"nfAttributeChange", u"nfSizeChange",
+         u"nfWriteChange", u"nfSecurityChange")
 using TNotifyFilters = Set<TNotifyFilter>;
-DWORD NotifyFilterFlags(TNotifyFilters Filters);
+DWORD NotifyFilterFlags(TNotifyFilters filters);
 
 using TThreadMethod = std::function<void()>;
 struct TShellWatchState;
@@ -187,9 +222,9 @@ struct TShellWatchState;
 // and the thread share only the watch state, guarded by the unit's lock.
 class TShellChangeThread : public TThread {
  public:
-  explicit TShellChangeThread(TThreadMethod ChangeEvent);
+  explicit TShellChangeThread(TThreadMethod changeEvent);
   // Stores the options and wakes the thread, which makes its notification anew.
-  void SetDirectoryOptions(const String& Directory, bool WatchSubTree, DWORD NotifyOptionFlags);
+  void SetDirectoryOptions(const String& directory, bool watchSubTree, DWORD notifyOptionFlags);
   // What the thread's owner keeps: the thread itself may be gone any time after it started.
   const std::shared_ptr<TShellWatchState>& State() const { return FState; }
 
@@ -287,13 +322,13 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   void SetPath(const String& value) { SelectPath(value); }
   void SetAutoRefresh(bool value);
 
-  void Refresh(TTreeNode* Node);
-  TShellFolder* GetFolder(int Index);
+  void Refresh(TTreeNode* node);
+  TShellFolder* GetFolder(int index);
   TShellFolder* SelectedFolder() const;
-  void SelectPath(const String& APath);
-  void SelectID(LPCITEMIDLIST ID);
-  void ExecuteCommand(const String& Verb, bool& Handled) override;
-  void CommandCompleted(const String& Verb, bool Succeeded) override;
+  void SelectPath(const String& path);
+  void SelectID(LPCITEMIDLIST id);
+  void ExecuteCommand(const String& verb, bool& handled) override;
+  void CommandCompleted(const String& verb, bool succeeded) override;
 
   TAddFolderEvent OnAddFolder;
 
@@ -315,12 +350,12 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   void LoadRoot();
   void RootChanged();
   void ClearItems();
-  void PopulateNode(TTreeNode* Node);
-  void InitNode(TTreeNode* Node, LPCITEMIDLIST ID, TTreeNode* ParentNode);
-  void SetNodeImages(TTreeNode* Node, TShellFolder* Folder);
-  TTreeNode* FindNodeByID(LPCITEMIDLIST ID, TTreeNode* Start);
-  void SortChildNodes(TTreeNode* Node);
-  TShellFolder* FolderOf(TTreeNode* Node) const;
+  void PopulateNode(TTreeNode* node);
+  void InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
+  void SetNodeImages(TTreeNode* node, TShellFolder* folder);
+  TTreeNode* FindNodeByID(LPCITEMIDLIST id, TTreeNode* start);
+  void SortChildNodes(TTreeNode* node);
+  TShellFolder* FolderOf(TTreeNode* node) const;
   TCustomImageList* ChosenImages() const;
 
   TCustomShellListView* FListView = nullptr;
@@ -340,7 +375,7 @@ struct TFallbackColumn {
   TAlignment Alignment;
   int Chars;
 };
-const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem);
+const std::vector<TFallbackColumn>& FallbackShellColumns(bool fileSystem);
 
 class TCustomShellListView : public TListView, public IShellCommandVerb, public TShellFolderView {
   KES_CLASS(TCustomShellListView, TListView)
@@ -362,13 +397,13 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
   const std::vector<std::unique_ptr<TShellFolder>>& FolderList() const { return FFolders; }
   std::vector<std::unique_ptr<TShellFolder>>& FolderList() { return FFolders; }
 
-  TShellFolder* GetFolder(int Index) const;
+  TShellFolder* GetFolder(int index) const;
   TShellFolder* SelectedFolder() const;
   void Back();
   void Refresh();
-  void SyncToID(LPCITEMIDLIST ID);
-  void ExecuteCommand(const String& Verb, bool& Handled) override;
-  void CommandCompleted(const String& Verb, bool Succeeded) override;
+  void SyncToID(LPCITEMIDLIST id);
+  void ExecuteCommand(const String& verb, bool& handled) override;
+  void CommandCompleted(const String& verb, bool succeeded) override;
 
   TAddFolderEvent OnAddFolder;
 
@@ -392,7 +427,7 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
   bool AddShellColumn(SHELLDETAILS& details, std::vector<String>& added);
   void AddColumn(const String& caption, TAlignment alignment, int chars);
   void ClearFolders();
-  void NavigateToID(LPCITEMIDLIST ID);
+  void NavigateToID(LPCITEMIDLIST id);
   void OpenItem(TShellFolder* folder);
   void ItemData(TListItem* item);
   int FindItem(TItemFind find, const String& text, int start, bool wrap) const;
@@ -431,9 +466,9 @@ class TCustomShellComboBox : public TComboBoxEx {
   void SetPath(const String& value);
 
   // The item's folder; an index past the end gives the last item's.
-  TShellFolder* GetFolder(int Index) const;
-  void SelectID(LPCITEMIDLIST ID);
-  void SelectIDIfOther(LPCITEMIDLIST ID);
+  TShellFolder* GetFolder(int index) const;
+  void SelectID(LPCITEMIDLIST id);
+  void SelectIDIfOther(LPCITEMIDLIST id);
 
   TGetImageIndexEvent OnGetImageIndex;
 
@@ -448,11 +483,11 @@ class TCustomShellComboBox : public TComboBoxEx {
   friend class TCustomShellListView;
   void LoadRoot();
   void ClearItems();
-  void AddChildren(int Index, TShellFolder* Folder);
-  int AddItem(int Index, std::unique_ptr<TShellFolder> Folder);
+  void AddChildren(int index, TShellFolder* folder);
+  int AddItem(int index, std::unique_ptr<TShellFolder> folder);
   // The last item of ID as a child of the item at Parent, inserted after it.
-  int AddChildItem(int Parent, LPCITEMIDLIST ID);
-  int IndexOfID(LPCITEMIDLIST ID) const;
+  int AddChildItem(int parent, LPCITEMIDLIST id);
+  int IndexOfID(LPCITEMIDLIST id) const;
   void Reload();
   void TellLinkedControls();
 

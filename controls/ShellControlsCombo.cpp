@@ -30,10 +30,10 @@ TCustomShellComboBox::~TCustomShellComboBox() {
   ClearItems();
 }
 
-TShellFolder* TCustomShellComboBox::GetFolder(int Index) const {
+TShellFolder* TCustomShellComboBox::GetFolder(int index) const {
   const int count = ItemsEx()->Count();
-  if (count == 0 || Index < 0) return nullptr;
-  return static_cast<TShellFolder*>(ItemsEx()->Items(std::min(Index, count - 1))->Data());
+  if (count == 0 || index < 0) return nullptr;
+  return static_cast<TShellFolder*>(ItemsEx()->Items(std::min(index, count - 1))->Data());
 }
 
 String TCustomShellComboBox::Path() {
@@ -68,16 +68,16 @@ void TCustomShellComboBox::ClearItems() {
   ItemsEx()->Clear();
 }
 
-int TCustomShellComboBox::AddItem(int Index, std::unique_ptr<TShellFolder> Folder) {
-  auto* item = static_cast<TComboExItem*>(ItemsEx()->Insert(Index));
-  item->SetCaption(Folder->DisplayName());
-  item->SetIndent(Folder->Level());
-  int image = FUseShellImages ? Folder->ImageIndex(false) : -1;
-  if (OnGetImageIndex && (Images() || FUseShellImages)) OnGetImageIndex(this, Index, image);
+int TCustomShellComboBox::AddItem(int index, std::unique_ptr<TShellFolder> folder) {
+  auto* item = static_cast<TComboExItem*>(ItemsEx()->Insert(index));
+  item->SetCaption(folder->DisplayName());
+  item->SetIndent(folder->Level());
+  int image = FUseShellImages ? folder->ImageIndex(false) : -1;
+  if (OnGetImageIndex && (Images() || FUseShellImages)) OnGetImageIndex(this, index, image);
   item->SetImageIndex(image);
   item->SetSelectedImageIndex(image);
-  item->SetData(Folder.release());
-  return Index;
+  item->SetData(folder.release());
+  return index;
 }
 
 void TCustomShellComboBox::LoadRoot() {
@@ -97,43 +97,44 @@ void TCustomShellComboBox::LoadRoot() {
   SetItemIndex(0);
 }
 
-void TCustomShellComboBox::AddChildren(int Index, TShellFolder* Folder) {
-  if (!Folder || !Folder->ShellFolder()) return;
+void TCustomShellComboBox::AddChildren(int index, TShellFolder* folder) {
+  if (!folder || !folder->ShellFolder()) return;
   std::shared_ptr<IEnumIDList> items;
-  const HRESULT result = Folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items);
+  const HRESULT result = folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items);
   if (FAILED(result)) throw Exception(Format(u"OLE error %.8X", {static_cast<int>(result)}));
   if (!items) return;
   std::vector<LPITEMIDLIST> lists;
   LPITEMIDLIST item = nullptr;
   ULONG fetched = 0;
   while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) lists.push_back(item);
-  std::shared_ptr<IShellFolder> parent = Folder->ShellFolder();
+  std::shared_ptr<IShellFolder> parent = folder->ShellFolder();
   std::stable_sort(lists.begin(), lists.end(), [&](LPITEMIDLIST a, LPITEMIDLIST b) {
     return static_cast<int16_t>(parent->CompareIDs(0, a, b) & 0xFFFF) < 0;
   });
-  int at = Index;
+  int at = index;
   for (LPITEMIDLIST list : lists) {
-    at = AddItem(at + 1, std::make_unique<TShellFolder>(Folder, list, BindShellFolder(Folder, list, nullptr)));
+    at = AddItem(at + 1, std::make_unique<TShellFolder>(folder, list, BindShellFolder(folder, list, nullptr)));
     FreeItemIDList(list);
   }
 }
 
-int TCustomShellComboBox::AddChildItem(int Parent, LPCITEMIDLIST ID) {
-  LPITEMIDLIST last = LastItemIDCopy(ID);
-  TShellFolder* parent = GetFolder(Parent);
-  const int index = AddItem(Parent + 1, std::make_unique<TShellFolder>(parent, last, BindShellFolder(parent, last, nullptr)));
+int TCustomShellComboBox::AddChildItem(int aParent, LPCITEMIDLIST id) {
+  LPITEMIDLIST last = LastItemIDCopy(id);
+  TShellFolder* parent = GetFolder(aParent);
+  const int index =
+      AddItem(aParent + 1, std::make_unique<TShellFolder>(parent, last, BindShellFolder(parent, last, nullptr)));
   FreeItemIDList(last);
   return index;
 }
 
-int TCustomShellComboBox::IndexOfID(LPCITEMIDLIST ID) const {
+int TCustomShellComboBox::IndexOfID(LPCITEMIDLIST id) const {
   for (int index = ItemsEx()->Count() - 1; index >= 0; --index)
-    if (SameItemIDList(GetFolder(index)->AbsoluteID(), ID)) return index;
+    if (SameItemIDList(GetFolder(index)->AbsoluteID(), id)) return index;
   return -1;
 }
 
-void TCustomShellComboBox::SelectID(LPCITEMIDLIST ID) {
-  TListCopy wanted(ID);
+void TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
+  TListCopy wanted(id);
   ItemsEx()->BeginUpdate();
   LoadRoot();
   std::unique_ptr<TIDListList> ancestors = AncestorIDLists(wanted.List);
@@ -151,11 +152,11 @@ void TCustomShellComboBox::SelectID(LPCITEMIDLIST ID) {
   if (found >= 0) SetItemIndex(found);
 }
 
-void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST ID) {
+void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST id) {
   if (FUpdating) return;
   TShellFolder* selected = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
-  if (selected && SameItemIDList(selected->AbsoluteID(), ID)) return;
-  WhileUpdating(FUpdating, [&] { SelectID(ID); });
+  if (selected && SameItemIDList(selected->AbsoluteID(), id)) return;
+  WhileUpdating(FUpdating, [&] { SelectID(id); });
 }
 
 void TCustomShellComboBox::TellLinkedControls() {
@@ -229,7 +230,6 @@ KES_PUBLISHED_CPP(TShellComboBox) {
   b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
   b.Property(u"ShellListView", &TShellComboBox::ShellListView, &TShellComboBox::SetShellListView);
   b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
-  b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages)
-      .Default(true);
+  b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages).Default(true);
   b.Property(u"OnGetImageIndex", &TShellComboBox::OnGetImageIndex, &TShellComboBox::OnGetImageIndex);
 }

@@ -44,8 +44,7 @@ constexpr std::pair<TShellFolderCapability, ULONG> kCapabilities[] = {
 constexpr std::pair<TShellFolderProperty, ULONG> kFirstProperties[] = {
     {fpCut, 0x8000}, {fpIsLink, 0x10000}, {fpReadOnly, 0x40000}, {fpShared, 0x20000}};
 constexpr std::pair<TShellFolderProperty, ULONG> kSecondProperties[] = {
-    {fpFileSystem, 0x40000000}, {fpFileSystemAncestor, 0x10000000}, {fpRemovable, 0x2000000},
-    {fpValidate, 0x1000000}};
+    {fpFileSystem, 0x40000000}, {fpFileSystemAncestor, 0x10000000}, {fpRemovable, 0x2000000}, {fpValidate, 0x1000000}};
 
 template <class E, size_t N>
 Set<E> FlagsToSet(ULONG attributes, const std::pair<E, ULONG> (&table)[N]) {
@@ -82,17 +81,15 @@ TShellFolder::TShellFolder(std::shared_ptr<IShellFolder> desktop)
   FAbsoluteID = DuplicateItemIDList(FRelativeID);
 }
 
-TShellFolder::TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID,
-                           std::shared_ptr<IShellFolder> ShellFolder)
-    : FParent(AParent ? AParent : DesktopShellFolder()),
-      FRelativeID(DuplicateItemIDList(ID)),
-      FShellFolder(std::move(ShellFolder)) {
+TShellFolder::TShellFolder(TShellFolder* parent, LPCITEMIDLIST id, std::shared_ptr<IShellFolder> shellFolder)
+    : FParent(parent ? parent : DesktopShellFolder()),
+      FRelativeID(DuplicateItemIDList(id)),
+      FShellFolder(std::move(shellFolder)) {
   FAbsoluteID = JoinItemIDLists(FParent->AbsoluteID(), FRelativeID);
   for (TShellFolder* ancestor = FParent->Parent(); ancestor; ancestor = ancestor->Parent()) ++FLevel;
 }
 
-TShellFolder::TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, TBindWhenAsked)
-    : TShellFolder(AParent, ID, nullptr) {
+TShellFolder::TShellFolder(TShellFolder* parent, LPCITEMIDLIST id, TBindWhenAsked) : TShellFolder(parent, id, nullptr) {
   FBindWhenAsked = true;
 }
 
@@ -113,17 +110,13 @@ std::shared_ptr<IShellFolder> TShellFolder::ParentShellFolder() const {
   return FParent ? FParent->ShellFolder() : DesktopFolder();
 }
 
-String TShellFolder::DisplayName() const {
-  return DisplayNameOf(ParentShellFolder(), FRelativeID, SHGDN_INFOLDER);
-}
+String TShellFolder::DisplayName() const { return DisplayNameOf(ParentShellFolder(), FRelativeID, SHGDN_INFOLDER); }
 
-String TShellFolder::PathName() const {
-  return DisplayNameOf(DesktopFolder(), FAbsoluteID, SHGDN_FORPARSING);
-}
+String TShellFolder::PathName() const { return DisplayNameOf(DesktopFolder(), FAbsoluteID, SHGDN_FORPARSING); }
 
-int TShellFolder::ImageIndex(bool LargeIcon) const {
+int TShellFolder::ImageIndex(bool largeIcon) const {
   SHFILEINFO info;
-  SHGetFileInfo(FAbsoluteID, 0, &info, SHGFI_PIDL | SHGFI_SYSICONINDEX | (LargeIcon ? 0 : SHGFI_SMALLICON));
+  SHGetFileInfo(FAbsoluteID, 0, &info, SHGFI_PIDL | SHGFI_SYSICONINDEX | (largeIcon ? 0 : SHGFI_SMALLICON));
   return info.iIcon;
 }
 
@@ -135,12 +128,12 @@ bool TShellFolder::ExecuteDefault() {
   return ShellExecuteEx(&info);
 }
 
-bool TShellFolder::Rename(const String& NewName) {
+bool TShellFolder::Rename(const String& newName) {
   if (!Capabilities().Contains(fcCanRename)) return false;
   LPITEMIDLIST renamed = nullptr;
   std::shared_ptr<IShellFolder> parent = ParentShellFolder();
-  if (!parent || FAILED(parent->SetNameOf(nullptr, FRelativeID, NewName, 0, &renamed)) || !renamed)
-    throw Exception(Format(u"Rename to %s failed", {NewName}));
+  if (!parent || FAILED(parent->SetNameOf(nullptr, FRelativeID, newName, 0, &renamed)) || !renamed)
+    throw Exception(Format(u"Rename to %s failed", {newName}));
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);
   FRelativeID = DuplicateItemIDList(renamed);
@@ -158,9 +151,7 @@ ULONG TShellFolder::Attributes(ULONG asked) const {
   return attributes;
 }
 
-TShellFolderCapabilities TShellFolder::Capabilities() const {
-  return FlagsToSet(Attributes(0x177), kCapabilities);
-}
+TShellFolderCapabilities TShellFolder::Capabilities() const { return FlagsToSet(Attributes(0x177), kCapabilities); }
 
 TShellFolderProperties TShellFolder::Properties() const {
   if (!ParentShellFolder()) return {};
@@ -198,18 +189,18 @@ std::shared_ptr<IShellDetails> TShellFolder::ShellDetails() {
   return FShellDetails;
 }
 
-void TShellFolder::LoadColumnDetails(TShellFolder* RootFolder, HWND ClientHandle, int ColumnCount) {
-  if (FDetails && FDetails->Count() >= ColumnCount) return;
+void TShellFolder::LoadColumnDetails(TShellFolder* rootFolder, HWND clientHandle, int columnCount) {
+  if (FDetails && FDetails->Count() >= columnCount) return;
   if (!FDetails) FDetails = std::make_unique<TStringList>();
   FDetails->Clear();
-  FViewHandle = ClientHandle;
-  std::shared_ptr<IShellFolder2> folder2 = RootFolder->ShellFolder2();
-  std::shared_ptr<IShellDetails> details = folder2 ? nullptr : RootFolder->ShellDetails();
+  FViewHandle = clientHandle;
+  std::shared_ptr<IShellFolder2> folder2 = rootFolder->ShellFolder2();
+  std::shared_ptr<IShellDetails> details = folder2 ? nullptr : rootFolder->ShellDetails();
   if (!folder2 && !details) {
-    if (RootFolder->Properties().Contains(fpFileSystem)) LoadFileSystemDetails();
+    if (rootFolder->Properties().Contains(fpFileSystem)) LoadFileSystemDetails();
     return;
   }
-  for (int column = 1; column <= ColumnCount; ++column) {
+  for (int column = 1; column <= columnCount; ++column) {
     SHELLDETAILS detail;
     const HRESULT result = folder2 ? folder2->GetDetailsOf(FRelativeID, column, &detail)
                                    : details->GetDetailsOf(FRelativeID, column, &detail);
@@ -232,7 +223,7 @@ void TShellFolder::LoadFileSystemDetails() {
   FDetails->Add(IntToStr(static_cast<int64_t>(found.dwFileAttributes)));
 }
 
-String TShellFolder::Details(int Index) const {
+String TShellFolder::Details(int index) const {
   if (!FDetails) throw Exception(Format(u"%s: Missing call to LoadColumnDetails", {DisplayName()}));
-  return FDetails->Get(Index - 1);
+  return FDetails->Get(index - 1);
 }

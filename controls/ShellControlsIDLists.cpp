@@ -27,9 +27,9 @@ const ITEMIDLIST* NextItem(const ITEMIDLIST* item) {
 }
 
 // A new list of the first bytes of a list, terminated.
-LPITEMIDLIST CopyPrefix(LPCITEMIDLIST ID, UINT bytes) {
+LPITEMIDLIST CopyPrefix(LPCITEMIDLIST id, UINT bytes) {
   auto* copy = static_cast<uint8_t*>(TaskAllocator().Alloc(bytes + 2));
-  std::memcpy(copy, ID, bytes);
+  std::memcpy(copy, id, bytes);
   return reinterpret_cast<LPITEMIDLIST>(copy);
 }
 
@@ -39,90 +39,87 @@ struct TRootName {
 };
 
 constexpr TRootName kRootNames[] = {
-    {u"rfDesktop", 0x00},      {u"rfMyComputer", 0x11},      {u"rfNetwork", 0x12},
-    {u"rfRecycleBin", 0x0A},   {u"rfAppData", 0x1A},         {u"rfCommonDesktopDirectory", 0x19},
-    {u"rfCommonPrograms", 0x17}, {u"rfCommonStartMenu", 0x16}, {u"rfCommonStartup", 0x18},
-    {u"rfControlPanel", 0x03}, {u"rfDesktopDirectory", 0x10}, {u"rfFavorites", 0x06},
-    {u"rfFonts", 0x14},        {u"rfInternet", 0x01},        {u"rfPersonal", 0x05},
-    {u"rfPrinters", 0x04},     {u"rfPrintHood", 0x1B},       {u"rfPrograms", 0x02},
-    {u"rfRecent", 0x08},       {u"rfSendTo", 0x09},          {u"rfStartMenu", 0x0B},
-    {u"rfStartup", 0x07},      {u"rfTemplates", 0x15},
+    {u"rfDesktop", 0x00},        {u"rfMyComputer", 0x11},       {u"rfNetwork", 0x12},
+    {u"rfRecycleBin", 0x0A},     {u"rfAppData", 0x1A},          {u"rfCommonDesktopDirectory", 0x19},
+    {u"rfCommonPrograms", 0x17}, {u"rfCommonStartMenu", 0x16},  {u"rfCommonStartup", 0x18},
+    {u"rfControlPanel", 0x03},   {u"rfDesktopDirectory", 0x10}, {u"rfFavorites", 0x06},
+    {u"rfFonts", 0x14},          {u"rfInternet", 0x01},         {u"rfPersonal", 0x05},
+    {u"rfPrinters", 0x04},       {u"rfPrintHood", 0x1B},        {u"rfPrograms", 0x02},
+    {u"rfRecent", 0x08},         {u"rfSendTo", 0x09},           {u"rfStartMenu", 0x0B},
+    {u"rfStartup", 0x07},        {u"rfTemplates", 0x15},
 };
 
-LPITEMIDLIST ParseRoot(String& Root) {
+LPITEMIDLIST ParseRoot(String& root) {
   int folderID = 0;
   LPITEMIDLIST list = nullptr;
-  if (RootFolderID(Root, folderID)) {
+  if (RootFolderID(root, folderID)) {
     if (FAILED(SHGetSpecialFolderLocation(nullptr, folderID, &list))) return nullptr;
     return list;
   }
-  if (Root.empty()) return nullptr;
-  if (Root.back() == u':') Root += u'\\';
-  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, Root, nullptr, &list, nullptr)))
-    return nullptr;
+  if (root.empty()) return nullptr;
+  if (root.back() == u':') root += u'\\';
+  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, root, nullptr, &list, nullptr))) return nullptr;
   return list;
 }
 
 }  // namespace
 
-UINT ItemIDListSize(LPCITEMIDLIST ID) {
-  if (!ID) return 0;
+UINT ItemIDListSize(LPCITEMIDLIST id) {
+  if (!id) return 0;
   UINT size = 2;
-  for (const ITEMIDLIST* item = ID; ItemSize(item); item = NextItem(item)) size += ItemSize(item);
+  for (const ITEMIDLIST* item = id; ItemSize(item); item = NextItem(item)) size += ItemSize(item);
   return size;
 }
 
-LPITEMIDLIST DuplicateItemIDList(LPCITEMIDLIST ID) {
-  return CopyPrefix(ID, ItemIDListSize(ID) - 2);
-}
+LPITEMIDLIST DuplicateItemIDList(LPCITEMIDLIST id) { return CopyPrefix(id, ItemIDListSize(id) - 2); }
 
-LPITEMIDLIST JoinItemIDLists(LPCITEMIDLIST First, LPCITEMIDLIST Second) {
-  const UINT first = First ? ItemIDListSize(First) - 2 : 0;
-  const UINT second = Second ? ItemIDListSize(Second) : 2;
+LPITEMIDLIST JoinItemIDLists(LPCITEMIDLIST aFirst, LPCITEMIDLIST aSecond) {
+  const UINT first = aFirst ? ItemIDListSize(aFirst) - 2 : 0;
+  const UINT second = aSecond ? ItemIDListSize(aSecond) : 2;
   auto* joined = static_cast<uint8_t*>(TaskAllocator().Alloc(first + second));
-  if (first) std::memcpy(joined, First, first);
-  if (Second) std::memcpy(joined + first, Second, second);
+  if (first) std::memcpy(joined, aFirst, first);
+  if (aSecond) std::memcpy(joined + first, aSecond, second);
   return reinterpret_cast<LPITEMIDLIST>(joined);
 }
 
-void FreeItemIDList(LPITEMIDLIST ID) { TaskAllocator().Free(ID); }
+void FreeItemIDList(LPITEMIDLIST id) { TaskAllocator().Free(id); }
 
-void DropLastItemID(LPITEMIDLIST ID) {
-  if (!ID || ItemSize(ID) == 0) return;
-  const ITEMIDLIST* last = ID;
-  for (const ITEMIDLIST* item = ID; ItemSize(item); item = NextItem(item)) last = item;
+void DropLastItemID(LPITEMIDLIST id) {
+  if (!id || ItemSize(id) == 0) return;
+  const ITEMIDLIST* last = id;
+  for (const ITEMIDLIST* item = id; ItemSize(item); item = NextItem(item)) last = item;
   std::memset(const_cast<ITEMIDLIST*>(last), 0, 2);
 }
 
-int CountItemIDs(LPCITEMIDLIST ID) {
+int CountItemIDs(LPCITEMIDLIST id) {
   int count = 0;
-  for (const ITEMIDLIST* item = ID; item && ItemSize(item); item = NextItem(item)) ++count;
+  for (const ITEMIDLIST* item = id; item && ItemSize(item); item = NextItem(item)) ++count;
   return count;
 }
 
-LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST ID) {
-  const ITEMIDLIST* last = ID;
-  for (const ITEMIDLIST* item = ID; ItemSize(item); item = NextItem(item)) last = item;
+LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST id) {
+  const ITEMIDLIST* last = id;
+  for (const ITEMIDLIST* item = id; ItemSize(item); item = NextItem(item)) last = item;
   return CopyPrefix(last, ItemSize(last));
 }
 
-std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST ID) {
+std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST id) {
   auto lists = std::make_unique<TIDListList>();
   UINT bytes = 0;
-  for (const ITEMIDLIST* item = ID; item && ItemSize(item); item = NextItem(item)) {
-    lists->push_back(CopyPrefix(ID, bytes));
+  for (const ITEMIDLIST* item = id; item && ItemSize(item); item = NextItem(item)) {
+    lists->push_back(CopyPrefix(id, bytes));
     bytes += ItemSize(item);
   }
   return lists;
 }
 
-void FreeIDListList(std::unique_ptr<TIDListList> Lists) {
-  if (!Lists) return;
-  for (LPITEMIDLIST list : *Lists) FreeItemIDList(list);
+void FreeIDListList(std::unique_ptr<TIDListList> lists) {
+  if (!lists) return;
+  for (LPITEMIDLIST list : *lists) FreeItemIDList(list);
 }
 
-bool SameItemIDList(LPCITEMIDLIST First, LPCITEMIDLIST Second) {
-  return DesktopFolder()->CompareIDs(0, First, Second) == 0;
+bool SameItemIDList(LPCITEMIDLIST first, LPCITEMIDLIST second) {
+  return DesktopFolder()->CompareIDs(0, first, second) == 0;
 }
 
 LPITEMIDLIST DesktopItemIDList() {
@@ -131,75 +128,73 @@ LPITEMIDLIST DesktopItemIDList() {
   return list;
 }
 
-String StrRetToText(STRRET& Name, LPCITEMIDLIST Item) {
+String StrRetToText(STRRET& name, LPCITEMIDLIST item) {
   String text;
-  if (Name.uType == STRRET_OFFSET) {
+  if (name.uType == STRRET_OFFSET) {
     // Up to the NUL inside the item, never past its end.
-    const UINT size = Item ? ItemSize(Item) : 0;
-    if (Name.uOffset < size) {
-      const auto* bytes = reinterpret_cast<const char*>(Item) + Name.uOffset;
-      text = Utf8ToString(std::string(bytes, strnlen(bytes, size - Name.uOffset)));
+    const UINT size = item ? ItemSize(item) : 0;
+    if (name.uOffset < size) {
+      const auto* bytes = reinterpret_cast<const char*>(item) + name.uOffset;
+      text = Utf8ToString(std::string(bytes, strnlen(bytes, size - name.uOffset)));
     }
   } else {
-    text = StrRetToString(Name, Item);
+    text = StrRetToString(name, item);
   }
   if (text.size() >= 2 && text[0] == u'?' && text[1] >= u'0' && text[1] <= u'9')
     text.erase(std::remove(text.begin(), text.end(), u'?'), text.end());
   return text;
 }
 
-String DisplayNameOf(const std::shared_ptr<IShellFolder>& Folder, LPCITEMIDLIST ID, DWORD Flags) {
-  if (!Folder) return u"parentfolder = nil";
+String DisplayNameOf(const std::shared_ptr<IShellFolder>& folder, LPCITEMIDLIST id, DWORD flags) {
+  if (!folder) return u"parentfolder = nil";
   STRRET name;
-  if (FAILED(Folder->GetDisplayNameOf(ID, Flags, &name))) return String();
-  String text = StrRetToText(name, ID);
+  if (FAILED(folder->GetDisplayNameOf(id, flags, &name))) return String();
+  String text = StrRetToText(name, id);
   if (text.compare(0, 3, u"::{") == 0) {
     STRRET normal;
-    if (SUCCEEDED(Folder->GetDisplayNameOf(ID, SHGDN_NORMAL, &normal))) text = StrRetToText(normal, ID);
+    if (SUCCEEDED(folder->GetDisplayNameOf(id, SHGDN_NORMAL, &normal))) text = StrRetToText(normal, id);
   }
   return text;
 }
 
-bool RootFolderID(const String& Root, int& FolderID) {
+bool RootFolderID(const String& aRoot, int& folderID) {
   for (const TRootName& root : kRootNames)
-    if (SameText(Root, root.Name)) {
-      FolderID = root.FolderID;
+    if (SameText(aRoot, root.Name)) {
+      folderID = root.FolderID;
       return true;
     }
   return false;
 }
 
-DWORD ObjectTypesToEnumFlags(TShellObjectTypes ObjectTypes) {
-  return static_cast<DWORD>(ObjectTypes.Bits() << 5);
-}
+DWORD ObjectTypesToEnumFlags(TShellObjectTypes objectTypes) { return static_cast<DWORD>(objectTypes.Bits() << 5); }
 
 std::shared_ptr<IShellFolder> DesktopFolder() { return DesktopShellFolder()->ShellFolder(); }
 
-std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* Folder, LPCITEMIDLIST ID, HWND Owner) {
-  std::shared_ptr<IShellFolder> parent = Folder ? Folder->ShellFolder() : nullptr;
+std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* folder, LPCITEMIDLIST id, HWND owner) {
+  std::shared_ptr<IShellFolder> parent = folder ? folder->ShellFolder() : nullptr;
   std::shared_ptr<IShellFolder> bound;
-  if (parent && SUCCEEDED(parent->BindToObject(ID, nullptr, bound)) && bound) return bound;
+  if (parent && SUCCEEDED(parent->BindToObject(id, nullptr, bound)) && bound) return bound;
   if (parent) {
     std::shared_ptr<IUnknown> object;
-    LPCITEMIDLIST items[] = {ID};
-    if (SUCCEEDED(parent->GetUIObjectOf(Owner, 1, items, IID_IShellFolder, nullptr, object)))
+    LPCITEMIDLIST items[] = {id};
+    if (SUCCEEDED(parent->GetUIObjectOf(owner, 1, items, IID_IShellFolder, nullptr, object)))
       if ((bound = std::dynamic_pointer_cast<IShellFolder>(object))) return bound;
-    if (SUCCEEDED(parent->CreateViewObject(Owner, IID_IShellFolder, object)))
+    if (SUCCEEDED(parent->CreateViewObject(owner, IID_IShellFolder, object)))
       if ((bound = std::dynamic_pointer_cast<IShellFolder>(object))) return bound;
   }
-  if (SUCCEEDED(DesktopFolder()->BindToObject(ID, nullptr, bound))) return bound;
+  if (SUCCEEDED(DesktopFolder()->BindToObject(id, nullptr, bound))) return bound;
   return nullptr;
 }
 
-std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST ID) {
-  std::shared_ptr<IShellFolder> folder = BindShellFolder(DesktopShellFolder(), ID, nullptr);
+std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST id) {
+  std::shared_ptr<IShellFolder> folder = BindShellFolder(DesktopShellFolder(), id, nullptr);
   if (!folder) folder = DesktopFolder();
-  return std::make_unique<TShellFolder>(DesktopShellFolder(), ID, folder);
+  return std::make_unique<TShellFolder>(DesktopShellFolder(), id, folder);
 }
 
-std::unique_ptr<TShellFolder> CreateRootFolder(String& Root) {
-  LPITEMIDLIST list = ParseRoot(Root);
-  if (!list) throw Exception(Format(u"Error setting path: \"%s\"", {Root}));
+std::unique_ptr<TShellFolder> CreateRootFolder(String& root) {
+  LPITEMIDLIST list = ParseRoot(root);
+  if (!list) throw Exception(Format(u"Error setting path: \"%s\"", {root}));
   std::unique_ptr<TShellFolder> folder = CreateRootFolderFromID(list);
   FreeItemIDList(list);
   return folder;

@@ -25,23 +25,23 @@ TAlignment AlignmentOfFormat(int format) {
 }
 
 // Folders first; within each group the parent folder's order.
-int FolderListCompare(TShellFolder* A, bool aIsFolder, TShellFolder* B, bool bIsFolder) {
-  if (!A || !B) return 0;
+int FolderListCompare(TShellFolder* a, bool aIsFolder, TShellFolder* b, bool bIsFolder) {
+  if (!a || !b) return 0;
   if (aIsFolder != bIsFolder) return int(bIsFolder) - int(aIsFolder);
-  std::shared_ptr<IShellFolder> parent = A->ParentShellFolder();
+  std::shared_ptr<IShellFolder> parent = a->ParentShellFolder();
   if (!parent) return 0;
-  return static_cast<int16_t>(parent->CompareIDs(0, A->RelativeID(), B->RelativeID()) & 0xFFFF);
+  return static_cast<int16_t>(parent->CompareIDs(0, a->RelativeID(), b->RelativeID()) & 0xFFFF);
 }
 
 }  // namespace
 
-const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem) {
+const std::vector<TFallbackColumn>& FallbackShellColumns(bool aFileSystem) {
   static const std::vector<TFallbackColumn> fileSystem = {{u"Name", taLeftJustify, 25},
                                                           {u"Size", taRightJustify, 10},
                                                           {u"Type", taLeftJustify, 10},
                                                           {u"Modified", taLeftJustify, 14}};
   static const std::vector<TFallbackColumn> other = {{u"Name", taLeftJustify, 25}};
-  return FileSystem ? fileSystem : other;
+  return aFileSystem ? fileSystem : other;
 }
 
 TCustomShellListView::TCustomShellListView(TComponent* owner)
@@ -49,8 +49,8 @@ TCustomShellListView::TCustomShellListView(TComponent* owner)
   SetOwnerData(true);
   SetHideSelection(false);
   OnData = [this](TPersistent*, TListItem* item) { ItemData(item); };
-  OnDataFind = [this](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start,
-                      int, bool wrap, int& index) { index = FindItem(find, text, start, wrap); };
+  OnDataFind = [this](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start, int, bool wrap,
+                      int& index) { index = FindItem(find, text, start, wrap); };
   OnEdited = [this](TPersistent*, TListItem* item, String& text) { ItemEdited(item, text); };
 }
 
@@ -61,9 +61,9 @@ TCustomShellListView::~TCustomShellListView() {
   FFolders.clear();
 }
 
-TShellFolder* TCustomShellListView::GetFolder(int Index) const {
-  if (Index < 0 || Index >= static_cast<int>(FFolders.size())) return nullptr;
-  return FFolders[static_cast<size_t>(Index)].get();
+TShellFolder* TCustomShellListView::GetFolder(int index) const {
+  if (index < 0 || index >= static_cast<int>(FFolders.size())) return nullptr;
+  return FFolders[static_cast<size_t>(index)].get();
 }
 
 TShellFolder* TCustomShellListView::SelectedFolder() const { return GetFolder(ItemIndex()); }
@@ -148,8 +148,7 @@ void TCustomShellListView::Populate() {
   std::shared_ptr<IEnumIDList> items;
   std::vector<std::pair<bool, std::unique_ptr<TShellFolder>>> found;
   if (FRootFolder && FRootFolder->ShellFolder() &&
-      FRootFolder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) == S_OK &&
-      items) {
+      FRootFolder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) == S_OK && items) {
     LPITEMIDLIST item = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
@@ -228,8 +227,7 @@ void TCustomShellListView::EnumColumns() {
   } else if (std::shared_ptr<IShellDetails> shellDetails = FRootFolder->ShellDetails()) {
     for (UINT column = 0;; ++column) {
       SHELLDETAILS details;
-      if (FAILED(shellDetails->GetDetailsOf(nullptr, column, &details)) || !AddShellColumn(details, added))
-        break;
+      if (FAILED(shellDetails->GetDetailsOf(nullptr, column, &details)) || !AddShellColumn(details, added)) break;
     }
   } else {
     for (const TFallbackColumn& fallback : FallbackShellColumns(FRootFolder->Properties().Contains(fpFileSystem)))
@@ -254,17 +252,17 @@ void TCustomShellListView::AddColumn(const String& caption, TAlignment alignment
   column->SetWidth(CharWidth() * chars);
 }
 
-void TCustomShellListView::NavigateToID(LPCITEMIDLIST ID) {
+void TCustomShellListView::NavigateToID(LPCITEMIDLIST id) {
   if (FUpdating) return;
-  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), ID)) return;
-  std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(ID);
+  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), id)) return;
+  std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(id);
   ClearFolders();
   FRootFolder = std::move(root);
   FRootJustSet = false;
   Repopulate();
 }
 
-void TCustomShellListView::SyncToID(LPCITEMIDLIST ID) { NavigateToID(ID); }
+void TCustomShellListView::SyncToID(LPCITEMIDLIST id) { NavigateToID(id); }
 
 // The folder gone up from is selected and focused in its parent, as the desktop's lists do.
 void TCustomShellListView::Back() {
@@ -412,34 +410,31 @@ void TCustomShellListView::WMContextMenu(TMessage& message) {
   message.Result = 1;
 }
 
-void TCustomShellListView::ExecuteCommand(const String& Verb, bool& Handled) {
-  if (SameText(Verb, u"rename") && Selected()) {
+void TCustomShellListView::ExecuteCommand(const String& verb, bool& handled) {
+  if (SameText(verb, u"rename") && Selected()) {
     Selected()->EditCaption();
-    Handled = true;
-  } else if (SameText(Verb, u"open") && SelectedFolder()) {
+    handled = true;
+  } else if (SameText(verb, u"open") && SelectedFolder()) {
     FSavedDirectory = CurrentDirectory();
     ChangeDirectory(ExtractFileDir(SelectedFolder()->PathName()));
   }
 }
 
-void TCustomShellListView::CommandCompleted(const String& Verb, bool Succeeded) {
-  if (SameText(Verb, u"open") && !FSavedDirectory.empty()) {
+void TCustomShellListView::CommandCompleted(const String& verb, bool succeeded) {
+  if (SameText(verb, u"open") && !FSavedDirectory.empty()) {
     ChangeDirectory(FSavedDirectory);
     FSavedDirectory.clear();
   }
-  if (Succeeded && (SameText(Verb, u"delete") || SameText(Verb, u"paste"))) Refresh();
+  if (succeeded && (SameText(verb, u"delete") || SameText(verb, u"paste"))) Refresh();
 }
 
 KES_PUBLISHED_CPP(TCustomShellListView) {}
 
 KES_PUBLISHED_CPP(TShellListView) {
-  b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus,
-             &TShellListView::SetAutoContextMenus)
+  b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus, &TShellListView::SetAutoContextMenus)
       .Default(true);
-  b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate)
-      .Default(true);
-  b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh)
-      .Default(false);
+  b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate).Default(true);
+  b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh).Default(false);
   b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
   b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);

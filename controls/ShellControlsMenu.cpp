@@ -12,11 +12,11 @@ std::shared_ptr<IContextMenu2>& ShownMenu() {
   return menu;
 }
 
-std::shared_ptr<IContextMenu> ItemContextMenu(TShellFolder* Folder, HWND owner) {
-  std::shared_ptr<IShellFolder> parent = Folder ? Folder->ParentShellFolder() : nullptr;
+std::shared_ptr<IContextMenu> ItemContextMenu(TShellFolder* folder, HWND owner) {
+  std::shared_ptr<IShellFolder> parent = folder ? folder->ParentShellFolder() : nullptr;
   if (!parent) return nullptr;
   std::shared_ptr<IUnknown> object;
-  LPCITEMIDLIST items[] = {Folder->RelativeID()};
+  LPCITEMIDLIST items[] = {folder->RelativeID()};
   if (FAILED(parent->GetUIObjectOf(owner, 1, items, IID_IContextMenu, nullptr, object))) return nullptr;
   return std::dynamic_pointer_cast<IContextMenu>(object);
 }
@@ -27,15 +27,15 @@ String VerbOf(IContextMenu& menu, UINT offset) {
   return Utf8ToString(verb);
 }
 
-void RunCommand(TWinControl* Control, IContextMenu& menu, UINT command) {
+void RunCommand(TWinControl* control, IContextMenu& menu, UINT command) {
   const String verb = VerbOf(menu, command - 1);
-  auto* handler = dynamic_cast<IShellCommandVerb*>(Control);
+  auto* handler = dynamic_cast<IShellCommandVerb*>(control);
   bool handled = false;
   if (handler) handler->ExecuteCommand(verb, handled);
   bool succeeded = handled;
   if (!handled) {
     CMINVOKECOMMANDINFO info;
-    info.hwnd = Control->Handle();
+    info.hwnd = control->Handle();
     info.lpVerb = MAKEINTRESOURCEA(command - 1);
     info.nShow = 1;
     succeeded = menu.InvokeCommand(&info) == S_OK;
@@ -45,24 +45,24 @@ void RunCommand(TWinControl* Control, IContextMenu& menu, UINT command) {
 
 }  // namespace
 
-void ShowShellContextMenu(TWinControl* Control, TShellFolder* Folder, int X, int Y) {
-  std::shared_ptr<IContextMenu> menu = ItemContextMenu(Folder, Control->Handle());
+void ShowShellContextMenu(TWinControl* control, TShellFolder* folder, int x, int y) {
+  std::shared_ptr<IContextMenu> menu = ItemContextMenu(folder, control->Handle());
   if (!menu) return;
-  const TPoint screen = Control->ClientToScreen(TPoint{X, Y});
+  const TPoint screen = control->ClientToScreen(TPoint{x, y});
   HMENU popup = CreatePopupMenu();
   menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
   ShownMenu() = std::dynamic_pointer_cast<IContextMenu2>(menu);
-  const int command = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0,
-                                     Control->Handle(), nullptr);
+  const int command =
+      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, control->Handle(), nullptr);
   ShownMenu().reset();
-  if (command > 0) RunCommand(Control, *menu, static_cast<UINT>(command));
+  if (command > 0) RunCommand(control, *menu, static_cast<UINT>(command));
   DestroyMenu(popup);
 }
 
-bool InvokeItemVerb(TShellFolder* Folder, const String& Verb) {
-  std::shared_ptr<IContextMenu> menu = ItemContextMenu(Folder, nullptr);
+bool InvokeItemVerb(TShellFolder* folder, const String& aVerb) {
+  std::shared_ptr<IContextMenu> menu = ItemContextMenu(folder, nullptr);
   if (!menu) return false;
-  const std::string verb = StringToUtf8(Verb);
+  const std::string verb = StringToUtf8(aVerb);
   CMINVOKECOMMANDINFO info;
   info.fMask = CMIC_MASK_ASYNCOK;
   info.lpVerb = verb.c_str();
@@ -72,7 +72,10 @@ bool InvokeItemVerb(TShellFolder* Folder, const String& Verb) {
 
 bool HandleContextMenuMessage(TMessage& message) {
   switch (message.Msg) {
-    case WM_DRAWITEM: case WM_MEASUREITEM: case WM_INITMENUPOPUP: case WM_MENUCHAR: break;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR: break;
     default: return false;
   }
   if (!ShownMenu()) return false;

@@ -41,37 +41,36 @@ struct TShellWatchState {
   }
 };
 
-DWORD NotifyFilterFlags(TNotifyFilters Filters) {
-  const auto bits = static_cast<DWORD>(Filters.Bits());
+DWORD NotifyFilterFlags(TNotifyFilters filters) {
+  const auto bits = static_cast<DWORD>(filters.Bits());
   return (bits & 0x1F) | ((bits & 0x20) ? 0x100 : 0);
 }
 
-TShellChangeThread::TShellChangeThread(TThreadMethod ChangeEvent)
+TShellChangeThread::TShellChangeThread(TThreadMethod changeEvent)
     : TThread(true), FState(std::make_shared<TShellWatchState>()) {
   SetFreeOnTerminate(true);
-  FState->ChangeEvent = std::move(ChangeEvent);
+  FState->ChangeEvent = std::move(changeEvent);
   FState->Mutex = CreateMutex(nullptr, TRUE, String());
   FState->Wake = CreateEvent(nullptr, FALSE, FALSE, String());
 }
 
 // The new watch is armed here, on the caller's thread, so a change made as soon as the options
 // are set is seen; the thread waits on it from its next round.
-void SetWatchOptions(TShellWatchState& state, const String& Directory, bool WatchSubTree,
-                     DWORD NotifyOptionFlags) {
-  const HANDLE armed = FindFirstChangeNotification(Directory, WatchSubTree, NotifyOptionFlags);
+void SetWatchOptions(TShellWatchState& state, const String& directory, bool watchSubTree, DWORD notifyOptionFlags) {
+  const HANDLE armed = FindFirstChangeNotification(directory, watchSubTree, notifyOptionFlags);
   TLocked lock;
-  state.Directory = Directory;
-  state.WatchSubTree = WatchSubTree;
-  state.Flags = NotifyOptionFlags;
+  state.Directory = directory;
+  state.WatchSubTree = watchSubTree;
+  state.Flags = notifyOptionFlags;
   if (state.Armed != INVALID_HANDLE_VALUE) FindCloseChangeNotification(state.Armed);
   state.Armed = armed;
   state.OptionsChanged = true;
   SetEvent(state.Wake);
 }
 
-void SetWatchEvent(TShellWatchState& state, TThreadMethod ChangeEvent) {
+void SetWatchEvent(TShellWatchState& state, TThreadMethod changeEvent) {
   TLocked lock;
-  state.ChangeEvent = std::move(ChangeEvent);
+  state.ChangeEvent = std::move(changeEvent);
 }
 
 // A change already on its way to the interface thread finds no event any more.
@@ -84,9 +83,8 @@ void FinishWatch(TShellWatchState& state) {
   ReleaseMutex(state.Mutex);
 }
 
-void TShellChangeThread::SetDirectoryOptions(const String& Directory, bool WatchSubTree,
-                                             DWORD NotifyOptionFlags) {
-  SetWatchOptions(*FState, Directory, WatchSubTree, NotifyOptionFlags);
+void TShellChangeThread::SetDirectoryOptions(const String& directory, bool watchSubTree, DWORD notifyOptionFlags) {
+  SetWatchOptions(*FState, directory, watchSubTree, notifyOptionFlags);
 }
 
 // Runs on the interface thread; an event cleared meanwhile runs no more.
@@ -175,11 +173,9 @@ void TCustomShellChangeNotifier::SetOnChange(TThreadMethod value) {
 KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}
 
 KES_PUBLISHED_CPP(TShellChangeNotifier) {
-  b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters,
-             &TShellChangeNotifier::SetNotifyFilters)
+  b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters, &TShellChangeNotifier::SetNotifyFilters)
       .Default(TNotifyFilters{nfFileNameChange, nfDirNameChange}.Bits());
   b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
-  b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree,
-             &TShellChangeNotifier::SetWatchSubTree)
+  b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree, &TShellChangeNotifier::SetWatchSubTree)
       .Default(true);
 }

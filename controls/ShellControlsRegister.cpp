@@ -1,4 +1,6 @@
 #include "controls/ShellControls.h"
 #include "platform/classes/ClassRegistry.h"
 
-void RegisterShellControlsClasses() { RegisterClasses<TShellTreeView, TShellListView, TShellChangeNotifier, TShellComboBox>(); }
+void RegisterShellControlsClasses() {
+  RegisterClasses<TShellTreeView, TShellListView, TShellChangeNotifier, TShellComboBox>();
+}

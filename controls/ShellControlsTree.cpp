@@ -44,8 +44,7 @@ void ChangeDirectory(const String& directory) {
   std::filesystem::current_path(StringToUtf8(directory), error);
 }
 
-TCustomShellTreeView::TCustomShellTreeView(TComponent* owner)
-    : TTreeView(owner), TShellFolderView({otFolders}) {}
+TCustomShellTreeView::TCustomShellTreeView(TComponent* owner) : TTreeView(owner), TShellFolderView({otFolders}) {}
 
 TCustomShellTreeView::~TCustomShellTreeView() {
   if (FListView) FListView->FTreeView = nullptr;
@@ -53,11 +52,11 @@ TCustomShellTreeView::~TCustomShellTreeView() {
   ClearItems();
 }
 
-TShellFolder* TCustomShellTreeView::FolderOf(TTreeNode* Node) const {
-  return Node ? static_cast<TShellFolder*>(Node->Data()) : nullptr;
+TShellFolder* TCustomShellTreeView::FolderOf(TTreeNode* node) const {
+  return node ? static_cast<TShellFolder*>(node->Data()) : nullptr;
 }
 
-TShellFolder* TCustomShellTreeView::GetFolder(int Index) { return FolderOf(Items()->Item(Index)); }
+TShellFolder* TCustomShellTreeView::GetFolder(int index) { return FolderOf(Items()->Item(index)); }
 
 TShellFolder* TCustomShellTreeView::SelectedFolder() const { return FolderOf(Selected()); }
 
@@ -82,11 +81,11 @@ TCustomImageList* TCustomShellTreeView::ChosenImages() const {
   return FUseShellImages ? SystemImageList(false) : nullptr;
 }
 
-void TCustomShellTreeView::SetNodeImages(TTreeNode* Node, TShellFolder* Folder) {
+void TCustomShellTreeView::SetNodeImages(TTreeNode* node, TShellFolder* folder) {
   if (!FUseShellImages || Images()) return;
-  Node->SetImageIndex(SmallIcon(Folder, false));
-  Node->SetSelectedIndex(SmallIcon(Folder, true));
-  if (Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
+  node->SetImageIndex(SmallIcon(folder, false));
+  node->SetSelectedIndex(SmallIcon(folder, true));
+  if (node->SelectedIndex() == 0) node->SetSelectedIndex(node->ImageIndex());
 }
 
 void TCustomShellTreeView::CreateWnd() {
@@ -191,8 +190,8 @@ void TCustomShellTreeView::SetShellComboBox(TCustomShellComboBox* value) {
   LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellTreeView);
 }
 
-void TCustomShellTreeView::PopulateNode(TTreeNode* Node) {
-  TShellFolder* folder = FolderOf(Node);
+void TCustomShellTreeView::PopulateNode(TTreeNode* node) {
+  TShellFolder* folder = FolderOf(node);
   if (!folder || !folder->ShellFolder()) return;
   THourGlass hourGlass;
   Items()->BeginUpdate();
@@ -201,37 +200,37 @@ void TCustomShellTreeView::PopulateNode(TTreeNode* Node) {
     LPITEMIDLIST item = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
-      InitNode(Items()->AddChild(Node, String()), item, Node);
+      InitNode(Items()->AddChild(node, String()), item, node);
       FreeItemIDList(item);
     }
-    SortChildNodes(Node);
+    SortChildNodes(node);
   }
   Items()->EndUpdate();
 }
 
-void TCustomShellTreeView::InitNode(TTreeNode* Node, LPCITEMIDLIST ID, TTreeNode* ParentNode) {
-  TShellFolder* parent = FolderOf(ParentNode);
-  auto folder = std::make_unique<TShellFolder>(parent, ID, BindShellFolder(parent, ID, nullptr));
-  Node->SetText(folder->DisplayName());
-  SetNodeImages(Node, folder.get());
-  Node->SetHasChildren(folder->SubFolders());
-  if (folder->Properties().Contains(fpShared)) Node->SetOverlayIndex(0);
+void TCustomShellTreeView::InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode) {
+  TShellFolder* parent = FolderOf(parentNode);
+  auto folder = std::make_unique<TShellFolder>(parent, id, BindShellFolder(parent, id, nullptr));
+  node->SetText(folder->DisplayName());
+  SetNodeImages(node, folder.get());
+  node->SetHasChildren(folder->SubFolders());
+  if (folder->Properties().Contains(fpShared)) node->SetOverlayIndex(0);
   if (FObjectTypes.Contains(otNonFolders) && folder->ShellFolder())
-    Node->SetHasChildren(HasEnumerableItems(folder.get(), ObjectTypesToEnumFlags(FObjectTypes)));
+    node->SetHasChildren(HasEnumerableItems(folder.get(), ObjectTypesToEnumFlags(FObjectTypes)));
   TShellFolder* added = folder.release();
-  Node->SetData(added);
+  node->SetData(added);
   bool canAdd = true;
   if (OnAddFolder) OnAddFolder(this, added, canAdd);
-  if (!canAdd) Node->Delete();
+  if (!canAdd) node->Delete();
 }
 
-void TCustomShellTreeView::SortChildNodes(TTreeNode* Node) {
-  Node->CustomSort(
+void TCustomShellTreeView::SortChildNodes(TTreeNode* node) {
+  node->CustomSort(
       [this](TTreeNode* a, TTreeNode* b, intptr_t) {
         TShellFolder* first = FolderOf(a);
         std::shared_ptr<IShellFolder> parent = first->ParentShellFolder();
-        return static_cast<int>(static_cast<int16_t>(
-            parent->CompareIDs(0, first->RelativeID(), FolderOf(b)->RelativeID()) & 0xFFFF));
+        return static_cast<int>(
+            static_cast<int16_t>(parent->CompareIDs(0, first->RelativeID(), FolderOf(b)->RelativeID()) & 0xFFFF));
       },
       0, false);
 }
@@ -269,36 +268,36 @@ bool TCustomShellTreeView::CanChange(TTreeNode* node) {
   return allowed;
 }
 
-void TCustomShellTreeView::SelectPath(const String& APath) {
+void TCustomShellTreeView::SelectPath(const String& path) {
   LPITEMIDLIST list = nullptr;
-  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, APath, nullptr, &list, nullptr)))
-    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {APath}));
+  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, path, nullptr, &list, nullptr)))
+    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {path}));
   SelectID(list);
   FreeItemIDList(list);
 }
 
-TTreeNode* TCustomShellTreeView::FindNodeByID(LPCITEMIDLIST ID, TTreeNode* Start) {
-  for (TTreeNode* node = Start; node; node = node->GetNext()) {
-    if (node != Start && node->Level() <= Start->Level()) break;
-    if (FolderOf(node) && SameItemIDList(FolderOf(node)->AbsoluteID(), ID)) return node;
+TTreeNode* TCustomShellTreeView::FindNodeByID(LPCITEMIDLIST id, TTreeNode* start) {
+  for (TTreeNode* node = start; node; node = node->GetNext()) {
+    if (node != start && node->Level() <= start->Level()) break;
+    if (FolderOf(node) && SameItemIDList(FolderOf(node)->AbsoluteID(), id)) return node;
   }
   return nullptr;
 }
 
-void TCustomShellTreeView::SelectID(LPCITEMIDLIST ID) {
+void TCustomShellTreeView::SelectID(LPCITEMIDLIST id) {
   if (ComponentState().Contains(csLoading)) return;
-  if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), ID)) return;
+  if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), id)) return;
   WhileUpdating(FUpdating, [&] {
     Items()->BeginUpdate();
     TTreeNode* start = Items()->GetFirstNode();
-    std::unique_ptr<TIDListList> ancestors = AncestorIDLists(ID);
+    std::unique_ptr<TIDListList> ancestors = AncestorIDLists(id);
     for (LPITEMIDLIST ancestor : *ancestors)
       if (TTreeNode* found = FindNodeByID(ancestor, start)) {
         found->Expand(false);
         start = found;
       }
     FreeIDListList(std::move(ancestors));
-    TTreeNode* target = FindNodeByID(ID, start);
+    TTreeNode* target = FindNodeByID(id, start);
     Items()->EndUpdate();
     SetSelected(target);
     if (target && FListView) FListView->SyncToID(FolderOf(target)->AbsoluteID());
@@ -306,14 +305,14 @@ void TCustomShellTreeView::SelectID(LPCITEMIDLIST ID) {
   });
 }
 
-void TCustomShellTreeView::Refresh(TTreeNode* Node) {
-  TShellFolder* folder = FolderOf(Node);
+void TCustomShellTreeView::Refresh(TTreeNode* node) {
+  TShellFolder* folder = FolderOf(node);
   if (!folder || !folder->ShellFolder()) return;
   LPITEMIDLIST top = TopItem() ? DuplicateItemIDList(FolderOf(TopItem())->AbsoluteID()) : nullptr;
   LPITEMIDLIST selected = SelectedFolder() ? DuplicateItemIDList(SelectedFolder()->AbsoluteID()) : nullptr;
   THourGlass hourGlass;
   Items()->BeginUpdate();
-  TTreeNode* fresh = Items()->Insert(Node, String());
+  TTreeNode* fresh = Items()->Insert(node, String());
   auto freshFolder = std::make_unique<TShellFolder>(folder->Parent(), folder->RelativeID(), folder->ShellFolder());
   TShellFolder* made = freshFolder.get();
   fresh->SetData(freshFolder.release());
@@ -321,12 +320,12 @@ void TCustomShellTreeView::Refresh(TTreeNode* Node) {
   SetNodeImages(fresh, made);
   fresh->SetHasChildren(made->SubFolders());
   fresh->SetText(made->DisplayName());
-  for (TTreeNode* old = Node; old; old = old->GetNext()) {
-    if (old != Node && old->Level() <= Node->Level()) break;
+  for (TTreeNode* old = node; old; old = old->GetNext()) {
+    if (old != node && old->Level() <= node->Level()) break;
     if (old->Expanded())
       if (TTreeNode* match = FindNodeByID(FolderOf(old)->AbsoluteID(), fresh)) match->Expand(false);
   }
-  Node->Delete();
+  node->Delete();
   TTreeNode* reselected = selected ? FindNodeByID(selected, Items()->GetFirstNode()) : nullptr;
   TTreeNode* reTop = top ? FindNodeByID(top, Items()->GetFirstNode()) : nullptr;
   Items()->EndUpdate();
@@ -370,27 +369,27 @@ void TCustomShellTreeView::WMContextMenu(TMessage& message) {
   message.Result = 1;
 }
 
-void TCustomShellTreeView::ExecuteCommand(const String& Verb, bool& Handled) {
-  if (SameText(Verb, u"rename") && Selected()) {
+void TCustomShellTreeView::ExecuteCommand(const String& verb, bool& handled) {
+  if (SameText(verb, u"rename") && Selected()) {
     Selected()->EditText();
-    Handled = true;
-  } else if (SameText(Verb, u"open") && SelectedFolder()) {
+    handled = true;
+  } else if (SameText(verb, u"open") && SelectedFolder()) {
     FSavedDirectory = CurrentDirectory();
     ChangeDirectory(ExtractFileDir(SelectedFolder()->PathName()));
   }
 }
 
-void TCustomShellTreeView::CommandCompleted(const String& Verb, bool Succeeded) {
-  if (SameText(Verb, u"open") && !FSavedDirectory.empty()) {
+void TCustomShellTreeView::CommandCompleted(const String& verb, bool succeeded) {
+  if (SameText(verb, u"open") && !FSavedDirectory.empty()) {
     ChangeDirectory(FSavedDirectory);
     FSavedDirectory.clear();
   }
-  if (!Succeeded || !Selected()) return;
-  if (SameText(Verb, u"delete")) {
+  if (!succeeded || !Selected()) return;
+  if (SameText(verb, u"delete")) {
     // The node goes only when nothing, neither a file nor a folder, is left at its path.
     const String path = SelectedFolder()->PathName();
     if (!FileExists(path) && !DirectoryExists(path)) Selected()->Delete();
-  } else if (SameText(Verb, u"paste")) {
+  } else if (SameText(verb, u"paste")) {
     Refresh(Selected());
   }
 }
@@ -398,17 +397,14 @@ void TCustomShellTreeView::CommandCompleted(const String& Verb, bool Succeeded) 
 KES_PUBLISHED_CPP(TCustomShellTreeView) {}
 
 KES_PUBLISHED_CPP(TShellTreeView) {
-  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
-             &TShellTreeView::SetAutoContextMenus)
+  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus, &TShellTreeView::SetAutoContextMenus)
       .Default(true);
-  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
-      .Default(false);
+  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh).Default(false);
   b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
   b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
   b.Property(u"ShellComboBox", &TShellTreeView::ShellComboBox, &TShellTreeView::SetShellComboBox);
   b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
-  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
-      .Default(true);
+  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages).Default(true);
   b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
 }

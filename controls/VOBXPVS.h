@@ -12,8 +12,7 @@ using vad_toolbar::HTHEME;
 struct TVisualStylesEntries {
   BOOL (*IsThemeActive)() = nullptr;
   HTHEME (*OpenThemeData)(HWND window, const char16_t* classList) = nullptr;
-  LONG (*DrawThemeBackground)(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-                              const RECT* clip) = nullptr;
+  LONG (*DrawThemeBackground)(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip) = nullptr;
   LONG (*CloseThemeData)(HTHEME theme) = nullptr;
 };
 

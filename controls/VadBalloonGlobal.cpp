@@ -19,8 +19,8 @@ std::unique_ptr<TGlobalCtrl>& GlobalHolder() {
 // The stock icons in image order: application, error, information, question, warning.
 constexpr int kStockIcons[] = {IDI_APPLICATION, IDI_HAND, IDI_ASTERISK, IDI_QUESTION, IDI_EXCLAMATION};
 
-int StockImageOf(TQvIconKind Kind) {
-  switch (Kind) {
+int StockImageOf(TQvIconKind kind) {
+  switch (kind) {
     case ikApplication: return 0;
     case ikError: return 1;
     case ikQuestion: return 3;
@@ -32,8 +32,8 @@ int StockImageOf(TQvIconKind Kind) {
   return 2;
 }
 
-const char16_t* SchemeKeyOf(TQvIconKind Kind) {
-  switch (Kind) {
+const char16_t* SchemeKeyOf(TQvIconKind kind) {
+  switch (kind) {
     case ikError: return u"SystemHand\\.Current";
     case ikInformation: return u"SystemAsterisk\\.Current";
     case ikQuestion: return u"SystemQuestion\\.Current";
@@ -45,11 +45,11 @@ const char16_t* SchemeKeyOf(TQvIconKind Kind) {
   return u"SystemNotification\\.Current";
 }
 
-String ReadSchemeSound(const char16_t* Key) {
+String ReadSchemeSound(const char16_t* key) {
   try {
     TRegistry registry(KEY_READ);
     registry.SetRootKey(HKEY_CURRENT_USER);
-    if (!registry.OpenKeyReadOnly(String(u"\\AppEvents\\Schemes\\Apps\\.Default\\") + Key)) return String();
+    if (!registry.OpenKeyReadOnly(String(u"\\AppEvents\\Schemes\\Apps\\.Default\\") + key)) return String();
     String file = ExpandEnvironmentStrings(registry.ReadString(String()));
     if (file.size() > 4096) file.resize(4096);
     return file;
@@ -86,22 +86,22 @@ TQvBalloonHint* TGlobalCtrl::MainCtrl() {
   return FMainCtrl;
 }
 
-void TGlobalCtrl::SetMainCtrl(TQvBalloonHint* Value) {
-  if (FMainCtrl == Value) return;
+void TGlobalCtrl::SetMainCtrl(TQvBalloonHint* value) {
+  if (FMainCtrl == value) return;
   if (FMainCtrl && FMainCtrl->Owner() != this) FMainCtrl->RemoveFreeNotification(this);
-  FMainCtrl = Value;
+  FMainCtrl = value;
   if (FMainCtrl && FMainCtrl->Owner() != this) FMainCtrl->FreeNotification(this);
   if (!FMainCtrl) SetUseBalloonAsApplicationHint(false);
 }
 
-void TGlobalCtrl::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMainCtrl) SetMainCtrl(nullptr);
+void TGlobalCtrl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMainCtrl) SetMainCtrl(nullptr);
 }
 
-void TGlobalCtrl::SetBkColor(TColor Value) {
-  if (FBkColor == Value) return;
-  FBkColor = Value;
+void TGlobalCtrl::SetBkColor(TColor value) {
+  if (FBkColor == value) return;
+  FBkColor = value;
   if (FNeedUpdateBkColor) LoadDefaultImages();
 }
 
@@ -119,25 +119,24 @@ void TGlobalCtrl::LoadDefaultImages() {
   }
 }
 
-bool TGlobalCtrl::UsableCustomImage(int AImageIndex) {
+bool TGlobalCtrl::UsableCustomImage(int imageIndex) {
   TCustomImageList* images = MainCtrl()->Images();
-  return images && AImageIndex >= 0 && AImageIndex < images->Count();
+  return images && imageIndex >= 0 && imageIndex < images->Count();
 }
 
-void TGlobalCtrl::DrawHintImage(TCanvas& ACanvas, int X, int Y, TColor ABkColor) {
+void TGlobalCtrl::DrawHintImage(TCanvas& canvas, int x, int y, TColor bkColor) {
   TQvBalloonHint& main = *MainCtrl();
-  DrawHintImage(ACanvas, X, Y, main.DefaultIcon(), main.DefaultImageIndex(), ABkColor);
+  DrawHintImage(canvas, x, y, main.DefaultIcon(), main.DefaultImageIndex(), bkColor);
 }
 
-void TGlobalCtrl::DrawHintImage(TCanvas& ACanvas, int X, int Y, TQvIconKind AIconKind, int AImageIndex,
-                                TColor ABkColor) {
-  if (AIconKind == ikNone) return;
-  if (AIconKind == ikCustom && UsableCustomImage(AImageIndex)) {
-    MainCtrl()->Images()->Draw(&ACanvas, X, Y, AImageIndex);
+void TGlobalCtrl::DrawHintImage(TCanvas& canvas, int x, int y, TQvIconKind iconKind, int imageIndex, TColor bkColor) {
+  if (iconKind == ikNone) return;
+  if (iconKind == ikCustom && UsableCustomImage(imageIndex)) {
+    MainCtrl()->Images()->Draw(&canvas, x, y, imageIndex);
     return;
   }
-  SetBkColor(ABkColor);
-  FDefaultImages->Draw(&ACanvas, X, Y, StockImageOf(AIconKind));
+  SetBkColor(bkColor);
+  FDefaultImages->Draw(&canvas, x, y, StockImageOf(iconKind));
 }
 
 TPoint TGlobalCtrl::HintImageSize() {
@@ -145,9 +144,9 @@ TPoint TGlobalCtrl::HintImageSize() {
   return HintImageSize(main.DefaultIcon(), main.DefaultImageIndex());
 }
 
-TPoint TGlobalCtrl::HintImageSize(TQvIconKind AIconKind, int AImageIndex) {
-  if (AIconKind == ikNone) return TPoint{0, 0};
-  if (AIconKind == ikCustom && UsableCustomImage(AImageIndex)) {
+TPoint TGlobalCtrl::HintImageSize(TQvIconKind iconKind, int imageIndex) {
+  if (iconKind == ikNone) return TPoint{0, 0};
+  if (iconKind == ikCustom && UsableCustomImage(imageIndex)) {
     TCustomImageList& images = *MainCtrl()->Images();
     return TPoint{images.Width(), images.Height()};
   }
@@ -157,27 +156,28 @@ TPoint TGlobalCtrl::HintImageSize(TQvIconKind AIconKind, int AImageIndex) {
 // ---- sounds ----
 
 void TGlobalCtrl::LoadSounds() {
-  for (size_t kind = 0; kind < EnumCount<TQvIconKind>; ++kind) FSounds[kind] = ReadSchemeSound(SchemeKeyOf(TQvIconKind(kind)));
+  for (size_t kind = 0; kind < EnumCount<TQvIconKind>; ++kind)
+    FSounds[kind] = ReadSchemeSound(SchemeKeyOf(TQvIconKind(kind)));
 }
 
-void TGlobalCtrl::PlaySound(TQvIconKind AIconKind) {
-  const String& file = FSounds[AIconKind];
+void TGlobalCtrl::PlaySound(TQvIconKind iconKind) {
+  const String& file = FSounds[iconKind];
   if (!file.empty()) ::PlaySound(file, nullptr, SND_ASYNC | SND_NOSTOP | SND_FILENAME);
 }
 
 // ---- application hints ----
 
-void TGlobalCtrl::SetUseBalloonAsApplicationHint(bool Value) {
-  if (FUseBalloonAsApplicationHint == Value) return;
-  FUseBalloonAsApplicationHint = Value;
+void TGlobalCtrl::SetUseBalloonAsApplicationHint(bool value) {
+  if (FUseBalloonAsApplicationHint == value) return;
+  FUseBalloonAsApplicationHint = value;
   if (!Application || (FMainCtrl && FMainCtrl->ComponentState().Contains(csDesigning))) return;
   Application->CancelHint();
-  if (Value) {
+  if (value) {
     FOldHintWindowClass = Application->HintWindowClass;
     FOldShowHint = Application->OnShowHint;
-    Application->HintWindowClass = [](TComponent* AOwner) -> THintWindow* { return new TQvBalloonWindow(AOwner); };
-    Application->OnShowHint = [this](String& HintStr, bool& CanShow, THintInfo& HintInfo) {
-      ShowHint(HintStr, CanShow, HintInfo);
+    Application->HintWindowClass = [](TComponent* owner) -> THintWindow* { return new TQvBalloonWindow(owner); };
+    Application->OnShowHint = [this](String& hintStr, bool& canShow, THintInfo& hintInfo) {
+      ShowHint(hintStr, canShow, hintInfo);
     };
   } else {
     Application->HintWindowClass = FOldHintWindowClass;
@@ -185,7 +185,7 @@ void TGlobalCtrl::SetUseBalloonAsApplicationHint(bool Value) {
   }
 }
 
-void TGlobalCtrl::ShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
-  if (FOldShowHint) FOldShowHint(HintStr, CanShow, HintInfo);
-  if (FMainCtrl && FMainCtrl->MaxWidth() > 0) HintInfo.HintMaxWidth = FMainCtrl->MaxWidth();
+void TGlobalCtrl::ShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo) {
+  if (FOldShowHint) FOldShowHint(hintStr, canShow, hintInfo);
+  if (FMainCtrl && FMainCtrl->MaxWidth() > 0) hintInfo.HintMaxWidth = FMainCtrl->MaxWidth();
 }

@@ -17,8 +17,8 @@ constexpr UINT_PTR kHintTimer = 1;
 
 }  // namespace
 
-TQvBalloonHint::TQvBalloonHint(TComponent* AOwner)
-    : TComponent(AOwner), FHint(std::make_unique<TQvBalloonWindowEx>(this)) {
+TQvBalloonHint::TQvBalloonHint(TComponent* owner)
+    : TComponent(owner), FHint(std::make_unique<TQvBalloonWindowEx>(this)) {
   RouteWindowEvents();
   GlobalCtrl().SetMainCtrl(this);
 }
@@ -39,28 +39,28 @@ void TQvBalloonHint::RouteWindowEvents() {
   window.OnDblClick = [this](TPersistent*) {
     if (OnDblClick) OnDblClick(this);
   };
-  window.OnMouseDown = [this](TPersistent*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  window.OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
   };
-  window.OnMouseMove = [this](TPersistent*, TShiftState Shift, int X, int Y) {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  window.OnMouseMove = [this](TPersistent*, TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
   };
-  window.OnMouseUp = [this](TPersistent*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  window.OnMouseUp = [this](TPersistent*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
   };
 }
 
-void TQvBalloonHint::SetImages(TCustomImageList* Value) {
+void TQvBalloonHint::SetImages(TCustomImageList* value) {
   TComponent* reference = FImages;
-  if (ReplaceComponentReference(this, Value, reference)) FImages = Value;
+  if (ReplaceComponentReference(this, value, reference)) FImages = value;
 }
 
-void TQvBalloonHint::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
+void TQvBalloonHint::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
   // The form is past its window: its hook goes with it, so only forget it.
-  if (AComponent == FHookedForm) {
+  if (component == FHookedForm) {
     FHookedForm = nullptr;
     FData.RAnchorWindow = nullptr;
     CancelHint();
@@ -71,67 +71,66 @@ bool TQvBalloonHint::UseBalloonAsApplicationHint() const {
   return GlobalCtrlExists() && GlobalCtrl().UseBalloonAsApplicationHint();
 }
 
-void TQvBalloonHint::SetUseBalloonAsApplicationHint(bool Value) { GlobalCtrl().SetUseBalloonAsApplicationHint(Value); }
+void TQvBalloonHint::SetUseBalloonAsApplicationHint(bool value) { GlobalCtrl().SetUseBalloonAsApplicationHint(value); }
 
 // ---- showing ----
 
-void TQvBalloonHint::Prepare(const String& AHint, const String& AHeader, TQvIconKind AIconKind, int AImageIndex,
-                             int VisibleTime) {
+void TQvBalloonHint::Prepare(const String& hint, const String& header, TQvIconKind iconKind, int imageIndex,
+                             int visibleTime) {
   CancelHint();
-  FData.RUTF8Hint = StringToUtf8(AHint);
-  FData.RUTF8Header = StringToUtf8(AHeader);
-  FData.RIconKind = AIconKind;
-  FData.RImageIndex = AImageIndex;
-  FData.RVisibleTime = VisibleTime;
+  FData.RUTF8Hint = StringToUtf8(hint);
+  FData.RUTF8Header = StringToUtf8(header);
+  FData.RIconKind = iconKind;
+  FData.RImageIndex = imageIndex;
+  FData.RVisibleTime = visibleTime;
 }
 
-void TQvBalloonHint::ActivateHint(TControl* ACtrl, const String& AHint, const String& AHeader, int VisibleTime) {
-  ActivateHint(ACtrl, AHint, ikNone, AHeader, VisibleTime);
+void TQvBalloonHint::ActivateHint(TControl* ctrl, const String& hint, const String& header, int visibleTime) {
+  ActivateHint(ctrl, hint, ikNone, header, visibleTime);
 }
 
-void TQvBalloonHint::ActivateHint(TControl* ACtrl, const String& AHint, int AImageIndex, const String& AHeader,
-                                  int VisibleTime) {
-  if (!ACtrl) return;
-  Prepare(AHint, AHeader, ikCustom, AImageIndex, VisibleTime);
-  AnchorAtControl(ACtrl);
+void TQvBalloonHint::ActivateHint(TControl* ctrl, const String& hint, int imageIndex, const String& header,
+                                  int visibleTime) {
+  if (!ctrl) return;
+  Prepare(hint, header, ikCustom, imageIndex, visibleTime);
+  AnchorAtControl(ctrl);
 }
 
-void TQvBalloonHint::ActivateHint(TControl* ACtrl, const String& AHint, TQvIconKind AIconKind,
-                                  const String& AHeader, int VisibleTime) {
-  if (!ACtrl) return;
-  Prepare(AHint, AHeader, AIconKind, -1, VisibleTime);
-  AnchorAtControl(ACtrl);
+void TQvBalloonHint::ActivateHint(TControl* ctrl, const String& hint, TQvIconKind iconKind, const String& header,
+                                  int visibleTime) {
+  if (!ctrl) return;
+  Prepare(hint, header, iconKind, -1, visibleTime);
+  AnchorAtControl(ctrl);
 }
 
-void TQvBalloonHint::ActivateHintPos(TCustomForm* AAnchorWindow, const TPoint& AAnchorPosition,
-                                     const String& AHeader, const String& AHint, int VisibleTime,
-                                     TQvIconKind AIconKind, int AImageIndex) {
-  Prepare(AHint, AHeader, AIconKind, AImageIndex, VisibleTime);
-  FData.RAnchorWindow = AAnchorWindow;
-  FData.RAnchorPosition = AAnchorPosition;
+void TQvBalloonHint::ActivateHintPos(TCustomForm* anchorWindow, const TPoint& anchorPosition, const String& header,
+                                     const String& hint, int visibleTime, TQvIconKind iconKind, int imageIndex) {
+  Prepare(hint, header, iconKind, imageIndex, visibleTime);
+  FData.RAnchorWindow = anchorWindow;
+  FData.RAnchorPosition = anchorPosition;
   FData.RSwitchHeight = 0;
   ShowBalloon();
 }
 
-void TQvBalloonHint::ActivateHintRect(const TRect& ARect, const String& AHeader, const String& AHint,
-                                      int VisibleTime, TQvIconKind AIconKind, int AImageIndex) {
-  Prepare(AHint, AHeader, AIconKind, AImageIndex, VisibleTime);
+void TQvBalloonHint::ActivateHintRect(const TRect& rect, const String& header, const String& hint, int visibleTime,
+                                      TQvIconKind iconKind, int imageIndex) {
+  Prepare(hint, header, iconKind, imageIndex, visibleTime);
   FData.RAnchorWindow = nullptr;
-  FData.RAnchorPosition = TPoint{(ARect.Left + ARect.Right) / 2, ARect.Bottom};
-  FData.RSwitchHeight = ARect.Bottom - ARect.Top;
+  FData.RAnchorPosition = TPoint{(rect.Left + rect.Right) / 2, rect.Bottom};
+  FData.RSwitchHeight = rect.Bottom - rect.Top;
   ShowBalloon();
 }
 
-void TQvBalloonHint::AnchorAtControl(TControl* ACtrl) {
-  TCustomForm* form = GetParentForm(ACtrl);
+void TQvBalloonHint::AnchorAtControl(TControl* ctrl) {
+  TCustomForm* form = GetParentForm(ctrl);
   FData.RAnchorWindow = form;
-  if (ACtrl == form) {
+  if (ctrl == form) {
     FData.RAnchorPosition = TPoint{form->Width() / 2, form->ClientHeight()};
   } else {
-    const TPoint bottomMiddle = ACtrl->ClientToScreen(TPoint{ACtrl->Width() / 2, ACtrl->Height()});
+    const TPoint bottomMiddle = ctrl->ClientToScreen(TPoint{ctrl->Width() / 2, ctrl->Height()});
     FData.RAnchorPosition = form ? form->ScreenToClient(bottomMiddle) : bottomMiddle;
   }
-  FData.RSwitchHeight = ACtrl->Height();
+  FData.RSwitchHeight = ctrl->Height();
   ShowBalloon();
 }
 
@@ -150,12 +149,12 @@ void TQvBalloonHint::ChooseAnimation() {
   }
 }
 
-TPoint TQvBalloonHint::AnchorToScreen(const TPoint& P) const {
-  return FData.RAnchorWindow ? FData.RAnchorWindow->ClientToScreen(P) : P;
+TPoint TQvBalloonHint::AnchorToScreen(const TPoint& p) const {
+  return FData.RAnchorWindow ? FData.RAnchorWindow->ClientToScreen(p) : p;
 }
 
-TPoint TQvBalloonHint::ScreenToAnchor(const TPoint& P) const {
-  return FData.RAnchorWindow ? FData.RAnchorWindow->ScreenToClient(P) : P;
+TPoint TQvBalloonHint::ScreenToAnchor(const TPoint& p) const {
+  return FData.RAnchorWindow ? FData.RAnchorWindow->ScreenToClient(p) : p;
 }
 
 void TQvBalloonHint::ShowBalloon() {
@@ -168,11 +167,11 @@ void TQvBalloonHint::ShowBalloon() {
   FActive = true;
   if (FData.RAnchorWindow) HookAnchorForm();
   const int width = FMaxWidth > 0 ? FMaxWidth : GetSystemMetrics(SM_CXSCREEN);
-  TRect R = FHint->CalcHintRectUTF8(width, FData.RUTF8Hint, &FData);
+  TRect r = FHint->CalcHintRectUTF8(width, FData.RUTF8Hint, &FData);
   const TPoint anchor = AnchorToScreen(FData.RAnchorPosition);
-  R = TRect{R.Left + anchor.X, R.Top + anchor.Y, R.Right + anchor.X, R.Bottom + anchor.Y};
+  r = TRect{r.Left + anchor.X, r.Top + anchor.Y, r.Right + anchor.X, r.Bottom + anchor.Y};
   if (FOptions.Contains(boPlaySound)) GlobalCtrl().PlaySound(FData.RIconKind);
-  FHint->ShowBalloonWindow(R);
+  FHint->ShowBalloonWindow(r);
   FData.RAnchorPosition = ScreenToAnchor(FHint->BoundsRect().TopLeft());
   FData.RStemPointPosition = ScreenToAnchor(FHint->StemPointPosition());
   if (FData.RVisibleTime > 0) StartHintTimer(FData.RVisibleTime);
@@ -196,10 +195,10 @@ void TQvBalloonHint::CloseButtonClicked() {
   if (canClose) CancelHint();
 }
 
-void TQvBalloonHint::StartHintTimer(int Milliseconds) {
+void TQvBalloonHint::StartHintTimer(int milliseconds) {
   StopHintTimer();
-  if (!FHandle) FHandle = AllocateHWndEx([this](TMessage& Message) { UtilityWndProc(Message); });
-  if (FHandle && SetTimer(FHandle, kHintTimer, UINT(Milliseconds), nullptr) != 0) FTimerActive = true;
+  if (!FHandle) FHandle = AllocateHWndEx([this](TMessage& message) { UtilityWndProc(message); });
+  if (FHandle && SetTimer(FHandle, kHintTimer, UINT(milliseconds), nullptr) != 0) FTimerActive = true;
   else CancelHint();
 }
 
@@ -208,9 +207,9 @@ void TQvBalloonHint::StopHintTimer() {
   FTimerActive = false;
 }
 
-void TQvBalloonHint::UtilityWndProc(TMessage& Message) {
-  if (Message.Msg != WM_TIMER) {
-    Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+void TQvBalloonHint::UtilityWndProc(TMessage& message) {
+  if (message.Msg != WM_TIMER) {
+    message.Result = DefWindowProc(FHandle, message.Msg, message.WParam, message.LParam);
     return;
   }
   try {
@@ -235,17 +234,17 @@ void TQvBalloonHint::UnhookAnchorForm() {
   FHookedForm = nullptr;
 }
 
-bool TQvBalloonHint::AnchorFormHook(TMessage& Message) {
+bool TQvBalloonHint::AnchorFormHook(TMessage& message) {
   TCustomForm* form = FHookedForm;
   if (!form || form->ComponentState().Contains(csDestroying)) return false;
-  switch (Message.Msg) {
+  switch (message.Msg) {
     case WM_MOVE: FHint->MoveBalloon(form->ClientToScreen(FData.RAnchorPosition)); break;
     case WM_SIZE:  // a minimized form only hides the balloon (WM_WINDOWPOSCHANGED)
-      if (Message.WParam != SIZE_MINIMIZED && !form->ClientRect().Contains(FData.RStemPointPosition)) CancelHint();
+      if (message.WParam != SIZE_MINIMIZED && !form->ClientRect().Contains(FData.RStemPointPosition)) CancelHint();
       break;
     case WM_CLOSE: CancelHint(); break;
     case WM_ACTIVATE:
-      if (LOWORD(Message.WParam) == WA_INACTIVE) FHint->PlaceAboveAnchor();
+      if (LOWORD(message.WParam) == WA_INACTIVE) FHint->PlaceAboveAnchor();
       else FHint->MakeTopmost();
       break;
     case WM_NCACTIVATE:

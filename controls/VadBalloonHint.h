@@ -13,34 +13,39 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 
 enum TQvBalloonOption : uint8_t {
-  boUseDefaultHeader, boUseDefaultIcon, boUseDefaultImageIndex, boShowCloseBtn, boCustomAnimation, boPlaySound
+  boUseDefaultHeader,
+  boUseDefaultIcon,
+  boUseDefaultImageIndex,
+  boShowCloseBtn,
+  boCustomAnimation,
+  boPlaySound
 };
-KES_ENUM(TQvBalloonOption, u"boUseDefaultHeader", u"boUseDefaultIcon", u"boUseDefaultImageIndex",
-         u"boShowCloseBtn", u"boCustomAnimation", u"boPlaySound")
+KES_ENUM(TQvBalloonOption, u"boUseDefaultHeader", u"boUseDefaultIcon", u"boUseDefaultImageIndex", u"boShowCloseBtn",
+         u"boCustomAnimation", u"boPlaySound")
 using TQvBalloonOptions = Set<TQvBalloonOption, uint8_t>;
 
 enum TQvApplicationHintOption : uint8_t { ahShowHeaderInHint, ahShowIconInHint, ahPlaySound };
 KES_ENUM(TQvApplicationHintOption, u"ahShowHeaderInHint", u"ahShowIconInHint", u"ahPlaySound")
 using TQvApplicationHintOptions = Set<TQvApplicationHintOption, uint8_t>;
 
-using TQvCloseQueryEvent = std::function<void(TPersistent* Sender, bool& CanClose)>;
+using TQvCloseQueryEvent = std::function<void(TPersistent* sender, bool& canClose)>;
 
 class TQvBalloonHint : public TComponent {
   KES_CLASS(TQvBalloonHint, TComponent)
 
  public:
-  explicit TQvBalloonHint(TComponent* AOwner);
+  explicit TQvBalloonHint(TComponent* owner);
   ~TQvBalloonHint() override;
 
-  void ActivateHint(TControl* ACtrl, const String& AHint, const String& AHeader = String(), int VisibleTime = 0);
-  void ActivateHint(TControl* ACtrl, const String& AHint, int AImageIndex, const String& AHeader = String(),
-                    int VisibleTime = 0);
-  void ActivateHint(TControl* ACtrl, const String& AHint, TQvIconKind AIconKind, const String& AHeader = String(),
-                    int VisibleTime = 0);
-  void ActivateHintPos(TCustomForm* AAnchorWindow, const TPoint& AAnchorPosition, const String& AHeader,
-                       const String& AHint, int VisibleTime, TQvIconKind AIconKind = ikNone, int AImageIndex = -1);
-  void ActivateHintRect(const TRect& ARect, const String& AHeader, const String& AHint, int VisibleTime,
-                        TQvIconKind AIconKind = ikNone, int AImageIndex = -1);
+  void ActivateHint(TControl* ctrl, const String& hint, const String& header = String(), int visibleTime = 0);
+  void ActivateHint(TControl* ctrl, const String& hint, int imageIndex, const String& header = String(),
+                    int visibleTime = 0);
+  void ActivateHint(TControl* ctrl, const String& hint, TQvIconKind iconKind, const String& header = String(),
+                    int visibleTime = 0);
+  void ActivateHintPos(TCustomForm* anchorWindow, const TPoint& anchorPosition, const String& header,
+                       const String& hint, int visibleTime, TQvIconKind iconKind = ikNone, int imageIndex = -1);
+  void ActivateHintRect(const TRect& rect, const String& header, const String& hint, int visibleTime,
+                        TQvIconKind iconKind = ikNone, int imageIndex = -1);
   void CancelHint();
 
   bool Active() const { return FActive; }
@@ -49,29 +54,29 @@ class TQvBalloonHint : public TComponent {
   bool TimerActive() const { return FTimerActive; }
 
   TQvBalloonOptions Options() const { return FOptions; }
-  void SetOptions(TQvBalloonOptions Value) { FOptions = Value; }
+  void SetOptions(TQvBalloonOptions value) { FOptions = value; }
   TQvApplicationHintOptions ApplicationHintOptions() const { return FApplicationHintOptions; }
-  void SetApplicationHintOptions(TQvApplicationHintOptions Value) { FApplicationHintOptions = Value; }
+  void SetApplicationHintOptions(TQvApplicationHintOptions value) { FApplicationHintOptions = value; }
   const String& DefaultHeader() const { return FDefaultHeader; }
-  void SetDefaultHeader(const String& Value) { FDefaultHeader = Value; }
+  void SetDefaultHeader(const String& value) { FDefaultHeader = value; }
   TQvIconKind DefaultIcon() const { return FDefaultIcon; }
-  void SetDefaultIcon(TQvIconKind Value) { FDefaultIcon = Value; }
+  void SetDefaultIcon(TQvIconKind value) { FDefaultIcon = value; }
   int DefaultImageIndex() const { return FDefaultImageIndex; }
-  void SetDefaultImageIndex(int Value) { FDefaultImageIndex = Value; }
+  void SetDefaultImageIndex(int value) { FDefaultImageIndex = value; }
   TQvBalloonPosition DefaultBalloonPosition() const { return FDefaultBalloonPosition; }
-  void SetDefaultBalloonPosition(TQvBalloonPosition Value) { FDefaultBalloonPosition = Value; }
+  void SetDefaultBalloonPosition(TQvBalloonPosition value) { FDefaultBalloonPosition = value; }
   TQvAnimationStyle CustomAnimationStyle() const { return FCustomAnimationStyle; }
-  void SetCustomAnimationStyle(TQvAnimationStyle Value) { FCustomAnimationStyle = Value; }
+  void SetCustomAnimationStyle(TQvAnimationStyle value) { FCustomAnimationStyle = value; }
   int CustomAnimationTime() const { return FCustomAnimationTime; }
-  void SetCustomAnimationTime(int Value) { FCustomAnimationTime = Value; }
+  void SetCustomAnimationTime(int value) { FCustomAnimationTime = value; }
   int MaxWidth() const { return FMaxWidth; }
-  void SetMaxWidth(int Value) { FMaxWidth = Value; }
+  void SetMaxWidth(int value) { FMaxWidth = value; }
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TComponent* ImagesComponent() const { return FImages; }
-  void SetImagesComponent(TComponent* Value) { SetImages(dynamic_cast<TCustomImageList*>(Value)); }
+  void SetImagesComponent(TComponent* value) { SetImages(dynamic_cast<TCustomImageList*>(value)); }
   bool UseBalloonAsApplicationHint() const;
-  void SetUseBalloonAsApplicationHint(bool Value);
+  void SetUseBalloonAsApplicationHint(bool value);
 
   // The close button was released inside it: asks OnCloseBtnClick and closes unless vetoed.
   void CloseButtonClicked();
@@ -85,22 +90,21 @@ class TQvBalloonHint : public TComponent {
   TNotifyEvent OnClose;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void Prepare(const String& AHint, const String& AHeader, TQvIconKind AIconKind, int AImageIndex,
-               int VisibleTime);
-  void AnchorAtControl(TControl* ACtrl);
+  void Prepare(const String& hint, const String& header, TQvIconKind iconKind, int imageIndex, int visibleTime);
+  void AnchorAtControl(TControl* ctrl);
   void ShowBalloon();
   void ChooseAnimation();
-  TPoint AnchorToScreen(const TPoint& P) const;
-  TPoint ScreenToAnchor(const TPoint& P) const;
-  void StartHintTimer(int Milliseconds);
+  TPoint AnchorToScreen(const TPoint& p) const;
+  TPoint ScreenToAnchor(const TPoint& p) const;
+  void StartHintTimer(int milliseconds);
   void StopHintTimer();
-  void UtilityWndProc(TMessage& Message);
+  void UtilityWndProc(TMessage& message);
   void HookAnchorForm();
   void UnhookAnchorForm();
-  bool AnchorFormHook(TMessage& Message);
+  bool AnchorFormHook(TMessage& message);
   void RouteWindowEvents();
 
   THintData FData;
@@ -129,35 +133,35 @@ class TGlobalCtrl : public TComponent {
 
   // The component whose defaults the application hints use; made hidden when there is none.
   TQvBalloonHint* MainCtrl();
-  void SetMainCtrl(TQvBalloonHint* Value);
+  void SetMainCtrl(TQvBalloonHint* value);
   // A component going away stops being the main one (which also ends the application-hint mode).
-  void ForgetMainCtrl(const TQvBalloonHint* Ctrl) {
-    if (FMainCtrl == Ctrl) SetMainCtrl(nullptr);
+  void ForgetMainCtrl(const TQvBalloonHint* ctrl) {
+    if (FMainCtrl == ctrl) SetMainCtrl(nullptr);
   }
   bool UseBalloonAsApplicationHint() const { return FUseBalloonAsApplicationHint; }
-  void SetUseBalloonAsApplicationHint(bool Value);
+  void SetUseBalloonAsApplicationHint(bool value);
   TColor BkColor() const { return FBkColor; }
-  void SetBkColor(TColor Value);
+  void SetBkColor(TColor value);
 
-  void DrawHintImage(TCanvas& ACanvas, int X, int Y, TColor ABkColor);
-  void DrawHintImage(TCanvas& ACanvas, int X, int Y, TQvIconKind AIconKind, int AImageIndex, TColor ABkColor);
+  void DrawHintImage(TCanvas& canvas, int x, int y, TColor bkColor);
+  void DrawHintImage(TCanvas& canvas, int x, int y, TQvIconKind iconKind, int imageIndex, TColor bkColor);
   TPoint HintImageSize();
-  TPoint HintImageSize(TQvIconKind AIconKind, int AImageIndex);
+  TPoint HintImageSize(TQvIconKind iconKind, int imageIndex);
   // The sound file of an icon kind from the user's sound scheme; empty: none.
-  const String& SoundFile(TQvIconKind AIconKind) const { return FSounds[AIconKind]; }
+  const String& SoundFile(TQvIconKind iconKind) const { return FSounds[iconKind]; }
   // Plays the kind's sound without interrupting one that plays; silent where there is no sound device.
-  void PlaySound(TQvIconKind AIconKind);
+  void PlaySound(TQvIconKind iconKind);
   // Reads the sound scheme again (it is read once when the global control is made).
   void LoadSounds();
   TCustomImageList& DefaultImages() { return *FDefaultImages; }
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void LoadDefaultImages();
-  bool UsableCustomImage(int AImageIndex);
-  void ShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+  bool UsableCustomImage(int imageIndex);
+  void ShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo);
 
   TQvBalloonHint* FMainCtrl = nullptr;
   bool FUseBalloonAsApplicationHint = false;

@@ -22,18 +22,18 @@ constexpr int kMetricVirtualScreenLeft = 76;
 constexpr int kMetricVirtualScreenTop = 77;
 constexpr int kCornerEllipse = 11;
 
-void Offset(TRect& R, int dx, int dy) {
-  R.Left += dx, R.Right += dx;
-  R.Top += dy, R.Bottom += dy;
+void Offset(TRect& r, int dx, int dy) {
+  r.Left += dx, r.Right += dx;
+  r.Top += dy, r.Bottom += dy;
 }
 
-TRect UnionOf(const TRect& A, const TRect& B) {
-  return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-               std::max(A.Bottom, B.Bottom)};
+TRect UnionOf(const TRect& a, const TRect& b) {
+  return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+               std::max(a.Bottom, b.Bottom)};
 }
 
-bool IsDown(TQvBalloonPosition Position) { return Position == bpLeftDown || Position == bpRightDown; }
-bool IsLeft(TQvBalloonPosition Position) { return Position == bpLeftDown || Position == bpLeftUp; }
+bool IsDown(TQvBalloonPosition position) { return position == bpLeftDown || position == bpRightDown; }
+bool IsLeft(TQvBalloonPosition position) { return position == bpLeftDown || position == bpLeftUp; }
 
 TRect WorkArea() {
   RECT area{};
@@ -45,13 +45,13 @@ bool Styled() { return StyleServices().Enabled; }
 
 bool CommonControls6() { return Environment().CommonControlsMajor >= 6; }
 
-int WidestLine(TCanvas& ACanvas, const String& Text) {
+int WidestLine(TCanvas& canvas, const String& text) {
   int widest = 0;
   size_t start = 0;
-  while (start <= Text.size()) {
-    size_t end = Text.find_first_of(u"\r\n", start);
-    if (end == String::npos) end = Text.size();
-    widest = std::max(widest, ACanvas.TextWidth(Text.substr(start, end - start)));
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == String::npos) end = text.size();
+    widest = std::max(widest, canvas.TextWidth(text.substr(start, end - start)));
     start = end + 1;
   }
   return widest;
@@ -68,19 +68,19 @@ bool IsWinVistaUp() { return Environment().PlatformId == VER_PLATFORM_WIN32_NT &
 bool IsWin7Up() { return Environment().PlatformId == VER_PLATFORM_WIN32_NT && QvCheckWin32Version(6, 1); }
 bool IsModernBalloon() { return IsWinVistaUp() && CommonControls6(); }
 
-bool IsMultiLine(const String& Text) {
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (!IsLineBreak(Text[i])) continue;
-    const size_t next = Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n' ? i + 2 : i + 1;
-    return next < Text.size();
+bool IsMultiLine(const String& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsLineBreak(text[i])) continue;
+    const size_t next = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
+    return next < text.size();
   }
   return false;
 }
 
 // ---- layout ----
 
-TQvBalloonWindow::TQvBalloonWindow(TComponent* AOwner)
-    : THintWindow(AOwner), FMessageFont(std::make_unique<TFont>()), FHeaderFont(std::make_unique<TFont>()) {
+TQvBalloonWindow::TQvBalloonWindow(TComponent* owner)
+    : THintWindow(owner), FMessageFont(std::make_unique<TFont>()), FHeaderFont(std::make_unique<TFont>()) {
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csClickEvents);
   FControlStyle.Include(csDoubleClicks);
@@ -98,25 +98,25 @@ HFONT TQvBalloonWindow::HeaderFont() {
   return FHeaderFont->Handle();
 }
 
-void TQvBalloonWindow::Measure(HFONT Font, const String& Text, int MaxWidth, int& W, int& H) {
+void TQvBalloonWindow::Measure(HFONT font, const String& text, int maxWidth, int& w, int& h) {
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, AsObject(Font));
-  RECT box{0, 0, MaxWidth, 0};
-  DrawText(dc, Text.c_str(), int(Text.size()), &box, TextFlags() | DT_CALCRECT);
+  HGDIOBJ old = SelectObject(dc, AsObject(font));
+  RECT box{0, 0, maxWidth, 0};
+  DrawText(dc, text.c_str(), int(text.size()), &box, TextFlags() | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  W = box.right - box.left;
-  H = box.bottom - box.top;
+  w = box.right - box.left;
+  h = box.bottom - box.top;
 }
 
-void TQvBalloonWindow::MeasureHeader(int MaxWidth, int& W, int& H) {
-  W = H = 0;
-  if (FShowHeader) Measure(HeaderFont(), FHeader, MaxWidth, W, H);
+void TQvBalloonWindow::MeasureHeader(int maxWidth, int& w, int& h) {
+  w = h = 0;
+  if (FShowHeader) Measure(HeaderFont(), FHeader, maxWidth, w, h);
 }
 
-void TQvBalloonWindow::MeasureMessage(int MaxWidth, int& W, int& H) {
-  W = H = 0;
-  if (!FMsg.empty()) Measure(MessageFont(), FMsg, MaxWidth, W, H);
+void TQvBalloonWindow::MeasureMessage(int maxWidth, int& w, int& h) {
+  w = h = 0;
+  if (!FMsg.empty()) Measure(MessageFont(), FMsg, maxWidth, w, h);
 }
 
 // Application hints take what the main balloon component says.
@@ -134,26 +134,26 @@ void TQvBalloonWindow::InitData(void*) {
   FShowCloseBtn = false;
 }
 
-TRect TQvBalloonWindow::CalcHintRect(int MaxWidth, const String& AHint, void* AData) {
-  return CalcHintRectW(MaxWidth, AHint, AData);
+TRect TQvBalloonWindow::CalcHintRect(int maxWidth, const String& hint, void* data) {
+  return CalcHintRectW(maxWidth, hint, data);
 }
 
-TRect TQvBalloonWindow::CalcHintRectUTF8(int MaxWidth, const std::string& AUTF8Hint, void* AData) {
-  return CalcHintRectW(MaxWidth, Utf8ToString(AUTF8Hint), AData);
+TRect TQvBalloonWindow::CalcHintRectUTF8(int maxWidth, const std::string& aUTF8Hint, void* data) {
+  return CalcHintRectW(maxWidth, Utf8ToString(aUTF8Hint), data);
 }
 
-TRect TQvBalloonWindow::CalcHintRectW(int MaxWidth, const String& AHint, void* AData) {
+TRect TQvBalloonWindow::CalcHintRectW(int maxWidth, const String& hint, void* data) {
   const bool modern = IsModernBalloon();
   FUseRegion = false;
-  InitData(AData);
-  FMsg = AHint;
+  InitData(data);
+  FMsg = hint;
   FIsMultiLineMsg = IsMultiLine(FMsg);
   FIconPos = FShowIcon ? TPoint{12, modern ? 12 : 9} : TPoint{0, 0};
   int w = 0, h = 0;
-  MeasureHeader(MaxWidth, w, h);
+  MeasureHeader(maxWidth, w, h);
   FHeaderRect = TRect{0, 0, w, h};
   if (!FHeaderRect.IsEmpty()) Offset(FHeaderRect, 12, modern ? 9 : 10);
-  MeasureMessage(MaxWidth, w, h);
+  MeasureMessage(maxWidth, w, h);
   FMsgRect = TRect{0, 0, w, h};
   if (!FMsgRect.IsEmpty()) {
     const int iconBottom = FIconPos.Y + FImageSize.Y;
@@ -196,60 +196,60 @@ TRect TQvBalloonWindow::CalcHintRectW(int MaxWidth, const String& AHint, void* A
 
 // ---- positions ----
 
-TPoint TQvBalloonWindow::StemOffset(TQvBalloonPosition Position, int Width, int Height) const {
-  switch (Position) {
+TPoint TQvBalloonWindow::StemOffset(TQvBalloonPosition position, int width, int height) const {
+  switch (position) {
     case bpRightDown: return TPoint{-FTipDelta, 0};
-    case bpLeftUp: return TPoint{FTipDelta - Width, -Height - FSwitchHeight};
-    case bpRightUp: return TPoint{-FTipDelta, -Height - FSwitchHeight};
+    case bpLeftUp: return TPoint{FTipDelta - width, -height - FSwitchHeight};
+    case bpRightUp: return TPoint{-FTipDelta, -height - FSwitchHeight};
     case bpAuto:
     case bpLeftDown: break;
   }
-  return TPoint{FTipDelta - Width, 0};
+  return TPoint{FTipDelta - width, 0};
 }
 
 TPoint TQvBalloonWindow::StemPointPosition() const {
-  const TRect R = BoundsRect();
-  const int y = IsDown(FCurrentPosition) || FCurrentPosition == bpAuto ? R.Top : R.Bottom;
-  const int x = FCurrentPosition == bpRightDown || FCurrentPosition == bpRightUp ? R.Left + FTipDelta
-                                                                                  : R.Right - FTipDelta;
+  const TRect r = BoundsRect();
+  const int y = IsDown(FCurrentPosition) || FCurrentPosition == bpAuto ? r.Top : r.Bottom;
+  const int x =
+      FCurrentPosition == bpRightDown || FCurrentPosition == bpRightUp ? r.Left + FTipDelta : r.Right - FTipDelta;
   return TPoint{x, y};
 }
 
-void TQvBalloonWindow::MoveForPosition(TRect& R, TQvBalloonPosition From, TQvBalloonPosition To) const {
-  const TPoint from = StemOffset(From, R.Width(), R.Height()), to = StemOffset(To, R.Width(), R.Height());
-  Offset(R, to.X - from.X, to.Y - from.Y);
+void TQvBalloonWindow::MoveForPosition(TRect& r, TQvBalloonPosition aFrom, TQvBalloonPosition aTo) const {
+  const TPoint from = StemOffset(aFrom, r.Width(), r.Height()), to = StemOffset(aTo, r.Width(), r.Height());
+  Offset(r, to.X - from.X, to.Y - from.Y);
 }
 
-void TQvBalloonWindow::AutoPosition(TRect& R) {
+void TQvBalloonWindow::AutoPosition(TRect& r) {
   FCurrentPosition = bpLeftDown;
-  const TRect W = WorkArea();
-  const int x = R.Right - FTipDelta, y = R.Top;
-  const bool leftHalf = 2 * x < W.Left + W.Right;
+  const TRect w = WorkArea();
+  const int x = r.Right - FTipDelta, y = r.Top;
+  const bool leftHalf = 2 * x < w.Left + w.Right;
   TQvBalloonPosition position;
-  if (2 * y < W.Top + W.Bottom) position = leftHalf ? bpLeftUp : bpRightUp;
+  if (2 * y < w.Top + w.Bottom) position = leftHalf ? bpLeftUp : bpRightUp;
   else position = leftHalf ? bpLeftDown : bpRightDown;
-  MoveForPosition(R, bpLeftDown, position);
+  MoveForPosition(r, bpLeftDown, position);
   FCurrentPosition = position;
 }
 
-void TQvBalloonWindow::AdjustPosition(TRect& R) {
-  if (FCurrentPosition == bpAuto) AutoPosition(R);
-  const TRect W = WorkArea();
-  TQvBalloonPosition P = FCurrentPosition;
-  if (R.Bottom > W.Bottom) P = P == bpLeftDown ? bpLeftUp : P == bpRightDown ? bpRightUp : P;
-  if (R.Right > W.Right) P = P == bpRightDown ? bpLeftDown : P == bpRightUp ? bpLeftUp : P;
-  if (R.Left < W.Left) P = P == bpLeftDown ? bpRightDown : P == bpLeftUp ? bpRightUp : P;
-  if (R.Top < W.Top) P = P == bpLeftUp ? bpLeftDown : P == bpRightUp ? bpRightDown : P;
-  auto moveTo = [&](TQvBalloonPosition Q) {
-    if (Q == FCurrentPosition) return;
-    MoveForPosition(R, FCurrentPosition, Q);
-    FCurrentPosition = Q;
+void TQvBalloonWindow::AdjustPosition(TRect& r) {
+  if (FCurrentPosition == bpAuto) AutoPosition(r);
+  const TRect w = WorkArea();
+  TQvBalloonPosition p = FCurrentPosition;
+  if (r.Bottom > w.Bottom) p = p == bpLeftDown ? bpLeftUp : p == bpRightDown ? bpRightUp : p;
+  if (r.Right > w.Right) p = p == bpRightDown ? bpLeftDown : p == bpRightUp ? bpLeftUp : p;
+  if (r.Left < w.Left) p = p == bpLeftDown ? bpRightDown : p == bpLeftUp ? bpRightUp : p;
+  if (r.Top < w.Top) p = p == bpLeftUp ? bpLeftDown : p == bpRightUp ? bpRightDown : p;
+  auto moveTo = [&](TQvBalloonPosition q) {
+    if (q == FCurrentPosition) return;
+    MoveForPosition(r, FCurrentPosition, q);
+    FCurrentPosition = q;
   };
-  moveTo(P);
-  if (R.Left < W.Left) moveTo(FCurrentPosition == bpLeftUp ? bpRightUp : FCurrentPosition == bpLeftDown ? bpRightDown
-                                                                                                       : FCurrentPosition);
-  if (R.Top < W.Top) moveTo(FCurrentPosition == bpLeftUp ? bpLeftDown : FCurrentPosition == bpRightUp ? bpRightDown
-                                                                                                     : FCurrentPosition);
+  moveTo(p);
+  if (r.Left < w.Left)
+    moveTo(FCurrentPosition == bpLeftUp ? bpRightUp : FCurrentPosition == bpLeftDown ? bpRightDown : FCurrentPosition);
+  if (r.Top < w.Top)
+    moveTo(FCurrentPosition == bpLeftUp ? bpLeftDown : FCurrentPosition == bpRightUp ? bpRightDown : FCurrentPosition);
   ArrangeForPosition();
 }
 
@@ -279,8 +279,8 @@ HRGN TQvBalloonWindow::CreatePlainRegion() const {
     case bpRightDown: tip[0] = {s.Left, s.Top}, tip[1] = {s.Left, s.Bottom}, tip[2] = {s.Right, s.Bottom}; break;
   }
   HRGN region = CreatePolygonRgn(tip, 3, WINDING);
-  HRGN body = CreateRoundRectRgn(FRoundRect.Left, FRoundRect.Top, FRoundRect.Right, FRoundRect.Bottom,
-                                 kCornerEllipse, kCornerEllipse);
+  HRGN body = CreateRoundRectRgn(FRoundRect.Left, FRoundRect.Top, FRoundRect.Right, FRoundRect.Bottom, kCornerEllipse,
+                                 kCornerEllipse);
   CombineRgn(region, region, body, RGN_OR);
   DeleteObject(AsObject(body));
   return region;
@@ -292,11 +292,11 @@ void TQvBalloonWindow::UpdateRegion() {
   if (SetWindowRgn(Handle(), region, IsWindowVisible(Handle())) == 0) DeleteObject(AsObject(region));
 }
 
-void TQvBalloonWindow::CreateParams(TCreateParams& Params) {
+void TQvBalloonWindow::CreateParams(TCreateParams& params) {
   // The hint window's style has no border here: the window layer draws no frames.
-  THintWindow::CreateParams(Params);
-  if (IsWinXPUp() && CommonControls6()) Params.WindowClass.style |= CS_DROPSHADOW;
-  else Params.WindowClass.style &= ~CS_DROPSHADOW;
+  THintWindow::CreateParams(params);
+  if (IsWinXPUp() && CommonControls6()) params.WindowClass.style |= CS_DROPSHADOW;
+  else params.WindowClass.style &= ~CS_DROPSHADOW;
 }
 
 void TQvBalloonWindow::CreateWnd() {
@@ -304,15 +304,15 @@ void TQvBalloonWindow::CreateWnd() {
   UpdateRegion();
 }
 
-void TQvBalloonWindow::CMShowingChanged(TMessage& Message) {
+void TQvBalloonWindow::CMShowingChanged(TMessage& message) {
   if (Showing()) UpdateRegion();
-  THintWindow::CMShowingChanged(Message);
+  THintWindow::CMShowingChanged(message);
 }
 
 void TQvBalloonWindow::CMTextChanged(TMessage&) {}
 
-void TQvBalloonWindow::WMEraseBkgnd(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+void TQvBalloonWindow::WMEraseBkgnd(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
   if (!dc) dc = Canvas()->Handle();
   HRGN region = CreatePlainRegion();
   HBRUSH face = CreateSolidBrush(ColorToRGB(Color()));
@@ -322,13 +322,13 @@ void TQvBalloonWindow::WMEraseBkgnd(TMessage& Message) {
   DeleteObject(AsObject(frame));
   DeleteObject(AsObject(face));
   DeleteObject(AsObject(region));
-  Message.Result = 1;
+  message.Result = 1;
 }
 
 UINT TQvBalloonWindow::TextFlags() const { return kTextFlags | (UseRightToLeftAlignment() ? DT_RTLREADING : 0); }
 
-void TQvBalloonWindow::PaintTexts(TCanvas& ACanvas) {
-  HDC dc = ACanvas.Handle();
+void TQvBalloonWindow::PaintTexts(TCanvas& canvas) {
+  HDC dc = canvas.Handle();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(Font()->Color()));
   HGDIOBJ old = SelectObject(dc, AsObject(MessageFont()));
@@ -351,24 +351,24 @@ void TQvBalloonWindow::Paint() {
 
 // ---- application hints ----
 
-void TQvBalloonWindow::ActivateHint(TRect Rect, const String& AHint) {
+void TQvBalloonWindow::ActivateHint(TRect rect, const String& hint) {
   if (Application && Application->MainForm()) SetParentWindow(Application->MainForm()->Handle());
   if (HandleAllocated() && IsWindowVisible(Handle())) ShowWindow(Handle(), SW_HIDE);
-  if (UseRightToLeftAlignment()) Offset(Rect, WidestLine(*Canvas(), AHint) + 5, 0);
-  AdjustPosition(Rect);
+  if (UseRightToLeftAlignment()) Offset(rect, WidestLine(*Canvas(), hint) + 5, 0);
+  AdjustPosition(rect);
   UpdateRegion();
   TQvBalloonHint& main = *GlobalCtrl().MainCtrl();
   if (main.ApplicationHintOptions().Contains(ahPlaySound)) GlobalCtrl().PlaySound(main.DefaultIcon());
-  THintWindow::ActivateHint(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom + 4}, AHint);
+  THintWindow::ActivateHint(TRect{rect.Left, rect.Top, rect.Right, rect.Bottom + 4}, hint);
   UpdateRegion();
 }
 
 // ---- the balloon component's window ----
 
-TQvBalloonWindowEx::TQvBalloonWindowEx(TQvBalloonHint* ACtrl) : TQvBalloonWindow(nullptr), FCtrl(ACtrl) {}
+TQvBalloonWindowEx::TQvBalloonWindowEx(TQvBalloonHint* ctrl) : TQvBalloonWindow(nullptr), FCtrl(ctrl) {}
 
-void TQvBalloonWindowEx::InitData(void* AData) {
-  const THintData& data = *static_cast<const THintData*>(AData);
+void TQvBalloonWindowEx::InitData(void* aAData) {
+  const THintData& data = *static_cast<const THintData*>(aAData);
   if (Screen) Canvas()->Font()->Assign(*Screen->HintFont());
   if (Application) SetColor(Application->HintColor());
   FImageIndex = data.RImageIndex;
@@ -385,22 +385,22 @@ void TQvBalloonWindowEx::InitData(void* AData) {
   FCurrentPosition = FCtrl->DefaultBalloonPosition();
 }
 
-void TQvBalloonWindowEx::ShiftIntoVirtualScreen(TRect& R) const {
+void TQvBalloonWindowEx::ShiftIntoVirtualScreen(TRect& r) const {
   const int left = GetSystemMetrics(kMetricVirtualScreenLeft), top = GetSystemMetrics(kMetricVirtualScreenTop);
   const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN), bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (R.Left < left) Offset(R, left - R.Left, 0);
-  if (R.Top < top) Offset(R, 0, top - R.Top);
-  if (R.Right > right) Offset(R, right - R.Right, 0);
-  if (R.Bottom > bottom) Offset(R, 0, bottom - R.Bottom);
+  if (r.Left < left) Offset(r, left - r.Left, 0);
+  if (r.Top < top) Offset(r, 0, top - r.Top);
+  if (r.Right > right) Offset(r, right - r.Right, 0);
+  if (r.Bottom > bottom) Offset(r, 0, bottom - r.Bottom);
 }
 
-void TQvBalloonWindowEx::ShowBalloonWindow(TRect R) {
+void TQvBalloonWindowEx::ShowBalloonWindow(TRect r) {
   FCloseState = DFCS_FLAT;
-  AdjustPosition(R);
+  AdjustPosition(r);
   if (HandleAllocated() && IsWindowVisible(Handle())) ShowWindow(Handle(), SW_HIDE);
   HandleNeeded();
-  ShiftIntoVirtualScreen(R);
-  SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  ShiftIntoVirtualScreen(r);
+  SetBounds(r.Left, r.Top, r.Width(), r.Height());
   UpdateRegion();
   const THintData& data = FCtrl->Data();
   if (!data.RAnchorWindow) {
@@ -421,9 +421,9 @@ void TQvBalloonWindowEx::Animate() {
   AnimateWindow(Handle(), DWORD(FAnimationTime), FAnimationFlags);
 }
 
-DWORD TQvBalloonWindowEx::AnimationFlagsFor(TQvAnimationStyle Style) const {
+DWORD TQvBalloonWindowEx::AnimationFlagsFor(TQvAnimationStyle style) const {
   const DWORD vertical = IsDown(FCurrentPosition) ? AW_VER_POSITIVE : AW_VER_NEGATIVE;
-  switch (Style) {
+  switch (style) {
     case atSlide: return AW_SLIDE | vertical;
     case atRoll: return vertical;
     case atRollHorNeg: return AW_HOR_NEGATIVE;
@@ -452,7 +452,7 @@ void TQvBalloonWindowEx::HideBalloon() {
   if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
 }
 
-void TQvBalloonWindowEx::MoveBalloon(const TPoint& TopLeft) { SetBounds(TopLeft.X, TopLeft.Y, Width(), Height()); }
+void TQvBalloonWindowEx::MoveBalloon(const TPoint& topLeft) { SetBounds(topLeft.X, topLeft.Y, Width(), Height()); }
 
 bool TQvBalloonWindowEx::AnchorMinimized() const {
   TCustomForm* form = FCtrl->Data().RAnchorWindow;
@@ -464,8 +464,7 @@ bool TQvBalloonWindowEx::AnchorMinimized() const {
 }
 
 void TQvBalloonWindowEx::MakeTopmost() {
-  if (HandleAllocated())
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (HandleAllocated()) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TQvBalloonWindowEx::PlaceAboveAnchor() {
@@ -475,7 +474,8 @@ void TQvBalloonWindowEx::PlaceAboveAnchor() {
   HWND before = GetWindow(form->Handle(), GW_HWNDPREV);
   if (before == Handle()) return;
   SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-  if (before && !(GetWindowLongPtr(before, GWL_EXSTYLE) & WS_EX_TOPMOST)) SetWindowPos(Handle(), before, 0, 0, 0, 0, flags);
+  if (before && !(GetWindowLongPtr(before, GWL_EXSTYLE) & WS_EX_TOPMOST))
+    SetWindowPos(Handle(), before, 0, 0, 0, 0, flags);
 }
 
 void TQvBalloonWindowEx::ApplyZOrder() {
@@ -506,46 +506,46 @@ void TQvBalloonWindowEx::Paint() {
   PaintTexts(canvas);
 }
 
-void TQvBalloonWindowEx::SetCloseState(UINT Value) {
-  if (FCloseState == Value) return;
-  FCloseState = Value;
+void TQvBalloonWindowEx::SetCloseState(UINT value) {
+  if (FCloseState == value) return;
+  FCloseState = value;
   if (!HandleAllocated()) return;
   RECT button = FCloseBtnRect;
   InvalidateRect(Handle(), &button, FALSE);
 }
 
-void TQvBalloonWindowEx::MouseMove(TShiftState Shift, int X, int Y) {
-  TQvBalloonWindow::MouseMove(Shift, X, Y);
+void TQvBalloonWindowEx::MouseMove(TShiftState shift, int x, int y) {
+  TQvBalloonWindow::MouseMove(shift, x, y);
   if (!FShowCloseBtn) return;
   UINT state = DFCS_FLAT;
-  if (FCloseBtnRect.Contains(TPoint{X, Y}) && !ComponentState().Contains(csDesigning))
+  if (FCloseBtnRect.Contains(TPoint{x, y}) && !ComponentState().Contains(csDesigning))
     state = DFCS_HOT | DFCS_FLAT | (FCloseState & DFCS_PUSHED);
   SetCloseState(state);
 }
 
-void TQvBalloonWindowEx::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TQvBalloonWindow::MouseDown(Button, Shift, X, Y);
-  if (FShowCloseBtn && Button == mbLeft && FCloseBtnRect.Contains(TPoint{X, Y}))
+void TQvBalloonWindowEx::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TQvBalloonWindow::MouseDown(button, shift, x, y);
+  if (FShowCloseBtn && button == mbLeft && FCloseBtnRect.Contains(TPoint{x, y}))
     SetCloseState(FCloseState | DFCS_PUSHED);
 }
 
 // A release on the close button asks the component instead of clicking the balloon.
-void TQvBalloonWindowEx::WMLButtonUp(TMessage& Message) {
+void TQvBalloonWindowEx::WMLButtonUp(TMessage& message) {
   if (FShowCloseBtn && (FCloseState & DFCS_PUSHED)) {
     SetCloseState(FCloseState & ~DFCS_PUSHED);
-    if (FCloseBtnRect.Contains(PointFromLParam(Message.LParam))) {
+    if (FCloseBtnRect.Contains(PointFromLParam(message.LParam))) {
       SetControlState(ControlState() - TControlState{csClicked});
       FCtrl->CloseButtonClicked();
     }
   }
-  TQvBalloonWindow::WMLButtonUp(Message);
+  TQvBalloonWindow::WMLButtonUp(message);
 }
 
-void TQvBalloonWindowEx::WMNCHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+void TQvBalloonWindowEx::WMNCHitTest(TMessage& message) { message.Result = HTCLIENT; }
 
-void TQvBalloonWindowEx::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_ACTIVATEAPP && Message.WParam != 0 && FCtrl->Active()) ApplyZOrder();
-  TQvBalloonWindow::WndProc(Message);
+void TQvBalloonWindowEx::WndProc(TMessage& message) {
+  if (message.Msg == WM_ACTIVATEAPP && message.WParam != 0 && FCtrl->Active()) ApplyZOrder();
+  TQvBalloonWindow::WndProc(message);
 }
 
 KES_PUBLISHED_CPP(TQvBalloonWindow) {}

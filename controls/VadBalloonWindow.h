@@ -16,8 +16,19 @@ enum TQvBalloonPosition : uint8_t { bpAuto, bpLeftDown, bpRightDown, bpLeftUp, b
 KES_ENUM(TQvBalloonPosition, u"bpAuto", u"bpLeftDown", u"bpRightDown", u"bpLeftUp", u"bpRightUp")
 
 enum TQvAnimationStyle : uint8_t {
-  atNone, atSlide, atRoll, atRollHorNeg, atRollHorPos, atRollVerNeg, atRollVerPos, atSlideHorNeg, atSlideHorPos,
-  atSlideVerNeg, atSlideVerPos, atCenter, atBlend
+  atNone,
+  atSlide,
+  atRoll,
+  atRollHorNeg,
+  atRollHorPos,
+  atRollVerNeg,
+  atRollVerPos,
+  atSlideHorNeg,
+  atSlideHorPos,
+  atSlideVerNeg,
+  atSlideVerPos,
+  atCenter,
+  atBlend
 };
 KES_ENUM(TQvAnimationStyle, u"atNone", u"atSlide", u"atRoll", u"atRollHorNeg", u"atRollHorPos", u"atRollVerNeg",
          u"atRollVerPos", u"atSlideHorNeg", u"atSlideHorPos", u"atSlideVerNeg", u"atSlideVerPos", u"atCenter",
@@ -47,15 +58,15 @@ class TQvBalloonWindow : public THintWindow {
   KES_CLASS(TQvBalloonWindow, THintWindow)
 
  public:
-  explicit TQvBalloonWindow(TComponent* AOwner);
+  explicit TQvBalloonWindow(TComponent* owner);
 
-  TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData) override;
-  void ActivateHint(TRect Rect, const String& AHint) override;
-  virtual TRect CalcHintRectUTF8(int MaxWidth, const std::string& AUTF8Hint, void* AData);
-  virtual TRect CalcHintRectW(int MaxWidth, const String& AHint, void* AData);
+  TRect CalcHintRect(int maxWidth, const String& hint, void* data) override;
+  void ActivateHint(TRect rect, const String& hint) override;
+  virtual TRect CalcHintRectUTF8(int maxWidth, const std::string& aUTF8Hint, void* data);
+  virtual TRect CalcHintRectW(int maxWidth, const String& hint, void* data);
   // Resolves bpAuto and flips the stem to keep R in the work area, then
   // arranges body, stem and contents for the final position.
-  void AdjustPosition(TRect& R);
+  void AdjustPosition(TRect& r);
 
   // The stem tip of the window's current bounds.
   TPoint StemPointPosition() const;
@@ -68,21 +79,21 @@ class TQvBalloonWindow : public THintWindow {
   TPoint IconPos() const { return FIconPos; }
 
  protected:
-  virtual void MeasureHeader(int MaxWidth, int& W, int& H);
-  virtual void MeasureMessage(int MaxWidth, int& W, int& H);
-  virtual void InitData(void* AData);
+  virtual void MeasureHeader(int maxWidth, int& w, int& h);
+  virtual void MeasureMessage(int maxWidth, int& w, int& h);
+  virtual void InitData(void* data);
 
-  void CreateParams(TCreateParams& Params) override;
+  void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void CMShowingChanged(TMessage& Message) override;
-  void CMTextChanged(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
+  void CMShowingChanged(TMessage& message) override;
+  void CMTextChanged(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
   void Paint() override;
 
   void UpdateRegion();
   // Moves a placed rectangle from one stem position to another, the anchor keeping its place.
-  void MoveForPosition(TRect& R, TQvBalloonPosition From, TQvBalloonPosition To) const;
-  void PaintTexts(TCanvas& ACanvas);
+  void MoveForPosition(TRect& r, TQvBalloonPosition from, TQvBalloonPosition to) const;
+  void PaintTexts(TCanvas& canvas);
   UINT TextFlags() const;
   HFONT MessageFont();
   HFONT HeaderFont();
@@ -104,11 +115,11 @@ class TQvBalloonWindow : public THintWindow {
   bool FUseRegion = false;
 
  private:
-  TPoint StemOffset(TQvBalloonPosition Position, int Width, int Height) const;
-  void AutoPosition(TRect& R);
+  TPoint StemOffset(TQvBalloonPosition position, int width, int height) const;
+  void AutoPosition(TRect& r);
   void ArrangeForPosition();
   HRGN CreatePlainRegion() const;
-  void Measure(HFONT Font, const String& Text, int MaxWidth, int& W, int& H);
+  void Measure(HFONT font, const String& text, int maxWidth, int& w, int& h);
 
   // The layout as made for an up position, before ArrangeForPosition moves it.
   TRect FLaidRoundRect, FLaidStemRect, FLaidMsgRect, FLaidHeaderRect, FLaidCloseBtnRect;
@@ -121,12 +132,12 @@ class TQvBalloonWindowEx : public TQvBalloonWindow {
   KES_CLASS(TQvBalloonWindowEx, TQvBalloonWindow)
 
  public:
-  explicit TQvBalloonWindowEx(TQvBalloonHint* ACtrl);
+  explicit TQvBalloonWindowEx(TQvBalloonHint* ctrl);
 
   // Places the balloon at R (screen coordinates, laid out by CalcHintRectUTF8) and shows it.
-  void ShowBalloonWindow(TRect R);
+  void ShowBalloonWindow(TRect r);
   // The balloon's anchor form moved: the balloon keeps its size.
-  void MoveBalloon(const TPoint& TopLeft);
+  void MoveBalloon(const TPoint& topLeft);
   // Hides the balloon (the component cancelled it).
   void HideBalloon();
   // Z-order: on top of all while the focus lies in the anchor form, else directly above it.
@@ -141,19 +152,19 @@ class TQvBalloonWindowEx : public TQvBalloonWindow {
   DWORD AnimationFlags() const { return FAnimationFlags; }
 
  protected:
-  void InitData(void* AData) override;
+  void InitData(void* data) override;
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void WMLButtonUp(TMessage& Message) override;
-  void WMNCHitTest(TMessage& Message) override;
-  void WndProc(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void WMLButtonUp(TMessage& message) override;
+  void WMNCHitTest(TMessage& message) override;
+  void WndProc(TMessage& message) override;
 
  private:
-  void SetCloseState(UINT Value);
-  DWORD AnimationFlagsFor(TQvAnimationStyle Style) const;
+  void SetCloseState(UINT value);
+  DWORD AnimationFlagsFor(TQvAnimationStyle style) const;
   void Animate();
-  void ShiftIntoVirtualScreen(TRect& R) const;
+  void ShiftIntoVirtualScreen(TRect& r) const;
   bool AnchorMinimized() const;
   void ShowPlainly();
 
@@ -174,4 +185,4 @@ bool IsWin7Up();
 // Vista or later with common controls 6.
 bool IsModernBalloon();
 // A line break followed by at least one more character.
-bool IsMultiLine(const String& Text);
+bool IsMultiLine(const String& text);

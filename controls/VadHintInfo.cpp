@@ -2,18 +2,17 @@
 
 #include "platform/classes/Published.h"
 
-TVadHintInfo::TVadHintInfo()
-    : FPicture(std::make_unique<TGDIPPicture>()), FNotes(std::make_unique<TStringList>()) {}
+TVadHintInfo::TVadHintInfo() : FPicture(std::make_unique<TGDIPPicture>()), FNotes(std::make_unique<TStringList>()) {}
 
 TVadHintInfo::~TVadHintInfo() = default;
 
-void TVadHintInfo::SetNotes(TStrings* Value) {
-  if (Value) FNotes->Assign(*Value);
+void TVadHintInfo::SetNotes(TStrings* value) {
+  if (value) FNotes->Assign(*value);
   else FNotes->Clear();
 }
 
-void TVadHintInfo::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVadHintInfo*>(&Source);
+void TVadHintInfo::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVadHintInfo*>(&aSource);
   if (!source) return;
   FTitle = source->FTitle;
   FNotes->Assign(*source->FNotes);

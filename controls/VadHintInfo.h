@@ -14,21 +14,21 @@ class TVadHintInfo : public TPersistent {
   ~TVadHintInfo() override;
 
   // Copies another hint content; any other source is ignored.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   bool IsEmpty() const;
 
   TGDIPPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TGDIPPicture* Value) { FPicture->Assign(Value); }
+  void SetPicture(TGDIPPicture* value) { FPicture->Assign(value); }
   bool ShowHelp() const { return FShowHelp; }
-  void SetShowHelp(bool Value) { FShowHelp = Value; }
+  void SetShowHelp(bool value) { FShowHelp = value; }
   TStrings* Notes() const { return FNotes.get(); }
-  void SetNotes(TStrings* Value);
+  void SetNotes(TStrings* value);
   const String& Title() const { return FTitle; }
-  void SetTitle(const String& Value) { FTitle = Value; }
+  void SetTitle(const String& value) { FTitle = value; }
   const String& WideTitle() const { return FWideTitle; }
-  void SetWideTitle(const String& Value) { FWideTitle = Value; }
+  void SetWideTitle(const String& value) { FWideTitle = value; }
   const String& WideNotes() const { return FWideNotes; }
-  void SetWideNotes(const String& Value) { FWideNotes = Value; }
+  void SetWideNotes(const String& value) { FWideNotes = value; }
 
  private:
   std::unique_ptr<TGDIPPicture> FPicture;

@@ -7,16 +7,16 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/ActnList.h"
 
-void TMetroButtonAppearance::SetPictureColor(TColor Value) {
-  if (FPictureColor == Value) return;
-  FPictureColor = Value;
+void TMetroButtonAppearance::SetPictureColor(TColor value) {
+  if (FPictureColor == value) return;
+  FPictureColor = value;
   if (OnChange) OnChange(this);
 }
 
-void TMetroButtonAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TMetroButtonAppearance*>(&Source);
+void TMetroButtonAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TMetroButtonAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FPictureColor = source->FPictureColor;
@@ -27,51 +27,51 @@ void TMetroButtonAppearance::Assign(const TPersistent& Source) {
 
 namespace {
 
-TRect CentredSquare(const TRect& R, int Side) {
-  const int left = R.Left + (R.Width() - Side) / 2;
-  const int top = R.Top + (R.Height() - Side) / 2;
-  return Rect(left, top, left + Side, top + Side);
+TRect CentredSquare(const TRect& r, int side) {
+  const int left = r.Left + (r.Width() - side) / 2;
+  const int top = r.Top + (r.Height() - side) / 2;
+  return Rect(left, top, left + side, top + side);
 }
 
 }  // namespace
 
-TMetroPictureGeometry ComputeMetroPictureGeometry(const TRect& Area, bool ShowCircle) {
-  const int inset = ShowCircle ? 3 : 2;
-  const TRect R = Rect(Area.Left + inset, Area.Top + inset, Area.Right - inset, Area.Bottom - inset);
-  const int side = std::min(R.Width(), R.Height());
+TMetroPictureGeometry ComputeMetroPictureGeometry(const TRect& area, bool showCircle) {
+  const int inset = showCircle ? 3 : 2;
+  const TRect r = Rect(area.Left + inset, area.Top + inset, area.Right - inset, area.Bottom - inset);
+  const int side = std::min(r.Width(), r.Height());
   TMetroPictureGeometry g;
-  g.Picture = CentredSquare(R, side);
-  if (ShowCircle) {
+  g.Picture = CentredSquare(r, side);
+  if (showCircle) {
     g.Circle = g.Picture;
-    g.Picture = CentredSquare(R, side - 8);
+    g.Picture = CentredSquare(r, side - 8);
   }
   return g;
 }
 
-float MetroCirclePenWidth(int ButtonWidth) {
-  if (ButtonWidth <= 25) return 1.0f;
-  return ButtonWidth <= 40 ? 2.0f : 3.0f;
+float MetroCirclePenWidth(int buttonWidth) {
+  if (buttonWidth <= 25) return 1.0f;
+  return buttonWidth <= 40 ? 2.0f : 3.0f;
 }
 
-TVadCustomMetroButton::TVadCustomMetroButton(TComponent* AOwner)
-    : TVadMetroButtonBase(AOwner), FAppearance(std::make_unique<TMetroButtonAppearance>()) {
+TVadCustomMetroButton::TVadCustomMetroButton(TComponent* owner)
+    : TVadMetroButtonBase(owner), FAppearance(std::make_unique<TMetroButtonAppearance>()) {
   SetBounds(0, 0, 33, 33);
   FAppearance->OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
-bool TVadCustomMetroButton::IsSameKind(const TControl* Other) const {
-  return dynamic_cast<const TVadCustomMetroButton*>(Other) != nullptr;
+bool TVadCustomMetroButton::IsSameKind(const TControl* other) const {
+  return dynamic_cast<const TVadCustomMetroButton*>(other) != nullptr;
 }
 
-void TVadCustomMetroButton::SetColorTones(const TColorTones& ATones) {
-  FAppearance->SetPictureColor(ATones.Background.TextColor);
-  FAppearance->SetPictureColorDown(ATones.Selected.BrushColor);
-  FAppearance->SetPictureColorHover(ATones.Hover.BrushColor);
+void TVadCustomMetroButton::SetColorTones(const TColorTones& tones) {
+  FAppearance->SetPictureColor(tones.Background.TextColor);
+  FAppearance->SetPictureColorDown(tones.Selected.BrushColor);
+  FAppearance->SetPictureColorHover(tones.Hover.BrushColor);
 }
 
-void TVadCustomMetroButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TVadMetroButtonBase::ActionChange(Sender, CheckDefaults);
-  if (auto* action = dynamic_cast<TCustomAction*>(Sender)) SetCaption(action->Caption());
+void TVadCustomMetroButton::ActionChange(TBasicAction* sender, bool checkDefaults) {
+  TVadMetroButtonBase::ActionChange(sender, checkDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(sender)) SetCaption(action->Caption());
 }
 
 TColor TVadCustomMetroButton::PictureColour() const {
@@ -89,44 +89,44 @@ void TVadCustomMetroButton::Paint() {
   DrawContent(Canvas(), ClientRect());
 }
 
-void TVadCustomMetroButton::DrawContent(TCanvas* Canvas, const TRect& R) {
+void TVadCustomMetroButton::DrawContent(TCanvas* canvas, const TRect& r) {
   const TColor colour = PictureColour();
   TRect area = ClientRect();
   if (!Caption().empty()) {
-    Canvas->SetFont(Font());
-    Canvas->Font()->SetColor(colour);
-    Canvas->Brush()->SetStyle(bsClear);
+    canvas->SetFont(Font());
+    canvas->Font()->SetColor(colour);
+    canvas->Brush()->SetStyle(bsClear);
     RECT text = area;
     const UINT vertical = Picture()->Empty() ? DT_VCENTER : DT_BOTTOM;
-    DrawText(Canvas->Handle(), Caption().c_str(), int(Caption().size()), &text,
+    DrawText(canvas->Handle(), Caption().c_str(), int(Caption().size()), &text,
              DT_CENTER | vertical | DT_SINGLELINE | DT_END_ELLIPSIS);
-    area.Bottom -= Canvas->TextHeight(u"gh") + 2;
+    area.Bottom -= canvas->TextHeight(u"gh") + 2;
   }
   if (ComponentState().Contains(csDesigning) && Picture()->Empty()) {
-    Canvas->Pen()->SetStyle(psDot);
-    Canvas->Pen()->SetColor(FAppearance->PictureColorHover());
-    Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Rectangle(R);
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Pen()->SetColor(FAppearance->PictureColorHover());
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(r);
     return;
   }
-  TGPGraphics graphics(Canvas->Handle());
+  TGPGraphics graphics(canvas->Handle());
   graphics.SetSmoothingMode(SmoothingModeAntiAlias);
   DrawPicture(&graphics, area, colour);
   if (Focused() && ShowFocusRect())
-    DrawFocusRoundRect(&graphics, Rect(R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5), 0, clGray);
+    DrawFocusRoundRect(&graphics, Rect(r.Left + 2, r.Top + 2, r.Right - 5, r.Bottom - 5), 0, clGray);
 }
 
-void TVadCustomMetroButton::DrawPicture(TGPGraphics* Graphics, const TRect& Area, TColor Color) {
+void TVadCustomMetroButton::DrawPicture(TGPGraphics* graphics, const TRect& area, TColor color) {
   if (Picture()->Empty()) return;
-  const TMetroPictureGeometry g = ComputeMetroPictureGeometry(Area, FShowCircle);
-  const ColorMatrix matrix = FlatColourMatrix(Color);
+  const TMetroPictureGeometry g = ComputeMetroPictureGeometry(area, FShowCircle);
+  const ColorMatrix matrix = FlatColourMatrix(color);
   const TRect& p = g.Picture;
-  DrawPictureThrough(Graphics, *Picture(),
-                     TGPRectF{float(p.Left), float(p.Top), float(p.Width()), float(p.Height())}, &matrix);
+  DrawPictureThrough(graphics, *Picture(), TGPRectF{float(p.Left), float(p.Top), float(p.Width()), float(p.Height())},
+                     &matrix);
   if (!FShowCircle) return;
-  TGPPen pen(ColorToOpaqueARGB(Color), MetroCirclePenWidth(Width()));
+  TGPPen pen(ColorToOpaqueARGB(color), MetroCirclePenWidth(Width()));
   const TRect& c = g.Circle;
-  Graphics->DrawEllipse(&pen, float(c.Left), float(c.Top), float(c.Width()), float(c.Height()));
+  graphics->DrawEllipse(&pen, float(c.Left), float(c.Top), float(c.Width()), float(c.Height()));
 }
 
 void RegisterMetroButtonClasses() { RegisterClasses<TVadMetroButton>(); }

@@ -11,18 +11,18 @@ class TMetroButtonAppearance : public TPersistent {
   KES_CLASS(TMetroButtonAppearance, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TNotifyEvent OnChange;
 
   TColor PictureColor() const { return FPictureColor; }
-  void SetPictureColor(TColor Value);
+  void SetPictureColor(TColor value);
   TColor PictureColorHover() const { return FPictureColorHover; }
-  void SetPictureColorHover(TColor Value) { FPictureColorHover = Value; }
+  void SetPictureColorHover(TColor value) { FPictureColorHover = value; }
   TColor PictureColorDown() const { return FPictureColorDown; }
-  void SetPictureColorDown(TColor Value) { FPictureColorDown = Value; }
+  void SetPictureColorDown(TColor value) { FPictureColorDown = value; }
   TColor PictureColorDisabled() const { return FPictureColorDisabled; }
-  void SetPictureColorDisabled(TColor Value) { FPictureColorDisabled = Value; }
+  void SetPictureColorDisabled(TColor value) { FPictureColorDisabled = value; }
 
  private:
   TColor FPictureColor = clBlack;
@@ -37,32 +37,32 @@ struct TMetroPictureGeometry {
   TRect Picture;
   TRect Circle;  // empty without ShowCircle
 };
-TMetroPictureGeometry ComputeMetroPictureGeometry(const TRect& Area, bool ShowCircle);
+TMetroPictureGeometry ComputeMetroPictureGeometry(const TRect& area, bool showCircle);
 // The circle's pen width for a button of the given width.
-float MetroCirclePenWidth(int ButtonWidth);
+float MetroCirclePenWidth(int buttonWidth);
 
 class TVadCustomMetroButton : public TVadMetroButtonBase {
   KES_CLASS(TVadCustomMetroButton, TVadMetroButtonBase)
 
  public:
-  explicit TVadCustomMetroButton(TComponent* AOwner);
+  explicit TVadCustomMetroButton(TComponent* owner);
 
-  void SetColorTones(const TColorTones& ATones) override;
+  void SetColorTones(const TColorTones& tones) override;
 
   TMetroButtonAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TMetroButtonAppearance* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TMetroButtonAppearance* value) { FAppearance->Assign(*value); }
   bool ShowCircle() const { return FShowCircle; }
-  void SetShowCircle(bool Value) { Store(FShowCircle, Value); }
+  void SetShowCircle(bool value) { Store(FShowCircle, value); }
 
  protected:
-  bool IsSameKind(const TControl* Other) const override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
+  bool IsSameKind(const TControl* other) const override;
+  void ActionChange(TBasicAction* sender, bool checkDefaults) override;
   void Paint() override;
-  virtual void DrawContent(TCanvas* Canvas, const TRect& R);
+  virtual void DrawContent(TCanvas* canvas, const TRect& r);
 
  private:
   TColor PictureColour() const;
-  void DrawPicture(TGPGraphics* Graphics, const TRect& Area, TColor Color);
+  void DrawPicture(TGPGraphics* graphics, const TRect& area, TColor color);
 
   std::unique_ptr<TMetroButtonAppearance> FAppearance;
   bool FShowCircle = false;

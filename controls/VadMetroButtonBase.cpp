@@ -20,30 +20,29 @@ constexpr UINT_PTR kLeaveTimerId = 1;
 // request from that parent is skipped.
 TVadMetroButtonBase* gPaintingUnder = nullptr;
 
-
 }  // namespace
 
-void DrawFocusRoundRect(TGPGraphics* Graphics, const TRect& Rect, int Radius, TColor Color) {
-  if (!Graphics) return;
-  const float x = float(Rect.Left), y = float(Rect.Top), w = float(Rect.Right), h = float(Rect.Bottom);
-  const float r = float(Radius), d = 2.0f * r;
-  TGPPen pen(ColorToOpaqueARGB(Color), 1.0f);
+void DrawFocusRoundRect(TGPGraphics* graphics, const TRect& rect, int radius, TColor color) {
+  if (!graphics) return;
+  const float x = float(rect.Left), y = float(rect.Top), w = float(rect.Right), h = float(rect.Bottom);
+  const float r = float(radius), d = 2.0f * r;
+  TGPPen pen(ColorToOpaqueARGB(color), 1.0f);
   pen.SetDashStyle(DashStyleDot);
   TGPGraphicsPath path;
-  if (Radius > 0) path.AddArc(x, y, d, d, 180, 90);
+  if (radius > 0) path.AddArc(x, y, d, d, 180, 90);
   path.AddLine(x + r, y, x + w - r, y);
-  if (Radius > 0) path.AddArc(x + w - d, y, d, d, 270, 90);
+  if (radius > 0) path.AddArc(x + w - d, y, d, d, 270, 90);
   path.AddLine(x + w, y + r, x + w, y + h - r);
-  if (Radius > 0) path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
+  if (radius > 0) path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
   path.AddLine(x + w - r, y + h, x + r, y + h);
-  if (Radius > 0) path.AddArc(x, y + h - d, d, d, 90, 90);
+  if (radius > 0) path.AddArc(x, y + h - d, d, d, 90, 90);
   path.AddLine(x, y + h - r, x, y + r);
   path.CloseFigure();
-  Graphics->DrawPath(&pen, &path);
+  graphics->DrawPath(&pen, &path);
 }
 
-ColorMatrix FlatColourMatrix(TColor Color) {
-  const ARGB argb = ColorToOpaqueARGB(Color);
+ColorMatrix FlatColourMatrix(TColor color) {
+  const ARGB argb = ColorToOpaqueARGB(color);
   ColorMatrix matrix{};
   matrix.m[3][3] = 1.0f;
   matrix.m[4][0] = ARGBRed(argb) / 255.0f;
@@ -52,22 +51,22 @@ ColorMatrix FlatColourMatrix(TColor Color) {
   return matrix;
 }
 
-void DrawPictureThrough(TGPGraphics* Graphics, const TGDIPPicture& Picture, const TGPRectF& Target,
-                        const ColorMatrix* Matrix) {
-  if (Picture.Empty()) return;
+void DrawPictureThrough(TGPGraphics* graphics, const TGDIPPicture& picture, const TGPRectF& target,
+                        const ColorMatrix* matrix) {
+  if (picture.Empty()) return;
   TMemoryStream bytes;
-  Picture.SaveToStream(bytes);
+  picture.SaveToStream(bytes);
   TOpenedImage opened = OpenPictureImage(bytes);
   if (!opened.Image) return;
   TGPImageAttributes attributes;
-  if (Matrix) attributes.SetColorMatrix(*Matrix);
+  if (matrix) attributes.SetColorMatrix(*matrix);
   TGPImage* image = opened.Image.get();
-  Graphics->DrawImage(image, Target, 0, 0, float(image->GetWidth()), float(image->GetHeight()), UnitPixel,
-                      Matrix ? &attributes : nullptr);
+  graphics->DrawImage(image, target, 0, 0, float(image->GetWidth()), float(image->GetHeight()), UnitPixel,
+                      matrix ? &attributes : nullptr);
 }
 
-TVadMetroButtonBase::TVadMetroButtonBase(TComponent* AOwner)
-    : TCustomControl(AOwner), FIPicture(std::make_unique<TGDIPPicture>()) {
+TVadMetroButtonBase::TVadMetroButtonBase(TComponent* owner)
+    : TCustomControl(owner), FIPicture(std::make_unique<TGDIPPicture>()) {
   SetDoubleBuffered(true);
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csClickEvents);
@@ -79,8 +78,8 @@ TVadMetroButtonBase::TVadMetroButtonBase(TComponent* AOwner)
 
 TVadMetroButtonBase::~TVadMetroButtonBase() { StopLeaveTimer(); }
 
-void TVadMetroButtonBase::SetPicture(TGDIPPicture* Value) {
-  FIPicture->Assign(Value);
+void TVadMetroButtonBase::SetPicture(TGDIPPicture* value) {
+  FIPicture->Assign(value);
   Invalidate();
 }
 
@@ -97,11 +96,11 @@ void TVadMetroButtonBase::CreateWnd() {
   FActive = FDefault;
 }
 
-void TVadMetroButtonBase::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TCustomControl::ActionChange(Sender, CheckDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(Sender);
+void TVadMetroButtonBase::ActionChange(TBasicAction* sender, bool checkDefaults) {
+  TCustomControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;
-  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  if (checkDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
   if (action->Checked() != FDown) SetDown(action->Checked());
 }
 
@@ -131,21 +130,21 @@ void TVadMetroButtonBase::Click() {
 
 // ---- down state and groups ----
 
-void TVadMetroButtonBase::SetDown(bool Value) {
+void TVadMetroButtonBase::SetDown(bool value) {
   if (ComponentState().Contains(csLoading)) {
-    FInitialDown = Value;
+    FInitialDown = value;
     FHasInitialDown = true;
   }
-  if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
+  if (FGroupIndex == 0 && FStyle == tasButton) value = false;
   if (FStyle == tasCheck) {
-    FDown = Value;
-    FState = Value ? absDown : absUp;
+    FDown = value;
+    FState = value ? absDown : absUp;
     Invalidate();
     return;
   }
-  if (Value == FDown || (FDown && !FAllowAllUp)) return;
-  FDown = Value;
-  if (Value) {
+  if (value == FDown || (FDown && !FAllowAllUp)) return;
+  FDown = value;
+  if (value) {
     if (FState == absUp) Invalidate();
     FState = absExclusive;
     ButtonPressed();
@@ -155,15 +154,15 @@ void TVadMetroButtonBase::SetDown(bool Value) {
   }
 }
 
-void TVadMetroButtonBase::SetGroupIndex(int Value) {
-  if (FGroupIndex == Value) return;
-  FGroupIndex = Value;
+void TVadMetroButtonBase::SetGroupIndex(int value) {
+  if (FGroupIndex == value) return;
+  FGroupIndex = value;
   ButtonPressed();
 }
 
-void TVadMetroButtonBase::SetAllowAllUp(bool Value) {
-  if (FAllowAllUp == Value) return;
-  FAllowAllUp = Value;
+void TVadMetroButtonBase::SetAllowAllUp(bool value) {
+  if (FAllowAllUp == value) return;
+  FAllowAllUp = value;
   ButtonPressed();
 }
 
@@ -173,10 +172,10 @@ void TVadMetroButtonBase::ButtonPressed() {
   Parent()->Broadcast(message);
 }
 
-void TVadMetroButtonBase::CMButtonPressed(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+void TVadMetroButtonBase::CMButtonPressed(TMessage& message) {
+  auto* sender = reinterpret_cast<TControl*>(message.LParam);
   auto* tile = dynamic_cast<TVadMetroButtonBase*>(sender);
-  if (int(Message.WParam) != FGroupIndex || !tile || tile == this || !IsSameKind(tile)) return;
+  if (int(message.WParam) != FGroupIndex || !tile || tile == this || !IsSameKind(tile)) return;
   if (tile->Down() && FDown) {
     FDown = false;
     FState = absUp;
@@ -188,14 +187,14 @@ void TVadMetroButtonBase::CMButtonPressed(TMessage& Message) {
 
 // ---- mouse ----
 
-bool TVadMetroButtonBase::InsideForDrag(int X, int Y) const {
+bool TVadMetroButtonBase::InsideForDrag(int x, int y) const {
   // The bottom row counts as inside, the right column does not.
-  return X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight();
+  return x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight();
 }
 
-void TVadMetroButtonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
+void TVadMetroButtonBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
   FMouseDownInControl = true;
   if (!FDown || FStyle == tasCheck) FState = absDown;
   if (TabStop() && CanFocus()) SetFocus();
@@ -203,12 +202,11 @@ void TVadMetroButtonBase::MouseDown(TMouseButton Button, TShiftState Shift, int 
   Invalidate();
 }
 
-void TVadMetroButtonBase::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
+void TVadMetroButtonBase::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
   if (ComponentState().Contains(csDesigning)) return;
   if (FDragging) {
-    TVadButtonState next = InsideForDrag(X, Y) ? (FDown ? absExclusive : absDown)
-                                               : (FDown ? absExclusive : absUp);
+    TVadButtonState next = InsideForDrag(x, y) ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
     if (FStyle == tasCheck && FDown) next = absDown;
     if (next != FState) {
       FState = next;
@@ -219,11 +217,11 @@ void TVadMetroButtonBase::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void TVadMetroButtonBase::ButtonUp(int X, int Y) {
+void TVadMetroButtonBase::ButtonUp(int x, int y) {
   FMouseDownInControl = false;
   if (!FDragging) return;
   FDragging = false;
-  const bool inside = InsideForDrag(X, Y);
+  const bool inside = InsideForDrag(x, y);
   if (FGroupIndex != 0) {
     if (inside) {
       FState = absUp;
@@ -244,20 +242,19 @@ void TVadMetroButtonBase::ButtonUp(int X, int Y) {
   HoverCheck();
 }
 
-void TVadMetroButtonBase::Dispatch(TMessage& Message) {
+void TVadMetroButtonBase::Dispatch(TMessage& message) {
   const bool designing = ComponentState().Contains(csDesigning);
-  if (Message.Msg == WM_LBUTTONUP && !designing)
-    ButtonUp(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
-  if (Message.Msg == WM_TIMER && Message.WParam == kLeaveTimerId) {
+  if (message.Msg == WM_LBUTTONUP && !designing) ButtonUp(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+  if (message.Msg == WM_TIMER && message.WParam == kLeaveTimerId) {
     LeaveTimerTick();
     return;
   }
   // A reflected command notification "clicked" clicks the button.
-  if (Message.Msg == CN_COMMAND && HIWORD(Message.WParam) == 0) {
+  if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == 0) {
     Click();
     return;
   }
-  TCustomControl::Dispatch(Message);
+  TCustomControl::Dispatch(message);
 }
 
 void TVadMetroButtonBase::EnterHover() {
@@ -283,14 +280,14 @@ void TVadMetroButtonBase::HoverCheck() {
   else LeaveHover();
 }
 
-void TVadMetroButtonBase::CMMouseEnter(TMessage& Message) {
-  TCustomControl::CMMouseEnter(Message);
-  if (Message.LParam == 0 && !ComponentState().Contains(csDesigning)) EnterHover();
+void TVadMetroButtonBase::CMMouseEnter(TMessage& message) {
+  TCustomControl::CMMouseEnter(message);
+  if (message.LParam == 0 && !ComponentState().Contains(csDesigning)) EnterHover();
 }
 
-void TVadMetroButtonBase::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
-  if (Message.LParam == 0 && !ComponentState().Contains(csDesigning)) LeaveHover();
+void TVadMetroButtonBase::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
+  if (message.LParam == 0 && !ComponentState().Contains(csDesigning)) LeaveHover();
 }
 
 void TVadMetroButtonBase::StartLeaveTimer() {
@@ -316,86 +313,86 @@ void TVadMetroButtonBase::LeaveTimerTick() {
 
 // ---- keyboard and focus ----
 
-void TVadMetroButtonBase::CMDialogKey(TMessage& Message) {
-  const TShiftState shift = KeyDataToShiftState(Message.LParam);
+void TVadMetroButtonBase::CMDialogKey(TMessage& message) {
+  const TShiftState shift = KeyDataToShiftState(message.LParam);
   const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-  const bool enter = Message.WParam == VK_RETURN && FActive;
-  const bool escape = Message.WParam == VK_ESCAPE && FCancel;
+  const bool enter = message.WParam == VK_RETURN && FActive;
+  const bool escape = message.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && plain && CanFocus()) {
     FSkipEnterChar = enter && Focused();
     Click();
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
-  TCustomControl::CMDialogKey(Message);
+  TCustomControl::CMDialogKey(message);
 }
 
-void TVadMetroButtonBase::CMDialogChar(TMessage& Message) {
-  if (IsAccel(WORD(Message.WParam), Caption()) && CanFocus()) {
+void TVadMetroButtonBase::CMDialogChar(TMessage& message) {
+  if (IsAccel(WORD(message.WParam), Caption()) && CanFocus()) {
     Click();
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
-  TCustomControl::CMDialogChar(Message);
+  TCustomControl::CMDialogChar(message);
 }
 
-void TVadMetroButtonBase::KeyPress(char16_t& Key) {
-  TCustomControl::KeyPress(Key);
+void TVadMetroButtonBase::KeyPress(char16_t& key) {
+  TCustomControl::KeyPress(key);
   // An Enter that was a dialog key is done; the platform still delivers its character.
-  const bool skip = FSkipEnterChar && Key == u'\r';
+  const bool skip = FSkipEnterChar && key == u'\r';
   FSkipEnterChar = false;
-  if (skip || (Key != u' ' && Key != u'\r')) return;
+  if (skip || (key != u' ' && key != u'\r')) return;
   if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
   Click();
 }
 
-void TVadMetroButtonBase::CMFocusChanged(TMessage& Message) {
-  auto* focused = reinterpret_cast<TControl*>(Message.LParam);
+void TVadMetroButtonBase::CMFocusChanged(TMessage& message) {
+  auto* focused = reinterpret_cast<TControl*>(message.LParam);
   if (focused && IsSameKind(focused)) FActive = focused == this;
   else FActive = FDefault;
-  TCustomControl::CMFocusChanged(Message);
+  TCustomControl::CMFocusChanged(message);
 }
 
-void TVadMetroButtonBase::CMEnter(TMessage& Message) {
-  TCustomControl::CMEnter(Message);
+void TVadMetroButtonBase::CMEnter(TMessage& message) {
+  TCustomControl::CMEnter(message);
   Invalidate();
 }
 
-void TVadMetroButtonBase::CMExit(TMessage& Message) {
-  TCustomControl::CMExit(Message);
+void TVadMetroButtonBase::CMExit(TMessage& message) {
+  TCustomControl::CMExit(message);
   Invalidate();
 }
 
-void TVadMetroButtonBase::CMEnabledChanged(TMessage& Message) {
-  TCustomControl::CMEnabledChanged(Message);
+void TVadMetroButtonBase::CMEnabledChanged(TMessage& message) {
+  TCustomControl::CMEnabledChanged(message);
   Invalidate();
 }
 
-void TVadMetroButtonBase::CMFontChanged(TMessage& Message) {
-  TCustomControl::CMFontChanged(Message);
+void TVadMetroButtonBase::CMFontChanged(TMessage& message) {
+  TCustomControl::CMFontChanged(message);
   Invalidate();
 }
 
-void TVadMetroButtonBase::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TVadMetroButtonBase::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
-void TVadMetroButtonBase::PaintParentBackground(HDC DC) {
+void TVadMetroButtonBase::PaintParentBackground(HDC dc) {
   TWinControl* parent = Parent();
   if (!parent) return;
-  const int saved = SaveDC(DC);
-  OffsetWindowOrgEx(DC, Left(), Top(), nullptr);
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
   TVadMetroButtonBase* outer = gPaintingUnder;
   gPaintingUnder = this;
-  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   gPaintingUnder = outer;
-  RestoreDC(DC, saved);
+  RestoreDC(dc, saved);
 }
 
-void TVadMetroButtonBase::WMPaint(TMessage& Message) {
+void TVadMetroButtonBase::WMPaint(TMessage& message) {
   if (gPaintingUnder) return;  // a parent painting under a tile: the tiles paint themselves
-  if (Message.WParam != 0 || !DoubleBuffered()) {
-    if (Message.WParam != 0) PaintParentBackground(reinterpret_cast<HDC>(Message.WParam));
-    TCustomControl::WMPaint(Message);
+  if (message.WParam != 0 || !DoubleBuffered()) {
+    if (message.WParam != 0) PaintParentBackground(reinterpret_cast<HDC>(message.WParam));
+    TCustomControl::WMPaint(message);
     return;
   }
   PAINTSTRUCT paint;

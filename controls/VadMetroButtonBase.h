@@ -16,18 +16,18 @@ enum TVadButtonState : uint8_t { absUp, absDisabled, absDown, absDropDown, absEx
 KES_ENUM(TVadButtonState, u"absUp", u"absDisabled", u"absDown", u"absDropDown", u"absExclusive")
 
 // A dotted frame of Color; Rect's right and bottom are read as width and height.
-void DrawFocusRoundRect(TGPGraphics* Graphics, const TRect& Rect, int Radius, TColor Color);
+void DrawFocusRoundRect(TGPGraphics* graphics, const TRect& rect, int radius, TColor color);
 // A colour matrix that paints every pixel in Color, keeping its alpha.
-ColorMatrix FlatColourMatrix(TColor Color);
+ColorMatrix FlatColourMatrix(TColor color);
 // Draws the picture's whole image into Target through Matrix (none: own colours).
-void DrawPictureThrough(TGPGraphics* Graphics, const TGDIPPicture& Picture, const TGPRectF& Target,
-                        const ColorMatrix* Matrix);
+void DrawPictureThrough(TGPGraphics* graphics, const TGDIPPicture& picture, const TGPRectF& target,
+                        const ColorMatrix* matrix);
 
 class TVadMetroButtonBase : public TCustomControl, public IVadTones {
   KES_CLASS(TVadMetroButtonBase, TCustomControl)
 
  public:
-  explicit TVadMetroButtonBase(TComponent* AOwner);
+  explicit TVadMetroButtonBase(TComponent* owner);
   ~TVadMetroButtonBase() override;
 
   void Click() override;
@@ -36,23 +36,23 @@ class TVadMetroButtonBase : public TCustomControl, public IVadTones {
   void SetVersion(const String&) {}
 
   TGDIPPicture* Picture() const { return FIPicture.get(); }
-  void SetPicture(TGDIPPicture* Value);
+  void SetPicture(TGDIPPicture* value);
   bool Down() const { return FDown; }
-  void SetDown(bool Value);
+  void SetDown(bool value);
   int GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(int Value);
+  void SetGroupIndex(int value);
   bool AllowAllUp() const { return FAllowAllUp; }
-  void SetAllowAllUp(bool Value);
+  void SetAllowAllUp(bool value);
   TVadToolButtonStyle Style() const { return FStyle; }
-  void SetStyle(TVadToolButtonStyle Value) { Store(FStyle, Value); }
+  void SetStyle(TVadToolButtonStyle value) { Store(FStyle, value); }
   bool ShowFocusRect() const { return FShowFocusRect; }
-  void SetShowFocusRect(bool Value) { Store(FShowFocusRect, Value); }
+  void SetShowFocusRect(bool value) { Store(FShowFocusRect, value); }
   bool Default() const { return FDefault; }
-  void SetDefault(bool Value) { FDefault = Value; }
+  void SetDefault(bool value) { FDefault = value; }
   bool Cancel() const { return FCancel; }
-  void SetCancel(bool Value) { FCancel = Value; }
+  void SetCancel(bool value) { FCancel = value; }
   TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
 
   TVadButtonState State() const { return FState; }
   bool MouseInControl() const { return FMouseInControl; }
@@ -61,26 +61,26 @@ class TVadMetroButtonBase : public TCustomControl, public IVadTones {
 
  protected:
   // Buttons of one kind share groups and the active (Enter) role.
-  virtual bool IsSameKind(const TControl* Other) const = 0;
+  virtual bool IsSameKind(const TControl* other) const = 0;
   void Loaded() override;
   void CreateWnd() override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
-  void KeyPress(char16_t& Key) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void Dispatch(TMessage& Message) override;
-  void WMPaint(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMEnabledChanged(TMessage& Message) override;
-  void CMFontChanged(TMessage& Message) override;
-  void CMButtonPressed(TMessage& Message) override;
-  void CMDialogKey(TMessage& Message) override;
-  void CMDialogChar(TMessage& Message) override;
-  void CMFocusChanged(TMessage& Message) override;
-  void CMEnter(TMessage& Message) override;
-  void CMExit(TMessage& Message) override;
+  void ActionChange(TBasicAction* sender, bool checkDefaults) override;
+  void KeyPress(char16_t& key) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void Dispatch(TMessage& message) override;
+  void WMPaint(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void CMButtonPressed(TMessage& message) override;
+  void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMFocusChanged(TMessage& message) override;
+  void CMEnter(TMessage& message) override;
+  void CMExit(TMessage& message) override;
   // Step one of painting: the state follows Enabled, Down and the style.
   void UpdatePaintState();
   // Which of the four state colours applies: disabled, down, hover or normal.
@@ -88,17 +88,17 @@ class TVadMetroButtonBase : public TCustomControl, public IVadTones {
   TColourChoice ColourChoice() const;
 
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = value;
     Invalidate();
   }
 
  private:
-  void PaintParentBackground(HDC DC);
+  void PaintParentBackground(HDC dc);
   void ButtonPressed();
-  bool InsideForDrag(int X, int Y) const;
-  void ButtonUp(int X, int Y);
+  bool InsideForDrag(int x, int y) const;
+  void ButtonUp(int x, int y);
   void EnterHover();
   void LeaveHover();
   void HoverCheck();

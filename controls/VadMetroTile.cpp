@@ -20,24 +20,22 @@ namespace {
 constexpr UINT kSingleLineEllipsis = DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr float kBrightenStep = 0.075f;
 
-TRect Shrunk(const TRect& R, int dx, int dy) {
-  return Rect(R.Left + dx, R.Top + dy, R.Right - dx, R.Bottom - dy);
-}
+TRect Shrunk(const TRect& r, int dx, int dy) { return Rect(r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy); }
 
 }  // namespace
 
 // ---- appearance ----
 
-void TMetroTileAppearance::Notify(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TMetroTileAppearance::Notify(TColor& field, TColor value) {
+  if (field == value) return;
+  field = value;
   if (OnChange) OnChange(this);
 }
 
-void TMetroTileAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TMetroTileAppearance*>(&Source);
+void TMetroTileAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TMetroTileAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   TNotifyEvent keep = OnChange;
@@ -47,42 +45,42 @@ void TMetroTileAppearance::Assign(const TPersistent& Source) {
 
 // ---- geometry ----
 
-TTileGeometry ComputeTileGeometry(const TTileLayoutParams& P) {
-  const TRect& inner = P.Inner;
+TTileGeometry ComputeTileGeometry(const TTileLayoutParams& p) {
+  const TRect& inner = p.Inner;
   const int innerW = inner.Right - inner.Left;
   const int innerH = inner.Bottom - inner.Top;
-  int w = P.PictureWidth;
-  int h = P.PictureHeight;
-  if (P.AutoSize && w > 0 && h > 0) {
-    const double fx = double(innerW - 2 * P.MarginHorz) / w;
-    const double fy = double(innerH - 2 * P.MarginVert) / h;
+  int w = p.PictureWidth;
+  int h = p.PictureHeight;
+  if (p.AutoSize && w > 0 && h > 0) {
+    const double fx = double(innerW - 2 * p.MarginHorz) / w;
+    const double fy = double(innerH - 2 * p.MarginVert) / h;
     const double f = fx >= fy ? fy : fx;
     w = int(std::nearbyint(f * w));
     h = int(std::nearbyint(f * h));
   }
   // The centring terms count from the client origin, not from the inner rectangle.
-  const int centredTop = P.MarginVert + (innerH - 2 * P.MarginVert - h) / 2;
-  const int centredLeft = P.MarginHorz + (innerW - 2 * P.MarginHorz - w) / 2;
+  const int centredTop = p.MarginVert + (innerH - 2 * p.MarginVert - h) / 2;
+  const int centredLeft = p.MarginHorz + (innerW - 2 * p.MarginHorz - w) / 2;
   TTileGeometry g;
   g.Text = inner;
-  switch (P.Layout) {
+  switch (p.Layout) {
     case tlPicLeft:
-      g.Picture = Rect(inner.Left + P.MarginHorz, centredTop, inner.Left + P.MarginHorz + w, centredTop + h);
+      g.Picture = Rect(inner.Left + p.MarginHorz, centredTop, inner.Left + p.MarginHorz + w, centredTop + h);
       g.Text.Left = g.Picture.Right;
       g.TextFlags = DT_LEFT | DT_VCENTER;
       break;
     case tlPicRight:
-      g.Picture = Rect(inner.Right - P.MarginHorz - w, centredTop, inner.Right - P.MarginHorz, centredTop + h);
+      g.Picture = Rect(inner.Right - p.MarginHorz - w, centredTop, inner.Right - p.MarginHorz, centredTop + h);
       g.Text.Right = g.Picture.Left;
       g.TextFlags = DT_RIGHT | DT_VCENTER;
       break;
     case tlPicTop:
-      g.Picture = Rect(centredLeft, inner.Top + P.MarginVert, centredLeft + w, inner.Top + P.MarginVert + h);
+      g.Picture = Rect(centredLeft, inner.Top + p.MarginVert, centredLeft + w, inner.Top + p.MarginVert + h);
       g.Text.Top = g.Picture.Bottom;
       g.TextFlags = DT_CENTER | DT_TOP;
       break;
     case tlPicBottom:
-      g.Picture = Rect(centredLeft, inner.Bottom - P.MarginVert - h, centredLeft + w, inner.Bottom - P.MarginVert);
+      g.Picture = Rect(centredLeft, inner.Bottom - p.MarginVert - h, centredLeft + w, inner.Bottom - p.MarginVert);
       g.Text.Bottom = g.Picture.Top;
       g.TextFlags = DT_CENTER | DT_BOTTOM;
       break;
@@ -97,48 +95,46 @@ TTileGeometry ComputeTileGeometry(const TTileLayoutParams& P) {
 
 // ---- tile ----
 
-TVadCustomMetroTile::TVadCustomMetroTile(TComponent* AOwner)
-    : TVadMetroButtonBase(AOwner), FAppearance(std::make_unique<TMetroTileAppearance>()) {
+TVadCustomMetroTile::TVadCustomMetroTile(TComponent* owner)
+    : TVadMetroButtonBase(owner), FAppearance(std::make_unique<TMetroTileAppearance>()) {
   FControlStyle.Include(csAcceptsControls);
   SetBounds(0, 0, 128, 90);
   FAppearance->OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
-bool TVadCustomMetroTile::IsSameKind(const TControl* Other) const {
-  return dynamic_cast<const TVadCustomMetroTile*>(Other) != nullptr;
+bool TVadCustomMetroTile::IsSameKind(const TControl* other) const {
+  return dynamic_cast<const TVadCustomMetroTile*>(other) != nullptr;
 }
 
-void TVadCustomMetroTile::SetZoomOnHover(int Value) {
-  if (Value >= 0) FZoomOnHover = Value;
+void TVadCustomMetroTile::SetZoomOnHover(int value) {
+  if (value >= 0) FZoomOnHover = value;
 }
 
-void TVadCustomMetroTile::SetPictureContainer(TPictureContainer* Value) {
+void TVadCustomMetroTile::SetPictureContainer(TPictureContainer* value) {
   if (FPictureContainer) FPictureContainer->RemoveFreeNotification(this);
-  FPictureContainer = Value;
-  if (Value) Value->FreeNotification(this);
+  FPictureContainer = value;
+  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
-void TVadCustomMetroTile::SetImages(TCustomImageList* Value) {
+void TVadCustomMetroTile::SetImages(TCustomImageList* value) {
   if (FImageList) FImageList->RemoveFreeNotification(this);
-  FImageList = Value;
-  if (Value) Value->FreeNotification(this);
+  FImageList = value;
+  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
-void TVadCustomMetroTile::SetPictureContainerComponent(TComponent* Value) {
-  SetPictureContainer(dynamic_cast<TPictureContainer*>(Value));
+void TVadCustomMetroTile::SetPictureContainerComponent(TComponent* value) {
+  SetPictureContainer(dynamic_cast<TPictureContainer*>(value));
 }
 
-void TVadCustomMetroTile::SetImagesComponent(TComponent* Value) {
-  SetImages(dynamic_cast<TCustomImageList*>(Value));
-}
+void TVadCustomMetroTile::SetImagesComponent(TComponent* value) { SetImages(dynamic_cast<TCustomImageList*>(value)); }
 
-void TVadCustomMetroTile::Notification(TComponent* AComponent, TOperation Operation) {
-  TVadMetroButtonBase::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FPictureContainer) FPictureContainer = nullptr;
-  if (AComponent == FImageList) FImageList = nullptr;
+void TVadCustomMetroTile::Notification(TComponent* component, TOperation operation) {
+  TVadMetroButtonBase::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FPictureContainer) FPictureContainer = nullptr;
+  if (component == FImageList) FImageList = nullptr;
 }
 
 void TVadCustomMetroTile::CreateWnd() {
@@ -146,45 +142,37 @@ void TVadCustomMetroTile::CreateWnd() {
   SetDoubleBuffered(ControlCount() == 0);
 }
 
-void TVadCustomMetroTile::SetColorTones(const TColorTones& ATones) {
+void TVadCustomMetroTile::SetColorTones(const TColorTones& tones) {
   TMetroTileAppearance& a = *FAppearance;
-  a.SetColor(ATones.Background.BrushColor);
-  a.SetBorderColor(ATones.Background.BorderColor);
-  a.SetTextColor(ATones.Background.TextColor);
-  a.SetDownColor(ATones.Selected.BrushColor);
-  a.SetDownBorderColor(ATones.Selected.BorderColor);
-  a.SetDownTextColor(ATones.Selected.TextColor);
-  a.SetHoverColor(ATones.Hover.BrushColor);
-  a.SetHoverBorderColor(ATones.Hover.BorderColor);
-  a.SetHoverTextColor(ATones.Hover.TextColor);
-  a.SetDisabledColor(ATones.Disabled.BrushColor);
-  a.SetDisabledBorderColor(ATones.Disabled.BorderColor);
-  a.SetDisabledTextColor(ATones.Disabled.TextColor);
+  a.SetColor(tones.Background.BrushColor);
+  a.SetBorderColor(tones.Background.BorderColor);
+  a.SetTextColor(tones.Background.TextColor);
+  a.SetDownColor(tones.Selected.BrushColor);
+  a.SetDownBorderColor(tones.Selected.BorderColor);
+  a.SetDownTextColor(tones.Selected.TextColor);
+  a.SetHoverColor(tones.Hover.BrushColor);
+  a.SetHoverBorderColor(tones.Hover.BorderColor);
+  a.SetHoverTextColor(tones.Hover.TextColor);
+  a.SetDisabledColor(tones.Disabled.BrushColor);
+  a.SetDisabledBorderColor(tones.Disabled.BorderColor);
+  a.SetDisabledTextColor(tones.Disabled.TextColor);
   Invalidate();
 }
 
-void TVadCustomMetroTile::StateColours(TColor& Fill, TColor& Border, TColor& Text) const {
+void TVadCustomMetroTile::StateColours(TColor& fill, TColor& border, TColor& text) const {
   const TMetroTileAppearance& a = *FAppearance;
   switch (ColourChoice()) {
-    case ccDisabled:
-      Fill = a.DisabledColor(), Border = a.DisabledBorderColor(), Text = a.DisabledTextColor();
-      break;
-    case ccDown:
-      Fill = a.DownColor(), Border = a.DownBorderColor(), Text = a.DownTextColor();
-      break;
-    case ccHover:
-      Fill = a.HoverColor(), Border = a.HoverBorderColor(), Text = a.HoverTextColor();
-      break;
-    case ccNormal:
-      Fill = a.Color(), Border = a.BorderColor(), Text = a.TextColor();
-      break;
+    case ccDisabled: fill = a.DisabledColor(), border = a.DisabledBorderColor(), text = a.DisabledTextColor(); break;
+    case ccDown: fill = a.DownColor(), border = a.DownBorderColor(), text = a.DownTextColor(); break;
+    case ccHover: fill = a.HoverColor(), border = a.HoverBorderColor(), text = a.HoverTextColor(); break;
+    case ccNormal: fill = a.Color(), border = a.BorderColor(), text = a.TextColor(); break;
   }
 }
 
 void TVadCustomMetroTile::Paint() {
-  TRect R = ClientRect();
+  TRect r = ClientRect();
   UpdatePaintState();
-  if (!MouseInControl()) R = Shrunk(R, FZoomOnHover, FZoomOnHover);
+  if (!MouseInControl()) r = Shrunk(r, FZoomOnHover, FZoomOnHover);
   TColor fill, border, text;
   StateColours(fill, border, text);
   TCanvas& canvas = *Canvas();
@@ -193,14 +181,14 @@ void TVadCustomMetroTile::Paint() {
   canvas.Pen()->SetStyle(psSolid);
   canvas.Pen()->SetWidth(1);
   canvas.Pen()->SetColor(FBorderStyle == bsSingle ? border : fill);
-  canvas.Rectangle(R);
-  DrawContent(&canvas, R);
+  canvas.Rectangle(r);
+  DrawContent(&canvas, r);
 }
 
-void TVadCustomMetroTile::DrawContent(TCanvas* Canvas, const TRect& R) {
+void TVadCustomMetroTile::DrawContent(TCanvas* canvas, const TRect& r) {
   TColor fill, border, text;
   StateColours(fill, border, text);
-  const TRect inner = FBorderStyle == bsSingle ? Shrunk(R, 1, 1) : R;
+  const TRect inner = FBorderStyle == bsSingle ? Shrunk(r, 1, 1) : r;
   TTileLayoutParams params;
   params.Inner = inner;
   if (!Picture()->Empty()) {
@@ -214,39 +202,39 @@ void TVadCustomMetroTile::DrawContent(TCanvas* Canvas, const TRect& R) {
   params.Layout = FLayout;
   TTileGeometry geometry = ComputeTileGeometry(params);
   {
-    TGPGraphics graphics(Canvas->Handle());
+    TGPGraphics graphics(canvas->Handle());
     graphics.SetSmoothingMode(SmoothingModeAntiAlias);
     DrawPicture(&graphics, geometry.Picture, text);
     if (Focused() && ShowFocusRect())
-      DrawFocusRoundRect(&graphics, Rect(R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5), 0, clGray);
+      DrawFocusRoundRect(&graphics, Rect(r.Left + 2, r.Top + 2, r.Right - 5, r.Bottom - 5), 0, clGray);
   }
   if (!Caption().empty()) {
-    Canvas->SetFont(Font());
-    Canvas->Font()->SetColor(text);
-    Canvas->Brush()->SetStyle(bsClear);
-    TRect T = geometry.Text;
-    T = Rect(T.Left + FTextMarginHorz, T.Top + FTextMarginVert, T.Right - FTextMarginHorz, T.Bottom - FTextMarginVert);
+    canvas->SetFont(Font());
+    canvas->Font()->SetColor(text);
+    canvas->Brush()->SetStyle(bsClear);
+    TRect t = geometry.Text;
+    t = Rect(t.Left + FTextMarginHorz, t.Top + FTextMarginVert, t.Right - FTextMarginHorz, t.Bottom - FTextMarginVert);
     if (Caption().find(u"</") != String::npos) {
       String anchor, plain, focusTitle;
       int width = 0, height = 0, links = 0, hitIndex = 0;
       TRect hitRect;
-      DrawHTMLText(Canvas, Caption(), T, FImageList, -1, -1, -1, -1, 2, false, false, false, false, true, false,
-                   true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, focusTitle, width, height, links,
-                   hitIndex, hitRect, nullptr, FPictureContainer, 2, BiDiMode());
+      DrawHTMLText(canvas, Caption(), t, FImageList, -1, -1, -1, -1, 2, false, false, false, false, true, false, true,
+                   1.0, clBlue, clNone, clNone, clGray, anchor, plain, focusTitle, width, height, links, hitIndex,
+                   hitRect, nullptr, FPictureContainer, 2, BiDiMode());
     } else {
-      RECT area = T;
-      DrawText(Canvas->Handle(), Caption().c_str(), int(Caption().size()), &area, geometry.TextFlags);
+      RECT area = t;
+      DrawText(canvas->Handle(), Caption().c_str(), int(Caption().size()), &area, geometry.TextFlags);
     }
   }
   if (ComponentState().Contains(csDesigning) && Picture()->Empty()) {
-    Canvas->Pen()->SetStyle(psDot);
-    Canvas->Pen()->SetColor(FAppearance->HoverBorderColor());
-    Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Rectangle(R);
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Pen()->SetColor(FAppearance->HoverBorderColor());
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(r);
   }
 }
 
-void TVadCustomMetroTile::DrawPicture(TGPGraphics* Graphics, const TRect& P, TColor Color) {
+void TVadCustomMetroTile::DrawPicture(TGPGraphics* graphics, const TRect& p, TColor color) {
   ColorMatrix matrix{};
   const ColorMatrix* through = nullptr;
   if (FPictureAutoBrighten && MouseInControl()) {
@@ -256,11 +244,11 @@ void TVadCustomMetroTile::DrawPicture(TGPGraphics* Graphics, const TRect& P, TCo
     for (int i = 0; i < 3; ++i) matrix.m[4][i] = step;
     through = &matrix;
   } else if (FPictureAutoColor || !Enabled()) {
-    matrix = FlatColourMatrix(Color);
+    matrix = FlatColourMatrix(color);
     through = &matrix;
   }
-  const TGPRectF target{float(P.Left), float(P.Top), float(P.Right - P.Left), float(P.Bottom - P.Top)};
-  DrawPictureThrough(Graphics, *Picture(), target, through);
+  const TGPRectF target{float(p.Left), float(p.Top), float(p.Right - p.Left), float(p.Bottom - p.Top)};
+  DrawPictureThrough(graphics, *Picture(), target, through);
 }
 
 void RegisterMetroTileClasses() { RegisterClasses<TVadMetroTile>(); }

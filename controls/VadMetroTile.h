@@ -19,19 +19,19 @@ class TMetroTileAppearance : public TPersistent {
   KES_CLASS(TMetroTileAppearance, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TNotifyEvent OnChange;
 
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Notify(FColor, Value); }
+  void SetColor(TColor value) { Notify(FColor, value); }
   TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { Notify(FBorderColor, Value); }
+  void SetBorderColor(TColor value) { Notify(FBorderColor, value); }
   TColor TextColor() const { return FTextColor; }
-  void SetTextColor(TColor Value) { Notify(FTextColor, Value); }
-#define KES_TILE_COLOUR(Name) \
+  void SetTextColor(TColor value) { Notify(FTextColor, value); }
+#define KES_TILE_COLOUR(Name)             \
   TColor Name() const { return F##Name; } \
-  void Set##Name(TColor Value) { F##Name = Value; }
+  void Set##Name(TColor value) { F##Name = value; }
   KES_TILE_COLOUR(HoverBorderColor)
   KES_TILE_COLOUR(HoverTextColor)
   KES_TILE_COLOUR(DownBorderColor)
@@ -44,7 +44,7 @@ class TMetroTileAppearance : public TPersistent {
 #undef KES_TILE_COLOUR
 
  private:
-  void Notify(TColor& Field, TColor Value);
+  void Notify(TColor& field, TColor value);
 
   TColor FHoverBorderColor = kTileHoverColor;
   TColor FHoverTextColor = clWhite;
@@ -75,57 +75,57 @@ struct TTileLayoutParams {
   int MarginVert = 2;
   TTileLayout Layout = tlPicTop;
 };
-TTileGeometry ComputeTileGeometry(const TTileLayoutParams& Params);
+TTileGeometry ComputeTileGeometry(const TTileLayoutParams& params);
 
 class TVadCustomMetroTile : public TVadMetroButtonBase {
   KES_CLASS(TVadCustomMetroTile, TVadMetroButtonBase)
 
  public:
-  explicit TVadCustomMetroTile(TComponent* AOwner);
+  explicit TVadCustomMetroTile(TComponent* owner);
 
-  void SetColorTones(const TColorTones& ATones) override;
+  void SetColorTones(const TColorTones& tones) override;
 
   TMetroTileAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TMetroTileAppearance* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TMetroTileAppearance* value) { FAppearance->Assign(*value); }
   TTileLayout Layout() const { return FLayout; }
-  void SetLayout(TTileLayout Value) { Store(FLayout, Value); }
+  void SetLayout(TTileLayout value) { Store(FLayout, value); }
   TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle Value) { Store(FBorderStyle, Value); }
+  void SetBorderStyle(TBorderStyle value) { Store(FBorderStyle, value); }
   bool PictureAutoColor() const { return FPictureAutoColor; }
-  void SetPictureAutoColor(bool Value) { Store(FPictureAutoColor, Value); }
+  void SetPictureAutoColor(bool value) { Store(FPictureAutoColor, value); }
   bool PictureAutoSize() const { return FPictureAutoSize; }
-  void SetPictureAutoSize(bool Value) { Store(FPictureAutoSize, Value); }
+  void SetPictureAutoSize(bool value) { Store(FPictureAutoSize, value); }
   bool PictureAutoBrighten() const { return FPictureAutoBrighten; }
-  void SetPictureAutoBrighten(bool Value) { FPictureAutoBrighten = Value; }
+  void SetPictureAutoBrighten(bool value) { FPictureAutoBrighten = value; }
   int PictureMarginHorz() const { return FPictureMarginHorz; }
-  void SetPictureMarginHorz(int Value) { Store(FPictureMarginHorz, Value); }
+  void SetPictureMarginHorz(int value) { Store(FPictureMarginHorz, value); }
   int PictureMarginVert() const { return FPictureMarginVert; }
-  void SetPictureMarginVert(int Value) { Store(FPictureMarginVert, Value); }
+  void SetPictureMarginVert(int value) { Store(FPictureMarginVert, value); }
   int TextMarginHorz() const { return FTextMarginHorz; }
-  void SetTextMarginHorz(int Value) { Store(FTextMarginHorz, Value); }
+  void SetTextMarginHorz(int value) { Store(FTextMarginHorz, value); }
   int TextMarginVert() const { return FTextMarginVert; }
-  void SetTextMarginVert(int Value) { Store(FTextMarginVert, Value); }
+  void SetTextMarginVert(int value) { Store(FTextMarginVert, value); }
   int ZoomOnHover() const { return FZoomOnHover; }
-  void SetZoomOnHover(int Value);
+  void SetZoomOnHover(int value);
   TPictureContainer* PictureContainer() const { return FPictureContainer; }
-  void SetPictureContainer(TPictureContainer* Value);
+  void SetPictureContainer(TPictureContainer* value);
   TCustomImageList* Images() const { return FImageList; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TComponent* PictureContainerComponent() const { return FPictureContainer; }
-  void SetPictureContainerComponent(TComponent* Value);
+  void SetPictureContainerComponent(TComponent* value);
   TComponent* ImagesComponent() const { return FImageList; }
-  void SetImagesComponent(TComponent* Value);
+  void SetImagesComponent(TComponent* value);
 
  protected:
-  bool IsSameKind(const TControl* Other) const override;
+  bool IsSameKind(const TControl* other) const override;
   void CreateWnd() override;
   void Paint() override;
-  virtual void DrawContent(TCanvas* Canvas, const TRect& R);
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual void DrawContent(TCanvas* canvas, const TRect& r);
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void StateColours(TColor& Fill, TColor& Border, TColor& Text) const;
-  void DrawPicture(TGPGraphics* Graphics, const TRect& P, TColor Color);
+  void StateColours(TColor& fill, TColor& border, TColor& text) const;
+  void DrawPicture(TGPGraphics* graphics, const TRect& p, TColor color);
 
   std::unique_ptr<TMetroTileAppearance> FAppearance;
   bool FPictureAutoColor = true;

@@ -57,39 +57,37 @@ std::unique_ptr<TBitmap> MakeGlyph(TCheckBoxState state, bool down, bool hot) {
 
 }  // namespace
 
-char16_t CaptionAccelerator(const String& Caption) {
+char16_t CaptionAccelerator(const String& caption) {
   char16_t found = 0;
-  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != u'&') continue;
-    if (Caption[i + 1] == u'&') {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] == u'&') {
       ++i;  // a doubled "&" is a plain ampersand
       continue;
     }
-    found = ToLowerAscii(Caption[i + 1])[0];
+    found = ToLowerAscii(caption[i + 1])[0];
   }
   return found;
 }
 
-int ThemedCheckStateNumber(TCheckBoxState State, bool Enabled, bool Down, bool Hot) {
-  const int base = State == cbChecked ? 5 : State == cbGrayed ? 9 : 1;
-  if (!Enabled) return base + 3;
-  if (Down) return base + 2;
-  return Hot ? base + 1 : base;
+int ThemedCheckStateNumber(TCheckBoxState state, bool enabled, bool down, bool hot) {
+  const int base = state == cbChecked ? 5 : state == cbGrayed ? 9 : 1;
+  if (!enabled) return base + 3;
+  if (down) return base + 2;
+  return hot ? base + 1 : base;
 }
 
-String CheckGlyphName(TCheckBoxState State, bool Down, bool Hot) {
-  const String byState = State == cbChecked ? u"C" : State == cbGrayed ? u"G" : u"U";
-  const String look = Down ? u"D" : Hot ? u"H" : u"";
+String CheckGlyphName(TCheckBoxState state, bool down, bool hot) {
+  const String byState = state == cbChecked ? u"C" : state == cbGrayed ? u"G" : u"U";
+  const String look = down ? u"D" : hot ? u"H" : u"";
   return u"VADOFC" + byState + look;
 }
 
-TCustomVadOfficeCheckBox::TCustomVadOfficeCheckBox(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FImageCache(std::make_unique<THTMLPictureCache>()),
-      FBkgBmp(std::make_unique<TBitmap>()) {
+TCustomVadOfficeCheckBox::TCustomVadOfficeCheckBox(TComponent* owner)
+    : TCustomControl(owner), FImageCache(std::make_unique<THTMLPictureCache>()), FBkgBmp(std::make_unique<TBitmap>()) {
   SetBounds(Left(), Top(), 120, 20);
-  const bool ownerReading = AOwner && (AOwner->ComponentState().Contains(csReading) ||
-                                       AOwner->ComponentState().Contains(csLoading));
+  const bool ownerReading =
+      owner && (owner->ComponentState().Contains(csReading) || owner->ComponentState().Contains(csLoading));
   if (ComponentState().Contains(csDesigning) && !ownerReading) SetCaption(ClassName());
   FIsWin7 = CheckWin32Version(6, 1);
   // The box fires its clicks itself.
@@ -101,21 +99,21 @@ TCustomVadOfficeCheckBox::~TCustomVadOfficeCheckBox() = default;
 
 String TCustomVadOfficeCheckBox::Version() const { return VersionString(GetVersionNr()); }
 
-void TCustomVadOfficeCheckBox::SetImagesComponent(TComponent* Value) {
-  FImages = dynamic_cast<TCustomImageList*>(Value);
+void TCustomVadOfficeCheckBox::SetImagesComponent(TComponent* value) {
+  FImages = dynamic_cast<TCustomImageList*>(value);
   Invalidate();
 }
 
-void TCustomVadOfficeCheckBox::SetPictureContainerComponent(TComponent* Value) {
-  FContainer = dynamic_cast<TPictureContainer*>(Value);
+void TCustomVadOfficeCheckBox::SetPictureContainerComponent(TComponent* value) {
+  FContainer = dynamic_cast<TPictureContainer*>(value);
   Invalidate();
 }
 
-void TCustomVadOfficeCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FContainer) FContainer = nullptr;
+void TCustomVadOfficeCheckBox::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
+  if (component == FContainer) FContainer = nullptr;
 }
 
 void TCustomVadOfficeCheckBox::Loaded() {
@@ -123,17 +121,17 @@ void TCustomVadOfficeCheckBox::Loaded() {
   FOldCursor = Cursor();
 }
 
-void TCustomVadOfficeCheckBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+void TCustomVadOfficeCheckBox::SetBounds(int left, int top, int width, int height) {
+  TCustomControl::SetBounds(left, top, width, height);
   FBkgCache = false;
   Invalidate();
 }
 
 // ---- state ----
 
-void TCustomVadOfficeCheckBox::SetState(TCheckBoxState Value) {
-  if (FState == Value) return;
-  FState = Value;
+void TCustomVadOfficeCheckBox::SetState(TCheckBoxState value) {
+  if (FState == value) return;
+  FState = value;
   if (HandleAllocated() && Parent()) {
     const TRect client = ClientRect();
     RECT strip = FAlignment == lrLeftJustify ? Rect(client.Left, client.Top, 20, client.Bottom)
@@ -142,9 +140,9 @@ void TCustomVadOfficeCheckBox::SetState(TCheckBoxState Value) {
   }
 }
 
-void TCustomVadOfficeCheckBox::SetChecked(bool Value) {
-  if (Value == GetChecked()) return;
-  SetState(Value ? cbChecked : cbUnchecked);
+void TCustomVadOfficeCheckBox::SetChecked(bool value) {
+  if (value == GetChecked()) return;
+  SetState(value ? cbChecked : cbUnchecked);
   Invalidate();
 }
 
@@ -161,21 +159,21 @@ void TCustomVadOfficeCheckBox::Toggle() {
   }
 }
 
-void TCustomVadOfficeCheckBox::Dispatch(TMessage& Message) {
-  if (Message.Msg == BM_SETCHECK && Message.WParam < 3) {
-    if (Message.WParam == 2) {
+void TCustomVadOfficeCheckBox::Dispatch(TMessage& message) {
+  if (message.Msg == BM_SETCHECK && message.WParam < 3) {
+    if (message.WParam == 2) {
       SetState(cbGrayed);
     } else {
-      SetChecked(Message.WParam == 1);
+      SetChecked(message.WParam == 1);
       TCustomControl::Click();
     }
   }
-  TCustomControl::Dispatch(Message);
+  TCustomControl::Dispatch(message);
 }
 
-void TCustomVadOfficeCheckBox::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TCustomControl::ActionChange(Sender, CheckDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(Sender);
+void TCustomVadOfficeCheckBox::ActionChange(TBasicAction* sender, bool checkDefaults) {
+  TCustomControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;
   SetCaption(action->Caption());
   SetChecked(action->Checked());
@@ -196,15 +194,15 @@ void TCustomVadOfficeCheckBox::InvalidateGlyphStrip() {
   InvalidateRect(Handle(), &strip, TRUE);
 }
 
-void TCustomVadOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button != mbLeft) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+void TCustomVadOfficeCheckBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button != mbLeft) {
+    TCustomControl::MouseDown(button, shift, x, y);
     return;
   }
   FGotClick = true;
   String anchor;
   if (FFocused) {
-    anchor = AnchorAt(X, Y);
+    anchor = AnchorAt(x, y);
     if (!anchor.empty())
       FollowHTMLLink(anchor, [this](const String& reference) {
         if (OnAnchorClick) OnAnchorClick(this, reference);
@@ -214,27 +212,27 @@ void TCustomVadOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
     FFocused = true;
   }
   if (anchor.empty()) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    TCustomControl::MouseDown(button, shift, x, y);
     FDown = true;
   }
   InvalidateGlyphStrip();
 }
 
-void TCustomVadOfficeCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomVadOfficeCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   FDown = false;
-  const bool inside = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
+  const bool inside = x >= 0 && x <= Width() && y >= 0 && y <= Height();
   if (inside && FFocused && FGotClick) {
     Toggle();
     TCustomControl::Click();
   }
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+  TCustomControl::MouseUp(button, shift, x, y);
   if (HandleAllocated() && !ComponentState().Contains(csDestroying) && Visible()) InvalidateGlyphStrip();
   FGotClick = false;
 }
 
-void TCustomVadOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
-  if (GetCaptureControl() == this) FDown = X >= 0 && X <= Width() && Y >= 0 && Y <= Height();
-  const String anchor = FFocused ? AnchorAt(X, Y) : String();
+void TCustomVadOfficeCheckBox::MouseMove(TShiftState shift, int x, int y) {
+  if (GetCaptureControl() == this) FDown = x >= 0 && x <= Width() && y >= 0 && y <= Height();
+  const String anchor = FFocused ? AnchorAt(x, y) : String();
   if (!anchor.empty()) {
     if (Cursor() == crDefault || anchor != FAnchor) {
       FAnchor = anchor;
@@ -245,81 +243,81 @@ void TCustomVadOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
     SetCursor(FOldCursor);
     if (OnAnchorExit) OnAnchorExit(this, String());
   }
-  TCustomControl::MouseMove(Shift, X, Y);
+  TCustomControl::MouseMove(shift, x, y);
 }
 
-void TCustomVadOfficeCheckBox::CMMouseEnter(TMessage& Message) {
+void TCustomVadOfficeCheckBox::CMMouseEnter(TMessage& message) {
   FHot = true;
   Invalidate();
-  TCustomControl::CMMouseEnter(Message);
+  TCustomControl::CMMouseEnter(message);
 }
 
-void TCustomVadOfficeCheckBox::CMMouseLeave(TMessage& Message) {
+void TCustomVadOfficeCheckBox::CMMouseLeave(TMessage& message) {
   FHot = false;
   Invalidate();
-  TCustomControl::CMMouseLeave(Message);
+  TCustomControl::CMMouseLeave(message);
 }
 
 // ---- keyboard and focus ----
 
-void TCustomVadOfficeCheckBox::KeyDown(WORD& Key, TShiftState Shift) {
-  if (Key == VK_RETURN && FReturnIsTab) {
-    Key = VK_TAB;
+void TCustomVadOfficeCheckBox::KeyDown(WORD& key, TShiftState shift) {
+  if (key == VK_RETURN && FReturnIsTab) {
+    key = VK_TAB;
     PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
-  if (Key == VK_SPACE) FDown = true;
-  TCustomControl::KeyDown(Key, Shift);
+  if (key == VK_SPACE) FDown = true;
+  TCustomControl::KeyDown(key, shift);
 }
 
-void TCustomVadOfficeCheckBox::KeyUp(WORD& Key, TShiftState Shift) {
-  if (Key == VK_SPACE) {
+void TCustomVadOfficeCheckBox::KeyUp(WORD& key, TShiftState shift) {
+  if (key == VK_SPACE) {
     FDown = false;
     Toggle();
     TCustomControl::Click();
   }
-  TCustomControl::KeyUp(Key, Shift);
+  TCustomControl::KeyUp(key, shift);
 }
 
-void TCustomVadOfficeCheckBox::CMDialogChar(TMessage& Message) {
+void TCustomVadOfficeCheckBox::CMDialogChar(TMessage& message) {
   const char16_t accelerator = CaptionAccelerator(Caption());
-  const char16_t typed = ToLowerAscii(char16_t(Message.WParam))[0];
+  const char16_t typed = ToLowerAscii(char16_t(message.WParam))[0];
   if (accelerator != 0 && typed == accelerator && CanFocus()) {
     Toggle();
     if (OnClick) OnClick(this);
     if (TabStop() && !ComponentState().Contains(csDesigning)) SetFocus();
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
-  TCustomControl::CMDialogChar(Message);
+  TCustomControl::CMDialogChar(message);
 }
 
-void TCustomVadOfficeCheckBox::CMEnabledChanged(TMessage& Message) {
-  TCustomControl::CMEnabledChanged(Message);
+void TCustomVadOfficeCheckBox::CMEnabledChanged(TMessage& message) {
+  TCustomControl::CMEnabledChanged(message);
   Invalidate();
 }
 
-void TCustomVadOfficeCheckBox::CMEnter(TMessage& Message) {
-  TCustomControl::CMEnter(Message);
+void TCustomVadOfficeCheckBox::CMEnter(TMessage& message) {
+  TCustomControl::CMEnter(message);
   FFocused = true;
   Invalidate();
 }
 
-void TCustomVadOfficeCheckBox::CMExit(TMessage& Message) {
-  TCustomControl::CMExit(Message);
+void TCustomVadOfficeCheckBox::CMExit(TMessage& message) {
+  TCustomControl::CMExit(message);
   FFocused = false;
   Invalidate();
 }
 
 // ---- painting ----
 
-void TCustomVadOfficeCheckBox::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TCustomVadOfficeCheckBox::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
 // What the parent shows there: its erase and its paint, for parents (tab pages) that fill
 // themselves in their paint and leave the erase empty.
-void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& ACanvas) {
+void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& canvas) {
   TWinControl* parent = Parent();
   if (!parent) return;
-  HDC dc = ACanvas.Handle();
+  HDC dc = canvas.Handle();
   const int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
   parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -327,9 +325,9 @@ void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& ACanvas) {
   RestoreDC(dc, saved);
 }
 
-void TCustomVadOfficeCheckBox::PaintBackground(TCanvas& ACanvas) {
+void TCustomVadOfficeCheckBox::PaintBackground(TCanvas& canvas) {
   if (!FTransparentCaching) {
-    DrawParentBackground(ACanvas);
+    DrawParentBackground(canvas);
     return;
   }
   if (!FBkgCache) {
@@ -337,7 +335,7 @@ void TCustomVadOfficeCheckBox::PaintBackground(TCanvas& ACanvas) {
     DrawParentBackground(*FBkgBmp->Canvas());
     FBkgCache = true;
   }
-  ACanvas.Draw(0, 0, FBkgBmp.get());
+  canvas.Draw(0, 0, FBkgBmp.get());
 }
 
 void TCustomVadOfficeCheckBox::Paint() {
@@ -345,96 +343,96 @@ void TCustomVadOfficeCheckBox::Paint() {
   canvas.SetFont(Font());
   PaintBackground(canvas);
   DrawGlyph();
-  TRect R = ClientRect();
+  TRect r = ClientRect();
   if (GlyphOnRight()) {
-    R.Left = 0;
-    R.Right -= kGlyphStrip;
+    r.Left = 0;
+    r.Right -= kGlyphStrip;
   } else {
-    R.Left += kGlyphStrip;
+    r.Left += kGlyphStrip;
   }
   if (!FEllipsis) {
-    R.Top += 4;
+    r.Top += 4;
   } else if (FBtnVAlign == tlTop) {
-    R.Top = (canvas.TextHeight(u"gh") - 16) / 2 + 4;
+    r.Top = (canvas.TextHeight(u"gh") - 16) / 2 + 4;
   } else {
-    R.Top = FBtnVAlign == tlCenter ? ClientHeight() / 2 - 8 : ClientRect().Bottom - 16;
+    r.Top = FBtnVAlign == tlCenter ? ClientHeight() / 2 - 8 : ClientRect().Bottom - 16;
   }
-  DrawCaption(R);
+  DrawCaption(r);
 }
 
-bool TCustomVadOfficeCheckBox::CaptionPass(TCanvas& ACanvas, const TRect& R, TColor LinkColor, bool HitTest, bool Measure,
-                                           TBiDiMode BiDi, int X, int Y, String& Anchor, int& W, int& H) {
+bool TCustomVadOfficeCheckBox::CaptionPass(TCanvas& canvas, const TRect& r, TColor linkColor, bool hitTest,
+                                           bool measure, TBiDiMode biDi, int x, int y, String& anchor, int& w, int& h) {
   String plain, focusTitle;
   int links = 0, hitIndex = 0;
   TRect hitRect;
-  return DrawHTMLText(&ACanvas, Caption(), R, FImages, X, Y, -1, -1, FShadowOffset, HitTest, Measure, false, false,
-                      false, false, !FEllipsis, 1.0, LinkColor, clNone, clNone, FShadowColor, Anchor, plain,
-                      focusTitle, W, H, links, hitIndex, hitRect, FImageCache.get(), FContainer, 0, BiDi);
+  return DrawHTMLText(&canvas, Caption(), r, FImages, x, y, -1, -1, FShadowOffset, hitTest, measure, false, false,
+                      false, false, !FEllipsis, 1.0, linkColor, clNone, clNone, FShadowColor, anchor, plain, focusTitle,
+                      w, h, links, hitIndex, hitRect, FImageCache.get(), FContainer, 0, biDi);
 }
 
-void TCustomVadOfficeCheckBox::DrawCaption(TRect R) {
+void TCustomVadOfficeCheckBox::DrawCaption(TRect r) {
   TCanvas& canvas = *Canvas();
   const bool rich = !UseRightToLeftAlignment() || Caption().find(u"</") != String::npos;
-  int W = 0, H = 0;
+  int w = 0, h = 0;
   String anchor;
   if (!rich) {
     canvas.Brush()->SetStyle(bsClear);
     if (!Enabled()) {
-      RECT shifted = Rect(R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1);
+      RECT shifted = Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
       canvas.Font()->SetColor(clWhite);
       DrawText(canvas.Handle(), Caption().c_str(), int(Caption().size()), &shifted, DT_RIGHT);
       canvas.Font()->SetColor(FDisabledFontColor);
     }
-    RECT area = R;
+    RECT area = r;
     DrawText(canvas.Handle(), Caption().c_str(), int(Caption().size()), &area, DT_RIGHT);
     return;
   }
-  CaptionPass(canvas, R, FURLColor, true, false, bdLeftToRight, 0, 0, anchor, W, H);
-  if (UseRightToLeftAlignment()) R.Left = R.Right - W - 3;
+  CaptionPass(canvas, r, FURLColor, true, false, bdLeftToRight, 0, 0, anchor, w, h);
+  if (UseRightToLeftAlignment()) r.Left = r.Right - w - 3;
   if (FBtnVAlign != tlTop) {
-    CaptionPass(canvas, R, FURLColor, false, true, BiDiMode(), 0, 0, anchor, W, H);
-    R.Top = FBtnVAlign == tlCenter ? R.Top - 3 + (R.Bottom - R.Top - H) / 2 : R.Bottom - H - 3;
+    CaptionPass(canvas, r, FURLColor, false, true, BiDiMode(), 0, 0, anchor, w, h);
+    r.Top = FBtnVAlign == tlCenter ? r.Top - 3 + (r.Bottom - r.Top - h) / 2 : r.Bottom - h - 3;
   }
   if (Enabled()) {
-    CaptionPass(canvas, R, FURLColor, false, false, bdLeftToRight, 0, 0, anchor, W, H);
+    CaptionPass(canvas, r, FURLColor, false, false, bdLeftToRight, 0, 0, anchor, w, h);
   } else {
     if (!FIsWin7) {
-      const TRect shifted = Rect(R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1);
+      const TRect shifted = Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
       canvas.Font()->SetColor(clWhite);
-      CaptionPass(canvas, shifted, clWhite, false, false, bdLeftToRight, 0, 0, anchor, W, H);
+      CaptionPass(canvas, shifted, clWhite, false, false, bdLeftToRight, 0, 0, anchor, w, h);
     }
     canvas.Font()->SetColor(FDisabledFontColor);
-    CaptionPass(canvas, R, clGray, false, false, bdLeftToRight, 0, 0, anchor, W, H);
+    CaptionPass(canvas, r, clGray, false, false, bdLeftToRight, 0, 0, anchor, w, h);
   }
-  if (FFocused && TabStop() && FShowFocus) DrawFocusFrame(Rect(R.Left, R.Top, R.Left + W + 3, R.Top + H));
+  if (FFocused && TabStop() && FShowFocus) DrawFocusFrame(Rect(r.Left, r.Top, r.Left + w + 3, r.Top + h));
 }
 
-void TCustomVadOfficeCheckBox::DrawFocusFrame(const TRect& Frame) {
+void TCustomVadOfficeCheckBox::DrawFocusFrame(const TRect& frame) {
   HDC dc = Canvas()->Handle();
   LOGBRUSH brush{BS_SOLID, ColorToRGB(Canvas()->Font()->Color()), 0};
   HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
   HGDIOBJ old = SelectObject(dc, AsObject(pen));
-  MoveToEx(dc, Frame.Left, Frame.Top, nullptr);
-  LineTo(dc, Frame.Right, Frame.Top);
-  LineTo(dc, Frame.Right, Frame.Bottom);
-  LineTo(dc, Frame.Left, Frame.Bottom);
-  LineTo(dc, Frame.Left, Frame.Top);
+  MoveToEx(dc, frame.Left, frame.Top, nullptr);
+  LineTo(dc, frame.Right, frame.Top);
+  LineTo(dc, frame.Right, frame.Bottom);
+  LineTo(dc, frame.Left, frame.Bottom);
+  LineTo(dc, frame.Left, frame.Top);
   SelectObject(dc, old);
   DeleteObject(AsObject(pen));
 }
 
-String TCustomVadOfficeCheckBox::AnchorAt(int X, int Y) {
-  TRect R = ClientRect();
-  R.Left += 17;
-  R.Top += 4;
+String TCustomVadOfficeCheckBox::AnchorAt(int x, int y) {
+  TRect r = ClientRect();
+  r.Left += 17;
+  r.Top += 4;
   String anchor;
-  int W = 0, H = 0;
+  int w = 0, h = 0;
   // Hit-testing measures only; a canvas of our own gives it a context outside painting.
   TBitmap measure;
   measure.SetSize(std::max(1, Width()), std::max(1, Height()));
   measure.Canvas()->SetFont(Font());
-  return CaptionPass(*measure.Canvas(), R, FURLColor, true, false, bdLeftToRight, X, Y, anchor, W, H) ? anchor
-                                                                                                       : String();
+  return CaptionPass(*measure.Canvas(), r, FURLColor, true, false, bdLeftToRight, x, y, anchor, w, h) ? anchor
+                                                                                                      : String();
 }
 
 void TCustomVadOfficeCheckBox::DrawGlyph() {

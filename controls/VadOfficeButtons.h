@@ -11,70 +11,70 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
-using TAnchorClick = std::function<void(TPersistent* Sender, const String& Anchor)>;
+using TAnchorClick = std::function<void(TPersistent* sender, const String& anchor)>;
 
 // The accelerator of a raw caption: the character after the last "&" that is
 // not doubled, lower-cased; 0 when there is none.
-char16_t CaptionAccelerator(const String& Caption);
+char16_t CaptionAccelerator(const String& caption);
 // The themed glyph's state number (part 3 of the "button" class).
-int ThemedCheckStateNumber(TCheckBoxState State, bool Enabled, bool Down, bool Hot);
+int ThemedCheckStateNumber(TCheckBoxState state, bool enabled, bool down, bool hot);
 // The resource name of the bitmap glyph for a state and look.
-String CheckGlyphName(TCheckBoxState State, bool Down, bool Hot);
+String CheckGlyphName(TCheckBoxState state, bool down, bool hot);
 
 class TCustomVadOfficeCheckBox : public TCustomControl {
   KES_CLASS(TCustomVadOfficeCheckBox, TCustomControl)
 
  public:
-  explicit TCustomVadOfficeCheckBox(TComponent* AOwner);
+  explicit TCustomVadOfficeCheckBox(TComponent* owner);
   ~TCustomVadOfficeCheckBox() override;
 
   virtual uint32_t GetVersionNr() const { return 0x01040003; }
-  virtual void SetChecked(bool Value);
+  virtual void SetChecked(bool value);
   virtual bool GetChecked() const { return FState == cbChecked; }
   virtual void Toggle();
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetBounds(int left, int top, int width, int height) override;
   // The link reference under a client point, or "".
-  String AnchorAt(int X, int Y);
+  String AnchorAt(int x, int y);
 
   String Version() const;
   void SetVersion(const String&) {}
   bool Checked() const { return GetChecked(); }
   TCheckBoxState State() const { return FState; }
-  void SetState(TCheckBoxState Value);
+  void SetState(TCheckBoxState value);
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  void SetAllowGrayed(bool value) { FAllowGrayed = value; }
   TLeftRight Alignment() const { return FAlignment; }
-  void SetAlignment(TLeftRight Value) { Store(FAlignment, Value); }
+  void SetAlignment(TLeftRight value) { Store(FAlignment, value); }
   TTextLayout ButtonVertAlign() const { return FBtnVAlign; }
-  void SetButtonVertAlign(TTextLayout Value) { Store(FBtnVAlign, Value); }
+  void SetButtonVertAlign(TTextLayout value) { Store(FBtnVAlign, value); }
   TColor DisabledFontColor() const { return FDisabledFontColor; }
-  void SetDisabledFontColor(TColor Value) { FDisabledFontColor = Value; }
+  void SetDisabledFontColor(TColor value) { FDisabledFontColor = value; }
   bool Down() const { return FDown; }
-  void SetDown(bool Value) { FDown = Value; }
+  void SetDown(bool value) { FDown = value; }
   bool Ellipsis() const { return FEllipsis; }
-  void SetEllipsis(bool Value) { Store(FEllipsis, Value); }
+  void SetEllipsis(bool value) { Store(FEllipsis, value); }
   TComponent* ImagesComponent() const { return FImages; }
-  void SetImagesComponent(TComponent* Value);
+  void SetImagesComponent(TComponent* value);
   TComponent* PictureContainerComponent() const { return FContainer; }
-  void SetPictureContainerComponent(TComponent* Value);
+  void SetPictureContainerComponent(TComponent* value);
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool value) { FReadOnly = value; }
   bool ReturnIsTab() const { return FReturnIsTab; }
-  void SetReturnIsTab(bool Value) { FReturnIsTab = Value; }
+  void SetReturnIsTab(bool value) { FReturnIsTab = value; }
   TColor ShadowColor() const { return FShadowColor; }
-  void SetShadowColor(TColor Value) { Store(FShadowColor, Value); }
+  void SetShadowColor(TColor value) { Store(FShadowColor, value); }
   int ShadowOffset() const { return FShadowOffset; }
-  void SetShadowOffset(int Value) { Store(FShadowOffset, Value); }
+  void SetShadowOffset(int value) { Store(FShadowOffset, value); }
   bool ShowFocus() const { return FShowFocus; }
-  void SetShowFocus(bool Value) { FShowFocus = Value; }
+  void SetShowFocus(bool value) { FShowFocus = value; }
   bool Themed() const { return FThemed; }
-  void SetThemed(bool Value) { Store(FThemed, Value); }
+  void SetThemed(bool value) { Store(FThemed, value); }
   TColor URLColor() const { return FURLColor; }
-  void SetURLColor(TColor Value) { Store(FURLColor, Value); }
+  void SetURLColor(TColor value) { Store(FURLColor, value); }
   bool Hot() const { return FHot; }
   // Keeps a copy of the parent's background until the bounds change.
   bool TransparentChaching() const { return FTransparentCaching; }
-  void SetTransparentChaching(bool Value) { FTransparentCaching = Value; }
+  void SetTransparentChaching(bool value) { FTransparentCaching = value; }
 
   TAnchorClick OnAnchorClick;
   TAnchorClick OnAnchorEnter;
@@ -83,40 +83,40 @@ class TCustomVadOfficeCheckBox : public TCustomControl {
  protected:
   void Loaded() override;
   void Paint() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void Dispatch(TMessage& Message) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
-  void KeyUp(WORD& Key, TShiftState Shift) override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
-  void CMEnabledChanged(TMessage& Message) override;
-  void CMDialogChar(TMessage& Message) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMEnter(TMessage& Message) override;
-  void CMExit(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void ActionChange(TBasicAction* sender, bool checkDefaults) override;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMEnter(TMessage& message) override;
+  void CMExit(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = value;
     Invalidate();
   }
   bool GlyphOnRight() const;
   void DrawGlyph();
   bool DrawThemedGlyph();
   void DrawBitmapGlyph();
-  void DrawCaption(TRect R);
-  bool CaptionPass(TCanvas& ACanvas, const TRect& R, TColor LinkColor, bool HitTest, bool Measure, TBiDiMode BiDi, int X, int Y,
-                   String& Anchor, int& W, int& H);
+  void DrawCaption(TRect r);
+  bool CaptionPass(TCanvas& canvas, const TRect& r, TColor linkColor, bool hitTest, bool measure, TBiDiMode biDi, int x,
+                   int y, String& anchor, int& w, int& h);
   void InvalidateGlyphStrip();
-  void DrawParentBackground(TCanvas& ACanvas);
-  void PaintBackground(TCanvas& ACanvas);
-  void DrawFocusFrame(const TRect& Frame);
+  void DrawParentBackground(TCanvas& canvas);
+  void PaintBackground(TCanvas& canvas);
+  void DrawFocusFrame(const TRect& frame);
 
   bool FAllowGrayed = false;
   bool FDown = false;

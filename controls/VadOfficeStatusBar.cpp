@@ -20,16 +20,16 @@
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
-int ProgressPercent(int Min, int Max, int Position) {
-  if (Max <= Min) return 0;
-  const double share = 100.0 * (double(Position) - Min) / (double(Max) - Min);
+int ProgressPercent(int min, int max, int position) {
+  if (max <= min) return 0;
+  const double share = 100.0 * (double(position) - min) / (double(max) - min);
   return int(std::clamp(std::nearbyint(share), 0.0, 100.0));
 }
 
 // ---- progress ----
 
-void TProgressStyle::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TProgressStyle*>(&Source);
+void TProgressStyle::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TProgressStyle*>(&source);
   if (!other) throw EConvertError(u"Invalid type conversion");
   TVadOfficeStatusPanel* owner = FOwner;
   FMin = other->FMin, FMax = other->FMax, FPosition = other->FPosition, FIndication = other->FIndication;
@@ -48,9 +48,9 @@ void TProgressStyle::Assign(const TPersistent& Source) {
 }
 
 // Range changes repaint only when the whole-number percentage moves.
-void TProgressStyle::SetRangeValue(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TProgressStyle::SetRangeValue(int& field, int value) {
+  if (field == value) return;
+  field = value;
   const int percent = Percent();
   if (percent != FPercent) InvalidatePanel();
   FPercent = percent;
@@ -63,8 +63,8 @@ void TProgressStyle::InvalidatePanel() {
 
 // ---- panel ----
 
-TVadOfficeStatusPanel::TVadOfficeStatusPanel(TCollection* ACollection)
-    : TCollectionItem(ACollection),
+TVadOfficeStatusPanel::TVadOfficeStatusPanel(TCollection* collection)
+    : TCollectionItem(collection),
       FTimeFormat(FormatSettings.LongTimeFormat),
       FDateFormat(FormatSettings.ShortDateFormat),
       FImageIndexes(std::make_unique<TStringList>()),
@@ -80,10 +80,10 @@ TVadOfficeStatusBar* TVadOfficeStatusPanel::StatusBar() const {
   return panels ? panels->StatusBar() : nullptr;
 }
 
-void TVadOfficeStatusPanel::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TVadOfficeStatusPanel*>(&Source);
+void TVadOfficeStatusPanel::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TVadOfficeStatusPanel*>(&source);
   if (!other) {
-    TCollectionItem::Assign(Source);
+    TCollectionItem::Assign(source);
     return;
   }
   FText = other->FText;
@@ -109,52 +109,52 @@ void TVadOfficeStatusPanel::StepIt() {
   if (FProgress->Position() < FProgress->Max()) FProgress->SetPosition(FProgress->Position() + 1);
 }
 
-int TVadOfficeStatusPanel::GetImageIndexes(int Index) const {
-  if (Index < 0 || Index >= FImageIndexes->Count()) return -1;
-  return StrToIntDef(FImageIndexes->Strings(Index), -1);
+int TVadOfficeStatusPanel::GetImageIndexes(int index) const {
+  if (index < 0 || index >= FImageIndexes->Count()) return -1;
+  return StrToIntDef(FImageIndexes->Strings(index), -1);
 }
 
-void TVadOfficeStatusPanel::SetImageIndexes(int Index, int Value) {
-  if (Index < 0) return;
-  while (FImageIndexes->Count() <= Index) FImageIndexes->Add(u"-1");
-  FImageIndexes->SetStrings(Index, IntToStr(Value));
+void TVadOfficeStatusPanel::SetImageIndexes(int index, int value) {
+  if (index < 0) return;
+  while (FImageIndexes->Count() <= index) FImageIndexes->Add(u"-1");
+  FImageIndexes->SetStrings(index, IntToStr(value));
 }
 
-void TVadOfficeStatusPanel::SetText(const String& Value) {
-  if (FText == Value) return;
-  FText = Value;
+void TVadOfficeStatusPanel::SetText(const String& value) {
+  if (FText == value) return;
+  FText = value;
   Changed(false);
   TVadOfficeStatusBar* bar = StatusBar();
   if (FAutoSize && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
 }
 
-void TVadOfficeStatusPanel::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+void TVadOfficeStatusPanel::SetAutoSize(bool value) {
+  if (FAutoSize == value) return;
+  FAutoSize = value;
   TVadOfficeStatusBar* bar = StatusBar();
-  if (Value && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
+  if (value && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
 }
 
-void TVadOfficeStatusPanel::SetAnimationImages(TCustomImageList* Value) {
-  if (FAnimationImages == Value) return;
-  FAnimationImages = Value;
-  if (TVadOfficeStatusBar* bar = StatusBar(); bar && Value) Value->FreeNotification(bar);
+void TVadOfficeStatusPanel::SetAnimationImages(TCustomImageList* value) {
+  if (FAnimationImages == value) return;
+  FAnimationImages = value;
+  if (TVadOfficeStatusBar* bar = StatusBar(); bar && value) value->FreeNotification(bar);
   Changed(false);
 }
 
-void TVadOfficeStatusPanel::SetProgress(TProgressStyle* Value) {
-  FProgress->Assign(*Value);
+void TVadOfficeStatusPanel::SetProgress(TProgressStyle* value) {
+  FProgress->Assign(*value);
   Changed(false);
 }
 
-void TVadOfficeStatusPanel::SetBiDiMode(TBiDiMode Value) {
-  FBiDiMode = Value;
+void TVadOfficeStatusPanel::SetBiDiMode(TBiDiMode value) {
+  FBiDiMode = value;
   FParentBiDiMode = false;
 }
 
-void TVadOfficeStatusPanel::SetParentBiDiMode(bool Value) {
-  FParentBiDiMode = Value;
-  if (TVadOfficeStatusBar* bar = StatusBar(); bar && Value) FBiDiMode = bar->BiDiMode();
+void TVadOfficeStatusPanel::SetParentBiDiMode(bool value) {
+  FParentBiDiMode = value;
+  if (TVadOfficeStatusBar* bar = StatusBar(); bar && value) FBiDiMode = bar->BiDiMode();
 }
 
 void TVadOfficeStatusPanel::AdvanceAnimation() {
@@ -162,17 +162,17 @@ void TVadOfficeStatusPanel::AdvanceAnimation() {
   if (FAnimationIndex >= FAnimationImages->Count()) FAnimationIndex = 0;
 }
 
-TVadOfficeStatusPanels::TVadOfficeStatusPanels(TVadOfficeStatusBar* AOwner)
-    : TCollection(AOwner, ItemClassOf<TVadOfficeStatusPanel>()), FStatusBar(AOwner) {}
+TVadOfficeStatusPanels::TVadOfficeStatusPanels(TVadOfficeStatusBar* owner)
+    : TCollection(owner, ItemClassOf<TVadOfficeStatusPanel>()), FStatusBar(owner) {}
 
-void TVadOfficeStatusPanels::Update(TCollectionItem* Item) {
-  if (Item) FStatusBar->InvalidatePanel(Item->Index());
+void TVadOfficeStatusPanels::Update(TCollectionItem* item) {
+  if (item) FStatusBar->InvalidatePanel(item->Index());
   if (FStatusBar->HandleAllocated()) UpdateWindow(FStatusBar->Handle());
   FStatusBar->PanelsChanged();
 }
 
-TDummyHintControl::TDummyHintControl(TComponent* AOwner)
-    : TControl(AOwner), FOfficeHint(std::make_unique<TVadHintInfo>()) {
+TDummyHintControl::TDummyHintControl(TComponent* owner)
+    : TControl(owner), FOfficeHint(std::make_unique<TVadHintInfo>()) {
   SetVisible(false);
 }
 
@@ -180,8 +180,8 @@ TDummyHintControl::~TDummyHintControl() = default;
 
 // ---- bar: life ----
 
-TVadOfficeStatusBar::TVadOfficeStatusBar(TComponent* AOwner)
-    : TCustomControl(AOwner), FPanels(std::make_unique<TVadOfficeStatusPanels>(this)) {
+TVadOfficeStatusBar::TVadOfficeStatusBar(TComponent* owner)
+    : TCustomControl(owner), FPanels(std::make_unique<TVadOfficeStatusPanels>(this)) {
   FInternalStyler = new TCustomVadOfficeStatusBarStyler(this);
   FInternalStyler->SetName(u"InternalStyler");
   FCurrentStyler = FInternalStyler;
@@ -226,8 +226,8 @@ void TVadOfficeStatusBar::ApplyDpiHeight() {
   SetHeight(height);
 }
 
-void TVadOfficeStatusBar::ChangeScale(int M, int D) {
-  TCustomControl::ChangeScale(M, D);
+void TVadOfficeStatusBar::ChangeScale(int m, int d) {
+  TCustomControl::ChangeScale(m, d);
   auto* form = dynamic_cast<TCustomForm*>(Parent());
   if (form && !ComponentState().Contains(csLoading)) {
     HDC dc = GetDC(nullptr);
@@ -236,21 +236,21 @@ void TVadOfficeStatusBar::ChangeScale(int M, int D) {
   }
 }
 
-void TVadOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FContainer) FContainer = nullptr;
+void TVadOfficeStatusBar::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FContainer) FContainer = nullptr;
   if (ComponentState().Contains(csDestroying)) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FStyler) {
+  if (component == FImages) FImages = nullptr;
+  if (component == FDisabledImages) FDisabledImages = nullptr;
+  if (component == FStyler) {
     FStyler = nullptr;
     FCurrentStyler = FInternalStyler;
     Invalidate();
   }
   if (!FPanels) return;
   for (int i = 0; i < FPanels->Count(); ++i)
-    if (FPanels->Items(i)->AnimationImages() == AComponent) FPanels->Items(i)->ClearAnimationImages();
+    if (FPanels->Items(i)->AnimationImages() == component) FPanels->Items(i)->ClearAnimationImages();
 }
 
 void TVadOfficeStatusBar::CreateWnd() {
@@ -258,37 +258,37 @@ void TVadOfficeStatusBar::CreateWnd() {
   SetTimer(Handle(), kTimerId, 100, nullptr);
 }
 
-void TVadOfficeStatusBar::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
+void TVadOfficeStatusBar::Dispatch(TMessage& message) {
+  switch (message.Msg) {
     case WM_TIMER:
-      if (Message.WParam == kTimerId) {
+      if (message.WParam == kTimerId) {
         OnTimerTick();
         return;
       }
       break;
     case WM_DESTROY: KillTimer(Handle(), kTimerId); break;
-    case WM_GETTEXTLENGTH: Message.Result = LRESULT(FSimpleText.size()); return;
+    case WM_GETTEXTLENGTH: message.Result = LRESULT(FSimpleText.size()); return;
     case WM_SETTINGCHANGE:
-      if (Message.WParam == 0 || Message.WParam == 42) ApplySystemFont();
+      if (message.WParam == 0 || message.WParam == 42) ApplySystemFont();
       break;
     default: break;
   }
-  TCustomControl::Dispatch(Message);
+  TCustomControl::Dispatch(message);
 }
 
 // ---- styling ----
 
-void TVadOfficeStatusBar::SetStyler(TCustomVadOfficeStatusBarStyler* Value) {
-  if (Value == FStyler) return;
+void TVadOfficeStatusBar::SetStyler(TCustomVadOfficeStatusBarStyler* value) {
+  if (value == FStyler) return;
   if (FStyler) {
     FStyler->UnregisterStatusBar(this);
     FStyler->RemoveFreeNotification(this);
   }
-  FStyler = Value;
-  FCurrentStyler = Value ? Value : FInternalStyler;
-  if (Value) {
-    Value->RegisterStatusBar(this);
-    Value->FreeNotification(this);
+  FStyler = value;
+  FCurrentStyler = value ? value : FInternalStyler;
+  if (value) {
+    value->RegisterStatusBar(this);
+    value->FreeNotification(this);
   }
   Invalidate();
 }
@@ -317,24 +317,24 @@ void FillSet(TVistaBackground& set, TColor fill, TColor text, const TColorTones&
 
 }  // namespace
 
-void TVadOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
-  FMetro = !IsColorTonesEmpty(ATones);
-  FCurrentStyler->SetBorderColor(ATones.Background.BorderColor);
-  FillSet(*FCurrentStyler->PanelAppearanceLight(), ATones.Background.BrushColor, ATones.Background.TextColor, ATones);
-  FillSet(*FCurrentStyler->PanelAppearanceDark(), ATones.Foreground.BrushColor, ATones.Foreground.TextColor, ATones);
+void TVadOfficeStatusBar::SetColorTones(const TColorTones& tones) {
+  FMetro = !IsColorTonesEmpty(tones);
+  FCurrentStyler->SetBorderColor(tones.Background.BorderColor);
+  FillSet(*FCurrentStyler->PanelAppearanceLight(), tones.Background.BrushColor, tones.Background.TextColor, tones);
+  FillSet(*FCurrentStyler->PanelAppearanceDark(), tones.Foreground.BrushColor, tones.Foreground.TextColor, tones);
   Invalidate();
 }
 
 // ---- layout ----
 
-void TVadOfficeStatusBar::SetStretchPanel(int Value) {
-  if (Value < -1 || Value >= FPanels->Count()) return;
-  Store(FStretchPanel, Value);
+void TVadOfficeStatusBar::SetStretchPanel(int value) {
+  if (value < -1 || value >= FPanels->Count()) return;
+  Store(FStretchPanel, value);
 }
 
-TRect TVadOfficeStatusBar::GetPanelRect(int Index) const {
+TRect TVadOfficeStatusBar::GetPanelRect(int index) const {
   const int count = FPanels ? FPanels->Count() : 0;
-  if (Index < 0 || Index >= count) return TRect{-1, -1, -1, -1};
+  if (index < 0 || index >= count) return TRect{-1, -1, -1, -1};
   const bool stretching = FStretchPanel >= 0 && FStretchPanel < count;
   int fixed = 0;
   for (int k = 0; k < count; ++k)
@@ -345,22 +345,22 @@ TRect TVadOfficeStatusBar::GetPanelRect(int Index) const {
     if (stretching && k == FStretchPanel) right = std::max(x, x + (Width() - fixed));
     else if (k == count - 1) right = std::max(x, Width() - 1);
     else right = x + FPanels->Items(k)->Width();
-    if (k == Index) return TRect{x, 1, right, Height() - 1};
+    if (k == index) return TRect{x, 1, right, Height() - 1};
     x = right;
   }
 }
 
-int TVadOfficeStatusBar::GetPanel(int X) const {
+int TVadOfficeStatusBar::GetPanel(int x) const {
   for (int i = 0; i < FPanels->Count(); ++i) {
     const TRect r = GetPanelRect(i);
-    if (r.Left <= X && X <= r.Right) return i;
+    if (r.Left <= x && x <= r.Right) return i;
   }
   return -1;
 }
 
-void TVadOfficeStatusBar::InvalidatePanel(int Index) {
+void TVadOfficeStatusBar::InvalidatePanel(int index) {
   if (!HandleAllocated()) return;
-  const TRect r = GetPanelRect(Index);
+  const TRect r = GetPanelRect(index);
   if (r.Left < 0) {
     InvalidateRect(Handle(), nullptr, FALSE);
     return;
@@ -490,33 +490,33 @@ void TVadOfficeStatusBar::ApplySystemFont() {
   Font()->Assign(*Screen->HintFont());
 }
 
-void TVadOfficeStatusBar::SetUseSystemFont(bool Value) {
-  FUseSystemFont = Value;
-  if (!Value) return;
+void TVadOfficeStatusBar::SetUseSystemFont(bool value) {
+  FUseSystemFont = value;
+  if (!value) return;
   SetParentFont(false);
   ApplySystemFont();
 }
 
-void TVadOfficeStatusBar::CMSysFontChanged(TMessage& Message) {
-  TCustomControl::CMSysFontChanged(Message);
+void TVadOfficeStatusBar::CMSysFontChanged(TMessage& message) {
+  TCustomControl::CMSysFontChanged(message);
   ApplySystemFont();
 }
 
-void TVadOfficeStatusBar::CMColorChanged(TMessage& Message) {
-  TCustomControl::CMColorChanged(Message);
+void TVadOfficeStatusBar::CMColorChanged(TMessage& message) {
+  TCustomControl::CMColorChanged(message);
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TVadOfficeStatusBar::CMBiDiModeChanged(TMessage& Message) {
-  TCustomControl::CMBiDiModeChanged(Message);
+void TVadOfficeStatusBar::CMBiDiModeChanged(TMessage& message) {
+  TCustomControl::CMBiDiModeChanged(message);
   for (int i = 0; i < FPanels->Count(); ++i)
     if (FPanels->Items(i)->ParentBiDiMode()) FPanels->Items(i)->SetParentBiDiMode(true);
 }
 
-void TVadOfficeStatusBar::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TVadOfficeStatusBar::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
-void TVadOfficeStatusBar::WMSize(TMessage& Message) {
-  if (!ComponentState().Contains(csLoading)) TCustomControl::WMSize(Message);
+void TVadOfficeStatusBar::WMSize(TMessage& message) {
+  if (!ComponentState().Contains(csLoading)) TCustomControl::WMSize(message);
   Invalidate();
   if (HandleAllocated()) UpdateWindow(Handle());
 }
@@ -529,22 +529,22 @@ bool TVadOfficeStatusBar::FireOnHint() {
   return true;
 }
 
-bool TVadOfficeStatusBar::ExecuteHint(const String& HintText) {
+bool TVadOfficeStatusBar::ExecuteHint(const String& hintText) {
   if (!FAutoHint || FireOnHint()) return false;
-  if (FSimplePanel || FPanels->Count() == 0) SetSimpleText(HintText);
-  else FPanels->Items(0)->SetText(HintText);
+  if (FSimplePanel || FPanels->Count() == 0) SetSimpleText(hintText);
+  else FPanels->Items(0)->SetText(hintText);
   return true;
 }
 
 // The application's hint action (the hint of the control under the mouse) ends here.
-bool TVadOfficeStatusBar::ExecuteAction(TBasicAction* Action) {
-  if (auto* hint = dynamic_cast<THintAction*>(Action); hint && ExecuteHint(hint->Hint())) return true;
-  return TCustomControl::ExecuteAction(Action);
+bool TVadOfficeStatusBar::ExecuteAction(TBasicAction* action) {
+  if (auto* hint = dynamic_cast<THintAction*>(action); hint && ExecuteHint(hint->Hint())) return true;
+  return TCustomControl::ExecuteAction(action);
 }
 
-void TVadOfficeStatusBar::CMHintShow(TMessage& Message) {
-  Message.Result = 0;
-  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+void TVadOfficeStatusBar::CMHintShow(TMessage& message) {
+  message.Result = 0;
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
   if (!info) return;
   const int i = GetPanel(info->CursorPos.X);
   if (i < 0 || i >= FPanels->Count()) return;
@@ -565,18 +565,18 @@ void TVadOfficeStatusBar::CMHintShow(TMessage& Message) {
 
 // ---- links ----
 
-bool TVadOfficeStatusBar::HTMLPass(TCanvas& ACanvas, const String& Text, const TRect& R, bool HitTest, bool WordWrap,
-                                   bool Blink, bool KeepColors, bool UnderlineHoveredOnly, int X, int Y,
-                                   String& Anchor, String& Title, int& W, int& H) {
+bool TVadOfficeStatusBar::HTMLPass(TCanvas& canvas, const String& text, const TRect& r, bool hitTest, bool wordWrap,
+                                   bool blink, bool keepColors, bool underlineHoveredOnly, int x, int y, String& anchor,
+                                   String& title, int& w, int& h) {
   String plain;
   int links = 0, hitIndex = 0;
   TRect hitRect;
-  return DrawHTMLText(&ACanvas, Text, R, FImages, X, Y, -1, -1, 1, HitTest, false, false, KeepColors, Blink,
-                      UnderlineHoveredOnly, WordWrap, 1.0, FURLColor, clNone, clNone, clGray, Anchor, plain, Title, W,
-                      H, links, hitIndex, hitRect, nullptr, FContainer, 0, bdLeftToRight);
+  return DrawHTMLText(&canvas, text, r, FImages, x, y, -1, -1, 1, hitTest, false, false, keepColors, blink,
+                      underlineHoveredOnly, wordWrap, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, title, w,
+                      h, links, hitIndex, hitRect, nullptr, FContainer, 0, bdLeftToRight);
 }
 
-bool TVadOfficeStatusBar::AnchorAt(int X, int Y, String& Anchor, String& Title) {
+bool TVadOfficeStatusBar::AnchorAt(int x, int y, String& anchor, String& title) {
   TBitmap measure;
   measure.SetSize(std::max(1, Width()), std::max(1, Height()));
   TCanvas& canvas = *measure.Canvas();
@@ -588,7 +588,7 @@ bool TVadOfficeStatusBar::AnchorAt(int X, int Y, String& Anchor, String& Title) 
     text = FSimpleText;
     r = TRect{1, 1, Width() - 1, Height() - 1};
   } else {
-    const int i = GetPanel(X);
+    const int i = GetPanel(x);
     if (i < 0) return false;
     const TVadOfficeStatusPanel& panel = *FPanels->Items(i);
     text = panel.Text();
@@ -605,37 +605,37 @@ bool TVadOfficeStatusBar::AnchorAt(int X, int Y, String& Anchor, String& Title) 
       if (panel.Alignment() == taCenter) r.Left += free / 2;
     }
   }
-  return HTMLPass(canvas, text, r, true, true, true, true, false, X, Y, Anchor, Title, w, h);
+  return HTMLPass(canvas, text, r, true, true, true, true, false, x, y, anchor, title, w, h);
 }
 
 // ---- mouse ----
 
-void TVadOfficeStatusBar::SetHotPanel(int Index) {
-  if (Index == FHotPanel) return;
+void TVadOfficeStatusBar::SetHotPanel(int index) {
+  if (index == FHotPanel) return;
   const int old = FHotPanel;
-  FHotPanel = Index;
+  FHotPanel = index;
   InvalidatePanel(old);
-  if (Index >= 0) InvalidatePanel(Index);
+  if (index >= 0) InvalidatePanel(index);
 }
 
-void TVadOfficeStatusBar::SetDownPanel(int Index) {
-  if (Index == FDownPanel) return;
+void TVadOfficeStatusBar::SetDownPanel(int index) {
+  if (index == FDownPanel) return;
   const int old = FDownPanel;
-  FDownPanel = Index;
+  FDownPanel = index;
   InvalidatePanel(old);
-  if (Index >= 0) InvalidatePanel(Index);
+  if (index >= 0) InvalidatePanel(index);
 }
 
-void TVadOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
+void TVadOfficeStatusBar::MouseMove(TShiftState shift, int x, int y) {
   String anchor, title;
-  const bool found = AnchorAt(X, Y, anchor, title) && !anchor.empty();
-  const int i = GetPanel(X);
+  const bool found = AnchorAt(x, y, anchor, title) && !anchor.empty();
+  const int i = GetPanel(x);
   if (i != FMousePanel) {
     Application->CancelHint();
     FMousePanel = i;
   }
   if (i < 0) SetHotPanel(-1);
-  else if (i != FHotPanel) SetHotPanel(FPanels->Items(i)->Button() && Y > 0 && Y < Height() ? i : -1);
+  else if (i != FHotPanel) SetHotPanel(FPanels->Items(i)->Button() && y > 0 && y < Height() ? i : -1);
   if (found) {
     if (Cursor() == crDefault || anchor != FAnchor) {
       FAnchor = anchor;
@@ -647,30 +647,30 @@ void TVadOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
     SetCursor(crDefault);
     if (OnAnchorExit) OnAnchorExit(this, String());
   }
-  TCustomControl::MouseMove(Shift, X, Y);
+  TCustomControl::MouseMove(shift, x, y);
 }
 
-void TVadOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  const int i = GetPanel(X);
+void TVadOfficeStatusBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  const int i = GetPanel(x);
   if (i < 0) SetDownPanel(-1);
-  else if (i != FDownPanel) SetDownPanel(FPanels->Items(i)->Button() && Y > 0 && Y < Height() ? i : -1);
-  if (Button == mbLeft && OnPanelClick) OnPanelClick(this, i);
-  if (Button == mbRight && OnPanelRightClick) OnPanelRightClick(this, i);
+  else if (i != FDownPanel) SetDownPanel(FPanels->Items(i)->Button() && y > 0 && y < Height() ? i : -1);
+  if (button == mbLeft && OnPanelClick) OnPanelClick(this, i);
+  if (button == mbRight && OnPanelRightClick) OnPanelRightClick(this, i);
   String anchor, title;
-  if (!AnchorAt(X, Y, anchor, title) || anchor.empty()) return;
+  if (!AnchorAt(x, y, anchor, title) || anchor.empty()) return;
   FollowHTMLLink(anchor, [this](const String& target) {
     if (OnAnchorClick) OnAnchorClick(this, target);
   });
 }
 
-void TVadOfficeStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+void TVadOfficeStatusBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
   SetDownPanel(-1);
 }
 
-void TVadOfficeStatusBar::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
+void TVadOfficeStatusBar::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
   SetDownPanel(-1);
   SetHotPanel(-1);
 }
@@ -698,17 +698,17 @@ bool TVadOfficeStatusBar::SizeGripVisible() const {
   return !form || form->WindowState() != wsMaximized;
 }
 
-void TVadOfficeStatusBar::WMNCHitTest(TMessage& Message) {
-  TCustomControl::WMNCHitTest(Message);
+void TVadOfficeStatusBar::WMNCHitTest(TMessage& message) {
+  TCustomControl::WMNCHitTest(message);
   if (ComponentState().Contains(csDesigning) || !ParentFormBorderSizeable() || FMetro) return;
   constexpr LRESULT kBottomRightBorder = 17;
-  const TPoint p = ScreenToClient(TPoint{int16_t(Message.LParam & 0xFFFF), int16_t((Message.LParam >> 16) & 0xFFFF)});
+  const TPoint p = ScreenToClient(TPoint{int16_t(message.LParam & 0xFFFF), int16_t((message.LParam >> 16) & 0xFFFF)});
   const int arrowW = GetSystemMetrics(SM_CXHSCROLL), arrowH = GetSystemMetrics(SM_CYHSCROLL);
-  if (p.X > Width() - arrowW && p.Y > Height() - arrowH && Message.Result == HTCLIENT && SizeGripVisible()) {
+  if (p.X > Width() - arrowW && p.Y > Height() - arrowH && message.Result == HTCLIENT && SizeGripVisible()) {
     SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Message.Result = kBottomRightBorder;
+    message.Result = kBottomRightBorder;
   } else if (p.X > Width() - 4 || p.Y > Height() - 4) {
-    Message.Result = HTTRANSPARENT;
+    message.Result = HTTRANSPARENT;
   }
 }
 

@@ -19,12 +19,24 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
 enum TVadOfficeStatusPanelStyle : uint8_t {
-  psHTML, psText, psOwnerDraw, psTime, psDate, psNumLock, psCapsLock, psScrollLock, psProgress, psImage,
-  psImageList, psAnimation, psEllipsText, psFileEllipsText
+  psHTML,
+  psText,
+  psOwnerDraw,
+  psTime,
+  psDate,
+  psNumLock,
+  psCapsLock,
+  psScrollLock,
+  psProgress,
+  psImage,
+  psImageList,
+  psAnimation,
+  psEllipsText,
+  psFileEllipsText
 };
 KES_ENUM(TVadOfficeStatusPanelStyle, u"psHTML", u"psText", u"psOwnerDraw", u"psTime", u"psDate", u"psNumLock",
-         u"psCapsLock", u"psScrollLock", u"psProgress", u"psImage", u"psImageList", u"psAnimation",
-         u"psEllipsText", u"psFileEllipsText")
+         u"psCapsLock", u"psScrollLock", u"psProgress", u"psImage", u"psImageList", u"psAnimation", u"psEllipsText",
+         u"psFileEllipsText")
 
 // The graphics layer names the text rendering kinds; the status bar is the first to publish them.
 KES_ENUM(TAntiAlias, u"aaNone", u"aaClearType", u"aaAntiAlias")
@@ -43,26 +55,26 @@ class TVadOfficeStatusBar;
 
 // The whole-number percentage of a progress range: 0 for an empty or
 // reversed range, clamped to 0..100 otherwise.
-int ProgressPercent(int Min, int Max, int Position);
+int ProgressPercent(int min, int max, int position);
 
 class TProgressStyle : public TPersistent {
   KES_CLASS(TProgressStyle, TPersistent)
 
  public:
-  explicit TProgressStyle(TVadOfficeStatusPanel* AOwner = nullptr) : FOwner(AOwner) {}
-  void Assign(const TPersistent& Source) override;
+  explicit TProgressStyle(TVadOfficeStatusPanel* owner = nullptr) : FOwner(owner) {}
+  void Assign(const TPersistent& source) override;
 
   int Min() const { return FMin; }
-  void SetMin(int Value) { SetRangeValue(FMin, Value); }
+  void SetMin(int value) { SetRangeValue(FMin, value); }
   int Max() const { return FMax; }
-  void SetMax(int Value) { SetRangeValue(FMax, Value); }
+  void SetMax(int value) { SetRangeValue(FMax, value); }
   int Position() const { return FPosition; }
-  void SetPosition(int Value) { SetRangeValue(FPosition, Value); }
+  void SetPosition(int value) { SetRangeValue(FPosition, value); }
   int Percent() const { return ProgressPercent(FMin, FMax, FPosition); }
 
-#define KES_PROGRESS_PROP(Type, Name) \
+#define KES_PROGRESS_PROP(Type, Name)   \
   Type Name() const { return F##Name; } \
-  void Set##Name(Type Value) { Store(F##Name, Value); }
+  void Set##Name(Type value) { Store(F##Name, value); }
   KES_PROGRESS_PROP(TProgressIndication, Indication)
   KES_PROGRESS_PROP(TColor, BackGround)
   KES_PROGRESS_PROP(TColor, Level0Color)
@@ -86,10 +98,10 @@ class TProgressStyle : public TPersistent {
 #undef KES_PROGRESS_PROP
 
  private:
-  void SetRangeValue(int& Field, int Value);
+  void SetRangeValue(int& field, int value);
   template <class T>
-  void Store(T& Field, const T& Value) {
-    Field = Value;
+  void Store(T& field, const T& value) {
+    field = value;
     InvalidatePanel();
   }
   void InvalidatePanel();
@@ -114,69 +126,67 @@ class TVadOfficeStatusPanel : public TCollectionItem {
   KES_CLASS(TVadOfficeStatusPanel, TCollectionItem)
 
  public:
-  explicit TVadOfficeStatusPanel(TCollection* ACollection);
+  explicit TVadOfficeStatusPanel(TCollection* collection);
   ~TVadOfficeStatusPanel() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TVadOfficeStatusBar* StatusBar() const;
   // The panel's rectangle in the bar.
   TRect Rect() const;
   void StepIt();
 
-  int GetImageIndexes(int Index) const;
-  void SetImageIndexes(int Index, int Value);
+  int GetImageIndexes(int index) const;
+  void SetImageIndexes(int index, int value);
   void ClearImageIndexes() { FImageIndexes->Clear(); }
   int ImageCount() const { return FImageIndexes->Count(); }
 
   const String& Text() const { return FText; }
-  void SetText(const String& Value);
+  void SetText(const String& value);
   int Width() const { return FWidth; }
-  void SetWidth(int Value) { Change(FWidth, Value); }
+  void SetWidth(int value) { Change(FWidth, value); }
   int MinWidth() const { return FMinWidth; }
-  void SetMinWidth(int Value) { FMinWidth = Value; }
+  void SetMinWidth(int value) { FMinWidth = value; }
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value);
+  void SetAutoSize(bool value);
   TVadOfficeStatusPanelStyle Style() const { return FStyle; }
-  void SetStyle(TVadOfficeStatusPanelStyle Value) { Change(FStyle, Value); }
+  void SetStyle(TVadOfficeStatusPanelStyle value) { Change(FStyle, value); }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { Change(FAlignment, Value); }
+  void SetAlignment(TAlignment value) { Change(FAlignment, value); }
   const String& TimeFormat() const { return FTimeFormat; }
-  void SetTimeFormat(const String& Value) { Change(FTimeFormat, Value); }
+  void SetTimeFormat(const String& value) { Change(FTimeFormat, value); }
   const String& DateFormat() const { return FDateFormat; }
-  void SetDateFormat(const String& Value) { Change(FDateFormat, Value); }
+  void SetDateFormat(const String& value) { Change(FDateFormat, value); }
   int HTMLOffsetX() const { return FHTMLOffsetX; }
-  void SetHTMLOffsetX(int Value) { Change(FHTMLOffsetX, Value); }
+  void SetHTMLOffsetX(int value) { Change(FHTMLOffsetX, value); }
   int HTMLOffsetY() const { return FHTMLOffsetY; }
-  void SetHTMLOffsetY(int Value) { Change(FHTMLOffsetY, Value); }
+  void SetHTMLOffsetY(int value) { Change(FHTMLOffsetY, value); }
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value) { Change(FImageIndex, Value); }
+  void SetImageIndex(int value) { Change(FImageIndex, value); }
   TCustomImageList* AnimationImages() const { return FAnimationImages; }
-  void SetAnimationImages(TCustomImageList* Value);
+  void SetAnimationImages(TCustomImageList* value);
   TComponent* AnimationImagesComponent() const { return FAnimationImages; }
-  void SetAnimationImagesComponent(TComponent* Value) {
-    SetAnimationImages(dynamic_cast<TCustomImageList*>(Value));
-  }
+  void SetAnimationImagesComponent(TComponent* value) { SetAnimationImages(dynamic_cast<TCustomImageList*>(value)); }
   bool Animated() const { return FAnimated; }
-  void SetAnimated(bool Value) { Change(FAnimated, Value); }
+  void SetAnimated(bool value) { Change(FAnimated, value); }
   int AnimationDelay() const { return FAnimationDelay; }
-  void SetAnimationDelay(int Value) {
-    if (Value >= 0) FAnimationDelay = Value;
+  void SetAnimationDelay(int value) {
+    if (value >= 0) FAnimationDelay = value;
   }
   int AnimationIndex() const { return FAnimationIndex; }
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { Change(FEnabled, Value); }
+  void SetEnabled(bool value) { Change(FEnabled, value); }
   TPanelAppearanceStyle AppearanceStyle() const { return FAppearanceStyle; }
-  void SetAppearanceStyle(TPanelAppearanceStyle Value) { Change(FAppearanceStyle, Value); }
+  void SetAppearanceStyle(TPanelAppearanceStyle value) { Change(FAppearanceStyle, value); }
   bool Button() const { return FButton; }
-  void SetButton(bool Value) { Change(FButton, Value); }
+  void SetButton(bool value) { Change(FButton, value); }
   TProgressStyle* Progress() const { return FProgress.get(); }
-  void SetProgress(TProgressStyle* Value);
+  void SetProgress(TProgressStyle* value);
   TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+  void SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode Value);
+  void SetBiDiMode(TBiDiMode value);
   bool ParentBiDiMode() const { return FParentBiDiMode; }
-  void SetParentBiDiMode(bool Value);
+  void SetParentBiDiMode(bool value);
   bool IsTextStored() const { return FStyle < psTime || FStyle > psScrollLock; }
 
   // Frame stepping of the timer.
@@ -187,9 +197,9 @@ class TVadOfficeStatusPanel : public TCollectionItem {
 
  private:
   template <class T>
-  void Change(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     Changed(false);
   }
 
@@ -220,16 +230,16 @@ class TVadOfficeStatusPanels : public TCollection {
   KES_CLASS(TVadOfficeStatusPanels, TCollection)
 
  public:
-  explicit TVadOfficeStatusPanels(TVadOfficeStatusBar* AOwner);
+  explicit TVadOfficeStatusPanels(TVadOfficeStatusBar* owner);
   TVadOfficeStatusPanel* Add() { return static_cast<TVadOfficeStatusPanel*>(TCollection::Add()); }
-  TVadOfficeStatusPanel* Items(int Index) const {
-    return static_cast<TVadOfficeStatusPanel*>(TCollection::Items(Index));
+  TVadOfficeStatusPanel* Items(int index) const {
+    return static_cast<TVadOfficeStatusPanel*>(TCollection::Items(index));
   }
-  void SetItem(int Index, TVadOfficeStatusPanel* Value) { Items(Index)->Assign(*Value); }
+  void SetItem(int index, TVadOfficeStatusPanel* value) { Items(index)->Assign(*value); }
   TVadOfficeStatusBar* StatusBar() const { return FStatusBar; }
 
  protected:
-  void Update(TCollectionItem* Item) override;
+  void Update(TCollectionItem* item) override;
 
  private:
   TVadOfficeStatusBar* FStatusBar;
@@ -241,18 +251,19 @@ class TDummyHintControl : public TControl {
   KES_CLASS(TDummyHintControl, TControl)
 
  public:
-  explicit TDummyHintControl(TComponent* AOwner);
+  explicit TDummyHintControl(TComponent* owner);
   ~TDummyHintControl() override;
   TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+  void SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
 
  private:
   std::unique_ptr<TVadHintInfo> FOfficeHint;
 };
 
-using TPanelClick = std::function<void(TPersistent* Sender, int PanelIndex)>;
-using TAnchorClick = std::function<void(TPersistent* Sender, const String& Anchor)>;
-using TDrawPanelEvent = std::function<void(TVadOfficeStatusBar* StatusBar, TVadOfficeStatusPanel* Panel, const TRect& Rect)>;
+using TPanelClick = std::function<void(TPersistent* sender, int panelIndex)>;
+using TAnchorClick = std::function<void(TPersistent* sender, const String& anchor)>;
+using TDrawPanelEvent =
+    std::function<void(TVadOfficeStatusBar* statusBar, TVadOfficeStatusPanel* panel, const TRect& rect)>;
 
 class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   KES_CLASS(TVadOfficeStatusBar, TCustomControl)
@@ -260,20 +271,20 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
  public:
   static constexpr UINT_PTR kTimerId = 111;
 
-  explicit TVadOfficeStatusBar(TComponent* AOwner);
+  explicit TVadOfficeStatusBar(TComponent* owner);
   ~TVadOfficeStatusBar() override;
 
-  int GetPanel(int X) const;
-  TRect GetPanelRect(int Index) const;
+  int GetPanel(int x) const;
+  TRect GetPanelRect(int index) const;
   void RemoveStyler();
-  void SetColorTones(const TColorTones& ATones) override;
-  void FlipChildren(bool AllLevels);
+  void SetColorTones(const TColorTones& tones) override;
+  void FlipChildren(bool allLevels);
   // Puts a hint text into the bar when AutoHint is on and no OnHint handler takes it.
-  bool ExecuteHint(const String& HintText);
-  bool ExecuteAction(TBasicAction* Action) override;
+  bool ExecuteHint(const String& hintText);
+  bool ExecuteAction(TBasicAction* action) override;
   bool SizeGripVisible() const;
   // The link target and title under a client point.
-  bool AnchorAt(int X, int Y, String& Anchor, String& Title);
+  bool AnchorAt(int x, int y, String& anchor, String& title);
   void AutoSizePanels();
 
   virtual void UpdateTimedPanels();
@@ -281,48 +292,48 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   virtual bool IsParentFormSizable() const;
 
   TVadOfficeStatusPanels* Panels() const { return FPanels.get(); }
-  void SetPanels(TVadOfficeStatusPanels* Value) { FPanels->Assign(*Value); }
+  void SetPanels(TVadOfficeStatusPanels* value) { FPanels->Assign(*value); }
   bool SimplePanel() const { return FSimplePanel; }
-  void SetSimplePanel(bool Value) { Store(FSimplePanel, Value); }
+  void SetSimplePanel(bool value) { Store(FSimplePanel, value); }
   const String& SimpleText() const { return FSimpleText; }
-  void SetSimpleText(const String& Value) { Store(FSimpleText, Value); }
+  void SetSimpleText(const String& value) { Store(FSimpleText, value); }
   bool SizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool Value) { Store(FSizeGrip, Value); }
+  void SetSizeGrip(bool value) { Store(FSizeGrip, value); }
   int StretchPanel() const { return FStretchPanel; }
-  void SetStretchPanel(int Value);
+  void SetStretchPanel(int value);
   bool ShowSplitter() const { return FShowSplitter; }
-  void SetShowSplitter(bool Value) { Store(FShowSplitter, Value); }
+  void SetShowSplitter(bool value) { Store(FShowSplitter, value); }
   TCustomVadOfficeStatusBarStyler* Styler() const { return FStyler; }
-  void SetStyler(TCustomVadOfficeStatusBarStyler* Value);
+  void SetStyler(TCustomVadOfficeStatusBarStyler* value);
   TComponent* StylerComponent() const { return FStyler; }
-  void SetStylerComponent(TComponent* Value) { SetStyler(dynamic_cast<TCustomVadOfficeStatusBarStyler*>(Value)); }
+  void SetStylerComponent(TComponent* value) { SetStyler(dynamic_cast<TCustomVadOfficeStatusBarStyler*>(value)); }
   TCustomVadOfficeStatusBarStyler* CurrentStyler() const { return FCurrentStyler; }
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value) { SetLinked(FImages, Value); }
+  void SetImages(TCustomImageList* value) { SetLinked(FImages, value); }
   TComponent* ImagesComponent() const { return FImages; }
-  void SetImagesComponent(TComponent* Value) { SetImages(dynamic_cast<TCustomImageList*>(Value)); }
+  void SetImagesComponent(TComponent* value) { SetImages(dynamic_cast<TCustomImageList*>(value)); }
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   TComponent* DisabledImagesComponent() const { return FDisabledImages; }
-  void SetDisabledImagesComponent(TComponent* Value) {
-    SetLinked(FDisabledImages, dynamic_cast<TCustomImageList*>(Value));
+  void SetDisabledImagesComponent(TComponent* value) {
+    SetLinked(FDisabledImages, dynamic_cast<TCustomImageList*>(value));
   }
   TPictureContainer* PictureContainer() const { return FContainer; }
   TComponent* PictureContainerComponent() const { return FContainer; }
-  void SetPictureContainerComponent(TComponent* Value) {
-    SetLinked(FContainer, dynamic_cast<TPictureContainer*>(Value));
+  void SetPictureContainerComponent(TComponent* value) {
+    SetLinked(FContainer, dynamic_cast<TPictureContainer*>(value));
   }
   TColor URLColor() const { return FURLColor; }
-  void SetURLColor(TColor Value) { Store(FURLColor, Value); }
+  void SetURLColor(TColor value) { Store(FURLColor, value); }
   TURLStyle URLStyle() const { return FURLStyle; }
-  void SetURLStyle(TURLStyle Value) { Store(FURLStyle, Value); }
+  void SetURLStyle(TURLStyle value) { Store(FURLStyle, value); }
   bool AnchorHint() const { return FAnchorHint; }
-  void SetAnchorHint(bool Value) { FAnchorHint = Value; }
+  void SetAnchorHint(bool value) { FAnchorHint = value; }
   bool AutoHint() const { return FAutoHint; }
-  void SetAutoHint(bool Value) { FAutoHint = Value; }
+  void SetAutoHint(bool value) { FAutoHint = value; }
   TAntiAlias AntiAlias() const { return FAntiAlias; }
-  void SetAntiAlias(TAntiAlias Value) { Store(FAntiAlias, Value); }
+  void SetAntiAlias(TAntiAlias value) { Store(FAntiAlias, value); }
   bool UseSystemFont() const { return FUseSystemFont; }
-  void SetUseSystemFont(bool Value);
+  void SetUseSystemFont(bool value);
   String Version() const { return u"1.6.1.5"; }
   void SetVersion(const String&) {}
 
@@ -332,7 +343,7 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   bool MetroMode() const { return FMetro; }
   TDummyHintControl* HintControl() const { return FDummyHint; }
   // Invalidates one panel; an index without a panel invalidates the whole bar.
-  void InvalidatePanel(int Index);
+  void InvalidatePanel(int index);
   void PanelsChanged();
 
   TPanelClick OnPanelClick;
@@ -346,62 +357,62 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
   void CreateWnd() override;
-  void Dispatch(TMessage& Message) override;
+  void Dispatch(TMessage& message) override;
   void Paint() override;
-  virtual void DrawPanel(TVadOfficeStatusPanel* Panel, const TRect& R);
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMHintShow(TMessage& Message) override;
-  void CMBiDiModeChanged(TMessage& Message) override;
-  void CMColorChanged(TMessage& Message) override;
-  void CMSysFontChanged(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void WMNCHitTest(TMessage& Message) override;
-  void WMSize(TMessage& Message) override;
-  void ChangeScale(int M, int D) override;
+  virtual void DrawPanel(TVadOfficeStatusPanel* panel, const TRect& r);
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMHintShow(TMessage& message) override;
+  void CMBiDiModeChanged(TMessage& message) override;
+  void CMColorChanged(TMessage& message) override;
+  void CMSysFontChanged(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void WMNCHitTest(TMessage& message) override;
+  void WMSize(TMessage& message) override;
+  void ChangeScale(int m, int d) override;
 
  private:
   template <class T>
-  void Store(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     Invalidate();
   }
   template <class T>
-  void SetLinked(T*& Field, T* Value) {
-    if (Field) Field->RemoveFreeNotification(this);
-    Field = Value;
-    if (Value) Value->FreeNotification(this);
+  void SetLinked(T*& field, T* value) {
+    if (field) field->RemoveFreeNotification(this);
+    field = value;
+    if (value) value->FreeNotification(this);
     Invalidate();
   }
   void OnTimerTick();
-  void SetHotPanel(int Index);
-  void SetDownPanel(int Index);
+  void SetHotPanel(int index);
+  void SetDownPanel(int index);
   void ApplySystemFont();
   void ApplyDpiHeight();
   TCustomForm* ParentForm() const;
   bool ParentFormBorderSizeable() const;
-  bool HTMLPass(TCanvas& ACanvas, const String& Text, const TRect& R, bool HitTest, bool WordWrap, bool Blink,
-                bool KeepColors, bool UnderlineHoveredOnly, int X, int Y, String& Anchor, String& Title, int& W,
-                int& H);
+  bool HTMLPass(TCanvas& canvas, const String& text, const TRect& r, bool hitTest, bool wordWrap, bool blink,
+                bool keepColors, bool underlineHoveredOnly, int x, int y, String& anchor, String& title, int& w,
+                int& h);
 
   // painting (VadOfficeStatusBarPaint.cpp)
   void PaintPanels();
-  void DrawPanelBackground(TVadOfficeStatusPanel* Panel, const TRect& R);
-  void DrawPanelContent(TVadOfficeStatusPanel* Panel, TRect R, TRect Given);
-  void DrawHTMLPanel(TVadOfficeStatusPanel* Panel, const TRect& R);
-  void DrawProgressPanel(TVadOfficeStatusPanel* Panel, const TRect& R);
-  void DrawPanelImage(TVadOfficeStatusPanel* Panel, int Index, int X, int Y, bool EnabledLook);
+  void DrawPanelBackground(TVadOfficeStatusPanel* panel, const TRect& r);
+  void DrawPanelContent(TVadOfficeStatusPanel* panel, TRect r, TRect given);
+  void DrawHTMLPanel(TVadOfficeStatusPanel* panel, const TRect& r);
+  void DrawProgressPanel(TVadOfficeStatusPanel* panel, const TRect& r);
+  void DrawPanelImage(TVadOfficeStatusPanel* panel, int index, int x, int y, bool enabledLook);
   void DrawSimplePanel();
-  void DrawSizeGrip(const TRect& R);
+  void DrawSizeGrip(const TRect& r);
   void DrawBorder();
   void DrawToolBarFormCorners();
-  TVistaBackground* ColorSetOf(const TVadOfficeStatusPanel* Panel) const;
-  int PanelState(const TVadOfficeStatusPanel* Panel) const;
+  TVistaBackground* ColorSetOf(const TVadOfficeStatusPanel* panel) const;
+  int PanelState(const TVadOfficeStatusPanel* panel) const;
 
   std::unique_ptr<TVadOfficeStatusPanels> FPanels;
   bool FSimplePanel = false;

@@ -17,21 +17,19 @@ int Channel(COLORREF c, int shift) { return int((c >> shift) & 0xFF); }
 
 TColor FromChannels(int r, int g, int b) { return TColor(RGB(BYTE(r), BYTE(g), BYTE(b))); }
 
-void SolidPenAndBrush(TCanvas* Canvas, TColor Color) {
-  Canvas->Pen()->SetColor(Color);
-  Canvas->Pen()->SetStyle(psSolid);
-  Canvas->Pen()->SetWidth(1);
-  Canvas->Brush()->SetColor(Color);
-  Canvas->Brush()->SetStyle(bsSolid);
+void SolidPenAndBrush(TCanvas* canvas, TColor color) {
+  canvas->Pen()->SetColor(color);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetColor(color);
+  canvas->Brush()->SetStyle(bsSolid);
 }
 
-int AlignmentIndex(TAlignment Alignment) {
-  return Alignment == taRightJustify ? 1 : Alignment == taCenter ? 2 : 0;
-}
+int AlignmentIndex(TAlignment alignment) { return alignment == taRightJustify ? 1 : alignment == taCenter ? 2 : 0; }
 
-StringAlignment GdipAlignment(TAlignment Alignment) {
-  return Alignment == taRightJustify ? StringAlignmentFar
-         : Alignment == taCenter     ? StringAlignmentCenter
+StringAlignment GdipAlignment(TAlignment alignment) {
+  return alignment == taRightJustify ? StringAlignmentFar
+         : alignment == taCenter     ? StringAlignmentCenter
                                      : StringAlignmentNear;
 }
 
@@ -40,230 +38,227 @@ struct TGdipText {
   TGPFont Font;
   TGPStringFormat Format;
 
-  TGdipText(TCanvas* Canvas, TFont* font, TAlignment Alignment, TAntiAlias AntiAlias)
-      : Graphics(Canvas->Handle()), Font(font->Name(), float(font->Size()), FontStyleRegular, UnitPoint) {
+  TGdipText(TCanvas* canvas, TFont* font, TAlignment alignment, TAntiAlias antiAlias)
+      : Graphics(canvas->Handle()), Font(font->Name(), float(font->Size()), FontStyleRegular, UnitPoint) {
     Graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-    Graphics.SetTextRenderingHint(AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
+    Graphics.SetTextRenderingHint(antiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
                                                            : TextRenderingHintAntiAlias);
-    Format.SetAlignment(GdipAlignment(Alignment));
+    Format.SetAlignment(GdipAlignment(alignment));
     Format.SetLineAlignment(StringAlignmentCenter);
     Format.SetHotkeyPrefix(HotkeyPrefixNone);
   }
-  TGPRectF Measure(const String& Text, const TGPRectF& Box) {
+  TGPRectF Measure(const String& text, const TGPRectF& box) {
     TGPRectF bounds{};
-    Graphics.MeasureString(Text, -1, &Font, Box, &Format, bounds);
+    Graphics.MeasureString(text, -1, &Font, box, &Format, bounds);
     return bounds;
   }
 };
 
-TGPRectF BoxOf(const TRect& R, int Width) {
-  return TGPRectF{float(R.Left), float(R.Top), float(Width), float(R.Bottom - R.Top)};
+TGPRectF BoxOf(const TRect& r, int width) {
+  return TGPRectF{float(r.Left), float(r.Top), float(width), float(r.Bottom - r.Top)};
 }
 
 // Removes characters from the end until the text and its suffix fit.
-String TrimToWidth(TGdipText& gdip, String Text, const String& Suffix, const TRect& R) {
-  while (!Text.empty() && gdip.Measure(Text + Suffix, BoxOf(R, 1000)).Width > float(R.Right - R.Left))
-    Text.pop_back();
-  return Text + Suffix;
+String TrimToWidth(TGdipText& gdip, String text, const String& suffix, const TRect& r) {
+  while (!text.empty() && gdip.Measure(text + suffix, BoxOf(r, 1000)).Width > float(r.Right - r.Left)) text.pop_back();
+  return text + suffix;
 }
 
-void FillGaugeSegment(TCanvas* Canvas, const TRect& G, TColor From, TColor To, const TGaugeSettings& S) {
-  if (G.Right <= G.Left || G.Bottom <= G.Top) return;
-  if (!S.ShowGradient) {
-    SolidPenAndBrush(Canvas, From);
-    Canvas->FillRect(G);
+void FillGaugeSegment(TCanvas* canvas, const TRect& g, TColor from, TColor to, const TGaugeSettings& s) {
+  if (g.Right <= g.Left || g.Bottom <= g.Top) return;
+  if (!s.ShowGradient) {
+    SolidPenAndBrush(canvas, from);
+    canvas->FillRect(g);
     return;
   }
-  const int middle = G.Top + (G.Bottom - G.Top) / 2;
-  DrawBandGradient(Canvas, To, From, S.Steps, TRect{G.Left, G.Top, G.Right, middle}, false);
-  DrawBandGradient(Canvas, From, To, S.Steps, TRect{G.Left, middle, G.Right, G.Bottom}, false);
+  const int middle = g.Top + (g.Bottom - g.Top) / 2;
+  DrawBandGradient(canvas, to, from, s.Steps, TRect{g.Left, g.Top, g.Right, middle}, false);
+  DrawBandGradient(canvas, from, to, s.Steps, TRect{g.Left, middle, g.Right, g.Bottom}, false);
 }
 
 // Cuts 2-pixel gaps every 9 pixels, restoring what lay under the gauge.
-void DrawGaugeBlockGaps(TCanvas* Canvas, const TRect& G, const TRect& R, const TGaugeSettings& S, TBitmap& Saved) {
-  for (int x = G.Left + 8; x + 2 < G.Right; x += 9) {
-    const TRect gap{x, G.Top, x + 2, G.Bottom + 1};
-    if (S.BackgroundColor == clNone) {
-      Canvas->CopyRect(gap, Saved.Canvas(),
-                       TRect{gap.Left - R.Left, gap.Top - R.Top, gap.Right - R.Left, gap.Bottom - R.Top});
+void DrawGaugeBlockGaps(TCanvas* canvas, const TRect& g, const TRect& r, const TGaugeSettings& s, TBitmap& saved) {
+  for (int x = g.Left + 8; x + 2 < g.Right; x += 9) {
+    const TRect gap{x, g.Top, x + 2, g.Bottom + 1};
+    if (s.BackgroundColor == clNone) {
+      canvas->CopyRect(gap, saved.Canvas(),
+                       TRect{gap.Left - r.Left, gap.Top - r.Top, gap.Right - r.Left, gap.Bottom - r.Top});
     } else {
-      SolidPenAndBrush(Canvas, S.BackgroundColor);
-      Canvas->FillRect(gap);
+      SolidPenAndBrush(canvas, s.BackgroundColor);
+      canvas->FillRect(gap);
     }
   }
 }
 
-void LevelColors(const TGaugeSettings& S, int Level, TColor& From, TColor& To) {
-  const TColor colors[4][2] = {{S.Level0Color, S.Level0ColorTo},
-                               {S.Level1Color, S.Level1ColorTo},
-                               {S.Level2Color, S.Level2ColorTo},
-                               {S.Level3Color, S.Level3ColorTo}};
-  From = colors[Level][0];
-  To = colors[Level][1];
+void LevelColors(const TGaugeSettings& s, int level, TColor& from, TColor& to) {
+  const TColor colors[4][2] = {{s.Level0Color, s.Level0ColorTo},
+                               {s.Level1Color, s.Level1ColorTo},
+                               {s.Level2Color, s.Level2ColorTo},
+                               {s.Level3Color, s.Level3ColorTo}};
+  from = colors[level][0];
+  to = colors[level][1];
 }
 
-int RoundShare(double Percent, int W) { return int(std::lround(Percent / 100.0 * W)); }
+int RoundShare(double percent, int w) { return int(std::lround(percent / 100.0 * w)); }
 
-void DrawStackedGauge(TCanvas* Canvas, const TRect& R, int Percent, int W, const TGaugeSettings& S, TBitmap& Saved) {
-  const int width0 = Percent >= S.Level1Perc ? RoundShare(S.Level1Perc, W) : RoundShare(Percent, W);
-  const int width1 = Percent < S.Level1Perc  ? 0
-                     : Percent >= S.Level2Perc ? RoundShare(S.Level2Perc - S.Level1Perc, W)
-                                               : RoundShare(Percent - S.Level1Perc, W);
-  const int width2 = Percent < S.Level2Perc ? 0
-                     : Percent >= 100       ? W - (width0 + width1)
-                                            : RoundShare(Percent - S.Level2Perc, W);
-  int left = R.Left + 1;
+void DrawStackedGauge(TCanvas* canvas, const TRect& r, int percent, int w, const TGaugeSettings& s, TBitmap& saved) {
+  const int width0 = percent >= s.Level1Perc ? RoundShare(s.Level1Perc, w) : RoundShare(percent, w);
+  const int width1 = percent < s.Level1Perc    ? 0
+                     : percent >= s.Level2Perc ? RoundShare(s.Level2Perc - s.Level1Perc, w)
+                                               : RoundShare(percent - s.Level1Perc, w);
+  const int width2 = percent < s.Level2Perc ? 0
+                     : percent >= 100       ? w - (width0 + width1)
+                                            : RoundShare(percent - s.Level2Perc, w);
+  int left = r.Left + 1;
   const int widths[3] = {width0, width1, width2};
   for (int level = 0; level < 3; ++level) {
     if (widths[level] <= 0) break;
-    TRect G{left, R.Top + 1, left + widths[level], R.Bottom - 2};
+    TRect g{left, r.Top + 1, left + widths[level], r.Bottom - 2};
     TColor from, to;
-    LevelColors(S, level, from, to);
-    FillGaugeSegment(Canvas, G, from, to, S);
-    if (!S.CompletionSmooth) {
-      ++G.Top, --G.Bottom;
-      DrawGaugeBlockGaps(Canvas, G, R, S, Saved);
+    LevelColors(s, level, from, to);
+    FillGaugeSegment(canvas, g, from, to, s);
+    if (!s.CompletionSmooth) {
+      ++g.Top, --g.Bottom;
+      DrawGaugeBlockGaps(canvas, g, r, s, saved);
     }
     left += widths[level];
   }
 }
 
-void DrawPlainGauge(TCanvas* Canvas, const TRect& R, int Percent, int W, const TGaugeSettings& S, TBitmap& Saved) {
-  const int level = Percent < S.Level1Perc ? 0 : Percent < S.Level2Perc ? 1 : Percent < 100 ? 2 : 3;
+void DrawPlainGauge(TCanvas* canvas, const TRect& r, int percent, int w, const TGaugeSettings& s, TBitmap& saved) {
+  const int level = percent < s.Level1Perc ? 0 : percent < s.Level2Perc ? 1 : percent < 100 ? 2 : 3;
   TColor from, to;
-  LevelColors(S, level, from, to);
-  if (S.CompletionSmooth) {
-    FillGaugeSegment(Canvas, TRect{R.Left + 1, R.Top + 1, R.Left + 1 + RoundShare(Percent, W), R.Bottom - 2}, from,
-                     to, S);
+  LevelColors(s, level, from, to);
+  if (s.CompletionSmooth) {
+    FillGaugeSegment(canvas, TRect{r.Left + 1, r.Top + 1, r.Left + 1 + RoundShare(percent, w), r.Bottom - 2}, from, to,
+                     s);
     return;
   }
-  const TRect G{R.Left + 2, R.Top + 2, R.Left + int(std::lround(double(Percent) * W / 100.0)), R.Bottom - 3};
-  FillGaugeSegment(Canvas, G, from, to, S);
-  DrawGaugeBlockGaps(Canvas, G, R, S, Saved);
+  const TRect g{r.Left + 2, r.Top + 2, r.Left + int(std::lround(double(percent) * w / 100.0)), r.Bottom - 3};
+  FillGaugeSegment(canvas, g, from, to, s);
+  DrawGaugeBlockGaps(canvas, g, r, s, saved);
 }
 
-String GaugeText(int Percent, const TGaugeSettings& S) {
-  if (S.ShowPercentage) {
-    const String value = S.IsPercent ? IntToStr(Percent) + u"%" : IntToStr(S.Position);
-    return S.Prefix + value + S.Suffix;
+String GaugeText(int percent, const TGaugeSettings& s) {
+  if (s.ShowPercentage) {
+    const String value = s.IsPercent ? IntToStr(percent) + u"%" : IntToStr(s.Position);
+    return s.Prefix + value + s.Suffix;
   }
-  return S.Text;
+  return s.Text;
 }
 
 }  // namespace
 
-void DrawBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal) {
-  if (Steps <= 0) Steps = 1;
-  const COLORREF from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
-  const double stepR = double(Channel(to, 0) - Channel(from, 0)) / Steps;
-  const double stepG = double(Channel(to, 8) - Channel(from, 8)) / Steps;
-  const double stepB = double(Channel(to, 16) - Channel(from, 16)) / Steps;
-  const double d = double(Horizontal ? R.Right - R.Left : R.Bottom - R.Top) / Steps;
+void DrawBandGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps, const TRect& r, bool horizontal) {
+  if (steps <= 0) steps = 1;
+  const COLORREF from = ColorToRGB(fromColor), to = ColorToRGB(toColor);
+  const double stepR = double(Channel(to, 0) - Channel(from, 0)) / steps;
+  const double stepG = double(Channel(to, 8) - Channel(from, 8)) / steps;
+  const double stepB = double(Channel(to, 16) - Channel(from, 16)) / steps;
+  const double d = double(horizontal ? r.Right - r.Left : r.Bottom - r.Top) / steps;
   const int band = int(std::lround(d));
-  for (int i = 0; i < Steps; ++i) {
-    SolidPenAndBrush(Canvas, FromChannels(Channel(from, 0) + int(std::lround(i * stepR)),
+  for (int i = 0; i < steps; ++i) {
+    SolidPenAndBrush(canvas, FromChannels(Channel(from, 0) + int(std::lround(i * stepR)),
                                           Channel(from, 8) + int(std::lround(i * stepG)),
                                           Channel(from, 16) + int(std::lround(i * stepB))));
     const int o = uint16_t(std::lround(i * d));
-    if (Horizontal) {
-      Canvas->Rectangle(R.Left + o, R.Top, R.Left + o + band + 1, R.Bottom);
-    } else if (R.Right - R.Left <= 1) {
-      Canvas->MoveTo(R.Left, R.Top + o);
-      Canvas->LineTo(R.Right, R.Top + o + band + 1);
+    if (horizontal) {
+      canvas->Rectangle(r.Left + o, r.Top, r.Left + o + band + 1, r.Bottom);
+    } else if (r.Right - r.Left <= 1) {
+      canvas->MoveTo(r.Left, r.Top + o);
+      canvas->LineTo(r.Right, r.Top + o + band + 1);
     } else {
-      Canvas->Rectangle(R.Left, R.Top + o, R.Right, R.Top + o + band + 1);
+      canvas->Rectangle(r.Left, r.Top + o, r.Right, r.Top + o + band + 1);
     }
   }
 }
 
-void DrawMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
-                        TColor ColorMirrorTo, bool Vertical, TColor BorderColor, bool Fill) {
-  if (Fill && Color != clNone) {
-    if (ColorMirror == clNone) {
-      DrawBandGradient(Canvas, Color, ColorTo, 128, R, !Vertical);
+void DrawMirrorGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor colorMirror,
+                        TColor colorMirrorTo, bool vertical, TColor borderColor, bool fill) {
+  if (fill && color != clNone) {
+    if (colorMirror == clNone) {
+      DrawBandGradient(canvas, color, colorTo, 128, r, !vertical);
     } else {
-      const int middle = R.Top + (R.Bottom - R.Top) / 2;
-      DrawBandGradient(Canvas, Color, ColorTo, 128, TRect{R.Left, R.Top, R.Right, middle}, !Vertical);
-      DrawBandGradient(Canvas, ColorMirror, ColorMirrorTo, 128, TRect{R.Left, middle, R.Right, R.Bottom}, !Vertical);
+      const int middle = r.Top + (r.Bottom - r.Top) / 2;
+      DrawBandGradient(canvas, color, colorTo, 128, TRect{r.Left, r.Top, r.Right, middle}, !vertical);
+      DrawBandGradient(canvas, colorMirror, colorMirrorTo, 128, TRect{r.Left, middle, r.Right, r.Bottom}, !vertical);
     }
   }
-  if (BorderColor == clNone) return;
-  Canvas->Pen()->SetColor(BorderColor);
-  Canvas->Pen()->SetWidth(1);
-  Canvas->Brush()->SetStyle(bsClear);
-  Canvas->Rectangle(R);
+  if (borderColor == clNone) return;
+  canvas->Pen()->SetColor(borderColor);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Rectangle(r);
 }
 
-TColor MixColors(TColor Color1, TColor Color2, int Percent) {
-  if (Percent >= 100) return Color1;
-  if (Percent <= 0) return Color2;
-  const COLORREF c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
-  const double p = Percent / 100.0;
+TColor MixColors(TColor color1, TColor color2, int percent) {
+  if (percent >= 100) return color1;
+  if (percent <= 0) return color2;
+  const COLORREF c1 = ColorToRGB(color1), c2 = ColorToRGB(color2);
+  const double p = percent / 100.0;
   auto mix = [&](int shift) { return int(std::lround(p * Channel(c1, shift) + (1 - p) * Channel(c2, shift))); };
   return FromChannels(mix(0), mix(8), mix(16));
 }
 
-ARGB OpaqueARGB(TColor Color) {
-  return ColorToARGB(255, TColor(ColorToRGB(Color)));
-}
+ARGB OpaqueARGB(TColor color) { return ColorToARGB(255, TColor(ColorToRGB(color))); }
 
-bool IsScreenTrueTypeFont(TCanvas* Canvas) {
+bool IsScreenTrueTypeFont(TCanvas* canvas) {
   TEXTMETRIC metrics{};
-  if (!GetTextMetrics(Canvas->Handle(), &metrics)) return false;
+  if (!GetTextMetrics(canvas->Handle(), &metrics)) return false;
   const BYTE bits = metrics.tmPitchAndFamily;
   const bool vectorTrueType = (bits & TMPF_TRUETYPE) && (bits & TMPF_VECTOR) && !(bits & TMPF_DEVICE);
-  return vectorTrueType && Screen->Fonts()->IndexOf(Canvas->Font()->Name()) >= 0;
+  return vectorTrueType && Screen->Fonts()->IndexOf(canvas->Font()->Name()) >= 0;
 }
 
-void DrawPanelText(TCanvas* Canvas, TAlignment Alignment, UINT Format, const TRect& R, String Text, TFont* Font,
-                   bool Enabled, bool Draw, TAntiAlias AntiAlias, bool EndEllipsis, bool NoFit, TRect& TextRect) {
-  TextRect = TRect{0, 0, 0, 0};
-  if (Text.empty()) return;
-  Canvas->Font()->SetName(Font->Name());
-  if (AntiAlias == aaNone || !IsScreenTrueTypeFont(Canvas)) {
+void DrawPanelText(TCanvas* canvas, TAlignment alignment, UINT format, const TRect& r, String text, TFont* font,
+                   bool enabled, bool draw, TAntiAlias antiAlias, bool endEllipsis, bool noFit, TRect& textRect) {
+  textRect = TRect{0, 0, 0, 0};
+  if (text.empty()) return;
+  canvas->Font()->SetName(font->Name());
+  if (antiAlias == aaNone || !IsScreenTrueTypeFont(canvas)) {
     RECT extent{0, 0, 1000, 100};
-    DrawText(Canvas->Handle(), Text.c_str(), int(Text.size()), &extent, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-    TextRect = TRect{extent.left, extent.top, extent.right, extent.bottom};
-    if (!Draw) return;
-    RECT area{R.Left, R.Top, R.Right, R.Bottom};
-    DrawText(Canvas->Handle(), Text.c_str(), int(Text.size()), &area, Format);
+    DrawText(canvas->Handle(), text.c_str(), int(text.size()), &extent, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    textRect = TRect{extent.left, extent.top, extent.right, extent.bottom};
+    if (!draw) return;
+    RECT area{r.Left, r.Top, r.Right, r.Bottom};
+    DrawText(canvas->Handle(), text.c_str(), int(text.size()), &area, format);
     return;
   }
-  if (Format & kPathEllipsisFlag) Text = ShortenPathToWidth(Text, Canvas, R.Right - R.Left);
-  TGdipText gdip(Canvas, Font, Alignment, AntiAlias);
-  const bool inPlace = !Draw || (!EndEllipsis && NoFit);
-  const TGPRectF bounds = gdip.Measure(Text, inPlace ? BoxOf(R, R.Right - R.Left) : BoxOf(R, 1000));
-  TextRect = TRect{int(std::lround(bounds.X)), int(std::lround(bounds.Y)), int(std::lround(bounds.X + bounds.Width)),
+  if (format & kPathEllipsisFlag) text = ShortenPathToWidth(text, canvas, r.Right - r.Left);
+  TGdipText gdip(canvas, font, alignment, antiAlias);
+  const bool inPlace = !draw || (!endEllipsis && noFit);
+  const TGPRectF bounds = gdip.Measure(text, inPlace ? BoxOf(r, r.Right - r.Left) : BoxOf(r, 1000));
+  textRect = TRect{int(std::lround(bounds.X)), int(std::lround(bounds.Y)), int(std::lround(bounds.X + bounds.Width)),
                    int(std::lround(bounds.Y + bounds.Height))};
-  if (!Draw) return;
-  if (bounds.Width > float(R.Right - R.Left) && (EndEllipsis || !NoFit))
-    Text = TrimToWidth(gdip, Text, EndEllipsis ? u"..." : u"", R);
-  TGPSolidBrush brush(OpaqueARGB(Enabled ? Font->Color() : clGray));
-  gdip.Graphics.DrawString(Text, -1, &gdip.Font, BoxOf(R, R.Right - R.Left), &gdip.Format, &brush);
+  if (!draw) return;
+  if (bounds.Width > float(r.Right - r.Left) && (endEllipsis || !noFit))
+    text = TrimToWidth(gdip, text, endEllipsis ? u"..." : u"", r);
+  TGPSolidBrush brush(OpaqueARGB(enabled ? font->Color() : clGray));
+  gdip.Graphics.DrawString(text, -1, &gdip.Font, BoxOf(r, r.Right - r.Left), &gdip.Format, &brush);
 }
 
-String CutFirstDirectory(String S) {
-  if (S == u"\\") return String();
-  const bool rooted = !S.empty() && S[0] == u'\\';
-  if (rooted) S.erase(0, 1);
-  if (!S.empty() && S[0] == u'.') S.erase(0, std::min<size_t>(4, S.size()));
-  const size_t slash = S.find(u'\\');
-  S = slash == String::npos ? String() : u"...\\" + S.substr(slash + 1);
-  return rooted ? u"\\" + S : S;
+String CutFirstDirectory(String s) {
+  if (s == u"\\") return String();
+  const bool rooted = !s.empty() && s[0] == u'\\';
+  if (rooted) s.erase(0, 1);
+  if (!s.empty() && s[0] == u'.') s.erase(0, std::min<size_t>(4, s.size()));
+  const size_t slash = s.find(u'\\');
+  s = slash == String::npos ? String() : u"...\\" + s.substr(slash + 1);
+  return rooted ? u"\\" + s : s;
 }
 
-String ShortenPathToWidth(const String& Path, TCanvas* Canvas, int Width) {
-  const size_t lastSlash = Path.rfind(u'\\');
-  String folder = lastSlash == String::npos ? String() : Path.substr(0, lastSlash + 1);
-  const String name = lastSlash == String::npos ? Path : Path.substr(lastSlash + 1);
+String ShortenPathToWidth(const String& path, TCanvas* canvas, int width) {
+  const size_t lastSlash = path.rfind(u'\\');
+  String folder = lastSlash == String::npos ? String() : path.substr(0, lastSlash + 1);
+  const String name = lastSlash == String::npos ? path : path.substr(lastSlash + 1);
   String drive;
   if (folder.size() >= 2 && folder[1] == u':') {
     drive = folder.substr(0, 2);
     folder.erase(0, 2);
   }
-  String result = Path;
+  String result = path;
   while (!folder.empty() || !drive.empty()) {
-    if (Canvas->TextWidth(result) <= Width) break;
+    if (canvas->TextWidth(result) <= width) break;
     if (folder == u"\\...\\") {
       drive.clear();
       folder = u"...\\";
@@ -277,46 +272,46 @@ String ShortenPathToWidth(const String& Path, TCanvas* Canvas, int Width) {
   return result;
 }
 
-void DrawProgressGauge(TCanvas* Canvas, TRect R, int Percent, const TGaugeSettings& S) {
-  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+void DrawProgressGauge(TCanvas* canvas, TRect r, int percent, const TGaugeSettings& s) {
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   TBitmap saved;
-  saved.SetSize(R.Right - R.Left, R.Bottom - R.Top);
-  saved.Canvas()->CopyRect(TRect{0, 0, R.Right - R.Left, R.Bottom - R.Top}, Canvas, R);
-  int W = R.Right - R.Left;
-  Canvas->Brush()->SetColor(S.BackgroundColor);
-  Canvas->Pen()->SetWidth(1);
-  Canvas->Pen()->SetStyle(psSolid);
-  if (S.ShowBorder) {
-    Canvas->Pen()->SetColor(S.BorderColor);
-    R = TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+  saved.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  saved.Canvas()->CopyRect(TRect{0, 0, r.Right - r.Left, r.Bottom - r.Top}, canvas, r);
+  int w = r.Right - r.Left;
+  canvas->Brush()->SetColor(s.BackgroundColor);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetStyle(psSolid);
+  if (s.ShowBorder) {
+    canvas->Pen()->SetColor(s.BorderColor);
+    r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
   } else {
-    Canvas->Pen()->SetColor(S.BackgroundColor);
+    canvas->Pen()->SetColor(s.BackgroundColor);
   }
-  if (S.BackgroundColor != clNone) {
-    Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Rectangle(R);
-  } else if (S.ShowBorder) {
-    Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Rectangle(R);
+  if (s.BackgroundColor != clNone) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Rectangle(r);
+  } else if (s.ShowBorder) {
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(r);
   }
-  W -= S.ShowBorder ? 4 : 2;
-  if (Percent > 0) {
-    if (S.Stacked) DrawStackedGauge(Canvas, R, Percent, W, S, saved);
-    else DrawPlainGauge(Canvas, R, Percent, W, S, saved);
+  w -= s.ShowBorder ? 4 : 2;
+  if (percent > 0) {
+    if (s.Stacked) DrawStackedGauge(canvas, r, percent, w, s, saved);
+    else DrawPlainGauge(canvas, r, percent, w, s, saved);
   }
-  const String text = GaugeText(Percent, S);
+  const String text = GaugeText(percent, s);
   if (text.empty()) return;
-  Canvas->Brush()->SetStyle(bsClear);
-  if (S.Font) Canvas->SetFont(S.Font);
-  const TSize size = Canvas->TextExtent(text);
-  Canvas->TextOut(R.Left + (R.Right - R.Left) / 2 - size.cx / 2, R.Top + (R.Bottom - R.Top) / 2 - size.cy / 2, text);
+  canvas->Brush()->SetStyle(bsClear);
+  if (s.Font) canvas->SetFont(s.Font);
+  const TSize size = canvas->TextExtent(text);
+  canvas->TextOut(r.Left + (r.Right - r.Left) / 2 - size.cx / 2, r.Top + (r.Bottom - r.Top) / 2 - size.cy / 2, text);
 }
 
 // ---- the bar's painting ----
 
 namespace {
 
-bool IsEmptyRect(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+bool IsEmptyRect(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 }  // namespace
 
@@ -357,36 +352,36 @@ void TVadOfficeStatusBar::PaintPanels() {
   }
 }
 
-int TVadOfficeStatusBar::PanelState(const TVadOfficeStatusPanel* Panel) const {
-  if (!Panel->Button()) return 0;
-  if (Panel->Index() == FDownPanel) return 2;
-  return Panel->Index() == FHotPanel ? 1 : 0;
+int TVadOfficeStatusBar::PanelState(const TVadOfficeStatusPanel* panel) const {
+  if (!panel->Button()) return 0;
+  if (panel->Index() == FDownPanel) return 2;
+  return panel->Index() == FHotPanel ? 1 : 0;
 }
 
-TVistaBackground* TVadOfficeStatusBar::ColorSetOf(const TVadOfficeStatusPanel* Panel) const {
-  return Panel->AppearanceStyle() == psDark ? FCurrentStyler->PanelAppearanceDark()
+TVistaBackground* TVadOfficeStatusBar::ColorSetOf(const TVadOfficeStatusPanel* panel) const {
+  return panel->AppearanceStyle() == psDark ? FCurrentStyler->PanelAppearanceDark()
                                             : FCurrentStyler->PanelAppearanceLight();
 }
 
-void TVadOfficeStatusBar::DrawPanel(TVadOfficeStatusPanel* Panel, const TRect& R) {
-  if (IsEmptyRect(R) || !FCurrentStyler || ComponentState().Contains(csDestroying)) return;
-  TRect r = R;
+void TVadOfficeStatusBar::DrawPanel(TVadOfficeStatusPanel* panel, const TRect& aR) {
+  if (IsEmptyRect(aR) || !FCurrentStyler || ComponentState().Contains(csDestroying)) return;
+  TRect r = aR;
   if (FStyler && FStyler->BorderColor() != clNone && !FMetro) ++r.Top, --r.Bottom;
   if (FMetro) --r.Left, ++r.Right;
-  DrawPanelBackground(Panel, r);
+  DrawPanelBackground(panel, r);
   r.Left += 2, r.Right -= 2;
-  if (Panel->Index() == FPanels->Count() - 1 && SizeGripVisible()) {
+  if (panel->Index() == FPanels->Count() - 1 && SizeGripVisible()) {
     r.Right -= 15;
     if (IsEmptyRect(r)) return;
   }
-  DrawPanelContent(Panel, r, R);
+  DrawPanelContent(panel, r, aR);
 }
 
-void TVadOfficeStatusBar::DrawPanelBackground(TVadOfficeStatusPanel* Panel, const TRect& R) {
-  TVistaBackground& set = *ColorSetOf(Panel);
-  const int state = PanelState(Panel);
-  const bool splitter = Panel->Index() > 0 && FShowSplitter;
-  TRect b = R;
+void TVadOfficeStatusBar::DrawPanelBackground(TVadOfficeStatusPanel* panel, const TRect& r) {
+  TVistaBackground& set = *ColorSetOf(panel);
+  const int state = PanelState(panel);
+  const bool splitter = panel->Index() > 0 && FShowSplitter;
+  TRect b = r;
   if (splitter) b.Left += 2;
   TCanvas* canvas = Canvas();
   if (state == 2)
@@ -400,46 +395,46 @@ void TVadOfficeStatusBar::DrawPanelBackground(TVadOfficeStatusPanel* Panel, cons
                        set.BorderColor(), true);
   if (splitter && !FMetro) {
     const TColor c = set.ColorTo();
-    const int m = R.Top + (R.Bottom - R.Top) / 2;
+    const int m = r.Top + (r.Bottom - r.Top) / 2;
     const TColor a = MixColors(c, 0xFFFFFF, 70), e = MixColors(c, 0xFFFFFF, 10), f = MixColors(c, 0xFFFFFF, 50);
-    DrawBandGradient(canvas, a, c, 40, TRect{R.Left, R.Top, R.Left + 1, m + 1}, false);
-    DrawBandGradient(canvas, c, a, 40, TRect{R.Left, m, R.Left + 1, R.Bottom}, false);
-    DrawBandGradient(canvas, f, e, 40, TRect{R.Left + 1, R.Top, R.Left + 2, m + 1}, false);
-    DrawBandGradient(canvas, e, f, 40, TRect{R.Left + 1, m, R.Left + 2, R.Bottom}, false);
+    DrawBandGradient(canvas, a, c, 40, TRect{r.Left, r.Top, r.Left + 1, m + 1}, false);
+    DrawBandGradient(canvas, c, a, 40, TRect{r.Left, m, r.Left + 1, r.Bottom}, false);
+    DrawBandGradient(canvas, f, e, 40, TRect{r.Left + 1, r.Top, r.Left + 2, m + 1}, false);
+    DrawBandGradient(canvas, e, f, 40, TRect{r.Left + 1, m, r.Left + 2, r.Bottom}, false);
   }
-  if (FMetro && Panel->Index() > 0) {
+  if (FMetro && panel->Index() > 0) {
     canvas->Pen()->SetColor(FCurrentStyler->BorderColor());
-    canvas->MoveTo(R.Left, R.Top);
-    canvas->LineTo(R.Left, R.Bottom + 1);
+    canvas->MoveTo(r.Left, r.Top);
+    canvas->LineTo(r.Left, r.Bottom + 1);
   }
 }
 
-void TVadOfficeStatusBar::DrawPanelImage(TVadOfficeStatusPanel* Panel, int Index, int X, int Y, bool EnabledLook) {
-  if (EnabledLook || Panel->Enabled()) FImages->Draw(Canvas(), X, Y, Index, true);
-  else if (FDisabledImages) FDisabledImages->Draw(Canvas(), X, Y, Index, true);
-  else FImages->Draw(Canvas(), X, Y, Index, false);
+void TVadOfficeStatusBar::DrawPanelImage(TVadOfficeStatusPanel* panel, int index, int x, int y, bool enabledLook) {
+  if (enabledLook || panel->Enabled()) FImages->Draw(Canvas(), x, y, index, true);
+  else if (FDisabledImages) FDisabledImages->Draw(Canvas(), x, y, index, true);
+  else FImages->Draw(Canvas(), x, y, index, false);
 }
 
-void TVadOfficeStatusBar::DrawHTMLPanel(TVadOfficeStatusPanel* Panel, const TRect& R) {
+void TVadOfficeStatusBar::DrawHTMLPanel(TVadOfficeStatusPanel* panel, const TRect& r) {
   TCanvas& canvas = *Canvas();
-  TRect t = R;
-  t.Left += Panel->HTMLOffsetX();
-  const TAlignment alignment = UseRightToLeftAlignment() ? taRightJustify : Panel->Alignment();
+  TRect t = r;
+  t.Left += panel->HTMLOffsetX();
+  const TAlignment alignment = UseRightToLeftAlignment() ? taRightJustify : panel->Alignment();
   const bool blink = FTimerCount > 5;
   String anchor, title;
   int w = 0, h = 0;
   if (alignment != taLeftJustify) {
-    HTMLPass(canvas, Panel->Text(), t, true, true, blink, false, false, 0, 0, anchor, title, w, h);
-    if (alignment == taRightJustify && w < t.Right - t.Left) t.Left = t.Right - w - Panel->HTMLOffsetX();
+    HTMLPass(canvas, panel->Text(), t, true, true, blink, false, false, 0, 0, anchor, title, w, h);
+    if (alignment == taRightJustify && w < t.Right - t.Left) t.Left = t.Right - w - panel->HTMLOffsetX();
     if (alignment == taCenter) t.Left += (t.Right - t.Left - w) / 2;
   }
-  HTMLPass(canvas, Panel->Text(), t, true, true, blink, false, false, 0, 0, anchor, title, w, h);
+  HTMLPass(canvas, panel->Text(), t, true, true, blink, false, false, 0, 0, anchor, title, w, h);
   if (h < t.Bottom - t.Top) t.Top += (t.Bottom - t.Top - h) / 2;
-  HTMLPass(canvas, Panel->Text(), t, false, true, blink, false, FURLStyle == usNone, 0, 0, anchor, title, w, h);
+  HTMLPass(canvas, panel->Text(), t, false, true, blink, false, FURLStyle == usNone, 0, 0, anchor, title, w, h);
 }
 
-void TVadOfficeStatusBar::DrawProgressPanel(TVadOfficeStatusPanel* Panel, const TRect& R) {
-  const TProgressStyle& p = *Panel->Progress();
+void TVadOfficeStatusBar::DrawProgressPanel(TVadOfficeStatusPanel* panel, const TRect& r) {
+  const TProgressStyle& p = *panel->Progress();
   TGaugeSettings s;
   s.Level0Color = p.Level0Color(), s.Level0ColorTo = p.Level0ColorTo();
   s.Level1Color = p.Level1Color(), s.Level1ColorTo = p.Level1ColorTo();
@@ -453,80 +448,80 @@ void TVadOfficeStatusBar::DrawProgressPanel(TVadOfficeStatusPanel* Panel, const 
   s.Font = Canvas()->Font();
   s.Orientation = goHorizontal;
   s.Steps = 11;
-  s.Text = Panel->Text();
-  DrawProgressGauge(Canvas(), R, p.Percent(), s);
+  s.Text = panel->Text();
+  DrawProgressGauge(Canvas(), r, p.Percent(), s);
 }
 
-void TVadOfficeStatusBar::DrawPanelContent(TVadOfficeStatusPanel* Panel, TRect R, TRect Given) {
+void TVadOfficeStatusBar::DrawPanelContent(TVadOfficeStatusPanel* panel, TRect r, TRect given) {
   TCanvas& canvas = *Canvas();
-  TVistaBackground& set = *ColorSetOf(Panel);
-  const int state = PanelState(Panel);
+  TVistaBackground& set = *ColorSetOf(panel);
+  const int state = PanelState(panel);
   canvas.SetFont(Font());
   canvas.Font()->SetStyle(set.TextStyle());
-  canvas.Font()->SetColor(!Panel->Enabled() ? clGray
+  canvas.Font()->SetColor(!panel->Enabled() ? clGray
                           : state == 2      ? set.TextColorDown()
                           : state == 1      ? set.TextColorHot()
                                             : set.TextColor());
   canvas.Brush()->SetStyle(bsClear);
-  const TAlignment effective = UseRightToLeftAlignment() ? taRightJustify : Panel->Alignment();
-  TAlignment gdipAlignment = Panel->Alignment();
+  const TAlignment effective = UseRightToLeftAlignment() ? taRightJustify : panel->Alignment();
+  TAlignment gdipAlignment = panel->Alignment();
   UINT format = kPanelTextFormats[AlignmentIndex(effective)];
   bool endEllipsis = true;
-  const bool imageStyle = Panel->Style() == psImage || Panel->Style() == psAnimation;
-  if (imageStyle) format = kPanelTextFormats[AlignmentIndex(Panel->Alignment())];
-  switch (Panel->Style()) {
-    case psHTML: DrawHTMLPanel(Panel, R); return;
-    case psProgress: DrawProgressPanel(Panel, R); return;
+  const bool imageStyle = panel->Style() == psImage || panel->Style() == psAnimation;
+  if (imageStyle) format = kPanelTextFormats[AlignmentIndex(panel->Alignment())];
+  switch (panel->Style()) {
+    case psHTML: DrawHTMLPanel(panel, r); return;
+    case psProgress: DrawProgressPanel(panel, r); return;
     case psImage: {
       if (!FImages) return;
-      const String& text = Panel->Text();
+      const String& text = panel->Text();
       const int tw = text.empty() ? 0 : canvas.TextWidth(text) + 4;
       const int iw = FImages->Width(), ih = FImages->Height();
-      const int x = effective == taLeftJustify    ? R.Left + 2
-                    : effective == taRightJustify ? R.Right - iw - tw - 2
-                                                  : R.Left + (R.Right - R.Left - iw - tw) / 2;
-      DrawPanelImage(Panel, Panel->ImageIndex(), x, R.Top + (R.Bottom - R.Top - ih) / 2, false);
-      R.Left = x + iw;
+      const int x = effective == taLeftJustify    ? r.Left + 2
+                    : effective == taRightJustify ? r.Right - iw - tw - 2
+                                                  : r.Left + (r.Right - r.Left - iw - tw) / 2;
+      DrawPanelImage(panel, panel->ImageIndex(), x, r.Top + (r.Bottom - r.Top - ih) / 2, false);
+      r.Left = x + iw;
       gdipAlignment = effective;
       break;
     }
     case psImageList:
-      if (!FImages || Panel->ImageCount() == 0) return;
-      for (int k = 0; k < Panel->ImageCount(); ++k) {
-        R.Left += 2;
-        DrawPanelImage(Panel, Panel->GetImageIndexes(k), R.Left, R.Top + (R.Bottom - R.Top - FImages->Height()) / 2,
+      if (!FImages || panel->ImageCount() == 0) return;
+      for (int k = 0; k < panel->ImageCount(); ++k) {
+        r.Left += 2;
+        DrawPanelImage(panel, panel->GetImageIndexes(k), r.Left, r.Top + (r.Bottom - r.Top - FImages->Height()) / 2,
                        false);
-        R.Left += FImages->Width();
+        r.Left += FImages->Width();
       }
       return;
     case psAnimation:
-      if (TCustomImageList* frames = Panel->AnimationImages()) {
-        R.Left += 2;
-        frames->Draw(&canvas, R.Left, R.Top + (R.Bottom - R.Top - frames->Height()) / 2,
-                     Panel->Animated() ? Panel->AnimationIndex() : 0, true);
-        R.Left += frames->Width();
+      if (TCustomImageList* frames = panel->AnimationImages()) {
+        r.Left += 2;
+        frames->Draw(&canvas, r.Left, r.Top + (r.Bottom - r.Top - frames->Height()) / 2,
+                     panel->Animated() ? panel->AnimationIndex() : 0, true);
+        r.Left += frames->Width();
       }
-      R.Left += 2;
+      r.Left += 2;
       break;
     case psEllipsText:
-      if (Panel->Alignment() == taLeftJustify) R.Left += 2;
+      if (panel->Alignment() == taLeftJustify) r.Left += 2;
       break;
     case psFileEllipsText:
-      if (Panel->Alignment() == taLeftJustify) R.Left += 2;
+      if (panel->Alignment() == taLeftJustify) r.Left += 2;
       format = kPanelPathFormats[AlignmentIndex(effective)];
       endEllipsis = false;
       break;
     case psOwnerDraw:
       if (OnDrawPanel) {
-        OnDrawPanel(this, Panel, Given);
+        OnDrawPanel(this, panel, given);
         return;
       }
-      R.Left += 2, R.Right -= 2;
+      r.Left += 2, r.Right -= 2;
       break;
-    default: R.Left += 2, R.Right -= 2; break;
+    default: r.Left += 2, r.Right -= 2; break;
   }
   TRect extent;
-  DrawPanelText(&canvas, gdipAlignment, format, R, Panel->Text(), canvas.Font(), Enabled(), true, FAntiAlias,
+  DrawPanelText(&canvas, gdipAlignment, format, r, panel->Text(), canvas.Font(), Enabled(), true, FAntiAlias,
                 endEllipsis, false, extent);
 }
 
@@ -549,18 +544,18 @@ void TVadOfficeStatusBar::DrawSimplePanel() {
   HTMLPass(canvas, FSimpleText, t, false, false, blink, false, FURLStyle == usNone, 0, 0, anchor, title, w, h);
 }
 
-void TVadOfficeStatusBar::DrawSizeGrip(const TRect& R) {
+void TVadOfficeStatusBar::DrawSizeGrip(const TRect& r) {
   TCanvas& canvas = *Canvas();
-  const int L = R.Left, B = R.Bottom;
+  const int l = r.Left, b = r.Bottom;
   auto dot = [&](int x1, int y1, int x2, int y2) { canvas.Rectangle(x1, y1, x2, y2); };
   if (!FMetro) {
     SolidPenAndBrush(&canvas, MixColors(FCurrentStyler->PanelAppearanceDark()->Color(), 0xFFFFFF, 50));
-    dot(L + 5, B - 2, L + 7, B - 4), dot(L + 9, B - 2, L + 11, B - 4), dot(L + 13, B - 2, L + 15, B - 4);
-    dot(L + 13, B - 6, L + 15, B - 8), dot(L + 13, B - 10, L + 15, B - 12), dot(L + 9, B - 6, L + 11, B - 8);
+    dot(l + 5, b - 2, l + 7, b - 4), dot(l + 9, b - 2, l + 11, b - 4), dot(l + 13, b - 2, l + 15, b - 4);
+    dot(l + 13, b - 6, l + 15, b - 8), dot(l + 13, b - 10, l + 15, b - 12), dot(l + 9, b - 6, l + 11, b - 8);
   }
   SolidPenAndBrush(&canvas, FCurrentStyler->BorderColor());
-  dot(L + 4, B - 3, L + 6, B - 5), dot(L + 8, B - 3, L + 10, B - 5), dot(L + 12, B - 3, L + 14, B - 5);
-  dot(L + 12, B - 7, L + 14, B - 9), dot(L + 12, B - 11, L + 14, B - 13), dot(L + 8, B - 7, L + 10, B - 9);
+  dot(l + 4, b - 3, l + 6, b - 5), dot(l + 8, b - 3, l + 10, b - 5), dot(l + 12, b - 3, l + 14, b - 5);
+  dot(l + 12, b - 7, l + 14, b - 9), dot(l + 12, b - 11, l + 14, b - 13), dot(l + 8, b - 7, l + 10, b - 9);
 }
 
 void TVadOfficeStatusBar::DrawBorder() {
@@ -580,12 +575,12 @@ void TVadOfficeStatusBar::DrawBorder() {
 
 namespace {
 
-TColor ToolBarFormCornerColor(const TWinControl* Parent, const TCustomVadOfficeStatusBarStyler* Styler) {
+TColor ToolBarFormCornerColor(const TWinControl* parent, const TCustomVadOfficeStatusBarStyler* styler) {
   TColor color = clGray;
-  for (int i = 0; i < Parent->ControlCount(); ++i)
-    if (auto* pager = dynamic_cast<TVadToolBarPager*>(Parent->Controls(i)))
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* pager = dynamic_cast<TVadToolBarPager*>(parent->Controls(i)))
       color = pager->CurrentStyler()->CaptionAppearance()->CaptionTextColor();
-  if (Styler && Styler->BorderColor() != clNone) color = Styler->BorderColor();
+  if (styler && styler->BorderColor() != clNone) color = styler->BorderColor();
   return color;
 }
 
@@ -599,9 +594,9 @@ void TVadOfficeStatusBar::DrawToolBarFormCorners() {
   TCanvas& canvas = *Canvas();
   canvas.Pen()->SetColor(color == clWhite ? clBlack : color);
   const int w = Width(), h = Height();
-  const int lines[8][4] = {{0, h - 7, 0, h},         {1, h - 4, 1, h},         {0, h - 1, 7, h - 1},
-                           {1, h - 2, 4, h - 2},     {w - 1, h - 7, w - 1, h}, {w - 2, h - 4, w - 2, h},
-                           {w - 1, h - 1, w - 8, h - 1}, {w - 1, h - 2, w - 5, h - 2}};
+  const int lines[8][4] = {
+      {0, h - 7, 0, h},         {1, h - 4, 1, h},         {0, h - 1, 7, h - 1},         {1, h - 2, 4, h - 2},
+      {w - 1, h - 7, w - 1, h}, {w - 2, h - 4, w - 2, h}, {w - 1, h - 1, w - 8, h - 1}, {w - 1, h - 2, w - 5, h - 2}};
   for (const auto& line : lines) {
     canvas.MoveTo(line[0], line[1]);
     canvas.LineTo(line[2], line[3]);

@@ -29,16 +29,16 @@ constexpr UINT kPanelTextFormats[3] = {0x8824, 0x8826, 0x8825};  // left, right,
 constexpr UINT kPanelPathFormats[3] = {0x4824, 0x4826, 0x4825};
 constexpr UINT kPathEllipsisFlag = 0x4000;
 
-void DrawBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal);
-void DrawMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
-                        TColor ColorMirrorTo, bool Vertical, TColor BorderColor, bool Fill);
-TColor MixColors(TColor Color1, TColor Color2, int Percent);
-ARGB OpaqueARGB(TColor Color);
+void DrawBandGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps, const TRect& r, bool horizontal);
+void DrawMirrorGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor colorMirror,
+                        TColor colorMirrorTo, bool vertical, TColor borderColor, bool fill);
+TColor MixColors(TColor color1, TColor color2, int percent);
+ARGB OpaqueARGB(TColor color);
 // Draws (or, with Draw off, measures) one line of text; TextRect receives its extent.
-void DrawPanelText(TCanvas* Canvas, TAlignment Alignment, UINT Format, const TRect& R, String Text, TFont* Font,
-                   bool Enabled, bool Draw, TAntiAlias AntiAlias, bool EndEllipsis, bool NoFit, TRect& TextRect);
-void DrawProgressGauge(TCanvas* Canvas, TRect R, int Percent, const TGaugeSettings& Settings);
-String ShortenPathToWidth(const String& Path, TCanvas* Canvas, int Width);
-String CutFirstDirectory(String S);
+void DrawPanelText(TCanvas* canvas, TAlignment alignment, UINT format, const TRect& r, String text, TFont* font,
+                   bool enabled, bool draw, TAntiAlias antiAlias, bool endEllipsis, bool noFit, TRect& textRect);
+void DrawProgressGauge(TCanvas* canvas, TRect r, int percent, const TGaugeSettings& settings);
+String ShortenPathToWidth(const String& path, TCanvas* canvas, int width);
+String CutFirstDirectory(String s);
 // A TrueType vector font, not a device font, that the screen lists.
-bool IsScreenTrueTypeFont(TCanvas* Canvas);
+bool IsScreenTrueTypeFont(TCanvas* canvas);

@@ -14,18 +14,18 @@ void TVistaBackground::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TVistaBackground::StoreAndNotify(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TVistaBackground::StoreAndNotify(TColor& field, TColor value) {
+  if (field == value) return;
+  field = value;
   Changed();
 }
 
 // Normal and pressed colours repaint the bars; hot colours only take effect
 // at the next hover.
 #define KES_NOTIFYING_SETTER(Name) \
-  void TVistaBackground::Set##Name(TColor Value) { StoreAndNotify(F##Name, Value); }
+  void TVistaBackground::Set##Name(TColor value) { StoreAndNotify(F##Name, value); }
 #define KES_STORING_SETTER(Name) \
-  void TVistaBackground::Set##Name(TColor Value) { F##Name = Value; }
+  void TVistaBackground::Set##Name(TColor value) { F##Name = value; }
 KES_NOTIFYING_SETTER(Color)
 KES_NOTIFYING_SETTER(ColorTo)
 KES_NOTIFYING_SETTER(ColorMirror)
@@ -47,21 +47,21 @@ KES_NOTIFYING_SETTER(TextColorDown)
 #undef KES_NOTIFYING_SETTER
 #undef KES_STORING_SETTER
 
-void TVistaBackground::SetTextStyle(TFontStyles Value) {
-  FTextStyle = Value;
+void TVistaBackground::SetTextStyle(TFontStyles value) {
+  FTextStyle = value;
   Changed();
 }
 
-void TVistaBackground::SetSteps(int Value) {
-  if (FSteps == Value) return;
-  FSteps = Value;
+void TVistaBackground::SetSteps(int value) {
+  if (FSteps == value) return;
+  FSteps = value;
   Changed();
 }
 
-void TVistaBackground::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TVistaBackground*>(&Source);
+void TVistaBackground::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TVistaBackground*>(&source);
   if (!other) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(source);
     return;
   }
   FColor = other->FColor, FColorTo = other->FColorTo, FColorMirror = other->FColorMirror;
@@ -78,20 +78,20 @@ void TVistaBackground::Assign(const TPersistent& Source) {
 
 // ---- list ----
 
-void* TDbgList::Item(int Index) const {
-  if (Index >= Count()) throw Exception(u"Index out of bounds in list read access");
-  return Get(Index);
+void* TDbgList::Item(int index) const {
+  if (index >= Count()) throw Exception(u"Index out of bounds in list read access");
+  return Get(index);
 }
 
-void TDbgList::SetItem(int Index, void* Value) {
-  if (Index >= Count()) throw Exception(u"Index out of bounds in list write access");
-  Put(Index, Value);
+void TDbgList::SetItem(int index, void* value) {
+  if (index >= Count()) throw Exception(u"Index out of bounds in list write access");
+  Put(index, value);
 }
 
 // ---- base styler ----
 
-TCustomVadOfficeStatusBarStyler::TCustomVadOfficeStatusBarStyler(TComponent* AOwner)
-    : TComponent(AOwner), FLight(std::make_unique<TVistaBackground>()), FDark(std::make_unique<TVistaBackground>()) {
+TCustomVadOfficeStatusBarStyler::TCustomVadOfficeStatusBarStyler(TComponent* owner)
+    : TComponent(owner), FLight(std::make_unique<TVistaBackground>()), FDark(std::make_unique<TVistaBackground>()) {
   FLight->OnChange = [this](TPersistent*) { NotifyStatusBars(); };
   FDark->OnChange = [this](TPersistent*) { NotifyStatusBars(); };
 }
@@ -101,10 +101,10 @@ TCustomVadOfficeStatusBarStyler::~TCustomVadOfficeStatusBarStyler() {
   FDark->OnChange = nullptr;
 }
 
-void TCustomVadOfficeStatusBarStyler::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TCustomVadOfficeStatusBarStyler*>(&Source);
+void TCustomVadOfficeStatusBarStyler::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TCustomVadOfficeStatusBarStyler*>(&source);
   if (!other) {
-    TComponent::Assign(Source);
+    TComponent::Assign(source);
     return;
   }
   SetAutoThemeAdapt(other->FAutoThemeAdapt);
@@ -113,34 +113,33 @@ void TCustomVadOfficeStatusBarStyler::Assign(const TPersistent& Source) {
   SetBorderColor(other->FBorderColor);
 }
 
-void TCustomVadOfficeStatusBarStyler::RegisterStatusBar(TControl* Bar) {
-  if (FStatusBars.IndexOf(Bar) >= 0) return;
-  FStatusBars.Add(Bar);
-  Bar->FreeNotification(this);
+void TCustomVadOfficeStatusBarStyler::RegisterStatusBar(TControl* bar) {
+  if (FStatusBars.IndexOf(bar) >= 0) return;
+  FStatusBars.Add(bar);
+  bar->FreeNotification(this);
 }
 
-void TCustomVadOfficeStatusBarStyler::UnregisterStatusBar(TControl* Bar) { FStatusBars.Remove(Bar); }
+void TCustomVadOfficeStatusBarStyler::UnregisterStatusBar(TControl* bar) { FStatusBars.Remove(bar); }
 
 void TCustomVadOfficeStatusBarStyler::NotifyStatusBars() {
   for (int i = 0; i < FStatusBars.Count(); ++i)
-    if (auto* bar = dynamic_cast<TVadOfficeStatusBar*>(static_cast<TControl*>(FStatusBars.Item(i))))
-      bar->Invalidate();
+    if (auto* bar = dynamic_cast<TVadOfficeStatusBar*>(static_cast<TControl*>(FStatusBars.Item(i)))) bar->Invalidate();
 }
 
-void TCustomVadOfficeStatusBarStyler::SetBorderColor(TColor Value) {
-  if (FBorderColor == Value) return;
-  FBorderColor = Value;
+void TCustomVadOfficeStatusBarStyler::SetBorderColor(TColor value) {
+  if (FBorderColor == value) return;
+  FBorderColor = value;
   NotifyStatusBars();
 }
 
-void TCustomVadOfficeStatusBarStyler::SetAutoThemeAdapt(bool Value) {
-  FAutoThemeAdapt = Value;
+void TCustomVadOfficeStatusBarStyler::SetAutoThemeAdapt(bool value) {
+  FAutoThemeAdapt = value;
   ThemeChanged();
 }
 
-void TCustomVadOfficeStatusBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && !ComponentState().Contains(csDestroying)) FStatusBars.Remove(AComponent);
+void TCustomVadOfficeStatusBarStyler::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && !ComponentState().Contains(csDestroying)) FStatusBars.Remove(component);
 }
 
 // ---- presets ----
@@ -192,8 +191,8 @@ constexpr TNormalColors Normal(TColor border, TColor from, TColor to, TColor mir
 }
 
 constexpr TNormalColors kWin10Light = Normal(clNone, clWhite, clWhite, clWhite, clWhite, clBlack);
-constexpr TNormalColors kWin10Dark = Normal(Rgb(218, 219, 220), Rgb(245, 246, 247), Rgb(245, 246, 247),
-                                            Rgb(245, 246, 247), Rgb(245, 246, 247), clBlack);
+constexpr TNormalColors kWin10Dark =
+    Normal(Rgb(218, 219, 220), Rgb(245, 246, 247), Rgb(245, 246, 247), Rgb(245, 246, 247), Rgb(245, 246, 247), clBlack);
 
 const std::array<TPreset, 21> kPresets{{
     {psOffice2003Blue, Rgb(136, 174, 228),
@@ -201,56 +200,75 @@ const std::array<TPreset, 21> kPresets{{
             clBlack),
      Normal(clNone, Rgb(85, 131, 211), Rgb(15, 67, 156), Rgb(15, 67, 156), Rgb(15, 67, 156), clWhite), k2003Hot,
      k2003Down},
-    {psOffice2003Silver, Rgb(124, 124, 148),
+    {psOffice2003Silver,
+     Rgb(124, 124, 148),
      {Rgb(165, 164, 189), Rgb(232, 232, 240), Rgb(177, 176, 195), Rgb(177, 176, 195), Rgb(177, 176, 195), clBlack,
       kKeep, kKeep},
      Normal(clNone, Rgb(177, 176, 195), Rgb(124, 124, 148), Rgb(124, 124, 148), Rgb(124, 124, 148), clWhite),
-     k2003Hot, k2003Down},
-    {psOffice2003Olive, Rgb(96, 128, 88),
+     k2003Hot,
+     k2003Down},
+    {psOffice2003Olive,
+     Rgb(96, 128, 88),
      Normal(Rgb(183, 198, 145), Rgb(217, 228, 187), Rgb(165, 188, 109), Rgb(165, 188, 109), Rgb(165, 188, 109),
             clBlack),
      {clNone, Rgb(145, 171, 100), Rgb(96, 128, 88), Rgb(96, 128, 88), Rgb(96, 128, 88), clWhite, kKeep, kKeep},
-     k2003Hot, k2003Down},
+     k2003Hot,
+     k2003Down},
     {psOffice2003Classic, Rgb(128, 128, 128),
      Normal(Rgb(166, 166, 166), Rgb(245, 245, 245), Rgb(214, 211, 206), Rgb(214, 211, 206), Rgb(214, 211, 206),
             clBlack),
-     Normal(clNone, Rgb(214, 211, 206), Rgb(160, 160, 160), Rgb(160, 160, 160), Rgb(160, 160, 160), clBlack),
-     k2003Hot, k2003Down},
-    {psOffice2007Luna, Rgb(86, 125, 176),
-     {clNone, Rgb(215, 230, 249), Rgb(199, 220, 248), Rgb(179, 208, 245), Rgb(205, 224, 247), Rgb(9, 32, 97),
-      clBlack, clBlack},
+     Normal(clNone, Rgb(214, 211, 206), Rgb(160, 160, 160), Rgb(160, 160, 160), Rgb(160, 160, 160), clBlack), k2003Hot,
+     k2003Down},
+    {psOffice2007Luna,
+     Rgb(86, 125, 176),
+     {clNone, Rgb(215, 230, 249), Rgb(199, 220, 248), Rgb(179, 208, 245), Rgb(205, 224, 247), Rgb(9, 32, 97), clBlack,
+      clBlack},
      Normal(clNone, Rgb(197, 220, 248), Rgb(135, 182, 245), Rgb(144, 182, 234), Rgb(116, 149, 194), Rgb(9, 32, 97)),
-     k2007Hot, k2007Down},
-    {psOffice2007Obsidian, Rgb(76, 83, 92),
+     k2007Hot,
+     k2007Down},
+    {psOffice2007Obsidian,
+     Rgb(76, 83, 92),
      {clNone, Rgb(195, 197, 200), Rgb(143, 146, 150), Rgb(127, 130, 134), Rgb(156, 159, 163), clWhite, clBlack,
       clBlack},
-     Normal(clNone, Rgb(83, 83, 83), Rgb(60, 60, 60), Rgb(47, 47, 47), Rgb(75, 75, 75), clWhite), k2007Hot,
+     Normal(clNone, Rgb(83, 83, 83), Rgb(60, 60, 60), Rgb(47, 47, 47), Rgb(75, 75, 75), clWhite),
+     k2007Hot,
      k2007Down},
-    {psWindowsXP, Rgb(192, 192, 192), Normal(clNone, clBtnFace, clBtnFace, clBtnFace, clBtnFace, clBlack),
+    {psWindowsXP,
+     Rgb(192, 192, 192),
+     Normal(clNone, clBtnFace, clBtnFace, clBtnFace, clBtnFace, clBlack),
      Normal(clNone, clWhite, clBtnFace, clBtnFace, clBtnFace, clBlack),
      {Rgb(198, 211, 239), Rgb(198, 211, 239), clNone, clNone, Rgb(128, 128, 128)},
      {Rgb(132, 146, 181), Rgb(132, 146, 181), clNone, clNone, clBlack}},
-    {psWhidbey, Rgb(145, 145, 145),
+    {psWhidbey,
+     Rgb(145, 145, 145),
      Normal(clNone, Rgb(243, 242, 231), Rgb(214, 211, 200), Rgb(214, 211, 200), Rgb(214, 211, 200), clBlack),
      {clNone, Rgb(214, 211, 200), Rgb(166, 161, 140), Rgb(166, 161, 140), Rgb(166, 161, 140), clBlack, kKeep, kKeep},
-     k2003Hot, k2003Down},
-    {psOffice2007Silver, Rgb(116, 124, 144),
-     {clNone, Rgb(237, 239, 241), Rgb(221, 224, 231), Rgb(206, 210, 219), Rgb(227, 230, 236), Rgb(76, 83, 92),
-      clBlack, clBlack},
+     k2003Hot,
+     k2003Down},
+    {psOffice2007Silver,
+     Rgb(116, 124, 144),
+     {clNone, Rgb(237, 239, 241), Rgb(221, 224, 231), Rgb(206, 210, 219), Rgb(227, 230, 236), Rgb(76, 83, 92), clBlack,
+      clBlack},
      Normal(clNone, Rgb(208, 212, 221), Rgb(173, 179, 196), Rgb(160, 166, 184), Rgb(190, 196, 208), Rgb(76, 83, 92)),
-     k2007Hot, k2007Down},
-    {psWindowsVista, Rgb(150, 150, 150),
+     k2007Hot,
+     k2007Down},
+    {psWindowsVista,
+     Rgb(150, 150, 150),
      Normal(clNone, clWhite, Rgb(240, 240, 240), Rgb(225, 225, 225), Rgb(245, 245, 245), clBlack),
      Normal(clNone, Rgb(230, 230, 230), Rgb(210, 210, 210), Rgb(200, 200, 200), Rgb(220, 220, 220), clBlack),
      {Rgb(235, 245, 252), Rgb(223, 240, 251), Rgb(205, 232, 250), Rgb(223, 240, 251), Rgb(112, 192, 231)},
      {Rgb(219, 238, 250), Rgb(196, 226, 247), Rgb(166, 212, 243), Rgb(196, 226, 247), Rgb(44, 98, 139)}},
-    {psWindows7, Rgb(160, 175, 195),
+    {psWindows7,
+     Rgb(160, 175, 195),
      Normal(clNone, Rgb(244, 247, 252), Rgb(231, 237, 246), Rgb(221, 230, 242), Rgb(236, 241, 248), clBlack),
      Normal(clNone, Rgb(221, 230, 242), Rgb(198, 212, 232), Rgb(187, 203, 227), Rgb(210, 222, 238), clBlack),
      {Rgb(251, 252, 254), Rgb(236, 243, 252), Rgb(225, 237, 251), Rgb(236, 243, 252), Rgb(187, 202, 219)},
      {Rgb(221, 233, 247), Rgb(202, 220, 241), Rgb(188, 211, 238), Rgb(202, 220, 241), Rgb(107, 135, 171)}},
-    {psTerminal, clGray, Normal(clNone, clBtnFace, clBtnFace, clNone, clNone, clBlack),
-     Normal(clNone, clSilver, clSilver, clNone, clNone, clBlack), {clSilver, clSilver, clNone, clNone, clGray},
+    {psTerminal,
+     clGray,
+     Normal(clNone, clBtnFace, clBtnFace, clNone, clNone, clBlack),
+     Normal(clNone, clSilver, clSilver, clNone, clNone, clBlack),
+     {clSilver, clSilver, clNone, clNone, clGray},
      {clGray, clGray, clNone, clNone, clBlack}},
     {psOffice2010Blue, Rgb(161, 189, 207),
      Normal(clNone, Rgb(237, 242, 249), Rgb(219, 229, 242), Rgb(219, 229, 242), Rgb(219, 229, 242), Rgb(30, 57, 91)),
@@ -262,8 +280,7 @@ const std::array<TPreset, 21> kPresets{{
      k2010Hot, k2010Down},
     {psOffice2010Black, Rgb(80, 80, 80),
      Normal(clNone, Rgb(113, 113, 113), Rgb(88, 88, 88), Rgb(88, 88, 88), Rgb(88, 88, 88), clWhite),
-     Normal(clNone, Rgb(88, 88, 88), Rgb(62, 62, 62), Rgb(62, 62, 62), Rgb(62, 62, 62), clWhite), k2010Hot,
-     k2010Down},
+     Normal(clNone, Rgb(88, 88, 88), Rgb(62, 62, 62), Rgb(62, 62, 62), Rgb(62, 62, 62), clWhite), k2010Hot, k2010Down},
     {psWindows8, Rgb(218, 219, 220), kWin10Light, kWin10Dark, kWin10Hot, kWin10Down},
     {psOffice2013White, Rgb(212, 212, 212), Normal(clNone, clWhite, clWhite, clNone, clNone, Rgb(68, 68, 68)),
      Normal(clNone, Rgb(241, 241, 241), Rgb(241, 241, 241), clNone, clNone, Rgb(68, 68, 68)), k2013Hot, k2013Down},
@@ -274,7 +291,8 @@ const std::array<TPreset, 21> kPresets{{
      Normal(clNone, Rgb(243, 243, 243), Rgb(243, 243, 243), clNone, clNone, Rgb(38, 38, 38)),
      Normal(clNone, Rgb(212, 212, 212), Rgb(212, 212, 212), clNone, clNone, Rgb(38, 38, 38)), k2013Hot, k2013Down},
     {psWindows10, Rgb(218, 219, 220), kWin10Light, kWin10Dark, kWin10Hot, kWin10Down},
-    {psOffice2016Black, Rgb(68, 68, 68),
+    {psOffice2016Black,
+     Rgb(68, 68, 68),
      Normal(Rgb(68, 68, 68), Rgb(45, 45, 45), Rgb(45, 45, 45), clNone, clNone, clWhite),
      Normal(Rgb(63, 63, 70), Rgb(37, 37, 37), Rgb(37, 37, 37), clNone, clNone, clWhite),
      {Rgb(94, 94, 94), Rgb(94, 94, 94), Rgb(94, 94, 94), Rgb(94, 94, 94), Rgb(94, 94, 94)},
@@ -349,20 +367,20 @@ TWinControl* FirstWindowedOwner(TComponent* owner) {
 
 // ---- notifier window ----
 
-TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+TNotifierWindow::TNotifierWindow(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
-void TNotifierWindow::WndProc(TMessage& Message) {
-  if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) && OnThemeChange) OnThemeChange();
-  TWinControl::WndProc(Message);
+void TNotifierWindow::WndProc(TMessage& message) {
+  if ((message.Msg == WM_THEMECHANGED || message.Msg == WM_OFFICETHEMECHANGED) && OnThemeChange) OnThemeChange();
+  TWinControl::WndProc(message);
 }
 
 // ---- office styler ----
 
-TVadOfficeStatusBarOfficeStyler::TVadOfficeStatusBarOfficeStyler(TComponent* AOwner)
-    : TCustomVadOfficeStatusBarStyler(AOwner) {
+TVadOfficeStatusBarOfficeStyler::TVadOfficeStatusBarOfficeStyler(TComponent* owner)
+    : TCustomVadOfficeStatusBarStyler(owner) {
   FNotifier = new TNotifierWindow(this);
   FNotifier->FreeNotification(this);
-  if (TWinControl* host = FirstWindowedOwner(AOwner)) FNotifier->SetParent(host);
+  if (TWinControl* host = FirstWindowedOwner(owner)) FNotifier->SetParent(host);
   FNotifier->OnThemeChange = [this] { ThemeChanged(); };
   SetStyle(psWindowsXP);
   SetStyle(psOffice2003Blue);
@@ -375,26 +393,26 @@ TVadOfficeStatusBarOfficeStyler::~TVadOfficeStatusBarOfficeStyler() {
     if (TThemeNotifier* notifier = GetThemeNotifier(nullptr)) notifier->UnRegisterWindow(FNotifier->Handle());
 }
 
-void TVadOfficeStatusBarOfficeStyler::ApplyStyleColors(TOfficeStatusBarStyle Value, TColor AppColor) {
-  if (Value == FStyle) return;
-  FStyle = Value;
+void TVadOfficeStatusBarOfficeStyler::ApplyStyleColors(TOfficeStatusBarStyle value, TColor appColor) {
+  if (value == FStyle) return;
+  FStyle = value;
   TVistaBackground& light = *PanelAppearanceLight();
   TVistaBackground& dark = *PanelAppearanceDark();
-  if (Value == psOffice2016White) {
-    const TColor hot = AdjustColorBrightness(AppColor, -10);
+  if (value == psOffice2016White) {
+    const TColor hot = AdjustColorBrightness(appColor, -10);
     SetBorderColor(clWhite);
     ApplySet(light, Normal(clNone, clWhite, clWhite, clNone, clNone, clBlack), Flat(hot),
-             Flat(AdjustColorBrightness(AppColor, 20)));
+             Flat(AdjustColorBrightness(appColor, 20)));
     ApplySet(dark, Normal(clNone, clWhite, clWhite, clNone, clNone, clWhite), Flat(hot),
              Flat(AdjustColorBrightness(clWhite, 20)));
-  } else if (Value == psOffice2016Gray) {
+  } else if (value == psOffice2016Gray) {
     SetBorderColor(Rgb(68, 68, 68));
     const TColor lightFill = Rgb(106, 106, 106), darkFill = Rgb(89, 89, 89);
     ApplySet(light, Normal(clNone, lightFill, lightFill, clNone, clNone, clWhite), Flat(Rgb(178, 178, 178)),
              Flat(Rgb(68, 68, 68)));
     ApplySet(dark, Normal(clNone, darkFill, darkFill, clNone, clNone, clWhite), Flat(Rgb(178, 178, 178)),
              Flat(Rgb(68, 68, 68)));
-  } else if (const TPreset* preset = FindPreset(Value)) {
+  } else if (const TPreset* preset = FindPreset(value)) {
     SetBorderColor(preset->StylerBorder);
     ApplySet(light, preset->Light, preset->Hot, preset->Down);
     ApplySet(dark, preset->Dark, preset->Hot, preset->Down);
@@ -412,10 +430,10 @@ void TVadOfficeStatusBarOfficeStyler::ThemeChanged() {
   FLastTheme = theme;
 }
 
-void TVadOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
-  if (Value == AutoThemeAdapt()) return;
-  TCustomVadOfficeStatusBarStyler::SetAutoThemeAdapt(Value);
-  if (Value) {
+void TVadOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool value) {
+  if (value == AutoThemeAdapt()) return;
+  TCustomVadOfficeStatusBarStyler::SetAutoThemeAdapt(value);
+  if (value) {
     FLastTheme = otUnknown;
     ThemeChanged();
   }
@@ -438,9 +456,9 @@ void TVadOfficeStatusBarOfficeStyler::Loaded() {
   if (AutoThemeAdapt()) UpdateThemeRegistration();
 }
 
-void TVadOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomVadOfficeStatusBarStyler::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FNotifier) FNotifier = nullptr;
+void TVadOfficeStatusBarOfficeStyler::Notification(TComponent* component, TOperation operation) {
+  TCustomVadOfficeStatusBarStyler::Notification(component, operation);
+  if (operation == opRemove && component == FNotifier) FNotifier = nullptr;
 }
 
 void RegisterOfficeStatusBarStylerClasses() {

@@ -56,8 +56,8 @@ void SaveGif(const String& fileName, TGPBitmap& bitmap, int width, int height) {
 
 // ---- caption ----
 
-TVadSmoothLabelCaption::TVadSmoothLabelCaption(TVadSmoothLabel* AOwner)
-    : FOwner(AOwner), FPicture(std::make_unique<TVadGDIPPicture>()), FFont(std::make_unique<TFont>()) {
+TVadSmoothLabelCaption::TVadSmoothLabelCaption(TVadSmoothLabel* owner)
+    : FOwner(owner), FPicture(std::make_unique<TVadGDIPPicture>()), FFont(std::make_unique<TFont>()) {
   FFont->SetSize(20);
   FFont->OnChange = [this](TPersistent*) { Changed(); };
   FPicture->OnChange = [this](TPersistent*) { Changed(); };
@@ -70,18 +70,17 @@ void TVadSmoothLabelCaption::Changed() {
   if (FOwner) FOwner->Changed();
 }
 
-void TVadSmoothLabelCaption::SetText(const String& Value) {
-  if (FText == Value) return;
-  FText = Value;
-  if (FOwner && FOwner->AutoShadowCaption() && FOwner->CaptionShadow() != this)
-    FOwner->CaptionShadow()->SetText(Value);
+void TVadSmoothLabelCaption::SetText(const String& value) {
+  if (FText == value) return;
+  FText = value;
+  if (FOwner && FOwner->AutoShadowCaption() && FOwner->CaptionShadow() != this) FOwner->CaptionShadow()->SetText(value);
   Changed();
 }
 
-void TVadSmoothLabelCaption::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVadSmoothLabelCaption*>(&Source);
+void TVadSmoothLabelCaption::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVadSmoothLabelCaption*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FLocation = source->FLocation;
@@ -100,16 +99,16 @@ void TVadSmoothLabelCaption::Assign(const TPersistent& Source) {
 
 // ---- label ----
 
-TVadSmoothLabel::TVadSmoothLabel(TComponent* AOwner)
-    : TGraphicControl(AOwner),
+TVadSmoothLabel::TVadSmoothLabel(TComponent* owner)
+    : TGraphicControl(owner),
       FCaption(std::make_unique<TVadSmoothLabelCaption>(this)),
       FCaptionShadow(std::make_unique<TVadSmoothLabelCaption>(this)),
       FFill(std::make_unique<TGDIPFill>()) {
   FControlStyle.Include(csReplicatable);
   SetBounds(Left(), Top(), 280, 50);
   FFill->OnChange = [this](TPersistent*) { Changed(); };
-  const bool ownerReading = AOwner && (AOwner->ComponentState().Contains(csReading) ||
-                                       AOwner->ComponentState().Contains(csLoading));
+  const bool ownerReading =
+      owner && (owner->ComponentState().Contains(csReading) || owner->ComponentState().Contains(csLoading));
   if (ComponentState().Contains(csDesigning) && !ownerReading) {
     FCaption->SetText(u"VadSmoothLabel");
     FCaptionShadow->SetText(u"VadSmoothLabel");
@@ -120,10 +119,10 @@ TVadSmoothLabel::~TVadSmoothLabel() = default;
 
 String TVadSmoothLabel::Version() const { return VersionString(kSmoothLabelVersion); }
 
-void TVadSmoothLabel::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVadSmoothLabel*>(&Source);
+void TVadSmoothLabel::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVadSmoothLabel*>(&aSource);
   if (!source) {
-    TGraphicControl::Assign(Source);
+    TGraphicControl::Assign(aSource);
     return;
   }
   FAutoShadowCaption = source->FAutoShadowCaption;
@@ -146,9 +145,9 @@ void TVadSmoothLabel::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TVadSmoothLabel::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+void TVadSmoothLabel::SetAutoSize(bool value) {
+  if (FAutoSize == value) return;
+  FAutoSize = value;
   UpdateSize();
 }
 
@@ -162,12 +161,12 @@ void TVadSmoothLabel::Resize() {
   if (FAutoSize) UpdateSize();
 }
 
-void TVadSmoothLabel::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND) {
-    Message.Result = 1;
+void TVadSmoothLabel::Dispatch(TMessage& message) {
+  if (message.Msg == WM_ERASEBKGND) {
+    message.Result = 1;
     return;
   }
-  TGraphicControl::Dispatch(Message);
+  TGraphicControl::Dispatch(message);
 }
 
 void TVadSmoothLabel::Paint() { DrawLabel(Canvas()); }
@@ -187,9 +186,9 @@ void TVadSmoothLabel::UpdateSize() {
   FUpdatingSize = false;
 }
 
-void TVadSmoothLabel::DrawLabel(TCanvas* ACanvas) {
+void TVadSmoothLabel::DrawLabel(TCanvas* canvas) {
   if (Width() < 2 || Height() < 2) return;
-  TGPGraphics graphics(ACanvas->Handle());
+  TGPGraphics graphics(canvas->Handle());
   TGPRectF r{0, 0, float(Width() - 1), float(Height() - 1)};
   if (!FTransparent) r = FFill->Fill(&graphics, r);
   if (!FCaptionShadow->Text().empty() && FCaptionShadowVisible)
@@ -197,8 +196,8 @@ void TVadSmoothLabel::DrawLabel(TCanvas* ACanvas) {
   if (!FCaption->Text().empty()) DrawCaption(*FCaption, graphics, r, 0, 0);
 }
 
-void TVadSmoothLabel::DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& g, const TGPRectF& r, int OffsetX,
-                                  int OffsetY) {
+void TVadSmoothLabel::DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& g, const TGPRectF& r, int offsetX,
+                                  int offsetY) {
   auto font = CaptionFont(*c.Font());
   auto format = CaptionFormat(FWordWrap, c.Location());
   TGPRectF measured{};
@@ -211,7 +210,7 @@ void TVadSmoothLabel::DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& 
     x0 = columns[ColumnOf(c.Location())];
     y0 = rows[RowOf(c.Location())];
   }
-  float x = float(OffsetX) + x0, y = float(OffsetY) + y0;
+  float x = float(offsetX) + x0, y = float(offsetY) + y0;
   if (FFill->ShadowType() == stSurround) {
     x += float(FFill->ShadowOffset());
     y += float(FFill->ShadowOffset());
@@ -251,8 +250,8 @@ void TVadSmoothLabel::DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& 
   g.DrawString(c.Text(), -1, font.get(), TGPRectF{x, y, w, h}, format.get(), brush.get());
 }
 
-void TVadSmoothLabel::SaveToImage(const String& Filename, int ImageWidth, int ImageHeight, TImageType ImageType,
-                                  int ImageQualityPercentage) {
+void TVadSmoothLabel::SaveToImage(const String& filename, int imageWidth, int imageHeight, TImageType imageType,
+                                  int imageQualityPercentage) {
   TBitmap drawn;
   drawn.SetSize(Width(), Height());
   DrawLabel(drawn.Canvas());
@@ -260,21 +259,21 @@ void TVadSmoothLabel::SaveToImage(const String& Filename, int ImageWidth, int Im
   CreateStreamFromBitmap(drawn, stream);
   if (!stream) return;
   TGPImage source(stream.get());
-  TGPBitmap target(ImageWidth, ImageHeight);
+  TGPBitmap target(imageWidth, imageHeight);
   {
     TGPGraphics graphics(&target);
-    graphics.DrawImage(&source, TGPRectF{0, 0, float(ImageWidth), float(ImageHeight)}, 0, 0,
-                       float(source.GetWidth()), float(source.GetHeight()), UnitPixel);
+    graphics.DrawImage(&source, TGPRectF{0, 0, float(imageWidth), float(imageHeight)}, 0, 0, float(source.GetWidth()),
+                       float(source.GetHeight()), UnitPixel);
   }
-  if (ImageType == itGIF) {
-    SaveGif(Filename, target, ImageWidth, ImageHeight);
+  if (imageType == itGIF) {
+    SaveGif(filename, target, imageWidth, imageHeight);
     return;
   }
   CLSID encoder{};
-  FindImageEncoderCLSID(ImageType, encoder);
+  FindImageEncoderCLSID(imageType, encoder);
   TQualityEncoderParams params;
-  BuildQualityEncoderParams(ImageQualityPercentage, params);
-  target.Save(Filename, encoder, &params.Params);
+  BuildQualityEncoderParams(imageQualityPercentage, params);
+  target.Save(filename, encoder, &params.Params);
 }
 
 void RegisterSmoothLabelClasses() { RegisterClasses<TVadSmoothLabel>(); }

@@ -11,11 +11,19 @@
 #include "platform/vcl/controls/Controls.h"
 
 enum TVadSmoothLabelLocation : uint8_t {
-  plTopLeft, plTopCenter, plTopRight, plCenterLeft, plCenterCenter, plCenterRight,
-  plBottomLeft, plBottomCenter, plBottomRight, plCustom
+  plTopLeft,
+  plTopCenter,
+  plTopRight,
+  plCenterLeft,
+  plCenterCenter,
+  plCenterRight,
+  plBottomLeft,
+  plBottomCenter,
+  plBottomRight,
+  plCustom
 };
-KES_ENUM(TVadSmoothLabelLocation, u"plTopLeft", u"plTopCenter", u"plTopRight", u"plCenterLeft",
-         u"plCenterCenter", u"plCenterRight", u"plBottomLeft", u"plBottomCenter", u"plBottomRight", u"plCustom")
+KES_ENUM(TVadSmoothLabelLocation, u"plTopLeft", u"plTopCenter", u"plTopRight", u"plCenterLeft", u"plCenterCenter",
+         u"plCenterRight", u"plBottomLeft", u"plBottomCenter", u"plBottomRight", u"plCustom")
 enum TTextRenderingHint : uint8_t { tAntiAlias, tClearType };
 KES_ENUM(TTextRenderingHint, u"tAntiAlias", u"tClearType")
 
@@ -28,43 +36,43 @@ class TVadSmoothLabelCaption : public TPersistent {
   KES_CLASS(TVadSmoothLabelCaption, TPersistent)
 
  public:
-  explicit TVadSmoothLabelCaption(TVadSmoothLabel* AOwner);
+  explicit TVadSmoothLabelCaption(TVadSmoothLabel* owner);
   ~TVadSmoothLabelCaption() override;
   // Everything but the font; then the label hears of it.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TVadGradientType GradientType() const { return FGradientType; }
-  void SetGradientType(TVadGradientType Value) { Store(FGradientType, Value); }
+  void SetGradientType(TVadGradientType value) { Store(FGradientType, value); }
   TVadSmoothLabelLocation Location() const { return FLocation; }
-  void SetLocation(TVadSmoothLabelLocation Value) { Store(FLocation, Value); }
+  void SetLocation(TVadSmoothLabelLocation value) { Store(FLocation, value); }
   TVadGDIPPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TVadGDIPPicture* Value) { FPicture->Assign(Value); }
+  void SetPicture(TVadGDIPPicture* value) { FPicture->Assign(value); }
   TColor ColorEnd() const { return FColorEnd; }
-  void SetColorEnd(TColor Value) { Store(FColorEnd, Value); }
+  void SetColorEnd(TColor value) { Store(FColorEnd, value); }
   ::HatchStyle HatchStyle() const { return FHatchStyle; }
-  void SetHatchStyle(::HatchStyle Value) { Store(FHatchStyle, Value); }
+  void SetHatchStyle(::HatchStyle value) { Store(FHatchStyle, value); }
   TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(*Value); }
+  void SetFont(TFont* value) { FFont->Assign(*value); }
   Byte OpacityStart() const { return FOpacityStart; }
-  void SetOpacityStart(Byte Value) { Store(FOpacityStart, Value); }
+  void SetOpacityStart(Byte value) { Store(FOpacityStart, value); }
   const String& Text() const { return FText; }
-  void SetText(const String& Value);
+  void SetText(const String& value);
   int Top() const { return FTop; }
-  void SetTop(int Value) { Store(FTop, Value); }
+  void SetTop(int value) { Store(FTop, value); }
   int Left() const { return FLeft; }
-  void SetLeft(int Value) { Store(FLeft, Value); }
+  void SetLeft(int value) { Store(FLeft, value); }
   Byte OpacityEnd() const { return FOpacityEnd; }
-  void SetOpacityEnd(Byte Value) { Store(FOpacityEnd, Value); }
+  void SetOpacityEnd(Byte value) { Store(FOpacityEnd, value); }
   TColor ColorStart() const { return FColorStart; }
-  void SetColorStart(TColor Value) { Store(FColorStart, Value); }
+  void SetColorStart(TColor value) { Store(FColorStart, value); }
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = value;
     Changed();
   }
   void Changed();
@@ -88,43 +96,43 @@ class TVadSmoothLabel : public TGraphicControl, public IVadStyle {
   KES_CLASS(TVadSmoothLabel, TGraphicControl)
 
  public:
-  explicit TVadSmoothLabel(TComponent* AOwner);
+  explicit TVadSmoothLabel(TComponent* owner);
   ~TVadSmoothLabel() override;
 
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   void Changed();
   void UpdateSize();
-  void DrawLabel(TCanvas* ACanvas);
+  void DrawLabel(TCanvas* canvas);
   // The label stretched to ImageWidth x ImageHeight, saved in the given format.
-  void SaveToImage(const String& Filename, int ImageWidth, int ImageHeight, TImageType ImageType,
-                   int ImageQualityPercentage);
+  void SaveToImage(const String& filename, int imageWidth, int imageHeight, TImageType imageType,
+                   int imageQualityPercentage);
   String GetThemeID() const { return ClassName(); }
   void LoadFromTheme(const String&) {}
   void SaveToTheme(const String&) {}
   void SetComponentStyle(TVadStyle) override {}
 
   TVadSmoothLabelCaption* Caption() const { return FCaption.get(); }
-  void SetCaption(TVadSmoothLabelCaption* Value) { FCaption->Assign(*Value); }
+  void SetCaption(TVadSmoothLabelCaption* value) { FCaption->Assign(*value); }
   TVadSmoothLabelCaption* CaptionShadow() const { return FCaptionShadow.get(); }
-  void SetCaptionShadow(TVadSmoothLabelCaption* Value) { FCaptionShadow->Assign(*Value); }
+  void SetCaptionShadow(TVadSmoothLabelCaption* value) { FCaptionShadow->Assign(*value); }
   bool CaptionShadowVisible() const { return FCaptionShadowVisible; }
-  void SetCaptionShadowVisible(bool Value) { Store(FCaptionShadowVisible, Value); }
+  void SetCaptionShadowVisible(bool value) { Store(FCaptionShadowVisible, value); }
   int CaptionShadowOffsetLeft() const { return FCaptionShadowOffsetLeft; }
-  void SetCaptionShadowOffsetLeft(int Value) { Store(FCaptionShadowOffsetLeft, Value); }
+  void SetCaptionShadowOffsetLeft(int value) { Store(FCaptionShadowOffsetLeft, value); }
   int CaptionShadowOffsetTop() const { return FCaptionShadowOffsetTop; }
-  void SetCaptionShadowOffsetTop(int Value) { Store(FCaptionShadowOffsetTop, Value); }
+  void SetCaptionShadowOffsetTop(int value) { Store(FCaptionShadowOffsetTop, value); }
   bool AutoShadowCaption() const { return FAutoShadowCaption; }
-  void SetAutoShadowCaption(bool Value) { Store(FAutoShadowCaption, Value); }
+  void SetAutoShadowCaption(bool value) { Store(FAutoShadowCaption, value); }
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value);
+  void SetAutoSize(bool value);
   TGDIPFill* Fill() const { return FFill.get(); }
-  void SetFill(TGDIPFill* Value) { FFill->Assign(*Value); }
+  void SetFill(TGDIPFill* value) { FFill->Assign(*value); }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value) { Store(FTransparent, Value); }
+  void SetTransparent(bool value) { Store(FTransparent, value); }
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value) { Store(FWordWrap, Value); }
+  void SetWordWrap(bool value) { Store(FWordWrap, value); }
   TTextRenderingHint TextRendering() const { return FTextRendering; }
-  void SetTextRendering(TTextRenderingHint Value) { Store(FTextRendering, Value); }
+  void SetTextRendering(TTextRenderingHint value) { Store(FTextRendering, value); }
   String Version() const;
   void SetVersion(const String&) {}
 
@@ -134,16 +142,16 @@ class TVadSmoothLabel : public TGraphicControl, public IVadStyle {
   void Loaded() override;
   void Resize() override;
   void Paint() override;
-  void Dispatch(TMessage& Message) override;
+  void Dispatch(TMessage& message) override;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = value;
     Changed();
   }
-  void DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& g, const TGPRectF& r, int OffsetX, int OffsetY);
+  void DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& g, const TGPRectF& r, int offsetX, int offsetY);
 
   std::unique_ptr<TVadSmoothLabelCaption> FCaption;
   std::unique_ptr<TVadSmoothLabelCaption> FCaptionShadow;

@@ -12,17 +12,17 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 
-TTabSide SideOf(TVadSmoothTabPosition Position) {
-  if (Position <= tpTopLeft) return tsTopSide;
-  if (Position <= tpLeftCenter) return tsLeftSide;
-  if (Position <= tpRightCenter) return tsRightSide;
+TTabSide SideOf(TVadSmoothTabPosition position) {
+  if (position <= tpTopLeft) return tsTopSide;
+  if (position <= tpLeftCenter) return tsLeftSide;
+  if (position <= tpRightCenter) return tsRightSide;
   return tsBottomSide;
 }
 
 namespace {
 
-bool IsVerticalStrip(TVadSmoothTabPosition Position) {
-  const TTabSide side = SideOf(Position);
+bool IsVerticalStrip(TVadSmoothTabPosition position) {
+  const TTabSide side = SideOf(position);
   return side == tsLeftSide || side == tsRightSide;
 }
 
@@ -30,10 +30,10 @@ bool IsVerticalStrip(TVadSmoothTabPosition Position) {
 
 // ---- settings ----
 
-void TVadSmoothTabSettings::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TVadSmoothTabSettings*>(&Source);
+void TVadSmoothTabSettings::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TVadSmoothTabSettings*>(&source);
   if (!other) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(source);
     return;
   }
   SetLeftMargin(other->FLeftMargin);
@@ -51,9 +51,9 @@ bool TVadSmoothTabSettings::Crossed() const {
   return (orientation == toHorizontal && vertical) || (orientation == toVertical && !vertical);
 }
 
-int TVadSmoothTabSettings::GetTabLength(int Index) const {
-  if (FWidth != 0 || !FOwner || !FOwner->ValidPosition(Index)) return FWidth;
-  const TVadSmoothTabPage& page = *FOwner->VadSmoothTabPages(Index);
+int TVadSmoothTabSettings::GetTabLength(int index) const {
+  if (FWidth != 0 || !FOwner || !FOwner->ValidPosition(index)) return FWidth;
+  const TVadSmoothTabPage& page = *FOwner->VadSmoothTabPages(index);
   const String caption = page.Caption();
   int width = 0;
   if (!caption.empty()) {
@@ -61,16 +61,15 @@ int TVadSmoothTabSettings::GetTabLength(int Index) const {
     TCanvas& canvas = *FOwner->MeasureCanvas();
     canvas.SetFont(page.TabAppearance()->Appearance()->Font());
     RECT box{0, 0, 1000, 100};
-    DrawText(canvas.Handle(), caption.c_str(), int(caption.size()), &box,
-             DT_SINGLELINE | DT_CALCRECT);
+    DrawText(canvas.Handle(), caption.c_str(), int(caption.size()), &box, DT_SINGLELINE | DT_CALCRECT);
     width = box.right - box.left;
   }
   return FLeftMargin + width + FRightMargin + 10;
 }
 
-int TVadSmoothTabSettings::GetStripThickness(int Index) const { return Crossed() ? GetTabLength(Index) : FHeight; }
+int TVadSmoothTabSettings::GetStripThickness(int index) const { return Crossed() ? GetTabLength(index) : FHeight; }
 
-int TVadSmoothTabSettings::GetTabExtent(int Index) const { return Crossed() ? FHeight : GetTabLength(Index); }
+int TVadSmoothTabSettings::GetTabExtent(int index) const { return Crossed() ? FHeight : GetTabLength(index); }
 
 // ---- status badge and tab appearance ----
 
@@ -82,10 +81,10 @@ TVadSmoothTabStatus::TVadSmoothTabStatus() : FAppearance(std::make_unique<TGDIPS
 
 TVadSmoothTabStatus::~TVadSmoothTabStatus() { FAppearance->OnChange = nullptr; }
 
-void TVadSmoothTabStatus::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TVadSmoothTabStatus*>(&Source);
+void TVadSmoothTabStatus::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TVadSmoothTabStatus*>(&source);
   if (!other) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(source);
     return;
   }
   FAppearance->Assign(*other->FAppearance);
@@ -95,8 +94,8 @@ void TVadSmoothTabStatus::Assign(const TPersistent& Source) {
   SetVisible(other->FVisible);
 }
 
-TVadSmoothTabAppearance::TVadSmoothTabAppearance(TVadSmoothTabPage* AOwner)
-    : FOwner(AOwner),
+TVadSmoothTabAppearance::TVadSmoothTabAppearance(TVadSmoothTabPage* owner)
+    : FOwner(owner),
       FAppearance(std::make_unique<TGDIPButton>()),
       FStatus(std::make_unique<TVadSmoothTabStatus>()),
       FPicture(std::make_unique<TVadGDIPPicture>()) {
@@ -109,15 +108,15 @@ TVadSmoothTabAppearance::~TVadSmoothTabAppearance() {
   FStatus->OnChange = nullptr;
 }
 
-void TVadSmoothTabAppearance::SetPicture(TVadGDIPPicture* Value) {
-  FPicture->Assign(Value);
+void TVadSmoothTabAppearance::SetPicture(TVadGDIPPicture* value) {
+  FPicture->Assign(value);
   Changed();
 }
 
-void TVadSmoothTabAppearance::Assign(const TPersistent& Source) {
-  const auto* other = dynamic_cast<const TVadSmoothTabAppearance*>(&Source);
+void TVadSmoothTabAppearance::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TVadSmoothTabAppearance*>(&source);
   if (!other) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(source);
     return;
   }
   FAppearance->Assign(*other->FAppearance);
@@ -136,8 +135,8 @@ void TVadSmoothTabAppearance::Assign(const TPersistent& Source) {
 
 // ---- page ----
 
-TVadSmoothTabPage::TVadSmoothTabPage(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadSmoothTabPage::TVadSmoothTabPage(TComponent* owner)
+    : TCustomControl(owner),
       FTabAppearance(std::make_unique<TVadSmoothTabAppearance>(this)),
       FPageAppearance(std::make_unique<TGDIPFill>()) {
   FControlStyle.Include(csAcceptsControls);
@@ -163,65 +162,63 @@ void TVadSmoothTabPage::AppearanceChanged() {
   if (FVadSmoothTabPager) FVadSmoothTabPager->Invalidate();
 }
 
-void TVadSmoothTabPage::SetTabVisible(bool Value) {
-  if (FTabVisible == Value) return;
-  FTabVisible = Value;
+void TVadSmoothTabPage::SetTabVisible(bool value) {
+  if (FTabVisible == value) return;
+  FTabVisible = value;
   AppearanceChanged();
 }
 
-void TVadSmoothTabPage::SetTabEnabled(bool Value) {
-  if (FTabEnabled == Value) return;
-  FTabEnabled = Value;
+void TVadSmoothTabPage::SetTabEnabled(bool value) {
+  if (FTabEnabled == value) return;
+  FTabEnabled = value;
   AppearanceChanged();
 }
 
-void TVadSmoothTabPage::SetImageIndex(int Value) {
-  FImageIndex = Value;
+void TVadSmoothTabPage::SetImageIndex(int value) {
+  FImageIndex = value;
   AppearanceChanged();
 }
 
-int TVadSmoothTabPage::PageIndex() const {
-  return FVadSmoothTabPager ? FVadSmoothTabPager->IndexOfPage(this) : -1;
-}
+int TVadSmoothTabPage::PageIndex() const { return FVadSmoothTabPager ? FVadSmoothTabPager->IndexOfPage(this) : -1; }
 
-void TVadSmoothTabPage::SetPageIndex(int Value) {
-  if (!FVadSmoothTabPager || !FVadSmoothTabPager->ValidPosition(Value)) return;
-  FVadSmoothTabPager->MoveVadSmoothTabPage(PageIndex(), Value);
+void TVadSmoothTabPage::SetPageIndex(int value) {
+  if (!FVadSmoothTabPager || !FVadSmoothTabPager->ValidPosition(value)) return;
+  FVadSmoothTabPager->MoveVadSmoothTabPage(PageIndex(), value);
   FVadSmoothTabPager->Invalidate();
   Invalidate();
 }
 
 TComponent* TVadSmoothTabPage::VadSmoothTabPagerComponent() const { return FVadSmoothTabPager; }
 
-void TVadSmoothTabPage::SetVadSmoothTabPagerComponent(TComponent* Value) {
-  SetVadSmoothTabPager(dynamic_cast<TVadSmoothTabPager*>(Value));
+void TVadSmoothTabPage::SetVadSmoothTabPagerComponent(TComponent* value) {
+  SetVadSmoothTabPager(dynamic_cast<TVadSmoothTabPager*>(value));
 }
 
-void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* Value) {
-  if (Value == FVadSmoothTabPager) return;
+void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* value) {
+  if (value == FVadSmoothTabPager) return;
   if (FVadSmoothTabPager) FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
   const bool guard = FUpdatingParent;
   FUpdatingParent = true;
-  TCustomControl::SetParent(Value);
+  TCustomControl::SetParent(value);
   FUpdatingParent = guard;
-  if (!Value) return;
-  const int index = Value->AddVadSmoothTabPage(this);
+  if (!value) return;
+  const int index = value->AddVadSmoothTabPage(this);
   if (ComponentState().Contains(csLoading) || index < 1) return;
-  const TVadSmoothTabPage* before = Value->VadSmoothTabPages(index - 1);
+  const TVadSmoothTabPage* before = value->VadSmoothTabPages(index - 1);
   FTabAppearance->Assign(*before->FTabAppearance);
   FPageAppearance->Assign(*before->FPageAppearance);
 }
 
-void TVadSmoothTabPage::SetParentComponent(TComponent* AParent) {
-  if (auto* pager = dynamic_cast<TVadSmoothTabPager*>(AParent)) SetVadSmoothTabPager(pager);
-  else TCustomControl::SetParentComponent(AParent);
+void TVadSmoothTabPage::SetParentComponent(TComponent* parent) {
+  if (auto* pager = dynamic_cast<TVadSmoothTabPager*>(parent)) SetVadSmoothTabPager(pager);
+  else TCustomControl::SetParentComponent(parent);
 }
 
-void TVadSmoothTabPage::SetParent(TWinControl* AParent) {
-  auto* asPage = dynamic_cast<TVadSmoothTabPage*>(AParent);
-  auto* asPager = dynamic_cast<TVadSmoothTabPager*>(AParent);
+void TVadSmoothTabPage::SetParent(TWinControl* parent) {
+  auto* asPage = dynamic_cast<TVadSmoothTabPage*>(parent);
+  auto* asPager = dynamic_cast<TVadSmoothTabPager*>(parent);
   if ((!asPage && !asPager) || FUpdatingParent) {
-    TCustomControl::SetParent(AParent);
+    TCustomControl::SetParent(parent);
     return;
   }
   TVadSmoothTabPager* target = asPage ? asPage->FVadSmoothTabPager : asPager;
@@ -248,33 +245,33 @@ void TVadSmoothTabPage::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(target);
 }
 
-void TVadSmoothTabPage::AdjustClientRect(TRect& Rect) {
-  Rect = TRect{Rect.Left + 2, Rect.Top + 2, Rect.Right - 2, Rect.Bottom - 2};
+void TVadSmoothTabPage::AdjustClientRect(TRect& rect) {
+  rect = TRect{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2};
 }
 
-void TVadSmoothTabPage::CMTextChanged(TMessage& Message) {
-  TCustomControl::CMTextChanged(Message);
+void TVadSmoothTabPage::CMTextChanged(TMessage& message) {
+  TCustomControl::CMTextChanged(message);
   Invalidate();
   AppearanceChanged();
 }
 
 // Also when the page was made visible while its window was still hidden.
-void TVadSmoothTabPage::CMShowingChanged(TMessage& Message) {
-  TCustomControl::CMShowingChanged(Message);
+void TVadSmoothTabPage::CMShowingChanged(TMessage& message) {
+  TCustomControl::CMShowingChanged(message);
   if (Showing() && OnShow) OnShow(this);
 }
 
-void TVadSmoothTabPage::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  FTabAppearance->Appearance()->DoNotification(this, AComponent, Operation);
+void TVadSmoothTabPage::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  FTabAppearance->Appearance()->DoNotification(this, component, operation);
 }
 
-void TVadSmoothTabPage::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TVadSmoothTabPage::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
-TRect TVadSmoothTabPage::IndicatorRect(TCanvas& ACanvas) {
+TRect TVadSmoothTabPage::IndicatorRect(TCanvas& canvas) {
   const TRect tab = FVadSmoothTabPager->GetTabRect(PageIndex());
   TVadSmoothTabStatus& status = *FTabAppearance->Status();
-  TGPGraphics g(ACanvas.Handle());
+  TGPGraphics g(canvas.Handle());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
   status.Appearance()->CalculateSize(&g, status.Caption());
@@ -283,17 +280,17 @@ TRect TVadSmoothTabPage::IndicatorRect(TCanvas& ACanvas) {
   return TRect{left, top, left + w, top + h};
 }
 
-bool TVadSmoothTabPage::XYToIndicator(int X, int Y) {
+bool TVadSmoothTabPage::XYToIndicator(int x, int y) {
   if (!FVadSmoothTabPager || !FTabAppearance->Status()->Visible()) return false;
   TBitmap measure;
   measure.SetSize(1, 1);
-  return IndicatorRect(*measure.Canvas()).Contains(TPoint{X, Y});
+  return IndicatorRect(*measure.Canvas()).Contains(TPoint{x, y});
 }
 
 // ---- pager: life ----
 
-TVadSmoothTabPager::TVadSmoothTabPager(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadSmoothTabPager::TVadSmoothTabPager(TComponent* owner)
+    : TCustomControl(owner),
       FFill(std::make_unique<TGDIPFill>()),
       FTabSettings(std::make_unique<TVadSmoothTabSettings>(this)) {
   FControlStyle.Include(csAcceptsControls);
@@ -325,81 +322,81 @@ void TVadSmoothTabPager::Loaded() {
   UpdatePageBounds();
 }
 
-void TVadSmoothTabPager::SetParent(TWinControl* AParent) {
-  if (dynamic_cast<TVadSmoothTabPager*>(AParent)) throw Exception(u"Invalid Parent");
-  TCustomControl::SetParent(AParent);
+void TVadSmoothTabPager::SetParent(TWinControl* parent) {
+  if (dynamic_cast<TVadSmoothTabPager*>(parent)) throw Exception(u"Invalid Parent");
+  TCustomControl::SetParent(parent);
   const TComponentState state = ComponentState();
-  if (AParent && !state.Contains(csLoading) && !state.Contains(csDesigning) && !state.Contains(csReading)) Init();
+  if (parent && !state.Contains(csLoading) && !state.Contains(csDesigning) && !state.Contains(csReading)) Init();
 }
 
-void TVadSmoothTabPager::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
-  for (int i = 0; i < VadSmoothTabPageCount(); ++i) Proc(VadSmoothTabPages(i));
+void TVadSmoothTabPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (int i = 0; i < VadSmoothTabPageCount(); ++i) proc(VadSmoothTabPages(i));
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* control = Controls(i);
-    if (control->Owner() == Root && !dynamic_cast<TVadSmoothTabPage*>(control)) Proc(control);
+    if (control->Owner() == root && !dynamic_cast<TVadSmoothTabPage*>(control)) proc(control);
   }
 }
 
 // ---- geometry ----
 
 TRect TVadSmoothTabPager::GetTabStripRect() {
-  const TRect C = ClientRect();
-  const int S = FTabSettings->StartMargin() + FPageMargin, E = FTabSettings->EndMargin(), O = FTabOffSet;
-  const int T = FTabSettings->GetStripThickness(FActivePageIndex);
+  const TRect c = ClientRect();
+  const int s = FTabSettings->StartMargin() + FPageMargin, e = FTabSettings->EndMargin(), o = FTabOffSet;
+  const int t = FTabSettings->GetStripThickness(FActivePageIndex);
   switch (SideOf(FTabPosition)) {
-    case tsTopSide: return TRect{C.Left + S, C.Top + O, C.Right - E, C.Top + O + T};
-    case tsLeftSide: return TRect{C.Left + O, C.Top + S, C.Left + O + T, C.Bottom - E};
-    case tsRightSide: return TRect{C.Right - T - O, C.Top + S, C.Right - O, C.Bottom - E};
+    case tsTopSide: return TRect{c.Left + s, c.Top + o, c.Right - e, c.Top + o + t};
+    case tsLeftSide: return TRect{c.Left + o, c.Top + s, c.Left + o + t, c.Bottom - e};
+    case tsRightSide: return TRect{c.Right - t - o, c.Top + s, c.Right - o, c.Bottom - e};
     case tsBottomSide: break;
   }
-  return TRect{C.Left + S, C.Bottom - T - O, C.Right - E, C.Bottom - O};
+  return TRect{c.Left + s, c.Bottom - t - o, c.Right - e, c.Bottom - o};
 }
 
 TRect TVadSmoothTabPager::GetTabAreaRect() {
-  const TRect C = ClientRect();
-  const int T = FTabSettings->GetStripThickness(FActivePageIndex);
+  const TRect c = ClientRect();
+  const int t = FTabSettings->GetStripThickness(FActivePageIndex);
   switch (SideOf(FTabPosition)) {
-    case tsTopSide: return TRect{C.Left, C.Top, C.Right, C.Top + T};
-    case tsLeftSide: return TRect{C.Left, C.Top, C.Left + T, C.Bottom};
-    case tsRightSide: return TRect{C.Right - T, C.Top, C.Right, C.Bottom};
+    case tsTopSide: return TRect{c.Left, c.Top, c.Right, c.Top + t};
+    case tsLeftSide: return TRect{c.Left, c.Top, c.Left + t, c.Bottom};
+    case tsRightSide: return TRect{c.Right - t, c.Top, c.Right, c.Bottom};
     case tsBottomSide: break;
   }
-  return TRect{C.Left, C.Bottom - T, C.Right, C.Bottom};
+  return TRect{c.Left, c.Bottom - t, c.Right, c.Bottom};
 }
 
 TRect TVadSmoothTabPager::GetPageRect() {
-  const TRect C = ClientRect();
-  const int PM = FPageMargin, T = FTabSettings->GetStripThickness(FActivePageIndex);
-  if (T == 0) return C;
+  const TRect c = ClientRect();
+  const int pm = FPageMargin, t = FTabSettings->GetStripThickness(FActivePageIndex);
+  if (t == 0) return c;
   switch (SideOf(FTabPosition)) {
-    case tsTopSide: return TRect{C.Left + PM, C.Top + T, C.Right - PM, C.Bottom - PM - 1};
-    case tsLeftSide: return TRect{C.Left + T, C.Top + PM + 1, C.Right - PM, C.Bottom - PM - 1};
-    case tsRightSide: return TRect{C.Left + PM, C.Top + PM + 1, C.Right - T, C.Bottom - PM - 1};
+    case tsTopSide: return TRect{c.Left + pm, c.Top + t, c.Right - pm, c.Bottom - pm - 1};
+    case tsLeftSide: return TRect{c.Left + t, c.Top + pm + 1, c.Right - pm, c.Bottom - pm - 1};
+    case tsRightSide: return TRect{c.Left + pm, c.Top + pm + 1, c.Right - t, c.Bottom - pm - 1};
     case tsBottomSide: break;
   }
-  return TRect{C.Left + PM, C.Top + PM + 1, C.Right - PM, C.Bottom - T};
+  return TRect{c.Left + pm, c.Top + pm + 1, c.Right - pm, c.Bottom - t};
 }
 
-void TVadSmoothTabPager::CalcTabRects(int First, int Target, TRect& R, int Total) {
-  R = TRect{-1, -1, -1, -1};
-  if (!ValidPosition(Target) || !VadSmoothTabPages(Target)->TabVisible()) return;
-  TRect P = GetTabStripRect();
-  if (Total >= 0) {
+void TVadSmoothTabPager::CalcTabRects(int first, int target, TRect& r, int total) {
+  r = TRect{-1, -1, -1, -1};
+  if (!ValidPosition(target) || !VadSmoothTabPages(target)->TabVisible()) return;
+  TRect p = GetTabStripRect();
+  if (total >= 0) {
     switch (FTabPosition) {
       case tpTopRight:
-      case tpBottomRight: P.Left = P.Right - Total; break;
+      case tpBottomRight: p.Left = p.Right - total; break;
       case tpTopCenter:
-      case tpBottomCenter: P.Left = (P.Right - Total) / 2; break;
+      case tpBottomCenter: p.Left = (p.Right - total) / 2; break;
       case tpLeftBottom:
-      case tpRightBottom: P.Top = P.Bottom - Total; break;
+      case tpRightBottom: p.Top = p.Bottom - total; break;
       case tpLeftCenter:
-      case tpRightCenter: P.Top = (P.Bottom - Total) / 2; break;
+      case tpRightCenter: p.Top = (p.Bottom - total) / 2; break;
       default: break;
     }
   }
   const bool vertical = IsVerticalStrip(FTabPosition);
   const int spacing = FTabSettings->Spacing();
-  for (int i = First; i <= Target; ++i) {
+  for (int i = first; i <= target; ++i) {
     TVadSmoothTabPage* page = VadSmoothTabPages(i);
     if (!page->TabVisible()) continue;
     TVadSmoothTabAppearance& look = *page->TabAppearance();
@@ -410,30 +407,30 @@ void TVadSmoothTabPager::CalcTabRects(int First, int Target, TRect& R, int Total
     const int sp = look.Appearance()->Spacing();
     TRect tab;
     if (!vertical && picture->Empty()) {
-      tab = TRect{P.Left, P.Top, P.Left + d, P.Bottom};
-      P.Left += d + spacing;
+      tab = TRect{p.Left, p.Top, p.Left + d, p.Bottom};
+      p.Left += d + spacing;
     } else if (!vertical) {
       const int w = picture->Width() + d + spacing + sp;
-      tab = TRect{P.Left, P.Top, P.Left + w, P.Bottom};
-      P.Left += w;
+      tab = TRect{p.Left, p.Top, p.Left + w, p.Bottom};
+      p.Left += w;
     } else if (picture->Empty()) {
-      tab = TRect{P.Left, P.Top, P.Right, P.Top + d};
-      P.Top += d + spacing;
+      tab = TRect{p.Left, p.Top, p.Right, p.Top + d};
+      p.Top += d + spacing;
     } else {
-      tab = TRect{P.Left, P.Top, P.Right, P.Top + picture->Height() + d + sp};
-      P.Top += picture->Height() + d + spacing + sp;
+      tab = TRect{p.Left, p.Top, p.Right, p.Top + picture->Height() + d + sp};
+      p.Top += picture->Height() + d + spacing + sp;
     }
-    if (i == Target) R = tab;
+    if (i == target) r = tab;
   }
 }
 
-TRect TVadSmoothTabPager::GetTabRect(int Index) {
-  TRect R;
-  const bool packedAtStart =
-      FTabPosition == tpTopLeft || FTabPosition == tpLeftTop || FTabPosition == tpRightTop || FTabPosition == tpBottomLeft;
+TRect TVadSmoothTabPager::GetTabRect(int index) {
+  TRect r;
+  const bool packedAtStart = FTabPosition == tpTopLeft || FTabPosition == tpLeftTop || FTabPosition == tpRightTop ||
+                             FTabPosition == tpBottomLeft;
   if (packedAtStart) {
-    CalcTabRects(0, Index, R, -1);
-    return R;
+    CalcTabRects(0, index, r, -1);
+    return r;
   }
   int last = 0;
   for (int i = 0; i < VadSmoothTabPageCount(); ++i)
@@ -442,8 +439,8 @@ TRect TVadSmoothTabPager::GetTabRect(int Index) {
   CalcTabRects(0, 0, first, -1);
   CalcTabRects(0, last, final, -1);
   const int total = IsVerticalStrip(FTabPosition) ? final.Bottom - first.Top : final.Right - first.Left;
-  CalcTabRects(0, Index, R, total + FTabSettings->Spacing());
-  return R;
+  CalcTabRects(0, index, r, total + FTabSettings->Spacing());
+  return r;
 }
 
 TCanvas* TVadSmoothTabPager::MeasureCanvas() {
@@ -454,11 +451,11 @@ TCanvas* TVadSmoothTabPager::MeasureCanvas() {
   return FMeasureBitmap->Canvas();
 }
 
-int TVadSmoothTabPager::IndexOfTabAt(int X, int Y) {
+int TVadSmoothTabPager::IndexOfTabAt(int x, int y) {
   for (int i = 0; i < VadSmoothTabPageCount(); ++i) {
     const TRect r = GetTabRect(i);
     if (r.Left < 0 && r.Right < 0) continue;
-    if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
+    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return i;
   }
   return -1;
 }
@@ -487,52 +484,52 @@ void TVadSmoothTabPager::InvalidateTabArea() {
   InvalidateRect(Handle(), &area, FALSE);
 }
 
-void TVadSmoothTabPager::SetTabPosition(TVadSmoothTabPosition Value) {
-  if (FTabPosition == Value) return;
-  FTabPosition = Value;
+void TVadSmoothTabPager::SetTabPosition(TVadSmoothTabPosition value) {
+  if (FTabPosition == value) return;
+  FTabPosition = value;
   SettingsChanged();
 }
 
-void TVadSmoothTabPager::SetTabTextOrientation(TVadSmoothTabTextOrientation Value) {
-  if (FTabTextOrientation == Value) return;
-  FTabTextOrientation = Value;
+void TVadSmoothTabPager::SetTabTextOrientation(TVadSmoothTabTextOrientation value) {
+  if (FTabTextOrientation == value) return;
+  FTabTextOrientation = value;
   SettingsChanged();
 }
 
-void TVadSmoothTabPager::SetPageMargin(int Value) {
-  if (FPageMargin == Value) return;
-  FPageMargin = Value;
+void TVadSmoothTabPager::SetPageMargin(int value) {
+  if (FPageMargin == value) return;
+  FPageMargin = value;
   Perform(CM_CHANGED, 0, 0);
 }
 
-void TVadSmoothTabPager::SetShowFocus(bool Value) {
-  if (FShowFocus == Value) return;
-  FShowFocus = Value;
+void TVadSmoothTabPager::SetShowFocus(bool value) {
+  if (FShowFocus == value) return;
+  FShowFocus = value;
   Perform(CM_CHANGED, 0, 0);
 }
 
-void TVadSmoothTabPager::SetTransparent(bool Value) {
-  FTransparent = Value;
+void TVadSmoothTabPager::SetTransparent(bool value) {
+  FTransparent = value;
   Invalidate();
 }
 
 // ---- page list ----
 
-int TVadSmoothTabPager::AddVadSmoothTabPage(TVadSmoothTabPage* SmoothTab) {
-  int index = IndexOfPage(SmoothTab);
+int TVadSmoothTabPager::AddVadSmoothTabPage(TVadSmoothTabPage* smoothTab) {
+  int index = IndexOfPage(smoothTab);
   if (index < 0) {
-    FVadSmoothTabPages.Add(SmoothTab);
+    FVadSmoothTabPages.Add(smoothTab);
     index = VadSmoothTabPageCount() - 1;
   }
-  if (SmoothTab->Parent() != this) {
-    SmoothTab->FUpdatingParent = true;
-    SmoothTab->TCustomControl::SetParent(this);
-    SmoothTab->FUpdatingParent = false;
+  if (smoothTab->Parent() != this) {
+    smoothTab->FUpdatingParent = true;
+    smoothTab->TCustomControl::SetParent(this);
+    smoothTab->FUpdatingParent = false;
   }
-  SmoothTab->FVadSmoothTabPager = this;
+  smoothTab->FVadSmoothTabPager = this;
   const TRect r = GetPageRect();
-  SmoothTab->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  if (SmoothTab != ActivePage()) SmoothTab->SetVisible(false);
+  smoothTab->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  if (smoothTab != ActivePage()) smoothTab->SetVisible(false);
   InvalidateTabArea();
   if (TVadSmoothTabPage* active = ActivePage()) {
     active->BringToFront();
@@ -541,22 +538,22 @@ int TVadSmoothTabPager::AddVadSmoothTabPage(TVadSmoothTabPage* SmoothTab) {
   return index;
 }
 
-int TVadSmoothTabPager::AddVadSmoothTabPage(const String& PageCaption) {
+int TVadSmoothTabPager::AddVadSmoothTabPage(const String& pageCaption) {
   auto* page = new TVadSmoothTabPage(this);
-  page->SetCaption(PageCaption);
+  page->SetCaption(pageCaption);
   return AddVadSmoothTabPage(page);
 }
 
 // The index is fixed directly: a removal is no page change that a handler
 // could veto, so the index never names a page that is not shown.
-void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* SmoothTab) {
-  const int i = IndexOfPage(SmoothTab);
+void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* smoothTab) {
+  const int i = IndexOfPage(smoothTab);
   if (i < 0) return;
   const bool wasActive = i == FActivePageIndex;
   FVadSmoothTabPages.Delete(i);
-  SmoothTab->FVadSmoothTabPager = nullptr;
+  smoothTab->FVadSmoothTabPager = nullptr;
   if (wasActive) {
-    SmoothTab->SetVisible(false);
+    smoothTab->SetVisible(false);
     FActivePageIndex = -1;
     const int count = VadSmoothTabPageCount();
     for (int step = 0; step < count && FActivePageIndex < 0; ++step) {
@@ -573,35 +570,35 @@ void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* SmoothTab) {
 }
 
 // Moving keeps the same page active; its index follows it without a change event.
-void TVadSmoothTabPager::MoveVadSmoothTabPage(int CurIndex, int NewIndex) {
-  if (!ValidPosition(CurIndex) || !ValidPosition(NewIndex)) return;
+void TVadSmoothTabPager::MoveVadSmoothTabPage(int curIndex, int newIndex) {
+  if (!ValidPosition(curIndex) || !ValidPosition(newIndex)) return;
   TVadSmoothTabPage* active = ActivePage();
-  FVadSmoothTabPages.Move(CurIndex, NewIndex);
+  FVadSmoothTabPages.Move(curIndex, newIndex);
   FActivePageIndex = active ? IndexOfPage(active) : -1;
-  if (OnTabMoved) OnTabMoved(this, CurIndex, NewIndex);
+  if (OnTabMoved) OnTabMoved(this, curIndex, newIndex);
   Invalidate();
 }
 
-TVadSmoothTabPage* TVadSmoothTabPager::FindNextPage(TVadSmoothTabPage* CurPage, bool GoForward,
-                                                     bool CheckTabVisible) const {
+TVadSmoothTabPage* TVadSmoothTabPager::FindNextPage(TVadSmoothTabPage* curPage, bool goForward,
+                                                    bool checkTabVisible) const {
   const int count = VadSmoothTabPageCount();
   if (count == 0) return nullptr;
-  const int start = CurPage ? IndexOfPage(CurPage) : -1;
-  if (start < 0) return VadSmoothTabPages(GoForward ? 0 : count - 1);
+  const int start = curPage ? IndexOfPage(curPage) : -1;
+  if (start < 0) return VadSmoothTabPages(goForward ? 0 : count - 1);
   int i = start;
   for (int step = 0; step < count; ++step) {
-    i = GoForward ? (i + 1) % count : (i + count - 1) % count;
-    if (!CheckTabVisible || VadSmoothTabPages(i)->TabVisible()) return VadSmoothTabPages(i);
+    i = goForward ? (i + 1) % count : (i + count - 1) % count;
+    if (!checkTabVisible || VadSmoothTabPages(i)->TabVisible()) return VadSmoothTabPages(i);
   }
   return nullptr;
 }
 
-void TVadSmoothTabPager::SelectNextPage(bool GoForward) {
+void TVadSmoothTabPager::SelectNextPage(bool goForward) {
   if (FActivePageIndex < 0) return;
   const int count = VadSmoothTabPageCount();
   int i = FActivePageIndex;
   for (int step = 0; step < count; ++step) {
-    i = GoForward ? (i + 1) % count : (i + count - 1) % count;
+    i = goForward ? (i + 1) % count : (i + count - 1) % count;
     TVadSmoothTabPage* page = VadSmoothTabPages(i);
     if (i != FActivePageIndex && page->TabVisible() && page->TabEnabled()) {
       SetActivePageIndex(i);
@@ -616,50 +613,50 @@ TVadSmoothTabPage* TVadSmoothTabPager::ActivePage() const {
   return ValidPosition(FActivePageIndex) ? VadSmoothTabPages(FActivePageIndex) : nullptr;
 }
 
-void TVadSmoothTabPager::SetActivePage(TVadSmoothTabPage* Value) {
-  if (ComponentState().Contains(csLoading) && Value && IndexOfPage(Value) < 0) {
-    FPendingActive = Value;
+void TVadSmoothTabPager::SetActivePage(TVadSmoothTabPage* value) {
+  if (ComponentState().Contains(csLoading) && value && IndexOfPage(value) < 0) {
+    FPendingActive = value;
     return;
   }
-  const int index = IndexOfPage(Value);
+  const int index = IndexOfPage(value);
   if (index >= 0) SetActivePageIndex(index);
 }
 
-void TVadSmoothTabPager::SetActivePageIndex(int Value) {
-  ChangeActivePage(Value);
+void TVadSmoothTabPager::SetActivePageIndex(int value) {
+  ChangeActivePage(value);
   Invalidate();
 }
 
-void TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* Page) {
-  Page->SetVisible(true);
-  Page->BringToFront();
+void TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
+  page->SetVisible(true);
+  page->BringToFront();
 }
 
-void TVadSmoothTabPager::ChangeActivePage(int Index) {
-  if (!ValidPosition(Index) || Index == FActivePageIndex) return;
+void TVadSmoothTabPager::ChangeActivePage(int index) {
+  if (!ValidPosition(index) || index == FActivePageIndex) return;
   const bool destroying = ComponentState().Contains(csDestroying);
   bool allow = true;
-  if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, Index, allow);
+  if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, index, allow);
   if (!allow) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
     old->SetVisible(false);
     if (old->OnHide) old->OnHide(old);
   }
-  FActivePageIndex = Index;
-  ShowPage(VadSmoothTabPages(Index));
+  FActivePageIndex = index;
+  ShowPage(VadSmoothTabPages(index));
   if (OnChange && !destroying && !ComponentState().Contains(csLoading)) OnChange(this);
 }
 
 // ---- mouse ----
 
-void TVadSmoothTabPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+void TVadSmoothTabPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
   if (TabStop() && !ComponentState().Contains(csDesigning) && CanFocus()) SetFocus();
   FDownPageIndex = -1;
   FStatusPageIndex = -1;
-  if (!GetTabAreaRect().Contains(TPoint{X, Y})) return;
-  const int i = IndexOfTabAt(X, Y);
-  if (i >= 0 && VadSmoothTabPages(i)->XYToIndicator(X, Y)) {
+  if (!GetTabAreaRect().Contains(TPoint{x, y})) return;
+  const int i = IndexOfTabAt(x, y);
+  if (i >= 0 && VadSmoothTabPages(i)->XYToIndicator(x, y)) {
     FStatusPageIndex = i;
     return;
   }
@@ -671,14 +668,14 @@ void TVadSmoothTabPager::MouseDown(TMouseButton Button, TShiftState Shift, int X
     ChangeActivePage(i);
     Invalidate();
   }
-  if (Button == mbLeft && page->TabEnabled() && FTabReorder) BeginDrag(false, 4);
+  if (button == mbLeft && page->TabEnabled() && FTabReorder) BeginDrag(false, 4);
 }
 
-void TVadSmoothTabPager::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
-  if (ComponentState().Contains(csDesigning) || !GetTabAreaRect().Contains(TPoint{X, Y})) return;
-  const int i = IndexOfTabAt(X, Y);
-  if (i >= 0 && VadSmoothTabPages(i)->XYToIndicator(X, Y)) {
+void TVadSmoothTabPager::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  if (ComponentState().Contains(csDesigning) || !GetTabAreaRect().Contains(TPoint{x, y})) return;
+  const int i = IndexOfTabAt(x, y);
+  if (i >= 0 && VadSmoothTabPages(i)->XYToIndicator(x, y)) {
     FDownPageIndex = FHotPageIndex = -1;
     InvalidateTabArea();
     SetCursor(crHandPoint);
@@ -699,9 +696,9 @@ void TVadSmoothTabPager::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void TVadSmoothTabPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (ValidPosition(FStatusPageIndex) && VadSmoothTabPages(FStatusPageIndex)->XYToIndicator(X, Y)) {
+void TVadSmoothTabPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (ValidPosition(FStatusPageIndex) && VadSmoothTabPages(FStatusPageIndex)->XYToIndicator(x, y)) {
     if (OnStatusClick) OnStatusClick(this, FStatusPageIndex);
     return;
   }
@@ -711,8 +708,8 @@ void TVadSmoothTabPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
   }
 }
 
-void TVadSmoothTabPager::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
+void TVadSmoothTabPager::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
   if (ComponentState().Contains(csDesigning)) return;
   TRect strip = GetTabStripRect();
   switch (SideOf(FTabPosition)) {
@@ -735,24 +732,24 @@ void TVadSmoothTabPager::CMMouseLeave(TMessage& Message) {
 
 // ---- focus and keys ----
 
-void TVadSmoothTabPager::CMEnter(TMessage& Message) {
-  TCustomControl::CMEnter(Message);
+void TVadSmoothTabPager::CMEnter(TMessage& message) {
+  TCustomControl::CMEnter(message);
   Ffocused = true;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 
-void TVadSmoothTabPager::CMExit(TMessage& Message) {
-  TCustomControl::CMExit(Message);
+void TVadSmoothTabPager::CMExit(TMessage& message) {
+  TCustomControl::CMExit(message);
   Ffocused = false;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 
-void TVadSmoothTabPager::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+void TVadSmoothTabPager::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
-void TVadSmoothTabPager::KeyDown(WORD& Key, TShiftState Shift) {
-  switch (Key) {
+void TVadSmoothTabPager::KeyDown(WORD& key, TShiftState shift) {
+  switch (key) {
     case VK_TAB:
       if (TWinControl* parent = Parent())
         if (TWinControl* next = parent->FindNextControl(this, true, true, false); next && next->CanFocus())
@@ -764,42 +761,42 @@ void TVadSmoothTabPager::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_DOWN: SelectNextPage(true); break;
     default: break;
   }
-  TCustomControl::KeyDown(Key, Shift);
+  TCustomControl::KeyDown(key, shift);
 }
 
-void TVadSmoothTabPager::CMDialogChar(TMessage& Message) {
+void TVadSmoothTabPager::CMDialogChar(TMessage& message) {
   for (int i = 0; i < VadSmoothTabPageCount(); ++i) {
     TVadSmoothTabPage* page = VadSmoothTabPages(i);
-    if (IsAccel(WORD(Message.WParam), page->Caption()) && page->TabVisible() && CanFocus()) {
+    if (IsAccel(WORD(message.WParam), page->Caption()) && page->TabVisible() && CanFocus()) {
       SetActivePageIndex(i);
-      Message.Result = 1;
+      message.Result = 1;
       return;
     }
   }
-  TCustomControl::CMDialogChar(Message);
+  TCustomControl::CMDialogChar(message);
 }
 
-void TVadSmoothTabPager::CMHintShow(TMessage& Message) {
-  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+void TVadSmoothTabPager::CMHintShow(TMessage& message) {
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
   String text = Hint();
   if (info && GetTabAreaRect().Contains(info->CursorPos)) {
     const int i = IndexOfTabAt(info->CursorPos.X, info->CursorPos.Y);
     if (i >= 0) text = VadSmoothTabPages(i)->TabHint();
   }
   if (info) info->HintStr = text;
-  Message.Result = text.empty() ? 1 : 0;
+  message.Result = text.empty() ? 1 : 0;
 }
 
 // ---- dragging tabs ----
 
-void TVadSmoothTabPager::DragOver(TPersistent* Source, int X, int Y, TDragState State, bool& Accept) {
-  TCustomControl::DragOver(Source, X, Y, State, Accept);
-  Accept = Source == this && IndexOfTabAt(X, Y) >= 0;
+void TVadSmoothTabPager::DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept) {
+  TCustomControl::DragOver(source, x, y, state, accept);
+  accept = source == this && IndexOfTabAt(x, y) >= 0;
 }
 
-void TVadSmoothTabPager::DragDrop(TPersistent* Source, int X, int Y) {
-  TCustomControl::DragDrop(Source, X, Y);
-  const int from = FActivePageIndex, to = IndexOfTabAt(X, Y);
+void TVadSmoothTabPager::DragDrop(TPersistent* source, int x, int y) {
+  TCustomControl::DragDrop(source, x, y);
+  const int from = FActivePageIndex, to = IndexOfTabAt(x, y);
   if (!ValidPosition(from) || !ValidPosition(to) || from == to) return;
   MoveVadSmoothTabPage(from, to);
   Invalidate();

@@ -13,8 +13,18 @@
 #include "platform/vcl/controls/Controls.h"
 
 enum TVadSmoothTabPosition : uint8_t {
-  tpTopRight, tpTopCenter, tpTopLeft, tpLeftTop, tpLeftBottom, tpLeftCenter, tpRightTop, tpRightBottom,
-  tpRightCenter, tpBottomLeft, tpBottomRight, tpBottomCenter
+  tpTopRight,
+  tpTopCenter,
+  tpTopLeft,
+  tpLeftTop,
+  tpLeftBottom,
+  tpLeftCenter,
+  tpRightTop,
+  tpRightBottom,
+  tpRightCenter,
+  tpBottomLeft,
+  tpBottomRight,
+  tpBottomCenter
 };
 KES_ENUM(TVadSmoothTabPosition, u"tpTopRight", u"tpTopCenter", u"tpTopLeft", u"tpLeftTop", u"tpLeftBottom",
          u"tpLeftCenter", u"tpRightTop", u"tpRightBottom", u"tpRightCenter", u"tpBottomLeft", u"tpBottomRight",
@@ -24,49 +34,49 @@ enum TVadSmoothTabTextOrientation : uint8_t { toAuto, toHorizontal, toVertical }
 KES_ENUM(TVadSmoothTabTextOrientation, u"toAuto", u"toHorizontal", u"toVertical")
 
 enum TTabSide : uint8_t { tsTopSide, tsLeftSide, tsRightSide, tsBottomSide };
-TTabSide SideOf(TVadSmoothTabPosition Position);
+TTabSide SideOf(TVadSmoothTabPosition position);
 
 class TVadSmoothTabPager;
 class TVadSmoothTabPage;
 
 // Named apart from the common tab control's changing event, which has no page numbers.
-using TSmoothTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
-using TTabMovedEvent = std::function<void(TPersistent* Sender, int FromPos, int ToPos)>;
-using TDrawTabEvent = std::function<void(TPersistent* Sender, int TabIndex, const TRect& TabRect)>;
-using TStatusClickEvent = std::function<void(TPersistent* Sender, int TabIndex)>;
+using TSmoothTabChangingEvent = std::function<void(TPersistent* sender, int fromPage, int toPage, bool& allowChange)>;
+using TTabMovedEvent = std::function<void(TPersistent* sender, int fromPos, int toPos)>;
+using TDrawTabEvent = std::function<void(TPersistent* sender, int tabIndex, const TRect& tabRect)>;
+using TStatusClickEvent = std::function<void(TPersistent* sender, int tabIndex)>;
 
 class TVadSmoothTabSettings : public TPersistent {
   KES_CLASS(TVadSmoothTabSettings, TPersistent)
 
  public:
-  explicit TVadSmoothTabSettings(TVadSmoothTabPager* AOwner = nullptr) : FOwner(AOwner) {}
-  void Assign(const TPersistent& Source) override;
+  explicit TVadSmoothTabSettings(TVadSmoothTabPager* owner = nullptr) : FOwner(owner) {}
+  void Assign(const TPersistent& source) override;
 
-  int GetTabLength(int Index) const;
-  int GetStripThickness(int Index) const;
-  int GetTabExtent(int Index) const;
+  int GetTabLength(int index) const;
+  int GetStripThickness(int index) const;
+  int GetTabExtent(int index) const;
 
   int LeftMargin() const { return FLeftMargin; }
-  void SetLeftMargin(int Value) { Change(FLeftMargin, Value); }
+  void SetLeftMargin(int value) { Change(FLeftMargin, value); }
   int RightMargin() const { return FRightMargin; }
-  void SetRightMargin(int Value) { Change(FRightMargin, Value); }
+  void SetRightMargin(int value) { Change(FRightMargin, value); }
   int Height() const { return FHeight; }
-  void SetHeight(int Value) { Change(FHeight, Value); }
+  void SetHeight(int value) { Change(FHeight, value); }
   int StartMargin() const { return FStartMargin; }
-  void SetStartMargin(int Value) { Change(FStartMargin, Value); }
+  void SetStartMargin(int value) { Change(FStartMargin, value); }
   int EndMargin() const { return FEndMargin; }
-  void SetEndMargin(int Value) { Change(FEndMargin, Value); }
+  void SetEndMargin(int value) { Change(FEndMargin, value); }
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int Value) { Change(FSpacing, Value); }
+  void SetSpacing(int value) { Change(FSpacing, value); }
   int Width() const { return FWidth; }
-  void SetWidth(int Value) { Change(FWidth, Value); }
+  void SetWidth(int value) { Change(FWidth, value); }
   TNotifyEvent OnChange;
 
  private:
   bool Crossed() const;
-  void Change(int& Field, int Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Change(int& field, int value) {
+    if (field == value) return;
+    field = value;
     if (OnChange) OnChange(this);
   }
 
@@ -80,25 +90,25 @@ class TVadSmoothTabStatus : public TPersistent {
  public:
   TVadSmoothTabStatus();
   ~TVadSmoothTabStatus() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { Change(FVisible, Value); }
+  void SetVisible(bool value) { Change(FVisible, value); }
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value) { Change(FCaption, Value); }
+  void SetCaption(const String& value) { Change(FCaption, value); }
   int OffsetLeft() const { return FOffsetLeft; }
-  void SetOffsetLeft(int Value) { Change(FOffsetLeft, Value); }
+  void SetOffsetLeft(int value) { Change(FOffsetLeft, value); }
   int OffsetTop() const { return FOffsetTop; }
-  void SetOffsetTop(int Value) { Change(FOffsetTop, Value); }
+  void SetOffsetTop(int value) { Change(FOffsetTop, value); }
   TGDIPStatus* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TGDIPStatus* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TGDIPStatus* value) { FAppearance->Assign(*value); }
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Change(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     if (OnChange) OnChange(this);
   }
 
@@ -112,19 +122,19 @@ class TVadSmoothTabAppearance : public TPersistent {
   KES_CLASS(TVadSmoothTabAppearance, TPersistent)
 
  public:
-  explicit TVadSmoothTabAppearance(TVadSmoothTabPage* AOwner = nullptr);
+  explicit TVadSmoothTabAppearance(TVadSmoothTabPage* owner = nullptr);
   ~TVadSmoothTabAppearance() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TGDIPButton* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TGDIPButton* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TGDIPButton* value) { FAppearance->Assign(*value); }
   TVadSmoothTabStatus* Status() const { return FStatus.get(); }
-  void SetStatus(TVadSmoothTabStatus* Value) { FStatus->Assign(*Value); }
+  void SetStatus(TVadSmoothTabStatus* value) { FStatus->Assign(*value); }
   TVadGDIPPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TVadGDIPPicture* Value);
-#define KES_TAB_PROP(Type, Name) \
+  void SetPicture(TVadGDIPPicture* value);
+#define KES_TAB_PROP(Type, Name)        \
   Type Name() const { return F##Name; } \
-  void Set##Name(Type Value) { Change(F##Name, Value); }
+  void Set##Name(Type value) { Change(F##Name, value); }
   KES_TAB_PROP(bool, Bevel)
   KES_TAB_PROP(TColor, BevelColor)
   KES_TAB_PROP(TColor, BevelColorDown)
@@ -143,7 +153,7 @@ class TVadSmoothTabAppearance : public TPersistent {
   KES_TAB_PROP(int, VerticalSpacing)
 #undef KES_TAB_PROP
   TColor ColorTextHot() const { return FColorTextHot; }
-  void SetColorTextHot(TColor Value) { FColorTextHot = Value; }
+  void SetColorTextHot(TColor value) { FColorTextHot = value; }
   TNotifyEvent OnChange;
 
  private:
@@ -151,9 +161,9 @@ class TVadSmoothTabAppearance : public TPersistent {
     if (OnChange) OnChange(this);
   }
   template <class T>
-  void Change(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     Changed();
   }
 
@@ -175,42 +185,42 @@ class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVad
   KES_CLASS(TVadSmoothTabPage, TCustomControl)
 
  public:
-  explicit TVadSmoothTabPage(TComponent* AOwner);
+  explicit TVadSmoothTabPage(TComponent* owner);
   ~TVadSmoothTabPage() override;
 
-  void SetParent(TWinControl* AParent) override;
-  void SetParentComponent(TComponent* AParent) override;
-  void SetComponentStyle(TVadStyle AStyle) override { SetComponentStyleAndAppColor(AStyle, clNone); }
-  void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AppColor) override;
+  void SetParent(TWinControl* parent) override;
+  void SetParentComponent(TComponent* parent) override;
+  void SetComponentStyle(TVadStyle style) override { SetComponentStyleAndAppColor(style, clNone); }
+  void SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) override;
   TVadStyle GetComponentStyle() const { return TVadStyle(FVadStyle); }
-  void SetColorTones(const TColorTones& ATones) override;
-  bool XYToIndicator(int X, int Y);
+  void SetColorTones(const TColorTones& tones) override;
+  bool XYToIndicator(int x, int y);
   // The badge's rectangle in pager coordinates.
-  TRect IndicatorRect(TCanvas& ACanvas);
+  TRect IndicatorRect(TCanvas& canvas);
   String GetThemeID() const { return ClassName(); }
   void SaveToTheme(const String&) {}
   void LoadFromTheme(const String&) {}
 
   bool TabVisible() const { return FTabVisible; }
-  void SetTabVisible(bool Value);
+  void SetTabVisible(bool value);
   bool TabEnabled() const { return FTabEnabled; }
-  void SetTabEnabled(bool Value);
+  void SetTabEnabled(bool value);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
+  void SetImageIndex(int value);
   const String& TabHint() const { return FTabHint; }
-  void SetTabHint(const String& Value) { FTabHint = Value; }
+  void SetTabHint(const String& value) { FTabHint = value; }
   int PageIndex() const;
-  void SetPageIndex(int Value);
+  void SetPageIndex(int value);
   TVadSmoothTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
-  void SetTabAppearance(TVadSmoothTabAppearance* Value) { FTabAppearance->Assign(*Value); }
+  void SetTabAppearance(TVadSmoothTabAppearance* value) { FTabAppearance->Assign(*value); }
   TGDIPFill* PageAppearance() const { return FPageAppearance.get(); }
-  void SetPageAppearance(TGDIPFill* Value) { FPageAppearance->Assign(*Value); }
+  void SetPageAppearance(TGDIPFill* value) { FPageAppearance->Assign(*value); }
   TVadSmoothTabPager* VadSmoothTabPager() const { return FVadSmoothTabPager; }
-  void SetVadSmoothTabPager(TVadSmoothTabPager* Value);
+  void SetVadSmoothTabPager(TVadSmoothTabPager* value);
   TComponent* VadSmoothTabPagerComponent() const;
-  void SetVadSmoothTabPagerComponent(TComponent* Value);
+  void SetVadSmoothTabPagerComponent(TComponent* value);
   int VURStyle() const { return FVadStyle; }
-  void SetVURStyle(int Value) { FVadStyle = Value; }
+  void SetVURStyle(int value) { FVadStyle = value; }
   bool MetroStyle() const { return FMetroStyle; }
 
   TNotifyEvent OnShow;
@@ -218,11 +228,11 @@ class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVad
 
  protected:
   void Paint() override;
-  void AdjustClientRect(TRect& Rect) override;
-  void CMTextChanged(TMessage& Message) override;
-  void CMShowingChanged(TMessage& Message) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void WMEraseBkgnd(TMessage& Message) override;
+  void AdjustClientRect(TRect& rect) override;
+  void CMTextChanged(TMessage& message) override;
+  void CMShowingChanged(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void WMEraseBkgnd(TMessage& message) override;
 
  private:
   friend class TVadSmoothTabPager;
@@ -246,62 +256,62 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   KES_CLASS(TVadSmoothTabPager, TCustomControl)
 
  public:
-  explicit TVadSmoothTabPager(TComponent* AOwner);
+  explicit TVadSmoothTabPager(TComponent* owner);
   ~TVadSmoothTabPager() override;
 
   int VadSmoothTabPageCount() const { return FVadSmoothTabPages.Count(); }
-  TVadSmoothTabPage* VadSmoothTabPages(int Index) const {
-    return static_cast<TVadSmoothTabPage*>(FVadSmoothTabPages.Item(Index));
+  TVadSmoothTabPage* VadSmoothTabPages(int index) const {
+    return static_cast<TVadSmoothTabPage*>(FVadSmoothTabPages.Item(index));
   }
-  int AddVadSmoothTabPage(TVadSmoothTabPage* SmoothTab);
-  int AddVadSmoothTabPage(const String& PageCaption);
-  void RemoveVadSmoothTabPage(TVadSmoothTabPage* SmoothTab);
-  void MoveVadSmoothTabPage(int CurIndex, int NewIndex);
-  int IndexOfPage(const TVadSmoothTabPage* SmoothTab) const { return FVadSmoothTabPages.IndexOf(SmoothTab); }
-  TVadSmoothTabPage* FindNextPage(TVadSmoothTabPage* CurPage, bool GoForward, bool CheckTabVisible) const;
-  void SelectNextPage(bool GoForward);
-  int IndexOfTabAt(int X, int Y);
-  void SetComponentStyle(TVadStyle AStyle) override;
-  void SetColorTones(const TColorTones& ATones) override;
+  int AddVadSmoothTabPage(TVadSmoothTabPage* smoothTab);
+  int AddVadSmoothTabPage(const String& pageCaption);
+  void RemoveVadSmoothTabPage(TVadSmoothTabPage* smoothTab);
+  void MoveVadSmoothTabPage(int curIndex, int newIndex);
+  int IndexOfPage(const TVadSmoothTabPage* smoothTab) const { return FVadSmoothTabPages.IndexOf(smoothTab); }
+  TVadSmoothTabPage* FindNextPage(TVadSmoothTabPage* curPage, bool goForward, bool checkTabVisible) const;
+  void SelectNextPage(bool goForward);
+  int IndexOfTabAt(int x, int y);
+  void SetComponentStyle(TVadStyle style) override;
+  void SetColorTones(const TColorTones& tones) override;
   uint32_t GetVersionNr() const { return 0x01040000; }
   String GetThemeID() const { return ClassName(); }
   void SaveToTheme(const String&) {}
   void LoadFromTheme(const String&) {}
   void Init() { FPropertiesLoaded = true; }
-  void SetParent(TWinControl* AParent) override;
-  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+  void SetParent(TWinControl* parent) override;
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
   // Geometry.
   TRect GetTabStripRect();
   TRect GetTabAreaRect();
   TRect GetPageRect();
-  TRect GetTabRect(int Index);
-  bool ValidPosition(int Index) const { return Index >= 0 && Index < VadSmoothTabPageCount(); }
+  TRect GetTabRect(int index);
+  bool ValidPosition(int index) const { return index >= 0 && index < VadSmoothTabPageCount(); }
   // Captions are measured here: the control's own canvas draws only while it paints.
   TCanvas* MeasureCanvas();
 
   TGDIPFill* Fill() const { return FFill.get(); }
-  void SetFill(TGDIPFill* Value) { FFill->Assign(*Value); }
+  void SetFill(TGDIPFill* value) { FFill->Assign(*value); }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value);
+  void SetTransparent(bool value);
   TVadSmoothTabPage* ActivePage() const;
-  void SetActivePage(TVadSmoothTabPage* Value);
+  void SetActivePage(TVadSmoothTabPage* value);
   TComponent* ActivePageComponent() const { return ActivePage(); }
-  void SetActivePageComponent(TComponent* Value) { SetActivePage(dynamic_cast<TVadSmoothTabPage*>(Value)); }
+  void SetActivePageComponent(TComponent* value) { SetActivePage(dynamic_cast<TVadSmoothTabPage*>(value)); }
   int ActivePageIndex() const { return FActivePageIndex; }
-  void SetActivePageIndex(int Value);
+  void SetActivePageIndex(int value);
   int PageMargin() const { return FPageMargin; }
-  void SetPageMargin(int Value);
+  void SetPageMargin(int value);
   bool ShowFocus() const { return FShowFocus; }
-  void SetShowFocus(bool Value);
+  void SetShowFocus(bool value);
   TVadSmoothTabPosition TabPosition() const { return FTabPosition; }
-  void SetTabPosition(TVadSmoothTabPosition Value);
+  void SetTabPosition(TVadSmoothTabPosition value);
   TVadSmoothTabTextOrientation TabTextOrientation() const { return FTabTextOrientation; }
-  void SetTabTextOrientation(TVadSmoothTabTextOrientation Value);
+  void SetTabTextOrientation(TVadSmoothTabTextOrientation value);
   TVadSmoothTabSettings* TabSettings() const { return FTabSettings.get(); }
-  void SetTabSettings(TVadSmoothTabSettings* Value) { FTabSettings->Assign(*Value); }
+  void SetTabSettings(TVadSmoothTabSettings* value) { FTabSettings->Assign(*value); }
   bool TabReorder() const { return FTabReorder; }
-  void SetTabReorder(bool Value) { FTabReorder = Value; }
+  void SetTabReorder(bool value) { FTabReorder = value; }
   String Version() const;
   void SetVersion(const String&) {}
   int HotPageIndex() const { return FHotPageIndex; }
@@ -317,28 +327,28 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   void Loaded() override;
   void Paint() override;
   void Resize() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMHintShow(TMessage& Message) override;
-  void CMDialogChar(TMessage& Message) override;
-  void CMEnter(TMessage& Message) override;
-  void CMExit(TMessage& Message) override;
-  void WMGetDlgCode(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void DragOver(TPersistent* Source, int X, int Y, TDragState State, bool& Accept) override;
-  void DragDrop(TPersistent* Source, int X, int Y) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMHintShow(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMEnter(TMessage& message) override;
+  void CMExit(TMessage& message) override;
+  void WMGetDlgCode(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept) override;
+  void DragDrop(TPersistent* source, int x, int y) override;
 
  private:
   friend class TVadSmoothTabPage;
-  void ChangeActivePage(int Index);
+  void ChangeActivePage(int index);
   void UpdatePageBounds();
   void InvalidateTabArea();
-  void CalcTabRects(int First, int Target, TRect& R, int Total);
-  void DrawTab(int Index);
-  void ShowPage(TVadSmoothTabPage* Page);
+  void CalcTabRects(int first, int target, TRect& r, int total);
+  void DrawTab(int index);
+  void ShowPage(TVadSmoothTabPage* page);
   void SettingsChanged();
 
   TDbgList FVadSmoothTabPages;

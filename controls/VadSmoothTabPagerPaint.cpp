@@ -136,8 +136,8 @@ bool Is2016(TVadStyle style) {
 }
 
 bool IsFlat(TVadStyle style) {
-  return style == tsWindows8 || style == tsWindows10 || style == tsOffice2013White ||
-         style == tsOffice2013LightGray || style == tsOffice2013Gray;
+  return style == tsWindows8 || style == tsWindows10 || style == tsOffice2013White || style == tsOffice2013LightGray ||
+         style == tsOffice2013Gray;
 }
 
 // Without a row (tsCustom) the bevels follow the tab's own colours.
@@ -220,18 +220,18 @@ TGDIPButtonLayout TurnedLayout(TGDIPButtonLayout layout, bool rightStrip) {
 }
 
 // Where a rotated caption starts: centred in I, beside the tab's picture when it has one.
-TPoint VerticalCaptionOrigin(const TRect& I, int TW, int TH, TVadSmoothTabAppearance& look, bool rightStrip) {
-  const int iw = I.Right - I.Left, ih = I.Bottom - I.Top;
-  TPoint origin{I.Left + (iw - TH) / 2, I.Top + (ih - TW) / 2};
+TPoint VerticalCaptionOrigin(const TRect& i, int tw, int th, TVadSmoothTabAppearance& look, bool rightStrip) {
+  const int iw = i.Right - i.Left, ih = i.Bottom - i.Top;
+  TPoint origin{i.Left + (iw - th) / 2, i.Top + (ih - tw) / 2};
   TVadGDIPPicture& picture = *look.Picture();
   if (picture.Empty()) return origin;
   picture.GetImageSizes();
   const int pw = picture.Width(), ph = picture.Height(), sp = look.Appearance()->Spacing();
   switch (TurnedLayout(look.Appearance()->Layout(), rightStrip)) {
-    case blPictureLeft: origin.X = I.Left + (iw - TH - pw - sp) / 2 + pw + sp; break;
-    case blPictureRight: origin.X = I.Left + (iw - TH - pw - sp) / 2; break;
-    case blPictureBottom: origin.Y = I.Top + (ih - TW - sp - ph) / 2; break;
-    case blPictureTop: origin.Y = I.Top + (ih - TW - sp - ph) / 2 + ph + sp; break;
+    case blPictureLeft: origin.X = i.Left + (iw - th - pw - sp) / 2 + pw + sp; break;
+    case blPictureRight: origin.X = i.Left + (iw - th - pw - sp) / 2; break;
+    case blPictureBottom: origin.Y = i.Top + (ih - tw - sp - ph) / 2; break;
+    case blPictureTop: origin.Y = i.Top + (ih - tw - sp - ph) / 2 + ph + sp; break;
     case blNone: break;
   }
   return origin;
@@ -254,8 +254,8 @@ void PaintParentBackground(TControl& control, TCanvas& canvas) {
 
 // ---- styles ----
 
-void TVadSmoothTabPage::SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AppColor) {
-  FVadStyle = AStyle;
+void TVadSmoothTabPage::SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) {
+  FVadStyle = style;
   FMetroStyle = false;
   TVadSmoothTabAppearance& tab = *FTabAppearance;
   TGDIPButton& face = *tab.Appearance();
@@ -266,67 +266,66 @@ void TVadSmoothTabPage::SetComponentStyleAndAppColor(TVadStyle AStyle, TColor Ap
   face.Font()->SetColor(0x000000);
   tab.SetColorTextHot(0x000000);
   tab.SetColorHot(0xFFFFFF);
-  ApplyTabColors(tab, FindTab(AStyle));
+  ApplyTabColors(tab, FindTab(style));
   const TColor previousBorder = FPageAppearance->BorderColor();
-  ApplyBevels(tab, AStyle, previousBorder);
-  ApplyFaceFlags(tab, AStyle, AppColor);
-  if (const TFillStyleRow* fill = FindFill(kPageFills, AStyle)) ApplyFill(*FPageAppearance, *fill);
+  ApplyBevels(tab, style, previousBorder);
+  ApplyFaceFlags(tab, style, appColor);
+  if (const TFillStyleRow* fill = FindFill(kPageFills, style)) ApplyFill(*FPageAppearance, *fill);
   Invalidate();
 }
 
-void TVadSmoothTabPage::SetColorTones(const TColorTones& ATones) {
+void TVadSmoothTabPage::SetColorTones(const TColorTones& tones) {
   FMetroStyle = true;
   Font()->SetName(GetDefaultUIFontName());
-  Font()->SetColor(ATones.Background.TextColor);
+  Font()->SetColor(tones.Background.TextColor);
   TVadSmoothTabAppearance& tab = *FTabAppearance;
   tab.Appearance()->SetSimpleLayout(true);
-  SetFillColors(*FPageAppearance, ATones.Background);
-  tab.Appearance()->Font()->SetColor(ATones.Background.TextColor);
-  tab.SetColor(ATones.Background.BrushColor), tab.SetBevelColor(ATones.Background.BrushColor);
-  tab.SetColorDown(ATones.Selected.BrushColor), tab.SetColorSelected(ATones.Selected.BrushColor);
-  tab.SetBevelColorDown(ATones.Selected.BrushColor), tab.SetBevelColorSelected(ATones.Selected.BrushColor);
-  tab.SetColorHot(ATones.Hover.BrushColor), tab.SetBevelColorHot(ATones.Hover.BrushColor);
-  tab.SetColorDisabled(ATones.Disabled.BrushColor), tab.SetBevelColorDisabled(ATones.Disabled.BrushColor);
-  tab.SetColorTextHot(ATones.Hover.TextColor);
-  tab.SetColorTextSelected(ATones.Selected.TextColor);
-  tab.SetColorTextDisabled(ATones.Disabled.TextColor);
+  SetFillColors(*FPageAppearance, tones.Background);
+  tab.Appearance()->Font()->SetColor(tones.Background.TextColor);
+  tab.SetColor(tones.Background.BrushColor), tab.SetBevelColor(tones.Background.BrushColor);
+  tab.SetColorDown(tones.Selected.BrushColor), tab.SetColorSelected(tones.Selected.BrushColor);
+  tab.SetBevelColorDown(tones.Selected.BrushColor), tab.SetBevelColorSelected(tones.Selected.BrushColor);
+  tab.SetColorHot(tones.Hover.BrushColor), tab.SetBevelColorHot(tones.Hover.BrushColor);
+  tab.SetColorDisabled(tones.Disabled.BrushColor), tab.SetBevelColorDisabled(tones.Disabled.BrushColor);
+  tab.SetColorTextHot(tones.Hover.TextColor);
+  tab.SetColorTextSelected(tones.Selected.TextColor);
+  tab.SetColorTextDisabled(tones.Disabled.TextColor);
   Invalidate();
 }
 
-void TVadSmoothTabPager::SetComponentStyle(TVadStyle AStyle) {
-  if (const TFillStyleRow* fill = FindFill(kPagerFills, AStyle)) ApplyFill(*FFill, *fill);
-  for (int i = 0; i < VadSmoothTabPageCount(); ++i) VadSmoothTabPages(i)->SetComponentStyle(AStyle);
+void TVadSmoothTabPager::SetComponentStyle(TVadStyle style) {
+  if (const TFillStyleRow* fill = FindFill(kPagerFills, style)) ApplyFill(*FFill, *fill);
+  for (int i = 0; i < VadSmoothTabPageCount(); ++i) VadSmoothTabPages(i)->SetComponentStyle(style);
   Invalidate();
 }
 
-void TVadSmoothTabPager::SetColorTones(const TColorTones& ATones) {
-  SetFillColors(*FFill, ATones.Foreground);
-  for (int i = 0; i < VadSmoothTabPageCount(); ++i) VadSmoothTabPages(i)->SetColorTones(ATones);
+void TVadSmoothTabPager::SetColorTones(const TColorTones& tones) {
+  SetFillColors(*FFill, tones.Foreground);
+  for (int i = 0; i < VadSmoothTabPageCount(); ++i) VadSmoothTabPages(i)->SetColorTones(tones);
   Invalidate();
 }
 
 // ---- pager painting ----
 
-void TVadSmoothTabPager::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
-
+void TVadSmoothTabPager::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
 void TVadSmoothTabPager::Paint() {
-  const TRect C = ClientRect();
+  const TRect c = ClientRect();
   if (FTransparent) {
     PaintParentBackground(*this, *Canvas());
   } else {
     TGPGraphics g(Canvas()->Handle());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    FFill->Fill(&g, TGPRectF{float(C.Left), float(C.Top), float(C.Right - C.Left - 1), float(C.Bottom - C.Top - 1)});
+    FFill->Fill(&g, TGPRectF{float(c.Left), float(c.Top), float(c.Right - c.Left - 1), float(c.Bottom - c.Top - 1)});
   }
   for (int i = 0; i < VadSmoothTabPageCount(); ++i) DrawTab(i);
 }
 
-void TVadSmoothTabPager::DrawTab(int Index) {
-  if (!ValidPosition(Index) || FTabSettings->GetStripThickness(Index) <= 0) return;
-  const TRect R = GetTabRect(Index);
-  if (R.Left < 0 && R.Right < 0) return;
-  TVadSmoothTabPage& page = *VadSmoothTabPages(Index);
+void TVadSmoothTabPager::DrawTab(int index) {
+  if (!ValidPosition(index) || FTabSettings->GetStripThickness(index) <= 0) return;
+  const TRect r = GetTabRect(index);
+  if (r.Left < 0 && r.Right < 0) return;
+  TVadSmoothTabPage& page = *VadSmoothTabPages(index);
   TVadSmoothTabAppearance& look = *page.TabAppearance();
   TGDIPButton& face = *look.Appearance();
   const TTabSide side = SideOf(FTabPosition);
@@ -340,38 +339,38 @@ void TVadSmoothTabPager::DrawTab(int Index) {
   TColor faceColor = look.Color(), bevel = look.BevelColor(), text = face.Font()->Color();
   if (!page.TabEnabled()) {
     faceColor = look.ColorDisabled(), bevel = look.BevelColorDisabled(), text = look.ColorTextDisabled();
-  } else if (Index == FActivePageIndex) {
+  } else if (index == FActivePageIndex) {
     faceColor = look.ColorSelected(), bevel = look.BevelColorSelected(), text = look.ColorTextSelected();
-  } else if (Index == FHotPageIndex) {
+  } else if (index == FHotPageIndex) {
     faceColor = look.ColorHot(), bevel = look.BevelColorHot(), text = look.ColorTextHot();
   }
-  const bool pressed = Index == FDownPageIndex && page.TabEnabled();
+  const bool pressed = index == FDownPageIndex && page.TabEnabled();
   if (pressed) bevel = look.BevelColorDown();
   TCanvas& canvas = *Canvas();
-  int TW = 0, TH = 0;
+  int tw = 0, th = 0;
   if (verticalText) {
     canvas.SetFont(face.Font());
     canvas.Font()->SetColor(text);
     canvas.Font()->SetOrientation(counterClockwise ? 900 : -900);
     canvas.Brush()->SetStyle(bsClear);
-    TW = canvas.TextWidth(page.Caption());
-    TH = canvas.TextHeight(u"gh");
+    tw = canvas.TextWidth(page.Caption());
+    th = canvas.TextHeight(u"gh");
   }
   {
     TGPGraphics g(canvas.Handle());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     const bool enabled = page.TabEnabled();
-    face.Draw(&g, page.Caption(), R.Left - hs, R.Top - vs, R.Right - R.Left + 2 * hs, R.Bottom - R.Top + 2 * vs, vs,
-              hs, faceColor, look.ColorDown(), bevel, text, look.Shadow(), pressed, look.Bevel(), verticalText,
-              counterClockwise, rounding, look.Picture(), TH, TW, true,
+    face.Draw(&g, page.Caption(), r.Left - hs, r.Top - vs, r.Right - r.Left + 2 * hs, r.Bottom - r.Top + 2 * vs, vs, hs,
+              faceColor, look.ColorDown(), bevel, text, look.Shadow(), pressed, look.Bevel(), verticalText,
+              counterClockwise, rounding, look.Picture(), th, tw, true,
               enabled ? face.ImageIndex() : face.DisabledImageIndex(),
               enabled ? face.PictureName() : face.DisabledPictureName());
   }
   if (verticalText) {
-    const TRect I{R.Left + hs, R.Top + vs, R.Right - hs, R.Bottom - vs};
-    const TPoint origin = VerticalCaptionOrigin(I, TW, TH, look, side == tsRightSide);
-    if (counterClockwise) canvas.TextOut(origin.X, origin.Y + TW, page.Caption());
-    else canvas.TextOut(origin.X + TH, origin.Y, page.Caption());
+    const TRect i{r.Left + hs, r.Top + vs, r.Right - hs, r.Bottom - vs};
+    const TPoint origin = VerticalCaptionOrigin(i, tw, th, look, side == tsRightSide);
+    if (counterClockwise) canvas.TextOut(origin.X, origin.Y + tw, page.Caption());
+    else canvas.TextOut(origin.X + th, origin.Y, page.Caption());
   }
   if (look.Status()->Visible()) {
     const TRect badge = page.IndicatorRect(canvas);
@@ -380,10 +379,10 @@ void TVadSmoothTabPager::DrawTab(int Index) {
     g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
     look.Status()->Appearance()->Draw(&g, badge.Left, badge.Top, 0, 0, true, look.Status()->Caption());
   }
-  if (TabStop() && Ffocused && FShowFocus && Index == FActivePageIndex) {
+  if (TabStop() && Ffocused && FShowFocus && index == FActivePageIndex) {
     TGPGraphics g(canvas.Handle());
-    auto path = CreateRoundRectPath(TGPRectF{float(R.Left - hs), float(R.Top - vs), float(R.Right - R.Left + 2 * hs),
-                                             float(R.Bottom - R.Top + 2 * vs)},
+    auto path = CreateRoundRectPath(TGPRectF{float(r.Left - hs), float(r.Top - vs), float(r.Right - r.Left + 2 * hs),
+                                             float(r.Bottom - r.Top + 2 * vs)},
                                     face.Rounding(), rounding);
     TGPPen pen(0xFF000000, 1);
     pen.SetDashStyle(DashStyleDot);
@@ -405,9 +404,9 @@ void TVadSmoothTabPage::DrawSeam(TGPGraphics& g) {
   TVadSmoothTabPager* pager = FVadSmoothTabPager;
   if (!pager || pager->ActivePage() != this) return;
   if (pager->TabSettings()->GetStripThickness(pager->ActivePageIndex()) <= 0) return;
-  const TRect R = pager->GetTabRect(pager->ActivePageIndex());
-  if (R.Left < 0 && R.Right < 0) return;
-  const int PM = pager->PageMargin(), b = FTabAppearance->Bevel() ? 1 : 0, W = Width(), H = Height();
+  const TRect r = pager->GetTabRect(pager->ActivePageIndex());
+  if (r.Left < 0 && r.Right < 0) return;
+  const int pm = pager->PageMargin(), b = FTabAppearance->Bevel() ? 1 : 0, w = Width(), h = Height();
   TGDIPFill& fill = *FPageAppearance;
   const float width = float(fill.BorderWidth() + 1);
   TGPPen penA(ColorToARGB(fill.Opacity(), fill.Color()), width);
@@ -418,18 +417,18 @@ void TVadSmoothTabPage::DrawSeam(TGPGraphics& g) {
   switch (SideOf(pager->TabPosition())) {
     case tsTopSide:
       if (plain || fill.GradientType() == gtVertical)
-        g.DrawLine(&penA, float(R.Left - PM + b), 0, float(R.Right - PM - b), 0);
+        g.DrawLine(&penA, float(r.Left - pm + b), 0, float(r.Right - pm - b), 0);
       break;
     case tsLeftSide:
-      if (plain || fill.GradientType() == gtHorizontal) g.DrawLine(&penA, 0, float(R.Top + b), 0, float(R.Bottom - b));
+      if (plain || fill.GradientType() == gtHorizontal) g.DrawLine(&penA, 0, float(r.Top + b), 0, float(r.Bottom - b));
       break;
     case tsRightSide:
       if (plain || fill.GradientType() == gtHorizontal)
-        g.DrawLine(&penB, float(W - 1), float(R.Top + b), float(W - 1), float(R.Bottom - b));
+        g.DrawLine(&penB, float(w - 1), float(r.Top + b), float(w - 1), float(r.Bottom - b));
       break;
     case tsBottomSide:
       if (plain || fill.GradientType() == gtVertical)
-        g.DrawLine(&penB, float(R.Left - PM + b), float(H - 1), float(R.Right - PM - b), float(H - 1));
+        g.DrawLine(&penB, float(r.Left - pm + b), float(h - 1), float(r.Right - pm - b), float(h - 1));
       break;
   }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Conversions.h"
 
-String VersionString(uint32_t VersionNr) {
-  return IntToStr(int((VersionNr >> 24) & 0xFF)) + u"." + IntToStr(int((VersionNr >> 16) & 0xFF)) + u"." +
-         IntToStr(int((VersionNr >> 8) & 0xFF)) + u"." + IntToStr(int(VersionNr & 0xFF));
+String VersionString(uint32_t versionNr) {
+  return IntToStr(int((versionNr >> 24) & 0xFF)) + u"." + IntToStr(int((versionNr >> 16) & 0xFF)) + u"." +
+         IntToStr(int((versionNr >> 8) & 0xFF)) + u"." + IntToStr(int(versionNr & 0xFF));
 }

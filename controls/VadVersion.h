@@ -4,4 +4,4 @@
 
 #include "platform/rtl/RtlTypes.h"
 
-String VersionString(uint32_t VersionNr);
+String VersionString(uint32_t versionNr);

@@ -8,7 +8,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Conversions.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 constexpr int32_t kBurnDevice = -1;
@@ -32,47 +32,47 @@ String TrimIdentity(const String& text) {
 
 // ---------------------------------------------------------------- device table
 
-char16_t TDiscBurnerSDK::DeviceLetter(int32_t Index) const {
-  const String& entry = FDevices[Index - 1];
+char16_t TDiscBurnerSDK::DeviceLetter(int32_t index) const {
+  const String& entry = FDevices[index - 1];
   return entry.empty() ? u'\0' : entry[0];
 }
 
 // Device indexes handed to the engine must name a listed device.
-void TDiscBurnerSDK::CheckDeviceIndex(int32_t Index, const char16_t* message) const {
-  CheckIndexRange(Index, 1, FDeviceCount, message);
+void TDiscBurnerSDK::CheckDeviceIndex(int32_t index, const char16_t* message) const {
+  CheckIndexRange(index, 1, FDeviceCount, message);
 }
 
 bool TDiscBurnerSDK::GetDevices() {
   CheckActive();
   if (!CheckResult(Engine().RescanDevices())) return false;
-  std::vector<char16_t> table(rec::DeviceList::Entries * rec::DeviceList::EntryChars, 0);
+  std::vector<char16_t> table(rec::device_list::Entries * rec::device_list::EntryChars, 0);
   int32_t count = 0;
   bool ok = CheckResult(Engine().GetDevices(table.data(), &count, BoolToEngineFlag(FBurningDevicesOnly)));
   if (ok) {
     FDeviceCount = std::clamp(count, 0, MaxDevices);
     for (int i = 0; i < MaxDevices; ++i)
-      FDevices[i] = BufferText(table.data() + i * rec::DeviceList::EntryChars, rec::DeviceList::EntryChars);
+      FDevices[i] = BufferText(table.data() + i * rec::device_list::EntryChars, rec::device_list::EntryChars);
     if (FAutoGetDeviceInfo) GetDeviceInfo(0);
   }
   UpdateBurnDevices();
   return ok;
 }
 
-String TDiscBurnerSDK::Devices(int32_t Index) const {
-  CheckIndexRange(Index, 1, FDeviceCount, u"Devices index out of bounds");
-  return FDevices[Index - 1];
+String TDiscBurnerSDK::Devices(int32_t index) const {
+  CheckIndexRange(index, 1, FDeviceCount, u"Devices index out of bounds");
+  return FDevices[index - 1];
 }
 
-TDeviceInfo TDiscBurnerSDK::DeviceInfo(int32_t Index) const {
-  CheckIndexRange(Index, 1, MaxDevices, u"DeviceInfo index out of bounds");
-  return FDeviceInfo[Index - 1];
+TDeviceInfo TDiscBurnerSDK::DeviceInfo(int32_t index) const {
+  CheckIndexRange(index, 1, MaxDevices, u"DeviceInfo index out of bounds");
+  return FDeviceInfo[index - 1];
 }
 
-bool TDiscBurnerSDK::GetDeviceInfo(int32_t Index) {
+bool TDiscBurnerSDK::GetDeviceInfo(int32_t index) {
   CheckActive();
-  if (Index > 0) {
-    CheckDeviceIndex(Index, u"DeviceInfo index out of bounds");
-    return ReadDeviceInfo(Index);
+  if (index > 0) {
+    CheckDeviceIndex(index, u"DeviceInfo index out of bounds");
+    return ReadDeviceInfo(index);
   }
   bool ok = false;
   for (int32_t device = 1; device <= FDeviceCount; ++device)
@@ -80,22 +80,22 @@ bool TDiscBurnerSDK::GetDeviceInfo(int32_t Index) {
   return ok;
 }
 
-bool TDiscBurnerSDK::ReadDeviceInfo(int32_t Index) {
-  if (OnGetDeviceInfo) OnGetDeviceInfo(this, Index);
-  Engine().SetReadDevice(DeviceLetter(Index));
-  TDeviceInfo& info = FDeviceInfo[Index - 1];
-  char16_t vendor[rec::DeviceIdentity::VendorChars + 1] = {};
-  char16_t product[rec::DeviceIdentity::ProductChars + 1] = {};
-  char16_t revision[rec::DeviceIdentity::RevisionChars + 1] = {};
-  std::vector<uint8_t> record(rec::DeviceInfoEx::Size, 0);
+bool TDiscBurnerSDK::ReadDeviceInfo(int32_t index) {
+  if (OnGetDeviceInfo) OnGetDeviceInfo(this, index);
+  Engine().SetReadDevice(DeviceLetter(index));
+  TDeviceInfo& info = FDeviceInfo[index - 1];
+  char16_t vendor[rec::device_identity::VendorChars + 1] = {};
+  char16_t product[rec::device_identity::ProductChars + 1] = {};
+  char16_t revision[rec::device_identity::RevisionChars + 1] = {};
+  std::vector<uint8_t> record(rec::device_info_ex::Size, 0);
   bool ok = CheckResult(Engine().GetDeviceInformation(kReadDevice, vendor, product, revision)) &&
             CheckResult(Engine().GetDeviceInformationEx(kReadDevice, record.data()));
   if (ok) {
-    namespace D = rec::DeviceInfoEx;
+    namespace D = rec::device_info_ex;
     const uint8_t* r = record.data();
-    info.VendorID = TrimIdentity(BufferText(vendor, rec::DeviceIdentity::VendorChars));
-    info.ProductID = TrimIdentity(BufferText(product, rec::DeviceIdentity::ProductChars));
-    info.ProductRevision = TrimIdentity(BufferText(revision, rec::DeviceIdentity::RevisionChars));
+    info.VendorID = TrimIdentity(BufferText(vendor, rec::device_identity::VendorChars));
+    info.ProductID = TrimIdentity(BufferText(product, rec::device_identity::ProductChars));
+    info.ProductRevision = TrimIdentity(BufferText(revision, rec::device_identity::RevisionChars));
     info.Name = rec::GetText(r, D::Name);
     info.Revision = rec::GetText(r, D::Revision);
     info.RegionCode = rec::GetI32(r, D::RegionCode);
@@ -129,10 +129,10 @@ void TDiscBurnerSDK::RestoreReadDevice() {
   if (FReadDevice != 0) Engine().SetReadDevice(DeviceLetter(FReadDevice));
 }
 
-bool TDiscBurnerSDK::DeviceReady(int32_t Index) {
+bool TDiscBurnerSDK::DeviceReady(int32_t index) {
   CheckActive();
   uint8_t ready = 0;
-  FLastError = Engine().IsDeviceReady(Index - 1, &ready);
+  FLastError = Engine().IsDeviceReady(index - 1, &ready);
   return FLastError == 0 && ready != 0;
 }
 
@@ -178,24 +178,24 @@ void TDiscBurnerSDK::SetBurnDevice(int32_t value) {
   if (FLastError == 0) UpdateBurnDevices();
 }
 
-int32_t TDiscBurnerSDK::BurnDevices(int32_t Index) const {
-  CheckIndexRange(Index, 1, FBurnDeviceCount, u"BurnDevices index out of bounds");
-  return FBurnDevices[Index - 1];
+int32_t TDiscBurnerSDK::BurnDevices(int32_t index) const {
+  CheckIndexRange(index, 1, FBurnDeviceCount, u"BurnDevices index out of bounds");
+  return FBurnDevices[index - 1];
 }
 
-bool TDiscBurnerSDK::AddBurnDevice(int32_t Index) {
+bool TDiscBurnerSDK::AddBurnDevice(int32_t index) {
   CheckActive();
-  CheckDeviceIndex(Index, u"Devices index out of bounds");
-  if (!CheckResult(Engine().AddBurnDevice(DeviceLetter(Index)))) return false;
+  CheckDeviceIndex(index, u"Devices index out of bounds");
+  if (!CheckResult(Engine().AddBurnDevice(DeviceLetter(index)))) return false;
   UpdateBurnDevices();
   return true;
 }
 
 // Index counts in the burn-device list, so the letter sent is that entry's.
-bool TDiscBurnerSDK::RemoveBurnDevice(int32_t Index) {
+bool TDiscBurnerSDK::RemoveBurnDevice(int32_t index) {
   CheckActive();
-  CheckIndexRange(Index, 1, FBurnDeviceCount, u"RemoveBurnDevice index out of bounds");
-  if (!CheckResult(Engine().RemoveBurnDevice(DeviceLetter(FBurnDevices[Index - 1])))) return false;
+  CheckIndexRange(index, 1, FBurnDeviceCount, u"RemoveBurnDevice index out of bounds");
+  if (!CheckResult(Engine().RemoveBurnDevice(DeviceLetter(FBurnDevices[index - 1])))) return false;
   UpdateBurnDevices();
   return true;
 }
@@ -218,38 +218,38 @@ void TDiscBurnerSDK::SetReadDevice(int32_t value) {
 
 // ---------------------------------------------------------------- drive commands
 
-bool TDiscBurnerSDK::DriveCommand(int32_t Index, const std::function<int32_t()>& command) {
+bool TDiscBurnerSDK::DriveCommand(int32_t index, const std::function<int32_t()>& command) {
   CheckActive();
-  CheckDeviceIndex(Index, u"Devices index out of bounds");
-  Engine().SetReadDevice(DeviceLetter(Index));
+  CheckDeviceIndex(index, u"Devices index out of bounds");
+  Engine().SetReadDevice(DeviceLetter(index));
   bool ok = CheckResult(command());
   RestoreReadDevice();
   return ok;
 }
 
-bool TDiscBurnerSDK::EjectDevice(int32_t Index) {
-  return DriveCommand(Index, [] { return Engine().EjectDevice(kReadDevice); });
+bool TDiscBurnerSDK::EjectDevice(int32_t index) {
+  return DriveCommand(index, [] { return Engine().EjectDevice(kReadDevice); });
 }
-bool TDiscBurnerSDK::CloseDevice(int32_t Index) {
-  return DriveCommand(Index, [] { return Engine().CloseDevice(kReadDevice); });
+bool TDiscBurnerSDK::CloseDevice(int32_t index) {
+  return DriveCommand(index, [] { return Engine().CloseDevice(kReadDevice); });
 }
-bool TDiscBurnerSDK::LockDevice(int32_t Index) {
-  return DriveCommand(Index, [] { return Engine().LockMedium(kReadDevice, 1); });
+bool TDiscBurnerSDK::LockDevice(int32_t index) {
+  return DriveCommand(index, [] { return Engine().LockMedium(kReadDevice, 1); });
 }
-bool TDiscBurnerSDK::UnlockDevice(int32_t Index) {
-  return DriveCommand(Index, [] { return Engine().LockMedium(kReadDevice, 0); });
+bool TDiscBurnerSDK::UnlockDevice(int32_t index) {
+  return DriveCommand(index, [] { return Engine().LockMedium(kReadDevice, 0); });
 }
-bool TDiscBurnerSDK::SetRegionalCode(int32_t Index, int32_t RPC) {
-  return DriveCommand(Index, [RPC] { return Engine().SetRegionalCode(kReadDevice, RPC); });
+bool TDiscBurnerSDK::SetRegionalCode(int32_t index, int32_t rpc) {
+  return DriveCommand(index, [rpc] { return Engine().SetRegionalCode(kReadDevice, rpc); });
 }
 
 // ---------------------------------------------------------------- medium, sessions, tracks
 
 bool TDiscBurnerSDK::GetMediumInformation(int32_t index) {
   CheckActive();
-  std::vector<uint8_t> record(rec::Medium::Size, 0);
+  std::vector<uint8_t> record(rec::medium::Size, 0);
   if (!CheckResult(Engine().GetMediumInformation(index, record.data()))) return false;
-  namespace M = rec::Medium;
+  namespace M = rec::medium;
   const uint8_t* r = record.data();
   TMediumInfo& info = FMediumInformation;
   info.MediumType = rec::GetText(r, M::MediumType);
@@ -268,11 +268,11 @@ bool TDiscBurnerSDK::GetMediumInformation(int32_t index) {
   return true;
 }
 
-bool TDiscBurnerSDK::GetSessionInformation(int32_t index, int32_t Session) {
+bool TDiscBurnerSDK::GetSessionInformation(int32_t index, int32_t session) {
   CheckActive();
-  std::vector<uint8_t> record(rec::Session::Size, 0);
-  if (!CheckResult(Engine().GetSessionInformation(index, Session, record.data()))) return false;
-  namespace S = rec::Session;
+  std::vector<uint8_t> record(rec::session::Size, 0);
+  if (!CheckResult(Engine().GetSessionInformation(index, session, record.data()))) return false;
+  namespace S = rec::session;
   const uint8_t* r = record.data();
   FSessionInformation.SessionSize = rec::GetU32(r, S::SessionSize.Offset);
   FSessionInformation.LastSession = rec::GetU8(r, S::LastSession);
@@ -283,11 +283,11 @@ bool TDiscBurnerSDK::GetSessionInformation(int32_t index, int32_t Session) {
   return true;
 }
 
-bool TDiscBurnerSDK::GetTrackInformation(int32_t index, int32_t Track) {
+bool TDiscBurnerSDK::GetTrackInformation(int32_t index, int32_t track) {
   CheckActive();
-  std::vector<uint8_t> record(rec::Track::Size, 0);
-  if (!CheckResult(Engine().GetTrackInformation(index, Track, record.data()))) return false;
-  namespace T = rec::Track;
+  std::vector<uint8_t> record(rec::track::Size, 0);
+  if (!CheckResult(Engine().GetTrackInformation(index, track, record.data()))) return false;
+  namespace T = rec::track;
   const uint8_t* r = record.data();
   FTrackInformation.TrackNumber = rec::GetU16(r, T::TrackNumber.Offset);
   FTrackInformation.SessionNumber = rec::GetU16(r, T::SessionNumber.Offset);
@@ -302,30 +302,30 @@ bool TDiscBurnerSDK::GetTrackInformation(int32_t index, int32_t Track) {
   if (bits & T::fsBootable) systems.Include(fstBootable);
   FTrackInformation.FileSystem = systems;
   uint8_t formatEx = 0;
-  if (!CheckResult(Engine().GetTrackFormatEx(index, Track, &formatEx))) return false;
+  if (!CheckResult(Engine().GetTrackFormatEx(index, track, &formatEx))) return false;
   FTrackInformation.FormatEx = EngineEnum(formatEx, rtfMode1);
   return true;
 }
 
-bool TDiscBurnerSDK::GetTrackIndexes(int32_t index, int32_t Track) {
+bool TDiscBurnerSDK::GetTrackIndexes(int32_t index, int32_t track) {
   CheckActive();
   std::vector<int32_t> indexes(kTrackIndexRoom, 0);
   int32_t count = kTrackIndexRoom;
-  if (!CheckResult(Engine().GetTrackIndexes(index, Track, indexes.data(), &count))) return false;
+  if (!CheckResult(Engine().GetTrackIndexes(index, track, indexes.data(), &count))) return false;
   indexes.resize(static_cast<std::size_t>(std::clamp(count, 0, kTrackIndexRoom)));
   FTrackIndexes = std::move(indexes);
   return true;
 }
 
-int32_t TDiscBurnerSDK::TrackIndex(int32_t Index) const {
-  CheckIndexRange(Index, 1, TrackIndexCount(), u"TrackIndex index out of bounds");
-  return FTrackIndexes[Index - 1];
+int32_t TDiscBurnerSDK::TrackIndex(int32_t index) const {
+  CheckIndexRange(index, 1, TrackIndexCount(), u"TrackIndex index out of bounds");
+  return FTrackIndexes[index - 1];
 }
 
-String TDiscBurnerSDK::GetTrackISRC(int32_t index, int32_t Track) {
+String TDiscBurnerSDK::GetTrackISRC(int32_t index, int32_t track) {
   CheckActive();
   char16_t isrc[kIsrcChars + 1] = {};
-  if (!CheckResult(Engine().GetTrackISRC(index, Track, isrc))) return String();
+  if (!CheckResult(Engine().GetTrackISRC(index, track, isrc))) return String();
   return BufferText(isrc, kIsrcChars);
 }
 
@@ -341,25 +341,26 @@ bool TDiscBurnerSDK::GetSpeeds(int32_t index) {
 }
 
 bool TDiscBurnerSDK::ReadSpeedList(int32_t index, bool burn) {
-  std::vector<uint8_t> records(kSpeedRoom * rec::Speed::Size, 0);
+  std::vector<uint8_t> records(kSpeedRoom * rec::speed::Size, 0);
   int32_t count = kSpeedRoom;
   auto exportFn = burn ? Engine().GetPossibleBurnSpeeds : Engine().GetPossibleReadSpeeds;
   if (!CheckResult(exportFn(index, records.data(), &count))) return false;
   count = std::clamp(count, 0, kSpeedRoom);
   std::array<int32_t, MaxSpeeds>& speeds = burn ? FBurnSpeeds : FReadSpeeds;
-  for (int32_t k = 0; k < count; ++k) speeds[k] = rec::GetI32(records.data() + k * rec::Speed::Size, rec::Speed::KBPerSec);
+  for (int32_t k = 0; k < count; ++k)
+    speeds[k] = rec::GetI32(records.data() + k * rec::speed::Size, rec::speed::KBPerSec);
   (burn ? FBurnSpeedCount : FReadSpeedCount) = count;
   return true;
 }
 
-int32_t TDiscBurnerSDK::ReadSpeeds(int32_t Index) const {
-  CheckIndexRange(Index, 1, FReadSpeedCount, u"ReadSpeeds index out of bounds");
-  return FReadSpeeds[Index - 1];
+int32_t TDiscBurnerSDK::ReadSpeeds(int32_t index) const {
+  CheckIndexRange(index, 1, FReadSpeedCount, u"ReadSpeeds index out of bounds");
+  return FReadSpeeds[index - 1];
 }
 
-int32_t TDiscBurnerSDK::BurnSpeeds(int32_t Index) const {
-  CheckIndexRange(Index, 1, FBurnSpeedCount, u"BurnSpeeds index out of bounds");
-  return FBurnSpeeds[Index - 1];
+int32_t TDiscBurnerSDK::BurnSpeeds(int32_t index) const {
+  CheckIndexRange(index, 1, FBurnSpeedCount, u"BurnSpeeds index out of bounds");
+  return FBurnSpeeds[index - 1];
 }
 
 int32_t TDiscBurnerSDK::BurnSpeed() {
@@ -386,10 +387,10 @@ void TDiscBurnerSDK::SetReadSpeed(int32_t value) {
   FLastError = Engine().SetReadSpeed(FReadDevice, value);
 }
 
-String TDiscBurnerSDK::SpeedToText(int32_t Speed) {
+String TDiscBurnerSDK::SpeedToText(int32_t speed) {
   CheckActive();
   float factor = 0;
-  if (Engine().ConvertSpeedFromKBPerSec(Speed, &factor) != 0) return String();
+  if (Engine().ConvertSpeedFromKBPerSec(speed, &factor) != 0) return String();
   // nearbyint rounds halves to even in the default rounding mode.
   return IntToStr(static_cast<int64_t>(std::nearbyint(factor))) + u"x";
 }

@@ -6,7 +6,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 String TextOf(EngineText text) { return text != nullptr ? String(text) : String(); }
@@ -56,7 +56,7 @@ struct TRawDataEventData {
 };
 
 TVideoFormat UnpackVideoFormat(const uint8_t* r) {
-  namespace V = rec::VideoFormat;
+  namespace V = rec::video_format;
   TVideoFormat format;
   if (r == nullptr) return format;
   format.Useable = rec::GetU8(r, V::Useable) == 1;
@@ -135,8 +135,7 @@ struct TEngineCallbacks {
     TVideoScannerEventData data{percent, TextOf(fileName)};
     sdk.SendEventMessage(WM_SDK_VIDEOSCANNER, &data);
   }
-  static void VideoScanDone(EngineText fileName, EngineText error, int32_t errorCode, EngineRecord format,
-                            void* user) {
+  static void VideoScanDone(EngineText fileName, EngineText error, int32_t errorCode, EngineRecord format, void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!Wanted(sdk, sdk.OnVideoScanDone)) return;
     TVideoScanDoneEventData data{TextOf(fileName), TextOf(error), errorCode, UnpackVideoFormat(format)};
@@ -178,8 +177,7 @@ struct TEngineCallbacks {
                       double dateTime, double fileSize, void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!Wanted(sdk, sdk.OnAddFile)) return;
-    sdk.OnAddFile(&sdk, TextOf(fullPath), TextOf(jolietName), TextOf(isoName), TextOf(udfName), dateTime,
-                  fileSize);
+    sdk.OnAddFile(&sdk, TextOf(fullPath), TextOf(jolietName), TextOf(isoName), TextOf(udfName), dateTime, fileSize);
   }
   static void CreateDir(EngineText fullName, EngineText jolietName, EngineText isoName, EngineText udfName,
                         void* user) {
@@ -235,8 +233,7 @@ LRESULT TDiscBurnerSDK::SendEventMessage(UINT message, const void* data) {
 void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
   if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA)
     DispatchEventMessage(message.Msg, message.WParam);
-  else
-    message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
+  else message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
 }
 
 void TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {
@@ -300,7 +297,6 @@ void TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {
       if (OnRawData) OnRawData(this, d.LBA, d.Buffer, d.BufferSize, d.Read, d.ReturnCode);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

@@ -6,7 +6,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/ScopeExit.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 bool TDiscBurnerSDK::Prepare() {
   CheckActive();
@@ -19,46 +19,44 @@ bool TDiscBurnerSDK::Burn() {
 }
 
 // The options record goes as the engine holds it.
-bool TDiscBurnerSDK::BurnISO(const String& FilePath) {
+bool TDiscBurnerSDK::BurnISO(const String& filePath) {
   CheckActive();
-  std::vector<uint8_t> options(rec::Options::Size, 0);
+  std::vector<uint8_t> options(rec::options::Size, 0);
   Engine().GetOptions(options.data());
-  return CheckResult(Engine().BurnISO(FilePath.c_str(), options.data()));
+  return CheckResult(Engine().BurnISO(filePath.c_str(), options.data()));
 }
 
-bool TDiscBurnerSDK::CreateImage(const String& ImageFilePath, const String& SecondPath, TFileFormat Format,
-                                 bool Flag) {
+bool TDiscBurnerSDK::CreateImage(const String& imageFilePath, const String& secondPath, TFileFormat format, bool flag) {
   CheckActive();
-  namespace C = rec::CreateImageRec;
+  namespace C = rec::create_image_rec;
   std::vector<uint8_t> record(C::Size, 0);
-  rec::PutText(record.data(), C::ImagePath, ImageFilePath, 259);
-  rec::PutText(record.data(), C::SecondPath, SecondPath, 259);
-  rec::PutU16(record.data(), C::Format.Offset, Format);
+  rec::PutText(record.data(), C::ImagePath, imageFilePath, 259);
+  rec::PutText(record.data(), C::SecondPath, secondPath, 259);
+  rec::PutU16(record.data(), C::Format.Offset, format);
   FReadErrorCorrectionParams->Pack(record.data() + C::ReadErrorBlock.Offset);
-  return CheckResult(Engine().CreateImage(record.data(), BoolToEngineFlag(Flag)));
+  return CheckResult(Engine().CreateImage(record.data(), BoolToEngineFlag(flag)));
 }
 
-bool TDiscBurnerSDK::CopyDisk(TWriteMethod WriteMethod, TReadMode ReadMode, bool VerifyAfterBurn,
-                              bool EjectAfterBurn) {
+bool TDiscBurnerSDK::CopyDisk(TWriteMethod writeMethod, TReadMode readMode, bool verifyAfterBurn, bool ejectAfterBurn) {
   CheckActive();
-  namespace C = rec::CopyDiskRec;
+  namespace C = rec::copy_disk_rec;
   std::vector<uint8_t> record(C::Size, 0);
-  rec::PutU8(record.data(), C::WriteMethod, WriteMethod);
-  rec::PutU8(record.data(), C::ReadMode, ReadMode);
-  rec::PutU8(record.data(), C::Verify, BoolToEngineFlag(VerifyAfterBurn));
+  rec::PutU8(record.data(), C::WriteMethod, writeMethod);
+  rec::PutU8(record.data(), C::ReadMode, readMode);
+  rec::PutU8(record.data(), C::Verify, BoolToEngineFlag(verifyAfterBurn));
   FReadErrorCorrectionParams->Pack(record.data() + C::ReadErrorBlock.Offset);
-  rec::PutU8(record.data(), C::Eject, BoolToEngineFlag(EjectAfterBurn));
+  rec::PutU8(record.data(), C::Eject, BoolToEngineFlag(ejectAfterBurn));
   return CheckResult(Engine().CopyDisk(record.data()));
 }
 
-bool TDiscBurnerSDK::Erase(bool Fast, bool EjectAfterErase) {
+bool TDiscBurnerSDK::Erase(bool fast, bool ejectAfterErase) {
   CheckActive();
-  return CheckResult(Engine().Erase(BoolToEngineFlag(Fast), BoolToEngineFlag(EjectAfterErase)));
+  return CheckResult(Engine().Erase(BoolToEngineFlag(fast), BoolToEngineFlag(ejectAfterErase)));
 }
 
-bool TDiscBurnerSDK::CloseSession(int32_t Index) {
+bool TDiscBurnerSDK::CloseSession(int32_t index) {
   CheckActive();
-  return CheckResult(Engine().CloseSession(Index));
+  return CheckResult(Engine().CloseSession(index));
 }
 
 bool TDiscBurnerSDK::Abort() {
@@ -66,9 +64,9 @@ bool TDiscBurnerSDK::Abort() {
   return CheckResult(Engine().Abort());
 }
 
-bool TDiscBurnerSDK::SetImageFilePath(const String& Path) {
+bool TDiscBurnerSDK::SetImageFilePath(const String& path) {
   CheckActive();
-  return CheckResult(Engine().SetImageFilePath(Path.c_str()));
+  return CheckResult(Engine().SetImageFilePath(path.c_str()));
 }
 
 // No events are raised while the engine's own dialog runs.
@@ -82,17 +80,17 @@ bool TDiscBurnerSDK::RunDialog(const std::function<int32_t()>& dialog) {
   return CheckResult(result);
 }
 
-bool TDiscBurnerSDK::EraseDialog(const String& Title) {
+bool TDiscBurnerSDK::EraseDialog(const String& title) {
   CheckActive();
-  return RunDialog([&] { return Engine().EraseDialog(Title.c_str()); });
+  return RunDialog([&] { return Engine().EraseDialog(title.c_str()); });
 }
 
-bool TDiscBurnerSDK::BurnDialog(bool AutoRun, bool OpenSettings, bool ViewSettings, const String& Title,
-                                const String& ISOFilePath) {
+bool TDiscBurnerSDK::BurnDialog(bool autoRun, bool openSettings, bool viewSettings, const String& title,
+                                const String& isoFilePath) {
   CheckActive();
   return RunDialog([&] {
-    return Engine().BurnDialog(BoolToEngineFlag(AutoRun), BoolToEngineFlag(OpenSettings),
-                               BoolToEngineFlag(ViewSettings), Title.c_str(), ISOFilePath.c_str());
+    return Engine().BurnDialog(BoolToEngineFlag(autoRun), BoolToEngineFlag(openSettings),
+                               BoolToEngineFlag(viewSettings), title.c_str(), isoFilePath.c_str());
   });
 }
 

@@ -20,7 +20,7 @@ String TextUpToZero(const char16_t* buffer, std::size_t capacity) {
 }
 }  // namespace
 
-TDiscBurnerSDK::TDiscBurnerSDK(TComponent* AOwner) : TComponent(AOwner) {
+TDiscBurnerSDK::TDiscBurnerSDK(TComponent* owner) : TComponent(owner) {
   FActive = false;
   FDLLName = DefaultDLLName();
   FInitASPIType = atInternal;
@@ -118,8 +118,7 @@ bool TDiscBurnerSDK::CheckResult(int32_t result) {
     char16_t buffer[kErrorDeviceChars + 1] = {};
     if (Engine().GetErrorDeviceName(buffer, kErrorDeviceChars) == 0)
       FLastErrorDevice = TextUpToZero(buffer, kErrorDeviceChars);
-    else
-      FLastErrorDevice.clear();
+    else FLastErrorDevice.clear();
   }
   return result == 0;
 }
@@ -140,18 +139,18 @@ String TDiscBurnerSDK::LastErrorText() const {
   return String(buffer, static_cast<std::size_t>(length));
 }
 
-bool TDiscBurnerSDK::GetTextEx(int32_t TextID, String& Text) {
+bool TDiscBurnerSDK::GetTextEx(int32_t textID, String& text) {
   CheckActive();
   char16_t buffer[kTextChars] = {};
   int32_t length = kTextChars;
-  if (!CheckResult(Engine().GetText(TextID, buffer, &length))) return false;
-  Text = TextUpToZero(buffer, kTextChars);
+  if (!CheckResult(Engine().GetText(textID, buffer, &length))) return false;
+  text = TextUpToZero(buffer, kTextChars);
   return true;
 }
 
-String TDiscBurnerSDK::GetText(int32_t TextID) {
+String TDiscBurnerSDK::GetText(int32_t textID) {
   String text;
-  return GetTextEx(TextID, text) ? text : String();
+  return GetTextEx(textID, text) ? text : String();
 }
 
 // ---------------------------------------------------------------- engine settings
@@ -164,15 +163,13 @@ TASPIType TDiscBurnerSDK::ASPIType() const {
 }
 
 void TDiscBurnerSDK::WriteASPIType(TASPIType value) {
-  if (EngineInUse)
-    Engine().SetASPI(value);
-  else
-    FInitASPIType = value;
+  if (EngineInUse) Engine().SetASPI(value);
+  else FInitASPIType = value;
 }
 
-bool TDiscBurnerSDK::SetASPIType(TASPIType ASPIType) {
+bool TDiscBurnerSDK::SetASPIType(TASPIType aspiType) {
   CheckActive();
-  return CheckResult(Engine().SetASPI(ASPIType));
+  return CheckResult(Engine().SetASPI(aspiType));
 }
 
 void TDiscBurnerSDK::SetEnableImageDevice(bool value) {
@@ -236,8 +233,7 @@ KES_PUBLISHED_CPP(TDiscBurnerSDK) {
   b.Property(u"EnableImageDevice", &C::EnableImageDevice, &C::SetEnableImageDevice).Default(false);
   b.Property(u"TempPath", &C::TempPath, &C::SetTempPath);
   b.Property(u"InfoTextLevel", &C::InfoTextLevel, &C::SetInfoTextLevel).Default(ilInfo);
-  b.Property(u"MediaChangeNotification", &C::MediaChangeNotification, &C::SetMediaChangeNotification)
-      .Default(false);
+  b.Property(u"MediaChangeNotification", &C::MediaChangeNotification, &C::SetMediaChangeNotification).Default(false);
   b.Property(u"LanguageFile", &C::LanguageFile, &C::SetLanguageFile);
   b.Property(u"Language", &C::Language, &C::SetLanguage);
   b.Property(u"AutoGetDeviceInfo", &C::AutoGetDeviceInfo, &C::SetAutoGetDeviceInfo).Default(false);

@@ -14,35 +14,35 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
-using TInfoTextEvent = std::function<void(TComponent* Sender, const String& InfoText, TInfoTextLevel Level)>;
-using TGetDeviceInfoEvent = std::function<void(TComponent* Sender, int32_t Index)>;
-using TProcessEvent = std::function<void(TComponent* Sender, float Percent, float DeviceBuffer, float Cache,
-                                         double BytesWritten, double ImageSize)>;
-using TBurnFileEvent = std::function<void(TComponent* Sender, const String& FileName)>;
-using TEraseDoneEvent = std::function<void(TComponent* Sender, const String& Error)>;
-using TFinalizeEvent = std::function<void(TComponent* Sender)>;
-using TBurnDoneEvent = std::function<void(TComponent* Sender, const String& Error)>;
-using TJobDoneEvent = std::function<void(TComponent* Sender)>;
-using TAddFileEvent = std::function<void(TComponent* Sender, const String& FullPath, const String& JolietName,
-                                         const String& ISOName, const String& UDFName, double DateTime,
-                                         double FileSize)>;
-using TCreateDirEvent = std::function<void(TComponent* Sender, const String& FullName, const String& JolietName,
-                                           const String& ISOName, const String& UDFName)>;
-using TRemoveFileEvent = std::function<void(TComponent* Sender, const String& FullPath,
-                                            const String& DestinationPath, const String& _File)>;
+using TInfoTextEvent = std::function<void(TComponent* sender, const String& infoText, TInfoTextLevel level)>;
+using TGetDeviceInfoEvent = std::function<void(TComponent* sender, int32_t index)>;
+using TProcessEvent = std::function<void(TComponent* sender, float percent, float deviceBuffer, float cache,
+                                         double bytesWritten, double imageSize)>;
+using TBurnFileEvent = std::function<void(TComponent* sender, const String& fileName)>;
+using TEraseDoneEvent = std::function<void(TComponent* sender, const String& error)>;
+using TFinalizeEvent = std::function<void(TComponent* sender)>;
+using TBurnDoneEvent = std::function<void(TComponent* sender, const String& error)>;
+using TJobDoneEvent = std::function<void(TComponent* sender)>;
+using TAddFileEvent =
+    std::function<void(TComponent* sender, const String& fullPath, const String& jolietName, const String& isoName,
+                       const String& udfName, double dateTime, double fileSize)>;
+using TCreateDirEvent = std::function<void(TComponent* sender, const String& fullName, const String& jolietName,
+                                           const String& isoName, const String& udfName)>;
+using TRemoveFileEvent =
+    std::function<void(TComponent* sender, const String& fullPath, const String& destinationPath, const String& _File)>;
 using TAudioDecodeDoneEvent =
-    std::function<void(TComponent* Sender, const String& FileName, const String& Error, int32_t ErrorCode)>;
-using TVideoScannerEvent = std::function<void(TComponent* Sender, float Percent, const String& FileName)>;
-using TVideoScanDoneEvent = std::function<void(TComponent* Sender, const String& FileName, const String& Error,
-                                               int32_t ErrorCode, const TVideoFormat& CurrentFormat)>;
-using TStartVerifyEvent = std::function<void(TComponent* Sender)>;
-using TVerifyFileEvent = std::function<void(TComponent* Sender, const String& FileName)>;
-using TVerifyErrorEvent = std::function<void(TComponent* Sender, const String& FileName, const String& Error)>;
-using TVerifyDoneEvent = std::function<void(TComponent* Sender, int32_t NumErrors)>;
-using TRawDataEvent = std::function<void(TComponent* Sender, int32_t LBA, void* Buffer, int32_t BufferSize,
-                                         int32_t& Read, int32_t& ReturnCode)>;
+    std::function<void(TComponent* sender, const String& fileName, const String& error, int32_t errorCode)>;
+using TVideoScannerEvent = std::function<void(TComponent* sender, float percent, const String& fileName)>;
+using TVideoScanDoneEvent = std::function<void(TComponent* sender, const String& fileName, const String& error,
+                                               int32_t errorCode, const TVideoFormat& currentFormat)>;
+using TStartVerifyEvent = std::function<void(TComponent* sender)>;
+using TVerifyFileEvent = std::function<void(TComponent* sender, const String& fileName)>;
+using TVerifyErrorEvent = std::function<void(TComponent* sender, const String& fileName, const String& error)>;
+using TVerifyDoneEvent = std::function<void(TComponent* sender, int32_t numErrors)>;
+using TRawDataEvent = std::function<void(TComponent* sender, int32_t lba, void* buffer, int32_t bufferSize,
+                                         int32_t& read, int32_t& returnCode)>;
 using TCompareFilesForArrangementEvent = std::function<void(
-    TComponent* Sender, const TFileEntry& File1, const TFileEntry& File2, bool& ShouldFirstFileGoBeforeSecond)>;
+    TComponent* sender, const TFileEntry& file1, const TFileEntry& file2, bool& shouldFirstFileGoBeforeSecond)>;
 
 // Messages at the hidden window that carry engine events to the interface thread.
 constexpr UINT WM_SDK_INFOTEXT = WM_USER + 1;  // 1025
@@ -73,7 +73,7 @@ class TDiscBurnerSDK : public TComponent {
   static constexpr int MaxDevices = 26;
   static constexpr int MaxSpeeds = 50;
 
-  explicit TDiscBurnerSDK(TComponent* AOwner);
+  explicit TDiscBurnerSDK(TComponent* owner);
   ~TDiscBurnerSDK() override;
 
   static String DefaultDLLName();
@@ -89,7 +89,7 @@ class TDiscBurnerSDK : public TComponent {
   TASPIType ASPIType() const;
   // The write accessor of the ASPIType property (SetASPIType is the engine call).
   void WriteASPIType(TASPIType value);
-  bool SetASPIType(TASPIType ASPIType);
+  bool SetASPIType(TASPIType aspiType);
   bool EnableImageDevice() const { return FEnableImageDevice; }
   void SetEnableImageDevice(bool value);
   const String& TempPath() const { return FTempPath; }
@@ -105,8 +105,8 @@ class TDiscBurnerSDK : public TComponent {
 
   int32_t LastError() const { return FLastError; }
   String LastErrorText() const;
-  bool GetTextEx(int32_t TextID, String& Text);
-  String GetText(int32_t TextID);
+  bool GetTextEx(int32_t textID, String& text);
+  String GetText(int32_t textID);
 
   // ---- option objects (the setters copy into the owned object)
   TBurningOptions* Options() const { return FOptions.get(); }
@@ -122,135 +122,131 @@ class TDiscBurnerSDK : public TComponent {
   TDVDVideoOptions* DVDVideoOptions() const { return FDVDVideoOptions.get(); }
   void SetDVDVideoOptions(TDVDVideoOptions* value) { FDVDVideoOptions->Assign(*value); }
   TReadErrorCorrectionParams* ReadErrorCorrectionParams() const { return FReadErrorCorrectionParams.get(); }
-  void SetReadErrorCorrectionParams(TReadErrorCorrectionParams* value) {
-    FReadErrorCorrectionParams->Assign(*value);
-  }
+  void SetReadErrorCorrectionParams(TReadErrorCorrectionParams* value) { FReadErrorCorrectionParams->Assign(*value); }
 
   // ---- devices (indexes 1-based)
   bool GetDevices();
   int32_t DeviceCount() const { return FDeviceCount; }
-  String Devices(int32_t Index) const;
+  String Devices(int32_t index) const;
   bool BurningDevicesOnly() const { return FBurningDevicesOnly; }
   void SetBurningDevicesOnly(bool value) { FBurningDevicesOnly = value; }
   bool AutoGetDeviceInfo() const { return FAutoGetDeviceInfo; }
   void SetAutoGetDeviceInfo(bool value) { FAutoGetDeviceInfo = value; }
-  bool GetDeviceInfo(int32_t Index);
-  TDeviceInfo DeviceInfo(int32_t Index) const;
-  bool DeviceReady(int32_t Index);
+  bool GetDeviceInfo(int32_t index);
+  TDeviceInfo DeviceInfo(int32_t index) const;
+  bool DeviceReady(int32_t index);
 
   int32_t BurnDevice();
   void SetBurnDevice(int32_t value);
   int32_t BurnDeviceCount() const { return FBurnDeviceCount; }
-  int32_t BurnDevices(int32_t Index) const;
-  bool AddBurnDevice(int32_t Index);
-  bool RemoveBurnDevice(int32_t Index);
+  int32_t BurnDevices(int32_t index) const;
+  bool AddBurnDevice(int32_t index);
+  bool RemoveBurnDevice(int32_t index);
   bool MultiDeviceDialog();
   int32_t ReadDevice() const { return FReadDevice; }
   void SetReadDevice(int32_t value);
 
-  bool EjectDevice(int32_t Index);
-  bool CloseDevice(int32_t Index);
-  bool LockDevice(int32_t Index);
-  bool UnlockDevice(int32_t Index);
-  bool SetRegionalCode(int32_t Index, int32_t RPC);
+  bool EjectDevice(int32_t index);
+  bool CloseDevice(int32_t index);
+  bool LockDevice(int32_t index);
+  bool UnlockDevice(int32_t index);
+  bool SetRegionalCode(int32_t index, int32_t rpc);
 
   bool GetMediumInformation(int32_t index);
   const TMediumInfo& MediumInformation() const { return FMediumInformation; }
-  bool GetSessionInformation(int32_t index, int32_t Session);
+  bool GetSessionInformation(int32_t index, int32_t session);
   const TSessionInfo& SessionInformation() const { return FSessionInformation; }
-  bool GetTrackInformation(int32_t index, int32_t Track);
+  bool GetTrackInformation(int32_t index, int32_t track);
   const TTrackInfo& TrackInformation() const { return FTrackInformation; }
-  bool GetTrackIndexes(int32_t index, int32_t Track);
-  int32_t TrackIndex(int32_t Index) const;
+  bool GetTrackIndexes(int32_t index, int32_t track);
+  int32_t TrackIndex(int32_t index) const;
   int32_t TrackIndexCount() const { return static_cast<int32_t>(FTrackIndexes.size()); }
-  String GetTrackISRC(int32_t index, int32_t Track);
+  String GetTrackISRC(int32_t index, int32_t track);
 
   bool GetSpeeds(int32_t index);
   int32_t MaxReadSpeed() const { return FMaxReadSpeed; }
   int32_t MaxBurnSpeed() const { return FMaxBurnSpeed; }
   int32_t ReadSpeedCount() const { return FReadSpeedCount; }
   int32_t BurnSpeedCount() const { return FBurnSpeedCount; }
-  int32_t ReadSpeeds(int32_t Index) const;
-  int32_t BurnSpeeds(int32_t Index) const;
+  int32_t ReadSpeeds(int32_t index) const;
+  int32_t BurnSpeeds(int32_t index) const;
   int32_t BurnSpeed();
   void SetBurnSpeed(int32_t value);
   int32_t ReadSpeed();
   void SetReadSpeed(int32_t value);
-  String SpeedToText(int32_t Speed);
+  String SpeedToText(int32_t speed);
 
   // ---- project tree
   TProjectType ProjectType() const { return FProjectType; }
   void SetProjectType(TProjectType value);
   int32_t SessionToContinue() const { return FSessionToImport; }
   void SetSessionToContinue(int32_t value);
-  bool CreateDir(const String& Dir, const String& DestinationPath);
-  bool AddDir(const String& SourceDirPath, const String& DestinationPath, const String& FileSpecification,
-              TFileAttributes FileAttributes, bool Recursive, TSavePath SavePath);
-  bool RemoveDir(const String& DestinationPath);
-  bool AddFile(const String& SourceFilePath, const String& DestinationPath, const String& FileName,
-               bool VideoFile, TSavePath SavePath);
-  bool RemoveFile(const String& _File, const String& DestinationPath);
-  bool RenameFile(const String& SourcePath, const String& DestinationPath);
-  bool RenameDir(const String& SourcePath, const String& DestinationPath);
+  bool CreateDir(const String& dir, const String& destinationPath);
+  bool AddDir(const String& sourceDirPath, const String& destinationPath, const String& fileSpecification,
+              TFileAttributes fileAttributes, bool recursive, TSavePath savePath);
+  bool RemoveDir(const String& destinationPath);
+  bool AddFile(const String& sourceFilePath, const String& destinationPath, const String& fileName, bool videoFile,
+               TSavePath savePath);
+  bool RemoveFile(const String& _File, const String& destinationPath);
+  bool RenameFile(const String& sourcePath, const String& destinationPath);
+  bool RenameDir(const String& sourcePath, const String& destinationPath);
   bool ClearAll();
-  bool DirExists(const String& DirectoryPath);
-  bool ForceDirectoriesEx(const String& Dir);
-  bool SetFileAttr(const String& FilePath, TFileAttributes Attributes);
-  bool SetFileTimes(const String& FilePath, TDateTime CreationTime, TDateTime ModificationTime,
-                    TDateTime AccessTime);
-  bool SetFileUserParam(const String& FilePath, void* UserParam);
+  bool DirExists(const String& directoryPath);
+  bool ForceDirectoriesEx(const String& dir);
+  bool SetFileAttr(const String& filePath, TFileAttributes attributes);
+  bool SetFileTimes(const String& filePath, TDateTime creationTime, TDateTime modificationTime, TDateTime accessTime);
+  bool SetFileUserParam(const String& filePath, void* userParam);
   int64_t DataProjectSize();
   int32_t DataProjectCount();
-  int64_t GetDirectoryTotalSize(const String& Dir);
-  int32_t GetDirectoryTotalCount(const String& Dir);
+  int64_t GetDirectoryTotalSize(const String& dir);
+  int32_t GetDirectoryTotalCount(const String& dir);
   bool ClearRawTracks();
-  bool AddRawTrack(int32_t Number, int32_t Index, TRawwriteTrackFormat Format, TRawwriteDataTypeFlags DataTypeMask,
-                   TRawwriteDataTypeFlags IgnoreDataMask, int32_t StartAddress, int32_t Length, int64_t Offset);
-  bool SetRawDataFile(const String& DataFile);
+  bool AddRawTrack(int32_t number, int32_t index, TRawwriteTrackFormat format, TRawwriteDataTypeFlags dataTypeMask,
+                   TRawwriteDataTypeFlags ignoreDataMask, int32_t startAddress, int32_t length, int64_t offset);
+  bool SetRawDataFile(const String& dataFile);
 
   // ---- jobs
   bool Prepare();
   bool Burn();
-  bool BurnISO(const String& FilePath);
-  bool CreateImage(const String& ImageFilePath, const String& SecondPath, TFileFormat Format, bool Flag);
-  bool CopyDisk(TWriteMethod WriteMethod, TReadMode ReadMode, bool VerifyAfterBurn, bool EjectAfterBurn);
-  bool Erase(bool Fast, bool EjectAfterErase);
-  bool CloseSession(int32_t Index);
+  bool BurnISO(const String& filePath);
+  bool CreateImage(const String& imageFilePath, const String& secondPath, TFileFormat format, bool flag);
+  bool CopyDisk(TWriteMethod writeMethod, TReadMode readMode, bool verifyAfterBurn, bool ejectAfterBurn);
+  bool Erase(bool fast, bool ejectAfterErase);
+  bool CloseSession(int32_t index);
   bool Abort();
-  bool SetImageFilePath(const String& Path);
-  bool EraseDialog(const String& Title);
-  bool BurnDialog(bool AutoRun, bool OpenSettings, bool ViewSettings, const String& Title,
-                  const String& ISOFilePath);
+  bool SetImageFilePath(const String& path);
+  bool EraseDialog(const String& title);
+  bool BurnDialog(bool autoRun, bool openSettings, bool viewSettings, const String& title, const String& isoFilePath);
   // The engine offers no export that writes its log: always false with 4098.
-  bool SaveLogToFile(const String& FilePath);
+  bool SaveLogToFile(const String& filePath);
   bool Verify();
   void SetVerify(bool value);
   double ImageSize();
   TImageTypes PossibleImageTypes();
 
   // ---- audio, video, CD-Text
-  bool SetAudioFileProperty(const String& SourceFilePath, const String& Title, const String& Performer,
-                            const String& SongWriter, const String& Composer, const String& Arranger,
-                            const String& Message, const String& MCN_ISRC, int32_t Pause,
-                            const std::vector<int32_t>& Indexes);
-  int32_t GetPlayTime(const String& FileName);
-  double GetPrecisePlayTime(const String& FileName);
-  bool PlayAudioFile(const String& FileName);
-  bool PlayAudioTrack(int32_t TrackNumber);
+  bool SetAudioFileProperty(const String& sourceFilePath, const String& title, const String& performer,
+                            const String& songWriter, const String& composer, const String& arranger,
+                            const String& message, const String& MCN_ISRC, int32_t pause,
+                            const std::vector<int32_t>& indexes);
+  int32_t GetPlayTime(const String& fileName);
+  double GetPrecisePlayTime(const String& fileName);
+  bool PlayAudioFile(const String& fileName);
+  bool PlayAudioTrack(int32_t trackNumber);
   bool AudioFileStop();
   bool AudioPlaying() const { return FAudioPlaying; }
-  bool GrabAudioTrack(int32_t TrackNumber, int32_t BitRate, int32_t MinBitRate, int32_t MaxBitRate,
-                      const String& SavePath, TBitrateType BitrateType, TEncoderType EncoderType,
-                      TTagExtraction TagExtraction);
+  bool GrabAudioTrack(int32_t trackNumber, int32_t bitRate, int32_t minBitRate, int32_t maxBitRate,
+                      const String& savePath, TBitrateType bitrateType, TEncoderType encoderType,
+                      TTagExtraction tagExtraction);
   int32_t MpegCount();
   bool RemoveMpeg(int32_t index);
   bool StopMpegAction();
-  bool IsValidVideoTSFolder(const String& Path);
+  bool IsValidVideoTSFolder(const String& path);
   bool GetCDTextTags(int32_t index);
-  TCDTextTags CDTextTags(int32_t Index) const;
+  TCDTextTags CDTextTags(int32_t index) const;
   int32_t CDTextTagCount() const { return static_cast<int32_t>(FCDTextTags.size()); }
   bool GetCDDBTags(int32_t index);
-  TCDDBTags CDDBTags(int32_t Index) const;
+  TCDDBTags CDDBTags(int32_t index) const;
   int32_t CDDBTagCount() const { return static_cast<int32_t>(FCDDBTags.size()); }
   String GetMediumFreedbId(int32_t index);
 
@@ -259,24 +255,23 @@ class TDiscBurnerSDK : public TComponent {
   void SetDiskSession(int32_t value);
   TFileSystemType ReadFileSystem() const { return FReadFileSystem; }
   void SetReadFileSystem(TFileSystemType value) { FReadFileSystem = value; }
-  bool LoadDirectory(const String& DirectoryName);
-  bool LoadDirectory(const String& DirectoryName, PFileEntryArray Contents);
-  TFileEntry GetDirectoryContents(int32_t Index) const;
-  TFileEntry DirectoryContents(int32_t Index) const { return GetDirectoryContents(Index); }
+  bool LoadDirectory(const String& directoryName);
+  bool LoadDirectory(const String& directoryName, PFileEntryArray contents);
+  TFileEntry GetDirectoryContents(int32_t index) const;
+  TFileEntry DirectoryContents(int32_t index) const { return GetDirectoryContents(index); }
   int32_t DirectoryCount() const { return static_cast<int32_t>(FDirectoryContents.size()); }
-  bool ImportFile(const String& SourcePath, const String& DestFolderPath);
-  bool VerifyFile(const String& SourcePath);
-  bool ReadFileContents(const String& FilePath, int64_t Offset, uint8_t* Buffer, int32_t Length,
-                        int32_t& ActualLength);
-  std::unique_ptr<TFileAllocationTable> GetFileAllocationTable(const String& FilePath);
+  bool ImportFile(const String& sourcePath, const String& destFolderPath);
+  bool VerifyFile(const String& sourcePath);
+  bool ReadFileContents(const String& filePath, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actualLength);
+  std::unique_ptr<TFileAllocationTable> GetFileAllocationTable(const String& filePath);
   bool GetUDFVolumeInformation();
   bool GetISOVolumeInformation();
   bool GetBootVolumeInformation();
   const TUDFVolumeInfo& UDFVolumeInformation() const { return FUDFVolumeInformation; }
   const TISOVolumeInfo& ISOVolumeInformation() const { return FISOVolumeInformation; }
   const TBootVolumeInfo& BootVolumeInformation() const { return FBootVolumeInformation; }
-  bool ReadSectors(int32_t index, int32_t LBA, int32_t Count, bool RawFormat, uint8_t* Buff);
-  bool SaveTrackToFile(int32_t index, int32_t TrackNumber, const String& FileName, TFileFormat FileFormat);
+  bool ReadSectors(int32_t index, int32_t lba, int32_t count, bool rawFormat, uint8_t* buff);
+  bool SaveTrackToFile(int32_t index, int32_t trackNumber, const String& fileName, TFileFormat fileFormat);
 
   // ---- events
   TInfoTextEvent OnInfoText;
@@ -338,14 +333,14 @@ class TDiscBurnerSDK : public TComponent {
   void ApplyProjectType();
 
   // devices
-  char16_t DeviceLetter(int32_t Index) const;
-  void CheckDeviceIndex(int32_t Index, const char16_t* message) const;
+  char16_t DeviceLetter(int32_t index) const;
+  void CheckDeviceIndex(int32_t index, const char16_t* message) const;
   void UpdateBurnDevices();
   bool ReadBurnDeviceLetters(std::u16string& letters);
-  bool ReadDeviceInfo(int32_t Index);
+  bool ReadDeviceInfo(int32_t index);
   bool ReadCapabilities(TDeviceCapabilities& capabilities);
   void RestoreReadDevice();
-  bool DriveCommand(int32_t Index, const std::function<int32_t()>& command);
+  bool DriveCommand(int32_t index, const std::function<int32_t()>& command);
   bool ReadSpeedList(int32_t index, bool burn);
 
   // project

@@ -6,7 +6,7 @@
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 // Read the engine's record, overwrite the binding's fields, send it back.
@@ -46,32 +46,32 @@ bool IsDataProjectType(TProjectType type) {
 // ---------------------------------------------------------------- option pushes
 
 void TDiscBurnerSDK::PushOptions() {
-  FLastError = ReadModifyWrite(rec::Options::Size, Engine().GetOptions, Engine().SetOptions,
+  FLastError = ReadModifyWrite(rec::options::Size, Engine().GetOptions, Engine().SetOptions,
                                [this](uint8_t* r) { FOptions->Pack(r); });
 }
 
 void TDiscBurnerSDK::PushISOInfo() {
-  FLastError = ReadModifyWrite(rec::IsoInfo::Size, Engine().GetISOInfoEx, Engine().SetISOInfoEx,
+  FLastError = ReadModifyWrite(rec::iso_info::Size, Engine().GetISOInfoEx, Engine().SetISOInfoEx,
                                [this](uint8_t* r) { FISOInfo->Pack(r); });
 }
 
 void TDiscBurnerSDK::PushBootInfo() {
-  FLastError = ReadModifyWrite(rec::BootInfo::Size, Engine().GetBootInfoEx, Engine().SetBootInfoEx,
+  FLastError = ReadModifyWrite(rec::boot_info::Size, Engine().GetBootInfoEx, Engine().SetBootInfoEx,
                                [this](uint8_t* r) { FBootInfo->Pack(r); });
 }
 
 void TDiscBurnerSDK::PushCompressEncryptInfo() {
-  FLastError = ReadModifyWrite(rec::CompressEncrypt::Size, Engine().GetCompressEncrypt, Engine().SetCompressEncrypt,
+  FLastError = ReadModifyWrite(rec::compress_encrypt::Size, Engine().GetCompressEncrypt, Engine().SetCompressEncrypt,
                                [this](uint8_t* r) { FCompressEncryptInfo->Pack(r); });
 }
 
 void TDiscBurnerSDK::PushDVDVideoOptions() {
-  FLastError = ReadModifyWrite(rec::DvdVideo::Size, Engine().GetDVDVideoOptions, Engine().SetDVDVideoOptions,
+  FLastError = ReadModifyWrite(rec::dvd_video::Size, Engine().GetDVDVideoOptions, Engine().SetDVDVideoOptions,
                                [this](uint8_t* r) { FDVDVideoOptions->Pack(r); });
 }
 
 void TDiscBurnerSDK::PushUDFOptions() {
-  std::vector<uint8_t> record(rec::UdfOptions::Size, 0);
+  std::vector<uint8_t> record(rec::udf_options::Size, 0);
   FUDFOptions->Pack(record.data());
   FLastError = Engine().SetUDFOptionsEx(record.data());
 }
@@ -118,63 +118,62 @@ bool TDiscBurnerSDK::TreeEdit(int32_t (*exportFn)(const uint8_t*), const std::ve
   return CheckResult(exportFn(record.data()));
 }
 
-bool TDiscBurnerSDK::CreateDir(const String& Dir, const String& DestinationPath) {
+bool TDiscBurnerSDK::CreateDir(const String& dir, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::CreateDirRec::Size);
-  record.Text(rec::CreateDirRec::Name, Dir).Text(rec::CreateDirRec::Destination, DestinationPath);
+  TreeRecord record(rec::create_dir_rec::Size);
+  record.Text(rec::create_dir_rec::Name, dir).Text(rec::create_dir_rec::Destination, destinationPath);
   return TreeEdit(Engine().CreateDir, record.Data());
 }
 
-bool TDiscBurnerSDK::AddDir(const String& SourceDirPath, const String& DestinationPath,
-                            const String& FileSpecification, TFileAttributes FileAttributes, bool Recursive,
-                            TSavePath SavePath) {
+bool TDiscBurnerSDK::AddDir(const String& sourceDirPath, const String& destinationPath, const String& fileSpecification,
+                            TFileAttributes fileAttributes, bool recursive, TSavePath savePath) {
   CheckActive();
-  namespace A = rec::AddDirRec;
+  namespace A = rec::add_dir_rec;
   TreeRecord record(A::Size);
-  record.Text(A::Source, SourceDirPath).Text(A::Destination, DestinationPath).Text(A::FileSpec, FileSpecification);
-  uint32_t attributes = FileAttributes.Contains(ftAll) ? kAllAttributes : FileAttributesToEngine(FileAttributes);
+  record.Text(A::Source, sourceDirPath).Text(A::Destination, destinationPath).Text(A::FileSpec, fileSpecification);
+  uint32_t attributes = fileAttributes.Contains(ftAll) ? kAllAttributes : FileAttributesToEngine(fileAttributes);
   rec::PutU32(record.Bytes(), A::Attributes.Offset, attributes);
-  rec::PutU8(record.Bytes(), A::Recursive, BoolToEngineFlag(Recursive));
-  rec::PutI32(record.Bytes(), A::SavePath, SavePath);
+  rec::PutU8(record.Bytes(), A::Recursive, BoolToEngineFlag(recursive));
+  rec::PutI32(record.Bytes(), A::SavePath, savePath);
   return TreeEdit(Engine().AddDir, record.Data());
 }
 
-bool TDiscBurnerSDK::RemoveDir(const String& DestinationPath) {
+bool TDiscBurnerSDK::RemoveDir(const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::RemoveDirRec::Size);
-  record.Text(rec::RemoveDirRec::Destination, DestinationPath);
+  TreeRecord record(rec::remove_dir_rec::Size);
+  record.Text(rec::remove_dir_rec::Destination, destinationPath);
   return TreeEdit(Engine().RemoveDir, record.Data());
 }
 
-bool TDiscBurnerSDK::AddFile(const String& SourceFilePath, const String& DestinationPath, const String& FileName,
-                             bool VideoFile, TSavePath SavePath) {
+bool TDiscBurnerSDK::AddFile(const String& sourceFilePath, const String& destinationPath, const String& fileName,
+                             bool videoFile, TSavePath savePath) {
   CheckActive();
-  namespace A = rec::AddFileRec;
+  namespace A = rec::add_file_rec;
   TreeRecord record(A::Size);
-  record.Text(A::Source, SourceFilePath).Text(A::Destination, DestinationPath).Text(A::FileName, FileName);
-  rec::PutU8(record.Bytes(), A::VideoFile, BoolToEngineFlag(VideoFile));
-  rec::PutI32(record.Bytes(), A::SavePath, SavePath);
+  record.Text(A::Source, sourceFilePath).Text(A::Destination, destinationPath).Text(A::FileName, fileName);
+  rec::PutU8(record.Bytes(), A::VideoFile, BoolToEngineFlag(videoFile));
+  rec::PutI32(record.Bytes(), A::SavePath, savePath);
   return TreeEdit(Engine().AddFile, record.Data());
 }
 
-bool TDiscBurnerSDK::RemoveFile(const String& _File, const String& DestinationPath) {
+bool TDiscBurnerSDK::RemoveFile(const String& _File, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::RemoveFileRec::Size);
-  record.Text(rec::RemoveFileRec::Name, _File).Text(rec::RemoveFileRec::Destination, DestinationPath);
+  TreeRecord record(rec::remove_file_rec::Size);
+  record.Text(rec::remove_file_rec::Name, _File).Text(rec::remove_file_rec::Destination, destinationPath);
   return TreeEdit(Engine().RemoveFile, record.Data());
 }
 
-bool TDiscBurnerSDK::RenameFile(const String& SourcePath, const String& DestinationPath) {
+bool TDiscBurnerSDK::RenameFile(const String& sourcePath, const String& destinationPath) {
   CheckActive();
   TreeRecord record(rec::RenameRec::Size);
-  record.Text(rec::RenameRec::Name, SourcePath).Text(rec::RenameRec::Destination, DestinationPath);
+  record.Text(rec::RenameRec::Name, sourcePath).Text(rec::RenameRec::Destination, destinationPath);
   return TreeEdit(Engine().RenameFile, record.Data());
 }
 
-bool TDiscBurnerSDK::RenameDir(const String& SourcePath, const String& DestinationPath) {
+bool TDiscBurnerSDK::RenameDir(const String& sourcePath, const String& destinationPath) {
   CheckActive();
   TreeRecord record(rec::RenameRec::Size);
-  record.Text(rec::RenameRec::Name, SourcePath).Text(rec::RenameRec::Destination, DestinationPath);
+  record.Text(rec::RenameRec::Name, sourcePath).Text(rec::RenameRec::Destination, destinationPath);
   return TreeEdit(Engine().RenameDir, record.Data());
 }
 
@@ -183,16 +182,16 @@ bool TDiscBurnerSDK::ClearAll() {
   return CheckResult(Engine().ClearAll());
 }
 
-bool TDiscBurnerSDK::DirExists(const String& DirectoryPath) {
+bool TDiscBurnerSDK::DirExists(const String& directoryPath) {
   CheckActive();
-  FLastError = Engine().DirExists(DirectoryPath.c_str());
+  FLastError = Engine().DirExists(directoryPath.c_str());
   return FLastError == 11;
 }
 
 // Only the root counts as existing without asking the engine.
-bool TDiscBurnerSDK::ForceDirectoriesEx(const String& Dir) {
-  if (Dir.empty()) return true;
-  String path = Dir;
+bool TDiscBurnerSDK::ForceDirectoriesEx(const String& dir) {
+  if (dir.empty()) return true;
+  String path = dir;
   if (path.back() == u'\\') path.pop_back();
   if (path.empty()) return true;
   std::size_t slash = path.rfind(u'\\');
@@ -202,43 +201,43 @@ bool TDiscBurnerSDK::ForceDirectoriesEx(const String& Dir) {
   return CreateDir(path.substr(parent.size()), parent);
 }
 
-bool TDiscBurnerSDK::SetFileAttr(const String& FilePath, TFileAttributes Attributes) {
+bool TDiscBurnerSDK::SetFileAttr(const String& filePath, TFileAttributes attributes) {
   CheckActive();
-  return CheckResult(Engine().SetFileAttr(FilePath.c_str(), static_cast<int32_t>(FileAttributesToEngine(Attributes))));
+  return CheckResult(Engine().SetFileAttr(filePath.c_str(), static_cast<int32_t>(FileAttributesToEngine(attributes))));
 }
 
-bool TDiscBurnerSDK::SetFileTimes(const String& FilePath, TDateTime CreationTime, TDateTime ModificationTime,
-                                  TDateTime AccessTime) {
+bool TDiscBurnerSDK::SetFileTimes(const String& filePath, TDateTime creationTime, TDateTime modificationTime,
+                                  TDateTime accessTime) {
   CheckActive();
-  uint8_t creation[rec::EngineDate::Size], modification[rec::EngineDate::Size], access[rec::EngineDate::Size];
-  DateTimeToEngineDate(CreationTime, creation);
-  DateTimeToEngineDate(ModificationTime, modification);
-  DateTimeToEngineDate(AccessTime, access);
-  return CheckResult(Engine().SetFileTimes(FilePath.c_str(), creation, modification, access));
+  uint8_t creation[rec::engine_date::Size], modification[rec::engine_date::Size], access[rec::engine_date::Size];
+  DateTimeToEngineDate(creationTime, creation);
+  DateTimeToEngineDate(modificationTime, modification);
+  DateTimeToEngineDate(accessTime, access);
+  return CheckResult(Engine().SetFileTimes(filePath.c_str(), creation, modification, access));
 }
 
-bool TDiscBurnerSDK::SetFileUserParam(const String& FilePath, void* UserParam) {
+bool TDiscBurnerSDK::SetFileUserParam(const String& filePath, void* userParam) {
   CheckActive();
-  return CheckResult(Engine().SetFileUserParam(FilePath.c_str(), UserParam));
+  return CheckResult(Engine().SetFileUserParam(filePath.c_str(), userParam));
 }
 
 // ---------------------------------------------------------------- sizes
 
-int64_t TDiscBurnerSDK::GetDirectoryTotalSize(const String& Dir) {
+int64_t TDiscBurnerSDK::GetDirectoryTotalSize(const String& dir) {
   TFileEntryArray entries;
-  if (!LoadDirectory(Dir, &entries)) return 0;
+  if (!LoadDirectory(dir, &entries)) return 0;
   int64_t total = 0;
   for (const TFileEntry& entry : entries)
-    total += entry.Attrib.Contains(ftDirectory) ? GetDirectoryTotalSize(Dir + entry.FileName + u"\\") : entry.FileSize;
+    total += entry.Attrib.Contains(ftDirectory) ? GetDirectoryTotalSize(dir + entry.FileName + u"\\") : entry.FileSize;
   return total;
 }
 
-int32_t TDiscBurnerSDK::GetDirectoryTotalCount(const String& Dir) {
+int32_t TDiscBurnerSDK::GetDirectoryTotalCount(const String& dir) {
   TFileEntryArray entries;
-  if (!LoadDirectory(Dir, &entries)) return 0;
+  if (!LoadDirectory(dir, &entries)) return 0;
   int32_t total = 0;
   for (const TFileEntry& entry : entries)
-    total += entry.Attrib.Contains(ftDirectory) ? GetDirectoryTotalCount(Dir + entry.FileName + u"\\") : 1;
+    total += entry.Attrib.Contains(ftDirectory) ? GetDirectoryTotalCount(dir + entry.FileName + u"\\") : 1;
   return total;
 }
 
@@ -269,14 +268,14 @@ bool TDiscBurnerSDK::ClearRawTracks() {
   return CheckResult(Engine().SetRAWStructure(nullptr, 0));
 }
 
-bool TDiscBurnerSDK::AddRawTrack(int32_t Number, int32_t Index, TRawwriteTrackFormat Format,
-                                 TRawwriteDataTypeFlags DataTypeMask, TRawwriteDataTypeFlags IgnoreDataMask,
-                                 int32_t StartAddress, int32_t Length, int64_t Offset) {
+bool TDiscBurnerSDK::AddRawTrack(int32_t number, int32_t index, TRawwriteTrackFormat format,
+                                 TRawwriteDataTypeFlags dataTypeMask, TRawwriteDataTypeFlags ignoreDataMask,
+                                 int32_t startAddress, int32_t length, int64_t offset) {
   CheckActive();
   RawTracks.resize(static_cast<std::size_t>(RawTrackCount));
-  RawTracks.push_back({Number, Index, Format, DataTypeMask, IgnoreDataMask, StartAddress, Length, Offset});
+  RawTracks.push_back({number, index, format, dataTypeMask, ignoreDataMask, startAddress, length, offset});
   ++RawTrackCount;
-  namespace R = rec::RawTrack;
+  namespace R = rec::raw_track;
   std::vector<uint8_t> list(RawTracks.size() * R::Size, 0);
   for (std::size_t i = 0; i < RawTracks.size(); ++i) {
     uint8_t* r = list.data() + i * R::Size;
@@ -293,9 +292,9 @@ bool TDiscBurnerSDK::AddRawTrack(int32_t Number, int32_t Index, TRawwriteTrackFo
   return CheckResult(Engine().SetRAWStructure(list.data(), RawTrackCount));
 }
 
-bool TDiscBurnerSDK::SetRawDataFile(const String& DataFile) {
+bool TDiscBurnerSDK::SetRawDataFile(const String& dataFile) {
   CheckActive();
-  TreeRecord record(rec::AddFileRec::Size);
-  record.Text(rec::AddFileRec::Source, DataFile);
+  TreeRecord record(rec::add_file_rec::Size);
+  record.Text(rec::add_file_rec::Source, dataFile);
   return TreeEdit(Engine().AddFile, record.Data());
 }

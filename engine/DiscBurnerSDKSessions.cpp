@@ -7,7 +7,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/ScopeExit.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 constexpr int32_t kNoSession = 3;
@@ -58,28 +58,28 @@ bool TDiscBurnerSDK::WithProjectSession(const std::function<void()>& work) {
   return true;
 }
 
-bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName) {
-  return LoadDirectory(DirectoryName, &FDirectoryContents);
+bool TDiscBurnerSDK::LoadDirectory(const String& directoryName) {
+  return LoadDirectory(directoryName, &FDirectoryContents);
 }
 
-bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray Contents) {
+bool TDiscBurnerSDK::LoadDirectory(const String& directoryName, PFileEntryArray contents) {
   CheckActive();
-  Contents->clear();
+  contents->clear();
   if (!SessionOpen()) {
     FLastError = kNoSession;
     return false;
   }
   EngineHandle directory = 0;
-  if (!CheckResult(Engine().OpenDirectory(*FSessionHandle, DirectoryName.c_str(), &directory))) return false;
+  if (!CheckResult(Engine().OpenDirectory(*FSessionHandle, directoryName.c_str(), &directory))) return false;
   int32_t count = 0;
   bool ok = CheckResult(Engine().GetNumberOfFiles(directory, &count));
   if (ok) {
-    std::vector<uint8_t> entry(rec::FileEntry::Size);
+    std::vector<uint8_t> entry(rec::file_entry::Size);
     // The count is the engine's claim; an entry it refuses ends the listing.
     for (int32_t i = 0; i < count; ++i) {
       std::fill(entry.begin(), entry.end(), 0);
       if (Engine().ReadDirectory(directory, i, entry.data()) != 0) break;
-      Contents->push_back(EngineEntryToFileEntry(entry.data()));
+      contents->push_back(EngineEntryToFileEntry(entry.data()));
     }
   }
   // Each directory handle is given back once read.
@@ -87,54 +87,53 @@ bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray 
   return ok;
 }
 
-TFileEntry TDiscBurnerSDK::GetDirectoryContents(int32_t Index) const {
-  CheckIndexRange(Index, 1, DirectoryCount(), u"DirectoryContents index out of bounds");
-  return FDirectoryContents[Index - 1];
+TFileEntry TDiscBurnerSDK::GetDirectoryContents(int32_t index) const {
+  CheckIndexRange(index, 1, DirectoryCount(), u"DirectoryContents index out of bounds");
+  return FDirectoryContents[index - 1];
 }
 
-bool TDiscBurnerSDK::ImportFile(const String& SourcePath, const String& DestFolderPath) {
+bool TDiscBurnerSDK::ImportFile(const String& sourcePath, const String& destFolderPath) {
   CheckActive();
   if (!SessionOpen()) {
     FLastError = kNoSession;
     return false;
   }
-  return CheckResult(Engine().ImportFile(*FSessionHandle, SourcePath.c_str(), DestFolderPath.c_str()));
+  return CheckResult(Engine().ImportFile(*FSessionHandle, sourcePath.c_str(), destFolderPath.c_str()));
 }
 
-bool TDiscBurnerSDK::VerifyFile(const String& SourcePath) {
+bool TDiscBurnerSDK::VerifyFile(const String& sourcePath) {
   CheckActive();
   if (!SessionOpen()) {
     FLastError = kNoSession;
     return false;
   }
-  return CheckResult(Engine().VerifyFile(*FSessionHandle, SourcePath.c_str()));
+  return CheckResult(Engine().VerifyFile(*FSessionHandle, sourcePath.c_str()));
 }
 
-bool TDiscBurnerSDK::ReadFileContents(const String& FilePath, int64_t Offset, uint8_t* Buffer, int32_t Length,
-                                      int32_t& ActualLength) {
+bool TDiscBurnerSDK::ReadFileContents(const String& filePath, int64_t offset, uint8_t* buffer, int32_t length,
+                                      int32_t& actualLength) {
   CheckActive();
   if (!SessionOpen()) {
     FLastError = kNoSession;
     return false;
   }
   return CheckResult(
-      Engine().ReadFileContents(*FSessionHandle, FilePath.c_str(), Offset, Buffer, Length, &ActualLength));
+      Engine().ReadFileContents(*FSessionHandle, filePath.c_str(), offset, buffer, length, &actualLength));
 }
 
-std::unique_ptr<TFileAllocationTable> TDiscBurnerSDK::GetFileAllocationTable(const String& FilePath) {
+std::unique_ptr<TFileAllocationTable> TDiscBurnerSDK::GetFileAllocationTable(const String& filePath) {
   CheckActive();
   if (!SessionOpen()) {
     FLastError = kNoSession;
     return nullptr;
   }
   int32_t size = 0;
-  FLastError = Engine().GetFileAllocationTable(*FSessionHandle, FilePath.c_str(), nullptr, &size);
-  if (FLastError != kBufferTooSmall || size < static_cast<int32_t>(rec::AllocationTable::HeaderSize))
-    return nullptr;
+  FLastError = Engine().GetFileAllocationTable(*FSessionHandle, filePath.c_str(), nullptr, &size);
+  if (FLastError != kBufferTooSmall || size < static_cast<int32_t>(rec::allocation_table::HeaderSize)) return nullptr;
   std::vector<uint8_t> buffer(static_cast<std::size_t>(size), 0);
-  FLastError = Engine().GetFileAllocationTable(*FSessionHandle, FilePath.c_str(), buffer.data(), &size);
+  FLastError = Engine().GetFileAllocationTable(*FSessionHandle, filePath.c_str(), buffer.data(), &size);
   if (FLastError != 0) return nullptr;
-  namespace A = rec::AllocationTable;
+  namespace A = rec::allocation_table;
   auto offset = static_cast<int16_t>(rec::GetU16(buffer.data(), A::EmbeddedOffset.Offset));
   auto count = static_cast<int8_t>(rec::GetU8(buffer.data(), A::ExtentCount));
   // Only the extents that lie inside the buffer are taken.
@@ -150,19 +149,19 @@ std::unique_ptr<TFileAllocationTable> TDiscBurnerSDK::GetFileAllocationTable(con
 
 bool TDiscBurnerSDK::GetUDFVolumeInformation() {
   CheckActive();
-  std::vector<uint8_t> record(rec::UdfVolume::Size, 0);
+  std::vector<uint8_t> record(rec::udf_volume::Size, 0);
   if (!CheckResult(Engine().GetUDFVolumeInformation(SessionHandleArgument(), record.data()))) return false;
-  namespace U = rec::UdfVolume;
+  namespace U = rec::udf_volume;
   const uint8_t* r = record.data();
   TUDFVolumeInfo& info = FUDFVolumeInformation;
   info.VolumeLabel = rec::GetText(r, U::Label);
   info.Preparer = rec::GetText(r, U::Preparer);
   info.Version = EngineEnum(rec::GetU8(r, U::Version), uv102);
   info.PartitionType = EngineEnum(rec::GetU8(r, U::PartitionType), upPhysical);
-  uint32_t* numbers[] = {&info.MVDSAddress, &info.RVDSAddress, &info.RootAddress, &info.RootFEAddress,
-                         &info.PartitionAddress, &info.PartitionLength, &info.LVDAddress, &info.PVDAddress,
-                         &info.FSDAddress, &info.VATAddress, &info.MetadataAddress, &info.SparingAddress,
-                         &info.FileCount, &info.DirCount};
+  uint32_t* numbers[] = {&info.MVDSAddress,      &info.RVDSAddress,     &info.RootAddress,     &info.RootFEAddress,
+                         &info.PartitionAddress, &info.PartitionLength, &info.LVDAddress,      &info.PVDAddress,
+                         &info.FSDAddress,       &info.VATAddress,      &info.MetadataAddress, &info.SparingAddress,
+                         &info.FileCount,        &info.DirCount};
   for (std::size_t i = 0; i < U::NumberCount; ++i) *numbers[i] = rec::GetU32(r, U::NumbersOffset + 4 * i);
   return true;
 }
@@ -171,16 +170,19 @@ bool TDiscBurnerSDK::GetUDFVolumeInformation() {
 // project takes them over. The level byte is stored as the level plus one.
 bool TDiscBurnerSDK::GetISOVolumeInformation() {
   CheckActive();
-  std::vector<uint8_t> record(rec::IsoVolume::Size, 0);
+  std::vector<uint8_t> record(rec::iso_volume::Size, 0);
   if (!CheckResult(Engine().GetISOVolumeInformation(SessionHandleArgument(), record.data()))) return false;
-  namespace V = rec::IsoVolume;
-  namespace I = rec::IsoInfo;
+  namespace V = rec::iso_volume;
+  namespace I = rec::iso_info;
   const uint8_t* r = record.data();
-  FISOVolumeInformation = {FieldText(r, V::Label, 128),       rec::GetU32(r, V::DescriptorAddress.Offset),
-                           rec::GetU32(r, V::VolumeSize.Offset), rec::GetU32(r, V::RootAddress.Offset),
-                           rec::GetU32(r, V::PathTableAddress.Offset), rec::GetU32(r, V::PathTableSize.Offset)};
-  const rec::Field identifiers[] = {I::AbstractFile, I::Application, I::Biblio, I::CopyrightFile,
-                                    I::DataPreparer, I::Publisher, I::VolumeSet, I::System};
+  FISOVolumeInformation = {FieldText(r, V::Label, 128),
+                           rec::GetU32(r, V::DescriptorAddress.Offset),
+                           rec::GetU32(r, V::VolumeSize.Offset),
+                           rec::GetU32(r, V::RootAddress.Offset),
+                           rec::GetU32(r, V::PathTableAddress.Offset),
+                           rec::GetU32(r, V::PathTableSize.Offset)};
+  const rec::Field identifiers[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
+                                    I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {36, 128, 36, 36, 128, 128, 128, 31};
   for (int i = 0; i < TISOInfo::IdentifierCount; ++i)
     FISOInfo->SetIdentifierAt(i + 1, FieldText(r, V::Shifted(identifiers[i]), limits[i]));
@@ -193,10 +195,10 @@ bool TDiscBurnerSDK::GetISOVolumeInformation() {
 
 bool TDiscBurnerSDK::GetBootVolumeInformation() {
   CheckActive();
-  std::vector<uint8_t> record(rec::BootVolume::Size, 0);
+  std::vector<uint8_t> record(rec::boot_volume::Size, 0);
   if (!CheckResult(Engine().GetBootVolumeInformation(SessionHandleArgument(), record.data()))) return false;
-  namespace V = rec::BootVolume;
-  namespace B = rec::BootInfo;
+  namespace V = rec::boot_volume;
+  namespace B = rec::boot_info;
   const uint8_t* r = record.data();
   FBootVolumeInformation.VolumeDescriptorAddress = rec::GetU32(r, V::DescriptorAddress.Offset);
   FBootInfo->SetDeveloperID(FieldText(r, V::Shifted(B::DeveloperId), 24));
@@ -208,15 +210,14 @@ bool TDiscBurnerSDK::GetBootVolumeInformation() {
   return true;
 }
 
-bool TDiscBurnerSDK::ReadSectors(int32_t index, int32_t LBA, int32_t Count, bool RawFormat, uint8_t* Buff) {
+bool TDiscBurnerSDK::ReadSectors(int32_t index, int32_t lba, int32_t count, bool rawFormat, uint8_t* buff) {
   CheckActive();
-  int32_t sectorSize = RawFormat ? kRawSectorSize : kUserSectorSize;
-  return CheckResult(Engine().ReadSectors(index, LBA, Count, BoolToEngineFlag(RawFormat), Buff, sectorSize));
+  int32_t sectorSize = rawFormat ? kRawSectorSize : kUserSectorSize;
+  return CheckResult(Engine().ReadSectors(index, lba, count, BoolToEngineFlag(rawFormat), buff, sectorSize));
 }
 
-bool TDiscBurnerSDK::SaveTrackToFile(int32_t index, int32_t TrackNumber, const String& FileName,
-                                     TFileFormat FileFormat) {
+bool TDiscBurnerSDK::SaveTrackToFile(int32_t index, int32_t trackNumber, const String& fileName,
+                                     TFileFormat fileFormat) {
   CheckActive();
-  return CheckResult(
-      Engine().SaveTrackToFile(index, static_cast<uint16_t>(TrackNumber), FileName.c_str(), FileFormat));
+  return CheckResult(Engine().SaveTrackToFile(index, static_cast<uint16_t>(trackNumber), fileName.c_str(), fileFormat));
 }

@@ -9,7 +9,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/CodePages.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 void CheckIndexRange(int32_t index, int32_t lowest, int32_t highest, const char16_t* message) {
   if (index < lowest || index > highest) throw EDiscBurnerSDK(message);
@@ -18,7 +18,7 @@ void CheckIndexRange(int32_t index, int32_t lowest, int32_t highest, const char1
 // ---------------------------------------------------------------- conversions
 
 void DateTimeToEngineDate(TDateTime value, uint8_t* date) {
-  std::memset(date, 0, rec::EngineDate::Size);
+  std::memset(date, 0, rec::engine_date::Size);
   if (!(value > 0)) return;
   uint16_t year, month, day, hour, minute, second, msec;
   DecodeDate(value, year, month, day);
@@ -39,9 +39,9 @@ struct AttributeBit {
   TFileAttribute Attribute;
   uint32_t Bit;
 };
-constexpr AttributeBit kAttributeBits[] = {
-    {ftReadOnly, rec::eaReadOnly}, {ftHidden, rec::eaHidden},   {ftSystem, rec::eaSystem},
-    {ftDirectory, rec::eaDirectory}, {ftArchive, rec::eaArchive}, {ftAdvancedHidden, rec::eaAdvancedHidden}};
+constexpr AttributeBit kAttributeBits[] = {{ftReadOnly, rec::eaReadOnly}, {ftHidden, rec::eaHidden},
+                                           {ftSystem, rec::eaSystem},     {ftDirectory, rec::eaDirectory},
+                                           {ftArchive, rec::eaArchive},   {ftAdvancedHidden, rec::eaAdvancedHidden}};
 }  // namespace
 
 uint32_t FileAttributesToEngine(TFileAttributes attributes) {
@@ -59,7 +59,7 @@ TFileAttributes EngineToFileAttributes(uint32_t bits) {
 }
 
 TFileEntry EngineEntryToFileEntry(const uint8_t* r) {
-  namespace F = rec::FileEntry;
+  namespace F = rec::file_entry;
   TFileEntry entry;
   entry.FileName = rec::GetText(r, F::FileName);
   entry.FilePath = rec::GetText(r, F::Path);
@@ -81,70 +81,131 @@ TFileEntry EngineEntryToFileEntry(const uint8_t* r) {
 const std::vector<TCapabilityQuery>& CapabilityQueries() {
   using C = TDeviceCapabilities;
   constexpr uint32_t kNumbered = 0xFFFF;
-  static const std::vector<TCapabilityQuery> queries = {
-      {&C::ReadCDR, 0x1, 0}, {&C::ReadCDRW, 0x2, 0}, {&C::ReadDVD, 0x4, 0}, {&C::ReadDVDR, 0x8, 0},
-      {&C::ReadDVDRW, 0x10, 0}, {&C::ReadDVDRAM, 0x20, 0}, {&C::ReadDVDRPlus, 0x40, 0},
-      {&C::ReadDVDRWPlus, 0x80, 0}, {&C::ReadDVDDL, 0x100, 0}, {&C::ReadDVDMRDL, 0x200, 0},
-      {&C::ReadBlurayROM, 0x1000, 0}, {&C::ReadBlurayR, 0x400, 0}, {&C::ReadBlurayRE, 0x800, 0},
-      {&C::ReadBlurayRXL, 35, kNumbered}, {&C::ReadBlurayREXL, 36, kNumbered}, {&C::ReadHDDVDR, 0x2000, 0},
-      {&C::ReadHDDVDRW, 0x4000, 0}, {&C::ReadHDDVDROM, 0x8000, 0}, {&C::ReadMOUNTRAINER, 0x20000, 0},
-      {&C::ReadCDRWCAV, 0x40000, 0}, {&C::WriteCDR, 0x80000, 0}, {&C::WriteCDRW, 0x100000, 0},
-      {&C::WriteDVDR, 0x200000, 0}, {&C::WriteDVDRW, 0x400000, 0}, {&C::WriteDVDRAM, 0x800000, 0},
-      {&C::WriteDVDRPlus, 0x1000000, 0}, {&C::WriteDVDRWPlus, 0x2000000, 0}, {&C::WriteDVDDL, 0x4000000, 0},
-      {&C::WriteDVDMRDL, 0x8000000, 0}, {&C::WriteBlurayR, 0x10000000, 0}, {&C::WriteBlurayRE, 0x20000000, 0},
-      {&C::WriteBlurayRXL, 37, kNumbered}, {&C::WriteBlurayREXL, 38, kNumbered},
-      {&C::WriteHDDVDR, 0x40000000, 0}, {&C::WriteHDDVDRW, 0x80000000, 0}, {&C::WriteMOUNTRAINER, 0, 0x4},
-      {&C::WriteCDRWCAV, 0, 0x8}, {&C::WriteTest, 0, 0x10}, {&C::UnderrunProtection, 0, 0x20},
-      {&C::Smart, 0, 0x40}, {&C::MultiSession, 0, 0x80}, {&C::CPRMAuth, 0, 0x100},
-      {&C::DefectManagement, 0, 0x200}, {&C::Streaming, 0, 0x400}, {&C::ReadDVDRDLPlus, 0, 0x800},
-      {&C::ReadDVDRWDLPlus, 0, 0x1000}, {&C::WriteDVDRDLPlus, 0, 0x2000}, {&C::WriteDVDRWDLPlus, 0, 0x4000},
-      {&C::LayerJumpRecording, 0, 0x8000}, {&C::AnalogAudioPlayback, 1, kNumbered},
-      {&C::CompositeAudioAndVideo, 2, kNumbered}, {&C::DigitalPort1, 3, kNumbered},
-      {&C::DigitalPort2, 4, kNumbered}, {&C::Mode2Form1Read, 5, kNumbered}, {&C::Mode2Form2Read, 6, kNumbered},
-      {&C::CDDACommands, 7, kNumbered}, {&C::CDDAStreamIsAccurate, 8, kNumbered},
-      {&C::RWSubchannelsRead, 9, kNumbered}, {&C::RWSubchannelsDeintAnorr, 10, kNumbered},
-      {&C::C2Pointers, 11, kNumbered}, {&C::ISRCRead, 12, kNumbered}, {&C::UPCRead, 13, kNumbered},
-      {&C::BarcodeRead, 14, kNumbered}, {&C::LockMedia, 15, kNumbered}, {&C::LockState, 16, kNumbered},
-      {&C::PreventJumper, 17, kNumbered}, {&C::EjectIndividualOrMagazine, 18, kNumbered},
-      {&C::SeparateVolumeLevels, 19, kNumbered}, {&C::SeparateChannelMute, 20, kNumbered},
-      {&C::ChangerSupportsDiscPresent, 21, kNumbered}, {&C::ChangerSoftwareSlotSelection, 22, kNumbered},
-      {&C::ChangerSideChangeCapable, 23, kNumbered}, {&C::RWSubchannelsInLeadInRead, 24, kNumbered},
-      {&C::Method2AddressingFixedPackets, 25, kNumbered},
-      // The two numbers of the group that no other flag uses.
-      {&C::CDTextRead, 26, kNumbered}, {&C::CDTextWrite, 27, kNumbered},
-      {&C::DAORaw, 28, kNumbered}, {&C::DAO16, 29, kNumbered}, {&C::DAO96Pack, 30, kNumbered},
-      {&C::DAO96Raw, 31, kNumbered}, {&C::PacketWrite, 32, kNumbered}, {&C::LabelFlash, 33, kNumbered},
-      {&C::LightScribe, 34, kNumbered}};
+  static const std::vector<TCapabilityQuery> queries = {{&C::ReadCDR, 0x1, 0},
+                                                        {&C::ReadCDRW, 0x2, 0},
+                                                        {&C::ReadDVD, 0x4, 0},
+                                                        {&C::ReadDVDR, 0x8, 0},
+                                                        {&C::ReadDVDRW, 0x10, 0},
+                                                        {&C::ReadDVDRAM, 0x20, 0},
+                                                        {&C::ReadDVDRPlus, 0x40, 0},
+                                                        {&C::ReadDVDRWPlus, 0x80, 0},
+                                                        {&C::ReadDVDDL, 0x100, 0},
+                                                        {&C::ReadDVDMRDL, 0x200, 0},
+                                                        {&C::ReadBlurayROM, 0x1000, 0},
+                                                        {&C::ReadBlurayR, 0x400, 0},
+                                                        {&C::ReadBlurayRE, 0x800, 0},
+                                                        {&C::ReadBlurayRXL, 35, kNumbered},
+                                                        {&C::ReadBlurayREXL, 36, kNumbered},
+                                                        {&C::ReadHDDVDR, 0x2000, 0},
+                                                        {&C::ReadHDDVDRW, 0x4000, 0},
+                                                        {&C::ReadHDDVDROM, 0x8000, 0},
+                                                        {&C::ReadMOUNTRAINER, 0x20000, 0},
+                                                        {&C::ReadCDRWCAV, 0x40000, 0},
+                                                        {&C::WriteCDR, 0x80000, 0},
+                                                        {&C::WriteCDRW, 0x100000, 0},
+                                                        {&C::WriteDVDR, 0x200000, 0},
+                                                        {&C::WriteDVDRW, 0x400000, 0},
+                                                        {&C::WriteDVDRAM, 0x800000, 0},
+                                                        {&C::WriteDVDRPlus, 0x1000000, 0},
+                                                        {&C::WriteDVDRWPlus, 0x2000000, 0},
+                                                        {&C::WriteDVDDL, 0x4000000, 0},
+                                                        {&C::WriteDVDMRDL, 0x8000000, 0},
+                                                        {&C::WriteBlurayR, 0x10000000, 0},
+                                                        {&C::WriteBlurayRE, 0x20000000, 0},
+                                                        {&C::WriteBlurayRXL, 37, kNumbered},
+                                                        {&C::WriteBlurayREXL, 38, kNumbered},
+                                                        {&C::WriteHDDVDR, 0x40000000, 0},
+                                                        {&C::WriteHDDVDRW, 0x80000000, 0},
+                                                        {&C::WriteMOUNTRAINER, 0, 0x4},
+                                                        {&C::WriteCDRWCAV, 0, 0x8},
+                                                        {&C::WriteTest, 0, 0x10},
+                                                        {&C::UnderrunProtection, 0, 0x20},
+                                                        {&C::Smart, 0, 0x40},
+                                                        {&C::MultiSession, 0, 0x80},
+                                                        {&C::CPRMAuth, 0, 0x100},
+                                                        {&C::DefectManagement, 0, 0x200},
+                                                        {&C::Streaming, 0, 0x400},
+                                                        {&C::ReadDVDRDLPlus, 0, 0x800},
+                                                        {&C::ReadDVDRWDLPlus, 0, 0x1000},
+                                                        {&C::WriteDVDRDLPlus, 0, 0x2000},
+                                                        {&C::WriteDVDRWDLPlus, 0, 0x4000},
+                                                        {&C::LayerJumpRecording, 0, 0x8000},
+                                                        {&C::AnalogAudioPlayback, 1, kNumbered},
+                                                        {&C::CompositeAudioAndVideo, 2, kNumbered},
+                                                        {&C::DigitalPort1, 3, kNumbered},
+                                                        {&C::DigitalPort2, 4, kNumbered},
+                                                        {&C::Mode2Form1Read, 5, kNumbered},
+                                                        {&C::Mode2Form2Read, 6, kNumbered},
+                                                        {&C::CDDACommands, 7, kNumbered},
+                                                        {&C::CDDAStreamIsAccurate, 8, kNumbered},
+                                                        {&C::RWSubchannelsRead, 9, kNumbered},
+                                                        {&C::RWSubchannelsDeintAnorr, 10, kNumbered},
+                                                        {&C::C2Pointers, 11, kNumbered},
+                                                        {&C::ISRCRead, 12, kNumbered},
+                                                        {&C::UPCRead, 13, kNumbered},
+                                                        {&C::BarcodeRead, 14, kNumbered},
+                                                        {&C::LockMedia, 15, kNumbered},
+                                                        {&C::LockState, 16, kNumbered},
+                                                        {&C::PreventJumper, 17, kNumbered},
+                                                        {&C::EjectIndividualOrMagazine, 18, kNumbered},
+                                                        {&C::SeparateVolumeLevels, 19, kNumbered},
+                                                        {&C::SeparateChannelMute, 20, kNumbered},
+                                                        {&C::ChangerSupportsDiscPresent, 21, kNumbered},
+                                                        {&C::ChangerSoftwareSlotSelection, 22, kNumbered},
+                                                        {&C::ChangerSideChangeCapable, 23, kNumbered},
+                                                        {&C::RWSubchannelsInLeadInRead, 24, kNumbered},
+                                                        {&C::Method2AddressingFixedPackets, 25, kNumbered},
+                                                        // The two numbers of the group that no other flag uses.
+                                                        {&C::CDTextRead, 26, kNumbered},
+                                                        {&C::CDTextWrite, 27, kNumbered},
+                                                        {&C::DAORaw, 28, kNumbered},
+                                                        {&C::DAO16, 29, kNumbered},
+                                                        {&C::DAO96Pack, 30, kNumbered},
+                                                        {&C::DAO96Raw, 31, kNumbered},
+                                                        {&C::PacketWrite, 32, kNumbered},
+                                                        {&C::LabelFlash, 33, kNumbered},
+                                                        {&C::LightScribe, 34, kNumbered}};
   return queries;
 }
 
 // ---------------------------------------------------------------- packing
 
 void TBurningOptions::Pack(uint8_t* r) const {
-  rec::PutText(r, rec::Options::VolumeLabel, FVolumeLabel, 127);
-  if (FWriteMethod != wmDefault) rec::PutI32(r, rec::Options::WriteMethod, FWriteMethod);
+  rec::PutText(r, rec::options::VolumeLabel, FVolumeLabel, 127);
+  if (FWriteMethod != wmDefault) rec::PutI32(r, rec::options::WriteMethod, FWriteMethod);
   const std::pair<rec::Field, TBurningOptionSwitch> switches[] = {
-      {rec::Options::Joliet, osJolietFileSystem}, {rec::Options::Bootable, osBootable},
-      {rec::Options::Finalize, osFinalize}, {rec::Options::TestBurn, osTestBurn},
-      {rec::Options::PerformOPC, osPerformOPC}, {rec::Options::VerifyAfterBurn, osVerifyAfterBurn},
-      {rec::Options::UnderrunProtection, osUnderrunProtection}, {rec::Options::EjectAfterBurn, osEjectAfterBurn},
-      {rec::Options::AutoErase, osAutoErase}, {rec::Options::RockRidge, osRockRidgeFileSystem},
-      {rec::Options::PadDataTracks, osPadDataTracks}};
+      {rec::options::Joliet, osJolietFileSystem},
+      {rec::options::Bootable, osBootable},
+      {rec::options::Finalize, osFinalize},
+      {rec::options::TestBurn, osTestBurn},
+      {rec::options::PerformOPC, osPerformOPC},
+      {rec::options::VerifyAfterBurn, osVerifyAfterBurn},
+      {rec::options::UnderrunProtection, osUnderrunProtection},
+      {rec::options::EjectAfterBurn, osEjectAfterBurn},
+      {rec::options::AutoErase, osAutoErase},
+      {rec::options::RockRidge, osRockRidgeFileSystem},
+      {rec::options::PadDataTracks, osPadDataTracks}};
   for (const auto& [field, item] : switches) rec::PutU8(r, field, BoolToEngineFlag(FSwitches.Contains(item)));
-  rec::PutText(r, rec::Options::BootImage, FBootImage, 259);
-  rec::PutI32(r, rec::Options::CacheSize, FCacheSize);
-  rec::PutI32(r, rec::Options::Copies, FCopies);
+  rec::PutText(r, rec::options::BootImage, FBootImage, 259);
+  rec::PutI32(r, rec::options::CacheSize, FCacheSize);
+  rec::PutI32(r, rec::options::Copies, FCopies);
 }
 
 void TISOInfo::Pack(uint8_t* r) const {
-  namespace I = rec::IsoInfo;
-  const rec::Field texts[] = {I::AbstractFile, I::Application, I::Biblio, I::CopyrightFile,
-                              I::DataPreparer, I::Publisher, I::VolumeSet, I::System};
+  namespace I = rec::iso_info;
+  const rec::Field texts[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
+                              I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {35, 127, 35, 35, 127, 127, 127, 30};
   for (int i = 0; i < IdentifierCount; ++i) rec::PutText(r, texts[i], FIdentifiers[i], limits[i]);
-  const rec::Field flags[] = {I::AddSuffix, I::AllowManyDirectories, I::AllowLowercaseNames,
-                              I::AllowLongIso9660Names, I::AllowLongJolietNames, I::UseCreation,
-                              I::UseModification, I::UseExpiration, I::UseEffective};
+  const rec::Field flags[] = {I::AddSuffix,
+                              I::AllowManyDirectories,
+                              I::AllowLowercaseNames,
+                              I::AllowLongIso9660Names,
+                              I::AllowLongJolietNames,
+                              I::UseCreation,
+                              I::UseModification,
+                              I::UseExpiration,
+                              I::UseEffective};
   for (int i = 0; i < FlagCount; ++i) rec::PutU8(r, flags[i], BoolToEngineFlag(FFlags[i]));
   rec::PutI32(r, I::Level, FLevel + 1);
   const rec::Field dates[] = {I::Creation, I::Modification, I::Expiration, I::Effective};
@@ -152,7 +213,7 @@ void TISOInfo::Pack(uint8_t* r) const {
 }
 
 void TBootInfo::Pack(uint8_t* r) const {
-  namespace B = rec::BootInfo;
+  namespace B = rec::boot_info;
   rec::PutText(r, B::DeveloperId, FDeveloperID, 23);
   rec::PutU8(r, B::BootIndicator, BoolToEngineFlag(FBootIndicator));
   rec::PutI32(r, B::LoadSegment, FLoadSegment);
@@ -169,7 +230,7 @@ int32_t UdfRevision(TUDFVersion version) {
 }  // namespace
 
 void TUDFOptions::Pack(uint8_t* r) const {
-  namespace U = rec::UdfOptions;
+  namespace U = rec::udf_options;
   std::memset(r, 0, U::Size);
   rec::PutI32(r, U::RecordSize, static_cast<int32_t>(U::Size));
   rec::PutI32(r, U::Reserved, -1);
@@ -182,7 +243,7 @@ void TUDFOptions::Pack(uint8_t* r) const {
 }
 
 void TCompressEncryptInfo::Pack(uint8_t* r) const {
-  namespace C = rec::CompressEncrypt;
+  namespace C = rec::compress_encrypt;
   rec::PutU8(r, C::Compression, BoolToEngineFlag(FCompression));
   rec::PutI32(r, C::CompressionLevel, FCompressionLevel);
   rec::PutU8(r, C::Encryption, BoolToEngineFlag(FEncryption));
@@ -190,8 +251,8 @@ void TCompressEncryptInfo::Pack(uint8_t* r) const {
 }
 
 void TDVDVideoOptions::Pack(uint8_t* r) const {
-  rec::PutU8(r, rec::DvdVideo::Padding, BoolToEngineFlag(FPadding));
-  rec::PutU8(r, rec::DvdVideo::ForceUppercase, BoolToEngineFlag(FForceUppercase));
+  rec::PutU8(r, rec::dvd_video::Padding, BoolToEngineFlag(FPadding));
+  rec::PutU8(r, rec::dvd_video::ForceUppercase, BoolToEngineFlag(FForceUppercase));
 }
 
 void TReadErrorCorrectionParams::Pack(uint8_t* block) const {
@@ -332,8 +393,7 @@ KES_PUBLISHED_CPP(TISOInfo) {
   b.Property(u"AllowLongJolietNames", &C::AllowLongJolietNames, &C::SetAllowLongJolietNames).Default(false);
   b.Property(u"UseCreationDateTime", &C::UseCreationDateTime, &C::SetUseCreationDateTime).Default(false);
   b.Property(u"CreationDateTime", &C::CreationDateTime, &C::SetCreationDateTime).AsDateTime();
-  b.Property(u"UseModificationDateTime", &C::UseModificationDateTime, &C::SetUseModificationDateTime)
-      .Default(false);
+  b.Property(u"UseModificationDateTime", &C::UseModificationDateTime, &C::SetUseModificationDateTime).Default(false);
   b.Property(u"ModificationDateTime", &C::ModificationDateTime, &C::SetModificationDateTime).AsDateTime();
   b.Property(u"UseExpirationDateTime", &C::UseExpirationDateTime, &C::SetUseExpirationDateTime).Default(false);
   b.Property(u"ExpirationDateTime", &C::ExpirationDateTime, &C::SetExpirationDateTime).AsDateTime();
@@ -370,8 +430,7 @@ KES_PUBLISHED_CPP(TCompressEncryptInfo) {
 
 KES_PUBLISHED_CPP(TDVDVideoOptions) {
   b.Property(u"Padding", &TDVDVideoOptions::Padding, &TDVDVideoOptions::SetPadding).Default(false);
-  b.Property(u"ForceUppercase", &TDVDVideoOptions::ForceUppercase, &TDVDVideoOptions::SetForceUppercase)
-      .Default(false);
+  b.Property(u"ForceUppercase", &TDVDVideoOptions::ForceUppercase, &TDVDVideoOptions::SetForceUppercase).Default(false);
 }
 
 KES_PUBLISHED_CPP(TReadErrorCorrectionParams) {

@@ -21,28 +21,25 @@ class TDiscBurnerSDK;
 // ---------------------------------------------------------------- device, medium, track records
 
 struct TDeviceCapabilities {
-  bool ReadCDR = false, ReadCDRW = false, ReadDVD = false, ReadDVDR = false, ReadDVDRW = false,
-       ReadDVDRAM = false, ReadDVDRPlus = false, ReadDVDRWPlus = false, ReadDVDDL = false, ReadDVDMRDL = false,
-       ReadBlurayROM = false, ReadBlurayR = false, ReadBlurayRE = false, ReadBlurayRXL = false,
-       ReadBlurayREXL = false, ReadHDDVDR = false, ReadHDDVDRW = false, ReadHDDVDROM = false,
-       ReadMOUNTRAINER = false, ReadCDRWCAV = false, WriteCDR = false, WriteCDRW = false, WriteDVDR = false,
-       WriteDVDRW = false, WriteDVDRAM = false, WriteDVDRPlus = false, WriteDVDRWPlus = false,
-       WriteDVDDL = false, WriteDVDMRDL = false, WriteBlurayR = false, WriteBlurayRE = false,
+  bool ReadCDR = false, ReadCDRW = false, ReadDVD = false, ReadDVDR = false, ReadDVDRW = false, ReadDVDRAM = false,
+       ReadDVDRPlus = false, ReadDVDRWPlus = false, ReadDVDDL = false, ReadDVDMRDL = false, ReadBlurayROM = false,
+       ReadBlurayR = false, ReadBlurayRE = false, ReadBlurayRXL = false, ReadBlurayREXL = false, ReadHDDVDR = false,
+       ReadHDDVDRW = false, ReadHDDVDROM = false, ReadMOUNTRAINER = false, ReadCDRWCAV = false, WriteCDR = false,
+       WriteCDRW = false, WriteDVDR = false, WriteDVDRW = false, WriteDVDRAM = false, WriteDVDRPlus = false,
+       WriteDVDRWPlus = false, WriteDVDDL = false, WriteDVDMRDL = false, WriteBlurayR = false, WriteBlurayRE = false,
        WriteBlurayRXL = false, WriteBlurayREXL = false, WriteHDDVDR = false, WriteHDDVDRW = false,
-       WriteMOUNTRAINER = false, WriteCDRWCAV = false, WriteTest = false, UnderrunProtection = false,
-       Smart = false, MultiSession = false, CPRMAuth = false, DefectManagement = false, Streaming = false,
-       ReadDVDRDLPlus = false, ReadDVDRWDLPlus = false, WriteDVDRDLPlus = false, WriteDVDRWDLPlus = false,
-       LayerJumpRecording = false, AnalogAudioPlayback = false, CompositeAudioAndVideo = false,
-       DigitalPort1 = false, DigitalPort2 = false, Mode2Form1Read = false, Mode2Form2Read = false,
-       CDDACommands = false, CDDAStreamIsAccurate = false, RWSubchannelsRead = false,
-       RWSubchannelsDeintAnorr = false, C2Pointers = false, ISRCRead = false, UPCRead = false,
-       BarcodeRead = false, LockMedia = false, LockState = false, PreventJumper = false,
+       WriteMOUNTRAINER = false, WriteCDRWCAV = false, WriteTest = false, UnderrunProtection = false, Smart = false,
+       MultiSession = false, CPRMAuth = false, DefectManagement = false, Streaming = false, ReadDVDRDLPlus = false,
+       ReadDVDRWDLPlus = false, WriteDVDRDLPlus = false, WriteDVDRWDLPlus = false, LayerJumpRecording = false,
+       AnalogAudioPlayback = false, CompositeAudioAndVideo = false, DigitalPort1 = false, DigitalPort2 = false,
+       Mode2Form1Read = false, Mode2Form2Read = false, CDDACommands = false, CDDAStreamIsAccurate = false,
+       RWSubchannelsRead = false, RWSubchannelsDeintAnorr = false, C2Pointers = false, ISRCRead = false,
+       UPCRead = false, BarcodeRead = false, LockMedia = false, LockState = false, PreventJumper = false,
        EjectIndividualOrMagazine = false, SeparateVolumeLevels = false, SeparateChannelMute = false,
-       ChangerSupportsDiscPresent = false, ChangerSoftwareSlotSelection = false,
-       ChangerSideChangeCapable = false, RWSubchannelsInLeadInRead = false,
-       Method2AddressingFixedPackets = false, CDTextRead = false, CDTextWrite = false, DAORaw = false,
-       DAO16 = false, DAO96Pack = false, DAO96Raw = false, PacketWrite = false, LabelFlash = false,
-       LightScribe = false;
+       ChangerSupportsDiscPresent = false, ChangerSoftwareSlotSelection = false, ChangerSideChangeCapable = false,
+       RWSubchannelsInLeadInRead = false, Method2AddressingFixedPackets = false, CDTextRead = false,
+       CDTextWrite = false, DAORaw = false, DAO16 = false, DAO96Pack = false, DAO96Raw = false, PacketWrite = false,
+       LabelFlash = false, LightScribe = false;
 };
 
 // How the engine is asked for one capability flag.
@@ -132,8 +129,7 @@ class TFileAllocationTable {
 
 struct TISOVolumeInfo {
   String VolumeLabel;
-  uint32_t VolumeDescriptorAddress = 0, VolumeSize = 0, RootAddress = 0, PathTableAddress = 0,
-           PathTableSize = 0;
+  uint32_t VolumeDescriptorAddress = 0, VolumeSize = 0, RootAddress = 0, PathTableAddress = 0, PathTableSize = 0;
 };
 
 struct TUDFVolumeInfo {
@@ -141,8 +137,8 @@ struct TUDFVolumeInfo {
   TUDFVersion Version = uv102;
   TUDFPartition PartitionType = upPhysical;
   uint32_t MVDSAddress = 0, RVDSAddress = 0, RootAddress = 0, RootFEAddress = 0, PartitionAddress = 0,
-           PartitionLength = 0, LVDAddress = 0, PVDAddress = 0, FSDAddress = 0, VATAddress = 0,
-           MetadataAddress = 0, SparingAddress = 0, FileCount = 0, DirCount = 0;
+           PartitionLength = 0, LVDAddress = 0, PVDAddress = 0, FSDAddress = 0, VATAddress = 0, MetadataAddress = 0,
+           SparingAddress = 0, FileCount = 0, DirCount = 0;
 };
 
 struct TBootVolumeInfo {
@@ -188,17 +184,35 @@ class TBurningOptions : public TPersistent {
   void Assign(const TPersistent& source) override;
 
   const String& VolumeLabel() const { return FVolumeLabel; }
-  void SetVolumeLabel(const String& v) { FVolumeLabel = v; PushIfActive(); }
+  void SetVolumeLabel(const String& v) {
+    FVolumeLabel = v;
+    PushIfActive();
+  }
   TWriteMethod WriteMethod() const { return FWriteMethod; }
-  void SetWriteMethod(TWriteMethod v) { FWriteMethod = v; PushIfActive(); }
+  void SetWriteMethod(TWriteMethod v) {
+    FWriteMethod = v;
+    PushIfActive();
+  }
   TBurningOptionSwitches Switches() const { return FSwitches; }
-  void SetSwitches(TBurningOptionSwitches v) { FSwitches = v; PushIfActive(); }
+  void SetSwitches(TBurningOptionSwitches v) {
+    FSwitches = v;
+    PushIfActive();
+  }
   const String& BootImage() const { return FBootImage; }
-  void SetBootImage(const String& v) { FBootImage = v; PushIfActive(); }
+  void SetBootImage(const String& v) {
+    FBootImage = v;
+    PushIfActive();
+  }
   int32_t CacheSize() const { return FCacheSize; }
-  void SetCacheSize(int32_t v) { FCacheSize = v; PushIfActive(); }
+  void SetCacheSize(int32_t v) {
+    FCacheSize = v;
+    PushIfActive();
+  }
   int32_t Copies() const { return FCopies; }
-  void SetCopies(int32_t v) { FCopies = v; PushIfActive(); }
+  void SetCopies(int32_t v) {
+    FCopies = v;
+    PushIfActive();
+  }
 
   // Writes the fields into an options record read from the engine.
   void Pack(uint8_t* record) const;
@@ -232,15 +246,18 @@ class TISOInfo : public TPersistent {
   TDateTime DateAt(int index) const { return FDates.at(index - 1); }
   void SetDateAt(int index, TDateTime v);
   TISOLevel Level() const { return FLevel; }
-  void SetLevel(TISOLevel v) { FLevel = v; PushIfActive(); }
+  void SetLevel(TISOLevel v) {
+    FLevel = v;
+    PushIfActive();
+  }
 
-#define KES_ISO_TEXT(Name, I) \
+#define KES_ISO_TEXT(Name, I)                            \
   const String& Name() const { return IdentifierAt(I); } \
   void Set##Name(const String& v) { SetIdentifierAt(I, v); }
-#define KES_ISO_FLAG(Name, I) \
+#define KES_ISO_FLAG(Name, I)             \
   bool Name() const { return FlagAt(I); } \
   void Set##Name(bool v) { SetFlagAt(I, v); }
-#define KES_ISO_DATE(Name, I) \
+#define KES_ISO_DATE(Name, I)                  \
   TDateTime Name() const { return DateAt(I); } \
   void Set##Name(TDateTime v) { SetDateAt(I, v); }
   KES_ISO_TEXT(AbstractFileIdentifier, 1)
@@ -287,17 +304,35 @@ class TBootInfo : public TPersistent {
   void Assign(const TPersistent& source) override;
 
   const String& DeveloperID() const { return FDeveloperID; }
-  void SetDeveloperID(const String& v) { FDeveloperID = v; PushIfActive(); }
+  void SetDeveloperID(const String& v) {
+    FDeveloperID = v;
+    PushIfActive();
+  }
   bool BootIndicator() const { return FBootIndicator; }
-  void SetBootIndicator(bool v) { FBootIndicator = v; PushIfActive(); }
+  void SetBootIndicator(bool v) {
+    FBootIndicator = v;
+    PushIfActive();
+  }
   int32_t LoadSegment() const { return FLoadSegment; }
-  void SetLoadSegment(int32_t v) { FLoadSegment = v; PushIfActive(); }
+  void SetLoadSegment(int32_t v) {
+    FLoadSegment = v;
+    PushIfActive();
+  }
   TBootPlatformID PlatformID() const { return FPlatformID; }
-  void SetPlatformID(TBootPlatformID v) { FPlatformID = v; PushIfActive(); }
+  void SetPlatformID(TBootPlatformID v) {
+    FPlatformID = v;
+    PushIfActive();
+  }
   TBootEmulation Emulation() const { return FEmulation; }
-  void SetEmulation(TBootEmulation v) { FEmulation = v; PushIfActive(); }
+  void SetEmulation(TBootEmulation v) {
+    FEmulation = v;
+    PushIfActive();
+  }
   int32_t SectorCount() const { return FSectorCount; }
-  void SetSectorCount(int32_t v) { FSectorCount = v; PushIfActive(); }
+  void SetSectorCount(int32_t v) {
+    FSectorCount = v;
+    PushIfActive();
+  }
 
   void Pack(uint8_t* record) const;
 
@@ -320,15 +355,30 @@ class TUDFOptions : public TPersistent {
   void Assign(const TPersistent& source) override;
 
   TUDFVersion Version() const { return FVersion; }
-  void SetVersion(TUDFVersion v) { FVersion = v; PushIfActive(); }
+  void SetVersion(TUDFVersion v) {
+    FVersion = v;
+    PushIfActive();
+  }
   TUDFPartition PartitionType() const { return FPartitionType; }
-  void SetPartitionType(TUDFPartition v) { FPartitionType = v; PushIfActive(); }
+  void SetPartitionType(TUDFPartition v) {
+    FPartitionType = v;
+    PushIfActive();
+  }
   bool WriteFileStreams() const { return FWriteFileStreams; }
-  void SetWriteFileStreams(bool v) { FWriteFileStreams = v; PushIfActive(); }
+  void SetWriteFileStreams(bool v) {
+    FWriteFileStreams = v;
+    PushIfActive();
+  }
   bool IsAvchdDisc() const { return FIsAvchdDisc; }
-  void SetIsAvchdDisc(bool v) { FIsAvchdDisc = v; PushIfActive(); }
+  void SetIsAvchdDisc(bool v) {
+    FIsAvchdDisc = v;
+    PushIfActive();
+  }
   const String& ImplementationID() const { return FImplementationID; }
-  void SetImplementationID(const String& v) { FImplementationID = v; PushIfActive(); }
+  void SetImplementationID(const String& v) {
+    FImplementationID = v;
+    PushIfActive();
+  }
 
   // Builds the whole record from zero.
   void Pack(uint8_t* record) const;
@@ -351,13 +401,25 @@ class TCompressEncryptInfo : public TPersistent {
   void Assign(const TPersistent& source) override;
 
   bool Compression() const { return FCompression; }
-  void SetCompression(bool v) { FCompression = v; PushIfActive(); }
+  void SetCompression(bool v) {
+    FCompression = v;
+    PushIfActive();
+  }
   int32_t CompressionLevel() const { return FCompressionLevel; }
-  void SetCompressionLevel(int32_t v) { FCompressionLevel = v; PushIfActive(); }
+  void SetCompressionLevel(int32_t v) {
+    FCompressionLevel = v;
+    PushIfActive();
+  }
   bool Encryption() const { return FEncryption; }
-  void SetEncryption(bool v) { FEncryption = v; PushIfActive(); }
+  void SetEncryption(bool v) {
+    FEncryption = v;
+    PushIfActive();
+  }
   const String& Password() const { return FPassword; }
-  void SetPassword(const String& v) { FPassword = v; PushIfActive(); }
+  void SetPassword(const String& v) {
+    FPassword = v;
+    PushIfActive();
+  }
 
   // The password pointer refers to this object's text, valid while it is unchanged.
   void Pack(uint8_t* record) const;
@@ -379,9 +441,15 @@ class TDVDVideoOptions : public TPersistent {
   void Assign(const TPersistent& source) override;
 
   bool Padding() const { return FPadding; }
-  void SetPadding(bool v) { FPadding = v; PushIfActive(); }
+  void SetPadding(bool v) {
+    FPadding = v;
+    PushIfActive();
+  }
   bool ForceUppercase() const { return FForceUppercase; }
-  void SetForceUppercase(bool v) { FForceUppercase = v; PushIfActive(); }
+  void SetForceUppercase(bool v) {
+    FForceUppercase = v;
+    PushIfActive();
+  }
 
   void Pack(uint8_t* record) const;
 

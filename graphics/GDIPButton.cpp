@@ -44,12 +44,12 @@ TGDIPButtonLayout TurnedLayout(TGDIPButtonLayout layout, bool verticalText, bool
 }
 
 // The arc of the circle through (L, B - u) and (R, B - u) whose lowest point is (middle, B).
-void AddGlossArc(TGPGraphicsPath& path, int L, int R, int B, int u, bool forward) {
-  const double w = R - L;
+void AddGlossArc(TGPGraphicsPath& path, int l, int r, int b, int u, bool forward) {
+  const double w = r - l;
   const double rho = ((w / 2) * (w / 2) + double(u) * u) / (2.0 * u);
   const int g = static_cast<int>(std::lround(rho));
-  const float x = static_cast<float>(L + (R - L) / 2 - g);
-  const float y = static_cast<float>(B - 2 * g);
+  const float x = static_cast<float>(l + (r - l) / 2 - g);
+  const float y = static_cast<float>(b - 2 * g);
   const float size = static_cast<float>(2 * g);
   // Half the angle the two points span seen from the centre; above 90 when the arc is more than half the circle.
   const double t = std::atan2(w / 2, rho - u) * 180 / std::numbers::pi;
@@ -79,21 +79,21 @@ std::unique_ptr<TVadGDIPPicture> BitmapAsPicture(TCustomImageList& list, int ind
 
 }  // namespace
 
-TColor LightenColor(TColor Color, int Amount) {
-  const COLORREF rgb = ColorToRGB(Color);
-  auto channel = [Amount](int value) { return std::clamp(value + Amount, 0, 255); };
+TColor LightenColor(TColor color, int amount) {
+  const COLORREF rgb = ColorToRGB(color);
+  auto channel = [amount](int value) { return std::clamp(value + amount, 0, 255); };
   return channel(rgb & 0xFF) | (channel((rgb >> 8) & 0xFF) << 8) | (channel((rgb >> 16) & 0xFF) << 16);
 }
 
-void ColorToHSV(TColor Color, double& H, double& S, double& V) {
-  const COLORREF rgb = ColorToRGB(Color);
-  RGBToHSV(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, H, S, V);
+void ColorToHSV(TColor color, double& h, double& s, double& v) {
+  const COLORREF rgb = ColorToRGB(color);
+  RGBToHSV(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, h, s, v);
 }
 
-TColor HSVToColor(double H, double S, double V) {
+TColor HSVToColor(double h, double s, double v) {
   double r = 0, g = 0, b = 0;
   try {
-    HSVToRGB(H, S, V, r, g, b);
+    HSVToRGB(h, s, v, r, g, b);
   } catch (const Exception& e) {
     throw EColorError(e.Message());
   }
@@ -101,43 +101,43 @@ TColor HSVToColor(double H, double S, double V) {
   return channel(r) | (channel(g) << 8) | (channel(b) << 16);
 }
 
-std::unique_ptr<TGPGraphicsPath> CreateGlossUpperPath(int L, int T, int R, int B, int a, int u) {
+std::unique_ptr<TGPGraphicsPath> CreateGlossUpperPath(int l, int t, int r, int b, int a, int u) {
   auto path = std::make_unique<TGPGraphicsPath>();
   if (u == 0) return path;
   const float d = static_cast<float>(2 * a);
-  path->AddArc(L, T, d, d, 180, 90);
-  path->AddLine(L + a, T, R - a, T);
-  path->AddArc(R - d, T, d, d, 270, 90);
-  path->AddLine(R, T + a, R, B - u);
-  AddGlossArc(*path, L, R, B, u, true);
-  path->AddLine(L, B - u, L, T + a);
+  path->AddArc(l, t, d, d, 180, 90);
+  path->AddLine(l + a, t, r - a, t);
+  path->AddArc(r - d, t, d, d, 270, 90);
+  path->AddLine(r, t + a, r, b - u);
+  AddGlossArc(*path, l, r, b, u, true);
+  path->AddLine(l, b - u, l, t + a);
   path->CloseFigure();
   return path;
 }
 
-std::unique_ptr<TGPGraphicsPath> CreateGlossLowerPath(int L, int T, int R, int B, int a, int u) {
+std::unique_ptr<TGPGraphicsPath> CreateGlossLowerPath(int l, int t, int r, int b, int a, int u) {
   auto path = std::make_unique<TGPGraphicsPath>();
   if (u == 0) return path;
   const float d = static_cast<float>(2 * a);
-  const int B2 = 2 * B - T;
-  AddGlossArc(*path, L, R, B, u, false);
-  path->AddLine(R, B - u, R, B2 - a);
-  path->AddArc(R - d, B2 - d, d, d, 0, 90);
-  path->AddLine(R - a, B2, L + a, B2);
-  path->AddArc(L, B2 - d, d, d, 90, 90);
-  path->AddLine(L, B2 - a, L, B - u);
+  const int b2 = 2 * b - t;
+  AddGlossArc(*path, l, r, b, u, false);
+  path->AddLine(r, b - u, r, b2 - a);
+  path->AddArc(r - d, b2 - d, d, d, 0, 90);
+  path->AddLine(r - a, b2, l + a, b2);
+  path->AddArc(l, b2 - d, d, d, 90, 90);
+  path->AddLine(l, b2 - a, l, b - u);
   path->CloseFigure();
   return path;
 }
 
-std::unique_ptr<TGPGraphicsPath> CreateBevelRingPath(const TGPRectF& Rect, int Radius, TFillRoundingType RoundingType,
-                                                     int Inset) {
+std::unique_ptr<TGPGraphicsPath> CreateBevelRingPath(const TGPRectF& rect, int radius, TFillRoundingType roundingType,
+                                                     int inset) {
   auto path = std::make_unique<TGPGraphicsPath>(FillModeAlternate);
-  const double r = Radius;
-  AddRoundRectToPath(RoundingType, *path, r, 2 * r, Rect.Height, Rect.Width, Rect.Y, Rect.X);
+  const double r = radius;
+  AddRoundRectToPath(roundingType, *path, r, 2 * r, rect.Height, rect.Width, rect.Y, rect.X);
   path->CloseFigure();
-  AddRoundRectToPath(RoundingType, *path, r, 2 * r, Rect.Height - 2.0 * Inset, Rect.Width - 2.0 * Inset,
-                     Rect.Y + Inset, Rect.X + Inset);
+  AddRoundRectToPath(roundingType, *path, r, 2 * r, rect.Height - 2.0 * inset, rect.Width - 2.0 * inset, rect.Y + inset,
+                     rect.X + inset);
   path->CloseFigure();
   return path;
 }
@@ -163,8 +163,8 @@ bool TGDIPButton::FontStored() const {
   return stored;
 }
 
-void TGDIPButton::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGDIPButton*>(&Source);
+void TGDIPButton::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGDIPButton*>(&aSource);
   if (!source) return;
   BeginUpdate();
   FPictureStretch = source->FPictureStretch;
@@ -184,115 +184,116 @@ void TGDIPButton::Assign(const TPersistent& Source) {
   Changed();
 }
 
-void TGDIPButton::DoNotification(TComponent* AOwner, TComponent* AComponent, TOperation AOperation) {
-  if (!AOwner || AOwner->ComponentState().Contains(csDestroying) || AOperation != opRemove) return;
-  if (AComponent == FPictureContainer) FPictureContainer = nullptr;
-  if (AComponent == FImageList) FImageList = nullptr;
+void TGDIPButton::DoNotification(TComponent* owner, TComponent* component, TOperation operation) {
+  if (!owner || owner->ComponentState().Contains(csDestroying) || operation != opRemove) return;
+  if (component == FPictureContainer) FPictureContainer = nullptr;
+  if (component == FImageList) FImageList = nullptr;
 }
 
-std::unique_ptr<TVadGDIPPicture> TGDIPButton::PictureFor(TVadGDIPPicture* APicture, int AImageIndex,
-                                                          const String& APictureName) const {
+std::unique_ptr<TVadGDIPPicture> TGDIPButton::PictureFor(TVadGDIPPicture* aAPicture, int imageIndex,
+                                                         const String& pictureName) const {
   auto picture = std::make_unique<TVadGDIPPicture>();
-  picture->Assign(APicture);
-  if (FPictureContainer && !APictureName.empty()) picture->Assign(FPictureContainer->FindPicture(APictureName));
-  if (FImageList && AImageIndex >= 0 && AImageIndex < FImageList->Count()) {
-    if (auto fromList = BitmapAsPicture(*FImageList, AImageIndex)) picture->Assign(fromList.get());
+  picture->Assign(aAPicture);
+  if (FPictureContainer && !pictureName.empty()) picture->Assign(FPictureContainer->FindPicture(pictureName));
+  if (FImageList && imageIndex >= 0 && imageIndex < FImageList->Count()) {
+    if (auto fromList = BitmapAsPicture(*FImageList, imageIndex)) picture->Assign(fromList.get());
   }
   if (!picture->Empty()) picture->GetImageSizes();
   return picture;
 }
 
-void TGDIPButton::DrawFace(TGPGraphics* g, int x, int y, int Width, int Height, int vs, int hs, TColor face,
-                           TColor BevelColor, bool Bevel, TFillRoundingType RoundingType) {
+void TGDIPButton::DrawFace(TGPGraphics* g, int x, int y, int width, int height, int vs, int hs, TColor face,
+                           TColor bevelColor, bool aBevel, TFillRoundingType roundingType) {
   if (FSimpleLayout) {
-    auto path = CreateRoundRectPath(BuildRectF(x + hs, y + vs, Width - 2 * hs - 1, Height - 2 * vs - 1), FRounding,
-                                    RoundingType);
+    auto path = CreateRoundRectPath(BuildRectF(x + hs, y + vs, width - 2 * hs - 1, height - 2 * vs - 1), FRounding,
+                                    roundingType);
     TGPSolidBrush brush(Opaque(face));
     g->FillPath(&brush, path.get());
-    TGPPen pen(Opaque(FSimpleLayoutBorder ? BevelColor : face), 1);
+    TGPPen pen(Opaque(FSimpleLayoutBorder ? bevelColor : face), 1);
     g->DrawPath(&pen, path.get());
     return;
   }
-  const int u = Height / 6;
-  const int mid = y + Height / 2;
-  const int L = x + hs, T = y + vs, R = x + Width - hs - 1, B = mid;
+  const int u = height / 6;
+  const int mid = y + height / 2;
+  const int l = x + hs, t = y + vs, r = x + width - hs - 1, b = mid;
   const int glow = FGlowPercentage;
   TGPSolidBrush band(Opaque(LightenColor(face, -40)));
-  g->FillRectangle(&band, BuildRectF(x + hs, mid - u, Width - 2 * hs - 1, 2 * u));
-  auto lower = CreateGlossLowerPath(L, T, R, B, FRounding, u);
-  FillGloss(g, lower.get(), BuildRectF(x + hs - 1, mid - u - 1, Width - 2 * hs + 1, Height / 2 + u + 2),
+  g->FillRectangle(&band, BuildRectF(x + hs, mid - u, width - 2 * hs - 1, 2 * u));
+  auto lower = CreateGlossLowerPath(l, t, r, b, FRounding, u);
+  FillGloss(g, lower.get(), BuildRectF(x + hs - 1, mid - u - 1, width - 2 * hs + 1, height / 2 + u + 2),
             {Opaque(LightenColor(face, glow * -40 / 100)), Opaque(LightenColor(face, glow * 100 / 100)),
              Opaque(LightenColor(face, glow * 220 / 100))},
             {0.0f, 0.9f, 1.0f});
-  auto upper = CreateGlossUpperPath(L, T, R, B, FRounding, u);
-  FillGloss(g, upper.get(), BuildRectF(x + hs - 1, y + vs - 1, Width - 2 * hs + 1, Height / 2 + 3),
+  auto upper = CreateGlossUpperPath(l, t, r, b, FRounding, u);
+  FillGloss(g, upper.get(), BuildRectF(x + hs - 1, y + vs - 1, width - 2 * hs + 1, height / 2 + 3),
             {Opaque(LightenColor(face, glow * 220 / 100)), Opaque(LightenColor(face, glow * 100 / 100)), Opaque(face)},
             {0.0f, 0.2f, 1.0f});
-  if (!Bevel) return;
-  auto ring = CreateBevelRingPath(BuildRectF(x + hs, y + vs + 1, Width - 2 * hs - 1, Height - 2 * vs - 2),
-                                  FRounding - 1, RoundingType, 2);
-  TGPSolidBrush bevel(ColorToARGB(160, BevelColor));
+  if (!aBevel) return;
+  auto ring = CreateBevelRingPath(BuildRectF(x + hs, y + vs + 1, width - 2 * hs - 1, height - 2 * vs - 2),
+                                  FRounding - 1, roundingType, 2);
+  TGPSolidBrush bevel(ColorToARGB(160, bevelColor));
   g->FillPath(&bevel, ring.get());
 }
 
-void TGDIPButton::Draw(TGPGraphics* g, const String& Caption, int x, int y, int Width, int Height,
-                       int VerticalSpacing, int HorizontalSpacing, TColor Color, TColor ColorDown, TColor BevelColor,
-                       TColor TextColor, bool Shadow, bool Down, bool Bevel, bool VerticalText, bool RightToLeft,
-                       TFillRoundingType RoundingType, TVadGDIPPicture* APicture, int TextW, int TextH, bool WW,
-                       int AImageIndex, const String& APictureName) {
+void TGDIPButton::Draw(TGPGraphics* g, const String& caption, int x, int y, int width, int height, int verticalSpacing,
+                       int horizontalSpacing, TColor color, TColor colorDown, TColor bevelColor, TColor textColor,
+                       bool shadow, bool down, bool bevel, bool verticalText, bool rightToLeft,
+                       TFillRoundingType roundingType, TVadGDIPPicture* aAPicture, int textW, int textH, bool ww,
+                       int imageIndex, const String& pictureName) {
   if (!g) return;
-  const int hs = HorizontalSpacing, vs = VerticalSpacing;
-  auto picture = PictureFor(APicture, AImageIndex, APictureName);
+  const int hs = horizontalSpacing, vs = verticalSpacing;
+  auto picture = PictureFor(aAPicture, imageIndex, pictureName);
   const bool hasPicture = !picture->Empty();
   double pw = hasPicture ? picture->Width() : 0, ph = hasPicture ? picture->Height() : 0;
   if (FPictureStretch && hasPicture) {
-    const bool captionRoom = !Caption.empty() || FLayout == blPictureBottom || FLayout == blPictureTop;
-    const int b = captionRoom ? Height - g->TextHeight(Caption, FontSpecOf(*FFont)) : Height - 7;
+    const bool captionRoom = !caption.empty() || FLayout == blPictureBottom || FLayout == blPictureTop;
+    const int b = captionRoom ? height - g->TextHeight(caption, FontSpecOf(*FFont)) : height - 7;
     double fw = 0, fh = 0;
     FitAspectRect(fw, fh, FPictureStretchMode, b, b, ph, pw);
     pw = std::round(fw), ph = std::round(fh);
   }
-  const TGDIPButtonLayout layout = TurnedLayout(FLayout, VerticalText, RightToLeft);
-  TColor face = Color;
-  if (Down && ColorDown != clNone) {
-    face = ColorDown;
-  } else if (Down) {
+  const TGDIPButtonLayout layout = TurnedLayout(FLayout, verticalText, rightToLeft);
+  TColor face = color;
+  if (down && colorDown != clNone) {
+    face = colorDown;
+  } else if (down) {
     double h = 0, s = 0, v = 0;
-    ColorToHSV(Color, h, s, v);
+    ColorToHSV(color, h, s, v);
     face = HSVToColor(h, s, v * 0.7);
   }
-  if (Shadow) {
-    DrawShadow(g, x, y, Width, Height, vs, hs, RoundingType);
-    Height -= 4;
-    Width -= 6;
+  if (shadow) {
+    DrawShadow(g, x, y, width, height, vs, hs, roundingType);
+    height -= 4;
+    width -= 6;
   }
-  DrawFace(g, x, y, Width, Height, vs, hs, face, BevelColor, Bevel, RoundingType);
-  TCaptionPlace place{BuildRectF(x + hs, y + vs, Width - 2 * hs, Height - 2 * vs), 0, 0, 0, 0};
-  if (!Caption.empty()) {
-    place = PlaceCaption(g, Caption, x, y, Width, Height, hs, vs, Down, VerticalText, TextW, TextH, layout,
+  DrawFace(g, x, y, width, height, vs, hs, face, bevelColor, bevel, roundingType);
+  TCaptionPlace place{BuildRectF(x + hs, y + vs, width - 2 * hs, height - 2 * vs), 0, 0, 0, 0};
+  if (!caption.empty()) {
+    place = PlaceCaption(g, caption, x, y, width, height, hs, vs, down, verticalText, textW, textH, layout,
                          hasPicture ? pw : 0, hasPicture ? ph : 0, hasPicture);
   }
   if (hasPicture) {
-    const int left = DrawPicture(g, *picture, place, x, y, Width, Height, hs, Down, !Caption.empty(), layout,
+    const int left = DrawPicture(g, *picture, place, x, y, width, height, hs, down, !caption.empty(), layout,
                                  static_cast<int>(pw), static_cast<int>(ph));
     if (FLayout == blPictureLeft) {
-      place.Box = BuildRectF(left + pw + FSpacing, place.Box.Y, x + Width - 2 * hs - pw - left - FSpacing - 8,
+      place.Box = BuildRectF(left + pw + FSpacing, place.Box.Y, x + width - 2 * hs - pw - left - FSpacing - 8,
                              place.Box.Height);
     } else if (FLayout == blPictureRight) {
       place.Box = BuildRectF(x + 2 * hs + 8, place.Box.Y, left - FSpacing - 2 * hs - x - 8, place.Box.Height);
     }
   }
-  if (VerticalText || Caption.empty()) return;
+  if (verticalText || caption.empty()) return;
   const TGPRectF& box = place.Box;
-  DrawCaption(g, Caption, WW ? BuildRectF(box.X - 2, box.Y, box.Width + 2, box.Height)
-                             : BuildRectF(box.X, box.Y, place.TextWidth, place.TextHeight),
-              TextColor);
+  DrawCaption(g, caption,
+              ww ? BuildRectF(box.X - 2, box.Y, box.Width + 2, box.Height)
+                 : BuildRectF(box.X, box.Y, place.TextWidth, place.TextHeight),
+              textColor);
 }
 
-void TGDIPButton::DrawShadow(TGPGraphics* g, int x, int y, int Width, int Height, int vs, int hs,
-                             TFillRoundingType RoundingType) {
-  auto path = CreateRoundRectPath(BuildRectF(x + hs + 2, y + vs + 2, Width - 2 * hs - 4, Height - 2 * vs - 2),
-                                  FRounding, RoundingType);
+void TGDIPButton::DrawShadow(TGPGraphics* g, int x, int y, int width, int height, int vs, int hs,
+                             TFillRoundingType roundingType) {
+  auto path = CreateRoundRectPath(BuildRectF(x + hs + 2, y + vs + 2, width - 2 * hs - 4, height - 2 * vs - 2),
+                                  FRounding, roundingType);
   TGPPathGradientBrush brush(path.get());
   brush.SetWrapMode(WrapModeClamp);
   const ARGB colors[3] = {0x00000000, ColorToARGB(180, clBlack), ColorToARGB(180, clBlack)};
@@ -309,12 +310,12 @@ std::unique_ptr<TGPStringFormat> TGDIPButton::CaptionFormat() const {
   return format;
 }
 
-TGDIPButton::TCaptionPlace TGDIPButton::PlaceCaption(TGPGraphics* g, const String& Caption, int x, int y, int Width,
-                                                     int Height, int hs, int vs, bool Down, bool VerticalText,
-                                                     int TextW, int TextH, TGDIPButtonLayout layout, double pw,
+TGDIPButton::TCaptionPlace TGDIPButton::PlaceCaption(TGPGraphics* g, const String& caption, int x, int y, int width,
+                                                     int height, int hs, int vs, bool down, bool verticalText,
+                                                     int textW, int textH, TGDIPButtonLayout layout, double pw,
                                                      double ph, bool hasPicture) {
-  TGPRectF box = BuildRectF(x + hs, y + vs, Width - 2 * hs, Height - 2 * vs);
-  if (Down) box.X += FShiftDown, box.Y += FShiftDown;
+  TGPRectF box = BuildRectF(x + hs, y + vs, width - 2 * hs, height - 2 * vs);
+  if (down) box.X += FShiftDown, box.Y += FShiftDown;
   if (hasPicture) box.X += 2;
   box.Width -= 4;
   if (hasPicture && (layout == blPictureLeft || layout == blPictureRight)) {
@@ -322,17 +323,17 @@ TGDIPButton::TCaptionPlace TGDIPButton::PlaceCaption(TGPGraphics* g, const Strin
   } else if (hasPicture && (layout == blPictureBottom || layout == blPictureTop)) {
     box.Height -= static_cast<float>(ph + FSpacing);
   }
-  float tw = static_cast<float>(TextW), th = static_cast<float>(TextH);
-  if (!VerticalText) {
+  float tw = static_cast<float>(textW), th = static_cast<float>(textH);
+  if (!verticalText) {
     auto font = GdipFont(*FFont);
     auto format = CaptionFormat();
     g->SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
     TGPRectF bounds{};
-    g->MeasureString(Caption, -1, font.get(), box, format.get(), bounds);
+    g->MeasureString(caption, -1, font.get(), box, format.get(), bounds);
     tw = bounds.Width, th = bounds.Height;
   }
-  float ox = static_cast<float>(x), oy = y + (Height - th) / 2;
-  if (Down) ox += FShiftDown, oy += FShiftDown;
+  float ox = static_cast<float>(x), oy = y + (height - th) / 2;
+  if (down) ox += FShiftDown, oy += FShiftDown;
   const float cx = box.X + (box.Width - tw) / 2, cy = box.Y + (box.Height - th) / 2;
   const float spacing = static_cast<float>(FSpacing);
   if (hasPicture) {
@@ -340,7 +341,7 @@ TGDIPButton::TCaptionPlace TGDIPButton::PlaceCaption(TGPGraphics* g, const Strin
       case blPictureLeft: ox = std::max(cx, spacing) + static_cast<float>(pw) + spacing, oy = cy; break;
       case blPictureRight:
         ox = std::max(cx, spacing), oy = cy;
-        tw = static_cast<float>(Width - pw - 2 * spacing);
+        tw = static_cast<float>(width - pw - 2 * spacing);
         box.Width = tw;
         break;
       case blPictureBottom: ox = cx, oy = cy; break;
@@ -348,24 +349,24 @@ TGDIPButton::TCaptionPlace TGDIPButton::PlaceCaption(TGPGraphics* g, const Strin
       case blNone: break;
     }
   }
-  if (!VerticalText) {
-    box = BuildRectF(x + hs + 4, oy, Width - 2 * hs - 8, th);
-    if (hasPicture && layout == blPictureLeft) box = BuildRectF(ox, oy, Width - hs - 8 - (ox - x), th);
+  if (!verticalText) {
+    box = BuildRectF(x + hs + 4, oy, width - 2 * hs - 8, th);
+    if (hasPicture && layout == blPictureLeft) box = BuildRectF(ox, oy, width - hs - 8 - (ox - x), th);
     if (hasPicture && layout == blPictureRight) {
-      box = BuildRectF(x + hs + 4, oy, static_cast<float>(Width - pw - spacing - 8 - (ox - x) - hs), th);
+      box = BuildRectF(x + hs + 4, oy, static_cast<float>(width - pw - spacing - 8 - (ox - x) - hs), th);
     }
   }
   return {box, ox, oy, tw, th};
 }
 
 int TGDIPButton::DrawPicture(TGPGraphics* g, TVadGDIPPicture& picture, const TCaptionPlace& place, int x, int y,
-                             int Width, int Height, int hs, bool Down, bool hasCaption, TGDIPButtonLayout layout,
+                             int width, int height, int hs, bool down, bool hasCaption, TGDIPButtonLayout layout,
                              int pw, int ph) {
-  int px = FPictureAlignment == taLeftJustify ? hs + 4
-           : FPictureAlignment == taRightJustify ? Width - hs - pw - 4
-                                                 : (Width - pw) / 2;
-  int py = (Height - ph) / 2;
-  if (Down) px += FShiftDown, py += FShiftDown;
+  int px = FPictureAlignment == taLeftJustify    ? hs + 4
+           : FPictureAlignment == taRightJustify ? width - hs - pw - 4
+                                                 : (width - pw) / 2;
+  int py = (height - ph) / 2;
+  if (down) px += FShiftDown, py += FShiftDown;
   int left = x + px, top = y + py;
   const float ox = place.OriginX, oy = place.OriginY, tw = place.TextWidth, th = place.TextHeight;
   auto round = [](double v) { return static_cast<int>(std::lround(v)); };
@@ -374,7 +375,7 @@ int TGDIPButton::DrawPicture(TGPGraphics* g, TVadGDIPPicture& picture, const TCa
     if (FPictureAlignment == taCenter) left = round(ox - (ox + pw - x) / 2);
   } else if (hasCaption && layout == blPictureRight) {
     if (FPictureAlignment == taLeftJustify) left = round(ox + tw + FSpacing);
-    if (FPictureAlignment == taCenter) left = round((Width - (ox + tw) - pw) / 2 + ox + tw);
+    if (FPictureAlignment == taCenter) left = round((width - (ox + tw) - pw) / 2 + ox + tw);
   } else if (hasCaption && layout == blPictureBottom) {
     top = round(oy + th + FSpacing);
   } else if (hasCaption && layout == blPictureTop) {
@@ -384,11 +385,11 @@ int TGDIPButton::DrawPicture(TGPGraphics* g, TVadGDIPPicture& picture, const TCa
   return left;
 }
 
-void TGDIPButton::DrawCaption(TGPGraphics* g, const String& Caption, const TGPRectF& box, TColor TextColor) {
+void TGDIPButton::DrawCaption(TGPGraphics* g, const String& caption, const TGPRectF& box, TColor textColor) {
   auto font = GdipFont(*FFont);
   auto format = CaptionFormat();
-  TGPSolidBrush brush(Opaque(TextColor));
-  g->DrawString(Caption, -1, font.get(), box, format.get(), &brush);
+  TGPSolidBrush brush(Opaque(textColor));
+  g->DrawString(caption, -1, font.get(), box, format.get(), &brush);
 }
 
 // TGDIPStatus.
@@ -416,8 +417,8 @@ void TGDIPStatus::SetGlow(bool v) {
   Changed();
 }
 
-void TGDIPStatus::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGDIPStatus*>(&Source);
+void TGDIPStatus::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGDIPStatus*>(&aSource);
   if (!source) return;
   FFill->Assign(*source->FFill);
   FFont->Assign(*source->FFont);
@@ -426,18 +427,19 @@ void TGDIPStatus::Assign(const TPersistent& Source) {
   Changed();
 }
 
-TGPRectF TGDIPStatus::MeasureCaption(TGPGraphics* g, const String& Caption) const {
+TGPRectF TGDIPStatus::MeasureCaption(TGPGraphics* g, const String& caption) const {
   auto font = GdipFont(*FFont);
   TGPRectF bounds{};
-  g->MeasureString(Caption, -1, font.get(), BuildRectF(0, 0, 10000, 10000), bounds);
+  g->MeasureString(caption, -1, font.get(), BuildRectF(0, 0, 10000, 10000), bounds);
   return bounds;
 }
 
-void TGDIPStatus::CalculateSize(TGPGraphics* g, const String& Caption) {
-  if (Caption.empty() || !g) return;
-  const TGPRectF bounds = MeasureCaption(g, Caption);
+void TGDIPStatus::CalculateSize(TGPGraphics* g, const String& caption) {
+  if (caption.empty() || !g) return;
+  const TGPRectF bounds = MeasureCaption(g, caption);
   FHeight = bounds.Height == 0 ? 4 : static_cast<int>(std::lround(bounds.Height + 4));
-  FWidth = bounds.Width == 0 ? std::max(FHeight, 4) : std::max(FHeight, static_cast<int>(std::lround(bounds.Width + 4)));
+  FWidth =
+      bounds.Width == 0 ? std::max(FHeight, 4) : std::max(FHeight, static_cast<int>(std::lround(bounds.Width + 4)));
   FWidth += 2 * FSpacing;
   TVadGDIPPicture* picture = FFill->Picture();
   if (picture->Empty()) return;
@@ -447,19 +449,19 @@ void TGDIPStatus::CalculateSize(TGPGraphics* g, const String& Caption) {
   FHeight = std::max(FHeight, custom ? FFill->PictureHeight() : picture->Height());
 }
 
-void TGDIPStatus::Draw(TGPGraphics* g, int x, int y, int Width, int Height, bool AutoSize, const String& Caption) {
+void TGDIPStatus::Draw(TGPGraphics* g, int x, int y, int width, int height, bool autoSize, const String& caption) {
   if (!g) return;
-  if (AutoSize) Width = FWidth, Height = FHeight;
-  const TGPRectF text = MeasureCaption(g, Caption);
+  if (autoSize) width = FWidth, height = FHeight;
+  const TGPRectF text = MeasureCaption(g, caption);
   const float hb = FFill->BorderColor() != clNone ? FFill->BorderWidth() / 2.0f : 0.0f;
   FFill->BeginUpdate();
-  FFill->SetRounding(static_cast<int>(std::lround((Height - 2 * hb) / 2)));
-  FFill->Fill(g, BuildRectF(x, y, Width - 2 * hb, Height - 2 * hb));
+  FFill->SetRounding(static_cast<int>(std::lround((height - 2 * hb) / 2)));
+  FFill->Fill(g, BuildRectF(x, y, width - 2 * hb, height - 2 * hb));
   FFill->EndUpdate();
   auto font = GdipFont(*FFont);
   TGPSolidBrush brush(ColorToARGB(255, FFont->Color()));
-  g->DrawString(Caption, -1, font.get(),
-                BuildPointF(x + FSpacing + (Width - 2 * FSpacing - text.Width) / 2, y + (Height - text.Height) / 2),
+  g->DrawString(caption, -1, font.get(),
+                BuildPointF(x + FSpacing + (width - 2 * FSpacing - text.Width) / 2, y + (height - text.Height) / 2),
                 &brush);
   if (!FGlow) return;
   TGDIPFill glow;
@@ -470,7 +472,7 @@ void TGDIPStatus::Draw(TGPGraphics* g, int x, int y, int Width, int Height, bool
   glow.SetOpacityTo(30);
   glow.SetRoundingType(rtTop);
   glow.SetRounding(FFill->Rounding());
-  glow.Fill(g, BuildRectF(x, y, Width - 2 * hb, (Height - 2 * hb) / 2));
+  glow.Fill(g, BuildRectF(x, y, width - 2 * hb, (height - 2 * hb) / 2));
 }
 
 KES_PUBLISHED_CPP(TGDIPButton) {
@@ -489,11 +491,9 @@ KES_PUBLISHED_CPP(TGDIPButton) {
   b.Property(u"OnFontChange", &TGDIPButton::OnFontChange, &TGDIPButton::OnFontChange);
   b.Property(u"FocusColor", &TGDIPButton::FocusColor, &TGDIPButton::SetFocusColor).Default(clBlack);
   b.Property(u"SimpleLayout", &TGDIPButton::SimpleLayout, &TGDIPButton::SetSimpleLayout).Default(0);
-  b.Property(u"SimpleLayoutBorder", &TGDIPButton::SimpleLayoutBorder, &TGDIPButton::SetSimpleLayoutBorder)
-      .Default(0);
+  b.Property(u"SimpleLayoutBorder", &TGDIPButton::SimpleLayoutBorder, &TGDIPButton::SetSimpleLayoutBorder).Default(0);
   b.Property(u"ImageIndex", &TGDIPButton::ImageIndex, &TGDIPButton::SetImageIndex).Default(-1);
-  b.Property(u"DisabledImageIndex", &TGDIPButton::DisabledImageIndex, &TGDIPButton::SetDisabledImageIndex)
-      .Default(-1);
+  b.Property(u"DisabledImageIndex", &TGDIPButton::DisabledImageIndex, &TGDIPButton::SetDisabledImageIndex).Default(-1);
   b.Property(u"PictureName", &TGDIPButton::PictureName, &TGDIPButton::SetPictureName);
   b.Property(u"DisabledPictureName", &TGDIPButton::DisabledPictureName, &TGDIPButton::SetDisabledPictureName);
   b.Property(u"Rounding", &TGDIPButton::Rounding, &TGDIPButton::SetRounding).Default(8);

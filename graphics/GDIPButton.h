@@ -18,24 +18,26 @@ class TGDIPButton : public TPersistent {
   KES_CLASS(TGDIPButton, TPersistent)
 
  public:
-  using TFontStoredEvent = std::function<void(TPersistent* Sender, bool& IsStored)>;
+  using TFontStoredEvent = std::function<void(TPersistent* sender, bool& isStored)>;
 
   TGDIPButton();
   ~TGDIPButton() override;
   TGDIPButton(const TGDIPButton&) = delete;
   TGDIPButton& operator=(const TGDIPButton&) = delete;
 
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   virtual void Changed();
   void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate() { if (FUpdateCount > 0) --FUpdateCount; }
+  void EndUpdate() {
+    if (FUpdateCount > 0) --FUpdateCount;
+  }
   // Drops the picture store or image list when it is being removed.
-  void DoNotification(TComponent* AOwner, TComponent* AComponent, TOperation AOperation);
+  void DoNotification(TComponent* owner, TComponent* component, TOperation operation);
 
-  void Draw(TGPGraphics* g, const String& Caption, int x, int y, int Width, int Height, int VerticalSpacing,
-            int HorizontalSpacing, TColor Color, TColor ColorDown, TColor BevelColor, TColor TextColor, bool Shadow,
-            bool Down, bool Bevel, bool VerticalText, bool RightToLeft, TFillRoundingType RoundingType,
-            TVadGDIPPicture* APicture, int TextW, int TextH, bool WW, int AImageIndex, const String& APictureName);
+  void Draw(TGPGraphics* g, const String& caption, int x, int y, int width, int height, int verticalSpacing,
+            int horizontalSpacing, TColor color, TColor colorDown, TColor bevelColor, TColor textColor, bool shadow,
+            bool down, bool bevel, bool verticalText, bool rightToLeft, TFillRoundingType roundingType,
+            TVadGDIPPicture* picture, int textW, int textH, bool ww, int imageIndex, const String& pictureName);
 
   int GlowPercentage() const { return FGlowPercentage; }
   void SetGlowPercentage(int v) { Store(FGlowPercentage, v); }
@@ -90,23 +92,23 @@ class TGDIPButton : public TPersistent {
     field = value;
     Changed();
   }
-  std::unique_ptr<TVadGDIPPicture> PictureFor(TVadGDIPPicture* APicture, int AImageIndex,
-                                              const String& APictureName) const;
+  std::unique_ptr<TVadGDIPPicture> PictureFor(TVadGDIPPicture* picture, int imageIndex,
+                                              const String& pictureName) const;
   struct TCaptionPlace {
     TGPRectF Box;
     float OriginX, OriginY, TextWidth, TextHeight;
   };
   std::unique_ptr<TGPStringFormat> CaptionFormat() const;
-  TCaptionPlace PlaceCaption(TGPGraphics* g, const String& Caption, int x, int y, int Width, int Height, int hs,
-                             int vs, bool Down, bool VerticalText, int TextW, int TextH, TGDIPButtonLayout layout,
-                             double pw, double ph, bool hasPicture);
+  TCaptionPlace PlaceCaption(TGPGraphics* g, const String& caption, int x, int y, int width, int height, int hs, int vs,
+                             bool down, bool verticalText, int textW, int textH, TGDIPButtonLayout layout, double pw,
+                             double ph, bool hasPicture);
   // Returns the picture's left edge.
-  int DrawPicture(TGPGraphics* g, TVadGDIPPicture& picture, const TCaptionPlace& place, int x, int y, int Width,
-                  int Height, int hs, bool Down, bool hasCaption, TGDIPButtonLayout layout, int pw, int ph);
-  void DrawCaption(TGPGraphics* g, const String& Caption, const TGPRectF& box, TColor TextColor);
-  void DrawShadow(TGPGraphics* g, int x, int y, int Width, int Height, int vs, int hs, TFillRoundingType RoundingType);
-  void DrawFace(TGPGraphics* g, int x, int y, int Width, int Height, int vs, int hs, TColor face, TColor BevelColor,
-                bool Bevel, TFillRoundingType RoundingType);
+  int DrawPicture(TGPGraphics* g, TVadGDIPPicture& picture, const TCaptionPlace& place, int x, int y, int width,
+                  int height, int hs, bool down, bool hasCaption, TGDIPButtonLayout layout, int pw, int ph);
+  void DrawCaption(TGPGraphics* g, const String& caption, const TGPRectF& box, TColor textColor);
+  void DrawShadow(TGPGraphics* g, int x, int y, int width, int height, int vs, int hs, TFillRoundingType roundingType);
+  void DrawFace(TGPGraphics* g, int x, int y, int width, int height, int vs, int hs, TColor face, TColor bevelColor,
+                bool bevel, TFillRoundingType roundingType);
 
   int FUpdateCount = 0;
   std::unique_ptr<TFont> FFont;
@@ -140,10 +142,10 @@ class TGDIPStatus : public TPersistent {
   TGDIPStatus(const TGDIPStatus&) = delete;
   TGDIPStatus& operator=(const TGDIPStatus&) = delete;
 
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // Keeps the previous size for an empty caption.
-  void CalculateSize(TGPGraphics* g, const String& Caption);
-  void Draw(TGPGraphics* g, int x, int y, int Width, int Height, bool AutoSize, const String& Caption);
+  void CalculateSize(TGPGraphics* g, const String& caption);
+  void Draw(TGPGraphics* g, int x, int y, int width, int height, bool autoSize, const String& caption);
   int GetWidth() const { return FWidth; }
   int GetHeight() const { return FHeight; }
 
@@ -159,7 +161,7 @@ class TGDIPStatus : public TPersistent {
 
  private:
   void Changed();
-  TGPRectF MeasureCaption(TGPGraphics* g, const String& Caption) const;
+  TGPRectF MeasureCaption(TGPGraphics* g, const String& caption) const;
 
   std::unique_ptr<TGDIPFill> FFill;
   std::unique_ptr<TFont> FFont;
@@ -171,11 +173,11 @@ class TGDIPStatus : public TPersistent {
 };
 
 // The colour resolved to RGB with Amount added to each channel, clamped to 0..255.
-TColor LightenColor(TColor Color, int Amount);
+TColor LightenColor(TColor color, int amount);
 // HSV with V in 0..255; conversion errors are raised as EColorError.
-void ColorToHSV(TColor Color, double& H, double& S, double& V);
-TColor HSVToColor(double H, double S, double V);
-std::unique_ptr<TGPGraphicsPath> CreateGlossUpperPath(int L, int T, int R, int B, int Radius, int Depth);
-std::unique_ptr<TGPGraphicsPath> CreateGlossLowerPath(int L, int T, int R, int B, int Radius, int Depth);
-std::unique_ptr<TGPGraphicsPath> CreateBevelRingPath(const TGPRectF& Rect, int Radius, TFillRoundingType RoundingType,
-                                                     int Inset);
+void ColorToHSV(TColor color, double& h, double& s, double& v);
+TColor HSVToColor(double h, double s, double v);
+std::unique_ptr<TGPGraphicsPath> CreateGlossUpperPath(int l, int t, int r, int b, int radius, int depth);
+std::unique_ptr<TGPGraphicsPath> CreateGlossLowerPath(int l, int t, int r, int b, int radius, int depth);
+std::unique_ptr<TGPGraphicsPath> CreateBevelRingPath(const TGPRectF& rect, int radius, TFillRoundingType roundingType,
+                                                     int inset);

@@ -16,24 +16,33 @@ KES_ENUM(HatchStyle, u"HatchStyleHorizontal", u"HatchStyleVertical", u"HatchStyl
          u"HatchStyleBackwardDiagonal", u"HatchStyleCross", u"HatchStyleDiagonalCross", u"HatchStyle05Percent",
          u"HatchStyle10Percent", u"HatchStyle20Percent", u"HatchStyle25Percent", u"HatchStyle30Percent",
          u"HatchStyle40Percent", u"HatchStyle50Percent", u"HatchStyle60Percent", u"HatchStyle70Percent",
-         u"HatchStyle75Percent", u"HatchStyle80Percent", u"HatchStyle90Percent",
-         u"HatchStyleLightDownwardDiagonal", u"HatchStyleLightUpwardDiagonal", u"HatchStyleDarkDownwardDiagonal",
-         u"HatchStyleDarkUpwardDiagonal", u"HatchStyleWideDownwardDiagonal", u"HatchStyleWideUpwardDiagonal",
-         u"HatchStyleLightVertical", u"HatchStyleLightHorizontal", u"HatchStyleNarrowVertical",
-         u"HatchStyleNarrowHorizontal", u"HatchStyleDarkVertical", u"HatchStyleDarkHorizontal",
-         u"HatchStyleDashedDownwardDiagonal", u"HatchStyleDashedUpwardDiagonal", u"HatchStyleDashedHorizontal",
-         u"HatchStyleDashedVertical", u"HatchStyleSmallConfetti", u"HatchStyleLargeConfetti",
-         u"HatchStyleZigZag", u"HatchStyleWave", u"HatchStyleDiagonalBrick", u"HatchStyleHorizontalBrick",
-         u"HatchStyleWeave", u"HatchStylePlaid", u"HatchStyleDivot", u"HatchStyleDottedGrid",
-         u"HatchStyleDottedDiamond", u"HatchStyleShingle", u"HatchStyleTrellis", u"HatchStyleSphere",
-         u"HatchStyleSmallGrid", u"HatchStyleSmallCheckerBoard", u"HatchStyleLargeCheckerBoard",
-         u"HatchStyleOutlinedDiamond", u"HatchStyleSolidDiamond")
+         u"HatchStyle75Percent", u"HatchStyle80Percent", u"HatchStyle90Percent", u"HatchStyleLightDownwardDiagonal",
+         u"HatchStyleLightUpwardDiagonal", u"HatchStyleDarkDownwardDiagonal", u"HatchStyleDarkUpwardDiagonal",
+         u"HatchStyleWideDownwardDiagonal", u"HatchStyleWideUpwardDiagonal", u"HatchStyleLightVertical",
+         u"HatchStyleLightHorizontal", u"HatchStyleNarrowVertical", u"HatchStyleNarrowHorizontal",
+         u"HatchStyleDarkVertical", u"HatchStyleDarkHorizontal", u"HatchStyleDashedDownwardDiagonal",
+         u"HatchStyleDashedUpwardDiagonal", u"HatchStyleDashedHorizontal", u"HatchStyleDashedVertical",
+         u"HatchStyleSmallConfetti", u"HatchStyleLargeConfetti", u"HatchStyleZigZag", u"HatchStyleWave",
+         u"HatchStyleDiagonalBrick", u"HatchStyleHorizontalBrick", u"HatchStyleWeave", u"HatchStylePlaid",
+         u"HatchStyleDivot", u"HatchStyleDottedGrid", u"HatchStyleDottedDiamond", u"HatchStyleShingle",
+         u"HatchStyleTrellis", u"HatchStyleSphere", u"HatchStyleSmallGrid", u"HatchStyleSmallCheckerBoard",
+         u"HatchStyleLargeCheckerBoard", u"HatchStyleOutlinedDiamond", u"HatchStyleSolidDiamond")
 
 enum TFillRoundingType : uint8_t { rtNone, rtTop, rtBottom, rtBoth, rtLeft, rtRight };
 KES_ENUM(TFillRoundingType, u"rtNone", u"rtTop", u"rtBottom", u"rtBoth", u"rtLeft", u"rtRight")
 enum TFillPicturePosition : uint8_t {
-  ppTopLeft, ppTopCenter, ppTopRight, ppBottomLeft, ppBottomCenter, ppBottomRight, ppTiled, ppStretched,
-  ppCenterLeft, ppCenterCenter, ppCenterRight, ppCustom
+  ppTopLeft,
+  ppTopCenter,
+  ppTopRight,
+  ppBottomLeft,
+  ppBottomCenter,
+  ppBottomRight,
+  ppTiled,
+  ppStretched,
+  ppCenterLeft,
+  ppCenterCenter,
+  ppCenterRight,
+  ppCustom
 };
 KES_ENUM(TFillPicturePosition, u"ppTopLeft", u"ppTopCenter", u"ppTopRight", u"ppBottomLeft", u"ppBottomCenter",
          u"ppBottomRight", u"ppTiled", u"ppStretched", u"ppCenterLeft", u"ppCenterCenter", u"ppCenterRight",
@@ -61,24 +70,24 @@ class TGDIPFill : public TPersistent {
   TGDIPFill& operator=(const TGDIPFill&) = delete;
 
   // From another fill: every published property but OnChange; other sources are ignored.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
 
   // An opacity argument of 255 takes the property's value. Returns the
   // rectangle left after the shadow.
-  TGPRectF Fill(TGPGraphics* Graphics, TGPRectF R, Byte ABorderOpacity = 255, Byte AOpacity = 255,
-                Byte AOpacityTo = 255, Byte AOpacityMirror = 255, Byte AOpacityMirrorTo = 255);
-  void DrawGradientBackGround(TGPGraphics* Graphics, const TGPRectF& R, bool Mirror, Byte oc, Byte octo,
-                              Byte ocmr, Byte ocmrto);
-  void DrawGlow(TGPGraphics* Graphics, const TGPRectF& R);
+  TGPRectF Fill(TGPGraphics* graphics, TGPRectF r, Byte borderOpacity = 255, Byte opacity = 255, Byte opacityTo = 255,
+                Byte opacityMirror = 255, Byte opacityMirrorTo = 255);
+  void DrawGradientBackGround(TGPGraphics* graphics, const TGPRectF& r, bool mirror, Byte oc, Byte octo, Byte ocmr,
+                              Byte ocmrto);
+  void DrawGlow(TGPGraphics* graphics, const TGPRectF& r);
 
-  void SaveToFile(const String& FileName, const String& Section);
-  void SaveToFile(TCustomIniFile& ini, const String& Section);
+  void SaveToFile(const String& fileName, const String& section);
+  void SaveToFile(TCustomIniFile& ini, const String& section);
   // Reads what SaveToFile wrote. Bad hex text raises EConvertError "No Hex-Number" after the
   // numbers are read; an enumeration outside its range keeps the current value.
-  void LoadFromFile(const String& FileName, const String& Section);
-  void LoadFromFile(TCustomIniFile& ini, const String& Section);
+  void LoadFromFile(const String& fileName, const String& section);
+  void LoadFromFile(TCustomIniFile& ini, const String& section);
   void SaveToClipBoard();
   void LoadFromClipBoard();
 
@@ -182,13 +191,13 @@ class TGDIPFill : public TPersistent {
     field = value;
     Changed();
   }
-  void DrawShadow(TGPGraphics* Graphics, TGPRectF& R);
-  void DrawBody(TGPGraphics* Graphics, const TGPRectF& R, Byte oc, Byte octo, Byte ocmr, Byte ocmrto);
-  void DrawBackGroundPicture(TGPGraphics* Graphics, const TGPRectF& R, bool Clipped);
-  void DrawPicture(TGPGraphics* Graphics, const TGPRectF& R);
-  void DrawBorder(TGPGraphics* Graphics, const TGPRectF& R, Byte borderOpacity);
-  void DrawFocus(TGPGraphics* Graphics, Byte opacity);
-  void ReadPictureHex(TCustomIniFile& ini, const String& Section, const String& Key, TVadGDIPPicture& picture);
+  void DrawShadow(TGPGraphics* graphics, TGPRectF& r);
+  void DrawBody(TGPGraphics* graphics, const TGPRectF& r, Byte oc, Byte octo, Byte ocmr, Byte ocmrto);
+  void DrawBackGroundPicture(TGPGraphics* graphics, const TGPRectF& r, bool clipped);
+  void DrawPicture(TGPGraphics* graphics, const TGPRectF& r);
+  void DrawBorder(TGPGraphics* graphics, const TGPRectF& r, Byte borderOpacity);
+  void DrawFocus(TGPGraphics* graphics, Byte opacity);
+  void ReadPictureHex(TCustomIniFile& ini, const String& section, const String& key, TVadGDIPPicture& picture);
 
   int FUpdateCount = 0;
   TColor FColor = clSilver;
@@ -241,7 +250,7 @@ class TSaver : public TComponent {
   KES_CLASS(TSaver, TComponent)
 
  public:
-  explicit TSaver(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TSaver(TComponent* owner) : TComponent(owner) {}
   TPersistent* SaveObject() const { return FSaveObject; }
   void SetSaveObject(TPersistent* value) { FSaveObject = value; }
 
@@ -250,25 +259,25 @@ class TSaver : public TComponent {
 };
 
 // A new closed path in the alternate fill mode; the caller owns it.
-std::unique_ptr<TGPGraphicsPath> CreateRoundRectPath(const TGPRectF& R, int Radius, TFillRoundingType RoundingType,
-                                                     bool Unused = false);
-void AddRoundRectToPath(TFillRoundingType RoundingType, TGPGraphicsPath& Path, double r, double d, double Height,
-                        double Width, double Y, double X);
-void PaintFillGlow(TGPGraphics* Graphics, const TGPRectF& R, TColor Color, TColor ColorTo, Byte Opacity,
-                   Byte OpacityTo, bool Upper, int Rounding, TFillRoundingType RoundingType);
-void DrawFillPicture(TGPGraphics* Graphics, bool AspectRatio, TPictureMode AspectMode, TVadGDIPPicture* Picture,
-                     TFillPicturePosition Position, int Width, int Height, TRect Rect, int Left, int Top);
-void FitAspectRect(double& W, double& H, TPictureMode Mode, double BoxHeight, double BoxWidth,
-                   double PictureHeight, double PictureWidth);
-void SaveFillToStream(TStream& Stream, TGDIPFill* Fill);
-void LoadFillFromStream(TStream& Stream, TGDIPFill* Fill);
+std::unique_ptr<TGPGraphicsPath> CreateRoundRectPath(const TGPRectF& r, int radius, TFillRoundingType roundingType,
+                                                     bool unused = false);
+void AddRoundRectToPath(TFillRoundingType roundingType, TGPGraphicsPath& path, double r, double d, double height,
+                        double width, double y, double x);
+void PaintFillGlow(TGPGraphics* graphics, const TGPRectF& r, TColor color, TColor colorTo, Byte opacity, Byte opacityTo,
+                   bool upper, int rounding, TFillRoundingType roundingType);
+void DrawFillPicture(TGPGraphics* graphics, bool aspectRatio, TPictureMode aspectMode, TVadGDIPPicture* picture,
+                     TFillPicturePosition position, int width, int height, TRect rect, int left, int top);
+void FitAspectRect(double& w, double& h, TPictureMode mode, double boxHeight, double boxWidth, double pictureHeight,
+                   double pictureWidth);
+void SaveFillToStream(TStream& stream, TGDIPFill* fill);
+void LoadFillFromStream(TStream& stream, TGDIPFill* fill);
 // Every byte from position 0 as two upper-case hex digits.
-String StreamToHex(TStream& Stream);
+String StreamToHex(TStream& stream);
 // Clears the stream and writes a byte per pair (an odd last character is ignored).
-void HexToStream(const String& Hex, TStream& Stream);
+void HexToStream(const String& hex, TStream& stream);
 // EConvertError "No Hex-Number" for anything but 0-9, A-F in any case.
-Byte HexPairToByte(const String& Pair);
-void CopyFillToClipboard(TGDIPFill* Fill);
-void LoadFillFromClipboard(TGDIPFill* Fill);
+Byte HexPairToByte(const String& pair);
+void CopyFillToClipboard(TGDIPFill* fill);
+void LoadFillFromClipboard(TGDIPFill* fill);
 // The clipboard format "GDI+ Fill".
 UINT FillClipboardFormat();

@@ -42,43 +42,43 @@ int HexValue(char16_t c) {
 
 }  // namespace
 
-String StreamToHex(TStream& Stream) {
-  Stream.SetPosition(0);
+String StreamToHex(TStream& stream) {
+  stream.SetPosition(0);
   String hex;
-  hex.reserve(static_cast<size_t>(Stream.Size()) * 2);
+  hex.reserve(static_cast<size_t>(stream.Size()) * 2);
   Byte byte = 0;
-  while (Stream.Read(&byte, 1) == 1) {
+  while (stream.Read(&byte, 1) == 1) {
     hex += kHexDigits[byte >> 4];
     hex += kHexDigits[byte & 0x0F];
   }
   return hex;
 }
 
-Byte HexPairToByte(const String& Pair) {
-  if (Pair.size() < 2) throw EConvertError(u"No Hex-Number");
-  return static_cast<Byte>(HexValue(Pair[0]) * 16 + HexValue(Pair[1]));
+Byte HexPairToByte(const String& pair) {
+  if (pair.size() < 2) throw EConvertError(u"No Hex-Number");
+  return static_cast<Byte>(HexValue(pair[0]) * 16 + HexValue(pair[1]));
 }
 
-void HexToStream(const String& Hex, TStream& Stream) {
-  Stream.SetSize(0);
-  Stream.SetPosition(0);
-  for (size_t i = 0; i + 1 < Hex.size(); i += 2) {
-    Byte byte = HexPairToByte(Hex.substr(i, 2));
-    Stream.WriteBuffer(&byte, 1);
+void HexToStream(const String& hex, TStream& stream) {
+  stream.SetSize(0);
+  stream.SetPosition(0);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    Byte byte = HexPairToByte(hex.substr(i, 2));
+    stream.WriteBuffer(&byte, 1);
   }
 }
 
-void TGDIPFill::SaveToFile(const String& FileName, const String& Section) {
-  TIniFile ini(FileName);
-  SaveToFile(ini, Section);
+void TGDIPFill::SaveToFile(const String& fileName, const String& section) {
+  TIniFile ini(fileName);
+  SaveToFile(ini, section);
 }
 
-void TGDIPFill::LoadFromFile(const String& FileName, const String& Section) {
-  TIniFile ini(FileName);
-  LoadFromFile(ini, Section);
+void TGDIPFill::LoadFromFile(const String& fileName, const String& section) {
+  TIniFile ini(fileName);
+  LoadFromFile(ini, section);
 }
 
-void TGDIPFill::SaveToFile(TCustomIniFile& ini, const String& Section) {
+void TGDIPFill::SaveToFile(TCustomIniFile& ini, const String& section) {
   const std::pair<const char16_t*, int32_t> numbers[] = {
       {u"Color", FColor},
       {u"ColorTo", FColorTo},
@@ -114,18 +114,18 @@ void TGDIPFill::SaveToFile(TCustomIniFile& ini, const String& Section) {
       {u"GlowGradientColor", FGlowGradientColor},
       {u"GlowRadialColor", FGlowRadialColor},
   };
-  for (const auto& [key, value] : numbers) ini.WriteInteger(Section, key, value);
+  for (const auto& [key, value] : numbers) ini.WriteInteger(section, key, value);
   const String picture = PictureHex(*FPicture);
-  ini.WriteString(Section, u"Picture", picture);
-  ini.WriteInteger(Section, kPictureHexSizeKey, static_cast<int32_t>(picture.size()));
+  ini.WriteString(section, u"Picture", picture);
+  ini.WriteInteger(section, kPictureHexSizeKey, static_cast<int32_t>(picture.size()));
   const String background = PictureHex(*FBackGroundPicture);
-  ini.WriteString(Section, u"BackgroundPicture", background);
-  ini.WriteInteger(Section, u"BackgroundPictureSize", static_cast<int32_t>(background.size()));
+  ini.WriteString(section, u"BackgroundPicture", background);
+  ini.WriteInteger(section, u"BackgroundPictureSize", static_cast<int32_t>(background.size()));
 }
 
-void TGDIPFill::LoadFromFile(TCustomIniFile& ini, const String& Section) {
+void TGDIPFill::LoadFromFile(TCustomIniFile& ini, const String& section) {
   TGDIPFill& f = *this;
-  const String& s = Section;
+  const String& s = section;
   ReadNumber(ini, s, u"Color", FColor, &TGDIPFill::SetColor, f);
   ReadNumber(ini, s, u"ColorTo", FColorTo, &TGDIPFill::SetColorTo, f);
   ReadNumber(ini, s, u"ColorMirror", FColorMirror, &TGDIPFill::SetColorMirror, f);
@@ -162,15 +162,15 @@ void TGDIPFill::LoadFromFile(TCustomIniFile& ini, const String& Section) {
   ReadRanged(ini, s, u"Glow", FGlow, gmRadialGradient, &TGDIPFill::SetGlow, f);
   ReadNumber(ini, s, u"GlowGradientColor", FGlowGradientColor, &TGDIPFill::SetGlowGradientColor, f);
   ReadNumber(ini, s, u"GlowRadialColor", FGlowRadialColor, &TGDIPFill::SetGlowRadialColor, f);
-  ReadPictureHex(ini, Section, u"Picture", *FPicture);
-  ReadPictureHex(ini, Section, u"BackgroundPicture", *FBackGroundPicture);
+  ReadPictureHex(ini, section, u"Picture", *FPicture);
+  ReadPictureHex(ini, section, u"BackgroundPicture", *FBackGroundPicture);
   Changed();
 }
 
 // The hex text is read at its real length; the stored length is never trusted to size anything.
-void TGDIPFill::ReadPictureHex(TCustomIniFile& ini, const String& Section, const String& Key,
+void TGDIPFill::ReadPictureHex(TCustomIniFile& ini, const String& section, const String& key,
                                TVadGDIPPicture& picture) {
-  const String hex = ini.ReadString(Section, Key, u"");
+  const String hex = ini.ReadString(section, key, u"");
   if (hex.empty()) return;
   TMemoryStream stream;
   HexToStream(hex, stream);
@@ -178,19 +178,19 @@ void TGDIPFill::ReadPictureHex(TCustomIniFile& ini, const String& Section, const
   picture.LoadFromStream(stream);
 }
 
-void SaveFillToStream(TStream& Stream, TGDIPFill* Fill) {
-  if (!Fill) throw Exception(u"Assertion failure");
+void SaveFillToStream(TStream& stream, TGDIPFill* fill) {
+  if (!fill) throw Exception(u"Assertion failure");
   TSaver saver(nullptr);
-  saver.SetSaveObject(Fill);
-  TWriter writer(Stream);
+  saver.SetSaveObject(fill);
+  TWriter writer(stream);
   writer.WriteRootComponent(saver);
 }
 
-void LoadFillFromStream(TStream& Stream, TGDIPFill* Fill) {
-  if (!Fill) throw Exception(u"Assertion failure");
+void LoadFillFromStream(TStream& stream, TGDIPFill* fill) {
+  if (!fill) throw Exception(u"Assertion failure");
   TSaver saver(nullptr);
-  saver.SetSaveObject(Fill);
-  TReader reader(Stream);
+  saver.SetSaveObject(fill);
+  TReader reader(stream);
   reader.ReadRootComponent(&saver);
 }
 
@@ -199,9 +199,9 @@ UINT FillClipboardFormat() {
   return format;
 }
 
-void CopyFillToClipboard(TGDIPFill* Fill) {
+void CopyFillToClipboard(TGDIPFill* fill) {
   TMemoryStream stream;
-  SaveFillToStream(stream, Fill);
+  SaveFillToStream(stream, fill);
   HANDLE block = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(stream.Size()));
   if (!block) return;
   void* bytes = GlobalLock(block);
@@ -216,7 +216,7 @@ void CopyFillToClipboard(TGDIPFill* Fill) {
   CloseClipboard();
 }
 
-void LoadFillFromClipboard(TGDIPFill* Fill) {
+void LoadFillFromClipboard(TGDIPFill* fill) {
   if (!OpenClipboard(nullptr)) return;
   TScopeExit closeClipboard([] { CloseClipboard(); });
   HANDLE block = GetClipboardData(FillClipboardFormat());
@@ -226,7 +226,7 @@ void LoadFillFromClipboard(TGDIPFill* Fill) {
   stream.WriteBuffer(bytes, static_cast<int32_t>(GlobalSize(block)));
   GlobalUnlock(block);
   stream.SetPosition(0);
-  LoadFillFromStream(stream, Fill);
+  LoadFillFromStream(stream, fill);
 }
 
 void TGDIPFill::SaveToClipBoard() { CopyFillToClipboard(this); }

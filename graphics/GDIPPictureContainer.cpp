@@ -6,11 +6,11 @@
 
 namespace GDIPPictureContainer {
 
-TPictureItem::TPictureItem(TCollection* Collection)
-    : TNamedPictureItem(Collection), FPicture(std::make_unique<TVadGDIPPicture>()) {}
+TPictureItem::TPictureItem(TCollection* collection)
+    : TNamedPictureItem(collection), FPicture(std::make_unique<TVadGDIPPicture>()) {}
 
-TGDIPPictureContainer::TGDIPPictureContainer(TComponent* AOwner)
-    : TComponent(AOwner), FItems(std::make_unique<TPictureCollection>(this)) {}
+TGDIPPictureContainer::TGDIPPictureContainer(TComponent* owner)
+    : TComponent(owner), FItems(std::make_unique<TPictureCollection>(this)) {}
 
 TGDIPPictureContainer::~TGDIPPictureContainer() = default;
 
@@ -20,10 +20,10 @@ void TGDIPPictureContainer::SetItems(TPictureCollection* value) {
 
 TVadGDIPPicture* TGDIPPictureContainer::FindPicture(const String& s) const { return FItems->FindPicture(s); }
 
-void TGDIPPictureContainer::AddFromResource(const String& ResourceName, const String& PictureName) {
+void TGDIPPictureContainer::AddFromResource(const String& resourceName, const String& pictureName) {
   TPictureItem* item = FItems->Add();
-  item->Picture()->LoadFromResourceName(HInstance(), ResourceName);
-  item->SetName(PictureName);
+  item->Picture()->LoadFromResourceName(HInstance(), resourceName);
+  item->SetName(pictureName);
 }
 
 String TGDIPPictureContainer::Version() const { return VersionText(0x01000000); }

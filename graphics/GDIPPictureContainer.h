@@ -13,7 +13,7 @@ class TPictureItem : public TNamedPictureItem<TPictureItem> {
   KES_CLASS(TPictureItem, TCollectionItem)
 
  public:
-  explicit TPictureItem(TCollection* Collection);
+  explicit TPictureItem(TCollection* collection);
 
   TVadGDIPPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TVadGDIPPicture* value) { FPicture->Assign(value); }
@@ -26,20 +26,20 @@ class TPictureCollection : public TNamedPictureItems<TPictureItem> {
   KES_CLASS(TPictureCollection, TCollection)
 
  public:
-  explicit TPictureCollection(TComponent* AOwner) : TNamedPictureItems(AOwner) {}
+  explicit TPictureCollection(TComponent* owner) : TNamedPictureItems(owner) {}
 };
 
 class TGDIPPictureContainer : public TComponent {
   KES_CLASS(TGDIPPictureContainer, TComponent)
 
  public:
-  explicit TGDIPPictureContainer(TComponent* AOwner);
+  explicit TGDIPPictureContainer(TComponent* owner);
   ~TGDIPPictureContainer() override;
 
   virtual TVadGDIPPicture* FindPicture(const String& s) const;
   // Appends an item named PictureName whether or not this program has the
   // RCDATA resource ResourceName; a missing one leaves its picture empty.
-  void AddFromResource(const String& ResourceName, const String& PictureName);
+  void AddFromResource(const String& resourceName, const String& pictureName);
   TPictureCollection* Items() const { return FItems.get(); }
   // The container takes the collection as its own in place of the current one.
   void SetItems(TPictureCollection* value);

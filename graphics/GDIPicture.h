@@ -12,11 +12,11 @@ class TGDIPPicture : public TRawBytesPicture {
   ~TGDIPPicture() override;
 
   // Failures (a missing or unreadable file) leave the picture empty.
-  void LoadFromFile(const String& FileName) override;
+  void LoadFromFile(const String& fileName) override;
 
-  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
-  void DrawImage(TGPGraphics* Graphics, int X, int Y);
-  void DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H);
+  void Draw(TCanvas* canvas, const TRect& rect) override;
+  void DrawImage(TGPGraphics* graphics, int x, int y);
+  void DrawImageRect(TGPGraphics* graphics, int x, int y, int w, int h);
   String GetFileName() const { return FFileName; }
 
   TColor BackgroundColor() const { return FBackgroundColor; }
@@ -27,7 +27,7 @@ class TGDIPPicture : public TRawBytesPicture {
   void SetAngle(int32_t value) { FAngle = value; }
 
  private:
-  void DrawThroughGDIP(TCanvas* ACanvas, const TRect& Rect, TGPImage* image);
+  void DrawThroughGDIP(TCanvas* canvas, const TRect& rect, TGPImage* image);
 
   String FFileName;
   TColor FBackgroundColor = 0;

@@ -8,8 +8,7 @@ namespace {
 
 // A graphic control extension directly followed by an image descriptor.
 bool IsFrameMarker(const TBytes& bytes, size_t p) {
-  return bytes[p] == 0x21 && p + 9 < bytes.size() && bytes[p + 1] == 0xF9 && bytes[p + 2] == 4 &&
-         bytes[p + 8] == 0x2C;
+  return bytes[p] == 0x21 && p + 9 < bytes.size() && bytes[p + 1] == 0xF9 && bytes[p + 2] == 4 && bytes[p + 8] == 0x2C;
 }
 
 uint16_t WordAt(const TBytes& bytes, size_t p) {
@@ -76,8 +75,8 @@ void THTMLPicture::PrepareImage() {
   FHeight = static_cast<int32_t>(opened.Image->GetHeight());
 }
 
-void THTMLPicture::SetFrame(int Value) {
-  FFrame = Value;
+void THTMLPicture::SetFrame(int value) {
+  FFrame = value;
   if (FDatastream.Size() == 0) return;
   PrepareImage();
   if (OnFrameChange) OnFrameChange(this);
@@ -108,10 +107,10 @@ void THTMLPicture::TakeBytes(TStream& source) {
   PrepareImage();
 }
 
-void THTMLPicture::LoadFromFile(const String& FileName) {
+void THTMLPicture::LoadFromFile(const String& fileName) {
   TMemoryStream loaded;
   try {
-    if (ReadFileBytes(FileName, loaded)) {
+    if (ReadFileBytes(fileName, loaded)) {
       TakeBytes(loaded);
       Changed();
       return;
@@ -123,8 +122,8 @@ void THTMLPicture::LoadFromFile(const String& FileName) {
   FIsEmpty = true;
 }
 
-void THTMLPicture::LoadFromStream(TStream& Stream) {
-  TakeBytes(Stream);
+void THTMLPicture::LoadFromStream(TStream& stream) {
+  TakeBytes(stream);
   Changed();
 }
 
@@ -153,21 +152,21 @@ void THTMLPicture::LoadFromURL(const String& url) {
   }
 }
 
-void THTMLPicture::Assign(const TPersistent& Source) { Assign(&Source); }
+void THTMLPicture::Assign(const TPersistent& source) { Assign(&source); }
 
-void THTMLPicture::Assign(const TPersistent* Source) {
+void THTMLPicture::Assign(const TPersistent* source) {
   FIsEmpty = true;
   FFrameCount = -1;
   FNextCount = -1;
   FTimerCount = -1;
   SetFrame(1);
-  if (Source == nullptr) {
+  if (source == nullptr) {
     FDatastream.Clear();
     return;
   }
-  if (const auto* picture = dynamic_cast<const THTMLPicture*>(Source)) AssignFromPicture(*picture);
-  const TGraphic* graphic = dynamic_cast<const TGraphic*>(Source);
-  if (const auto* container = dynamic_cast<const TPicture*>(Source)) graphic = container->Graphic();
+  if (const auto* picture = dynamic_cast<const THTMLPicture*>(source)) AssignFromPicture(*picture);
+  const TGraphic* graphic = dynamic_cast<const TGraphic*>(source);
+  if (const auto* container = dynamic_cast<const TPicture*>(source)) graphic = container->Graphic();
   if (graphic == nullptr) return;
   TMemoryStream saved;
   graphic->SaveToStream(saved);
@@ -187,17 +186,17 @@ void THTMLPicture::AssignFromPicture(const THTMLPicture& source) {
   Changed();
 }
 
-void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (FIsEmpty || ACanvas == nullptr) return;
+void THTMLPicture::Draw(TCanvas* canvas, const TRect& rect) {
+  if (FIsEmpty || canvas == nullptr) return;
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   if (opened.Image->GetFormat() == ifBMP) {
     std::unique_ptr<TBitmap> bitmap = TransparentBitmapOf(FDatastream);
-    if (bitmap != nullptr) ACanvas->StretchDraw(Rect, bitmap.get());
+    if (bitmap != nullptr) canvas->StretchDraw(rect, bitmap.get());
     return;
   }
-  TGPGraphics graphics(ACanvas->Handle());
-  graphics.DrawImageRect(opened.Image.get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+  TGPGraphics graphics(canvas->Handle());
+  graphics.DrawImageRect(opened.Image.get(), rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
 }
 
 THTMLPictureCache::~THTMLPictureCache() { ClearPictures(); }
@@ -208,16 +207,16 @@ THTMLPicture* THTMLPictureCache::AddPicture() {
   return picture;
 }
 
-THTMLPicture* THTMLPictureCache::FindPicture(const String& ID) const {
+THTMLPicture* THTMLPictureCache::FindPicture(const String& id) const {
   for (int i = 0; i < Count(); ++i) {
-    if (GetPicture(i)->ID() == ID) return GetPicture(i);
+    if (GetPicture(i)->ID() == id) return GetPicture(i);
   }
   return nullptr;
 }
 
-THTMLPicture* THTMLPictureCache::GetPicture(int Index) const { return static_cast<THTMLPicture*>(Get(Index)); }
+THTMLPicture* THTMLPictureCache::GetPicture(int index) const { return static_cast<THTMLPicture*>(Get(index)); }
 
-void THTMLPictureCache::SetPicture(int Index, THTMLPicture* Value) { Put(Index, Value); }
+void THTMLPictureCache::SetPicture(int index, THTMLPicture* value) { Put(index, value); }
 
 void THTMLPictureCache::ClearPictures() {
   for (int i = 0; i < Count(); ++i) delete GetPicture(i);

@@ -10,28 +10,28 @@ class THTMLPicture : public TRawBytesPicture {
   KES_CLASS(THTMLPicture, TRawBytesPicture)
 
  public:
-  using TDownLoadProgressEvent = std::function<void(TPersistent* Sender, uint32_t dwSize, uint32_t dwTotSize)>;
-  using TDownLoadCancelEvent = std::function<void(TPersistent* Sender, bool& Cancel)>;
-  using TDownLoadErrorEvent = std::function<void(TPersistent* Sender, const String& err)>;
+  using TDownLoadProgressEvent = std::function<void(TPersistent* sender, uint32_t dwSize, uint32_t dwTotSize)>;
+  using TDownLoadCancelEvent = std::function<void(TPersistent* sender, bool& cancel)>;
+  using TDownLoadErrorEvent = std::function<void(TPersistent* sender, const String& err)>;
 
   THTMLPicture();
   ~THTMLPicture() override;
 
-  void Assign(const TPersistent& Source) override;
-  void Assign(const TPersistent* Source);  // nullptr clears the bytes
+  void Assign(const TPersistent& source) override;
+  void Assign(const TPersistent* source);  // nullptr clears the bytes
 
   int MaxWidth() const { return FWidth; }
   int MaxHeight() const { return FHeight; }
 
   // Failures leave the picture empty.
-  void LoadFromFile(const String& FileName) override;
+  void LoadFromFile(const String& fileName) override;
   using TRawBytesPicture::LoadFromStream;
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream& stream) override;
   // "RES://name" and "FILE://path" load at once; other addresses are only
   // remembered, and with Asynch start the download thread once.
   void LoadFromURL(const String& url) override;
 
-  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  void Draw(TCanvas* canvas, const TRect& rect) override;
 
   bool IsGIF() const;
   // The number of frames of a GIF (counted once per load), -1 for other bytes.
@@ -39,7 +39,7 @@ class THTMLPicture : public TRawBytesPicture {
   // The delay of frame i in hundredths of a second, -1 when there is none.
   int GetFrameTime(int i) const;
   int Frame() const { return FFrame; }
-  void SetFrame(int Value);
+  void SetFrame(int value);
   void FrameNext();
   void FramePrev();
   // One animation tick; true when the frame advanced.
@@ -105,9 +105,9 @@ class THTMLPictureCache : public TList {
 
   THTMLPicture* AddPicture();
   // The first picture whose ID equals ID exactly; nullptr when none.
-  THTMLPicture* FindPicture(const String& ID) const;
-  THTMLPicture* GetPicture(int Index) const;
-  void SetPicture(int Index, THTMLPicture* Value);
+  THTMLPicture* FindPicture(const String& id) const;
+  THTMLPicture* GetPicture(int index) const;
+  void SetPicture(int index, THTMLPicture* value);
   void ClearPictures();
   // Steps every picture; true when any of them advanced.
   bool Animate();

@@ -14,37 +14,37 @@
 // Lays Text out in Rect and draws it (or, with HitTestOnly, hit-tests the
 // aligned lines; with MeasureOnly, only measures). True when a link lies
 // under (MouseX, MouseY).
-bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Images, int MouseX, int MouseY,
-                  int FocusedLinkIndex, int HoverLinkIndex, int ShadowOffset, bool HitTestOnly, bool MeasureOnly,
-                  bool ScaledOutput, bool KeepColors, bool BlinkVisible, bool UnderlineHoveredOnly, bool WordWrap,
-                  double ScaleFactor, TColor LinkColor, TColor HoverLinkBackColor, TColor HoverLinkTextColor,
-                  TColor ShadowColor, String& HitAnchor, String& PlainText, String& LinkTitleOrFocus,
-                  int& MeasuredWidth, int& MeasuredHeight, int& LinkCount, int& HitLinkIndex, TRect& HitLinkRect,
-                  THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, int LineSpacing,
-                  TBiDiMode BiDiMode);
+bool DrawHTMLText(TCanvas* canvas, String text, TRect rect, TCustomImageList* images, int mouseX, int mouseY,
+                  int focusedLinkIndex, int hoverLinkIndex, int shadowOffset, bool hitTestOnly, bool measureOnly,
+                  bool scaledOutput, bool keepColors, bool blinkVisible, bool underlineHoveredOnly, bool wordWrap,
+                  double scaleFactor, TColor linkColor, TColor hoverLinkBackColor, TColor hoverLinkTextColor,
+                  TColor shadowColor, String& hitAnchor, String& plainText, String& linkTitleOrFocus,
+                  int& measuredWidth, int& measuredHeight, int& linkCount, int& hitLinkIndex, TRect& hitLinkRect,
+                  THTMLPictureCache* pictureCache, TPictureContainer* pictureContainer, int lineSpacing,
+                  TBiDiMode biDiMode);
 
 // A followed link: references starting with "http://", "https://" or
 // "mailto:" (any case) are opened with the shell; every other reference goes
 // to OnAnchor. Captions can come from files a person loads, so no other
 // scheme reaches the shell.
-bool IsShellLink(const String& Reference);
-void FollowHTMLLink(const String& Reference, const std::function<void(const String& Anchor)>& OnAnchor);
+bool IsShellLink(const String& reference);
+void FollowHTMLLink(const String& reference, const std::function<void(const String& anchor)>& onAnchor);
 
 // Support routines. Positions count from 1 as the markup's users expect; 0 is "absent".
-int PosNoCase(const String& SubStr, const String& S);
-int PosWithIndex(const String& SubStr, const String& S, int& Index);
-bool ReplaceNoCase(const String& SubStr, const String& NewStr, String& S);
-int StrToIntLoose(const String& S);
-String UnwrapHashTags(const String& S);
-String LineBreaksToBR(const String& S, bool ConvertCR);
-UINT AdjustBiDiFlags(UINT Flags, TBiDiMode BiDiMode);
-int HexPairValue(const String& S);
-TColor HexToColor(const String& S);
-TColor HTMLColorNameToColor(const String& Name);
+int PosNoCase(const String& subStr, const String& s);
+int PosWithIndex(const String& subStr, const String& s, int& index);
+bool ReplaceNoCase(const String& subStr, const String& newStr, String& s);
+int StrToIntLoose(const String& s);
+String UnwrapHashTags(const String& s);
+String LineBreaksToBR(const String& s, bool convertCR);
+UINT AdjustBiDiFlags(UINT flags, TBiDiMode biDiMode);
+int HexPairValue(const String& s);
+TColor HexToColor(const String& s);
+TColor HTMLColorNameToColor(const String& name);
 
-void DrawGradientRect(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect, int Steps,
-                      TColor FrameColor);
-void DrawSystemIcon(TCanvas* Canvas, int X, int Y, TSize& Size, double Factor, bool Scaled, bool Draw, bool Large,
-                    const String& Source);
-void StretchBitmapToCanvas(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
-bool IsFolderPath(const String& Path);
+void DrawGradientRect(TCanvas* canvas, TColor fromColor, TColor toColor, bool horizontal, const TRect& rect, int steps,
+                      TColor frameColor);
+void DrawSystemIcon(TCanvas* canvas, int x, int y, TSize& size, double factor, bool scaled, bool draw, bool large,
+                    const String& source);
+void StretchBitmapToCanvas(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
+bool IsFolderPath(const String& path);

@@ -8,7 +8,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 
-namespace HTMLText {
+namespace html_text {
 
 namespace {
 
@@ -34,79 +34,79 @@ String XValue(const String& tag, bool& found) {
   return tag.substr(open + 1, close - open - 1);
 }
 
-void LineBreak(TLinePass& P) {
-  P.LineEnds = true;
-  if (P.L.Height == 0) P.L.Height = P.IncomingHeight;
-  if (P.FirstPass) P.A.PlainText += u'\r';
+void LineBreak(TLinePass& p) {
+  p.LineEnds = true;
+  if (p.L.Height == 0) p.L.Height = p.IncomingHeight;
+  if (p.FirstPass) p.A.PlainText += u'\r';
 }
 
-void Paragraph(TLinePass& P, const String& tag) {
+void Paragraph(TLinePass& p, const String& tag) {
   if (tag.find(u'>') == String::npos) return;
   const String attributes = AttributesFrom(tag, 2);
-  TCallState& S = P.S;
+  TCallState& s = p.S;
   if (HasAttribute(attributes, u"ALIGN")) {
     const String value = AttributeValue(attributes, u"ALIGN");
-    if (value.find(u"RIGHT") != String::npos) S.ParagraphAlignment = 1;
-    if (value.find(u"LEFT") != String::npos) S.ParagraphAlignment = 0;
-    if (value.find(u"CENTER") != String::npos) S.ParagraphAlignment = 2;
+    if (value.find(u"RIGHT") != String::npos) s.ParagraphAlignment = 1;
+    if (value.find(u"LEFT") != String::npos) s.ParagraphAlignment = 0;
+    if (value.find(u"CENTER") != String::npos) s.ParagraphAlignment = 2;
   }
-  if (HasAttribute(attributes, u"INDENT")) S.ParagraphIndent = StrToIntLoose(AttributeValue(attributes, u"INDENT"));
-  if (!HasAttribute(attributes, u"BGCOLOR") || P.A.KeepColors || !P.Drawing()) return;
+  if (HasAttribute(attributes, u"INDENT")) s.ParagraphIndent = StrToIntLoose(AttributeValue(attributes, u"INDENT"));
+  if (!HasAttribute(attributes, u"BGCOLOR") || p.A.KeepColors || !p.Drawing()) return;
   const String from = AttributeValue(attributes, u"BGCOLOR");
   const TColor colour = from.empty() ? clNone : ColourValue(from);
-  TCanvas& c = P.C();
-  S.ParagraphBackground = true;
+  TCanvas& c = p.C();
+  s.ParagraphBackground = true;
   if (HasAttribute(attributes, u"BGCOLORTO")) {
     const String to = AttributeValue(attributes, u"BGCOLORTO");
     c.Pen()->SetColor(colour);
     DrawGradientRect(&c, colour, to.empty() ? clNone : ColourValue(to), true,
-                     TRect(S.CallRect.Left, P.Box.Top, S.CallRect.Right, P.Box.Bottom + 2), 64, clNone);
+                     TRect(s.CallRect.Left, p.Box.Top, s.CallRect.Right, p.Box.Bottom + 2), 64, clNone);
     c.Brush()->SetStyle(bsClear);
     return;
   }
-  S.ParagraphSavedBrush = BrushOrUnset(c);
+  s.ParagraphSavedBrush = BrushOrUnset(c);
   SetBrushOrClear(c, colour);
-  S.SavedPen = c.Pen()->Color();
+  s.SavedPen = c.Pen()->Color();
   c.Pen()->SetColor(colour);
-  c.Rectangle(S.CallRect.Left, P.Box.Top, S.CallRect.Right, P.Box.Bottom);
+  c.Rectangle(s.CallRect.Left, p.Box.Top, s.CallRect.Right, p.Box.Bottom);
 }
 
 // Rule colours are upper-cased before their hex digits are read, so "#ff0000" is red.
-void Rule(TLinePass& P, const String& tag) {
-  P.LineEnds = true;
-  if (!P.Drawing()) return;
+void Rule(TLinePass& p, const String& tag) {
+  p.LineEnds = true;
+  if (!p.Drawing()) return;
   TColor colour = clBlack;
   if (HasAttribute(tag, u"COLOR")) colour = ColourValue(UpperCase(AttributeValue(tag, u"COLOR")));
-  TCanvas& c = P.C();
+  TCanvas& c = p.C();
   const TColor saved = c.Pen()->Color();
   c.Pen()->SetColor(colour);
-  c.MoveTo(P.Box.Left, P.Box.Bottom + 1);
-  c.LineTo(P.Box.Right, P.Box.Bottom + 1);
+  c.MoveTo(p.Box.Left, p.Box.Bottom + 1);
+  c.LineTo(p.Box.Right, p.Box.Bottom + 1);
   c.Pen()->SetColor(saved);
 }
 
-void ListStart(TLinePass& P, bool ordered) {
-  ++P.S.ListLevel;
-  if (P.L.Width > 0) P.LineEnds = true;
-  P.S.OrderedList = ordered;
-  if (ordered) P.S.ItemCounter = 1;
+void ListStart(TLinePass& p, bool ordered) {
+  ++p.S.ListLevel;
+  if (p.L.Width > 0) p.LineEnds = true;
+  p.S.OrderedList = ordered;
+  if (ordered) p.S.ItemCounter = 1;
 }
 
-void Offset(TLinePass& P, const String& tag) {
+void Offset(TLinePass& p, const String& tag) {
   bool found = false;
   const int v = StrToIntLoose(XValue(tag, found));
-  P.S.CarriedOffset = v;
-  P.RunBox.Left = P.S.CallRect.Left + v;
-  P.L.Width = v;
+  p.S.CarriedOffset = v;
+  p.RunBox.Left = p.S.CallRect.Left + v;
+  p.L.Width = v;
 }
 
-void Indent(TLinePass& P, const String& tag) {
+void Indent(TLinePass& p, const String& tag) {
   bool found = false;
   const String text = XValue(tag, found);
   int32_t v = 0;
-  if (!TryStrToInt(text, v) || v <= P.L.Width) return;
-  P.L.Width = v;
-  P.RunBox.Left = P.S.CallRect.Left + v;
+  if (!TryStrToInt(text, v) || v <= p.L.Width) return;
+  p.L.Width = v;
+  p.RunBox.Left = p.S.CallRect.Left + v;
 }
 
 // The "Symbol" font places its own glyphs at Latin code points; here it stands in for a font
@@ -119,9 +119,9 @@ String SymbolToUnicode(String text) {
   return text;
 }
 
-void DrawBullet(TLinePass& P, const String& type, TColor colour) {
-  TCanvas& c = P.C();
-  const TRect& box = P.RunBox;
+void DrawBullet(TLinePass& p, const String& type, TColor colour) {
+  TCanvas& c = p.C();
+  const TRect& box = p.RunBox;
   if (!type.empty()) {
     const TColor saved = BrushOrUnset(c);
     c.Pen()->SetColor(colour);
@@ -138,19 +138,19 @@ void DrawBullet(TLinePass& P, const String& type, TColor colour) {
   const String savedName = c.Font()->Name();
   c.Font()->SetName(u"Symbol");
   RECT r = box;
-  if (P.S.OrderedList) {
-    const String number = IntToStr(P.S.ItemCounter++) + u". ";
+  if (p.S.OrderedList) {
+    const String number = IntToStr(p.S.ItemCounter++) + u". ";
     DrawTextEx(c.Handle(), number.data(), static_cast<int>(number.size()), &r, 0, nullptr);
-    P.RunBox.Left += c.TextWidth(number) - kListIndent;
+    p.RunBox.Left += c.TextWidth(number) - kListIndent;
   } else {
-    const String bullet = SymbolToUnicode(P.S.ListLevel % 2 == 1 ? u"\u00B7" : u"o");
+    const String bullet = SymbolToUnicode(p.S.ListLevel % 2 == 1 ? u"\u00B7" : u"o");
     DrawTextEx(c.Handle(), bullet.data(), 1, &r, 0, nullptr);
   }
   c.Font()->SetName(savedName);
   c.Font()->SetColor(savedText);
 }
 
-void ListItem(TLinePass& P, const String& tag) {
+void ListItem(TLinePass& p, const String& tag) {
   TColor colour = clNone;
   String type;
   if (tag.find(u'>') != String::npos) {
@@ -158,106 +158,106 @@ void ListItem(TLinePass& P, const String& tag) {
     type = AttributeValue(attributes, u"TYPE");
     if (HasAttribute(attributes, u"COLOR")) colour = ColourValue(AttributeValue(attributes, u"COLOR"));
   }
-  if (P.ListItemSeen) {
-    P.ImageOverflow = true;  // the line ends before this item; the tag starts the next line
+  if (p.ListItemSeen) {
+    p.ImageOverflow = true;  // the line ends before this item; the tag starts the next line
     return;
   }
-  P.ListItemSeen = true;
-  P.L.Width += P.S.ListLevel * kListIndent;
-  P.RunBox.Left += (P.S.ListLevel - 1) * kListIndent;
-  if (P.Drawing() && !P.S.Hidden) DrawBullet(P, type, colour);
-  P.RunBox.Left += kListIndent;
+  p.ListItemSeen = true;
+  p.L.Width += p.S.ListLevel * kListIndent;
+  p.RunBox.Left += (p.S.ListLevel - 1) * kListIndent;
+  if (p.Drawing() && !p.S.Hidden) DrawBullet(p, type, colour);
+  p.RunBox.Left += kListIndent;
 }
 
 }  // namespace
 
-void HandleBlockTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next) {
-  switch (Letter) {
+void HandleBlockTag(TLinePass& p, const String& tag, char16_t letter, char16_t next) {
+  switch (letter) {
     case u'B':
-      if (Next == u'R') LineBreak(P);
-      else HandleBody(P, Tag);
+      if (next == u'R') LineBreak(p);
+      else HandleBody(p, tag);
       break;
-    case u'H': Rule(P, Tag); break;
+    case u'H': Rule(p, tag); break;
     case u'I':
-      if (Next == u'N') Indent(P, Tag);
-      else HandleImage(P, Tag);
+      if (next == u'N') Indent(p, tag);
+      else HandleImage(p, tag);
       break;
-    case u'L': ListItem(P, Tag); break;
+    case u'L': ListItem(p, tag); break;
     case u'O':
-      if (Next == u'L') ListStart(P, true);
-      else if (Next == u'F') Offset(P, Tag);
+      if (next == u'L') ListStart(p, true);
+      else if (next == u'F') Offset(p, tag);
       break;
-    case u'P': Paragraph(P, Tag); break;
-    case u'U': ListStart(P, false); break;
+    case u'P': Paragraph(p, tag); break;
+    case u'U': ListStart(p, false); break;
     default: break;
   }
 }
 
-void HandleBlockClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next) {
-  TCallState& S = P.S;
-  switch (Letter) {
+void HandleBlockClosingTag(TLinePass& p, const String& tag, char16_t letter, char16_t next) {
+  TCallState& s = p.S;
+  switch (letter) {
     case u'P':
-      P.LineEnds = true;
-      S.ParagraphBackground = false;
-      if (P.Drawing()) {
-        S.ParagraphAlignment = 0;
-        if (!P.A.KeepColors) SetBrushOrClear(P.C(), S.ParagraphSavedBrush);
+      p.LineEnds = true;
+      s.ParagraphBackground = false;
+      if (p.Drawing()) {
+        s.ParagraphAlignment = 0;
+        if (!p.A.KeepColors) SetBrushOrClear(p.C(), s.ParagraphSavedBrush);
       }
       break;
     case u'U':
-      if (S.ListLevel > 0) --S.ListLevel;
+      if (s.ListLevel > 0) --s.ListLevel;
       else {
-        TFontStyles styles = P.C().Font()->Style();
+        TFontStyles styles = p.C().Font()->Style();
         styles.Exclude(fsUnderline);
-        P.C().Font()->SetStyle(styles);
+        p.C().Font()->SetStyle(styles);
       }
       break;
     case u'O':
-      if (Next == u'>' || S.ListLevel == 0) {
-        S.CarriedOffset = 0;
+      if (next == u'>' || s.ListLevel == 0) {
+        s.CarriedOffset = 0;
       } else {
-        --S.ListLevel;
-        if (P.Drawing()) S.OrderedList = false;
+        --s.ListLevel;
+        if (p.Drawing()) s.OrderedList = false;
       }
       break;
     default: break;
   }
-  (void)Tag;
+  (void)tag;
 }
 
-void FillParagraphBand(TLinePass& P) {
-  TCanvas& c = P.C();
+void FillParagraphBand(TLinePass& p) {
+  TCanvas& c = p.C();
   c.Pen()->SetColor(c.Brush()->Color());
-  c.Rectangle(P.S.CallRect.Left, P.Box.Top, P.S.CallRect.Right, P.Box.Bottom);
+  c.Rectangle(p.S.CallRect.Left, p.Box.Top, p.S.CallRect.Right, p.Box.Bottom);
 }
 
-}  // namespace HTMLText
+}  // namespace html_text
 
-void DrawGradientRect(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect, int Steps,
-                      TColor FrameColor) {
-  if (Steps <= 0) Steps = 1;
-  const COLORREF from = ColorToRGB(FromColor);
-  const COLORREF to = ColorToRGB(ToColor);
-  const double band = (Horizontal ? Rect.Width() : Rect.Height()) / static_cast<double>(Steps);
+void DrawGradientRect(TCanvas* canvas, TColor fromColor, TColor toColor, bool horizontal, const TRect& rect, int steps,
+                      TColor frameColor) {
+  if (steps <= 0) steps = 1;
+  const COLORREF from = ColorToRGB(fromColor);
+  const COLORREF to = ColorToRGB(toColor);
+  const double band = (horizontal ? rect.Width() : rect.Height()) / static_cast<double>(steps);
   auto channel = [&](int shift, int n) {
     int a = (from >> shift) & 0xFF;
     int b = (to >> shift) & 0xFF;
-    return a + static_cast<int>(std::nearbyint(n * (b - a) / static_cast<double>(Steps)));
+    return a + static_cast<int>(std::nearbyint(n * (b - a) / static_cast<double>(steps)));
   };
-  for (int n = 0; n < Steps; ++n) {
+  for (int n = 0; n < steps; ++n) {
     const TColor colour = channel(0, n) | (channel(8, n) << 8) | (channel(16, n) << 16);
-    Canvas->Pen()->SetColor(colour);
-    Canvas->Brush()->SetColor(colour);
+    canvas->Pen()->SetColor(colour);
+    canvas->Brush()->SetColor(colour);
     const int o = static_cast<uint16_t>(std::nearbyint(n * band));
     const int extent = static_cast<int>(band) + 1;
-    if (Horizontal) {
-      Canvas->Rectangle(Rect.Left + o, Rect.Top, std::min<int>(Rect.Right, Rect.Left + o + extent), Rect.Bottom);
+    if (horizontal) {
+      canvas->Rectangle(rect.Left + o, rect.Top, std::min<int>(rect.Right, rect.Left + o + extent), rect.Bottom);
     } else {
-      Canvas->Rectangle(Rect.Left, Rect.Top + o, Rect.Right, std::min<int>(Rect.Bottom, Rect.Top + o + extent));
+      canvas->Rectangle(rect.Left, rect.Top + o, rect.Right, std::min<int>(rect.Bottom, rect.Top + o + extent));
     }
   }
-  if (FrameColor == clNone) return;
-  Canvas->Brush()->SetStyle(bsClear);
-  Canvas->Pen()->SetColor(FrameColor);
-  Canvas->Rectangle(Rect);
+  if (frameColor == clNone) return;
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Pen()->SetColor(frameColor);
+  canvas->Rectangle(rect);
 }

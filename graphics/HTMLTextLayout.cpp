@@ -7,14 +7,14 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
-namespace HTMLText {
+namespace html_text {
 
 namespace {
 
 const char16_t* const kEntities[][2] = {
-    {u"&amp;", u"&&"},     {u"&quot;", u"\""},     {u"&sect;", u"\u00A7"},
-    {u"&permil;", u"\u2030"}, {u"&reg;", u"\u00AE"}, {u"&copy;", u"\u00A9"},
-    {u"&para;", u"\u00B6"},  {u"&trade;", u"\u2122"}, {u"&euro;", u"\u20AC"},
+    {u"&amp;", u"&&"},        {u"&quot;", u"\""},      {u"&sect;", u"\u00A7"},
+    {u"&permil;", u"\u2030"}, {u"&reg;", u"\u00AE"},   {u"&copy;", u"\u00A9"},
+    {u"&para;", u"\u00B6"},   {u"&trade;", u"\u2122"}, {u"&euro;", u"\u20AC"},
 };
 
 void DecodeEntities(String& text) {
@@ -30,8 +30,8 @@ void DecodeRunEntities(String& run) {
   if (run.find(u'&') == String::npos) return;
   bool replaced = true;
   while (replaced) {
-    replaced = ReplaceNoCase(u"&nbsp;", u" ", run) | ReplaceNoCase(u"&lt;", u"<", run) |
-               ReplaceNoCase(u"&gt;", u">", run);
+    replaced =
+        ReplaceNoCase(u"&nbsp;", u" ", run) | ReplaceNoCase(u"&lt;", u"<", run) | ReplaceNoCase(u"&gt;", u">", run);
   }
 }
 
@@ -40,13 +40,13 @@ void DrawRunText(TCanvas& canvas, const String& run, const TRect& box, UINT flag
   DrawTextEx(canvas.Handle(), run.data(), static_cast<int>(run.size()), &r, flags & ~DT_EXTERNALLEADING, nullptr);
 }
 
-void DrawErrorMarking(TLinePass& P, int right) {
-  TCanvas& c = P.C();
+void DrawErrorMarking(TLinePass& p, int right) {
+  TCanvas& c = p.C();
   c.Pen()->SetColor(clRed);
   c.Pen()->SetWidth(1);
-  int x0 = P.RunBox.Left / 2 * 2;
+  int x0 = p.RunBox.Left / 2 * 2;
   int phase = x0 % 4 == 0 ? 2 : 0;
-  const int bottom = P.Box.Bottom;
+  const int bottom = p.Box.Bottom;
   c.MoveTo(x0, bottom + phase - 1);
   while (x0 < right) {
     phase = 2 - phase;
@@ -55,67 +55,67 @@ void DrawErrorMarking(TLinePass& P, int right) {
   }
 }
 
-bool InsideLink(const TLinePass& P, int number) { return P.S.InLink && P.S.LinkCounter == number; }
+bool InsideLink(const TLinePass& p, int number) { return p.S.InLink && p.S.LinkCounter == number; }
 
 // Draws run (and its shadow) in box: the text itself one pixel wider for italics.
-void DrawRunNow(TLinePass& P, const String& run, const TRect& box) {
-  TCanvas& c = P.C();
-  if (P.S.Shadow) {
+void DrawRunNow(TLinePass& p, const String& run, const TRect& box) {
+  TCanvas& c = p.C();
+  if (p.S.Shadow) {
     TColor textColor = c.Font()->Color();
-    c.Font()->SetColor(P.A.ShadowColor);
-    const int o = P.A.ShadowOffset;
-    DrawRunText(c, run, TRect(box.Left + o, box.Top + o, box.Right + o, box.Bottom + o), P.S.Flags);
+    c.Font()->SetColor(p.A.ShadowColor);
+    const int o = p.A.ShadowOffset;
+    DrawRunText(c, run, TRect(box.Left + o, box.Top + o, box.Right + o, box.Bottom + o), p.S.Flags);
     c.Font()->SetColor(textColor);
   }
   TRect drawn = box;
   if (c.Font()->Style().Contains(fsItalic)) drawn.Right += 2;
-  DrawRunText(c, run, drawn, P.S.Flags);
+  DrawRunText(c, run, drawn, p.S.Flags);
 }
 
 // Wrapped left-to-right runs wait and are drawn together: one draw per state and line.
-bool Batches(const TLinePass& P) { return P.A.WordWrap && !(P.S.Flags & DT_RTLREADING); }
+bool Batches(const TLinePass& p) { return p.A.WordWrap && !(p.S.Flags & DT_RTLREADING); }
 
-void DrawRun(TLinePass& P, const String& run) {
-  TCanvas& c = P.C();
-  TRect& runBox = P.RunBox;
-  runBox.Bottom = P.Box.Bottom;
-  if (P.S.Superscript) runBox.Bottom -= P.L.SuperscriptExtra;
-  if (P.S.Subscript) runBox.Bottom += P.L.SubscriptExtra;
-  runBox.Bottom -= P.L.BaselineRaise;
-  const int width = RunWidth(c, run, runBox, P.S.Flags);
-  if (Batches(P)) {
-    if (P.Batch.empty()) P.BatchBox = runBox;
-    P.Batch += run;
-  } else if (P.A.WordWrap || runBox.Left < P.Box.Right - TextWidthOf(c, u"l")) {
-    DrawRunNow(P, run, runBox);
+void DrawRun(TLinePass& p, const String& run) {
+  TCanvas& c = p.C();
+  TRect& runBox = p.RunBox;
+  runBox.Bottom = p.Box.Bottom;
+  if (p.S.Superscript) runBox.Bottom -= p.L.SuperscriptExtra;
+  if (p.S.Subscript) runBox.Bottom += p.L.SubscriptExtra;
+  runBox.Bottom -= p.L.BaselineRaise;
+  const int width = RunWidth(c, run, runBox, p.S.Flags);
+  if (Batches(p)) {
+    if (p.Batch.empty()) p.BatchBox = runBox;
+    p.Batch += run;
+  } else if (p.A.WordWrap || runBox.Left < p.Box.Right - TextWidthOf(c, u"l")) {
+    DrawRunNow(p, run, runBox);
   }
-  if (InsideLink(P, P.A.FocusedLinkIndex + 1)) P.A.LinkTitleOrFocus = P.S.Reference;
-  if (P.S.ErrorMark) DrawErrorMarking(P, runBox.Left + width);
-  if (P.S.Flags & DT_RTLREADING) {
+  if (InsideLink(p, p.A.FocusedLinkIndex + 1)) p.A.LinkTitleOrFocus = p.S.Reference;
+  if (p.S.ErrorMark) DrawErrorMarking(p, runBox.Left + width);
+  if (p.S.Flags & DT_RTLREADING) {
     runBox.Right -= width;
   } else {
     runBox.Left += width;
-    runBox.Right = P.Box.Right;
+    runBox.Right = p.Box.Right;
   }
-  runBox.Top = P.Box.Top;
-  runBox.Bottom = P.Box.Bottom;
+  runBox.Top = p.Box.Top;
+  runBox.Bottom = p.Box.Bottom;
 }
 
-void FlushRuns(TLinePass& P) {
-  if (P.Batch.empty()) return;
-  DrawRunNow(P, P.Batch, P.BatchBox);
-  P.Batch.clear();
+void FlushRuns(TLinePass& p) {
+  if (p.Batch.empty()) return;
+  DrawRunNow(p, p.Batch, p.BatchBox);
+  p.Batch.clear();
 }
 
-void HitTestRun(TLinePass& P, int before, int after) {
-  if (!P.S.InLink) return;
-  const int x = P.A.MouseX - P.Box.Left;
+void HitTestRun(TLinePass& p, int before, int after) {
+  if (!p.S.InLink) return;
+  const int x = p.A.MouseX - p.Box.Left;
   if (x < before || x > after) return;
-  P.L.TextHit = true;
-  if (P.A.MouseY > P.Box.Top) {
-    P.A.HitAnchor = P.S.Reference;
-    P.A.LinkTitleOrFocus = P.S.Title;
-    P.S.HitPending = true;
+  p.L.TextHit = true;
+  if (p.A.MouseY > p.Box.Top) {
+    p.A.HitAnchor = p.S.Reference;
+    p.A.LinkTitleOrFocus = p.S.Title;
+    p.S.HitPending = true;
   }
 }
 
@@ -128,216 +128,218 @@ size_t RunLength(const String& text, bool wordWrap) {
   return text.size();
 }
 
-void PlaceRun(TLinePass& P, String& text, size_t length) {
+void PlaceRun(TLinePass& p, String& text, size_t length) {
   String run = text.substr(0, length);
   DecodeRunEntities(run);
-  TCanvas& c = P.C();
-  if (P.L.Height == 0) P.L.Height = P.IncomingHeight;
+  TCanvas& c = p.C();
+  if (p.L.Height == 0) p.L.Height = p.IncomingHeight;
   const int h = FontHeight(c);
-  if (P.S.Subscript) P.L.SubscriptExtra = std::max(P.L.SubscriptExtra, h / 4);
-  if (P.S.Superscript) P.L.SuperscriptExtra = std::max(P.L.SuperscriptExtra, h / 4);
-  P.L.Height = std::max(P.L.Height, h);
+  if (p.S.Subscript) p.L.SubscriptExtra = std::max(p.L.SubscriptExtra, h / 4);
+  if (p.S.Superscript) p.L.SuperscriptExtra = std::max(p.L.SuperscriptExtra, h / 4);
+  p.L.Height = std::max(p.L.Height, h);
   // Only runs that stay on this line count: a run that wraps is placed again on the next.
-  if (P.S.Hidden) {
-    if (P.FirstPass) P.A.PlainText += run;
+  if (p.S.Hidden) {
+    if (p.FirstPass) p.A.PlainText += run;
     text.erase(0, length);
     return;
   }
   int w = 0;
-  if (P.Measuring) {
-    P.RunBox = P.Box;
-    w = RunWidth(c, run, P.RunBox, P.S.Flags);
-    HitTestRun(P, P.L.Width, P.L.Width + w);
-    P.L.Width += w;
+  if (p.Measuring) {
+    p.RunBox = p.Box;
+    w = RunWidth(c, run, p.RunBox, p.S.Flags);
+    HitTestRun(p, p.L.Width, p.L.Width + w);
+    p.L.Width += w;
   } else {
-    DrawRun(P, run);
+    DrawRun(p, run);
   }
-  const int available = P.Box.Width() - P.S.CarriedOffset;
-  if (P.L.Width < available || w >= available || !P.A.WordWrap) {
-    if (P.FirstPass) P.A.PlainText += run;
-    P.L.Text += text.substr(0, length);
+  const int available = p.Box.Width() - p.S.CarriedOffset;
+  if (p.L.Width < available || w >= available || !p.A.WordWrap) {
+    if (p.FirstPass) p.A.PlainText += run;
+    p.L.Text += text.substr(0, length);
     text.erase(0, length);
-    P.TrailingBlank = run.size() >= length && run[length - 1] == u' ' ? TextWidthOf(c, u" ") : 0;
+    p.TrailingBlank = run.size() >= length && run[length - 1] == u' ' ? TextWidthOf(c, u" ") : 0;
   } else {
-    P.LineFull = true;
-    P.L.Width -= w;
+    p.LineFull = true;
+    p.L.Width -= w;
   }
 }
 
-void HandleTag(TLinePass& P, String& text) {
-  FlushRuns(P);
+void HandleTag(TLinePass& p, String& text) {
+  FlushRuns(p);
   const size_t close = text.find(u'>');
   const String tag = close == String::npos ? text : text.substr(0, close + 1);
   const bool closing = text[1] == u'/' && text.size() > 3;
   const size_t at = closing ? 2 : 1;
   const char16_t letter = static_cast<char16_t>(std::toupper(text[at] < 128 ? text[at] : 0));
-  const char16_t next = at + 1 < text.size() && text[at + 1] < 128 ? static_cast<char16_t>(std::toupper(text[at + 1])) : 0;
-  if (closing) HandleClosingTag(P, tag, letter, next);
-  else HandleOpeningTag(P, tag, letter, next, text);
-  if (P.ImageOverflow) return;
+  const char16_t next =
+      at + 1 < text.size() && text[at + 1] < 128 ? static_cast<char16_t>(std::toupper(text[at + 1])) : 0;
+  if (closing) HandleClosingTag(p, tag, letter, next);
+  else HandleOpeningTag(p, tag, letter, next, text);
+  if (p.ImageOverflow) return;
   if (close == String::npos) {
     text.clear();
     return;
   }
-  P.L.Text += text.substr(0, close + 1);
+  p.L.Text += text.substr(0, close + 1);
   text.erase(0, close + 1);
 }
 
-void FinishLine(TLinePass& P) {
-  FlushRuns(P);
-  P.L.Width -= P.TrailingBlank;
-  if (P.L.Width > P.A.MeasuredWidth) P.A.MeasuredWidth = P.L.Width + 2;
-  if (P.Drawing() && InsideLink(P, P.A.FocusedLinkIndex + 1)) {
-    TRect& f = P.S.FocusRect;
-    f.Right = P.RunBox.Left + 1;
-    f.Bottom = P.RunBox.Bottom;
+void FinishLine(TLinePass& p) {
+  FlushRuns(p);
+  p.L.Width -= p.TrailingBlank;
+  if (p.L.Width > p.A.MeasuredWidth) p.A.MeasuredWidth = p.L.Width + 2;
+  if (p.Drawing() && InsideLink(p, p.A.FocusedLinkIndex + 1)) {
+    TRect& f = p.S.FocusRect;
+    f.Right = p.RunBox.Left + 1;
+    f.Bottom = p.RunBox.Bottom;
     f.Left -= 1;
-    P.C().DrawFocusRect(f);
-    f.Left = P.Box.Left + 1;
+    p.C().DrawFocusRect(f);
+    f.Left = p.Box.Left + 1;
     f.Top = f.Bottom;
   }
 }
 
 }  // namespace
 
-void PaintHTMLText(TLinePass& P, String& text) {
-  P.L.Text.clear();
-  P.L.Width = 0;
-  P.L.TextHit = P.L.ImageHit = false;
-  P.S.Title.clear();
-  P.Box.Bottom -= P.L.SubscriptExtra;
-  P.IncomingHeight = P.L.Height;
-  P.L.Height = 0;
-  P.RunBox = P.Box;
-  if (P.Drawing()) {
-    P.RunBox.Left += P.S.CarriedOffset;
-    if (P.S.ParagraphBackground) FillParagraphBand(P);
+void PaintHTMLText(TLinePass& p, String& text) {
+  p.L.Text.clear();
+  p.L.Width = 0;
+  p.L.TextHit = p.L.ImageHit = false;
+  p.S.Title.clear();
+  p.Box.Bottom -= p.L.SubscriptExtra;
+  p.IncomingHeight = p.L.Height;
+  p.L.Height = 0;
+  p.RunBox = p.Box;
+  if (p.Drawing()) {
+    p.RunBox.Left += p.S.CarriedOffset;
+    if (p.S.ParagraphBackground) FillParagraphBand(p);
   }
-  while (!text.empty() && !P.LineFull && !P.ImageOverflow && !P.LineEnds) {
-    const size_t length = RunLength(text, P.A.WordWrap);
-    if (length > 0) PlaceRun(P, text, length);
+  while (!text.empty() && !p.LineFull && !p.ImageOverflow && !p.LineEnds) {
+    const size_t length = RunLength(text, p.A.WordWrap);
+    if (length > 0) PlaceRun(p, text, length);
     if (!text.empty() && text[0] == u'<' && text.size() <= 2) text.clear();
-    if (P.LineFull || text.empty() || text[0] != u'<' || text.size() < 3) continue;
-    HandleTag(P, text);
+    if (p.LineFull || text.empty() || text[0] != u'<' || text.size() < 3) continue;
+    HandleTag(p, text);
   }
-  FinishLine(P);
+  FinishLine(p);
 }
 
-}  // namespace HTMLText
+}  // namespace html_text
 
-using namespace HTMLText;
+using namespace html_text;
 
 namespace {
 
 // Runs one pass of a line over box; the line's values of the first pass stay in L.
-void RunPass(TCallArguments& A, TCallState& S, TLineValues& L, bool measuring, bool firstPass, const TRect& box,
+void RunPass(TCallArguments& a, TCallState& s, TLineValues& l, bool measuring, bool firstPass, const TRect& box,
              String& text) {
-  TLinePass pass{A, S, L, measuring, firstPass, box, box};
+  TLinePass pass{a, s, l, measuring, firstPass, box, box};
   PaintHTMLText(pass, text);
 }
 
-int AlignedLeft(const TCallState& S, const TRect& rect, int lineWidth) {
+int AlignedLeft(const TCallState& s, const TRect& rect, int lineWidth) {
   int x = rect.Left;
-  if (S.ParagraphAlignment == 1 && rect.Right - lineWidth > rect.Left) x = rect.Right - lineWidth;
-  if (S.ParagraphAlignment == 2 && rect.Right - rect.Left - lineWidth > 0) {
+  if (s.ParagraphAlignment == 1 && rect.Right - lineWidth > rect.Left) x = rect.Right - lineWidth;
+  if (s.ParagraphAlignment == 2 && rect.Right - rect.Left - lineWidth > 0) {
     x = rect.Left + (rect.Right - rect.Left - lineWidth) / 2;
   }
-  return x + S.ParagraphIndent;
+  return x + s.ParagraphIndent;
 }
 
 }  // namespace
 
-bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Images, int MouseX, int MouseY,
-                  int FocusedLinkIndex, int HoverLinkIndex, int ShadowOffset, bool HitTestOnly, bool MeasureOnly,
-                  bool ScaledOutput, bool KeepColors, bool BlinkVisible, bool UnderlineHoveredOnly, bool WordWrap,
-                  double ScaleFactor, TColor LinkColor, TColor HoverLinkBackColor, TColor HoverLinkTextColor,
-                  TColor ShadowColor, String& HitAnchor, String& PlainText, String& LinkTitleOrFocus,
-                  int& MeasuredWidth, int& MeasuredHeight, int& LinkCount, int& HitLinkIndex, TRect& HitLinkRect,
-                  THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, int LineSpacing,
-                  TBiDiMode BiDiMode) {
-  MeasuredWidth = MeasuredHeight = LinkCount = 0;
-  PlainText.clear();
-  LinkTitleOrFocus.clear();
-  HitLinkIndex = -1;
-  TCallArguments A{Images, MouseX, MouseY, FocusedLinkIndex, HoverLinkIndex, ShadowOffset, HitTestOnly,
-                   MeasureOnly, ScaledOutput, KeepColors, BlinkVisible, UnderlineHoveredOnly, WordWrap,
-                   ScaleFactor, LinkColor, HoverLinkBackColor, HoverLinkTextColor, ShadowColor, PictureCache,
-                   PictureContainer, HitAnchor, PlainText, LinkTitleOrFocus, MeasuredWidth, LinkCount,
-                   HitLinkIndex, HitLinkRect};
-  TCallState S;
-  S.Canvas = Canvas;
-  S.CallRect = Rect;
-  const TScopeExit endRotation([&S] { EndRotation(S); });
+bool DrawHTMLText(TCanvas* canvas, String text, TRect rect, TCustomImageList* images, int mouseX, int mouseY,
+                  int focusedLinkIndex, int hoverLinkIndex, int shadowOffset, bool hitTestOnly, bool measureOnly,
+                  bool scaledOutput, bool keepColors, bool blinkVisible, bool underlineHoveredOnly, bool wordWrap,
+                  double scaleFactor, TColor linkColor, TColor hoverLinkBackColor, TColor hoverLinkTextColor,
+                  TColor shadowColor, String& hitAnchor, String& plainText, String& linkTitleOrFocus,
+                  int& measuredWidth, int& measuredHeight, int& linkCount, int& hitLinkIndex, TRect& hitLinkRect,
+                  THTMLPictureCache* pictureCache, TPictureContainer* pictureContainer, int lineSpacing,
+                  TBiDiMode biDiMode) {
+  measuredWidth = measuredHeight = linkCount = 0;
+  plainText.clear();
+  linkTitleOrFocus.clear();
+  hitLinkIndex = -1;
+  TCallArguments a{
+      images,       mouseX,           mouseY,       focusedLinkIndex,   hoverLinkIndex,     shadowOffset,
+      hitTestOnly,  measureOnly,      scaledOutput, keepColors,         blinkVisible,       underlineHoveredOnly,
+      wordWrap,     scaleFactor,      linkColor,    hoverLinkBackColor, hoverLinkTextColor, shadowColor,
+      pictureCache, pictureContainer, hitAnchor,    plainText,          linkTitleOrFocus,   measuredWidth,
+      linkCount,    hitLinkIndex,     hitLinkRect};
+  TCallState s;
+  s.Canvas = canvas;
+  s.CallRect = rect;
+  const TScopeExit endRotation([&s] { EndRotation(s); });
   auto startFont = std::make_unique<TFont>();
-  startFont->Assign(*Canvas->Font());
+  startFont->Assign(*canvas->Font());
   auto measureFont = std::make_unique<TFont>(), drawFont = std::make_unique<TFont>();
   auto measurePrev = std::make_unique<TFont>(), drawPrev = std::make_unique<TFont>();
-  for (TFont* copy : {measureFont.get(), drawFont.get(), measurePrev.get(), drawPrev.get(), S.PrevFont.get()}) {
+  for (TFont* copy : {measureFont.get(), drawFont.get(), measurePrev.get(), drawPrev.get(), s.PrevFont.get()}) {
     copy->Assign(*startFont);
   }
-  const TColor startBrushColor = Canvas->Brush()->Color();
-  const TBrushStyle startBrushStyle = Canvas->Brush()->Style();
-  S.CallBkColor = startBrushColor;
-  Canvas->Brush()->SetStyle(bsClear);
-  SetBkMode(Canvas->Handle(), TRANSPARENT);
+  const TColor startBrushColor = canvas->Brush()->Color();
+  const TBrushStyle startBrushStyle = canvas->Brush()->Style();
+  s.CallBkColor = startBrushColor;
+  canvas->Brush()->SetStyle(bsClear);
+  SetBkMode(canvas->Handle(), TRANSPARENT);
 
-  S.Flags = AdjustBiDiFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, BiDiMode);
-  if (Text.find(u" & ") != String::npos) S.Flags |= DT_NOPREFIX;
-  if (!WordWrap) S.Flags |= DT_END_ELLIPSIS;
-  DecodeEntities(Text);
-  Text = LineBreaksToBR(UnwrapHashTags(Text), true);
+  s.Flags = AdjustBiDiFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, biDiMode);
+  if (text.find(u" & ") != String::npos) s.Flags |= DT_NOPREFIX;
+  if (!wordWrap) s.Flags |= DT_END_ELLIPSIS;
+  DecodeEntities(text);
+  text = LineBreaksToBR(UnwrapHashTags(text), true);
 
   bool result = false;
-  int top = Rect.Top;
-  while (!Text.empty()) {
-    S.PrevFont->Assign(*measurePrev);
-    Canvas->Font()->Assign(*measureFont);
-    const bool inLink = S.InLink, shadow = S.Shadow;
-    const String reference = S.Reference;
-    S.Superscript = S.Subscript = false;
-    TLineValues L;
-    const int h0 = FontHeight(*Canvas);
-    L.Height = h0;
-    const int linkCounter = S.LinkCounter, listLevel = S.ListLevel, imageCounter = S.ImageCounter;
-    const int itemCounter = S.ItemCounter;
-    const bool orderedList = S.OrderedList;
-    Text = Trim(Text);
-    const int offsetBeforeLine = S.CarriedOffset;
-    RunPass(A, S, L, true, true, TRect(Rect.Left, top, Rect.Right, Rect.Bottom), Text);
-    S.InLink = inLink, S.Shadow = shadow, S.Reference = reference;
-    measureFont->Assign(*Canvas->Font());
-    measurePrev->Assign(*S.PrevFont);
-    const int offsetAfterLine = S.CarriedOffset;
+  int top = rect.Top;
+  while (!text.empty()) {
+    s.PrevFont->Assign(*measurePrev);
+    canvas->Font()->Assign(*measureFont);
+    const bool inLink = s.InLink, shadow = s.Shadow;
+    const String reference = s.Reference;
+    s.Superscript = s.Subscript = false;
+    TLineValues l;
+    const int h0 = FontHeight(*canvas);
+    l.Height = h0;
+    const int linkCounter = s.LinkCounter, listLevel = s.ListLevel, imageCounter = s.ImageCounter;
+    const int itemCounter = s.ItemCounter;
+    const bool orderedList = s.OrderedList;
+    text = Trim(text);
+    const int offsetBeforeLine = s.CarriedOffset;
+    RunPass(a, s, l, true, true, TRect(rect.Left, top, rect.Right, rect.Bottom), text);
+    s.InLink = inLink, s.Shadow = shadow, s.Reference = reference;
+    measureFont->Assign(*canvas->Font());
+    measurePrev->Assign(*s.PrevFont);
+    const int offsetAfterLine = s.CarriedOffset;
 
-    L.Height += LineSpacing;
-    const int x = AlignedLeft(S, Rect, L.Width);
-    const int bottom = top + L.Height + L.SubscriptExtra + L.SuperscriptExtra;
-    if (!MeasureOnly) {
-      S.PrevFont->Assign(*drawPrev);
-      Canvas->Font()->Assign(*drawFont);
-      S.LinkCounter = linkCounter, S.ListLevel = listLevel, S.ImageCounter = imageCounter;
-      S.ItemCounter = itemCounter, S.OrderedList = orderedList;
-      S.CarriedOffset = offsetBeforeLine;
-      TLineValues second = L;
-      String lineText = L.Text;
-      RunPass(A, S, second, HitTestOnly, false, TRect(x, top, Rect.Right, bottom), lineText);
+    l.Height += lineSpacing;
+    const int x = AlignedLeft(s, rect, l.Width);
+    const int bottom = top + l.Height + l.SubscriptExtra + l.SuperscriptExtra;
+    if (!measureOnly) {
+      s.PrevFont->Assign(*drawPrev);
+      canvas->Font()->Assign(*drawFont);
+      s.LinkCounter = linkCounter, s.ListLevel = listLevel, s.ImageCounter = imageCounter;
+      s.ItemCounter = itemCounter, s.OrderedList = orderedList;
+      s.CarriedOffset = offsetBeforeLine;
+      TLineValues second = l;
+      String lineText = l.Text;
+      RunPass(a, s, second, hitTestOnly, false, TRect(x, top, rect.Right, bottom), lineText);
       const int band = bottom - second.BaselineRaise;
-      if (second.TextHit && band - FontHeight(*Canvas) < MouseY && MouseY < band) result = true;
+      if (second.TextHit && band - FontHeight(*canvas) < mouseY && mouseY < band) result = true;
       if (second.ImageHit) result = true;
-      drawFont->Assign(*Canvas->Font());
-      drawPrev->Assign(*S.PrevFont);
+      drawFont->Assign(*canvas->Font());
+      drawPrev->Assign(*s.PrevFont);
     }
-    S.CarriedOffset = offsetAfterLine;
-    const int advance = L.Height + L.SubscriptExtra + L.SuperscriptExtra;
+    s.CarriedOffset = offsetAfterLine;
+    const int advance = l.Height + l.SubscriptExtra + l.SuperscriptExtra;
     top += advance;
-    MeasuredHeight += advance;
-    ++S.LineNumber;
-    if (top + h0 > Rect.Bottom && !MeasureOnly) break;
+    measuredHeight += advance;
+    ++s.LineNumber;
+    if (top + h0 > rect.Bottom && !measureOnly) break;
   }
-  LinkCount = S.LinkCounter;
-  if (MeasuredHeight == 0) MeasuredHeight = FontHeight(*Canvas);
-  Canvas->Brush()->SetColor(startBrushColor);
-  Canvas->Brush()->SetStyle(startBrushStyle);
-  Canvas->Font()->Assign(*startFont);
+  linkCount = s.LinkCounter;
+  if (measuredHeight == 0) measuredHeight = FontHeight(*canvas);
+  canvas->Brush()->SetColor(startBrushColor);
+  canvas->Brush()->SetStyle(startBrushStyle);
+  canvas->Font()->Assign(*startFont);
   return result;
 }

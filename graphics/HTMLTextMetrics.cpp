@@ -9,7 +9,7 @@
 #include "graphics/HTMLTextState.h"
 #include "platform/gdi/Gdi.h"
 
-namespace HTMLText {
+namespace html_text {
 
 namespace {
 
@@ -168,14 +168,14 @@ thread_local TMeasureCache tMeasures;
 
 }  // namespace
 
-int FontHeight(TCanvas& Canvas) { return tMeasures.Height(*Canvas.Font()); }
+int FontHeight(TCanvas& canvas) { return tMeasures.Height(*canvas.Font()); }
 
-int RunWidth(TCanvas& Canvas, const String& Run, const TRect& Box, UINT Flags) {
+int RunWidth(TCanvas& canvas, const String& run, const TRect& box, UINT flags) {
   // Only a shortened run's width depends on the room it has.
-  const int room = (Flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) ? Box.Width() : 0;
-  return tMeasures.Width(*Canvas.Font(), Run, room, Flags);
+  const int room = (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) ? box.Width() : 0;
+  return tMeasures.Width(*canvas.Font(), run, room, flags);
 }
 
-int TextWidthOf(TCanvas& Canvas, const String& Text) { return tMeasures.Width(*Canvas.Font(), Text, 0, kExtentFlags); }
+int TextWidthOf(TCanvas& canvas, const String& text) { return tMeasures.Width(*canvas.Font(), text, 0, kExtentFlags); }
 
-}  // namespace HTMLText
+}  // namespace html_text

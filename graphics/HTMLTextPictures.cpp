@@ -9,7 +9,7 @@
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/FileSystem.h"
 
-namespace HTMLText {
+namespace html_text {
 
 namespace {
 
@@ -29,35 +29,36 @@ bool TakePrefix(String& source, const String& prefix) {
 int Scaled(int size, double factor) { return static_cast<int>(std::lround(size * factor)); }
 
 // Draws an image-list image at (x, y), stretched by the scale factor when asked.
-void DrawListImage(TLinePass& P, int index, int x, int y) {
-  TCustomImageList& list = *P.A.Images;
-  if (!P.A.ScaledOutput) {
-    list.Draw(&P.C(), x, y, index, true);
+void DrawListImage(TLinePass& p, int index, int x, int y) {
+  TCustomImageList& list = *p.A.Images;
+  if (!p.A.ScaledOutput) {
+    list.Draw(&p.C(), x, y, index, true);
     return;
   }
   TBitmap bitmap;
   list.GetBitmap(index, &bitmap);
-  StretchBitmapToCanvas(&P.C(), TRect(x, y, x + Scaled(list.Width(), P.A.ScaleFactor),
-                                      y + Scaled(list.Height(), P.A.ScaleFactor)), &bitmap);
+  StretchBitmapToCanvas(
+      &p.C(), TRect(x, y, x + Scaled(list.Width(), p.A.ScaleFactor), y + Scaled(list.Height(), p.A.ScaleFactor)),
+      &bitmap);
 }
 
-bool ListIndexValid(const TLinePass& P, const String& source) {
-  return P.A.Images && StrToIntLoose(source) >= 0 && StrToIntLoose(source) < P.A.Images->Count();
+bool ListIndexValid(const TLinePass& p, const String& source) {
+  return p.A.Images && StrToIntLoose(source) >= 0 && StrToIntLoose(source) < p.A.Images->Count();
 }
 
 // A named picture from the container, or a URL picture through the cache.
-TGraphic* FindPicture(TLinePass& P, const String& source) {
+TGraphic* FindPicture(TLinePass& p, const String& source) {
   if (source.find(u':') == String::npos) {
-    return P.A.PictureContainer ? P.A.PictureContainer->FindPicture(source) : nullptr;
+    return p.A.PictureContainer ? p.A.PictureContainer->FindPicture(source) : nullptr;
   }
-  if (source.find(u"://") == String::npos || !P.A.PictureCache) return nullptr;
-  if (!P.A.PictureCache->FindPicture(source)) {
-    THTMLPicture* picture = P.A.PictureCache->AddPicture();
+  if (source.find(u"://") == String::npos || !p.A.PictureCache) return nullptr;
+  if (!p.A.PictureCache->FindPicture(source)) {
+    THTMLPicture* picture = p.A.PictureCache->AddPicture();
     picture->SetID(source);
     picture->SetAsynch(false);
     picture->LoadFromURL(source);
   }
-  return P.A.PictureCache->FindPicture(source);
+  return p.A.PictureCache->FindPicture(source);
 }
 
 struct TImageLayout {
@@ -71,24 +72,26 @@ int AlignOffset(TVerticalAlign align, int th, int height) {
   return 0;
 }
 
-TImageLayout PlacePicture(TLinePass& P, TGraphic& picture, int width, int height, TVerticalAlign align, int th) {
-  TCanvas& c = P.C();
-  const int x = P.RunBox.Left;
-  const int top = P.Box.Top;
+TImageLayout PlacePicture(TLinePass& p, TGraphic& picture, int width, int height, TVerticalAlign align, int th) {
+  TCanvas& c = p.C();
+  const int x = p.RunBox.Left;
+  const int top = p.Box.Top;
   auto* html = dynamic_cast<THTMLPicture*>(&picture);
   const bool sized = width > 0 || height > 0;
   int fw = picture.Width(), fh = picture.Height();
   if (width > 0 && height > 0) fw = width, fh = height;
-  else if (width > 0 && picture.Width() > 0) fw = width, fh = static_cast<int>(std::lround(picture.Height() * width / double(picture.Width())));
-  else if (height > 0 && picture.Height() > 0) fh = height, fw = static_cast<int>(std::lround(picture.Width() * height / double(picture.Height())));
-  if (P.Drawing() && sized) {
+  else if (width > 0 && picture.Width() > 0)
+    fw = width, fh = static_cast<int>(std::lround(picture.Height() * width / double(picture.Width())));
+  else if (height > 0 && picture.Height() > 0)
+    fh = height, fw = static_cast<int>(std::lround(picture.Width() * height / double(picture.Height())));
+  if (p.Drawing() && sized) {
     if (html) html->SetStretch(true);
     c.StretchDraw(TRect(x, top, x + fw, top + fh), &picture);
-  } else if (P.Drawing()) {
+  } else if (p.Drawing()) {
     const int offset = AlignOffset(align, th, picture.Height());
     if (html && html->FrameCount() > 1) {
-      c.Pen()->SetColor(P.S.CallBkColor);
-      c.Brush()->SetColor(P.S.CallBkColor);
+      c.Pen()->SetColor(p.S.CallBkColor);
+      c.Brush()->SetColor(p.S.CallBkColor);
       c.Rectangle(x, top, x + html->MaxWidth(), top + html->MaxHeight());
       c.Draw(x + html->FrameXPos(), top + html->FrameYPos() + offset, &picture);
     } else {
@@ -100,33 +103,33 @@ TImageLayout PlacePicture(TLinePass& P, TGraphic& picture, int width, int height
   return {ScaleX(c, picture.Width()), ScaleY(c, picture.Height())};
 }
 
-TImageLayout PlaceSource(TLinePass& P, String source, int width, int height, TVerticalAlign align, int th) {
-  TCanvas& c = P.C();
-  const int x = P.RunBox.Left;
-  const int top = P.Box.Top;
+TImageLayout PlaceSource(TLinePass& p, String source, int width, int height, TVerticalAlign align, int th) {
+  TCanvas& c = p.C();
+  const int x = p.RunBox.Left;
+  const int top = p.Box.Top;
   if (TakePrefix(source, u"IDX:")) {
-    if (!ListIndexValid(P, source)) return {};
-    const TCustomImageList& list = *P.A.Images;
-    if (P.Drawing()) DrawListImage(P, StrToIntLoose(source), x, top + AlignOffset(align, th, list.Height()));
+    if (!ListIndexValid(p, source)) return {};
+    const TCustomImageList& list = *p.A.Images;
+    if (p.Drawing()) DrawListImage(p, StrToIntLoose(source), x, top + AlignOffset(align, th, list.Height()));
     return {ScaleX(c, list.Width()), ScaleY(c, list.Height())};
   }
   const bool small = TakePrefix(source, u"SSYS:");
   if (small || TakePrefix(source, u"LSYS:")) {
     TSize size;
-    DrawSystemIcon(&c, x, top, size, P.A.ScaleFactor, P.A.ScaledOutput, P.Drawing(), !small, source);
+    DrawSystemIcon(&c, x, top, size, p.A.ScaleFactor, p.A.ScaledOutput, p.Drawing(), !small, source);
     return {ScaleX(c, size.cx), ScaleY(c, size.cy)};
   }
-  TGraphic* picture = FindPicture(P, source);
+  TGraphic* picture = FindPicture(p, source);
   if (!picture || picture->Empty()) return {};
-  return PlacePicture(P, *picture, width, height, align, th);
+  return PlacePicture(p, *picture, width, height, align, th);
 }
 
 // Draws a picture over the call rectangle in a grid, or one column down its right edge.
-void TilePicture(TLinePass& P, TGraphic& picture, bool rightColumn) {
-  const TRect& r = P.S.CallRect;
+void TilePicture(TLinePass& p, TGraphic& picture, bool rightColumn) {
+  const TRect& r = p.S.CallRect;
   const int w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0) return;
-  TCanvas& c = P.C();
+  TCanvas& c = p.C();
   const int saved = SaveDC(c.Handle());
   IntersectClipRect(c.Handle(), r.Left, r.Top, r.Right, r.Bottom);
   for (int j = 0; j * h < r.Height(); ++j) {
@@ -139,32 +142,32 @@ void TilePicture(TLinePass& P, TGraphic& picture, bool rightColumn) {
   RestoreDC(c.Handle(), saved);
 }
 
-void BodyBackground(TLinePass& P, String source, bool topRight) {
-  TCanvas& c = P.C();
-  const int listWidth = P.A.Images ? P.A.Images->Width() : 0;
-  const int x = topRight ? P.RunBox.Right - listWidth : P.RunBox.Left;
+void BodyBackground(TLinePass& p, String source, bool topRight) {
+  TCanvas& c = p.C();
+  const int listWidth = p.A.Images ? p.A.Images->Width() : 0;
+  const int x = topRight ? p.RunBox.Right - listWidth : p.RunBox.Left;
   if (TakePrefix(source, u"IDX:")) {
-    if (ListIndexValid(P, source)) DrawListImage(P, StrToIntLoose(source), x, P.Box.Top);
+    if (ListIndexValid(p, source)) DrawListImage(p, StrToIntLoose(source), x, p.Box.Top);
     return;
   }
   const bool small = TakePrefix(source, u"SSYS:");
   if (small || TakePrefix(source, u"LSYS:")) {
     TSize size;
-    DrawSystemIcon(&c, x, P.Box.Top, size, P.A.ScaleFactor, P.A.ScaledOutput, true, !small, source);
+    DrawSystemIcon(&c, x, p.Box.Top, size, p.A.ScaleFactor, p.A.ScaledOutput, true, !small, source);
     return;
   }
-  TGraphic* picture = FindPicture(P, source);
-  if (picture && !picture->Empty()) TilePicture(P, *picture, topRight);
+  TGraphic* picture = FindPicture(p, source);
+  if (picture && !picture->Empty()) TilePicture(p, *picture, topRight);
 }
 
 }  // namespace
 
-void HandleImage(TLinePass& P, const String& Tag) {
-  TCallState& S = P.S;
-  const int th = P.TextHeightGh();
-  ++S.ImageCounter;
-  const size_t end = Tag.find(u'>');
-  const String attributes = Tag.size() > 2 ? Tag.substr(2, end == String::npos ? String::npos : end - 2) : u"";
+void HandleImage(TLinePass& p, const String& tag) {
+  TCallState& s = p.S;
+  const int th = p.TextHeightGh();
+  ++s.ImageCounter;
+  const size_t end = tag.find(u'>');
+  const String attributes = tag.size() > 2 ? tag.substr(2, end == String::npos ? String::npos : end - 2) : u"";
   const String source = AttributeValue(attributes, u"SRC");
   const String upper = UpperCase(attributes);
   const int width = HasAttribute(upper, u"WIDTH") ? StrToIntLoose(AttributeValue(upper, u"WIDTH")) : 0;
@@ -175,46 +178,46 @@ void HandleImage(TLinePass& P, const String& Tag) {
     if (value == u"MIDDLE") align = vaMiddle;
     else if (value == u"TOP") align = vaTop;
   }
-  const TImageLayout layout = PlaceSource(P, source, width, height, align, th);
-  const int x = P.A.MouseX - P.Box.Left;
-  if (S.InLink && P.L.Width < x && x < P.L.Width + layout.Width && P.Box.Top < P.A.MouseY &&
-      P.A.MouseY < P.Box.Top + layout.Height) {
-    P.L.ImageHit = true;
-    P.A.HitAnchor = S.Reference;
-    if (!S.Title.empty()) P.A.LinkTitleOrFocus = S.Title;
-    S.ImageUnderPoint = S.ImageCounter;
+  const TImageLayout layout = PlaceSource(p, source, width, height, align, th);
+  const int x = p.A.MouseX - p.Box.Left;
+  if (s.InLink && p.L.Width < x && x < p.L.Width + layout.Width && p.Box.Top < p.A.MouseY &&
+      p.A.MouseY < p.Box.Top + layout.Height) {
+    p.L.ImageHit = true;
+    p.A.HitAnchor = s.Reference;
+    if (!s.Title.empty()) p.A.LinkTitleOrFocus = s.Title;
+    s.ImageUnderPoint = s.ImageCounter;
   }
-  const int boxWidth = P.Box.Width();
-  if (P.L.Width + layout.Width > boxWidth && layout.Width < boxWidth) {
-    P.ImageOverflow = true;
+  const int boxWidth = p.Box.Width();
+  if (p.L.Width + layout.Width > boxWidth && layout.Width < boxWidth) {
+    p.ImageOverflow = true;
     return;
   }
-  P.L.Width += layout.Width;
-  P.RunBox.Left += layout.Width;
-  P.L.Height = std::max(P.L.Height, layout.Height);
+  p.L.Width += layout.Width;
+  p.RunBox.Left += layout.Width;
+  p.L.Height = std::max(p.L.Height, layout.Height);
   if (HasAttribute(upper, u"ALIGN")) {
-    if (upper.find(u"\"TOP") != String::npos) P.L.BaselineRaise = P.L.Height - th;
-    else if (upper.find(u"\"MIDDLE") != String::npos) P.L.BaselineRaise = (P.L.Height - th) / 2;
+    if (upper.find(u"\"TOP") != String::npos) p.L.BaselineRaise = p.L.Height - th;
+    else if (upper.find(u"\"MIDDLE") != String::npos) p.L.BaselineRaise = (p.L.Height - th) / 2;
   }
   if (HasAttribute(upper, u"WRAP")) {
-    P.L.Height = th;
-    P.L.BaselineRaise = 0;
+    p.L.Height = th;
+    p.L.BaselineRaise = 0;
   }
 }
 
-void HandleBody(TLinePass& P, const String& Tag) {
-  if (!P.Drawing() || P.A.KeepColors) return;
-  const size_t end = Tag.find(u'>');
+void HandleBody(TLinePass& p, const String& tag) {
+  if (!p.Drawing() || p.A.KeepColors) return;
+  const size_t end = tag.find(u'>');
   const String attributes =
-      Tag.size() > 5 ? UpperCase(Tag.substr(5, end == String::npos ? String::npos : end - 5)) : u"";
-  if (HasAttribute(attributes, u"BACKGROUND")) BodyBackground(P, AttributeValue(attributes, u"BACKGROUND"), false);
-  if (HasAttribute(attributes, u"BGTOPLEFT")) BodyBackground(P, AttributeValue(attributes, u"BGTOPLEFT"), false);
-  if (HasAttribute(attributes, u"BGTOPRIGHT")) BodyBackground(P, AttributeValue(attributes, u"BGTOPRIGHT"), true);
+      tag.size() > 5 ? UpperCase(tag.substr(5, end == String::npos ? String::npos : end - 5)) : u"";
+  if (HasAttribute(attributes, u"BACKGROUND")) BodyBackground(p, AttributeValue(attributes, u"BACKGROUND"), false);
+  if (HasAttribute(attributes, u"BGTOPLEFT")) BodyBackground(p, AttributeValue(attributes, u"BGTOPLEFT"), false);
+  if (HasAttribute(attributes, u"BGTOPRIGHT")) BodyBackground(p, AttributeValue(attributes, u"BGTOPRIGHT"), true);
   if (!HasAttribute(attributes, u"BGCOLOR")) return;
-  TCanvas& c = P.C();
+  TCanvas& c = p.C();
   const String from = AttributeValue(attributes, u"BGCOLOR");
   const TColor colour = from.empty() ? clNone : ColourValue(from);
-  const TRect& r = P.S.CallRect;
+  const TRect& r = p.S.CallRect;
   if (HasAttribute(attributes, u"BGCOLORTO")) {
     const String to = AttributeValue(attributes, u"BGCOLORTO");
     const String direction = HasAttribute(attributes, u"DIR") ? AttributeValue(attributes, u"DIR") : u"H";
@@ -223,7 +226,7 @@ void HandleBody(TLinePass& P, const String& Tag) {
     c.Brush()->SetStyle(bsClear);
     return;
   }
-  P.S.FontSavedBrush = BrushOrUnset(c);
+  p.S.FontSavedBrush = BrushOrUnset(c);
   SetBrushOrClear(c, colour);
   const TColor savedPen = c.Pen()->Color();
   c.Pen()->SetColor(colour);
@@ -231,40 +234,41 @@ void HandleBody(TLinePass& P, const String& Tag) {
   c.Pen()->SetColor(savedPen);
 }
 
-}  // namespace HTMLText
+}  // namespace html_text
 
-bool IsFolderPath(const String& Path) {
-  DWORD attributes = GetFileAttributes(Path);
+bool IsFolderPath(const String& path) {
+  DWORD attributes = GetFileAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void DrawSystemIcon(TCanvas* Canvas, int X, int Y, TSize& Size, double Factor, bool Scaled, bool Draw, bool Large,
-                    const String& Source) {
+void DrawSystemIcon(TCanvas* canvas, int x, int y, TSize& size, double factor, bool scaled, bool draw, bool large,
+                    const String& source) {
   int32_t index = 0;
-  if (!Source.empty() && !TryStrToInt(Source, index)) {
+  if (!source.empty() && !TryStrToInt(source, index)) {
     SHFILEINFO info;
-    const bool exists = GetFileAttributes(Source) != INVALID_FILE_ATTRIBUTES;
+    const bool exists = GetFileAttributes(source) != INVALID_FILE_ATTRIBUTES;
     // The stand-in's small and large lists number their icons apart, so ask the list that draws.
-    SHGetFileInfo(Source, 0, &info,
-                  SHGFI_SYSICONINDEX | (exists ? 0u : SHGFI_USEFILEATTRIBUTES) | (Large ? 0u : SHGFI_SMALLICON));
+    SHGetFileInfo(source, 0, &info,
+                  SHGFI_SYSICONINDEX | (exists ? 0u : SHGFI_USEFILEATTRIBUTES) | (large ? 0u : SHGFI_SMALLICON));
     index = info.iIcon;
   }
-  TCustomImageList* list = SystemImageList(Large);
-  Size = {list->Width(), list->Height()};
-  if (!Draw) return;
-  if (!Scaled) {
-    list->Draw(Canvas, X, Y, index, true);
+  TCustomImageList* list = SystemImageList(large);
+  size = {list->Width(), list->Height()};
+  if (!draw) return;
+  if (!scaled) {
+    list->Draw(canvas, x, y, index, true);
     return;
   }
   TBitmap bitmap;
   list->GetBitmap(index, &bitmap);
-  StretchBitmapToCanvas(Canvas, TRect(X, Y, X + static_cast<int>(std::lround(Size.cx * Factor)),
-                                      Y + static_cast<int>(std::lround(Size.cy * Factor))),
+  StretchBitmapToCanvas(canvas,
+                        TRect(x, y, x + static_cast<int>(std::lround(size.cx * factor)),
+                              y + static_cast<int>(std::lround(size.cy * factor))),
                         &bitmap);
 }
 
-void StretchBitmapToCanvas(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
-  if (!Bitmap || Bitmap->Empty()) return;
-  StretchBlt(Canvas->Handle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), Bitmap->Canvas()->Handle(), 0, 0,
-             Bitmap->Width(), Bitmap->Height(), SRCCOPY);
+void StretchBitmapToCanvas(TCanvas* canvas, const TRect& rect, TBitmap* bitmap) {
+  if (!bitmap || bitmap->Empty()) return;
+  StretchBlt(canvas->Handle(), rect.Left, rect.Top, rect.Width(), rect.Height(), bitmap->Canvas()->Handle(), 0, 0,
+             bitmap->Width(), bitmap->Height(), SRCCOPY);
 }

@@ -5,7 +5,7 @@
 
 #include "graphics/HTMLText.h"
 
-namespace HTMLText {
+namespace html_text {
 
 // What the caller passed in and gets back.
 struct TCallArguments {
@@ -59,19 +59,19 @@ struct TLineValues {
 
 // Measures of the canvas's font, kept between calls: its height from its metrics, a run's width
 // as DrawTextEx measures it with Flags in Box, a text's width as TextWidth measures it.
-int FontHeight(TCanvas& Canvas);
-int RunWidth(TCanvas& Canvas, const String& Run, const TRect& Box, UINT Flags);
-int TextWidthOf(TCanvas& Canvas, const String& Text);
+int FontHeight(TCanvas& canvas);
+int RunWidth(TCanvas& canvas, const String& run, const TRect& box, UINT flags);
+int TextWidthOf(TCanvas& canvas, const String& text);
 
 // One pass over one line.
 struct TLinePass {
   TCallArguments& A;
   TCallState& S;
   TLineValues& L;
-  bool Measuring;   // measure and hit-test; else draw
-  bool FirstPass;   // the line's measuring pass, which builds PlainText
-  TRect Box;        // the line box
-  TRect RunBox;     // its Left is the current x
+  bool Measuring;  // measure and hit-test; else draw
+  bool FirstPass;  // the line's measuring pass, which builds PlainText
+  TRect Box;       // the line box
+  TRect RunBox;    // its Left is the current x
   int IncomingHeight = 0;
   int TrailingBlank = 0;
   bool LineFull = false, ImageOverflow = false, ListItemSeen = false, LineEnds = false;
@@ -84,24 +84,24 @@ struct TLinePass {
   int TextHeightGh() { return FontHeight(C()); }
 };
 
-void PaintHTMLText(TLinePass& P, String& Text);
+void PaintHTMLText(TLinePass& p, String& text);
 // Tag handlers: Text starts with the tag; Tag is the tag up to and including ">".
-void HandleOpeningTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next, const String& Text);
-void HandleClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
-void HandleBlockTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
-void HandleBlockClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
-void HandleImage(TLinePass& P, const String& Tag);
-void HandleBody(TLinePass& P, const String& Tag);
-void FillParagraphBand(TLinePass& P);
-void EndRotation(TCallState& S);
+void HandleOpeningTag(TLinePass& p, const String& tag, char16_t letter, char16_t next, const String& text);
+void HandleClosingTag(TLinePass& p, const String& tag, char16_t letter, char16_t next);
+void HandleBlockTag(TLinePass& p, const String& tag, char16_t letter, char16_t next);
+void HandleBlockClosingTag(TLinePass& p, const String& tag, char16_t letter, char16_t next);
+void HandleImage(TLinePass& p, const String& tag);
+void HandleBody(TLinePass& p, const String& tag);
+void FillParagraphBand(TLinePass& p);
+void EndRotation(TCallState& s);
 
 // Attribute values: the text between the first two double quotes after Name
 // in the upper-cased Tag (the value keeps Tag's own case); empty when absent.
-String AttributeValue(const String& Tag, const String& Name);
-bool HasAttribute(const String& Tag, const String& Name);
+String AttributeValue(const String& tag, const String& name);
+bool HasAttribute(const String& tag, const String& name);
 // A colour attribute: "#" and hex digits, or a colour name in any case.
-TColor ColourValue(const String& Value);
-void SetBrushOrClear(TCanvas& Canvas, TColor Color);
-TColor BrushOrUnset(TCanvas& Canvas);
+TColor ColourValue(const String& value);
+void SetBrushOrClear(TCanvas& canvas, TColor color);
+TColor BrushOrUnset(TCanvas& canvas);
 
-}  // namespace HTMLText
+}  // namespace html_text

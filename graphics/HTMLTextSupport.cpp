@@ -32,48 +32,48 @@ bool SystemLocaleIsRightToLeft() {
 
 }  // namespace
 
-bool IsShellLink(const String& Reference) {
-  return StartsWithNoCase(Reference, u"http://") || StartsWithNoCase(Reference, u"https://") ||
-         StartsWithNoCase(Reference, u"mailto:");
+bool IsShellLink(const String& reference) {
+  return StartsWithNoCase(reference, u"http://") || StartsWithNoCase(reference, u"https://") ||
+         StartsWithNoCase(reference, u"mailto:");
 }
 
-void FollowHTMLLink(const String& Reference, const std::function<void(const String& Anchor)>& OnAnchor) {
-  if (IsShellLink(Reference)) {
-    ShellExecute(nullptr, u"open", Reference, u"", u"", SW_SHOWNORMAL);
-  } else if (OnAnchor) {
-    OnAnchor(Reference);
+void FollowHTMLLink(const String& reference, const std::function<void(const String& anchor)>& onAnchor) {
+  if (IsShellLink(reference)) {
+    ShellExecute(nullptr, u"open", reference, u"", u"", SW_SHOWNORMAL);
+  } else if (onAnchor) {
+    onAnchor(reference);
   }
 }
 
-int PosNoCase(const String& SubStr, const String& S) { return FindFrom1(AnsiUpperCase(SubStr), AnsiUpperCase(S)); }
+int PosNoCase(const String& subStr, const String& s) { return FindFrom1(AnsiUpperCase(subStr), AnsiUpperCase(s)); }
 
-int PosWithIndex(const String& SubStr, const String& S, int& Index) {
-  Index = FindFrom1(SubStr, S);
-  return Index;
+int PosWithIndex(const String& subStr, const String& s, int& index) {
+  index = FindFrom1(subStr, s);
+  return index;
 }
 
-bool ReplaceNoCase(const String& SubStr, const String& NewStr, String& S) {
-  int at = PosNoCase(SubStr, S);
+bool ReplaceNoCase(const String& subStr, const String& newStr, String& s) {
+  int at = PosNoCase(subStr, s);
   if (at == 0) return false;
-  S.replace(static_cast<size_t>(at - 1), SubStr.size(), NewStr);
+  s.replace(static_cast<size_t>(at - 1), subStr.size(), newStr);
   return true;
 }
 
-int StrToIntLoose(const String& S) {
+int StrToIntLoose(const String& s) {
   size_t i = 0;
-  while (i < S.size() && S[i] == u' ') ++i;
+  while (i < s.size() && s[i] == u' ') ++i;
   bool negative = false;
-  if (i < S.size() && (S[i] == u'-' || S[i] == u'+')) negative = S[i++] == u'-';
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
   int64_t value = 0;
-  for (; i < S.size() && S[i] >= u'0' && S[i] <= u'9'; ++i) {
-    value = value * 10 + (S[i] - u'0');
+  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+    value = value * 10 + (s[i] - u'0');
     if (value > INT32_MAX) return negative ? INT32_MIN : INT32_MAX;
   }
   return static_cast<int>(negative ? -value : value);
 }
 
-String UnwrapHashTags(const String& S) {
-  String result = S;
+String UnwrapHashTags(const String& s) {
+  String result = s;
   size_t at = 0;
   while ((at = result.find(u"<#", at)) != String::npos) {
     result.erase(at, 1);
@@ -83,13 +83,13 @@ String UnwrapHashTags(const String& S) {
   return result;
 }
 
-String LineBreaksToBR(const String& S, bool ConvertCR) {
+String LineBreaksToBR(const String& s, bool convertCR) {
   String result;
-  result.reserve(S.size());
-  for (char16_t c : S) {
+  result.reserve(s.size());
+  for (char16_t c : s) {
     if (c == u'\n') continue;
     if (c == u'\r') {
-      if (ConvertCR) result += u"<BR>";
+      if (convertCR) result += u"<BR>";
       continue;
     }
     result += c;
@@ -97,28 +97,28 @@ String LineBreaksToBR(const String& S, bool ConvertCR) {
   return result;
 }
 
-UINT AdjustBiDiFlags(UINT Flags, TBiDiMode BiDiMode) {
-  if (!SystemLocaleIsRightToLeft()) return Flags;
-  if (BiDiMode == bdRightToLeft) {
-    if (Flags & DT_RIGHT) Flags &= ~DT_RIGHT;
-    else if (!(Flags & DT_CENTER)) Flags |= DT_RIGHT;
+UINT AdjustBiDiFlags(UINT flags, TBiDiMode biDiMode) {
+  if (!SystemLocaleIsRightToLeft()) return flags;
+  if (biDiMode == bdRightToLeft) {
+    if (flags & DT_RIGHT) flags &= ~DT_RIGHT;
+    else if (!(flags & DT_CENTER)) flags |= DT_RIGHT;
   }
-  if (BiDiMode != bdLeftToRight) Flags |= DT_RTLREADING;
-  return Flags;
+  if (biDiMode != bdLeftToRight) flags |= DT_RTLREADING;
+  return flags;
 }
 
-int HexPairValue(const String& S) {
-  if (S.size() < 2) return 0;
-  int a = S[0];
-  int b = S[1];
+int HexPairValue(const String& s) {
+  if (s.size() < 2) return 0;
+  int a = s[0];
+  int b = s[1];
   int value = 16 * a + b - 935;
   if (b < u'A') value += 7;
   if (a < u'A') value += 112;
   return value;
 }
 
-TColor HexToColor(const String& S) {
-  auto pair = [&S](size_t from) { return from < S.size() ? HexPairValue(S.substr(from, 2)) : 0; };
+TColor HexToColor(const String& s) {
+  auto pair = [&s](size_t from) { return from < s.size() ? HexPairValue(s.substr(from, 2)) : 0; };
   int red = pair(1);
   int green = pair(3);
   int blue = pair(5);
@@ -126,7 +126,7 @@ TColor HexToColor(const String& S) {
                              static_cast<uint32_t>(blue) * 65536u);
 }
 
-TColor HTMLColorNameToColor(const String& Name) {
+TColor HTMLColorNameToColor(const String& name) {
   static const std::map<String, TColor> names = {
       {u"clred", clRed},
       {u"clblack", clBlack},
@@ -169,6 +169,6 @@ TColor HTMLColorNameToColor(const String& Name) {
       {u"clinfotext", clInfoText},
       {u"clinfobk", clInfoBk},
   };
-  auto found = names.find(Name);
+  auto found = names.find(name);
   return found == names.end() ? clBlack : found->second;
 }

@@ -4,7 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/StrUtils.h"
 
-namespace HTMLText {
+namespace html_text {
 
 namespace {
 
@@ -32,8 +32,8 @@ String LooseValue(const String& attributes, const String& name) {
   return quote == String::npos ? rest : rest.substr(quote + 1);
 }
 
-void FontSize(TLinePass& P, const String& attributes) {
-  TFont& font = *P.C().Font();
+void FontSize(TLinePass& p, const String& attributes) {
+  TFont& font = *p.C().Font();
   if (attributes.find(u"STYLE") != String::npos) {
     String value = LooseValue(attributes, u"STYLE");
     if (value.find(u"FONT-SIZE:") != String::npos) value = value.size() > 10 ? value.substr(10) : u"";
@@ -47,25 +47,25 @@ void FontSize(TLinePass& P, const String& attributes) {
   font.SetSize(n >= 1 && n <= 5 ? kSizes[n - 1] : n);
 }
 
-void FontTag(TLinePass& P, const String& tag) {
+void FontTag(TLinePass& p, const String& tag) {
   if (tag.find(u'>') == String::npos) return;
-  TCanvas& c = P.C();
-  P.S.FontSavedBrush = BrushOrUnset(c);
+  TCanvas& c = p.C();
+  p.S.FontSavedBrush = BrushOrUnset(c);
   const String attributes = TailAttributes(tag);
   if (attributes.find(u"FACE") != String::npos) c.Font()->SetName(AttributeValue(attributes, u"FACE"));
-  if (attributes.find(u" COLOR") != String::npos && !P.A.KeepColors && P.Drawing()) {
-    P.S.PrevFont->SetColor(c.Font()->Color());
+  if (attributes.find(u" COLOR") != String::npos && !p.A.KeepColors && p.Drawing()) {
+    p.S.PrevFont->SetColor(c.Font()->Color());
     String value = AttributeValue(attributes, u" COLOR");
     if (!value.empty()) c.Font()->SetColor(ColourValue(value));
   }
-  if (attributes.find(u"BGCOLOR") != String::npos && P.Drawing() && !P.A.KeepColors) {
+  if (attributes.find(u"BGCOLOR") != String::npos && p.Drawing() && !p.A.KeepColors) {
     String value = AttributeValue(attributes, u"BGCOLOR");
     if (!value.empty()) SetBrushOrClear(c, ColourValue(value));
   }
-  FontSize(P, attributes);
+  FontSize(p, attributes);
 }
 
-void SpanTag(TLinePass& P, const String& tag) {
+void SpanTag(TLinePass& p, const String& tag) {
   if (tag.find(u'>') == String::npos) return;
   const String attributes = TailAttributes(tag);
   if (attributes.find(u"STYLE") == String::npos) return;
@@ -73,20 +73,20 @@ void SpanTag(TLinePass& P, const String& tag) {
   if (value.find(u"BACKGROUND-COLOR:") == String::npos) return;
   value = value.size() > 17 ? value.substr(17) : u"";
   if (value.empty() || value[0] != u'#') return;
-  P.S.FontSavedBrush = BrushOrUnset(P.C());
-  SetBrushOrClear(P.C(), HexToColor(value));
+  p.S.FontSavedBrush = BrushOrUnset(p.C());
+  SetBrushOrClear(p.C(), HexToColor(value));
 }
 
-void HighlightTag(TLinePass& P) {
-  if (!P.Drawing()) return;
-  TCanvas& c = P.C();
-  P.S.HighlightSavedText = c.Font()->Color();
-  P.S.HighlightSavedBrush = BrushOrUnset(c);
+void HighlightTag(TLinePass& p) {
+  if (!p.Drawing()) return;
+  TCanvas& c = p.C();
+  p.S.HighlightSavedText = c.Font()->Color();
+  p.S.HighlightSavedBrush = BrushOrUnset(c);
   c.Brush()->SetColor(clHighlight);
   c.Font()->SetColor(clHighlightText);
 }
 
-void RotationTag(TLinePass& P, const String& tag) {
+void RotationTag(TLinePass& p, const String& tag) {
   size_t a = UpperCase(tag).find(u'A');
   int angle = 0;
   if (a != String::npos && a + 2 < tag.size()) {
@@ -95,117 +95,114 @@ void RotationTag(TLinePass& P, const String& tag) {
     size_t close = open == String::npos ? String::npos : rest.find(u'"', open + 1);
     if (close != String::npos) angle = StrToIntLoose(rest.substr(open + 1, close - open - 1));
   }
-  TCanvas& c = P.C();
+  TCanvas& c = p.C();
   LOGFONT description;
   GetObject(AsObject(c.Font()->Handle()), sizeof(description), &description);
   description.lfEscapement = description.lfOrientation = static_cast<LONG>(angle % 3600) * 10;
-  if (P.S.RotatedFont) return;
-  P.S.RotatedFont = CreateFontIndirect(&description);
-  P.S.KeptFont = SelectObject(c.Handle(), AsObject(P.S.RotatedFont));
+  if (p.S.RotatedFont) return;
+  p.S.RotatedFont = CreateFontIndirect(&description);
+  p.S.KeptFont = SelectObject(c.Handle(), AsObject(p.S.RotatedFont));
 }
 
+bool HoverStyled(const TLinePass& p) { return !p.A.UnderlineHoveredOnly || p.A.HoverLinkIndex == p.S.LinkCounter; }
 
-bool HoverStyled(const TLinePass& P) {
-  return !P.A.UnderlineHoveredOnly || P.A.HoverLinkIndex == P.S.LinkCounter;
-}
-
-void OpenLink(TLinePass& P, const String& tag) {
-  TCanvas& c = P.C();
-  TCallState& S = P.S;
-  S.PrevFont->SetColor(c.Font()->Color());
-  if (P.Drawing() && S.LinkCounter == P.A.FocusedLinkIndex) {
-    S.FocusRect.Left = P.RunBox.Left;
-    S.FocusRect.Top = P.Box.Top;
+void OpenLink(TLinePass& p, const String& tag) {
+  TCanvas& c = p.C();
+  TCallState& s = p.S;
+  s.PrevFont->SetColor(c.Font()->Color());
+  if (p.Drawing() && s.LinkCounter == p.A.FocusedLinkIndex) {
+    s.FocusRect.Left = p.RunBox.Left;
+    s.FocusRect.Top = p.Box.Top;
   }
-  ++S.LinkCounter;
-  if (P.Drawing() && HoverStyled(P)) {
+  ++s.LinkCounter;
+  if (p.Drawing() && HoverStyled(p)) {
     SetStyle(c, fsUnderline, true);
-    if (P.A.HoverLinkBackColor != clNone) {
-      S.HoverSavedBrush = BrushOrUnset(c);
-      c.Brush()->SetColor(P.A.HoverLinkBackColor);
+    if (p.A.HoverLinkBackColor != clNone) {
+      s.HoverSavedBrush = BrushOrUnset(c);
+      c.Brush()->SetColor(p.A.HoverLinkBackColor);
     }
-    if (P.A.HoverLinkTextColor != clNone) {
-      S.HoverSavedText = c.Font()->Color();
-      c.Font()->SetColor(P.A.HoverLinkTextColor);
+    if (p.A.HoverLinkTextColor != clNone) {
+      s.HoverSavedText = c.Font()->Color();
+      c.Font()->SetColor(p.A.HoverLinkTextColor);
     }
   }
-  if (!P.A.KeepColors && (P.A.HoverLinkTextColor == clNone || P.A.HoverLinkIndex != S.LinkCounter ||
-                          !P.A.UnderlineHoveredOnly)) {
-    c.Font()->SetColor(P.A.LinkColor);
+  if (!p.A.KeepColors &&
+      (p.A.HoverLinkTextColor == clNone || p.A.HoverLinkIndex != s.LinkCounter || !p.A.UnderlineHoveredOnly)) {
+    c.Font()->SetColor(p.A.LinkColor);
   }
   const size_t end = tag.find(u'>');
   const String attributes = tag.size() > 2 ? tag.substr(2, end == String::npos ? String::npos : end - 2) : u"";
   if (HasAttribute(attributes, u"HREF")) {
-    S.Reference = AttributeValue(attributes, u"HREF");
-    S.InLink = true;
+    s.Reference = AttributeValue(attributes, u"HREF");
+    s.InLink = true;
   }
-  S.Title = HasAttribute(attributes, u"TITLE") ? AttributeValue(attributes, u"TITLE") : u"";
-  S.HitLeft = P.Box.Left + P.L.Width;
-  S.HitTop = P.Box.Top;
-  S.HitLine = S.LineNumber;
+  s.Title = HasAttribute(attributes, u"TITLE") ? AttributeValue(attributes, u"TITLE") : u"";
+  s.HitLeft = p.Box.Left + p.L.Width;
+  s.HitTop = p.Box.Top;
+  s.HitLine = s.LineNumber;
 }
 
-void CloseLink(TLinePass& P) {
-  TCanvas& c = P.C();
-  TCallState& S = P.S;
-  if (P.Drawing() && HoverStyled(P)) {
+void CloseLink(TLinePass& p) {
+  TCanvas& c = p.C();
+  TCallState& s = p.S;
+  if (p.Drawing() && HoverStyled(p)) {
     SetStyle(c, fsUnderline, false);
-    if (P.A.HoverLinkBackColor != clNone) SetBrushOrClear(c, S.HoverSavedBrush);
-    if (P.A.HoverLinkTextColor != clNone) c.Font()->SetColor(S.HoverSavedText);
+    if (p.A.HoverLinkBackColor != clNone) SetBrushOrClear(c, s.HoverSavedBrush);
+    if (p.A.HoverLinkTextColor != clNone) c.Font()->SetColor(s.HoverSavedText);
   }
-  if (!P.A.KeepColors) c.Font()->SetColor(S.PrevFont->Color());
-  S.InLink = false;
-  if (S.HitPending) {
-    const bool sameLine = S.HitLine == S.LineNumber;
-    P.A.HitLinkRect = TRect(sameLine ? S.HitLeft : P.Box.Left, sameLine ? S.HitTop : P.Box.Top,
-                            P.Box.Left + P.L.Width, P.Box.Bottom);
-    P.A.HitLinkIndex = S.LinkCounter;
-    S.HitPending = false;
+  if (!p.A.KeepColors) c.Font()->SetColor(s.PrevFont->Color());
+  s.InLink = false;
+  if (s.HitPending) {
+    const bool sameLine = s.HitLine == s.LineNumber;
+    p.A.HitLinkRect =
+        TRect(sameLine ? s.HitLeft : p.Box.Left, sameLine ? s.HitTop : p.Box.Top, p.Box.Left + p.L.Width, p.Box.Bottom);
+    p.A.HitLinkIndex = s.LinkCounter;
+    s.HitPending = false;
   }
-  if (P.A.FocusedLinkIndex == S.LinkCounter - 1) {
-    TRect& f = S.FocusRect;
-    f.Right = P.RunBox.Left + 1;
-    f.Bottom = P.RunBox.Bottom - P.L.BaselineRaise;
-    f.Top = f.Bottom - P.TextHeightGh();
+  if (p.A.FocusedLinkIndex == s.LinkCounter - 1) {
+    TRect& f = s.FocusRect;
+    f.Right = p.RunBox.Left + 1;
+    f.Bottom = p.RunBox.Bottom - p.L.BaselineRaise;
+    f.Top = f.Bottom - p.TextHeightGh();
     f.Left -= 1;
-    if (P.Drawing()) c.DrawFocusRect(f);
+    if (p.Drawing()) c.DrawFocusRect(f);
   }
 }
 
-void SubOrSuperscript(TLinePass& P, const String& text) {
+void SubOrSuperscript(TLinePass& p, const String& text) {
   const String head = UpperCase(text.substr(0, 5));
-  if (head == u"<SUB>") P.S.Subscript = true;
-  else if (head == u"<SUP>") P.S.Superscript = true;
+  if (head == u"<SUB>") p.S.Subscript = true;
+  else if (head == u"<SUP>") p.S.Superscript = true;
 }
 
-void OpeningS(TLinePass& P, const String& tag, char16_t next, const String& text) {
-  if (next == u'>' || next == u'T') SetStyle(P.C(), fsStrikeOut, true);
-  else if (next == u'H') P.S.Shadow = true;
-  else if (next == u'P') SpanTag(P, tag);
-  else SubOrSuperscript(P, text);
+void OpeningS(TLinePass& p, const String& tag, char16_t next, const String& text) {
+  if (next == u'>' || next == u'T') SetStyle(p.C(), fsStrikeOut, true);
+  else if (next == u'H') p.S.Shadow = true;
+  else if (next == u'P') SpanTag(p, tag);
+  else SubOrSuperscript(p, text);
 }
 
-void ClosingS(TLinePass& P, char16_t next) {
-  TCanvas& c = P.C();
+void ClosingS(TLinePass& p, char16_t next) {
+  TCanvas& c = p.C();
   if (next == u'U') {
-    P.S.Superscript = P.S.Subscript = false;
+    p.S.Superscript = p.S.Subscript = false;
   } else if (next == u'P') {
-    c.Brush()->SetColor(P.S.FontSavedBrush);
+    c.Brush()->SetColor(p.S.FontSavedBrush);
     c.Brush()->SetStyle(bsClear);
   } else if (next == u'H') {
-    P.S.Shadow = false;
+    p.S.Shadow = false;
   } else {
     SetStyle(c, fsStrikeOut, false);
   }
 }
 
-void ClosingFont(TLinePass& P) {
-  TCanvas& c = P.C();
-  c.Font()->SetName(P.S.PrevFont->Name());
-  c.Font()->SetSize(P.S.PrevFont->Size());
-  if (P.Drawing() && !P.A.KeepColors) {
-    c.Font()->SetColor(P.S.PrevFont->Color());
-    SetBrushOrClear(c, P.S.FontSavedBrush);
+void ClosingFont(TLinePass& p) {
+  TCanvas& c = p.C();
+  c.Font()->SetName(p.S.PrevFont->Name());
+  c.Font()->SetSize(p.S.PrevFont->Size());
+  if (p.Drawing() && !p.A.KeepColors) {
+    c.Font()->SetColor(p.S.PrevFont->Color());
+    SetBrushOrClear(c, p.S.FontSavedBrush);
   }
 }
 
@@ -213,107 +210,105 @@ void ClosingFont(TLinePass& P) {
 
 // A rotated font is the renderer's own: put back the font it replaced and free it, whether the
 // tag was closed or the call ends first.
-void EndRotation(TCallState& S) {
-  if (!S.RotatedFont) return;
-  const HDC dc = S.Canvas->Handle();
-  if (GetCurrentObject(dc, OBJ_FONT) == AsObject(S.RotatedFont)) SelectObject(dc, S.KeptFont);
-  DeleteObject(AsObject(S.RotatedFont));
-  S.RotatedFont = nullptr;
-  S.KeptFont = nullptr;
+void EndRotation(TCallState& s) {
+  if (!s.RotatedFont) return;
+  const HDC dc = s.Canvas->Handle();
+  if (GetCurrentObject(dc, OBJ_FONT) == AsObject(s.RotatedFont)) SelectObject(dc, s.KeptFont);
+  DeleteObject(AsObject(s.RotatedFont));
+  s.RotatedFont = nullptr;
+  s.KeptFont = nullptr;
 }
 
-void HandleOpeningTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next, const String& Text) {
-  TCanvas& c = P.C();
-  switch (Letter) {
-    case u'A': OpenLink(P, Tag); break;
+void HandleOpeningTag(TLinePass& p, const String& tag, char16_t letter, char16_t next, const String& text) {
+  TCanvas& c = p.C();
+  switch (letter) {
+    case u'A': OpenLink(p, tag); break;
     case u'B':
-      if (Next == u'>') SetStyle(c, fsBold, true);
-      else if (Next == u'L' && !P.A.BlinkVisible) c.Font()->SetColor(P.S.CallBkColor);
-      else if (Next == u'O' || Next == u'R') HandleBlockTag(P, Tag, Letter, Next);
+      if (next == u'>') SetStyle(c, fsBold, true);
+      else if (next == u'L' && !p.A.BlinkVisible) c.Font()->SetColor(p.S.CallBkColor);
+      else if (next == u'O' || next == u'R') HandleBlockTag(p, tag, letter, next);
       break;
     case u'E':
-      if (P.Drawing()) P.S.ErrorMark = true;
+      if (p.Drawing()) p.S.ErrorMark = true;
       break;
-    case u'F': FontTag(P, Tag); break;
+    case u'F': FontTag(p, tag); break;
     case u'H':
-      if (Next == u'I') HighlightTag(P);
-      else if (Next == u'R') HandleBlockTag(P, Tag, Letter, Next);
+      if (next == u'I') HighlightTag(p);
+      else if (next == u'R') HandleBlockTag(p, tag, letter, next);
       break;
     case u'I':
-      if (Next == u'>') SetStyle(c, fsItalic, true);
-      else if (Next == u'N' || Next == u'M') HandleBlockTag(P, Tag, Letter, Next);
+      if (next == u'>') SetStyle(c, fsItalic, true);
+      else if (next == u'N' || next == u'M') HandleBlockTag(p, tag, letter, next);
       break;
-    case u'R': RotationTag(P, Tag); break;
-    case u'S': OpeningS(P, Tag, Next, Text); break;
+    case u'R': RotationTag(p, tag); break;
+    case u'S': OpeningS(p, tag, next, text); break;
     case u'U':
-      if (Next == u'>') SetStyle(c, fsUnderline, true);
-      else HandleBlockTag(P, Tag, Letter, Next);
+      if (next == u'>') SetStyle(c, fsUnderline, true);
+      else HandleBlockTag(p, tag, letter, next);
       break;
-    case u'Z': P.S.Hidden = true; break;
+    case u'Z': p.S.Hidden = true; break;
     case u'L':
     case u'O':
-    case u'P': HandleBlockTag(P, Tag, Letter, Next); break;
+    case u'P': HandleBlockTag(p, tag, letter, next); break;
     default: break;
   }
 }
 
-void HandleClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next) {
-  TCanvas& c = P.C();
-  switch (Letter) {
-    case u'A': CloseLink(P); break;
+void HandleClosingTag(TLinePass& p, const String& tag, char16_t letter, char16_t next) {
+  TCanvas& c = p.C();
+  switch (letter) {
+    case u'A': CloseLink(p); break;
     case u'B':
-      if (Next == u'>') SetStyle(c, fsBold, false);
-      else c.Font()->SetColor(P.S.PrevFont->Color());
+      if (next == u'>') SetStyle(c, fsBold, false);
+      else c.Font()->SetColor(p.S.PrevFont->Color());
       break;
     case u'E':
-      if (P.Drawing()) P.S.ErrorMark = false;
+      if (p.Drawing()) p.S.ErrorMark = false;
       break;
-    case u'F': ClosingFont(P); break;
+    case u'F': ClosingFont(p); break;
     case u'H':
-      if (P.Drawing()) {
-        c.Font()->SetColor(P.S.HighlightSavedText);
-        SetBrushOrClear(c, P.S.HighlightSavedBrush);
+      if (p.Drawing()) {
+        c.Font()->SetColor(p.S.HighlightSavedText);
+        SetBrushOrClear(c, p.S.HighlightSavedBrush);
       }
       break;
     case u'I': SetStyle(c, fsItalic, false); break;
-    case u'L': P.LineEnds = true; break;
-    case u'R': EndRotation(P.S); break;
-    case u'S': ClosingS(P, Next); break;
+    case u'L': p.LineEnds = true; break;
+    case u'R': EndRotation(p.S); break;
+    case u'S': ClosingS(p, next); break;
     case u'U':
-      if (Next == u'>') SetStyle(c, fsUnderline, false);
-      else HandleBlockClosingTag(P, Tag, Letter, Next);
+      if (next == u'>') SetStyle(c, fsUnderline, false);
+      else HandleBlockClosingTag(p, tag, letter, next);
       break;
-    case u'Z': P.S.Hidden = false; break;
+    case u'Z': p.S.Hidden = false; break;
     case u'O':
-    case u'P': HandleBlockClosingTag(P, Tag, Letter, Next); break;
+    case u'P': HandleBlockClosingTag(p, tag, letter, next); break;
     default: break;
   }
 }
 
-String AttributeValue(const String& Tag, const String& Name) {
-  size_t at = UpperCase(Tag).find(Name);
+String AttributeValue(const String& tag, const String& name) {
+  size_t at = UpperCase(tag).find(name);
   if (at == String::npos) return u"";
-  size_t open = Tag.find(u'"', at + Name.size());
+  size_t open = tag.find(u'"', at + name.size());
   if (open == String::npos) return u"";
-  size_t close = Tag.find(u'"', open + 1);
+  size_t close = tag.find(u'"', open + 1);
   if (close == String::npos) return u"";
-  return Tag.substr(open + 1, close - open - 1);
+  return tag.substr(open + 1, close - open - 1);
 }
 
-bool HasAttribute(const String& Tag, const String& Name) { return UpperCase(Tag).find(Name) != String::npos; }
+bool HasAttribute(const String& tag, const String& name) { return UpperCase(tag).find(name) != String::npos; }
 
-TColor ColourValue(const String& Value) {
-  if (!Value.empty() && Value[0] == u'#') return HexToColor(Value);
-  return HTMLColorNameToColor(LowerCase(Value));
+TColor ColourValue(const String& value) {
+  if (!value.empty() && value[0] == u'#') return HexToColor(value);
+  return HTMLColorNameToColor(LowerCase(value));
 }
 
-void SetBrushOrClear(TCanvas& Canvas, TColor Color) {
-  if (Color == clNone) Canvas.Brush()->SetStyle(bsClear);
-  else Canvas.Brush()->SetColor(Color);
+void SetBrushOrClear(TCanvas& canvas, TColor color) {
+  if (color == clNone) canvas.Brush()->SetStyle(bsClear);
+  else canvas.Brush()->SetColor(color);
 }
 
-TColor BrushOrUnset(TCanvas& Canvas) {
-  return Canvas.Brush()->Style() == bsClear ? clNone : Canvas.Brush()->Color();
-}
+TColor BrushOrUnset(TCanvas& canvas) { return canvas.Brush()->Style() == bsClear ? clNone : canvas.Brush()->Color(); }
 
-}  // namespace HTMLText
+}  // namespace html_text

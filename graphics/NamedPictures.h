@@ -12,10 +12,10 @@ class TNamedPictureItem : public TCollectionItem {
  public:
   using TCollectionItem::TCollectionItem;
   // Name, Tag and the picture of another item of this store.
-  void Assign(const TPersistent& Source) override {
-    const auto* item = dynamic_cast<const TItem*>(&Source);
+  void Assign(const TPersistent& source) override {
+    const auto* item = dynamic_cast<const TItem*>(&source);
     if (item == nullptr) {
-      TCollectionItem::Assign(Source);
+      TCollectionItem::Assign(source);
       return;
     }
     FName = item->Name();
@@ -36,11 +36,11 @@ class TNamedPictureItem : public TCollectionItem {
 template <class TItem>
 class TNamedPictureItems : public TCollection {
  public:
-  explicit TNamedPictureItems(TComponent* AOwner) : TCollection(AOwner, ItemClassOf<TItem>()) {}
+  explicit TNamedPictureItems(TComponent* owner) : TCollection(owner, ItemClassOf<TItem>()) {}
   TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
   TItem* Insert(int index) { return static_cast<TItem*>(TCollection::Insert(index)); }
-  TItem* GetItem(int Index) const { return static_cast<TItem*>(Items(Index)); }
-  void SetItem(int Index, TItem* Value) { GetItem(Index)->Assign(*Value); }  // assigns
+  TItem* GetItem(int index) const { return static_cast<TItem*>(Items(index)); }
+  void SetItem(int index, TItem* value) { GetItem(index)->Assign(*value); }  // assigns
 
   // The picture of the first item whose name matches s ignoring ASCII case; null when none.
   decltype(std::declval<const TItem&>().Picture()) FindPicture(const String& s) const {

@@ -6,7 +6,7 @@
 
 namespace PictureContainer {
 
-TPictureItem::TPictureItem(TCollection* Collection) : TNamedPictureItem(Collection) {}
+TPictureItem::TPictureItem(TCollection* collection) : TNamedPictureItem(collection) {}
 
 TPictureItem::~TPictureItem() = default;
 
@@ -26,7 +26,7 @@ void TPictureItem::SetPicture(TGraphic* value) {
   }
 }
 
-TPictureCollection::TPictureCollection(TComponent* AOwner) : TNamedPictureItems(AOwner) {}
+TPictureCollection::TPictureCollection(TComponent* owner) : TNamedPictureItems(owner) {}
 
 TCollection::TItemClass TPictureCollection::GetItemClass() const { return ItemClassOf<TPictureItem>(); }
 
@@ -39,7 +39,7 @@ bool TPictureCollection::Animate() {
   return advanced;
 }
 
-TPictureContainer::TPictureContainer(TComponent* AOwner) : TComponent(AOwner), FItems(CreateItems()) {}
+TPictureContainer::TPictureContainer(TComponent* owner) : TComponent(owner), FItems(CreateItems()) {}
 
 TPictureContainer::~TPictureContainer() = default;
 

@@ -13,7 +13,7 @@ class TPictureItem : public TNamedPictureItem<TPictureItem> {
   KES_CLASS(TPictureItem, TCollectionItem)
 
  public:
-  explicit TPictureItem(TCollection* Collection);
+  explicit TPictureItem(TCollection* collection);
   ~TPictureItem() override;
 
   // The item's own picture, made by CreatePicture on first use.
@@ -31,7 +31,7 @@ class TPictureCollection : public TNamedPictureItems<TPictureItem> {
   KES_CLASS(TPictureCollection, TCollection)
 
  public:
-  explicit TPictureCollection(TComponent* AOwner);
+  explicit TPictureCollection(TComponent* owner);
   // Steps every item's picture; true when any advanced.
   bool Animate();
 
@@ -43,7 +43,7 @@ class TPictureContainer : public TComponent {
   KES_CLASS(TPictureContainer, TComponent)
 
  public:
-  explicit TPictureContainer(TComponent* AOwner);
+  explicit TPictureContainer(TComponent* owner);
   ~TPictureContainer() override;
 
   // The picture of the first item whose name matches s ignoring ASCII case.

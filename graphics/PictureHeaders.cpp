@@ -49,12 +49,12 @@ uint16_t TiffDimension(uint32_t value) {
   return static_cast<uint16_t>(magnitude);
 }
 
-void ReadFileHeader(void (*reader)(TStream&, uint16_t&, uint16_t&), const String& FileName, uint16_t& width,
+void ReadFileHeader(void (*reader)(TStream&, uint16_t&, uint16_t&), const String& fileName, uint16_t& width,
                     uint16_t& height) {
   width = 0;
   height = 0;
   try {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
     reader(file, width, height);
   } catch (const Exception&) {
     width = 0;
@@ -155,22 +155,22 @@ void ReadGIFSize(TStream& stream, uint16_t& width, uint16_t& height) {
   }
 }
 
-void GetJPEGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height) {
-  ReadFileHeader(ReadJPEGSize, FileName, width, height);
+void GetJPEGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+  ReadFileHeader(ReadJPEGSize, fileName, width, height);
 }
 
-void GetPNGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height) {
-  ReadFileHeader(ReadPNGSize, FileName, width, height);
+void GetPNGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+  ReadFileHeader(ReadPNGSize, fileName, width, height);
 }
 
-void GetGIFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height) {
-  ReadFileHeader(ReadGIFSize, FileName, width, height);
+void GetGIFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+  ReadFileHeader(ReadGIFSize, fileName, width, height);
 }
 
-void GetBMPSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height) {
-  ReadFileHeader(ReadBMPSize, FileName, width, height);
+void GetBMPSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+  ReadFileHeader(ReadBMPSize, fileName, width, height);
 }
 
-void GetTIFFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height) {
-  ReadFileHeader(ReadTIFFSize, FileName, width, height);
+void GetTIFFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+  ReadFileHeader(ReadTIFFSize, fileName, width, height);
 }

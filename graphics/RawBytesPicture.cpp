@@ -38,26 +38,26 @@ TPictureFormat DetectPictureFormat(const void* data, int64_t size) {
   return pfNone;
 }
 
-void TRawBytesPicture::Assign(const TPersistent* Source) {
+void TRawBytesPicture::Assign(const TPersistent* source) {
   FIsEmpty = true;
-  if (Source == nullptr) {
+  if (source == nullptr) {
     FDatastream.Clear();
     Changed();
     Cleared();
     return;
   }
-  if (CopyBytesFrom(*Source)) Changed();
+  if (CopyBytesFrom(*source)) Changed();
   GetImageSizes();
 }
 
-bool TRawBytesPicture::CopyBytesFrom(const TPersistent& Source) {
-  if (const auto* picture = dynamic_cast<const TRawBytesPicture*>(&Source)) {
+bool TRawBytesPicture::CopyBytesFrom(const TPersistent& source) {
+  if (const auto* picture = dynamic_cast<const TRawBytesPicture*>(&source)) {
     const TBytes copy = picture->Bytes();
     FDatastream.Clear();
     FDatastream.Write(copy.data(), static_cast<int32_t>(copy.size()));
   } else {
-    const auto* container = dynamic_cast<const TPicture*>(&Source);
-    const TGraphic* graphic = container ? container->Graphic() : dynamic_cast<const TGraphic*>(&Source);
+    const auto* container = dynamic_cast<const TPicture*>(&source);
+    const TGraphic* graphic = container ? container->Graphic() : dynamic_cast<const TGraphic*>(&source);
     if (graphic == nullptr) return false;
     TMemoryStream saved;
     graphic->SaveToStream(saved);
@@ -67,8 +67,8 @@ bool TRawBytesPicture::CopyBytesFrom(const TPersistent& Source) {
   return true;
 }
 
-void TRawBytesPicture::LoadFromStream(TStream& Stream) {
-  TakeBytes(Stream);
+void TRawBytesPicture::LoadFromStream(TStream& stream) {
+  TakeBytes(stream);
   GetImageSizes();
   Changed();
 }
@@ -78,8 +78,8 @@ void TRawBytesPicture::TakeBytes(TStream& stream) {
   FIsEmpty = false;
 }
 
-bool TRawBytesPicture::ReadFile(const String& FileName) {
-  FIsEmpty = !ReadFileBytes(FileName, FDatastream);
+bool TRawBytesPicture::ReadFile(const String& fileName) {
+  FIsEmpty = !ReadFileBytes(fileName, FDatastream);
   if (FIsEmpty) FDatastream.Clear();
   return !FIsEmpty;
 }
@@ -95,33 +95,33 @@ void TRawBytesPicture::Cleared() {
   if (OnClear) OnClear(this);
 }
 
-void TRawBytesPicture::LoadFromStream(TStream* Stream) {
-  if (Stream != nullptr) LoadFromStream(*Stream);
+void TRawBytesPicture::LoadFromStream(TStream* stream) {
+  if (stream != nullptr) LoadFromStream(*stream);
 }
 
-void TRawBytesPicture::SaveToStream(TStream& Stream) const {
+void TRawBytesPicture::SaveToStream(TStream& stream) const {
   const TBytes& bytes = FDatastream.Bytes();
-  if (!bytes.empty()) Stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-void TRawBytesPicture::SaveToStream(TStream* Stream) const {
-  if (Stream != nullptr) SaveToStream(*Stream);
+void TRawBytesPicture::SaveToStream(TStream* stream) const {
+  if (stream != nullptr) SaveToStream(*stream);
 }
 
-void TRawBytesPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
-  if (FindResource(Instance, ResName, RT_RCDATA) == nullptr) return;
-  TResourceStream stream(Instance, ResName, RT_RCDATA);
+void TRawBytesPicture::LoadFromResourceName(HINSTANCE instance, const String& resName) {
+  if (FindResource(instance, resName, RT_RCDATA) == nullptr) return;
+  TResourceStream stream(instance, resName, RT_RCDATA);
   LoadFromStream(stream);
 }
 
-void TRawBytesPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
-  TResourceStream stream(Instance, ResID, RT_RCDATA);
+void TRawBytesPicture::LoadFromResourceID(HINSTANCE instance, int resID) {
+  TResourceStream stream(instance, resID, RT_RCDATA);
   LoadFromStream(stream);
 }
 
-void TRawBytesPicture::LoadFromURL(const String& URL) {
+void TRawBytesPicture::LoadFromURL(const String& url) {
   String rest;
-  const TPictureURLKind kind = PictureURLKind(URL, rest);
+  const TPictureURLKind kind = PictureURLKind(url, rest);
   if (rest.empty()) return;
   if (kind == ukResource) LoadFromResourceName(HInstance(), rest);
   if (kind == ukFile) LoadFromFile(rest);

@@ -15,8 +15,8 @@ class TRawBytesPicture : public TGraphic {
  public:
   // The bytes of another raw-bytes picture, or what a graphic (or a picture's
   // graphic) saves; nullptr clears the picture. Other sources change nothing.
-  void Assign(const TPersistent& Source) override { Assign(&Source); }
-  void Assign(const TPersistent* Source);
+  void Assign(const TPersistent& source) override { Assign(&source); }
+  void Assign(const TPersistent* source);
 
   bool Empty() const override { return FIsEmpty; }
   int Width() const override { return FWidth; }
@@ -25,17 +25,17 @@ class TRawBytesPicture : public TGraphic {
 
   using TGraphic::LoadFromStream;
   // The whole stream becomes the picture's bytes.
-  void LoadFromStream(TStream& Stream) override;
-  void LoadFromStream(TStream* Stream);  // nullptr is ignored
-  void SaveToStream(TStream& Stream) const override;
-  void SaveToStream(TStream* Stream) const;  // nullptr is ignored
+  void LoadFromStream(TStream& stream) override;
+  void LoadFromStream(TStream* stream);  // nullptr is ignored
+  void SaveToStream(TStream& stream) const override;
+  void SaveToStream(TStream* stream) const;  // nullptr is ignored
   // An RCDATA resource of the module; a missing name loads nothing.
-  void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
-  void LoadFromResourceID(HINSTANCE Instance, int ResID);
+  void LoadFromResourceName(HINSTANCE instance, const String& resName);
+  void LoadFromResourceID(HINSTANCE instance, int resID);
   // "RES://name" loads a resource of this program, "FILE://path" a file;
   // other addresses load nothing.
-  virtual void LoadFromURL(const String& URL);
-  virtual void LoadFromFile(const String& FileName) = 0;
+  virtual void LoadFromURL(const String& url);
+  virtual void LoadFromFile(const String& fileName) = 0;
 
   const TBytes& Bytes() const { return FDatastream.Bytes(); }
   // Measures the bytes through GDI+; false when there was nothing to open.
@@ -52,7 +52,7 @@ class TRawBytesPicture : public TGraphic {
   // The whole stream, from its start, as the picture's bytes.
   void TakeBytes(TStream& stream);
   // The file's bytes as the picture's; false (and the picture empty) when it cannot be read.
-  bool ReadFile(const String& FileName);
+  bool ReadFile(const String& fileName);
   void Cleared();
 
   TMemoryStream FDatastream;
@@ -61,6 +61,6 @@ class TRawBytesPicture : public TGraphic {
   int32_t FHeight = 0;
 
  private:
-  bool CopyBytesFrom(const TPersistent& Source);
+  bool CopyBytesFrom(const TPersistent& source);
   bool FDoubleBuffered = false;
 };

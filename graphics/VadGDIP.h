@@ -24,11 +24,30 @@ using Unit_ = Unit;
 enum TImageType : uint8_t { itPNG, itBMP, itJPEG, itTIFF, itGIF };
 enum TAntiAlias : uint8_t { aaNone, aaClearType, aaAntiAlias };
 enum TGPImageFormat : uint8_t {
-  ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon
+  ifUndefined,
+  ifMemoryBMP,
+  ifBMP,
+  ifEMF,
+  ifWMF,
+  ifJPEG,
+  ifPNG,
+  ifGIF,
+  ifTIFF,
+  ifEXIF,
+  ifIcon
 };
 enum TVadGradientType : uint8_t {
-  gtSolid, gtRadial, gtVertical, gtHorizontal, gtForwardDiagonal, gtBackwardDiagonal, gtAngle, gtHatch, gtPath,
-  gtTexture, gtNone
+  gtSolid,
+  gtRadial,
+  gtVertical,
+  gtHorizontal,
+  gtForwardDiagonal,
+  gtBackwardDiagonal,
+  gtAngle,
+  gtHatch,
+  gtPath,
+  gtTexture,
+  gtNone
 };
 
 // Starts GDI+ (version 1, background thread suppressed) once. The unit starts
@@ -158,7 +177,7 @@ class TGPPathGradientBrush : public TGPBrush {
  public:
   explicit TGPPathGradientBrush(TGPGraphicsPath* path);
   Status SetCenterColor(ARGB color);
-  Status GetCenterColor(ARGB& Color);
+  Status GetCenterColor(ARGB& color);
   Status SetCenterPoint(const TGPPointF& point);
   Status SetCenterPoint(const TGPPoint& point);
   Status GetCenterPoint(TGPPointF& point);
@@ -401,9 +420,9 @@ class TGPImageAttributes : public TGdiplusBase {
 // What the text routines take from the class library's font object.
 struct TGPFontSpec {
   String Name;
-  float Size;      // points
-  int Style;       // bold 1, italic 2, underline 4, strike-out 8
-  int32_t Color;   // the class library's colour value
+  float Size;     // points
+  int Style;      // bold 1, italic 2, underline 4, strike-out 8
+  int32_t Color;  // the class library's colour value
 };
 
 // What the text routines need of any font object with Name(), Size(), Style() as a set and Color().
@@ -473,11 +492,11 @@ class TGPGraphics : public TGdiplusBase {
   Status DrawImage(TGPImage* image, int x, int y);
   Status DrawImage(TGPImage* image, float x, float y, float width, float height);
   Status DrawImage(TGPImage* image, const TGPRectF& rect);
-  Status DrawImage(TGPImage* image, const TGPRectF& destRect, float srcx, float srcy, float srcwidth,
-                   float srcheight, Unit_ srcUnit, TGPImageAttributes* imageAttributes = nullptr,
-                   DrawImageAbort callback = nullptr, void* callbackData = nullptr);
+  Status DrawImage(TGPImage* image, const TGPRectF& destRect, float srcx, float srcy, float srcwidth, float srcheight,
+                   Unit_ srcUnit, TGPImageAttributes* imageAttributes = nullptr, DrawImageAbort callback = nullptr,
+                   void* callbackData = nullptr);
   Status DrawImageRect(TGPImage* image, int x, int y, int w, int h);
-  Status DrawImageRect(TGPImage* image, const TGPRectF& ARect);
+  Status DrawImageRect(TGPImage* image, const TGPRectF& rect);
 
   // The length argument is accepted and not used: the string's own length counts.
   Status DrawString(const String& string_, int length, TGPFont* font, const TGPRectF& layoutRect,
@@ -494,18 +513,17 @@ class TGPGraphics : public TGdiplusBase {
                        TGPRectF& boundingBox);
 
   // A font of the given family ("Arial" when the family is missing), in points.
-  static TGPFont* MakeFont(const TGPFontSpec& AFont);
+  static TGPFont* MakeFont(const TGPFontSpec& font);
   int TextWidth(const String& string_, const TGPFontSpec& font);
   int TextHeight(const String& string_, const TGPFontSpec& font);
   // Draws one line at the rectangle's top left, or with DT_CALCRECT_FLAG only
   // measures; measuring (also for a background colour) sets rect's right and
   // bottom. Returns the rectangle's height.
-  int DrawText(const String& string_, int len, RECT& rect, const TGPFontSpec& font, uint32_t style,
-               int32_t bkColor);
+  int DrawText(const String& string_, int len, RECT& rect, const TGPFontSpec& font, uint32_t style, int32_t bkColor);
 
   template <class TFontObject>
-  static TGPFont* MakeFont(const TFontObject& AFont) {
-    return MakeFont(FontSpecOf(AFont));
+  static TGPFont* MakeFont(const TFontObject& font) {
+    return MakeFont(FontSpecOf(font));
   }
   template <class TFontObject>
   int TextWidth(const String& string_, const TFontObject& font) {
@@ -516,8 +534,7 @@ class TGPGraphics : public TGdiplusBase {
     return TextHeight(string_, FontSpecOf(font));
   }
   template <class TFontObject>
-  int DrawText(const String& string_, int len, RECT& rect, const TFontObject& font, uint32_t style,
-               int32_t bkColor) {
+  int DrawText(const String& string_, int len, RECT& rect, const TFontObject& font, uint32_t style, int32_t bkColor) {
     return DrawText(string_, len, rect, FontSpecOf(font), style, bkColor);
   }
 
@@ -538,29 +555,29 @@ ARGB ColorToOpaqueARGB(int32_t color);
 Byte ARGBRed(ARGB color);
 Byte ARGBGreen(ARGB color);
 Byte ARGBBlue(ARGB color);
-TGPPoint BuildPoint(int X, int Y);
-TGPPointF BuildPointF(float X, float Y);
-TGPRectF BuildRectF(float X, float Y, float Width, float Height);
+TGPPoint BuildPoint(int x, int y);
+TGPPointF BuildPointF(float x, float y);
+TGPRectF BuildRectF(float x, float y, float width, float height);
 // A caller's text length as the flat interface may take it: at most the
 // string's own length (-1, up to the terminating zero, stays).
 int ClampTextLength(const String& text, int length);
 
 // The device's horizontal pixels per inch over 96 (the screen's when DC is
 // null); 1.0 when flag is false. The result is kept as the last DPI factor.
-float CalcDPIScale(bool flag, HDC DC);
+float CalcDPIScale(bool flag, HDC dc);
 float LastDPIScale();
 
-void SetScenicRibbonFlag(bool Value);
+void SetScenicRibbonFlag(bool value);
 bool GetScenicRibbonFlag();
-void SetWin8Flag(bool Value);
+void SetWin8Flag(bool value);
 bool GetWin8Flag();
-void SetWin10Flag(bool Value);
-void SetGlassFlag(bool Value);
+void SetWin10Flag(bool value);
+void SetGlassFlag(bool value);
 bool GetGlassFlag();
 
 // The class id of the first installed encoder of the type's MIME type, or the
 // all-zero GUID when none is installed.
-void FindImageEncoderCLSID(TImageType ImageType, CLSID& CLSID_);
+void FindImageEncoderCLSID(TImageType imageType, CLSID& CLSID_);
 
 // One quality parameter (0..100) whose value lives inside the record itself.
 struct TQualityEncoderParams {
@@ -570,7 +587,7 @@ struct TQualityEncoderParams {
   EncoderParameters Params{};
   uint32_t Quality = 0;
 };
-void BuildQualityEncoderParams(int Quality, TQualityEncoderParams& Params);
+void BuildQualityEncoderParams(int quality, TQualityEncoderParams& params);
 
 class TVadGDIPPicture;
 
@@ -597,4 +614,4 @@ struct TAreaFillParams {
 
 // Fills the shape by the gradient type, then outlines it unless the border
 // colour is not set. The graphics' smoothing mode is left as it is.
-void FillGradientArea(const TAreaFillParams& P);
+void FillGradientArea(const TAreaFillParams& p);

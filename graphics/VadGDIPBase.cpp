@@ -78,13 +78,9 @@ void TGdiplusBase::operator delete(void* ptr) { GdipFree(ptr); }
 
 TGdiplusBase::TGdiplusBase() { StartGdiplusLayer(); }
 
-int ClampTextLength(const String& text, int length) {
-  return std::min(length, static_cast<int>(text.size()));
-}
+int ClampTextLength(const String& text, int length) { return std::min(length, static_cast<int>(text.size())); }
 
-ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) {
-  return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b);
-}
+ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) { return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b); }
 
 ARGB BuildOpaqueARGB(Byte r, Byte g, Byte b) { return BuildARGB(255, r, g, b); }
 
@@ -97,12 +93,12 @@ ARGB ColorToARGB(Byte alpha, int32_t color) {
 
 ARGB ColorToOpaqueARGB(int32_t color) { return ColorToARGB(255, color); }
 
-float CalcDPIScale(bool flag, HDC DC) {
+float CalcDPIScale(bool flag, HDC dc) {
   if (!flag) {
     dpiScale = 1.0f;
     return dpiScale;
   }
-  const int pixelsPerInch = DC != nullptr ? GetDeviceCaps(DC, LOGPIXELSX) : ScreenPixelsPerInch();
+  const int pixelsPerInch = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : ScreenPixelsPerInch();
   dpiScale = pixelsPerInch == 96 ? 1.0f : static_cast<float>(pixelsPerInch / 96.0);
   return dpiScale;
 }
@@ -113,22 +109,21 @@ Byte ARGBRed(ARGB color) { return static_cast<Byte>(color >> 16); }
 Byte ARGBGreen(ARGB color) { return static_cast<Byte>(color >> 8); }
 Byte ARGBBlue(ARGB color) { return static_cast<Byte>(color); }
 
-TGPPoint BuildPoint(int X, int Y) { return {X, Y}; }
-TGPPointF BuildPointF(float X, float Y) { return {X, Y}; }
-TGPRectF BuildRectF(float X, float Y, float Width, float Height) { return {X, Y, Width, Height}; }
+TGPPoint BuildPoint(int x, int y) { return {x, y}; }
+TGPPointF BuildPointF(float x, float y) { return {x, y}; }
+TGPRectF BuildRectF(float x, float y, float width, float height) { return {x, y, width, height}; }
 
-void SetScenicRibbonFlag(bool Value) { lookFlags.scenicRibbon = Value; }
+void SetScenicRibbonFlag(bool value) { lookFlags.scenicRibbon = value; }
 bool GetScenicRibbonFlag() { return lookFlags.scenicRibbon; }
-void SetWin8Flag(bool Value) { lookFlags.win8 = Value; }
+void SetWin8Flag(bool value) { lookFlags.win8 = value; }
 bool GetWin8Flag() { return lookFlags.win8; }
-void SetWin10Flag(bool Value) { lookFlags.win10 = Value; }
-void SetGlassFlag(bool Value) { lookFlags.glass = Value; }
+void SetWin10Flag(bool value) { lookFlags.win10 = value; }
+void SetGlassFlag(bool value) { lookFlags.glass = value; }
 bool GetGlassFlag() { return lookFlags.glass; }
 
-void FindImageEncoderCLSID(TImageType ImageType, CLSID& CLSID_) {
-  static const char16_t* const kMimeTypes[] = {u"image/png", u"image/bmp", u"image/jpeg", u"image/tiff",
-                                               u"image/gif"};
-  const std::u16string_view wanted = kMimeTypes[ImageType];
+void FindImageEncoderCLSID(TImageType imageType, CLSID& CLSID_) {
+  static const char16_t* const kMimeTypes[] = {u"image/png", u"image/bmp", u"image/jpeg", u"image/tiff", u"image/gif"};
+  const std::u16string_view wanted = kMimeTypes[imageType];
   CLSID_ = CLSID{};
   UINT count = 0;
   UINT size = 0;
@@ -144,11 +139,11 @@ void FindImageEncoderCLSID(TImageType ImageType, CLSID& CLSID_) {
   }
 }
 
-void BuildQualityEncoderParams(int Quality, TQualityEncoderParams& Params) {
-  Params.Quality = static_cast<uint32_t>(std::clamp(Quality, 0, 100));
-  Params.Params.Count = 1;
-  Params.Params.Parameter[0].Guid = EncoderQuality;
-  Params.Params.Parameter[0].NumberOfValues = 1;
-  Params.Params.Parameter[0].Type = EncoderParameterValueTypeLong;
-  Params.Params.Parameter[0].Value = &Params.Quality;
+void BuildQualityEncoderParams(int quality, TQualityEncoderParams& params) {
+  params.Quality = static_cast<uint32_t>(std::clamp(quality, 0, 100));
+  params.Params.Count = 1;
+  params.Params.Parameter[0].Guid = EncoderQuality;
+  params.Params.Parameter[0].NumberOfValues = 1;
+  params.Params.Parameter[0].Type = EncoderParameterValueTypeLong;
+  params.Params.Parameter[0].Value = &params.Quality;
 }

@@ -6,19 +6,19 @@
 
 namespace {
 
-ARGB ColorFrom(const TAreaFillParams& P) { return ColorToARGB(P.OpacityFrom, P.ColorFrom); }
-ARGB ColorTo(const TAreaFillParams& P) { return ColorToARGB(P.OpacityTo, P.ColorTo); }
+ARGB ColorFrom(const TAreaFillParams& p) { return ColorToARGB(p.OpacityFrom, p.ColorFrom); }
+ARGB ColorTo(const TAreaFillParams& p) { return ColorToARGB(p.OpacityTo, p.ColorTo); }
 
-void FillShape(const TAreaFillParams& P, TGPBrush* brush) {
-  if (P.FillPath) {
-    P.Graphics->FillPath(brush, P.Path);
+void FillShape(const TAreaFillParams& p, TGPBrush* brush) {
+  if (p.FillPath) {
+    p.Graphics->FillPath(brush, p.Path);
   } else {
-    P.Graphics->FillRectangle(brush, P.R);
+    p.Graphics->FillRectangle(brush, p.R);
   }
 }
 
 // Gradients span one pixel more on every side so their end colours reach the edges.
-TGPRectF GradientRect(const TGPRectF& R) { return BuildRectF(R.X - 1, R.Y - 1, R.Width + 2, R.Height + 2); }
+TGPRectF GradientRect(const TGPRectF& r) { return BuildRectF(r.X - 1, r.Y - 1, r.Width + 2, r.Height + 2); }
 
 LinearGradientMode ModeOf(TVadGradientType type) {
   switch (type) {
@@ -29,69 +29,69 @@ LinearGradientMode ModeOf(TVadGradientType type) {
   }
 }
 
-void FillLinear(const TAreaFillParams& P) {
-  TGPLinearGradientBrush brush(GradientRect(P.R), ColorFrom(P), ColorTo(P), ModeOf(P.GradientType));
+void FillLinear(const TAreaFillParams& p) {
+  TGPLinearGradientBrush brush(GradientRect(p.R), ColorFrom(p), ColorTo(p), ModeOf(p.GradientType));
   brush.SetGammaCorrection(1);
-  FillShape(P, &brush);
-  if (P.Mirror) {
-    TGPSolidBrush edge(ColorFrom(P));
-    P.Graphics->FillRectangle(&edge, BuildRectF(P.R.X, P.R.Y, P.R.Width, 1.0f));
+  FillShape(p, &brush);
+  if (p.Mirror) {
+    TGPSolidBrush edge(ColorFrom(p));
+    p.Graphics->FillRectangle(&edge, BuildRectF(p.R.X, p.R.Y, p.R.Width, 1.0f));
   }
 }
 
-void FillAngled(const TAreaFillParams& P) {
-  TGPLinearGradientBrush brush(GradientRect(P.R), ColorFrom(P), ColorTo(P), static_cast<float>(P.Angle), 1);
+void FillAngled(const TAreaFillParams& p) {
+  TGPLinearGradientBrush brush(GradientRect(p.R), ColorFrom(p), ColorTo(p), static_cast<float>(p.Angle), 1);
   brush.SetGammaCorrection(1);
-  FillShape(P, &brush);
+  FillShape(p, &brush);
 }
 
-void FillTexture(const TAreaFillParams& P) {
-  if (P.Picture == nullptr) return;
-  if (P.FillPath) {
-    P.Picture->FillPath(P.Graphics, P.Path);
+void FillTexture(const TAreaFillParams& p) {
+  if (p.Picture == nullptr) return;
+  if (p.FillPath) {
+    p.Picture->FillPath(p.Graphics, p.Path);
   } else {
-    P.Picture->FillRect(P.Graphics, P.R);
+    p.Picture->FillRect(p.Graphics, p.R);
   }
 }
 
-void FillArea(const TAreaFillParams& P) {
-  switch (P.GradientType) {
+void FillArea(const TAreaFillParams& p) {
+  switch (p.GradientType) {
     case gtSolid: {
-      TGPSolidBrush brush(ColorFrom(P));
-      FillShape(P, &brush);
+      TGPSolidBrush brush(ColorFrom(p));
+      FillShape(p, &brush);
       break;
     }
     case gtVertical:
     case gtHorizontal:
     case gtForwardDiagonal:
-    case gtBackwardDiagonal: FillLinear(P); break;
-    case gtAngle: FillAngled(P); break;
+    case gtBackwardDiagonal: FillLinear(p); break;
+    case gtAngle: FillAngled(p); break;
     case gtHatch: {
-      TGPHatchBrush brush(P.HatchStyle, ColorFrom(P), ColorTo(P));
-      FillShape(P, &brush);
+      TGPHatchBrush brush(p.HatchStyle, ColorFrom(p), ColorTo(p));
+      FillShape(p, &brush);
       break;
     }
-    case gtTexture: FillTexture(P); break;
+    case gtTexture: FillTexture(p); break;
     case gtRadial:
     case gtPath:
     case gtNone: break;
   }
 }
 
-void DrawBorder(const TAreaFillParams& P) {
-  TGPPen pen(ColorToARGB(P.OpacityFrom, P.BorderColor), static_cast<float>(P.BorderWidth));
-  pen.SetDashStyle(P.BorderStyle);
-  if (P.FillPath) {
-    P.Graphics->DrawPath(&pen, P.Path);
+void DrawBorder(const TAreaFillParams& p) {
+  TGPPen pen(ColorToARGB(p.OpacityFrom, p.BorderColor), static_cast<float>(p.BorderWidth));
+  pen.SetDashStyle(p.BorderStyle);
+  if (p.FillPath) {
+    p.Graphics->DrawPath(&pen, p.Path);
   } else {
-    P.Graphics->DrawRectangle(&pen, P.R);
+    p.Graphics->DrawRectangle(&pen, p.R);
   }
 }
 
 }  // namespace
 
-void FillGradientArea(const TAreaFillParams& P) {
-  if (P.Graphics == nullptr) return;
-  FillArea(P);
-  if (P.BorderColor != clNoneColor) DrawBorder(P);
+void FillGradientArea(const TAreaFillParams& p) {
+  if (p.Graphics == nullptr) return;
+  FillArea(p);
+  if (p.BorderColor != clNoneColor) DrawBorder(p);
 }

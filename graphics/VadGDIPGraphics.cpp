@@ -238,8 +238,8 @@ Status TGPGraphics::DrawImageRect(TGPImage* image, int x, int y, int w, int h) {
   return SetStatus(GdipDrawImageRect(nativeGraphics, NativeOf(image), float(x), float(y), float(w), float(h)));
 }
 
-Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& ARect) {
-  return DrawImageRect(image, RoundEven(ARect.X), RoundEven(ARect.Y), RoundEven(ARect.Width), RoundEven(ARect.Height));
+Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& rect) {
+  return DrawImageRect(image, RoundEven(rect.X), RoundEven(rect.Y), RoundEven(rect.Width), RoundEven(rect.Height));
 }
 
 Status TGPGraphics::DrawString(const String& string_, int, TGPFont* font, const TGPRectF& layoutRect,
@@ -262,9 +262,8 @@ Status TGPGraphics::DrawString(const String& string_, int length, TGPFont* font,
 Status TGPGraphics::MeasureString(const String& string_, int length, TGPFont* font, const TGPRectF& layoutRect,
                                   TGPStringFormat* stringFormat, TGPRectF& boundingBox, int* codepointsFitted,
                                   int* linesFilled) {
-  return SetStatus(GdipMeasureString(nativeGraphics, string_.c_str(), ClampTextLength(string_, length),
-                                     NativeOf(font), &layoutRect, NativeOf(stringFormat), &boundingBox,
-                                     codepointsFitted, linesFilled));
+  return SetStatus(GdipMeasureString(nativeGraphics, string_.c_str(), ClampTextLength(string_, length), NativeOf(font),
+                                     &layoutRect, NativeOf(stringFormat), &boundingBox, codepointsFitted, linesFilled));
 }
 
 Status TGPGraphics::MeasureString(const String& string_, int length, TGPFont* font, const TGPPointF& origin,

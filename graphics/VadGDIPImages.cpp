@@ -9,9 +9,15 @@ struct FormatEntry {
 };
 
 const FormatEntry kFormats[] = {
-    {&ImageFormatMemoryBMP, ifMemoryBMP}, {&ImageFormatBMP, ifBMP},   {&ImageFormatEMF, ifEMF},
-    {&ImageFormatWMF, ifWMF},             {&ImageFormatJPEG, ifJPEG}, {&ImageFormatPNG, ifPNG},
-    {&ImageFormatGIF, ifGIF},             {&ImageFormatTIFF, ifTIFF}, {&ImageFormatEXIF, ifEXIF},
+    {&ImageFormatMemoryBMP, ifMemoryBMP},
+    {&ImageFormatBMP, ifBMP},
+    {&ImageFormatEMF, ifEMF},
+    {&ImageFormatWMF, ifWMF},
+    {&ImageFormatJPEG, ifJPEG},
+    {&ImageFormatPNG, ifPNG},
+    {&ImageFormatGIF, ifGIF},
+    {&ImageFormatTIFF, ifTIFF},
+    {&ImageFormatEXIF, ifEXIF},
     {&ImageFormatIcon, ifIcon},
 };
 
@@ -108,7 +114,9 @@ TGPBitmap* TGPBitmap::FromStream(IStream* stream, BOOL useEmbeddedColorManagemen
   return new TGPBitmap(stream, useEmbeddedColorManagement);
 }
 
-Status TGPBitmap::GetPixel(int x, int y, ARGB& color) { return SetStatus(GdipBitmapGetPixel(nativeImage, x, y, &color)); }
+Status TGPBitmap::GetPixel(int x, int y, ARGB& color) {
+  return SetStatus(GdipBitmapGetPixel(nativeImage, x, y, &color));
+}
 
 Status TGPBitmap::SetPixel(int x, int y, ARGB color) { return SetStatus(GdipBitmapSetPixel(nativeImage, x, y, color)); }
 

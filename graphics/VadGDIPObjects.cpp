@@ -170,8 +170,7 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float dstX,
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect)
     : TGPTextureBrush(image, wrapMode, dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height) {}
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth,
-                                 int dstHeight) {
+TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth, int dstHeight) {
   lastResult = GdipCreateTexture2I(NativeOf(image), wrapMode, dstX, dstY, dstWidth, dstHeight, &nativeBrush);
 }
 
@@ -230,21 +229,20 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
   lastResult = GdipCreateLineBrushFromRect(&rect, color1, color2, mode, WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2,
-                                               LinearGradientMode mode) {
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode) {
   lastResult = GdipCreateLineBrushFromRectI(&rect, color1, color2, mode, WrapModeTile, &nativeBrush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle,
                                                BOOL isAngleScalable) {
-  lastResult = GdipCreateLineBrushFromRectWithAngle(&rect, color1, color2, angle, isAngleScalable, WrapModeTile,
-                                                    &nativeBrush);
+  lastResult =
+      GdipCreateLineBrushFromRectWithAngle(&rect, color1, color2, angle, isAngleScalable, WrapModeTile, &nativeBrush);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, float angle,
                                                BOOL isAngleScalable) {
-  lastResult = GdipCreateLineBrushFromRectWithAngleI(&rect, color1, color2, angle, isAngleScalable, WrapModeTile,
-                                                     &nativeBrush);
+  lastResult =
+      GdipCreateLineBrushFromRectWithAngleI(&rect, color1, color2, angle, isAngleScalable, WrapModeTile, &nativeBrush);
 }
 
 Status TGPLinearGradientBrush::SetGammaCorrection(BOOL useGammaCorrection) {
@@ -264,8 +262,8 @@ Status TGPPathGradientBrush::SetCenterColor(ARGB color) {
   return SetStatus(GdipSetPathGradientCenterColor(nativeBrush, color));
 }
 
-Status TGPPathGradientBrush::GetCenterColor(ARGB& Color) {
-  return SetStatus(GdipGetPathGradientCenterColor(nativeBrush, &Color));
+Status TGPPathGradientBrush::GetCenterColor(ARGB& color) {
+  return SetStatus(GdipGetPathGradientCenterColor(nativeBrush, &color));
 }
 
 Status TGPPathGradientBrush::SetCenterPoint(const TGPPointF& point) {

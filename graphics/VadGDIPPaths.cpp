@@ -33,7 +33,9 @@ Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
   return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2));
 }
 
-Status TGPGraphicsPath::AddLine(const TGPPointF& pt1, const TGPPointF& pt2) { return AddLine(pt1.X, pt1.Y, pt2.X, pt2.Y); }
+Status TGPGraphicsPath::AddLine(const TGPPointF& pt1, const TGPPointF& pt2) {
+  return AddLine(pt1.X, pt1.Y, pt2.X, pt2.Y);
+}
 
 Status TGPGraphicsPath::AddLines(PGPPoint points, int count) {
   return SetStatus(GdipAddPathLine2I(nativePath, points, count));
@@ -98,20 +100,19 @@ Status TGPGraphicsPath::AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, co
   return AddBezier(pt1.X, pt1.Y, pt2.X, pt2.Y, pt3.X, pt3.Y, pt4.X, pt4.Y);
 }
 
-Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3,
-                                  const TGPPoint& pt4) {
-  return AddBezier(float(pt1.X), float(pt1.Y), float(pt2.X), float(pt2.Y), float(pt3.X), float(pt3.Y),
-                   float(pt4.X), float(pt4.Y));
+Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4) {
+  return AddBezier(float(pt1.X), float(pt1.Y), float(pt2.X), float(pt2.Y), float(pt3.X), float(pt3.Y), float(pt4.X),
+                   float(pt4.Y));
 }
 
-Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style,
-                                  float emSize, const TGPRectF& layoutRect, TGPStringFormat* format) {
-  return SetStatus(GdipAddPathString(nativePath, string_.c_str(), ClampTextLength(string_, length),
-                                     NativeOf(family), style, emSize, &layoutRect, NativeOf(format)));
+Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style, float emSize,
+                                  const TGPRectF& layoutRect, TGPStringFormat* format) {
+  return SetStatus(GdipAddPathString(nativePath, string_.c_str(), ClampTextLength(string_, length), NativeOf(family),
+                                     style, emSize, &layoutRect, NativeOf(format)));
 }
 
-Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style,
-                                  float emSize, const TGPPointF& origin, TGPStringFormat* format) {
+Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style, float emSize,
+                                  const TGPPointF& origin, TGPStringFormat* format) {
   return AddString(string_, length, family, style, emSize, TGPRectF{origin.X, origin.Y, 0, 0}, format);
 }
 
@@ -224,8 +225,7 @@ TGPStringFormat::TGPStringFormat(TGPStringFormat* format) {
   lastError = GdipCloneStringFormat(NativeOf(format), &nativeFormat);
 }
 
-TGPStringFormat::TGPStringFormat(GpStringFormat* clonedStringFormat, Status status)
-    : nativeFormat(clonedStringFormat) {
+TGPStringFormat::TGPStringFormat(GpStringFormat* clonedStringFormat, Status status) : nativeFormat(clonedStringFormat) {
   lastError = status;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 using THeaderReader = void (*)(const String&, uint16_t&, uint16_t&);
 
-THeaderReader HeaderReaderFor(const String& FileName) {
-  const String ext = UpperCase(ExtractFileExt(FileName));
+THeaderReader HeaderReaderFor(const String& fileName) {
+  const String ext = UpperCase(ExtractFileExt(fileName));
   if (ext == u".JPG" || ext == u".JPEG") return GetJPEGSizeFromFile;
   if (ext == u".PNG") return GetPNGSizeFromFile;
   if (ext == u".BMP") return GetBMPSizeFromFile;
@@ -21,9 +21,9 @@ THeaderReader HeaderReaderFor(const String& FileName) {
   return nullptr;
 }
 
-TGPRectF RectFOf(const TRect& Rect) {
-  return BuildRectF(static_cast<float>(Rect.Left), static_cast<float>(Rect.Top),
-                    static_cast<float>(Rect.Right - Rect.Left), static_cast<float>(Rect.Bottom - Rect.Top));
+TGPRectF RectFOf(const TRect& rect) {
+  return BuildRectF(static_cast<float>(rect.Left), static_cast<float>(rect.Top),
+                    static_cast<float>(rect.Right - rect.Left), static_cast<float>(rect.Bottom - rect.Top));
 }
 
 }  // namespace
@@ -32,15 +32,15 @@ TVadGDIPPicture::TVadGDIPPicture() { SetTransparent(false); }
 
 TVadGDIPPicture::~TVadGDIPPicture() = default;
 
-void TVadGDIPPicture::LoadFromFile(const String& FileName) {
-  if (!ReadFile(FileName)) return;
+void TVadGDIPPicture::LoadFromFile(const String& fileName) {
+  if (!ReadFile(fileName)) return;
   Cleared();
-  GetImageSizesFromFileName(FileName);
+  GetImageSizesFromFileName(fileName);
   Changed();
 }
 
-void TVadGDIPPicture::LoadFromStream(TStream& Stream) {
-  if (Stream.Size() != 0) TRawBytesPicture::LoadFromStream(Stream);
+void TVadGDIPPicture::LoadFromStream(TStream& stream) {
+  if (stream.Size() != 0) TRawBytesPicture::LoadFromStream(stream);
 }
 
 void TVadGDIPPicture::ReadData(TStream& stream) {
@@ -49,35 +49,35 @@ void TVadGDIPPicture::ReadData(TStream& stream) {
   GetImageSizes();
 }
 
-bool TVadGDIPPicture::GetImageSizesFromFileName(const String& FileName) {
+bool TVadGDIPPicture::GetImageSizesFromFileName(const String& fileName) {
   if (FIsEmpty || FDatastream.Size() == 0) return false;
   uint16_t width = 0;
   uint16_t height = 0;
-  if (THeaderReader reader = HeaderReaderFor(FileName)) reader(FileName, width, height);
+  if (THeaderReader reader = HeaderReaderFor(fileName)) reader(fileName, width, height);
   FWidth = width;
   FHeight = height;
   return false;
 }
 
-void TVadGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (FIsEmpty || ACanvas == nullptr) return;
+void TVadGDIPPicture::Draw(TCanvas* canvas, const TRect& rect) {
+  if (FIsEmpty || canvas == nullptr) return;
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   if (opened.Image->GetFormat() == ifBMP) {
     std::unique_ptr<TBitmap> bitmap = TransparentBitmapOf(FDatastream);
-    if (bitmap != nullptr) ACanvas->Draw(Rect.Left, Rect.Top, bitmap.get());  // at its own size
+    if (bitmap != nullptr) canvas->Draw(rect.Left, rect.Top, bitmap.get());  // at its own size
     return;
   }
-  TGPGraphics graphics(ACanvas->Handle());
+  TGPGraphics graphics(canvas->Handle());
   FWidth = static_cast<int32_t>(opened.Image->GetWidth());
   FHeight = static_cast<int32_t>(opened.Image->GetHeight());
-  graphics.DrawImageRect(opened.Image.get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+  graphics.DrawImageRect(opened.Image.get(), rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
 }
 
-void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TRect& Rect) { GDIPDraw(Graphics, RectFOf(Rect)); }
+void TVadGDIPPicture::GDIPDraw(TGPGraphics* graphics, const TRect& rect) { GDIPDraw(graphics, RectFOf(rect)); }
 
-void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TGPRectF& Rect) {
-  if (FIsEmpty || Graphics == nullptr) return;
+void TVadGDIPPicture::GDIPDraw(TGPGraphics* graphics, const TGPRectF& rect) {
+  if (FIsEmpty || graphics == nullptr) return;
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   TGPImage* image = opened.Image.get();
@@ -88,9 +88,9 @@ void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TGPRectF& Rect) {
   FWidth = static_cast<int32_t>(image->GetWidth());
   FHeight = static_cast<int32_t>(image->GetHeight());
   if (image->GetFormat() == ifBMP && Transparent()) {
-    DrawKeyed(Graphics, Rect, *opened.Stream, image);
+    DrawKeyed(graphics, rect, *opened.Stream, image);
   } else {
-    Graphics->DrawImageRect(image, Rect);  // rounds the rectangle's members
+    graphics->DrawImageRect(image, rect);  // rounds the rectangle's members
   }
 }
 
@@ -103,27 +103,27 @@ ARGB TVadGDIPPicture::KeyColour(TStream& stream) {
   return corner;
 }
 
-void TVadGDIPPicture::DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image) {
+void TVadGDIPPicture::DrawKeyed(TGPGraphics* graphics, const TGPRectF& dest, TStream& stream, TGPImage* image) {
   const ARGB key = KeyColour(stream);
   TGPImageAttributes attributes;
   attributes.SetColorKey(key, key, ColorAdjustTypeDefault);
-  Graphics->DrawImage(image, dest, 0, 0, static_cast<float>(FWidth), static_cast<float>(FHeight), UnitPixel,
+  graphics->DrawImage(image, dest, 0, 0, static_cast<float>(FWidth), static_cast<float>(FHeight), UnitPixel,
                       &attributes);
 }
 
-void TVadGDIPPicture::FillRect(TGPGraphics* graphics, const TGPRectF& R) { FillWith(graphics, &R, nullptr); }
+void TVadGDIPPicture::FillRect(TGPGraphics* graphics, const TGPRectF& r) { FillWith(graphics, &r, nullptr); }
 
-void TVadGDIPPicture::FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path) { FillWith(graphics, nullptr, Path); }
+void TVadGDIPPicture::FillPath(TGPGraphics* graphics, TGPGraphicsPath* path) { FillWith(graphics, nullptr, path); }
 
-void TVadGDIPPicture::FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path) {
+void TVadGDIPPicture::FillWith(TGPGraphics* graphics, const TGPRectF* r, TGPGraphicsPath* path) {
   if (FIsEmpty || graphics == nullptr) return;
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   TGPTextureBrush brush(opened.Image.get(), WrapModeTile);
-  if (R != nullptr) {
-    graphics->FillRectangle(&brush, *R);
+  if (r != nullptr) {
+    graphics->FillRectangle(&brush, *r);
   } else {
-    graphics->FillPath(&brush, Path);
+    graphics->FillPath(&brush, path);
   }
 }
 

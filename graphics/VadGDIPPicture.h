@@ -15,20 +15,20 @@ class TVadGDIPPicture : public TRawBytesPicture {
   ~TVadGDIPPicture() override;
 
   // Sizes come from the file's header; failures leave the picture empty.
-  void LoadFromFile(const String& FileName) override;
+  void LoadFromFile(const String& fileName) override;
   using TRawBytesPicture::LoadFromStream;
-  void LoadFromStream(TStream& Stream) override;  // an empty stream is ignored
+  void LoadFromStream(TStream& stream) override;  // an empty stream is ignored
 
   // Always false; the size comes from the named file's header (0 x 0 for an
   // extension without a reader).
-  bool GetImageSizesFromFileName(const String& FileName);
+  bool GetImageSizesFromFileName(const String& fileName);
 
-  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
-  void GDIPDraw(TGPGraphics* Graphics, const TRect& Rect);
-  void GDIPDraw(TGPGraphics* Graphics, const TGPRectF& Rect);
+  void Draw(TCanvas* canvas, const TRect& rect) override;
+  void GDIPDraw(TGPGraphics* graphics, const TRect& rect);
+  void GDIPDraw(TGPGraphics* graphics, const TGPRectF& rect);
   // Tile the image over the rectangle or the path.
-  void FillRect(TGPGraphics* graphics, const TGPRectF& R);
-  void FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path);
+  void FillRect(TGPGraphics* graphics, const TGPRectF& r);
+  void FillPath(TGPGraphics* graphics, TGPGraphicsPath* path);
 
   TTransparentMode TransparentMode() const { return FBitmapTransparentMode; }
   void SetTransparentMode(TTransparentMode value) { FBitmapTransparentMode = value; }
@@ -46,8 +46,8 @@ class TVadGDIPPicture : public TRawBytesPicture {
 
  private:
   ARGB KeyColour(TStream& stream);
-  void DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
-  void FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path);
+  void DrawKeyed(TGPGraphics* graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
+  void FillWith(TGPGraphics* graphics, const TGPRectF* r, TGPGraphicsPath* path);
 
   TTransparentMode FBitmapTransparentMode = tmAuto;
   TColor FBitmapTransparentColor = 0xFFFFFF;
@@ -60,10 +60,10 @@ class TVadGDIPPicture : public TRawBytesPicture {
 
 // Header readers: the image size from a file's header, 0 x 0 when none is
 // found. The file is opened read-only.
-void GetJPEGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
-void GetPNGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
-void GetGIFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
-void GetBMPSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
-void GetTIFFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+void GetJPEGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
+void GetPNGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
+void GetGIFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
+void GetBMPSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
+void GetTIFFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
 // Two bytes, high byte first; 0 past the end.
 uint16_t ReadBigEndianWord(TStream& stream);

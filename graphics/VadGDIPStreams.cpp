@@ -52,15 +52,15 @@ std::unique_ptr<TStream> OpenBytesForImage(const TBytes& bytes) {
   return stream;
 }
 
-void CreateStreamFromBitmap(const TBitmap& Bitmap, std::unique_ptr<TStream>& Stream) {
+void CreateStreamFromBitmap(const TBitmap& bitmap, std::unique_ptr<TStream>& stream) {
   TMemoryStream saved;
-  Bitmap.SaveToStream(saved);
+  bitmap.SaveToStream(saved);
   HGLOBAL block = GlobalAllocMoveable(static_cast<size_t>(saved.Size()));
   if (block == nullptr) RaiseImageMemoryError();
-  Stream = CreateStreamOnHGlobal(std::move(block));
-  if (Stream == nullptr) return;
-  Stream->WriteBuffer(saved.Bytes().data(), static_cast<int32_t>(saved.Size()));
-  Stream->SetPosition(0);  // GDI+ reads from the position on
+  stream = CreateStreamOnHGlobal(std::move(block));
+  if (stream == nullptr) return;
+  stream->WriteBuffer(saved.Bytes().data(), static_cast<int32_t>(saved.Size()));
+  stream->SetPosition(0);  // GDI+ reads from the position on
 }
 
 int32_t TFixedStreamAdapter::Stat(TStreamStat& statstg, uint32_t) {

@@ -11,18 +11,16 @@ namespace {
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // The width the measured box exceeds GDI's for the same text.
-int WidthCorrection(float pointSize) {
-  return pointSize > 8 ? 2 + RoundEven((pointSize - 8) / 1.5) : 2;
-}
+int WidthCorrection(float pointSize) { return pointSize > 8 ? 2 + RoundEven((pointSize - 8) / 1.5) : 2; }
 
 }  // namespace
 
-TGPFont* TGPGraphics::MakeFont(const TGPFontSpec& AFont) {
-  auto family = std::make_unique<TGPFontFamily>(AFont.Name);
+TGPFont* TGPGraphics::MakeFont(const TGPFontSpec& font) {
+  auto family = std::make_unique<TGPFontFamily>(font.Name);
   if (family->lastResult == FontFamilyNotFound || family->lastResult == FontStyleNotFound) {
     family = std::make_unique<TGPFontFamily>(u"Arial");
   }
-  return new TGPFont(family.get(), AFont.Size, AFont.Style, UnitPoint);
+  return new TGPFont(family.get(), font.Size, font.Style, UnitPoint);
 }
 
 int TGPGraphics::TextWidth(const String& string_, const TGPFontSpec& font) {

@@ -134,14 +134,14 @@ void TRegMonitorThread::Stop() {
   SetEvent(FEvent);
 }
 
-void TRegMonitorThread::AddWindow(HWND Hwnd) {
+void TRegMonitorThread::AddWindow(HWND hwnd) {
   std::lock_guard lock(FWinListLock);
-  if (!FWinList.HasValue(reinterpret_cast<intptr_t>(Hwnd))) FWinList.Add(reinterpret_cast<intptr_t>(Hwnd));
+  if (!FWinList.HasValue(reinterpret_cast<intptr_t>(hwnd))) FWinList.Add(reinterpret_cast<intptr_t>(hwnd));
 }
 
-void TRegMonitorThread::RemoveWindow(HWND Hwnd) {
+void TRegMonitorThread::RemoveWindow(HWND hwnd) {
   std::lock_guard lock(FWinListLock);
-  FWinList.DeleteValue(reinterpret_cast<intptr_t>(Hwnd));
+  FWinList.DeleteValue(reinterpret_cast<intptr_t>(hwnd));
 }
 
 std::vector<HWND> TRegMonitorThread::Windows() const {
@@ -187,17 +187,17 @@ void TRegMonitorThread::SendAbandoningOnStop(HWND window) {
 
 // Notifier.
 
-TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* owner) : TWinControl(owner) {}
 
-void TThemeNotifierWindow::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_OFFICETHEMECHANGED && OnOfficeThemeChange) OnOfficeThemeChange(this);
-  TWinControl::WndProc(Message);
+void TThemeNotifierWindow::WndProc(TMessage& message) {
+  if (message.Msg == WM_OFFICETHEMECHANGED && OnOfficeThemeChange) OnOfficeThemeChange(this);
+  TWinControl::WndProc(message);
 }
 
-TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner) {
+TThemeNotifier::TThemeNotifier(TComponent* owner) : TComponent(owner) {
   int version = GetInstalledOfficeVersion();
   if (ComponentState().Contains(csDesigning) || version < 1 || version > 4) return;
-  auto* parent = dynamic_cast<TWinControl*>(AOwner);
+  auto* parent = dynamic_cast<TWinControl*>(owner);
   FNotifier = new TThemeNotifierWindow(this);
   FNotifier->SetVisible(false);
   if (parent) FNotifier->SetParent(parent);
@@ -218,17 +218,17 @@ TThemeNotifier::~TThemeNotifier() {
   if (gThemeNotifier == this) gThemeNotifier = nullptr;
 }
 
-void TThemeNotifier::RegisterWindow(HWND Hwnd) {
-  if (FRegMonitorThread) FRegMonitorThread->AddWindow(Hwnd);
+void TThemeNotifier::RegisterWindow(HWND hwnd) {
+  if (FRegMonitorThread) FRegMonitorThread->AddWindow(hwnd);
 }
 
-void TThemeNotifier::UnRegisterWindow(HWND Hwnd) {
-  if (FRegMonitorThread) FRegMonitorThread->RemoveWindow(Hwnd);
+void TThemeNotifier::UnRegisterWindow(HWND hwnd) {
+  if (FRegMonitorThread) FRegMonitorThread->RemoveWindow(hwnd);
 }
 
-TThemeNotifier* GetThemeNotifier(TWinControl* AOwner) {
+TThemeNotifier* GetThemeNotifier(TWinControl* aAOwner) {
   if (gThemeNotifier) return gThemeNotifier;
-  TComponent* owner = AOwner;
+  TComponent* owner = aAOwner;
   TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;
   if (mainForm && mainForm->HandleAllocated()) owner = mainForm;
   if (!owner) owner = Application;  // someone must free it
@@ -238,86 +238,86 @@ TThemeNotifier* GetThemeNotifier(TWinControl* AOwner) {
 
 // Colours.
 
-TColor ShadeColor(TColor Color, int Percent) {
-  COLORREF rgb = ColorToRGB(Color);
-  auto shade = [Percent](int channel) { return ClampedChannel(channel * (100.0 - Percent) / 100.0); };
+TColor ShadeColor(TColor color, int percent) {
+  COLORREF rgb = ColorToRGB(color);
+  auto shade = [percent](int channel) { return ClampedChannel(channel * (100.0 - percent) / 100.0); };
   int r = shade(rgb & 0xFF);
   int g = shade((rgb >> 8) & 0xFF);
   int b = shade((rgb >> 16) & 0xFF);
   return r | (g << 8) | (b << 16);
 }
 
-TColorTones FillColorTonesFromAccent(bool Light, TColor Accent, TColor) {
+TColorTones FillColorTonesFromAccent(bool light, TColor accent, TColor) {
   TColorTones tones;
-  tones.Background = Light ? TColorTone{clWhite, Accent, clBlack} : TColorTone{clBlack, Accent, clWhite};
+  tones.Background = light ? TColorTone{clWhite, accent, clBlack} : TColorTone{clBlack, accent, clWhite};
   tones.Foreground = {clSilver, clSilver, clBlack};
-  tones.Selected = {Accent, Accent, clWhite};
-  TColor hover = ShadeColor(Accent, 20);
+  tones.Selected = {accent, accent, clWhite};
+  TColor hover = ShadeColor(accent, 20);
   tones.Hover = {hover, hover, clWhite};
   tones.Disabled = {clSilver, clGray, clBlack};
   return tones;
 }
 
-void FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused, TColorTones& Tones) {
-  Tones = FillColorTonesFromAccent(Light, Accent, Unused);
+void FillColorTonesFromAccent(bool light, TColor accent, TColor unused, TColorTones& tones) {
+  tones = FillColorTonesFromAccent(light, accent, unused);
 }
 
-void ClearColorTones(TColorTones& Tones) { Tones = TColorTones{}; }
+void ClearColorTones(TColorTones& tones) { tones = TColorTones{}; }
 
-bool IsColorTonesEmpty(const TColorTones& Tones) {
-  return Tones.Background.BrushColor == clNone && Tones.Background.BorderColor == clNone &&
-         Tones.Background.TextColor == clNone;
+bool IsColorTonesEmpty(const TColorTones& tones) {
+  return tones.Background.BrushColor == clNone && tones.Background.BorderColor == clNone &&
+         tones.Background.TextColor == clNone;
 }
 
 String GetDefaultUIFontName() { return IsVistaOrLater() ? u"Segoe UI" : u"Tahoma"; }
 
-void GetDefaultUIFontName(String& Name) { Name = GetDefaultUIFontName(); }
+void GetDefaultUIFontName(String& name) { name = GetDefaultUIFontName(); }
 
-void RGBToHSV(double R, double G, double B, double& H, double& S, double& V) {
-  double high = std::max({R, G, B});
-  double low = std::min({R, G, B});
-  V = high;
-  S = high == 0 ? 0 : (high - low) / high;
-  if (S == 0) {
-    H = std::numeric_limits<double>::quiet_NaN();
+void RGBToHSV(double r, double g, double b, double& h, double& s, double& v) {
+  double high = std::max({r, g, b});
+  double low = std::min({r, g, b});
+  v = high;
+  s = high == 0 ? 0 : (high - low) / high;
+  if (s == 0) {
+    h = std::numeric_limits<double>::quiet_NaN();
     return;
   }
   double d = high - low;
-  if (R == high) H = (G - B) * 60 / d;
-  else if (G == high) H = (B - R) * 60 / d + 120;
-  else H = (R - G) * 60 / d + 240;
-  if (H < 0) H += 360;
+  if (r == high) h = (g - b) * 60 / d;
+  else if (g == high) h = (b - r) * 60 / d + 120;
+  else h = (r - g) * 60 / d + 240;
+  if (h < 0) h += 360;
 }
 
-void HSVToRGB(double H, double S, double V, double& R, double& G, double& B) {
-  if (S == 0) {
-    if (!std::isnan(H)) throw Exception(u"HSVtoRGB: S = 0 and H has a value");
-    R = G = B = V;
+void HSVToRGB(double aH, double s, double v, double& r, double& g, double& b) {
+  if (s == 0) {
+    if (!std::isnan(aH)) throw Exception(u"HSVtoRGB: S = 0 and H has a value");
+    r = g = b = v;
     return;
   }
-  if (H == 360) H = 0;
-  double h = H / 60;
+  if (aH == 360) aH = 0;
+  double h = aH / 60;
   int i = static_cast<int>(std::trunc(h));
   double f = h - i;
-  double p = V * (1 - S);
-  double q = V * (1 - S * f);
-  double t = V * (1 - S * (1 - f));
+  double p = v * (1 - s);
+  double q = v * (1 - s * f);
+  double t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: R = V, G = t, B = p; break;
-    case 1: R = q, G = V, B = p; break;
-    case 2: R = p, G = V, B = t; break;
-    case 3: R = p, G = q, B = V; break;
-    case 4: R = t, G = p, B = V; break;
-    default: R = V, G = p, B = q; break;
+    case 0: r = v, g = t, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
   }
 }
 
-TColor AdjustColorBrightness(TColor Color, int Percent) {
-  COLORREF rgb = ColorToRGB(Color);
+TColor AdjustColorBrightness(TColor color, int percent) {
+  COLORREF rgb = ColorToRGB(color);
   double h = 0, s = 0, v = 0;
   RGBToHSV(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, h, s, v);
-  if (v >= 255) s += Percent * s / 100;
-  else v = std::min(255.0, v + v * Percent / 100);
+  if (v >= 255) s += percent * s / 100;
+  else v = std::min(255.0, v + v * percent / 100);
   double r = 0, g = 0, b = 0;
   HSVToRGB(h, s, v, r, g, b);
   return ClampedChannel(r) | (ClampedChannel(g) << 8) | (ClampedChannel(b) << 16);

@@ -16,21 +16,54 @@
 #include "platform/win/Threads.h"
 
 enum TVadStyle : uint8_t {
-  tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic, tsOffice2007Luna,
-  tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver, tsWindowsVista, tsWindows7,
-  tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black, tsWindows8, tsOffice2013White,
-  tsOffice2013LightGray, tsOffice2013Gray, tsWindows10, tsOffice2016White, tsOffice2016Gray, tsOffice2016Black
+  tsOffice2003Blue,
+  tsOffice2003Silver,
+  tsOffice2003Olive,
+  tsOffice2003Classic,
+  tsOffice2007Luna,
+  tsOffice2007Obsidian,
+  tsWindowsXP,
+  tsWhidbey,
+  tsCustom,
+  tsOffice2007Silver,
+  tsWindowsVista,
+  tsWindows7,
+  tsTerminal,
+  tsOffice2010Blue,
+  tsOffice2010Silver,
+  tsOffice2010Black,
+  tsWindows8,
+  tsOffice2013White,
+  tsOffice2013LightGray,
+  tsOffice2013Gray,
+  tsWindows10,
+  tsOffice2016White,
+  tsOffice2016Gray,
+  tsOffice2016Black
 };
 KES_ENUM(TVadStyle, u"tsOffice2003Blue", u"tsOffice2003Silver", u"tsOffice2003Olive", u"tsOffice2003Classic",
-         u"tsOffice2007Luna", u"tsOffice2007Obsidian", u"tsWindowsXP", u"tsWhidbey", u"tsCustom",
-         u"tsOffice2007Silver", u"tsWindowsVista", u"tsWindows7", u"tsTerminal", u"tsOffice2010Blue",
-         u"tsOffice2010Silver", u"tsOffice2010Black", u"tsWindows8", u"tsOffice2013White",
-         u"tsOffice2013LightGray", u"tsOffice2013Gray", u"tsWindows10", u"tsOffice2016White", u"tsOffice2016Gray",
-         u"tsOffice2016Black")
+         u"tsOffice2007Luna", u"tsOffice2007Obsidian", u"tsWindowsXP", u"tsWhidbey", u"tsCustom", u"tsOffice2007Silver",
+         u"tsWindowsVista", u"tsWindows7", u"tsTerminal", u"tsOffice2010Blue", u"tsOffice2010Silver",
+         u"tsOffice2010Black", u"tsWindows8", u"tsOffice2013White", u"tsOffice2013LightGray", u"tsOffice2013Gray",
+         u"tsWindows10", u"tsOffice2016White", u"tsOffice2016Gray", u"tsOffice2016Black")
 
 enum TOfficeTheme : uint8_t {
-  ot2003Blue, ot2003Silver, ot2003Olive, ot2003Classic, ot2007Blue, ot2007Silver, ot2007Black, ot2010Blue,
-  ot2010Silver, ot2010Black, ot2013White, ot2013Silver, ot2013Gray, ot2016White, ot2016Gray, ot2016Black,
+  ot2003Blue,
+  ot2003Silver,
+  ot2003Olive,
+  ot2003Classic,
+  ot2007Blue,
+  ot2007Silver,
+  ot2007Black,
+  ot2010Blue,
+  ot2010Silver,
+  ot2010Black,
+  ot2013White,
+  ot2013Silver,
+  ot2013Gray,
+  ot2016White,
+  ot2016Gray,
+  ot2016Black,
   otUnknown
 };
 
@@ -56,20 +89,20 @@ class IVadStyle {
  public:
   static constexpr GUID IID{0x11AC2DDC, 0xC087, 0x4298, {0xAB, 0x6E, 0xEA, 0x1B, 0x50, 0x17, 0x51, 0x1B}};
   virtual ~IVadStyle() = default;
-  virtual void SetComponentStyle(TVadStyle AStyle) = 0;
+  virtual void SetComponentStyle(TVadStyle style) = 0;
 };
 
 class IVadStyleEx : public IVadStyle {
  public:
   static constexpr GUID IID{0x037BA87F, 0x7CBD, 0x4FDD, {0x85, 0x4E, 0x2B, 0x3F, 0x0B, 0xCC, 0x06, 0xAE}};
-  virtual void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) = 0;
+  virtual void SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) = 0;
 };
 
 class IVadTones {
  public:
   static constexpr GUID IID{0x1F492643, 0x6699, 0x4F25, {0x8B, 0x34, 0x32, 0x33, 0xFA, 0x73, 0x50, 0x36}};
   virtual ~IVadTones() = default;
-  virtual void SetColorTones(const TColorTones& ATones) = 0;
+  virtual void SetColorTones(const TColorTones& tones) = 0;
 };
 
 // Message sent to the registered windows when the Office theme changes.
@@ -78,13 +111,13 @@ constexpr UINT WM_OFFICETHEMECHANGED = WM_USER + 1969;
 // Window handles kept as integers.
 class THandleList : public TList {
  public:
-  void Add(intptr_t Value) { TList::Add(reinterpret_cast<void*>(Value)); }
-  void Insert(int Index, intptr_t Value) { TList::Insert(Index, reinterpret_cast<void*>(Value)); }
+  void Add(intptr_t value) { TList::Add(reinterpret_cast<void*>(value)); }
+  void Insert(int index, intptr_t value) { TList::Insert(index, reinterpret_cast<void*>(value)); }
   using TList::Delete;
-  void DeleteValue(intptr_t Value) { Remove(reinterpret_cast<void*>(Value)); }
-  bool HasValue(intptr_t Value) const { return IndexOf(reinterpret_cast<void*>(Value)) >= 0; }
-  intptr_t Integer(int Index) const { return reinterpret_cast<intptr_t>(Get(Index)); }
-  void SetInteger(int Index, intptr_t Value) { Put(Index, reinterpret_cast<void*>(Value)); }
+  void DeleteValue(intptr_t value) { Remove(reinterpret_cast<void*>(value)); }
+  bool HasValue(intptr_t value) const { return IndexOf(reinterpret_cast<void*>(value)) >= 0; }
+  intptr_t Integer(int index) const { return reinterpret_cast<intptr_t>(Get(index)); }
+  void SetInteger(int index, intptr_t value) { Put(index, reinterpret_cast<void*>(value)); }
 };
 
 // Watches a registry key and sends WM_OFFICETHEMECHANGED to Wnd and to every
@@ -107,8 +140,8 @@ class TRegMonitorThread : public TThread {
   HWND Wnd() const { return FWnd; }
   void SetWnd(HWND value) { FWnd = value; }
   // Adds once; thread-safe.
-  void AddWindow(HWND Hwnd);
-  void RemoveWindow(HWND Hwnd);
+  void AddWindow(HWND hwnd);
+  void RemoveWindow(HWND hwnd);
   std::vector<HWND> Windows() const;
 
  protected:
@@ -133,22 +166,22 @@ class TThemeNotifierWindow : public TWinControl {
   KES_CLASS(TThemeNotifierWindow, TWinControl)
 
  public:
-  explicit TThemeNotifierWindow(TComponent* AOwner);
+  explicit TThemeNotifierWindow(TComponent* owner);
   TNotifyEvent OnOfficeThemeChange;
 
  protected:
-  void WndProc(TMessage& Message) override;
+  void WndProc(TMessage& message) override;
 };
 
 class TThemeNotifier : public TComponent {
   KES_CLASS(TThemeNotifier, TComponent)
 
  public:
-  explicit TThemeNotifier(TComponent* AOwner);
+  explicit TThemeNotifier(TComponent* owner);
   ~TThemeNotifier() override;
 
-  void RegisterWindow(HWND Hwnd);
-  void UnRegisterWindow(HWND Hwnd);
+  void RegisterWindow(HWND hwnd);
+  void UnRegisterWindow(HWND hwnd);
   TNotifyEvent OnOfficeThemeChange;
   TRegMonitorThread* RegMonitorThread() const { return FRegMonitorThread.get(); }
   TThemeNotifierWindow* NotifierWindow() const { return FNotifier; }
@@ -168,17 +201,17 @@ int GetInstalledOfficeVersion();
 int GetXPColorScheme();
 TOfficeTheme GetOfficeTheme();
 // The process-wide notifier, made on first use.
-TThemeNotifier* GetThemeNotifier(TWinControl* AOwner);
+TThemeNotifier* GetThemeNotifier(TWinControl* owner);
 
-TColor ShadeColor(TColor Color, int Percent);
-TColorTones FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused = clNone);
+TColor ShadeColor(TColor color, int percent);
+TColorTones FillColorTonesFromAccent(bool light, TColor accent, TColor unused = clNone);
 // The toolbar family's form, filling Tones.
-void FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused, TColorTones& Tones);
-void ClearColorTones(TColorTones& Tones);
-bool IsColorTonesEmpty(const TColorTones& Tones);
+void FillColorTonesFromAccent(bool light, TColor accent, TColor unused, TColorTones& tones);
+void ClearColorTones(TColorTones& tones);
+bool IsColorTonesEmpty(const TColorTones& tones);
 String GetDefaultUIFontName();
-void GetDefaultUIFontName(String& Name);
+void GetDefaultUIFontName(String& name);
 // Channels 0..255; an undefined hue is a quiet NaN.
-void RGBToHSV(double R, double G, double B, double& H, double& S, double& V);
-void HSVToRGB(double H, double S, double V, double& R, double& G, double& B);
-TColor AdjustColorBrightness(TColor Color, int Percent);
+void RGBToHSV(double r, double g, double b, double& h, double& s, double& v);
+void HSVToRGB(double h, double s, double v, double& r, double& g, double& b);
+TColor AdjustColorBrightness(TColor color, int percent);

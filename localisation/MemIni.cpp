@@ -114,11 +114,9 @@ bool TryTextToDateTime(const String& text, TDateTime& value) {
 
 // ---- TlxCustomIniFile ----
 
-int32_t TlxCustomIniFile::ReadInteger(const String& section, const String& ident,
-                                      int32_t defaultValue) {
+int32_t TlxCustomIniFile::ReadInteger(const String& section, const String& ident, int32_t defaultValue) {
   String text = ReadString(section, ident, u"");
-  if (text.size() >= 3 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
-    text = u"$" + text.substr(2);
+  if (text.size() >= 3 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) text = u"$" + text.substr(2);
   int32_t value = 0;
   return TryStrToInt(text, value) ? value : defaultValue;
 }
@@ -150,8 +148,7 @@ double TlxCustomIniFile::ReadTime(const String& section, const String& name, dou
   return TryTextToTime(ReadString(section, name, u""), value) ? value : defaultValue;
 }
 
-double TlxCustomIniFile::ReadFloat(const String& section, const String& name,
-                                   double defaultValue) {
+double TlxCustomIniFile::ReadFloat(const String& section, const String& name, double defaultValue) {
   const String text = ReadString(section, name, u"");
   double value = 0;
   if (text.empty() || !TryStrToFloat(text, value)) return defaultValue;
@@ -268,9 +265,7 @@ void TlxMemIniFile::Clear() {
 
 bool TlxMemIniFile::FindSection(const String& name, int& index) const {
   auto first = std::lower_bound(FSections.begin(), FSections.end(), name,
-                                [](const TSection& s, const String& n) {
-                                  return AnsiCompareText(s.Name, n) < 0;
-                                });
+                                [](const TSection& s, const String& n) { return AnsiCompareText(s.Name, n) < 0; });
   index = static_cast<int>(first - FSections.begin());
   return first != FSections.end() && AnsiCompareText(first->Name, name) == 0;
 }
@@ -283,8 +278,7 @@ TMemIniEntry* TlxMemIniFile::SectionOf(const String& name) const {
 TMemIniEntry& TlxMemIniFile::AddSection(const String& name) {
   int index = 0;
   if (FindSection(name, index)) return *FSections[index].Entry;
-  auto inserted = FSections.insert(FSections.begin() + index,
-                                   TSection{name, std::make_unique<TMemIniEntry>()});
+  auto inserted = FSections.insert(FSections.begin() + index, TSection{name, std::make_unique<TMemIniEntry>()});
   return *inserted->Entry;
 }
 
@@ -340,16 +334,14 @@ void TlxMemIniFile::LoadFromStream(TStream& stream) {
   SetStrings(lines);
 }
 
-String TlxMemIniFile::ReadString(const String& section, const String& ident,
-                                 const String& defaultValue) {
+String TlxMemIniFile::ReadString(const String& section, const String& ident, const String& defaultValue) {
   TMemIniEntry* entry = SectionOf(section);
   int index = 0;
   if (!entry || !entry->Find(ident, index)) return defaultValue;
   return entry->GetValue(index);
 }
 
-void TlxMemIniFile::WriteString(const String& section, const String& ident,
-                                const String& value) {
+void TlxMemIniFile::WriteString(const String& section, const String& ident, const String& value) {
   TMemIniEntry& entry = AddSection(section);
   int index = 0;
   if (entry.Find(ident, index)) entry.Delete(index);

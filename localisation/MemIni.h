@@ -17,8 +17,7 @@ class TlxCustomIniFile {
 
   const String& FileName() const { return FFileName; }
 
-  virtual String ReadString(const String& section, const String& ident,
-                            const String& defaultValue) = 0;
+  virtual String ReadString(const String& section, const String& ident, const String& defaultValue) = 0;
   virtual void WriteString(const String& section, const String& ident, const String& value) = 0;
   virtual int32_t ReadInteger(const String& section, const String& ident, int32_t defaultValue);
   virtual void WriteInteger(const String& section, const String& ident, int32_t value);
@@ -91,8 +90,7 @@ class TlxMemIniFile : public TlxCustomIniFile {
   void LoadFromStream(TStream& stream);
   TMemIniEntry& AddSection(const String& name);
 
-  String ReadString(const String& section, const String& ident,
-                    const String& defaultValue) override;
+  String ReadString(const String& section, const String& ident, const String& defaultValue) override;
   void WriteString(const String& section, const String& ident, const String& value) override;
   void ReadSection(const String& section, TStrings& strings) override;
   void ReadSections(TStrings& strings) override;

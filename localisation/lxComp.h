@@ -34,9 +34,8 @@ enum TStringsType : uint8_t {
   stCharSets,
   stListView_TreeView_Items,
 };
-KES_ENUM(TStringsType, u"stCaptions", u"stHints", u"stDisplayLabels", u"stFonts",
-         u"stMultiLines", u"stDlgsCaptions", u"stStrings", u"stOtherStrings", u"stLocales",
-         u"stCollections", u"stCharSets", u"stListView_TreeView_Items")
+KES_ENUM(TStringsType, u"stCaptions", u"stHints", u"stDisplayLabels", u"stFonts", u"stMultiLines", u"stDlgsCaptions",
+         u"stStrings", u"stOtherStrings", u"stLocales", u"stCollections", u"stCharSets", u"stListView_TreeView_Items")
 constexpr int kStringsTypeCount = EnumCount<TStringsType>;
 
 enum TTranslateType : uint8_t { ttNoChange, ttGetDefault };
@@ -72,8 +71,7 @@ extern int32_t MaxResStringNumber;
 String TranslatedLoadResString(const TResStringRec* rec);
 
 using TLxNotifyEvent = std::function<void(TComponent* sender)>;
-using TLanguageChangingEvent =
-    std::function<void(TComponent* sender, int32_t newLanguage, bool& allowChange)>;
+using TLanguageChangingEvent = std::function<void(TComponent* sender, int32_t newLanguage, bool& allowChange)>;
 using TLinkToDispatcherEvent = std::function<void(TComponent* sender, TlxCustomLang* lxLang)>;
 
 // ---- entries and delimited words ----
@@ -118,7 +116,7 @@ struct TCharsetRow {
   uint8_t Charset;
 };
 extern const std::array<TCharsetRow, 19> kCharsetTable;
-String StringsTypeName(TStringsType kind);  // "stCaptions", ...
+String StringsTypeName(TStringsType kind);    // "stCaptions", ...
 uint32_t CodePageOfCharset(uint8_t charset);  // 0: the system ANSI code page
 // Text of the system ANSI code page, both ways without loss: a byte the code page leaves
 // undefined stands for itself (U+0080-U+009F), as the system's own conversion keeps it.
@@ -244,13 +242,11 @@ class TlxCustomLang : public TComponent {
   String GetText(const String& textID);
   String GetTextOrDefined(const String& textID, int32_t defined);
   String GetTextbyInt(int32_t id);
-  String GetTextFrom(TStringList* strings, const String& textID, bool getDefault,
-                     bool needDecode = true);
+  String GetTextFrom(TStringList* strings, const String& textID, bool getDefault, bool needDecode = true);
   String GetTextFromByIndex(TStringList* strings, int32_t id, bool getDefault);
   String GetLanguageValue(const String& entry, int32_t lang) const;
   String GetStringValue(TStringList* strings, const String& name, int32_t lang) const;
-  virtual void ReplaceStringValue(TStringList* strings, const String& value, const String& name,
-                                  int32_t lang);
+  virtual void ReplaceStringValue(TStringList* strings, const String& value, const String& name, int32_t lang);
   // The DlgsCaptions text of a message-dialog button.
   String GetButtonCaption(TMsgDlgBtn button);
   String GetStringID(int32_t index) const;
@@ -334,37 +330,32 @@ class TlxCustomLang : public TComponent {
   // Message dialogs and the input query with translated captions and buttons. Without
   // defaultBtn and cancelBtn (or with mbOK and mbCancel) the dialog chooses them itself.
   TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
-  TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                             TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
-  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                     int32_t helpCtx);
-  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                     int32_t helpCtx, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
-  int32_t MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                        int32_t helpCtx, int x, int y, TMsgDlgBtn defaultBtn,
-                        TMsgDlgBtn cancelBtn);
-  int32_t MessageDlgPosHelp(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                            int32_t helpCtx, int x, int y, const String& helpFileName,
-                            TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn,
+                             TMsgDlgBtn cancelBtn);
+  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx);
+  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx,
+                     TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  int32_t MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx, int x, int y,
+                        TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  int32_t MessageDlgPosHelp(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx, int x,
+                            int y, const String& helpFileName, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
   void ShowMessage(const String& msg);
   void ShowMessageFmt(const String& msg, std::initializer_list<TVarRec> params);
   void ShowMessagePos(const String& msg, int x, int y);
-  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType,
-                         TMsgDlgButtons buttons, int32_t helpCtx);
-  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType,
-                         TMsgDlgButtons buttons, int32_t helpCtx, TMsgDlgBtn defaultBtn);
-  bool InputQuery(const String& caption, const String& prompt, String& value,
-                  WideChar passwordChar = 0);
-  String InputBox(const String& caption, const String& prompt, const String& defaultValue,
-                  WideChar passwordChar = 0);
+  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                         int32_t helpCtx);
+  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                         int32_t helpCtx, TMsgDlgBtn defaultBtn);
+  bool InputQuery(const String& caption, const String& prompt, String& value, WideChar passwordChar = 0);
+  String InputBox(const String& caption, const String& prompt, const String& defaultValue, WideChar passwordChar = 0);
   // Whether the system's task dialog can be called; this system has none.
   bool InitTaskDialogIndirect();
 
   // Building the lists from the window, and keeping them in step with its components.
   virtual void BuildList();
   void DropMismatchedEntries();
-  virtual void RemoveComponentEntries(TStringList* list, TComponent* component,
-                                      TStringsType kind, TOperation operation);
+  virtual void RemoveComponentEntries(TStringList* list, TComponent* component, TStringsType kind,
+                                      TOperation operation);
   void ReBuildDoNotList();
   virtual void ComponentRenamed(const String& oldName, const String& newName);
   virtual bool IsStringsType(const String& className) const;
@@ -501,32 +492,25 @@ class TlxCustomLang : public TComponent {
   void FollowActiveLanguage(int32_t active);
   void ReplaceTabDelimiters();
   void CompleteLocales();
-  void ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index,
-                   bool mergeMode);
-  bool OwnEntry(TStringList* list, const String& propName, TTypeKinds kinds,
-                const String& className, String& entry) const;
+  void ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index, bool mergeMode);
+  bool OwnEntry(TStringList* list, const String& propName, TTypeKinds kinds, const String& className,
+                String& entry) const;
   void ApplyOwnerText(TStringList* list, const String& propName, bool testMode);
   void ApplyOwnerCaptionAndHint(bool testMode);
   void ApplyOwnerFont();
   void ApplyListTranslations(TStringList* list, TStringsType kind);
-  void ApplyEntry(const String& entry, int index, TStringList* list, TStringsType kind,
-                  bool testMode);
-  void ApplyFont(TComponent* target, const TPropInfo* prop, const String& name,
-                 const String& face);
-  void ApplyLines(TComponent* target, const TPropInfo* prop, const String& sub,
-                  const String& value);
-  void ApplyText(TComponent* target, const TPropInfo* prop, const String& sub, TStringsType kind,
-                 const String& value);
+  void ApplyEntry(const String& entry, int index, TStringList* list, TStringsType kind, bool testMode);
+  void ApplyFont(TComponent* target, const TPropInfo* prop, const String& name, const String& face);
+  void ApplyLines(TComponent* target, const TPropInfo* prop, const String& sub, const String& value);
+  void ApplyText(TComponent* target, const TPropInfo* prop, const String& sub, TStringsType kind, const String& value);
   static void ReplaceLines(TStrings& lines, const String& value, bool commaText);
   void ApplyCollectionEntries(TStringList* list, bool testMode);
   bool ApplyCollectionEntry(const String& entry, int index, TStringList* list, bool testMode);
   bool ApplyToItemProperty(TPersistent* item, const String& name, const String& value);
-  bool ApplyToSubObject(TPersistent* item, const String& objectName, const String& name,
-                        const String& value);
+  bool ApplyToSubObject(TPersistent* item, const String& objectName, const String& name, const String& value);
   bool WriteIfDifferent(TPersistent* object, const TPropInfo* prop, const String& value);
   void ApplyLocale(const String& label, const String& value);
-  String EntryValue(TStringList* list, int index, const String& entry, TStringsType kind,
-                    bool testMode);
+  String EntryValue(TStringList* list, int index, const String& entry, TStringsType kind, bool testMode);
   bool IsOwnEntryFirst(TStringList* list, TStringsType kind) const;
   void SetAside(TStringList* list, int index);
   int FirstScannedEntry(TStringList* list, TStringsType kind);
@@ -538,14 +522,12 @@ class TlxCustomLang : public TComponent {
   void EditLanguageColumns(const std::function<void(std::vector<String>&, size_t)>& edit);
   void ReadFileLanguages(TlxMemIniFile& ini);
   void WriteFileLanguages(TlxMemIniFile& ini) const;
-  String EntryFromKey(const String& key, String value, TStringsType kind,
-                      const String& delimiter, bool utf8);
+  String EntryFromKey(const String& key, String value, TStringsType kind, const String& delimiter, bool utf8);
   bool IsOwnEntry(const String& entry) const;
   void RemoveNameKeys(TStringList& lines, const String& section) const;
   void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
   void AppendMissingEntries(TStringList& list, const TStringList& previous) const;
-  void FitColumnsToLanguages(TStringList& list, const TStringList& fileNames,
-                             const TStringList& previous) const;
+  void FitColumnsToLanguages(TStringList& list, const TStringList& fileNames, const TStringList& previous) const;
   int32_t ImportTargetLanguage(const String& langName);
   void ImportValue(TStringList& list, const String& path, const String& value, int32_t target);
   void ImportExtendedValue(const String& identifier, const String& value, int32_t target);
@@ -559,8 +541,7 @@ class TlxCustomLang : public TComponent {
   void BuildOwnerText(TStringsType kind);
   void BuildOwnerFont();
   void ScanKind(TStringsType kind, const std::function<void()>& scan);
-  void ScanValue(TStringList* list, TStringsType kind, const String& path, const String& value,
-                 TComponent* component);
+  void ScanValue(TStringList* list, TStringsType kind, const String& path, const String& value, TComponent* component);
   int FindSetAside(const String& value) const;
   void ScanTexts(TStringsType kind);
   void ScanFonts();
@@ -568,8 +549,7 @@ class TlxCustomLang : public TComponent {
   bool IsStringListProp(const TPersistent& object, const TPropInfo* prop) const;
   void ScanLines(TComponent* component, const TPersistent& object, const String& path);
   void ScanMultiLines();
-  void ScanStrings(TComponent* component, const TPersistent& object, const String& path,
-                   bool withHeldObjects);
+  void ScanStrings(TComponent* component, const TPersistent& object, const String& path, bool withHeldObjects);
   void ScanOtherStrings();
   void ScanCollectionItem(TComponent* component, const TPersistent& item, const String& path);
   void ScanCollections(TComponent* component, const TPersistent& object, const String& path);

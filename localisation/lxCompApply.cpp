@@ -91,9 +91,8 @@ TDottedPath SplitDottedPath(const String& path) {
 TlxPropInfoList::TlxPropInfoList(const TPersistent* object, TTypeKinds filter) {
   if (!object) throw Exception(u"NIL passed as AObject in TlxPropInfoList.Create!");
   FList = GetPropList(*object, filter);
-  std::stable_sort(FList.begin(), FList.end(), [](const TPropInfo* a, const TPropInfo* b) {
-    return CompareIdent(a->Name, b->Name) < 0;
-  });
+  std::stable_sort(FList.begin(), FList.end(),
+                   [](const TPropInfo* a, const TPropInfo* b) { return CompareIdent(a->Name, b->Name) < 0; });
 }
 
 const TPropInfo* TlxPropInfoList::Find(const String& name) const {
@@ -115,8 +114,8 @@ void TlxPropInfoList::Intersect(const TlxPropInfoList& other) {
     if (!other.Contains(FList[i])) Delete(i);
 }
 
-bool TlxCustomLang::HasPropertyOfKind(const TPersistent* object, const String& name,
-                                      TTypeKinds kinds, const String& className) const {
+bool TlxCustomLang::HasPropertyOfKind(const TPersistent* object, const String& name, TTypeKinds kinds,
+                                      const String& className) const {
   if (!object) return false;
   const TPropInfo* prop = TlxPropInfoList(object, tkAny).Find(name);
   if (!prop || !kinds.Contains(prop->PropType->Kind)) return false;
@@ -129,14 +128,11 @@ String TlxCustomLang::GetStringProperty(const TPersistent* object, const TPropIn
   return object && prop ? GetStrProp(*object, prop) : String();
 }
 
-void TlxCustomLang::SetStringProperty(TPersistent* object, const TPropInfo* prop,
-                                      const String& text) const {
+void TlxCustomLang::SetStringProperty(TPersistent* object, const TPropInfo* prop, const String& text) const {
   if (object && prop) SetStrProp(*object, prop, text);
 }
 
-bool TlxCustomLang::IsOwnerTranslated() const {
-  return Owner() && FDoNotList->IndexOf(Owner()->ClassName()) < 0;
-}
+bool TlxCustomLang::IsOwnerTranslated() const { return Owner() && FDoNotList->IndexOf(Owner()->ClassName()) < 0; }
 
 // ---- charsets ----
 
@@ -157,8 +153,8 @@ uint8_t TlxCustomLang::GetCharsetForLanguage(int32_t language) {
         if (other != this && IsFormOwner(other->Owner())) SetFontsInfoHolder(other);
       }
     if (FFontsInfoHolder && FFontsInfoHolder->Owner())
-      value = FFontsInfoHolder->GetStringValue(FFontsInfoHolder->CharSets(),
-                                               FFontsInfoHolder->Owner()->ClassName(), language);
+      value = FFontsInfoHolder->GetStringValue(FFontsInfoHolder->CharSets(), FFontsInfoHolder->Owner()->ClassName(),
+                                               language);
   }
   const int row = CharsetRow(value, false);
   return row < 0 ? uint8_t{1} : kCharsetTable[row].Charset;
@@ -166,10 +162,8 @@ uint8_t TlxCustomLang::GetCharsetForLanguage(int32_t language) {
 
 void TlxCustomLang::UpdateCurrentCharset() {
   CS_Array.clear();
-  for (int32_t language = 1; language <= FNumLang; ++language)
-    CS_Array.push_back(GetCharsetForLanguage(language));
-  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(CS_Array.size()))
-    CurrentCharset = CS_Array[FActLang - 1];
+  for (int32_t language = 1; language <= FNumLang; ++language) CS_Array.push_back(GetCharsetForLanguage(language));
+  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(CS_Array.size())) CurrentCharset = CS_Array[FActLang - 1];
 }
 
 // ---- applying ----
@@ -188,8 +182,7 @@ void TlxCustomLang::ChangeLanguage() {
   if (wanted(stCaptions)) ApplyListTranslations(Captions(), stCaptions);
   if (wanted(stHints)) ApplyListTranslations(Hints(), stHints);
   if (wanted(stDisplayLabels)) ApplyListTranslations(DisplayLabels(), stDisplayLabels);
-  if ((wanted(stFonts) || FPropForChange == stCharSets) && !FDontHandleFonts)
-    ApplyListTranslations(Fonts(), stFonts);
+  if ((wanted(stFonts) || FPropForChange == stCharSets) && !FDontHandleFonts) ApplyListTranslations(Fonts(), stFonts);
   ApplyOwnerFont();
   if (wanted(stMultiLines)) ApplyListTranslations(MultiLines(), stMultiLines);
   if (wanted(stOtherStrings)) ApplyListTranslations(OtherStrings(), stOtherStrings);
@@ -200,12 +193,11 @@ void TlxCustomLang::ChangeLanguage() {
 }
 
 // The window's own first entry of a list, when it is to be applied to the window.
-bool TlxCustomLang::OwnEntry(TStringList* list, const String& propName, TTypeKinds kinds,
-                             const String& className, String& entry) const {
+bool TlxCustomLang::OwnEntry(TStringList* list, const String& propName, TTypeKinds kinds, const String& className,
+                             String& entry) const {
   TComponent* owner = Owner();
   const String ownerClass = owner->ClassName();
-  if (list->Count() == 0 || !IsOwnerTranslated() ||
-      FSmartProps->IndexOf(ownerClass + u"." + propName) >= 0 ||
+  if (list->Count() == 0 || !IsOwnerTranslated() || FSmartProps->IndexOf(ownerClass + u"." + propName) >= 0 ||
       !HasPropertyOfKind(owner, propName, kinds, className))
     return false;
   entry = list->Strings(0);
@@ -234,8 +226,7 @@ void TlxCustomLang::ApplyOwnerFont() {
   String face = GetDelimitedField(entry, FActLang, Delim());
   if (face.empty() && TranslateType == ttGetDefault) face = GetTextFromByIndex(Fonts(), 0, true);
   if (!face.empty()) font->SetName(face);
-  const int row =
-      CharsetRow(GetStringValue(CharSets(), Owner()->ClassName(), FActLang), false);
+  const int row = CharsetRow(GetStringValue(CharSets(), Owner()->ClassName(), FActLang), false);
   if (row >= 0) font->SetCharset(kCharsetTable[row].Charset);
 }
 
@@ -254,18 +245,15 @@ void TlxCustomLang::ApplyListTranslations(TStringList* list, TStringsType kind) 
     ApplyEntry(list->Strings(i), i, list, kind, testMode);
 }
 
-String TlxCustomLang::EntryValue(TStringList* list, int index, const String& entry,
-                                 TStringsType kind, bool testMode) {
+String TlxCustomLang::EntryValue(TStringList* list, int index, const String& entry, TStringsType kind, bool testMode) {
   String value = GetLanguageValue(entry, FActLang);
   const bool distorted = kind != stFonts && kind != stLocales && kind != stCharSets;
   if (testMode && distorted && value.empty() && FActLang > 1) value = GetTestModeValue(entry);
-  if (value.empty() && TranslateType == ttGetDefault)
-    value = GetTextFromByIndex(list, index, true);
+  if (value.empty() && TranslateType == ttGetDefault) value = GetTextFromByIndex(list, index, true);
   return value;
 }
 
-void TlxCustomLang::ApplyEntry(const String& entry, int index, TStringList* list,
-                               TStringsType kind, bool testMode) {
+void TlxCustomLang::ApplyEntry(const String& entry, int index, TStringList* list, TStringsType kind, bool testMode) {
   const String path = EntryPath(entry, Delim());
   TDottedPath parts;
   if (kind == stMultiLines || kind == stOtherStrings) parts = SplitDottedPath(path);
@@ -277,8 +265,7 @@ void TlxCustomLang::ApplyEntry(const String& entry, int index, TStringList* list
     return;
   }
   TComponent* target = Owner()->FindComponent(parts.Component);
-  if (!target && (parts.Component == Owner()->ClassName() || parts.Component == Owner()->Name()))
-    target = Owner();
+  if (!target && (parts.Component == Owner()->ClassName() || parts.Component == Owner()->Name())) target = Owner();
   if (!target) return;
   const TPropInfo* prop = GetPropInfo(*target, parts.Property);
   if (!IsReadWrite(prop)) return;
@@ -291,8 +278,7 @@ void TlxCustomLang::ApplyEntry(const String& entry, int index, TStringList* list
   }
 }
 
-void TlxCustomLang::ApplyFont(TComponent* target, const TPropInfo* prop, const String& name,
-                              const String& face) {
+void TlxCustomLang::ApplyFont(TComponent* target, const TPropInfo* prop, const String& name, const String& face) {
   auto* font = dynamic_cast<TFont*>(GetObjectProp(*target, prop));
   if (!font) return;
   if (OrdPropIs(*target, u"ParentFont", 1)) return;
@@ -303,8 +289,7 @@ void TlxCustomLang::ApplyFont(TComponent* target, const TPropInfo* prop, const S
   SetObjectProp(*target, prop, font);
 }
 
-void TlxCustomLang::ApplyLines(TComponent* target, const TPropInfo* prop, const String& sub,
-                               const String& value) {
+void TlxCustomLang::ApplyLines(TComponent* target, const TPropInfo* prop, const String& sub, const String& value) {
   if (!sub.empty()) {
     if (value.empty() || prop->PropType->Kind != tkClass) return;
     TPersistent* object = GetObjectProp(*target, prop);
@@ -317,8 +302,7 @@ void TlxCustomLang::ApplyLines(TComponent* target, const TPropInfo* prop, const 
   }
   TStrings* lines = nullptr;
   try {
-    if (prop->PropType->Kind == tkClass)
-      lines = dynamic_cast<TStrings*>(GetObjectProp(*target, prop));
+    if (prop->PropType->Kind == tkClass) lines = dynamic_cast<TStrings*>(GetObjectProp(*target, prop));
   } catch (const Exception&) {
     return;
   }
@@ -327,23 +311,21 @@ void TlxCustomLang::ApplyLines(TComponent* target, const TPropInfo* prop, const 
   ReplaceLines(*lines, value, true);
 }
 
-void TlxCustomLang::ApplyText(TComponent* target, const TPropInfo* prop, const String& sub,
-                              TStringsType kind, const String& value) {
+void TlxCustomLang::ApplyText(TComponent* target, const TPropInfo* prop, const String& sub, TStringsType kind,
+                              const String& value) {
   if (value.empty()) return;
   try {
     if (kind == stOtherStrings && !sub.empty()) {
       if (prop->PropType->Kind != tkClass) return;
       TPersistent* object = GetObjectProp(*target, prop);
       const TPropInfo* subProp = object ? GetPropInfo(*object, sub) : nullptr;
-      if (IsReadWrite(subProp) && GetPropText(object, subProp) != value)
-        SetPropText(object, subProp, value);
+      if (IsReadWrite(subProp) && GetPropText(object, subProp) != value) SetPropText(object, subProp, value);
       return;
     }
     if (!kStringKinds.Contains(prop->PropType->Kind)) return;
     const String current = GetStringProperty(target, prop);
     if (current == value) return;
-    const bool relativePath = value.find(u"..") != String::npos ||
-                              value.find(u".\\") != String::npos;
+    const bool relativePath = value.find(u"..") != String::npos || value.find(u".\\") != String::npos;
     const bool mayHoldPath = kind == stDisplayLabels || kind == stOtherStrings;
     // A file name the control already expanded stays as it is.
     if (mayHoldPath && relativePath && ExpandFileName(value) == current) return;
@@ -354,15 +336,14 @@ void TlxCustomLang::ApplyText(TComponent* target, const TPropInfo* prop, const S
 }
 
 void TlxCustomLang::ApplyLocale(const String& label, const String& value) {
-  const auto found = std::find_if(kLocaleLabels.begin(), kLocaleLabels.end(),
-                                  [&label](const char16_t* own) { return label == own; });
+  const auto found =
+      std::find_if(kLocaleLabels.begin(), kLocaleLabels.end(), [&label](const char16_t* own) { return label == own; });
   if (found == kLocaleLabels.end()) return;
   TFormatSettings& fs = FormatSettings;
   auto names = [&value](auto& target) {
     TStringList list;
     list.SetCommaText(value);
-    for (int i = 0; i < list.Count() && i < static_cast<int>(target.size()); ++i)
-      target[i] = list.Strings(i);
+    for (int i = 0; i < list.Count() && i < static_cast<int>(target.size()); ++i) target[i] = list.Strings(i);
   };
   switch (found - kLocaleLabels.begin()) {
     case 0: fs.CurrencyString = value; break;
@@ -429,8 +410,7 @@ TCollectionPath SplitCollectionPath(const String& path) {
   } catch (const Exception&) {
     return parts;
   }
-  if (close + 1 < path.size() && path[close + 1] == u'.')
-    parts.ItemProperty = path.substr(close + 2);
+  if (close + 1 < path.size() && path[close + 1] == u'.') parts.ItemProperty = path.substr(close + 2);
   parts.Valid = parts.Index >= 0 && !parts.ItemProperty.empty();
   return parts;
 }
@@ -458,8 +438,7 @@ void TlxCustomLang::ApplyCollectionEntries(TStringList* list, bool testMode) {
 }
 
 // False when the entry names a property that does not exist; it is then deleted.
-bool TlxCustomLang::ApplyCollectionEntry(const String& entry, int index, TStringList* list,
-                                         bool testMode) {
+bool TlxCustomLang::ApplyCollectionEntry(const String& entry, int index, TStringList* list, bool testMode) {
   const TCollectionPath path = SplitCollectionPath(EntryPath(entry, Delim()));
   if (!path.Valid || FDoNotList->IndexOf(path.Component) >= 0) return true;
   const String value = EntryValue(list, index, entry, stCollections, testMode);
@@ -477,13 +456,11 @@ bool TlxCustomLang::ApplyCollectionEntry(const String& entry, int index, TString
   TCollectionItem* item = collection->Items(path.Index);
   const size_t dot = path.ItemProperty.find(u'.');
   if (path.Object.empty() && dot != String::npos)
-    return ApplyToSubObject(item, path.ItemProperty.substr(0, dot),
-                            path.ItemProperty.substr(dot + 1), value);
+    return ApplyToSubObject(item, path.ItemProperty.substr(0, dot), path.ItemProperty.substr(dot + 1), value);
   return ApplyToItemProperty(item, path.ItemProperty, value);
 }
 
-bool TlxCustomLang::ApplyToItemProperty(TPersistent* item, const String& name,
-                                        const String& value) {
+bool TlxCustomLang::ApplyToItemProperty(TPersistent* item, const String& name, const String& value) {
   const TPropInfo* prop = GetPropInfo(*item, name);
   if (!prop) return false;
   if (prop->PropType->Kind == tkClass) {
@@ -494,8 +471,8 @@ bool TlxCustomLang::ApplyToItemProperty(TPersistent* item, const String& name,
   return WriteIfDifferent(item, prop, value);
 }
 
-bool TlxCustomLang::ApplyToSubObject(TPersistent* item, const String& objectName,
-                                     const String& name, const String& value) {
+bool TlxCustomLang::ApplyToSubObject(TPersistent* item, const String& objectName, const String& name,
+                                     const String& value) {
   const TPropInfo* objectProp = GetPropInfo(*item, objectName);
   if (!IsReadWrite(objectProp) || objectProp->PropType->Kind != tkClass) return false;
   TPersistent* object = GetObjectProp(*item, objectProp);
@@ -503,8 +480,7 @@ bool TlxCustomLang::ApplyToSubObject(TPersistent* item, const String& objectName
   return WriteIfDifferent(object, GetPropInfo(*object, name), value);
 }
 
-bool TlxCustomLang::WriteIfDifferent(TPersistent* object, const TPropInfo* prop,
-                                     const String& value) {
+bool TlxCustomLang::WriteIfDifferent(TPersistent* object, const TPropInfo* prop, const String& value) {
   if (!IsReadWrite(prop)) return false;
   String current;
   try {

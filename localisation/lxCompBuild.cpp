@@ -13,9 +13,7 @@ namespace {
 
 bool IsReadWrite(const TPropInfo* prop) { return prop && prop->Get && prop->Set; }
 
-bool IsStringProp(const TPropInfo* prop) {
-  return IsReadWrite(prop) && kStringKinds.Contains(prop->PropType->Kind);
-}
+bool IsStringProp(const TPropInfo* prop) { return IsReadWrite(prop) && kStringKinds.Contains(prop->PropType->Kind); }
 
 // The charset-table name of a charset; empty when the table has none.
 String CharsetName(uint8_t charset) {
@@ -53,9 +51,7 @@ TPersistent* PropertiesObject(const TPersistent& object) {
   return prop && prop->PropType->Kind == tkClass ? GetObjectProp(object, prop) : nullptr;
 }
 
-bool IsPathKind(TStringsType kind) {
-  return kind == stMultiLines || kind == stOtherStrings || kind == stCollections;
-}
+bool IsPathKind(TStringsType kind) { return kind == stMultiLines || kind == stOtherStrings || kind == stCollections; }
 
 }  // namespace
 
@@ -70,10 +66,8 @@ String TlxCustomLang::NewEntry(const String& path, const String& value) const {
 }
 
 bool TlxCustomLang::IsScanned(const TComponent* component) const {
-  if (dynamic_cast<const TlxCustomLang*>(component) || dynamic_cast<const TlxLangDispatcher*>(component))
-    return false;
-  return FDoNotList->IndexOf(component->Name()) < 0 &&
-         FDoNotList->IndexOf(u"!" + component->ClassName()) < 0;
+  if (dynamic_cast<const TlxCustomLang*>(component) || dynamic_cast<const TlxLangDispatcher*>(component)) return false;
+  return FDoNotList->IndexOf(component->Name()) < 0 && FDoNotList->IndexOf(u"!" + component->ClassName()) < 0;
 }
 
 void TlxCustomLang::ChangeActiveValue(TStringList* list, int index, const String& value) {
@@ -99,8 +93,7 @@ void TlxCustomLang::BuildOwnerEntry(TStringList* list, TStringsType kind, const 
   if (list->Count() == 0) list->Add(NewEntry(className, value));
   else if (first.find(className) == String::npos && first.find(name) == String::npos)
     list->Insert(0, NewEntry(className, value));
-  if (GetDelimitedField(list->Strings(0), FActLang, Delim()) != value)
-    ChangeActiveValue(list, 0, value);
+  if (GetDelimitedField(list->Strings(0), FActLang, Delim()) != value) ChangeActiveValue(list, 0, value);
 }
 
 void TlxCustomLang::BuildOwnerText(TStringsType kind) {
@@ -113,8 +106,7 @@ void TlxCustomLang::BuildOwnerText(TStringsType kind) {
     DeleteEntries(*list, owner->ClassName() + Delim());
     return;
   }
-  if (FExProps->IndexOf(propName) < 0 && IsOwnerTranslated())
-    BuildOwnerEntry(list, kind, GetStrProp(*owner, prop));
+  if (FExProps->IndexOf(propName) < 0 && IsOwnerTranslated()) BuildOwnerEntry(list, kind, GetStrProp(*owner, prop));
 }
 
 void TlxCustomLang::BuildOwnerFont() {
@@ -134,13 +126,12 @@ void TlxCustomLang::BuildOwnerFont() {
 
 // ---- one entry of a component ----
 
-void TlxCustomLang::ScanValue(TStringList* list, TStringsType kind, const String& path,
-                              const String& value, TComponent* component) {
+void TlxCustomLang::ScanValue(TStringList* list, TStringsType kind, const String& path, const String& value,
+                              TComponent* component) {
   const int existing = FindEntry(*list, path + Delim());
   if (existing >= 0) {
     const String active = GetDelimitedField(list->Strings(existing), FActLang, Delim());
-    if (IsDesigning() && active != value && (!value.empty() || FActLang == 1))
-      ChangeActiveValue(list, existing, value);
+    if (IsDesigning() && active != value && (!value.empty() || FActLang == 1)) ChangeActiveValue(list, existing, value);
     return;
   }
   if (IsActionLinked(component, kind)) return;
@@ -256,8 +247,7 @@ void TlxCustomLang::ScanStrings(TComponent* component, const TPersistent& object
     if (!withHeldObjects || prop->PropType->Kind != tkClass || prop->Name == u"Properties") continue;
     TPersistent* held = GetObjectProp(object, prop);
     // Strings, collections and other components have kinds and entries of their own.
-    if (!held || dynamic_cast<TStrings*>(held) || dynamic_cast<TCollection*>(held) ||
-        dynamic_cast<TComponent*>(held))
+    if (!held || dynamic_cast<TStrings*>(held) || dynamic_cast<TCollection*>(held) || dynamic_cast<TComponent*>(held))
       continue;
     ScanStrings(component, *held, propPath, false);
   }
@@ -389,8 +379,8 @@ bool TlxCustomLang::EntryFits(const String& entry, TStringsType kind) const {
 }
 
 void TlxCustomLang::DropMismatchedEntries() {
-  for (TStringsType kind : {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines,
-                            stOtherStrings, stCollections}) {
+  for (TStringsType kind :
+       {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines, stOtherStrings, stCollections}) {
     TStringList* list = List(kind);
     for (int i = list->Count() - 1; i >= 0; --i)
       if (!EntryFits(list->Strings(i), kind)) list->Delete(i);
@@ -399,8 +389,8 @@ void TlxCustomLang::DropMismatchedEntries() {
 
 // ---- removals and renames ----
 
-void TlxCustomLang::RemoveComponentEntries(TStringList* list, TComponent* component,
-                                           TStringsType kind, TOperation operation) {
+void TlxCustomLang::RemoveComponentEntries(TStringList* list, TComponent* component, TStringsType kind,
+                                           TOperation operation) {
   if (!list || operation != opRemove || !IsDesigning()) return;
   const String name = component == Owner() ? component->ClassName() : component->Name();
   if (name.empty()) return;
@@ -408,8 +398,8 @@ void TlxCustomLang::RemoveComponentEntries(TStringList* list, TComponent* compon
 }
 
 void TlxCustomLang::RemoveAllEntriesOf(TComponent* component, TOperation operation) {
-  for (TStringsType kind : {stCaptions, stHints, stDisplayLabels, stFonts, stMultiLines,
-                            stOtherStrings, stCharSets, stCollections})
+  for (TStringsType kind :
+       {stCaptions, stHints, stDisplayLabels, stFonts, stMultiLines, stOtherStrings, stCharSets, stCollections})
     RemoveComponentEntries(List(kind), component, kind, operation);
   RemoveComponentEntries(FSmartProps.get(), component, stOtherStrings, operation);
 }
@@ -446,70 +436,47 @@ void TlxCustomLang::ComponentRenamed(const String& oldName, const String& newNam
   rename(FSmartProps.get());
   for (int i = 0; i < FExtendedTranslations->Count(); ++i) {
     TlxExtendedItem* item = FExtendedTranslations->GetItems(i);
-    if (item->Identifier().starts_with(from + u"."))
-      item->SetIdentifier(to + item->Identifier().substr(from.size()));
+    if (item->Identifier().starts_with(from + u".")) item->SetIdentifier(to + item->Identifier().substr(from.size()));
   }
 }
 
 KES_PUBLISHED_CPP(TlxCustomLang) {
   b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
-  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner,
-             &TlxCustomLang::IsInheritedOwner)
-      .Default(false);
+  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner, &TlxCustomLang::IsInheritedOwner).Default(false);
   b.Property(u"StringsTypes", &TlxCustomLang::StringsTypes, &TlxCustomLang::SetStringsTypes);
-  b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps,
-             &TlxCustomLang::SetSmartExcludeProps)
+  b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps, &TlxCustomLang::SetSmartExcludeProps)
       .Stored(&TlxCustomLang::HasSmartExcludeProps);
-  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings,
-             &TlxCustomLang::HandleResourceStrings)
+  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings, &TlxCustomLang::HandleResourceStrings)
       .Default(false);
-  b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex,
-             &TlxCustomLang::SetResourceLanguageIndex)
+  b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex, &TlxCustomLang::SetResourceLanguageIndex)
       .Default(1);
-  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
-             &TlxCustomLang::TranslateExtendedFirst)
+  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst, &TlxCustomLang::TranslateExtendedFirst)
       .Default(false);
-  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage,
-             &TlxCustomLang::UseDefaultLanguage)
+  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage, &TlxCustomLang::UseDefaultLanguage)
       .Default(false);
-  b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage,
-             &TlxCustomLang::SetDefaultLanguage)
-      .Default(1);
-  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties,
-             &TlxCustomLang::AutoSkipEmpties)
-      .Default(true);
-  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8)
-      .Default(false);
-  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg)
-      .Default(true);
-  b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging,
-             &TlxCustomLang::OnLanguageChanging);
+  b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage, &TlxCustomLang::SetDefaultLanguage).Default(1);
+  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties, &TlxCustomLang::AutoSkipEmpties).Default(true);
+  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8).Default(false);
+  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg).Default(true);
+  b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging, &TlxCustomLang::OnLanguageChanging);
   // The lists travel inside "TranslationData", never as properties of their own.
   b.Property(u"Captions", &TlxCustomLang::Captions, &TlxCustomLang::SetCaptions).Stored(false);
   b.Property(u"Hints", &TlxCustomLang::Hints, &TlxCustomLang::SetHints).Stored(false);
-  b.Property(u"DisplayLabels", &TlxCustomLang::DisplayLabels, &TlxCustomLang::SetDisplayLabels)
-      .Stored(false);
+  b.Property(u"DisplayLabels", &TlxCustomLang::DisplayLabels, &TlxCustomLang::SetDisplayLabels).Stored(false);
   b.Property(u"Strings", &TlxCustomLang::Strings, &TlxCustomLang::SetStrings).Stored(false);
   b.Property(u"Fonts", &TlxCustomLang::Fonts, &TlxCustomLang::SetFonts).Stored(false);
-  b.Property(u"MultiLines", &TlxCustomLang::MultiLines, &TlxCustomLang::SetMultiLines)
-      .Stored(false);
-  b.Property(u"DlgsCaptions", &TlxCustomLang::DlgsCaptions, &TlxCustomLang::SetDlgsCaptions)
-      .Stored(false);
-  b.Property(u"OtherStrings", &TlxCustomLang::OtherStrings, &TlxCustomLang::SetOtherStrings)
-      .Stored(false);
+  b.Property(u"MultiLines", &TlxCustomLang::MultiLines, &TlxCustomLang::SetMultiLines).Stored(false);
+  b.Property(u"DlgsCaptions", &TlxCustomLang::DlgsCaptions, &TlxCustomLang::SetDlgsCaptions).Stored(false);
+  b.Property(u"OtherStrings", &TlxCustomLang::OtherStrings, &TlxCustomLang::SetOtherStrings).Stored(false);
   b.Property(u"Locales", &TlxCustomLang::Locales, &TlxCustomLang::SetLocales).Stored(false);
   b.Property(u"CharSets", &TlxCustomLang::CharSets, &TlxCustomLang::SetCharSets).Stored(false);
-  b.Property(u"Collections", &TlxCustomLang::Collections, &TlxCustomLang::SetCollections)
-      .Stored(false);
+  b.Property(u"Collections", &TlxCustomLang::Collections, &TlxCustomLang::SetCollections).Stored(false);
 }
 
 KES_PUBLISHED_CPP(TlxLang) {
-  b.Property(u"NumOfLanguages", &TlxLang::NumOfLanguages, &TlxLang::SetNumOfLanguages)
-      .Default(1);
-  b.Property(u"ActiveLanguage", &TlxLang::ActiveLanguage, &TlxLang::SetActiveLanguage)
-      .Default(1);
-  b.Property(u"ChangeLocales", &TlxLang::ChangeLocales, &TlxLang::SetChangeLocales)
-      .Default(false);
+  b.Property(u"NumOfLanguages", &TlxLang::NumOfLanguages, &TlxLang::SetNumOfLanguages).Default(1);
+  b.Property(u"ActiveLanguage", &TlxLang::ActiveLanguage, &TlxLang::SetActiveLanguage).Default(1);
+  b.Property(u"ChangeLocales", &TlxLang::ChangeLocales, &TlxLang::SetChangeLocales).Default(false);
   b.Property(u"LangDispatcher", &TlxLang::LangDispatcher, &TlxLang::SetLangDispatcher);
   b.Property(u"OnChangeLanguage", &TlxLang::OnChangeLanguage, &TlxLang::OnChangeLanguage);
   b.Property(u"LangDelim", &TlxLang::LangDelim, &TlxLang::SetLangDelim).Default(9);
@@ -517,18 +484,13 @@ KES_PUBLISHED_CPP(TlxLang) {
       .Stored(&TlxLang::HasDoNotTranslate);
   b.Property(u"LangNames", &TlxLang::LangNames, &TlxLang::SetLangNames);
   b.Property(u"Language", &TlxLang::Language, &TlxLang::SetLanguage);
-  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType)
-      .Default(ttNoChange);
+  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType).Default(ttNoChange);
   b.Property(u"Options", &TlxLang::Options, &TlxLang::Options).Default(0);
   b.Property(u"NeedAllDlgs", &TlxLang::NeedAllDlgs, &TlxLang::SetNeedAllDlgs).Default(false);
-  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor)
-      .Default(-1);
-  b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties,
-             &TlxLang::SetExcludedProperties)
+  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor).Default(-1);
+  b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties, &TlxLang::SetExcludedProperties)
       .Stored(&TlxLang::HasExcludedProperties);
-  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions)
-      .Default(false);
-  b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations,
-             &TlxLang::SetExtendedTranslations)
+  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions).Default(false);
+  b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations, &TlxLang::SetExtendedTranslations)
       .Stored(&TlxLang::HasExtendedTranslations);
 }

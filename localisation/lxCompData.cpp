@@ -35,8 +35,7 @@ void WriteUtf16(TStream& stream, const String& text) {
 String DecodeUtf16(const TBytes& bytes) {
   String text;
   text.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text += static_cast<WideChar>(bytes[i] | (bytes[i + 1] << 8));
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<WideChar>(bytes[i] | (bytes[i + 1] << 8));
   return text;
 }
 
@@ -128,14 +127,12 @@ void TlxCustomLang::WriteTranslationData(TStream& stream) {
   ForEachList([&stream](TStringsType kind, TStringList* list) {
     WriteUtf16(stream, StringsTypeName(kind) + kUnicodeSuffix + kLineBreak);
     String entries;
-    for (int i = 0; i < list->Count(); ++i)
-      entries += EscapeLineBreaks(list->Strings(i)) + kLineBreak;
+    for (int i = 0; i < list->Count(); ++i) entries += EscapeLineBreaks(list->Strings(i)) + kLineBreak;
     WriteUtf16(stream, entries);
   });
 }
 
-void TlxCustomLang::ReadSection(TStringList* list, const std::vector<String>& lines,
-                                size_t& index, bool mergeMode) {
+void TlxCustomLang::ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index, bool mergeMode) {
   const String ownerPrefix = Owner() ? Owner()->ClassName() + Delim() : String();
   bool unicode = false;
   for (; index < lines.size() && HeaderKind(lines[index], unicode) < 0; ++index) {
@@ -198,8 +195,7 @@ String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath)
   if (static_cast<int>(CS_Array.size()) < FNumLang) UpdateCurrentCharset();
   const char delim = static_cast<char>(FLangDelim);
   auto charsetOf = [this](int lang) {
-    return lang >= 1 && lang <= static_cast<int>(CS_Array.size()) ? CS_Array[lang - 1]
-                                                                    : uint8_t{1};
+    return lang >= 1 && lang <= static_cast<int>(CS_Array.size()) ? CS_Array[lang - 1] : uint8_t{1};
   };
   String out;
   if (!withoutPath) out = SystemAnsiToString(ByteField(bytes, 0, delim)) + Delim();
@@ -211,8 +207,7 @@ String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath)
 }
 
 void TlxCustomLang::DecodeListCharsets(TStringList& list) {
-  for (int i = 0; i < list.Count(); ++i)
-    list.SetStrings(i, DecodeEntryCharsets(list.Strings(i), false));
+  for (int i = 0; i < list.Count(); ++i) list.SetStrings(i, DecodeEntryCharsets(list.Strings(i), false));
 }
 
 AnsiString TlxCustomLang::EncodeEntryCharsets(const String& entry) {

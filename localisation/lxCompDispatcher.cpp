@@ -40,9 +40,7 @@ void TTestModeInfo::Assign(const TPersistent& source) {
 }
 
 TlxLangDispatcher::TlxLangDispatcher(TComponent* owner)
-    : TComponent(owner),
-      FLangNames(std::make_unique<TStringList>()),
-      FTestModeInfo(std::make_unique<TTestModeInfo>()) {
+    : TComponent(owner), FLangNames(std::make_unique<TStringList>()), FTestModeInfo(std::make_unique<TTestModeInfo>()) {
   FLangNames->Add(u"Language N1");
 }
 
@@ -62,8 +60,7 @@ void TlxLangDispatcher::Notification(TComponent* component, TOperation operation
 
 void TlxLangDispatcher::SetLanguage(const String& name) {
   if (name == FLanguage) return;
-  if (FLangNames->Count() > 0 && FLangNames->IndexOf(name) < 0)
-    throw ELanguageError(kNotInLangNames);
+  if (FLangNames->Count() > 0 && FLangNames->IndexOf(name) < 0) throw ELanguageError(kNotInLangNames);
   FLanguage = name;
   if (IsLoading() || FLangNames->Count() == 0) return;
   SetActiveLanguage(FLangNames->IndexOf(FLanguage) + 1);
@@ -91,19 +88,16 @@ void TlxLangDispatcher::SetActiveLanguage(int32_t language) {
     TDispatcherSwitch mark(lang->FDontFireChanging);
     lang->SetActiveLanguage(language);
   }
-  if (!IsLoading() && FLangNames->Count() >= language)
-    FLanguage = FLangNames->Strings(language - 1);
+  if (!IsLoading() && FLangNames->Count() >= language) FLanguage = FLangNames->Strings(language - 1);
   if (OnLanguageChanged) OnLanguageChanged(this);
 }
 
 void TlxLangDispatcher::SetNumOfLanguages(int32_t count) {
   if (count < 1)
-    throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" +
-                         u"Value must be more than ZERO !");
+    throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" + u"Value must be more than ZERO !");
   FNumOfLanguages = count;
   FitLanguageNames(*FLangNames, count);
-  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents))
-    lang->SetNumOfLanguages(count);
+  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) lang->SetNumOfLanguages(count);
   // The dispatcher's own numbers follow its components'.
   FDefaultLanguage = std::clamp(FDefaultLanguage, 1, count);
   if (FActiveLanguage <= count) return;
@@ -114,8 +108,7 @@ void TlxLangDispatcher::SetNumOfLanguages(int32_t count) {
 void TlxLangDispatcher::SetLangNames(TStringList* names) {
   if (!names || names == FLangNames.get()) return;
   FLangNames->Assign(*names);
-  if (FActiveLanguage - 1 < FLangNames->Count())
-    FLanguage = FLangNames->Strings(FActiveLanguage - 1);
+  if (FActiveLanguage - 1 < FLangNames->Count()) FLanguage = FLangNames->Strings(FActiveLanguage - 1);
   for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) {
     lang->FLangNames->Assign(*FLangNames);
     lang->SetLanguage(FLanguage);
@@ -212,38 +205,25 @@ void TlxLangDispatcher::SaveAllToFile(const String& fileName, const String& deli
 KES_PUBLISHED_CPP(TTestModeInfo) {
   b.Property(u"Active", &TTestModeInfo::Active, &TTestModeInfo::Active).Default(false);
   b.Property(u"Kind", &TTestModeInfo::Kind, &TTestModeInfo::Kind).Default(tmkExpandWidth);
-  b.Property(u"ExpandWidthPercent", &TTestModeInfo::ExpandWidthPercent,
-             &TTestModeInfo::ExpandWidthPercent)
+  b.Property(u"ExpandWidthPercent", &TTestModeInfo::ExpandWidthPercent, &TTestModeInfo::ExpandWidthPercent)
       .Default(100);
-  b.Property(u"ExpandCharsPercent", &TTestModeInfo::ExpandCharsPercent,
-             &TTestModeInfo::ExpandCharsPercent)
+  b.Property(u"ExpandCharsPercent", &TTestModeInfo::ExpandCharsPercent, &TTestModeInfo::ExpandCharsPercent)
       .Default(100);
-  b.Property(u"PaddingChar", &TTestModeInfo::PaddingChar, &TTestModeInfo::PaddingChar)
-      .Default(u'*');
+  b.Property(u"PaddingChar", &TTestModeInfo::PaddingChar, &TTestModeInfo::PaddingChar).Default(u'*');
 }
 
 KES_PUBLISHED_CPP(TlxLangDispatcher) {
-  b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage,
-             &TlxLangDispatcher::SetActiveLanguage)
-      .Default(1);
-  b.Property(u"NumOfLanguages", &TlxLangDispatcher::NumOfLanguages,
-             &TlxLangDispatcher::SetNumOfLanguages)
-      .Default(1);
+  b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage, &TlxLangDispatcher::SetActiveLanguage).Default(1);
+  b.Property(u"NumOfLanguages", &TlxLangDispatcher::NumOfLanguages, &TlxLangDispatcher::SetNumOfLanguages).Default(1);
   b.Property(u"LangNames", &TlxLangDispatcher::LangNames, &TlxLangDispatcher::SetLangNames);
   b.Property(u"Language", &TlxLangDispatcher::Language, &TlxLangDispatcher::SetLanguage);
   b.Property(u"FileName", &TlxLangDispatcher::FileName, &TlxLangDispatcher::SetFileName);
-  b.Property(u"OnLinkToDispatcher", &TlxLangDispatcher::OnLinkToDispatcher,
-             &TlxLangDispatcher::OnLinkToDispatcher);
-  b.Property(u"TestModeInfo", &TlxLangDispatcher::TestModeInfo,
-             &TlxLangDispatcher::SetTestModeInfo);
-  b.Property(u"UseDefaultLanguage", &TlxLangDispatcher::UseDefaultLanguage,
-             &TlxLangDispatcher::SetUseDefaultLanguage)
+  b.Property(u"OnLinkToDispatcher", &TlxLangDispatcher::OnLinkToDispatcher, &TlxLangDispatcher::OnLinkToDispatcher);
+  b.Property(u"TestModeInfo", &TlxLangDispatcher::TestModeInfo, &TlxLangDispatcher::SetTestModeInfo);
+  b.Property(u"UseDefaultLanguage", &TlxLangDispatcher::UseDefaultLanguage, &TlxLangDispatcher::SetUseDefaultLanguage)
       .Default(false);
-  b.Property(u"DefaultLanguage", &TlxLangDispatcher::DefaultLanguage,
-             &TlxLangDispatcher::SetDefaultLanguage)
+  b.Property(u"DefaultLanguage", &TlxLangDispatcher::DefaultLanguage, &TlxLangDispatcher::SetDefaultLanguage)
       .Default(1);
-  b.Property(u"OnLanguageChanging", &TlxLangDispatcher::OnLanguageChanging,
-             &TlxLangDispatcher::OnLanguageChanging);
-  b.Property(u"OnLanguageChanged", &TlxLangDispatcher::OnLanguageChanged,
-             &TlxLangDispatcher::OnLanguageChanged);
+  b.Property(u"OnLanguageChanging", &TlxLangDispatcher::OnLanguageChanging, &TlxLangDispatcher::OnLanguageChanging);
+  b.Property(u"OnLanguageChanged", &TlxLangDispatcher::OnLanguageChanged, &TlxLangDispatcher::OnLanguageChanged);
 }

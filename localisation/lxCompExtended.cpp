@@ -98,8 +98,7 @@ void TlxExtendedItem::ReadValuesEx(TStream& stream) {
     bytes.erase(bytes.begin(), bytes.begin() + 4);
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     String text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<WideChar>(bytes[i] | (bytes[i + 1] << 8));
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<WideChar>(bytes[i] | (bytes[i + 1] << 8));
     FValues = text;
   } else {
     FValues = SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()));
@@ -116,8 +115,7 @@ void TlxExtendedItem::WriteValuesEx(TStream& stream) {
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-TlxExtendedItems::TlxExtendedItems(TlxCustomLang* owner)
-    : TCollection(owner, ItemClassOf<TlxExtendedItem>()) {}
+TlxExtendedItems::TlxExtendedItems(TlxCustomLang* owner) : TCollection(owner, ItemClassOf<TlxExtendedItem>()) {}
 
 TlxCustomLang* TlxExtendedItems::Lang() const { return dynamic_cast<TlxCustomLang*>(GetOwner()); }
 
@@ -133,12 +131,9 @@ TPersistent* TlxCustomLang::GetObjByPath(const String& path) const {
   TComponent* owner = Owner();
   if (!owner) return nullptr;
   const size_t dot = path.find(u'.');
-  TPersistent* object = path.starts_with(owner->ClassName() + u".")
-                            ? owner
-                            : owner->FindComponent(path.substr(0, dot));
+  TPersistent* object = path.starts_with(owner->ClassName() + u".") ? owner : owner->FindComponent(path.substr(0, dot));
   if (!object || dot == String::npos) return object;
-  for (String rest = path.substr(dot + 1); rest.find(u'.') != String::npos;
-       rest = rest.substr(rest.find(u'.') + 1)) {
+  for (String rest = path.substr(dot + 1); rest.find(u'.') != String::npos; rest = rest.substr(rest.find(u'.') + 1)) {
     object = StepIntoProperty(rest, object);
     if (!object) return nullptr;
   }
@@ -165,15 +160,13 @@ String TlxCustomLang::GetPropText(const TPersistent* object, const TPropInfo* pr
     case tkFloat: return FloatToStr(GetFloatProp(*object, prop));
     case tkSet: return GetSetProp(*object, prop);
     case tkClass:
-      if (auto* lines = dynamic_cast<TStrings*>(GetObjectProp(*object, prop)))
-        return lines->CommaText();
+      if (auto* lines = dynamic_cast<TStrings*>(GetObjectProp(*object, prop))) return lines->CommaText();
       return String();
     default: return String();
   }
 }
 
-void TlxCustomLang::SetPropText(TPersistent* object, const TPropInfo* prop,
-                                const String& value) const {
+void TlxCustomLang::SetPropText(TPersistent* object, const TPropInfo* prop, const String& value) const {
   const TTypeKind kind = prop->PropType->Kind;
   if (kStringKinds.Contains(kind)) return SetStringProperty(object, prop, value);
   switch (kind) {
@@ -184,14 +177,12 @@ void TlxCustomLang::SetPropText(TPersistent* object, const TPropInfo* prop,
       if (!value.empty()) SetOrdProp(*object, prop, value[0]);
       return;
     case tkEnumeration:
-      if (const int64_t ordinal = GetEnumValue(prop->PropType, value); ordinal >= 0)
-        SetOrdProp(*object, prop, ordinal);
+      if (const int64_t ordinal = GetEnumValue(prop->PropType, value); ordinal >= 0) SetOrdProp(*object, prop, ordinal);
       return;
     case tkFloat: return SetFloatProp(*object, prop, StrToFloat(value));
     case tkSet: return SetSetProp(*object, prop, value);
     case tkClass:
-      if (auto* lines = dynamic_cast<TStrings*>(GetObjectProp(*object, prop)))
-        ReplaceLines(*lines, value, true);
+      if (auto* lines = dynamic_cast<TStrings*>(GetObjectProp(*object, prop))) ReplaceLines(*lines, value, true);
       return;
     default: return;
   }
@@ -247,9 +238,7 @@ void TlxCustomLang::CaptureExtendedValues() {
     if (current == LanguageField(item->Values(), FActLang, Delim())) continue;
     String values;
     for (int32_t language = 1; language <= FNumLang; ++language)
-      values +=
-          (language == FActLang ? current : LanguageField(item->Values(), language, Delim())) +
-          Delim();
+      values += (language == FActLang ? current : LanguageField(item->Values(), language, Delim())) + Delim();
     item->SetValues(values);
   }
 }
@@ -271,8 +260,7 @@ void TlxCustomLang::ReplaceExtendedDelim(WideChar oldDelim, WideChar newDelim) {
 
 KES_PUBLISHED_CPP(TlxExtendedItem) {
   b.Property(u"Identifier", &TlxExtendedItem::FIdentifier, &TlxExtendedItem::SetIdentifier);
-  b.Property(u"PropertyType", &TlxExtendedItem::PropertyType, &TlxExtendedItem::SetPropertyType)
-      .Default(tkUnknown);
+  b.Property(u"PropertyType", &TlxExtendedItem::PropertyType, &TlxExtendedItem::SetPropertyType).Default(tkUnknown);
 }
 
 KES_PUBLISHED_CPP(TlxExtendedItems) {}

@@ -46,8 +46,7 @@ void FitLanguageNames(TStringList& names, int32_t count) {
 String TlxCustomLang::RangeErrorText(int32_t language) const {
   const String limits = Format(u"Value must be within [1..%d]!", {FNumLang});
   if (Owner())
-    return Format(u"%s: %d - is not a valid property value!", {Owner()->ClassName(), language}) +
-           u"\r" + limits;
+    return Format(u"%s: %d - is not a valid property value!", {Owner()->ClassName(), language}) + u"\r" + limits;
   return Format(u"%d - is not a valid property value!", {language}) + u"\r" + limits;
 }
 
@@ -60,8 +59,7 @@ void TlxCustomLang::SetActiveLanguage(int32_t language) {
   FPropForChange = -1;
   TChangingCursor cursor(ChangingCursor, IsDesigning());
   bool allow = true;
-  if (!IsLoading() && !FDontFireChanging && OnLanguageChanging)
-    OnLanguageChanging(this, language, allow);
+  if (!IsLoading() && !FDontFireChanging && OnLanguageChanging) OnLanguageChanging(this, language, allow);
   if (!allow) return;
   FActLang = language;
   if (IsLoading()) return;
@@ -72,8 +70,7 @@ void TlxCustomLang::SetActiveLanguage(int32_t language) {
 void TlxCustomLang::SetLanguage(const String& name) {
   if (name == FLanguage) return;
   if (FLangNames->IndexOf(name) < 0) {
-    if (!IsLoading())
-      throw ELanguageError(u"Language name shall be included in LangNames property!");
+    if (!IsLoading()) throw ELanguageError(u"Language name shall be included in LangNames property!");
     FLangNames->Add(name);
   }
   FLanguage = name;
@@ -113,8 +110,7 @@ void TlxCustomLang::FollowActiveLanguage(int32_t active) {
 void TlxCustomLang::SetNumOfLanguages(int32_t count) {
   if (count == FNumLang) return;
   if (count < 1)
-    throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" +
-                         u"Value must be more than ZERO !");
+    throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" + u"Value must be more than ZERO !");
   if (count < FNumLang) CutLanguagesFrom(count);
   FNumLang = count;
   if (IsDesigning() && !IsLoading()) NormalizeStringLists();
@@ -206,17 +202,14 @@ void TlxCustomLang::SetLangDelim(uint8_t delim) {
 // Tabs count as delimiters when the first dialog or locale entry holds one, or when the
 // first caption, locale or hint entry holds exactly one per language and one more.
 void TlxCustomLang::ReplaceTabDelimiters() {
-  auto firstHasTab = [](TStringList* list) {
-    return list->Count() > 0 && list->Strings(0).find(kTab) != String::npos;
-  };
+  auto firstHasTab = [](TStringList* list) { return list->Count() > 0 && list->Strings(0).find(kTab) != String::npos; };
   auto firstHasFullTabs = [this](TStringList* list) {
     if (list->Count() == 0) return false;
     const String first = list->Strings(0);
     return std::count(first.begin(), first.end(), kTab) == FNumLang + 1;
   };
-  const bool tabs = firstHasTab(DlgsCaptions()) || firstHasTab(Locales()) ||
-                    firstHasFullTabs(Captions()) || firstHasFullTabs(Locales()) ||
-                    firstHasFullTabs(Hints());
+  const bool tabs = firstHasTab(DlgsCaptions()) || firstHasTab(Locales()) || firstHasFullTabs(Captions()) ||
+                    firstHasFullTabs(Locales()) || firstHasFullTabs(Hints());
   if (!tabs) return;
   ForEachList([this](TStringsType, TStringList* list) {
     for (int i = 0; i < list->Count(); ++i) {

@@ -8,12 +8,9 @@
 namespace {
 
 constexpr int kMessageDialogCaptions = 15;
-constexpr int kAllDialogCaptions =
-    std::tuple_size_v<std::remove_cvref_t<decltype(kDialogCaptions)>>;
+constexpr int kAllDialogCaptions = std::tuple_size_v<std::remove_cvref_t<decltype(kDialogCaptions)>>;
 
-int CountChar(const String& text, WideChar c) {
-  return static_cast<int>(std::count(text.begin(), text.end(), c));
-}
+int CountChar(const String& text, WideChar c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
 
 // An entry cut into its delimiter-closed fields and the text after the last delimiter.
 struct TEntryFields {
@@ -47,8 +44,7 @@ String WithoutAmpersands(const String& text) {
 }
 
 bool IsDottedKind(TStringsType kind) {
-  return kind == stMultiLines || kind == stOtherStrings || kind == stCollections ||
-         kind == stListView_TreeView_Items;
+  return kind == stMultiLines || kind == stOtherStrings || kind == stCollections || kind == stListView_TreeView_Items;
 }
 
 // Field `from` moved to position `to`, counting the fields as stored.
@@ -70,8 +66,7 @@ void TlxCustomLang::SetAside(TStringList* list, int index) {
 }
 
 bool TlxCustomLang::IsActionLinked(TComponent* component, TStringsType kind) const {
-  if (OverrideActionsValues || !component || (kind != stCaptions && kind != stHints))
-    return false;
+  if (OverrideActionsValues || !component || (kind != stCaptions && kind != stHints)) return false;
   const TPropInfo* actionProp = GetPropInfo(*component, u"Action");
   if (!actionProp || actionProp->PropType->Kind != tkClass) return false;
   TPersistent* action = GetObjectProp(*component, actionProp);
@@ -124,16 +119,14 @@ void TlxCustomLang::DelOldCollections(TStringList* list) {
     TPersistent* holder = component;
     if (rest.starts_with(u"Properties.")) {
       const TPropInfo* properties = GetPropInfo(*component, u"Properties");
-      holder = properties && properties->PropType->Kind == tkClass
-                   ? GetObjectProp(*component, properties)
-                   : nullptr;
+      holder = properties && properties->PropType->Kind == tkClass ? GetObjectProp(*component, properties) : nullptr;
       rest = rest.substr(11);
     }
     const size_t open = rest.find(u'[');
     const size_t close = rest.find(u']', open == String::npos ? 0 : open);
     int32_t index = 0;
-    const bool numbered = open != String::npos && close != String::npos &&
-                          TryStrToInt(rest.substr(open + 1, close - open - 1), index);
+    const bool numbered =
+        open != String::npos && close != String::npos && TryStrToInt(rest.substr(open + 1, close - open - 1), index);
     TCollection* collection = nullptr;
     if (holder && numbered)
       for (const TPropInfo* prop : GetPropList(*holder, TTypeKinds{tkClass}))
@@ -214,8 +207,7 @@ void TlxCustomLang::RemoveExcludedEntries(TStringList* list, TStringsType kind) 
     bool excluded = false;
     if (kind == stMultiLines || kind == stOtherStrings) {
       const String delims = u"." + delim;
-      excluded = IsPropertyExcluded(ExtractDelimitedWord(1, entry, delims),
-                                    ExtractDelimitedWord(2, entry, delims));
+      excluded = IsPropertyExcluded(ExtractDelimitedWord(1, entry, delims), ExtractDelimitedWord(2, entry, delims));
     } else if (kind == stCollections) {
       const String delims = u".[" + delim;
       const String name = ExtractDelimitedWord(1, entry, delims);
@@ -235,8 +227,8 @@ void TlxCustomLang::ExcludeProperties() {
   if (listed(u"DisplayLabel")) DisplayLabels()->Clear();
   if (listed(u"Font")) Fonts()->Clear();
   if (listed(u"Font") || listed(u"Charset")) CharSets()->Clear();
-  for (TStringsType kind : {stCaptions, stHints, stDisplayLabels, stFonts, stMultiLines,
-                            stOtherStrings, stCollections, stCharSets})
+  for (TStringsType kind :
+       {stCaptions, stHints, stDisplayLabels, stFonts, stMultiLines, stOtherStrings, stCollections, stCharSets})
     RemoveExcludedEntries(List(kind), kind);
 }
 
@@ -266,8 +258,7 @@ void TlxCustomLang::CutLanguagesFrom(int32_t count) {
         const size_t at = entry.find(Delim(), start);
         start = at == String::npos ? at : at + 1;
       }
-      if (start != String::npos && start < entry.size())
-        list->SetStrings(i, entry.substr(0, start));
+      if (start != String::npos && start < entry.size()) list->SetStrings(i, entry.substr(0, start));
     }
   });
 }
@@ -310,8 +301,7 @@ void TlxCustomLang::MoveLanguage(int32_t fromIndex, int32_t toIndex) {
 
 void TlxCustomLang::DeleteLanguage(int32_t index) {
   if (index < 1 || index > FNumLang) throw ELanguageError(RangeErrorText(index));
-  if (FNumLang == 1)
-    throw ELanguageError(u"0 - is not a valid property value !\rValue must be more than ZERO !");
+  if (FNumLang == 1) throw ELanguageError(u"0 - is not a valid property value !\rValue must be more than ZERO !");
   EditLanguageColumns([index](std::vector<String>& fields, size_t first) {
     if (fields.size() >= index + first) fields.erase(fields.begin() + (index - 1 + first));
   });
@@ -344,17 +334,15 @@ void TlxCustomLang::SyncDialogCaptions() {
   TStringList* captions = DlgsCaptions();
   if (FNeedAllDlgs && captions->Count() < kAllDialogCaptions) {
     for (int k = captions->Count(); k < kAllDialogCaptions; ++k)
-      captions->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) +
-                    Delim());
+      captions->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) + Delim());
     return;
   }
   if (FNeedAllDlgs || captions->Count() != kAllDialogCaptions) return;
   for (int i = captions->Count() - 1; i >= 0; --i) {
     const String id = EntryPath(captions->Strings(i), Delim());
     const auto first = kDialogCaptions.begin();
-    const bool messageDialog =
-        std::any_of(first, first + kMessageDialogCaptions,
-                    [&id](const char16_t* text) { return WithoutAmpersands(text) == id; });
+    const bool messageDialog = std::any_of(first, first + kMessageDialogCaptions,
+                                           [&id](const char16_t* text) { return WithoutAmpersands(text) == id; });
     if (!messageDialog) captions->Delete(i);
   }
 }
@@ -362,8 +350,7 @@ void TlxCustomLang::SyncDialogCaptions() {
 bool TlxCustomLang::AddString(const String& textID, const std::vector<String>& values) {
   try {
     DeleteString(textID);
-    std::vector<String> stored(values.begin(),
-                               values.begin() + std::min<ptrdiff_t>(values.size(), FNumLang));
+    std::vector<String> stored(values.begin(), values.begin() + std::min<ptrdiff_t>(values.size(), FNumLang));
     stored.resize(static_cast<size_t>(FNumLang));
     String entry = textID + Delim();
     for (const String& value : stored) entry += value + Delim();

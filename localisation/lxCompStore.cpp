@@ -13,15 +13,36 @@
 
 namespace {
 
-const char16_t* const kExcludedByDefault[] = {
-    u"Category",      u"SecondaryShortCuts", u"HelpKeyword",      u"InitialDir",
-    u"HelpKeyword",   u"ActivePage",         u"ImeName",          u"DefaultExt",
-    u"FileName",      u"FieldName",          u"PickList",         u"DisplayFormat",
-    u"EditMask",      u"KeyList",            u"LookupDisplayFields", u"DropDownSpecRow",
-    u"TableName",     u"DatabaseName",       u"IndexName",        u"MasterFields",
-    u"SQL",           u"DeleteSQL",          u"UpdateSQL",        u"ModifySQL",
-    u"KeyFields",     u"LookupKeyFields",    u"LookupResultField", u"DataField",
-    u"KeyField",      u"ListField"};
+const char16_t* const kExcludedByDefault[] = {u"Category",
+                                              u"SecondaryShortCuts",
+                                              u"HelpKeyword",
+                                              u"InitialDir",
+                                              u"HelpKeyword",
+                                              u"ActivePage",
+                                              u"ImeName",
+                                              u"DefaultExt",
+                                              u"FileName",
+                                              u"FieldName",
+                                              u"PickList",
+                                              u"DisplayFormat",
+                                              u"EditMask",
+                                              u"KeyList",
+                                              u"LookupDisplayFields",
+                                              u"DropDownSpecRow",
+                                              u"TableName",
+                                              u"DatabaseName",
+                                              u"IndexName",
+                                              u"MasterFields",
+                                              u"SQL",
+                                              u"DeleteSQL",
+                                              u"UpdateSQL",
+                                              u"ModifySQL",
+                                              u"KeyFields",
+                                              u"LookupKeyFields",
+                                              u"LookupResultField",
+                                              u"DataField",
+                                              u"KeyField",
+                                              u"ListField"};
 
 TComponent* RefuseSecondLang(TComponent* owner) {
   if (!owner) return owner;
@@ -40,13 +61,20 @@ String JoinNames(const std::array<String, N>& names) {
 
 std::array<String, 15> CurrentLocales() {
   const TFormatSettings& fs = FormatSettings;
-  return {fs.CurrencyString,          String(1, fs.ThousandSeparator),
-          String(1, fs.DecimalSeparator), String(1, fs.DateSeparator),
-          fs.ShortDateFormat,         fs.LongDateFormat,
-          String(1, fs.TimeSeparator), fs.TimeAMString,
-          fs.TimePMString,            fs.ShortTimeFormat,
-          fs.LongTimeFormat,          JoinNames(fs.ShortMonthNames),
-          JoinNames(fs.LongMonthNames), JoinNames(fs.ShortDayNames),
+  return {fs.CurrencyString,
+          String(1, fs.ThousandSeparator),
+          String(1, fs.DecimalSeparator),
+          String(1, fs.DateSeparator),
+          fs.ShortDateFormat,
+          fs.LongDateFormat,
+          String(1, fs.TimeSeparator),
+          fs.TimeAMString,
+          fs.TimePMString,
+          fs.ShortTimeFormat,
+          fs.LongTimeFormat,
+          JoinNames(fs.ShortMonthNames),
+          JoinNames(fs.LongMonthNames),
+          JoinNames(fs.ShortDayNames),
           JoinNames(fs.LongDayNames)};
 }
 
@@ -168,8 +196,7 @@ String TlxStringsCollection::SortKey(const TlxStringsCollectionItem& item) const
   return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(text) : text;
 }
 
-int TlxStringsCollection::Compare(const TlxStringsCollectionItem& a,
-                                  const TlxStringsCollectionItem& b) const {
+int TlxStringsCollection::Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const {
   if (SortID == 0) return CompareIdent(a.ID, b.ID);
   const String x = SortKey(a), y = SortKey(b);
   return x < y ? -1 : (x == y ? 0 : 1);
@@ -214,8 +241,7 @@ TlxCustomLang::TlxCustomLang(TComponent* owner)
   FLangNames->Add(u"Language N1");
   FLanguage = FLangNames->Strings(0);
   for (int k = 0; k < 15; ++k)
-    DlgsCaptions()->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) +
-                        Delim());
+    DlgsCaptions()->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) + Delim());
   MyLocales = CurrentLocales();
   FStringsTypes->Add(u"TIB_STRINGLIST");
   FStringsTypes->Add(u"TSTRINGLIST");
@@ -238,8 +264,7 @@ TStringList* TlxCustomLang::GetPropListByType(TStringsType kind) const {
   return GetPropListByName(StringsTypeName(kind).substr(2));
 }
 
-void TlxCustomLang::ForEachList(
-    const std::function<void(TStringsType, TStringList*)>& action) const {
+void TlxCustomLang::ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const {
   for (int kind = 0; kind < kStringsTypeCount; ++kind)
     if (TStringList* list = GetPropListByType(TStringsType(kind))) action(TStringsType(kind), list);
 }
@@ -253,8 +278,7 @@ void TlxCustomLang::RebuildStringsCollection(TlxStringsCollection& collection, i
     const String entry = strings->Strings(i);
     TlxStringsCollectionItem& item = collection.Add();
     item.ID = GetDelimitedField(entry, 0, Delim());
-    for (int lang = 1; lang <= FNumLang; ++lang)
-      item.Values.push_back(GetDelimitedField(entry, lang, Delim()));
+    for (int lang = 1; lang <= FNumLang; ++lang) item.Values.push_back(GetDelimitedField(entry, lang, Delim()));
   }
   collection.SortID = sortKey;
   collection.Sort(true);
@@ -280,9 +304,7 @@ String TlxCustomLang::GetStringID(int32_t index) const {
 
 // ---- test mode ----
 
-bool TlxCustomLang::TestModeActive() const {
-  return FLangDispatcher && FLangDispatcher->TestModeInfo()->Active;
-}
+bool TlxCustomLang::TestModeActive() const { return FLangDispatcher && FLangDispatcher->TestModeInfo()->Active; }
 
 namespace {
 
@@ -309,15 +331,13 @@ namespace {
 constexpr int64_t kMaxTestPercent = 1000;
 
 int64_t Percent(int64_t base, int32_t percent) {
-  return Round(static_cast<double>(base) * std::clamp<int64_t>(percent, 0, kMaxTestPercent) /
-               100.0);
+  return Round(static_cast<double>(base) * std::clamp<int64_t>(percent, 0, kMaxTestPercent) / 100.0);
 }
 
 String ExpandWidth(const String& text, const TTestModeInfo& info) {
   String out = UpperCase(text);
   const int64_t width = LxTextWidth(text);
-  const int64_t target =
-      width + width * std::clamp<int64_t>(info.ExpandWidthPercent, 0, kMaxTestPercent) / 100;
+  const int64_t target = width + width * std::clamp<int64_t>(info.ExpandWidthPercent, 0, kMaxTestPercent) / 100;
   int64_t current = LxTextWidth(out);
   int p = static_cast<int>(out.size());
   while (current < target) {
@@ -335,8 +355,7 @@ String FlipCase(const String& text) {
   String out;
   for (WideChar c : text) {
     const String one(1, c);
-    out += AnsiUpperCase(one) == one && AnsiLowerCase(one) != one ? AnsiLowerCase(one)
-                                                                  : AnsiUpperCase(one);
+    out += AnsiUpperCase(one) == one && AnsiLowerCase(one) != one ? AnsiLowerCase(one) : AnsiUpperCase(one);
   }
   return out;
 }
@@ -375,17 +394,13 @@ String TlxCustomLang::GetTestModeValue(const String& entry) const {
 
 // ---- lookups ----
 
-TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kind,
-                                         bool userStrings) {
-  const bool common = Options.Contains(loUseExtCommonStrings) &&
-                      (IsOwnList(strings, stDlgsCaptions) || IsOwnList(strings, stLocales));
-  const bool user =
-      userStrings && Options.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
+TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kind, bool userStrings) {
+  const bool common =
+      Options.Contains(loUseExtCommonStrings) && (IsOwnList(strings, stDlgsCaptions) || IsOwnList(strings, stLocales));
+  const bool user = userStrings && Options.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
   if (!common && !user) return this;
   if (!FLangDispatcher) return nullptr;
-  kind = IsOwnList(strings, stStrings)   ? stStrings
-         : IsOwnList(strings, stLocales) ? stLocales
-                                         : stDlgsCaptions;
+  kind = IsOwnList(strings, stStrings) ? stStrings : IsOwnList(strings, stLocales) ? stLocales : stDlgsCaptions;
   for (int i = 0; i < FLangDispatcher->LxLangsCount(); ++i) {
     TlxCustomLang* other = FLangDispatcher->GetLxLangs(i);
     TStringList* list = other->GetPropListByType(kind);
@@ -395,8 +410,7 @@ TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kin
   return this;
 }
 
-String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bool getDefault,
-                                  bool) {
+String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bool getDefault, bool) {
   TStringsType kind = stStrings;
   TlxCustomLang* server = Redirected(strings, kind, true);
   if (!server) return String();
@@ -406,8 +420,7 @@ String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bo
     if (DoRaiseExceptions && FStringsColl.GetIDIndex(textID) < 0)
       throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
     String result = FStringsColl.GetTranslationByID(textID, FActLang);
-    if (testMode && result.empty() && FActLang > 1)
-      result = ApplyTestMode(FStringsColl.GetTranslationByID(textID, 1));
+    if (testMode && result.empty() && FActLang > 1) result = ApplyTestMode(FStringsColl.GetTranslationByID(textID, 1));
     if (result.empty() && getDefault) result = FStringsColl.GetTranslationByID(textID, 1);
     return result;
   }
@@ -419,8 +432,7 @@ String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bo
     if (value.empty() && getDefault) value = GetDelimitedField(entry, 1, Delim());
     return value;
   }
-  if (DoRaiseExceptions)
-    throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
+  if (DoRaiseExceptions) throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
   return String();
 }
 
@@ -475,12 +487,10 @@ String TlxCustomLang::GetLanguageValue(const String& entry, int32_t lang) const 
   return value;
 }
 
-String TlxCustomLang::GetStringValue(TStringList* strings, const String& name,
-                                     int32_t lang) const {
+String TlxCustomLang::GetStringValue(TStringList* strings, const String& name, int32_t lang) const {
   String result;
   if (!strings) return result;
-  const bool firstWins = StoreAsUTF8 && !IsOwnList(strings, stCharSets) &&
-                         !IsOwnList(strings, stFonts);
+  const bool firstWins = StoreAsUTF8 && !IsOwnList(strings, stCharSets) && !IsOwnList(strings, stFonts);
   for (int i = 0; i < strings->Count(); ++i) {
     const String entry = strings->Strings(i);
     if (!SameIdent(GetDelimitedField(entry, 0, Delim()), name)) continue;
@@ -490,16 +500,14 @@ String TlxCustomLang::GetStringValue(TStringList* strings, const String& name,
   return result;
 }
 
-void TlxCustomLang::ReplaceCollectionValue(const String& name, const String& value,
-                                           int32_t lang) {
+void TlxCustomLang::ReplaceCollectionValue(const String& name, const String& value, int32_t lang) {
   const int index = FStringsColl.GetIDIndex(name);
   if (index < 0) return;
   std::vector<String>& values = FStringsColl.Items(index).Values;
   if (lang >= 1 && lang <= static_cast<int>(values.size())) values[lang - 1] = value;
 }
 
-void TlxCustomLang::ReplaceStringValue(TStringList* strings, const String& value,
-                                       const String& name, int32_t lang) {
+void TlxCustomLang::ReplaceStringValue(TStringList* strings, const String& value, const String& name, int32_t lang) {
   if (!strings) return;
   if (IsOwnList(strings, stStrings) && !IsDesigning()) ReplaceCollectionValue(name, value, lang);
   for (int i = 0; i < strings->Count(); ++i) {
@@ -520,9 +528,8 @@ void TlxCustomLang::ReplaceStringValue(TStringList* strings, const String& value
 }
 
 String TlxCustomLang::GetButtonCaption(TMsgDlgBtn button) {
-  static const char16_t* const kButtonNames[] = {
-      u"Yes", u"No", u"OK", u"Cancel", u"Abort", u"Retry", u"Ignore", u"All", u"No_To_All",
-      u"Yes_To_All", u"Help", u"Close"};
+  static const char16_t* const kButtonNames[] = {u"Yes",    u"No",  u"OK",        u"Cancel",     u"Abort", u"Retry",
+                                                 u"Ignore", u"All", u"No_To_All", u"Yes_To_All", u"Help",  u"Close"};
   if (button >= std::size(kButtonNames)) return String();
   String name = kButtonNames[button];
   std::replace(name.begin(), name.end(), u'_', u' ');

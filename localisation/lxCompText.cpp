@@ -22,7 +22,10 @@ bool IsOctal(WideChar c) { return c >= u'0' && c <= u'7'; }
 
 WideChar SimpleEscape(WideChar c) {
   switch (c) {
-    case u'"': case u'\'': case u'?': case u'\\': return c;
+    case u'"':
+    case u'\'':
+    case u'?':
+    case u'\\': return c;
     case u'a': return 7;
     case u'b': return 8;
     case u'f': return 12;
@@ -131,9 +134,7 @@ int CompareIdent(const String& a, const String& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool SameIdent(const String& a, const String& b) {
-  return a.size() == b.size() && CompareIdent(a, b) == 0;
-}
+bool SameIdent(const String& a, const String& b) { return a.size() == b.size() && CompareIdent(a, b) == 0; }
 
 int CountDelimiters(const String& s, TDelimiterSet delims) {
   int count = 0;
@@ -181,43 +182,113 @@ const std::array<const char16_t*, kStringsTypeCount> kKindPropNames = {
     u"Strings", u"Other", u"Locales",      u"Collections", u"CharSet",  u"ListView_TreeView_Items"};
 
 const std::array<const char16_t*, 15> kLocaleLabels = {
-    u"Currency String",   u"Thousand Separator", u"Decimal Separator", u"Date Separator",
-    u"Short Date Format", u"Long Date Format",   u"Time Separator",    u"Time AM String",
-    u"Time PM String",    u"Short Time Format",  u"Long Time Format",  u"Short Month Names",
-    u"Long Month Names",  u"Short Day Names",    u"Long Day Names"};
+    u"Currency String",  u"Thousand Separator", u"Decimal Separator", u"Date Separator",  u"Short Date Format",
+    u"Long Date Format", u"Time Separator",     u"Time AM String",    u"Time PM String",  u"Short Time Format",
+    u"Long Time Format", u"Short Month Names",  u"Long Month Names",  u"Short Day Names", u"Long Day Names"};
 
-const std::array<const char16_t*, 86> kDialogCaptions = {
-    u"Warning", u"Error", u"Information", u"Confirm", u"&Yes", u"&No", u"OK", u"Cancel",
-    u"&Abort", u"&Retry", u"&Ignore", u"&All", u"N&o To All", u"Y&es To All", u"&Help",
-    u"&Open", u"Look &in:", u"File &name:", u"Files of &type:", u"&Read-only", u"&Save",
-    u"&Drives:", u"Save &in:", u"Save as &type:", u"&Basic colors:", u"&Custom colors:",
-    u"&Define Custom Colors >>", u"Color", u"|S&olid", u"Hu&e:", u"&Sat:", u"&Lum:", u"&Red:",
-    u"&Green:", u"Bl&ue:", u"&Add to Custom Colors", u"&Font:", u"Font st&yle:", u"Si&ze:",
-    u"&Color:", u"&Apply", u"Effects", u"Stri&keout", u"&Underline", u"Sample", u"Sc&ript:",
-    u"Printer", u"&Name:", u"&Properties", u"Status:", u"Type:", u"Where:", u"Comment:",
-    u"Paper", u"&Source:", u"Orientation", u"P&ortrait", u"L&andscape", u"Print to f&ile",
-    u"Print", u"Pa&ges", u"&Selection", u"&from:", u"&to:", u"Copies", u"Number of &copies:",
-    u"C&ollate", u"Fi&nd what:", u"Match &whole words only", u"Match &case", u"Direction",
-    u"&Up", u"&Down", u"&Find Next", u"&Replace", u"Replace &All", u"Re&place with:",
-    u"Picture:", u"Preview", u"New Folder", u"Folder:", u"(None)", u"Close", u"Network",
-    u"Print Setup", u"Find"};
+const std::array<const char16_t*, 86> kDialogCaptions = {u"Warning",
+                                                         u"Error",
+                                                         u"Information",
+                                                         u"Confirm",
+                                                         u"&Yes",
+                                                         u"&No",
+                                                         u"OK",
+                                                         u"Cancel",
+                                                         u"&Abort",
+                                                         u"&Retry",
+                                                         u"&Ignore",
+                                                         u"&All",
+                                                         u"N&o To All",
+                                                         u"Y&es To All",
+                                                         u"&Help",
+                                                         u"&Open",
+                                                         u"Look &in:",
+                                                         u"File &name:",
+                                                         u"Files of &type:",
+                                                         u"&Read-only",
+                                                         u"&Save",
+                                                         u"&Drives:",
+                                                         u"Save &in:",
+                                                         u"Save as &type:",
+                                                         u"&Basic colors:",
+                                                         u"&Custom colors:",
+                                                         u"&Define Custom Colors >>",
+                                                         u"Color",
+                                                         u"|S&olid",
+                                                         u"Hu&e:",
+                                                         u"&Sat:",
+                                                         u"&Lum:",
+                                                         u"&Red:",
+                                                         u"&Green:",
+                                                         u"Bl&ue:",
+                                                         u"&Add to Custom Colors",
+                                                         u"&Font:",
+                                                         u"Font st&yle:",
+                                                         u"Si&ze:",
+                                                         u"&Color:",
+                                                         u"&Apply",
+                                                         u"Effects",
+                                                         u"Stri&keout",
+                                                         u"&Underline",
+                                                         u"Sample",
+                                                         u"Sc&ript:",
+                                                         u"Printer",
+                                                         u"&Name:",
+                                                         u"&Properties",
+                                                         u"Status:",
+                                                         u"Type:",
+                                                         u"Where:",
+                                                         u"Comment:",
+                                                         u"Paper",
+                                                         u"&Source:",
+                                                         u"Orientation",
+                                                         u"P&ortrait",
+                                                         u"L&andscape",
+                                                         u"Print to f&ile",
+                                                         u"Print",
+                                                         u"Pa&ges",
+                                                         u"&Selection",
+                                                         u"&from:",
+                                                         u"&to:",
+                                                         u"Copies",
+                                                         u"Number of &copies:",
+                                                         u"C&ollate",
+                                                         u"Fi&nd what:",
+                                                         u"Match &whole words only",
+                                                         u"Match &case",
+                                                         u"Direction",
+                                                         u"&Up",
+                                                         u"&Down",
+                                                         u"&Find Next",
+                                                         u"&Replace",
+                                                         u"Replace &All",
+                                                         u"Re&place with:",
+                                                         u"Picture:",
+                                                         u"Preview",
+                                                         u"New Folder",
+                                                         u"Folder:",
+                                                         u"(None)",
+                                                         u"Close",
+                                                         u"Network",
+                                                         u"Print Setup",
+                                                         u"Find"};
 
 String DialogCaptionDefault(int index) {
   // The class library's own texts for the message-dialog captions and buttons.
-  static const char16_t* const kLibraryTexts[] = {
-      u"Warning", u"Error", u"Information", u"Confirm", u"&Yes", u"&No", u"OK", u"Cancel",
-      u"&Abort", u"&Retry", u"&Ignore", u"&All", u"N&o to All", u"Yes to &All", u"&Help"};
+  static const char16_t* const kLibraryTexts[] = {u"Warning", u"Error", u"Information", u"Confirm",     u"&Yes",
+                                                  u"&No",     u"OK",    u"Cancel",      u"&Abort",      u"&Retry",
+                                                  u"&Ignore", u"&All",  u"N&o to All",  u"Yes to &All", u"&Help"};
   constexpr int kLibraryCount = static_cast<int>(std::size(kLibraryTexts));
   return index < kLibraryCount ? kLibraryTexts[index] : kDialogCaptions.at(index);
 }
 
 const std::array<TCharsetRow, 19> kCharsetTable = {{
-    {u"ANSI_CHARSET", 0},          {u"DEFAULT_CHARSET", 1},     {u"SYMBOL_CHARSET", 2},
-    {u"MAC_CHARSET", 77},          {u"SHIFTJIS_CHARSET", 128},  {u"HANGEUL_CHARSET", 129},
-    {u"JOHAB_CHARSET", 130},       {u"GB2312_CHARSET", 134},    {u"CHINESEBIG5_CHARSET", 136},
-    {u"GREEK_CHARSET", 161},       {u"TURKISH_CHARSET", 162},   {u"VIETNAMESE_CHARSET", 163},
-    {u"HEBREW_CHARSET", 177},      {u"ARABIC_CHARSET", 178},    {u"BALTIC_CHARSET", 186},
-    {u"RUSSIAN_CHARSET", 204},     {u"THAI_CHARSET", 222},      {u"EASTEUROPE_CHARSET", 238},
+    {u"ANSI_CHARSET", 0},      {u"DEFAULT_CHARSET", 1},    {u"SYMBOL_CHARSET", 2},
+    {u"MAC_CHARSET", 77},      {u"SHIFTJIS_CHARSET", 128}, {u"HANGEUL_CHARSET", 129},
+    {u"JOHAB_CHARSET", 130},   {u"GB2312_CHARSET", 134},   {u"CHINESEBIG5_CHARSET", 136},
+    {u"GREEK_CHARSET", 161},   {u"TURKISH_CHARSET", 162},  {u"VIETNAMESE_CHARSET", 163},
+    {u"HEBREW_CHARSET", 177},  {u"ARABIC_CHARSET", 178},   {u"BALTIC_CHARSET", 186},
+    {u"RUSSIAN_CHARSET", 204}, {u"THAI_CHARSET", 222},     {u"EASTEUROPE_CHARSET", 238},
     {u"OEM_CHARSET", 255},
 }};
 
@@ -232,15 +303,13 @@ uint32_t CodePageOfCharset(uint8_t charset) {
     uint8_t charset;
     uint32_t codePage;
   };
-  static constexpr Row kRows[] = {{0, 1252},   {77, 10000}, {128, 932},  {129, 949},
-                                  {130, 1361}, {134, 936},  {136, 950},  {161, 1253},
-                                  {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+  static constexpr Row kRows[] = {{0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+                                  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
                                   {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
   for (const Row& row : kRows)
     if (row.charset == charset) return row.codePage;
   return CP_ACP;
 }
-
 
 namespace {
 bool IsSingleByteCodePage(uint32_t codePage) { return codePage == 874 || (codePage >= 1250 && codePage <= 1258); }

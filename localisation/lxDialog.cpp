@@ -56,8 +56,7 @@ bool IsWindowsVistaOrLater() { return Environment().MajorVersion > 5; }
 
 void SetDialogControlText(HWND window, int id, const String& text) {
   if (text.empty()) return;
-  if (IsWindowsNT())
-    SendMessage(window, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&text));
+  if (IsWindowsNT()) SendMessage(window, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&text));
   SetDlgItemText(window, id, text);
 }
 
@@ -121,8 +120,8 @@ void TlxFileDialogLink::RelabelControls() {
   for (const TDialogLabel& label : kLabels) {
     const int id = oldStyle ? label.OldStyleId : label.ExplorerId;
     if (id == 0) continue;
-    const String text = FLang->GetTextFrom(FLang->DlgsCaptions(),
-                                           FDialog.IsSaveDialog() ? label.SaveText : label.OpenText, true);
+    const String text =
+        FLang->GetTextFrom(FLang->DlgsCaptions(), FDialog.IsSaveDialog() ? label.SaveText : label.OpenText, true);
     SetDialogControlText(dialog, id, text);
   }
   auto* ownerForm = dynamic_cast<TCustomForm*>(FLang->Owner());
@@ -204,8 +203,7 @@ KES_PUBLISHED_CPP(TlxBrowseForFolder) {
   b.Property(u"DialogCaption", &TlxBrowseForFolder::DialogCaption, &TlxBrowseForFolder::DialogCaption);
   b.Property(u"Flags", &TlxBrowseForFolder::Flags, &TlxBrowseForFolder::Flags)
       .Default(TBIFlags{ReturnFSAncestors, ReturnOnlyFSDirs}.Bits());
-  b.Property(u"RootFolder", &TlxBrowseForFolder::RootFolder, &TlxBrowseForFolder::RootFolder)
-      .Default(csDesktop);
+  b.Property(u"RootFolder", &TlxBrowseForFolder::RootFolder, &TlxBrowseForFolder::RootFolder).Default(csDesktop);
   b.Property(u"lxLang", &TlxBrowseForFolder::lxLang, &TlxBrowseForFolder::SetlxLang);
   b.Property(u"SelectedDir", &TlxBrowseForFolder::SelectedDir, &TlxBrowseForFolder::SetSelectedDir);
   b.Property(u"Title", &TlxBrowseForFolder::Title, &TlxBrowseForFolder::Title);

@@ -115,9 +115,9 @@ enum TBIFlag : uint8_t {
   StatusText,
   Validate
 };
-KES_ENUM(TBIFlag, u"BrowseForComputer", u"BrowseForPrinter", u"BrowseIncludeFiles",
-         u"BrowseIncludeURLs", u"DontGoBelowDomain", u"EditBox", u"NewDialogStyle",
-         u"ReturnFSAncestors", u"ReturnOnlyFSDirs", u"Shareable", u"StatusText", u"Validate")
+KES_ENUM(TBIFlag, u"BrowseForComputer", u"BrowseForPrinter", u"BrowseIncludeFiles", u"BrowseIncludeURLs",
+         u"DontGoBelowDomain", u"EditBox", u"NewDialogStyle", u"ReturnFSAncestors", u"ReturnOnlyFSDirs", u"Shareable",
+         u"StatusText", u"Validate")
 using TBIFlags = Set<TBIFlag, uint16_t>;
 
 enum TCSIDL : uint8_t {
@@ -164,21 +164,18 @@ enum TCSIDL : uint8_t {
   csTemplates,
   csWindowsDir
 };
-KES_ENUM(TCSIDL, u"csAdminTools", u"csAltStartUp", u"csAppData", u"csBitBucket",
-         u"csCommon_AdminTools", u"csCommon_AppData", u"csCommon_DesktopDirectory",
-         u"csCommon_Documents", u"csCommon_Favorites", u"csCommon_Programs",
-         u"csCommon_StartMenu", u"csCommon_Startup", u"csCommon_Templates", u"csControls",
-         u"csCookies", u"csDesktop", u"csDesktopDirectory", u"csDrives", u"csFavories",
-         u"csFonts", u"csHistory", u"csInternet", u"csInernet_Cashe", u"csLocal_AppData",
-         u"csMyMusic", u"csMyPictures", u"csNetHood", u"csNetwork", u"csPersonal",
-         u"csPrinters", u"csPrintHood", u"csProfile", u"csProgram_Files",
-         u"csProgram_Files_Common", u"csPrograms", u"csRecent", u"csSendTo", u"csStartMenu",
-         u"csStartUp", u"csSystemDir", u"csTemplates", u"csWindowsDir")
+KES_ENUM(TCSIDL, u"csAdminTools", u"csAltStartUp", u"csAppData", u"csBitBucket", u"csCommon_AdminTools",
+         u"csCommon_AppData", u"csCommon_DesktopDirectory", u"csCommon_Documents", u"csCommon_Favorites",
+         u"csCommon_Programs", u"csCommon_StartMenu", u"csCommon_Startup", u"csCommon_Templates", u"csControls",
+         u"csCookies", u"csDesktop", u"csDesktopDirectory", u"csDrives", u"csFavories", u"csFonts", u"csHistory",
+         u"csInternet", u"csInernet_Cashe", u"csLocal_AppData", u"csMyMusic", u"csMyPictures", u"csNetHood",
+         u"csNetwork", u"csPersonal", u"csPrinters", u"csPrintHood", u"csProfile", u"csProgram_Files",
+         u"csProgram_Files_Common", u"csPrograms", u"csRecent", u"csSendTo", u"csStartMenu", u"csStartUp",
+         u"csSystemDir", u"csTemplates", u"csWindowsDir")
 // The shell's special-folder identifier a value stands for.
 int CSIDLOf(TCSIDL folder);
 
-using TSelectionChangedEvent =
-    std::function<void(TComponent* sender, const String& path, LPCITEMIDLIST pidl)>;
+using TSelectionChangedEvent = std::function<void(TComponent* sender, const String& path, LPCITEMIDLIST pidl)>;
 using TValidateFailedEvent = std::function<void(TComponent* sender, const String& path)>;
 
 class TlxBrowseForFolder : public TComponent {

@@ -14,19 +14,54 @@
 namespace {
 
 // The shell's identifier of each TCSIDL value, in its order.
-constexpr std::array<int, 42> kCSIDLs = {
-    0x0030, 0x001D, CSIDL_APPDATA, CSIDL_BITBUCKET, 0x002F, 0x0023, 0x0019, 0x002E, 0x001F,
-    0x0017, 0x0016, 0x0018, 0x002D, CSIDL_CONTROLS, 0x0021, CSIDL_DESKTOP,
-    CSIDL_DESKTOPDIRECTORY, CSIDL_DRIVES, CSIDL_FAVORITES, CSIDL_FONTS, 0x0022, CSIDL_INTERNET,
-    0x0020, CSIDL_LOCAL_APPDATA, CSIDL_MYMUSIC, CSIDL_MYPICTURES, 0x0013, CSIDL_NETWORK,
-    CSIDL_PERSONAL, CSIDL_PRINTERS, 0x001B, CSIDL_PROFILE, 0x0026, 0x002B, CSIDL_PROGRAMS,
-    CSIDL_RECENT, CSIDL_SENDTO, CSIDL_STARTMENU, CSIDL_STARTUP, 0x0025, CSIDL_TEMPLATES, 0x0024};
+constexpr std::array<int, 42> kCSIDLs = {0x0030,
+                                         0x001D,
+                                         CSIDL_APPDATA,
+                                         CSIDL_BITBUCKET,
+                                         0x002F,
+                                         0x0023,
+                                         0x0019,
+                                         0x002E,
+                                         0x001F,
+                                         0x0017,
+                                         0x0016,
+                                         0x0018,
+                                         0x002D,
+                                         CSIDL_CONTROLS,
+                                         0x0021,
+                                         CSIDL_DESKTOP,
+                                         CSIDL_DESKTOPDIRECTORY,
+                                         CSIDL_DRIVES,
+                                         CSIDL_FAVORITES,
+                                         CSIDL_FONTS,
+                                         0x0022,
+                                         CSIDL_INTERNET,
+                                         0x0020,
+                                         CSIDL_LOCAL_APPDATA,
+                                         CSIDL_MYMUSIC,
+                                         CSIDL_MYPICTURES,
+                                         0x0013,
+                                         CSIDL_NETWORK,
+                                         CSIDL_PERSONAL,
+                                         CSIDL_PRINTERS,
+                                         0x001B,
+                                         CSIDL_PROFILE,
+                                         0x0026,
+                                         0x002B,
+                                         CSIDL_PROGRAMS,
+                                         CSIDL_RECENT,
+                                         CSIDL_SENDTO,
+                                         CSIDL_STARTMENU,
+                                         CSIDL_STARTUP,
+                                         0x0025,
+                                         CSIDL_TEMPLATES,
+                                         0x0024};
 
 // The browse-information flag of each TBIFlag value, in its order.
-constexpr std::array<UINT, 12> kFlagBits = {
-    BIF_BROWSEFORCOMPUTER, BIF_BROWSEFORPRINTER, BIF_BROWSEINCLUDEFILES, BIF_BROWSEINCLUDEURLS,
-    BIF_DONTGOBELOWDOMAIN, BIF_EDITBOX,          BIF_NEWDIALOGSTYLE,     BIF_RETURNFSANCESTORS,
-    BIF_RETURNONLYFSDIRS,  BIF_SHAREABLE,        BIF_STATUSTEXT,         BIF_VALIDATE};
+constexpr std::array<UINT, 12> kFlagBits = {BIF_BROWSEFORCOMPUTER, BIF_BROWSEFORPRINTER,  BIF_BROWSEINCLUDEFILES,
+                                            BIF_BROWSEINCLUDEURLS, BIF_DONTGOBELOWDOMAIN, BIF_EDITBOX,
+                                            BIF_NEWDIALOGSTYLE,    BIF_RETURNFSANCESTORS, BIF_RETURNONLYFSDIRS,
+                                            BIF_SHAREABLE,         BIF_STATUSTEXT,        BIF_VALIDATE};
 
 struct TFolderLabel {
   const char16_t* Text;
@@ -122,14 +157,9 @@ int TlxBrowseForFolder::BrowseCallback(HWND window, UINT message, LPARAM param) 
       FDialogWindow = window;
       InitializeDialog();
       return 0;
-    case BFFM_SELCHANGED:
-      SelectionChanged(reinterpret_cast<LPCITEMIDLIST>(param));
-      return 0;
-    case BFFM_VALIDATEFAILEDW:
-      ValidateFailed(*reinterpret_cast<const String*>(param));
-      return 1;
-    default:
-      return 0;
+    case BFFM_SELCHANGED: SelectionChanged(reinterpret_cast<LPCITEMIDLIST>(param)); return 0;
+    case BFFM_VALIDATEFAILEDW: ValidateFailed(*reinterpret_cast<const String*>(param)); return 1;
+    default: return 0;
   }
 }
 

@@ -12,9 +12,7 @@ TlxMemIniFile* SharedTranslationIni = nullptr;
 
 namespace lx_file {
 
-bool HasBracketKeys(TStringsType kind) {
-  return kind == stCollections || kind == stListView_TreeView_Items;
-}
+bool HasBracketKeys(TStringsType kind) { return kind == stCollections || kind == stListView_TreeView_Items; }
 
 String ReplaceAll(String text, const String& from, const String& to) {
   if (from.empty()) return text;
@@ -42,9 +40,8 @@ std::unique_ptr<TlxMemIniFile> ParseBytes(const TBytes& bytes) {
   auto ini = std::make_unique<TlxMemIniFile>(String());
   TStringList lines;
   // 8-bit files hold each language in its own code page: read byte for byte.
-  lines.SetText(encoding == teAnsi
-                    ? SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()))
-                    : DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding));
+  lines.SetText(encoding == teAnsi ? SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()))
+                                   : DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding));
   ini->SetStrings(lines);
   if (encoding == teAnsi && ini->ReadBool(kOptions, u"IsUTF8File", false)) {
     lines.SetText(DecodeText(bytes.data(), bytes.size(), teUtf8));
@@ -73,14 +70,13 @@ using namespace lx_file;
 const char16_t* const kMisspeltLanguageNames = u"Language names - for intenal use only!";
 
 constexpr std::array<const char16_t*, kStringsTypeCount> kSectionNames = {
-    u"Captions", u"Hints",   u"DisplayLabels", u"Fonts",   u"Multilines",  u"Dialogs",
-    u"Strings",  u"Other",   u"Locales",       u"Collections", u"CharSets",
-    u"ListView_TreeView_Items"};
+    u"Captions", u"Hints", u"DisplayLabels", u"Fonts",       u"Multilines", u"Dialogs",
+    u"Strings",  u"Other", u"Locales",       u"Collections", u"CharSets",   u"ListView_TreeView_Items"};
 
 // CharSets first: an 8-bit file's columns decode by the character sets the file itself declares.
 constexpr std::array<TStringsType, kStringsTypeCount> kLoadOrder = {
-    stCharSets, stCaptions, stHints,         stDisplayLabels, stFonts,       stMultiLines,
-    stDlgsCaptions, stStrings, stOtherStrings, stLocales, stCollections, stListView_TreeView_Items};
+    stCharSets,     stCaptions, stHints,        stDisplayLabels, stFonts,       stMultiLines,
+    stDlgsCaptions, stStrings,  stOtherStrings, stLocales,       stCollections, stListView_TreeView_Items};
 
 String BracketsToKey(String path) {
   std::replace(path.begin(), path.end(), u'[', u'-');
@@ -138,16 +134,15 @@ void TlxCustomLang::ReadFileLanguages(TlxMemIniFile& ini) {
 void TlxCustomLang::WriteFileLanguages(TlxMemIniFile& ini) const {
   ini.EraseSection(kLanguageNames);
   for (int n = 1; n <= FNumLang; ++n) {
-    const String name = n <= FLangNames->Count() ? FLangNames->Strings(n - 1)
-                                                 : u"Language " + IntToStr(n);
+    const String name = n <= FLangNames->Count() ? FLangNames->Strings(n - 1) : u"Language " + IntToStr(n);
     ini.WriteString(kLanguageNames, u"Language_" + IntToStr(n), name);
   }
 }
 
 // The entry a file key and value stand for; empty when the key is not this window's or the
 // translation is missing.
-String TlxCustomLang::EntryFromKey(const String& key, String value, TStringsType kind,
-                                   const String& delimiter, bool utf8) {
+String TlxCustomLang::EntryFromKey(const String& key, String value, TStringsType kind, const String& delimiter,
+                                   bool utf8) {
   String text = key + Delim();
   if (HasBracketKeys(kind)) text = KeyToBrackets(text);
   const String byName = Name() + u".";
@@ -160,8 +155,7 @@ String TlxCustomLang::EntryFromKey(const String& key, String value, TStringsType
   if (FDoNotList->IndexOf(EntryPath(EntryPath(text, Delim()), u'.')) >= 0) return String();
   if (value == kMissing) return String();
   if (!utf8) {
-    const String decoded = DecodeEntryCharsets(
-        key + Delim() + ReplaceAll(value, delimiter, String(1, Delim())), false);
+    const String decoded = DecodeEntryCharsets(key + Delim() + ReplaceAll(value, delimiter, String(1, Delim())), false);
     text += decoded.substr(std::min(decoded.size(), key.size() + 1));
   } else {
     if (value.find(delimiter) == String::npos) text += value + Delim();
@@ -196,10 +190,8 @@ int32_t TlxCustomLang::LoadFromStream(TStringsType kind, TStream* stream, bool c
       const String value = ini.ReadString(kSectionNames[kind], keys.Strings(i), kMissing);
       const String entry = EntryFromKey(keys.Strings(i), value, kind, delimiter, utf8);
       if (entry.empty()) continue;
-      if (IsOwnEntry(entry))
-        list->Insert(0, entry);
-      else
-        list->Add(entry);
+      if (IsOwnEntry(entry)) list->Insert(0, entry);
+      else list->Add(entry);
     }
     if (!FDontChange) {
       DelOldNames(list, kind);
@@ -308,8 +300,7 @@ void TlxCustomLang::LoadExtendedFromStream(TStream* stream, bool canRewrite) {
       item = FExtendedTranslations->Add();
       item->SetIdentifier(identifier);
     }
-    String values = ReplaceAll(ini.ReadString(kExtended, key, String()), delimiter,
-                               String(1, Delim()));
+    String values = ReplaceAll(ini.ReadString(kExtended, key, String()), delimiter, String(1, Delim()));
     if (!utf8) {
       const String decoded = DecodeEntryCharsets(String(u" ") + Delim() + values, false);
       values = decoded.size() >= 2 ? decoded.substr(2) : String();
@@ -331,8 +322,7 @@ void TlxCustomLang::SaveExtendedToStream(TStream& stream, const String& delimite
     const TlxExtendedItem* item = FExtendedTranslations->GetItems(i);
     String values = item->Values();
     if (!utf8) {
-      const String encoded =
-          SystemAnsiToString(EncodeEntryCharsets(String(u" ") + Delim() + values));
+      const String encoded = SystemAnsiToString(EncodeEntryCharsets(String(u" ") + Delim() + values));
       values = encoded.size() >= 2 ? encoded.substr(2) : String();
     }
     values = EscapeLineBreaks(ReplaceAll(values, String(1, Delim()), delimiter));

@@ -30,8 +30,8 @@ struct TImportedValue {
   String Value;
 };
 
-std::vector<TImportedValue> ReadLanguageColumn(TlxMemIniFile& ini, const String& section,
-                                               const String& prefix, int column, bool brackets) {
+std::vector<TImportedValue> ReadLanguageColumn(TlxMemIniFile& ini, const String& section, const String& prefix,
+                                               int column, bool brackets) {
   const String delimiter = ini.ReadString(kOptions, u"DELIMITER", kDefaultDelimiter);
   TStringList keys;
   ini.ReadSection(section, keys);
@@ -42,8 +42,7 @@ std::vector<TImportedValue> ReadLanguageColumn(TlxMemIniFile& ini, const String&
     const String value = ini.ReadString(section, key, String());
     if (value == kMissing) continue;
     const String path = key.substr(prefix.size());
-    values.push_back({brackets ? KeyToBrackets(path) : path,
-                      UnescapeLineBreaks(FileColumn(value, column, delimiter))});
+    values.push_back({brackets ? KeyToBrackets(path) : path, UnescapeLineBreaks(FileColumn(value, column, delimiter))});
   }
   return values;
 }
@@ -58,15 +57,13 @@ int32_t TlxCustomLang::ImportTargetLanguage(const String& langName) {
   return ++FNumLang;
 }
 
-void TlxCustomLang::ImportValue(TStringList& list, const String& path, const String& value,
-                                int32_t target) {
+void TlxCustomLang::ImportValue(TStringList& list, const String& path, const String& value, int32_t target) {
   const String start = path + Delim();
   for (int i = 0; i < list.Count(); ++i) {
     String entry = list.Strings(i);
     if (!entry.starts_with(start)) continue;
     // An entry written before the language existed gets its empty columns first.
-    while (static_cast<int>(std::count(entry.begin(), entry.end(), Delim())) < target + 1)
-      entry += Delim();
+    while (static_cast<int>(std::count(entry.begin(), entry.end(), Delim())) < target + 1) entry += Delim();
     list.SetStrings(i, entry);
     ReplaceStringValue(&list, value, path, target);
     return;
@@ -76,8 +73,7 @@ void TlxCustomLang::ImportValue(TStringList& list, const String& path, const Str
   list.Add(entry);
 }
 
-void TlxCustomLang::LoadLanguageByProp(TStringsType kind, const String& fileName,
-                                       const String& langName) {
+void TlxCustomLang::LoadLanguageByProp(TStringsType kind, const String& fileName, const String& langName) {
   TStringList* list = GetPropListByType(kind);
   if (!FileExists(fileName) || langName.empty() || !list || !Owner()) return;
   try {
@@ -85,9 +81,8 @@ void TlxCustomLang::LoadLanguageByProp(TStringsType kind, const String& fileName
     const int column = FileLanguageColumn(*ini, langName);
     if (column == 0) return;
     const int32_t target = ImportTargetLanguage(langName);
-    for (const TImportedValue& imported :
-         ReadLanguageColumn(*ini, TranslationSectionName(kind), Owner()->ClassName() + u".",
-                            column, HasBracketKeys(kind)))
+    for (const TImportedValue& imported : ReadLanguageColumn(*ini, TranslationSectionName(kind),
+                                                             Owner()->ClassName() + u".", column, HasBracketKeys(kind)))
       ImportValue(*list, imported.Path, imported.Value, target);
     FinishListChange(list, kind);
   } catch (const Exception&) {
@@ -95,8 +90,7 @@ void TlxCustomLang::LoadLanguageByProp(TStringsType kind, const String& fileName
   }
 }
 
-void TlxCustomLang::ImportExtendedValue(const String& identifier, const String& value,
-                                        int32_t target) {
+void TlxCustomLang::ImportExtendedValue(const String& identifier, const String& value, int32_t target) {
   TlxExtendedItem* item = FExtendedTranslations->Find(identifier);
   const bool added = !item;
   if (added) {
@@ -106,7 +100,8 @@ void TlxCustomLang::ImportExtendedValue(const String& identifier, const String& 
   String values;
   for (int32_t lang = 1; lang <= FNumLang; ++lang)
     values += (lang == target ? value
-                              : added ? String() : GetDelimitedField(item->Values(), lang - 1, Delim())) +
+               : added        ? String()
+                              : GetDelimitedField(item->Values(), lang - 1, Delim())) +
               Delim();
   item->SetValues(values);
   if (added) item->SetPropertyType(GetPropTypeByPath(identifier));

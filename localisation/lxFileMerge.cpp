@@ -64,10 +64,8 @@ void TlxCustomLang::GetLanguageNamesFromFile(const String& fileName, TStringList
   std::unique_ptr<TlxCustomLang> scratch = CreateScratchLang(*this);
   scratch->FLXBLoading = true;  // neither applies languages nor links to a dispatcher
   TInsertedScratch inserted(Owner(), scratch.get());
-  if (!IsLxbFileName(fileName))
-    scratch->LoadAllFromFileDNC(fileName, true);
-  else if (FileExists(fileName))
-    TLXBFileManager().LoadFromFile(scratch.get(), OwnerClassName(this), fileName);
+  if (!IsLxbFileName(fileName)) scratch->LoadAllFromFileDNC(fileName, true);
+  else if (FileExists(fileName)) TLXBFileManager().LoadFromFile(scratch.get(), OwnerClassName(this), fileName);
   languageList.Assign(*scratch->LangNames());
 }
 
@@ -78,10 +76,8 @@ void TlxCustomLang::AppendMissingEntries(TStringList& list, const TStringList& p
   for (int i = 0; i < previous.Count(); ++i) {
     const String& entry = previous.Strings(i);
     if (present.contains(PathKey(EntryPath(entry, Delim())))) continue;
-    if (i == 0 && IsOwnEntry(entry))
-      list.Insert(0, entry);
-    else
-      list.Add(entry);
+    if (i == 0 && IsOwnEntry(entry)) list.Insert(0, entry);
+    else list.Add(entry);
   }
 }
 
@@ -131,15 +127,12 @@ bool TlxCustomLang::MergeFromFile(TStringsType kind, const String& fileName) {
   try {
     TStringList fileNames;
     GetLanguageNamesFromFile(fileName, fileNames);
-    if (IsLxbFileName(fileName))
-      LoadPropFromBinaryFile(kind, fileName);
-    else
-      LoadFromFile(kind, fileName, true);
+    if (IsLxbFileName(fileName)) LoadPropFromBinaryFile(kind, fileName);
+    else LoadFromFile(kind, fileName, true);
     // Loading takes over the file's languages; a merge keeps the component's.
     FLangNames->Assign(ownNames);
     FNumLang = ownCount;
-    if (!AnsiSameText(Trim(fileNames.Text()), Trim(ownNames.Text())))
-      FitColumnsToLanguages(*list, fileNames, previous);
+    if (!AnsiSameText(Trim(fileNames.Text()), Trim(ownNames.Text()))) FitColumnsToLanguages(*list, fileNames, previous);
     FDontChange = dontChange;
     AppendMissingEntries(*list, previous);
   } catch (const Exception&) {

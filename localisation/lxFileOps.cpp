@@ -13,8 +13,7 @@ namespace {
 
 // An existing file opened for reading and writing, or a new one.
 std::unique_ptr<TFileStream> OpenForUpdate(const String& fileName) {
-  return std::make_unique<TFileStream>(fileName,
-                                       FileExists(fileName) ? fmOpenReadWrite : fmCreate);
+  return std::make_unique<TFileStream>(fileName, FileExists(fileName) ? fmOpenReadWrite : fmCreate);
 }
 
 }  // namespace
@@ -25,8 +24,7 @@ int32_t TlxCustomLang::LoadFromFile(TStringsType kind, const String& fileName, b
   return LoadFromStream(kind, &stream, canRewrite);
 }
 
-int32_t TlxCustomLang::SaveToFile(TStringsType kind, const String& fileName,
-                                  const String& delimiter) {
+int32_t TlxCustomLang::SaveToFile(TStringsType kind, const String& fileName, const String& delimiter) {
   return SaveToStream(kind, *OpenForUpdate(fileName), delimiter);
 }
 
@@ -45,8 +43,7 @@ void TlxCustomLang::LoadAllFromFile(const String& fileName, bool canRewrite) {
 }
 
 void TlxCustomLang::SaveAllToFile(const String& fileName, const String& delimiter) {
-  for (int k = 0; k < kStringsTypeCount; ++k)
-    SaveToFile(static_cast<TStringsType>(k), fileName, delimiter);
+  for (int k = 0; k < kStringsTypeCount; ++k) SaveToFile(static_cast<TStringsType>(k), fileName, delimiter);
   SaveExtendedToStream(*OpenForUpdate(fileName), delimiter);
 }
 
@@ -55,10 +52,8 @@ void TlxCustomLang::LoadAllFromBinaryFile(const String& fileName) {
   TLXBFileManager* shared = FLangDispatcher && AnsiSameText(FLangDispatcher->FileName(), fileName)
                                 ? FLangDispatcher->FLXBManager.get()
                                 : nullptr;
-  if (shared)
-    shared->LoadFromFile(this, Owner()->ClassName(), fileName);
-  else
-    TLXBFileManager().LoadFromFile(this, Owner()->ClassName(), fileName);
+  if (shared) shared->LoadFromFile(this, Owner()->ClassName(), fileName);
+  else TLXBFileManager().LoadFromFile(this, Owner()->ClassName(), fileName);
   UpdateStrCollections();
   ChangeLanguage();
 }

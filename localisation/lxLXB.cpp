@@ -30,8 +30,7 @@ class TLXBReader {
   uint32_t DWord() {
     uint8_t bytes[4];
     Bytes(bytes, 4);
-    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
-           static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3]) << 24;
   }
   AnsiString Ansi(int count) {
     AnsiString text(static_cast<size_t>(count), '\0');
@@ -79,8 +78,7 @@ String ReadCommentsName(TLXBReader& reader) {
   const AnsiString name = reader.Ansi(reader.Word());
   String result;
   for (size_t i = 0; i + 1 < name.size(); i += 2)
-    result.push_back(static_cast<WideChar>(static_cast<uint8_t>(name[i]) |
-                                           static_cast<uint8_t>(name[i + 1]) << 8));
+    result.push_back(static_cast<WideChar>(static_cast<uint8_t>(name[i]) | static_cast<uint8_t>(name[i + 1]) << 8));
   return result;
 }
 
@@ -108,8 +106,7 @@ const TClassInfo& TranslationClassAt(TStream& stream, int64_t offset) {
   }
   stream.SetPosition(offset);
   const TClassInfo* info = GetClass(className);
-  if (!info || !info->Create || !info->InheritsFrom(TlxCustomLang::StaticClassInfo()))
-    Unrecognized();
+  if (!info || !info->Create || !info->InheritsFrom(TlxCustomLang::StaticClassInfo())) Unrecognized();
   return *info;
 }
 
@@ -299,9 +296,7 @@ void TakeOver(TlxCustomLang& target, TlxCustomLang& stored) {
 
 }  // namespace
 
-String OwnerClassName(const TlxCustomLang* comp) {
-  return comp->Owner() ? comp->Owner()->ClassName() : String();
-}
+String OwnerClassName(const TlxCustomLang* comp) { return comp->Owner() ? comp->Owner()->ClassName() : String(); }
 
 std::unique_ptr<TlxCustomLang> CreateScratchLang(const TlxCustomLang& comp) {
   const TClassInfo& info = *comp.ClassInfo();
@@ -315,8 +310,7 @@ std::unique_ptr<TlxCustomLang> CreateScratchLang(const TlxCustomLang& comp) {
   return std::unique_ptr<TlxCustomLang>(static_cast<TlxCustomLang*>(info.Create(nullptr)));
 }
 
-void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerClassName,
-                                     TStream& stream) {
+void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerClassName, TStream& stream) {
   ReadHeader(stream);
   TLXBReader reader(stream);
   const int count = reader.Word();
@@ -336,14 +330,13 @@ void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerCla
   }
 }
 
-void TLXBFileManager::LoadFromFile(TlxCustomLang* comp, const String& ownerClassName,
-                                   const String& fileName) {
+void TLXBFileManager::LoadFromFile(TlxCustomLang* comp, const String& ownerClassName, const String& fileName) {
   TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(comp, ownerClassName, stream);
 }
 
-void TLXBFileManager::LoadPropFromFile(TStringsType kind, const String& fileName,
-                                       const String& ownerClassName, TlxCustomLang* comp) {
+void TLXBFileManager::LoadPropFromFile(TStringsType kind, const String& fileName, const String& ownerClassName,
+                                       TlxCustomLang* comp) {
   std::unique_ptr<TlxCustomLang> scratch = CreateScratchLang(*comp);
   scratch->FLXBLoading = true;
   LoadFromFile(scratch.get(), ownerClassName, fileName);

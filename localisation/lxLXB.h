@@ -50,8 +50,7 @@ class TLXBFileManager : public TPersistent {
   // Loads the data kept for the window class ownerClassName into comp; nothing without it.
   void LoadFromStream(TlxCustomLang* comp, const String& ownerClassName, TStream& stream);
   void LoadFromFile(TlxCustomLang* comp, const String& ownerClassName, const String& fileName);
-  void LoadPropFromFile(TStringsType kind, const String& fileName, const String& ownerClassName,
-                        TlxCustomLang* comp);
+  void LoadPropFromFile(TStringsType kind, const String& fileName, const String& ownerClassName, TlxCustomLang* comp);
 
  protected:
   void AssignTo(TPersistent& dest) const override;

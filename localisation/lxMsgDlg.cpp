@@ -18,10 +18,9 @@ struct TButtonRow {
   const char16_t* Name;  // of the push button; its caption's identifier with "_" as blank
   TModalResult Result;
 };
-constexpr TButtonRow kButtonRows[] = {
-    {u"Yes", 6},    {u"No", 7},           {u"OK", 1},           {u"Cancel", 2},
-    {u"Abort", 3},  {u"Retry", 4},        {u"Ignore", 5},       {u"All", 12},
-    {u"No_To_All", 13}, {u"Yes_To_All", 14}, {u"Help", 0},      {u"Close", 8}};
+constexpr TButtonRow kButtonRows[] = {{u"Yes", 6},        {u"No", 7},          {u"OK", 1},     {u"Cancel", 2},
+                                      {u"Abort", 3},      {u"Retry", 4},       {u"Ignore", 5}, {u"All", 12},
+                                      {u"No_To_All", 13}, {u"Yes_To_All", 14}, {u"Help", 0},   {u"Close", 8}};
 
 constexpr const char16_t* kTypeCaptions[] = {u"Warning", u"Error", u"Information", u"Confirm"};
 
@@ -48,8 +47,7 @@ class TMeasureCanvas : public TCanvas {
   }
   TSize WrappedTextSize(const String& text, int maxWidth) {
     RECT rect{0, 0, maxWidth, 0};
-    DrawText(Handle(), text.c_str(), static_cast<int>(text.size()), &rect,
-             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    DrawText(Handle(), text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     return TSize{rect.right - rect.left, rect.bottom - rect.top};
   }
 
@@ -103,12 +101,11 @@ class TMessageForm : public TComponent {
     const String dashes(27, u'-');
     String buttons;
     for (int i = 0; i < MessageForm->ComponentCount(); ++i)
-      if (auto* button = dynamic_cast<TButton*>(MessageForm->Components(i)))
-        buttons += button->Caption() + u"\t";
+      if (auto* button = dynamic_cast<TButton*>(MessageForm->Components(i))) buttons += button->Caption() + u"\t";
     const auto* message = dynamic_cast<TControl*>(MessageForm->FindComponent(u"Message"));
     const String text = message ? message->Caption() : String();
-    return dashes + u"\r\n" + MessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + text +
-           u"\r\n" + dashes + u"\r\n" + buttons + u"\r\n" + dashes;
+    return dashes + u"\r\n" + MessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
+           buttons + u"\r\n" + dashes;
   }
 };
 
@@ -151,18 +148,15 @@ int32_t RunModal(TForm* formPointer, int x, int y) {
 
 }  // namespace
 
-TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType,
-                                          TMsgDlgButtons buttons) {
+TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons) {
   return CreateMessageDialog(msg, dlgType, buttons, mbOK, mbCancel);
 }
 
-TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType,
-                                          TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn,
-                                          TMsgDlgBtn cancelBtn) {
+TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                                          TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
   auto form = std::make_unique<TForm>(Application);
   form->SetBorderStyle(bsDialog);
-  if (auto* window = dynamic_cast<TForm*>(Owner()))
-    form->Font()->SetCharset(window->Font()->Charset());
+  if (auto* window = dynamic_cast<TForm*>(Owner())) form->Font()->SetCharset(window->Font()->Charset());
   else if (FFontsInfoHolder && dynamic_cast<TForm*>(FFontsInfoHolder->Owner()))
     form->Font()->SetCharset(static_cast<TForm*>(FFontsInfoHolder->Owner())->Font()->Charset());
   new TMessageForm(form.get());
@@ -223,27 +217,24 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
   return form.release();
 }
 
-int32_t TlxCustomLang::MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                                  int32_t helpCtx) {
+int32_t TlxCustomLang::MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx) {
   return MessageDlgPosHelp(msg, dlgType, buttons, helpCtx, -1, -1, String(), mbOK, mbCancel);
 }
 
-int32_t TlxCustomLang::MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                                  int32_t helpCtx, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
+int32_t TlxCustomLang::MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx,
+                                  TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
   return MessageDlgPosHelp(msg, dlgType, buttons, helpCtx, -1, -1, String(), defaultBtn, cancelBtn);
 }
 
-int32_t TlxCustomLang::MessageDlgPos(const String& msg, TMsgDlgType dlgType,
-                                     TMsgDlgButtons buttons, int32_t helpCtx, int x, int y,
-                                     TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
+int32_t TlxCustomLang::MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int32_t helpCtx,
+                                     int x, int y, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
   return MessageDlgPosHelp(msg, dlgType, buttons, helpCtx, x, y, String(), defaultBtn, cancelBtn);
 }
 
 // There is no task dialog and no help system here: the own form shows, and the help context
 // and file go nowhere.
-int32_t TlxCustomLang::MessageDlgPosHelp(const String& msg, TMsgDlgType dlgType,
-                                         TMsgDlgButtons buttons, int32_t /*helpCtx*/, int x,
-                                         int y, const String& /*helpFileName*/,
+int32_t TlxCustomLang::MessageDlgPosHelp(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                                         int32_t /*helpCtx*/, int x, int y, const String& /*helpFileName*/,
                                          TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn) {
   return RunModal(CreateMessageDialog(msg, dlgType, buttons, defaultBtn, cancelBtn), x, y);
 }
@@ -263,9 +254,8 @@ int32_t TlxCustomLang::TaskMessageDlg(const String& title, const String& msg, TM
   return TaskMessageDlg(title, msg, dlgType, buttons, helpCtx, mbOK);
 }
 
-int32_t TlxCustomLang::TaskMessageDlg(const String& /*title*/, const String& msg,
-                                      TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                                      int32_t helpCtx, TMsgDlgBtn defaultBtn) {
+int32_t TlxCustomLang::TaskMessageDlg(const String& /*title*/, const String& msg, TMsgDlgType dlgType,
+                                      TMsgDlgButtons buttons, int32_t helpCtx, TMsgDlgBtn defaultBtn) {
   return MessageDlgPosHelp(msg, dlgType, buttons, helpCtx, -1, -1, String(), defaultBtn, mbCancel);
 }
 
@@ -274,16 +264,15 @@ bool TlxCustomLang::InitTaskDialogIndirect() {
   return commonControls && GetProcAddress(commonControls, "TaskDialogIndirect");
 }
 
-bool TlxCustomLang::InputQuery(const String& caption, const String& prompt, String& value,
-                               WideChar passwordChar) {
+bool TlxCustomLang::InputQuery(const String& caption, const String& prompt, String& value, WideChar passwordChar) {
   auto form = std::make_unique<TForm>(Application);
   form->SetBorderStyle(bsDialog);
   form->SetCaption(caption);
   TMeasureCanvas canvas(form->Font());
   const TSize average = canvas.AverageCharSize();
   const String okCaption = GetButtonCaption(mbOK), cancelCaption = GetButtonCaption(mbCancel);
-  const int buttonWidth = std::max({MulDiv(50, average.cx, 4), canvas.TextWidth(okCaption) + 8,
-                                    canvas.TextWidth(cancelCaption) + 8});
+  const int buttonWidth =
+      std::max({MulDiv(50, average.cx, 4), canvas.TextWidth(okCaption) + 8, canvas.TextWidth(cancelCaption) + 8});
   const int margin = MulDiv(8, average.cx, 4);
   int clientWidth = 2 * buttonWidth + 36;
   const TSize promptSize = canvas.WrappedTextSize(prompt, Screen->Width() / 2);
@@ -299,8 +288,7 @@ bool TlxCustomLang::InputQuery(const String& caption, const String& prompt, Stri
   auto* edit = new TEdit(form.get());
   edit->SetParent(form.get());
   edit->SetName(u"Value");
-  edit->SetBounds(margin, label->Top() + label->Height() + 5, clientWidth - 2 * margin,
-                  edit->Height());
+  edit->SetBounds(margin, label->Top() + label->Height() + 5, clientWidth - 2 * margin, edit->Height());
   edit->SetMaxLength(255);
   edit->SetText(value);
   edit->SetPasswordChar(passwordChar);
@@ -329,8 +317,8 @@ bool TlxCustomLang::InputQuery(const String& caption, const String& prompt, Stri
   return true;
 }
 
-String TlxCustomLang::InputBox(const String& caption, const String& prompt,
-                               const String& defaultValue, WideChar passwordChar) {
+String TlxCustomLang::InputBox(const String& caption, const String& prompt, const String& defaultValue,
+                               WideChar passwordChar) {
   String value = defaultValue;
   InputQuery(caption, prompt, value, passwordChar);
   return value;

@@ -117,7 +117,8 @@ class AudioStream {
 
 std::string CleanText(const std::u16string& text) {
   std::string utf8 = StringToUtf8(text);
-  std::replace_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return utf8;
 }
 

@@ -37,14 +37,19 @@ void ReadIdentity(const burn_drive_info& info, DriveSpec& spec) {
   spec.Product = info.product;
   spec.Revision = info.revision;
   spec.Capabilities.reset();
-  const std::pair<std::string_view, bool> flags[] = {
-      {"ReadCDR", info.read_cdr != 0},       {"ReadCDRW", info.read_cdrw != 0},
-      {"ReadDVD", info.read_dvdrom != 0},    {"ReadDVDR", info.read_dvdr != 0},
-      {"ReadDVDRAM", info.read_dvdram != 0}, {"WriteCDR", info.write_cdr != 0},
-      {"WriteCDRW", info.write_cdrw != 0},   {"WriteDVDR", info.write_dvdr != 0},
-      {"WriteDVDRAM", info.write_dvdram != 0}, {"WriteTest", info.write_simulate != 0},
-      {"MultiSession", info.tao_block_types != 0}, {"DAORaw", info.raw_block_types != 0},
-      {"PacketWrite", info.packet_block_types != 0}};
+  const std::pair<std::string_view, bool> flags[] = {{"ReadCDR", info.read_cdr != 0},
+                                                     {"ReadCDRW", info.read_cdrw != 0},
+                                                     {"ReadDVD", info.read_dvdrom != 0},
+                                                     {"ReadDVDR", info.read_dvdr != 0},
+                                                     {"ReadDVDRAM", info.read_dvdram != 0},
+                                                     {"WriteCDR", info.write_cdr != 0},
+                                                     {"WriteCDRW", info.write_cdrw != 0},
+                                                     {"WriteDVDR", info.write_dvdr != 0},
+                                                     {"WriteDVDRAM", info.write_dvdram != 0},
+                                                     {"WriteTest", info.write_simulate != 0},
+                                                     {"MultiSession", info.tao_block_types != 0},
+                                                     {"DAORaw", info.raw_block_types != 0},
+                                                     {"PacketWrite", info.packet_block_types != 0}};
   for (const auto& [name, on] : flags) SetCapability(spec, name, on);
   AddPseudoDriveCapabilities(info.drive, spec);
 }
@@ -73,7 +78,8 @@ void ReadSessions(burn_drive* drive, MediumState& medium) {
     for (int t = 0; t < trackCount; ++t) {
       burn_toc_entry entry{};
       burn_track_get_entry(tracks[t], &entry);
-      int64_t start = entry.extensions_valid & 1 ? entry.start_lba : burn_msf_to_lba(entry.pmin, entry.psec, entry.pframe);
+      int64_t start =
+          entry.extensions_valid & 1 ? entry.start_lba : burn_msf_to_lba(entry.pmin, entry.psec, entry.pframe);
       int64_t size = entry.extensions_valid & 1 ? entry.track_blocks : 0;
       int number = static_cast<int>(medium.Tracks.size()) + 1;
       medium.Tracks.push_back({number, s + 1, start, size, (entry.control & 4) != 0 ? 1 : 0, 1, 0, {}});
@@ -167,7 +173,8 @@ bool HasJoliet(burn_drive* drive, int64_t lba) {
   std::string sectors = DescriptorsAt(drive, lba);
   for (std::size_t at = 0; at < sectors.size() && sectors[at] != '\xFF'; at += 2048) {
     bool supplementary = sectors.compare(at, 6, "\2CD001") == 0;
-    if (supplementary && sectors.compare(at + 88, 2, "%/") == 0 && std::string_view("@CE").find(sectors[at + 90]) != std::string_view::npos)
+    if (supplementary && sectors.compare(at + 88, 2, "%/") == 0 &&
+        std::string_view("@CE").find(sectors[at + 90]) != std::string_view::npos)
       return true;
   }
   return false;
@@ -184,13 +191,14 @@ void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
   if (head.empty()) return;
   medium.Status = msAppendable;
   bool udf = HasUdfRecognition(drive);
-  std::vector<SessionEntry> sessions = udf ? std::vector<SessionEntry>{{0, VolumeSize(head), 0, 0}} : SessionChain(drive, head);
+  std::vector<SessionEntry> sessions =
+      udf ? std::vector<SessionEntry>{{0, VolumeSize(head), 0, 0}} : SessionChain(drive, head);
   for (SessionEntry session : sessions) {
     int number = static_cast<int>(medium.Tracks.size()) + 1;
     session.FirstTrack = session.LastTrack = number;
     medium.Sessions.push_back(session);
-    int fileSystems = EngineRecords::Track::fsIso9660 | (udf ? EngineRecords::Track::fsUdf : 0) |
-                      (HasJoliet(drive, session.StartLba) ? EngineRecords::Track::fsJoliet : 0);
+    int fileSystems = engine_records::track::fsIso9660 | (udf ? engine_records::track::fsUdf : 0) |
+                      (HasJoliet(drive, session.StartLba) ? engine_records::track::fsJoliet : 0);
     medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, fileSystems, {}});
   }
 }
@@ -202,8 +210,8 @@ void ReadSpeeds(burn_drive* drive, const MediumState& medium, DriveSpec& spec) {
   if (kind == nullptr || burn_drive_get_speedlist(drive, &list) != 1) return;
   std::vector<int> factors;
   for (burn_speed_descriptor* speed = list; speed != nullptr; speed = speed->next)
-    if (int factor = speed->write_speed / kind->BaseSpeedKBps; factor > 0 &&
-        std::find(factors.begin(), factors.end(), factor) == factors.end())
+    if (int factor = speed->write_speed / kind->BaseSpeedKBps;
+        factor > 0 && std::find(factors.begin(), factors.end(), factor) == factors.end())
       factors.push_back(factor);
   burn_drive_free_speedlist(&list);
   std::sort(factors.begin(), factors.end());

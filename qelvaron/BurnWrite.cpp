@@ -221,8 +221,8 @@ BurnMessages WaitForWriter() {
 // reported on the job's thread while libburn writes on its own.
 // Elsewhere than on a CD raw sectors are kept as they are, as in a BIN image.
 // `done` bytes of `total` were taken before this part of the plan.
-Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& target, const WritePlan& plan,
-                  int64_t done, int64_t total) {
+Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& target, const WritePlan& plan, int64_t done,
+                  int64_t total) {
   bool rawOnCd = plan.SectorSize == kRawSector && IsCd(target.Medium);
   if (rawOnCd && !AllAudio(plan)) return {cdNotSupported, u"raw data tracks on a CD"};
   BurnDisc disc(job, plan, rawOnCd);
@@ -370,7 +370,8 @@ std::u16string BurnWriteSession(JobControl& job, const WriteTarget& target, Writ
   WritePlan body = plan;
   std::vector<uint8_t> head;
   if (failure.Code == cdOk && DefersHead(target, plan)) failure = TakeHead(job, body, head);
-  if (failure.Code == cdOk) failure = WriteDisc(job, drive, target, body, plan.TotalBytes - body.TotalBytes, plan.TotalBytes);
+  if (failure.Code == cdOk)
+    failure = WriteDisc(job, drive, target, body, plan.TotalBytes - body.TotalBytes, plan.TotalBytes);
   if (failure.Code == cdOk && !head.empty() && !plan.Simulate) failure = WriteHead(drive, head);
   int32_t verified = cdOk;
   if (failure.Code == cdOk && plan.Verify && !plan.Simulate)

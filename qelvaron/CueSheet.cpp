@@ -143,7 +143,8 @@ class CueReader {
   std::string Index(const std::vector<std::string>& words) {
     std::optional<int64_t> at = words.size() == 3 ? ParsePosition(words[2]) : std::nullopt;
     if (tracks_.empty() || !at) return "INDEX must follow TRACK and give mm:ss:ff";
-    if (*at >= sectors_) return "INDEX " + words[2] + " lies past the BIN's end (" + std::to_string(sectors_) + " sectors)";
+    if (*at >= sectors_)
+      return "INDEX " + words[2] + " lies past the BIN's end (" + std::to_string(sectors_) + " sectors)";
     if (*at < last_) return "INDEX " + words[2] + " lies before the one above it";
     last_ = *at;
     int number = std::atoi(words[1].c_str());

@@ -211,10 +211,10 @@ std::string HomeFolder(const char* xdgVariable, const char* fallback) {
 std::bitset<CapabilityCount> WriterProfile() {
   std::bitset<CapabilityCount> bits;
   bits.set();
-  for (std::string_view unused : {"ReadHDDVDR", "ReadHDDVDRW", "ReadHDDVDROM", "WriteHDDVDR", "WriteHDDVDRW",
-                                  "ReadMOUNTRAINER", "WriteMOUNTRAINER", "LabelFlash", "LightScribe",
-                                  "ChangerSupportsDiscPresent", "ChangerSoftwareSlotSelection",
-                                  "ChangerSideChangeCapable", "LockState"})
+  for (std::string_view unused :
+       {"ReadHDDVDR", "ReadHDDVDRW", "ReadHDDVDROM", "WriteHDDVDR", "WriteHDDVDRW", "ReadMOUNTRAINER",
+        "WriteMOUNTRAINER", "LabelFlash", "LightScribe", "ChangerSupportsDiscPresent", "ChangerSoftwareSlotSelection",
+        "ChangerSideChangeCapable", "LockState"})
     bits.reset(*FindCapability(unused));
   return bits;
 }
@@ -239,10 +239,8 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
 
 bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   std::string path;
-  if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0')
-    path = env;
-  else
-    path = HomeFolder("XDG_CONFIG_HOME", "/.config") + "/Qelvaron/drives.ini";
+  if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = env;
+  else path = HomeFolder("XDG_CONFIG_HOME", "/.config") + "/Qelvaron/drives.ini";
   std::ifstream file(path);
   if (file) {
     std::stringstream text;
@@ -261,8 +259,7 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
     drive.Capabilities = WriterProfile();
     config.Drives.push_back(drive);
   }
-  if (config.MediaFolder.empty())
-    config.MediaFolder = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/Qelvaron/media";
+  if (config.MediaFolder.empty()) config.MediaFolder = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/Qelvaron/media";
   return true;
 }
 

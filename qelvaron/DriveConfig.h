@@ -37,8 +37,8 @@ struct DriveSpec {
   std::string MediumKind = "BD-RE";  // empty: no medium
   int64_t Capacity = 0;              // 0: the kind's own capacity
   std::string Status = "blank";
-  int64_t WriteRate = 0;             // KiB a second a virtual drive writes at most; 0: no limit
-  std::string BurnAddress;           // empty: a virtual drive
+  int64_t WriteRate = 0;    // KiB a second a virtual drive writes at most; 0: no limit
+  std::string BurnAddress;  // empty: a virtual drive
 };
 
 struct DriveConfig {

@@ -29,8 +29,9 @@ namespace {
 bool IsLeftOver(const std::filesystem::directory_entry& entry, const MediumFiles& files, const std::string& current) {
   std::string name = entry.path().filename().string();
   std::string prefix = std::string(1, files.Letter) + ".";
-  bool sectorFile = name.starts_with(prefix) && name.ends_with(".img") &&
-                    (name.size() == 5 || (name.size() > 6 && name.find_first_not_of("0123456789", 2) == name.size() - 4));
+  bool sectorFile =
+      name.starts_with(prefix) && name.ends_with(".img") &&
+      (name.size() == 5 || (name.size() > 6 && name.find_first_not_of("0123456789", 2) == name.size() - 4));
   // Older versions wrote a rewritten medium to "<letter>.img.part" first.
   bool temporary = name == prefix + "medium.tmp" || name.starts_with(prefix + "medium.new.") ||
                    (name.starts_with(prefix) && name.ends_with(".img.part"));

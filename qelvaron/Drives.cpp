@@ -77,8 +77,7 @@ Drive* DriveTable::Resolve(int32_t device) {
 bool DriveTable::SelectBurnDevice(char16_t letter, bool add) {
   if (ByLetter(letter) == nullptr) return false;
   if (!add) burnLetters_.clear();
-  if (std::find(burnLetters_.begin(), burnLetters_.end(), letter) == burnLetters_.end())
-    burnLetters_.push_back(letter);
+  if (std::find(burnLetters_.begin(), burnLetters_.end(), letter) == burnLetters_.end()) burnLetters_.push_back(letter);
   return true;
 }
 

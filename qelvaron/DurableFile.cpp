@@ -76,8 +76,7 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
   std::string temporary = path + ".tmp";
   WritableFile file;
   bool written = file.Open(temporary, true) &&
-                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) &&
-                 file.SyncAndClose();
+                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
   if (written && std::rename(temporary.c_str(), path.c_str()) == 0) {
     // Renamed, the new file is in force: a failed folder flush cannot take that back.
     SyncFolderOf(path);

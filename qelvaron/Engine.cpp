@@ -12,7 +12,7 @@
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/MediumKinds.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace qel {
 
@@ -52,7 +52,8 @@ int32_t ApplyCueSheet(const std::string& path, std::uintmax_t size, MediumState&
   int64_t sectors = static_cast<int64_t>(size / kRawSectorBytes);
   CueLayout layout;
   if (size % kRawSectorBytes != 0) {
-    SetCodeDetail(cdInvalidFormat, u"the cue sheet does not fit its BIN image, whose size is not a multiple of 2352 bytes");
+    SetCodeDetail(cdInvalidFormat,
+                  u"the cue sheet does not fit its BIN image, whose size is not a multiple of 2352 bytes");
     return cdInvalidFormat;
   }
   std::string name = std::filesystem::path(path).filename().string();
@@ -108,7 +109,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
       medium.Status = msComplete;
       medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
-      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0, {}});
+      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
       if (sectorSize == 2352 || IsBinName(path)) {
         int32_t code = ApplyCueSheet(path, size, medium);
         // Raw 2352-byte sectors are a CD's.

@@ -10,8 +10,8 @@
 namespace qel {
 
 struct WriterJob {
-  std::u16string Name;    // the device, as the log names it
-  int32_t Code = 0;       // a failure found before the job (the writer is skipped)
+  std::u16string Name;  // the device, as the log names it
+  int32_t Code = 0;     // a failure found before the job (the writer is skipped)
   WriteTarget Target;
   WritePlan Plan;
 };

@@ -23,8 +23,8 @@ int32_t PlayTime(const char16_t* fileName, double& seconds) {
   return cdOk;
 }
 
-std::u16string TextAt(const uint8_t* record, EngineRecords::Field field) {
-  return TextOf(EngineRecords::GetPtr<const char16_t>(record, field));
+std::u16string TextAt(const uint8_t* record, engine_records::Field field) {
+  return TextOf(engine_records::GetPtr<const char16_t>(record, field));
 }
 
 // Without a buffer the length (with room for the zero) comes back; with one,
@@ -91,29 +91,28 @@ QEL_EXPORT int32_t AudioFileStop() {
 
 // CD-Text and pause of a file of the audio project.
 QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
-  QEL_JOURNAL("SetAudioFileProperty", RecordArg{record, EngineRecords::AudioFileProperty::Size});
+  QEL_JOURNAL("SetAudioFileProperty", RecordArg{record, engine_records::audio_file_property::Size});
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    using namespace EngineRecords::AudioFileProperty;
+    using namespace engine_records::audio_file_property;
     if (!engine.Project.Tree || engine.Project.Tree->Type() != ptAudio) return cdNoProject;
     std::string source = StringToUtf8(TextAt(record, Source));
     bool inProject = false;
-    engine.Project.Tree->ForEachFile([&](const std::u16string&, const TreeNode& node) {
-      inProject = inProject || node.Source == source;
-    });
+    engine.Project.Tree->ForEachFile(
+        [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source == source; });
     if (!inProject) return cdItemNotFound;
     AudioTrackProperties properties;
-    const std::array<EngineRecords::Field, CdTextFieldCount> fields = {Arranger, Composer, Title, Message,
-                                                                       Performer, SongWriter};
+    const std::array<engine_records::Field, CdTextFieldCount> fields = {Arranger, Composer,  Title,
+                                                                        Message,  Performer, SongWriter};
     for (std::size_t i = 0; i < fields.size(); ++i) properties.Text[i] = TextAt(record, fields[i]);
-    properties.Pause = EngineRecords::GetI32(record, Pause);
+    properties.Pause = engine_records::GetI32(record, Pause);
     engine.Project.AudioProperties[source] = properties;
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t GrabAudioTrack(const uint8_t* record, int32_t track, const char16_t* savePath) {
-  QEL_JOURNAL("GrabAudioTrack", RecordArg{record, EngineRecords::Grab::Size}, track, TextArg{savePath});
+  QEL_JOURNAL("GrabAudioTrack", RecordArg{record, engine_records::grab::Size}, track, TextArg{savePath});
   return WithEngine([](Engine&) { return cdNotSupported; });
 }
 
@@ -157,7 +156,8 @@ QEL_EXPORT int32_t CloseCDTextHandle(int32_t handle) {
 }
 
 QEL_EXPORT int32_t GetCDTextDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {
-  QEL_JOURNAL("GetCDTextDiskTagString", handle, number, static_cast<const void*>(text), length != nullptr ? *length : 0);
+  QEL_JOURNAL("GetCDTextDiskTagString", handle, number, static_cast<const void*>(text),
+              length != nullptr ? *length : 0);
   return CdTextTag(handle, 0, number, text, length);
 }
 
@@ -179,7 +179,8 @@ QEL_EXPORT int32_t CloseNetworkTagsHandle(int32_t handle) {
 }
 
 QEL_EXPORT int32_t GetNetworkDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {
-  QEL_JOURNAL("GetNetworkDiskTagString", handle, number, static_cast<const void*>(text), static_cast<const void*>(length));
+  QEL_JOURNAL("GetNetworkDiskTagString", handle, number, static_cast<const void*>(text),
+              static_cast<const void*>(length));
   return WithEngine([](Engine&) { return cdBadParameter; });
 }
 

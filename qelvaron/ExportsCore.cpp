@@ -183,10 +183,10 @@ QEL_EXPORT int32_t SetInfoTextEventCallback(QelInfoTextCallback callback, int32_
   });
 }
 
-#define QEL_REGISTRATION(exportName, slot, type)                                    \
-  QEL_EXPORT int32_t exportName(type callback, void* user) {                        \
-    QEL_JOURNAL(#exportName, reinterpret_cast<const void*>(callback), user);        \
-    return Register<type>(&Callbacks::slot, callback, user);                        \
+#define QEL_REGISTRATION(exportName, slot, type)                             \
+  QEL_EXPORT int32_t exportName(type callback, void* user) {                 \
+    QEL_JOURNAL(#exportName, reinterpret_cast<const void*>(callback), user); \
+    return Register<type>(&Callbacks::slot, callback, user);                 \
   }
 
 QEL_REGISTRATION(SetProcessEventCallback, Process, QelProcessCallback)

@@ -4,7 +4,7 @@
 #include "qelvaron/ExportSupport.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -35,11 +35,11 @@ QEL_EXPORT int32_t GetDevices(char16_t* table, int32_t* count, uint8_t writersOn
   if (table == nullptr || count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     const std::vector<char16_t>& letters = engine.Drives.List(writersOnly != 0);
-    std::fill(table, table + rec::DeviceList::Entries * rec::DeviceList::EntryChars, u'\0');
-    std::size_t listed = std::min(letters.size(), rec::DeviceList::Entries);
+    std::fill(table, table + rec::device_list::Entries * rec::device_list::EntryChars, u'\0');
+    std::size_t listed = std::min(letters.size(), rec::device_list::Entries);
     for (std::size_t i = 0; i < listed; ++i)
-      CopyText(DeviceName(*engine.Drives.ByLetter(letters[i])), table + i * rec::DeviceList::EntryChars,
-               rec::DeviceList::EntryChars);
+      CopyText(DeviceName(*engine.Drives.ByLetter(letters[i])), table + i * rec::device_list::EntryChars,
+               rec::device_list::EntryChars);
     *count = static_cast<int32_t>(listed);
     return cdOk;
   });
@@ -117,7 +117,8 @@ QEL_EXPORT int32_t IsDeviceReady(int32_t index, uint8_t* ready) {
 
 QEL_EXPORT int32_t EjectDevice(int32_t device) {
   QEL_JOURNAL("EjectDevice", device);
-  return WithDrive(device, [](Engine&, Drive& drive) { return drive.IsBurnDrive() ? EjectBurnDrive(drive.Spec) : cdOk; });
+  return WithDrive(device,
+                   [](Engine&, Drive& drive) { return drive.IsBurnDrive() ? EjectBurnDrive(drive.Spec) : cdOk; });
 }
 
 QEL_EXPORT int32_t CloseDevice(int32_t device) {
@@ -141,9 +142,9 @@ QEL_EXPORT int32_t GetDeviceInformation(int32_t device, char16_t* vendor, char16
               static_cast<const void*>(revision));
   if (vendor == nullptr || product == nullptr || revision == nullptr) return cdBadParameter;
   return WithDrive(device, [&](Engine&, Drive& drive) {
-    CopyText(Utf8ToString(drive.Spec.Vendor), vendor, rec::DeviceIdentity::VendorChars);
-    CopyText(Utf8ToString(drive.Spec.Product), product, rec::DeviceIdentity::ProductChars);
-    CopyText(Utf8ToString(drive.Spec.Revision), revision, rec::DeviceIdentity::RevisionChars);
+    CopyText(Utf8ToString(drive.Spec.Vendor), vendor, rec::device_identity::VendorChars);
+    CopyText(Utf8ToString(drive.Spec.Product), product, rec::device_identity::ProductChars);
+    CopyText(Utf8ToString(drive.Spec.Revision), revision, rec::device_identity::RevisionChars);
     return cdOk;
   });
 }
@@ -152,7 +153,7 @@ QEL_EXPORT int32_t GetDeviceInformationEx(int32_t device, uint8_t* record) {
   QEL_JOURNAL("GetDeviceInformationEx", device, static_cast<const void*>(record));
   if (record == nullptr) return cdBadParameter;
   return WithDrive(device, [&](Engine&, Drive& drive) {
-    using namespace rec::DeviceInfoEx;
+    using namespace rec::device_info_ex;
     std::fill(record, record + Size, 0);
     rec::PutText(record, Name, Utf8ToString(drive.Spec.Product), 259);
     rec::PutText(record, Revision, Utf8ToString(drive.Spec.Revision), 259);
@@ -192,9 +193,8 @@ QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint3
 
 QEL_EXPORT int32_t ReleaseDeviceCapabilities(int32_t handle) {
   QEL_JOURNAL("ReleaseDeviceCapabilities", handle);
-  return WithEngine([&](Engine& engine) {
-    return engine.Handles.Remove<CapabilitySet>(handle) ? cdOk : cdBadParameter;
-  });
+  return WithEngine(
+      [&](Engine& engine) { return engine.Handles.Remove<CapabilitySet>(handle) ? cdOk : cdBadParameter; });
 }
 
 // The two bit groups of the capabilities, as masks.

@@ -16,7 +16,7 @@
 #include "qelvaron/WriteJob.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -41,11 +41,9 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
-  bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::Options::AutoErase) && !continuesSession;
-  if (target.Medium.Status != msBlank && autoErase)
-    target.EraseFirst = true;
-  else if (target.Medium.Status == msComplete)
-    return cdMediumNotEmpty;
+  bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::options::AutoErase) && !continuesSession;
+  if (target.Medium.Status != msBlank && autoErase) target.EraseFirst = true;
+  else if (target.Medium.Status == msComplete) return cdMediumNotEmpty;
   target.OutputPath = engine.SectorPathOf(*drive, target.Medium);
   target.Files = drive->Files;
   target.WriteRate = drive->Spec.WriteRate;
@@ -125,7 +123,7 @@ RawSource RawSourceOf(const Engine& engine) { return {engine.Project.Tree->RawDa
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
 int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
   WritePlan plan;
-  std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
+  std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::options::VolumeLabel);
   return AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
 }
 
@@ -145,17 +143,18 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
     int got = image->Read(buffer, size);
     return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
   };
-  int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Settings.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
-                    (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0) |
-                    (image->HasUdf() ? rec::Track::fsUdf : 0);
+  int fileSystems = rec::track::fsIso9660 |
+                    (Switch(engine.Settings.Options, rec::options::Joliet) ? rec::track::fsJoliet : 0) |
+                    (Switch(engine.Settings.Options, rec::options::Bootable) ? rec::track::fsBootable : 0) |
+                    (image->HasUdf() ? rec::track::fsUdf : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems, {}});
   return plan;
 }
 
 void ApplySwitches(const Engine& engine, WritePlan& plan) {
-  plan.Finalize = Switch(engine.Settings.Options, rec::Options::Finalize);
-  plan.Simulate = Switch(engine.Settings.Options, rec::Options::TestBurn);
-  plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::Options::VerifyAfterBurn);
+  plan.Finalize = Switch(engine.Settings.Options, rec::options::Finalize);
+  plan.Simulate = Switch(engine.Settings.Options, rec::options::TestBurn);
+  plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::options::VerifyAfterBurn);
 }
 
 // The plan of the project's session for the target; a data project is written
@@ -166,7 +165,7 @@ int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<Prepa
   if (type == ptRaw) {
     code = RawPlan(engine.Project.RawTracks, RawSourceOf(engine), target, plan);
   } else if (type == ptAudio) {
-    std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
+    std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::options::VolumeLabel);
     code = AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
   } else {
     if (!layout) code = LayOutData(engine, target, layout);
@@ -216,7 +215,8 @@ int32_t BurnToEveryWriter(Engine& engine) {
     writers.push_back(std::move(writer));
   }
   engine.Project.Unprepare();
-  engine.Jobs.Start(engine.Registered, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
+  engine.Jobs.Start(
+      engine.Registered, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
   return cdOk;
 }
 
@@ -232,7 +232,8 @@ int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
   request.Address = drive.Spec.BurnAddress;
   request.Overwritable = write.Overwritable;
   request.Fast = fast;
-  engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
+  engine.Jobs.Start(
+      engine.Registered, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
   return cdOk;
 }
 
@@ -296,17 +297,18 @@ QEL_EXPORT int32_t Burn() {
     WritePlan plan;
     if (int32_t code = PlanFor(engine, target, std::move(engine.Project.Prepared), plan); code != cdOk)
       return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
-    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+    engine.Jobs.Start(
+        engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
-  QEL_JOURNAL("BurnISO", TextArg{path}, RecordArg{options, rec::Options::Size});
+  QEL_JOURNAL("BurnISO", TextArg{path}, RecordArg{options, rec::options::Size});
   if (options == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    std::copy(options, options + rec::Options::Size, engine.Settings.Options.begin());
+    std::copy(options, options + rec::options::Size, engine.Settings.Options.begin());
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -317,21 +319,22 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
       return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+    engine.Jobs.Start(
+        engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
-  QEL_JOURNAL("CreateImage", RecordArg{record, rec::CreateImageRec::Size}, flag);
+  QEL_JOURNAL("CreateImage", RecordArg{record, rec::create_image_rec::Size}, flag);
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
     Drive* drive = engine.Drives.Resolve(-2);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     ImageRequest request;
-    request.OutputPath = StringToUtf8(rec::GetText(record, rec::CreateImageRec::ImagePath));
-    request.Bin = rec::GetU16(record, rec::CreateImageRec::Format.Offset) == 2;
+    request.OutputPath = StringToUtf8(rec::GetText(record, rec::create_image_rec::ImagePath));
+    request.Bin = rec::GetU16(record, rec::create_image_rec::Format.Offset) == 2;
     if (request.OutputPath.empty()) return cdBadParameter;
     if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
     if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
@@ -353,11 +356,13 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     std::shared_ptr<DriveLock> lock;
     if (int32_t code = engine.TakeDrive(*drive, request.Medium, lock); code != cdOk) return engine.Fail(code, drive);
     const MediumKind* kind = FindMediumKind(request.Medium.Kind);
-    if (kind == nullptr || drive->IsImageDevice) return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
+    if (kind == nullptr || drive->IsImageDevice)
+      return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
     if (!kind->Rewritable) return engine.Fail(cdNotErasable, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
-    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
+    engine.Jobs.Start(
+        engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
     return cdOk;
   });
 }
@@ -408,7 +413,7 @@ QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
 
 // Copies the read device's disc onto the burn device's medium.
 QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
-  QEL_JOURNAL("CopyDisk", RecordArg{record, rec::CopyDiskRec::Size});
+  QEL_JOURNAL("CopyDisk", RecordArg{record, rec::copy_disk_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
@@ -426,12 +431,14 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     if (!request.Target.ImageFile && !request.Target.EraseFirst && request.Target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
-    if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048) return engine.Fail(cdDataTooLarge, drive);
+    if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048)
+      return engine.Fail(cdDataTooLarge, drive);
     request.TemporaryFolder = engine.Settings.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
-                                                     : StringToUtf8(engine.Settings.TmpPath);
-    request.Verify = rec::GetU8(record, rec::CopyDiskRec::Verify) == 1;
+                                                              : StringToUtf8(engine.Settings.TmpPath);
+    request.Verify = rec::GetU8(record, rec::copy_disk_rec::Verify) == 1;
     request.SourceName = DeviceName(*source);
-    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
+    engine.Jobs.Start(
+        engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
     return cdOk;
   });
 }

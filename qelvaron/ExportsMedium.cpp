@@ -6,7 +6,7 @@
 #include "qelvaron/MediumKinds.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -29,13 +29,13 @@ uint8_t ExtendedTypeOf(const MediumState& medium, const MediumKind& kind) {
   if (kind.Kind == Family::DVD) return emtDVD;
   if (kind.Kind == Family::BD) return emtBD;
   if (medium.Sessions.size() > 1) return emtCD_Multisession;
-  bool allAudio = !medium.Tracks.empty() &&
-                  std::all_of(medium.Tracks.begin(), medium.Tracks.end(), [](const TrackEntry& t) { return t.Format == 0; });
+  bool allAudio = !medium.Tracks.empty() && std::all_of(medium.Tracks.begin(), medium.Tracks.end(),
+                                                        [](const TrackEntry& t) { return t.Format == 0; });
   return allAudio ? emtCD_Audio : emtCD_ROM;
 }
 
 void FillMediumRecord(const MediumState& medium, uint8_t* record) {
-  using namespace rec::Medium;
+  using namespace rec::medium;
   const MediumKind* kind = FindMediumKind(medium.Kind);
   std::fill(record, record + Size, 0);
   rec::PutText(record, MediumType, Utf8ToString(medium.Kind), 24);
@@ -85,10 +85,10 @@ int32_t FillSpeeds(int32_t device, uint8_t* records, int32_t* count) {
     std::vector<int32_t> speeds = SpeedsOf(engine, *drive);
     std::size_t filled = std::min(speeds.size(), static_cast<std::size_t>(*count));
     for (std::size_t i = 0; i < filled; ++i) {
-      uint8_t* speed = records + i * rec::Speed::Size;
-      std::fill(speed, speed + rec::Speed::Size, 0);
-      rec::PutF32(speed, rec::Speed::Factor, static_cast<float>(speeds[i]) / static_cast<float>(BaseSpeed(medium)));
-      rec::PutI32(speed, rec::Speed::KBPerSec, speeds[i]);
+      uint8_t* speed = records + i * rec::speed::Size;
+      std::fill(speed, speed + rec::speed::Size, 0);
+      rec::PutF32(speed, rec::speed::Factor, static_cast<float>(speeds[i]) / static_cast<float>(BaseSpeed(medium)));
+      rec::PutI32(speed, rec::speed::KBPerSec, speeds[i]);
     }
     *count = static_cast<int32_t>(filled);
     return cdOk;
@@ -142,7 +142,7 @@ QEL_EXPORT int32_t GetSessionInformation(int32_t device, int32_t session, uint8_
   return WithMedium(device, [&](Engine&, Drive&, MediumState& medium) {
     if (session < 1 || session > static_cast<int32_t>(medium.Sessions.size())) return cdBadParameter;
     const SessionEntry& entry = medium.Sessions[static_cast<std::size_t>(session - 1)];
-    using namespace rec::Session;
+    using namespace rec::session;
     std::fill(record, record + Size, 0);
     rec::PutI32(record, SessionSize, static_cast<int32_t>(entry.Size));
     rec::PutU8(record, LastSession, session == static_cast<int32_t>(medium.Sessions.size()) ? 1 : 0);
@@ -159,7 +159,7 @@ QEL_EXPORT int32_t GetTrackInformation(int32_t device, int32_t track, uint8_t* r
   return WithMedium(device, [&](Engine&, Drive&, MediumState& medium) {
     const TrackEntry* entry = FindTrack(medium, track);
     if (entry == nullptr) return cdBadParameter;
-    using namespace rec::Track;
+    using namespace rec::track;
     std::fill(record, record + Size, 0);
     rec::PutU16(record, TrackNumber.Offset, static_cast<uint16_t>(entry->Number));
     rec::PutU16(record, SessionNumber.Offset, static_cast<uint16_t>(entry->Session));

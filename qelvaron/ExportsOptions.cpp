@@ -2,7 +2,7 @@
 #include "qelvaron/ExportSupport.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -33,7 +33,7 @@ QEL_EXPORT int32_t GetOptions(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetOptions(const uint8_t* record) {
-  QEL_JOURNAL("SetOptions", RecordArg{record, rec::Options::Size});
+  QEL_JOURNAL("SetOptions", RecordArg{record, rec::options::Size});
   return WriteRecord(&EngineSettings::Options, record, true);
 }
 
@@ -43,9 +43,9 @@ QEL_EXPORT int32_t GetISOInfoEx(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetISOInfoEx(const uint8_t* record) {
-  QEL_JOURNAL("SetISOInfoEx", RecordArg{record, rec::IsoInfo::Size});
+  QEL_JOURNAL("SetISOInfoEx", RecordArg{record, rec::iso_info::Size});
   if (record != nullptr) {
-    int32_t level = rec::GetI32(record, rec::IsoInfo::Level);
+    int32_t level = rec::GetI32(record, rec::iso_info::Level);
     if (level < 1 || level > 4) return cdBadParameter;
   }
   return WriteRecord(&EngineSettings::IsoInfo, record, true);
@@ -57,7 +57,7 @@ QEL_EXPORT int32_t GetBootInfoEx(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetBootInfoEx(const uint8_t* record) {
-  QEL_JOURNAL("SetBootInfoEx", RecordArg{record, rec::BootInfo::Size});
+  QEL_JOURNAL("SetBootInfoEx", RecordArg{record, rec::boot_info::Size});
   return WriteRecord(&EngineSettings::BootInfo, record, true);
 }
 
@@ -68,11 +68,11 @@ QEL_EXPORT int32_t GetCompressEncrypt(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetCompressEncrypt(const uint8_t* record) {
-  QEL_JOURNAL("SetCompressEncrypt", RecordArg{record, rec::CompressEncrypt::Size});
+  QEL_JOURNAL("SetCompressEncrypt", RecordArg{record, rec::compress_encrypt::Size});
   int32_t code = WriteRecord(&EngineSettings::CompressEncrypt, record, false);
   if (code == cdOk)
     WithEngine([](Engine& engine) {
-      rec::PutPtr(engine.Settings.CompressEncrypt.data(), rec::CompressEncrypt::Password, nullptr);
+      rec::PutPtr(engine.Settings.CompressEncrypt.data(), rec::compress_encrypt::Password, nullptr);
       return cdOk;
     });
   return code;
@@ -84,7 +84,7 @@ QEL_EXPORT int32_t GetDVDVideoOptions(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetDVDVideoOptions(const uint8_t* record) {
-  QEL_JOURNAL("SetDVDVideoOptions", RecordArg{record, rec::DvdVideo::Size});
+  QEL_JOURNAL("SetDVDVideoOptions", RecordArg{record, rec::dvd_video::Size});
   return WriteRecord(&EngineSettings::DvdVideo, record, false);
 }
 
@@ -94,7 +94,7 @@ QEL_EXPORT int32_t GetUDFOptions(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetUDFOptions(const uint8_t* record) {
-  QEL_JOURNAL("SetUDFOptions", RecordArg{record, rec::UdfOptions::Size});
+  QEL_JOURNAL("SetUDFOptions", RecordArg{record, rec::udf_options::Size});
   return WriteRecord(&EngineSettings::UdfOptions, record, true);
 }
 
@@ -104,8 +104,9 @@ QEL_EXPORT int32_t GetUDFOptionsEx(uint8_t* record) {
 }
 
 QEL_EXPORT int32_t SetUDFOptionsEx(const uint8_t* record) {
-  QEL_JOURNAL("SetUDFOptionsEx", RecordArg{record, rec::UdfOptions::Size});
-  if (record != nullptr && rec::GetI32(record, rec::UdfOptions::RecordSize) != static_cast<int32_t>(rec::UdfOptions::Size))
+  QEL_JOURNAL("SetUDFOptionsEx", RecordArg{record, rec::udf_options::Size});
+  if (record != nullptr &&
+      rec::GetI32(record, rec::udf_options::RecordSize) != static_cast<int32_t>(rec::udf_options::Size))
     return cdBadParameter;
   return WriteRecord(&EngineSettings::UdfOptions, record, true);
 }

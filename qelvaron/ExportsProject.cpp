@@ -3,11 +3,13 @@
 #include "qelvaron/ProjectSize.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
-std::u16string TextAt(const uint8_t* record, rec::Field field) { return TextOf(rec::GetPtr<const char16_t>(record, field)); }
+std::u16string TextAt(const uint8_t* record, rec::Field field) {
+  return TextOf(rec::GetPtr<const char16_t>(record, field));
+}
 
 // Runs a tree edit; edits need a project and void a prepared layout.
 template <typename Edit>
@@ -56,24 +58,27 @@ QEL_EXPORT int32_t GetProjectType(int32_t* type) {
 }
 
 QEL_EXPORT int32_t CreateDir(const uint8_t* record) {
-  QEL_JOURNAL("CreateDir", RecordArg{record, rec::CreateDirRec::Size});
+  QEL_JOURNAL("CreateDir", RecordArg{record, rec::create_dir_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return EditTree([&](Project& project) {
-    return project.CreateDir(TextAt(record, rec::CreateDirRec::Name), TextAt(record, rec::CreateDirRec::Destination));
+    return project.CreateDir(TextAt(record, rec::create_dir_rec::Name),
+                             TextAt(record, rec::create_dir_rec::Destination));
   });
 }
 
 QEL_EXPORT int32_t RemoveDir(const uint8_t* record) {
-  QEL_JOURNAL("RemoveDir", RecordArg{record, rec::RemoveDirRec::Size});
+  QEL_JOURNAL("RemoveDir", RecordArg{record, rec::remove_dir_rec::Size});
   if (record == nullptr) return cdBadParameter;
-  return EditTree([&](Project& project) { return project.RemoveDir(TextAt(record, rec::RemoveDirRec::Destination)); });
+  return EditTree(
+      [&](Project& project) { return project.RemoveDir(TextAt(record, rec::remove_dir_rec::Destination)); });
 }
 
 QEL_EXPORT int32_t RemoveFile(const uint8_t* record) {
-  QEL_JOURNAL("RemoveFile", RecordArg{record, rec::RemoveFileRec::Size});
+  QEL_JOURNAL("RemoveFile", RecordArg{record, rec::remove_file_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return EditTree([&](Project& project) {
-    return project.RemoveFile(TextAt(record, rec::RemoveFileRec::Name), TextAt(record, rec::RemoveFileRec::Destination));
+    return project.RemoveFile(TextAt(record, rec::remove_file_rec::Name),
+                              TextAt(record, rec::remove_file_rec::Destination));
   });
 }
 
@@ -94,25 +99,26 @@ QEL_EXPORT int32_t RenameDir(const uint8_t* record) {
 }
 
 QEL_EXPORT int32_t AddFile(const uint8_t* record) {
-  QEL_JOURNAL("AddFile", RecordArg{record, rec::AddFileRec::Size});
+  QEL_JOURNAL("AddFile", RecordArg{record, rec::add_file_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return EditTree([&](Project& project) {
-    return project.AddFile(TextAt(record, rec::AddFileRec::Source), TextAt(record, rec::AddFileRec::Destination),
-                           TextAt(record, rec::AddFileRec::FileName), rec::GetI32(record, rec::AddFileRec::SavePath));
+    return project.AddFile(TextAt(record, rec::add_file_rec::Source), TextAt(record, rec::add_file_rec::Destination),
+                           TextAt(record, rec::add_file_rec::FileName),
+                           rec::GetI32(record, rec::add_file_rec::SavePath));
   });
 }
 
 QEL_EXPORT int32_t AddDir(const uint8_t* record) {
-  QEL_JOURNAL("AddDir", RecordArg{record, rec::AddDirRec::Size});
+  QEL_JOURNAL("AddDir", RecordArg{record, rec::add_dir_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return EditTree([&](Project& project) {
     AddDirRequest request;
-    request.Source = TextAt(record, rec::AddDirRec::Source);
-    request.Destination = TextAt(record, rec::AddDirRec::Destination);
-    request.FileSpec = TextAt(record, rec::AddDirRec::FileSpec);
-    request.Attributes = static_cast<uint32_t>(rec::GetI32(record, rec::AddDirRec::Attributes));
-    request.Recursive = rec::GetU8(record, rec::AddDirRec::Recursive) != 0;
-    request.Save = rec::GetI32(record, rec::AddDirRec::SavePath);
+    request.Source = TextAt(record, rec::add_dir_rec::Source);
+    request.Destination = TextAt(record, rec::add_dir_rec::Destination);
+    request.FileSpec = TextAt(record, rec::add_dir_rec::FileSpec);
+    request.Attributes = static_cast<uint32_t>(rec::GetI32(record, rec::add_dir_rec::Attributes));
+    request.Recursive = rec::GetU8(record, rec::add_dir_rec::Recursive) != 0;
+    request.Save = rec::GetI32(record, rec::add_dir_rec::SavePath);
     return project.AddDir(request);
   });
 }
@@ -136,7 +142,8 @@ QEL_EXPORT int32_t DirExists(const char16_t* path) {
 
 QEL_EXPORT int32_t SetFileAttr(const char16_t* path, int32_t attributes) {
   QEL_JOURNAL("SetFileAttr", TextArg{path}, attributes);
-  return EditTree([&](Project& project) { return project.SetAttributes(TextOf(path), static_cast<uint32_t>(attributes)); });
+  return EditTree(
+      [&](Project& project) { return project.SetAttributes(TextOf(path), static_cast<uint32_t>(attributes)); });
 }
 
 QEL_EXPORT int32_t SetFileTimes(const char16_t* path, const uint8_t* creation, const uint8_t* modification,
@@ -155,7 +162,7 @@ QEL_EXPORT int32_t SetFileUserParam(const char16_t* path, void* param) {
 }
 
 QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
-  QEL_JOURNAL("SetRAWStructure", RecordArg{tracks, static_cast<std::size_t>(std::max(count, 0)) * rec::RawTrack::Size},
+  QEL_JOURNAL("SetRAWStructure", RecordArg{tracks, static_cast<std::size_t>(std::max(count, 0)) * rec::raw_track::Size},
               count);
   if (count < 0 || (count > 0 && tracks == nullptr)) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
@@ -163,7 +170,7 @@ QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
     engine.Project.Unprepare();
     engine.Project.RawTracks.assign(static_cast<std::size_t>(count), {});
     for (int32_t i = 0; i < count; ++i)
-      std::copy(tracks + i * rec::RawTrack::Size, tracks + (i + 1) * rec::RawTrack::Size,
+      std::copy(tracks + i * rec::raw_track::Size, tracks + (i + 1) * rec::raw_track::Size,
                 engine.Project.RawTracks[static_cast<std::size_t>(i)].begin());
     return cdOk;
   });

@@ -9,7 +9,7 @@
 #include "qelvaron/Sectors.h"
 
 using namespace qel;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -57,7 +57,8 @@ int32_t CopyOut(SessionReader& session, std::u16string_view path, Sink sink) {
   std::vector<uint8_t> buffer(1 << 16);
   for (int64_t offset = 0;; offset += static_cast<int64_t>(buffer.size())) {
     int32_t got = 0;
-    if (int32_t code = session.Read(path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got); code != cdOk)
+    if (int32_t code = session.Read(path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got);
+        code != cdOk)
       return code;
     if (!sink(buffer.data(), got)) return cdIoError;
     if (got < static_cast<int32_t>(buffer.size())) return cdOk;
@@ -102,9 +103,8 @@ QEL_EXPORT int32_t OpenDirectory(int32_t handle, const char16_t* directory, int3
 
 QEL_EXPORT int32_t CloseDirectory(int32_t directoryHandle) {
   QEL_JOURNAL("CloseDirectory", directoryHandle);
-  return WithEngine([&](Engine& engine) {
-    return engine.Handles.Remove<DirectoryListing>(directoryHandle) ? cdOk : cdBadParameter;
-  });
+  return WithEngine(
+      [&](Engine& engine) { return engine.Handles.Remove<DirectoryListing>(directoryHandle) ? cdOk : cdBadParameter; });
 }
 
 QEL_EXPORT int32_t GetNumberOfFiles(int32_t directoryHandle, int32_t* count) {
@@ -175,9 +175,8 @@ QEL_EXPORT int32_t ReadFileContents(int32_t handle, const char16_t* path, int64_
   QEL_JOURNAL("ReadFileContents", handle, TextArg{path}, offset, static_cast<const void*>(buffer), length,
               static_cast<const void*>(actual));
   if (buffer == nullptr || actual == nullptr || length < 0 || offset < 0) return cdBadParameter;
-  return WithSession(handle, [&](SessionReader& session) {
-    return session.Read(TextOf(path), offset, buffer, length, *actual);
-  });
+  return WithSession(
+      handle, [&](SessionReader& session) { return session.Read(TextOf(path), offset, buffer, length, *actual); });
 }
 
 // With no buffer or too small a one, the size needed comes back with code 26.
@@ -189,15 +188,15 @@ QEL_EXPORT int32_t GetFileAllocationTable(int32_t handle, const char16_t* path, 
     std::vector<Extent> extents;
     if (int32_t code = session.Extents(TextOf(path), extents); code != cdOk) return code;
     if (extents.size() > 127) return cdNotSupported;
-    auto needed = static_cast<int32_t>(rec::AllocationTable::SizeFor(extents.size()));
+    auto needed = static_cast<int32_t>(rec::allocation_table::SizeFor(extents.size()));
     if (buffer == nullptr || *size < needed) {
       *size = needed;
       return cdBufferTooSmall;
     }
-    rec::PutU16(buffer, rec::AllocationTable::EmbeddedOffset.Offset, 0);
-    rec::PutU8(buffer, rec::AllocationTable::ExtentCount, static_cast<uint8_t>(extents.size()));
+    rec::PutU16(buffer, rec::allocation_table::EmbeddedOffset.Offset, 0);
+    rec::PutU8(buffer, rec::allocation_table::ExtentCount, static_cast<uint8_t>(extents.size()));
     for (std::size_t i = 0; i < extents.size(); ++i) {
-      std::size_t at = rec::AllocationTable::HeaderSize + i * rec::AllocationTable::ExtentSize;
+      std::size_t at = rec::allocation_table::HeaderSize + i * rec::allocation_table::ExtentSize;
       rec::PutU32(buffer, at, extents[i].first);
       rec::PutU32(buffer, at + 4, extents[i].second);
     }
@@ -237,8 +236,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
-    std::ifstream file(engine.SectorPathOf(*drive, medium),
-                       std::ios::binary);
+    std::ifstream file(engine.SectorPathOf(*drive, medium), std::ios::binary);
     for (int32_t i = 0; i < count; ++i)
       ReadMediumSector(file, medium, lba + i, raw != 0, buffer + static_cast<std::size_t>(i) * sectorSize);
     return cdOk;
@@ -257,8 +255,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
-    std::ifstream source(engine.SectorPathOf(*drive, medium),
-                         std::ios::binary);
+    std::ifstream source(engine.SectorPathOf(*drive, medium), std::ios::binary);
     std::string target = StringToUtf8(TextOf(fileName));
     std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);
     bool raw = format == 2;

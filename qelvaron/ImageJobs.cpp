@@ -58,7 +58,7 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
   ReadFromFile(plan, isoPath, Utf8ToString(std::filesystem::path(isoPath).filename().string()));
   plan.TotalBytes = size;
-  plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, EngineRecords::Track::fsIso9660, {}});
+  plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, engine_records::track::fsIso9660, {}});
   return cdOk;
 }
 

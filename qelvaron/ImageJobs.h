@@ -17,19 +17,19 @@ bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lb
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan);
 
 struct ImageRequest {
-  std::string SourcePath;   // the medium's sector file
+  std::string SourcePath;  // the medium's sector file
   MediumState Medium;
   std::string OutputPath;
-  bool Bin = false;         // raw 2352-byte sectors rather than ISO user data
+  bool Bin = false;  // raw 2352-byte sectors rather than ISO user data
 };
 
 void RunImageJob(JobControl& job, const ImageRequest& request);
 
 struct CopyRequest {
-  std::string SourcePath;      // the source medium's sector file
-  std::u16string SourceName;   // the source drive, as the verify events name it
+  std::string SourcePath;     // the source medium's sector file
+  std::u16string SourceName;  // the source drive, as the verify events name it
   MediumState Source;
-  WriteTarget Target;          // a medium, blank or erased first
+  WriteTarget Target;  // a medium, blank or erased first
   std::string TemporaryFolder;
   bool Verify = false;
 };

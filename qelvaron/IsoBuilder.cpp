@@ -23,7 +23,7 @@
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace qel {
 
@@ -52,14 +52,14 @@ void ApplyTimes(IsoNode* node, const TreeNode& item) {
 }
 
 void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
-  iso_image_set_publisher_id(image, Utf8Field(iso, rec::IsoInfo::Publisher).c_str());
-  iso_image_set_data_preparer_id(image, Utf8Field(iso, rec::IsoInfo::DataPreparer).c_str());
-  iso_image_set_application_id(image, Utf8Field(iso, rec::IsoInfo::Application).c_str());
-  iso_image_set_system_id(image, Utf8Field(iso, rec::IsoInfo::System).c_str());
-  iso_image_set_volset_id(image, Utf8Field(iso, rec::IsoInfo::VolumeSet).c_str());
-  iso_image_set_copyright_file_id(image, Utf8Field(iso, rec::IsoInfo::CopyrightFile).c_str());
-  iso_image_set_abstract_file_id(image, Utf8Field(iso, rec::IsoInfo::AbstractFile).c_str());
-  iso_image_set_biblio_file_id(image, Utf8Field(iso, rec::IsoInfo::Biblio).c_str());
+  iso_image_set_publisher_id(image, Utf8Field(iso, rec::iso_info::Publisher).c_str());
+  iso_image_set_data_preparer_id(image, Utf8Field(iso, rec::iso_info::DataPreparer).c_str());
+  iso_image_set_application_id(image, Utf8Field(iso, rec::iso_info::Application).c_str());
+  iso_image_set_system_id(image, Utf8Field(iso, rec::iso_info::System).c_str());
+  iso_image_set_volset_id(image, Utf8Field(iso, rec::iso_info::VolumeSet).c_str());
+  iso_image_set_copyright_file_id(image, Utf8Field(iso, rec::iso_info::CopyrightFile).c_str());
+  iso_image_set_abstract_file_id(image, Utf8Field(iso, rec::iso_info::AbstractFile).c_str());
+  iso_image_set_biblio_file_id(image, Utf8Field(iso, rec::iso_info::Biblio).c_str());
 }
 
 // A file placed in the image, with the project item it came from and its
@@ -96,7 +96,7 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
 // source's owner, permissions and times; links and other kinds as the library
 // adds them.
 int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source, IsoNode*& placed) {
-  struct stat status{};
+  struct stat status {};
   if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
   IsoStream* stream = NewSourceStream(source, status);
@@ -147,7 +147,8 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
   for (const auto& [name, index] : FallingByName(dir)) {
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
-    int32_t code = child.IsDir ? PlaceDir(target, name, sub) : PlaceFile(image, target, name, child.Source, nodes[index]);
+    int32_t code =
+        child.IsDir ? PlaceDir(target, name, sub) : PlaceFile(image, target, name, child.Source, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
     ApplyTimes(nodes[index], child);
@@ -157,7 +158,8 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     std::u16string path = dirPath + u"\\" + child->Name;
     IsoNode* node = nodes[index];
     if (child->IsDir) {
-      if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk) return code;
+      if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk)
+        return code;
       continue;
     }
     auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
@@ -198,7 +200,8 @@ void MergeSort(std::vector<Placed>& items, std::size_t from, std::size_t to, Les
   std::vector<Placed> merged;
   merged.reserve(to - from);
   std::size_t left = from, right = middle;
-  while (left < middle && right < to) merged.push_back(less(items[right], items[left]) ? items[right++] : items[left++]);
+  while (left < middle && right < to)
+    merged.push_back(less(items[right], items[left]) ? items[right++] : items[left++]);
   merged.insert(merged.end(), items.begin() + static_cast<long>(left), items.begin() + static_cast<long>(middle));
   merged.insert(merged.end(), items.begin() + static_cast<long>(right), items.begin() + static_cast<long>(to));
   std::move(merged.begin(), merged.end(), items.begin() + static_cast<long>(from));
@@ -208,7 +211,7 @@ void MergeSort(std::vector<Placed>& items, std::size_t from, std::size_t to, Les
 // sort weights, so they lie on the disc in that order.
 void Arrange(PlacedFiles& files, const Registered<QelCompareFilesCallback>& compare) {
   if (compare.Function == nullptr) return;
-  std::vector<uint8_t> first(rec::FileEntry::Size), second(rec::FileEntry::Size);
+  std::vector<uint8_t> first(rec::file_entry::Size), second(rec::file_entry::Size);
   auto less = [&](const Placed& a, const Placed& b) {
     WriteEntryRecord(EntryOf(a, files), first.data());
     WriteEntryRecord(EntryOf(b, files), second.data());
@@ -289,14 +292,14 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
 
 // The names of the boot image and catalog in the root go to `rootNames`.
 int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, std::vector<std::string>& rootNames) {
-  if (!Flag(settings.Options, rec::Options::Bootable)) return cdOk;
-  std::string bootImage = Utf8Field(settings.Options, rec::Options::BootImage);
+  if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
+  std::string bootImage = Utf8Field(settings.Options, rec::options::BootImage);
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
   if (iso_tree_add_new_node(image, iso_image_get_root(image), imageName.c_str(), bootImage.c_str(), &node) < 0)
     return cdInvalidSourcePath;
-  int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::Emulation);
+  int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::boot_info::Emulation);
   enum eltorito_boot_media_type type = emulation == 0   ? ELTORITO_NO_EMUL
                                        : emulation == 4 ? ELTORITO_HARD_DISC_EMUL
                                                         : ELTORITO_FLOPPY_EMUL;
@@ -305,15 +308,15 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, std::vector<st
   rootNames.push_back(Upper(catalog.substr(1)));
   if (iso_image_set_boot_image(image, ("/" + imageName).c_str(), type, catalog.c_str(), &boot) < 0)
     return cdInvalidFormat;
-  el_torito_set_load_seg(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::LoadSegment)));
-  el_torito_set_load_size(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::SectorCount)));
+  el_torito_set_load_seg(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::boot_info::LoadSegment)));
+  el_torito_set_load_size(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::boot_info::SectorCount)));
   // The platform ordinals (80x86, PowerPC, Mac) are the El Torito platform numbers.
-  int32_t platform = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::PlatformId);
+  int32_t platform = rec::GetI32(settings.BootInfo.data(), rec::boot_info::PlatformId);
   el_torito_set_boot_platform_id(boot, static_cast<uint8_t>(platform >= 0 && platform <= 2 ? platform : 0));
-  if (rec::GetU8(settings.BootInfo.data(), rec::BootInfo::BootIndicator) == 0) el_torito_set_no_bootable(boot);
+  if (rec::GetU8(settings.BootInfo.data(), rec::boot_info::BootIndicator) == 0) el_torito_set_no_bootable(boot);
   // The developer ID becomes the ID string of the catalog's validation entry.
   uint8_t idString[28] = {};
-  std::string developer = Utf8Field(settings.BootInfo, rec::BootInfo::DeveloperId).substr(0, 23);
+  std::string developer = Utf8Field(settings.BootInfo, rec::boot_info::DeveloperId).substr(0, 23);
   std::copy(developer.begin(), developer.end(), idString);
   el_torito_set_id_string(boot, idString);
   return cdOk;
@@ -338,11 +341,12 @@ void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std
 // 3 for such a file; without one the file is refused.
 int32_t FitLevelToFileSizes(const std::vector<PlannedFile>& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
   constexpr uint64_t kOneExtent = uint64_t{4} << 30;
-  if (rec::GetI32(isoInfo.data(), rec::IsoInfo::Level) >= 3) return cdOk;
-  auto large = std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size >= kOneExtent; });
+  if (rec::GetI32(isoInfo.data(), rec::iso_info::Level) >= 3) return cdOk;
+  auto large =
+      std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size >= kOneExtent; });
   if (large == files.end()) return cdOk;
   if (withUdf) {
-    rec::PutI32(isoInfo.data(), rec::IsoInfo::Level, 3);
+    rec::PutI32(isoInfo.data(), rec::iso_info::Level, 3);
     return cdOk;
   }
   SetCodeDetail(cdFileTooLarge, large->DiscPath);
@@ -352,22 +356,23 @@ int32_t FitLevelToFileSizes(const std::vector<PlannedFile>& files, bool withUdf,
 IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool appending) {
   IsoWriteOpts* options = nullptr;
   iso_write_opts_new(&options, 0);
-  int32_t level = rec::GetI32(settings.IsoInfo.data(), rec::IsoInfo::Level);
+  int32_t level = rec::GetI32(settings.IsoInfo.data(), rec::iso_info::Level);
   bool romeo = level == 4;
   iso_write_opts_set_iso_level(options, romeo ? 3 : std::clamp(level, 1, 3));
-  iso_write_opts_set_joliet(options, Flag(settings.Options, rec::Options::Joliet));
-  iso_write_opts_set_rockridge(options, Flag(settings.Options, rec::Options::RockRidge));
-  iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLowercaseNames));
-  iso_write_opts_set_max_37_char_filenames(options, romeo || Flag(settings.IsoInfo, rec::IsoInfo::AllowLongIso9660Names));
-  iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames));
+  iso_write_opts_set_joliet(options, Flag(settings.Options, rec::options::Joliet));
+  iso_write_opts_set_rockridge(options, Flag(settings.Options, rec::options::RockRidge));
+  iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::iso_info::AllowLowercaseNames));
+  iso_write_opts_set_max_37_char_filenames(options,
+                                           romeo || Flag(settings.IsoInfo, rec::iso_info::AllowLongIso9660Names));
+  iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames));
   iso_write_opts_set_no_force_dots(options, 2);  // Joliet names stay as given; ISO 9660 ones need the dot
-  iso_write_opts_set_omit_version_numbers(options, Flag(settings.IsoInfo, rec::IsoInfo::AddSuffix) ? 0 : 1);
-  using namespace rec::IsoInfo;
+  iso_write_opts_set_omit_version_numbers(options, Flag(settings.IsoInfo, rec::iso_info::AddSuffix) ? 0 : 1);
+  using namespace rec::iso_info;
   const std::vector<uint8_t>& iso = settings.IsoInfo;
   char noUuid[] = "";
-  iso_write_opts_set_pvd_times(options, VolumeTime(iso, UseCreation, Creation), VolumeTime(iso, UseModification, Modification),
-                               VolumeTime(iso, UseExpiration, Expiration), VolumeTime(iso, UseEffective, Effective),
-                               noUuid);
+  iso_write_opts_set_pvd_times(
+      options, VolumeTime(iso, UseCreation, Creation), VolumeTime(iso, UseModification, Modification),
+      VolumeTime(iso, UseExpiration, Expiration), VolumeTime(iso, UseEffective, Effective), noUuid);
   // Every directory record, not only Rock Ridge's, carries the item's own
   // modification time (ISO 9660, Joliet and ISO 9660:1999 trees).
   iso_write_opts_set_dir_rec_mtime(options, 1 | 2 | 4);
@@ -382,8 +387,8 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
 // UDF project types take the revision the UDF record asks for.
 std::optional<uint16_t> UdfRevision(ProjectType type, const std::vector<uint8_t>& udf) {
   if (type == ptVideoDVD) return 0x0102;
-  if (!CarriesUdf(type) || udf.size() < rec::UdfOptions::Size) return std::nullopt;
-  auto asked = static_cast<uint16_t>(rec::GetI32(udf.data(), rec::UdfOptions::Revision));
+  if (!CarriesUdf(type) || udf.size() < rec::udf_options::Size) return std::nullopt;
+  auto asked = static_cast<uint16_t>(rec::GetI32(udf.data(), rec::udf_options::Revision));
   constexpr uint16_t kKnown[] = {0x0102, 0x0150, 0x0200, 0x0201, 0x0250, 0x0260};
   if (std::find(std::begin(kKnown), std::end(kKnown), asked) == std::end(kKnown)) asked = 0x0102;
   return type == ptBluray ? std::max<uint16_t>(asked, 0x0250) : asked;
@@ -392,10 +397,11 @@ std::optional<uint16_t> UdfRevision(ProjectType type, const std::vector<uint8_t>
 UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
   UdfSettings udf;
   udf.Revision = revision;
-  udf.Label = rec::GetText(settings.Options.data(), rec::Options::VolumeLabel);
-  const uint8_t* implementation = settings.Udf.data() + rec::UdfOptions::ImplementationId.Offset;
-  udf.Implementation.assign(implementation, std::find(implementation, implementation + rec::UdfOptions::ImplementationId.Size, 0));
-  time_t created = VolumeTime(settings.IsoInfo, rec::IsoInfo::UseCreation, rec::IsoInfo::Creation);
+  udf.Label = rec::GetText(settings.Options.data(), rec::options::VolumeLabel);
+  const uint8_t* implementation = settings.Udf.data() + rec::udf_options::ImplementationId.Offset;
+  udf.Implementation.assign(implementation,
+                            std::find(implementation, implementation + rec::udf_options::ImplementationId.Size, 0));
+  time_t created = VolumeTime(settings.IsoInfo, rec::iso_info::UseCreation, rec::iso_info::Creation);
   udf.RecordingTime = created != 0 ? created : std::time(nullptr);
   return udf;
 }
@@ -413,7 +419,7 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
       udf.PlaceFile(item, 0, 0);
       continue;
     }
-    struct stat status{};
+    struct stat status {};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
     if (stat(planned.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
@@ -586,8 +592,8 @@ bool PreparedImage::SourcesAsPlanned() const {
   });
 }
 
-int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,
-                   int64_t startLba, std::unique_ptr<PreparedImage>& prepared) {
+int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
+                   std::unique_ptr<PreparedImage>& prepared) {
   InitIsoLibrary();
   auto result = std::make_unique<PreparedImage>();
   std::unique_ptr<UdfVolume> udf;
@@ -595,7 +601,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     udf = std::make_unique<UdfVolume>(project.Root(), UdfSettingsOf(*revision, settings));
     result->shortenedInUdf_ = udf->ShortenedNames();
   }
-  std::string label = StringToUtf8(rec::GetText(settings.Options.data(), rec::Options::VolumeLabel));
+  std::string label = StringToUtf8(rec::GetText(settings.Options.data(), rec::options::VolumeLabel));
   if (iso_image_new(label.c_str(), &result->image_) < 0) return cdImageError;
   iso_image_set_ignore_aclea(result->image_, 3);
   if (import != nullptr) {
@@ -618,8 +624,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
   if (code == cdOk) code = FitLevelToFileSizes(files, udf != nullptr, fitted.IsoInfo);
-  if (Flag(settings.Options, rec::Options::Joliet))
-    FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
+  if (Flag(settings.Options, rec::options::Joliet))
+    FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
   if (code == cdOk) code = ApplyBoot(result->image_, settings, bootNames);

@@ -26,7 +26,7 @@ struct ImageSettings {
   std::vector<uint8_t> BootInfo;  // the boot record
   // When set, decides the order of the files on the disc (asked on the calling thread).
   Registered<QelCompareFilesCallback> Compare;
-  std::vector<uint8_t> Udf;       // the UDF record
+  std::vector<uint8_t> Udf;  // the UDF record
 };
 
 // Where the tree of an earlier session comes from.
@@ -91,7 +91,7 @@ class PreparedImage {
   std::vector<uint8_t> first32_;
   SessionHead sessionHead_;
   uint64_t headSectors_ = 0;  // the ISO session's sectors before the files' data
-  uint64_t delivered_ = 0;  // sectors
+  uint64_t delivered_ = 0;    // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
   int64_t filesStart_ = 0;
@@ -104,8 +104,8 @@ class PreparedImage {
 bool CarriesUdf(ProjectType type);
 
 // Builds the image of the project, to be written at startLba; returns a code.
-int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,
-                   int64_t startLba, std::unique_ptr<PreparedImage>& prepared);
+int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
+                   std::unique_ptr<PreparedImage>& prepared);
 
 void InitIsoLibrary();
 

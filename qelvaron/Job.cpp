@@ -51,10 +51,8 @@ void JobRunner::Abort() {
 
 void JobRunner::ShutDown() {
   if (!thread_.joinable()) return;
-  if (control_->ShutDown())
-    thread_.detach();
-  else
-    thread_.join();
+  if (control_->ShutDown()) thread_.detach();
+  else thread_.join();
 }
 
 }  // namespace qel

@@ -40,24 +40,21 @@ bool JournalEnabled();
 }  // namespace qel
 
 // Journals an export call with its arguments (each int, double, TextArg, RecordArg or pointer).
-#define QEL_JOURNAL(name, ...)                                            \
-  do {                                                                   \
-    if (::qel::JournalEnabled()) {                                       \
-      ::qel::JournalLine journalLine(name);                              \
-      ::qel::JournalArgs(journalLine __VA_OPT__(, ) __VA_ARGS__);        \
-    }                                                                    \
+#define QEL_JOURNAL(name, ...)                                    \
+  do {                                                            \
+    if (::qel::JournalEnabled()) {                                \
+      ::qel::JournalLine journalLine(name);                       \
+      ::qel::JournalArgs(journalLine __VA_OPT__(, ) __VA_ARGS__); \
+    }                                                             \
   } while (0)
 
 namespace qel {
 inline void JournalArgs(JournalLine&) {}
 template <typename T, typename... Rest>
 void JournalArgs(JournalLine& line, T value, Rest... rest) {
-  if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-    line << static_cast<int64_t>(value);
-  else if constexpr (std::is_floating_point_v<T>)
-    line << static_cast<double>(value);
-  else
-    line << value;
+  if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) line << static_cast<int64_t>(value);
+  else if constexpr (std::is_floating_point_v<T>) line << static_cast<double>(value);
+  else line << value;
   JournalArgs(line, rest...);
 }
 }  // namespace qel

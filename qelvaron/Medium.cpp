@@ -96,7 +96,8 @@ bool Possible(const MediumState& medium) {
   const MediumKind* kind = FindMediumKind(medium.Kind);
   if (kind == nullptr) return medium.Kind.empty() && medium.Sessions.empty() && medium.Tracks.empty();
   int64_t most = std::min(kind->Sectors, kMaxMediumSectors);
-  bool sizes = medium.Capacity > 0 && medium.Capacity <= most && (medium.SectorSize == 2048 || medium.SectorSize == 2352);
+  bool sizes =
+      medium.Capacity > 0 && medium.Capacity <= most && (medium.SectorSize == 2048 || medium.SectorSize == 2352);
   bool status = medium.Status >= msBlank && medium.Status <= msComplete;
   int sessionCount = static_cast<int>(medium.Sessions.size()), trackCount = static_cast<int>(medium.Tracks.size());
   bool sessions = std::all_of(medium.Sessions.begin(), medium.Sessions.end(), [&](const SessionEntry& s) {
@@ -168,8 +169,8 @@ std::string FormatMedium(const MediumState& medium) {
   for (const SessionEntry& s : medium.Sessions)
     text << "Session=" << s.StartLba << ',' << s.Size << ',' << s.FirstTrack << ',' << s.LastTrack << "\n";
   for (const TrackEntry& t : medium.Tracks)
-    text << "Track=" << t.Number << ',' << t.Session << ',' << t.StartLba << ',' << t.Size << ',' << t.Format
-         << ',' << t.FormatEx << ',' << t.FileSystems << "\n";
+    text << "Track=" << t.Number << ',' << t.Session << ',' << t.StartLba << ',' << t.Size << ',' << t.Format << ','
+         << t.FormatEx << ',' << t.FileSystems << "\n";
   for (std::size_t entry = 0; entry < medium.CdText.size(); ++entry)
     for (std::size_t field = 0; field < 6; ++field)
       if (!medium.CdText[entry][field].empty())

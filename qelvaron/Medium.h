@@ -15,7 +15,13 @@ enum MediumStatus : int { msBlank = 0, msAppendable = 1, msComplete = 2 };
 
 // The CD-Text of the disc or of one track: a text per field, by tag number.
 enum CdTextField : std::size_t {
-  ctArranger, ctComposer, ctTitle, ctMessage, ctPerformer, ctSongWriter, CdTextFieldCount
+  ctArranger,
+  ctComposer,
+  ctTitle,
+  ctMessage,
+  ctPerformer,
+  ctSongWriter,
+  CdTextFieldCount
 };
 using CdTextStrings = std::array<std::string, CdTextFieldCount>;
 
@@ -26,23 +32,23 @@ struct TrackEntry {
   int Number = 1;
   int Session = 1;
   int64_t StartLba = 0;
-  int64_t Size = 0;        // sectors
-  int Format = 1;          // track format ordinal: 0 audio, 1 mode 1, 2 mode 2
-  int FormatEx = 1;        // raw track format ordinal
-  int FileSystems = 0;     // file-system bits
+  int64_t Size = 0;                   // sectors
+  int Format = 1;                     // track format ordinal: 0 audio, 1 mode 1, 2 mode 2
+  int FormatEx = 1;                   // raw track format ordinal
+  int FileSystems = 0;                // file-system bits
   std::vector<int64_t> LaterIndexes;  // where its index 2, 3 ... start (a BIN's cue sheet gives them)
 };
 
 struct SessionEntry {
   int64_t StartLba = 0;
-  int64_t Size = 0;        // sectors
+  int64_t Size = 0;  // sectors
   int FirstTrack = 1;
   int LastTrack = 1;
 };
 
 struct MediumState {
-  std::string Kind;        // empty: no medium in the drive
-  int64_t Capacity = 0;    // sectors
+  std::string Kind;      // empty: no medium in the drive
+  int64_t Capacity = 0;  // sectors
   int Status = msBlank;
   int SectorSize = 2048;
   std::string SectorFile;  // name in the media folder; empty: "<letter>.img"

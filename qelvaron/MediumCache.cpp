@@ -11,8 +11,8 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 }  // namespace
 
 bool MediumCache::FileStamp::operator==(const FileStamp& other) const {
-  return Device == other.Device && Inode == other.Inode && Size == other.Size &&
-         SameTime(Modified, other.Modified) && SameTime(Changed, other.Changed);
+  return Device == other.Device && Inode == other.Inode && Size == other.Size && SameTime(Modified, other.Modified) &&
+         SameTime(Changed, other.Changed);
 }
 
 bool MediumCache::StampOf(const std::string& path, FileStamp& stamp) {

@@ -8,13 +8,13 @@ namespace qel {
 enum class Family : uint8_t { CD, DVD, BD };
 
 struct MediumKind {
-  std::string_view Name;      // as written in the drive configuration, e.g. "DVD+RW"
-  int TypeCode;               // medium type code ordinal
-  int64_t Sectors;            // capacity in 2048-byte sectors
+  std::string_view Name;  // as written in the drive configuration, e.g. "DVD+RW"
+  int TypeCode;           // medium type code ordinal
+  int64_t Sectors;        // capacity in 2048-byte sectors
   bool Writable;
   bool Rewritable;
   Family Kind;
-  int BaseSpeedKBps;          // 1x speed
+  int BaseSpeedKBps;  // 1x speed
 };
 
 const MediumKind* FindMediumKind(std::string_view name);

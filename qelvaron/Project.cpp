@@ -12,9 +12,9 @@
 #include "qelvaron/Codes.h"
 
 namespace fs = std::filesystem;
-using EngineRecords::eaDirectory;
-using EngineRecords::eaHidden;
-using EngineRecords::eaReadOnly;
+using engine_records::eaDirectory;
+using engine_records::eaHidden;
+using engine_records::eaReadOnly;
 
 namespace qel {
 
@@ -363,7 +363,8 @@ bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirReque
   for (const fs::directory_entry& entry : SortedEntries(source)) {
     std::u16string name = Utf8ToString(entry.path().filename().string());
     bool isDir = entry.is_directory(error);
-    if (!Admitted(entry, isDir, request) || (isDir ? !request.Recursive : !MatchesSpec(request.FileSpec, name))) continue;
+    if (!Admitted(entry, isDir, request) || (isDir ? !request.Recursive : !MatchesSpec(request.FileSpec, name)))
+      continue;
     auto [spelling, fresh] = spellings.emplace(Folded(name), name);
     if (!fresh && spelling->second != name) return true;
     if (isDir && HasCaseClash(entry.path(), dir != nullptr ? dir->Child(name) : nullptr, request)) return true;
@@ -405,9 +406,9 @@ int32_t Project::AddDir(const AddDirRequest& request) {
   std::vector<std::u16string> keep;
   if (request.Save == spWholePath)
     for (const auto& part : sourcePath.relative_path()) keep.push_back(Utf8ToString(part.string()));
-  else if (request.Save == spParentDirOnly)
-    keep.push_back(Utf8ToString(sourcePath.filename().string()));
-  int depth = static_cast<int>(SplitTreePath(dirPath).size() + keep.size()) + FolderDepth(sourcePath, request.Recursive);
+  else if (request.Save == spParentDirOnly) keep.push_back(Utf8ToString(sourcePath.filename().string()));
+  int depth =
+      static_cast<int>(SplitTreePath(dirPath).size() + keep.size()) + FolderDepth(sourcePath, request.Recursive);
   if (depth > kMaxNesting) return cdNestingTooDeep;
   const TreeNode* target = dir;
   for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;

@@ -13,7 +13,18 @@
 namespace qel {
 
 enum ProjectType : int32_t {
-  ptAudio, ptCue, ptData, ptVCD, ptSVCD, ptVideoDVD, ptUDFDVD, ptISOUDF, ptBluray, ptMixedMode, ptRaw, ptNone
+  ptAudio,
+  ptCue,
+  ptData,
+  ptVCD,
+  ptSVCD,
+  ptVideoDVD,
+  ptUDFDVD,
+  ptISOUDF,
+  ptBluray,
+  ptMixedMode,
+  ptRaw,
+  ptNone
 };
 
 inline constexpr int kMaxNesting = 8;
@@ -44,9 +55,9 @@ struct FoldedNameEqual {
 // an item for each of many thousand files.
 struct TreeNode {
   std::u16string Name;
-  std::string Source;          // UTF-8 path of the file on the PC (files only)
+  std::string Source;  // UTF-8 path of the file on the PC (files only)
   uint64_t Size = 0;
-  uint32_t Attributes = 0;     // engine attribute bits (directory bit kept for folders)
+  uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
   Instant Modification, Creation, Access;
   void* UserParam = nullptr;
@@ -68,8 +79,8 @@ struct TreeNode {
 struct TreeEvents {
   std::function<void(const std::u16string& fullPath, const TreeNode& file)> FileAdded;
   std::function<void(const std::u16string& fullPath)> DirCreated;
-  std::function<void(const std::u16string& fullPath, const std::u16string& destination,
-                     const std::u16string& name)> FileRemoved;
+  std::function<void(const std::u16string& fullPath, const std::u16string& destination, const std::u16string& name)>
+      FileRemoved;
 };
 
 enum SavePath : int32_t { spDontSavePath, spWholePath, spParentDirOnly };

@@ -31,7 +31,6 @@ void ProjectState::Replace(ProjectType type, int32_t sessionToContinue, Callback
   Tree->SetEvents(std::move(events));
 }
 
-
 void ProjectState::Drop() {
   Unprepare();
   PreparedTarget.clear();

@@ -22,9 +22,9 @@ struct ProjectState {
   std::unique_ptr<PreparedImage> Prepared;
   std::string PreparedTarget;  // where the prepared image was laid out to go
   std::map<std::string, AudioTrackProperties> AudioProperties;
-  std::vector<std::array<uint8_t, EngineRecords::RawTrack::Size>> RawTracks;
-  std::optional<int64_t> Measured;  // the bytes its image takes, once measured
-  uint64_t Generation = 0;          // counts the changes of the tree and options
+  std::vector<std::array<uint8_t, engine_records::raw_track::Size>> RawTracks;
+  std::optional<int64_t> Measured;    // the bytes its image takes, once measured
+  uint64_t Generation = 0;            // counts the changes of the tree and options
   std::optional<uint64_t> Requested;  // the generation whose size is being measured
   // The last size measured for this tree, with the bytes of its files' sectors then.
   std::optional<std::pair<int64_t, int64_t>> LastMeasured;

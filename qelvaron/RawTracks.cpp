@@ -8,7 +8,7 @@
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sectors.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace qel {
 
@@ -25,12 +25,12 @@ struct Row {
 
 Row RowOf(const RawTrackRecord& record) {
   Row row;
-  row.Index = rec::GetI32(record.data(), rec::RawTrack::Index);
-  row.Format = rec::GetI32(record.data(), rec::RawTrack::Format);
-  row.DataTypes = rec::GetI32(record.data(), rec::RawTrack::DataTypeMask);
-  row.Start = rec::GetI32(record.data(), rec::RawTrack::StartAddress);
-  row.Length = rec::GetI32(record.data(), rec::RawTrack::Length);
-  row.Offset = rec::GetI64(record.data(), rec::RawTrack::Offset);
+  row.Index = rec::GetI32(record.data(), rec::raw_track::Index);
+  row.Format = rec::GetI32(record.data(), rec::raw_track::Format);
+  row.DataTypes = rec::GetI32(record.data(), rec::raw_track::DataTypeMask);
+  row.Start = rec::GetI32(record.data(), rec::raw_track::StartAddress);
+  row.Length = rec::GetI32(record.data(), rec::raw_track::Length);
+  row.Offset = rec::GetI64(record.data(), rec::raw_track::Offset);
   return row;
 }
 
@@ -81,10 +81,8 @@ class RawStream {
     int size = FileSectorSize(row->Format, row->DataTypes);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
     if (!(file_.is_open() ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
-    if (size == kUserSector)
-      WrapMode1(data.data(), lba, pending_.data());
-    else
-      pending_ = data;
+    if (size == kUserSector) WrapMode1(data.data(), lba, pending_.data());
+    else pending_ = data;
     return true;
   }
 
@@ -100,7 +98,8 @@ class RawStream {
     auto size = static_cast<int32_t>(data.size());
     int32_t read = 0, code = -1;
     auto target = source_.Callback;
-    bool raised = job.Raise([&] { code = target.Function(static_cast<int32_t>(lba), data.data(), size, &read, target.User); });
+    bool raised =
+        job.Raise([&] { code = target.Function(static_cast<int32_t>(lba), data.data(), size, &read, target.User); });
     return raised && code == 0 && read == size;
   }
 
@@ -125,9 +124,9 @@ int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const RawSourc
   if (tracks.empty()) return cdBadParameter;
   auto fileSize = fromFile ? static_cast<int64_t>(std::filesystem::file_size(source.DataFile, error)) : 0;
   for (const Row& row : RowsOf(tracks)) {
-    if (row.Format < rtfAudio || row.Format > rtfMode2Form2 || row.Length <= 0 || row.Offset < 0)
-      return cdBadParameter;
-    if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format, row.DataTypes) > fileSize) return cdInvalidFormat;
+    if (row.Format < rtfAudio || row.Format > rtfMode2Form2 || row.Length <= 0 || row.Offset < 0) return cdBadParameter;
+    if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format, row.DataTypes) > fileSize)
+      return cdInvalidFormat;
   }
   return cdOk;
 }
@@ -141,7 +140,8 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   if (!target.ImageFile && end > target.Medium.Capacity) return cdDataTooLarge;
   auto reader = [rows, source] {
     auto stream = std::make_shared<RawStream>(rows, source);
-    return ReadFunction([stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(job, buffer, size); });
+    return ReadFunction(
+        [stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(job, buffer, size); });
   };
   plan.Read = reader();
   // Data from a file can be read again to verify; data the caller hands over cannot.

@@ -11,7 +11,7 @@
 
 namespace qel {
 
-using RawTrackRecord = std::array<uint8_t, EngineRecords::RawTrack::Size>;
+using RawTrackRecord = std::array<uint8_t, engine_records::raw_track::Size>;
 
 // The sectors come from the data file, or without one from the raw-data callback.
 struct RawSource {

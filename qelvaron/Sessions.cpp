@@ -11,7 +11,7 @@
 #include "qelvaron/UdfVolumeInfo.h"
 #include "qelvaron/IsoBuilder.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace qel {
 
@@ -142,8 +142,7 @@ class DiscSession : public SessionReader {
     if (node == nullptr || !ISO_NODE_IS_FILE(node)) return cdItemNotFound;
     int count = 0;
     struct iso_file_section* sections = nullptr;
-    if (iso_file_get_old_image_sections(reinterpret_cast<IsoFile*>(node), &count, &sections, 0) < 0)
-      return cdIoError;
+    if (iso_file_get_old_image_sections(reinterpret_cast<IsoFile*>(node), &count, &sections, 0) < 0) return cdIoError;
     extents.clear();
     for (int i = 0; i < count; ++i) extents.emplace_back(sections[i].block, sections[i].size);
     std::free(sections);
@@ -213,21 +212,24 @@ int32_t DiscSession::IsoVolume(uint8_t* record) {
   int64_t address = startLba_ + 16;
   if (int32_t code = ReadDescriptor(address, pvd); code != cdOk) return code;
   if (pvd[0] != 1 || std::string(pvd.begin() + 1, pvd.begin() + 6) != "CD001") return cdInvalidFormat;
-  std::fill(record, record + rec::IsoVolume::Size, 0);
-  rec::PutText(record, rec::IsoVolume::Label, AsciiField(pvd, 40, 32), 127);
-  rec::PutI32(record, rec::IsoVolume::DescriptorAddress, static_cast<int32_t>(address));
-  rec::PutI32(record, rec::IsoVolume::VolumeSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 80)));
-  rec::PutI32(record, rec::IsoVolume::RootAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 158)));
-  rec::PutI32(record, rec::IsoVolume::PathTableAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 140)));
-  rec::PutI32(record, rec::IsoVolume::PathTableSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 132)));
-  using namespace rec::IsoInfo;
-  struct Identifier { rec::Field Target; std::size_t At, Length; };
+  std::fill(record, record + rec::iso_volume::Size, 0);
+  rec::PutText(record, rec::iso_volume::Label, AsciiField(pvd, 40, 32), 127);
+  rec::PutI32(record, rec::iso_volume::DescriptorAddress, static_cast<int32_t>(address));
+  rec::PutI32(record, rec::iso_volume::VolumeSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 80)));
+  rec::PutI32(record, rec::iso_volume::RootAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 158)));
+  rec::PutI32(record, rec::iso_volume::PathTableAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 140)));
+  rec::PutI32(record, rec::iso_volume::PathTableSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 132)));
+  using namespace rec::iso_info;
+  struct Identifier {
+    rec::Field Target;
+    std::size_t At, Length;
+  };
   const Identifier identifiers[] = {
-      {AbstractFile, 739, 37}, {Application, 574, 128}, {Biblio, 776, 37}, {CopyrightFile, 702, 37},
-      {DataPreparer, 446, 128}, {Publisher, 318, 128}, {VolumeSet, 190, 128}, {System, 8, 32},
+      {AbstractFile, 739, 37},  {Application, 574, 128}, {Biblio, 776, 37},     {CopyrightFile, 702, 37},
+      {DataPreparer, 446, 128}, {Publisher, 318, 128},   {VolumeSet, 190, 128}, {System, 8, 32},
   };
   for (const Identifier& id : identifiers)
-    rec::PutText(record, rec::IsoVolume::Shifted(id.Target), AsciiField(pvd, id.At, id.Length), id.Length);
+    rec::PutText(record, rec::iso_volume::Shifted(id.Target), AsciiField(pvd, id.At, id.Length), id.Length);
   return cdOk;
 }
 
@@ -235,8 +237,8 @@ int32_t DiscSession::IsoVolume(uint8_t* record) {
 // key), then the default entry (indicator, media type, load segment, sector count).
 int32_t ReadBootCatalog(const std::vector<uint8_t>& catalog, uint8_t* record) {
   if (catalog[0] != 1 || catalog[30] != 0x55 || catalog[31] != 0xAA) return cdInvalidFormat;
-  using namespace rec::BootInfo;
-  auto shifted = [](rec::Field field) { return rec::BootVolume::Shifted(field); };
+  using namespace rec::boot_info;
+  auto shifted = [](rec::Field field) { return rec::boot_volume::Shifted(field); };
   rec::PutText(record, shifted(DeveloperId), AsciiField(catalog, 4, 24), 23);
   rec::PutU8(record, shifted(BootIndicator), catalog[32] == 0x88 ? 1 : 0);
   rec::PutI32(record, shifted(LoadSegment), rec::GetU16(catalog.data(), 34));
@@ -253,8 +255,8 @@ int32_t DiscSession::BootVolume(uint8_t* record) {
     if (descriptor[0] != 0 || std::string(descriptor.begin() + 7, descriptor.begin() + 30) != "EL TORITO SPECIFICATION")
       continue;
     if (int32_t code = ReadDescriptor(rec::GetU32(descriptor.data(), 71), catalog); code != cdOk) return code;
-    std::fill(record, record + rec::BootVolume::Size, 0);
-    rec::PutI32(record, rec::BootVolume::DescriptorAddress, static_cast<int32_t>(address));
+    std::fill(record, record + rec::boot_volume::Size, 0);
+    rec::PutI32(record, rec::boot_volume::DescriptorAddress, static_cast<int32_t>(address));
     return ReadBootCatalog(catalog, record);
   }
   return cdInvalidFormat;
@@ -278,7 +280,7 @@ int32_t SessionReader::Size(std::u16string_view path, uint64_t& size) {
 }
 
 void WriteEntryRecord(const EntryInfo& entry, uint8_t* record) {
-  using namespace rec::FileEntry;
+  using namespace rec::file_entry;
   std::fill(record, record + Size, 0);
   rec::PutText(record, FileName, entry.Name, 259);
   rec::PutText(record, Path, entry.Path, 259);

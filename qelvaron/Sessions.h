@@ -33,8 +33,7 @@ class SessionReader {
   virtual ~SessionReader() = default;
   // Lists a folder ("\" is the root); never lists "." or "..".
   virtual int32_t List(std::u16string_view dir, std::vector<EntryInfo>& entries) = 0;
-  virtual int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length,
-                       int32_t& actual) = 0;
+  virtual int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) = 0;
   virtual int32_t Extents(std::u16string_view path, std::vector<Extent>& extents) = 0;
   virtual int32_t IsoVolume(uint8_t* record) = 0;
   virtual int32_t BootVolume(uint8_t* record) = 0;

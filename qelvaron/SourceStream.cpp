@@ -136,15 +136,16 @@ int UpdateSize(IsoStream* stream) {
   return 1;
 }
 
-IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, Repeatable, Identity, Free,
-                             UpdateSize, nullptr, nullptr, nullptr};
+IsoStreamIface kInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,   Read, Repeatable, Identity,
+                             Free, UpdateSize,           nullptr, nullptr, nullptr};
 
 }  // namespace
 
 // The record is the library's to free, with free(): its file lies in the same
 // block, right after it, which saves an allocation for each file of the image.
 IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
-  constexpr std::size_t kFileOffset = (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
+  constexpr std::size_t kFileOffset =
+      (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
   auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
   if (block == nullptr) return nullptr;
   auto* file = new (block + kFileOffset) SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};

@@ -40,7 +40,8 @@ bool ReadFolder(const SessionHeadReader& head, uint32_t start, const Folder& fol
                 const std::vector<std::string>& leftOutOfRoot, std::vector<Folder>& pending,
                 std::vector<IsoExtent>& extents) {
   std::vector<uint8_t> folderBytes(folder.Size);
-  if (folder.Lba < start || !head(uint64_t{folder.Lba - start} * kSector, folder.Size, folderBytes.data())) return false;
+  if (folder.Lba < start || !head(uint64_t{folder.Lba - start} * kSector, folder.Size, folderBytes.data()))
+    return false;
   const uint8_t* bytes = folderBytes.data();
   bool continues = false;
   for (std::size_t offset = 0; offset < folder.Size;) {
@@ -87,12 +88,14 @@ bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::ve
     if (!ReadFolder(head, start, folder, leftOutOfRoot, pending, extents)) return false;
   }
   std::erase_if(extents, [](const IsoExtent& extent) { return extent.Size == 0; });
-  std::stable_sort(extents.begin(), extents.end(), [](const IsoExtent& a, const IsoExtent& b) { return a.Lba < b.Lba; });
+  std::stable_sort(extents.begin(), extents.end(),
+                   [](const IsoExtent& a, const IsoExtent& b) { return a.Lba < b.Lba; });
   return true;
 }
 
 void Reweigh(std::vector<DataFile>& files) {
-  std::stable_sort(files.begin(), files.end(), [](const DataFile& a, const DataFile& b) { return a.Weight > b.Weight; });
+  std::stable_sort(files.begin(), files.end(),
+                   [](const DataFile& a, const DataFile& b) { return a.Weight > b.Weight; });
   std::unordered_map<std::pair<uint64_t, uint64_t>, int, SourceHash> weightOfSource;
   weightOfSource.reserve(files.size());
   int next = static_cast<int>(files.size()) + 1;  // above the boot image's 0
@@ -107,7 +110,8 @@ std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files) {
   std::vector<WeighedFile> weighed;
   weighed.reserve(files.size());
   for (const DataFile& file : files) weighed.push_back({file.Size, file.Item, file.NewWeight});
-  std::stable_sort(weighed.begin(), weighed.end(), [](const WeighedFile& a, const WeighedFile& b) { return a.Weight > b.Weight; });
+  std::stable_sort(weighed.begin(), weighed.end(),
+                   [](const WeighedFile& a, const WeighedFile& b) { return a.Weight > b.Weight; });
   return weighed;
 }
 

@@ -54,7 +54,8 @@ std::vector<std::size_t> FitUdfNames(std::vector<std::u16string>& names) {
     else changed.push_back(i);
   for (std::size_t i : changed) {
     std::u16string fitted;
-    for (int number = 0; fitted.empty() || used.contains(Folded(fitted)); ++number) fitted = Shortened(names[i], number);
+    for (int number = 0; fitted.empty() || used.contains(Folded(fitted)); ++number)
+      fitted = Shortened(names[i], number);
     used.insert(Folded(fitted));
     names[i] = std::move(fitted);
   }

@@ -18,8 +18,16 @@ namespace {
 
 // Tag identifiers of ECMA-167.
 enum : uint16_t {
-  kPrimaryTag = 1, kAnchorTag = 2, kImplementationUseTag = 4, kPartitionTag = 5, kLogicalVolumeTag = 6,
-  kUnallocatedTag = 7, kTerminatorTag = 8, kIntegrityTag = 9, kFileSetTag = 256, kIdentifierTag = 257,
+  kPrimaryTag = 1,
+  kAnchorTag = 2,
+  kImplementationUseTag = 4,
+  kPartitionTag = 5,
+  kLogicalVolumeTag = 6,
+  kUnallocatedTag = 7,
+  kTerminatorTag = 8,
+  kIntegrityTag = 9,
+  kFileSetTag = 256,
+  kIdentifierTag = 257,
   kFileEntryTag = 261
 };
 
@@ -29,7 +37,7 @@ constexpr uint32_t kMainSequence = 32, kReserveSequence = 48, kSequenceBlocks = 
 constexpr uint32_t kFileEntryHead = 176;
 // The longest extent a descriptor holds (30 bits), in whole blocks.
 constexpr uint64_t kLongestExtent = 0x3FFFFFFF & ~uint64_t{kBlock - 1};
-constexpr uint32_t kMetadataUnit = 32;  // blocks: the metadata file grows by this much
+constexpr uint32_t kMetadataUnit = 32;   // blocks: the metadata file grows by this much
 constexpr uint32_t kFirstUniqueId = 16;  // 1 to 15 are reserved
 
 uint32_t BlocksOf(uint64_t bytes) { return static_cast<uint32_t>((bytes + kBlock - 1) / kBlock); }
@@ -134,8 +142,7 @@ std::vector<std::u16string> UdfVolume::FittedNames(const TreeNode& folder, uint3
   std::u16string folderPath;
   for (uint32_t item = index; item != 0; item = items_[item].Parent)
     folderPath = u"\\" + NameOf(items_[item]) + folderPath;
-  for (std::size_t i : FitUdfNames(names))
-    shortened_.push_back({folderPath + u"\\" + children[i]->Name, names[i]});
+  for (std::size_t i : FitUdfNames(names)) shortened_.push_back({folderPath + u"\\" + children[i]->Name, names[i]});
   return names;
 }
 
@@ -178,14 +185,10 @@ void UdfVolume::WriteSector(uint32_t lba, uint8_t* sector) const {
     WriteDescriptorSequence(lba - kMainSequence, lba, sector);
   else if (lba >= kReserveSequence && lba < kReserveSequence + kSequenceBlocks)
     WriteDescriptorSequence(lba - kReserveSequence, lba, sector);
-  else if (lba == kIntegrity)
-    WriteIntegrity(lba, sector);
-  else if (lba == kIntegrity + 1)
-    WriteTerminator(kTerminatorTag, lba, 512, sector);
-  else if (lba == kAnchor || lba + 1 == totalSectors_)
-    WriteAnchor(lba, sector);
-  else if (lba >= kPartitionStart && lba < sessionStart_)
-    WritePartitionSector(lba - kPartitionStart, sector);
+  else if (lba == kIntegrity) WriteIntegrity(lba, sector);
+  else if (lba == kIntegrity + 1) WriteTerminator(kTerminatorTag, lba, 512, sector);
+  else if (lba == kAnchor || lba + 1 == totalSectors_) WriteAnchor(lba, sector);
+  else if (lba >= kPartitionStart && lba < sessionStart_) WritePartitionSector(lba - kPartitionStart, sector);
 }
 
 void UdfVolume::WriteDescriptorSequence(uint32_t index, uint32_t lba, uint8_t* sector) const {
@@ -282,7 +285,7 @@ void UdfVolume::WriteLogicalVolume(uint32_t lba, uint8_t* sector) const {
 
 void UdfVolume::WriteIntegrity(uint32_t lba, uint8_t* sector) const {
   PutTimestamp(sector + 16, settings_.RecordingTime);
-  Put32(sector + 28, 1);  // closed
+  Put32(sector + 28, 1);                               // closed
   Put64(sector + 40, kFirstUniqueId + items_.size());  // the next unique ID
   uint32_t partitions = Metadata() ? 2 : 1;
   Put32(sector + 72, partitions);
@@ -401,7 +404,8 @@ void UdfVolume::WriteFileEntry(const Item& item, uint32_t index, uint8_t* sector
 void UdfVolume::WriteIdentifiers(uint32_t dir, uint32_t block, uint8_t* sector) const {
   const std::vector<uint8_t>& bytes = IdentifiersOf(dir);
   std::size_t offset = std::size_t{block - items_[dir].Data} * kBlock;
-  if (offset < bytes.size()) std::copy_n(bytes.begin() + static_cast<long>(offset), std::min(kBlock, bytes.size() - offset), sector);
+  if (offset < bytes.size())
+    std::copy_n(bytes.begin() + static_cast<long>(offset), std::min(kBlock, bytes.size() - offset), sector);
 }
 
 // A folder's identifiers: its parent first, then each child.

@@ -24,10 +24,10 @@
 namespace qel {
 
 struct UdfSettings {
-  uint16_t Revision = 0x0102;   // 0x0102, 0x0150, 0x0200, 0x0201, 0x0250 or 0x0260
+  uint16_t Revision = 0x0102;  // 0x0102, 0x0150, 0x0200, 0x0201, 0x0250 or 0x0260
   std::u16string Label;
-  std::string Implementation;   // the implementation identifier, "*Qelvaron" when empty
-  int64_t RecordingTime = 0;    // the volume's date and that of items without one
+  std::string Implementation;  // the implementation identifier, "*Qelvaron" when empty
+  int64_t RecordingTime = 0;   // the volume's date and that of items without one
 };
 
 class UdfVolume {
@@ -64,14 +64,14 @@ class UdfVolume {
 
  private:
   struct Item {
-    uint64_t Size = 0;            // file size, or a folder's identifier bytes
+    uint64_t Size = 0;  // file size, or a folder's identifier bytes
     int64_t Modification = 0, Access = 0;
     const char* SharedName = nullptr;  // a file's name in the ISO tree
-    uint32_t NameStart = 0;       // else in names_
+    uint32_t NameStart = 0;            // else in names_
     uint32_t NameLength = 0;
     uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
-    uint32_t Icb = 0;             // the file entry's block in the entry partition
-    uint32_t Data = 0;            // folders: identifiers' first block there; files: absolute sector
+    uint32_t Icb = 0;   // the file entry's block in the entry partition
+    uint32_t Data = 0;  // folders: identifiers' first block there; files: absolute sector
     bool IsDir = false;
   };
   std::u16string NameOf(const Item& item) const;
@@ -103,8 +103,8 @@ class UdfVolume {
 
   static constexpr uint32_t kPartitionStart = 257;
   UdfSettings settings_;
-  std::vector<Item> items_;  // breadth first: a folder's children lie together
-  std::u16string names_;     // the names not shared, one after another
+  std::vector<Item> items_;                                   // breadth first: a folder's children lie together
+  std::u16string names_;                                      // the names not shared, one after another
   std::vector<std::pair<const TreeNode*, uint32_t>> itemOf_;  // project files by address
   uint32_t unnamedFiles_ = 0;
   std::vector<std::pair<std::u16string, std::u16string>> shortened_;

@@ -8,15 +8,23 @@
 #include "engine/EngineRecords.h"
 #include "qelvaron/Codes.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace qel {
 
 namespace {
 
 constexpr std::size_t kBlock = 2048;
-enum : uint16_t { kPrimaryTag = 1, kAnchorTag = 2, kPartitionTag = 5, kLogicalVolumeTag = 6, kTerminatorTag = 8,
-                  kFileSetTag = 256, kFileEntryTag = 261, kExtendedFileEntryTag = 266 };
+enum : uint16_t {
+  kPrimaryTag = 1,
+  kAnchorTag = 2,
+  kPartitionTag = 5,
+  kLogicalVolumeTag = 6,
+  kTerminatorTag = 8,
+  kFileSetTag = 256,
+  kFileEntryTag = 261,
+  kExtendedFileEntryTag = 266
+};
 constexpr uint16_t kRevisions[] = {0x0102, 0x0150, 0x0200, 0x0201, 0x0250, 0x0260};
 
 using Sector = std::array<uint8_t, kBlock>;
@@ -108,11 +116,12 @@ bool FirstExtent(const SectorRead& read, int64_t lba, uint32_t& block) {
 
 void PutNumbers(const Volume& volume, uint32_t fileSetLba, uint32_t root, uint32_t rootLba, uint32_t files,
                 uint32_t dirs, uint8_t* record) {
-  const uint32_t numbers[rec::UdfVolume::NumberCount] = {
-      volume.Mvds, volume.Rvds, root, rootLba, volume.PartitionStart, volume.PartitionLength, volume.Lvd,
-      volume.Pvd, fileSetLba, volume.Vat, volume.Metadata, volume.Sparing, files, dirs};
-  for (std::size_t i = 0; i < rec::UdfVolume::NumberCount; ++i)
-    rec::PutI32(record, {rec::UdfVolume::NumbersOffset + 4 * i, 4}, static_cast<int32_t>(numbers[i]));
+  const uint32_t numbers[rec::udf_volume::NumberCount] = {
+      volume.Mvds, volume.Rvds, root,       rootLba,    volume.PartitionStart, volume.PartitionLength,
+      volume.Lvd,  volume.Pvd,  fileSetLba, volume.Vat, volume.Metadata,       volume.Sparing,
+      files,       dirs};
+  for (std::size_t i = 0; i < rec::udf_volume::NumberCount; ++i)
+    rec::PutI32(record, {rec::udf_volume::NumbersOffset + 4 * i, 4}, static_cast<int32_t>(numbers[i]));
 }
 
 }  // namespace
@@ -141,13 +150,13 @@ int32_t ReadUdfVolumeInfo(const SectorRead& read, int64_t start, uint8_t* record
     files = Le32(s, use + 32);
     dirs = Le32(s, use + 36);
   }
-  std::fill(record, record + rec::UdfVolume::Size, 0);
-  rec::PutText(record, rec::UdfVolume::Label, volume.Label, 127);
-  rec::PutText(record, rec::UdfVolume::Preparer, volume.Preparer, 127);
+  std::fill(record, record + rec::udf_volume::Size, 0);
+  rec::PutText(record, rec::udf_volume::Label, volume.Label, 127);
+  rec::PutText(record, rec::udf_volume::Preparer, volume.Preparer, 127);
   auto revision = std::find(std::begin(kRevisions), std::end(kRevisions), volume.Revision);
   long ordinal = revision == std::end(kRevisions) ? 0 : revision - std::begin(kRevisions);
-  rec::PutU8(record, rec::UdfVolume::Version, static_cast<uint8_t>(ordinal));
-  rec::PutU8(record, rec::UdfVolume::PartitionType, static_cast<uint8_t>(volume.PartitionType));
+  rec::PutU8(record, rec::udf_volume::Version, static_cast<uint8_t>(ordinal));
+  rec::PutU8(record, rec::udf_volume::PartitionType, static_cast<uint8_t>(volume.PartitionType));
   PutNumbers(volume, fileSetLba, root, entryBase + root, files, dirs, record);
   return cdOk;
 }

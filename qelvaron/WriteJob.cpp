@@ -37,8 +37,7 @@ std::string WrittenPath(const WriteTarget& target) {
 
 class Output {
  public:
-  Output(const WriteTarget& target, const WritePlan& plan)
-      : target_(target), plan_(plan), path_(WrittenPath(target)) {}
+  Output(const WriteTarget& target, const WritePlan& plan) : target_(target), plan_(plan), path_(WrittenPath(target)) {}
 
   // An appended session starts past everything the old state describes, so
   // the old medium stays whole however the job ends.
@@ -72,10 +71,8 @@ class Output {
     if (plan_.Simulate) return;
     file_.Close();
     std::error_code error;
-    if (WritesAside(target_) || !existed_)
-      std::filesystem::remove(path_, error);
-    else
-      TrimFile(path_, target_.Medium.UsedBytes());
+    if (WritesAside(target_) || !existed_) std::filesystem::remove(path_, error);
+    else TrimFile(path_, target_.Medium.UsedBytes());
   }
 
   const std::string& Path() const { return path_; }
@@ -196,8 +193,7 @@ MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
   }
   if (plan.Sessions.empty())
     medium.Sessions.push_back({plan.StartLba, sessionSectors, firstTrack, static_cast<int>(medium.Tracks.size())});
-  else
-    medium.Sessions = plan.Sessions;
+  else medium.Sessions = plan.Sessions;
   medium.Status = plan.Finalize ? msComplete : msAppendable;
   if (!plan.CdText.empty()) medium.CdText = plan.CdText;
   return medium;
@@ -242,7 +238,8 @@ void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
 // Files are reported as the written amount reaches their sectors, which lie
 // one after another from the start of the files' data: the folders and volume
 // structures before them are written first.
-void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd) {
+void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next,
+                        uint64_t& filesEnd) {
   const std::vector<PlannedFile>& files = *plan.Files;
   while (next < files.size() && static_cast<int64_t>(filesEnd) + plan.FilesStart < written) {
     job.Text(job.Registered().BurnFile, files[next].DiscPath);

@@ -20,15 +20,15 @@
 namespace qel {
 
 struct WriteTarget {
-  bool ImageFile = false;        // an image file (image device, created image) rather than a medium
-  std::string OutputPath;        // the image file, or the medium's present sector file
-  MediumFiles Files;             // the medium's files
-  MediumState Medium;            // the medium before writing
-  bool EraseFirst = false;       // a complete rewritable medium, erased before writing
-  std::string BurnAddress;       // a drive reached through libburn (OutputPath is where it is read); empty: a file
-  bool Overwritable = false;     // that drive's medium is written at any address (see BurnDrives.h)
-  int64_t NextWritable = 0;      // else where it takes its next session
-  int64_t WriteRate = 0;         // a virtual drive's KiB a second at most; 0: as fast as the disk takes them
+  bool ImageFile = false;     // an image file (image device, created image) rather than a medium
+  std::string OutputPath;     // the image file, or the medium's present sector file
+  MediumFiles Files;          // the medium's files
+  MediumState Medium;         // the medium before writing
+  bool EraseFirst = false;    // a complete rewritable medium, erased before writing
+  std::string BurnAddress;    // a drive reached through libburn (OutputPath is where it is read); empty: a file
+  bool Overwritable = false;  // that drive's medium is written at any address (see BurnDrives.h)
+  int64_t NextWritable = 0;   // else where it takes its next session
+  int64_t WriteRate = 0;      // a virtual drive's KiB a second at most; 0: as fast as the disk takes them
 
   // An image file or a pseudo-drive keeps CD sectors as they come, as a BIN image does.
   bool KeepsRawSectors() const { return ImageFile || BurnAddress.starts_with("stdio:"); }
@@ -49,17 +49,18 @@ struct WritePlan {
   int64_t TotalBytes = 0;
   int64_t StartLba = 0;
   int SectorSize = 2048;
-  PlannedFiles Files = std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
-  int64_t FilesStart = 0;  // where their data starts, in bytes from the session's start
-  std::vector<std::u16string> LeftOutOfJoliet;  // reported as warnings
+  PlannedFiles Files =
+      std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
+  int64_t FilesStart = 0;                                  // where their data starts, in bytes from the session's start
+  std::vector<std::u16string> LeftOutOfJoliet;             // reported as warnings
   std::vector<std::pair<std::u16string, std::u16string>> ShortenedInUdf;  // so are these
   // A plan without files is verified by reading its bytes once more from their
   // source (named in the verify events) and comparing them with what was written.
   std::u16string SourceName;
   std::function<ReadFunction()> ReadAgain;
-  std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
-  std::vector<CdTextStrings> CdText;  // kept with the medium when not empty
-  std::vector<SessionEntry> Sessions;    // a copied disc keeps its sessions; else one new session
+  std::vector<TrackEntry> NewTracks;   // track numbers and sessions are filled in at commit
+  std::vector<CdTextStrings> CdText;   // kept with the medium when not empty
+  std::vector<SessionEntry> Sessions;  // a copied disc keeps its sessions; else one new session
   bool Finalize = false;
   bool Simulate = false;
   bool Verify = false;

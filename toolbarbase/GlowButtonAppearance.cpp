@@ -9,30 +9,30 @@
 
 namespace vad_toolbar {
 
-TColor AdjustGlowColorChannels(TColor Color, int PercentRed, int PercentGreen, int PercentBlue) {
-  const COLORREF c = ColorToRGB(Color);
+TColor AdjustGlowColorChannels(TColor color, int percentRed, int percentGreen, int percentBlue) {
+  const COLORREF c = ColorToRGB(color);
   auto channel = [](int value, int percent) {
     if (value == 0) return percent > 0 ? percent & 0xFF : 0;
     return static_cast<int>(std::nearbyint(value * std::min(100 + percent, 100) / 100.0)) & 0xFF;
   };
-  return static_cast<TColor>(channel(c & 0xFF, PercentRed) | (channel((c >> 8) & 0xFF, PercentGreen) << 8) |
-                             (channel((c >> 16) & 0xFF, PercentBlue) << 16));
+  return static_cast<TColor>(channel(c & 0xFF, percentRed) | (channel((c >> 8) & 0xFF, percentGreen) << 8) |
+                             (channel((c >> 16) & 0xFF, percentBlue) << 16));
 }
 
-TColor AdjustGlowColor(TColor Color, int Percent) { return AdjustGlowColorChannels(Color, Percent, Percent, Percent); }
+TColor AdjustGlowColor(TColor color, int percent) { return AdjustGlowColorChannels(color, percent, percent, percent); }
 
-TColor BlendGlowColor(TColor Color1, TColor Color2, int Percent) {
-  if (Percent >= 100) return Color1;
-  if (Percent <= 0) return Color2;
-  if (Color1 == clNone) return Color2;
-  if (Color2 == clNone) return Color1;
-  return BlendColor(Color1, Color2, Percent);
+TColor BlendGlowColor(TColor color1, TColor color2, int percent) {
+  if (percent >= 100) return color1;
+  if (percent <= 0) return color2;
+  if (color1 == clNone) return color2;
+  if (color2 == clNone) return color1;
+  return BlendColor(color1, color2, percent);
 }
 
-void TGlowButtonAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGlowButtonAppearance*>(&Source);
+void TGlowButtonAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGlowButtonAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
 #define KES_GLOW_COPY(Name, Initial) Set##Name(source->F##Name);
@@ -46,9 +46,9 @@ void TGlowButtonAppearance::Assign(const TPersistent& Source) {
   NoBorderDefault = source->NoBorderDefault;
 }
 
-void ClearGlowButtonColors(TGlowButtonAppearance* Appearance) {
-  if (!Appearance) return;
-  TGlowButtonAppearance& a = *Appearance;
+void ClearGlowButtonColors(TGlowButtonAppearance* appearance) {
+  if (!appearance) return;
+  TGlowButtonAppearance& a = *appearance;
   for (void (TGlowButtonAppearance::*setter)(TColor) :
        {&TGlowButtonAppearance::SetBorderColor, &TGlowButtonAppearance::SetBorderColorHot,
         &TGlowButtonAppearance::SetBorderColorDown, &TGlowButtonAppearance::SetColor,

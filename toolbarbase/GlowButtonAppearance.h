@@ -12,39 +12,39 @@ namespace vad_toolbar {
 
 // Colour routines of the glow button: a channel of 0 becomes a positive
 // percent; others scale by min(100 + percent, 100) percent.
-TColor AdjustGlowColorChannels(TColor Color, int PercentRed, int PercentGreen, int PercentBlue);
-TColor AdjustGlowColor(TColor Color, int Percent);
+TColor AdjustGlowColorChannels(TColor color, int percentRed, int percentGreen, int percentBlue);
+TColor AdjustGlowColor(TColor color, int percent);
 // As BlendColor, but clNone on either side gives the other colour.
-TColor BlendGlowColor(TColor Color1, TColor Color2, int Percent);
+TColor BlendGlowColor(TColor color1, TColor color2, int percent);
 
 enum TGDIPGradient : uint8_t { ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward };
 
 // Every notifying colour member with its value at creation, in the order Assign copies them.
-#define KES_GLOW_COLORS(X)                    \
-  X(Color, TColor(0xFFFFFF))                  \
-  X(ColorTo, TColor(0xFFFFFF))                \
-  X(ColorMirror, TColor(0xC0C0C0))            \
-  X(ColorMirrorTo, TColor(0xFFFFFF))          \
-  X(ColorHot, TColor(0xF5F0E1))               \
-  X(ColorHotTo, TColor(0xF9D2B2))             \
-  X(ColorMirrorHot, TColor(0xF5C8AD))         \
-  X(ColorMirrorHotTo, TColor(0xFFF8F4))       \
-  X(ColorDown, TColor(0xF5D8CA))              \
-  X(ColorDownTo, TColor(0xF9BDA0))            \
-  X(ColorMirrorDown, TColor(0xF5B49C))        \
-  X(ColorMirrorDownTo, TColor(0xFFDFDC))      \
-  X(ColorChecked, TColor(0xF5D8CA))           \
-  X(ColorCheckedTo, TColor(0xF9BDA0))         \
-  X(ColorMirrorChecked, TColor(0xF5B49C))     \
-  X(ColorMirrorCheckedTo, TColor(0xFFDFDC))   \
-  X(ColorDisabled, TColor(0xF2F2F2))          \
-  X(ColorDisabledTo, TColor(0xF2F2F2))        \
-  X(ColorMirrorDisabled, TColor(0xB6B6B6))    \
-  X(ColorMirrorDisabledTo, TColor(0xF2F2F2))  \
-  X(BorderColor, TColor(0xC0C0C0))            \
-  X(BorderColorHot, TColor(0xFF0000))         \
-  X(BorderColorDown, TColor(0x800000))        \
-  X(BorderColorChecked, TColor(0xFF0000))     \
+#define KES_GLOW_COLORS(X)                   \
+  X(Color, TColor(0xFFFFFF))                 \
+  X(ColorTo, TColor(0xFFFFFF))               \
+  X(ColorMirror, TColor(0xC0C0C0))           \
+  X(ColorMirrorTo, TColor(0xFFFFFF))         \
+  X(ColorHot, TColor(0xF5F0E1))              \
+  X(ColorHotTo, TColor(0xF9D2B2))            \
+  X(ColorMirrorHot, TColor(0xF5C8AD))        \
+  X(ColorMirrorHotTo, TColor(0xFFF8F4))      \
+  X(ColorDown, TColor(0xF5D8CA))             \
+  X(ColorDownTo, TColor(0xF9BDA0))           \
+  X(ColorMirrorDown, TColor(0xF5B49C))       \
+  X(ColorMirrorDownTo, TColor(0xFFDFDC))     \
+  X(ColorChecked, TColor(0xF5D8CA))          \
+  X(ColorCheckedTo, TColor(0xF9BDA0))        \
+  X(ColorMirrorChecked, TColor(0xF5B49C))    \
+  X(ColorMirrorCheckedTo, TColor(0xFFDFDC))  \
+  X(ColorDisabled, TColor(0xF2F2F2))         \
+  X(ColorDisabledTo, TColor(0xF2F2F2))       \
+  X(ColorMirrorDisabled, TColor(0xB6B6B6))   \
+  X(ColorMirrorDisabledTo, TColor(0xF2F2F2)) \
+  X(BorderColor, TColor(0xC0C0C0))           \
+  X(BorderColorHot, TColor(0xFF0000))        \
+  X(BorderColorDown, TColor(0x800000))       \
+  X(BorderColorChecked, TColor(0xFF0000))    \
   X(BorderColorDisabled, TColor(0x808080))
 
 #define KES_GLOW_TEXT_COLORS(X) \
@@ -53,16 +53,16 @@ enum TGDIPGradient : uint8_t { ggRadial, ggVertical, ggDiagonalForward, ggDiagon
   X(TextColorChecked, clBlack)  \
   X(TextColor, clNone)
 
-#define KES_GLOW_GRADIENTS(X)        \
-  X(Gradient, ggVertical)            \
-  X(GradientMirror, ggVertical)      \
-  X(GradientHot, ggRadial)           \
-  X(GradientMirrorHot, ggRadial)     \
-  X(GradientDown, ggRadial)          \
-  X(GradientMirrorDown, ggRadial)    \
-  X(GradientChecked, ggRadial)       \
+#define KES_GLOW_GRADIENTS(X)          \
+  X(Gradient, ggVertical)              \
+  X(GradientMirror, ggVertical)        \
+  X(GradientHot, ggRadial)             \
+  X(GradientMirrorHot, ggRadial)       \
+  X(GradientDown, ggRadial)            \
+  X(GradientMirrorDown, ggRadial)      \
+  X(GradientChecked, ggRadial)         \
   X(GradientMirrorChecked, ggVertical) \
-  X(GradientDisabled, ggRadial)      \
+  X(GradientDisabled, ggRadial)        \
   X(GradientMirrorDisabled, ggRadial)
 
 class TGlowButtonAppearance : public TPersistent {
@@ -70,21 +70,21 @@ class TGlowButtonAppearance : public TPersistent {
 
  public:
   // Copies every member through its setter, so each change fires OnChange.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
 #define KES_GLOW_COLOR_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; }    \
-  void Set##Name(TColor Value) { Store(F##Name, Value); }
+  void Set##Name(TColor value) { Store(F##Name, value); }
   KES_GLOW_COLORS(KES_GLOW_COLOR_ACCESS)
   KES_GLOW_TEXT_COLORS(KES_GLOW_COLOR_ACCESS)
 #undef KES_GLOW_COLOR_ACCESS
-#define KES_GLOW_GRADIENT_ACCESS(Name, Initial)            \
-  TGDIPGradient Name() const { return F##Name; }    \
-  void Set##Name(TGDIPGradient Value) { Store(F##Name, Value); }
+#define KES_GLOW_GRADIENT_ACCESS(Name, Initial)  \
+  TGDIPGradient Name() const { return F##Name; } \
+  void Set##Name(TGDIPGradient value) { Store(F##Name, value); }
   KES_GLOW_GRADIENTS(KES_GLOW_GRADIENT_ACCESS)
 #undef KES_GLOW_GRADIENT_ACCESS
   bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value) { Store(FSystemFont, Value); }
+  void SetSystemFont(bool value) { Store(FSystemFont, value); }
   // Plain fields without notification.
   TColor BorderColorCheckedHot = clNone;
   TColor BorderColorFocused = TColor(0xE4AD89);
@@ -95,7 +95,9 @@ class TGlowButtonAppearance : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
 
 #define KES_GLOW_COLOR_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_GLOW_COLORS(KES_GLOW_COLOR_FIELD)
@@ -109,7 +111,7 @@ class TGlowButtonAppearance : public TPersistent {
 
 // Switches the borders and the normal, down, hot and disabled fills off through
 // the setters (checked colours and text colours stay); nothing for nil.
-void ClearGlowButtonColors(TGlowButtonAppearance* Appearance);
+void ClearGlowButtonColors(TGlowButtonAppearance* appearance);
 
 }  // namespace vad_toolbar
 

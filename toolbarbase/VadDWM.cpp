@@ -41,19 +41,19 @@ void FreeDwmLibrary() {
   binding = DwmBinding{};
 }
 
-bool DwmDefWindowProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam, LRESULT* Result) {
+bool DwmDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto entry = Bound<BOOL (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)>(Binding().DefWindowProc, "DwmDefWindowProc");
-  return entry && entry(Window, Message, wParam, lParam, Result) != 0;
+  return entry && entry(window, message, wParam, lParam, result) != 0;
 }
 
-HRESULT DwmExtendFrameIntoClientArea(HWND Window, const MARGINS* Margins) {
+HRESULT DwmExtendFrameIntoClientArea(HWND window, const MARGINS* margins) {
   auto entry = Bound<HRESULT (*)(HWND, const MARGINS*)>(Binding().ExtendFrame, "DwmExtendFrameIntoClientArea");
-  return entry ? entry(Window, Margins) : E_NOTIMPL;
+  return entry ? entry(window, margins) : E_NOTIMPL;
 }
 
-HRESULT DwmIsCompositionEnabled(BOOL* Enabled) {
+HRESULT DwmIsCompositionEnabled(BOOL* enabled) {
   auto entry = Bound<HRESULT (*)(BOOL*)>(Binding().IsCompositionEnabled, "DwmIsCompositionEnabled");
-  return entry ? entry(Enabled) : E_NOTIMPL;
+  return entry ? entry(enabled) : E_NOTIMPL;
 }
 
 bool IsAeroActive() {

@@ -17,9 +17,9 @@ struct MARGINS {
 void LoadDwmLibrary();
 // Finalization of the unit: frees the library when it was loaded.
 void FreeDwmLibrary();
-bool DwmDefWindowProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam, LRESULT* Result);
-HRESULT DwmExtendFrameIntoClientArea(HWND Window, const MARGINS* Margins);
-HRESULT DwmIsCompositionEnabled(BOOL* Enabled);
+bool DwmDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+HRESULT DwmExtendFrameIntoClientArea(HWND window, const MARGINS* margins);
+HRESULT DwmIsCompositionEnabled(BOOL* enabled);
 // Windows 6 or later with composition switched on.
 bool IsAeroActive();
 

@@ -9,14 +9,14 @@ namespace vad_toolbar::menus {
 namespace {
 
 // A black glyph on white, white being the transparent colour (the bottom-left pixel).
-std::unique_ptr<TBitmap> Glyph(int Width, int Height, std::initializer_list<const char*> Rows) {
+std::unique_ptr<TBitmap> Glyph(int width, int height, std::initializer_list<const char*> rows) {
   auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(Width, Height);
+  bitmap->SetSize(width, height);
   TCanvas& canvas = *bitmap->Canvas();
   canvas.Brush()->SetColor(clWhite);
-  canvas.FillRect(Rect(0, 0, Width, Height));
+  canvas.FillRect(Rect(0, 0, width, height));
   int y = 0;
-  for (const char* row : Rows) {
+  for (const char* row : rows) {
     for (int x = 0; row[x]; ++x)
       if (row[x] == '#') canvas.SetPixels(x, y, clBlack);
     ++y;
@@ -35,14 +35,14 @@ TMenuGlyphs::TMenuGlyphs()
 
 TMenuGlyphs::~TMenuGlyphs() = default;
 
-void TMenuGlyphs::Store(TBitmap& Glyph, const TBitmap& Value) {
-  Glyph.Assign(Value);
-  Glyph.SetTransparent(true);
+void TMenuGlyphs::Store(TBitmap& glyph, const TBitmap& value) {
+  glyph.Assign(value);
+  glyph.SetTransparent(true);
   RefreshStyledMenu(FMenu, false);
 }
 
-void TMenuGlyphs::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TMenuGlyphs*>(&Source);
+void TMenuGlyphs::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TMenuGlyphs*>(&aSource);
   if (!source) return;
   FSubMenu->Assign(*source->FSubMenu);
   FCheck->Assign(*source->FCheck);
@@ -50,39 +50,39 @@ void TMenuGlyphs::Assign(const TPersistent& Source) {
 }
 
 TButtonAppearance::TButtonAppearance()
-    : FColors{clNone,  clNone, TColor(0xB59285), clNone, TColor(0xD2BDB6), clNone, clNone, TColor(0x6A240A),
-              TColor(0x6A240A)},
+    : FColors{clNone, clNone, TColor(0xB59285), clNone,          TColor(0xD2BDB6),
+              clNone, clNone, TColor(0x6A240A), TColor(0x6A240A)},
       FCaptionFont(std::make_unique<TFont>()) {
   FCaptionFont->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
 }
 
 TButtonAppearance::~TButtonAppearance() = default;
 
-void TButtonAppearance::SetColor(TColorIndex Index, TColor Value) {
-  if (FColors[Index] == Value) return;
-  FColors[Index] = Value;
+void TButtonAppearance::SetColor(TColorIndex index, TColor value) {
+  if (FColors[index] == value) return;
+  FColors[index] = value;
   Changed();
 }
 
-void TButtonAppearance::SetGradientDirection(TGradientDirection Value) {
-  if (FGradientDirection == Value) return;
-  FGradientDirection = Value;
+void TButtonAppearance::SetGradientDirection(TGradientDirection value) {
+  if (FGradientDirection == value) return;
+  FGradientDirection = value;
   Changed();
 }
 
-void TButtonAppearance::SetCaptionFont(const TFont& Value) {
-  FCaptionFont->Assign(Value);
+void TButtonAppearance::SetCaptionFont(const TFont& value) {
+  FCaptionFont->Assign(value);
   Changed();
 }
 
-void TButtonAppearance::SetUseSystemFont(bool Value) {
-  if (FUseSystemFont == Value) return;
-  FUseSystemFont = Value;
-  if (Value) FCaptionFont->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
+void TButtonAppearance::SetUseSystemFont(bool value) {
+  if (FUseSystemFont == value) return;
+  FUseSystemFont = value;
+  if (value) FCaptionFont->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
 }
 
-void TButtonAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TButtonAppearance*>(&Source);
+void TButtonAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TButtonAppearance*>(&aSource);
   if (!source) return;
   for (int i = 0; i < ciCount; ++i) FColors[i] = source->FColors[i];
   FGradientDirection = source->FGradientDirection;

@@ -14,19 +14,19 @@ class TMenuGlyphs : public TPersistent {
   TMenuGlyphs();
   ~TMenuGlyphs() override;
   // The three bitmaps; another class is ignored.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   TBitmap* SubMenu() const { return FSubMenu.get(); }
   TBitmap* Check() const { return FCheck.get(); }
   TBitmap* Radio() const { return FRadio.get(); }
   // Each takes a transparent copy and paints the menu again.
-  void SetSubMenu(const TBitmap& Value) { Store(*FSubMenu, Value); }
-  void SetCheck(const TBitmap& Value) { Store(*FCheck, Value); }
-  void SetRadio(const TBitmap& Value) { Store(*FRadio, Value); }
+  void SetSubMenu(const TBitmap& value) { Store(*FSubMenu, value); }
+  void SetCheck(const TBitmap& value) { Store(*FCheck, value); }
+  void SetRadio(const TBitmap& value) { Store(*FRadio, value); }
   TComponent* Menu() const { return FMenu; }
-  void SetMenu(TComponent* Value) { FMenu = Value; }
+  void SetMenu(TComponent* value) { FMenu = value; }
 
  private:
-  void Store(TBitmap& Glyph, const TBitmap& Value);
+  void Store(TBitmap& glyph, const TBitmap& value);
 
   TComponent* FMenu = nullptr;
   std::unique_ptr<TBitmap> FSubMenu, FCheck, FRadio;
@@ -37,21 +37,31 @@ class TButtonAppearance : public TPersistent {
   KES_CLASS(TButtonAppearance, TPersistent)
 
  public:
-  enum TColorIndex { ciColor, ciColorTo, ciDownColor, ciDownColorTo, ciHoverColor, ciHoverColorTo, ciBorderColor,
-                     ciDownBorderColor, ciHoverBorderColor, ciCount };
+  enum TColorIndex {
+    ciColor,
+    ciColorTo,
+    ciDownColor,
+    ciDownColorTo,
+    ciHoverColor,
+    ciHoverColorTo,
+    ciBorderColor,
+    ciDownBorderColor,
+    ciHoverBorderColor,
+    ciCount
+  };
   TButtonAppearance();
   ~TButtonAppearance() override;
-  void Assign(const TPersistent& Source) override;
-  TColor Color(TColorIndex Index) const { return FColors[Index]; }
+  void Assign(const TPersistent& source) override;
+  TColor Color(TColorIndex index) const { return FColors[index]; }
   // Fires OnChange only on a change.
-  void SetColor(TColorIndex Index, TColor Value);
+  void SetColor(TColorIndex index, TColor value);
   TGradientDirection GradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TGradientDirection Value);
+  void SetGradientDirection(TGradientDirection value);
   TFont* CaptionFont() const { return FCaptionFont.get(); }
-  void SetCaptionFont(const TFont& Value);
+  void SetCaptionFont(const TFont& value);
   bool UseSystemFont() const { return FUseSystemFont; }
   // Setting it names the caption font after the system's again (no event).
-  void SetUseSystemFont(bool Value);
+  void SetUseSystemFont(bool value);
   enum TGlyphPosition : uint8_t { gpLeft, gpRight };
   TGlyphPosition FGlyphPosition = gpLeft;
   TNotifyEvent OnChange;

@@ -6,27 +6,27 @@
 
 namespace vad_toolbar::menus {
 
-EInvalidPropertyIndex::EInvalidPropertyIndex(int Index)
-    : Exception(u"Invalid property index " + IntToStr(Index) + u".") {}
+EInvalidPropertyIndex::EInvalidPropertyIndex(int index)
+    : Exception(u"Invalid property index " + IntToStr(index) + u".") {}
 
 namespace {
 
-TColor& Pick(int Index, TColor& First, TColor& Second) {
-  if (Index == 0) return First;
-  if (Index == 1) return Second;
-  throw EInvalidPropertyIndex(Index);
+TColor& Pick(int index, TColor& first, TColor& second) {
+  if (index == 0) return first;
+  if (index == 1) return second;
+  throw EInvalidPropertyIndex(index);
 }
 
 }  // namespace
 
-void RefreshStyledMenu(TComponent* Menu, bool Rebuild) {
-  if (auto* menu = dynamic_cast<IMenuRefresh*>(Menu)) menu->RefreshMenu(Rebuild);
+void RefreshStyledMenu(TComponent* aMenu, bool rebuild) {
+  if (auto* menu = dynamic_cast<IMenuRefresh*>(aMenu)) menu->RefreshMenu(rebuild);
 }
 
-void TGradientBar::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGradientBar*>(&Source);
+void TGradientBar::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGradientBar*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FColor = source->FColor;
@@ -34,42 +34,42 @@ void TGradientBar::Assign(const TPersistent& Source) {
   FGradientDirection = source->FGradientDirection;
 }
 
-TColor TGradientBar::GetColor(int Index) const {
+TColor TGradientBar::GetColor(int index) const {
   TColor first = FColor, second = FColorTo;
-  return Pick(Index, first, second);
+  return Pick(index, first, second);
 }
 
-void TGradientBar::SetColor(int Index, TColor Value) { Pick(Index, FColor, FColorTo) = Value; }
+void TGradientBar::SetColor(int index, TColor value) { Pick(index, FColor, FColorTo) = value; }
 
-TColor TMarkedBar::CheckColor(int Index) const {
+TColor TMarkedBar::CheckColor(int index) const {
   TColor first = Marks.CheckColor, second = Marks.CheckColorTo;
-  return Pick(Index, first, second);
+  return Pick(index, first, second);
 }
 
-void TMarkedBar::SetCheckColor(int Index, TColor Value) {
-  Pick(Index, Marks.CheckColor, Marks.CheckColorTo) = Value;
+void TMarkedBar::SetCheckColor(int index, TColor value) {
+  Pick(index, Marks.CheckColor, Marks.CheckColorTo) = value;
   Changed(false);
 }
 
-TColor TMarkedBar::RadioColor(int Index) const {
+TColor TMarkedBar::RadioColor(int index) const {
   TColor first = Marks.RadioColor, second = Marks.RadioColorTo;
-  return Pick(Index, first, second);
+  return Pick(index, first, second);
 }
 
-void TMarkedBar::SetRadioColor(int Index, TColor Value) {
-  Pick(Index, Marks.RadioColor, Marks.RadioColorTo) = Value;
+void TMarkedBar::SetRadioColor(int index, TColor value) {
+  Pick(index, Marks.RadioColor, Marks.RadioColorTo) = value;
   Changed(false);
 }
 
-void TIconBar::SetSize(int Value) {
-  FSize = Value < 16 ? 16 : Value;
+void TIconBar::SetSize(int value) {
+  FSize = value < 16 ? 16 : value;
   Changed(true);
 }
 
-void TIconBar::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TIconBar*>(&Source);
+void TIconBar::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TIconBar*>(&aSource);
   if (!source) {
-    TGradientBar::Assign(Source);
+    TGradientBar::Assign(aSource);
     return;
   }
   Marks = source->Marks;
@@ -91,10 +91,10 @@ TSelectedItem::TSelectedItem()
   FNotesFont->SetColor(clWindowText);
 }
 
-void TSelectedItem::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TSelectedItem*>(&Source);
+void TSelectedItem::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TSelectedItem*>(&aSource);
   if (!source) {
-    TGradientBar::Assign(Source);
+    TGradientBar::Assign(aSource);
     return;
   }
   ColorMirror = source->ColorMirror;
@@ -105,14 +105,14 @@ void TSelectedItem::Assign(const TPersistent& Source) {
   Marks = source->Marks;
 }
 
-void TSeparator::Assign(const TPersistent& Source) {
-  if (const auto* source = dynamic_cast<const TSeparator*>(&Source)) {
+void TSeparator::Assign(const TPersistent& aSource) {
+  if (const auto* source = dynamic_cast<const TSeparator*>(&aSource)) {
     Width = source->Width;
     GradientType = source->GradientType;
     GradientWidth = source->GradientWidth;
     Margin = source->Margin;
   }
-  TGradientBar::Assign(Source);
+  TGradientBar::Assign(aSource);
 }
 
 TBackground::~TBackground() = default;
@@ -129,8 +129,8 @@ TPicture* TBackground::Image() {
   return FImage.get();
 }
 
-void TBackground::SetImage(TPicture* Value) {
-  if (Value) Image()->Assign(*Value);
+void TBackground::SetImage(TPicture* value) {
+  if (value) Image()->Assign(*value);
   else FImage.reset();
   ++FStamp;
   Changed(false);
@@ -141,31 +141,39 @@ TBitmap* TBackground::Bitmap() {
   return FBitmap.get();
 }
 
-void TBackground::Assign(const TPersistent& Source) {
-  if (const auto* source = dynamic_cast<const TBackground*>(&Source)) {
+void TBackground::Assign(const TPersistent& aSource) {
+  if (const auto* source = dynamic_cast<const TBackground*>(&aSource)) {
     SetImage(source->FImage.get());
     OffsetX = source->OffsetX;
     OffsetY = source->OffsetY;
     Position = source->Position;
   }
-  TGradientBar::Assign(Source);
+  TGradientBar::Assign(aSource);
 }
 
-void TBackground::CalcPicturePosition(const TRect& R, TSize PictureSize, int& X, int& Y) const {
-  X = R.Left;
-  Y = R.Top;
-  if (PictureSize.cx <= 0 || PictureSize.cy <= 0) return;
-  const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+void TBackground::CalcPicturePosition(const TRect& r, TSize pictureSize, int& x, int& y) const {
+  x = r.Left;
+  y = r.Top;
+  if (pictureSize.cx <= 0 || pictureSize.cy <= 0) return;
+  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
   switch (Position) {
-    case bpTopLeft: case bpBottomLeft: X += OffsetX; break;
-    case bpTopRight: case bpBottomRight: X += w + OffsetX - PictureSize.cx; break;
-    case bpTopCenter: case bpBottomCenter: case bpCenter: X += (w - PictureSize.cx) / 2 + OffsetX; break;
+    case bpTopLeft:
+    case bpBottomLeft: x += OffsetX; break;
+    case bpTopRight:
+    case bpBottomRight: x += w + OffsetX - pictureSize.cx; break;
+    case bpTopCenter:
+    case bpBottomCenter:
+    case bpCenter: x += (w - pictureSize.cx) / 2 + OffsetX; break;
     default: break;
   }
   switch (Position) {
-    case bpTopLeft: case bpTopRight: case bpTopCenter: Y += OffsetY; break;
-    case bpBottomLeft: case bpBottomRight: case bpBottomCenter: Y += h + OffsetY - PictureSize.cy; break;
-    case bpCenter: Y += (h - PictureSize.cy) / 2 + OffsetY; break;
+    case bpTopLeft:
+    case bpTopRight:
+    case bpTopCenter: y += OffsetY; break;
+    case bpBottomLeft:
+    case bpBottomRight:
+    case bpBottomCenter: y += h + OffsetY - pictureSize.cy; break;
+    case bpCenter: y += (h - pictureSize.cy) / 2 + OffsetY; break;
     default: break;
   }
 }

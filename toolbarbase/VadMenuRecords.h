@@ -19,50 +19,58 @@ namespace vad_toolbar::menus {
 enum TGradientDirection : uint8_t { gdVertical, gdHorizontal };
 enum TGradientType : uint8_t { gtLeft, gtRight, gtBoth };
 enum TBackgroundPosition : uint8_t {
-  bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpTopCenter, bpBottomCenter, bpTiled, bpStretched, bpCenter,
+  bpTopLeft,
+  bpTopRight,
+  bpBottomLeft,
+  bpBottomRight,
+  bpTopCenter,
+  bpBottomCenter,
+  bpTiled,
+  bpStretched,
+  bpCenter,
   bpXY
 };
 
 // Raised by an indexed property read or written outside its indices: "Invalid property index %d.".
 class EInvalidPropertyIndex : public Exception {
  public:
-  explicit EInvalidPropertyIndex(int Index);
+  explicit EInvalidPropertyIndex(int index);
 };
 
 // An owner-drawn menu as its styler's records reach it: painted again, and
 // measured again first with Rebuild.
 class IMenuRefresh {
  public:
-  virtual void RefreshMenu(bool Rebuild) = 0;
+  virtual void RefreshMenu(bool rebuild) = 0;
 
  protected:
   ~IMenuRefresh() = default;
 };
 
 // Refreshes Menu when it is an owner-drawn menu; nothing for nullptr or another component.
-void RefreshStyledMenu(TComponent* Menu, bool Rebuild);
+void RefreshStyledMenu(TComponent* menu, bool rebuild);
 
 class TGradientBar : public TPersistent {
   KES_CLASS(TGradientBar, TPersistent)
 
  public:
-  explicit TGradientBar(TColor Color = TColor(0xD8BDAF), TColor ColorTo = clNone,
-                        TGradientDirection Direction = gdVertical)
-      : FGradientDirection(Direction), FColor(Color), FColorTo(ColorTo) {}
-  void Assign(const TPersistent& Source) override;
+  explicit TGradientBar(TColor color = TColor(0xD8BDAF), TColor colorTo = clNone,
+                        TGradientDirection direction = gdVertical)
+      : FGradientDirection(direction), FColor(color), FColorTo(colorTo) {}
+  void Assign(const TPersistent& source) override;
   // Index 0 Color, 1 ColorTo.
-  TColor GetColor(int Index) const;
-  void SetColor(int Index, TColor Value);
+  TColor GetColor(int index) const;
+  void SetColor(int index, TColor value);
   TColor Color() const { return FColor; }
   TColor ColorTo() const { return FColorTo; }
   TGradientDirection GradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TGradientDirection Value) { FGradientDirection = Value; }
+  void SetGradientDirection(TGradientDirection value) { FGradientDirection = value; }
   // The menu the record's styler serves; a record without one refreshes nothing.
   TComponent* Menu() const { return FMenu; }
-  void SetMenu(TComponent* Value) { FMenu = Value; }
+  void SetMenu(TComponent* value) { FMenu = value; }
 
  protected:
-  void Changed(bool Rebuild) const { RefreshStyledMenu(FMenu, Rebuild); }
+  void Changed(bool rebuild) const { RefreshStyledMenu(FMenu, rebuild); }
 
  private:
   TComponent* FMenu = nullptr;
@@ -83,12 +91,12 @@ class TMarkedBar : public TGradientBar {
   KES_CLASS(TMarkedBar, TGradientBar)
 
  public:
-  TMarkedBar(TColor Color, TColor ColorTo, TGradientDirection Direction, TColor MarkColor)
-      : TGradientBar(Color, ColorTo, Direction), Marks{MarkColor, clNone, TColor(0x6F4B4B), gdVertical, MarkColor} {}
-  TColor CheckColor(int Index) const;
-  void SetCheckColor(int Index, TColor Value);
-  TColor RadioColor(int Index) const;
-  void SetRadioColor(int Index, TColor Value);
+  TMarkedBar(TColor color, TColor colorTo, TGradientDirection direction, TColor markColor)
+      : TGradientBar(color, colorTo, direction), Marks{markColor, clNone, TColor(0x6F4B4B), gdVertical, markColor} {}
+  TColor CheckColor(int index) const;
+  void SetCheckColor(int index, TColor value);
+  TColor RadioColor(int index) const;
+  void SetRadioColor(int index, TColor value);
   TMarkColours Marks;
 };
 
@@ -97,10 +105,10 @@ class TIconBar : public TMarkedBar {
 
  public:
   TIconBar() : TMarkedBar(TColor(0xFFF9F9), TColor(0xBBA0A1), gdHorizontal, TColor(0x6FC0FF)) {}
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   int Size() const { return FSize; }
   // Never narrower than 16.
-  void SetSize(int Value);
+  void SetSize(int value);
   TColor SeparatorColor = clNone;
 
  private:
@@ -114,7 +122,7 @@ class TSelectedItem : public TMarkedBar {
  public:
   TSelectedItem();
   // Copies the mirror pair, the border, the font, UseSystemFont and the marks.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
   TFont* NotesFont() const { return FNotesFont.get(); }
   TColor ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = TColor(0x6F4B4B);
@@ -129,7 +137,7 @@ class TSeparator : public TGradientBar {
 
  public:
   TSeparator() : TGradientBar(TColor(0x8F6D6E), clNone, gdHorizontal) {}
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   int Width = 1;
   TGradientType GradientType = gtBoth;
   int GradientWidth = 0;
@@ -142,18 +150,18 @@ class TBackground : public TGradientBar {
  public:
   TBackground() : TGradientBar(TColor(0xFFFAFD), clNone, gdVertical) {}
   ~TBackground() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // Made on first read; a bitmap picture is transparent (tmAuto).
   TPicture* Image();
   bool HasPicture() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
   // A copy of Value; nullptr frees the picture.
-  void SetImage(TPicture* Value);
+  void SetImage(TPicture* value);
   // The picture laid out over its gradient, sized to the area drawn.
   TBitmap* Bitmap();
   // Changes with every change of the picture, so caches of it know to lay it out again.
   int PictureStamp() const { return FStamp; }
   // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
-  void CalcPicturePosition(const TRect& R, TSize PictureSize, int& X, int& Y) const;
+  void CalcPicturePosition(const TRect& r, TSize pictureSize, int& x, int& y) const;
   TBackgroundPosition Position = bpCenter;
   int OffsetX = 0, OffsetY = 0, MarginX = 0, MarginY = 0;
 

@@ -14,15 +14,15 @@ TBarCaption::TBarCaption() : FFont(std::make_unique<TFont>()) {
 
 TBarCaption::~TBarCaption() = default;
 
-void TBarCaption::SetFont(const TFont& Value) {
-  FFont->Assign(Value);
+void TBarCaption::SetFont(const TFont& value) {
+  FFont->Assign(value);
   Changed(true);
 }
 
-void TBarCaption::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TBarCaption*>(&Source);
+void TBarCaption::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TBarCaption*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FOffsetY = source->FOffsetY;
@@ -39,25 +39,25 @@ TSideBar::TSideBar() : FImage(std::make_unique<TBackground>()), FBackground(std:
 
 TSideBar::~TSideBar() = default;
 
-void TSideBar::SetVisible(bool Value) {
-  FVisible = Value;
+void TSideBar::SetVisible(bool value) {
+  FVisible = value;
   const auto* main = dynamic_cast<TMainMenu*>(Menu());
   if (main && main->WindowHandle()) Changed(true);
 }
 
-void TSideBar::SetImage(const TBackground& Value) {
-  FImage->Assign(Value);
+void TSideBar::SetImage(const TBackground& value) {
+  FImage->Assign(value);
   Changed(true);
 }
 
-void TSideBar::SetBackground(const TBackground& Value) {
-  FBackground->Assign(Value);
+void TSideBar::SetBackground(const TBackground& value) {
+  FBackground->Assign(value);
   FBackground->Image();
   Changed(true);
 }
 
-void TSideBar::Assign(const TPersistent& Source) {
-  if (const auto* source = dynamic_cast<const TSideBar*>(&Source)) {
+void TSideBar::Assign(const TPersistent& aSource) {
+  if (const auto* source = dynamic_cast<const TSideBar*>(&aSource)) {
     FVisible = source->FVisible;
     FImage->Assign(*source->FImage);
     FBackground->Assign(*source->FBackground);
@@ -69,7 +69,7 @@ void TSideBar::Assign(const TPersistent& Source) {
     SplitterGradientType = source->SplitterGradientType;
     BorderColor = source->BorderColor;
   }
-  TBarCaption::Assign(Source);
+  TBarCaption::Assign(aSource);
 }
 
 }  // namespace vad_toolbar::menus

@@ -17,12 +17,12 @@ class TBarCaption : public TPersistent {
  public:
   TBarCaption();
   ~TBarCaption() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
   // A copy of Value; the menu is measured again.
-  void SetFont(const TFont& Value);
+  void SetFont(const TFont& value);
   TComponent* Menu() const { return FMenu; }
-  void SetMenu(TComponent* Value) { FMenu = Value; }
+  void SetMenu(TComponent* value) { FMenu = value; }
 
   TAlignment Alignment = taLeftJustify;
   String Caption;
@@ -33,7 +33,7 @@ class TBarCaption : public TPersistent {
   int FOffsetY = 6;
 
  protected:
-  void Changed(bool Rebuild) const { RefreshStyledMenu(FMenu, Rebuild); }
+  void Changed(bool rebuild) const { RefreshStyledMenu(FMenu, rebuild); }
 
  private:
   TComponent* FMenu = nullptr;
@@ -46,14 +46,14 @@ class TSideBar : public TBarCaption {
  public:
   TSideBar();
   ~TSideBar() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   bool Visible() const { return FVisible; }
   // Measures a main menu with a window again; other menus are measured when they next open.
-  void SetVisible(bool Value);
+  void SetVisible(bool value);
   TBackground* Image() const { return FImage.get(); }
-  void SetImage(const TBackground& Value);
+  void SetImage(const TBackground& value);
   TBackground* Background() const { return FBackground.get(); }
-  void SetBackground(const TBackground& Value);
+  void SetBackground(const TBackground& value);
 
   TSideBarVisibleIn VisibleIn = viFirstVisible;
   int Size = 24;

@@ -7,24 +7,25 @@
 
 namespace vad_toolbar {
 
-TRootItem::TRootItem() : TGradientBar(TColor(0xE5D7D7), TColor(0xF7F2F2), menus::gdHorizontal), FFont(std::make_unique<TFont>()) {
+TRootItem::TRootItem()
+    : TGradientBar(TColor(0xE5D7D7), TColor(0xF7F2F2), menus::gdHorizontal), FFont(std::make_unique<TFont>()) {
   UpdateFont();
 }
 
-TColor& TRootItem::Quad(TColor (&Colours)[4], int Index) {
-  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
-  return Colours[Index];
+TColor& TRootItem::Quad(TColor (&colours)[4], int index) {
+  if (index < 0 || index > 3) throw menus::EInvalidPropertyIndex(index);
+  return colours[index];
 }
 
-TColor TRootItem::Quad(const TColor (&Colours)[4], int Index) {
-  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
-  return Colours[Index];
+TColor TRootItem::Quad(const TColor (&colours)[4], int index) {
+  if (index < 0 || index > 3) throw menus::EInvalidPropertyIndex(index);
+  return colours[index];
 }
 
-void TRootItem::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TRootItem*>(&Source);
+void TRootItem::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TRootItem*>(&aSource);
   if (!source) {
-    TGradientBar::Assign(Source);
+    TGradientBar::Assign(aSource);
     return;
   }
   FFont->Assign(*source->FFont);
@@ -47,8 +48,8 @@ void TRootItem::UpdateFont() {
   if (FUseSystemFont && Screen) FFont->Assign(*Screen->MenuFont());
 }
 
-TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
-    : TComponent(AOwner),
+TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* owner)
+    : TComponent(owner),
       FRootItem(std::make_unique<TRootItem>()),
       FBackground(std::make_unique<menus::TBackground>()),
       FIconBar(std::make_unique<menus::TIconBar>()),
@@ -71,10 +72,10 @@ TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
 
 TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;
 
-void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TCustomVadMenuStyler*>(&Source);
+void TCustomVadMenuStyler::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TCustomVadMenuStyler*>(&aSource);
   if (!source) {
-    TComponent::Assign(Source);
+    TComponent::Assign(aSource);
     return;
   }
   FBackground->Assign(*source->FBackground);
@@ -89,36 +90,36 @@ void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
   UseSystemFont = source->UseSystemFont;
 }
 
-void TCustomVadMenuStyler::Store(TPersistent& Own, const TPersistent& Value, bool Rebuild) {
-  Own.Assign(Value);
-  menus::RefreshStyledMenu(FMenu, Rebuild);
+void TCustomVadMenuStyler::Store(TPersistent& own, const TPersistent& value, bool rebuild) {
+  own.Assign(value);
+  menus::RefreshStyledMenu(FMenu, rebuild);
 }
 
-void TCustomVadMenuStyler::SetAntiAlias(TAntiAlias Value) {
-  FAntiAlias = Value;
+void TCustomVadMenuStyler::SetAntiAlias(TAntiAlias value) {
+  FAntiAlias = value;
   menus::RefreshStyledMenu(FMenu, true);
 }
 
-void TCustomVadMenuStyler::SetUseSystemFont(bool Value) {
-  UseSystemFont = Value;
+void TCustomVadMenuStyler::SetUseSystemFont(bool value) {
+  UseSystemFont = value;
   menus::RefreshStyledMenu(FMenu, true);
 }
 
-void TCustomVadMenuStyler::SetMenu(TComponent* Value) {
-  if (FMenu && FMenu != Value) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
-  if (Value) Value->FreeNotification(this);
+void TCustomVadMenuStyler::SetMenu(TComponent* value) {
+  if (FMenu && FMenu != value) FMenu->RemoveFreeNotification(this);
+  FMenu = value;
+  if (value) value->FreeNotification(this);
   for (menus::TGradientBar* record : std::initializer_list<menus::TGradientBar*>{
            FBackground.get(), FIconBar.get(), FSelectedItem.get(), FRootItem.get(), FSeparator.get()})
-    record->SetMenu(Value);
-  FGlyphs->SetMenu(Value);
-  FSideBar->SetMenu(Value);
+    record->SetMenu(value);
+  FGlyphs->SetMenu(value);
+  FSideBar->SetMenu(value);
   menus::RefreshStyledMenu(FMenu, false);
 }
 
-void TCustomVadMenuStyler::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMenu) SetMenu(nullptr);
+void TCustomVadMenuStyler::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMenu) SetMenu(nullptr);
 }
 
 }  // namespace vad_toolbar

@@ -18,16 +18,16 @@ class TRootItem : public menus::TGradientBar {
  public:
   TRootItem();
   // Copies the font, the selected look and the hover look but its mirror colours.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // Index 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
-  TColor SelectedColor(int Index) const { return Quad(FSelected, Index); }
-  void SetSelectedColor(int Index, TColor Value) {
-    Quad(FSelected, Index) = Value;
+  TColor SelectedColor(int index) const { return Quad(FSelected, index); }
+  void SetSelectedColor(int index, TColor value) {
+    Quad(FSelected, index) = value;
     Changed(true);
   }
-  TColor HoverColor(int Index) const { return Quad(FHover, Index); }
-  void SetHoverColor(int Index, TColor Value) {
-    Quad(FHover, Index) = Value;
+  TColor HoverColor(int index) const { return Quad(FHover, index); }
+  void SetHoverColor(int index, TColor value) {
+    Quad(FHover, index) = value;
     Changed(true);
   }
   TColor SelectedBorderColor = TColor(0x947C7C), SelectedTextColor = clWindowText;
@@ -35,16 +35,16 @@ class TRootItem : public menus::TGradientBar {
   menus::TGradientDirection SelectedGradientDirection = menus::gdVertical, HoverGradientDirection = menus::gdVertical;
   TFont* Font() const { return FFont.get(); }
   bool UseSystemFont() const { return FUseSystemFont; }
-  void SetUseSystemFont(bool Value) {
-    FUseSystemFont = Value;
+  void SetUseSystemFont(bool value) {
+    FUseSystemFont = value;
     Changed(true);
   }
   // With UseSystemFont, copies the screen's menu font into Font.
   void UpdateFont();
 
  private:
-  static TColor& Quad(TColor (&Colours)[4], int Index);
-  static TColor Quad(const TColor (&Colours)[4], int Index);
+  static TColor& Quad(TColor (&colours)[4], int index);
+  static TColor Quad(const TColor (&colours)[4], int index);
 
   std::unique_ptr<TFont> FFont;
   bool FUseSystemFont = true;
@@ -56,29 +56,29 @@ class TCustomVadMenuStyler : public TComponent {
   KES_CLASS(TCustomVadMenuStyler, TComponent)
 
  public:
-  explicit TCustomVadMenuStyler(TComponent* AOwner);
+  explicit TCustomVadMenuStyler(TComponent* owner);
   ~TCustomVadMenuStyler() override;
   // The records, fonts and UseSystemFont; not MenuBorderColor, AntiAlias or ButtonAppearance.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   menus::TSideBar* SideBar() const { return FSideBar.get(); }
   menus::TMenuGlyphs* Glyphs() const { return FGlyphs.get(); }
   menus::TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
   // Record setters copy into the owned record and paint the menu again (measure it again for the side bar).
-  void SetBackground(const menus::TBackground& Value) { Store(*FBackground, Value, false); }
-  void SetIconBar(const menus::TIconBar& Value) { Store(*FIconBar, Value, false); }
-  void SetSelectedItem(const menus::TSelectedItem& Value) { Store(*FSelectedItem, Value, false); }
-  void SetRootItem(const TRootItem& Value) { Store(*FRootItem, Value, false); }
-  void SetGlyphs(const menus::TMenuGlyphs& Value) { Store(*FGlyphs, Value, false); }
-  void SetSideBar(const menus::TSideBar& Value) { Store(*FSideBar, Value, true); }
-  void SetSeparator(const menus::TSeparator& Value) { Store(*FSeparator, Value, false); }
-  void SetFont(const TFont& Value) { Store(*FFont, Value, true); }
-  void SetNotesFont(const TFont& Value) { Store(*FNotesFont, Value, true); }
+  void SetBackground(const menus::TBackground& value) { Store(*FBackground, value, false); }
+  void SetIconBar(const menus::TIconBar& value) { Store(*FIconBar, value, false); }
+  void SetSelectedItem(const menus::TSelectedItem& value) { Store(*FSelectedItem, value, false); }
+  void SetRootItem(const TRootItem& value) { Store(*FRootItem, value, false); }
+  void SetGlyphs(const menus::TMenuGlyphs& value) { Store(*FGlyphs, value, false); }
+  void SetSideBar(const menus::TSideBar& value) { Store(*FSideBar, value, true); }
+  void SetSeparator(const menus::TSeparator& value) { Store(*FSeparator, value, false); }
+  void SetFont(const TFont& value) { Store(*FFont, value, true); }
+  void SetNotesFont(const TFont& value) { Store(*FNotesFont, value, true); }
   TAntiAlias AntiAlias() const { return FAntiAlias; }
-  void SetAntiAlias(TAntiAlias Value);
-  void SetUseSystemFont(bool Value);
+  void SetAntiAlias(TAntiAlias value);
+  void SetUseSystemFont(bool value);
   // The menu this styler paints (set by the menu that takes it); its records refresh it.
   TComponent* Menu() const { return FMenu; }
-  void SetMenu(TComponent* Value);
+  void SetMenu(TComponent* value);
   // The background picture as last painted over a popup, copied per item.
   TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
   // The background picture's stamp the cache was laid out for.
@@ -96,10 +96,10 @@ class TCustomVadMenuStyler : public TComponent {
   TColor MenuBorderColor = TColor(0x7C7C94);
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void Store(TPersistent& Own, const TPersistent& Value, bool Rebuild);
+  void Store(TPersistent& own, const TPersistent& value, bool rebuild);
 
   std::unique_ptr<TRootItem> FRootItem;
   std::unique_ptr<menus::TBackground> FBackground;

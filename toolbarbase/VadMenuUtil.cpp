@@ -30,34 +30,33 @@ void StartMenuUtilUnit() {
 const TLayeredWindowEntries& LayeredWindowEntries() { return Entries(); }
 
 // The keyboard's own names of the modifiers; other keys as the class library names them.
-String KeyName(WORD VirtualKey) {
-  switch (VirtualKey) {
+String KeyName(WORD virtualKey) {
+  switch (virtualKey) {
     case VK_SHIFT: return u"Shift";
     case VK_CONTROL: return u"Ctrl";
     case VK_MENU: return u"Alt";
-    default: return ShortCutToText(VirtualKey);
+    default: return ShortCutToText(virtualKey);
   }
 }
 
-String CapitalizeKeyName(const String& Name) {
-  if (Name.empty()) return Name;
-  String result = Name.substr(0, 1) + LowerCase(Name.substr(1));
+String CapitalizeKeyName(const String& name) {
+  if (name.empty()) return name;
+  String result = name.substr(0, 1) + LowerCase(name.substr(1));
   const size_t open = result.find(u'(');
-  if (open != String::npos && open + 1 < result.size())
-    result[open + 1] = UpperCase(result.substr(open + 1, 1))[0];
+  if (open != String::npos && open + 1 < result.size()) result[open + 1] = UpperCase(result.substr(open + 1, 1))[0];
   return result;
 }
 
-String MenuShortCutText(uint16_t ShortCut, bool International) {
-  if (!International) {
-    const String text = ShortCutToText(ShortCut & ~0x200);
-    return (ShortCut & 0x200) ? u"Win+" + text : text;
+String MenuShortCutText(uint16_t shortCut, bool international) {
+  if (!international) {
+    const String text = ShortCutToText(shortCut & ~0x200);
+    return (shortCut & 0x200) ? u"Win+" + text : text;
   }
-  const WORD key = ShortCut & 0xFF;
+  const WORD key = shortCut & 0xFF;
   String text = key >= 112 && key <= 135 ? u"F" + IntToStr(key - 111) : CapitalizeKeyName(KeyName(key));
-  if (ShortCut & scShift) text = CapitalizeKeyName(KeyName(VK_SHIFT)) + u"+" + text;
-  if (ShortCut & scCtrl) text = CapitalizeKeyName(KeyName(VK_CONTROL)) + u"+" + text;
-  if (ShortCut & scAlt) text = CapitalizeKeyName(KeyName(VK_MENU)) + u"+" + text;
+  if (shortCut & scShift) text = CapitalizeKeyName(KeyName(VK_SHIFT)) + u"+" + text;
+  if (shortCut & scCtrl) text = CapitalizeKeyName(KeyName(VK_CONTROL)) + u"+" + text;
+  if (shortCut & scAlt) text = CapitalizeKeyName(KeyName(VK_MENU)) + u"+" + text;
   return text;
 }
 

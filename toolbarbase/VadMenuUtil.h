@@ -18,19 +18,19 @@ void StartMenuUtilUnit();
 const TLayeredWindowEntries& LayeredWindowEntries();
 
 // A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
-constexpr uint32_t PackColor(int R, int G, int B, int A) {
-  return (static_cast<uint32_t>(A & 0xFF) << 24) | (static_cast<uint32_t>(B & 0xFF) << 16) |
-         (static_cast<uint32_t>(G & 0xFF) << 8) | static_cast<uint32_t>(R & 0xFF);
+constexpr uint32_t PackColor(int r, int g, int b, int a) {
+  return (static_cast<uint32_t>(a & 0xFF) << 24) | (static_cast<uint32_t>(b & 0xFF) << 16) |
+         (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(r & 0xFF);
 }
 
 // Shortcut texts of the menus. KeyName is the key's name as the keyboard
 // names it ("Shift", "Ctrl", "Alt", letters, "Enter", ...).
-String KeyName(WORD VirtualKey);
+String KeyName(WORD virtualKey);
 // The first character kept, the rest lower case; the character after the first "(" upper case.
-String CapitalizeKeyName(const String& Name);
+String CapitalizeKeyName(const String& name);
 // International: F1..F24 by number, else the capitalised key name, with
 // Alt+, Ctrl+ and Shift+ in front; otherwise the class library's text with
 // "Win+" in front for bit $200.
-String MenuShortCutText(uint16_t ShortCut, bool International);
+String MenuShortCutText(uint16_t shortCut, bool international);
 
 }  // namespace vad_toolbar

@@ -5,76 +5,76 @@
 
 namespace vad_toolbar {
 
-TRegistryIniFile::TRegistryIniFile(const String& KeyPath)
-    : TCustomIniFile(KeyPath), FPath(!KeyPath.empty() && KeyPath.front() == u'\\' ? KeyPath : u"\\" + KeyPath) {
+TRegistryIniFile::TRegistryIniFile(const String& keyPath)
+    : TCustomIniFile(keyPath), FPath(!keyPath.empty() && keyPath.front() == u'\\' ? keyPath : u"\\" + keyPath) {
   FRegistry.SetRootKey(HKEY_CURRENT_USER);
 }
 
-bool TRegistryIniFile::OpenSection(const String& Section, TOpening How) {
-  const String Path = Section.empty() ? FPath : FPath + u"\\" + Section;
-  if (How == opRead) return FRegistry.OpenKeyReadOnly(Path);
+bool TRegistryIniFile::OpenSection(const String& section, TOpening how) {
+  const String path = section.empty() ? FPath : FPath + u"\\" + section;
+  if (how == opRead) return FRegistry.OpenKeyReadOnly(path);
   FRegistry.SetAccess(KEY_ALL_ACCESS);
-  return FRegistry.OpenKey(Path, How == opCreate);
+  return FRegistry.OpenKey(path, how == opCreate);
 }
 
-String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-  if (!OpenSection(Section, opRead) || !FRegistry.ValueExists(Ident)) return Default;
-  switch (FRegistry.GetDataType(Ident)) {
+String TRegistryIniFile::ReadString(const String& section, const String& ident, const String& theDefault) {
+  if (!OpenSection(section, opRead) || !FRegistry.ValueExists(ident)) return theDefault;
+  switch (FRegistry.GetDataType(ident)) {
     case rdString:
-    case rdExpandString: return FRegistry.ReadString(Ident);
-    case rdInteger: return IntToStr(FRegistry.ReadInteger(Ident));
-    default: return Default;
+    case rdExpandString: return FRegistry.ReadString(ident);
+    case rdInteger: return IntToStr(FRegistry.ReadInteger(ident));
+    default: return theDefault;
   }
 }
 
-void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-  if (!OpenSection(Section, opCreate)) throw ERegistryException(u"Failed to create key " + FPath + u"\\" + Section);
-  FRegistry.WriteString(Ident, Value);
+void TRegistryIniFile::WriteString(const String& section, const String& ident, const String& value) {
+  if (!OpenSection(section, opCreate)) throw ERegistryException(u"Failed to create key " + FPath + u"\\" + section);
+  FRegistry.WriteString(ident, value);
 }
 
-int32_t TRegistryIniFile::ReadInteger(const String& Section, const String& Ident, int32_t Default) {
-  if (!OpenSection(Section, opRead) || !FRegistry.ValueExists(Ident)) return Default;
-  switch (FRegistry.GetDataType(Ident)) {
-    case rdInteger: return FRegistry.ReadInteger(Ident);
+int32_t TRegistryIniFile::ReadInteger(const String& section, const String& ident, int32_t theDefault) {
+  if (!OpenSection(section, opRead) || !FRegistry.ValueExists(ident)) return theDefault;
+  switch (FRegistry.GetDataType(ident)) {
+    case rdInteger: return FRegistry.ReadInteger(ident);
     case rdString:
-    case rdExpandString: return StrToIntDef(FRegistry.ReadString(Ident), Default);
-    default: return Default;
+    case rdExpandString: return StrToIntDef(FRegistry.ReadString(ident), theDefault);
+    default: return theDefault;
   }
 }
 
-void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
-  if (!OpenSection(Section, opCreate)) throw ERegistryException(u"Failed to create key " + FPath + u"\\" + Section);
-  FRegistry.WriteInteger(Ident, Value);
+void TRegistryIniFile::WriteInteger(const String& section, const String& ident, int32_t value) {
+  if (!OpenSection(section, opCreate)) throw ERegistryException(u"Failed to create key " + FPath + u"\\" + section);
+  FRegistry.WriteInteger(ident, value);
 }
 
-void TRegistryIniFile::WriteBool(const String& Section, const String& Ident, bool Value) {
-  WriteInteger(Section, Ident, Value ? 1 : 0);
+void TRegistryIniFile::WriteBool(const String& section, const String& ident, bool value) {
+  WriteInteger(section, ident, value ? 1 : 0);
 }
 
-void TRegistryIniFile::ReadSection(const String& Section, TStrings& Strings) {
-  Strings.Clear();
-  if (!OpenSection(Section, opRead)) return;
-  for (const String& Name : FRegistry.GetValueNames()) Strings.Add(Name);
+void TRegistryIniFile::ReadSection(const String& section, TStrings& strings) {
+  strings.Clear();
+  if (!OpenSection(section, opRead)) return;
+  for (const String& name : FRegistry.GetValueNames()) strings.Add(name);
 }
 
-void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings& Strings) {
-  Strings.Clear();
-  if (!OpenSection(Section, opRead)) return;
-  for (const String& Name : FRegistry.GetValueNames()) Strings.Add(Name + u"=" + ReadString(Section, Name, u""));
+void TRegistryIniFile::ReadSectionValues(const String& section, TStrings& strings) {
+  strings.Clear();
+  if (!OpenSection(section, opRead)) return;
+  for (const String& name : FRegistry.GetValueNames()) strings.Add(name + u"=" + ReadString(section, name, u""));
 }
 
-void TRegistryIniFile::ReadSections(TStrings& Strings) {
-  Strings.Clear();
+void TRegistryIniFile::ReadSections(TStrings& strings) {
+  strings.Clear();
   if (!OpenSection(u"", opRead)) return;
-  for (const String& Name : FRegistry.GetKeyNames()) Strings.Add(Name);
+  for (const String& name : FRegistry.GetKeyNames()) strings.Add(name);
 }
 
-void TRegistryIniFile::EraseSection(const String& Section) {
-  if (OpenSection(u"", opWrite)) FRegistry.DeleteKey(Section);
+void TRegistryIniFile::EraseSection(const String& section) {
+  if (OpenSection(u"", opWrite)) FRegistry.DeleteKey(section);
 }
 
-void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {
-  if (OpenSection(Section, opWrite)) FRegistry.DeleteValue(Ident);
+void TRegistryIniFile::DeleteKey(const String& section, const String& ident) {
+  if (OpenSection(section, opWrite)) FRegistry.DeleteValue(ident);
 }
 
 }  // namespace vad_toolbar

@@ -11,24 +11,24 @@ namespace vad_toolbar {
 class TRegistryIniFile : public TCustomIniFile {
  public:
   // KeyPath is taken from the current user's root, with or without a leading '\'.
-  explicit TRegistryIniFile(const String& KeyPath);
+  explicit TRegistryIniFile(const String& keyPath);
 
-  String ReadString(const String& Section, const String& Ident, const String& Default) override;
-  void WriteString(const String& Section, const String& Ident, const String& Value) override;
-  int32_t ReadInteger(const String& Section, const String& Ident, int32_t Default) override;
-  void WriteInteger(const String& Section, const String& Ident, int32_t Value) override;
-  void WriteBool(const String& Section, const String& Ident, bool Value) override;
-  void ReadSection(const String& Section, TStrings& Strings) override;
-  void ReadSectionValues(const String& Section, TStrings& Strings) override;
-  void ReadSections(TStrings& Strings) override;
-  void EraseSection(const String& Section) override;
-  void DeleteKey(const String& Section, const String& Ident) override;
+  String ReadString(const String& section, const String& ident, const String& theDefault) override;
+  void WriteString(const String& section, const String& ident, const String& value) override;
+  int32_t ReadInteger(const String& section, const String& ident, int32_t theDefault) override;
+  void WriteInteger(const String& section, const String& ident, int32_t value) override;
+  void WriteBool(const String& section, const String& ident, bool value) override;
+  void ReadSection(const String& section, TStrings& strings) override;
+  void ReadSectionValues(const String& section, TStrings& strings) override;
+  void ReadSections(TStrings& strings) override;
+  void EraseSection(const String& section) override;
+  void DeleteKey(const String& section, const String& ident) override;
   void UpdateFile() override {}
 
  private:
   enum TOpening { opRead, opWrite, opCreate };
   // Opens the section's sub-key (created when asked); false when it is not there.
-  bool OpenSection(const String& Section, TOpening How);
+  bool OpenSection(const String& section, TOpening how);
   String FPath;
   TRegistry FRegistry;
 };

@@ -11,33 +11,33 @@ namespace vad_toolbar {
 namespace {
 
 // The decimal number Key holds between Prefix and Suffix; -1 for any other key.
-int64_t NumberIn(const String& Key, const String& Prefix, const String& Suffix) {
-  const size_t Digits = Key.size() - std::min(Key.size(), Prefix.size() + Suffix.size());
-  if (Digits == 0 || Digits > 10 || !SameText(Key.substr(0, Prefix.size()), Prefix) ||
-      !SameText(Key.substr(Key.size() - Suffix.size()), Suffix))
+int64_t NumberIn(const String& key, const String& prefix, const String& suffix) {
+  const size_t digits = key.size() - std::min(key.size(), prefix.size() + suffix.size());
+  if (digits == 0 || digits > 10 || !SameText(key.substr(0, prefix.size()), prefix) ||
+      !SameText(key.substr(key.size() - suffix.size()), suffix))
     return -1;
-  int64_t N = 0;
-  for (size_t I = Prefix.size(); I < Prefix.size() + Digits; ++I) {
-    if (Key[I] < u'0' || Key[I] > u'9') return -1;
-    N = N * 10 + (Key[I] - u'0');
+  int64_t n = 0;
+  for (size_t i = prefix.size(); i < prefix.size() + digits; ++i) {
+    if (key[i] < u'0' || key[i] > u'9') return -1;
+    n = n * 10 + (key[i] - u'0');
   }
-  return N;
+  return n;
 }
 
 }  // namespace
 
-std::vector<int> StoredKeyNumbers(TCustomIniFile& Store, const String& Section, const String& Prefix,
-                                  const String& Suffix, int First, int Last) {
-  TStringList Keys;
-  Store.ReadSection(Section, Keys);
-  std::vector<int> Numbers;
-  for (int I = 0; I < Keys.Count(); ++I) {
-    const int64_t N = NumberIn(Keys.Strings(I), Prefix, Suffix);
-    if (N >= First && N <= Last) Numbers.push_back(static_cast<int>(N));
+std::vector<int> StoredKeyNumbers(TCustomIniFile& store, const String& section, const String& prefix,
+                                  const String& suffix, int first, int last) {
+  TStringList keys;
+  store.ReadSection(section, keys);
+  std::vector<int> numbers;
+  for (int i = 0; i < keys.Count(); ++i) {
+    const int64_t n = NumberIn(keys.Strings(i), prefix, suffix);
+    if (n >= first && n <= last) numbers.push_back(static_cast<int>(n));
   }
-  std::sort(Numbers.begin(), Numbers.end());
-  Numbers.erase(std::unique(Numbers.begin(), Numbers.end()), Numbers.end());
-  return Numbers;
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
 }
 
 }  // namespace vad_toolbar

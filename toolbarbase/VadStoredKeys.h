@@ -9,7 +9,7 @@ namespace vad_toolbar {
 
 // The numbers n, First <= n <= Last, for which the section holds the key
 // Prefix + n + Suffix (compared without regard to case), in ascending order.
-std::vector<int> StoredKeyNumbers(TCustomIniFile& Store, const String& Section, const String& Prefix,
-                                  const String& Suffix, int First, int Last);
+std::vector<int> StoredKeyNumbers(TCustomIniFile& store, const String& section, const String& prefix,
+                                  const String& suffix, int first, int last);
 
 }  // namespace vad_toolbar

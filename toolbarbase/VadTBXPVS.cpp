@@ -7,19 +7,51 @@
 
 namespace vad_toolbar {
 
-const char* const ThemeEntryNames[45] = {
-    "OpenThemeData", "CloseThemeData", "DrawThemeBackground", "DrawThemeText",
-    "GetThemeBackgroundContentRect", "GetThemeBackgroundExtent", "GetThemeTextExtent",
-    "GetThemeTextMetrics", "GetThemeBackgroundRegion", "HitTestThemeBackground", "DrawThemeEdge",
-    "DrawThemeIcon", "IsThemePartDefined", "IsThemeBackgroundPartiallyTransparent", "GetThemeColor",
-    "GetThemeMetric", "GetThemeString", "GetThemeBool", "GetThemeInt", "GetThemeEnumValue",
-    "GetThemePosition", "GetThemeFont", "GetThemeRect", "GetThemeMargins", "GetThemeIntList",
-    "SetWindowTheme", "GetThemeFilename", "GetThemeSysColor", "GetThemeSysColorBrush",
-    "GetThemeSysBool", "GetThemeSysSize", "GetThemeSysFont", "GetThemeSysString", "GetThemeSysInt",
-    "IsThemeActive", "IsAppThemed", "GetWindowTheme", "EnableThemeDialogTexture",
-    "IsThemeDialogTextureEnabled", "GetThemeAppProperties", "SetThemeAppProperties",
-    "GetCurrentThemeName", "GetThemeDocumentationProperty", "DrawThemeParentBackground",
-    "EnableTheming"};
+const char* const ThemeEntryNames[45] = {"OpenThemeData",
+                                         "CloseThemeData",
+                                         "DrawThemeBackground",
+                                         "DrawThemeText",
+                                         "GetThemeBackgroundContentRect",
+                                         "GetThemeBackgroundExtent",
+                                         "GetThemeTextExtent",
+                                         "GetThemeTextMetrics",
+                                         "GetThemeBackgroundRegion",
+                                         "HitTestThemeBackground",
+                                         "DrawThemeEdge",
+                                         "DrawThemeIcon",
+                                         "IsThemePartDefined",
+                                         "IsThemeBackgroundPartiallyTransparent",
+                                         "GetThemeColor",
+                                         "GetThemeMetric",
+                                         "GetThemeString",
+                                         "GetThemeBool",
+                                         "GetThemeInt",
+                                         "GetThemeEnumValue",
+                                         "GetThemePosition",
+                                         "GetThemeFont",
+                                         "GetThemeRect",
+                                         "GetThemeMargins",
+                                         "GetThemeIntList",
+                                         "SetWindowTheme",
+                                         "GetThemeFilename",
+                                         "GetThemeSysColor",
+                                         "GetThemeSysColorBrush",
+                                         "GetThemeSysBool",
+                                         "GetThemeSysSize",
+                                         "GetThemeSysFont",
+                                         "GetThemeSysString",
+                                         "GetThemeSysInt",
+                                         "IsThemeActive",
+                                         "IsAppThemed",
+                                         "GetWindowTheme",
+                                         "EnableThemeDialogTexture",
+                                         "IsThemeDialogTextureEnabled",
+                                         "GetThemeAppProperties",
+                                         "SetThemeAppProperties",
+                                         "GetCurrentThemeName",
+                                         "GetThemeDocumentationProperty",
+                                         "DrawThemeParentBackground",
+                                         "EnableTheming"};
 
 namespace {
 
@@ -97,28 +129,28 @@ void StopThemeUnit() {
 int ThemeUseCount() { return Binding().UseCount; }
 bool ThemeLibraryLoaded() { return Binding().Loaded; }
 
-FARPROC ThemeEntry(int Index) {
-  if (Index < 0 || Index >= 45) return nullptr;
-  return Binding().Entries[Index];
+FARPROC ThemeEntry(int index) {
+  if (index < 0 || index >= 45) return nullptr;
+  return Binding().Entries[index];
 }
 
-HTHEME OpenThemeData(HWND Window, const char16_t* ClassList) {
+HTHEME OpenThemeData(HWND window, const char16_t* classList) {
   auto entry = Entry<HTHEME (*)(HWND, const char16_t*)>(kOpenThemeData);
-  return entry ? entry(Window, ClassList) : nullptr;
+  return entry ? entry(window, classList) : nullptr;
 }
 
-HRESULT CloseThemeData(HTHEME Theme) {
+HRESULT CloseThemeData(HTHEME theme) {
   auto entry = Entry<HRESULT (*)(HTHEME)>(kCloseThemeData);
-  return entry ? entry(Theme) : E_NOTIMPL;
+  return entry ? entry(theme) : E_NOTIMPL;
 }
 
-HRESULT GetThemeSysFont(HTHEME Theme, int FontId, LOGFONT* Font) {
+HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONT* font) {
   auto entry = Entry<HRESULT (*)(HTHEME, int, LOGFONT*)>(kGetThemeSysFont);
-  return entry ? entry(Theme, FontId, Font) : E_NOTIMPL;
+  return entry ? entry(theme, fontId, font) : E_NOTIMPL;
 }
 
-HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const char16_t* Text, int Count,
-                        uint32_t Flags, RECT* Rect, const DTTOPTS* Options) {
+HRESULT DrawThemeTextEx(HTHEME theme, HDC dc, int part, int state, const char16_t* text, int count, uint32_t flags,
+                        RECT* rect, const DTTOPTS* options) {
   using Fn = HRESULT (*)(HTHEME, HDC, int, int, const char16_t*, int, uint32_t, RECT*, const DTTOPTS*);
   ThemeBinding& binding = Binding();
   if (!binding.DrawTextEx) {
@@ -126,7 +158,7 @@ HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const char16_
     binding.DrawTextEx = GetProcAddress(binding.Library, "DrawThemeTextEx");
     if (!binding.DrawTextEx) return E_NOTIMPL;
   }
-  return reinterpret_cast<Fn>(binding.DrawTextEx)(Theme, DC, Part, State, Text, Count, Flags, Rect, Options);
+  return reinterpret_cast<Fn>(binding.DrawTextEx)(theme, dc, part, state, text, count, flags, rect, options);
 }
 
 }  // namespace vad_toolbar

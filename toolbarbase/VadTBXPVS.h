@@ -32,14 +32,14 @@ void StopThemeUnit();
 int ThemeUseCount();
 bool ThemeLibraryLoaded();
 // The bound entry at its position in ThemeEntryNames, nullptr when unbound.
-FARPROC ThemeEntry(int Index);
+FARPROC ThemeEntry(int index);
 
 // The three entries the family calls; an unbound entry answers as a failure
 // (no theme, E_NOTIMPL).
-HTHEME OpenThemeData(HWND Window, const char16_t* ClassList);
-HRESULT CloseThemeData(HTHEME Theme);
-HRESULT GetThemeSysFont(HTHEME Theme, int FontId, LOGFONT* Font);
-HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const char16_t* Text, int Count,
-                        uint32_t Flags, RECT* Rect, const DTTOPTS* Options);
+HTHEME OpenThemeData(HWND window, const char16_t* classList);
+HRESULT CloseThemeData(HTHEME theme);
+HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONT* font);
+HRESULT DrawThemeTextEx(HTHEME theme, HDC dc, int part, int state, const char16_t* text, int count, uint32_t flags,
+                        RECT* rect, const DTTOPTS* options);
 
 }  // namespace vad_toolbar

@@ -12,34 +12,34 @@ namespace {
 TRibbonFormBehaviour* GFormBehaviour = nullptr;
 
 bool IsWin7OrLater() {
-  const EnvironmentProfile E = Environment();
-  return E.MajorVersion > 6 || (E.MajorVersion == 6 && E.MinorVersion != 0);
+  const EnvironmentProfile e = Environment();
+  return e.MajorVersion > 6 || (e.MajorVersion == 6 && e.MinorVersion != 0);
 }
 
 }  // namespace
 
-void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour) { GFormBehaviour = Behaviour; }
+void SetRibbonFormBehaviour(TRibbonFormBehaviour* behaviour) { GFormBehaviour = behaviour; }
 
-TVadToolBarForm::TVadToolBarForm(TComponent* AOwner) : TForm(AOwner), FIsWin7(IsWin7OrLater()) {
+TVadToolBarForm::TVadToolBarForm(TComponent* owner) : TForm(owner), FIsWin7(IsWin7OrLater()) {
   if (GFormBehaviour) GFormBehaviour->Created(*this);
 }
 
 TVadToolBarPager* TVadToolBarForm::Pager() const {
-  for (int I = 0; I < ControlCount(); ++I)
-    if (auto* Pager = dynamic_cast<TVadToolBarPager*>(Controls(I))) return Pager;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* pager = dynamic_cast<TVadToolBarPager*>(Controls(i))) return pager;
   return nullptr;
 }
 
-void TVadToolBarForm::BumpWidth(int By) {
-  const int W = Width();
-  SetWidth(W + By);
-  SetWidth(W);
+void TVadToolBarForm::BumpWidth(int by) {
+  const int w = Width();
+  SetWidth(w + by);
+  SetWidth(w);
 }
 
-void TVadToolBarForm::SetSubclassAsRibbon(bool Value) {
-  FSubClassAsRibbon = Value;
+void TVadToolBarForm::SetSubclassAsRibbon(bool value) {
+  FSubClassAsRibbon = value;
   // The glass evaluation is dormant: without composition a ribbon window never has glass.
-  if (!Value) FIsAeroVista = false;
+  if (!value) FIsAeroVista = false;
   BumpWidth(1);
 }
 
@@ -47,54 +47,54 @@ bool TVadToolBarForm::IsSingleBorderMode() const {
   return FSingleBorder && !FIsAeroVista && !(IsWinXPOrLater() && !IsVistaOrLater() && !FIsWin7);
 }
 
-void TVadToolBarForm::UpdateBorderStyle(bool Flag) {
+void TVadToolBarForm::UpdateBorderStyle(bool flag) {
   if (Designing()) return;
   if (FIsAeroVista) SetBorderStyle(bsSizeable);
-  else if (Flag && (!IsWinXPOrLater() || IsVistaOrLater() || FIsWin7)) SetBorderStyle(bsNone);
+  else if (flag && (!IsWinXPOrLater() || IsVistaOrLater() || FIsWin7)) SetBorderStyle(bsNone);
 }
 
-void TVadToolBarForm::SetSingleBorder(bool Value) {
-  FSingleBorder = Value;
-  UpdateBorderStyle(Value);
+void TVadToolBarForm::SetSingleBorder(bool value) {
+  FSingleBorder = value;
+  UpdateBorderStyle(value);
 }
 
-void TVadToolBarForm::SetThickBorder(bool Value) {
-  if (Value == FThickBorder) return;
-  FThickBorder = Value;
+void TVadToolBarForm::SetThickBorder(bool value) {
+  if (value == FThickBorder) return;
+  FThickBorder = value;
   Invalidate();
 }
 
-void TVadToolBarForm::SetSizeGrip(bool Value) {
-  if (Value == FSizeGrip) return;
-  FSizeGrip = Value;
+void TVadToolBarForm::SetSizeGrip(bool value) {
+  if (value == FSizeGrip) return;
+  FSizeGrip = value;
   Invalidate();
   BumpWidth(-1);
 }
 
-void TVadToolBarForm::SetSizeGripColor(TColor Value) {
-  if (Value == FSizeGripColor) return;
-  FSizeGripColor = Value;
+void TVadToolBarForm::SetSizeGripColor(TColor value) {
+  if (value == FSizeGripColor) return;
+  FSizeGripColor = value;
   Invalidate();
 }
 
-void TVadToolBarForm::CreateParams(TCreateParams& Params) {
-  TForm::CreateParams(Params);
-  if (GFormBehaviour) GFormBehaviour->CreateParams(*this, Params);
+void TVadToolBarForm::CreateParams(TCreateParams& params) {
+  TForm::CreateParams(params);
+  if (GFormBehaviour) GFormBehaviour->CreateParams(*this, params);
 }
 
-void TVadToolBarForm::AdjustClientRect(TRect& Rect) {
-  TForm::AdjustClientRect(Rect);
-  if (GFormBehaviour) GFormBehaviour->AdjustClientRect(*this, Rect);
+void TVadToolBarForm::AdjustClientRect(TRect& rect) {
+  TForm::AdjustClientRect(rect);
+  if (GFormBehaviour) GFormBehaviour->AdjustClientRect(*this, rect);
 }
 
-void TVadToolBarForm::WndProc(TMessage& Message) {
-  if (GFormBehaviour && GFormBehaviour->BeforeMessage(*this, Message)) return;
-  TForm::WndProc(Message);
-  if (GFormBehaviour) GFormBehaviour->AfterMessage(*this, Message);
+void TVadToolBarForm::WndProc(TMessage& message) {
+  if (GFormBehaviour && GFormBehaviour->BeforeMessage(*this, message)) return;
+  TForm::WndProc(message);
+  if (GFormBehaviour) GFormBehaviour->AfterMessage(*this, message);
 }
 
-void TVadToolBarForm::SetColorTones(const TColorTones& Tones) {
-  if (GFormBehaviour) GFormBehaviour->SetColorTones(*this, Tones);
+void TVadToolBarForm::SetColorTones(const TColorTones& tones) {
+  if (GFormBehaviour) GFormBehaviour->SetColorTones(*this, tones);
 }
 
 void TVadToolBarForm::Loaded() {
@@ -103,14 +103,14 @@ void TVadToolBarForm::Loaded() {
 }
 
 // A form made at another screen density is brought to the screen's.
-void TVadToolBarForm::SetAutoScale(bool Value) {
-  if (Value == FAutoScale) return;
-  FAutoScale = Value;
-  const TComponentState State = ComponentState();
-  if (!Value || State.Contains(csDesigning) || State.Contains(csLoading) || State.Contains(csReading)) return;
+void TVadToolBarForm::SetAutoScale(bool value) {
+  if (value == FAutoScale) return;
+  FAutoScale = value;
+  const TComponentState state = ComponentState();
+  if (!value || state.Contains(csDesigning) || state.Contains(csLoading) || state.Contains(csReading)) return;
   SetScaled(false);
-  const int ScreenPPI = Screen ? Screen->PixelsPerInch() : 96;
-  if (PixelsPerInch() > 0 && PixelsPerInch() != ScreenPPI) ScaleBy(ScreenPPI, PixelsPerInch());
+  const int screenPPI = Screen ? Screen->PixelsPerInch() : 96;
+  if (PixelsPerInch() > 0 && PixelsPerInch() != screenPPI) ScaleBy(screenPPI, PixelsPerInch());
 }
 
 void TVadToolBarForm::Paint() {

@@ -15,19 +15,19 @@ class TVadToolBarForm;
 class TRibbonFormBehaviour {
  public:
   virtual ~TRibbonFormBehaviour() = default;
-  virtual void CreateParams(TVadToolBarForm& Form, TCreateParams& Params) = 0;
-  virtual void AdjustClientRect(TVadToolBarForm& Form, TRect& Rect) = 0;
+  virtual void CreateParams(TVadToolBarForm& form, TCreateParams& params) = 0;
+  virtual void AdjustClientRect(TVadToolBarForm& form, TRect& rect) = 0;
   // True when the message is answered and the form's own handling is skipped.
-  virtual bool BeforeMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
-  virtual void AfterMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
-  virtual void Paint(TVadToolBarForm& Form) = 0;
+  virtual bool BeforeMessage(TVadToolBarForm& form, TMessage& message) = 0;
+  virtual void AfterMessage(TVadToolBarForm& form, TMessage& message) = 0;
+  virtual void Paint(TVadToolBarForm& form) = 0;
   // ---- colour tones and loading ----
   // The form made: it takes the family's tones when they are set.
   virtual void Created(TVadToolBarForm&) {}
   virtual void SetColorTones(TVadToolBarForm&, const TColorTones&) {}
   virtual void Loaded(TVadToolBarForm&) {}
 };
-void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour);
+void SetRibbonFormBehaviour(TRibbonFormBehaviour* behaviour);
 
 // A window whose top is a ribbon. Without composition it draws its own thin
 // border, has rounded corners before Vista, computes its maximised size and
@@ -37,48 +37,48 @@ class TVadToolBarForm : public TForm, public IVadTones {
   friend class TRibbonFormBehaviourImpl;
 
  public:
-  explicit TVadToolBarForm(TComponent* AOwner);
+  explicit TVadToolBarForm(TComponent* owner);
 
   bool SubclassAsRibbon() const { return FSubClassAsRibbon; }
-  void SetSubclassAsRibbon(bool Value);
+  void SetSubclassAsRibbon(bool value);
   bool NoDropShadow() const { return FNoDropShadow; }
-  void SetNoDropShadow(bool Value) { FNoDropShadow = Value; }
+  void SetNoDropShadow(bool value) { FNoDropShadow = value; }
   bool SingleBorder() const { return FSingleBorder; }
-  void SetSingleBorder(bool Value);
+  void SetSingleBorder(bool value);
   bool ThickBorder() const { return FThickBorder; }
-  void SetThickBorder(bool Value);
+  void SetThickBorder(bool value);
   bool SizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool Value);
+  void SetSizeGrip(bool value);
   TColor SizeGripColor() const { return FSizeGripColor; }
-  void SetSizeGripColor(TColor Value);
+  void SetSizeGripColor(TColor value);
   bool IsAeroVista() const { return FIsAeroVista; }
   // The first child pager, nil without one.
   TVadToolBarPager* Pager() const;
   // Single-border mode: SingleBorder without glass, except on XP before Vista and 7.
   bool IsSingleBorderMode() const;
-  void UpdateBorderStyle(bool Flag);
+  void UpdateBorderStyle(bool flag);
 
   // ---- switching between a dock panel and the ribbon (toolbars/ribbon/VadRibbonFormSwitch.cpp) ----
-  void SwitchFromDockPanelToRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
-  void SwitchFromRibbonToDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
-  void InitRibbonAndDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
-  void InitDockPanelAndRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+  void SwitchFromDockPanelToRibbon(TWinControl* dockPanel, TWinControl* ribbon);
+  void SwitchFromRibbonToDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
+  void InitRibbonAndDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
+  void InitDockPanelAndRibbon(TWinControl* dockPanel, TWinControl* ribbon);
 
   // ---- colour tones, size grip and automatic scaling (toolbars/ribbon/VadRibbonFormTones.cpp) ----
   // Under tones the window is borderless with a shadow; its border and size grip take the tones' colour.
-  void SetColorTones(const TColorTones& Tones) override;
+  void SetColorTones(const TColorTones& tones) override;
   bool UsesTones() const { return FItones; }
   bool Office2013() const { return FOffice2013; }
   TColor ToneBorderColor() const { return FBorderClr; }
   // The tones the pager hands on; App set for the Office 2013 and 2016 looks.
-  void TakePagerTones(const TColorTones& Tones, const TAppColor* App);
+  void TakePagerTones(const TColorTones& tones, const TAppColor* app);
   // Tones set while loading, applied once loading is done.
   bool ApplyingFlatLook() const { return FDoSetMetro; }
   void LeaveTones();
   // The system's shadow window of the form placed directly behind it.
   void UpdateShadowOrder();
   bool AutoScale() const { return FAutoScale; }
-  void SetAutoScale(bool Value);
+  void SetAutoScale(bool value);
 
  protected:
   void Loaded() override;
@@ -98,14 +98,14 @@ class TVadToolBarForm : public TForm, public IVadTones {
   bool FAutoScale = false;
 
  protected:
-  void CreateParams(TCreateParams& Params) override;
-  void AdjustClientRect(TRect& Rect) override;
-  void WndProc(TMessage& Message) override;
+  void CreateParams(TCreateParams& params) override;
+  void AdjustClientRect(TRect& rect) override;
+  void WndProc(TMessage& message) override;
   void Paint() override;
 
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
-  void BumpWidth(int By);
+  void BumpWidth(int by);
 
   bool FIsAeroVista = false;
   bool FIsWin7 = false;

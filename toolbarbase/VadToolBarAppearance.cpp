@@ -10,8 +10,8 @@ TButtonAppearance::TButtonAppearance() : FCaptionFont(std::make_unique<TFont>())
   SetSystemDefaultFont(FCaptionFont.get());
 }
 
-void TButtonAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TButtonAppearance*>(&Source);
+void TButtonAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TButtonAppearance*>(&aSource);
   if (!source) return;
 #define KES_BUTTON_COPY(Name, Initial) F##Name = source->F##Name;
   KES_BUTTON_COLORS(KES_BUTTON_COPY)
@@ -21,15 +21,15 @@ void TButtonAppearance::Assign(const TPersistent& Source) {
   FBorderDownColor = source->FBorderDownColor;
 }
 
-void TButtonAppearance::SetCaptionFont(TFont* Value) {
-  FCaptionFont->Assign(*Value);
+void TButtonAppearance::SetCaptionFont(TFont* value) {
+  FCaptionFont->Assign(*value);
   if (OnChange) OnChange(this);
 }
 
-void TButtonAppearance::SetSystemFont(bool Value) {
-  if (FSystemFont == Value) return;
-  FSystemFont = Value;
-  if (Value) SetSystemDefaultFont(FCaptionFont.get());
+void TButtonAppearance::SetSystemFont(bool value) {
+  if (FSystemFont == value) return;
+  FSystemFont = value;
+  if (value) SetSystemDefaultFont(FCaptionFont.get());
 }
 
 TGradientBackground::TGradientBackground() {
@@ -43,28 +43,28 @@ void TGradientBackground::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TGradientBackground::SetSteps(int Value) {
-  FSteps = Value;
+void TGradientBackground::SetSteps(int value) {
+  FSteps = value;
   Changed();
 }
 
-void TGradientBackground::SetColor(TColor Value) {
-  FColor = Value;
+void TGradientBackground::SetColor(TColor value) {
+  FColor = value;
   Changed();
 }
 
-void TGradientBackground::SetColorTo(TColor Value) {
-  FColorTo = Value;
+void TGradientBackground::SetColorTo(TColor value) {
+  FColorTo = value;
   Changed();
 }
 
-void TGradientBackground::SetDirection(TGradientDirection Value) {
-  FDirection = Value;
+void TGradientBackground::SetDirection(TGradientDirection value) {
+  FDirection = value;
   Changed();
 }
 
-void TGradientBackground::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGradientBackground*>(&Source);
+void TGradientBackground::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGradientBackground*>(&aSource);
   if (!source) return;
   FColor = source->FColor;
   FColorTo = source->FColorTo;
@@ -72,12 +72,12 @@ void TGradientBackground::Assign(const TPersistent& Source) {
   FSteps = source->FSteps;
 }
 
-void TMirrorGradient::Store(TColor& Field, TColor Value) { StoreChanged(Field, Value, OnChange, this); }
+void TMirrorGradient::Store(TColor& field, TColor value) { StoreChanged(field, value, OnChange, this); }
 
-void TMirrorGradient::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TMirrorGradient*>(&Source);
+void TMirrorGradient::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TMirrorGradient*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FColor = source->FColor;
@@ -88,15 +88,15 @@ void TMirrorGradient::Assign(const TPersistent& Source) {
 
 TVistaGradientBackground::TVistaGradientBackground() : FMirror(std::make_unique<TMirrorGradient>()) {}
 
-void TVistaGradientBackground::Assign(const TPersistent& Source) {
-  TGradientBackground::Assign(Source);
-  if (const auto* source = dynamic_cast<const TVistaGradientBackground*>(&Source)) FMirror->Assign(*source->FMirror);
+void TVistaGradientBackground::Assign(const TPersistent& aSource) {
+  TGradientBackground::Assign(aSource);
+  if (const auto* source = dynamic_cast<const TVistaGradientBackground*>(&aSource)) FMirror->Assign(*source->FMirror);
 }
 
-void TQATAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TQATAppearance*>(&Source);
+void TQATAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TQATAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FBorderColor = source->FBorderColor;
@@ -107,14 +107,14 @@ void TQATAppearance::Assign(const TPersistent& Source) {
   SetFullSizeColorTo(source->FFullSizeColorTo);
 }
 
-void TContainerAppearance::SetLine3D(bool Value) { StoreChanged(FLine3D, Value, OnChange, this); }
+void TContainerAppearance::SetLine3D(bool value) { StoreChanged(FLine3D, value, OnChange, this); }
 
-void TContainerAppearance::SetLineColor(TColor Value) { StoreChanged(FLineColor, Value, OnChange, this); }
+void TContainerAppearance::SetLineColor(TColor value) { StoreChanged(FLineColor, value, OnChange, this); }
 
-void TContainerAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TContainerAppearance*>(&Source);
+void TContainerAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TContainerAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   SetLineColor(source->FLineColor);

@@ -17,20 +17,20 @@ enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
 enum TGlyphPosition : uint8_t { gpLeft, gpTop, gpRight, gpBottom };
 
 // The notifying colours of a button appearance, with their values at creation.
-#define KES_BUTTON_COLORS(X)               \
-  X(ColorHot, TColor(0xD2BDB6))            \
-  X(ColorTo, clNone)                       \
-  X(Color, clNone)                         \
-  X(ColorHotTo, clNone)                    \
-  X(ColorDownTo, clNone)                   \
-  X(ColorDown, TColor(0xB59285))           \
-  X(BorderColor, clNone)                   \
-  X(ColorChecked, TColor(0xD8D5D4))        \
-  X(ColorCheckedTo, clNone)                \
-  X(CaptionTextColorChecked, clBlack)      \
-  X(CaptionTextColor, clBlack)             \
-  X(CaptionTextColorHot, clBlack)          \
-  X(CaptionTextColorDown, clBlack)         \
+#define KES_BUTTON_COLORS(X)          \
+  X(ColorHot, TColor(0xD2BDB6))       \
+  X(ColorTo, clNone)                  \
+  X(Color, clNone)                    \
+  X(ColorHotTo, clNone)               \
+  X(ColorDownTo, clNone)              \
+  X(ColorDown, TColor(0xB59285))      \
+  X(BorderColor, clNone)              \
+  X(ColorChecked, TColor(0xD8D5D4))   \
+  X(ColorCheckedTo, clNone)           \
+  X(CaptionTextColorChecked, clBlack) \
+  X(CaptionTextColor, clBlack)        \
+  X(CaptionTextColorHot, clBlack)     \
+  X(CaptionTextColorDown, clBlack)    \
   X(BorderCheckedColor, TColor(0x6A240A))
 
 class TButtonAppearance : public TPersistent {
@@ -40,38 +40,40 @@ class TButtonAppearance : public TPersistent {
   TButtonAppearance();
   // Copies the colours, borders and GradientDirection without OnChange; other
   // sources are ignored.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
-#define KES_BUTTON_ACCESS(Name, Initial) \
+#define KES_BUTTON_ACCESS(Name, Initial)  \
   TColor Name() const { return F##Name; } \
-  void Set##Name(TColor Value) { Store(F##Name, Value); }
+  void Set##Name(TColor value) { Store(F##Name, value); }
   KES_BUTTON_COLORS(KES_BUTTON_ACCESS)
 #undef KES_BUTTON_ACCESS
   // Written without an event.
   TColor BorderDownColor() const { return FBorderDownColor; }
-  void SetBorderDownColor(TColor Value) { FBorderDownColor = Value; }
+  void SetBorderDownColor(TColor value) { FBorderDownColor = value; }
   TColor BorderHotColor() const { return FBorderHotColor; }
-  void SetBorderHotColor(TColor Value) { FBorderHotColor = Value; }
+  void SetBorderHotColor(TColor value) { FBorderHotColor = value; }
   TGradientDirection GradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TGradientDirection Value) { Store(FGradientDirection, Value); }
+  void SetGradientDirection(TGradientDirection value) { Store(FGradientDirection, value); }
   TGradientDirection GradientDirectionDown() const { return FGradientDirectionDown; }
-  void SetGradientDirectionDown(TGradientDirection Value) { FGradientDirectionDown = Value; }
+  void SetGradientDirectionDown(TGradientDirection value) { FGradientDirectionDown = value; }
   TGradientDirection GradientDirectionHot() const { return FGradientDirectionHot; }
-  void SetGradientDirectionHot(TGradientDirection Value) { FGradientDirectionHot = Value; }
+  void SetGradientDirectionHot(TGradientDirection value) { FGradientDirectionHot = value; }
   TGradientDirection GradientDirectionChecked() const { return FGradientDirectionChecked; }
-  void SetGradientDirectionChecked(TGradientDirection Value) { FGradientDirectionChecked = Value; }
+  void SetGradientDirectionChecked(TGradientDirection value) { FGradientDirectionChecked = value; }
   TFont* CaptionFont() const { return FCaptionFont.get(); }
   // Copies the font and fires OnChange every time.
-  void SetCaptionFont(TFont* Value);
+  void SetCaptionFont(TFont* value);
   bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value);
+  void SetSystemFont(bool value);
   TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
 
 #define KES_BUTTON_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_BUTTON_COLORS(KES_BUTTON_FIELD)
@@ -93,16 +95,16 @@ class TGradientBackground : public TPersistent {
 
  public:
   TGradientBackground();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   int Steps() const { return FSteps; }
-  void SetSteps(int Value);
+  void SetSteps(int value);
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value);
+  void SetColor(TColor value);
   TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value);
+  void SetColorTo(TColor value);
   TGradientDirection Direction() const { return FDirection; }
-  void SetDirection(TGradientDirection Value);
+  void SetDirection(TGradientDirection value);
 
   TNotifyEvent OnChange;
 
@@ -121,21 +123,21 @@ class TMirrorGradient : public TPersistent {
   KES_CLASS(TMirrorGradient, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
+  void SetColorTo(TColor value) { Store(FColorTo, value); }
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Store(FColor, Value); }
+  void SetColor(TColor value) { Store(FColor, value); }
   TColor ColorMirrorTo() const { return FColorMirrorTo; }
-  void SetColorMirrorTo(TColor Value) { Store(FColorMirrorTo, Value); }
+  void SetColorMirrorTo(TColor value) { Store(FColorMirrorTo, value); }
   TColor ColorMirror() const { return FColorMirror; }
-  void SetColorMirror(TColor Value) { Store(FColorMirror, Value); }
+  void SetColorMirror(TColor value) { Store(FColorMirror, value); }
 
   TNotifyEvent OnChange;
 
  private:
-  void Store(TColor& Field, TColor Value);
+  void Store(TColor& field, TColor value);
 
   TColor FColorTo = clBtnFace;
   TColor FColor = clWhite;
@@ -149,9 +151,9 @@ class TVistaGradientBackground : public TGradientBackground {
 
  public:
   TVistaGradientBackground();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   TMirrorGradient* Mirror() const { return FMirror.get(); }
-  void SetMirror(TMirrorGradient* Value) { FMirror->Assign(*Value); }
+  void SetMirror(TMirrorGradient* value) { FMirror->Assign(*value); }
 
  private:
   std::unique_ptr<TMirrorGradient> FMirror;
@@ -162,28 +164,30 @@ class TQATAppearance : public TPersistent {
 
  public:
   // Copies the colours; only FullSizeColorTo goes through its setter. Steps stays.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TColor FullSizeColorTo() const { return FFullSizeColorTo; }
-  void SetFullSizeColorTo(TColor Value) { Store(FFullSizeColorTo, Value); }
+  void SetFullSizeColorTo(TColor value) { Store(FFullSizeColorTo, value); }
   TColor FullSizeColor() const { return FFullSizeColor; }
-  void SetFullSizeColor(TColor Value) { Store(FFullSizeColor, Value); }
+  void SetFullSizeColor(TColor value) { Store(FFullSizeColor, value); }
   TColor FullSizeBorderColor() const { return FFullSizeBorderColor; }
-  void SetFullSizeBorderColor(TColor Value) { Store(FFullSizeBorderColor, Value); }
+  void SetFullSizeBorderColor(TColor value) { Store(FFullSizeBorderColor, value); }
   int Steps() const { return FSteps; }
-  void SetSteps(int Value) { Store(FSteps, Value); }
+  void SetSteps(int value) { Store(FSteps, value); }
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Store(FColor, Value); }
+  void SetColor(TColor value) { Store(FColor, value); }
   TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
+  void SetColorTo(TColor value) { Store(FColorTo, value); }
   TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { Store(FBorderColor, Value); }
+  void SetBorderColor(TColor value) { Store(FBorderColor, value); }
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
 
   TColor FFullSizeColorTo = TColor(0xE3B28D);
   TColor FFullSizeColor = TColor(0xE3B28D);
@@ -198,12 +202,12 @@ class TContainerAppearance : public TPersistent {
   KES_CLASS(TContainerAppearance, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   bool Line3D() const { return FLine3D; }
-  void SetLine3D(bool Value);
+  void SetLine3D(bool value);
   TColor LineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value);
+  void SetLineColor(TColor value);
 
   TNotifyEvent OnChange;
 

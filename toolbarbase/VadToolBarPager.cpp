@@ -15,22 +15,21 @@ namespace {
 TPagerBehaviour* GBehaviour = nullptr;
 }
 
-void SetPagerBehaviour(TPagerBehaviour* Behaviour) { GBehaviour = Behaviour; }
+void SetPagerBehaviour(TPagerBehaviour* behaviour) { GBehaviour = behaviour; }
 
-TVadToolBarPager::TFields::TFields(TVadToolBarPager* Pager)
-    : FTabGroups(std::make_unique<TTabGroups>(Pager)), FPersistence(std::make_unique<TPersistence>(Pager)) {}
+TVadToolBarPager::TFields::TFields(TVadToolBarPager* pager)
+    : FTabGroups(std::make_unique<TTabGroups>(pager)), FPersistence(std::make_unique<TPersistence>(pager)) {}
 
 TVadToolBarPager::TFields::~TFields() = default;
 
-TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
-    : TCustomControl(AOwner), FData(std::make_unique<TFields>(this)) {
-  int Major = 0, Minor = 0;
-  GetWindowsVersion(Major, Minor);
-  FData->FIsWin7 = Major > 6 || (Major == 6 && Minor > 0);
-  TControlStyle Style = ControlStyle();
-  Style.Include(csAcceptsControls);
-  Style.Exclude(csOpaque);
-  SetControlStyle(Style);
+TVadToolBarPager::TVadToolBarPager(TComponent* owner) : TCustomControl(owner), FData(std::make_unique<TFields>(this)) {
+  int theMajor = 0, theMinor = 0;
+  GetWindowsVersion(theMajor, theMinor);
+  FData->FIsWin7 = theMajor > 6 || (theMajor == 6 && theMinor > 0);
+  TControlStyle style = ControlStyle();
+  style.Include(csAcceptsControls);
+  style.Exclude(csOpaque);
+  SetControlStyle(style);
   FData->FInternalToolBarStyler->SetName(u"InternalStyler");
   FData->FInternalToolBarStyler->SetSubComponent(true);
   FData->FInternalToolBarStyler->AddControl(this);
@@ -66,41 +65,41 @@ TVadToolBarPager::~TVadToolBarPager() {
   if (FData->FOfficeToolBarStyler) FData->FOfficeToolBarStyler->RemoveControl(this);
 }
 
-void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
-  if (FData->FToolBarStyler == Value && Value) return;
+void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* value) {
+  if (FData->FToolBarStyler == value && value) return;
   if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler.get()) {
     FData->FToolBarStyler->RemoveControl(this);
     FData->FToolBarStyler->RemoveFreeNotification(this);
   }
-  FData->FToolBarStyler = Value;
-  FData->FCurrentToolBarStyler = Value ? Value : FData->FInternalToolBarStyler.get();
-  if (Value) Value->AddControl(this);
+  FData->FToolBarStyler = value;
+  FData->FCurrentToolBarStyler = value ? value : FData->FInternalToolBarStyler.get();
+  if (value) value->AddControl(this);
   if (Destroying()) return;
   if (!LoadingState() && GBehaviour) GBehaviour->StylerAttached(*this);
   ToolBarStylerChanged(0);
-  if (Value) Value->ApplyStyleToPagers(Value->NewVURStyle());
+  if (value) value->ApplyStyleToPagers(value->NewVURStyle());
   Invalidate();
 }
 
-void TPagerBehaviour::StylerChanged(TVadToolBarPager& Pager, int) { Pager.Invalidate(); }
+void TPagerBehaviour::StylerChanged(TVadToolBarPager& pager, int) { pager.Invalidate(); }
 
-void TVadToolBarPager::SetColorTones(const TColorTones& ATones) {
-  if (GBehaviour) GBehaviour->SetColorTones(*this, ATones);
+void TVadToolBarPager::SetColorTones(const TColorTones& tones) {
+  if (GBehaviour) GBehaviour->SetColorTones(*this, tones);
 }
 
-void TVadToolBarPager::ToolBarStylerChanged(int Kind) {
-  if (GBehaviour) GBehaviour->StylerChanged(*this, Kind);
+void TVadToolBarPager::ToolBarStylerChanged(int kind) {
+  if (GBehaviour) GBehaviour->StylerChanged(*this, kind);
   else Invalidate();
 }
 
 bool TVadToolBarPager::Win7ScenicRibbon() const { return GetScenicRibbonFlag(); }
 
-void TVadToolBarPager::SetWin7ScenicRibbon(bool Value) {
-  SetScenicRibbonFlag(Value);
+void TVadToolBarPager::SetWin7ScenicRibbon(bool value) {
+  SetScenicRibbonFlag(value);
   if (Destroying()) return;
   // Kind 11 also rebuilds the caption buttons with their glyphs.
   ToolBarStylerChanged(11);
-  if (FData->FTabSettings->Glass() && FData->FIsAeroVista && Value && !Designing() && !LoadingState() && Parent()) {
+  if (FData->FTabSettings->Glass() && FData->FIsAeroVista && value && !Designing() && !LoadingState() && Parent()) {
     Resize();
     if (Parent()->HandleAllocated()) {
       PostMessage(Parent()->Handle(), WM_ACTIVATE, 0, 1);
@@ -112,17 +111,17 @@ void TVadToolBarPager::SetWin7ScenicRibbon(bool Value) {
   SetBounds(Left(), Top(), Width() - 1, Height());
 }
 
-bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
-  if (FData->FToolBarStyler != Styler) return false;
+bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* styler) {
+  if (FData->FToolBarStyler != styler) return false;
   SetToolBarStyler(nullptr);
   return true;
 }
 
-void TVadToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove || Destroying()) return;
-  if (AComponent == FData->FToolBarStyler) SetToolBarStyler(nullptr);
-  if (GBehaviour) GBehaviour->ComponentRemoved(*this, AComponent);
+void TVadToolBarPager::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove || Destroying()) return;
+  if (component == FData->FToolBarStyler) SetToolBarStyler(nullptr);
+  if (GBehaviour) GBehaviour->ComponentRemoved(*this, component);
 }
 
 void TVadToolBarPager::Loaded() {
@@ -131,13 +130,13 @@ void TVadToolBarPager::Loaded() {
   else FData->FPropertiesLoaded = true;
 }
 
-void TVadToolBarPager::SetParent(TWinControl* Value) {
-  if (GBehaviour && Value) GBehaviour->CheckParent(*this, Value);
-  TCustomControl::SetParent(Value);
+void TVadToolBarPager::SetParent(TWinControl* value) {
+  if (GBehaviour && value) GBehaviour->CheckParent(*this, value);
+  TCustomControl::SetParent(value);
 }
 
-void TVadToolBarPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+void TVadToolBarPager::SetBounds(int left, int top, int width, int height) {
+  TCustomControl::SetBounds(left, top, width, height);
   if (GBehaviour) GBehaviour->BoundsChanged(*this);
 }
 
@@ -146,16 +145,16 @@ void TVadToolBarPager::Resize() {
   if (GBehaviour) GBehaviour->Resized(*this);
 }
 
-void TVadToolBarPager::AlignControls(TControl* Control, TRect& Rect) {
-  TCustomControl::AlignControls(Control, Rect);
-  if (Control && GBehaviour) GBehaviour->ControlAligned(*this, Control);
+void TVadToolBarPager::AlignControls(TControl* control, TRect& rect) {
+  TCustomControl::AlignControls(control, rect);
+  if (control && GBehaviour) GBehaviour->ControlAligned(*this, control);
 }
 
-void TVadToolBarPager::WndProc(TMessage& Message) {
-  if (GBehaviour && GBehaviour->KeysMessage(*this, Message)) return;
-  TCustomControl::WndProc(Message);
-  if (Message.Msg == CM_CONTROLCHANGE && GBehaviour)
-    GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
+void TVadToolBarPager::WndProc(TMessage& message) {
+  if (GBehaviour && GBehaviour->KeysMessage(*this, message)) return;
+  TCustomControl::WndProc(message);
+  if (message.Msg == CM_CONTROLCHANGE && GBehaviour)
+    GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);
 }
 
 void TVadToolBarPager::Paint() {
@@ -175,75 +174,75 @@ void TVadToolBarPager::Update() {
 }
 
 String TVadToolBarPager::Version() const {
-  const uint32_t Nr = GetVersionNr();
-  String Text;
-  for (int Shift = 24; Shift >= 0; Shift -= 8) {
-    if (Shift < 24) Text += u".";
-    Text += IntToStr((Nr >> Shift) & 0xFF);
+  const uint32_t nr = GetVersionNr();
+  String text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    if (shift < 24) text += u".";
+    text += IntToStr((nr >> shift) & 0xFF);
   }
-  return Text;
+  return text;
 }
 
-void TVadToolBarPager::SetShowNonSelectedTabs(bool Value) {
-  FData->FShowNonSelectedTabs = Value;
+void TVadToolBarPager::SetShowNonSelectedTabs(bool value) {
+  FData->FShowNonSelectedTabs = value;
   Invalidate();
 }
 
-void TVadToolBarPager::SetPageLeftMargin(int Value) {
-  FData->FPageLeftMargin = Value;
+void TVadToolBarPager::SetPageLeftMargin(int value) {
+  FData->FPageLeftMargin = value;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
 }
 
-void TVadToolBarPager::SetPageRightMargin(int Value) {
-  FData->FPageRightMargin = Value;
+void TVadToolBarPager::SetPageRightMargin(int value) {
+  FData->FPageRightMargin = value;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
 }
 
 // ---- mouse and hints ----
 
-void TVadToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (GBehaviour) GBehaviour->MouseDown(*this, Button, Shift, X, Y);
+void TVadToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (GBehaviour) GBehaviour->MouseDown(*this, button, shift, x, y);
 }
 
-void TVadToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
-  if (GBehaviour) GBehaviour->MouseMove(*this, Shift, X, Y);
+void TVadToolBarPager::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  if (GBehaviour) GBehaviour->MouseMove(*this, shift, x, y);
 }
 
-void TVadToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (GBehaviour) GBehaviour->MouseUp(*this, Button, Shift, X, Y);
+void TVadToolBarPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (GBehaviour) GBehaviour->MouseUp(*this, button, shift, x, y);
 }
 
-void TVadToolBarPager::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
+void TVadToolBarPager::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
   // A child's leave passes through with the child in LParam.
-  if (Message.LParam == 0 && GBehaviour) GBehaviour->MouseLeft(*this);
+  if (message.LParam == 0 && GBehaviour) GBehaviour->MouseLeft(*this);
 }
 
-void TVadToolBarPager::CMHintShow(TMessage& Message) {
-  TCustomControl::CMHintShow(Message);
-  auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-  if (Info && GBehaviour) GBehaviour->HintShow(*this, *Info);
+void TVadToolBarPager::CMHintShow(TMessage& message) {
+  TCustomControl::CMHintShow(message);
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+  if (info && GBehaviour) GBehaviour->HintShow(*this, *info);
 }
 
 // The thin edges hand the mouse to the form below, whose frame sizes the window.
-void TVadToolBarPager::WMNCHitTest(TMessage& Message) {
-  TCustomControl::WMNCHitTest(Message);
+void TVadToolBarPager::WMNCHitTest(TMessage& message) {
+  TCustomControl::WMNCHitTest(message);
   if (Designing()) return;
-  const TPoint P = ScreenToClient(
-      TPoint(static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam))));
-  if (P.X < 3 || P.Y < 3 || P.X > Width() - 6) Message.Result = HTTRANSPARENT;
+  const TPoint p = ScreenToClient(
+      TPoint(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))));
+  if (p.X < 3 || p.Y < 3 || p.X > Width() - 6) message.Result = HTTRANSPARENT;
 }
 
 // ---- published flags and Persistence, the form watched from window creation ----
 
 template <TPagerBehaviour::TPublishedFlag Flag>
-void TVadToolBarPager::SetPublishedFlag(bool Value) {
-  if (GBehaviour) GBehaviour->SetPublishedFlag(*this, Flag, Value);
+void TVadToolBarPager::SetPublishedFlag(bool value) {
+  if (GBehaviour) GBehaviour->SetPublishedFlag(*this, Flag, value);
 }
 
 // Read here, not in the ribbon library, so the text form can read it back.
@@ -251,8 +250,8 @@ bool TVadToolBarPager::ShowQATBelow() const {
   return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
 }
 
-void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* Value) {
-  FData->FIBrandingPicture->Assign(Value);
+void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* value) {
+  FData->FIBrandingPicture->Assign(value);
   if (GBehaviour) GBehaviour->BrandingChanged(*this);
 }
 
@@ -290,4 +289,3 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
   b.Property(u"BrandingPicture", &T::BrandingPicture, &T::SetBrandingPicture);
   b.Property(u"Win7ScenicRibbon", &T::Win7ScenicRibbon, &T::SetWin7ScenicRibbon).Default(false);
 }
-

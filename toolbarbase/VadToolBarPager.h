@@ -44,27 +44,27 @@ struct TOfficeTones {
   TAppColor* App = nullptr;
 };
 
-using TTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
-using TTabClickEvent = std::function<void(TPersistent* Sender, int Page)>;
-using TRibbonHideEvent = std::function<void(TPersistent* Sender, bool& CanHide)>;
+using TTabChangingEvent = std::function<void(TPersistent* sender, int fromPage, int toPage, bool& allowChange)>;
+using TTabClickEvent = std::function<void(TPersistent* sender, int page)>;
+using TRibbonHideEvent = std::function<void(TPersistent* sender, bool& canHide)>;
 
 // The ribbon library's side of the pager's overridden operations.
 class TPagerBehaviour {
  public:
   virtual ~TPagerBehaviour() = default;
-  virtual void Created(TVadToolBarPager& Pager) = 0;
-  virtual void Destroying(TVadToolBarPager& Pager) = 0;
+  virtual void Created(TVadToolBarPager& pager) = 0;
+  virtual void Destroying(TVadToolBarPager& pager) = 0;
   // Raises "Invalid Parent" for a parent of the family that cannot hold a pager.
-  virtual void CheckParent(TVadToolBarPager& Pager, TWinControl* Parent) = 0;
-  virtual void Loaded(TVadToolBarPager& Pager) = 0;
-  virtual void BoundsChanged(TVadToolBarPager& Pager) = 0;
-  virtual void Resized(TVadToolBarPager& Pager) = 0;
-  virtual void Updated(TVadToolBarPager& Pager) = 0;
-  virtual void ControlAligned(TVadToolBarPager& Pager, TControl* Control) = 0;
-  virtual void ControlChanged(TVadToolBarPager& Pager, TControl* Control, bool Inserted) = 0;
-  virtual void ComponentRemoved(TVadToolBarPager& Pager, TComponent* Component) = 0;
-  virtual void StylerAttached(TVadToolBarPager& Pager) = 0;
-  virtual void Paint(TVadToolBarPager& Pager) = 0;
+  virtual void CheckParent(TVadToolBarPager& pager, TWinControl* parent) = 0;
+  virtual void Loaded(TVadToolBarPager& pager) = 0;
+  virtual void BoundsChanged(TVadToolBarPager& pager) = 0;
+  virtual void Resized(TVadToolBarPager& pager) = 0;
+  virtual void Updated(TVadToolBarPager& pager) = 0;
+  virtual void ControlAligned(TVadToolBarPager& pager, TControl* control) = 0;
+  virtual void ControlChanged(TVadToolBarPager& pager, TControl* control, bool inserted) = 0;
+  virtual void ComponentRemoved(TVadToolBarPager& pager, TComponent* component) = 0;
+  virtual void StylerAttached(TVadToolBarPager& pager) = 0;
+  virtual void Paint(TVadToolBarPager& pager) = 0;
 
   // ---- mouse and hints ----
   virtual void MouseDown(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
@@ -73,7 +73,7 @@ class TPagerBehaviour {
   virtual void MouseLeft(TVadToolBarPager&) {}
   virtual void HintShow(TVadToolBarPager&, THintInfo&) {}
   // ---- colour tones ----
-  virtual void StylerChanged(TVadToolBarPager& Pager, int Kind);
+  virtual void StylerChanged(TVadToolBarPager& pager, int kind);
   virtual void SetColorTones(TVadToolBarPager&, const TColorTones&) {}
   // ---- keyboard and key tips ----
   // True when the message was handled whole (the default handling included).
@@ -88,82 +88,84 @@ class TPagerBehaviour {
   // ---- branding picture: the picture is published here, its page lives in the ribbon library ----
   virtual void BrandingChanged(TVadToolBarPager&) {}
 };
-void SetPagerBehaviour(TPagerBehaviour* Behaviour);
+void SetPagerBehaviour(TPagerBehaviour* behaviour);
 
-class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, public TToolBarStylerPager,
+class TVadToolBarPager : public TCustomControl,
+                         public TToolBarStylerClient,
+                         public TToolBarStylerPager,
                          public IVadTones {
   KES_CLASS(TVadToolBarPager, TCustomControl)
   friend class TRibbonPagerBehaviour;
 
  public:
-  explicit TVadToolBarPager(TComponent* AOwner);
+  explicit TVadToolBarPager(TComponent* owner);
   ~TVadToolBarPager() override;
 
   // ---- styler ----
   TCustomVadToolBarStyler* ToolBarStyler() const;
-  void SetToolBarStyler(TCustomVadToolBarStyler* Value);
+  void SetToolBarStyler(TCustomVadToolBarStyler* value);
   // The styler every painter reads: the assigned one, else the pager's own.
   TCustomVadToolBarStyler* CurrentStyler() const;
   TCustomVadToolBarStyler* InternalToolBarStyler() const;
   TVTBTabSettings* TabSettings() const;
-  void SetTabSettings(TVTBTabSettings* Value);
+  void SetTabSettings(TVTBTabSettings* value);
   // The process-wide scenic flag, which every ribbon painter reads.
   bool Win7ScenicRibbon() const;
   bool ShadeTabBackground() const;
   bool ReloadHelpPictures() const;
   // Office tones: in force until cleared, which also restores the classic group style.
-  void SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style);
+  void SetOfficeTones(const TOfficeTones& tones, TGroupStyle style);
   void ClearOfficeTones();
   bool HasOfficeTones() const;
   const TOfficeTones& OfficeTones() const;
 
-  void ToolBarStylerChanged(int Kind) override;
+  void ToolBarStylerChanged(int kind) override;
   bool IsPager() const override { return true; }
-  bool ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) override;
-  void SetGlass(bool Value) override;
-  void SetWin7ScenicRibbon(bool Value) override;
-  void SetShadeTabBackground(bool Value) override;
-  void SetReloadHelpPictures(bool Value) override;
+  bool ReleaseToolBarStyler(TCustomVadToolBarStyler* styler) override;
+  void SetGlass(bool value) override;
+  void SetWin7ScenicRibbon(bool value) override;
+  void SetShadeTabBackground(bool value) override;
+  void SetReloadHelpPictures(bool value) override;
   void UpdateHelpButton() override;
 
   // ---- records and plain properties ----
   TVadPageCaption* Caption() const;
-  void SetCaption(TVadPageCaption* Value);
+  void SetCaption(TVadPageCaption* value);
   TTabGroups* TabGroups() const;
   TGroupStyle GroupStyle() const;
-  void SetTabGroups(TTabGroups* Value);
+  void SetTabGroups(TTabGroups* value);
   TPagerHints* Hints() const;
-  void SetHints(TPagerHints* Value);
+  void SetHints(TPagerHints* value);
   TPersistence* Persistence() const;
   TVTBTabScroller* TabScroller() const;
   TAntiAlias AntiAlias() const;
-  void SetAntiAlias(TAntiAlias Value);
+  void SetAntiAlias(TAntiAlias value);
   TCaptionButtons CaptionButtons() const;
-  void SetCaptionButtons(TCaptionButtons Value);
+  void SetCaptionButtons(TCaptionButtons value);
   TCustomImageList* Images() const;
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TCustomImageList* DisabledImages() const;
-  void SetDisabledImages(TCustomImageList* Value);
+  void SetDisabledImages(TCustomImageList* value);
   bool HidePagesOnDblClick() const;
-  void SetHidePagesOnDblClick(bool Value);
+  void SetHidePagesOnDblClick(bool value);
   bool EnableWheel() const;
-  void SetEnableWheel(bool Value);
+  void SetEnableWheel(bool value);
   bool CanMove() const;
-  void SetCanMove(bool Value);
+  void SetCanMove(bool value);
   bool ShowNonSelectedTabs() const;
-  void SetShowNonSelectedTabs(bool Value);
+  void SetShowNonSelectedTabs(bool value);
   bool ShowTabHint() const;
-  void SetShowTabHint(bool Value);
+  void SetShowTabHint(bool value);
   bool ShowDisabledControlsHint() const;
-  void SetShowDisabledControlsHint(bool Value);
+  void SetShowDisabledControlsHint(bool value);
   int PageLeftMargin() const;
-  void SetPageLeftMargin(int Value);
+  void SetPageLeftMargin(int value);
   int PageRightMargin() const;
-  void SetPageRightMargin(int Value);
+  void SetPageRightMargin(int value);
   bool MinimizeApp() const;
-  void SetMinimizeApp(bool Value);
+  void SetMinimizeApp(bool value);
   bool AutoCompactToolBars() const;
-  void SetAutoCompactToolBars(bool Value);
+  void SetAutoCompactToolBars(bool value);
   String Version() const;
   void SetVersion(const String&) {}
   static uint32_t GetVersionNr() { return 0x06030302; }
@@ -176,35 +178,35 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TControl* QuickAccessToolBar() const;
   // Set by the ribbon form; its caption-only state hides the tab groups.
   bool HideState() const;
-  void SetHideState(bool Value);
+  void SetHideState(bool value);
 
   // ---- pages (toolbars/ribbon/VadPagerPages.cpp) ----
-  int AddVadPage(TVadPage* VadPage);
-  int AddVadPage(const String& PageCaption);
-  void RemoveVadPage(TVadPage* VadPage);
+  int AddVadPage(TVadPage* vadPage);
+  int AddVadPage(const String& pageCaption);
+  void RemoveVadPage(TVadPage* vadPage);
   // Moves a page in the tab order; both indexes must be in the list.
-  void MoveVadPage(int CurIndex, int NewIndex);
+  void MoveVadPage(int curIndex, int newIndex);
   int VadPageCount() const;
   // nil outside 0..VadPageCount()-1.
-  TVadPage* VadPages(int Index) const;
-  int IndexOfPage(TVadPage* VadPage) const;
-  TVadPage* FindNextPage(TVadPage* CurPage, bool GoForward, bool CheckTabVisible) const;
-  void SelectNextPage(bool GoForward);
+  TVadPage* VadPages(int index) const;
+  int IndexOfPage(TVadPage* vadPage) const;
+  TVadPage* FindNextPage(TVadPage* curPage, bool goForward, bool checkTabVisible) const;
+  void SelectNextPage(bool goForward);
   int ActivePageIndex() const;
-  void SetActivePageIndex(int Value);
+  void SetActivePageIndex(int value);
   TVadPage* ActivePage() const;
-  void SetActivePage(TVadPage* Value);
-  bool PageInTabGroup(TVadPage* VadPage) const { return PageTabGroupIndex(VadPage) >= 0; }
-  int PageTabGroupIndex(TVadPage* VadPage) const { return PageTabGroup(IndexOfPage(VadPage)); }
+  void SetActivePage(TVadPage* value);
+  bool PageInTabGroup(TVadPage* vadPage) const { return PageTabGroupIndex(vadPage) >= 0; }
+  int PageTabGroupIndex(TVadPage* vadPage) const { return PageTabGroup(IndexOfPage(vadPage)); }
   void BeginUpdate();
   // Ends one BeginUpdate; the last one re-lays out and repaints.
   void EndUpdate();
-  void SetGlowSpeed(int Speed);
+  void SetGlowSpeed(int speed);
   void Invalidate() override;
   void Update() override;
   // Raises "Invalid Parent" for a dock panel, toolbar, pager or page.
-  void SetParent(TWinControl* Value) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetParent(TWinControl* value) override;
+  void SetBounds(int left, int top, int width, int height) override;
 
   // ---- geometry (toolbars/ribbon/VadPagerGeometry.cpp) ----
   int PageInset() const;
@@ -214,24 +216,24 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // The tab row before the room of the help and expand/collapse buttons is taken off.
   TRect TabRowBeforeButtons() const;
   TRect GetPageRect() const;
-  TRect TabRect(int PageIndex) const;
-  TRect VisibleTabRect(int PageIndex) const;
+  TRect TabRect(int pageIndex) const;
+  TRect VisibleTabRect(int pageIndex) const;
   TRect ScrollerRect() const;
   // LeftOwn and RightOwn start true; they tell whether the edges are the group's own.
-  TRect GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& RightOwn) const;
-  TRect GetTabGroupRect(int GroupIndex) const;
-  int TabAtPos(int X, int Y) const;
-  int TabGroupAtPos(int X, int Y) const;
-  int PageTabGroup(int PageIndex) const;
-  int GroupTabCount(int GroupIndex) const;
+  TRect GetTabGroupRect(int groupIndex, bool& leftOwn, bool& rightOwn) const;
+  TRect GetTabGroupRect(int groupIndex) const;
+  int TabAtPos(int x, int y) const;
+  int TabGroupAtPos(int x, int y) const;
+  int PageTabGroup(int pageIndex) const;
+  int GroupTabCount(int groupIndex) const;
   // The tab's width with the margins in force.
-  int TabWidthOf(const TVadPage* Page) const;
-  void PositionPage(TVadPage* Page);
-  void InvalidateTab(int PageIndex);
+  int TabWidthOf(const TVadPage* page) const;
+  void PositionPage(TVadPage* page);
+  void InvalidateTab(int pageIndex);
 
   // ---- tab fitting (toolbars/ribbon/VadPagerFitting.cpp) ----
-  int ComputeTabWidth(int PageIndex);
-  void MeasureTab(int PageIndex);
+  int ComputeTabWidth(int pageIndex);
+  void MeasureTab(int pageIndex);
   void ResetTabFitting();
   void PlaceTabs();
   void ArrangeTabs();
@@ -246,9 +248,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // ---- tab scrolling (toolbars/ribbon/VadPagerScroll.cpp) ----
   void ResetTabScroller();
   void UpdateTabScroller();
-  int CountFittingTabs(int From, bool Forward, int& Last) const;
-  int ScrollTabs(int Steps);
-  void ScrollToTab(int Index);
+  int CountFittingTabs(int from, bool forward, int& last) const;
+  int ScrollTabs(int steps);
+  void ScrollToTab(int index);
   int StartTabIndex() const;
   TControl* LeftScrollButton() const;
   TControl* RightScrollButton() const;
@@ -257,35 +259,35 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // The tab appearance in force (tone record or the styler's).
   TCustomTabAppearance* TabAppearanceInForce() const;
   // The appearance a page's tab is measured and captioned with (its group's for a grouped tab).
-  TCustomTabAppearance* TabAppearanceOf(int PageIndex) const;
-  TCustomImageList* TabImagesOf(const TVadPage* Page) const;
-  bool IsGlassActive(bool MaximizedCheck) const;
+  TCustomTabAppearance* TabAppearanceOf(int pageIndex) const;
+  TCustomImageList* TabImagesOf(const TVadPage* page) const;
+  bool IsGlassActive(bool maximizedCheck) const;
   bool IsShadedGlassMaximized() const;
   bool Show3D() const;
   bool ShowShadow() const;
   // The spacing is squeezed to its minimum and an earlier tab is visible.
-  bool NeedsTabSeparator(int PageIndex) const;
-  bool IsLastTabOfGroup(int PageIndex) const;
-  void DrawTab(int PageIndex);
+  bool NeedsTabSeparator(int pageIndex) const;
+  bool IsLastTabOfGroup(int pageIndex) const;
+  void DrawTab(int pageIndex);
 
   // ---- branding picture (published here; repainted by toolbars/ribbon/VadPagerBranding.cpp) ----
   // Drawn at the right end of the active page while no toolbar reaches into its place.
   TGDIPPicture* BrandingPicture() const;
-  void SetBrandingPicture(TGDIPPicture* Value);
+  void SetBrandingPicture(TGDIPPicture* value);
   void RepaintBranding();
 
  public:
   // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
   // Filled by the pager's mouse handling: a page toolbar's compact popup closed
   // (its button dropped last), and the focus passed to the compact button under the mouse.
-  std::function<void(TControl* Button)> OnCompactButtonDropped;
+  std::function<void(TControl* button)> OnCompactButtonDropped;
   std::function<void()> OnFocusCompactButtonUnderMouse;
   // The pager's height when expanded, which a page's clone is sized from.
   int ExpandedHeight() const;
 
   // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.
-  void SetHotPageIndex(int Value);
+  void SetHotPageIndex(int value);
   // ---- quick access toolbar (toolbars/ribbon/VadQuickAccessPager.cpp) ----
   // Its area: a strip below the pages in full size, else in the caption band.
   TRect QATRect() const;
@@ -301,10 +303,10 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   std::function<TRect()> CaptionButtonsArea;
   // ---- colour tones (toolbars/ribbon/VadPagerTones*.cpp) ----
   // The flat look from one tone set (SetOfficeTones above gives the Office looks).
-  void SetColorTones(const TColorTones& ATones) override;
+  void SetColorTones(const TColorTones& tones) override;
   // The styler's change notification; the pager sends itself 0 when a styler
   // is attached and 11 when the scenic mode changes.
-  void StylerChanged(int Kind);
+  void StylerChanged(int kind);
   bool UsesTones() const;
   bool Metro() const;
   bool Office2013() const;
@@ -325,17 +327,17 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // Where tones reach pieces built elsewhere; each does nothing unless set.
   struct TTonesLinks {
     // Caption, MDI, help and expand/collapse buttons rebuilt (with glyphs in a tone look).
-    std::function<void(bool WithGlyphs)> RebuildSystemButtons;
+    std::function<void(bool withGlyphs)> RebuildSystemButtons;
     // Those buttons, the application button and the caption layer follow a styler change.
-    std::function<void(int Kind)> SystemButtonsStylerChanged;
+    std::function<void(int kind)> SystemButtonsStylerChanged;
     // The caption layer placed (true) or hidden (false).
-    std::function<void(bool Show)> ShowCaptionLayer;
-    std::function<void(TColor Color, const TColorTones& Tones)> QuickAccessTones;
-    std::function<void(int Kind)> QuickAccessStylerChanged;
+    std::function<void(bool show)> ShowCaptionLayer;
+    std::function<void(TColor color, const TColorTones& tones)> QuickAccessTones;
+    std::function<void(int kind)> QuickAccessStylerChanged;
     // The ribbon form parent: applying its own flat look, taking tones (App set
     // for Office tones), leaving its tone look.
     std::function<bool()> FormApplyingFlatLook;
-    std::function<void(const TColorTones& Tones, const TAppColor* App)> FormTones;
+    std::function<void(const TColorTones& tones, const TAppColor* app)> FormTones;
     std::function<void()> FormLeaveTones;
   };
   TTonesLinks TonesLinks;
@@ -346,12 +348,12 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // Every key tip, the toolbars' too.
   void HideShortCutHint() { HideTabShortCutHints(true); }
   void ShowTabShortCutHints();
-  void HideTabShortCutHints(bool AlsoToolBars);
+  void HideTabShortCutHints(bool alsoToolBars);
   bool TabShortCutHintShowing() const;
   const String& TabShortCutChars() const;
   // Key-tip windows lent to the pages' tabs; a freed one leaves nil in its slot.
   TShortCutHintWindow* CreateShortCutHintWindow();
-  void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+  void FreeShortCutHintWindow(TShortCutHintWindow* window);
   // The focus goes back to the window that had it when Alt was pressed.
   void RestoreFocus();
   // The pager takes the focus as by a key press.
@@ -359,20 +361,20 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool ChangeByKeyPress() const;
   void PrevActivePage();
   void NextActivePage();
-  bool IsTabVisible(int Index) const;
+  bool IsTabVisible(int index) const;
   // Ctrl+F1 with Shift and Alt up collapses an expanded ribbon and expands a collapsed one.
-  void ToggleOnCtrlF1(WORD Key);
+  void ToggleOnCtrlF1(WORD key);
   bool NonActiveMouseWheelOnFocus() const;
-  void SetNonActiveMouseWheelOnFocus(bool Value);
+  void SetNonActiveMouseWheelOnFocus(bool value);
   // Where the keyboard reaches pieces built elsewhere; each does nothing unless set.
   struct TKeysLinks {
     // Collapses (false) or expands (true) the ribbon.
-    std::function<void(bool Expand)> SetExpanded;
+    std::function<void(bool expand)> SetExpanded;
     std::function<bool()> FloatingRibbonShowing;
-    std::function<void(bool Show)> ShowFloatingRibbon;
-    std::function<void(bool Show)> QuickAccessKeyTips;
+    std::function<void(bool show)> ShowFloatingRibbon;
+    std::function<void(bool show)> QuickAccessKeyTips;
     // The typed text offered to the quick access toolbar; adds its visible tips to Shown.
-    std::function<bool(const String& Typed, int& Shown)> QuickAccessKeyTip;
+    std::function<bool(const String& typed, int& shown)> QuickAccessKeyTip;
   };
   TKeysLinks KeysLinks;
 
@@ -386,28 +388,28 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // (toolbars/ribbon/VadPagerMinimized*.cpp, VadPagerFloating.cpp)
   void Collaps() { SetExpanded(false); }
   void Expand() { SetExpanded(true); }
-  void SetExpanded(bool Value);
+  void SetExpanded(bool value);
   void ShowFloatingRibbon();
   void HideFloatingRibbon();
   bool IsFloatingRibbonShowing() const;
   void ShowMinimizedRibbonWindow();
   // Gives the active page its toolbars back and frees the popup (later, when Deferred).
-  void FreeMinimizedRibbonWindow(bool Deferred = false);
+  void FreeMinimizedRibbonWindow(bool deferred = false);
   TMinimizedRibbonWindow* MinimizedRibbonWindow() const;
   bool BlockHide() const;
-  void SetBlockHide(bool Value);
+  void SetBlockHide(bool value);
   bool ShowQATBelow() const;
-  void SetShowQATBelow(bool Value);
+  void SetShowQATBelow(bool value);
   int GetQATBelowHeight() const;
   void QATVisibilityChanged();
   bool ShowExpandCollapsButton() const;
-  void SetShowExpandCollapsButton(bool Value);
+  void SetShowExpandCollapsButton(bool value);
   TVadGlowButton* ExpandCollapseButton() const;
   void UpdateExpandCollapseButton();
   void UpdateExpandCollapseImage();
   TRect GetExpandCollapseButtonRect() const;
   // The double click on the pager: a tab's OnTabDblClick, the caption toggling the form's maximised state.
-  void DblClickAt(int X, int Y);
+  void DblClickAt(int x, int y);
   void SaveState();
   void LoadState();
   TNotifyEvent OnExpand;
@@ -417,20 +419,20 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // full size (a band below the ribbon), and switching it.
   std::function<bool()> QATFullSize;
   std::function<void(bool)> SetQATFullSize;
-  void SetQuickAccessToolBar(TControl* Value);
+  void SetQuickAccessToolBar(TControl* value);
   // Help and MDI child buttons at the right end of the tab row (toolbars/ribbon/VadPagerHelp*.cpp).
   bool ShowHelpButton() const;
-  void SetShowHelpButton(bool Value);
+  void SetShowHelpButton(bool value);
   TVadGlowButton* HelpButton() const;
   TGDIPPicture* HelpButtonPicture() const;
-  void SetHelpButtonPicture(TGDIPPicture* Value);
+  void SetHelpButtonPicture(TGDIPPicture* value);
   TRect GetHelpButtonRect() const;
   void UpdateButtonHints();
   bool AutoMDIButtons() const;
-  void SetAutoMDIButtons(bool Value);
+  void SetAutoMDIButtons(bool value);
   bool MDIButtonsShown() const;
   void UpdateMDIState();
-  void UpdateMDIButtons(bool ForceImages);
+  void UpdateMDIButtons(bool forceImages);
   TRect GetMDIButtonsRect() const;
   TVadGlowButton* MDICloseButton() const;
   TVadGlowButton* MDIMinimizeButton() const;
@@ -445,9 +447,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void AlignControls(TControl* Control, TRect& Rect) override;
-  void WndProc(TMessage& Message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  void WndProc(TMessage& message) override;
   void Resize() override;
   void Paint() override;
 
@@ -459,7 +461,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool LoadingState() const { return ComponentState().Contains(csLoading); }
-  void ChangeActivePage(int Value);
+  void ChangeActivePage(int value);
   void ConnectRecords();
   void TabSettingsChanged();
   void CaptionChanged();
@@ -469,26 +471,26 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void PaintPager();
   void PaintBackGroundPicture();
   void DrawTabRow();
-  void PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, bool OffScreen);
-  void PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, TColor Color, TColor ColorTo, TColor Mirror,
-                    TColor MirrorTo, TColor Border, TGDIPGradient Gradient, TGDIPGradient GradientMirror, TColor H,
-                    bool Focus);
-  void DrawTabContent(TCanvas* C, int PageIndex, const TRect& T, TColor TextColor, bool Glow);
+  void PaintTabFace(TCanvas* c, int pageIndex, const TRect& t, bool offScreen);
+  void PaintTabBody(TCanvas* c, int pageIndex, const TRect& t, TColor color, TColor colorTo, TColor mirror,
+                    TColor mirrorTo, TColor border, TGDIPGradient gradient, TGDIPGradient gradientMirror, TColor h,
+                    bool focus);
+  void DrawTabContent(TCanvas* c, int pageIndex, const TRect& t, TColor textColor, bool glow);
   void DrawTabGroups();
-  void DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn);
-  int CaptionImageLeft(const TTabGroupItem& Item, const TRect& Band, TFont& Font);
+  void DrawTabGroup(int groupIndex, const TRect& g, bool rightOwn);
+  int CaptionImageLeft(const TTabGroupItem& item, const TRect& band, TFont& font);
   void DrawTabScrollArrows();
   void DrawPageShadow();
   void DrawFormCorners();
   void ComputeGroupMargins();
   int GroupedShrinkTotal() const;
-  void ShrinkTabs(int Width);
-  void GrowTabs(int Room);
-  bool ShrinkWidestTab(int& Excess, bool GroupedOnly);
-  bool GrowNarrowestShrunkTab(int& Room);
-  void MoveTabsAfter(int PageIndex, int Delta);
+  void ShrinkTabs(int width);
+  void GrowTabs(int room);
+  bool ShrinkWidestTab(int& excess, bool groupedOnly);
+  bool GrowNarrowestShrunkTab(int& room);
+  void MoveTabsAfter(int pageIndex, int delta);
   bool HasVisibleTabs() const;
-  void UpdateScrollButton(TControl*& Button, bool Show, bool Left);
+  void UpdateScrollButton(TControl*& button, bool show, bool left);
 
   // ---- caption band, mouse, hints and caption buttons ----
   // (toolbars/ribbon/VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
@@ -500,7 +502,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
     std::function<void()> ShowFloatingRibbon, HideFloatingRibbon;
     std::function<void()> HideKeyTips;
     // The tab's glow: TimeInc +20 fades in, -20 fades out; Push for a press, else hover.
-    std::function<void(int PageIndex, int TimeInc, bool Push)> StartTabGlow;
+    std::function<void(int pageIndex, int timeInc, bool push)> StartTabGlow;
     std::function<TCaptionAppearance*()> ToneCaptionAppearance;
     std::function<TGlowButtonAppearance*()> ToneGlowButtonAppearance;
     std::function<void()> ShowCaptionLayer, HideCaptionLayer, ClearGlassRegion;
@@ -510,9 +512,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void DrawCaption();
   void DrawFlatCaption();
   // The caption text's place and alignment in the caption band.
-  void GetCaptionTextRect(TRect& R, TAlignment& Alignment) const;
-  void SetAeroGlass(bool Value);
-  void UpdateCaptionButtons(bool WithGlyphs);
+  void GetCaptionTextRect(TRect& r, TAlignment& alignment) const;
+  void SetAeroGlass(bool value);
+  void UpdateCaptionButtons(bool withGlyphs);
   TVadGlowButton* CaptionCloseButton() const;
   TVadGlowButton* CaptionMinButton() const;
   TVadGlowButton* CaptionMaxButton() const;
@@ -524,9 +526,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TTimer* DblClickTimer() const;
   void DblClickTimerTick();
   // The caption layer's events, in the layer's coordinates.
-  void CaptionLayerDblClick(TPersistent* Sender, int X, int Y);
-  void CaptionLayerMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void CaptionLayerMouseUp(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CaptionLayerDblClick(TPersistent* sender, int x, int y);
+  void CaptionLayerMouseDown(TPersistent* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void CaptionLayerMouseUp(TPersistent* sender, TMouseButton button, TShiftState shift, int x, int y);
 
   TTabClickEvent OnTabGroupClick;
   TNotifyEvent OnCloseButtonClick;
@@ -534,101 +536,101 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TNotifyEvent OnMinButtonClick;
 
  protected:
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMHintShow(TMessage& Message) override;
-  void WMNCHitTest(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMHintShow(TMessage& message) override;
+  void WMNCHitTest(TMessage& message) override;
 
  private:
-  void PagerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-  void PagerMouseMove(TShiftState Shift, int X, int Y);
-  void PagerMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PagerMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void PagerMouseMove(TShiftState shift, int x, int y);
+  void PagerMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   void PagerMouseLeave();
-  void PagerHintShow(THintInfo& Info);
+  void PagerHintShow(THintInfo& info);
   bool OnGlass() const;
   String CaptionText() const;
   int TabGroupsRight() const;
   bool QATShownAbove() const;
-  void CaptionTextRect(TRect& R, TAlignment& Alignment, int QATGap) const;
-  void DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment);
+  void CaptionTextRect(TRect& r, TAlignment& alignment, int qatGap) const;
+  void DrawCaptionText(TCanvas* c, TRect r, TAlignment alignment);
   void PaintCaptionBand();
   void ReleaseDownTab();
-  void SelectClickedTab(int Tab);
+  void SelectClickedTab(int tab);
   void ToggleFloatingRibbon();
-  void PressScrollArrow(TPoint P);
-  void TrackHotTab(int Tab);
-  void HoverScrollArrows(TPoint P);
-  void ReleaseScrollArrows(TPoint P);
-  void CountActiveTabClick(int Tab);
-  void SelectTabGroup(int Group);
-  bool ShowSystemMenuAt(int X, int Y);
-  bool StartCaptionMove(int X, int Y, int Group);
-  void DragToRestore(TShiftState Shift, int X, int Y);
-  TPoint FromCaptionLayer(TPersistent* Sender, int X, int Y) const;
-  bool CaptionLayerInForce(TPersistent* Sender) const;
-  TVadGlowButton* MakeCaptionButton(const String& Hint, void (TVadToolBarPager::*Click)(TPersistent*));
+  void PressScrollArrow(TPoint p);
+  void TrackHotTab(int tab);
+  void HoverScrollArrows(TPoint p);
+  void ReleaseScrollArrows(TPoint p);
+  void CountActiveTabClick(int tab);
+  void SelectTabGroup(int group);
+  bool ShowSystemMenuAt(int x, int y);
+  bool StartCaptionMove(int x, int y, int group);
+  void DragToRestore(TShiftState shift, int x, int y);
+  TPoint FromCaptionLayer(TPersistent* sender, int x, int y) const;
+  bool CaptionLayerInForce(TPersistent* sender) const;
+  TVadGlowButton* MakeCaptionButton(const String& hint, void (TVadToolBarPager::*click)(TPersistent*));
   void FreeCaptionButtons();
   void StyleCaptionButtons();
   void PlaceCaptionButtons();
   void PaintCaptionGlyphs();
   // The left edge of the leftmost caption button shown, -1 without one.
   int CaptionButtonsLeft() const;
-  void CaptionCloseClick(TPersistent* Sender);
-  void CaptionMaxClick(TPersistent* Sender);
-  void CaptionMinClick(TPersistent* Sender);
+  void CaptionCloseClick(TPersistent* sender);
+  void CaptionMaxClick(TPersistent* sender);
+  void CaptionMinClick(TPersistent* sender);
   // ---- colour tones ----
-  void ApplyColorTones(const TColorTones& T);
+  void ApplyColorTones(const TColorTones& t);
   void ApplyFlatLook();
   void RevertFlatLook();
   void MakeToneRecords();
-  void FillFlatTones(const TColorTones& T);
-  void FillOfficeTones(const TColorTones& W, TGroupStyle Style);
-  void ToneTabs(const TColorTones& Tab, const TColorTones& Pager, TGroupStyle Style);
-  void ToneGlowButtons(const TColorTones& W, TColor Color, TColor Mirror, bool Checked);
-  void ApplyPageToolBarTones(bool Apply);
-  void SendToAppButton(uint16_t Message, WPARAM Param);
+  void FillFlatTones(const TColorTones& t);
+  void FillOfficeTones(const TColorTones& w, TGroupStyle style);
+  void ToneTabs(const TColorTones& tab, const TColorTones& pager, TGroupStyle style);
+  void ToneGlowButtons(const TColorTones& w, TColor color, TColor mirror, bool checked);
+  void ApplyPageToolBarTones(bool apply);
+  void SendToAppButton(uint16_t message, WPARAM param);
   void ForceFullLayout();
   bool TonesBlocked() const;
 
   // ---- keyboard and key tips ----
-  bool KeysMessage(TMessage& Message);
-  void DefaultWndProc(TMessage& Message) { TCustomControl::WndProc(Message); }
-  void DialogKey(TMessage& Message);
-  bool DialogChar(TMessage& Message);
-  void KeysFocusChanged(TMessage& Message);
-  void TabKeyDown(WORD Key);
-  void TypeKeyTip(WORD Key);
-  bool OfferTypedKeyTip(const String& Typed, bool Apply, int& Shown);
-  bool OfferAppButtonKeyTip(const String& Typed, bool Apply);
-  void SelectTabByKeyTip(int PageIndex);
+  bool KeysMessage(TMessage& message);
+  void DefaultWndProc(TMessage& message) { TCustomControl::WndProc(message); }
+  void DialogKey(TMessage& message);
+  bool DialogChar(TMessage& message);
+  void KeysFocusChanged(TMessage& message);
+  void TabKeyDown(WORD key);
+  void TypeKeyTip(WORD key);
+  bool OfferTypedKeyTip(const String& typed, bool apply, int& shown);
+  bool OfferAppButtonKeyTip(const String& typed, bool apply);
+  void SelectTabByKeyTip(int pageIndex);
   void ShortCutTimerTick();
   void ShowKeyTipsFromTimer();
   void SubclassForm();
   void UnsubclassForm();
-  bool FormMessageBefore(TMessage& Message);
-  bool FormMessageAfter(TMessage& Message);
-  bool FocusWithin(HWND Window, HWND Container) const;
+  bool FormMessageBefore(TMessage& message);
+  bool FormMessageAfter(TMessage& message);
+  bool FocusWithin(HWND window, HWND container) const;
   void InstallKeyHook();
   void RemoveKeyHook();
-  TQvControlHook FormHook(bool (TVadToolBarPager::*Method)(TMessage&));
+  TQvControlHook FormHook(bool (TVadToolBarPager::*method)(TMessage&));
   // ---- minimised and floating ribbon, caption-only state, saved state ----
-  void ExpandedChanged(bool Value);
+  void ExpandedChanged(bool value);
   void RelayoutPages();
   void PlaceHelpButton();
   void FitTabsToButtons();
-  bool MDIFormMessage(TMessage& Message);
-  void HookMDIForm(bool On);
-  void MDIButtonClicked(TVadGlowButton* Button);
+  bool MDIFormMessage(TMessage& message);
+  void HookMDIForm(bool on);
+  void MDIButtonClicked(TVadGlowButton* button);
   void ApplyMDIGlyphs();
 
   // ---- published flags and Persistence, the form watched from window creation ----
   // (toolbarbase/VadToolBarPager.cpp; the flags reach the ribbon library through TPagerBehaviour)
  public:
-  void SetPersistence(TPersistence* Value);
+  void SetPersistence(TPersistence* value);
   template <TPagerBehaviour::TPublishedFlag Flag>
-  void SetPublishedFlag(bool Value);
+  void SetPublishedFlag(bool value);
 
  protected:
   // The class library's window creation, where a pager made in code starts watching its form.

@@ -7,21 +7,21 @@ TCustomVadToolBarStyler* TVadToolBarPager::ToolBarStyler() const { return FData-
 TCustomVadToolBarStyler* TVadToolBarPager::CurrentStyler() const { return FData->FCurrentToolBarStyler; }
 TCustomVadToolBarStyler* TVadToolBarPager::InternalToolBarStyler() const { return FData->FInternalToolBarStyler.get(); }
 TVTBTabSettings* TVadToolBarPager::TabSettings() const { return FData->FTabSettings.get(); }
-void TVadToolBarPager::SetTabSettings(TVTBTabSettings* Value) { FData->FTabSettings->Assign(*Value); }
+void TVadToolBarPager::SetTabSettings(TVTBTabSettings* value) { FData->FTabSettings->Assign(*value); }
 bool TVadToolBarPager::ShadeTabBackground() const { return FData->FShadeTabBackground; }
 bool TVadToolBarPager::ReloadHelpPictures() const { return FData->FReloadHelpPictures; }
 bool TVadToolBarPager::HasOfficeTones() const { return FData->FItones; }
 const TOfficeTones& TVadToolBarPager::OfficeTones() const { return FData->FOfficeTones; }
-void TVadToolBarPager::SetGlass(bool Value) { FData->FTabSettings->SetGlass(Value); }
-void TVadToolBarPager::SetShadeTabBackground(bool Value) { FData->FShadeTabBackground = Value; }
-void TVadToolBarPager::SetReloadHelpPictures(bool Value) { FData->FReloadHelpPictures = Value; }
+void TVadToolBarPager::SetGlass(bool value) { FData->FTabSettings->SetGlass(value); }
+void TVadToolBarPager::SetShadeTabBackground(bool value) { FData->FShadeTabBackground = value; }
+void TVadToolBarPager::SetReloadHelpPictures(bool value) { FData->FReloadHelpPictures = value; }
 TVadPageCaption* TVadToolBarPager::Caption() const { return FData->FCaption.get(); }
-void TVadToolBarPager::SetCaption(TVadPageCaption* Value) { FData->FCaption->Assign(*Value); }
+void TVadToolBarPager::SetCaption(TVadPageCaption* value) { FData->FCaption->Assign(*value); }
 TTabGroups* TVadToolBarPager::TabGroups() const { return FData->FTabGroups.get(); }
 TGroupStyle TVadToolBarPager::GroupStyle() const { return FData->FGroupStyle; }
-void TVadToolBarPager::SetTabGroups(TTabGroups* Value) { FData->FTabGroups->Assign(*Value); }
+void TVadToolBarPager::SetTabGroups(TTabGroups* value) { FData->FTabGroups->Assign(*value); }
 TPagerHints* TVadToolBarPager::Hints() const { return FData->FHints.get(); }
-void TVadToolBarPager::SetHints(TPagerHints* Value) { FData->FHints->Assign(*Value); }
+void TVadToolBarPager::SetHints(TPagerHints* value) { FData->FHints->Assign(*value); }
 TPersistence* TVadToolBarPager::Persistence() const { return FData->FPersistence.get(); }
 TVTBTabScroller* TVadToolBarPager::TabScroller() const { return FData->FTabScroller.get(); }
 TAntiAlias TVadToolBarPager::AntiAlias() const { return FData->FAntiAlias; }
@@ -29,22 +29,22 @@ TCaptionButtons TVadToolBarPager::CaptionButtons() const { return FData->FCaptio
 TCustomImageList* TVadToolBarPager::Images() const { return FData->FImages; }
 TCustomImageList* TVadToolBarPager::DisabledImages() const { return FData->FDisabledImages; }
 bool TVadToolBarPager::HidePagesOnDblClick() const { return FData->FHidePagesOnDblClick; }
-void TVadToolBarPager::SetHidePagesOnDblClick(bool Value) { FData->FHidePagesOnDblClick = Value; }
+void TVadToolBarPager::SetHidePagesOnDblClick(bool value) { FData->FHidePagesOnDblClick = value; }
 bool TVadToolBarPager::EnableWheel() const { return FData->FEnableWheel; }
-void TVadToolBarPager::SetEnableWheel(bool Value) { FData->FEnableWheel = Value; }
+void TVadToolBarPager::SetEnableWheel(bool value) { FData->FEnableWheel = value; }
 bool TVadToolBarPager::CanMove() const { return FData->FCanMove; }
-void TVadToolBarPager::SetCanMove(bool Value) { FData->FCanMove = Value; }
+void TVadToolBarPager::SetCanMove(bool value) { FData->FCanMove = value; }
 bool TVadToolBarPager::ShowNonSelectedTabs() const { return FData->FShowNonSelectedTabs; }
 bool TVadToolBarPager::ShowTabHint() const { return FData->FShowTabHint; }
-void TVadToolBarPager::SetShowTabHint(bool Value) { FData->FShowTabHint = Value; }
+void TVadToolBarPager::SetShowTabHint(bool value) { FData->FShowTabHint = value; }
 bool TVadToolBarPager::ShowDisabledControlsHint() const { return FData->FShowDisabledControlsHint; }
-void TVadToolBarPager::SetShowDisabledControlsHint(bool Value) { FData->FShowDisabledControlsHint = Value; }
+void TVadToolBarPager::SetShowDisabledControlsHint(bool value) { FData->FShowDisabledControlsHint = value; }
 int TVadToolBarPager::PageLeftMargin() const { return FData->FPageLeftMargin; }
 int TVadToolBarPager::PageRightMargin() const { return FData->FPageRightMargin; }
 bool TVadToolBarPager::MinimizeApp() const { return FData->FMinimizeApp; }
-void TVadToolBarPager::SetMinimizeApp(bool Value) { FData->FMinimizeApp = Value; }
+void TVadToolBarPager::SetMinimizeApp(bool value) { FData->FMinimizeApp = value; }
 bool TVadToolBarPager::AutoCompactToolBars() const { return FData->FAutoCompactToolBars; }
-void TVadToolBarPager::SetAutoCompactToolBars(bool Value) { FData->FAutoCompactToolBars = Value; }
+void TVadToolBarPager::SetAutoCompactToolBars(bool value) { FData->FAutoCompactToolBars = value; }
 bool TVadToolBarPager::Expanded() const { return FData->FExpanded; }
 bool TVadToolBarPager::IsAeroVista() const { return FData->FIsAeroVista; }
 int TVadToolBarPager::DefTabHeight() const { return FData->FDefTabHeight; }
@@ -54,7 +54,7 @@ int TVadToolBarPager::HotPageIndex() const { return FData->FHotPageIndex; }
 TControl* TVadToolBarPager::QuickAccessToolBar() const { return FData->FQuickAccessToolBar; }
 bool TVadToolBarPager::HideState() const { return FData->FHideState; }
 int TVadToolBarPager::VadPageCount() const { return FData->FVadPages->Count(); }
-int TVadToolBarPager::IndexOfPage(TVadPage* VadPage) const { return FData->FVadPages->IndexOf(VadPage); }
+int TVadToolBarPager::IndexOfPage(TVadPage* vadPage) const { return FData->FVadPages->IndexOf(vadPage); }
 int TVadToolBarPager::ActivePageIndex() const { return FData->FActivePageIndex; }
 void TVadToolBarPager::BeginUpdate() { ++FData->FUpdateCount; }
 int TVadToolBarPager::CurrentTabSpacing() const { return FData->FCurrentTabSpacing; }
@@ -67,7 +67,7 @@ TControl* TVadToolBarPager::LeftScrollButton() const { return FData->FLeftScroll
 TControl* TVadToolBarPager::RightScrollButton() const { return FData->FRightScrollBtn; }
 TGDIPPicture* TVadToolBarPager::BrandingPicture() const { return FData->FIBrandingPicture.get(); }
 int TVadToolBarPager::ExpandedHeight() const { return FData->FExpandedHeight; }
-void TVadToolBarPager::SetHotPageIndex(int Value) { FData->FHotPageIndex = Value; }
+void TVadToolBarPager::SetHotPageIndex(int value) { FData->FHotPageIndex = value; }
 int TVadToolBarPager::QATBelowHeight() const { return FData->FCaption->Height() - 2; }
 bool TVadToolBarPager::UsesTones() const { return FData->FItones; }
 bool TVadToolBarPager::Metro() const { return FData->FMetro; }
@@ -90,13 +90,13 @@ bool TVadToolBarPager::TabShortCutHintShowing() const { return FData->FTabShortC
 const String& TVadToolBarPager::TabShortCutChars() const { return FData->FTabShortCutChars; }
 bool TVadToolBarPager::ChangeByKeyPress() const { return FData->FChangeByKeyPress; }
 bool TVadToolBarPager::NonActiveMouseWheelOnFocus() const { return FData->FNonActiveMouseWheelOnFocus; }
-void TVadToolBarPager::SetNonActiveMouseWheelOnFocus(bool Value) { FData->FNonActiveMouseWheelOnFocus = Value; }
+void TVadToolBarPager::SetNonActiveMouseWheelOnFocus(bool value) { FData->FNonActiveMouseWheelOnFocus = value; }
 TMinimizedRibbonWindow* TVadToolBarPager::MinimizedRibbonWindow() const { return FData->FMinimizedRibbonWindow; }
 bool TVadToolBarPager::BlockHide() const { return FData->FBlockHide; }
-void TVadToolBarPager::SetBlockHide(bool Value) { FData->FBlockHide = Value; }
+void TVadToolBarPager::SetBlockHide(bool value) { FData->FBlockHide = value; }
 bool TVadToolBarPager::ShowExpandCollapsButton() const { return FData->FShowExpandCollapsButton; }
 TVadGlowButton* TVadToolBarPager::ExpandCollapseButton() const { return FData->FExpCollapsBtn; }
-void TVadToolBarPager::SetQuickAccessToolBar(TControl* Value) { FData->FQuickAccessToolBar = Value; }
+void TVadToolBarPager::SetQuickAccessToolBar(TControl* value) { FData->FQuickAccessToolBar = value; }
 bool TVadToolBarPager::ShowHelpButton() const { return FData->FShowHelpButton; }
 TVadGlowButton* TVadToolBarPager::HelpButton() const { return FData->FHelpBtn; }
 TGDIPPicture* TVadToolBarPager::HelpButtonPicture() const { return FData->FHelpButtonPicture.get(); }
@@ -112,6 +112,6 @@ int TVadToolBarPager::DownPageIndex() const { return FData->FDownPageIndex; }
 int TVadToolBarPager::HintPageIndex() const { return FData->FHintPageIndex; }
 int TVadToolBarPager::ClickCount() const { return FData->FClickCount; }
 TTimer* TVadToolBarPager::DblClickTimer() const { return FData->FDblClickTimer.get(); }
-void TVadToolBarPager::SetPersistence(TPersistence* Value) { FData->FPersistence->Assign(*Value); }
+void TVadToolBarPager::SetPersistence(TPersistence* value) { FData->FPersistence->Assign(*value); }
 
 }  // namespace vad_toolbar

@@ -5,7 +5,7 @@
 namespace vad_toolbar {
 
 struct TVadToolBarPager::TFields {
-  explicit TFields(TVadToolBarPager* Pager);
+  explicit TFields(TVadToolBarPager* pager);
   ~TFields();
 
   std::unique_ptr<TGDIPPicture> FIBrandingPicture;

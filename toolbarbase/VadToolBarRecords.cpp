@@ -9,12 +9,14 @@
 namespace vad_toolbar {
 
 template <class T>
-void TPersistence::Store(T& Field, const T& Value) { StoreChanged(Field, Value, OnChange, this); }
+void TPersistence::Store(T& field, const T& value) {
+  StoreChanged(field, value, OnChange, this);
+}
 
-void TPersistence::SetKey(const String& Value) { Store(FKey, Value); }
-void TPersistence::SetSection(const String& Value) { Store(FSection, Value); }
-void TPersistence::SetLocation(TPersistenceLocation Value) { Store(FLocation, Value); }
-void TPersistence::SetEnabled(bool Value) { Store(FEnabled, Value); }
+void TPersistence::SetKey(const String& value) { Store(FKey, value); }
+void TPersistence::SetSection(const String& value) { Store(FSection, value); }
+void TPersistence::SetLocation(TPersistenceLocation value) { Store(FLocation, value); }
+void TPersistence::SetEnabled(bool value) { Store(FEnabled, value); }
 
 std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
   if (FKey.empty() || FSection.empty()) return nullptr;
@@ -22,8 +24,8 @@ std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
   return std::make_unique<TRegistryIniFile>(FKey);
 }
 
-void TPersistence::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TPersistence*>(&Source);
+void TPersistence::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TPersistence*>(&aSource);
   if (!source) return;
   FLocation = source->FLocation;
   FKey = source->FKey;
@@ -31,24 +33,24 @@ void TPersistence::Assign(const TPersistent& Source) {
   FEnabled = source->FEnabled;
 }
 
-void* TDbgList::GetItemsEx(int Index) const {
-  if (Index >= Count()) throw Exception(u"Index out of bounds in list read access");
-  return Get(Index);
+void* TDbgList::GetItemsEx(int index) const {
+  if (index >= Count()) throw Exception(u"Index out of bounds in list read access");
+  return Get(index);
 }
 
-void TDbgList::SetItemsEx(int Index, void* Item) {
-  if (Index >= Count()) throw Exception(u"Index out of bounds in list write access");
-  Put(Index, Item);
+void TDbgList::SetItemsEx(int index, void* item) {
+  if (index >= Count()) throw Exception(u"Index out of bounds in list write access");
+  Put(index, item);
 }
 
-void TDbgList::AssignList(const TList& List) {
+void TDbgList::AssignList(const TList& list) {
   Clear();
-  for (int i = 0; i < List.Count(); ++i) Add(List.Get(i));
+  for (int i = 0; i < list.Count(); ++i) Add(list.Get(i));
 }
 
-void TAppColor::Store(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TAppColor::Store(TColor& field, TColor value) {
+  if (field == value) return;
+  field = value;
   Changed();
 }
 
@@ -56,8 +58,8 @@ void TAppColor::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TAppColor::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TAppColor*>(&Source);
+void TAppColor::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TAppColor*>(&aSource);
   if (!source) return;
   FAppButtonColor = source->FAppButtonColor;
   FAppButtonHoverColor = source->FAppButtonHoverColor;
@@ -69,9 +71,9 @@ void TAppColor::Assign(const TPersistent& Source) {
   FSelectedBorderColor = source->FSelectedBorderColor;
 }
 
-void TPagerHints::Store(String& Field, const String& Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TPagerHints::Store(String& field, const String& value) {
+  if (field == value) return;
+  field = value;
   Changed();
 }
 
@@ -79,8 +81,8 @@ void TPagerHints::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TPagerHints::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TPagerHints*>(&Source);
+void TPagerHints::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TPagerHints*>(&aSource);
   if (!source) return;
   FMDICloseBtnHint = source->FMDICloseBtnHint;
   FMDIMinimizeBtnHint = source->FMDIMinimizeBtnHint;
@@ -97,9 +99,9 @@ uint16_t WM_TBREVERTMETRO = 0;
 uint16_t WM_TBSETOFFICE2013 = 0;
 uint16_t WM_TBSHOWSHORTCUTHINT = 0;
 
-const char16_t* const ToolBarMessageNames[8] = {
-    u"TBCompactWinHide", u"TBSetAeroVista", u"TBPSetIgnoreALT", u"TBFUpdateContextMenu",
-    u"TBSetMetro",       u"TBRevertMetro",  u"TBSetOffice2013", u"TBShowShortCutHint"};
+const char16_t* const ToolBarMessageNames[8] = {u"TBCompactWinHide",     u"TBSetAeroVista",    u"TBPSetIgnoreALT",
+                                                u"TBFUpdateContextMenu", u"TBSetMetro",        u"TBRevertMetro",
+                                                u"TBSetOffice2013",      u"TBShowShortCutHint"};
 
 TColorTones& MetroTones() {
   static TColorTones tones;
@@ -114,9 +116,8 @@ TColorTones& Office2013Tones() {
 void InitToolBarUnit() {
   ClearColorTones(MetroTones());
   ClearColorTones(Office2013Tones());
-  uint16_t* const targets[8] = {&WM_TBCOMPACTWINHIDE, &WM_TBSETAEROVISTA,   &WM_TBPSETIGNOREALT,
-                                &WM_TBFUPDATECONTEXTMENU, &WM_TBSETMETRO, &WM_TBREVERTMETRO,
-                                &WM_TBSETOFFICE2013, &WM_TBSHOWSHORTCUTHINT};
+  uint16_t* const targets[8] = {&WM_TBCOMPACTWINHIDE, &WM_TBSETAEROVISTA, &WM_TBPSETIGNOREALT, &WM_TBFUPDATECONTEXTMENU,
+                                &WM_TBSETMETRO,       &WM_TBREVERTMETRO,  &WM_TBSETOFFICE2013, &WM_TBSHOWSHORTCUTHINT};
   for (int i = 0; i < 8; ++i) *targets[i] = static_cast<uint16_t>(RegisterWindowMessage(ToolBarMessageNames[i]));
 }
 
@@ -135,7 +136,8 @@ KES_PUBLISHED_CPP(TPersistence) {
 KES_PUBLISHED_CPP(TAppColor) {
   using C = TAppColor;
   const TTypeInfo* color = ColorTypeInfo();
-#define KES_APP_PUBLISH(Name, Initial) b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color).Default(Initial);
+#define KES_APP_PUBLISH(Name, Initial) \
+  b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color).Default(Initial);
   KES_APP_COLORS(KES_APP_PUBLISH)
 #undef KES_APP_PUBLISH
 }

@@ -15,14 +15,14 @@ class TCustomIniFile;
 
 namespace vad_toolbar {
 
-using TNotifyEvent = std::function<void(TPersistent* Sender)>;
+using TNotifyEvent = std::function<void(TPersistent* sender)>;
 
 // Stores a value that differs from Field and reports the change to Event.
 template <class T>
-void StoreChanged(T& Field, const T& Value, const TNotifyEvent& Event, TPersistent* Sender) {
-  if (Field == Value) return;
-  Field = Value;
-  if (Event) Event(Sender);
+void StoreChanged(T& field, const T& value, const TNotifyEvent& event, TPersistent* sender) {
+  if (field == value) return;
+  field = value;
+  if (event) event(sender);
 }
 
 enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };
@@ -31,17 +31,17 @@ class TPersistence : public TPersistent {
   KES_CLASS(TPersistence, TPersistent)
 
  public:
-  explicit TPersistence(TComponent* AOwner) : FOwner(AOwner) {}
-  void Assign(const TPersistent& Source) override;
+  explicit TPersistence(TComponent* owner) : FOwner(owner) {}
+  void Assign(const TPersistent& source) override;
 
   const String& Key() const { return FKey; }
-  void SetKey(const String& Value);
+  void SetKey(const String& value);
   const String& Section() const { return FSection; }
-  void SetSection(const String& Value);
+  void SetSection(const String& value);
   TPersistenceLocation Location() const { return FLocation; }
-  void SetLocation(TPersistenceLocation Value);
+  void SetLocation(TPersistenceLocation value);
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
+  void SetEnabled(bool value);
   TComponent* Owner() const { return FOwner; }
   // The store Location names, on Key (the INI file, or the key path under the
   // current user); nil when Key or Section is empty.
@@ -51,7 +51,7 @@ class TPersistence : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, const T& Value);
+  void Store(T& field, const T& value);
 
   TComponent* FOwner;
   String FKey;
@@ -64,10 +64,10 @@ class TPersistence : public TPersistent {
 class TDbgList : public TList {
  public:
   // Raises Exception "Index out of bounds in list read access" at or past the count.
-  void* GetItemsEx(int Index) const;
+  void* GetItemsEx(int index) const;
   // Raises Exception "Index out of bounds in list write access" at or past the count.
-  void SetItemsEx(int Index, void* Item);
-  void AssignList(const TList& List);
+  void SetItemsEx(int index, void* item);
+  void AssignList(const TList& list);
 };
 
 class TAppColor : public TPersistent {
@@ -75,20 +75,20 @@ class TAppColor : public TPersistent {
 
  public:
   // Copies every colour but HoverBorderColor, without OnChange.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
-#define KES_APP_COLOR(Name, Initial)          \
-  TColor Name() const { return F##Name; }     \
-  void Set##Name(TColor Value) { Store(F##Name, Value); }
-#define KES_APP_COLORS(X)                         \
-  X(AppButtonColor, TColor(0xC67200))             \
-  X(AppButtonHoverColor, TColor(0xFFAC3C))        \
-  X(TextColor, clWhite)                           \
-  X(HoverColor, TColor(0xF7E6CD))                 \
-  X(HoverTextColor, clBlack)                      \
-  X(HoverBorderColor, TColor(0xE7BE7A))           \
-  X(SelectedColor, TColor(0xE7BE7A))              \
-  X(SelectedTextColor, clBlack)                   \
+#define KES_APP_COLOR(Name, Initial)      \
+  TColor Name() const { return F##Name; } \
+  void Set##Name(TColor value) { Store(F##Name, value); }
+#define KES_APP_COLORS(X)                  \
+  X(AppButtonColor, TColor(0xC67200))      \
+  X(AppButtonHoverColor, TColor(0xFFAC3C)) \
+  X(TextColor, clWhite)                    \
+  X(HoverColor, TColor(0xF7E6CD))          \
+  X(HoverTextColor, clBlack)               \
+  X(HoverBorderColor, TColor(0xE7BE7A))    \
+  X(SelectedColor, TColor(0xE7BE7A))       \
+  X(SelectedTextColor, clBlack)            \
   X(SelectedBorderColor, TColor(0xE7BE7A))
   KES_APP_COLORS(KES_APP_COLOR)
 #undef KES_APP_COLOR
@@ -99,7 +99,7 @@ class TAppColor : public TPersistent {
   virtual void Changed();
 
  private:
-  void Store(TColor& Field, TColor Value);
+  void Store(TColor& field, TColor value);
 #define KES_APP_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_APP_COLORS(KES_APP_FIELD)
 #undef KES_APP_FIELD
@@ -109,16 +109,16 @@ class TPagerHints : public TPersistent {
   KES_CLASS(TPagerHints, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   const String& MDICloseBtnHint() const { return FMDICloseBtnHint; }
-  void SetMDICloseBtnHint(const String& Value) { Store(FMDICloseBtnHint, Value); }
+  void SetMDICloseBtnHint(const String& value) { Store(FMDICloseBtnHint, value); }
   const String& MDIMinimizeBtnHint() const { return FMDIMinimizeBtnHint; }
-  void SetMDIMinimizeBtnHint(const String& Value) { Store(FMDIMinimizeBtnHint, Value); }
+  void SetMDIMinimizeBtnHint(const String& value) { Store(FMDIMinimizeBtnHint, value); }
   const String& MDIMaximizeBtnHint() const { return FMDIMaximizeBtnHint; }
-  void SetMDIMaximizeBtnHint(const String& Value) { Store(FMDIMaximizeBtnHint, Value); }
+  void SetMDIMaximizeBtnHint(const String& value) { Store(FMDIMaximizeBtnHint, value); }
   const String& HelpBtnHint() const { return FHelpBtnHint; }
-  void SetHelpBtnHint(const String& Value) { Store(FHelpBtnHint, Value); }
+  void SetHelpBtnHint(const String& value) { Store(FHelpBtnHint, value); }
 
   TNotifyEvent OnChange;
 
@@ -126,7 +126,7 @@ class TPagerHints : public TPersistent {
   virtual void Changed();
 
  private:
-  void Store(String& Field, const String& Value);
+  void Store(String& field, const String& value);
 
   String FMDICloseBtnHint = u"Close";
   String FMDIMinimizeBtnHint = u"Minimize";

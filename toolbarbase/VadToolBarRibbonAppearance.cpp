@@ -9,17 +9,17 @@ namespace vad_toolbar {
 namespace {
 
 // SystemFont's setter: turned on, the font is the system's default again.
-void StoreSystemFont(bool& SystemFont, bool Value, TFont& Font) {
-  if (SystemFont == Value) return;
-  SystemFont = Value;
-  if (Value) SetSystemDefaultFont(&Font);
+void StoreSystemFont(bool& systemFont, bool value, TFont& font) {
+  if (systemFont == value) return;
+  systemFont = value;
+  if (value) SetSystemDefaultFont(&font);
 }
 
 // The ribbon's fonts: the default font, then 8 pt without style.
-void SetRibbonFont(TFont& Font) {
-  SetSystemDefaultFont(&Font);
-  Font.SetSize(8);
-  Font.SetStyle({});
+void SetRibbonFont(TFont& font) {
+  SetSystemDefaultFont(&font);
+  font.SetSize(8);
+  font.SetStyle({});
 }
 
 }  // namespace
@@ -27,10 +27,10 @@ void SetRibbonFont(TFont& Font) {
 // The mirror colours are copied without events; the gradients go through their setters.
 #define KES_MIRROR_COPY(Name, Initial) F##Name = source->F##Name;
 
-void TVistaBackground::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVistaBackground*>(&Source);
+void TVistaBackground::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVistaBackground*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FSteps = source->FSteps;
@@ -43,18 +43,16 @@ void TVistaBackground::Assign(const TPersistent& Source) {
 
 TVistaTextBackground::TVistaTextBackground() : FFont(std::make_unique<TFont>()) { SetRibbonFont(*FFont); }
 
-void TVistaTextBackground::Assign(const TPersistent& Source) {
-  TVistaBackground::Assign(Source);
-  const auto* source = dynamic_cast<const TVistaTextBackground*>(&Source);
+void TVistaTextBackground::Assign(const TPersistent& aSource) {
+  TVistaBackground::Assign(aSource);
+  const auto* source = dynamic_cast<const TVistaTextBackground*>(&aSource);
   if (!source) return;
   SetTextColor(source->FTextColor);
   SetTextColorExtended(source->FTextColorExtended);
   FFont->Assign(*source->FFont);
 }
 
-void TVistaTextBackground::SetSystemFont(bool Value) {
-  StoreSystemFont(FSystemFont, Value, *FFont);
-}
+void TVistaTextBackground::SetSystemFont(bool value) { StoreSystemFont(FSystemFont, value, *FFont); }
 
 TCustomTabAppearance::TCustomTabAppearance()
     : FBackGround(std::make_unique<TGradientBackground>()), FFont(std::make_unique<TFont>()) {
@@ -66,8 +64,8 @@ void TCustomTabAppearance::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TCustomTabAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TCustomTabAppearance*>(&Source);
+void TCustomTabAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TCustomTabAppearance*>(&aSource);
   if (!source) return;
   const TColor textColor = FTextColor;
   const TColor textColorHot = FTextColorHot;
@@ -92,21 +90,19 @@ void TCustomTabAppearance::ClearColors() {
 #undef KES_TAB_CLEAR
 }
 
-void TCustomTabAppearance::SetSystemFont(bool Value) {
-  StoreSystemFont(FSystemFont, Value, *FFont);
-}
+void TCustomTabAppearance::SetSystemFont(bool value) { StoreSystemFont(FSystemFont, value, *FFont); }
 
-void TCaptionAppearance::Store(TColor& Field, TColor Value) { StoreChanged(Field, Value, OnChange, this); }
+void TCaptionAppearance::Store(TColor& field, TColor value) { StoreChanged(field, value, OnChange, this); }
 
 #define KES_CAPTION_SETTER(Name, Initial) \
-  void TCaptionAppearance::Set##Name(TColor Value) { Store(F##Name, Value); }
+  void TCaptionAppearance::Set##Name(TColor value) { Store(F##Name, value); }
 KES_CAPTION_COLORS(KES_CAPTION_SETTER)
 #undef KES_CAPTION_SETTER
 
-void TCaptionAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TCaptionAppearance*>(&Source);
+void TCaptionAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TCaptionAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FCaptionColor = source->FCaptionColor;
@@ -125,14 +121,14 @@ TToolBarAppearance::TToolBarAppearance()
   FColorHot->SetColorTo(clNone);
 }
 
-void TToolBarAppearance::SetBorderColorHot(TColor Value) { StoreChanged(FBorderColorHot, Value, OnChange, this); }
+void TToolBarAppearance::SetBorderColorHot(TColor value) { StoreChanged(FBorderColorHot, value, OnChange, this); }
 
-void TToolBarAppearance::SetBorderColor(TColor Value) { StoreChanged(FBorderColor, Value, OnChange, this); }
+void TToolBarAppearance::SetBorderColor(TColor value) { StoreChanged(FBorderColor, value, OnChange, this); }
 
-void TToolBarAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TToolBarAppearance*>(&Source);
+void TToolBarAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TToolBarAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FColor->Assign(*source->FColor);
@@ -162,10 +158,10 @@ void TGroupAppearance::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TGroupAppearance::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TGroupAppearance*>(&Source);
+void TGroupAppearance::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TGroupAppearance*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FBackground = source->FBackground;
@@ -181,9 +177,7 @@ void TGroupAppearance::Assign(const TPersistent& Source) {
   SetGradientMirror(source->FGradientMirror);
 }
 
-void TGroupAppearance::SetSystemFont(bool Value) {
-  StoreSystemFont(FSystemFont, Value, *FFont);
-}
+void TGroupAppearance::SetSystemFont(bool value) { StoreSystemFont(FSystemFont, value, *FFont); }
 
 }  // namespace vad_toolbar
 

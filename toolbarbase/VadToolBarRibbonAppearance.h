@@ -15,10 +15,10 @@ namespace vad_toolbar {
 // The mirror gradient's colours the page backgrounds and the tab groups share,
 // with their values at creation; the border's differs between them.
 #define KES_MIRROR_COLORS(X, BorderInitial) \
-  X(Color, clWhite)                          \
-  X(ColorTo, clWhite)                        \
-  X(ColorMirror, clSilver)                   \
-  X(ColorMirrorTo, clWhite)                  \
+  X(Color, clWhite)                         \
+  X(ColorTo, clWhite)                       \
+  X(ColorMirror, clSilver)                  \
+  X(ColorMirrorTo, clWhite)                 \
   X(BorderColor, BorderInitial)
 #define KES_MIRROR_GRADIENTS(X) \
   X(GradientMirror)             \
@@ -26,16 +26,16 @@ namespace vad_toolbar {
 // A colour's or a gradient's accessors, written through the record's Store.
 #define KES_STORED_COLOR_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; }      \
-  void Set##Name(TColor Value) { Store(F##Name, Value); }
+  void Set##Name(TColor value) { Store(F##Name, value); }
 #define KES_STORED_GRADIENT_ACCESS(Name)         \
   TGDIPGradient Name() const { return F##Name; } \
-  void Set##Name(TGDIPGradient Value) { Store(F##Name, Value); }
+  void Set##Name(TGDIPGradient value) { Store(F##Name, value); }
 // The mirror colours' accessors and fields.
-#define KES_MIRROR_ACCESS                         \
-  KES_MIRROR_COLORS(KES_STORED_COLOR_ACCESS, )    \
+#define KES_MIRROR_ACCESS                      \
+  KES_MIRROR_COLORS(KES_STORED_COLOR_ACCESS, ) \
   KES_MIRROR_GRADIENTS(KES_STORED_GRADIENT_ACCESS)
-#define KES_MIRROR_FIELDS(BorderInitial)                    \
-  KES_MIRROR_COLORS(KES_MIRROR_COLOR_FIELD, BorderInitial)  \
+#define KES_MIRROR_FIELDS(BorderInitial)                   \
+  KES_MIRROR_COLORS(KES_MIRROR_COLOR_FIELD, BorderInitial) \
   KES_MIRROR_GRADIENTS(KES_MIRROR_GRADIENT_FIELD)
 #define KES_MIRROR_COLOR_FIELD(Name, Initial) TColor F##Name = Initial;
 #define KES_MIRROR_GRADIENT_FIELD(Name) TGDIPGradient F##Name = ggVertical;
@@ -44,30 +44,32 @@ namespace vad_toolbar {
 // system's default font while SystemFont is set.
 #define KES_RECORD_FONT_ACCESS                          \
   TFont* Font() const { return FFont.get(); }           \
-  void SetFont(TFont* Value) { FFont->Assign(*Value); } \
+  void SetFont(TFont* value) { FFont->Assign(*value); } \
   bool SystemFont() const { return FSystemFont; }       \
-  void SetSystemFont(bool Value);
+  void SetSystemFont(bool value);
 
 class TVistaBackground : public TPersistent {
   KES_CLASS(TVistaBackground, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   int Steps() const { return FSteps; }
-  void SetSteps(int Value) { Store(FSteps, Value); }
+  void SetSteps(int value) { Store(FSteps, value); }
   KES_MIRROR_ACCESS
   // Written without an event.
   TColor ShadowColor() const { return FShadowColor; }
-  void SetShadowColor(TColor Value) { FShadowColor = Value; }
+  void SetShadowColor(TColor value) { FShadowColor = value; }
   TColor HighLightColor() const { return FHighLightColor; }
-  void SetHighLightColor(TColor Value) { FHighLightColor = Value; }
+  void SetHighLightColor(TColor value) { FHighLightColor = value; }
 
   TNotifyEvent OnChange;
 
  protected:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
 
  private:
   int FSteps = 64;
@@ -85,12 +87,12 @@ class TVistaTextBackground : public TVistaBackground {
 
  public:
   TVistaTextBackground();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TColor TextColor() const { return FTextColor; }
-  void SetTextColor(TColor Value) { Store(FTextColor, Value); }
+  void SetTextColor(TColor value) { Store(FTextColor, value); }
   TColor TextColorExtended() const { return FTextColorExtended; }
-  void SetTextColorExtended(TColor Value) { Store(FTextColorExtended, Value); }
+  void SetTextColorExtended(TColor value) { Store(FTextColorExtended, value); }
   KES_RECORD_FONT_ACCESS
 
  private:
@@ -102,41 +104,41 @@ class TVistaTextBackground : public TVistaBackground {
 
 // The notifying colours of a tab appearance with their values at creation;
 // ClearColors sets these and the plain-field colours below to clNone.
-#define KES_TAB_COLORS(X)                 \
-  X(BorderColor, clBtnFace)               \
-  X(Color, clBtnFace)                     \
-  X(ColorTo, clWhite)                     \
-  X(ColorHot, clYellow)                   \
-  X(ColorHotTo, clNone)                   \
-  X(ColorSelectedTo, clBtnFace)           \
-  X(BorderColorDisabled, clNone)          \
-  X(BorderColorSelected, clBtnFace)       \
-  X(ColorDisabled, clNone)                \
-  X(ColorDisabledTo, clNone)              \
-  X(ColorSelected, clWhite)               \
-  X(ColorMirror, clWhite)                 \
-  X(ColorMirrorTo, clWhite)               \
-  X(ColorMirrorHot, clNone)               \
-  X(ColorMirrorHotTo, clNone)             \
-  X(ColorMirrorDisabledTo, clNone)        \
-  X(ColorMirrorDisabled, clNone)          \
-  X(ColorMirrorSelectedTo, clWhite)       \
-  X(ColorMirrorSelected, clWhite)         \
-  X(TextColorDisabled, clWhite)           \
-  X(TextColorSelected, clBlue)            \
-  X(TextColor, clBlue)                    \
-  X(TextColorHot, clBlue)                 \
-  X(BorderColorSelectedHot, clNone)       \
+#define KES_TAB_COLORS(X)           \
+  X(BorderColor, clBtnFace)         \
+  X(Color, clBtnFace)               \
+  X(ColorTo, clWhite)               \
+  X(ColorHot, clYellow)             \
+  X(ColorHotTo, clNone)             \
+  X(ColorSelectedTo, clBtnFace)     \
+  X(BorderColorDisabled, clNone)    \
+  X(BorderColorSelected, clBtnFace) \
+  X(ColorDisabled, clNone)          \
+  X(ColorDisabledTo, clNone)        \
+  X(ColorSelected, clWhite)         \
+  X(ColorMirror, clWhite)           \
+  X(ColorMirrorTo, clWhite)         \
+  X(ColorMirrorHot, clNone)         \
+  X(ColorMirrorHotTo, clNone)       \
+  X(ColorMirrorDisabledTo, clNone)  \
+  X(ColorMirrorDisabled, clNone)    \
+  X(ColorMirrorSelectedTo, clWhite) \
+  X(ColorMirrorSelected, clWhite)   \
+  X(TextColorDisabled, clWhite)     \
+  X(TextColorSelected, clBlue)      \
+  X(TextColor, clBlue)              \
+  X(TextColorHot, clBlue)           \
+  X(BorderColorSelectedHot, clNone) \
   X(BorderColorDown, clNone)
 
 // Colours written straight to their fields, without an event.
-#define KES_TAB_FIELD_COLORS(X)                     \
-  X(BorderColorHot, clBlue)                         \
-  X(ShadowColor, TColor(0xE8C7AE))                  \
-  X(HighLightColor, TColor(0xFFFABF))               \
-  X(HighLightColorSelected, TColor(0x63CCF8))       \
-  X(HighLightColorDown, TColor(0xFFFBD0))           \
-  X(HighLightColorHot, TColor(0xFDF4ED))            \
+#define KES_TAB_FIELD_COLORS(X)               \
+  X(BorderColorHot, clBlue)                   \
+  X(ShadowColor, TColor(0xE8C7AE))            \
+  X(HighLightColor, TColor(0xFFFABF))         \
+  X(HighLightColorSelected, TColor(0x63CCF8)) \
+  X(HighLightColorDown, TColor(0xFFFBD0))     \
+  X(HighLightColorHot, TColor(0xFDF4ED))      \
   X(HighLightColorSelectedHot, TColor(0xBDFFFF))
 
 #define KES_TAB_GRADIENTS(X) \
@@ -154,26 +156,28 @@ class TCustomTabAppearance : public TPersistent {
 
  public:
   TCustomTabAppearance();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // Every colour to clNone, without events.
   void ClearColors();
 
   KES_TAB_COLORS(KES_STORED_COLOR_ACCESS)
 #define KES_TAB_FIELD_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; }   \
-  void Set##Name(TColor Value) { F##Name = Value; }
+  void Set##Name(TColor value) { F##Name = value; }
   KES_TAB_FIELD_COLORS(KES_TAB_FIELD_ACCESS)
 #undef KES_TAB_FIELD_ACCESS
   KES_TAB_GRADIENTS(KES_STORED_GRADIENT_ACCESS)
   TGradientBackground* BackGround() const { return FBackGround.get(); }
-  void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(*Value); }
+  void SetBackGround(TGradientBackground* value) { FBackGround->Assign(*value); }
   KES_RECORD_FONT_ACCESS
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
   void Changed();
 
 #define KES_TAB_FIELD(Name, Initial) TColor F##Name = Initial;
@@ -193,32 +197,32 @@ class TTabAppearance : public TCustomTabAppearance {
 };
 
 // Every property follows the change rule; the owner sets OnChange.
-#define KES_CAPTION_COLORS(X)           \
-  X(CaptionTextColorHot, clWhite)       \
-  X(CaptionTextColor, clWhite)          \
-  X(CaptionBorderColorHot, clNone)      \
-  X(CaptionColorHot, clNone)            \
-  X(CaptionColorTo, clNone)             \
-  X(CaptionColor, clGray)               \
-  X(CaptionColorHotTo, clNone)          \
+#define KES_CAPTION_COLORS(X)      \
+  X(CaptionTextColorHot, clWhite)  \
+  X(CaptionTextColor, clWhite)     \
+  X(CaptionBorderColorHot, clNone) \
+  X(CaptionColorHot, clNone)       \
+  X(CaptionColorTo, clNone)        \
+  X(CaptionColor, clGray)          \
+  X(CaptionColorHotTo, clNone)     \
   X(CaptionBorderColor, clNone)
 
 class TCaptionAppearance : public TPersistent {
   KES_CLASS(TCaptionAppearance, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
 #define KES_CAPTION_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; } \
-  void Set##Name(TColor Value);
+  void Set##Name(TColor value);
   KES_CAPTION_COLORS(KES_CAPTION_ACCESS)
 #undef KES_CAPTION_ACCESS
 
   TNotifyEvent OnChange;
 
  private:
-  void Store(TColor& Field, TColor Value);
+  void Store(TColor& field, TColor value);
 
 #define KES_CAPTION_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_CAPTION_COLORS(KES_CAPTION_FIELD)
@@ -231,16 +235,16 @@ class TToolBarAppearance : public TPersistent {
 
  public:
   TToolBarAppearance();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   TColor BorderColorHot() const { return FBorderColorHot; }
-  void SetBorderColorHot(TColor Value);
+  void SetBorderColorHot(TColor value);
   TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value);
+  void SetBorderColor(TColor value);
   TGradientBackground* Color() const { return FColor.get(); }
-  void SetColor(TGradientBackground* Value) { FColor->Assign(*Value); }
+  void SetColor(TGradientBackground* value) { FColor->Assign(*value); }
   TGradientBackground* ColorHot() const { return FColorHot.get(); }
-  void SetColorHot(TGradientBackground* Value) { FColorHot->Assign(*Value); }
+  void SetColorHot(TGradientBackground* value) { FColorHot->Assign(*value); }
 
   TNotifyEvent OnChange;
 
@@ -257,29 +261,31 @@ class TGroupAppearance : public TPersistent {
  public:
   TGroupAppearance();
   ~TGroupAppearance() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   int Steps() const { return FSteps; }
   KES_MIRROR_ACCESS
   TColor TextColor() const { return FTextColor; }
-  void SetTextColor(TColor Value) { Store(FTextColor, Value); }
+  void SetTextColor(TColor value) { Store(FTextColor, value); }
   TColor Background() const { return FBackground; }
-  void SetBackground(TColor Value) { Store(FBackground, Value); }
+  void SetBackground(TColor value) { Store(FBackground, value); }
   TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
-  void SetCaptionAppearance(TCaptionAppearance* Value) { FCaptionAppearance->Assign(*Value); }
+  void SetCaptionAppearance(TCaptionAppearance* value) { FCaptionAppearance->Assign(*value); }
   TVistaPageBackground* PageAppearance() const { return FPageAppearance.get(); }
-  void SetPageAppearance(TVistaPageBackground* Value) { FPageAppearance->Assign(*Value); }
+  void SetPageAppearance(TVistaPageBackground* value) { FPageAppearance->Assign(*value); }
   TToolBarAppearance* ToolBarAppearance() const { return FToolBarAppearance.get(); }
-  void SetToolBarAppearance(TToolBarAppearance* Value) { FToolBarAppearance->Assign(*Value); }
+  void SetToolBarAppearance(TToolBarAppearance* value) { FToolBarAppearance->Assign(*value); }
   TCustomTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
-  void SetTabAppearance(TCustomTabAppearance* Value) { FTabAppearance->Assign(*Value); }
+  void SetTabAppearance(TCustomTabAppearance* value) { FTabAppearance->Assign(*value); }
   KES_RECORD_FONT_ACCESS
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
   void Changed();
 
   int FSteps = 64;

@@ -12,14 +12,14 @@
 namespace vad_toolbar {
 
 template <class R>
-std::unique_ptr<R> TCustomVadToolBarStyler::Hooked(int Kind) {
+std::unique_ptr<R> TCustomVadToolBarStyler::Hooked(int kind) {
   auto record = std::make_unique<R>();
-  record->OnChange = [this, Kind](TPersistent*) { NotifyChange(Kind); };
+  record->OnChange = [this, kind](TPersistent*) { NotifyChange(kind); };
   return record;
 }
 
-TCustomVadToolBarStyler::TCustomVadToolBarStyler(TComponent* AOwner)
-    : TComponent(AOwner),
+TCustomVadToolBarStyler::TCustomVadToolBarStyler(TComponent* owner)
+    : TComponent(owner),
       FAppColor(std::make_unique<TAppColor>()),
       FBackGround(std::make_unique<TBitmap>()),
       FDragGripImage(std::make_unique<TBitmap>()),
@@ -58,18 +58,18 @@ void TCustomVadToolBarStyler::SetDefaultFonts() {
   FCaptionFont->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
 }
 
-void TCustomVadToolBarStyler::AddControl(TCustomControl* Control) {
-  if (!Control || !FControlList) return;
-  FControlList->Add(Control);
-  Control->FreeNotification(this);
-  FreeNotification(Control);
+void TCustomVadToolBarStyler::AddControl(TCustomControl* control) {
+  if (!control || !FControlList) return;
+  FControlList->Add(control);
+  control->FreeNotification(this);
+  FreeNotification(control);
 }
 
-void TCustomVadToolBarStyler::RemoveControl(TCustomControl* Control) {
-  if (FControlList) FControlList->Remove(Control);
+void TCustomVadToolBarStyler::RemoveControl(TCustomControl* control) {
+  if (FControlList) FControlList->Remove(control);
 }
 
-void TCustomVadToolBarStyler::NotifyChange(int Kind) {
+void TCustomVadToolBarStyler::NotifyChange(int kind) {
   if (!FControlList) return;
   const int count = FControlList->Count();
   for (int i = 0; i < count; ++i) {
@@ -77,7 +77,7 @@ void TCustomVadToolBarStyler::NotifyChange(int Kind) {
     try {
       auto* control = dynamic_cast<TCustomControl*>(static_cast<TComponent*>(FControlList->Get(i)));
       if (!control || control->Name().empty()) continue;
-      if (auto* client = dynamic_cast<TToolBarStylerClient*>(control)) client->ToolBarStylerChanged(Kind);
+      if (auto* client = dynamic_cast<TToolBarStylerClient*>(control)) client->ToolBarStylerChanged(kind);
     } catch (...) {
     }
   }
@@ -92,8 +92,8 @@ TCustomControl* TCustomVadToolBarStyler::FirstPager() const {
   return nullptr;
 }
 
-void TCustomVadToolBarStyler::ApplyStyleToPagers(TVadStyle Style) {
-  FNewVURStyle = Style;
+void TCustomVadToolBarStyler::ApplyStyleToPagers(TVadStyle style) {
+  FNewVURStyle = style;
   std::vector<TToolBarStylerPager*> handled;
   // The scan restarts after each pager, since a pager may change the list while it restyles.
   for (bool found = true; found;) {
@@ -103,10 +103,10 @@ void TCustomVadToolBarStyler::ApplyStyleToPagers(TVadStyle Style) {
       if (!pager || std::find(handled.begin(), handled.end(), pager) != handled.end()) continue;
       found = true;
       handled.push_back(pager);
-      const bool scenic = Style == tsWindows7 || Style == tsWindows8 || Style == tsOffice2010Blue ||
-                          Style == tsOffice2010Silver || Style == tsOffice2010Black;
-      const bool glass = Style == tsOffice2010Blue || Style == tsOffice2010Silver || Style == tsOffice2010Black;
-      if (Style != tsCustom) {
+      const bool scenic = style == tsWindows7 || style == tsWindows8 || style == tsOffice2010Blue ||
+                          style == tsOffice2010Silver || style == tsOffice2010Black;
+      const bool glass = style == tsOffice2010Blue || style == tsOffice2010Silver || style == tsOffice2010Black;
+      if (style != tsCustom) {
         pager->SetGlass(glass);
         pager->SetWin7ScenicRibbon(scenic);
       }
@@ -124,75 +124,74 @@ void TCustomVadToolBarStyler::ReleaseControls() {
   for (int handled = 0; handled < count && position < FControlList->Count(); ++handled) {
     auto* control = static_cast<TCustomControl*>(FControlList->Get(position));
     auto* client = dynamic_cast<TToolBarStylerClient*>(control);
-    const bool dropped = client && !control->ComponentState().Contains(csDestroying) && client->ReleaseToolBarStyler(this);
+    const bool dropped =
+        client && !control->ComponentState().Contains(csDestroying) && client->ReleaseToolBarStyler(this);
     if (!dropped) ++position;
   }
 }
 
-void TCustomVadToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (ComponentState().Contains(csDestroying) || Operation != opRemove) return;
-  if (AComponent == FVadMenuStyler)
-    SetVadMenuStyler(nullptr);
-  else if (FControlList)
-    FControlList->Remove(AComponent);
+void TCustomVadToolBarStyler::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (ComponentState().Contains(csDestroying) || operation != opRemove) return;
+  if (component == FVadMenuStyler) SetVadMenuStyler(nullptr);
+  else if (FControlList) FControlList->Remove(component);
 }
 
-void TCustomVadToolBarStyler::SetVadMenuStyler(TCustomVadMenuStyler* Value) {
+void TCustomVadToolBarStyler::SetVadMenuStyler(TCustomVadMenuStyler* value) {
   if (FVadMenuStyler) FVadMenuStyler->RemoveFreeNotification(this);
-  FVadMenuStyler = Value;
-  if (Value) {
-    Value->FreeNotification(this);
-    FCurrentVadMenuStyler = Value;
-    if (Value->RootItem()->UseSystemFont()) Value->RootItem()->UpdateFont();
+  FVadMenuStyler = value;
+  if (value) {
+    value->FreeNotification(this);
+    FCurrentVadMenuStyler = value;
+    if (value->RootItem()->UseSystemFont()) value->RootItem()->UpdateFont();
   } else {
     FCurrentVadMenuStyler = FInternalVadMenuStyler;
   }
   NotifyChange(6);
 }
 
-void TCustomVadToolBarStyler::SetBackGroundTransparent(bool Value) { StoreKind(FBackGroundTransparent, Value, 1); }
-void TCustomVadToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) {
-  StoreKind(FBackGroundDisplay, Value, 1);
+void TCustomVadToolBarStyler::SetBackGroundTransparent(bool value) { StoreKind(FBackGroundTransparent, value, 1); }
+void TCustomVadToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay value) {
+  StoreKind(FBackGroundDisplay, value, 1);
 }
 
-void TCustomVadToolBarStyler::SetBackGround(TBitmap* Value) {
-  FBackGround->Assign(*Value);
+void TCustomVadToolBarStyler::SetBackGround(TBitmap* value) {
+  FBackGround->Assign(*value);
   NotifyChange(1);
 }
 
-void TCustomVadToolBarStyler::SetFont(TFont* Value) {
-  FFont->Assign(*Value);
+void TCustomVadToolBarStyler::SetFont(TFont* value) {
+  FFont->Assign(*value);
   NotifyChange(1);
 }
 
-void TCustomVadToolBarStyler::SetDragGripStyle(TDragGripStyle Value) { StoreKind(FDragGripStyle, Value, 5); }
+void TCustomVadToolBarStyler::SetDragGripStyle(TDragGripStyle value) { StoreKind(FDragGripStyle, value, 5); }
 
-void TCustomVadToolBarStyler::SetRightHandleImage(TBitmap* Value) {
-  FRightHandleImage->Assign(*Value);
+void TCustomVadToolBarStyler::SetRightHandleImage(TBitmap* value) {
+  FRightHandleImage->Assign(*value);
   NotifyChange(2);
 }
 
-void TCustomVadToolBarStyler::SetRoundEdges(bool Value) {
-  FRoundEdges = Value;
+void TCustomVadToolBarStyler::SetRoundEdges(bool value) {
+  FRoundEdges = value;
   NotifyChange(2);
 }
 
-void TCustomVadToolBarStyler::SetCaptionFont(TFont* Value) {
-  FCaptionFont->Assign(*Value);
+void TCustomVadToolBarStyler::SetCaptionFont(TFont* value) {
+  FCaptionFont->Assign(*value);
   NotifyChange(2);
 }
 
-void TCustomVadToolBarStyler::SetSystemFont(bool Value) {
-  if (FSystemFont == Value) return;
-  FSystemFont = Value;
-  if (Value) SetDefaultFonts();
+void TCustomVadToolBarStyler::SetSystemFont(bool value) {
+  if (FSystemFont == value) return;
+  FSystemFont = value;
+  if (value) SetDefaultFonts();
 }
 
-void TCustomVadToolBarStyler::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TCustomVadToolBarStyler*>(&Source);
+void TCustomVadToolBarStyler::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TCustomVadToolBarStyler*>(&aSource);
   if (!source) {
-    TComponent::Assign(Source);
+    TComponent::Assign(aSource);
     return;
   }
   if (FCurrentVadMenuStyler && source->FVadMenuStyler) FCurrentVadMenuStyler->Assign(*source->FVadMenuStyler);

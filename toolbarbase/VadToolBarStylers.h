@@ -32,7 +32,7 @@ class TCustomVadToolBarStyler;
 class TToolBarStylerClient {
  public:
   virtual ~TToolBarStylerClient() = default;
-  virtual void ToolBarStylerChanged(int Kind) = 0;
+  virtual void ToolBarStylerChanged(int kind) = 0;
   virtual bool IsPager() const { return false; }
   // True when this control had Styler assigned and has dropped it now.
   virtual bool ReleaseToolBarStyler(TCustomVadToolBarStyler* /*Styler*/) { return false; }
@@ -42,10 +42,10 @@ class TToolBarStylerClient {
 class TToolBarStylerPager {
  public:
   virtual ~TToolBarStylerPager() = default;
-  virtual void SetGlass(bool Value) = 0;
-  virtual void SetWin7ScenicRibbon(bool Value) = 0;
-  virtual void SetShadeTabBackground(bool Value) = 0;
-  virtual void SetReloadHelpPictures(bool Value) = 0;
+  virtual void SetGlass(bool value) = 0;
+  virtual void SetWin7ScenicRibbon(bool value) = 0;
+  virtual void SetShadeTabBackground(bool value) = 0;
+  virtual void SetReloadHelpPictures(bool value) = 0;
   virtual void UpdateHelpButton() = 0;
 };
 
@@ -53,110 +53,110 @@ class TCustomVadToolBarStyler : public TComponent {
   KES_CLASS(TCustomVadToolBarStyler, TComponent)
 
  public:
-  explicit TCustomVadToolBarStyler(TComponent* AOwner);
+  explicit TCustomVadToolBarStyler(TComponent* owner);
   ~TCustomVadToolBarStyler() override;
 
-  void Assign(const TPersistent& Source) override;
-  void AddControl(TCustomControl* Control);
-  void RemoveControl(TCustomControl* Control);
+  void Assign(const TPersistent& source) override;
+  void AddControl(TCustomControl* control);
+  void RemoveControl(TCustomControl* control);
   int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
   void UpdateStyle() { NotifyChange(2); }
-  void NotifyChange(int Kind);
-  void ApplyStyleToPagers(TVadStyle Style);
+  void NotifyChange(int kind);
+  void ApplyStyleToPagers(TVadStyle style);
   TCustomControl* FirstPager() const;
   void ReleaseControls();
-  virtual void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
+  virtual void SetAutoThemeAdapt(bool value) { FAutoThemeAdapt = value; }
   virtual void ReapplyStyle() {}
 
   TAppColor* AppColor() const { return FAppColor.get(); }
-  void SetAppColor(TAppColor* Value) { FAppColor->Assign(*Value); }
+  void SetAppColor(TAppColor* value) { FAppColor->Assign(*value); }
   bool BackGroundTransparent() const { return FBackGroundTransparent; }
-  void SetBackGroundTransparent(bool Value);
+  void SetBackGroundTransparent(bool value);
   TBackGroundDisplay BackGroundDisplay() const { return FBackGroundDisplay; }
-  void SetBackGroundDisplay(TBackGroundDisplay Value);
+  void SetBackGroundDisplay(TBackGroundDisplay value);
   TBitmap* BackGround() const { return FBackGround.get(); }
-  void SetBackGround(TBitmap* Value);
+  void SetBackGround(TBitmap* value);
   TVistaGradientBackground* Color() const { return FColor.get(); }
-  void SetColor(TVistaGradientBackground* Value) { FColor->Assign(*Value); }
+  void SetColor(TVistaGradientBackground* value) { FColor->Assign(*value); }
   TGradientBackground* DockColor() const { return FDockColor.get(); }
-  void SetDockColor(TGradientBackground* Value) { FDockColor->Assign(*Value); }
+  void SetDockColor(TGradientBackground* value) { FDockColor->Assign(*value); }
   TCustomVadMenuStyler* VadMenuStyler() const { return FVadMenuStyler; }
-  void SetVadMenuStyler(TCustomVadMenuStyler* Value);
+  void SetVadMenuStyler(TCustomVadMenuStyler* value);
   TCustomVadMenuStyler* CurrentVadMenuStyler() const { return FCurrentVadMenuStyler; }
   TDragGripStyle DragGripStyle() const { return FDragGripStyle; }
-  void SetDragGripStyle(TDragGripStyle Value);
+  void SetDragGripStyle(TDragGripStyle value);
   TBitmap* DragGripImage() const { return FDragGripImage.get(); }
-  void SetDragGripImage(TBitmap* Value) { FDragGripImage->Assign(*Value); }
+  void SetDragGripImage(TBitmap* value) { FDragGripImage->Assign(*value); }
   TBitmap* RightHandleImage() const { return FRightHandleImage.get(); }
-  void SetRightHandleImage(TBitmap* Value);
+  void SetRightHandleImage(TBitmap* value);
   TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value);
+  void SetFont(TFont* value);
   bool Transparent() const { return FTransparent; }
   bool RoundEdges() const { return FRoundEdges; }
-  void SetRoundEdges(bool Value);
+  void SetRoundEdges(bool value);
 
-#define KES_STYLER_KIND2_COLORS(X)                        \
-  X(RightHandleColor, TColor(0x9E9E9E))                   \
-  X(RightHandleColorHot, TColor(0xD2BDB6))                \
-  X(RightHandleColorTo, clBlack)                          \
-  X(RightHandleColorHotTo, clBlack)                       \
-  X(FloatingWindowBorderColor, TColor(0x6D6D6D))          \
-  X(RightHandleColorDownTo, TColor(0x2DA0FF))             \
-  X(RightHandleColorDown, TColor(0x76C1FF))               \
-  X(BorderColorHot, clNone)                               \
+#define KES_STYLER_KIND2_COLORS(X)               \
+  X(RightHandleColor, TColor(0x9E9E9E))          \
+  X(RightHandleColorHot, TColor(0xD2BDB6))       \
+  X(RightHandleColorTo, clBlack)                 \
+  X(RightHandleColorHotTo, clBlack)              \
+  X(FloatingWindowBorderColor, TColor(0x6D6D6D)) \
+  X(RightHandleColorDownTo, TColor(0x2DA0FF))    \
+  X(RightHandleColorDown, TColor(0x76C1FF))      \
+  X(BorderColorHot, clNone)                      \
   X(BorderColor, clNone)
 #define KES_STYLER_COLOR_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; }      \
-  void Set##Name(TColor Value) { StoreKind(F##Name, Value, 2); }
+  void Set##Name(TColor value) { StoreKind(F##Name, value, 2); }
   KES_STYLER_KIND2_COLORS(KES_STYLER_COLOR_ACCESS)
 #undef KES_STYLER_COLOR_ACCESS
   int FloatingWindowBorderWidth() const { return FFloatingWindowBorderWidth; }
-  void SetFloatingWindowBorderWidth(int Value) { StoreKind(FFloatingWindowBorderWidth, Value, 2); }
+  void SetFloatingWindowBorderWidth(int value) { StoreKind(FFloatingWindowBorderWidth, value, 2); }
   TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
-  void SetButtonAppearance(TButtonAppearance* Value) { FButtonAppearance->Assign(*Value); }
+  void SetButtonAppearance(TButtonAppearance* value) { FButtonAppearance->Assign(*value); }
   bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
   TBevelCut Bevel() const { return FBevel; }
-  void SetBevel(TBevelCut Value) { StoreKind(FBevel, Value, 2); }
+  void SetBevel(TBevelCut value) { StoreKind(FBevel, value, 2); }
   bool UseBevel() const { return FUseBevel; }
-  void SetUseBevel(bool Value) { StoreKind(FUseBevel, Value, 2); }
+  void SetUseBevel(bool value) { StoreKind(FUseBevel, value, 2); }
   TVistaGradientBackground* ColorHot() const { return FColorHot.get(); }
-  void SetColorHot(TVistaGradientBackground* Value) { FColorHot->Assign(*Value); }
+  void SetColorHot(TVistaGradientBackground* value) { FColorHot->Assign(*value); }
   TFont* CaptionFont() const { return FCaptionFont.get(); }
-  void SetCaptionFont(TFont* Value);
+  void SetCaptionFont(TFont* value);
   TVadStyle VadStyle() const { return FVadStyle; }
   TContainerAppearance* ContainerAppearance() const { return FContainerAppearance.get(); }
-  void SetContainerAppearance(TContainerAppearance* Value) { FContainerAppearance->Assign(*Value); }
+  void SetContainerAppearance(TContainerAppearance* value) { FContainerAppearance->Assign(*value); }
   TGlowButtonAppearance* GlowButtonAppearance() const { return FGlowButtonAppearance.get(); }
-  void SetGlowButtonAppearance(TGlowButtonAppearance* Value) { FGlowButtonAppearance->Assign(*Value); }
+  void SetGlowButtonAppearance(TGlowButtonAppearance* value) { FGlowButtonAppearance->Assign(*value); }
   TVistaTextBackground* PagerCaption() const { return FPagerCaption.get(); }
-  void SetPagerCaption(TVistaTextBackground* Value) { FPagerCaption->Assign(*Value); }
+  void SetPagerCaption(TVistaTextBackground* value) { FPagerCaption->Assign(*value); }
   TTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
-  void SetTabAppearance(TTabAppearance* Value) { FTabAppearance->Assign(*Value); }
+  void SetTabAppearance(TTabAppearance* value) { FTabAppearance->Assign(*value); }
   TVistaPageBackground* PageAppearance() const { return FPageAppearance.get(); }
-  void SetPageAppearance(TVistaPageBackground* Value) { FPageAppearance->Assign(*Value); }
+  void SetPageAppearance(TVistaPageBackground* value) { FPageAppearance->Assign(*value); }
   TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
-  void SetCaptionAppearance(TCaptionAppearance* Value) { FCaptionAppearance->Assign(*Value); }
+  void SetCaptionAppearance(TCaptionAppearance* value) { FCaptionAppearance->Assign(*value); }
   TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
-  void SetGroupAppearance(TGroupAppearance* Value) { FGroupAppearance->Assign(*Value); }
+  void SetGroupAppearance(TGroupAppearance* value) { FGroupAppearance->Assign(*value); }
   TGlowButtonAppearance* CompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance.get(); }
-  void SetCompactGlowButtonAppearance(TGlowButtonAppearance* Value) { FCompactGlowButtonAppearance->Assign(*Value); }
+  void SetCompactGlowButtonAppearance(TGlowButtonAppearance* value) { FCompactGlowButtonAppearance->Assign(*value); }
   TQATAppearance* QATAppearance() const { return FQATAppearance.get(); }
-  void SetQATAppearance(TQATAppearance* Value) { FQATAppearance->Assign(*Value); }
+  void SetQATAppearance(TQATAppearance* value) { FQATAppearance->Assign(*value); }
   bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value);
+  void SetSystemFont(bool value);
   bool QatSharpCurve() const { return FQatSharpCurve; }
   TColor FormBorderColor() const { return FFormBorderColor; }
-  void SetFormBorderColor(TColor Value) { FFormBorderColor = Value; }
+  void SetFormBorderColor(TColor value) { FFormBorderColor = value; }
   TColor SysButtonColor() const { return FSysButtonColor; }
-  void SetSysButtonColor(TColor Value) { StoreKind(FSysButtonColor, Value, 11); }
+  void SetSysButtonColor(TColor value) { StoreKind(FSysButtonColor, value, 11); }
   TVadStyle NewVURStyle() const { return FNewVURStyle; }
   bool ShowShadow() const { return FShowShadow; }
-  void SetShowShadow(bool Value) { StoreKind(FShowShadow, Value, 2); }
+  void SetShowShadow(bool value) { StoreKind(FShowShadow, value, 2); }
   bool Show3D() const { return FShow3D; }
-  void SetShow3D(bool Value) { StoreKind(FShow3D, Value, 2); }
+  void SetShow3D(bool value) { StoreKind(FShow3D, value, 2); }
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   // Written by the preset styler.
   bool FAutoThemeAdapt = false;
@@ -167,13 +167,13 @@ class TCustomVadToolBarStyler : public TComponent {
 
  private:
   template <class T>
-  void StoreKind(T& Field, T Value, int Kind) {
-    if (Field == Value) return;
-    Field = Value;
-    NotifyChange(Kind);
+  void StoreKind(T& field, T value, int kind) {
+    if (field == value) return;
+    field = value;
+    NotifyChange(kind);
   }
   template <class R>
-  std::unique_ptr<R> Hooked(int Kind);
+  std::unique_ptr<R> Hooked(int kind);
   void SetDefaultFonts();
 
   std::unique_ptr<TAppColor> FAppColor;

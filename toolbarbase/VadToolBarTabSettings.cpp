@@ -11,15 +11,15 @@ namespace vad_toolbar {
 
 TVadPageCaption::TVadPageCaption() : FHeight(ToolBarDPI().CaptionMetric) {}
 
-void TVadPageCaption::SetHeight(int Value) {
-  FHeight = Value;
+void TVadPageCaption::SetHeight(int value) {
+  FHeight = value;
   if (OnChange) OnChange(this);
 }
 
-void TVadPageCaption::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVadPageCaption*>(&Source);
+void TVadPageCaption::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVadPageCaption*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   FCaption = source->FCaption;
@@ -29,20 +29,20 @@ void TVadPageCaption::Assign(const TPersistent& Source) {
   SetMinWidth(source->FMinWidth);
 }
 
-void TVTBTabSettings::Store(int& Field, int Value) { StoreChanged(Field, Value, OnChange, this); }
+void TVTBTabSettings::Store(int& field, int value) { StoreChanged(field, value, OnChange, this); }
 
 bool TVTBTabSettings::Glass() const { return GetGlassFlag(); }
 
-void TVTBTabSettings::SetGlass(bool Value) {
-  if (Value == GetGlassFlag()) return;
-  SetGlassFlag(Value);
+void TVTBTabSettings::SetGlass(bool value) {
+  if (value == GetGlassFlag()) return;
+  SetGlassFlag(value);
   if (OnGlassChange) OnGlassChange(this);
 }
 
-void TVTBTabSettings::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVTBTabSettings*>(&Source);
+void TVTBTabSettings::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVTBTabSettings*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   SetLeftMargin(source->FLeftMargin);
@@ -52,21 +52,21 @@ void TVTBTabSettings::Assign(const TPersistent& Source) {
   SetEndMargin(source->FEndMargin);
 }
 
-int DefTabHeightFor(int TabHeight, float DPIFactor) {
-  const int height = static_cast<int>(std::nearbyint(TabHeight * DPIFactor));
+int DefTabHeightFor(int tabHeight, float dpiFactor) {
+  const int height = static_cast<int>(std::nearbyint(tabHeight * dpiFactor));
   return height % 2 != 0 ? height + 1 : height;
 }
 
-void TVTBTabScroller::SetMin(int Value) {
-  if (Value <= FMax) FMin = Value;
+void TVTBTabScroller::SetMin(int value) {
+  if (value <= FMax) FMin = value;
 }
 
-void TVTBTabScroller::SetMax(int Value) {
-  if (Value >= FMin) FMax = Value;
+void TVTBTabScroller::SetMax(int value) {
+  if (value >= FMin) FMax = value;
 }
 
-TTabGroupItem::TTabGroupItem(TCollection* Collection)
-    : TCollectionItem(Collection), FGroupAppearance(std::make_unique<TGroupAppearance>()) {
+TTabGroupItem::TTabGroupItem(TCollection* collection)
+    : TCollectionItem(collection), FGroupAppearance(std::make_unique<TGroupAppearance>()) {
   FGroupAppearance->OnChange = [this](TPersistent*) { GroupsChanged(); };
   SetCaption(u"");
   SetCaptionAlignment(taLeftJustify);
@@ -82,10 +82,10 @@ void TTabGroupItem::GroupsChanged() {
   if (auto* groups = dynamic_cast<TTabGroups*>(Collection())) groups->Changed();
 }
 
-void TTabGroupItem::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TTabGroupItem*>(&Source);
+void TTabGroupItem::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TTabGroupItem*>(&aSource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(aSource);
     return;
   }
   SetCaption(source->FCaption);
@@ -96,27 +96,26 @@ void TTabGroupItem::Assign(const TPersistent& Source) {
   FObject = source->FObject;
 }
 
-void TTabGroupItem::SetCustomColor(TColor Color) {
+void TTabGroupItem::SetCustomColor(TColor color) {
   SetDefaultAppearance(false);
   auto* groups = dynamic_cast<TTabGroups*>(Collection());
   if (groups && groups->Pager() && groups->Pager()->CurrentStyler())
     FGroupAppearance->Assign(*groups->Pager()->CurrentStyler()->GroupAppearance());
-  FGroupAppearance->SetBorderColor(Color);
+  FGroupAppearance->SetBorderColor(color);
   if (GetScenicRibbonFlag()) {
-    FGroupAppearance->SetColor(Color);
-    FGroupAppearance->SetColorTo(Color);
-    FGroupAppearance->SetColorMirror(Color);
+    FGroupAppearance->SetColor(color);
+    FGroupAppearance->SetColorTo(color);
+    FGroupAppearance->SetColorMirror(color);
   }
-  FGroupAppearance->SetColorMirrorTo(Color);
+  FGroupAppearance->SetColorMirrorTo(color);
   TCustomTabAppearance* tab = FGroupAppearance->TabAppearance();
-  tab->SetBorderColorSelectedHot(Color);
-  tab->SetBorderColorDown(Color);
-  tab->SetBorderColorSelected(Color);
-  tab->SetBorderColorHot(Color);
+  tab->SetBorderColorSelectedHot(color);
+  tab->SetBorderColorDown(color);
+  tab->SetBorderColorSelected(color);
+  tab->SetBorderColorHot(color);
 }
 
-TTabGroups::TTabGroups(TVadToolBarPager* Owner)
-    : TCollection(ItemClassOf<TTabGroupItem>()), FOwner(Owner) {}
+TTabGroups::TTabGroups(TVadToolBarPager* owner) : TCollection(ItemClassOf<TTabGroupItem>()), FOwner(owner) {}
 
 void TTabGroups::Changed() {
   if (OnChange) OnChange(this);

@@ -16,29 +16,31 @@ class TVadPageCaption : public TPersistent {
 
  public:
   TVadPageCaption();
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { Store(FVisible, Value); }
+  void SetVisible(bool value) { Store(FVisible, value); }
   int Height() const { return FHeight; }
   // Notifies on every call, also with the current value.
-  void SetHeight(int Value);
+  void SetHeight(int value);
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value) { Store(FCaption, Value); }
+  void SetCaption(const String& value) { Store(FCaption, value); }
   int Indent() const { return FIndent; }
-  void SetIndent(int Value) { Store(FIndent, Value); }
+  void SetIndent(int value) { Store(FIndent, value); }
   int RightIndent() const { return FRightIndent; }
-  void SetRightIndent(int Value) { FRightIndent = Value; }
+  void SetRightIndent(int value) { FRightIndent = value; }
   const String& WideCaption() const { return FWideCaption; }
-  void SetWideCaption(const String& Value) { Store(FWideCaption, Value); }
+  void SetWideCaption(const String& value) { Store(FWideCaption, value); }
   int MinWidth() const { return FMinWidth; }
-  void SetMinWidth(int Value) { Store(FMinWidth, Value); }
+  void SetMinWidth(int value) { Store(FMinWidth, value); }
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, const T& Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, const T& value) {
+    StoreChanged(field, value, OnChange, this);
+  }
 
   bool FVisible = true;
   int FHeight;
@@ -53,31 +55,31 @@ class TVTBTabSettings : public TPersistent {
   KES_CLASS(TVTBTabSettings, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 
   int LeftMargin() const { return FLeftMargin; }
-  void SetLeftMargin(int Value) { Store(FLeftMargin, Value); }
+  void SetLeftMargin(int value) { Store(FLeftMargin, value); }
   int RightMargin() const { return FRightMargin; }
-  void SetRightMargin(int Value) { Store(FRightMargin, Value); }
+  void SetRightMargin(int value) { Store(FRightMargin, value); }
   int Height() const { return FHeight; }
-  void SetHeight(int Value) { Store(FHeight, Value); }
+  void SetHeight(int value) { Store(FHeight, value); }
   int StartMargin() const { return FStartMargin; }
-  void SetStartMargin(int Value) { Store(FStartMargin, Value); }
+  void SetStartMargin(int value) { Store(FStartMargin, value); }
   int EndMargin() const { return FEndMargin; }
-  void SetEndMargin(int Value) { Store(FEndMargin, Value); }
+  void SetEndMargin(int value) { Store(FEndMargin, value); }
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int Value) { Store(FSpacing, Value); }
+  void SetSpacing(int value) { Store(FSpacing, value); }
   int MinSpacing() const { return FMinSpacing; }
   int MinMargin() const { return FMinMargin; }
   // The process-wide glass flag; a change fires OnGlassChange, not OnChange.
   bool Glass() const;
-  void SetGlass(bool Value);
+  void SetGlass(bool value);
 
   TNotifyEvent OnChange;
   TNotifyEvent OnGlassChange;
 
  private:
-  void Store(int& Field, int Value);
+  void Store(int& field, int value);
 
   int FLeftMargin = 4;
   int FRightMargin = 4;
@@ -91,20 +93,20 @@ class TVTBTabSettings : public TPersistent {
 
 // The pager's tab height for a tab-settings height at a DPI factor: rounded,
 // and made even.
-int DefTabHeightFor(int TabHeight, float DPIFactor);
+int DefTabHeightFor(int tabHeight, float dpiFactor);
 
 class TVTBTabScroller {
  public:
   int Min() const { return FMin; }
   // Refused (silently) above Max.
-  void SetMin(int Value);
+  void SetMin(int value);
   int Max() const { return FMax; }
   // Refused (silently) below Min.
-  void SetMax(int Value);
+  void SetMax(int value);
   int Position() const { return FPosition; }
-  void SetPosition(int Value) { FPosition = Value; }
+  void SetPosition(int value) { FPosition = value; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool value) { FVisible = value; }
   bool CanGoBack() const { return FMin < FPosition; }
   bool CanGoForward() const { return FPosition < FMax; }
 
@@ -121,40 +123,40 @@ class TTabGroupItem : public TCollectionItem {
   KES_CLASS(TTabGroupItem, TCollectionItem)
 
  public:
-  explicit TTabGroupItem(TCollection* Collection);
+  explicit TTabGroupItem(TCollection* collection);
   ~TTabGroupItem() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // Gives the group its own colour (border, mirror end and tab borders).
-  void SetCustomColor(TColor Color);
+  void SetCustomColor(TColor color);
 
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value) { Store(FCaption, Value); }
+  void SetCaption(const String& value) { Store(FCaption, value); }
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value) { Store(FImageIndex, Value); }
+  void SetImageIndex(int value) { Store(FImageIndex, value); }
   int TabIndexStart() const { return FTabIndexStart; }
-  void SetTabIndexStart(int Value) { Store(FTabIndexStart, Value); }
+  void SetTabIndexStart(int value) { Store(FTabIndexStart, value); }
   int TabIndexEnd() const { return FTabIndexEnd; }
-  void SetTabIndexEnd(int Value) { Store(FTabIndexEnd, Value); }
+  void SetTabIndexEnd(int value) { Store(FTabIndexEnd, value); }
   const String& WideCaption() const { return FWideCaption; }
-  void SetWideCaption(const String& Value) { Store(FWideCaption, Value); }
+  void SetWideCaption(const String& value) { Store(FWideCaption, value); }
   bool DefaultAppearance() const { return FDefaultAppearance; }
-  void SetDefaultAppearance(bool Value) { Store(FDefaultAppearance, Value); }
+  void SetDefaultAppearance(bool value) { Store(FDefaultAppearance, value); }
   TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
-  void SetGroupAppearance(TGroupAppearance* Value) { FGroupAppearance->Assign(*Value); }
+  void SetGroupAppearance(TGroupAppearance* value) { FGroupAppearance->Assign(*value); }
   TAlignment CaptionAlignment() const { return FCaptionAlignment; }
-  void SetCaptionAlignment(TAlignment Value) { Store(FCaptionAlignment, Value); }
+  void SetCaptionAlignment(TAlignment value) { Store(FCaptionAlignment, value); }
   void* GroupObject() const { return FObject; }
-  void SetGroupObject(void* Value) { FObject = Value; }
+  void SetGroupObject(void* value) { FObject = value; }
   int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; }
+  void SetTag(int value) { FTag = value; }
   int TabExtraXMargin = 0;
   int TabCurrentExtraXMargin = 0;
 
  private:
   template <class T>
-  void Store(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
+  void Store(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     GroupsChanged();
   }
   void GroupsChanged();
@@ -175,11 +177,11 @@ class TTabGroups : public TCollection {
   KES_CLASS(TTabGroups, TCollection)
 
  public:
-  explicit TTabGroups(TVadToolBarPager* Owner);
+  explicit TTabGroups(TVadToolBarPager* owner);
   TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
-  TTabGroupItem* Insert(int Index) { return static_cast<TTabGroupItem*>(TCollection::Insert(Index)); }
-  TTabGroupItem* Items(int Index) const { return static_cast<TTabGroupItem*>(TCollection::Items(Index)); }
-  void SetItems(int Index, TTabGroupItem* Value) { Items(Index)->Assign(*Value); }
+  TTabGroupItem* Insert(int index) { return static_cast<TTabGroupItem*>(TCollection::Insert(index)); }
+  TTabGroupItem* Items(int index) const { return static_cast<TTabGroupItem*>(TCollection::Items(index)); }
+  void SetItems(int index, TTabGroupItem* value) { Items(index)->Assign(*value); }
   TVadToolBarPager* Pager() const { return FOwner; }
   void Changed();
 

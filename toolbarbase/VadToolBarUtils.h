@@ -23,39 +23,39 @@ struct TToolBarDPI {
 };
 TToolBarDPI& ToolBarDPI();
 // What the ribbon pager's SetBounds does: sets the switch and clears the cache.
-void ResetDPICache(bool FormIsScaled);
+void ResetDPICache(bool formIsScaled);
 
-int GetTextHeightAtDPI(int PixelsPerInch, int PointSize);
-float ComputeDPIScale(HDC DC);
-float GetDPIScale(HDC DC);
+int GetTextHeightAtDPI(int pixelsPerInch, int pointSize);
+float ComputeDPIScale(HDC dc);
+float GetDPIScale(HDC dc);
 // Pixels at 96 dpi times the DPI factor.
-int DPIScaled(int Pixels);
+int DPIScaled(int pixels);
 
-void GetWindowsVersion(int& Major, int& Minor);
+void GetWindowsVersion(int& theMajor, int& theMinor);
 bool IsComCtl6();
 bool IsDwmCompositionEnabled();
 bool IsTaskBarAutoHide();
 // The work area of the screen nearest to a screen point, else the system's.
-TRect WorkAreaAt(TPoint Screen);
+TRect WorkAreaAt(TPoint screen);
 int GetCornerRadius();
 
 // Modern: "Segoe UI" 9 pt, else "Tahoma" 8 pt.
-void SetDefaultFont(TFont* Font, bool Modern);
+void SetDefaultFont(TFont* font, bool modern);
 // SetDefaultFont for this system (modern on Vista or later).
-void SetSystemDefaultFont(TFont* Font);
-bool IsVectorFont(TCanvas* Canvas);
+void SetSystemDefaultFont(TFont* font);
+bool IsVectorFont(TCanvas* canvas);
 
-bool IsControlShowing(const TControl* Control);
+bool IsControlShowing(const TControl* control);
 // Whether the focused window lies inside Pager (the pager window itself does not count).
-bool IsFocusInside(TWinControl* Pager);
+bool IsFocusInside(TWinControl* pager);
 // Drops hint windows and windowed controls that cannot take the focus.
-void RemoveUnfocusableControls(TDbgList* List);
-void CenterRect(TRect& R, int W, int H);
+void RemoveUnfocusableControls(TDbgList* list);
+void CenterRect(TRect& r, int w, int h);
 
 using ARGB = uint32_t;
-ARGB ColorToGPColor(TColor Color);
-TColor BlendColor(TColor Color1, TColor Color2, int Percent);
-TColor DarkenColor(TColor Color, int Percent);
-TColor AdjustColor(TColor Color, int Percent);
+ARGB ColorToGPColor(TColor color);
+TColor BlendColor(TColor color1, TColor color2, int percent);
+TColor DarkenColor(TColor color, int percent);
+TColor AdjustColor(TColor color, int percent);
 
 }  // namespace vad_toolbar

@@ -14,45 +14,45 @@ TColor Rgb(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b <
 int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 template <class F>
-TColor MapChannels(TColor Color, F channel) {
-  const COLORREF c = ColorToRGB(Color);
+TColor MapChannels(TColor color, F channel) {
+  const COLORREF c = ColorToRGB(color);
   return Rgb(channel(Red(c)), channel(Green(c)), channel(Blue(c)));
 }
 
 }  // namespace
 
-ARGB ColorToGPColor(TColor Color) {
-  const COLORREF c = ColorToRGB(Color);
+ARGB ColorToGPColor(TColor color) {
+  const COLORREF c = ColorToRGB(color);
   return 0xFF000000u | (static_cast<ARGB>(Red(c)) << 16) | (static_cast<ARGB>(Green(c)) << 8) |
          static_cast<ARGB>(Blue(c));
 }
 
-TColor BlendColor(TColor Color1, TColor Color2, int Percent) {
-  if (Percent >= 100) return Color1;
-  if (Percent <= 0) return Color2;
-  const COLORREF c1 = ColorToRGB(Color1);
-  const COLORREF c2 = ColorToRGB(Color2);
-  const double p = Percent / 100.0;
+TColor BlendColor(TColor color1, TColor color2, int percent) {
+  if (percent >= 100) return color1;
+  if (percent <= 0) return color2;
+  const COLORREF c1 = ColorToRGB(color1);
+  const COLORREF c2 = ColorToRGB(color2);
+  const double p = percent / 100.0;
   auto mix = [p](int a, int b) { return std::min(255, Round(p * a + (1 - p) * b)); };
   return Rgb(mix(Red(c1), Red(c2)), mix(Green(c1), Green(c2)), mix(Blue(c1), Blue(c2)));
 }
 
-TColor DarkenColor(TColor Color, int Percent) {
-  return MapChannels(Color, [Percent](int c) { return std::clamp(Round(c * (100 - Percent) / 100.0), 0, 255); });
+TColor DarkenColor(TColor color, int percent) {
+  return MapChannels(color, [percent](int c) { return std::clamp(Round(c * (100 - percent) / 100.0), 0, 255); });
 }
 
-TColor AdjustColor(TColor Color, int Percent) {
-  return MapChannels(Color, [Percent](int c) {
-    if (c == 0) return Percent >= 0 ? std::min(Percent, 255) : 0;
-    return Round(c * std::min(Percent + 100, 100) / 100.0) & 0xFF;
+TColor AdjustColor(TColor color, int percent) {
+  return MapChannels(color, [percent](int c) {
+    if (c == 0) return percent >= 0 ? std::min(percent, 255) : 0;
+    return Round(c * std::min(percent + 100, 100) / 100.0) & 0xFF;
   });
 }
 
-void CenterRect(TRect& R, int W, int H) {
-  R.Right = (R.Left + R.Right + W) / 2;
-  R.Bottom = (R.Top + R.Bottom + H) / 2;
-  R.Left = R.Right - W;
-  R.Top = R.Bottom - H;
+void CenterRect(TRect& r, int w, int h) {
+  r.Right = (r.Left + r.Right + w) / 2;
+  r.Bottom = (r.Top + r.Bottom + h) / 2;
+  r.Left = r.Right - w;
+  r.Top = r.Bottom - h;
 }
 
 }  // namespace vad_toolbar

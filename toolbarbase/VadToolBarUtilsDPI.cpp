@@ -13,19 +13,19 @@ TToolBarDPI& ToolBarDPI() {
   return dpi;
 }
 
-void ResetDPICache(bool FormIsScaled) {
-  ToolBarDPI().FormIsScaled = FormIsScaled;
+void ResetDPICache(bool formIsScaled) {
+  ToolBarDPI().FormIsScaled = formIsScaled;
   ToolBarDPI().CacheValid = false;
 }
 
-int GetTextHeightAtDPI(int PixelsPerInch, int PointSize) {
+int GetTextHeightAtDPI(int pixelsPerInch, int pointSize) {
   HDC screen = GetDC(nullptr);
   int height = 0;
   {
     auto canvas = std::make_unique<TCanvas>();
     canvas->SetHandle(screen);
-    canvas->Font()->SetPixelsPerInch(PixelsPerInch);
-    canvas->Font()->SetSize(PointSize);
+    canvas->Font()->SetPixelsPerInch(pixelsPerInch);
+    canvas->Font()->SetSize(pointSize);
     height = canvas->TextHeight(u"0");
     canvas->SetHandle(nullptr);
   }
@@ -33,25 +33,25 @@ int GetTextHeightAtDPI(int PixelsPerInch, int PointSize) {
   return height;
 }
 
-float ComputeDPIScale(HDC DC) {
+float ComputeDPIScale(HDC dc) {
   if (!ToolBarDPI().FormIsScaled) return 1.0f;
-  HDC screen = DC ? nullptr : GetDC(nullptr);
-  const int pixelsPerInch = GetDeviceCaps(DC ? DC : screen, LOGPIXELSX);
+  HDC screen = dc ? nullptr : GetDC(nullptr);
+  const int pixelsPerInch = GetDeviceCaps(dc ? dc : screen, LOGPIXELSX);
   if (screen) ReleaseDC(nullptr, screen);
   if (pixelsPerInch == 96) return 1.0f;
   return static_cast<float>(GetTextHeightAtDPI(pixelsPerInch, 9)) / static_cast<float>(GetTextHeightAtDPI(96, 9));
 }
 
-float GetDPIScale(HDC DC) {
+float GetDPIScale(HDC dc) {
   TToolBarDPI& dpi = ToolBarDPI();
   if (dpi.CacheValid) return dpi.Factor;
-  dpi.Factor = ComputeDPIScale(DC);
+  dpi.Factor = ComputeDPIScale(dc);
   dpi.CacheValid = true;
   dpi.Metric16 = static_cast<int>(std::nearbyint(16.0 * dpi.Factor));
   dpi.CaptionMetric = static_cast<int>(std::nearbyint(26.0 * dpi.Factor));
   return dpi.Factor;
 }
 
-int DPIScaled(int Pixels) { return static_cast<int>(std::nearbyint(Pixels * ToolBarDPI().Factor)); }
+int DPIScaled(int pixels) { return static_cast<int>(std::nearbyint(pixels * ToolBarDPI().Factor)); }
 
 }  // namespace vad_toolbar

@@ -37,15 +37,15 @@ struct RtlVersionInfo {
 
 }  // namespace
 
-void GetWindowsVersion(int& Major, int& Minor) {
+void GetWindowsVersion(int& theMajor, int& theMinor) {
   HMODULE ntdll = GetModuleHandle(u"ntdll.dll");
   if (!ntdll) return;
   auto rtlGetVersion = reinterpret_cast<int32_t (*)(RtlVersionInfo*)>(GetProcAddress(ntdll, "RtlGetVersion"));
   if (!rtlGetVersion) return;
   RtlVersionInfo info;
   if (rtlGetVersion(&info) != 0) return;
-  Major = static_cast<int>(info.dwMajorVersion);
-  Minor = static_cast<int>(info.dwMinorVersion);
+  theMajor = static_cast<int>(info.dwMajorVersion);
+  theMinor = static_cast<int>(info.dwMinorVersion);
 }
 
 bool IsComCtl6() { return (Environment().CommonControlsMajor & 0xFF) > 5; }
@@ -56,36 +56,36 @@ bool IsDwmCompositionEnabled() {
 }
 
 bool IsTaskBarAutoHide() {
-  APPBARDATA Data;
-  return (SHAppBarMessage(ABM_GETSTATE, &Data) & ABS_AUTOHIDE) != 0;
+  APPBARDATA data;
+  return (SHAppBarMessage(ABM_GETSTATE, &data) & ABS_AUTOHIDE) != 0;
 }
 
 int GetCornerRadius() { return GetScenicRibbonFlag() ? 0 : 3; }
 
-void SetDefaultFont(TFont* Font, bool Modern) {
-  Font->SetName(Modern ? u"Segoe UI" : u"Tahoma");
-  Font->SetSize(Modern ? 9 : 8);
+void SetDefaultFont(TFont* font, bool modern) {
+  font->SetName(modern ? u"Segoe UI" : u"Tahoma");
+  font->SetSize(modern ? 9 : 8);
 }
 
-void SetSystemDefaultFont(TFont* Font) { SetDefaultFont(Font, IsVistaOrLater()); }
+void SetSystemDefaultFont(TFont* font) { SetDefaultFont(font, IsVistaOrLater()); }
 
-bool IsVectorFont(TCanvas* Canvas) {
-  if (!Canvas) return false;
+bool IsVectorFont(TCanvas* canvas) {
+  if (!canvas) return false;
   TEXTMETRIC metrics;
-  GetTextMetrics(Canvas->Handle(), &metrics);
+  GetTextMetrics(canvas->Handle(), &metrics);
   if (!(metrics.tmPitchAndFamily & TMPF_VECTOR) || (metrics.tmPitchAndFamily & TMPF_DEVICE)) return false;
-  return Screen && Screen->Fonts()->IndexOf(Canvas->Font()->Name()) >= 0;
+  return Screen && Screen->Fonts()->IndexOf(canvas->Font()->Name()) >= 0;
 }
 
-bool IsControlShowing(const TControl* Control) {
-  for (const TControl* c = Control; c; c = c->Parent())
+bool IsControlShowing(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
     if (!c->Visible()) return false;
-  return Control != nullptr;
+  return control != nullptr;
 }
 
-bool IsFocusInside(TWinControl* Pager) {
-  if (!Pager->Enabled() || !Pager->HandleAllocated()) return false;
-  HWND pagerWindow = Pager->Handle();
+bool IsFocusInside(TWinControl* pager) {
+  if (!pager->Enabled() || !pager->HandleAllocated()) return false;
+  HWND pagerWindow = pager->Handle();
   HWND window = GetFocus();
   if (!window) return false;
   window = GetParent(window);
@@ -94,23 +94,23 @@ bool IsFocusInside(TWinControl* Pager) {
   return false;
 }
 
-void RemoveUnfocusableControls(TDbgList* List) {
-  if (!List) return;
-  for (int i = List->Count() - 1; i >= 0; --i) {
-    auto* control = static_cast<TControl*>(List->Get(i));
+void RemoveUnfocusableControls(TDbgList* list) {
+  if (!list) return;
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    auto* control = static_cast<TControl*>(list->Get(i));
     auto* windowed = dynamic_cast<TWinControl*>(control);
-    if (dynamic_cast<THintWindow*>(control) || (windowed && !windowed->CanFocus())) List->Delete(i);
+    if (dynamic_cast<THintWindow*>(control) || (windowed && !windowed->CanFocus())) list->Delete(i);
   }
 }
 
-TRect WorkAreaAt(TPoint Screen) {
-  MONITORINFO Info;
-  if (HMONITOR Monitor = MonitorFromPoint(POINT{Screen.X, Screen.Y}, MONITOR_DEFAULTTONEAREST);
-      Monitor && GetMonitorInfo(Monitor, &Info))
-    return TRect(Info.rcWork);
-  RECT Work{0, 0, 0, 0};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
-  return TRect(Work);
+TRect WorkAreaAt(TPoint screen) {
+  MONITORINFO info;
+  if (HMONITOR monitor = MonitorFromPoint(POINT{screen.X, screen.Y}, MONITOR_DEFAULTTONEAREST);
+      monitor && GetMonitorInfo(monitor, &info))
+    return TRect(info.rcWork);
+  RECT work{0, 0, 0, 0};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  return TRect(work);
 }
 
 }  // namespace vad_toolbar

@@ -141,8 +141,8 @@ void WriteTable(const std::string& path, const std::vector<Resource>& resources)
   out << "\nconst TResourceEntry kEntries[] = {\n";
   for (size_t i = 0; i < resources.size(); ++i) {
     const Resource& r = resources[i];
-    out << "    {" << r.type << ", " << (r.name.empty() ? "nullptr" : CppChar16Literal(r.name)) << ", "
-        << r.id << ", kData" << i << ", " << r.bytes.size() << "},\n";
+    out << "    {" << r.type << ", " << (r.name.empty() ? "nullptr" : CppChar16Literal(r.name)) << ", " << r.id
+        << ", kData" << i << ", " << r.bytes.size() << "},\n";
   }
   if (resources.empty()) out << "    {0, nullptr, -1, nullptr, 0},\n";
   // Registered ahead of every ordinary static object: a library that one of

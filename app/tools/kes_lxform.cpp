@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const size_t close = line.find('>', at);
-    const std::filesystem::path table = templatePath.parent_path() / line.substr(at + marker.size(), close - at - marker.size());
+    const std::filesystem::path table =
+        templatePath.parent_path() / line.substr(at + marker.size(), close - at - marker.size());
     std::u16string text;
     if (!TableText(table, text)) {
       std::cerr << "kes_lxform: cannot read " << table << "\n";

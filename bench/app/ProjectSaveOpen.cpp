@@ -34,8 +34,7 @@ double MsSince(Clock::time_point start) {
 fs::path WriteSourcesAndProject(const fs::path& root, int files) {
   std::ofstream project(root / "in.kpj", std::ios::binary);
   project << "\xEF\xBB\xBF";
-  for (int folder = 0; folder * kFilesPerFolder < files; ++folder)
-    project << "DIR|f" << folder << "|\r\n";
+  for (int folder = 0; folder * kFilesPerFolder < files; ++folder) project << "DIR|f" << folder << "|\r\n";
   for (int i = 0; i < files; ++i) {
     const std::string folder = "f" + std::to_string(i / kFilesPerFolder);
     const fs::path source = root / "src" / folder / ("file" + std::to_string(i) + ".txt");
@@ -59,8 +58,9 @@ bool Measure(int files) {
   const fs::path root = pattern;
   fs::create_directories(root / "media");
   fs::create_directories(root / "registry");
-  std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << (root / "media").string()
-                                     << "\n[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n";
+  std::ofstream(root / "drives.ini")
+      << "[Media]\nFolder=" << (root / "media").string()
+      << "\n[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n";
   setenv("QELVARON_DRIVES", (root / "drives.ini").c_str(), 1);
   SetRegistryFolder((root / "registry").string());
   const fs::path in = WriteSourcesAndProject(root, files);
@@ -86,8 +86,8 @@ bool Measure(int files) {
   const double listMs = MsSince(filling);
   delete main;
   fs::remove_all(root);
-  std::printf("project files %d open-ms %.0f save-ms %.0f saved-files %d list-box-lines-ms %.0f\n", files, openMs, saveMs,
-              saved, listMs);
+  std::printf("project files %d open-ms %.0f save-ms %.0f saved-files %d list-box-lines-ms %.0f\n", files, openMs,
+              saveMs, saved, listMs);
   std::fflush(stdout);
   return saved == files;
 }

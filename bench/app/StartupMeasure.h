@@ -36,8 +36,8 @@ inline long StatusKiB(const std::string& key) {
 inline void Report(const char* program) {
   const char* launch = std::getenv("KES_LAUNCH_NS");
   const double ms = launch ? static_cast<double>(NowNs() - std::atoll(launch)) / 1e6 : -1;
-  std::printf("%s first-paint-ms %.1f cpu-ms %.1f rss-kib %ld peak-kib %ld\n", program, ms, CpuMs(),
-              StatusKiB("VmRSS"), StatusKiB("VmHWM"));
+  std::printf("%s first-paint-ms %.1f cpu-ms %.1f rss-kib %ld peak-kib %ld\n", program, ms, CpuMs(), StatusKiB("VmRSS"),
+              StatusKiB("VmHWM"));
   std::fflush(stdout);
 }
 

@@ -37,9 +37,9 @@ void DrawCaption(TCanvas& canvas, bool hitTestOnly = false, int mouseX = -1, int
   String anchor, plain, title;
   int width = 0, height = 0, links = 0, hit = -1;
   TRect hitRect;
-  DrawHTMLText(&canvas, kCaption, TRect(64, 6, 389, 49), nullptr, mouseX, mouseY, -1, -1, 2, hitTestOnly, false,
-               false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, title, width,
-               height, links, hit, hitRect, nullptr, nullptr, 2, bdLeftToRight);
+  DrawHTMLText(&canvas, kCaption, TRect(64, 6, 389, 49), nullptr, mouseX, mouseY, -1, -1, 2, hitTestOnly, false, false,
+               false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, title, width, height,
+               links, hit, hitRect, nullptr, nullptr, 2, bdLeftToRight);
 }
 
 void DrawPlain(TGPGraphics& graphics, TGPFont& bold, TGPFont& regular, TGPBrush& brush) {
@@ -70,14 +70,14 @@ int main(int argc, char** argv) {
     TGPSolidBrush brush(0xFF000000);
     for (int round = 0; round < kRounds; ++round) {
       rich = std::min(rich, Seconds([&] {
-        for (int i = 0; i < count; ++i) DrawCaption(canvas);
-      }));
+                        for (int i = 0; i < count; ++i) DrawCaption(canvas);
+                      }));
       plain = std::min(plain, Seconds([&] {
-        for (int i = 0; i < count; ++i) DrawPlain(graphics, bold, regular, brush);
-      }));
+                         for (int i = 0; i < count; ++i) DrawPlain(graphics, bold, regular, brush);
+                       }));
       hitTests = std::min(hitTests, Seconds([&] {
-        for (int i = 0; i < count; ++i) DrawCaption(canvas, true, 64 + i % 300, 6 + i % 40);
-      }));
+                            for (int i = 0; i < count; ++i) DrawCaption(canvas, true, 64 + i % 300, 6 + i % 40);
+                          }));
     }
   }
   std::printf("caption renderer: %d draws in %.3f s (%.1f us each)\n", count, rich, rich * 1e6 / count);

@@ -52,7 +52,7 @@
 #include "engine/EngineRecords.h"
 
 namespace fs = std::filesystem;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -92,7 +92,8 @@ void MakeTree(const fs::path& tree, const TreeShape& shape) {
   for (int i = 0; i < shape.Files; ++i) {
     fs::path folder = tree / ("d" + std::to_string(i / shape.PerFolder));
     if (i % shape.PerFolder == 0) fs::create_directories(folder);
-    for (std::size_t k = 0; k < block.size(); ++k) block[k] = (k + 1) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(i);
+    for (std::size_t k = 0; k < block.size(); ++k)
+      block[k] = (k + 1) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(i);
     std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary)
         .write(reinterpret_cast<const char*>(block.data()), shape.FileBytes);
   }
@@ -126,12 +127,12 @@ void Check(int32_t code, const char* what) {
 
 void AddFolder(void* library, const fs::path& tree) {
   std::u16string source = U16(tree.string()), destination = u"\\", spec = u"*.*";
-  std::vector<uint8_t> record(rec::AddDirRec::Size, 0);
-  rec::PutPtr(record.data(), rec::AddDirRec::Source, source.c_str());
-  rec::PutPtr(record.data(), rec::AddDirRec::Destination, destination.c_str());
-  rec::PutPtr(record.data(), rec::AddDirRec::FileSpec, spec.c_str());
-  rec::PutI32(record.data(), rec::AddDirRec::Attributes, 127);
-  rec::PutU8(record.data(), rec::AddDirRec::Recursive, 1);
+  std::vector<uint8_t> record(rec::add_dir_rec::Size, 0);
+  rec::PutPtr(record.data(), rec::add_dir_rec::Source, source.c_str());
+  rec::PutPtr(record.data(), rec::add_dir_rec::Destination, destination.c_str());
+  rec::PutPtr(record.data(), rec::add_dir_rec::FileSpec, spec.c_str());
+  rec::PutI32(record.data(), rec::add_dir_rec::Attributes, 127);
+  rec::PutU8(record.data(), rec::add_dir_rec::Recursive, 1);
   Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
 }
 
@@ -146,17 +147,23 @@ void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::p
   setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
   Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{1}), "Initialize");
   static Done done;
-  Call<int32_t>(library, "SetBurnDoneEventCallback", +[](const char16_t* error, void*) {
-    std::lock_guard lock(done.Mutex);
-    done.Error = error;
-  }, static_cast<void*>(nullptr));
-  Call<int32_t>(library, "SetJobDoneEventCallback", +[](void*) {
-    {
-      std::lock_guard lock(done.Mutex);
-      done.Finished = true;
-    }
-    done.Changed.notify_all();
-  }, static_cast<void*>(nullptr));
+  Call<int32_t>(
+      library, "SetBurnDoneEventCallback",
+      +[](const char16_t* error, void*) {
+        std::lock_guard lock(done.Mutex);
+        done.Error = error;
+      },
+      static_cast<void*>(nullptr));
+  Call<int32_t>(
+      library, "SetJobDoneEventCallback",
+      +[](void*) {
+        {
+          std::lock_guard lock(done.Mutex);
+          done.Finished = true;
+        }
+        done.Changed.notify_all();
+      },
+      static_cast<void*>(nullptr));
   Check(Call<int32_t>(library, "CreateProject", projectType, int32_t{-1}), "CreateProject");
   AddFolder(library, tree);
   std::u16string path = U16(image.string());
@@ -197,15 +204,15 @@ void SizeUpdates(const fs::path& library_path, const fs::path& tree, const fs::p
   while (ImageSize(library) == estimate) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   double followed = SecondsSince(asked);
   std::u16string file = u"file0.dat", folder = u"\\d0";
-  std::vector<uint8_t> record(rec::RemoveFileRec::Size, 0);
-  rec::PutPtr(record.data(), rec::RemoveFileRec::Name, file.c_str());
-  rec::PutPtr(record.data(), rec::RemoveFileRec::Destination, folder.c_str());
+  std::vector<uint8_t> record(rec::remove_file_rec::Size, 0);
+  rec::PutPtr(record.data(), rec::remove_file_rec::Name, file.c_str());
+  rec::PutPtr(record.data(), rec::remove_file_rec::Destination, folder.c_str());
   Check(Call<int32_t>(library, "RemoveFile", static_cast<const uint8_t*>(record.data())), "RemoveFile");
   asked = std::chrono::steady_clock::now();
   ImageSize(library);
   double deleted = SecondsSince(asked);
-  std::printf("%-6s size asked after the drop %6.1f ms, after a delete %6.1f ms; the true size follows in %5.2f s\n", name,
-              dropped * 1000, deleted * 1000, followed);
+  std::printf("%-6s size asked after the drop %6.1f ms, after a delete %6.1f ms; the true size follows in %5.2f s\n",
+              name, dropped * 1000, deleted * 1000, followed);
   std::fflush(stdout);
   Call<int32_t>(library, "DeInitialize");
 }
@@ -276,7 +283,8 @@ struct Runs {
 void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape, int repeats) {
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
-  std::vector<const char*> xorrisoArguments{"xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
+  std::vector<const char*> xorrisoArguments{"xorriso", "-as", "mkisofs",     "-quiet",    "-J",
+                                            "-R",      "-o",  image.c_str(), tree.c_str()};
   std::vector<const char*> genisoimageArguments{"genisoimage", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
   if (shape.ProjectType == 6) genisoimageArguments.insert(genisoimageArguments.begin() + 4, "-udf");
   Runs engine, xorriso, genisoimage;

@@ -100,8 +100,8 @@ void MeasurePaging(TBench& bench, int count) {
       Application->ProcessMessages();
     }
   });
-  std::printf("%7d files: a page shown in %.2f ms on average (%d pages over the list)\n", count,
-              total * 1e3 / kPages, kPages);
+  std::printf("%7d files: a page shown in %.2f ms on average (%d pages over the list)\n", count, total * 1e3 / kPages,
+              kPages);
 }
 
 }  // namespace

@@ -40,46 +40,48 @@
 
 namespace {
 
-std::string ToolBarText(const std::string& Name, int Top) {
-  std::string Text = "    object " + Name + ": TVadToolBar\n      Left = 3\n      Top = " + std::to_string(Top) + "\n";
-  for (int I = 1; I <= 3; ++I)
-    Text += "      object " + Name + "Button" + std::to_string(I) + ": TVadToolBarButton\n        Left = " +
-            std::to_string(I * 10) + "\n        AutoSize = False\n        Width = 23\n      end\n";
-  return Text + "    end\n";
+std::string ToolBarText(const std::string& name, int top) {
+  std::string text = "    object " + name + ": TVadToolBar\n      Left = 3\n      Top = " + std::to_string(top) + "\n";
+  for (int i = 1; i <= 3; ++i)
+    text += "      object " + name + "Button" + std::to_string(i) +
+            ": TVadToolBarButton\n        Left = " + std::to_string(i * 10) +
+            "\n        AutoSize = False\n        Width = 23\n      end\n";
+  return text + "    end\n";
 }
 
 // Location is "plIniFile" with the layout file, or "plRegistry" with a key path.
-std::string WindowText(const std::string& Location, const std::string& Key, const std::string& Customizer) {
+std::string WindowText(const std::string& location, const std::string& key, const std::string& customizer) {
   return "object BenchWindow: TForm\n  ClientWidth = 400\n  ClientHeight = 200\n"
          "  object mmMain: TVadMainMenu\n    object miFile: TMenuItem\n      Caption = '&File'\n    end\n  end\n"
-         "  object Dock: TVadDockPanel\n    Persistence.Location = " + Location + "\n    Persistence.Key = '" + Key +
+         "  object Dock: TVadDockPanel\n    Persistence.Location = " +
+         location + "\n    Persistence.Key = '" + key +
          "'\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n"
          "    object MenuBar: TVadToolBar\n      Left = 3\n      Top = 1\n      Menu = mmMain\n    end\n" +
-         ToolBarText("Standard", 28) + ToolBarText("Format", 55) + ToolBarText("View", 82) +
-         "  end\n" + ToolBarText("Tools", 150).substr(2) + "  object Cust: TVadToolBarCustomizer\n    FileName = '" +
-         Customizer + "'\n    VadToolBar = Tools\n  end\nend\n";
+         ToolBarText("Standard", 28) + ToolBarText("Format", 55) + ToolBarText("View", 82) + "  end\n" +
+         ToolBarText("Tools", 150).substr(2) + "  object Cust: TVadToolBarCustomizer\n    FileName = '" + customizer +
+         "'\n    VadToolBar = Tools\n  end\nend\n";
 }
 
-std::unique_ptr<TForm> OpenWindow(const std::string& Text) {
-  TMemoryStream Stream(ObjectTextToBinary(Utf8ToString(Text)));
-  auto Form = std::make_unique<TForm>(nullptr);
-  TReader(Stream).ReadRootComponent(Form.get());
-  Form->Show();
+std::unique_ptr<TForm> OpenWindow(const std::string& text) {
+  TMemoryStream stream(ObjectTextToBinary(Utf8ToString(text)));
+  auto form = std::make_unique<TForm>(nullptr);
+  TReader(stream).ReadRootComponent(form.get());
+  form->Show();
   Application->ProcessMessages();
-  return Form;
+  return form;
 }
 
-std::string FileText(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-double OpenMilliseconds(const std::string& Text) {
-  const auto Start = std::chrono::steady_clock::now();
-  auto Form = OpenWindow(Text);
-  const double Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-  Form.reset();
-  return Ms;
+double OpenMilliseconds(const std::string& text) {
+  const auto start = std::chrono::steady_clock::now();
+  auto form = OpenWindow(text);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  form.reset();
+  return ms;
 }
 
 struct TDamage {
@@ -92,29 +94,30 @@ const TDamage kDamages[] = {
     {"sound stores", "Dock", {}},
     {"dock: counts 2147483647", "Dock", {{"ToolBarCount", "2147483647"}, {"RowCount", "2147483647"}}},
     {"dock: 2000000 toolbars, 4096 rows", "Dock", {{"ToolBarCount", "2000000"}, {"RowCount", "4096"}}},
-    {"dock: rows and bounds out of range", "Dock",
+    {"dock: rows and bounds out of range",
+     "Dock",
      {{"Standard.Row", "999999"}, {"Format.Left", "-50000"}, {"View.Width", "999999"}}},
     {"customised: ToolBarItemCount 2147483647", "Cust", {{"ToolBarItemCount", "2147483647"}}},
     {"customised: ToolBarItemCount 2000000", "Cust", {{"ToolBarItemCount", "2000000"}}},
 };
 
-void Damage(TCustomIniFile& Store, const TDamage& D) {
-  for (auto [Key, Value] : D.Keys) Store.WriteString(Utf8ToString(D.Section), Utf8ToString(Key), Utf8ToString(Value));
+void Damage(TCustomIniFile& store, const TDamage& d) {
+  for (auto [key, value] : d.Keys) store.WriteString(Utf8ToString(d.Section), Utf8ToString(key), Utf8ToString(value));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int Rounds = 5;
-  size_t Cases = std::size(kDamages);
-  for (int I = 1; I + 1 < argc; ++I) {
-    if (std::strcmp(argv[I], "--rounds") == 0) Rounds = std::max(1, std::atoi(argv[I + 1]));
-    if (std::strcmp(argv[I], "--cases") == 0) Cases = std::min(Cases, static_cast<size_t>(std::atoi(argv[I + 1])));
+  int rounds = 5;
+  size_t cases = std::size(kDamages);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--cases") == 0) cases = std::min(cases, static_cast<size_t>(std::atoi(argv[i + 1])));
   }
-  char Pattern[] = "/tmp/damaged-store-bench-XXXXXX";
-  const std::string Folder = mkdtemp(Pattern);
-  SetRegistryFolder(Folder);
-  TApplication App(nullptr);
+  char pattern[] = "/tmp/damaged-store-bench-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  SetRegistryFolder(folder);
+  TApplication app(nullptr);
   StartGdiplusLayer();
   vad_toolbar::StartToolBarFamily();
   RegisterClasses<TMenuItem>();
@@ -124,43 +127,43 @@ int main(int argc, char** argv) {
   vad_toolbar::RegisterToolBarControlClasses();
   vad_toolbar::RegisterDockPanelClasses();
   vad_toolbar::RegisterCustomizerClasses();
-  const std::string Layout = Folder + "/layout.ini", Custom = Folder + "/custom.ini";
-  const std::string RegistryKey = "Software\\Bench\\Layout";
+  const std::string layout = folder + "/layout.ini", custom = folder + "/custom.ini";
+  const std::string registryKey = "Software\\Bench\\Layout";
   std::printf("%-42s %12s %12s\n", "store", "ini file ms", "registry ms");
-  for (const char* Location : {"plIniFile", "plRegistry"}) {
-    const std::string Text = WindowText(Location, Location[2] == 'I' ? Layout : RegistryKey, Custom);
-    OpenWindow(Text).reset();
-    TIniFile(Utf8ToString(Custom)).WriteString(u"Cust", u"ToolBarItemCount", u"3");
+  for (const char* location : {"plIniFile", "plRegistry"}) {
+    const std::string text = WindowText(location, location[2] == 'I' ? layout : registryKey, custom);
+    OpenWindow(text).reset();
+    TIniFile(Utf8ToString(custom)).WriteString(u"Cust", u"ToolBarItemCount", u"3");
   }
-  const std::string SoundLayout = FileText(Layout), SoundCustom = FileText(Custom);
-  const std::string SoundRegistry = FileText(Folder + "/registry.ini");
-  for (size_t C = 0; C < Cases; ++C) {
-    const TDamage& D = kDamages[C];
-    double Best[2] = {1e9, 1e9};
-    for (int R = 0; R < Rounds; ++R) {
-      for (int L = 0; L < 2; ++L) {
-        std::ofstream(Layout, std::ios::binary) << SoundLayout;
-        std::ofstream(Custom, std::ios::binary) << SoundCustom;
-        std::ofstream(Folder + "/registry.ini", std::ios::binary) << SoundRegistry;
-        SetRegistryFolder(Folder);
-        const bool Registry = L == 1 && std::strcmp(D.Section, "Dock") == 0;
-        if (Registry) {
-          vad_toolbar::TPersistence P(nullptr);
-          P.SetKey(Utf8ToString(RegistryKey));
-          P.SetSection(u"Dock");
-          Damage(*P.OpenStore(), D);
+  const std::string soundLayout = FileText(layout), soundCustom = FileText(custom);
+  const std::string soundRegistry = FileText(folder + "/registry.ini");
+  for (size_t c = 0; c < cases; ++c) {
+    const TDamage& d = kDamages[c];
+    double best[2] = {1e9, 1e9};
+    for (int r = 0; r < rounds; ++r) {
+      for (int l = 0; l < 2; ++l) {
+        std::ofstream(layout, std::ios::binary) << soundLayout;
+        std::ofstream(custom, std::ios::binary) << soundCustom;
+        std::ofstream(folder + "/registry.ini", std::ios::binary) << soundRegistry;
+        SetRegistryFolder(folder);
+        const bool registry = l == 1 && std::strcmp(d.Section, "Dock") == 0;
+        if (registry) {
+          vad_toolbar::TPersistence p(nullptr);
+          p.SetKey(Utf8ToString(registryKey));
+          p.SetSection(u"Dock");
+          Damage(*p.OpenStore(), d);
         } else {
-          TIniFile Store(Utf8ToString(std::strcmp(D.Section, "Dock") == 0 ? Layout : Custom));
-          Damage(Store, D);
+          TIniFile store(Utf8ToString(std::strcmp(d.Section, "Dock") == 0 ? layout : custom));
+          Damage(store, d);
         }
-        const std::string Text = WindowText(L == 0 ? "plIniFile" : "plRegistry", L == 0 ? Layout : RegistryKey, Custom);
-        Best[L] = std::min(Best[L], OpenMilliseconds(Text));
+        const std::string text = WindowText(l == 0 ? "plIniFile" : "plRegistry", l == 0 ? layout : registryKey, custom);
+        best[l] = std::min(best[l], OpenMilliseconds(text));
       }
     }
-    std::printf("%-42s %12.2f %12.2f\n", D.What, Best[0], Best[1]);
+    std::printf("%-42s %12.2f %12.2f\n", d.What, best[0], best[1]);
   }
   vad_toolbar::StopToolBarFamily();
   ShutdownGdiplusLayer();
-  std::filesystem::remove_all(Folder);
+  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -116,8 +116,7 @@ void NoteHandledException(const std::exception_ptr& object) { tHandled = object;
 // throw is recorded with its address and stack while the hooks are on.
 // The type is the run time's type record, declared as the compiler does.
 extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destructor)(void*)) {
-  if (gCppHooks.load(std::memory_order_relaxed))
-    RecordThrow(object, uint64_t(__builtin_return_address(0)));
+  if (gCppHooks.load(std::memory_order_relaxed)) RecordThrow(object, uint64_t(__builtin_return_address(0)));
   RealThrow()(object, type, destructor);
   __builtin_unreachable();
 }
@@ -161,8 +160,7 @@ void RemoveCppExceptionHooks() {
   if (std::get_terminate() == CppTerminateHook) std::set_terminate(gPreviousTerminate);
 }
 
-bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address,
-                      AnsiString& preparedStack) {
+bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address, AnsiString& preparedStack) {
   // The exception the thread is handling first: the terminate handler's own
   // object stands for the uncaught one.
   for (const std::exception_ptr& candidate : {std::current_exception(), object}) {

@@ -28,8 +28,7 @@ void InstallCppExceptionHooks();
 void RemoveCppExceptionHooks();
 // The raise address and prepared stack of the exception the thread is
 // handling, else of the given one; false when the throw was not recorded.
-bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address,
-                      AnsiString& preparedStack);
+bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address, AnsiString& preparedStack);
 // The terminate handler: an uncaught exception ends in "Abnormal program
 // termination", reported where it was thrown.
 [[noreturn]] void CppTerminateHook();

@@ -48,8 +48,7 @@ void ArmCatching() {
   for (const TArmRoutines& extension : Extensions())
     if (extension.arm) extension.arm();
   IKEModuleSettings settings = MainSettings();
-  if (settings && settings->CheckForFreeze())
-    StartWatchdog(uint32_t(settings->FreezeTimeout()) * 1000);
+  if (settings && settings->CheckForFreeze()) StartWatchdog(uint32_t(settings->FreezeTimeout()) * 1000);
 }
 
 void DisarmCatching() {

@@ -54,10 +54,8 @@ bool TakesPart(const THandlerEntry& entry, const TFireHandlersParams& params) {
 
 void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
   try {
-    if (params.eventType == fetAction)
-      entry.action(params.action, params.exc, params.handled);
-    else
-      entry.except(params.exc, params.handled);
+    if (params.eventType == fetAction) entry.action(params.action, params.exc, params.handled);
+    else entry.except(params.exc, params.handled);
   } catch (...) {
     // A handler's fault does not reach the handling.
   }
@@ -65,8 +63,7 @@ void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
 
 // The method list, then the plain list; stopAtHandled ends a list (and skips
 // the plain one) at the first handler that sets handled.
-bool CallLists(const std::vector<THandlerEntry>& entries, TFireHandlersParams& params,
-               bool stopAtHandled) {
+bool CallLists(const std::vector<THandlerEntry>& entries, TFireHandlersParams& params, bool stopAtHandled) {
   bool called = false;
   for (bool methods : {true, false}) {
     if (stopAtHandled && params.handled) break;
@@ -90,18 +87,14 @@ bool SendToMainThread(TFireHandlersParams& params) {
   const HWND window = gSyncWindow;
   const UINT message = gSyncMessage;
   LRESULT answer = 0;
-  if (!SendMessageTimeout(window, message, 1, 0, SMTO_NORMAL, 1500, &answer) ||
-      answer != kSyncAnswer)
-    return false;
+  if (!SendMessageTimeout(window, message, 1, 0, SMTO_NORMAL, 1500, &answer) || answer != kSyncAnswer) return false;
   answer = 0;
-  return SendMessageTimeout(window, message, 0, reinterpret_cast<LPARAM>(&params), SMTO_NORMAL,
-                            0x7FFFFFFE, &answer) &&
+  return SendMessageTimeout(window, message, 0, reinterpret_cast<LPARAM>(&params), SMTO_NORMAL, 0x7FFFFFFE, &answer) &&
          answer == kSyncAnswer;
 }
 
 bool SynchronisedPass(TFireHandlersParams& params, bool wasCalled) {
-  if ((params.handled && wasCalled) || !gSyncWindow || !AnySyncHandler(params.eventType, params.exc))
-    return false;
+  if ((params.handled && wasCalled) || !gSyncWindow || !AnySyncHandler(params.eventType, params.exc)) return false;
   params.callSync = true;
   bool synced = false;
   if (params.exc->GetExceptType() != etFrozen) {
@@ -180,8 +173,7 @@ void UnregisterHandler(int32_t id) {
 
 bool HiddenHandlersRegistered() {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(gHandlers.begin(), gHandlers.end(),
-                     [](const THandlerEntry& e) { return e.type == fetHidden; });
+  return std::any_of(gHandlers.begin(), gHandlers.end(), [](const THandlerEntry& e) { return e.type == fetHidden; });
 }
 
 bool RunHandlerPass(TFireHandlersParams& params) {
@@ -207,16 +199,14 @@ bool RunHandlerPass(TFireHandlersParams& params) {
 bool AnySyncHandler(TFireEventType type, const IKEException& exception) {
   std::lock_guard lock(HandlerListLock());
   return std::any_of(gHandlers.begin(), gHandlers.end(), [&](const THandlerEntry& e) {
-    return e.type == type && e.sync != stDontSync &&
-           (type != fetException || e.phase == exception->GetPhase());
+    return e.type == type && e.sync != stDontSync && (type != fetException || e.phase == exception->GetPhase());
   });
 }
 
 bool HasCompletePhaseHandler() {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(gHandlers.begin(), gHandlers.end(), [](const THandlerEntry& e) {
-    return e.type == fetException && e.phase == epCompleteReport;
-  });
+  return std::any_of(gHandlers.begin(), gHandlers.end(),
+                     [](const THandlerEntry& e) { return e.type == fetException && e.phase == epCompleteReport; });
 }
 
 bool MainThreadHandlersRunning() { return gMainThreadHandlers; }
@@ -224,8 +214,7 @@ bool MainThreadHandlersRunning() { return gMainThreadHandlers; }
 void RunRegisteredHandlers(HWND window, TFireEventType type, TExceptAction action, bool& handled,
                            const IKEException& exception) {
   if (type == fetAction && (action == eaRestartApplication || action == eaCloseApplication) &&
-      (exception->CriticalBugReportCallbackExists() ||
-       (HasCompletePhaseHandler() && exception->GetCallHandlers())))
+      (exception->CriticalBugReportCallbackExists() || (HasCompletePhaseHandler() && exception->GetCallHandlers())))
     exception->GetBugReport();
   if (exception->GetCallHandlers()) {
     TFireHandlersParams params{type, action, exception, handled, false, false};
@@ -234,8 +223,8 @@ void RunRegisteredHandlers(HWND window, TFireEventType type, TExceptAction actio
     handled = params.handled;
   }
   if (handled || type != fetAction || !window) return;
-  const TExceptAction second = action == eaSendBugReport   ? eaSendBugReport2
-                               : action == eaSaveBugReport ? eaSaveBugReport2
+  const TExceptAction second = action == eaSendBugReport    ? eaSendBugReport2
+                               : action == eaSaveBugReport  ? eaSaveBugReport2
                                : action == eaPrintBugReport ? eaPrintBugReport2
                                                             : action;
   if (second != action) RunRegisteredHandlers(window, type, second, handled, exception);
@@ -260,8 +249,7 @@ void PauseThreads(bool pause, uint32_t leaveRunning) {
   if (pause) {
     const uint32_t self = CurrentThreadTid(), main = MainThreadTid();
     for (uint32_t tid : ListProcessThreads())
-      if (tid != self && tid != main && tid != leaveRunning && IsProgramThread(tid))
-        candidates.push_back(tid);
+      if (tid != self && tid != main && tid != leaveRunning && IsProgramThread(tid)) candidates.push_back(tid);
   }
   bool firstPause = false;
   {
@@ -281,8 +269,7 @@ void PauseIfAsked() {
   const uint32_t self = CurrentThreadTid();
   std::unique_lock lock(gPauseLock);
   if (gPauseUsed) {
-    if (self == MainThreadTid())
-      PauseChanged().wait(lock, [] { return !gHoldMain; });
+    if (self == MainThreadTid()) PauseChanged().wait(lock, [] { return !gHoldMain; });
     else if (std::find(gPaused.begin(), gPaused.end(), self) != gPaused.end())
       PauseChanged().wait(lock, [] { return !gHoldOthers; });
   }
@@ -311,8 +298,7 @@ void HoldMainThreadAgain() {
 bool IsProgramThread(uint32_t tid) {
   uintptr_t creator = 0;
   ThreadDisplayName(tid, true, &creator);
-  return creator && SameModule(reinterpret_cast<const void*>(creator),
-                               reinterpret_cast<const void*>(&IsProgramThread));
+  return creator && SameModule(reinterpret_cast<const void*>(creator), reinterpret_cast<const void*>(&IsProgramThread));
 }
 
 void ReleaseAllPaused() {

@@ -9,12 +9,10 @@
 #include "crashreport/core/kovExceptTypes.h"
 
 using TExceptHandler = void (*)(const IKEException& exception, bool& handled);
-using TExceptActionHandler = void (*)(TExceptAction action, const IKEException& exception,
-                                      bool& handled);
+using TExceptActionHandler = void (*)(TExceptAction action, const IKEException& exception, bool& handled);
 // The method forms: a callable bound to its object.
 using TExceptHandlerOO = std::function<void(const IKEException& exception, bool& handled)>;
-using TExceptActionHandlerOO =
-    std::function<void(TExceptAction action, const IKEException& exception, bool& handled)>;
+using TExceptActionHandlerOO = std::function<void(TExceptAction action, const IKEException& exception, bool& handled)>;
 
 enum TFireEventType : uint8_t { fetException, fetAction, fetHidden };
 

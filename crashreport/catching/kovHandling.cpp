@@ -35,7 +35,7 @@ std::thread gHandlerThread;
 std::mutex gReserveLock;
 void* gReserve[8] = {};
 bool gReserved = false;
-constexpr size_t kReserveSizes[8] = {4u << 20, 4u << 20, 4u << 20, 4u << 20,
+constexpr size_t kReserveSizes[8] = {4u << 20,   4u << 20,   4u << 20,   4u << 20,
                                      512u << 10, 512u << 10, 512u << 10, 512u << 10};
 
 uint32_t SignalSafeTid() { return uint32_t(syscall(SYS_gettid)); }
@@ -69,8 +69,7 @@ void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
   request.event = event + 1;
   HoldFreezeCheck(true);
   if (WriteRequest(request)) {
-    if (pumpMessages)
-      RunNestedLoop([event] { return EventSignalled(event); });
+    if (pumpMessages) RunNestedLoop([event] { return EventSignalled(event); });
     WaitForEvent(event);
   }
   HoldFreezeCheck(false);
@@ -99,21 +98,16 @@ const char16_t* FilterPrefix(TIKEException& exception) {
   return u"Gn";
 }
 
-std::string Prop(const char16_t* prefix, const char* name) {
-  return WideStrToUtf8(prefix) + name;
-}
+std::string Prop(const char16_t* prefix, const char* name) { return WideStrToUtf8(prefix) + name; }
 
-void AutoActionsCallback(bool complete, const String& report, const IKEException& exception,
-                         void*) {
+void AutoActionsCallback(bool complete, const String& report, const IKEException& exception, void*) {
   if (!complete || !exception->FirstCompleteCallback()) return;
   if (exception->AutoSend() && !report.empty()) {
     const TAutomaticAction automatic;
     exception->SendBugReport(nullptr);
   }
-  if (!exception->AutoClipboard())
-    exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
-  else
-    CopyTextToClipboard(report);
+  if (!exception->AutoClipboard()) exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
+  else CopyTextToClipboard(report);
 }
 
 void FireAction(TExceptAction action, const IKEException& exception) {
@@ -129,8 +123,7 @@ void FireAction(TExceptAction action, const IKEException& exception) {
 // What happens when no dialog decides: close, restart or go on.
 void DecideAutomatically(const IKEException& exception) {
   const bool close = CrashRateRule(uint32_t(exception->AutoClose())) ||
-                     (!exception->GetCanContinue() &&
-                      !CrashRateRule(uint32_t(exception->AutoRestart())));
+                     (!exception->GetCanContinue() && !CrashRateRule(uint32_t(exception->AutoRestart())));
   if (close) {
     FireAction(eaCloseApplication, exception);
     FinishAutoActions(exception, true);
@@ -150,8 +143,7 @@ void PresentAndDecide(const IKEException& exception, bool handled) {
       exception->RegisterBugReportCallback(AutoActionsCallback, nullptr, true);
     exception->Show();
   }
-  if (!exception->GetCanContinue() || exception->GetShowSetting() == ssNothing)
-    DecideAutomatically(exception);
+  if (!exception->GetCanContinue() || exception->GetShowSetting() == ssNothing) DecideAutomatically(exception);
   if (!handled) FinishAutoActions(exception, false);
 }
 
@@ -161,8 +153,7 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   if (request.exceptObject) event.exceptObject = *request.exceptObject;
   event.exceptAddr = request.exceptAddr;
   const TExceptionRecord& record = request.exceptionRecord;
-  if (!event.exceptObject && record.code && record.code != kLanguageException &&
-      event.exceptType != etFrozen)
+  if (!event.exceptObject && record.code && record.code != kLanguageException && event.exceptType != etFrozen)
     event.exceptObject = SystemExceptionObject(record);
   event.crashedThreadId = request.callingThreadId;
   event.currentEsp = request.currentEsp;
@@ -170,8 +161,7 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   if (request.context) event.context = *request.context;
   event.source = TExceptSource(request.source);
   event.package = request.package;
-  if (request.preparedStackPtr)
-    event.preparedStack.assign(request.preparedStackPtr, request.preparedStackLen);
+  if (request.preparedStackPtr) event.preparedStack.assign(request.preparedStackPtr, request.preparedStackLen);
   if (request.inner) event.inner = *request.inner;
   event.canContinue = request.canContinue != 0;
   return event;
@@ -188,8 +178,7 @@ void HandlerThreadLoop() {
     ProcessHandlingRequest(request);
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t woken = write(request.event - 1, &one, sizeof one);
-    if (request.callingThreadId == MainThreadTid())
-      PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
+    if (request.callingThreadId == MainThreadTid()) PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
   }
 }
 
@@ -244,8 +233,8 @@ void HandleException(THandleArgs args) {
   }
 }
 
-bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context,
-                           const uint64_t* frames, int frameCount, bool canContinue) {
+bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
+                           int frameCount, bool canContinue) {
   const uint32_t self = SignalSafeTid();
   if (self == gHandlerTid || gPipeWrite < 0) return false;
   THandlingRequest request;
@@ -296,8 +285,7 @@ void ProcessHandlingRequest(const THandlingRequest& request) {
       if (exception->GetCreateBugReport()) exception->GetBugReport(false, -1);
       RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
       exception->SetPhase(epPostProcessing);
-      if (!handled)
-        RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
+      if (!handled) RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
       if (!handled || !exception->GetCanContinue()) PresentAndDecide(exception, handled);
     } catch (...) {
       // The threads are released below whatever happened.
@@ -339,10 +327,8 @@ void StopHandlerThread() {
   while (sent && !gHandlerEnded && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A handler thread stuck in a report is left to the process's end.
-  if (gHandlerEnded)
-    gHandlerThread.join();
-  else
-    gHandlerThread.detach();
+  if (gHandlerEnded) gHandlerThread.join();
+  else gHandlerThread.detach();
   close(gPipeRead.exchange(-1));
   UpdateThreadRecord(gHandlerTid, {});
   SetHandlerThreadId(0);
@@ -352,8 +338,7 @@ void StopHandlerThread() {
 void ChooseFilter(TIKEException& exception) {
   const char16_t* prefix = FilterPrefix(exception);
   exception.SetCreateBugReport(!exception.GetPropBool(Prop(prefix, "NoBugRep")));
-  exception.SetCreateScreenShot(!exception.GetPropBool(Prop(prefix, "NoScrShot")) &&
-                                exception.ScreenShotDepth() > 0);
+  exception.SetCreateScreenShot(!exception.GetPropBool(Prop(prefix, "NoScrShot")) && exception.ScreenShotDepth() > 0);
   exception.SetCallHandlers(!exception.GetPropBool(Prop(prefix, "NoHandlers")));
   exception.SetShowSetting(TKEShowSetting(exception.GetPropInt(Prop(prefix, "ShowCfg"))));
   exception.SetShowAssistant(exception.GetPropStr(Prop(prefix, "Assis")));
@@ -409,8 +394,7 @@ void AutoSaveCheck(const IKEException& exception, bool secondPass) {
 }
 
 void FinishAutoActions(const IKEException& exception, bool wait) {
-  if (exception->CriticalBugReportCallbackExists() ||
-      (HasCompletePhaseHandler() && exception->GetCallHandlers()))
+  if (exception->CriticalBugReportCallbackExists() || (HasCompletePhaseHandler() && exception->GetCallHandlers()))
     exception->GetBugReport();
   AutoSaveCheck(exception, true);
   (void)wait;  // sends run on the caller's thread here, so nothing is left to wait for

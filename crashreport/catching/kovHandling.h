@@ -53,8 +53,8 @@ void HandleException(THandleArgs args);
 
 // The signal path: only async-signal-safe steps (the request, the pipe, the
 // wait). False when no handler thread took the request.
-bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context,
-                           const uint64_t* frames, int frameCount, bool canContinue);
+bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
+                           int frameCount, bool canContinue);
 
 void ProcessHandlingRequest(const THandlingRequest& request);
 bool StartHandlerThread();

@@ -38,8 +38,8 @@ std::optional<int> ProtectionOf(const void* address, size_t length) {
     char perms[5] = {};
     if (std::sscanf(line, "%lx-%lx %4s", &start, &end, perms) != 3) continue;
     if (first < start || last > end) continue;
-    protection = (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0) |
-                 (perms[2] == 'x' ? PROT_EXEC : 0);
+    protection =
+        (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0) | (perms[2] == 'x' ? PROT_EXEC : 0);
     break;
   }
   std::fclose(maps);
@@ -52,8 +52,7 @@ bool WriteBytes(uint8_t* address, const uint8_t* bytes, size_t length) {
   if (!protection) return false;
   const uintptr_t page = uintptr_t(address) & ~(PageSize() - 1);
   const size_t span = uintptr_t(address) + length - page;
-  if (mprotect(reinterpret_cast<void*>(page), span, PROT_READ | PROT_WRITE | PROT_EXEC) != 0)
-    return false;
+  if (mprotect(reinterpret_cast<void*>(page), span, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) return false;
   std::memcpy(address, bytes, length);
   mprotect(reinterpret_cast<void*>(page), span, *protection);
   __builtin___clear_cache(reinterpret_cast<char*>(address), reinterpret_cast<char*>(address + length));
@@ -85,8 +84,7 @@ constexpr uint32_t kDecodeBase = 0x10000000;
 
 }  // namespace
 
-bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* allocation,
-                    uint32_t allocationSize) {
+bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* allocation, uint32_t allocationSize) {
   std::lock_guard lock(gPatchListLock);
   auto* target = static_cast<uint8_t*>(address);
   const auto* bytes = static_cast<const uint8_t*>(newBytes);
@@ -94,8 +92,8 @@ bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* 
   std::vector<uint8_t> oldBytes(target, target + length);
   if (std::memcmp(oldBytes.data(), bytes, length) == 0) return false;
   if (!WriteBytes(target, bytes, length)) return false;
-  gPatches.push_back({target, std::move(oldBytes), std::vector<uint8_t>(bytes, bytes + length),
-                      allocation, allocationSize});
+  gPatches.push_back(
+      {target, std::move(oldBytes), std::vector<uint8_t>(bytes, bytes + length), allocation, allocationSize});
   return true;
 }
 
@@ -103,8 +101,7 @@ void RevertCodePatches() {
   std::lock_guard lock(gPatchListLock);
   for (auto entry = gPatches.rbegin(); entry != gPatches.rend(); ++entry) {
     const size_t length = entry->newBytes.size();
-    if (!Readable(entry->address, length) ||
-        std::memcmp(entry->address, entry->newBytes.data(), length) != 0)
+    if (!Readable(entry->address, length) || std::memcmp(entry->address, entry->newBytes.data(), length) != 0)
       continue;  // somebody else's bytes now
     WriteBytes(entry->address, entry->oldBytes.data(), length);
   }
@@ -137,16 +134,11 @@ bool WriteJumpPatch(void* routine, const void* destination) {
   return WriteBranch(0xE9, routine, destination);
 }
 
-bool WriteCallPatch(void* position, const void* destination) {
-  return WriteBranch(0xE8, position, destination);
-}
+bool WriteCallPatch(void* position, const void* destination) { return WriteBranch(0xE8, position, destination); }
 
-bool WriteIntegerPatch(void* position, uint32_t value) {
-  return WriteCodePatch(position, &value, sizeof value);
-}
+bool WriteIntegerPatch(void* position, uint32_t value) { return WriteCodePatch(position, &value, sizeof value); }
 
-bool WritePointerPatch(void* position, const void* value, void* allocation,
-                       uint32_t allocationSize) {
+bool WritePointerPatch(void* position, const void* value, void* allocation, uint32_t allocationSize) {
   return WriteCodePatch(position, &value, sizeof value, allocation, allocationSize);
 }
 
@@ -158,8 +150,8 @@ bool RedirectCallSite(void* routine, const void* callee, const void* destination
   const auto calleeOffset = Displacement(start, callee);
   if (!calleeOffset) return false;
   TAddressSpace space;
-  space.Commit(kDecodeBase, uint32_t((length + 0xFFF) & ~size_t(0xFFF)), PAGE_EXECUTE_READ,
-               kDecodeBase, TBytes(start, start + length));
+  space.Commit(kDecodeBase, uint32_t((length + 0xFFF) & ~size_t(0xFFF)), PAGE_EXECUTE_READ, kDecodeBase,
+               TBytes(start, start + length));
   for (uint32_t at = kDecodeBase; at < kDecodeBase + length;) {
     TInstructionInfo info;
     DecodeInstruction(space, at, info);
@@ -169,8 +161,7 @@ bool RedirectCallSite(void* routine, const void* callee, const void* destination
         info.TargetAddr == kDecodeBase + uint32_t(*calleeOffset)) {
       uint8_t* next = start + (info.InstrNext - kDecodeBase);
       const auto displacement = Displacement(next, destination);
-      return displacement && WriteIntegerPatch(start + (info.TargetField - kDecodeBase),
-                                               uint32_t(*displacement));
+      return displacement && WriteIntegerPatch(start + (info.TargetField - kDecodeBase), uint32_t(*displacement));
     }
     at = info.InstrNext;
   }

@@ -7,8 +7,8 @@
 
 // Allocation: executable memory that belongs to the patch (a stub), released
 // with the list; size 0 when there is none.
-bool WriteCodePatch(void* address, const void* newBytes, uint32_t length,
-                    void* allocation = nullptr, uint32_t allocationSize = 0);
+bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* allocation = nullptr,
+                    uint32_t allocationSize = 0);
 void RevertCodePatches();
 void DiscardCodePatches();
 int32_t CodePatchCount();
@@ -19,8 +19,7 @@ bool WriteJumpPatch(void* routine, const void* destination);
 // E8 + displacement at the position.
 bool WriteCallPatch(void* position, const void* destination);
 bool WriteIntegerPatch(void* position, uint32_t value);
-bool WritePointerPatch(void* position, const void* value, void* allocation = nullptr,
-                       uint32_t allocationSize = 0);
+bool WritePointerPatch(void* position, const void* value, void* allocation = nullptr, uint32_t allocationSize = 0);
 // Redirects the first relative call of the routine (up to its first return)
 // whose target is the callee.
 bool RedirectCallSite(void* routine, const void* callee, const void* destination);

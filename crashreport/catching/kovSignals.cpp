@@ -89,8 +89,7 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
 
 void EnsureAltStack() {
   if (tAltStack) return;
-  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
+  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return;
   stack_t stack{};
   stack.ss_sp = memory;
@@ -110,16 +109,14 @@ void InstallFaultHandlers() {
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
-    sigaction(kFaultSignals[i], &action, &gPrevious[i]);
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
 }
 
 void RemoveFaultHandlers() {
   if (!gInstalled) return;
   gInstalled = false;
-  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
-    sigaction(kFaultSignals[i], &gPrevious[i], nullptr);
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &gPrevious[i], nullptr);
 }
 
 bool FaultHandlersInstalled() {

@@ -10,8 +10,7 @@ String HexAddress(uint64_t address) { return Utf8ToWideStr(FmtHexInt64A(address)
 
 String ModuleFileOf(uint64_t address) {
   Dl_info info{};
-  if (!address || dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_fname)
-    return {};
+  if (!address || dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_fname) return {};
   const String path = Utf8ToWideStr(info.dli_fname);
   return path.substr(path.rfind(u'/') + 1);
 }

@@ -12,7 +12,7 @@
 struct TExceptionRecord {
   uint32_t code = 0;
   uint32_t flags = 0;
-  uint64_t address = 0;     // the faulting instruction
+  uint64_t address = 0;  // the faulting instruction
   uint32_t numParams = 0;
   uint32_t reserved = 0;
   uint64_t params[2] = {};  // access violation: 1 for a write, the address accessed

@@ -24,8 +24,8 @@ namespace {
 
 String ClassNameOf(const TThread& thread) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(typeid(thread).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(thread).name(), nullptr, nullptr, &status),
+                                              std::free);
   return Utf8ToWideStr(status == 0 && name ? name.get() : typeid(thread).name());
 }
 
@@ -129,13 +129,13 @@ void* ThreadEntry(void* raw) {
 
 // The system's thread creation, taken in front of it for the whole program:
 // while the hooks are on, every new thread runs through ThreadEntry.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
-                              void* (*routine)(void*), void* argument) noexcept {
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) noexcept {
   if (!gThreadEntries.load(std::memory_order_relaxed))
     return RealPthreadCreate()(thread, attributes, routine, argument);
   const uint64_t caller = uint64_t(__builtin_return_address(0));
-  auto record = std::make_unique<TStartRecord>(
-      TStartRecord{routine, argument, CurrentThreadTid(), CreatorAddress(caller)});
+  auto record =
+      std::make_unique<TStartRecord>(TStartRecord{routine, argument, CurrentThreadTid(), CreatorAddress(caller)});
   const int result = RealPthreadCreate()(thread, attributes, ThreadEntry, record.get());
   if (result == 0) record.release();  // the new thread owns it now
   return result;

@@ -22,8 +22,8 @@ constexpr int kMissesToReport = 10;
 
 std::atomic<HWND> gWindow{nullptr};
 std::atomic<UINT> gMessage{0};
-std::atomic<int> gStop{0};          // futex word: 1 once the watchdog is to end
-std::atomic<int> gPauseCount{-1};   // futex word: -1 when not paused
+std::atomic<int> gStop{0};         // futex word: 1 once the watchdog is to end
+std::atomic<int> gPauseCount{-1};  // futex word: -1 when not paused
 std::atomic<int> gMisses{0};
 std::atomic<uint32_t> gTimeoutMs{60000};
 std::atomic<uint32_t> gInterval{6000};
@@ -63,16 +63,14 @@ void ReportFreeze() {
 }
 
 void WaitWhilePaused() {
-  for (int count = gPauseCount; count >= 0 && !gStop; count = gPauseCount)
-    FutexWait(gPauseCount, count, 100);
+  for (int count = gPauseCount; count >= 0 && !gStop; count = gPauseCount) FutexWait(gPauseCount, count, 100);
 }
 
 bool AnswerArrived() {
   bool answered = false;
   MSG msg;
   while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE))
-    if (msg.message == WM_NULL && msg.wParam == kWatchdogAnswer && msg.lParam == kWatchdogAnswer)
-      answered = true;
+    if (msg.message == WM_NULL && msg.wParam == kWatchdogAnswer && msg.lParam == kWatchdogAnswer) answered = true;
   return answered;
 }
 
@@ -98,10 +96,8 @@ void WatchdogLoop() {
 }
 
 void WatchdogMessageHandler(HWND, UINT, WPARAM wParam, LPARAM, LRESULT& result) {
-  if (wParam == 0)
-    PostThreadMessage(gTid, WM_NULL, kWatchdogAnswer, kWatchdogAnswer);
-  else
-    PostMessage(reinterpret_cast<HWND>(wParam), WM_NULL, kWatchdogAnswer, kWatchdogAnswer);
+  if (wParam == 0) PostThreadMessage(gTid, WM_NULL, kWatchdogAnswer, kWatchdogAnswer);
+  else PostMessage(reinterpret_cast<HWND>(wParam), WM_NULL, kWatchdogAnswer, kWatchdogAnswer);
   result = kWatchdogAnswer;
 }
 
@@ -143,10 +139,8 @@ void StopWatchdog() {
   while (!gEnded && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A watchdog stuck in a report is left to the process's end.
-  if (gEnded)
-    gThread.join();
-  else
-    gThread.detach();
+  if (gEnded) gThread.join();
+  else gThread.detach();
   UpdateThreadRecord(gTid, {});
   gTid = 0;
   gWindow = nullptr;

@@ -60,8 +60,7 @@ String ComputerNameText();
 String OsDescriptionText();
 
 String ReadRegistryText(HKEY__* root, const String& path, const String& valueName);
-bool WriteRegistryText(HKEY__* root, const String& path, const String& valueName,
-                       const String& text);
+bool WriteRegistryText(HKEY__* root, const String& path, const String& valueName, const String& text);
 bool DeleteRegistryValue(HKEY__* root, const String& path, const String& valueName);
 
 // Seconds since 1601-01-01, UTC.
@@ -91,8 +90,8 @@ void CloseThreadNameBuffer();
 bool ThreadNameBufferOpen();
 // Records the thread's name and creator; a thread that has ended (or no name
 // and no creator) drops the record.
-void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid = 0,
-                        uintptr_t creatorAddr = 0, const String& className = {});
+void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid = 0, uintptr_t creatorAddr = 0,
+                        const String& className = {});
 void RecordThreadName(uint32_t tid, const String& name);
 // The oldest registration's thread id, 0 without one.
 uint32_t OldestRecordedThread();
@@ -115,9 +114,8 @@ bool InheritsFromName(const std::exception_ptr& object, const String& className)
 String SentenceMessage(const String& text);
 
 // Replaces the placeholders of a settings text (case ignored).
-void ExpandPlaceholders(String& text, HMODULE module, const String& exceptClass,
-                        const String& exceptMessage, const String& bugReport,
-                        const String& errorDetails, const String& versionText = {});
+void ExpandPlaceholders(String& text, HMODULE module, const String& exceptClass, const String& exceptMessage,
+                        const String& bugReport, const String& errorDetails, const String& versionText = {});
 // "yyyy-mm-dd" and "hh:nn:ss, <ms>ms" of a local time.
 String DateText(int32_t year, int32_t month, int32_t day);
 String TimeText(int32_t hour, int32_t minute, int32_t second, int32_t ms);

@@ -72,14 +72,13 @@ std::optional<TKEProperty> TIKEException::FindProp(std::string_view name, bool a
   return FindOwnProp(name, allowDefault);
 }
 
-void TIKEException::PlaceholderValues(String& exceptClass, String& exceptMessage,
-                                      String& bugReport, String& errorDetails) {
+void TIKEException::PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport,
+                                      String& errorDetails) {
   exceptClass = GetExceptClass();
   exceptMessage = GetExceptMessage();
   bugReport = u"%bugReport%";
   std::lock_guard lock(FReportListsLock);
-  errorDetails = FBugReportSections ? FBugReportSections->GetContent(u"Error Details")
-                                    : String(u"%errorDetails%");
+  errorDetails = FBugReportSections ? FBugReportSections->GetContent(u"Error Details") : String(u"%errorDetails%");
 }
 
 void TIKEException::SetPhase(TExceptPhase phase) {
@@ -89,8 +88,7 @@ void TIKEException::SetPhase(TExceptPhase phase) {
 String TIKEException::GetExceptClass() {
   std::lock_guard lock(FSection);
   if (!FExceptClass)
-    FExceptClass = FEvent.exceptType == etFrozen ? String(u"EFrozen")
-                                                 : ExceptClassText(FEvent.exceptObject);
+    FExceptClass = FEvent.exceptType == etFrozen ? String(u"EFrozen") : ExceptClassText(FEvent.exceptObject);
   return *FExceptClass;
 }
 
@@ -102,9 +100,8 @@ void TIKEException::SetExceptClass(const String& name) {
 String TIKEException::GetExceptMessage() {
   std::lock_guard lock(FSection);
   if (!FExceptMessage)
-    FExceptMessage = FEvent.exceptType == etFrozen
-                         ? GetPropStr("FrozenMsg")
-                         : SentenceMessage(ExceptMessageText(FEvent.exceptObject));
+    FExceptMessage = FEvent.exceptType == etFrozen ? GetPropStr("FrozenMsg")
+                                                   : SentenceMessage(ExceptMessageText(FEvent.exceptObject));
   return *FExceptMessage;
 }
 
@@ -120,14 +117,10 @@ uint32_t TIKEException::GetThreadId(int32_t index) {
 
 String TIKEException::GetCallstack(int32_t index) {
   std::lock_guard lock(FSection);
-  return index >= 0 && index < int32_t(FThreadStacks.size())
-             ? FThreadStacks[size_t(index)].callstack
-             : String();
+  return index >= 0 && index < int32_t(FThreadStacks.size()) ? FThreadStacks[size_t(index)].callstack : String();
 }
 
-uint32_t TIKEException::GetCallstackCrc(int32_t index) {
-  return index >= 0 && index <= 2 ? FCallstackCrc[index] : 0;
-}
+uint32_t TIKEException::GetCallstackCrc(int32_t index) { return index >= 0 && index <= 2 ? FCallstackCrc[index] : 0; }
 
 void TIKEException::SetBugReport(const String& report) {
   {
@@ -176,12 +169,10 @@ void TIKEException::FireChangeEvent() {
   if (listeners.empty()) return;
   const String report = GetBugReport(false, -1);
   const IKEException self = Self();
-  for (const TListener& listener : listeners)
-    listener.callback(FComplete, report, self, listener.data);
+  for (const TListener& listener : listeners) listener.callback(FComplete, report, self, listener.data);
 }
 
-void TIKEException::RegisterBugReportCallback(TBugReportCallback callback, void* data,
-                                              bool critical) {
+void TIKEException::RegisterBugReportCallback(TBugReportCallback callback, void* data, bool critical) {
   {
     std::lock_guard lock(HandlerListLock());
     for (TListener& listener : FListeners)
@@ -197,16 +188,14 @@ void TIKEException::RegisterBugReportCallback(TBugReportCallback callback, void*
 
 void TIKEException::UnregisterBugReportCallback(TBugReportCallback callback, void* data) {
   std::lock_guard lock(HandlerListLock());
-  auto found = std::find_if(FListeners.begin(), FListeners.end(), [&](const TListener& l) {
-    return l.callback == callback && l.data == data;
-  });
+  auto found = std::find_if(FListeners.begin(), FListeners.end(),
+                            [&](const TListener& l) { return l.callback == callback && l.data == data; });
   if (found != FListeners.end()) FListeners.erase(found);
 }
 
 bool TIKEException::CriticalBugReportCallbackExists() {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(FListeners.begin(), FListeners.end(),
-                     [](const TListener& l) { return l.critical; });
+  return std::any_of(FListeners.begin(), FListeners.end(), [](const TListener& l) { return l.critical; });
 }
 
 void TIKEException::FireHandlers(TExceptPhase phase, bool& handled) {

@@ -67,8 +67,7 @@ struct TThreadStack {
 };
 
 // A report-change listener; the data pointer tells listeners of one routine apart.
-using TBugReportCallback = void (*)(bool complete, const String& report,
-                                    const IKEException& exception, void* data);
+using TBugReportCallback = void (*)(bool complete, const String& report, const IKEException& exception, void* data);
 
 // The work behind the user actions, supplied by the handling and delivery
 // units; an action whose hook is missing does nothing.
@@ -78,7 +77,7 @@ struct TExceptActionHooks {
   // Runs the registered exception handlers for a phase.
   std::function<void(const IKEException&, bool& handled)> runExceptHandlers;
   std::function<void(const IKEException&)> show;
-  std::function<void(const IKEException&, const String& report, HWND parent)> send, save, print;
+  std::function<void(const IKEException&, const String&report, HWND parent)> send, save, print;
   std::function<void(const IKEException&)> pendingAutoActions, restart, close;
   // The crash dialog of the process, nullptr when none is open.
   std::function<HWND()> crashDialog;
@@ -180,8 +179,7 @@ class TIKEException : public TIKESettings, public TReportOwner {
 
  protected:
   std::optional<TKEProperty> FindProp(std::string_view name, bool allowDefault) override;
-  void PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport,
-                         String& errorDetails) override;
+  void PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport, String& errorDetails) override;
 
  private:
   struct TListener {
@@ -195,8 +193,8 @@ class TIKEException : public TIKESettings, public TReportOwner {
   bool ActionHandled(TExceptAction action);
   void PrepareSections();
   void StartCompletion();
-  void CollectThread(std::vector<std::pair<String, String>>& pairs, uint32_t tid,
-                     const TInnerException* inner, uint32_t innerNo, bool isEvent);
+  void CollectThread(std::vector<std::pair<String, String>>& pairs, uint32_t tid, const TInnerException* inner,
+                     uint32_t innerNo, bool isEvent);
   String ThreadReport(TThreadStack& entry, bool first, TTraceResult& result);
   String CleartextDisAsm(uint64_t function, uint64_t address);
   void DropOtherThreads();

@@ -84,9 +84,7 @@ String ExecutablePath() {
   return error ? String() : FromUtf8(path.string());
 }
 
-String ModuleFileName(HMODULE module) {
-  return !module || module == LibraryModule() ? ExecutablePath() : String();
-}
+String ModuleFileName(HMODULE module) { return !module || module == LibraryModule() ? ExecutablePath() : String(); }
 
 String WithoutExtension(const String& text) {
   const size_t dot = text.rfind(u'.');
@@ -167,11 +165,9 @@ String ReadRegistryText(HKEY root, const String& path, const String& valueName) 
 
 bool WriteRegistryText(HKEY root, const String& path, const String& valueName, const String& text) {
   HKEY key = nullptr;
-  if (RegCreateKeyEx(root, path, 0, {}, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  const bool written =
-      RegSetValueEx(key, valueName, 0, REG_SZ, reinterpret_cast<const Byte*>(text.c_str()),
-                    DWORD((text.size() + 1) * 2)) == ERROR_SUCCESS;
+  if (RegCreateKeyEx(root, path, 0, {}, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
+  const bool written = RegSetValueEx(key, valueName, 0, REG_SZ, reinterpret_cast<const Byte*>(text.c_str()),
+                                     DWORD((text.size() + 1) * 2)) == ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
 }
@@ -187,8 +183,7 @@ bool DeleteRegistryValue(HKEY root, const String& path, const String& valueName)
 uint64_t NowInSeconds() {
   constexpr uint64_t kSeconds1601To1970 = 11644473600ull;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return uint64_t(std::chrono::duration_cast<std::chrono::seconds>(now).count()) +
-         kSeconds1601To1970;
+  return uint64_t(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + kSeconds1601To1970;
 }
 
 TCrashTimes CrashTimes() {

@@ -48,8 +48,8 @@ std::string SteadyFolder() {
     const std::string folder = runtime + "/" + ProgramName() + ".kovExcept";
     if (MakePrivateFolder(folder)) return folder;
   }
-  const std::string folder = BaseFolder("TMPDIR", "/tmp") + "/" + ProgramName() + ".kovExcept-" +
-                             std::to_string(geteuid());
+  const std::string folder =
+      BaseFolder("TMPDIR", "/tmp") + "/" + ProgramName() + ".kovExcept-" + std::to_string(geteuid());
   return MakePrivateFolder(folder) ? folder : std::string();
 }
 

@@ -26,8 +26,7 @@ const std::type_info* ThrownType(const std::exception_ptr& object) {
 
 String TypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return Utf8ToWideStr(status == 0 && name ? name.get() : type.name());
 }
 
@@ -75,8 +74,7 @@ String VersionText(const String& versionVar, HMODULE module) {
 }
 
 void ReplaceFolder(String& text, const char16_t* placeholder, int32_t folder) {
-  if (SearchTextW(placeholder, text) > 0)
-    ReplaceEveryNoCaseW(text, placeholder, SpecialFolderPath(folder, false));
+  if (SearchTextW(placeholder, text) > 0) ReplaceEveryNoCaseW(text, placeholder, SpecialFolderPath(folder, false));
 }
 
 }  // namespace
@@ -116,20 +114,18 @@ String DateText(int32_t year, int32_t month, int32_t day) {
 }
 
 String TimeText(int32_t hour, int32_t minute, int32_t second, int32_t ms) {
-  return PaddedNumber(hour, 2) + u":" + PaddedNumber(minute, 2) + u":" + PaddedNumber(second, 2) +
-         u", " + FmtDecIntW(ms) + u"ms";
+  return PaddedNumber(hour, 2) + u":" + PaddedNumber(minute, 2) + u":" + PaddedNumber(second, 2) + u", " +
+         FmtDecIntW(ms) + u"ms";
 }
 
-void ExpandPlaceholders(String& text, HMODULE module, const String& exceptClass,
-                        const String& exceptMessage, const String& bugReport,
-                        const String& errorDetails, const String& versionText) {
+void ExpandPlaceholders(String& text, HMODULE module, const String& exceptClass, const String& exceptMessage,
+                        const String& bugReport, const String& errorDetails, const String& versionText) {
   const String appName = FileNamePartW(ExecutablePath());
   ReplaceEveryNoCaseW(text, u"%appname%", appName.substr(appName.rfind(u'/') + 1));
   const String modName = ModuleFileName(module);
   ReplaceEveryNoCaseW(text, u"%modname%", modName.substr(modName.rfind(u'/') + 1));
   for (const char16_t* version : {u"%appversion%", u"%modversion%"})
-    if (SearchTextW(version, text) > 0)
-      ReplaceEveryNoCaseW(text, version, VersionText(versionText, module));
+    if (SearchTextW(version, text) > 0) ReplaceEveryNoCaseW(text, version, VersionText(versionText, module));
   ReplaceEveryNoCaseW(text, u"%exceptClass%", exceptClass);
   ReplaceEveryNoCaseW(text, u"%exceptMsg%", exceptMessage.empty() ? u"Unknown" : exceptMessage);
   ReplaceEveryNoCaseW(text, u"%bugReport%", bugReport);

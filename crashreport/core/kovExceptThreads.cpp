@@ -55,20 +55,18 @@ std::atomic<bool> gWholeProcessTrace{false};
 
 bool IsLibraryThreadName(const String& name) {
   if (name == u"-" || name == u"kovExcept - TraceProcessThread") return true;
-  const bool watching =
-      name == u"kovExcept - AntiFreezeThread" || name == u"kovExcept - HandleExceptionThread";
+  const bool watching = name == u"kovExcept - AntiFreezeThread" || name == u"kovExcept - HandleExceptionThread";
   return watching && !gWholeProcessTrace;
 }
 
 auto FindRecord(std::vector<TThreadRecord>& records, uint32_t tid) {
-  return std::find_if(records.begin(), records.end(),
-                      [tid](const TThreadRecord& r) { return r.tid == tid; });
+  return std::find_if(records.begin(), records.end(), [tid](const TThreadRecord& r) { return r.tid == tid; });
 }
 
 // One ended thread's record goes per call.
 void SweepOneEndedThread(std::vector<TThreadRecord>& records) {
-  auto ended = std::find_if(records.begin(), records.end(),
-                            [](const TThreadRecord& r) { return !ThreadExists(r.tid); });
+  auto ended =
+      std::find_if(records.begin(), records.end(), [](const TThreadRecord& r) { return !ThreadExists(r.tid); });
   if (ended != records.end()) records.erase(ended);
 }
 
@@ -112,8 +110,8 @@ bool ThreadNameBufferOpen() { return gView != nullptr; }
 
 void SetStartupRunning(bool running) { gStartupRunning = running; }
 
-void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid,
-                        uintptr_t creatorAddr, const String& className) {
+void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid, uintptr_t creatorAddr,
+                        const String& className) {
   TThreadNameBuffer* buffer = NameBuffer();
   if (!buffer) return;
   TListGuard guard(*buffer, INFINITE);
@@ -147,8 +145,7 @@ void SetWholeProcessTrace(bool on) { gWholeProcessTrace = on; }
 
 bool WholeProcessTrace() { return gWholeProcessTrace; }
 
-String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAddr,
-                         uint32_t* creatorTid) {
+String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAddr, uint32_t* creatorTid) {
   if (creatorAddr) *creatorAddr = 0;
   if (creatorTid) *creatorTid = 0;
   const String fallback = u"thread " + FmtHexCardW(tid);
@@ -157,12 +154,10 @@ String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAdd
   TListGuard guard(*buffer, 50);
   if (!guard.Held()) return fallback;
   TThreadRecord record{tid, {}, {}, 0, 0};
-  if (auto found = FindRecord(buffer->records, tid); found != buffer->records.end())
-    record = *found;
+  if (auto found = FindRecord(buffer->records, tid); found != buffer->records.end()) record = *found;
   if (creatorAddr) *creatorAddr = record.creatorAddr;
   if (creatorTid) *creatorTid = record.creatorTid;
   if (!includeHidden && IsLibraryThreadName(record.name)) return {};
-  if (!record.name.empty() && record.name != u"-")
-    return record.name + u" (" + FmtHexCardW(tid) + u")";
+  if (!record.name.empty() && record.name != u"-") return record.name + u" (" + FmtHexCardW(tid) + u")";
   return record.className.empty() ? fallback : fallback + u" (" + record.className + u")";
 }

@@ -26,13 +26,7 @@ enum TExceptSource : uint8_t {
 
 enum TExceptType : uint8_t { etNormal, etFrozen, etHidden };
 
-enum TExceptPhase : uint8_t {
-  epNotHandledYet,
-  epQuickFiltering,
-  epMainPhase,
-  epPostProcessing,
-  epCompleteReport
-};
+enum TExceptPhase : uint8_t { epNotHandledYet, epQuickFiltering, epMainPhase, epPostProcessing, epCompleteReport };
 
 enum TExceptAction : uint8_t {
   eaSendBugReport,

@@ -168,8 +168,7 @@ void TIKEFields::AcceptData() { FAcceptData = true; }
 void TIKEFields::Modified() {
   if (FMesParent) {
     String text;
-    for (size_t i = 0; i < FItems.size(); ++i)
-      text += (i ? u"|" : u"") + FItems[i].name + u"=" + FItems[i].content;
+    for (size_t i = 0; i < FItems.size(); ++i) text += (i ? u"|" : u"") + FItems[i].name + u"=" + FItems[i].content;
     FMesParent->SetPropStr("AddFields", text);
   }
   if (FExcParent) FExcParent->SetModified();
@@ -190,8 +189,7 @@ bool TIKEAttachments::GetItem(int32_t index, TAttachment& item) {
 void TIKEAttachments::Add(const String& sourceFile, const String& sendAs, const String& zipName,
                           const String& fieldName) {
   if (sourceFile.empty()) return;
-  TAttachment item{sourceFile, sendAs.empty() ? NamePart(sourceFile, u'\\') : sendAs, zipName,
-                   fieldName};
+  TAttachment item{sourceFile, sendAs.empty() ? NamePart(sourceFile, u'\\') : sendAs, zipName, fieldName};
   if (item.fieldName.empty()) item.fieldName = WithoutExtension(item.sendAs);
   TListLock lock(*this);
   MakeRoom(FItems);
@@ -220,8 +218,7 @@ void TIKEAttachments::Clear() {
 std::shared_ptr<TIKEAttachments> TIKEAttachments::Clone() {
   auto copy = std::make_shared<TIKEAttachments>();
   TListLock lock(*this);
-  for (const TAttachment& item : FItems)
-    copy->Add(item.sourceFile, item.sendAs, item.zipName, item.fieldName);
+  for (const TAttachment& item : FItems) copy->Add(item.sourceFile, item.sendAs, item.zipName, item.fieldName);
   return copy;
 }
 
@@ -236,8 +233,8 @@ void TIKEAttachments::Modified() {
   if (!FParent) return;
   String text;
   for (size_t i = 0; i < FItems.size(); ++i)
-    text += (i ? u"|" : u"") + FItems[i].sourceFile + u">" + FItems[i].sendAs + u">" +
-            FItems[i].zipName + u">" + FItems[i].fieldName;
+    text += (i ? u"|" : u"") + FItems[i].sourceFile + u">" + FItems[i].sendAs + u">" + FItems[i].zipName + u">" +
+            FItems[i].fieldName;
   FParent->SetPropStr("AddAttachs", text);
 }
 

@@ -30,17 +30,15 @@ String DeviceName(const fs::path& entry) {
 }  // namespace
 
 String FormatHardwareList(std::vector<THardwareDevice> devices) {
-  std::stable_sort(devices.begin(), devices.end(),
-                   [](const THardwareDevice& a, const THardwareDevice& b) {
-                     const int32_t byClass = CompareNoCaseW(a.className, b.className);
-                     if (byClass != 0) return byClass < 0;
-                     return a.name < b.name;
-                   });
+  std::stable_sort(devices.begin(), devices.end(), [](const THardwareDevice& a, const THardwareDevice& b) {
+    const int32_t byClass = CompareNoCaseW(a.className, b.className);
+    if (byClass != 0) return byClass < 0;
+    return a.name < b.name;
+  });
   String text;
   const String* currentClass = nullptr;
   for (const THardwareDevice& device : devices) {
-    if (!currentClass || *currentClass != device.className)
-      text += u"\r\n+ " + device.className;
+    if (!currentClass || *currentClass != device.className) text += u"\r\n+ " + device.className;
     currentClass = &device.className;
     text += u"\r\n  - " + device.name;
     if (!device.driver.empty()) text += u" (driver " + device.driver + u")";
@@ -54,8 +52,7 @@ String ListHardwareText() {
   for (const auto& classFolder : fs::directory_iterator("/sys/class", error)) {
     for (const auto& entry : fs::directory_iterator(classFolder.path(), error)) {
       if (!fs::exists(entry.path() / "device", error)) continue;  // virtual, no hardware
-      THardwareDevice device{Utf8ToWideStr(classFolder.path().filename().string()),
-                             DeviceName(entry.path()), {}};
+      THardwareDevice device{Utf8ToWideStr(classFolder.path().filename().string()), DeviceName(entry.path()), {}};
       const fs::path driver = fs::read_symlink(entry.path() / "device/driver", error);
       if (!error) device.driver = Utf8ToWideStr(driver.filename().string());
       devices.push_back(std::move(device));

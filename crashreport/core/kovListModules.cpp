@@ -21,8 +21,7 @@ bool HasVersionResource(const String& path) {
 
 String ListModulesText() {
   TModuleList modules = ListLoadedModules();
-  std::sort(modules.begin(), modules.end(),
-            [](const TModule& a, const TModule& b) { return a.handle < b.handle; });
+  std::sort(modules.begin(), modules.end(), [](const TModule& a, const TModule& b) { return a.handle < b.handle; });
   std::vector<String> versions;
   size_t nameWidth = 0, versionWidth = 0;
   for (const TModule& module : modules) {

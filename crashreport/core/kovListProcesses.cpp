@@ -91,8 +91,8 @@ String FormatProcessList(const std::vector<TProcessEntry>& entries) {
   }
   String text;
   for (const TProcessEntry& e : entries) {
-    String line = PadTextW(FmtHexCardW(e.pid).substr(1), int32_t(idWidth), u'0') + u" " +
-                  PadRight(e.name, nameWidth + 1);
+    String line =
+        PadTextW(FmtHexCardW(e.pid).substr(1), int32_t(idWidth), u'0') + u" " + PadRight(e.name, nameWidth + 1);
     if (sessionWidth) line += PadRight(FmtDecCardW(e.session), sessionWidth + 1);
     line += PadRight(e.priority, priorityWidth + 1) + e.folder;
     text += (text.empty() ? u"" : u"\r\n") + line;

@@ -54,15 +54,14 @@ bool ReadAt(int file, uint64_t offset, void* destination, size_t count) {
   return pread(file, destination, count, off_t(offset)) == ssize_t(count);
 }
 
-void ReadSymbols(int file, const ElfW(Shdr)& symbols, const ElfW(Shdr)& strings,
-                 TSymbolTable& table) {
+void ReadSymbols(int file, const ElfW(Shdr) & symbols, const ElfW(Shdr) & strings, TSymbolTable& table) {
   if (symbols.sh_entsize != sizeof(ElfW(Sym)) || strings.sh_size > (256u << 20)) return;
   std::vector<ElfW(Sym)> entries(symbols.sh_size / sizeof(ElfW(Sym)));
   std::vector<char> names(strings.sh_size + 1, 0);
   if (!ReadAt(file, symbols.sh_offset, entries.data(), entries.size() * sizeof(ElfW(Sym))) ||
       !ReadAt(file, strings.sh_offset, names.data(), strings.sh_size))
     return;
-  for (const ElfW(Sym)& entry : entries)
+  for (const ElfW(Sym) & entry : entries)
     if (ELF64_ST_TYPE(entry.st_info) == STT_FUNC && entry.st_value && entry.st_name < strings.sh_size)
       table.push_back({entry.st_value, entry.st_size, names.data() + entry.st_name});
 }
@@ -78,7 +77,7 @@ TSymbolTable LoadSymbolTable(const std::string& path) {
     std::vector<ElfW(Shdr)> sections(header.e_shnum);
     if (ReadAt(file, header.e_shoff, sections.data(), sections.size() * sizeof(ElfW(Shdr)))) {
       for (uint32_t wanted : {uint32_t(SHT_SYMTAB), uint32_t(SHT_DYNSYM)}) {
-        for (const ElfW(Shdr)& section : sections)
+        for (const ElfW(Shdr) & section : sections)
           if (section.sh_type == wanted && section.sh_link < sections.size())
             ReadSymbols(file, section, sections[section.sh_link], table);
         if (!table.empty()) break;
@@ -86,8 +85,7 @@ TSymbolTable LoadSymbolTable(const std::string& path) {
     }
   }
   close(file);
-  std::sort(table.begin(), table.end(),
-            [](const TSymbolEntry& a, const TSymbolEntry& b) { return a.start < b.start; });
+  std::sort(table.begin(), table.end(), [](const TSymbolEntry& a, const TSymbolEntry& b) { return a.start < b.start; });
   return table;
 }
 
@@ -113,8 +111,7 @@ const TSymbolEntry* FindSymbol(const TSymbolTable& table, uint64_t relative) {
 
 String Demangled(const std::string& name) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> plain(
-      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
   return Utf8ToWideStr(status == 0 && plain ? plain.get() : name.c_str());
 }
 

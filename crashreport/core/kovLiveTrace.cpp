@@ -62,8 +62,8 @@ void OnCaptureSignal(int, siginfo_t*, void* raw) {
 
 // interruptedAt: the instruction the frames were taken at (a signal's), 0 when
 // every frame is a return address.
-String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt,
-                 const TTraceRequest& request, TTraceResult& result) {
+String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt, const TTraceRequest& request,
+                 TTraceResult& result) {
   std::vector<TLiveFrame> listed;
   auto add = [&](uint64_t address) { listed.push_back({address, address != interruptedAt}); };
   const bool addExcept = request.exceptThread && request.exceptAddr && !request.dontAddExceptAddr &&
@@ -86,8 +86,7 @@ String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt,
     result.function = symbol.functionStart;
     result.functionAddr = first;
   }
-  return listed.empty() ? String(u">> stack not accessible")
-                        : FormatLiveStackLines(listed, request.showRelativeAddrs);
+  return listed.empty() ? String(u">> stack not accessible") : FormatLiveStackLines(listed, request.showRelativeAddrs);
 }
 
 TTraceResult TraceLive(const TTraceRequest& request) {

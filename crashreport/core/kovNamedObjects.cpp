@@ -21,9 +21,7 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 
-std::string PosixName(uint32_t processId) {
-  return "/kovExceptRestart" + FmtHexCardA(processId);
-}
+std::string PosixName(uint32_t processId) { return "/kovExceptRestart" + FmtHexCardA(processId); }
 
 void PutU32(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -37,8 +35,8 @@ bool WriteSharedRecord(const std::string& name, const TRestartRecord& record) {
   const int fd = shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, kOwnerOnly);
   if (fd < 0) return false;
   fchmod(fd, kOwnerOnly);  // whatever the process's file mask says
-  const bool written = ftruncate(fd, kRestartRecordSize) == 0 &&
-                       pwrite(fd, record.data(), record.size(), 0) == ssize_t(record.size());
+  const bool written =
+      ftruncate(fd, kRestartRecordSize) == 0 && pwrite(fd, record.data(), record.size(), 0) == ssize_t(record.size());
   close(fd);
   if (!written) shm_unlink(name.c_str());
   return written;
@@ -72,9 +70,7 @@ bool WaitForSemaphore(sem_t* semaphore, uint32_t waitMs) {
 
 }  // namespace
 
-String KovObjectName(const char16_t* base, uint32_t processId) {
-  return String(base) + FmtHexCardW(processId);
-}
+String KovObjectName(const char16_t* base, uint32_t processId) { return String(base) + FmtHexCardW(processId); }
 
 String KovObjectName(const char16_t* base) { return KovObjectName(base, uint32_t(getpid())); }
 
@@ -88,12 +84,10 @@ TRestartRecord EncodeRestartRecord(uint32_t oldProcessId, const TCrashTimes& cra
   return record;
 }
 
-void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId,
-                         TCrashTimes& crashTimes) {
+void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId, TCrashTimes& crashTimes) {
   oldProcessId = GetU32(record.data());
   for (size_t i = 0; i < crashTimes.size(); ++i)
-    crashTimes[i] = uint64_t(GetU32(record.data() + 8 + i * 8)) |
-                    uint64_t(GetU32(record.data() + 12 + i * 8)) << 32;
+    crashTimes[i] = uint64_t(GetU32(record.data() + 8 + i * 8)) | uint64_t(GetU32(record.data() + 12 + i * 8)) << 32;
 }
 
 bool PublishRestartRecord(uint32_t newProcessId, const TRestartRecord& record) {
@@ -101,10 +95,8 @@ bool PublishRestartRecord(uint32_t newProcessId, const TRestartRecord& record) {
   sem_t* announced = sem_open(name.c_str(), O_CREAT | O_EXCL, kOwnerOnly, 0);
   if (announced == SEM_FAILED) return false;
   const bool written = WriteSharedRecord(name, record);
-  if (written)
-    sem_post(announced);
-  else
-    sem_unlink(name.c_str());
+  if (written) sem_post(announced);
+  else sem_unlink(name.c_str());
   sem_close(announced);
   return written;
 }
@@ -126,8 +118,7 @@ bool ProcessIsAlive(uint32_t processId) {
   std::string line;
   std::getline(stat, line);
   const size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ||
-         (line[close + 2] != 'Z' && line[close + 2] != 'X');
+  return close == std::string::npos || close + 2 >= line.size() || (line[close + 2] != 'Z' && line[close + 2] != 'X');
 }
 
 void WaitForProcessEnd(uint32_t processId) {

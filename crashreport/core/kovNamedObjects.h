@@ -18,8 +18,7 @@ using TCrashTimes = std::array<uint64_t, 10>;
 constexpr uint32_t kRestartRecordSize = 88;
 using TRestartRecord = std::array<uint8_t, kRestartRecordSize>;
 TRestartRecord EncodeRestartRecord(uint32_t oldProcessId, const TCrashTimes& crashTimes);
-void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId,
-                         TCrashTimes& crashTimes);
+void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId, TCrashTimes& crashTimes);
 
 // The writer's side, for the process newProcessId: the record goes into the
 // shared memory object "kovExceptRestart$<pid>" (mode 0600) and is announced

@@ -13,23 +13,20 @@ std::vector<TPluginEntry> gPlugins;
 
 }  // namespace
 
-void AddReportPlugin(const String& name, const String& description, std::function<String()> proc,
-                     bool ownSection) {
+void AddReportPlugin(const String& name, const String& description, std::function<String()> proc, bool ownSection) {
   std::lock_guard lock(gPluginsLock);
   gPlugins.push_back(TPluginEntry{name, description, std::move(proc), nullptr, ownSection});
 }
 
 void AddReportPluginEx(const String& name, const String& description,
-                       std::function<String(const std::shared_ptr<TIKEException>&)> proc,
-                       bool ownSection) {
+                       std::function<String(const std::shared_ptr<TIKEException>&)> proc, bool ownSection) {
   std::lock_guard lock(gPluginsLock);
   gPlugins.push_back(TPluginEntry{name, description, nullptr, std::move(proc), ownSection});
 }
 
 void RemoveReportPlugin(const String& name) {
   std::lock_guard lock(gPluginsLock);
-  auto found = std::find_if(gPlugins.begin(), gPlugins.end(),
-                            [&](const TPluginEntry& p) { return p.name == name; });
+  auto found = std::find_if(gPlugins.begin(), gPlugins.end(), [&](const TPluginEntry& p) { return p.name == name; });
   if (found != gPlugins.end()) gPlugins.erase(found);
 }
 
@@ -40,8 +37,7 @@ std::optional<TPluginEntry> FindReportPlugin(const String& name) {
   return std::nullopt;
 }
 
-String CallReportPlugin(const TPluginEntry& plugin,
-                        const std::shared_ptr<TIKEException>& exception) {
+String CallReportPlugin(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception) {
   if (plugin.proc) return plugin.proc();
   return plugin.procEx ? plugin.procEx(exception) : String();
 }

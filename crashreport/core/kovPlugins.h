@@ -21,11 +21,9 @@ struct TPluginEntry {
 };
 
 // No duplicate check: a second registration of a name adds a second entry.
-void AddReportPlugin(const String& name, const String& description, std::function<String()> proc,
-                     bool ownSection);
+void AddReportPlugin(const String& name, const String& description, std::function<String()> proc, bool ownSection);
 void AddReportPluginEx(const String& name, const String& description,
-                       std::function<String(const std::shared_ptr<TIKEException>&)> proc,
-                       bool ownSection);
+                       std::function<String(const std::shared_ptr<TIKEException>&)> proc, bool ownSection);
 // The first entry of exactly that name.
 void RemoveReportPlugin(const String& name);
 // The first entry whose name matches, case ignored below 256.

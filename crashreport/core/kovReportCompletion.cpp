@@ -57,8 +57,7 @@ void TIKEException::PrepareSections() {
       pairs.emplace_back(plugin->name, kSectionSoonText);
   if (ShowCpuRegisters() && FEvent.context) pairs.emplace_back(u"cpu registers", kSectionSoonText);
   if (ShowStackDump() && FEvent.context) pairs.emplace_back(u"stack dump", kSectionSoonText);
-  if (ShowDisAsm() && ReportServices().disassemble)
-    pairs.emplace_back(u"disassembling", kSectionSoonText);
+  if (ShowDisAsm() && ReportServices().disassemble) pairs.emplace_back(u"disassembling", kSectionSoonText);
   {
     TListLock lock(*FBugReportSections);
     for (const auto& [name, text] : pairs) FBugReportSections->SetContent(name, text);
@@ -82,16 +81,15 @@ void TIKEException::StartCompletion() {
 }
 
 bool TIKEException::WaitForCompletion(int32_t timeoutMs) {
-  if (!FCompleteTh.joinable() || FCompleteTh.get_id() == std::this_thread::get_id())
-    return FComplete;
+  if (!FCompleteTh.joinable() || FCompleteTh.get_id() == std::this_thread::get_id()) return FComplete;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!FCompletionDone && (timeoutMs < 0 || std::chrono::steady_clock::now() < deadline))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return FComplete;
 }
 
-void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerException* inner,
-                                  uint32_t innerNo, bool isEvent) {
+void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerException* inner, uint32_t innerNo,
+                                  bool isEvent) {
   uintptr_t creatorAddr = 0;
   uint32_t creatorTid = 0;
   String title = ThreadDisplayName(tid, false, &creatorAddr, &creatorTid);
@@ -110,20 +108,16 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
     }
     const bool relAddrs = ShowRelativeAddrs(), relLines = ShowRelativeLines();
     const uint64_t exceptAddr = isEvent ? (inner ? inner->address : FEvent.exceptAddr) : 0;
-    String fallback = inner ? u">> " + entry.innerExceptClass + u", " + entry.innerExceptMessage +
-                                  u"\r\n"
-                            : String();
+    String fallback = inner ? u">> " + entry.innerExceptClass + u", " + entry.innerExceptMessage + u"\r\n" : String();
     fallback += u">> stack not accessible";
-    if (isEvent)
-      fallback += u", exception location: \r\n" + FormatStackAddrText(exceptAddr, relAddrs, relLines);
+    if (isEvent) fallback += u", exception location: \r\n" + FormatStackAddrText(exceptAddr, relAddrs, relLines);
     TThreadState state;
     if (!ReportServices().readThreadState(tid, state)) {
       pairs.emplace_back(title, fallback);
       return;
     }
     if (state.suspended) title.insert(title.size() - 1, u" <suspended>");
-    if (state.priority != 0)
-      title.insert(title.size() - 1, u" <priority:" + FmtDecIntW(state.priority) + u">");
+    if (state.priority != 0) title.insert(title.size() - 1, u" <priority:" + FmtDecIntW(state.priority) + u">");
     entry.threadName = title;
     entry.exceptAddr = exceptAddr;
     entry.extException = InheritsFromName(object, u"EExternal");
@@ -149,8 +143,7 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
       std::lock_guard lock(FSection);
       FThreadStacks.push_back(entry);
     }
-    const String location =
-        exceptAddr ? FormatStackAddrText(exceptAddr, relAddrs, relLines) + u"\r\n" : String();
+    const String location = exceptAddr ? FormatStackAddrText(exceptAddr, relAddrs, relLines) + u"\r\n" : String();
     pairs.emplace_back(title, location + u">> stack " + kSoonText);
   } catch (...) {
     pairs.emplace_back(title, FormatInternalErrorText(u"GetThreadStack"));
@@ -195,16 +188,14 @@ String TIKEException::ThreadReport(TThreadStack& entry, bool first, TTraceResult
       request.memory = FEvent.memory.get();
       result = services.traceStack(request);
     } else {
-      result.text = entry.exceptAddr ? FormatStackAddrText(entry.exceptAddr, ShowRelativeAddrs(),
-                                                           ShowRelativeLines())
+      result.text = entry.exceptAddr ? FormatStackAddrText(entry.exceptAddr, ShowRelativeAddrs(), ShowRelativeLines())
                                      : String(u">> stack not accessible");
     }
     String text = result.text;
     if (entry.innerExceptNo > 0)
       text = u">> " + entry.innerExceptClass + u", " + entry.innerExceptMessage + u"\r\n" + text;
     const size_t lastCr = text.rfind(u'\r');
-    if (entry.creatorAddr && !Aborted() && !text.empty() && text[0] != u'>' &&
-        lastCr != String::npos)
+    if (entry.creatorAddr && !Aborted() && !text.empty() && text[0] != u'>' && lastCr != String::npos)
       text.insert(lastCr, u"\r\n>> created by " + ThreadDisplayName(entry.creatorTid, true) + u" at:");
     std::lock_guard lock(FSection);
     entry.callstack = text;
@@ -218,8 +209,7 @@ String TIKEException::CleartextDisAsm(uint64_t function, uint64_t address) {
   if (!function) return {};
   try {
     auto disassemble = ReportServices().disassemble;
-    return disassemble ? disassemble(function, address, FormatDisassembly(), LimitDisassembly())
-                       : String();
+    return disassemble ? disassemble(function, address, FormatDisassembly(), LimitDisassembly()) : String();
   } catch (...) {
     return FormatInternalErrorText(u"GetCleartextDisAsm");
   }
@@ -266,16 +256,14 @@ void TIKEException::DropOtherThreads() {
     const uint32_t eventTid = FThreadStacks.front().tid;
     auto other = std::find_if(FThreadStacks.begin(), FThreadStacks.end(),
                               [eventTid](const TThreadStack& e) { return e.tid != eventTid; });
-    for (auto entry = other; entry != FThreadStacks.end(); ++entry)
-      dropped.push_back(entry->threadName);
+    for (auto entry = other; entry != FThreadStacks.end(); ++entry) dropped.push_back(entry->threadName);
     FThreadStacks.erase(other, FThreadStacks.end());
   }
   for (const String& name : dropped) SetSectionText(name, {});
 }
 
 void TIKEException::CompleteRegistersAndDump() {
-  const std::optional<TKovContext>& context =
-      FEvent.inner.empty() ? FEvent.context : FEvent.inner.back().context;
+  const std::optional<TKovContext>& context = FEvent.inner.empty() ? FEvent.context : FEvent.inner.back().context;
   if (Aborted() || !context) return;
   if (ShowCpuRegisters()) SetSectionText(u"cpu registers", GetCpuRegisters(*context));
   if (ShowStackDump()) SetSectionText(u"stack dump", GetStackDump(*context, *FEvent.memory));
@@ -313,8 +301,8 @@ void TIKEException::CompleteOtherThreads(std::vector<String>& notes) {
 void TIKEException::StoreChecksums(const std::vector<String>& notes) {
   IKEFields header = GetBugReportHeader();
   BeginUpdate();
-  header->SetContent(u"callstack crc", Crc(FCallstackCrc[0]) + u", " + Crc(FCallstackCrc[1]) +
-                                           u", " + Crc(FCallstackCrc[2]));
+  header->SetContent(u"callstack crc",
+                     Crc(FCallstackCrc[0]) + u", " + Crc(FCallstackCrc[1]) + u", " + Crc(FCallstackCrc[2]));
   for (const String& note : notes) {
     const size_t bar = note.find(u'|');
     if (bar != String::npos) header->SetContent(note.substr(0, bar) + u".kov", note.substr(bar + 1));

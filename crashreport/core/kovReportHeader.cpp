@@ -90,10 +90,8 @@ void AddProcessorLine(TPairs& lines) {
   name = BlanksTrimmedA(name);
   if (name.empty()) return;
   const long count = std::clamp(sysconf(_SC_NPROCESSORS_CONF), 1L, 16L);
-  if (count == 1)
-    lines.emplace_back(u"processor", FromUtf8(name));
-  else
-    lines.emplace_back(u"processors", FmtDecIntW(int32_t(count)) + u"x " + FromUtf8(name));
+  if (count == 1) lines.emplace_back(u"processor", FromUtf8(name));
+  else lines.emplace_back(u"processors", FmtDecIntW(int32_t(count)) + u"x " + FromUtf8(name));
 }
 
 String PhysicalMemoryText() {
@@ -117,15 +115,15 @@ String FreeDiskSpaceText() {
   String text = FreeSpaceOf("/", u"/");
   const std::string exe = WideStrToUtf8(ExecutablePath());
   const std::string folder = exe.substr(0, exe.rfind('/') + 1);
-  struct stat root {}, own {};
+  struct stat root {
+  }, own{};
   if (stat("/", &root) == 0 && stat(folder.c_str(), &own) == 0 && root.st_dev != own.st_dev)
     text += u" " + FreeSpaceOf(folder, FromUtf8(folder));
   return text;
 }
 
 String DisplayModeText() {
-  return FmtDecIntW(GetSystemMetrics(SM_CXSCREEN)) + u"x" +
-         FmtDecIntW(GetSystemMetrics(SM_CYSCREEN)) + u", 32 bit";
+  return FmtDecIntW(GetSystemMetrics(SM_CXSCREEN)) + u"x" + FmtDecIntW(GetSystemMetrics(SM_CYSCREEN)) + u", 32 bit";
 }
 
 struct TMemoryWalk {
@@ -148,15 +146,13 @@ TMemoryWalk WalkMemory() {
     unsigned long long start = 0, end = 0;
     char perms[5] = {};
     int pathAt = 0;
-    if (std::sscanf(line.c_str(), "%llx-%llx %4s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3)
-      continue;
+    if (std::sscanf(line.c_str(), "%llx-%llx %4s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3) continue;
     if (!InUserSpace(start)) break;
     const std::string path = pathAt > 0 ? line.substr(size_t(pathAt)) : std::string();
     if (previousEnd != 0 && start > previousEnd)
       walk.largestFree = std::max<uint64_t>(walk.largestFree, start - previousEnd);
     previousEnd = end;
-    if (std::string(perms) != "---p" && (path.empty() || path[0] == '['))
-      walk.allocated += end - start;
+    if (std::string(perms) != "---p" && (path.empty() || path[0] == '[')) walk.allocated += end - start;
   }
   return walk;
 }
@@ -181,8 +177,8 @@ String FileDateText(const String& path) {
   if (stat(WideStrToUtf8(path).c_str(), &info) != 0) return {};
   std::tm local{};
   localtime_r(&info.st_mtime, &local);
-  return DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + u" " +
-         FmtDecIntW(local.tm_hour, 2) + u":" + FmtDecIntW(local.tm_min, 2);
+  return DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + u" " + FmtDecIntW(local.tm_hour, 2) + u":" +
+         FmtDecIntW(local.tm_min, 2);
 }
 
 String CompilerText() {
@@ -233,8 +229,7 @@ std::vector<std::pair<String, String>> TIKEException::CollectHeaderLines() {
   Collect(lines, u"process id", [] { return FmtHexCardW(uint32_t(getpid())); });
   const TMemoryWalk memory = WalkMemory();
   Collect(lines, u"allocated memory", [&] { return ByteSizeToTextW(int64_t(memory.allocated)); });
-  Collect(lines, u"largest free block",
-          [&] { return ByteSizeToTextW(int64_t(memory.largestFree)); });
+  Collect(lines, u"largest free block", [&] { return ByteSizeToTextW(int64_t(memory.largestFree)); });
   Collect(lines, u"command line", CommandLineText);
   const String exe = ExecutablePath();
   Collect(lines, u"executable", [&] { return exe.substr(exe.rfind(u'/') + 1); });

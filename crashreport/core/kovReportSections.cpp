@@ -26,8 +26,7 @@ TReportServices& Services() {
 
 String Hex(uint64_t value, int32_t digits) {
   String text(size_t(digits), u'0');
-  for (int32_t i = digits - 1; i >= 0 && value; --i, value >>= 4)
-    text[size_t(i)] = u"0123456789abcdef"[value & 15];
+  for (int32_t i = digits - 1; i >= 0 && value; --i, value >>= 4) text[size_t(i)] = u"0123456789abcdef"[value & 15];
   return text;
 }
 
@@ -77,28 +76,24 @@ void CurrentThreadStack(uint64_t& bottom, uint64_t& top) {
 
 }  // namespace
 
-String FormatReportAddr(uint64_t address) {
-  return Hex(address, address > 0xFFFFFFFFu ? 16 : 8);
-}
+String FormatReportAddr(uint64_t address) { return Hex(address, address > 0xFFFFFFFFu ? 16 : 8); }
 
 String GetCpuRegisters(const TKovContext& c) {
   if (!c.x64) {
-    const std::pair<const char16_t*, uint64_t> registers[] = {
-        {u"eax", c.ax}, {u"ebx", c.bx}, {u"ecx", c.cx}, {u"edx", c.dx}, {u"esi", c.si},
-        {u"edi", c.di}, {u"eip", c.ip}, {u"esp", c.sp}, {u"ebp", c.bp}};
+    const std::pair<const char16_t*, uint64_t> registers[] = {{u"eax", c.ax}, {u"ebx", c.bx}, {u"ecx", c.cx},
+                                                              {u"edx", c.dx}, {u"esi", c.si}, {u"edi", c.di},
+                                                              {u"eip", c.ip}, {u"esp", c.sp}, {u"ebp", c.bp}};
     String text;
     for (const auto& [name, value] : registers)
       text += (text.empty() ? u"" : u"\r\n") + RegisterLine(name, value, false);
     return text;
   }
   const std::pair<const char16_t*, uint64_t> registers[] = {
-      {u"rax", c.ax}, {u"rbx", c.bx},   {u"rcx", c.cx},   {u"rdx", c.dx},   {u"rsi", c.si},
-      {u"rdi", c.di}, {u"rip", c.ip},   {u"rsp", c.sp},   {u"rbp", c.bp},   {u"r8 ", c.r[0]},
-      {u"r9 ", c.r[1]}, {u"r10", c.r[2]}, {u"r11", c.r[3]}, {u"r12", c.r[4]}, {u"r13", c.r[5]},
-      {u"r14", c.r[6]}, {u"r15", c.r[7]}};
+      {u"rax", c.ax},   {u"rbx", c.bx},   {u"rcx", c.cx},   {u"rdx", c.dx},   {u"rsi", c.si},   {u"rdi", c.di},
+      {u"rip", c.ip},   {u"rsp", c.sp},   {u"rbp", c.bp},   {u"r8 ", c.r[0]}, {u"r9 ", c.r[1]}, {u"r10", c.r[2]},
+      {u"r11", c.r[3]}, {u"r12", c.r[4]}, {u"r13", c.r[5]}, {u"r14", c.r[6]}, {u"r15", c.r[7]}};
   String text;
-  for (const auto& [name, value] : registers)
-    text += (text.empty() ? u"" : u"\r\n") + RegisterLine(name, value, true);
+  for (const auto& [name, value] : registers) text += (text.empty() ? u"" : u"\r\n") + RegisterLine(name, value, true);
   return text;
 }
 

@@ -58,9 +58,7 @@ struct TReportServices {
   std::function<String(uint64_t address, bool relAddr, bool relLine)> formatStackAddr;
   std::function<String(const String& phase, bool relAddr, bool relLine)> formatInternalError;
   // The listing of the function around the address; "" when it is not valid.
-  std::function<String(uint64_t function, uint64_t address, bool autoDelimiters,
-                       int32_t maxLines)>
-      disassemble;
+  std::function<String(uint64_t function, uint64_t address, bool autoDelimiters, int32_t maxLines)> disassemble;
   TThreadStateReader readThreadState = ReadLiveThreadState;
 };
 void SetReportServices(TReportServices services);

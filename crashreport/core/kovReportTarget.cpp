@@ -37,12 +37,11 @@ TTraceResult TraceTarget(const TTargetProcess& process, const TTraceRequest& req
   return result;
 }
 
-String DisassembleTarget(const TTargetProcess& process, uint64_t function, uint64_t address,
-                         bool autoDelimiters, int32_t maxLines) {
+String DisassembleTarget(const TTargetProcess& process, uint64_t function, uint64_t address, bool autoDelimiters,
+                         int32_t maxLines) {
   AnsiString text;
   TFunctionInfo info;
-  DisassembleHook(process, uint32_t(function), text, uint32_t(address), info, autoDelimiters,
-                  maxLines);
+  DisassembleHook(process, uint32_t(function), text, uint32_t(address), info, autoDelimiters, maxLines);
   return info.IsValid ? Ansi1252ToWide(text) : String();
 }
 
@@ -50,9 +49,7 @@ String DisassembleTarget(const TTargetProcess& process, uint64_t function, uint6
 
 void UseTargetReportServices(const TTargetProcess& process) {
   TReportServices services;
-  services.traceStack = [&process](const TTraceRequest& request) {
-    return TraceTarget(process, request);
-  };
+  services.traceStack = [&process](const TTraceRequest& request) { return TraceTarget(process, request); };
   services.formatStackAddr = [&process](uint64_t address, bool relAddr, bool relLine) {
     return FormatStackAddr(process, uint32_t(address), relAddr, relLine);
   };
@@ -60,8 +57,7 @@ void UseTargetReportServices(const TTargetProcess& process) {
     return FormatInternalError(process, phase, std::nullopt, relAddr, relLine);
   };
   if (DisassembleHook)
-    services.disassemble = [&process](uint64_t function, uint64_t address, bool autoDelimiters,
-                                      int32_t maxLines) {
+    services.disassemble = [&process](uint64_t function, uint64_t address, bool autoDelimiters, int32_t maxLines) {
       return DisassembleTarget(process, function, address, autoDelimiters, maxLines);
     };
   // A described thread has no live state: its entries trace from the event's context.

@@ -32,7 +32,6 @@ std::vector<String> ContentLines(const String& content) {
   return lines;
 }
 
-
 String Unit(int64_t count, const char16_t* unit) {
   if (count == 0) return {};
   return FmtDecInt64W(count) + u" " + unit + (count == 1 ? u" " : u"s ");

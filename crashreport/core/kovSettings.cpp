@@ -98,9 +98,8 @@ void DecipherPasswords(TKESettingsModule& table) {
   for (const TPassword& entry : kPasswords) {
     const int32_t index = IndexOfProperty(table, entry.password);
     if (index < 0 || table.props[size_t(index)].vStr.empty()) continue;
-    table.props[size_t(index)].vStr =
-        DecipherPasswordProperty(table.props[size_t(index)].vStr,
-                                 EntryString(table, entry.account), EntryString(table, entry.server));
+    table.props[size_t(index)].vStr = DecipherPasswordProperty(
+        table.props[size_t(index)].vStr, EntryString(table, entry.account), EntryString(table, entry.server));
   }
 }
 
@@ -137,8 +136,7 @@ int32_t IndexOfProperty(const TKESettingsModule& table, std::string_view name) {
   return -1;
 }
 
-String DecipherPasswordProperty(const String& stored, const String& account,
-                                const String& server) {
+String DecipherPasswordProperty(const String& stored, const String& account, const String& server) {
   AnsiString bytes = Base64DecodeStr(WideToAnsi1252(stored));
   if (!server.empty()) DecipherStr(bytes, WideToAnsi1252(server), 0x4E7A2C19);
   if (!account.empty()) DecipherStr(bytes, WideStrToUtf8(account), 0x6B3D5A08);
@@ -275,13 +273,12 @@ String TIKESettings::GetPropStr(std::string_view name) {
   if (name == "FrozenMsg") return value;
   String exceptClass, exceptMessage, bugReport, errorDetails;
   PlaceholderValues(exceptClass, exceptMessage, bugReport, errorDetails);
-  ExpandPlaceholders(value, FModule, exceptClass, exceptMessage, bugReport, errorDetails,
-                     FVersionVar);
+  ExpandPlaceholders(value, FModule, exceptClass, exceptMessage, bugReport, errorDetails, FVersionVar);
   return value;
 }
 
-void TIKESettings::PlaceholderValues(String& exceptClass, String& exceptMessage,
-                                     String& bugReport, String& errorDetails) {
+void TIKESettings::PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport,
+                                     String& errorDetails) {
   exceptClass = u"%exceptClass%";
   exceptMessage = u"%exceptMsg%";
   bugReport = u"%bugReport%";

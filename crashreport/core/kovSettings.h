@@ -55,8 +55,7 @@ bool HasSettingsResource(HMODULE module);
 // A stored password: Base64 of the text enciphered under the server and the
 // account names. Anyone holding the resource can undo this: it keeps a
 // password out of plain sight, it does not protect it.
-String DecipherPasswordProperty(const String& stored, const String& account,
-                                const String& server);
+String DecipherPasswordProperty(const String& stored, const String& account, const String& server);
 
 // The process-wide module list behind the named mapping
 // "kovExceptSettingsBuf2$<pid>" and the mutex "kovExceptSettingsMtx$<pid>".
@@ -92,18 +91,18 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
   bool SetPropStr(std::string_view name, const String& value) override;
   void Reload();
 
-#define KOV_BOOL(Key, Getter, Setter)                  \
-  bool Getter() { return GetPropBool(Key); }           \
+#define KOV_BOOL(Key, Getter, Setter)        \
+  bool Getter() { return GetPropBool(Key); } \
   void Setter(bool value) { SetPropBool(Key, value); }
 #define KOV_BOOL_GET(Key, Getter) \
   bool Getter() { return GetPropBool(Key); }
-#define KOV_INT(Key, Getter, Setter)                     \
-  int32_t Getter() { return GetPropInt(Key); }           \
+#define KOV_INT(Key, Getter, Setter)           \
+  int32_t Getter() { return GetPropInt(Key); } \
   void Setter(int32_t value) { SetPropInt(Key, value); }
 #define KOV_INT_GET(Key, Getter) \
   int32_t Getter() { return GetPropInt(Key); }
-#define KOV_STR(Key, Getter, Setter)                            \
-  String Getter() { return GetPropStr(Key); }                   \
+#define KOV_STR(Key, Getter, Setter)          \
+  String Getter() { return GetPropStr(Key); } \
   void Setter(const String& value) { SetPropStr(Key, value); }
 #include "crashreport/core/kovSettingsProps.h"
 #undef KOV_BOOL
@@ -134,8 +133,7 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
   virtual std::optional<TKEProperty> FindProp(std::string_view name, bool allowDefault);
   std::optional<TKEProperty> FindOwnProp(std::string_view name, bool allowDefault);
   // The four values placeholders get from this object.
-  virtual void PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport,
-                                 String& errorDetails);
+  virtual void PlaceholderValues(String& exceptClass, String& exceptMessage, String& bugReport, String& errorDetails);
   template <class Change>
   bool WriteProp(std::string_view name, TPropertyType typ, Change change);
 

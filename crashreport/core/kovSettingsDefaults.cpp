@@ -7,9 +7,7 @@ namespace {
 
 TKEProperty Bool(const char* name, bool value) { return {name, ptBoolean, value, 0, {}}; }
 TKEProperty Int(const char* name, int32_t value) { return {name, ptInteger, false, value, {}}; }
-TKEProperty Str(const char* name, const char16_t* value) {
-  return {name, ptString, false, 0, value};
-}
+TKEProperty Str(const char* name, const char16_t* value) { return {name, ptString, false, 0, value}; }
 
 std::vector<TKEProperty> MakeDefaults() {
   return {
@@ -160,7 +158,6 @@ const std::vector<TKEProperty>& DefaultProperties() {
 
 const TKEProperty* FindDefaultProperty(std::string_view name) {
   const auto& defaults = DefaultProperties();
-  auto found = std::find_if(defaults.begin(), defaults.end(),
-                            [name](const TKEProperty& p) { return p.name == name; });
+  auto found = std::find_if(defaults.begin(), defaults.end(), [name](const TKEProperty& p) { return p.name == name; });
   return found == defaults.end() ? nullptr : &*found;
 }

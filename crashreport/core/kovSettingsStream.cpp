@@ -16,30 +16,38 @@ constexpr uint8_t kHeader[25] = {'T', 'P', 'F', '0', 10,  'T', 'K', 'o', 'v', 'E
 
 bool IsSettingsValueType(uint8_t type) {
   switch (type) {
-    case vaInt8: case vaInt16: case vaInt32: case vaString: case vaIdent: case vaFalse:
-    case vaTrue: case vaLString: case vaWString: case vaUTF8String:
-      return true;
-    default:
-      return false;
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaString:
+    case vaIdent:
+    case vaFalse:
+    case vaTrue:
+    case vaLString:
+    case vaWString:
+    case vaUTF8String: return true;
+    default: return false;
   }
 }
 
 TKEProperty ReadValue(TReader& reader, const AnsiString& name, uint8_t type) {
   TKEProperty property{name, ptString, false, 0, {}};
   switch (type) {
-    case vaInt8: case vaInt16: case vaInt32:
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
       property.typ = ptInteger;
       property.vInt = int32_t(reader.ReadInteger());
       break;
-    case vaFalse: case vaTrue:
+    case vaFalse:
+    case vaTrue:
       property.typ = ptBoolean;
       property.vBool = reader.ReadBoolean();
       break;
     case vaIdent:  // a short UTF-8 text
       property.vStr = reader.ReadIdent();
       break;
-    default:
-      property.vStr = reader.ReadString();
+    default: property.vStr = reader.ReadString();
   }
   return property;
 }

@@ -17,8 +17,8 @@ void Save(const IKEException& exception, const String& report, HWND parent) {
 // An automatic send runs on the asking thread: the program may end right after it.
 void Send(const IKEException& exception, const String& report, HWND parent) {
   const bool automatic = AutomaticActionRunning();
-  DeliverReport(report, nullptr, parent, nullptr, automatic, exception,
-                !automatic && exception->SendInBackground(), automatic);
+  DeliverReport(report, nullptr, parent, nullptr, automatic, exception, !automatic && exception->SendInBackground(),
+                automatic);
 }
 
 void Print(const IKEException& exception, const String& report, HWND parent) {

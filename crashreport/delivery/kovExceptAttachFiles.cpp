@@ -10,9 +10,7 @@
 
 namespace {
 
-String Text(const IKESettings& settings, const char* name) {
-  return settings ? settings->GetPropStr(name) : String();
-}
+String Text(const IKESettings& settings, const char* name) { return settings ? settings->GetPropStr(name) : String(); }
 
 // A regular file no larger than the 32-bit sizes the channels announce.
 int OpenForReading(const String& file, uint32_t& size) {
@@ -29,9 +27,8 @@ int OpenForReading(const String& file, uint32_t& size) {
 
 }  // namespace
 
-bool OpenAttachmentFiles(const IProgressAlert& alert, const IKESettings& settings,
-                         const std::vector<String>& files, bool direct, bool mailing,
-                         TAttachmentHandles& result) {
+bool OpenAttachmentFiles(const IProgressAlert& alert, const IKESettings& settings, const std::vector<String>& files,
+                         bool direct, bool mailing, TAttachmentHandles& result) {
   alert->ClearAreas();
   alert->AddArea(Text(settings, "PrepAttMsg"), 500);
   if (direct) alert->AddArea(Text(settings, "MxLookMsg"), 500);

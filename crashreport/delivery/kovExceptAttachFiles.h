@@ -16,7 +16,6 @@ struct TAttachmentHandles {
 
 // Lays out the send's progress areas and opens every file for reading; true
 // when at least one file opened or there were none.
-bool OpenAttachmentFiles(const IProgressAlert& alert, const IKESettings& settings,
-                         const std::vector<String>& files, bool direct, bool mailing,
-                         TAttachmentHandles& result);
+bool OpenAttachmentFiles(const IProgressAlert& alert, const IKESettings& settings, const std::vector<String>& files,
+                         bool direct, bool mailing, TAttachmentHandles& result);
 void CloseAttachmentFiles(TAttachmentHandles& files);

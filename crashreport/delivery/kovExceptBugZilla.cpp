@@ -52,8 +52,7 @@ bool TWinHttp::StartXmlCall(const AnsiString& url, const AnsiString& body, uint6
   return SendRequest(body, extra);
 }
 
-bool TWinHttp::StartBugZillaCall(const AnsiString& command, bool logon, const AnsiString& params,
-                                 uint32_t fileSize) {
+bool TWinHttp::StartBugZillaCall(const AnsiString& command, bool logon, const AnsiString& params, uint32_t fileSize) {
   if (logon && !FSecure) {
     SetLastErrorStr(u"Credentials are only sent over https");
     return false;
@@ -61,8 +60,8 @@ bool TWinHttp::StartBugZillaCall(const AnsiString& command, bool logon, const An
   AnsiString body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><methodCall><methodName>" + command +
                     "</methodName><params><param><value><struct>";
   if (logon)
-    body += EncodeBugZillaParams({{"Bugzilla_login", "string", FTrackerUser},
-                                  {"Bugzilla_password", "string", FTrackerPassword}});
+    body += EncodeBugZillaParams(
+        {{"Bugzilla_login", "string", FTrackerUser}, {"Bugzilla_password", "string", FTrackerPassword}});
   body += params;
   uint64_t extra = sizeof kClosing - 1;
   if (fileSize) {
@@ -106,16 +105,16 @@ bool TWinHttp::InitBugZilla() {
   if (lists.usable) lists.serverVersion = version[0];
   SetProgress(167);
   if (!lists.usable) return false;
-  lists.loggedOn = !FTrackerUser.empty() && !FTrackerPassword.empty() &&
-                   BugZillaCall("Bugzilla.version", reply, true, {});
+  lists.loggedOn =
+      !FTrackerUser.empty() && !FTrackerPassword.empty() && BugZillaCall("Bugzilla.version", reply, true, {});
   SetProgress(333);
   BugZillaCall("Product.get_enterable_products", reply, false, {});
   const AnsiString ids = ExtractXml(reply, "<struct>", 0, {}, {}, false, nullptr);
   BugZillaCall("Product.get", reply, false, ids);
   lists.projects = MemberNames(reply, "<struct>|<struct>|<member>");
   for (const String& product : lists.projects) {
-    const AnsiString productStruct = ExtractXml(reply, "<struct>|<struct>|<member>", 2, "name",
-                                                WideStrToUtf8(product), true, nullptr);
+    const AnsiString productStruct =
+        ExtractXml(reply, "<struct>|<struct>|<member>", 2, "name", WideStrToUtf8(product), true, nullptr);
     for (const String& area : NamesInMember(productStruct, "components")) {
       lists.areas.push_back(area);
       lists.areaProjects.push_back(product);
@@ -160,11 +159,17 @@ bool TWinHttp::UploadBugToBugZilla(const String& title, const String& descriptio
     CheckListValue(platform, lists.platforms, {});
     RemoveCharW(crc, u' ');
     RemoveCharW(crc, u',');
-    const AnsiString params = EncodeBugZillaParams(
-        {{"product", "string", project},   {"component", "string", area},   {"summary", "string", title},
-         {"version", "string", version},   {"description", "string", description}, {"op_sys", "string", os},
-         {"alias", "string", crc},         {"priority", "string", priority}, {"severity", "string", severity},
-         {"platform", "string", platform}, {"assigned_to", "string", assignTo}});
+    const AnsiString params = EncodeBugZillaParams({{"product", "string", project},
+                                                    {"component", "string", area},
+                                                    {"summary", "string", title},
+                                                    {"version", "string", version},
+                                                    {"description", "string", description},
+                                                    {"op_sys", "string", os},
+                                                    {"alias", "string", crc},
+                                                    {"priority", "string", priority},
+                                                    {"severity", "string", severity},
+                                                    {"platform", "string", platform},
+                                                    {"assigned_to", "string", assignTo}});
     AnsiString reply;
     if (BugZillaCall("Bug.create", reply, true, params)) {
       FAlert->AreaDone();
@@ -173,10 +178,11 @@ bool TWinHttp::UploadBugToBugZilla(const String& title, const String& descriptio
       uploaded = !id.empty() && !id[0].empty();
       for (size_t i = 0; uploaded && i < files.handles.size() && i < attachSendAs.size(); ++i) {
         if (files.handles[i] < 0 || files.sizes[i] == 0) continue;
-        const AnsiString attachParams = EncodeBugZillaParams(
-            {{"exclude_fields", "string", u"data", true}, {"ids", "int", id[0], true},
-             {"file_name", "string", attachSendAs[i]}, {"summary", "string", attachSendAs[i]},
-             {"content_type", "string", MimeTypeOf(attachSendAs[i])}});
+        const AnsiString attachParams = EncodeBugZillaParams({{"exclude_fields", "string", u"data", true},
+                                                              {"ids", "int", id[0], true},
+                                                              {"file_name", "string", attachSendAs[i]},
+                                                              {"summary", "string", attachSendAs[i]},
+                                                              {"content_type", "string", MimeTypeOf(attachSendAs[i])}});
         const int32_t area = FAlert->GetCurrentArea(), position = FAlert->GetPosition();
         do {
           FAlert->SetCurrentArea(area);

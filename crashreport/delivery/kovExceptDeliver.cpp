@@ -95,8 +95,8 @@ void AddScreenShot(TSendState& s, const INVBitmap& screenShot, const IKEAttachme
 }
 
 bool AnyNetworkChannel(const IKESettings& settings) {
-  for (const char* name : {"MailAsSmtpServer", "MailAsSmtpClient", "UploadViaHttp", "FogBugz", "BugZilla",
-                           "Mantis", "MailViaMapi"})
+  for (const char* name :
+       {"MailAsSmtpServer", "MailAsSmtpClient", "UploadViaHttp", "FogBugz", "BugZilla", "Mantis", "MailViaMapi"})
     if (settings->GetPropBool(name)) return true;
   return false;
 }
@@ -168,8 +168,8 @@ TPngFormat ScreenShotFormat(int32_t depth) {
   }
 }
 
-TPreparedAttachments PrepareAttachmentFiles(const IKESettings& settings, const IKEAttachments& attachments,
-                                            HWND parent, bool hidden, bool inThread) {
+TPreparedAttachments PrepareAttachmentFiles(const IKESettings& settings, const IKEAttachments& attachments, HWND parent,
+                                            bool hidden, bool inThread) {
   TPreparedAttachments result;
   result.alert = CreateProgressAlert(settings->GetPropStr("SendBoxTitle"), settings->Module(), u"KEISEND32");
   auto area = [&](const char* name) { result.alert->AddArea(settings->GetPropStr(name), 100); };

@@ -19,8 +19,8 @@ struct TPreparedAttachments {
 
 // Resolves the list's files (zipping the groups that share a zip name) and
 // lays out the send's progress alert, shown unless the send is hidden.
-TPreparedAttachments PrepareAttachmentFiles(const IKESettings& settings, const IKEAttachments& attachments,
-                                            HWND parent, bool hidden, bool inThread);
+TPreparedAttachments PrepareAttachmentFiles(const IKESettings& settings, const IKEAttachments& attachments, HWND parent,
+                                            bool hidden, bool inThread);
 
 // The PNG format "ScrShotDepth" asks for.
 TPngFormat ScreenShotFormat(int32_t depth);

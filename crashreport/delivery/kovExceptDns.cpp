@@ -22,9 +22,7 @@ constexpr size_t kMaxDatagram = 512;
 constexpr size_t kHeaderSize = 12;
 constexpr int kMaxPointers = 32;
 
-uint16_t Be16(const AnsiString& data, size_t at) {
-  return uint16_t(uint8_t(data[at]) << 8 | uint8_t(data[at + 1]));
-}
+uint16_t Be16(const AnsiString& data, size_t at) { return uint16_t(uint8_t(data[at]) << 8 | uint8_t(data[at + 1])); }
 
 // Reads a name at offset; at moves behind it in the record. False for a
 // name that leaves the datagram, loops or grows too long.
@@ -137,8 +135,8 @@ AnsiString BuildDnsQuery(const AnsiString& name, uint16_t type, uint16_t id) {
   return query;
 }
 
-bool ParseDnsReply(const AnsiString& reply, const AnsiString& query, uint16_t type,
-                   std::vector<AnsiString>& answers, std::vector<AnsiString>& authorities) {
+bool ParseDnsReply(const AnsiString& reply, const AnsiString& query, uint16_t type, std::vector<AnsiString>& answers,
+                   std::vector<AnsiString>& authorities) {
   if (query.size() <= kHeaderSize || reply.size() < query.size() || reply.size() > kMaxDatagram) return false;
   if (reply[0] != query[0] || reply[1] != query[1] || !(uint8_t(reply[2]) & 0x80)) return false;
   if ((uint8_t(reply[3]) & 0x0F) != 0 || Be16(reply, 4) != 1 || !SameQuestion(reply, query)) return false;

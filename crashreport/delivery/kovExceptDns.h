@@ -21,8 +21,8 @@ AnsiString BuildDnsQuery(const AnsiString& name, uint16_t type, uint16_t id);
 // The host names of the reply's answer records of the asked type (MX or NS)
 // and, for NS queries, of its authority records. False when the reply does
 // not belong to the query or carries an error.
-bool ParseDnsReply(const AnsiString& reply, const AnsiString& query, uint16_t type,
-                   std::vector<AnsiString>& answers, std::vector<AnsiString>& authorities);
+bool ParseDnsReply(const AnsiString& reply, const AnsiString& query, uint16_t type, std::vector<AnsiString>& answers,
+                   std::vector<AnsiString>& authorities);
 // Asks every server and waits for the first useful reply.
 bool DnsExchange(const AnsiString& name, const std::vector<AnsiString>& servers, uint16_t type,
                  std::vector<AnsiString>& answers, std::vector<AnsiString>& authorities);

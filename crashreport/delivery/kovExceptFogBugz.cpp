@@ -91,10 +91,9 @@ bool TWinHttp::InitFogBugz() {
 }
 
 bool TWinHttp::UploadBugToFogBugz(const String& title, const String& description, String project, String area,
-                                  String assignTo, const String& version, const String& computer,
-                                  const String& email, const String& crc, const IKEFields& fields,
-                                  const std::vector<String>& attachFiles, const std::vector<String>& attachSendAs,
-                                  const std::vector<String>&) {
+                                  String assignTo, const String& version, const String& computer, const String& email,
+                                  const String& crc, const IKEFields& fields, const std::vector<String>& attachFiles,
+                                  const std::vector<String>& attachSendAs, const std::vector<String>&) {
   TAttachmentHandles files;
   if (!OpenAttachmentFiles(FAlert, FSettings, attachFiles, false, false, files)) return false;
   bool uploaded = false;
@@ -120,12 +119,20 @@ bool TWinHttp::UploadBugToFogBugz(const String& title, const String& description
     CheckListValue(category, lists.categories, {});
     if (!CheckListValue(assignTo, lists.users, {})) assignTo.clear();
     IKEFields form = fields ? fields->Clone() : std::make_shared<TIKEFields>();
-    const std::pair<const char16_t*, String> values[] = {
-        {u"cmd", u"new"},         {u"token", token},       {u"sTitle", title},
-        {u"sEvent", description}, {u"sProject", project},  {u"sArea", area},
-        {u"sCategory", category}, {u"sPersonAssignedTo", assignTo}, {u"sVersion", version},
-        {u"sComputer", computer}, {u"sCustomerEmail", email}, {u"ixMailbox", email},
-        {u"sScoutDescription", crc}, {u"nFileCount", FmtDecIntW(valid)}};
+    const std::pair<const char16_t*, String> values[] = {{u"cmd", u"new"},
+                                                         {u"token", token},
+                                                         {u"sTitle", title},
+                                                         {u"sEvent", description},
+                                                         {u"sProject", project},
+                                                         {u"sArea", area},
+                                                         {u"sCategory", category},
+                                                         {u"sPersonAssignedTo", assignTo},
+                                                         {u"sVersion", version},
+                                                         {u"sComputer", computer},
+                                                         {u"sCustomerEmail", email},
+                                                         {u"ixMailbox", email},
+                                                         {u"sScoutDescription", crc},
+                                                         {u"nFileCount", FmtDecIntW(valid)}};
     for (const auto& [name, value] : values) form->SetContent(name, value);
     uploaded = InternalPost(FPath + lists.scriptPath, {}, files, attachSendAs, fileFields, form, reply, false, false) &&
                reply.find("<case ixBug=") != AnsiString::npos;

@@ -39,8 +39,7 @@ String ContinueCaption(const IKESettings& settings) {
 }
 
 String RevealCell(const IKESettings& settings) {
-  if (settings->GetPropBool("AutoShowBugRep") || !settings->GetPropBool("ShowBtnVis"))
-    return u"&nbsp;";
+  if (settings->GetPropBool("AutoShowBugRep") || !settings->GetPropBool("ShowBtnVis")) return u"&nbsp;";
   return u"<button onClick=\"document.getElementById('bugReport').style.visibility='visible';"
          u"this.style.visibility='hidden';\" style=\"height:19.5pt;\">&nbsp;" +
          HtmlEscaped(settings->GetPropStr("ShowBtnTxt")) + u"&nbsp;</button>";
@@ -66,8 +65,7 @@ String HtmlEscaped(const String& text) {
 
 void BuildDefaultReportPage(const String& bugReport, const IKESettings& settings, String& page) {
   const String crlf = u"\r\n";
-  page = u"<html><head><title>" + HtmlEscaped(settings->GetPropStr("TitleBar")) +
-         u"</title></head><body>" + crlf;
+  page = u"<html><head><title>" + HtmlEscaped(settings->GetPropStr("TitleBar")) + u"</title></head><body>" + crlf;
   page += u"<table border=\"0\" width=\"100%\" height=\"100%\">" + crlf;
   page += u"<tr><td colspan=4 style=\"height:2pt;\"></td></tr>" + crlf;
   page += u"<tr><td colspan=4 valign=\"top\">";

@@ -5,8 +5,7 @@
 #include "crashreport/core/kovSettings.h"
 #include "platform/rtl/RtlTypes.h"
 
-using TReportPageBuilder = void (*)(const String& bugReport, const IKESettings& settings,
-                                    String& page);
+using TReportPageBuilder = void (*)(const String& bugReport, const IKESettings& settings, String& page);
 
 // Every text taken from the report or the settings is HTML-escaped.
 void BuildDefaultReportPage(const String& bugReport, const IKESettings& settings, String& page);

@@ -53,7 +53,6 @@ CURLcode AddCaFile(CURL*, void* context, void*) {
   return CURLE_OK;
 }
 
-
 bool NeedsUtf8(const String& text) { return ForceUtf8Mail || !IsAnsiText(text); }
 
 AnsiString EncodedName(const String& name) {
@@ -71,9 +70,8 @@ AnsiString FieldPart(const String& name, const String& value, bool rawFields) {
 }
 
 AnsiString FilePartHeader(const String& field, const String& sendAs) {
-  return AnsiString("\r\n--") + kMimeBoundary + "\r\nContent-Disposition: form-data; name=\"" +
-         EncodedName(field) + "\"; filename=\"" + EncodedName(sendAs) +
-         "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+  return AnsiString("\r\n--") + kMimeBoundary + "\r\nContent-Disposition: form-data; name=\"" + EncodedName(field) +
+         "\"; filename=\"" + EncodedName(sendAs) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
 }
 
 String BareMailbox(const String& address) {
@@ -85,9 +83,9 @@ String BareMailbox(const String& address) {
 
 }  // namespace
 
-TWinHttp::TWinHttp(const String& url, bool ssl, uint16_t port, const String& httpUser,
-                   const String& httpPassword, const String& trackerUser, const String& trackerPassword,
-                   const IKESettings& settings, const IProgressAlert& pa)
+TWinHttp::TWinHttp(const String& url, bool ssl, uint16_t port, const String& httpUser, const String& httpPassword,
+                   const String& trackerUser, const String& trackerPassword, const IKESettings& settings,
+                   const IProgressAlert& pa)
     : FSecure(ssl),
       FPort(port),
       FHttpUser(httpUser),
@@ -258,9 +256,7 @@ bool TWinHttp::ReceiveResponse(AnsiString& reply) {
   long status = 0;
   if (!Perform(status)) return false;
   switch (status) {
-    case 200:
-      reply = FRequest->responseBody;
-      return true;
+    case 200: reply = FRequest->responseBody; return true;
     case 301:
     case 302:
     case 303:
@@ -269,9 +265,7 @@ bool TWinHttp::ReceiveResponse(AnsiString& reply) {
       reply = FRequest->responseBody;
       return true;
     case 401:
-    case 407:
-      FRetry = ChooseAuth(status == 407);
-      break;
+    case 407: FRetry = ChooseAuth(status == 407); break;
     default: break;
   }
   if (FLastErrorText.empty() || FLastErrorNo != -1) SetLastErrorStr(u"HTTP status " + FmtDecIntW(int32_t(status)));
@@ -288,8 +282,7 @@ AnsiString TWinHttp::Get(const AnsiString& url) {
 
 bool TWinHttp::InternalPost(const AnsiString& url, const String& mailFrom, const TAttachmentHandles& files,
                             const std::vector<String>& fileSendAs, const std::vector<String>& fileFields,
-                            const IKEFields& fields, AnsiString& reply, bool cleanEmail,
-                            bool maybeBlockBase64) {
+                            const IKEFields& fields, AnsiString& reply, bool cleanEmail, bool maybeBlockBase64) {
   if (cleanEmail && HttpBareMailFields && fields)
     for (const char16_t* name : {u"MailFrom", u"MailAddr"})
       if (!fields->GetContent(name).empty()) fields->SetContent(name, BareMailbox(fields->GetContent(name)));

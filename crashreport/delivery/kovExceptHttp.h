@@ -29,9 +29,9 @@ struct TTrackerLists;
 
 class TWinHttp {
  public:
-  TWinHttp(const String& url, bool ssl, uint16_t port, const String& httpUser,
-           const String& httpPassword, const String& trackerUser, const String& trackerPassword,
-           const IKESettings& settings, const IProgressAlert& pa);
+  TWinHttp(const String& url, bool ssl, uint16_t port, const String& httpUser, const String& httpPassword,
+           const String& trackerUser, const String& trackerPassword, const IKESettings& settings,
+           const IProgressAlert& pa);
   ~TWinHttp();
   TWinHttp(const TWinHttp&) = delete;
   TWinHttp& operator=(const TWinHttp&) = delete;
@@ -64,24 +64,21 @@ class TWinHttp {
   bool InitFogBugz();
   bool FogBugzCall(const AnsiString& command, AnsiString& reply, const std::vector<AnsiString>& paramNames,
                    const std::vector<String>& params);
-  bool UploadBugToFogBugz(const String& title, const String& description, String project, String area,
-                          String assignTo, const String& version, const String& computer,
-                          const String& email, const String& crc, const IKEFields& fields,
-                          const std::vector<String>& attachFiles, const std::vector<String>& attachSendAs,
-                          const std::vector<String>& attachFields);
+  bool UploadBugToFogBugz(const String& title, const String& description, String project, String area, String assignTo,
+                          const String& version, const String& computer, const String& email, const String& crc,
+                          const IKEFields& fields, const std::vector<String>& attachFiles,
+                          const std::vector<String>& attachSendAs, const std::vector<String>& attachFields);
   bool InitBugZilla();
   bool BugZillaCall(const AnsiString& command, AnsiString& reply, bool logon, const AnsiString& params);
-  bool UploadBugToBugZilla(const String& title, const String& description, String project, String area,
-                           String assignTo, String version, String os, String crc,
-                           const std::vector<String>& attachFiles, const std::vector<String>& attachSendAs,
-                           const std::vector<String>& attachFields);
+  bool UploadBugToBugZilla(const String& title, const String& description, String project, String area, String assignTo,
+                           String version, String os, String crc, const std::vector<String>& attachFiles,
+                           const std::vector<String>& attachSendAs, const std::vector<String>& attachFields);
   bool InitMantis();
   bool MantisCall(const AnsiString& command, AnsiString& reply, bool logon, const AnsiString& paramsNs1,
                   const AnsiString& paramsNs2);
-  bool UploadBugToMantis(const String& title, const String& description, String project, String area,
-                         String assignTo, String version, String os, const String& crc,
-                         const std::vector<String>& attachFiles, const std::vector<String>& attachSendAs,
-                         const std::vector<String>& attachFields);
+  bool UploadBugToMantis(const String& title, const String& description, String project, String area, String assignTo,
+                         String version, String os, const String& crc, const std::vector<String>& attachFiles,
+                         const std::vector<String>& attachSendAs, const std::vector<String>& attachFields);
   const TTrackerLists& Lists() const { return *FLists; }
 
  private:
@@ -89,11 +86,10 @@ class TWinHttp {
   bool Perform(long& status);
   bool ChooseAuth(bool proxy);
   bool StartXmlCall(const AnsiString& url, const AnsiString& body, uint64_t extra);
-  bool StartBugZillaCall(const AnsiString& command, bool logon, const AnsiString& params,
-                         uint32_t fileSize);
+  bool StartBugZillaCall(const AnsiString& command, bool logon, const AnsiString& params, uint32_t fileSize);
   bool FinishBugZillaCall(AnsiString& reply, bool afterFile);
-  bool StartMantisCall(const AnsiString& command, bool logon, const AnsiString& paramsNs1,
-                       const AnsiString& paramsNs2, uint32_t fileSize);
+  bool StartMantisCall(const AnsiString& command, bool logon, const AnsiString& paramsNs1, const AnsiString& paramsNs2,
+                       uint32_t fileSize);
   bool FinishMantisCall(AnsiString& reply, bool afterFile);
   AnsiString ServerUrl(const AnsiString& path) const;
 

@@ -41,20 +41,18 @@ bool DeliverMailTo(const TDriverContext& c, const String& recipients) {
 
 }  // namespace
 
-bool SendMailReport(const String& sender, const String& recipients, const String& replyTo,
-                    const String& subject, const String& body, const std::vector<String>& files,
-                    const std::vector<String>& sendAs, const std::vector<String>&,
-                    const AnsiString& server, const String& account, const String& password,
-                    uint16_t port, bool ssl, bool tls, const IProgressAlert& pa,
-                    const IKESettings& settings) {
+bool SendMailReport(const String& sender, const String& recipients, const String& replyTo, const String& subject,
+                    const String& body, const std::vector<String>& files, const std::vector<String>& sendAs,
+                    const std::vector<String>&, const AnsiString& server, const String& account, const String& password,
+                    uint16_t port, bool ssl, bool tls, const IProgressAlert& pa, const IKESettings& settings) {
   const IProgressAlert alert = pa ? pa : CreateProgressAlert(u"");
   TAttachmentHandles handles;
   if (!OpenAttachmentFiles(alert, settings, files, server.empty(), true, handles)) {
     alert->Close();
     return false;
   }
-  const TDriverContext context{sender, replyTo, subject, body, server, account, password,
-                               port, ssl, tls, sendAs, handles, alert};
+  const TDriverContext context{sender, replyTo, subject, body,   server,  account, password,
+                               port,   ssl,     tls,     sendAs, handles, alert};
   bool sent = false;
   if (!server.empty()) {
     sent = DeliverMailTo(context, recipients);

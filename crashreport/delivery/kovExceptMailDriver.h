@@ -16,11 +16,10 @@ extern String SmtpReplyToAddr;
 // The host the online check pings.
 extern AnsiString OnlineProbeHost;
 
-bool SendMailReport(const String& sender, const String& recipients, const String& replyTo,
-                    const String& subject, const String& body, const std::vector<String>& files,
-                    const std::vector<String>& sendAs, const std::vector<String>& fields,
-                    const AnsiString& server, const String& account, const String& password,
-                    uint16_t port, bool ssl, bool tls, const IProgressAlert& pa,
+bool SendMailReport(const String& sender, const String& recipients, const String& replyTo, const String& subject,
+                    const String& body, const std::vector<String>& files, const std::vector<String>& sendAs,
+                    const std::vector<String>& fields, const AnsiString& server, const String& account,
+                    const String& password, uint16_t port, bool ssl, bool tls, const IProgressAlert& pa,
                     const IKESettings& settings);
 
 // There is no dial-up here: allowDialUp changes nothing.

@@ -51,9 +51,9 @@ AnsiString MailtoUrl(const String& recipients, const String& subject, const Stri
   static const TCharSet escapes = MailtoEscapes();
   String list = recipients;
   NormalizeAddressList(list);
-  AnsiString url = "mailto:" + PercentEncode(WideStrToUtf8(list), escapes, '%') + "?subject=" +
-                   PercentEncode(WideStrToUtf8(subject), escapes, '%') + "&body=" +
-                   PercentEncode(WideStrToUtf8(body), escapes, '%');
+  AnsiString url = "mailto:" + PercentEncode(WideStrToUtf8(list), escapes, '%') +
+                   "?subject=" + PercentEncode(WideStrToUtf8(subject), escapes, '%') +
+                   "&body=" + PercentEncode(WideStrToUtf8(body), escapes, '%');
   CutLength(url, kMaxCommand);
   return url;
 }
@@ -90,8 +90,8 @@ int32_t SendViaMapi(const String& recipients, const String& subject, const Strin
   String list = recipients;
   const int32_t count = NormalizeAddressList(list);
   if (hidden && count > 0) return 0;
-  std::vector<AnsiString> arguments{MailComposer, "--utf8", "--subject", WideStrToUtf8(subject), "--body",
-                                    WideStrToUtf8(body)};
+  std::vector<AnsiString> arguments{MailComposer,           "--utf8", "--subject",
+                                    WideStrToUtf8(subject), "--body", WideStrToUtf8(body)};
   for (const String& file : files) {
     arguments.push_back("--attach");
     arguments.push_back(WideStrToUtf8(file));

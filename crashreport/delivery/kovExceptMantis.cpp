@@ -11,8 +11,8 @@ constexpr char kClosing[] = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 constexpr char kFileClosing[] = "</content></ns1:mc_issue_attachment_add>";
 
 AnsiString Typed(const char* tag, const char* type, const String& value) {
-  return AnsiString("<") + tag + " xsi:type=\"xsd:" + type + "\">" + XmlEscaped(WideStrToUtf8(value)) + "</" +
-         tag + ">";
+  return AnsiString("<") + tag + " xsi:type=\"xsd:" + type + "\">" + XmlEscaped(WideStrToUtf8(value)) + "</" + tag +
+         ">";
 }
 
 // Names and ids of the "<item" elements of a reply; projects with one name
@@ -68,9 +68,10 @@ bool TWinHttp::StartMantisCall(const AnsiString& command, bool logon, const Ansi
     SetLastErrorStr(u"Credentials are only sent over https");
     return false;
   }
-  AnsiString body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="
-                    "\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:" +
-                    command + " xmlns:ns1=\"ns1\">";
+  AnsiString body =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="
+      "\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:" +
+      command + " xmlns:ns1=\"ns1\">";
   if (logon) body += Typed("username", "string", FTrackerUser) + Typed("password", "string", FTrackerPassword);
   body += paramsNs1;
   uint64_t extra = sizeof kClosing - 1;
@@ -163,7 +164,8 @@ bool TWinHttp::UploadBugToMantis(const String& title, const String& description,
     const TTrackerLists& lists = *FLists;
     String priority = u"normal", severity = u"crash";
     String projectName = project;
-    if (!CheckListValue(projectName, lists.projects, {})) projectName = lists.projects.empty() ? u"" : lists.projects[0];
+    if (!CheckListValue(projectName, lists.projects, {}))
+      projectName = lists.projects.empty() ? u"" : lists.projects[0];
     if (!CheckDoubleListValue(version, lists.versions, projectName, lists.versionProjects, {})) version.clear();
     if (!CheckDoubleListValue(assignTo, lists.users, projectName, lists.userProjects, lists.userIds)) assignTo.clear();
     if (!CheckListValue(priority, lists.priorities, lists.priorityIds)) priority.clear();
@@ -178,8 +180,8 @@ bool TWinHttp::UploadBugToMantis(const String& title, const String& description,
     if (!severity.empty()) issue += "<severity href=\"#5\"/>";
     issue += Typed("summary", "string", title) + Typed("category", "string", area) + Typed("os", "string", os) +
              Typed("description", "string", description) + "</ns2:IssueData>";
-    issue += "<ns2:project id=\"2\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">" +
-             WideStrToUtf8(project) + "</id></ns2:project>";
+    issue += "<ns2:project id=\"2\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">" + WideStrToUtf8(project) +
+             "</id></ns2:project>";
     auto reference = [&issue](const char* tag, const char* id, const char* type, const String& value) {
       if (value.empty()) return;
       issue += AnsiString("<ns2:") + tag + " id=\"" + id + "\" xsi:type=\"ns2:" + type +

@@ -151,7 +151,8 @@ AnsiString ReportPdf(const String& report, const String& title) {
   for (size_t page = 0; page < pageCount; ++page) kids += std::to_string(5 + 2 * page) + " 0 R ";
   char mediaBox[64];
   snprintf(mediaBox, sizeof mediaBox, "[0 0 %.2f %.2f]", kPageWidth, kPageHeight);
-  pdf.Add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageCount) + " /MediaBox " + mediaBox + " >>");
+  pdf.Add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageCount) + " /MediaBox " + mediaBox +
+          " >>");
   pdf.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
   const size_t info = pdf.Add("<< /Title " + PdfString(title) + " /Producer (kovExcept) >>");
   for (size_t page = 0; page < pageCount; ++page) {

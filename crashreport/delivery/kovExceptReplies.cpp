@@ -21,8 +21,7 @@ bool SmtpReplyIs(const AnsiString& reply, const char* code) { return reply.start
 
 bool SmtpOffersStartTls(const AnsiString& ehloReply) {
   const AnsiString upper = UpperTextA(ehloReply);
-  return upper.find("250-STARTTLS\r\n") != AnsiString::npos ||
-         upper.find("250 STARTTLS\r\n") != AnsiString::npos;
+  return upper.find("250-STARTTLS\r\n") != AnsiString::npos || upper.find("250 STARTTLS\r\n") != AnsiString::npos;
 }
 
 bool SmtpOffersAuthLogin(const AnsiString& ehloReply) {

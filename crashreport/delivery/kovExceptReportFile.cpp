@@ -34,8 +34,7 @@ bool IsSameCrash(const String& stored, const String& report) {
   for (const char16_t* name : {u"executable", u"current module", u"exception class", u"version"})
     if (!SameHeaderValue(stored, report, name)) return false;
   if (!ReportHeaderValue(report, u"version").empty()) return true;
-  return SameHeaderValue(stored, report, u"exec. date/time") &&
-         SameHeaderValue(stored, report, u"module date/time");
+  return SameHeaderValue(stored, report, u"exec. date/time") && SameHeaderValue(stored, report, u"module date/time");
 }
 
 int32_t CountValue(const String& text) {
@@ -95,8 +94,7 @@ int32_t DupKeyLength(const IKESettings& settings, const String& report) {
 // An open, exclusively locked report file; a second writer's lock fails.
 class TLockedFile {
  public:
-  explicit TLockedFile(const AnsiString& path)
-      : FFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  explicit TLockedFile(const AnsiString& path) : FFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (FFd >= 0 && flock(FFd, LOCK_EX | LOCK_NB) != 0) {
       close(FFd);
       FFd = -1;
@@ -185,8 +183,7 @@ String ReportSectionText(const String& report, const String& title) {
   return report.substr(from, end == String::npos ? String::npos : end - from);
 }
 
-String InsertReportHeaderLine(const String& report, const String& name, const String& afterField,
-                              const String& value) {
+String InsertReportHeaderLine(const String& report, const String& name, const String& afterField, const String& value) {
   const size_t lineStart = report.find(u"\r\n" + afterField);
   if (lineStart == String::npos) return report;
   size_t lineEnd = report.find(u"\r\n", lineStart + 2);
@@ -211,8 +208,8 @@ bool CreateFolderChain(const String& path) {
   return mkdir(native.c_str(), 0755) == 0 || (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
 }
 
-AnsiString MergeReportIntoFile(const AnsiString& existing, const String& report,
-                               int32_t dupKeyLength, int32_t sizeLimit) {
+AnsiString MergeReportIntoFile(const AnsiString& existing, const String& report, int32_t dupKeyLength,
+                               int32_t sizeLimit) {
   AnsiString content = existing;
   const String merged = MergeDuplicate(content, report, dupKeyLength);
   if (sizeLimit > 0) CutToLimit(content, sizeLimit);
@@ -238,9 +235,8 @@ bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
   const TSaveDialogHook ask = gSaveDialog;
   if (!ask) return true;
   const String configured = settings->GetPropStr("BugRepFile");
-  const String initialDir = configured.find(u'/') == String::npos
-                                ? SpecialFolderPath(kFolderDesktop, false)
-                                : path.substr(0, path.rfind(u'/'));
+  const String initialDir = configured.find(u'/') == String::npos ? SpecialFolderPath(kFolderDesktop, false)
+                                                                  : path.substr(0, path.rfind(u'/'));
   String chosen = FileNameOfPath(configured);
   if (!ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen)) return false;
   path = chosen;
@@ -251,8 +247,8 @@ bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
 
 void SetSaveDialogHook(TSaveDialogHook hook) { gSaveDialog = hook; }
 
-bool StoreReportInFile(const String& fileName, const String& report, HWND parent,
-                       const IKESettings& settings, bool noDialog) {
+bool StoreReportInFile(const String& fileName, const String& report, HWND parent, const IKESettings& settings,
+                       bool noDialog) {
   if (report.empty() || !settings) return false;
   const String configured = settings->GetPropStr("BugRepFile");
   String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;

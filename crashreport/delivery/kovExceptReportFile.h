@@ -16,8 +16,7 @@ String ReportHeaderValue(const String& report, const String& name);
 String ReportSectionText(const String& report, const String& title);
 // A new header line "name: value" right after afterField's line, its name
 // padded to afterField's column; the report unchanged when that line is missing.
-String InsertReportHeaderLine(const String& report, const String& name, const String& afterField,
-                              const String& value);
+String InsertReportHeaderLine(const String& report, const String& name, const String& afterField, const String& value);
 // Creates the folder of path and its missing parents.
 bool CreateFolderChain(const String& path);
 
@@ -30,19 +29,18 @@ String FallbackReportPath(const IKESettings& settings);
 // Asks the person where to save the report: the title, the folder to begin
 // in and the proposed name go in, the chosen path comes out; false when
 // cancelled. The program's windows install it.
-using TSaveDialogHook = bool (*)(HWND parent, const String& title, const String& initialDir,
-                                 String& fileName);
+using TSaveDialogHook = bool (*)(HWND parent, const String& title, const String& initialDir, String& fileName);
 void SetSaveDialogHook(TSaveDialogHook hook);
 
 // Stores the report in fileName, or without one in the setting
 // "BugRepFile", which the save dialog proposes unless noDialog is set (or
 // no dialog is installed). The file is rewritten through a temporary file and a rename,
 // so a failed write leaves the earlier file as it was.
-bool StoreReportInFile(const String& fileName, const String& report, HWND parent,
-                       const IKESettings& settings, bool noDialog);
+bool StoreReportInFile(const String& fileName, const String& report, HWND parent, const IKESettings& settings,
+                       bool noDialog);
 
 // The file's new contents: existing with report appended after its
 // duplicate is merged and the oldest reports are cut to keep under sizeLimit
 // (0: no limit). dupKeyLength 0 turns the duplicate search off.
-AnsiString MergeReportIntoFile(const AnsiString& existing, const String& report,
-                               int32_t dupKeyLength, int32_t sizeLimit);
+AnsiString MergeReportIntoFile(const AnsiString& existing, const String& report, int32_t dupKeyLength,
+                               int32_t sizeLimit);

@@ -27,9 +27,7 @@ AnsiString FirstLine(const AnsiString& reply) {
 
 bool NeedsUtf8(const String& text) { return ForceUtf8Mail || !IsAnsiText(text); }
 
-AnsiString Utf8Base64Word(const String& text) {
-  return "=?UTF-8?B?" + Base64EncodeStr(WideStrToUtf8(text)) + "?=";
-}
+AnsiString Utf8Base64Word(const String& text) { return "=?UTF-8?B?" + Base64EncodeStr(WideStrToUtf8(text)) + "?="; }
 
 // Base64 broken into lines that every mail server accepts.
 AnsiString Base64Lines(const AnsiString& data) {
@@ -75,8 +73,8 @@ AnsiString MailDateText(int64_t unixSeconds) {
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char text[64];
-  snprintf(text, sizeof text, "%d %s %d %02d:%02d:%02d UT", utc.tm_mday, kMonths[utc.tm_mon],
-           utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  snprintf(text, sizeof text, "%d %s %d %02d:%02d:%02d UT", utc.tm_mday, kMonths[utc.tm_mon], utc.tm_year + 1900,
+           utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;
 }
 
@@ -203,8 +201,8 @@ bool TSmtp::ReceiveReply(const char* code) {
   return SmtpReplyIs(FReply, code);
 }
 
-bool TSmtp::SendMail(const String& mailFrom, const String& rcptTo, const String& replyTo,
-                     const String& subject, const String& body) {
+bool TSmtp::SendMail(const String& mailFrom, const String& rcptTo, const String& replyTo, const String& subject,
+                     const String& body) {
   if (!FAuthOk || !Command("MAIL FROM:" + MailboxText(mailFrom, false), "250")) return false;
   String recipients = rcptTo;
   const int32_t count = NormalizeAddressList(recipients);

@@ -21,8 +21,7 @@ extern const char kMimeBoundary[];
 
 class TSmtp {
  public:
-  TSmtp(const AnsiString& server, uint16_t port, bool ssl, bool tls, const String& userName,
-        const String& password);
+  TSmtp(const AnsiString& server, uint16_t port, bool ssl, bool tls, const String& userName, const String& password);
   ~TSmtp();
   TSmtp(const TSmtp&) = delete;
   TSmtp& operator=(const TSmtp&) = delete;
@@ -31,8 +30,8 @@ class TSmtp {
   const String& LastError() const { return FLastError; }
   uint16_t Port() const { return FPort; }
 
-  bool SendMail(const String& mailFrom, const String& rcptTo, const String& replyTo,
-                const String& subject, const String& body);
+  bool SendMail(const String& mailFrom, const String& rcptTo, const String& replyTo, const String& subject,
+                const String& body);
   // The file (an open descriptor) as one Base64 part named fileName.
   bool SendFile(int fileHandle, uint32_t fileSize, const String& fileName, const IProgressAlert& pa);
   // Ends the message and says goodbye; true when the server took the mail.

@@ -39,10 +39,10 @@ bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int32_t se
     pollfd waiting{fd, POLLOUT, 0};
     int error = 0;
     socklen_t size = sizeof error;
-    result = poll(&waiting, 1, seconds * 1000) == 1 &&
-                     getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0
-                 ? 0
-                 : -1;
+    result =
+        poll(&waiting, 1, seconds * 1000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0
+            ? 0
+            : -1;
   }
   fcntl(fd, F_SETFL, flags);
   return result == 0;
@@ -74,8 +74,8 @@ TMailSocket::TMailSocket() : FState(std::make_unique<TState>()) {}
 
 TMailSocket::~TMailSocket() { Close(); }
 
-TMailSocket::TConnectResult TMailSocket::Connect(const AnsiString& host, uint16_t port,
-                                                 int32_t timeoutSeconds, String& errorText) {
+TMailSocket::TConnectResult TMailSocket::Connect(const AnsiString& host, uint16_t port, int32_t timeoutSeconds,
+                                                 String& errorText) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -86,8 +86,8 @@ TMailSocket::TConnectResult TMailSocket::Connect(const AnsiString& host, uint16_
     return crNotFound;
   }
   FState->fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const bool connected = FState->fd >= 0 &&
-                         ConnectWithin(FState->fd, found->ai_addr, found->ai_addrlen, timeoutSeconds);
+  const bool connected =
+      FState->fd >= 0 && ConnectWithin(FState->fd, found->ai_addr, found->ai_addrlen, timeoutSeconds);
   freeaddrinfo(found);
   if (!connected) return crNoConnection;
   SetTimeouts(FState->fd, timeoutSeconds);
@@ -127,8 +127,8 @@ bool TMailSocket::SendAll(const AnsiString& data) {
 int32_t TMailSocket::Receive(AnsiString& data) {
   if (FState->fd < 0) return -1;
   char buffer[65536];
-  const long got = FState->ssl ? SSL_read(FState->ssl, buffer, sizeof buffer)
-                               : recv(FState->fd, buffer, sizeof buffer, 0);
+  const long got =
+      FState->ssl ? SSL_read(FState->ssl, buffer, sizeof buffer) : recv(FState->fd, buffer, sizeof buffer, 0);
   if (got > 0) data.append(buffer, size_t(got));
   if (got <= 0 && FState->ssl) {
     const int reason = SSL_get_error(FState->ssl, int(got));

@@ -20,8 +20,7 @@ class TMailSocket {
   // Resolves host (a dotted address or a name) and connects within timeoutSeconds.
   // errorText receives the resolver's message when the name is unknown.
   enum TConnectResult { crOk, crNotFound, crNoConnection };
-  TConnectResult Connect(const AnsiString& host, uint16_t port, int32_t timeoutSeconds,
-                         String& errorText);
+  TConnectResult Connect(const AnsiString& host, uint16_t port, int32_t timeoutSeconds, String& errorText);
   // The handshake; the certificate must chain to a trusted root and name host.
   bool StartTls(const AnsiString& host);
   bool TlsActive() const;

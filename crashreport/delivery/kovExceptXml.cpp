@@ -81,8 +81,7 @@ AnsiString MemberValue(const TSearch& s, TRange element, size_t afterName) {
 bool ElementText(const TSearch& s, TRange element, AnsiString& text) {
   if (s.resolveName) {
     TRange name{};
-    if (!ChildText(s, element, "name", name) || !EqualsNoCaseA(Content(s.data, name), s.nameElement))
-      return false;
+    if (!ChildText(s, element, "name", name) || !EqualsNoCaseA(Content(s.data, name), s.nameElement)) return false;
     text = MemberValue(s, element, name.to);
     return true;
   }
@@ -114,8 +113,7 @@ bool SearchLevel(TSearch& s, TRange range, size_t level) {
   const bool collectAll = s.names && level + 2 == s.levels.size();
   bool found = false;
   for (const TRange& element : Elements(s, range, tag)) {
-    const bool matched = last ? MatchLast(s, element, level == s.extractLevel)
-                              : SearchLevel(s, element, level + 1);
+    const bool matched = last ? MatchLast(s, element, level == s.extractLevel) : SearchLevel(s, element, level + 1);
     if (!matched) continue;
     if (level == s.extractLevel && !last) s.result = Content(s.data, element);
     found = true;
@@ -159,8 +157,8 @@ AnsiString ExtractXml(const AnsiString& data, const AnsiString& elements, int32_
   for (size_t bar; (bar = elements.find('|', from)) != AnsiString::npos; from = bar + 1)
     s.levels.push_back(elements.substr(from, bar - from));
   s.levels.push_back(elements.substr(from));
-  s.extractLevel = extractIndex <= 0 || size_t(extractIndex) > s.levels.size() ? s.levels.size() - 1
-                                                                                 : size_t(extractIndex) - 1;
+  s.extractLevel =
+      extractIndex <= 0 || size_t(extractIndex) > s.levels.size() ? s.levels.size() - 1 : size_t(extractIndex) - 1;
   if (!SearchLevel(s, {0, data.size()}, 0)) return {};
   return DecodeXmlEntities(s.result);
 }

@@ -134,9 +134,7 @@ AnsiString TINVBitmap::AsPngStr(TPngFormat format) const {
   return colour;
 }
 
-bool TINVBitmap::SaveBmp(const String& fileName) const {
-  return WriteFileBytes(fileName, AsBmpStr());
-}
+bool TINVBitmap::SaveBmp(const String& fileName) const { return WriteFileBytes(fileName, AsBmpStr()); }
 
 bool TINVBitmap::SavePng(const String& fileName, TPngFormat format) const {
   const AnsiString png = AsPngStr(format);
@@ -147,8 +145,7 @@ INVBitmap TINVBitmap::Zoom(int32_t width, int32_t height) const {
   if (width <= 0 || height <= 0) return nullptr;
   if (int64_t(FHeight) * 65536 / height < int64_t(FWidth) * 65536 / width)
     height = int32_t(int64_t(width) * FHeight / FWidth);
-  else
-    width = int32_t(int64_t(height) * FWidth / FHeight);
+  else width = int32_t(int64_t(height) * FWidth / FHeight);
   INVBitmap zoomed = Create(width, height);
   if (zoomed) ResampleMitchell(*this, *zoomed);
   return zoomed;

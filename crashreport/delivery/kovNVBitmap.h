@@ -49,8 +49,7 @@ using TPngPalette = std::vector<uint8_t>;  // red, green, blue per entry
 // The palette of at most 256 colours found by Wu's quantisation, 768 bytes.
 TPngPalette QuantizeColors(const TINVBitmap& bitmap);
 // The file from palette and filtered rows (top row first); empty on failure.
-AnsiString AssemblePng(int32_t width, int32_t height, const TPngPalette& palette,
-                       const std::vector<uint8_t>& rows);
+AnsiString AssemblePng(int32_t width, int32_t height, const TPngPalette& palette, const std::vector<uint8_t>& rows);
 AnsiString ColorPng(const TINVBitmap& bitmap);
 AnsiString GrayPng(const TINVBitmap& bitmap);
 // The gray value of a pixel and its index among the 16 levels.

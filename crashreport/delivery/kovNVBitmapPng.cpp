@@ -24,8 +24,7 @@ void PutChunk(AnsiString& out, const char* type, const AnsiString& data) {
 // The zlib stream of the rows: header 78 01, raw deflate, Adler-32.
 AnsiString ZlibStream(const std::vector<uint8_t>& rows) {
   std::vector<uint8_t> packed(rows.size() * 11 / 10 + 12);
-  const uint32_t length = DeflateBuf(rows.data(), packed.data(), uint32_t(rows.size()),
-                                     uint32_t(packed.size()));
+  const uint32_t length = DeflateBuf(rows.data(), packed.data(), uint32_t(rows.size()), uint32_t(packed.size()));
   if (length == 0) return {};
   AnsiString stream = "\x78\x01";
   stream.append(reinterpret_cast<const char*>(packed.data()), length);
@@ -48,9 +47,7 @@ uint8_t NearestEntry(const TPngPalette& palette, uint8_t red, uint8_t green, uin
 
 }  // namespace
 
-uint8_t GrayOf(uint8_t blue, uint8_t green, uint8_t red) {
-  return uint8_t((77 * red + 151 * green + 28 * blue) / 256);
-}
+uint8_t GrayOf(uint8_t blue, uint8_t green, uint8_t red) { return uint8_t((77 * red + 151 * green + 28 * blue) / 256); }
 
 uint8_t GrayLevelIndex(uint8_t gray) {
   size_t best = 0;
@@ -59,8 +56,7 @@ uint8_t GrayLevelIndex(uint8_t gray) {
   return uint8_t(best);
 }
 
-AnsiString AssemblePng(int32_t width, int32_t height, const TPngPalette& palette,
-                       const std::vector<uint8_t>& rows) {
+AnsiString AssemblePng(int32_t width, int32_t height, const TPngPalette& palette, const std::vector<uint8_t>& rows) {
   const AnsiString idat = ZlibStream(rows);
   if (idat.empty()) return {};
   AnsiString header;
@@ -107,8 +103,7 @@ AnsiString GrayPng(const TINVBitmap& bitmap) {
       const uint8_t* p = pixel + size_t(x) * 4;
       return GrayLevelIndex(GrayOf(p[0], p[1], p[2]));
     };
-    for (int32_t x = 0; x < width; x += 2)
-      rows.push_back(uint8_t(level(x) << 4 | (x + 1 < width ? level(x + 1) : 0)));
+    for (int32_t x = 0; x < width; x += 2) rows.push_back(uint8_t(level(x) << 4 | (x + 1 < width ? level(x + 1) : 0)));
   }
   return AssemblePng(width, bitmap.GetHeight(), palette, rows);
 }

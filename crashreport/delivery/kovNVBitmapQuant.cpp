@@ -28,9 +28,8 @@ struct TMoments {
 
 template <class T>
 T Vol(const TBox& c, const std::vector<T>& m) {
-  return m[Cell(c.r1, c.g1, c.b1)] - m[Cell(c.r1, c.g1, c.b0)] - m[Cell(c.r1, c.g0, c.b1)] +
-         m[Cell(c.r1, c.g0, c.b0)] - m[Cell(c.r0, c.g1, c.b1)] + m[Cell(c.r0, c.g1, c.b0)] +
-         m[Cell(c.r0, c.g0, c.b1)] - m[Cell(c.r0, c.g0, c.b0)];
+  return m[Cell(c.r1, c.g1, c.b1)] - m[Cell(c.r1, c.g1, c.b0)] - m[Cell(c.r1, c.g0, c.b1)] + m[Cell(c.r1, c.g0, c.b0)] -
+         m[Cell(c.r0, c.g1, c.b1)] + m[Cell(c.r0, c.g1, c.b0)] + m[Cell(c.r0, c.g0, c.b1)] - m[Cell(c.r0, c.g0, c.b0)];
 }
 
 int64_t Bottom(const TBox& c, TAxis axis, const std::vector<int64_t>& m) {
@@ -50,14 +49,11 @@ int64_t Bottom(const TBox& c, TAxis axis, const std::vector<int64_t>& m) {
 int64_t Top(const TBox& c, TAxis axis, int pos, const std::vector<int64_t>& m) {
   switch (axis) {
     case axRed:
-      return m[Cell(pos, c.g1, c.b1)] - m[Cell(pos, c.g1, c.b0)] - m[Cell(pos, c.g0, c.b1)] +
-             m[Cell(pos, c.g0, c.b0)];
+      return m[Cell(pos, c.g1, c.b1)] - m[Cell(pos, c.g1, c.b0)] - m[Cell(pos, c.g0, c.b1)] + m[Cell(pos, c.g0, c.b0)];
     case axGreen:
-      return m[Cell(c.r1, pos, c.b1)] - m[Cell(c.r1, pos, c.b0)] - m[Cell(c.r0, pos, c.b1)] +
-             m[Cell(c.r0, pos, c.b0)];
+      return m[Cell(c.r1, pos, c.b1)] - m[Cell(c.r1, pos, c.b0)] - m[Cell(c.r0, pos, c.b1)] + m[Cell(c.r0, pos, c.b0)];
     default:
-      return m[Cell(c.r1, c.g1, pos)] - m[Cell(c.r1, c.g0, pos)] - m[Cell(c.r0, c.g1, pos)] +
-             m[Cell(c.r0, c.g0, pos)];
+      return m[Cell(c.r1, c.g1, pos)] - m[Cell(c.r1, c.g0, pos)] - m[Cell(c.r0, c.g1, pos)] + m[Cell(c.r0, c.g0, pos)];
   }
 }
 
@@ -112,8 +108,7 @@ struct TWhole {
   int64_t r, g, b, w;
 };
 
-double Maximize(const TBox& c, TAxis axis, int first, int last, int& cut, const TWhole& whole,
-                const TMoments& m) {
+double Maximize(const TBox& c, TAxis axis, int first, int last, int& cut, const TWhole& whole, const TMoments& m) {
   const int64_t baseR = Bottom(c, axis, m.mr), baseG = Bottom(c, axis, m.mg);
   const int64_t baseB = Bottom(c, axis, m.mb), baseW = Bottom(c, axis, m.wt);
   double best = 0;

@@ -60,7 +60,7 @@ String TIProgressAlert::GetTitle() const {
 void TIProgressAlert::SetTitle(const String& text) {
   {
     std::lock_guard lock(FLock);
-  FTitle = text;
+    FTitle = text;
   }
   Refresh();
 }
@@ -73,7 +73,7 @@ int32_t TIProgressAlert::GetPosition() const {
 void TIProgressAlert::SetPosition(int32_t position) {
   {
     std::lock_guard lock(FLock);
-  FPosition = position;
+    FPosition = position;
   }
   Refresh();
 }

@@ -46,8 +46,7 @@ class TAlertSlot {
 
 class TIProgressAlert {
  public:
-  explicit TIProgressAlert(const String& title, HMODULE bitmapModule = nullptr,
-                           const String& bitmapName = {})
+  explicit TIProgressAlert(const String& title, HMODULE bitmapModule = nullptr, const String& bitmapName = {})
       : FTitle(title), FBitmapModule(bitmapModule), FBitmapName(bitmapName) {}
   virtual ~TIProgressAlert();
 
@@ -97,8 +96,7 @@ class TIProgressAlert {
 };
 using IProgressAlert = std::shared_ptr<TIProgressAlert>;
 
-IProgressAlert CreateProgressAlert(const String& title, HMODULE bitmapModule = nullptr,
-                                   const String& bitmapName = {});
+IProgressAlert CreateProgressAlert(const String& title, HMODULE bitmapModule = nullptr, const String& bitmapName = {});
 
 // The alert's icon from the bitmap resource of exactly 40 + size x size x 4
 // bytes (a header and 32-bit pixels, alpha in the top byte), each pixel

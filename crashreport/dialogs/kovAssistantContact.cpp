@@ -11,8 +11,8 @@ namespace {
 constexpr char16_t kContactKey[] = u"Software\\kovrin\\ContactForm";
 
 bool IsAddressChar(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'-' || c == u'+' || c == u'\'';
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' ||
+         c == u'+' || c == u'\'';
 }
 
 String EditText(TNVForm& form, const char16_t* name) {

@@ -84,7 +84,9 @@ void TNVForm::PlaceMainButtons() {
   TNVButton& skip = SkipButton();
   TNVButton& cancel = CancelButton();
   const auto width = [](const TNVButton& b) { return static_cast<int>(b.Rect().right - b.Rect().left); };
-  const auto top = [this](const TNVButton& b) { return FHeight - static_cast<int>(b.Rect().bottom - b.Rect().top) - 9; };
+  const auto top = [this](const TNVButton& b) {
+    return FHeight - static_cast<int>(b.Rect().bottom - b.Rect().top) - 9;
+  };
   cancel.SetPlace(FWidth - width(cancel) - 8, top(cancel));
   if (next.NoOwnerDraw() && cancel.NoOwnerDraw() && skip.Invisible()) {
     next.SetPlace(cancel.Rect().left - 8 - width(next), top(next));
@@ -122,7 +124,8 @@ TNVImage* TNVForm::ClickableImageAt(POINT point) const {
   for (const INVItem& item : FItems) {
     auto* image = dynamic_cast<TNVImage*>(item.get());
     const RECT& r = item->Rect();
-    if (image && image->Clickable() && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+    if (image && image->Clickable() && point.x >= r.left && point.x < r.right && point.y >= r.top &&
+        point.y < r.bottom) {
       return image;
     }
   }

@@ -39,7 +39,8 @@ void FillFormCache(TIKEFields& cache, const TNVAssistant& assistant) {
     for (int32_t i = 0; i < form->ItemCount(); ++i) {
       const INVItem item = form->ItemAt(i);
       if (auto* edit = dynamic_cast<TNVEdit*>(item.get())) cache.SetContent(item->Name(), edit->Text());
-      else if (auto* box = dynamic_cast<TNVCheckBox*>(item.get())) cache.SetContent(item->Name(), box->Checked() ? u"+" : u"-");
+      else if (auto* box = dynamic_cast<TNVCheckBox*>(item.get()))
+        cache.SetContent(item->Name(), box->Checked() ? u"+" : u"-");
     }
   }
 }

@@ -16,9 +16,7 @@
 
 namespace {
 
-POINT PointOf(LPARAM lParam) {
-  return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-}
+POINT PointOf(LPARAM lParam) { return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}; }
 
 }  // namespace
 
@@ -159,7 +157,8 @@ void TNVForm::HandleFormMessage(TMessage& message) {
       return;
     case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(message.WParam)); return;
     case WM_MOUSEMOVE:
-      SetWindowCursor(self, ClickableImageAt(PointOf(message.LParam)) && IsWindowEnabled(self) ? crHandPoint : crDefault);
+      SetWindowCursor(self,
+                      ClickableImageAt(PointOf(message.LParam)) && IsWindowEnabled(self) ? crHandPoint : crDefault);
       byDefault();
       return;
     case WM_DRAWITEM: {
@@ -207,8 +206,10 @@ void TNVForm::HandleCommand(TMessage& message) {
   TNVItem* item = ItemOfWindow(control);
   if ((code == EN_SETFOCUS || code == EN_KILLFOCUS) && item) {
     const RECT r{item->Rect().left - 3, item->Rect().top - 3, item->Rect().right + 3, item->Rect().bottom + 3};
-    const RECT strips[] = {{r.left, r.top, r.right, r.top + 3}, {r.left, r.bottom - 3, r.right, r.bottom},
-                           {r.left, r.top, r.left + 3, r.bottom}, {r.right - 3, r.top, r.right, r.bottom}};
+    const RECT strips[] = {{r.left, r.top, r.right, r.top + 3},
+                           {r.left, r.bottom - 3, r.right, r.bottom},
+                           {r.left, r.top, r.left + 3, r.bottom},
+                           {r.right - 3, r.top, r.right, r.bottom}};
     for (const RECT& strip : strips) InvalidateRect(FHandle, &strip, TRUE);
   } else if (code == BN_SETFOCUS && control) {
     const auto style = static_cast<WPARAM>(GetWindowLongPtr(control, GWL_STYLE) & 0xFFFF);

@@ -59,7 +59,8 @@ int TNVItem::ContentWidth() const { return FParent->Width() - 46; }
 void TNVItem::ApplyProperty(const String& name, const String& value) {
   if (name == u"Spacing") FSpacing = NVIntValue(value);
   else if (name == u"Enabled") FEnabled = NVBoolValue(value);
-  else if (name == u"OutputType") SetOutputType(LowerTextW(value).find(u"ownsection") != String::npos ? otOwnSection : otHeader);
+  else if (name == u"OutputType")
+    SetOutputType(LowerTextW(value).find(u"ownsection") != String::npos ? otOwnSection : otHeader);
   else if (name == u"OutputName") FOutputName = value;
 }
 

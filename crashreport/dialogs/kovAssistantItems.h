@@ -20,10 +20,10 @@ enum class TNVFont { Tahoma11, Arial15, Arial15Bold };
 
 // Text measurement, injected so that layout figures do not depend on fonts.
 struct TNVMetrics {
-  std::function<SIZE(const String& text, TNVFont font)> text;  // {0, 0} when it fails
+  std::function<SIZE(const String& text, TNVFont font)> text;       // {0, 0} when it fails
   std::function<int(const String& text, int width)> wrappedHeight;  // word-wrapped in Tahoma 11
-  int menuCheckWidth = 13;   // SM_CXMENUCHECK
-  int menuCheckHeight = 13;  // SM_CYMENUCHECK
+  int menuCheckWidth = 13;                                          // SM_CXMENUCHECK
+  int menuCheckHeight = 13;                                         // SM_CYMENUCHECK
   int screenHeight = 768;
 };
 

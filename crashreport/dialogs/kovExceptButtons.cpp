@@ -54,12 +54,14 @@ uint32_t MixEighths(uint32_t a, uint32_t b, int32_t n) {
 }
 
 uint32_t BarShade(uint32_t bar, uint32_t back, int32_t i) {
-  return PerChannel([&](int32_t c) { return (Channel(bar, c) * uint32_t(4 - i) + Channel(back, c) * uint32_t(i)) / 4; });
+  return PerChannel(
+      [&](int32_t c) { return (Channel(bar, c) * uint32_t(4 - i) + Channel(back, c) * uint32_t(i)) / 4; });
 }
 
 uint32_t AlphaMix(uint32_t background, uint32_t pixel) {
   const uint32_t weight = (pixel >> 24) + 1;
-  return PerChannel([&](int32_t i) { return (Channel(background, i) * (256 - weight) + Channel(pixel, i) * weight) / 256; });
+  return PerChannel(
+      [&](int32_t i) { return (Channel(background, i) * (256 - weight) + Channel(pixel, i) * weight) / 256; });
 }
 
 bool DrawGraphic(HDC dc, int32_t offset, const AnsiString& picture, int32_t n,
@@ -173,8 +175,8 @@ COLORREF TButtonPainter::DrawFace(COLORREF back, const RECT& area, bool pushed, 
   return GetSysColor(COLOR_BTNFACE);
 }
 
-void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32_t bar, const RECT* rect,
-                                bool pushed, bool focused, bool countdown) {
+void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32_t bar, const RECT* rect, bool pushed,
+                                bool focused, bool countdown) {
   const COLORREF back = Background(look, button);
   RECT area{};
   if (rect) area = *rect;
@@ -196,8 +198,8 @@ void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32
     DrawGraphic(FTmpDC, inset + 3, FRecord.pictures[size_t(slot)], 16,
                 [&](int32_t x, int32_t y) { return ScratchPixel(x + inset + 3, y + inset + 3); });
   DrawCaption(button, look.text, inset, area);
-  BitBlt(target, 0, 0, int(area.right - area.left), int(area.bottom - area.top), FTmpDC, int(area.left),
-         int(area.top), SRCCOPY);
+  BitBlt(target, 0, 0, int(area.right - area.left), int(area.bottom - area.top), FTmpDC, int(area.left), int(area.top),
+         SRCCOPY);
 }
 
 void TButtonPainter::FlashButton(TButtonLook from, TButtonLook to, HWND button, HDC target) {

@@ -43,8 +43,8 @@ class TButtonPainter {
   HDC Dc() const { return FTmpDC; }
   // Paints the button into the scratch bitmap and copies it to target; a bar of -1 keeps the
   // last one; countdown says whether this button shows the countdown bar.
-  void DrawButton(TButtonLook look, HWND button, HDC target, int32_t bar, const RECT* rect, bool pushed,
-                  bool focused, bool countdown);
+  void DrawButton(TButtonLook look, HWND button, HDC target, int32_t bar, const RECT* rect, bool pushed, bool focused,
+                  bool countdown);
   // Eight frames 10 ms apart from one look to the other.
   void FlashButton(TButtonLook from, TButtonLook to, HWND button, HDC target);
   uint32_t LastFocusTime() const { return FLastFocusTime; }

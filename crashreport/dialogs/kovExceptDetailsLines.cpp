@@ -139,8 +139,7 @@ void SetColumnHeaders(TColumns& columns, const String& text) {
   }
 }
 
-void SetListItems(TItems& items, const String& text, const TDAInteger& positions,
-                  size_t columnCount) {
+void SetListItems(TItems& items, const String& text, const TDAInteger& positions, size_t columnCount) {
   for (String line : ReportLines(text)) {
     for (size_t j = 0; j + 1 < columnCount && j < positions.size(); ++j) {
       const size_t p = static_cast<size_t>(positions[j]);

@@ -47,5 +47,4 @@ std::vector<String> ReportLines(const String& text);
 // "|"-separated captions: "^" asks for upper case, a leading blank for right alignment.
 void SetColumnHeaders(TColumns& columns, const String& text);
 // One row per line; the character at each position below the last column becomes a tab.
-void SetListItems(TItems& items, const String& text, const TDAInteger& positions,
-                  size_t columnCount);
+void SetListItems(TItems& items, const String& text, const TDAInteger& positions, size_t columnCount);

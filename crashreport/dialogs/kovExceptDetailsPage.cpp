@@ -48,16 +48,15 @@ TDetailsReport ReadDetailsReport(TIKEException& exc) {
   return report;
 }
 
-TExceptDetailsPage::TExceptDetailsPage(HWND parent, const RECT& place, TDetailsSource source, HFONT font1,
-                                       HFONT font2)
+TExceptDetailsPage::TExceptDetailsPage(HWND parent, const RECT& place, TDetailsSource source, HFONT font1, HFONT font2)
     : FSource(std::move(source)), FFont1(font1), FFont2(font2) {
   RegisterRawControlClasses();
-  FTabs = CreateWindowEx(0, kTabClass, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, place.left,
-                         place.top, place.right - place.left, place.bottom - place.top, parent, 0, nullptr, 0);
+  FTabs = CreateWindowEx(0, kTabClass, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, place.left, place.top,
+                         place.right - place.left, place.bottom - place.top, parent, 0, nullptr, 0);
   SendMessage(FTabs, WM_SETFONT, reinterpret_cast<WPARAM>(FFont1), FALSE);
   FListViewWndProc = MakeObjectInstance([this](TMessage& message) { ListViewWndProc(message); });
-  FOldListViewWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(FTabs, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FListViewWndProc)));
+  FOldListViewWndProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(FTabs, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FListViewWndProc)));
   ReportChanged();
 }
 
@@ -76,7 +75,8 @@ void TExceptDetailsPage::CheckTabs() {
   if (tabs == FTabCaptions) return;
   const int selected = static_cast<int>(SendMessage(FTabs, TCM_GETCURSEL, 0, 0));
   const String current = selected >= 0 && static_cast<size_t>(selected) < FTabCaptions.size()
-                             ? FTabCaptions[static_cast<size_t>(selected)] : String();
+                             ? FTabCaptions[static_cast<size_t>(selected)]
+                             : String();
   SendMessage(FTabs, TCM_DELETEALLITEMS, 0, 0);
   for (size_t i = 0; i < tabs.size(); ++i) {
     TCITEM tab;
@@ -126,11 +126,11 @@ RECT TExceptDetailsPage::GetTabPageRect() const {
 
 HWND TExceptDetailsPage::CreateTextView(const String& content) {
   const RECT page = GetTabPageRect();
-  HWND edit = CreateWindowEx(0, u"Edit", content,
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL |
-                                 ES_MULTILINE | ES_READONLY | ES_WANTRETURN,
-                             page.left, page.top, page.right - page.left, page.bottom - page.top, FTabs, kViewId,
-                             nullptr, 0);
+  HWND edit =
+      CreateWindowEx(0, u"Edit", content,
+                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | ES_MULTILINE |
+                         ES_READONLY | ES_WANTRETURN,
+                     page.left, page.top, page.right - page.left, page.bottom - page.top, FTabs, kViewId, nullptr, 0);
   SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ViewFont()), TRUE);
   return edit;
 }
@@ -140,8 +140,8 @@ void TExceptDetailsPage::InstallViewProc(HWND view) {
   if (!FEditWndProc) {
     FEditWndProc = MakeObjectInstance([this](TMessage& message) { EditWndMethod(FEdit, FPrevEditWndProc, message); });
   }
-  FPrevEditWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditWndProc)));
+  FPrevEditWndProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditWndProc)));
 }
 
 void TExceptDetailsPage::DropView() {
@@ -181,11 +181,8 @@ void TExceptDetailsPage::HandleTabMessage(TMessage& message) {
       reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->itemHeight = kRowHeight;
       message.Result = TRUE;
       return;
-    case WM_CTLCOLORSTATIC:
-      message.Result = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-      return;
-    default:
-      break;
+    case WM_CTLCOLORSTATIC: message.Result = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)); return;
+    default: break;
   }
   if (CtrlC(message)) {
     if (OnCopy) OnCopy();
@@ -217,14 +214,13 @@ void TExceptDetailsPage::DrawRow(const DRAWITEMSTRUCT& draw) {
   for (size_t column = 0; column < FView.columns.size(); ++column) {
     row.widths.push_back(static_cast<int>(SendMessage(draw.hwndItem, LVM_GETCOLUMNWIDTH, column, 0)));
   }
-  row.selected = item.forceColor != kWhite &&
-                 SendMessage(draw.hwndItem, LVM_GETITEMSTATE, index, LVIS_SELECTED) != 0;
+  row.selected = item.forceColor != kWhite && SendMessage(draw.hwndItem, LVM_GETITEMSTATE, index, LVIS_SELECTED) != 0;
   row.lastOrBeforeData = index + 1 >= FView.items.size() || !FView.items[index + 1].title;
   PaintDetailsRow(draw, row);
 }
 
 std::unique_ptr<TExceptDetailsPage> CreateDetailsPage(HWND parent, const RECT& place, const IKEException& exc,
                                                       HFONT font1, HFONT font2) {
-  return std::make_unique<TExceptDetailsPage>(parent, place, [exc] { return ReadDetailsReport(*exc); }, font1,
-                                              font2);
+  return std::make_unique<TExceptDetailsPage>(
+      parent, place, [exc] { return ReadDetailsReport(*exc); }, font1, font2);
 }

@@ -36,7 +36,7 @@ class TExceptDetailsPage {
   // The host passes its WM_NOTIFY here; true when it was the page's tab change.
   bool ParentNotify(const NMHDR& header);
 
-  std::function<void()> OnCopy;                        // Ctrl+C in the page
+  std::function<void()> OnCopy;                       // Ctrl+C in the page
   std::function<void(const String&)> OnJumpToSource;  // double click on a call-stack row
 
  private:

@@ -90,8 +90,7 @@ void PaintCells(HDC dc, const RECT& rect, const TDetailsRow& row) {
 
 }  // namespace
 
-COLORREF DetailsCellColor(uint32_t forceColor, size_t column, size_t columnCount, bool selected,
-                          int bitsPerPixel) {
+COLORREF DetailsCellColor(uint32_t forceColor, size_t column, size_t columnCount, bool selected, int bitsPerPixel) {
   COLORREF color = forceColor;
   if (color == 0) {
     if (column % 2 == 1 || columnCount == 1) color = kWhite;

@@ -8,8 +8,7 @@
 #include "platform/vcl/menus/Menus.h"
 
 // The background of one cell; fewer than 15 bits per pixel use a coarser palette.
-COLORREF DetailsCellColor(uint32_t forceColor, size_t column, size_t columnCount, bool selected,
-                          int bitsPerPixel);
+COLORREF DetailsCellColor(uint32_t forceColor, size_t column, size_t columnCount, bool selected, int bitsPerPixel);
 // A letter, ":" and "\" at the start.
 bool LooksLikePath(const String& text);
 

@@ -6,17 +6,15 @@
 
 namespace {
 
-bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The field's text in a line: offsets cols[f-1] up to cols[f] - 2 (field 0 from the start).
 String FieldOf(const String& line, const TDAInteger& cols, int32_t f) {
   const size_t first = f == 0 ? 0 : static_cast<size_t>(cols[static_cast<size_t>(f - 1)]);
-  const size_t end = static_cast<size_t>(f) < cols.size() ? static_cast<size_t>(cols[static_cast<size_t>(f)] - 1)
-                                                          : line.size();
+  const size_t end =
+      static_cast<size_t>(f) < cols.size() ? static_cast<size_t>(cols[static_cast<size_t>(f)] - 1) : line.size();
   if (first >= line.size()) return {};
   return line.substr(first, std::min(end, line.size()) - first);
 }
@@ -46,8 +44,7 @@ bool HasRelativeAddress(const std::vector<String>& lines, const TDAInteger& cols
 
 bool IsLineNumberField(const String& field) {
   const size_t digits = field.find_first_not_of(u' ');
-  return std::all_of(field.begin() + static_cast<std::ptrdiff_t>(std::min(digits, field.size())),
-                     field.end(), IsDigit);
+  return std::all_of(field.begin() + static_cast<std::ptrdiff_t>(std::min(digits, field.size())), field.end(), IsDigit);
 }
 
 bool IsLineNumberColumn(const std::vector<String>& lines, const TDAInteger& cols, int32_t f) {
@@ -80,8 +77,7 @@ bool IsNameColumn(const std::vector<String>& lines, const TDAInteger& cols, int3
   for (const String& line : lines) {
     if (!Reaches(line, cols, f)) continue;
     const String text = NameFieldText(FieldOf(line, cols, f));
-    const bool ok = text.empty() || IsIdentifier(text) || text.starts_with(u"public%") ||
-                    text.starts_with(u"segment%");
+    const bool ok = text.empty() || IsIdentifier(text) || text.starts_with(u"public%") || text.starts_with(u"segment%");
     if (!ok) return false;
   }
   return true;
@@ -126,9 +122,8 @@ void FindNameColumns(TPiece& piece, const std::vector<String>& lines) {
 void DropLoneLinePositions(TPiece& piece, const std::vector<String>& lines) {
   if (lines.size() < 2) return;
   std::erase_if(piece.cols, [&](int32_t position) {
-    return std::count_if(lines.begin(), lines.end(), [&](const String& line) {
-             return line.size() > static_cast<size_t>(position);
-           }) < 2;
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const String& line) { return line.size() > static_cast<size_t>(position); }) < 2;
   });
 }
 

@@ -40,10 +40,11 @@ TFormatter SectionFormatter(const TTabContent& content) {
   if (content.index == 0) return PrepareGeneralView;
   if (content.section == u"memory dump") return PrepareDumpView;
   if (content.index == 1) return PrepareCallStackView;
-  const std::pair<const char16_t*, TFormatter> byName[] = {
-      {u"modules", PrepareModulesView},       {u"cpu registers", PrepareRegistersView},
-      {u"stack dump", PrepareDumpView},       {u"processes", PrepareProcessesView},
-      {u"disassembling", PrepareDisassemblyView}};
+  const std::pair<const char16_t*, TFormatter> byName[] = {{u"modules", PrepareModulesView},
+                                                           {u"cpu registers", PrepareRegistersView},
+                                                           {u"stack dump", PrepareDumpView},
+                                                           {u"processes", PrepareProcessesView},
+                                                           {u"disassembling", PrepareDisassemblyView}};
   for (const auto& [name, formatter] : byName) {
     if (content.section == name) return formatter;
   }
@@ -70,7 +71,8 @@ std::vector<String> WantedTabs(const TDetailsReport& report) {
 std::vector<String> PlanTabs(const std::vector<String>& existing, const std::vector<String>& wanted) {
   std::vector<String> tabs = existing;
   for (size_t i = tabs.size(); i-- > 0;) {
-    if (std::find(wanted.begin(), wanted.end(), tabs[i]) == wanted.end()) tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(i));
+    if (std::find(wanted.begin(), wanted.end(), tabs[i]) == wanted.end())
+      tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(i));
   }
   const std::vector<String> kept = tabs;
   for (size_t i = 0; i < wanted.size(); ++i) {
@@ -82,7 +84,8 @@ std::vector<String> PlanTabs(const std::vector<String>& existing, const std::vec
 
 int32_t ThreadSectionCount(const TDetailsReport& report) {
   int32_t threads = 1;
-  for (size_t i = 1; report.sections.size() >= 2 && i < report.sections.size() && HasDollar(SectionName(report, i)); ++i) {
+  for (size_t i = 1; report.sections.size() >= 2 && i < report.sections.size() && HasDollar(SectionName(report, i));
+       ++i) {
     ++threads;
   }
   return threads;

@@ -6,8 +6,8 @@
 struct TDetailsView {
   TColumns columns;
   TItems items;
-  bool mono = false;         // fixed-pitch font
-  bool showHeaders = true;   // column headers shown
+  bool mono = false;        // fixed-pitch font
+  bool showHeaders = true;  // column headers shown
 };
 
 constexpr uint32_t kCurrentLineColor = 0xD0D0FF;  // light red

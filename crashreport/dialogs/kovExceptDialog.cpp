@@ -67,7 +67,8 @@ TBoxMeasure WindowMeasure(HDC dc) {
   return measure;
 }
 
-TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxRecord& record) : FExc(exception), FRecord(record) {
+TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxRecord& record)
+    : FExc(exception), FRecord(record) {
   FDefProc = RegisterBoxClass();
   MakeFonts();
   HDC measuring = CreateCompatibleDC(nullptr);
@@ -103,8 +104,8 @@ void TExceptionBox::MakeFonts() {
 
 void TExceptionBox::MakeWindow() {
   const bool resizable = !FRecord.SimpleBox() && FRecord.autoShowBugReport;
-  const DWORD style =
-      kWsCaption | kWsSysMenu | kWsClipSiblings | kWsClipChildren | (resizable ? kWsThickFrame | kWsMinimizeBox | kWsMaximizeBox : 0);
+  const DWORD style = kWsCaption | kWsSysMenu | kWsClipSiblings | kWsClipChildren |
+                      (resizable ? kWsThickFrame | kWsMinimizeBox | kWsMaximizeBox : 0);
   FMainWnd = CreateWindowEx(kWsExDlgModalFrame | WS_EX_TOPMOST, kWindowClass, FRecord.title, style, 0, 0, 100, 100,
                             nullptr, 0, HInstance(), 0);
   SetWindowLongPtr(FMainWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -114,8 +115,8 @@ void TExceptionBox::MakeWindow() {
 
 HWND TExceptionBox::MakeChild(const char16_t* className, const String& text, DWORD style, const RECT& place, int id) {
   HWND child = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, int(place.left), int(place.top),
-                              int(place.right - place.left), int(place.bottom - place.top), FMainWnd,
-                              UINT_PTR(id), HInstance(), 0);
+                              int(place.right - place.left), int(place.bottom - place.top), FMainWnd, UINT_PTR(id),
+                              HInstance(), 0);
   if (child) SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont1), FALSE);
   return child;
 }
@@ -141,7 +142,7 @@ void TExceptionBox::MakeChildren() {
     FIcoWnd = MakeChild(u"Button", String(), WS_DISABLED | BS_OWNERDRAW, FLayout.iconRect, 0);
     SetWindowLongPtr(FIcoWnd, GWLP_USERDATA, kBigPicture);
   }
-  const TKEButton order[] = {bSendBugReport, bSaveBugReport, bPrintBugReport, bShowBugReport,
+  const TKEButton order[] = {bSendBugReport,       bSaveBugReport,      bPrintBugReport,  bShowBugReport,
                              bContinueApplication, bRestartApplication, bCloseApplication};
   const TKEButton simpleOrder[] = {bContinueApplication, bShowBugReport};
   if (FRecord.SimpleBox())
@@ -220,8 +221,7 @@ void TExceptionBox::ShowDialog() {
   gOpenBox = FMainWnd;
   // The box of a freeze closes itself once the main thread answers again (one shown by the
   // main thread itself would be told at once).
-  if (FExc->GetExceptType() == etFrozen && GetCurrentThreadId() != InterfaceThreadId())
-    TellWatchdogOfWindow(FMainWnd);
+  if (FExc->GetExceptType() == etFrozen && GetCurrentThreadId() != InterfaceThreadId()) TellWatchdogOfWindow(FMainWnd);
 }
 
 void TExceptionBox::DoDetails() {

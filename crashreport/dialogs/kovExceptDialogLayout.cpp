@@ -12,8 +12,8 @@ RECT Place(int32_t x, int32_t y, int32_t width, int32_t height) { return {x, y, 
 void MeasureButtons(const TBoxRecord& record, const TBoxMeasure& measure, TBoxLayout& layout) {
   for (int32_t b = 0; b < kButtonCount; ++b)
     layout.widths[size_t(b)] = record.visible[size_t(b)] ? 39 + measure.width(record.captions[size_t(b)]) : 0;
-  layout.columnWidth = std::max({layout.widths[bContinueApplication], layout.widths[bRestartApplication],
-                                 layout.widths[bCloseApplication]});
+  layout.columnWidth = std::max(
+      {layout.widths[bContinueApplication], layout.widths[bRestartApplication], layout.widths[bCloseApplication]});
   if (record.SimpleBox())
     for (TKEButton b : {bContinueApplication, bShowBugReport})
       if (record.Visible(b) && layout.widths[b] < 75) layout.widths[b] = 79;
@@ -52,14 +52,12 @@ int32_t ContentWidth(const TBoxRecord& record, TBoxLayout& layout) {
   return sum;
 }
 
-int32_t ButtonTop(const TBoxLayout& layout, int32_t y0, int32_t row) {
-  return y0 + row * (layout.buttonHeight + 4);
-}
+int32_t ButtonTop(const TBoxLayout& layout, int32_t y0, int32_t row) { return y0 + row * (layout.buttonHeight + 4); }
 
-void PlaceButton(const TBoxRecord& record, TBoxLayout& layout, TKEButton button, int32_t x, int32_t y,
-                 int32_t width) {
+void PlaceButton(const TBoxRecord& record, TBoxLayout& layout, TKEButton button, int32_t x, int32_t y, int32_t width) {
   layout.buttons[button] = Place(x, y, width - 4, layout.buttonHeight);
-  if (layout.defaultButton < 0 && (button == record.focusedButton || (record.SimpleBox() && button == bContinueApplication)))
+  if (layout.defaultButton < 0 &&
+      (button == record.focusedButton || (record.SimpleBox() && button == bContinueApplication)))
     layout.defaultButton = button;
 }
 
@@ -93,7 +91,8 @@ void PlaceSimpleButtons(const TBoxRecord& record, TBoxLayout& layout, int32_t y0
   const auto& w = layout.widths;
   const bool details = record.Visible(bShowBugReport);
   const int32_t cw = layout.clientWidth;
-  int32_t x = details ? (cw - w[bContinueApplication] - w[bShowBugReport] + 2) / 2 : (cw - w[bContinueApplication] + 4) / 2;
+  int32_t x =
+      details ? (cw - w[bContinueApplication] - w[bShowBugReport] + 2) / 2 : (cw - w[bContinueApplication] + 4) / 2;
   PlaceButton(record, layout, bContinueApplication, x, ButtonTop(layout, y0, 1), w[bContinueApplication]);
   x += w[bContinueApplication] + 2;
   if (details) PlaceButton(record, layout, bShowBugReport, x, ButtonTop(layout, y0, 1), w[bShowBugReport]);
@@ -147,8 +146,8 @@ TBoxLayout LayoutBox(const TBoxRecord& record, const TBoxMeasure& measure) {
   const int32_t wrapWidth = std::max({content, kTextWrapMinimum, record.widthHint}) - layout.margin;
   layout.text = measure.wrapped(record.body, wrapWidth);
   layout.clientWidth = std::max(content, int32_t(layout.text.cx) + layout.margin);
-  const int32_t widest = std::min(std::max(kTextWrapMinimum, record.widthHint),
-                                  measure.screenWidth - 5 * measure.captionHeight);
+  const int32_t widest =
+      std::min(std::max(kTextWrapMinimum, record.widthHint), measure.screenWidth - 5 * measure.captionHeight);
   if (!record.SimpleBox() && record.autoShowBugReport) layout.clientWidth = std::max(layout.clientWidth, widest);
   const int32_t y0 = RowOrigin(layout);
   if (record.SimpleBox()) PlaceSimpleButtons(record, layout, y0);

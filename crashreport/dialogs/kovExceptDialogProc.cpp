@@ -69,9 +69,7 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) break;
       [[fallthrough]];
-    case WM_CLOSE:
-      OnClose();
-      return 0;
+    case WM_CLOSE: OnClose(); return 0;
     case WM_GETMINMAXINFO: {
       auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
       info.ptMinTrackSize = {FMinWidth, FMinHeight};
@@ -207,15 +205,12 @@ void TExceptionBox::PaintItem(const DRAWITEMSTRUCT& item) {
   const bool countdown = FTime != 0 && item.hwndItem == FTimerBtn;
   HWND button = item.hwndItem;
   if (FRecord.noOwnerDraw)
-    FPainter->DrawButton(ClassicLook(), button, item.hDC, -1, nullptr, item.itemState & ODS_SELECTED, focused, countdown);
-  else if (focused && focusAction)
-    FPainter->FlashButton(PlainLook(), FocusedLook(), button, item.hDC);
-  else if (focused)
-    FPainter->DrawButton(FocusedLook(), button, item.hDC, -1, nullptr, false, true, countdown);
-  else if (focusAction)
-    FPainter->FlashButton(FocusedLook(), PlainLook(), button, item.hDC);
-  else
-    FPainter->DrawButton(PlainLook(), button, item.hDC, -1, nullptr, false, false, countdown);
+    FPainter->DrawButton(ClassicLook(), button, item.hDC, -1, nullptr, item.itemState & ODS_SELECTED, focused,
+                         countdown);
+  else if (focused && focusAction) FPainter->FlashButton(PlainLook(), FocusedLook(), button, item.hDC);
+  else if (focused) FPainter->DrawButton(FocusedLook(), button, item.hDC, -1, nullptr, false, true, countdown);
+  else if (focusAction) FPainter->FlashButton(FocusedLook(), PlainLook(), button, item.hDC);
+  else FPainter->DrawButton(PlainLook(), button, item.hDC, -1, nullptr, false, false, countdown);
 }
 
 // The raw buttons repaint on a focus change without saying so; their notification stands in

@@ -15,8 +15,8 @@ String WrapExemptClass;
 
 namespace {
 
-constexpr const char16_t* kPictureNames[kPictureCount] = {
-    u"send", u"save", u"print", u"show", u"continue", u"restart", u"close", u"cantContinue", u"big"};
+constexpr const char16_t* kPictureNames[kPictureCount] = {u"send",    u"save",  u"print",        u"show", u"continue",
+                                                          u"restart", u"close", u"cantContinue", u"big"};
 
 // A valid object of the exempt class keeps its message unbroken.
 bool WrapExempt(const IKEException& exception) {
@@ -38,8 +38,8 @@ String UnfilledText(const IKEException& exception, std::string_view name) {
 String Filled(const IKEException& exception, std::string_view name, const String& message) {
   String text = UnfilledText(exception, name);
   const String details = exception->GetBugReportSections()->GetContent(u"Error Details");
-  ExpandPlaceholders(text, exception->Module(), exception->GetExceptClass(), message,
-                     u"%bugReport%", details, exception->VersionVar());
+  ExpandPlaceholders(text, exception->Module(), exception->GetExceptClass(), message, u"%bugReport%", details,
+                     exception->VersionVar());
   return text;
 }
 
@@ -80,21 +80,19 @@ void ReadTexts(const IKEException& exception, TBoxRecord& record) {
 
 void ReadButtons(const IKEException& exception, TBoxRecord& record) {
   const bool full = !record.SimpleBox();
-  record.visible = {full && exception->GetSendBtnVisible(),
-                  full && exception->GetSaveBtnVisible(),
-                  full && exception->GetPrintBtnVisible(),
-                  (full && exception->GetShowBtnVisible()) || record.kind == bkDetail,
-                  exception->GetContinueBtnVisible() || !full,
-                  full && exception->GetRestartBtnVisible(),
-                  full && exception->GetCloseBtnVisible()};
+  record.visible = {
+      full && exception->GetSendBtnVisible(),      full && exception->GetSaveBtnVisible(),
+      full && exception->GetPrintBtnVisible(),     (full && exception->GetShowBtnVisible()) || record.kind == bkDetail,
+      exception->GetContinueBtnVisible() || !full, full && exception->GetRestartBtnVisible(),
+      full && exception->GetCloseBtnVisible()};
   if (full)
     record.captions = {exception->GetSendBtnCaption(),     exception->GetSaveBtnCaption(),
-                     exception->GetPrintBtnCaption(),    exception->GetShowBtnCaption(),
-                     exception->GetContinueBtnCaption(), exception->GetRestartBtnCaption(),
-                     exception->GetCloseBtnCaption()};
+                       exception->GetPrintBtnCaption(),    exception->GetShowBtnCaption(),
+                       exception->GetContinueBtnCaption(), exception->GetRestartBtnCaption(),
+                       exception->GetCloseBtnCaption()};
   else
-    record.captions = {String(), String(), String(), exception->GetDetailsBtnCaption(),
-                     exception->GetOkBtnCaption(), String(), String()};
+    record.captions = {String(), String(), String(), exception->GetDetailsBtnCaption(), exception->GetOkBtnCaption(),
+                       String(), String()};
 }
 
 int32_t TimerButton(const IKEException& exception, const TBoxRecord& record) {
@@ -102,19 +100,16 @@ int32_t TimerButton(const IKEException& exception, const TBoxRecord& record) {
   if (CrashRateRule(uint32_t(exception->AutoClose())) && record.Visible(bCloseApplication)) return bCloseApplication;
   if (CrashRateRule(uint32_t(exception->AutoRestart())) && record.Visible(bRestartApplication))
     return bRestartApplication;
-  if (exception->AutoContinue() && record.Visible(bContinueApplication) && record.canContinue) return bContinueApplication;
+  if (exception->AutoContinue() && record.Visible(bContinueApplication) && record.canContinue)
+    return bContinueApplication;
   return -1;
 }
 
 }  // namespace
 
-const char16_t* PictureName(int32_t slot) {
-  return slot >= 0 && slot < kPictureCount ? kPictureNames[slot] : u"";
-}
+const char16_t* PictureName(int32_t slot) { return slot >= 0 && slot < kPictureCount ? kPictureNames[slot] : u""; }
 
-bool PictureFits(const AnsiString& picture, int32_t n) {
-  return picture.size() == 40 + 4 * size_t(n) * size_t(n);
-}
+bool PictureFits(const AnsiString& picture, int32_t n) { return picture.size() == 40 + 4 * size_t(n) * size_t(n); }
 
 String WrapMessage(const String& message) {
   String wrapped = message;
@@ -159,7 +154,8 @@ TBoxRecord DetailsRecordOf(const IKEException& exception) {
 TBoxRecord PreviewDetailsRecord(const IKEException& exception) {
   const bool show = exception->AutoShowBugReport(), autoContinue = exception->AutoContinue();
   const bool showButton = exception->GetShowBtnVisible();
-  const int32_t restart = exception->AutoRestart(), close = exception->AutoClose(), focused = exception->FocusedButton();
+  const int32_t restart = exception->AutoRestart(), close = exception->AutoClose(),
+                focused = exception->FocusedButton();
   TBoxRecord record = DetailsRecordOf(exception);
   exception->SetAutoShowBugReport(show);
   exception->SetAutoContinue(autoContinue);

@@ -42,6 +42,4 @@ int32_t CountdownBar(uint32_t elapsedMs, int32_t width, int32_t delaySeconds, bo
   return int32_t((t * width + d * 500) / (d * 1000));
 }
 
-bool CountdownOver(int32_t bar, int32_t width, bool noOwnerDraw) {
-  return noOwnerDraw ? bar > width - 6 : bar > width;
-}
+bool CountdownOver(int32_t bar, int32_t width, bool noOwnerDraw) { return noOwnerDraw ? bar > width - 6 : bar > width; }

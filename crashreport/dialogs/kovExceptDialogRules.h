@@ -6,16 +6,7 @@
 #include "crashreport/dialogs/kovExceptDialogRecord.h"
 #include "platform/gdi/GdiTypes.h"
 
-enum TBoxAction : uint8_t {
-  baNone,
-  baSend,
-  baSave,
-  baPrint,
-  baDetails,
-  baContinue,
-  baRestart,
-  baClose
-};
+enum TBoxAction : uint8_t { baNone, baSend, baSave, baPrint, baDetails, baContinue, baRestart, baClose };
 
 // WM_CLOSE (close box, Alt+F4, Escape).
 TBoxAction CloseRule(const TBoxRecord& record);

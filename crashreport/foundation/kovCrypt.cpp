@@ -66,9 +66,7 @@ class TBlowfish {
   uint32_t FS[4][256];
 };
 
-uint32_t LoadBig(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t LoadBig(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint32_t LoadLittle(const uint8_t* p) {
   return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
@@ -82,10 +80,8 @@ void StoreLittle(uint8_t* p, uint32_t v) {
 void RunBlock(const TBlowfish& fish, uint8_t* block, bool encipher, bool legacy) {
   uint32_t left = legacy ? LoadLittle(block + 4) : LoadBig(block);
   uint32_t right = legacy ? LoadLittle(block) : LoadBig(block + 4);
-  if (encipher)
-    fish.Encipher(left, right);
-  else
-    fish.Decipher(left, right);
+  if (encipher) fish.Encipher(left, right);
+  else fish.Decipher(left, right);
   if (legacy) {
     StoreLittle(block + 4, left);
     StoreLittle(block, right);
@@ -100,8 +96,7 @@ void Increment(std::array<uint8_t, 8>& counter) {
     if (++counter[size_t(i)] != 0) break;
 }
 
-void RunCounter(const TBlowfish& fish, uint8_t* buffer, size_t blocks, bool encipher,
-                uint64_t start) {
+void RunCounter(const TBlowfish& fish, uint8_t* buffer, size_t blocks, bool encipher, uint64_t start) {
   std::array<uint8_t, 8> counter;
   StoreLittle(counter.data(), uint32_t(start));
   StoreLittle(counter.data() + 4, uint32_t(start >> 32));

@@ -48,12 +48,9 @@ class TInstructionReader {
       if (!Byte(b)) return false;
       raw |= uint64_t(b) << (8 * i);
     }
-    if (size == 1)
-      value = int8_t(raw);
-    else if (size == 2)
-      value = int16_t(raw);
-    else
-      value = int32_t(uint32_t(raw));
+    if (size == 1) value = int8_t(raw);
+    else if (size == 2) value = int16_t(raw);
+    else value = int32_t(uint32_t(raw));
     return true;
   }
 
@@ -70,40 +67,18 @@ bool ReadPrefixesAndOpcode(TInstructionReader& in, TDecoded& d) {
   for (;;) {
     if (!in.Byte(b)) return false;
     switch (b) {
-      case 0x66:
-        d.opSize = true;
-        continue;
-      case 0x67:
-        d.adSize = true;
-        continue;
-      case 0xF0:
-        continue;
-      case 0xF2:
-        d.repNe = true;
-        continue;
-      case 0xF3:
-        d.rep = true;
-        continue;
-      case 0x26:
-        d.segment = 1;
-        continue;
-      case 0x2E:
-        d.segment = 2;
-        continue;
-      case 0x36:
-        d.segment = 3;
-        continue;
-      case 0x3E:
-        d.segment = 4;
-        continue;
-      case 0x64:
-        d.segment = 5;
-        continue;
-      case 0x65:
-        d.segment = 6;
-        continue;
-      default:
-        break;
+      case 0x66: d.opSize = true; continue;
+      case 0x67: d.adSize = true; continue;
+      case 0xF0: continue;
+      case 0xF2: d.repNe = true; continue;
+      case 0xF3: d.rep = true; continue;
+      case 0x26: d.segment = 1; continue;
+      case 0x2E: d.segment = 2; continue;
+      case 0x36: d.segment = 3; continue;
+      case 0x3E: d.segment = 4; continue;
+      case 0x64: d.segment = 5; continue;
+      case 0x65: d.segment = 6; continue;
+      default: break;
     }
     break;
   }
@@ -163,8 +138,7 @@ bool ReadModRm(TInstructionReader& in, TDecoded& d) {
     d.dispAddr = in.Pos();
     if (d.dispSize > 0 && !in.Signed(d.dispSize, d.disp)) return false;
   }
-  if (ModRmKind(d.flags) == MG)
-    d.flags = GroupOpcodeFlags(uint8_t(d.opcode), d.mod == 3 ? 8u + d.reg : d.reg);
+  if (ModRmKind(d.flags) == MG) d.flags = GroupOpcodeFlags(uint8_t(d.opcode), d.mod == 3 ? 8u + d.reg : d.reg);
   return true;
 }
 
@@ -173,14 +147,10 @@ uint32_t ImmediateSize(const TDecoded& d) {
   if (d.flags == kInvalid) return 0;
   const uint32_t operandSize = d.opSize ? 2 : 4;
   switch (ImmKind(d.flags)) {
-    case I1:
-      return 1;
-    case I2:
-      return 2;
-    case IV:
-      return operandSize;
-    default:
-      break;
+    case I1: return 1;
+    case I2: return 2;
+    case IV: return operandSize;
+    default: break;
   }
   if (d.opcode == 0x9A || d.opcode == 0xEA) return operandSize + 2;
   if (d.opcode >= 0xA0 && d.opcode <= 0xA3) return d.adSize ? 2 : 4;
@@ -203,76 +173,50 @@ bool PassesOneByteRules(const TDecoded& d) {
     case 0x62:
     case 0x8D:
     case 0xC4:
-    case 0xC5:
-      return memory;
+    case 0xC5: return memory;
     case 0x8C:
-    case 0x8E:
-      return d.reg < 6;
-    case 0xD9:
-      return memory ||
-             !In(d.modrm, {0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xE2, 0xE3, 0xE6, 0xE7, 0xEF});
-    case 0xDA:
-      return memory || (d.modrm != 0xE8 && (d.modrm < 0xEA || d.modrm > 0xEF));
-    case 0xDB:
-      return memory || d.modrm < 0xE5 || d.modrm > 0xE7;
-    case 0xDF:
-      return memory || d.modrm < 0xE1 || d.modrm > 0xE7;
-    case 0xFE:
-      return d.reg < 2;
-    case 0xFF:
-      return d.reg < 7 && (memory || (d.reg != 3 && d.reg != 5));
-    default:
-      return true;
+    case 0x8E: return d.reg < 6;
+    case 0xD9: return memory || !In(d.modrm, {0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xE2, 0xE3, 0xE6, 0xE7, 0xEF});
+    case 0xDA: return memory || (d.modrm != 0xE8 && (d.modrm < 0xEA || d.modrm > 0xEF));
+    case 0xDB: return memory || d.modrm < 0xE5 || d.modrm > 0xE7;
+    case 0xDF: return memory || d.modrm < 0xE1 || d.modrm > 0xE7;
+    case 0xFE: return d.reg < 2;
+    case 0xFF: return d.reg < 7 && (memory || (d.reg != 3 && d.reg != 5));
+    default: return true;
   }
 }
 
 bool PassesTwoByteRules(const TDecoded& d) {
   const bool memory = !d.RegisterForm();
   switch (d.opcode & 0xFF) {
-    case 0x00:
-      return d.reg < 6;
-    case 0x01:
-      return d.reg != 5 && (d.reg > 3 || memory);
-    case 0x0D:
-      return memory && d.reg < 2;
-    case 0x0F:
-      return Passes3DNowSuffix(uint8_t(d.imm));
-    case 0x18:
-      return memory && d.reg < 4;
+    case 0x00: return d.reg < 6;
+    case 0x01: return d.reg != 5 && (d.reg > 3 || memory);
+    case 0x0D: return memory && d.reg < 2;
+    case 0x0F: return Passes3DNowSuffix(uint8_t(d.imm));
+    case 0x18: return memory && d.reg < 4;
     case 0x20:
     case 0x21:
     case 0x22:
-    case 0x23:
-      return !memory;
+    case 0x23: return !memory;
     case 0x6C:
-    case 0x6D:
-      return d.opSize;
+    case 0x6D: return d.opSize;
     case 0x71:
-    case 0x72:
-      return !memory && (d.reg == 2 || d.reg == 4 || d.reg == 6);
-    case 0x73:
-      return !memory && (d.reg == 2 || d.reg == 3 || d.reg == 6 || d.reg == 7);
+    case 0x72: return !memory && (d.reg == 2 || d.reg == 4 || d.reg == 6);
+    case 0x73: return !memory && (d.reg == 2 || d.reg == 3 || d.reg == 6 || d.reg == 7);
     case 0x7C:
     case 0x7D:
-    case 0xD0:
-      return d.opSize || d.repNe;
-    case 0xAE:
-      return d.reg == 7 || (d.reg <= 3 && memory) || ((d.reg == 5 || d.reg == 6) && !memory);
+    case 0xD0: return d.opSize || d.repNe;
+    case 0xAE: return d.reg == 7 || (d.reg <= 3 && memory) || ((d.reg == 5 || d.reg == 6) && !memory);
     case 0xB2:
     case 0xB4:
     case 0xB5:
     case 0xC3:
-    case 0xC7:
-      return memory;
-    case 0xBA:
-      return d.reg > 3;
+    case 0xC7: return memory;
+    case 0xBA: return d.reg > 3;
     case 0xD6:
-    case 0xE6:
-      return d.opSize || d.repNe || d.rep;
-    case 0xF0:
-      return d.repNe;
-    default:
-      return true;
+    case 0xE6: return d.opSize || d.repNe || d.rep;
+    case 0xF0: return d.repNe;
+    default: return true;
   }
 }
 
@@ -281,21 +225,17 @@ bool IsValid(const TDecoded& d) {
   return d.opcode >= 0x0F00 ? PassesTwoByteRules(d) : PassesOneByteRules(d);
 }
 
-uint32_t ReadSlot(const TAddressSpace& space, uint32_t address, const TDATryRead* snapshot,
-                  bool& ok) {
+uint32_t ReadSlot(const TAddressSpace& space, uint32_t address, const TDATryRead* snapshot, bool& ok) {
   uint32_t value = 0;
   uint8_t bytes[4];
   ok = ReadMemSafe(space, address, bytes, 4, snapshot);
-  if (ok)
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-            uint32_t(bytes[3]) << 24;
+  if (ok) value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
   return value;
 }
 
 void ResolveIndirect(const TAddressSpace& space, const TDecoded& d, const TRegisterState* regs,
                      const TDATryRead* snapshot, TInstructionInfo& info) {
-  const bool absoluteSlot =
-      !d.RegisterForm() && !d.adSize && d.base < 0 && d.index < 0 && d.dispSize == 4;
+  const bool absoluteSlot = !d.RegisterForm() && !d.adSize && d.base < 0 && d.index < 0 && d.dispSize == 4;
   if (absoluteSlot) {
     info.TargetFieldRef = d.dispAddr;
     info.TargetFieldSize = 4;
@@ -367,75 +307,52 @@ void ApplyOneByteEffects(const TDecoded& d, TRegisterState& regs) {
   auto forget = [&regs](int r) { regs[size_t(r)] = 0; };
   const uint8_t op = uint8_t(d.opcode);
   const bool reg = d.RegisterForm();
-  if (op == 0x8B && reg && !d.opSize)
-    regs[d.reg] = regs[d.rm];
-  else if (op >= 0xB8 && op <= 0xBF && !d.opSize)
-    regs[op & 7] = d.immAddr;
-  else if (op == 0xC7 && reg && !d.opSize)
-    regs[d.rm] = d.immAddr;
-  else if (op == 0x61)
-    regs.fill(0);
-  else if (op == 0x99)
-    forget(kEdx);
+  if (op == 0x8B && reg && !d.opSize) regs[d.reg] = regs[d.rm];
+  else if (op >= 0xB8 && op <= 0xBF && !d.opSize) regs[op & 7] = d.immAddr;
+  else if (op == 0xC7 && reg && !d.opSize) regs[d.rm] = d.immAddr;
+  else if (op == 0x61) regs.fill(0);
+  else if (op == 0x99) forget(kEdx);
   else if (op >= 0xA4 && op <= 0xA7) {
     forget(kEsi);
     forget(kEdi);
-  } else if (In(op, {0xAA, 0xAB, 0xAE, 0xAF, 0x6C, 0x6D}))
-    forget(kEdi);
-  else if (In(op, {0xAC, 0xAD, 0x6E, 0x6F}))
-    forget(kEsi);
-  else if (op >= 0x80 && op <= 0x83 && reg && d.reg != 7)
-    forget(Gpr(d.rm, op == 0x80 || op == 0x82));
-  else if (op == 0xC8 || op == 0xC9)
-    forget(kEbp);
-  else if (op == 0xDF && d.modrm == 0xE0)
-    forget(kEax);
-  else if (op >= 0xE0 && op <= 0xE2)
-    forget(kEcx);
-  else if (op == 0xF7 && d.reg >= 4)
-    forget(kEdx);
-  else if (op == 0xFF && reg && d.reg <= 1)
-    forget(d.rm);
+  } else if (In(op, {0xAA, 0xAB, 0xAE, 0xAF, 0x6C, 0x6D})) forget(kEdi);
+  else if (In(op, {0xAC, 0xAD, 0x6E, 0x6F})) forget(kEsi);
+  else if (op >= 0x80 && op <= 0x83 && reg && d.reg != 7) forget(Gpr(d.rm, op == 0x80 || op == 0x82));
+  else if (op == 0xC8 || op == 0xC9) forget(kEbp);
+  else if (op == 0xDF && d.modrm == 0xE0) forget(kEax);
+  else if (op >= 0xE0 && op <= 0xE2) forget(kEcx);
+  else if (op == 0xF7 && d.reg >= 4) forget(kEdx);
+  else if (op == 0xFF && reg && d.reg <= 1) forget(d.rm);
 }
 
 void ApplyTwoByteEffects(const TDecoded& d, TRegisterState& regs) {
   auto forget = [&regs](int r) { regs[size_t(r)] = 0; };
   const uint8_t op = uint8_t(d.opcode);
   const bool reg = d.RegisterForm();
-  if (op == 0x00 && reg && d.reg <= 1)
-    forget(d.rm);
-  else if (op == 0x01 && reg && d.reg == 4)
-    forget(d.rm);
-  else if ((op == 0x2C || op == 0x2D) && (d.repNe || d.rep))
-    forget(d.reg);
-  else if (op >= 0x31 && op <= 0x33)
-    forget(kEdx);
-  else if ((op == 0x7E || op == 0x7F) && reg && !d.rep)
-    forget(d.rm);
+  if (op == 0x00 && reg && d.reg <= 1) forget(d.rm);
+  else if (op == 0x01 && reg && d.reg == 4) forget(d.rm);
+  else if ((op == 0x2C || op == 0x2D) && (d.repNe || d.rep)) forget(d.reg);
+  else if (op >= 0x31 && op <= 0x33) forget(kEdx);
+  else if ((op == 0x7E || op == 0x7F) && reg && !d.rep) forget(d.rm);
   else if (op == 0xA2) {
     forget(kEax);
     forget(kEcx);
     forget(kEdx);
     forget(kEbx);
-  } else if (op == 0xBA && reg && d.reg > 4)
-    forget(d.rm);
-  else if (op == 0xC7)
-    forget(kEdx);
+  } else if (op == 0xBA && reg && d.reg > 4) forget(d.rm);
+  else if (op == 0xC7) forget(kEdx);
 }
 
 void TrackRegisters(const TDecoded& d, TRegisterState& regs) {
   ApplyTrackingClass(d, regs);
-  if (d.opcode >= 0x0F00)
-    ApplyTwoByteEffects(d, regs);
-  else
-    ApplyOneByteEffects(d, regs);
+  if (d.opcode >= 0x0F00) ApplyTwoByteEffects(d, regs);
+  else ApplyOneByteEffects(d, regs);
 }
 
 }  // namespace
 
-void DecodeInstructionTracked(const TAddressSpace& space, uint32_t address,
-                              TRegisterState* registers, bool trackRegisters,
-                              TInstructionInfo& info, const TDATryRead* snapshot) {
+void DecodeInstructionTracked(const TAddressSpace& space, uint32_t address, TRegisterState* registers,
+                              bool trackRegisters, TInstructionInfo& info, const TDATryRead* snapshot) {
   info = TInstructionInfo{};
   info.InstrStart = address;
   if (address == 0) return;
@@ -471,7 +388,7 @@ void DecodeInstruction(const TAddressSpace& space, uint32_t address, TInstructio
   DecodeInstructionTracked(space, address, nullptr, false, info, nullptr);
 }
 
-void DecodeInstructionGuarded(const TAddressSpace& space, uint32_t address,
-                              const TDATryRead* snapshot, TInstructionInfo& info) {
+void DecodeInstructionGuarded(const TAddressSpace& space, uint32_t address, const TDATryRead* snapshot,
+                              TInstructionInfo& info) {
   DecodeInstructionTracked(space, address, nullptr, false, info, snapshot);
 }

@@ -38,11 +38,10 @@ struct TTryRead {
 using TDATryRead = std::vector<TTryRead>;
 
 void DecodeInstruction(const TAddressSpace& space, uint32_t address, TInstructionInfo& info);
-void DecodeInstructionGuarded(const TAddressSpace& space, uint32_t address,
-                              const TDATryRead* snapshot, TInstructionInfo& info);
-void DecodeInstructionTracked(const TAddressSpace& space, uint32_t address,
-                              TRegisterState* registers, bool trackRegisters,
-                              TInstructionInfo& info, const TDATryRead* snapshot);
+void DecodeInstructionGuarded(const TAddressSpace& space, uint32_t address, const TDATryRead* snapshot,
+                              TInstructionInfo& info);
+void DecodeInstructionTracked(const TAddressSpace& space, uint32_t address, TRegisterState* registers,
+                              bool trackRegisters, TInstructionInfo& info, const TDATryRead* snapshot);
 
 bool ReadMemSafe(const TAddressSpace& space, uint32_t source, void* destination, uint32_t count,
                  const TDATryRead* snapshot);

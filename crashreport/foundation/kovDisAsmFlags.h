@@ -17,8 +17,7 @@ constexpr uint16_t I1 = 1, I2 = 2, IV = 3;
 constexpr uint16_t REL = 0x1000;
 constexpr uint16_t kInvalid = 0xFFFF;
 
-constexpr uint16_t F(uint16_t reg, uint16_t modrm, uint16_t imm = 0, uint16_t cls = 0,
-                     uint16_t extra = 0) {
+constexpr uint16_t F(uint16_t reg, uint16_t modrm, uint16_t imm = 0, uint16_t cls = 0, uint16_t extra = 0) {
   return uint16_t(reg | modrm << 3 | extra | imm << 10 | cls << 13);
 }
 

@@ -8,11 +8,10 @@
 #include "platform/rtl/RtlTypes.h"
 
 using TProcNameHook = void (*)(const TTargetProcess& process, uint32_t address, String& name);
-using TLineNumberHook = void (*)(const TTargetProcess& process, uint32_t address, int32_t& line,
-                                 uint32_t& rangeBegin, uint32_t& rangeEnd);
-using TDisassembleHook = void (*)(const TTargetProcess& process, uint32_t function,
-                                  AnsiString& text, uint32_t exceptAddr, TFunctionInfo& info,
-                                  bool autoDelimiters, int32_t maxLines);
+using TLineNumberHook = void (*)(const TTargetProcess& process, uint32_t address, int32_t& line, uint32_t& rangeBegin,
+                                 uint32_t& rangeEnd);
+using TDisassembleHook = void (*)(const TTargetProcess& process, uint32_t function, AnsiString& text,
+                                  uint32_t exceptAddr, TFunctionInfo& info, bool autoDelimiters, int32_t maxLines);
 
 // Filled by the debug-information unit.
 extern TProcNameHook ProcNameHook;

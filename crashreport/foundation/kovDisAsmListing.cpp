@@ -31,8 +31,7 @@ struct TListingLine {
 
 class TListing {
  public:
-  TListing(const TTargetProcess& process, const TFunctionInfo& info, uint32_t exceptAddr,
-           bool autoDelimiters)
+  TListing(const TTargetProcess& process, const TFunctionInfo& info, uint32_t exceptAddr, bool autoDelimiters)
       : FProcess(process), FInfo(info), FExceptAddr(exceptAddr), FDelimiters(autoDelimiters) {
     const AnsiString name = NameOfAddress(process, info.EntryPoint);
     FName = name.empty() ? "sub_" + HexBare(info.EntryPoint) : "public " + name;
@@ -76,9 +75,7 @@ class TListing {
     FCodeSinceSeparator = false;
   }
 
-  AnsiString NameFor(uint32_t address) const {
-    return address == FInfo.EntryPoint ? FName : LocName(address);
-  }
+  AnsiString NameFor(uint32_t address) const { return address == FInfo.EntryPoint ? FName : LocName(address); }
 
   bool IsAreaBegin(uint32_t address) const {
     for (const TCodeArea& area : FInfo.CodeAreas)
@@ -128,14 +125,13 @@ class TListing {
     for (uint32_t k = 0; k < count && k < 256; ++k) {
       const uint32_t entry = area.AreaBegin + 4 + 8 * k;
       const uint32_t reference = FProcess.ReadU32(entry).value_or(0);
-      entries.emplace_back(reference ? ClassName(reference) : AnsiString(),
-                           FProcess.ReadU32(entry + 4).value_or(0));
+      entries.emplace_back(reference ? ClassName(reference) : AnsiString(), FProcess.ReadU32(entry + 4).value_or(0));
       width = std::max(width, entries.back().first.size());
     }
     for (size_t k = 0; k < entries.size(); ++k) {
       const AnsiString& name = entries[k].first;
-      const AnsiString head = name.empty() ? "  else" + AnsiString(width + 2, ' ')
-                                           : "  on " + PadTo(name, width) + " do";
+      const AnsiString head =
+          name.empty() ? "  else" + AnsiString(width + 2, ' ') : "  on " + PadTo(name, width) + " do";
       Add(area.AreaBegin + 4 + 8 * uint32_t(k), head + " " + LocName(entries[k].second));
     }
   }
@@ -161,8 +157,7 @@ class TListing {
       if (text.empty() || info.InstrNext <= at) return;
       if (info.TargetIsRelative && IsAreaBegin(info.TargetAddr)) {
         const size_t blank = text.find(' ', 11);
-        if (blank != AnsiString::npos)
-          text = PadTo(text.substr(0, blank), 19) + NameFor(info.TargetAddr);
+        if (blank != AnsiString::npos) text = PadTo(text.substr(0, blank), 19) + NameFor(info.TargetAddr);
       }
       Add(at, text, true);
       const bool last = lastArea && info.InstrNext > area.AreaEnd;
@@ -170,12 +165,10 @@ class TListing {
       const bool ret = op == 0xC2 || op == 0xC3 || op == 0xCA || op == 0xCB || op == 0xCF;
       if (FDelimiters && !last && (info.IsCall || info.IsJump || ret)) {
         Add(at, AnsiString());
-        const bool unconditional =
-            op == 0xE9 || op == 0xEA || op == 0xEB || (op == 0xFF && info.IsJump);
-        const bool toHelper = info.TargetAddr != 0 &&
-                              (info.TargetAddr == helpers.anyHandler ||
-                               info.TargetAddr == helpers.onHandler ||
-                               info.TargetAddr == helpers.finallyHandler);
+        const bool unconditional = op == 0xE9 || op == 0xEA || op == 0xEB || (op == 0xFF && info.IsJump);
+        const bool toHelper =
+            info.TargetAddr != 0 && (info.TargetAddr == helpers.anyHandler || info.TargetAddr == helpers.onHandler ||
+                                     info.TargetAddr == helpers.finallyHandler);
         if (ret || (unconditional && !toHelper)) {
           Separator(at);
           Add(at, AnsiString());
@@ -203,8 +196,7 @@ int32_t LineOf(const TTargetProcess& process, uint32_t address) {
   return std::max(line, 0);
 }
 
-int32_t LineNumberWidth(const TTargetProcess& process, const TFunctionInfo& info,
-                        uint32_t exceptAddr) {
+int32_t LineNumberWidth(const TTargetProcess& process, const TFunctionInfo& info, uint32_t exceptAddr) {
   int32_t line = LineOf(process, info.CodeBegin + uint32_t(info.CodeLen) - 1);
   if (line == 0) line = 10 * LineOf(process, exceptAddr);
   return line > 0 ? int32_t(FmtDecIntA(line).size()) : 0;
@@ -212,8 +204,8 @@ int32_t LineNumberWidth(const TTargetProcess& process, const TFunctionInfo& info
 
 // Every line gets its address; the exception line its mark; instruction
 // lines their source line where it changes.
-AnsiString Render(const TTargetProcess& process, const TListingLine& line, uint32_t exceptAddr,
-                  int32_t width, int32_t& previousLine) {
+AnsiString Render(const TTargetProcess& process, const TListingLine& line, uint32_t exceptAddr, int32_t width,
+                  int32_t& previousLine) {
   AnsiString text = line.text;
   if (!line.instruction) text = Hex8(line.address) + (text.empty() ? "" : " " + text);
   if (line.instruction && line.address == exceptAddr && text.size() > 9) text[9] = '>';
@@ -222,10 +214,8 @@ AnsiString Render(const TTargetProcess& process, const TListingLine& line, uint3
   if (line.instruction && number != previousLine) {
     previousLine = number;
     const AnsiString field = FmtDecIntA(number, width) + " ";
-    if (text.size() < 10)
-      text += " " + field;
-    else
-      text.insert(9, field);
+    if (text.size() < 10) text += " " + field;
+    else text.insert(9, field);
   } else if (text.size() >= 10) {
     text.insert(9, AnsiString(size_t(width) + 1, ' '));
   }
@@ -234,9 +224,8 @@ AnsiString Render(const TTargetProcess& process, const TListingLine& line, uint3
 
 }  // namespace
 
-void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiString& text,
-                         uint32_t exceptAddr, TFunctionInfo& info, bool autoDelimiters,
-                         int32_t maxLines) {
+void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiString& text, uint32_t exceptAddr,
+                         TFunctionInfo& info, bool autoDelimiters, int32_t maxLines) {
   text.clear();
   ParseFunctionInfo(process, function, info);
   if (!info.IsValid) return;
@@ -249,9 +238,8 @@ void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiS
   size_t first = 0, last = lines.size();
   bool cutBefore = false, cutAfter = false;
   if (maxLines > 0) {
-    const auto reached = std::find_if(lines.begin(), lines.end(), [&](const TListingLine& line) {
-      return line.address >= exceptAddr;
-    });
+    const auto reached =
+        std::find_if(lines.begin(), lines.end(), [&](const TListingLine& line) { return line.address >= exceptAddr; });
     if (reached != lines.end()) {
       const size_t index = size_t(reached - lines.begin());
       if (int64_t(index) + 1 > int64_t(maxLines) * 12 / 10) {
@@ -271,8 +259,6 @@ void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiS
     const AnsiString line = Render(process, lines[k], exceptAddr, width, previousLine);
     if (k >= first) text += line + "\r\n";
   }
-  if (cutAfter)
-    text += "[...]";
-  else if (text.size() >= 2)
-    text.erase(text.size() - 2);
+  if (cutAfter) text += "[...]";
+  else if (text.size() >= 2) text.erase(text.size() - 2);
 }

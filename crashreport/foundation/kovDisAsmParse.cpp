@@ -21,9 +21,7 @@ constexpr uint32_t kMaxCxxHandlers = 4096;
 std::mutex gHelpersLock;
 TRuntimeHelpers gDefaultHelpers;
 
-bool IsReturn(uint16_t op) {
-  return op == 0xC2 || op == 0xC3 || op == 0xCA || op == 0xCB || op == 0xCF;
-}
+bool IsReturn(uint16_t op) { return op == 0xC2 || op == 0xC3 || op == 0xCA || op == 0xCB || op == 0xCF; }
 
 bool IsUnconditionalJump(const TInstructionInfo& ins) {
   if (!ins.IsJump) return false;
@@ -34,8 +32,8 @@ bool IsUnconditionalJump(const TInstructionInfo& ins) {
 
 class TFunctionParser {
  public:
-  TFunctionParser(const TTargetProcess& process, const TDATryRead* snapshot,
-                  const TRuntimeHelpers& helpers, TFunctionInfo& info)
+  TFunctionParser(const TTargetProcess& process, const TDATryRead* snapshot, const TRuntimeHelpers& helpers,
+                  TFunctionInfo& info)
       : FProcess(process), FSnapshot(snapshot), FHelpers(helpers), FInfo(info) {}
 
   void Run(uint32_t entry);
@@ -116,19 +114,15 @@ bool TFunctionParser::FindModuleRange(uint32_t entry) {
   if (nt == 0) return true;
   const auto magic = FProcess.ReadU16(nt + pe::kMagic);
   const uint32_t sections =
-      nt + pe::kOptional +
-      (magic && *magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
+      nt + pe::kOptional + (magic && *magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
   auto field = [&](uint32_t section, uint32_t offset) {
     return FProcess.ReadU32(sections + section * pe::kSectionHeaderSize + offset).value_or(0);
   };
-  auto isCode = [&](uint32_t section) {
-    return (field(section, pe::kSectionCharacteristics) & pe::kScnCntCode) != 0;
-  };
+  auto isCode = [&](uint32_t section) { return (field(section, pe::kSectionCharacteristics) & pe::kScnCntCode) != 0; };
   if (isCode(0)) {
     FLow = base + field(0, pe::kSectionVirtualAddress);
     FHigh = FLow + field(0, pe::kSectionVirtualSize) - 1;
-    if (isCode(1))
-      FHigh = base + field(1, pe::kSectionVirtualAddress) + field(1, pe::kSectionVirtualSize) - 1;
+    if (isCode(1)) FHigh = base + field(1, pe::kSectionVirtualAddress) + field(1, pe::kSectionVirtualSize) - 1;
   } else {
     FLow = base + FProcess.ReadU32(nt + pe::kBaseOfCode).value_or(0);
     FHigh = FLow + FProcess.ReadU32(nt + pe::kSizeOfCode).value_or(0);
@@ -153,8 +147,7 @@ size_t TFunctionParser::AddArea(uint32_t address, uint32_t from) {
   for (size_t i = 0; i < areas.size(); ++i) {
     TCodeArea& area = areas[i];
     if (area.AreaBegin != address || area.CaseBlock || area.OnExceptBlock) continue;
-    const bool closer =
-        from > std::min(area.CalledFrom, address) && from < std::max(area.CalledFrom, address);
+    const bool closer = from > std::min(area.CalledFrom, address) && from < std::max(area.CalledFrom, address);
     if (from != 0 && (area.CalledFrom == 0 || closer)) area.CalledFrom = from;
     for (size_t r = 0; r < 8; ++r)
       if (area.Registers[r] != FCur[r]) area.Registers[r] = 0;
@@ -162,8 +155,8 @@ size_t TFunctionParser::AddArea(uint32_t address, uint32_t from) {
   }
   for (size_t i = 0; i < areas.size(); ++i) {
     TCodeArea& area = areas[i];
-    const bool inside = area.AreaEnd != 0 && !area.CaseBlock && !area.OnExceptBlock &&
-                        area.AreaBegin < address && address <= area.AreaEnd;
+    const bool inside = area.AreaEnd != 0 && !area.CaseBlock && !area.OnExceptBlock && area.AreaBegin < address &&
+                        address <= area.AreaEnd;
     if (!inside) continue;
     const uint32_t oldEnd = area.AreaEnd;
     area.AreaEnd = address - 1;
@@ -201,11 +194,10 @@ void TFunctionParser::FrameStep(const TInstructionInfo& ins, const TRegisterStat
   if (handler != 0) {
     const uint32_t length = ins.InstrNext - ins.InstrStart;
     const uint8_t modrm = ins.ModRmByte;
-    const bool pushFsReg = length == 3 && ins.Opcode == 0xFF && (modrm >> 6) == 0 &&
-                           ((modrm >> 3) & 7) == 6 && (modrm & 7) != 4 && (modrm & 7) != 5 &&
-                           before[modrm & 7] == 0 && U8(ins.InstrStart) == 0x64;
-    const bool pushFsZero = length == 7 && ins.Opcode == 0xFF && modrm == 0x35 &&
-                            U8(ins.InstrStart) == 0x64 && U32(ins.InstrStart + 3) == 0u;
+    const bool pushFsReg = length == 3 && ins.Opcode == 0xFF && (modrm >> 6) == 0 && ((modrm >> 3) & 7) == 6 &&
+                           (modrm & 7) != 4 && (modrm & 7) != 5 && before[modrm & 7] == 0 && U8(ins.InstrStart) == 0x64;
+    const bool pushFsZero = length == 7 && ins.Opcode == 0xFF && modrm == 0x35 && U8(ins.InstrStart) == 0x64 &&
+                            U32(ins.InstrStart + 3) == 0u;
     if (pushFsReg || pushFsZero) AddArea(handler, 0);
   }
   if (ins.Opcode == 0x68 && ins.InstrNext - ins.InstrStart == 5 && U8(ins.InstrNext) == 0x64)
@@ -228,9 +220,8 @@ bool TFunctionParser::CaseStep(const TInstructionInfo& ins) {
   } else if (state == TCaseState::Armed) {
     const auto sib = U8(ins.InstrStart + 2);
     const auto table = U32(ins.InstrStart + 3);
-    const bool caseJump = op == 0xFF && ins.ModRmByte == 0x24 &&
-                          ins.InstrNext - ins.InstrStart == 7 && sib && (*sib >> 6) == 2 &&
-                          (*sib & 7) == 5 && ((*sib >> 3) & 7) == FCaseReg &&
+    const bool caseJump = op == 0xFF && ins.ModRmByte == 0x24 && ins.InstrNext - ins.InstrStart == 7 && sib &&
+                          (*sib >> 6) == 2 && (*sib & 7) == 5 && ((*sib >> 3) & 7) == FCaseReg &&
                           table == ins.InstrNext;
     if (caseJump) {
       for (uint32_t k = 0; k < FCaseCount; ++k)
@@ -292,10 +283,8 @@ void TFunctionParser::HandleBranch(const TInstructionInfo& ins) {
   }
   const bool special = ins.TargetAddr != 0 && HandleSpecialTarget(ins);
   const bool leaves = ins.TargetAddr < FLow || ins.TargetAddr > FHigh;
-  if (ins.TargetFieldSize >= 4 && (ins.IsCall || leaves || special))
-    AddFarCall(ins);
-  else if (ins.TargetAddr != 0)
-    AddArea(ins.TargetAddr, ins.InstrStart);
+  if (ins.TargetFieldSize >= 4 && (ins.IsCall || leaves || special)) AddFarCall(ins);
+  else if (ins.TargetAddr != 0) AddArea(ins.TargetAddr, ins.InstrStart);
   for (size_t i = 0; i < unknown.size(); ++i)
     if (unknown[i].CodeAddr1 == ins.InstrStart) {
       unknown[i] = unknown.back();
@@ -324,8 +313,8 @@ void TFunctionParser::HandleFinally(const TInstructionInfo& ins) {
   AddArea(ins.InstrNext, 0);
   const TInstructionInfo back = DecodeAt(ins.InstrNext);
   const uint32_t target = back.TargetAddr;
-  if (!back.Valid || !back.IsJump || target <= FInfo.EntryPoint || target >= ins.InstrStart ||
-      target < 5 || U8(target - 5) != 0x68)
+  if (!back.Valid || !back.IsJump || target <= FInfo.EntryPoint || target >= ins.InstrStart || target < 5 ||
+      U8(target - 5) != 0x68)
     return;
   const auto pushed = U32(target - 4);
   if (pushed && *pushed > FInfo.EntryPoint) AddArea(*pushed, 0);
@@ -344,8 +333,7 @@ void TFunctionParser::HandleOnException(const TInstructionInfo& ins) {
 uint32_t TFunctionParser::CxxSearchStart() const {
   const uint32_t begin = FInfo.CodeAreas[FWalking].AreaBegin;
   for (const TCodeArea& area : FInfo.CodeAreas)
-    if (!area.CaseBlock && !area.OnExceptBlock && area.AreaEnd != 0 && area.AreaEnd + 1 == begin)
-      return area.AreaBegin;
+    if (!area.CaseBlock && !area.OnExceptBlock && area.AreaEnd != 0 && area.AreaEnd + 1 == begin) return area.AreaBegin;
   return begin;
 }
 
@@ -395,8 +383,8 @@ void TFunctionParser::AddFarCall(const TInstructionInfo& ins) {
   for (const TFarCall& call : FInfo.FarCalls)
     if (call.CodeAddr2 == ins.InstrNext) return;
   const uint32_t target = ins.TargetAddr != 0 ? LookThroughStub(ins.TargetAddr) : 0;
-  FInfo.FarCalls.push_back({ins.IsCall, ins.InstrStart, ins.InstrNext, target, ins.TargetIsRelative,
-                            ins.TargetField, ins.TargetFieldRef});
+  FInfo.FarCalls.push_back(
+      {ins.IsCall, ins.InstrStart, ins.InstrNext, target, ins.TargetIsRelative, ins.TargetField, ins.TargetFieldRef});
   if (ins.TargetFieldRef != 0) FInfo.Copy.BufferLen += 4;
 }
 
@@ -411,11 +399,9 @@ std::optional<size_t> TFunctionParser::RetryUnknownTargets() {
   for (size_t i = unknown.size(); i-- > 0;) {
     if (i >= unknown.size()) continue;
     const uint32_t at = unknown[i].CodeAddr1;
-    const auto area =
-        std::find_if(FInfo.CodeAreas.begin(), FInfo.CodeAreas.end(), [at](const TCodeArea& a) {
-          return a.AreaEnd != 0 && !a.CaseBlock && !a.OnExceptBlock && a.AreaBegin <= at &&
-                 at <= a.AreaEnd;
-        });
+    const auto area = std::find_if(FInfo.CodeAreas.begin(), FInfo.CodeAreas.end(), [at](const TCodeArea& a) {
+      return a.AreaEnd != 0 && !a.CaseBlock && !a.OnExceptBlock && a.AreaBegin <= at && at <= a.AreaEnd;
+    });
     if (area == FInfo.CodeAreas.end()) continue;
     FCur = area->Registers;
     FWalking = size_t(area - FInfo.CodeAreas.begin());
@@ -446,11 +432,9 @@ bool TFunctionParser::ComputeInterceptable() const {
   const auto& areas = FInfo.CodeAreas;
   uint64_t size = uint64_t(areas[0].AreaEnd) - areas[0].AreaBegin + 1;
   for (uint64_t next = uint64_t(areas[0].AreaEnd) + 1;;) {
-    const auto follower = std::find_if(areas.begin(), areas.end(),
-                                       [next](const TCodeArea& a) { return a.AreaBegin == next; });
-    if (follower == areas.end() || follower->CaseBlock || follower->OnExceptBlock ||
-        follower->CalledFrom != 0)
-      break;
+    const auto follower =
+        std::find_if(areas.begin(), areas.end(), [next](const TCodeArea& a) { return a.AreaBegin == next; });
+    if (follower == areas.end() || follower->CaseBlock || follower->OnExceptBlock || follower->CalledFrom != 0) break;
     size += uint64_t(follower->AreaEnd) - follower->AreaBegin + 1;
     next = uint64_t(follower->AreaEnd) + 1;
   }
@@ -460,8 +444,7 @@ bool TFunctionParser::ComputeInterceptable() const {
     const TInstructionInfo ins = DecodeAt(at);
     if (!ins.Valid) return false;
     const bool branch = ins.IsCall || ins.IsJump;
-    if (branch && (ins.TargetField != 0 || ins.TargetFieldRef != 0) && !ins.Widenable &&
-        ins.TargetFieldSize < 4)
+    if (branch && (ins.TargetField != 0 || ins.TargetFieldRef != 0) && !ins.Widenable && ins.TargetFieldSize < 4)
       return false;
     at = ins.InstrNext;
   }
@@ -539,10 +522,9 @@ void ParseFunctionInfo(const TTargetProcess& process, uint32_t entry, TFunctionI
   ParseFunctionInfoFull(process, entry, nullptr, 0, info, 0, 0, 0, 0);
 }
 
-void ParseFunctionInfoFull(const TTargetProcess& process, uint32_t entry,
-                           const TDATryRead* snapshot, uint32_t anyHandler, TFunctionInfo& info,
-                           uint32_t haltRoutine, uint32_t finallyHandler, uint32_t autoHandler,
-                           uint32_t onHandler) {
+void ParseFunctionInfoFull(const TTargetProcess& process, uint32_t entry, const TDATryRead* snapshot,
+                           uint32_t anyHandler, TFunctionInfo& info, uint32_t haltRoutine, uint32_t finallyHandler,
+                           uint32_t autoHandler, uint32_t onHandler) {
   TRuntimeHelpers helpers = DefaultRuntimeHelpers();
   auto take = [](uint32_t given, uint32_t& slot) {
     if (given != 0) slot = given;

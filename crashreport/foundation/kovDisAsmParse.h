@@ -67,7 +67,6 @@ TRuntimeHelpers DefaultRuntimeHelpers();
 
 void ParseFunctionInfo(const TTargetProcess& process, uint32_t entry, TFunctionInfo& info);
 // A helper address of 0 takes its default.
-void ParseFunctionInfoFull(const TTargetProcess& process, uint32_t entry,
-                           const TDATryRead* snapshot, uint32_t anyHandler, TFunctionInfo& info,
-                           uint32_t haltRoutine, uint32_t finallyHandler, uint32_t autoHandler,
-                           uint32_t onHandler);
+void ParseFunctionInfoFull(const TTargetProcess& process, uint32_t entry, const TDATryRead* snapshot,
+                           uint32_t anyHandler, TFunctionInfo& info, uint32_t haltRoutine, uint32_t finallyHandler,
+                           uint32_t autoHandler, uint32_t onHandler);

@@ -9,9 +9,7 @@ constexpr uint32_t kReadableWithoutHelp = 0x6E;
 }  // namespace
 
 uint8_t RegionReadability(const TMemoryBasicInfo& info) {
-  if (info.State != MEM_COMMIT || (info.Protect & kReadableKinds) == 0 ||
-      (info.Protect & PAGE_GUARD) != 0)
-    return 0;
+  if (info.State != MEM_COMMIT || (info.Protect & kReadableKinds) == 0 || (info.Protect & PAGE_GUARD) != 0) return 0;
   return (info.Protect & kReadableWithoutHelp) != 0 ? 2 : 1;
 }
 
@@ -37,10 +35,8 @@ TDATryRead TakeReadSnapshot(const TAddressSpace& space) {
   while (address < kUserSpaceEnd && space.Query(uint32_t(address), info)) {
     const uint8_t readability = RegionReadability(info);
     const uint64_t end = uint64_t(info.BaseAddress) + info.RegionSize;
-    if (!runs.empty() && runs.back().flags == readability)
-      runs.back().areaEnd = uint32_t(end);
-    else
-      runs.push_back({uint32_t(address), uint32_t(end), readability});
+    if (!runs.empty() && runs.back().flags == readability) runs.back().areaEnd = uint32_t(end);
+    else runs.push_back({uint32_t(address), uint32_t(end), readability});
     if (end <= address) break;
     address = end;
   }
@@ -50,9 +46,8 @@ TDATryRead TakeReadSnapshot(const TAddressSpace& space) {
 
 uint8_t SnapshotReadability(const TDATryRead* snapshot, uint32_t address, uint32_t count) {
   if (!snapshot || snapshot->empty()) return 0;
-  const auto after =
-      std::upper_bound(snapshot->begin(), snapshot->end(), address,
-                       [](uint32_t a, const TTryRead& run) { return a < run.areaBegin; });
+  const auto after = std::upper_bound(snapshot->begin(), snapshot->end(), address,
+                                      [](uint32_t a, const TTryRead& run) { return a < run.areaBegin; });
   if (after == snapshot->begin()) return 0;
   const TTryRead& run = *std::prev(after);
   const uint64_t last = uint64_t(address) + (count == 0 ? 0 : count - 1);

@@ -22,8 +22,8 @@ const char* const kByteRegs[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"
 const char* const kWordRegs[8] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
 const char* const kDwordRegs[8] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
 const char* const kSegRegs[8] = {"es", "cs", "ss", "ds", "fs", "gs", "", ""};
-const char* const kSizeNames[17] = {"", "byte", "word", "", "dword", "", "", "", "qword",
-                                    "", "tbyte", "", "", "", "", "", "oword"};
+const char* const kSizeNames[17] = {"", "byte",  "word", "", "dword", "", "", "",     "qword",
+                                    "", "tbyte", "",     "", "",      "", "", "oword"};
 
 enum TOperandKind { okNone, okByte, okWord, okDword, okMmx, okX87, okXmm, okSegment, okControl };
 
@@ -103,8 +103,7 @@ bool Parse(const TBytes& b, uint32_t start, TParsed& p) {
     else if (c == 0xF0) p.lock = true;
     else if (c == 0xF2) p.repne = true;
     else if (c == 0xF3) p.rep = true;
-    else if (c == 0x26 || c == 0x2E || c == 0x36 || c == 0x3E)
-      p.segment = uint8_t(1 + ((c >> 3) & 3));
+    else if (c == 0x26 || c == 0x2E || c == 0x36 || c == 0x3E) p.segment = uint8_t(1 + ((c >> 3) & 3));
     else if (c == 0x64 || c == 0x65) p.segment = uint8_t(c - 0x64 + 5);
     else break;
   }
@@ -121,8 +120,7 @@ bool Parse(const TBytes& b, uint32_t start, TParsed& p) {
   if (p.hasModRm) {
     if (at >= b.size()) return false;
     ParseModRm(b, at, start, p);
-    if (ModRmKind(p.flags) == MG)
-      p.flags = GroupOpcodeFlags(uint8_t(p.opcode), (p.mod == 3 ? 8u : 0u) + p.reg);
+    if (ModRmKind(p.flags) == MG) p.flags = GroupOpcodeFlags(uint8_t(p.opcode), (p.mod == 3 ? 8u : 0u) + p.reg);
   }
   p.immSize = 0;
   switch (ImmKind(p.flags)) {
@@ -149,9 +147,7 @@ bool Parse(const TBytes& b, uint32_t start, TParsed& p) {
 AnsiString Hex(uint64_t value) { return FmtHexInt64A(value); }
 AnsiString Hex8(uint32_t value) { return FmtHexCardA(value, 8).substr(1); }
 
-AnsiString SmallNumber(uint64_t value) {
-  return value <= 9 ? FmtDecInt64A(int64_t(value)) : Hex(value);
-}
+AnsiString SmallNumber(uint64_t value) { return value <= 9 ? FmtDecInt64A(int64_t(value)) : Hex(value); }
 
 AnsiString RegisterName(TOperandKind kind, unsigned n) {
   switch (kind) {
@@ -210,13 +206,16 @@ void AdjustForRepPrefixes(const TParsed& p, TOperandKind& regKind, TOperandKind&
     case 0x0F2A:
     case 0x0F2C:
     case 0x0F2D:
-      if (modrmKind == okMmx) modrmKind = okDword; else regKind = okDword;
+      if (modrmKind == okMmx) modrmKind = okDword;
+      else regKind = okDword;
       break;
-    case 0x0F6F: case 0x0F70: case 0x0F7E: case 0x0F7F:
-      regKind = modrmKind = okXmm;
-      break;
+    case 0x0F6F:
+    case 0x0F70:
+    case 0x0F7E:
+    case 0x0F7F: regKind = modrmKind = okXmm; break;
     case 0x0FD6:
-      if (p.rep) modrmKind = okXmm; else regKind = okXmm;
+      if (p.rep) modrmKind = okXmm;
+      else regKind = okXmm;
       break;
   }
 }
@@ -224,8 +223,8 @@ void AdjustForRepPrefixes(const TParsed& p, TOperandKind& regKind, TOperandKind&
 // Under 66 the marked operands widen to XMM or narrow to 16 bits.
 void ApplyOperandSize(const TParsed& p, TOperandKind& regKind, TOperandKind& modrmKind) {
   if (!p.opsize) return;
-  const bool wide = p.hasModRm && (regKind == okMmx || regKind == okXmm || modrmKind == okMmx ||
-                                   modrmKind == okXmm || modrmKind == okX87);
+  const bool wide = p.hasModRm && (regKind == okMmx || regKind == okXmm || modrmKind == okMmx || modrmKind == okXmm ||
+                                   modrmKind == okX87);
   if ((p.flags & ROS) && regKind != okNone) regKind = wide ? okXmm : okWord;
   if ((p.flags & MOS) && modrmKind != okNone) modrmKind = wide ? okXmm : okWord;
 }
@@ -290,8 +289,7 @@ AnsiString Immediate(const TParsed& p, uint32_t next) {
   if (relative || op == 0x69 || op == 0x6B || (op >= 0x80 && op <= 0x83)) {
     const int64_t v = p.imm;
     const uint64_t magnitude = uint64_t(v < 0 ? -v : v);
-    AnsiString text = v < 0 ? "-" + SmallNumber(magnitude)
-                            : (relative ? "+" : "") + SmallNumber(magnitude);
+    AnsiString text = v < 0 ? "-" + SmallNumber(magnitude) : (relative ? "+" : "") + SmallNumber(magnitude);
     if (relative) text += " (" + FmtHexCardA(next + uint32_t(v), 8) + ")";
     return text;
   }
@@ -366,8 +364,7 @@ AnsiString QuotedText(const TTargetProcess& process, uint32_t address) {
   return "'" + text + "'";
 }
 
-AnsiString StringData(const TTargetProcess& process, uint32_t instruction, uint32_t address,
-                      bool followPointer) {
+AnsiString StringData(const TTargetProcess& process, uint32_t instruction, uint32_t address, bool followPointer) {
   uint32_t begin = 0, end = 0;
   if (!ImageRange(process, instruction, begin, end)) return AnsiString();
   const auto inRange = [&](uint32_t a) { return a >= begin && uint64_t(a) + 100 <= end; };
@@ -388,21 +385,18 @@ AnsiString PadTo(AnsiString text, size_t width) {
 }  // namespace
 
 void DisassembleInstruction(const TTargetProcess& process, uint32_t address, AnsiString& text,
-                            TRegisterState* registers, TInstructionInfo& info,
-                            bool trackRegisters) {
+                            TRegisterState* registers, TInstructionInfo& info, bool trackRegisters) {
   text.clear();
   DecodeInstructionTracked(process, address, registers, trackRegisters, info, nullptr);
   if (info.InstrNext <= address && !info.Valid) return;
   TBytes bytes;
   TParsed p;
-  if (!info.Valid || !ReadBytes(process, address, info.InstrNext, bytes) ||
-      !Parse(bytes, address, p)) {
+  if (!info.Valid || !ReadBytes(process, address, info.InstrNext, bytes) || !Parse(bytes, address, p)) {
     const auto byte = process.ReadU8(address);
     if (byte) text = Hex8(address) + "   db " + FmtHexCardA(*byte, 2);
     return;
   }
-  TMnemonicContext context{p.opcode, p.opsize, p.repne, p.rep, p.hasModRm, p.registerForm(),
-                           p.reg, p.rm, p.lastByte};
+  TMnemonicContext context{p.opcode, p.opsize, p.repne, p.rep, p.hasModRm, p.registerForm(), p.reg, p.rm, p.lastByte};
   bool implicitOperands = false;
   text = Hex8(address) + "   ";
   if (p.lock) text += "lock ";
@@ -416,13 +410,10 @@ void DisassembleInstruction(const TTargetProcess& process, uint32_t address, Ans
   const bool x87 = p.opcode >= 0xD8 && p.opcode <= 0xDF;
   std::vector<AnsiString> operands;
   if (p.hasModRm) {
-    operands.push_back(regKind == okControl
-                           ? (p.opcode & 1 ? "dr" : "cr") + FmtDecIntA(p.reg)
-                           : RegisterName(regKind, p.reg));
-    if (p.registerForm())
-      operands.push_back(RegisterName(x87 ? okX87 : modrmKind, p.rm));
-    else
-      operands.push_back(MemoryOperand(p, modrmKind));
+    operands.push_back(regKind == okControl ? (p.opcode & 1 ? "dr" : "cr") + FmtDecIntA(p.reg)
+                                            : RegisterName(regKind, p.reg));
+    if (p.registerForm()) operands.push_back(RegisterName(x87 ? okX87 : modrmKind, p.rm));
+    else operands.push_back(MemoryOperand(p, modrmKind));
   } else if (p.opcode < 0x6C || p.opcode > 0x6F) {
     operands.push_back(RegOperandWithoutModRm(p, p.opsize && (p.flags & ROS) ? okWord : okDword));
   }
@@ -432,8 +423,7 @@ void DisassembleInstruction(const TTargetProcess& process, uint32_t address, Ans
   for (const AnsiString& operand : operands)
     if (!operand.empty()) joined += (joined.empty() ? "" : ", ") + operand;
   if (p.opcode == 0xD0 || p.opcode == 0xD1) joined += ", 1";
-  if (p.opcode == 0xD2 || p.opcode == 0xD3 || p.opcode == 0x0FA5 || p.opcode == 0x0FAD)
-    joined += ", cl";
+  if (p.opcode == 0xD2 || p.opcode == 0xD3 || p.opcode == 0x0FA5 || p.opcode == 0x0FAD) joined += ", cl";
   if (!joined.empty() && !implicitOperands) {
     text = PadTo(text, 19);
     if (text.back() != ' ') text += ' ';
@@ -445,8 +435,7 @@ void DisassembleInstruction(const TTargetProcess& process, uint32_t address, Ans
     comment = TargetComment(process, info.TargetAddr);
   } else {
     if (p.dispSize == 4) comment = StringData(process, address, uint32_t(p.disp), true);
-    if (comment.empty() && p.immSize == 4)
-      comment = StringData(process, address, uint32_t(p.imm), (p.flags & SZ) != 0);
+    if (comment.empty() && p.immSize == 4) comment = StringData(process, address, uint32_t(p.imm), (p.flags & SZ) != 0);
   }
   if (!comment.empty()) text = PadTo(text, 40) + "  ; " + comment;
 }

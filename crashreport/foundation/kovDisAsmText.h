@@ -11,10 +11,8 @@
 #include "platform/rtl/RtlTypes.h"
 
 void DisassembleInstruction(const TTargetProcess& process, uint32_t address, AnsiString& text,
-                            TRegisterState* registers, TInstructionInfo& info,
-                            bool trackRegisters);
+                            TRegisterState* registers, TInstructionInfo& info, bool trackRegisters);
 
 // The routine that kovLinkDisAsm stores into DisassembleHook.
-void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiString& text,
-                         uint32_t exceptAddr, TFunctionInfo& info, bool autoDelimiters,
-                         int32_t maxLines);
+void DisassembleFunction(const TTargetProcess& process, uint32_t function, AnsiString& text, uint32_t exceptAddr,
+                         TFunctionInfo& info, bool autoDelimiters, int32_t maxLines);

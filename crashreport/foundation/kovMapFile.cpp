@@ -20,15 +20,13 @@ bool SegmentBefore(const TMfSegment& a, const TMfSegment& b) {
 
 String WithoutSourceExt(String unit) {
   const String ext = FileExtPartW(unit);
-  if (EqualsNoCaseW(ext, u".pas") || EqualsNoCaseW(ext, u".dpr"))
-    unit.erase(unit.size() - ext.size());
+  if (EqualsNoCaseW(ext, u".pas") || EqualsNoCaseW(ext, u".dpr")) unit.erase(unit.size() - ext.size());
   return unit;
 }
 
 // Names the compiler makes up for its own tables ("@$x?$...").
 bool IsGeneratedName(const String& name) {
-  return name.size() >= 6 && name[0] == u'@' && name[1] == u'$' && name[2] == u'x' &&
-         name[4] == u'$';
+  return name.size() >= 6 && name[0] == u'@' && name[1] == u'$' && name[2] == u'x' && name[4] == u'$';
 }
 
 bool HasPrefixDotNoCase(const String& name, const String& unit) {
@@ -38,16 +36,15 @@ bool HasPrefixDotNoCase(const String& name, const String& unit) {
 
 }  // namespace
 
-void TMapFileBuilder::AddSegment(bool code, String unit, uint32_t length, uint32_t start,
-                                 bool addBase, bool sorted, bool merge) {
+void TMapFileBuilder::AddSegment(bool code, String unit, uint32_t length, uint32_t start, bool addBase, bool sorted,
+                                 bool merge) {
   if (!code && m.FCodeOnly) return;
   unit = WithoutSourceExt(std::move(unit));
   if (addBase) start += Base(code);
   int32_t& last = m.FSLastAdded[code ? 1 : 0];
   if (merge && last >= 0 && size_t(last) < m.FSItems.size()) {
     TMfSegment& previous = m.FSItems[size_t(last)];
-    if (previous.Unit_ == unit && start >= previous.StartAddress &&
-        uint64_t(start) <= SegmentEnd(previous) + 2) {
+    if (previous.Unit_ == unit && start >= previous.StartAddress && uint64_t(start) <= SegmentEnd(previous) + 2) {
       const uint64_t end = std::max(SegmentEnd(previous), uint64_t(start) + length);
       previous.Length = uint32_t(std::min<uint64_t>(end - previous.StartAddress, UINT32_MAX));
       return;
@@ -60,8 +57,7 @@ void TMapFileBuilder::AddSegment(bool code, String unit, uint32_t length, uint32
   last = int32_t(at - m.FSItems.begin());
 }
 
-void TMapFileBuilder::ExtendToPublic(bool code, const String& unit, uint32_t address,
-                                     bool contained) {
+void TMapFileBuilder::ExtendToPublic(bool code, const String& unit, uint32_t address, bool contained) {
   const int32_t last = m.FSLastAdded[code ? 1 : 0];
   if (last < 0 || size_t(last) >= m.FSItems.size()) return;
   TMfSegment& segment = m.FSItems[size_t(last)];
@@ -72,8 +68,7 @@ void TMapFileBuilder::ExtendToPublic(bool code, const String& unit, uint32_t add
       limit = std::min<uint64_t>(limit, m.FSItems[next].StartAddress);
     if (limit > SegmentEnd(segment)) segment.Length = uint32_t(limit - segment.StartAddress);
   }
-  if (!contained && !unit.empty() && segment.Unit_ != unit)
-    AddSegment(code, unit, 1, address, false, true, true);
+  if (!contained && !unit.empty() && segment.Unit_ != unit) AddSegment(code, unit, 1, address, false, true, true);
 }
 
 void TMapFileBuilder::AddPublic(bool code, String name, bool createSegment, uint32_t start) {
@@ -128,8 +123,7 @@ void TMapFileBuilder::TidySegments(bool overlappingOnly) {
       items.erase(items.begin() + ptrdiff_t(i));
       continue;
     }
-    if (first.Code == second.Code &&
-        (!overlappingOnly || SegmentEnd(first) >= second.StartAddress)) {
+    if (first.Code == second.Code && (!overlappingOnly || SegmentEnd(first) >= second.StartAddress)) {
       if (EqualsNoCaseW(first.Unit_, second.Unit_)) {
         const uint64_t end = std::max(SegmentEnd(first), SegmentEnd(second));
         first.Length = uint32_t(end - first.StartAddress);
@@ -156,9 +150,7 @@ TMfSegment TMapFile::FindSegment(bool code, uint32_t address) const {
   // at or below the address, and the longer ones before it at the same start.
   const auto key = [](const TMfSegment& s) { return std::pair(!s.Code, s.StartAddress); };
   auto it = std::upper_bound(FSItems.begin(), FSItems.end(), std::pair(!code, address),
-                             [&](const std::pair<bool, uint32_t>& k, const TMfSegment& s) {
-                               return k < key(s);
-                             });
+                             [&](const std::pair<bool, uint32_t>& k, const TMfSegment& s) { return k < key(s); });
   for (int checked = 0; it != FSItems.begin() && checked < 64; ++checked) {
     const TMfSegment& s = *--it;
     if (s.Code != code) break;
@@ -184,8 +176,7 @@ TMfPublic TMapFile::FindPublic(int32_t index) const {
   return index >= 0 && size_t(index) < FPItems.size() ? FPItems[size_t(index)] : TMfPublic();
 }
 
-uint32_t TMapFile::FindPublic(bool code, const String& unit_, const String& name,
-                              bool caseSensitive) const {
+uint32_t TMapFile::FindPublic(bool code, const String& unit_, const String& name, bool caseSensitive) const {
   for (const TMfSegment& s : FSItems) {
     if (s.Code != code || !EqualsNoCaseW(s.Unit_, unit_)) continue;
     for (const TMfPublic& p : FPItems)

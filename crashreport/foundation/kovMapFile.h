@@ -38,16 +38,14 @@ class TMapFile {
   // packed information is read; otherwise every source of the module is
   // tried. process may be null for a module file that is not loaded
   // (hInstance 0): addresses then stay relative to the base of code.
-  TMapFile(const TTargetProcess* process, bool valid, const AnsiString& streamBuf,
-           const String& moduleFileName, uint32_t hInstance, bool codeOnly,
-           bool onlyAcceptKovFile);
+  TMapFile(const TTargetProcess* process, bool valid, const AnsiString& streamBuf, const String& moduleFileName,
+           uint32_t hInstance, bool codeOnly, bool onlyAcceptKovFile);
 
   TMfSegment FindSegment(bool code, uint32_t address) const;
   TMfSegment FindSegment(int32_t index) const;
   TMfPublic FindPublic(uint32_t address) const;
   TMfPublic FindPublic(int32_t index) const;
-  uint32_t FindPublic(bool code, const String& unit_, const String& name,
-                      bool caseSensitive) const;
+  uint32_t FindPublic(bool code, const String& unit_, const String& name, bool caseSensitive) const;
   int32_t FindLine(uint32_t address) const;
   int32_t FindLine(uint32_t address, uint32_t& next) const;
   uint32_t FindAddress(const String& segment, const String& public_) const;
@@ -100,13 +98,13 @@ void FreeMapFileCache();
 void SetKovLibraryModule(uint32_t handle);
 uint32_t KovLibraryModule();
 
-bool DebugInfoOf(const TTargetProcess& process, uint32_t address, String& moduleName,
-                 String& unitName, int32_t& line, uint32_t& publicAddress, String& publicName);
+bool DebugInfoOf(const TTargetProcess& process, uint32_t address, String& moduleName, String& unitName, int32_t& line,
+                 uint32_t& publicAddress, String& publicName);
 
 // The two hook routines stored into ProcNameHook and LineNumberHook.
 void DebugProcName(const TTargetProcess& process, uint32_t address, String& name);
-void DebugLineNumber(const TTargetProcess& process, uint32_t address, int32_t& line,
-                     uint32_t& rangeBegin, uint32_t& rangeEnd);
+void DebugLineNumber(const TTargetProcess& process, uint32_t address, int32_t& line, uint32_t& rangeBegin,
+                     uint32_t& rangeEnd);
 // Stores the two routines into the hooks; repeated calls are counted.
 void InitMapFileUnit();
 void DoneMapFileUnit();

@@ -12,8 +12,7 @@ class TMapFileBuilder {
  public:
   TMapFileBuilder(TMapFile& map, const TTargetProcess* process) : m(map), p(process) {}
 
-  void AddSegment(bool code, String unit, uint32_t length, uint32_t start, bool addBase,
-                  bool sorted, bool merge);
+  void AddSegment(bool code, String unit, uint32_t length, uint32_t start, bool addBase, bool sorted, bool merge);
   void AddPublic(bool code, String name, bool createSegment, uint32_t start);
   void AddLine(int32_t line, uint32_t address, bool ascending);
   void SortSegments();

@@ -90,8 +90,7 @@ class TJdbgReader {
 }  // namespace
 
 bool TMapFileBuilder::ReadJdbg(const AnsiString& data) {
-  if (data.size() < kHeaderSize || data.size() % 4 != 0 || data.compare(0, 4, "JDBG") != 0 ||
-      data[kVersion] != 1)
+  if (data.size() < kHeaderSize || data.size() % 4 != 0 || data.compare(0, 4, "JDBG") != 0 || data[kVersion] != 1)
     return false;
   if (data[kCheckSumValid] != 0 && !ChecksumHolds(data)) return false;
   TJdbgReader in(data);
@@ -111,8 +110,8 @@ bool TMapFileBuilder::ReadJdbg(const AnsiString& data) {
   }
   for (size_t i = 0; i < sources.size(); ++i) {
     const uint32_t next = i + 1 < sources.size() ? sources[i + 1].start : sources[i].start + 1;
-    AddSegment(true, sources[i].unit, std::max<uint32_t>(next - sources[i].start, 1),
-               sources[i].start, true, false, false);
+    AddSegment(true, sources[i].unit, std::max<uint32_t>(next - sources[i].start, 1), sources[i].start, true, false,
+               false);
   }
   SortSegments();
   TidySegments(false);

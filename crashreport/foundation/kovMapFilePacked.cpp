@@ -106,7 +106,7 @@ namespace {
 
 uint32_t DosDateTimeNowUtc() {
   const time_t now = time(nullptr);
-  struct tm utc{};
+  struct tm utc {};
   gmtime_r(&now, &utc);
   const uint32_t date = uint32_t((utc.tm_year - 80) << 9 | (utc.tm_mon + 1) << 5 | utc.tm_mday);
   return date | uint32_t(utc.tm_hour << 11 | utc.tm_min << 5 | utc.tm_sec / 2) << 16;
@@ -115,7 +115,10 @@ uint32_t DosDateTimeNowUtc() {
 // The "MinDebugInfo" setting as a property stream stores it.
 AnsiString MinDebugInfoSetting(const TTargetProcess& process, uint32_t module) {
   const AnsiString settings = ReadResourceBytes(process, module, RT_RCDATA, u"TKOVEXCEPT");
-  AnsiString key = "\x0C" "MinDebugInfo" "\x0C";
+  AnsiString key =
+      "\x0C"
+      "MinDebugInfo"
+      "\x0C";
   PutU32(key, 31);
   const size_t at = settings.find(key);
   if (at == AnsiString::npos || settings.size() - at - key.size() < 31) return AnsiString();
@@ -126,8 +129,7 @@ AnsiString MinDebugInfoSetting(const TTargetProcess& process, uint32_t module) {
 
 AnsiString BuildPackedInfoPassword(uint32_t payloadLength) {
   const AnsiString word = PasswordWord();
-  AnsiString text = word + UpperTextA(FmtHexIntA(payloadLength, 7)) + word +
-                    FmtDecIntA(int32_t(payloadLength), 8);
+  AnsiString text = word + UpperTextA(FmtHexIntA(payloadLength, 7)) + word + FmtDecIntA(int32_t(payloadLength), 8);
   text += text;
   const AnsiString key = text;
   EncipherLegacyStr(text, key);
@@ -163,13 +165,9 @@ AnsiString TMapFile::Export(bool newFormat, bool minDebugInfoOnly, bool hideUgly
   PutU32(stream, uint32_t(publics.size()));
   for (size_t i = 0; i < publics.size(); ++i) {
     if (!minDebugInfoOnly)
-      PutPackedString(stream, hideUglyItems && FindLine(publics[i]->Address) == 0
-                                  ? String()
-                                  : publics[i]->Name);
-    if (i == 0)
-      PutU32(stream, publics[i]->Address - FBaseOfCode);
-    else
-      PutPackedInt(stream, int32_t(publics[i]->Address - publics[i - 1]->Address));
+      PutPackedString(stream, hideUglyItems && FindLine(publics[i]->Address) == 0 ? String() : publics[i]->Name);
+    if (i == 0) PutU32(stream, publics[i]->Address - FBaseOfCode);
+    else PutPackedInt(stream, int32_t(publics[i]->Address - publics[i - 1]->Address));
   }
   const size_t lineCount = minDebugInfoOnly ? 0 : FLItems.size();
   PutU32(stream, uint32_t(lineCount));
@@ -207,9 +205,7 @@ bool TMapFileBuilder::ImportPacked(const AnsiString& data, bool nested) {
   const uint32_t version = GetU32(data, M + 4);
   if (version != 2 && version != 3) return false;
   if (version == 3 && data.size() < kPayloadV3) return false;
-  if (!m.FMinDebugInfo.empty() &&
-      (version != 3 || PackedInfoFingerprint(data) != m.FMinDebugInfo))
-    return false;
+  if (!m.FMinDebugInfo.empty() && (version != 3 || PackedInfoFingerprint(data) != m.FMinDebugInfo)) return false;
   const bool minimal = version == 3 && (GetU32(data, M + 16) & kFlagMinimal);
   if (!minimal) {
     m.FMinDebugInfo.clear();

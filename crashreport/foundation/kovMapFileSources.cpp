@@ -74,13 +74,12 @@ String FileBaseName(const String& fileName) {
 }
 
 uint32_t FileDosDateTime(const String& fileName) {
-  struct stat info{};
+  struct stat info {};
   if (stat(StringToUtf8(fileName).c_str(), &info) != 0) return 0;
-  struct tm local{};
+  struct tm local {};
   localtime_r(&info.st_mtime, &local);
   if (local.tm_year < 80) return 0;
-  const uint32_t date =
-      uint32_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  const uint32_t date = uint32_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
   const uint32_t time = uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
   return date << 16 | time;
 }
@@ -110,8 +109,7 @@ void TMapFileBuilder::ReadModuleRange() {
 void TMapFileBuilder::LoadModule(bool onlyAcceptKovFile) {
   const bool loaded = p && m.FHInstance != 0 && LocateNtHeaders(*p, m.FHInstance) != 0;
   if (loaded) ReadModuleRange();
-  bool found =
-      loaded && ImportPacked(ReadResourceBytes(*p, m.FHInstance, u"KOV", u"EXCEPT"), false);
+  bool found = loaded && ImportPacked(ReadResourceBytes(*p, m.FHInstance, u"KOV", u"EXCEPT"), false);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(false);
   if (!found) found = ReadSiblingFiles(onlyAcceptKovFile);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(true);
@@ -126,25 +124,19 @@ bool TMapFileBuilder::ReadSiblingFiles(bool minimalOnly) {
   if (!minimalOnly) {
     if (const auto map = ReadWholeFile(base + u".map"); map && ReadTextMap(*map)) return true;
   }
-  if (const auto kov = ReadWholeFile(base + u".kov"); kov && ImportPacked(*kov, minimalOnly))
-    return true;
+  if (const auto kov = ReadWholeFile(base + u".kov"); kov && ImportPacked(*kov, minimalOnly)) return true;
   if (minimalOnly) return false;
   const auto jdbg = ReadWholeFile(base + u".jdbg");
   return jdbg && ReadJdbg(*jdbg);
 }
 
-TMapFile::TMapFile(const TTargetProcess* process, bool valid, const AnsiString& streamBuf,
-                   const String& moduleFileName, uint32_t hInstance, bool codeOnly,
-                   bool onlyAcceptKovFile)
-    : FCodeOnly(codeOnly),
-      FHInstance(hInstance),
-      FModuleFileName(moduleFileName),
-      FMapFileName(moduleFileName) {
+TMapFile::TMapFile(const TTargetProcess* process, bool valid, const AnsiString& streamBuf, const String& moduleFileName,
+                   uint32_t hInstance, bool codeOnly, bool onlyAcceptKovFile)
+    : FCodeOnly(codeOnly), FHInstance(hInstance), FModuleFileName(moduleFileName), FMapFileName(moduleFileName) {
   if (!valid) return;
   TMapFileBuilder builder(*this, process);
   if (!streamBuf.empty()) {
-    if (process && hInstance != 0 && LocateNtHeaders(*process, hInstance) != 0)
-      builder.ReadModuleRange();
+    if (process && hInstance != 0 && LocateNtHeaders(*process, hInstance) != 0) builder.ReadModuleRange();
     FValid = builder.ImportPacked(streamBuf, false);
     builder.SortLines();
     return;
@@ -157,13 +149,11 @@ uint32_t KovLibraryModule() { return gLibraryModule; }
 
 TMapFileRef GetMapFileOf(const TTargetProcess& process, uint32_t address) {
   const auto invalid = [] {
-    return std::make_shared<const TMapFile>(nullptr, false, AnsiString(), String(), 0, false,
-                                            false);
+    return std::make_shared<const TMapFile>(nullptr, false, AnsiString(), String(), 0, false, false);
   };
   if (address == 0) address = gLibraryModule;
   TMemoryBasicInfo info;
-  if (address == 0 || !process.Query(address, info) || info.State != MEM_COMMIT ||
-      info.AllocationBase == 0)
+  if (address == 0 || !process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0)
     return invalid();
   const TModuleEntry* module = process.Module(info.AllocationBase);
   if (!module || module->FileName.empty()) return invalid();
@@ -172,15 +162,14 @@ TMapFileRef GetMapFileOf(const TTargetProcess& process, uint32_t address) {
   auto& cache = Cache();
   for (size_t i = 0; i < cache.size(); ++i) {
     if (!EqualsNoCaseW(cache[i].mapFile->ModuleFileName(), module->FileName)) continue;
-    if (cache[i].dosTime == dosTime && cache[i].module == info.AllocationBase)
-      return cache[i].mapFile;
+    if (cache[i].dosTime == dosTime && cache[i].module == info.AllocationBase) return cache[i].mapFile;
     // Whoever still holds the replaced object keeps it alive.
     cache[i] = cache.back();
     cache.pop_back();
     break;
   }
-  auto loaded = std::make_shared<const TMapFile>(&process, true, AnsiString(), module->FileName,
-                                                 info.AllocationBase, true, false);
+  auto loaded = std::make_shared<const TMapFile>(&process, true, AnsiString(), module->FileName, info.AllocationBase,
+                                                 true, false);
   if (!loaded->IsValid()) return invalid();
   // Without a file on disk nothing tells a changed module apart: not cached.
   if (dosTime != 0) cache.push_back({dosTime, info.AllocationBase, loaded});
@@ -192,8 +181,8 @@ void FreeMapFileCache() {
   Cache().clear();
 }
 
-bool DebugInfoOf(const TTargetProcess& process, uint32_t address, String& moduleName,
-                 String& unitName, int32_t& line, uint32_t& publicAddress, String& publicName) {
+bool DebugInfoOf(const TTargetProcess& process, uint32_t address, String& moduleName, String& unitName, int32_t& line,
+                 uint32_t& publicAddress, String& publicName) {
   moduleName.clear();
   unitName.clear();
   publicName.clear();
@@ -220,12 +209,11 @@ void DebugProcName(const TTargetProcess& process, uint32_t address, String& name
   if (!pub.IsValid || pub.Address != address) return;
   const TMfSegment segment = map->FindSegment(pub.Code, address);
   name = segment.IsValid && !segment.Unit_.empty() ? segment.Unit_ + u"." + pub.Name : pub.Name;
-  if (name.find(u'%') != String::npos)
-    name += u" (" + ExtractFileName(map->ModuleFileName()) + u")";
+  if (name.find(u'%') != String::npos) name += u" (" + ExtractFileName(map->ModuleFileName()) + u")";
 }
 
-void DebugLineNumber(const TTargetProcess& process, uint32_t address, int32_t& line,
-                     uint32_t& rangeBegin, uint32_t& rangeEnd) {
+void DebugLineNumber(const TTargetProcess& process, uint32_t address, int32_t& line, uint32_t& rangeBegin,
+                     uint32_t& rangeEnd) {
   if (address == 0 || (line != 0 && rangeBegin <= address && address < rangeEnd)) return;
   const TMapFileRef map = GetMapFileOf(process, address);
   if (!map->IsValid()) return;

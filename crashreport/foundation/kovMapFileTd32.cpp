@@ -78,16 +78,13 @@ class TTd32Reader {
         const uint64_t entry = uint64_t(*directory) + *headerSize + i * *entrySize;
         if (entry + 12 > d.Size()) break;
         const auto offset = d.U32(entry + 4), size = d.U32(entry + 8);
-        if (d.U16(entry) == type && uint64_t(*offset) + *size <= d.Size())
-          read(TSubsection{*offset, *size});
+        if (d.U16(entry) == type && uint64_t(*offset) + *size <= d.Size()) read(TSubsection{*offset, *size});
       }
       directory = d.U32(*directory + 8);
     }
   }
 
-  String Name(uint32_t index) const {
-    return index < FNames.size() ? FNames[index] : String();
-  }
+  String Name(uint32_t index) const { return index < FNames.size() ? FNames[index] : String(); }
 
   void ReadNames(TSubsection s) {
     const auto count = d.U32(s.offset);
@@ -197,8 +194,7 @@ std::optional<AnsiString> DebugDataOfPeFile(const AnsiString& file) {
   if (!layout || !lfanew || layout->sections.empty()) return std::nullopt;
   const auto rva = BufU32(bytes, uint64_t(*lfanew) + pe::kDataDirectory32 + kDirDebug * 8);
   const TPeSection& last = layout->sections.back();
-  if (!rva || *rva < last.virtualAddress ||
-      *rva - last.virtualAddress >= std::max(last.virtualSize, last.rawSize))
+  if (!rva || *rva < last.virtualAddress || *rva - last.virtualAddress >= std::max(last.virtualSize, last.rawSize))
     return std::nullopt;
   const auto pointer = BufU32(bytes, uint64_t(last.rawPointer) + *rva - last.virtualAddress + 24);
   if (!pointer || *pointer >= file.size()) return std::nullopt;

@@ -22,8 +22,7 @@ char At(const AnsiString& line, size_t column) {
 }
 
 std::optional<uint32_t> Hex(const AnsiString& line, size_t column, size_t count) {
-  if (column < 1 || column - 1 + count > line.size() || count == 0 || count > 8)
-    return std::nullopt;
+  if (column < 1 || column - 1 + count > line.size() || count == 0 || count > 8) return std::nullopt;
   uint32_t value = 0;
   for (size_t i = 0; i < count; ++i) {
     const char c = line[column - 1 + i];
@@ -79,12 +78,9 @@ class TTextMapReader {
  private:
   bool StartsSection(const AnsiString& line) {
     TSection next = secNone;
-    if (line.find("Start         Length     Name                   Class") != AnsiString::npos)
-      next = secSegments;
-    else if (line.find("Detailed map of segments") != AnsiString::npos)
-      next = secDetails;
-    else if (line.find("Publics by Value") != AnsiString::npos)
-      next = secPublics;
+    if (line.find("Start         Length     Name                   Class") != AnsiString::npos) next = secSegments;
+    else if (line.find("Detailed map of segments") != AnsiString::npos) next = secDetails;
+    else if (line.find("Publics by Value") != AnsiString::npos) next = secPublics;
     else if (line.rfind("Line numbers for ", 0) == 0 && line.find('(') != AnsiString::npos &&
              line.find(')') != AnsiString::npos)
       next = secLines;
@@ -101,8 +97,7 @@ class TTextMapReader {
   }
 
   void SegmentLine(const AnsiString& line) {
-    if (line.size() <= 46 || At(line, 5) != ':' || At(line, 14) != ' ' || At(line, 23) != 'H')
-      return;
+    if (line.size() <= 46 || At(line, 5) != ':' || At(line, 14) != ' ' || At(line, 23) != 'H') return;
     const auto seg = Hex(line, 1, 4), start = Hex(line, 6, 8), size = Hex(line, 15, 8);
     if (!seg || !start || !size || *seg != FSegments.size() + 1) return;
     ++FEntries;
@@ -135,8 +130,8 @@ class TTextMapReader {
   }
 
   void DetailLine(const AnsiString& line) {
-    if (line.size() <= 72 || At(line, 5) != ':' || At(line, 14) != ' ' || At(line, 23) != ' ' ||
-        At(line, 24) != 'C' || At(line, 25) != '=')
+    if (line.size() <= 72 || At(line, 5) != ':' || At(line, 14) != ' ' || At(line, 23) != ' ' || At(line, 24) != 'C' ||
+        At(line, 25) != '=')
       return;
     const auto seg = Hex(line, 1, 4), offset = Hex(line, 6, 8), length = Hex(line, 15, 8);
     const TSegment* segment = seg ? Segment(*seg) : nullptr;
@@ -148,8 +143,7 @@ class TTextMapReader {
     const size_t mark = rest.find_last_of("=\\|");
     const AnsiString unit = mark == AnsiString::npos ? rest : rest.substr(mark + 1);
     ++FEntries;
-    b.AddSegment(segment->code, Ansi1252ToWide(unit), *length, segment->start + *offset, true,
-                 false, false);
+    b.AddSegment(segment->code, Ansi1252ToWide(unit), *length, segment->start + *offset, true, false, false);
     FDetailsAdded = true;
   }
 
@@ -171,10 +165,8 @@ class TTextMapReader {
     String name = Ansi1252ToWide(LastWord(line, wordStart));
     if (name.empty() || wordStart < 13) return;
     ++FEntries;
-    const TMfSegment unit = b.m.FindSegment(segment->code, b.m.BaseOfCode() + segment->start +
-                                                               *offset);
-    if (segment->code && unit.IsValid && !unit.Unit_.empty() &&
-        BeginsWithNoCaseW(unit.Unit_ + u".", name))
+    const TMfSegment unit = b.m.FindSegment(segment->code, b.m.BaseOfCode() + segment->start + *offset);
+    if (segment->code && unit.IsValid && !unit.Unit_.empty() && BeginsWithNoCaseW(unit.Unit_ + u".", name))
       name.erase(0, unit.Unit_.size() + 1);
     b.AddPublic(segment->code, name, false, segment->start + *offset);
   }
@@ -183,8 +175,7 @@ class TTextMapReader {
     const bool ascending = !FFirstLineOfBlock;
     FFirstLineOfBlock = false;
     ++FEntries;
-    for (size_t colon = line.find(':'); colon != AnsiString::npos;
-         colon = line.find(':', colon + 1)) {
+    for (size_t colon = line.find(':'); colon != AnsiString::npos; colon = line.find(':', colon + 1)) {
       if (colon < 6 || line[colon - 5] != ' ') continue;
       const auto seg = Hex(line, colon - 3, 4), offset = Hex(line, colon + 2, 8);
       const size_t numberEnd = colon - 5;
@@ -198,8 +189,7 @@ class TTextMapReader {
   }
 
   void EntryPointLine(const AnsiString& line) {
-    if (line.rfind("Program entry point at ", 0) != 0 || line.size() < 35 || At(line, 28) != ':')
-      return;
+    if (line.rfind("Program entry point at ", 0) != 0 || line.size() < 35 || At(line, 28) != ':') return;
     if (const auto value = Hex(line, 29, 8)) b.SetEntryPoint(b.m.BaseOfCode() + *value);
   }
 

@@ -38,9 +38,7 @@ class TTargetMemory : public TMemoryView {
   explicit TTargetMemory(const TAddressSpace& space) : FSpace(space) {}
   bool RegionEnd(uint64_t address, uint64_t& end) const override {
     TMemoryBasicInfo info;
-    if (address > 0xFFFFFFFFu || !FSpace.Query(uint32_t(address), info) ||
-        info.State != MEM_COMMIT)
-      return false;
+    if (address > 0xFFFFFFFFu || !FSpace.Query(uint32_t(address), info) || info.State != MEM_COMMIT) return false;
     end = uint64_t(info.BaseAddress) + info.RegionSize;
     return true;
   }
@@ -56,6 +54,4 @@ class TTargetMemory : public TMemoryView {
 
 std::shared_ptr<TMemoryView> LiveMemory() { return std::make_shared<TLiveMemory>(); }
 
-std::shared_ptr<TMemoryView> TargetMemory(const TAddressSpace& space) {
-  return std::make_shared<TTargetMemory>(space);
-}
+std::shared_ptr<TMemoryView> TargetMemory(const TAddressSpace& space) { return std::make_shared<TTargetMemory>(space); }

@@ -20,8 +20,7 @@ uint32_t SectionProtection(uint32_t characteristics) {
 
 std::optional<uint32_t> BufU32(const TBytes& b, uint64_t at) {
   if (at + 4 > b.size()) return std::nullopt;
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-         uint32_t(b[at + 3]) << 24;
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 std::optional<uint16_t> BufU16(const TBytes& b, uint64_t at) {
@@ -42,9 +41,8 @@ std::optional<TPeImageLayout> ParsePeLayout(const TBytes& file) {
   const auto imageBase = BufU32(file, nt + pe::kImageBase);
   const auto sizeOfImage = BufU32(file, nt + pe::kSizeOfImage);
   const auto sizeOfHeaders = BufU32(file, nt + pe::kSizeOfHeaders);
-  if (!signature || *signature != pe::kNtSignature || !machine || *machine != kMachineI386 ||
-      !sectionCount || !optionalSize || !magic || *magic != kMagicPe32 || !imageBase ||
-      !sizeOfImage || !sizeOfHeaders)
+  if (!signature || *signature != pe::kNtSignature || !machine || *machine != kMachineI386 || !sectionCount ||
+      !optionalSize || !magic || *magic != kMagicPe32 || !imageBase || !sizeOfImage || !sizeOfHeaders)
     return std::nullopt;
   TPeImageLayout layout{*imageBase, *sizeOfImage, *sizeOfHeaders, {}};
   if (layout.imageBase % kPageSize != 0 || layout.sizeOfHeaders == 0 ||

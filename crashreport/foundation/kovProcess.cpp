@@ -46,8 +46,7 @@ bool TAddressSpace::Reserve(uint32_t base, uint32_t size, uint32_t allocationBas
 void TAddressSpace::Release(uint32_t base) { FRegions.erase(base); }
 
 void TAddressSpace::ReleaseAllocation(uint32_t allocationBase) {
-  std::erase_if(FRegions,
-                [&](const auto& entry) { return entry.second.allocationBase == allocationBase; });
+  std::erase_if(FRegions, [&](const auto& entry) { return entry.second.allocationBase == allocationBase; });
 }
 
 const TAddressSpace::TRegion* TAddressSpace::Find(uint32_t address, uint32_t& base) const {
@@ -149,8 +148,7 @@ bool TAddressSpace::Write(uint32_t address, const void* source, uint32_t count) 
     TRegion& region = FRegions.at(base);
     const uint32_t offset = address - base;
     const uint32_t chunk = std::min(count, region.size - offset);
-    if (region.bytes.size() < size_t(offset) + chunk)
-      region.bytes.resize(size_t(offset) + chunk, 0);
+    if (region.bytes.size() < size_t(offset) + chunk) region.bytes.resize(size_t(offset) + chunk, 0);
     std::memcpy(region.bytes.data() + offset, in, chunk);
     in += chunk;
     count -= chunk;
@@ -164,17 +162,15 @@ uint32_t TTargetProcess::LoadImage(const String& fileName, const TBytes& file) {
   if (!layout) return 0;
   const uint32_t base = layout->imageBase;
   if (GetModuleHandle(fileName) != 0) return 0;
-  const TBytes headers(
-      file.begin(), file.begin() + ptrdiff_t(std::min<size_t>(layout->sizeOfHeaders, file.size())));
+  const TBytes headers(file.begin(), file.begin() + ptrdiff_t(std::min<size_t>(layout->sizeOfHeaders, file.size())));
   if (!Commit(base, layout->sizeOfHeaders, PAGE_READONLY, base, headers)) return 0;
   for (const TPeSection& section : layout->sections) {
     TBytes content;
-    const uint64_t rawEnd =
-        uint64_t(section.rawPointer) + std::min(section.rawSize, section.virtualSize);
+    const uint64_t rawEnd = uint64_t(section.rawPointer) + std::min(section.rawSize, section.virtualSize);
     if (section.rawSize > 0 && rawEnd <= file.size())
       content.assign(file.begin() + section.rawPointer, file.begin() + ptrdiff_t(rawEnd));
-    if (!Commit(base + section.virtualAddress, std::max<uint32_t>(section.virtualSize, 1),
-                section.protect, base, content)) {
+    if (!Commit(base + section.virtualAddress, std::max<uint32_t>(section.virtualSize, 1), section.protect, base,
+                content)) {
       ReleaseAllocation(base);
       return 0;
     }

@@ -39,8 +39,7 @@ class TAddressSpace {
  public:
   // Adds a region of whole pages; regions never overlap. The content is
   // copied to the region's start, the rest of it reads as zeros.
-  bool Commit(uint32_t base, uint32_t size, uint32_t protect, uint32_t allocationBase,
-              const TBytes& content = {});
+  bool Commit(uint32_t base, uint32_t size, uint32_t protect, uint32_t allocationBase, const TBytes& content = {});
   bool Reserve(uint32_t base, uint32_t size, uint32_t allocationBase);
   void Release(uint32_t base);
   void ReleaseAllocation(uint32_t allocationBase);

@@ -34,13 +34,9 @@ int ModRmTail(uint8_t modrm, uint8_t sib) {
   return sibBytes + (sibBytes && (sib & 7) == 5 ? 4 : 0);
 }
 
-bool InCode(const TTraceModule& m, uint32_t address) {
-  return m.codeBegin < address && address <= m.codeEnd;
-}
+bool InCode(const TTraceModule& m, uint32_t address) { return m.codeBegin < address && address <= m.codeEnd; }
 
-bool InData(const TTraceModule& m, uint32_t address) {
-  return m.dataBegin < address && address <= m.dataEnd;
-}
+bool InData(const TTraceModule& m, uint32_t address) { return m.dataBegin < address && address <= m.dataEnd; }
 
 bool InAreas(const TFunctionInfo& fi, uint32_t address) {
   for (const TCodeArea& area : fi.CodeAreas)
@@ -56,10 +52,9 @@ uint32_t NearestExportBelow(const TTargetProcess& process, uint32_t module, uint
   if (entry != 0 && module + entry < address) best = module + entry;
   const uint32_t directory = LocateExportDirectory(process, module);
   if (directory == 0) return best;
-  const uint32_t count = std::min<uint32_t>(
-      process.ReadU32(directory + pe::kExpNumberOfFunctions).value_or(0), 0x10000);
-  const uint32_t table =
-      module + process.ReadU32(directory + pe::kExpAddressOfFunctions).value_or(0);
+  const uint32_t count =
+      std::min<uint32_t>(process.ReadU32(directory + pe::kExpNumberOfFunctions).value_or(0), 0x10000);
+  const uint32_t table = module + process.ReadU32(directory + pe::kExpAddressOfFunctions).value_or(0);
   for (uint32_t i = 0; i < count; ++i) {
     const auto rva = process.ReadU32(table + 4 * i);
     if (!rva) break;
@@ -70,14 +65,12 @@ uint32_t NearestExportBelow(const TTargetProcess& process, uint32_t module, uint
 }
 
 // The frame-pointer chain's return-address slots, in ascending order.
-std::vector<uint32_t> FrameChainSlots(const TAddressSpace& space, const TDATryRead* snapshot,
-                                      uint32_t framePointer, uint32_t stackStart,
-                                      uint32_t stackEnd) {
+std::vector<uint32_t> FrameChainSlots(const TAddressSpace& space, const TDATryRead* snapshot, uint32_t framePointer,
+                                      uint32_t stackStart, uint32_t stackEnd) {
   std::vector<uint32_t> slots;
   uint32_t frame = framePointer;
   if (frame == 0) return slots;
-  if (uint64_t(frame) + 4 >= stackStart && uint64_t(frame) + 8 <= stackEnd)
-    slots.push_back(frame + 4);
+  if (uint64_t(frame) + 4 >= stackStart && uint64_t(frame) + 8 <= stackEnd) slots.push_back(frame + 4);
   for (;;) {
     uint32_t next = 0;
     if (!ReadMemSafe(space, frame, &next, 4, snapshot)) break;
@@ -88,9 +81,7 @@ std::vector<uint32_t> FrameChainSlots(const TAddressSpace& space, const TDATryRe
   return slots;
 }
 
-bool IsMainExecutable(const TTraceModule& module) {
-  return EqualsNoCaseW(ExtractFileExt(module.name), u".exe");
-}
+bool IsMainExecutable(const TTraceModule& module) { return EqualsNoCaseW(ExtractFileExt(module.name), u".exe"); }
 
 }  // namespace
 
@@ -107,8 +98,7 @@ bool PassesCallTest(const TAddressSpace& space, uint32_t afterInstr) {
   return false;
 }
 
-TTracer::TTracer(const TTargetProcess& target, const TStackTraceParams& params,
-                 TTraceCaches& caches)
+TTracer::TTracer(const TTargetProcess& target, const TStackTraceParams& params, TTraceCaches& caches)
     : process(target), p(params), c(caches) {
   if (c.serial != process.Serial()) {
     c = TTraceCaches();
@@ -127,8 +117,7 @@ const TTraceModule* TTracer::ModuleAt(int32_t index) const {
 
 int32_t TTracer::CacheModule(uint32_t address) {
   TMemoryBasicInfo info;
-  if (!process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0)
-    return -1;
+  if (!process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0) return -1;
   const uint32_t base = info.AllocationBase;
   for (size_t i = 0; i < c.modules.size(); ++i)
     if (c.modules[i].handle == base) return int32_t(i);
@@ -174,8 +163,7 @@ void TTracer::Approve(int32_t func) {
   }
 }
 
-int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t module,
-                               bool acceptInvalid, bool approve) {
+int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t module, bool acceptInvalid, bool approve) {
   if (const auto it = c.byEntry.find(address); it != c.byEntry.end()) {
     if (approve) Approve(it->second);
     return it->second;
@@ -194,8 +182,8 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
   }
   TTraceFunction function;
   function.module = module;
-  ParseFunctionInfoFull(process, address, &snapshot, h.anyHandler, function.fi, h.haltRoutine,
-                        h.finallyHandler, h.autoHandler, h.onHandler);
+  ParseFunctionInfoFull(process, address, &snapshot, h.anyHandler, function.fi, h.haltRoutine, h.finallyHandler,
+                        h.autoHandler, h.onHandler);
   if (!function.fi.IsValid) {
     if (!acceptInvalid) {
       c.unparsable.insert(address);
@@ -206,18 +194,15 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
     function.fi.EntryPoint = function.fi.CodeBegin = address;
   }
   for (const TFarCall& far : function.fi.FarCalls)
-    if (far.Call)
-      function.callsByNext[far.CodeAddr2] = {far.CodeAddr2, far.Target, far.CodeAddr1, true};
+    if (far.Call) function.callsByNext[far.CodeAddr2] = {far.CodeAddr2, far.Target, far.CodeAddr1, true};
   for (const TUnknownTarget& unknown : function.fi.UnknownTargets)
-    if (unknown.Call)
-      function.callsByNext[unknown.CodeAddr2] = {unknown.CodeAddr2, 0, unknown.CodeAddr1, false};
+    if (unknown.Call) function.callsByNext[unknown.CodeAddr2] = {unknown.CodeAddr2, 0, unknown.CodeAddr1, false};
   function.name = name;
   if (function.name.empty() && owner && owner->mapFile) {
     const TMfPublic pub = owner->mapFile->FindPublic(address);
     if (pub.IsValid && pub.Address == address) function.name = pub.Name;
   }
-  if (function.name.empty() && owner)
-    function.name = ExportNameOfW(process, owner->handle, address, false);
+  if (function.name.empty() && owner) function.name = ExportNameOfW(process, owner->handle, address, false);
   const int32_t index = int32_t(c.functions.size());
   c.functions.push_back(std::move(function));
   c.byEntry[address] = index;
@@ -228,8 +213,8 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
   return index;
 }
 
-bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t afterInstr,
-                                  bool forced, uint32_t address, int32_t& func, TCallData& call) {
+bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t afterInstr, bool forced, uint32_t address,
+                                  int32_t& func, TCallData& call) {
   // Caching functions may add modules: the entry is copied.
   const TTraceModule m = c.modules[size_t(module)];
   call.afterInstr = afterInstr;
@@ -241,10 +226,8 @@ bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t af
     if (FindCallBefore(func, address, call, forced)) return true;
     const TFunctionInfo fi = c.functions[size_t(func)].fi;
     for (const TFarCall& far : fi.FarCalls) {
-      const bool outside = far.Target < fi.CodeBegin ||
-                           far.Target >= fi.CodeBegin + uint32_t(fi.CodeLen);
-      if (far.Call || !outside || m.mapFile->FindPublic(far.Target).Address != pub.Address)
-        continue;
+      const bool outside = far.Target < fi.CodeBegin || far.Target >= fi.CodeBegin + uint32_t(fi.CodeLen);
+      if (far.Call || !outside || m.mapFile->FindPublic(far.Target).Address != pub.Address) continue;
       const int32_t label = CacheFunction(far.Target, pub.Name + u".@label", module, false, true);
       call.afterInstr = afterInstr;
       if (FindCallBefore(label, address, call, forced)) {
@@ -277,13 +260,11 @@ void TTracer::Examine(uint32_t value, bool forced, bool flagged) {
     }
   }
   TMemoryBasicInfo region;
-  if (!process.Query(examined, region) || region.State != MEM_COMMIT ||
-      region.AllocationBase == 0 || afterInstr <= 7)
+  if (!process.Query(examined, region) || region.State != MEM_COMMIT || region.AllocationBase == 0 || afterInstr <= 7)
     return;
   if (!forced && !PassesCallTest(process, afterInstr)) return;
   const int32_t module = CacheModule(examined);
-  if (module >= 0 && !InCode(c.modules[size_t(module)], afterInstr) &&
-      !InData(c.modules[size_t(module)], afterInstr))
+  if (module >= 0 && !InCode(c.modules[size_t(module)], afterInstr) && !InData(c.modules[size_t(module)], afterInstr))
     return;
   const bool frameSlot = flagged;
   int32_t func = -1;
@@ -291,8 +272,8 @@ void TTracer::Examine(uint32_t value, bool forced, bool flagged) {
   call.codeAddr = codeAddr;
   bool found = true;
   if (module >= 0 && InCode(c.modules[size_t(module)], afterInstr))
-    found = FunctionOfCandidate(module, examined, afterInstr, forced,
-                                forced && !p.extException ? value : 0, func, call);
+    found =
+        FunctionOfCandidate(module, examined, afterInstr, forced, forced && !p.extException ? value : 0, func, call);
   if (forced && func < 0) {
     call.codeAddr = value;
     if (p.exceptThread && p.extException && SnapshotReadability(&snapshot, value, 1) == 0) {
@@ -312,8 +293,7 @@ void TTracer::Examine(uint32_t value, bool forced, bool flagged) {
   item.TopItem = forced && (!items.empty() || p.creatorAddr == 0);
   items.push_back(std::move(item));
   if (call.codeAddr != 0)
-    AppendLink(int32_t(items.size() - 1), 1, -1, func, call.target, call.codeAddr,
-               call.hasTarget);
+    AppendLink(int32_t(items.size() - 1), 1, -1, func, call.target, call.codeAddr, call.hasTarget);
   if (exceptValue || (forced && items.back().TopItem)) exceptItemAdded = true;
 }
 
@@ -321,11 +301,10 @@ void TTracer::CollectPossibleStackItems() {
   items.reserve(64);
   if (p.creatorAddr != 0) Examine(p.creatorAddr, true, false);
   if (!p.rawStack.empty()) {
-    const uint32_t count = p.rawStack.size() >= 4 ? uint8_t(p.rawStack[0]) |
-                                                        uint8_t(p.rawStack[1]) << 8 |
-                                                        uint8_t(p.rawStack[2]) << 16 |
-                                                        uint32_t(uint8_t(p.rawStack[3])) << 24
-                                                  : 0;
+    const uint32_t count = p.rawStack.size() >= 4
+                               ? uint8_t(p.rawStack[0]) | uint8_t(p.rawStack[1]) << 8 | uint8_t(p.rawStack[2]) << 16 |
+                                     uint32_t(uint8_t(p.rawStack[3])) << 24
+                               : 0;
     const uint64_t available = (p.rawStack.size() - std::min<size_t>(p.rawStack.size(), 4)) / 5;
     const uint32_t n = uint32_t(std::min<uint64_t>(count, available));
     for (uint32_t i = 0; i < n && !Aborted(); ++i) {
@@ -339,8 +318,7 @@ void TTracer::CollectPossibleStackItems() {
     const std::vector<uint32_t> frameSlots =
         FrameChainSlots(process, &snapshot, p.framePointer, p.stackStart, p.stackEnd);
     const uint64_t span = uint64_t(p.stackEnd) - p.stackStart;
-    for (uint64_t slot = uint64_t(p.stackEnd) - 4; slot + 4 > p.stackStart && slot >= p.stackStart;
-         slot -= 4) {
+    for (uint64_t slot = uint64_t(p.stackEnd) - 4; slot + 4 > p.stackStart && slot >= p.stackStart; slot -= 4) {
       uint32_t value = 0;
       if (!ReadMemSafe(process, uint32_t(slot), &value, 4, &snapshot)) continue;
       const bool frameSlot = std::binary_search(frameSlots.begin(), frameSlots.end(), slot);
@@ -356,18 +334,15 @@ void TTracer::CollectPossibleStackItems() {
   items.shrink_to_fit();
 }
 
-AnsiString CaptureRawStack(const TTargetProcess& process, uint32_t framePointer,
-                           uint32_t stackStart, uint32_t stackEnd) {
-  if (stackEnd <= stackStart || IsMemUnreadable(process, stackStart, stackEnd - stackStart))
-    return AnsiString();
+AnsiString CaptureRawStack(const TTargetProcess& process, uint32_t framePointer, uint32_t stackStart,
+                           uint32_t stackEnd) {
+  if (stackEnd <= stackStart || IsMemUnreadable(process, stackStart, stackEnd - stackStart)) return AnsiString();
   const TDATryRead snapshot = TakeReadSnapshot(process);
-  const std::vector<uint32_t> frameSlots =
-      FrameChainSlots(process, &snapshot, framePointer, stackStart, stackEnd);
+  const std::vector<uint32_t> frameSlots = FrameChainSlots(process, &snapshot, framePointer, stackStart, stackEnd);
   size_t capacity = 64;
   AnsiString raw(4 + capacity * 5, '\0');
   uint32_t count = 0;
-  for (uint64_t slot = uint64_t(stackEnd) - 4; slot >= stackStart && slot + 4 > stackStart;
-       slot -= 4) {
+  for (uint64_t slot = uint64_t(stackEnd) - 4; slot >= stackStart && slot + 4 > stackStart; slot -= 4) {
     uint32_t value = 0;
     if (!ReadMemSafe(process, uint32_t(slot), &value, 4, &snapshot)) continue;
     if (value > 7 && PassesCallTest(process, value)) {
@@ -418,12 +393,10 @@ TStackTraceResult BuildStackTrace(const TTargetProcess& process, const TStackTra
       faultAt = fault.Address;
     } catch (...) {
     }
-    result.text = FormatInternalError(process, phase.name, faultAt, params.showRelativeAddrs,
-                                      params.showRelativeLines);
+    result.text = FormatInternalError(process, phase.name, faultAt, params.showRelativeAddrs, params.showRelativeLines);
     if (params.exceptThread)
       result.text += u"\r\n>> original exception location: \r\n" +
-                     FormatStackAddr(process, params.exceptAddr, params.showRelativeAddrs,
-                                     params.showRelativeLines);
+                     FormatStackAddr(process, params.exceptAddr, params.showRelativeAddrs, params.showRelativeLines);
     break;
   }
   return result;

@@ -35,8 +35,7 @@ class BcbTermination : public KovException {
 // the analysed process; its location is shown in the internal-error text.
 class EKovInternalFault : public std::runtime_error {
  public:
-  explicit EKovInternalFault(uint32_t address)
-      : std::runtime_error("internal fault"), Address(address) {}
+  explicit EKovInternalFault(uint32_t address) : std::runtime_error("internal fault"), Address(address) {}
   uint32_t Address;
 };
 
@@ -78,14 +77,13 @@ TStackTraceResult BuildStackTrace(const TTargetProcess& process, const TStackTra
 
 // Candidate return addresses of the stack range as a byte string: count,
 // then per entry a flag byte (1 = frame-chain slot) and the address.
-AnsiString CaptureRawStack(const TTargetProcess& process, uint32_t framePointer,
-                           uint32_t stackStart, uint32_t stackEnd);
+AnsiString CaptureRawStack(const TTargetProcess& process, uint32_t framePointer, uint32_t stackStart,
+                           uint32_t stackEnd);
 
-String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool relAddr,
-                       bool relLine);
+String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool relAddr, bool relLine);
 // faultAddress: the address of the current internal fault, none when there is none.
-String FormatInternalError(const TTargetProcess& process, const String& phase,
-                           std::optional<uint32_t> faultAddress, bool relAddr, bool relLine);
+String FormatInternalError(const TTargetProcess& process, const String& phase, std::optional<uint32_t> faultAddress,
+                           bool relAddr, bool relLine);
 
 // Whether the value may be a return address: a call instruction ends there.
 bool PassesCallTest(const TAddressSpace& space, uint32_t afterInstr);

@@ -11,8 +11,7 @@ namespace {
 
 constexpr TLinkQuality kBase{TLinkQuality::kEvaluated, 0};
 constexpr TLinkQuality kDirectUnknown{TLinkQuality::kEvaluated | TLinkQuality::kReached, 0};
-constexpr TLinkQuality kDirectKnown{
-    TLinkQuality::kEvaluated | TLinkQuality::kReached | TLinkQuality::kKnown, 0};
+constexpr TLinkQuality kDirectKnown{TLinkQuality::kEvaluated | TLinkQuality::kReached | TLinkQuality::kKnown, 0};
 
 bool NameMarksRaise(const String& name) {
   return SearchTextW(u"@RaiseExcept", name) > 0 || SearchTextW(u"Error", name) > 0;
@@ -28,8 +27,8 @@ TLinkQuality TLinkQuality::Plus(int exponent) const {
   return sum;
 }
 
-void TTracer::AppendLink(int32_t item, int dir, int32_t link, int32_t func, uint32_t target,
-                         uint32_t codeAddr, bool hasTarget) {
+void TTracer::AppendLink(int32_t item, int dir, int32_t link, int32_t func, uint32_t target, uint32_t codeAddr,
+                         bool hasTarget) {
   TStackLink added;
   added.Link = link;
   added.Func = func;
@@ -137,8 +136,7 @@ void TTracer::CheckItem(int32_t i) {
       if (!function.approved || function.invalid) continue;
       bool contains = false;
       for (const TCodeArea& area : function.fi.CodeAreas)
-        contains = contains || (area.AreaBegin < item.AfterInstr &&
-                                item.AfterInstr <= area.AreaEnd + 1);
+        contains = contains || (area.AreaBegin < item.AfterInstr && item.AfterInstr <= area.AreaEnd + 1);
       if (!contains) continue;
       TCallData call;
       call.afterInstr = item.AfterInstr;
@@ -154,8 +152,7 @@ void TTracer::CheckItem(int32_t i) {
     const TStackLink approved = *found;
     std::vector<int32_t> ruledOut;
     for (const TStackLink& link : items[size_t(i)].Links[1].Links)
-      if (link.CodeAddr != approved.CodeAddr && link.Func != approved.Func)
-        ruledOut.push_back(link.Func);
+      if (link.CodeAddr != approved.CodeAddr && link.Func != approved.Func) ruledOut.push_back(link.Func);
     for (int32_t func : ruledOut) RuleOutFunction(func);
     LinkToInnerItems(i, approved.HasTarget, approved.CodeAddr, approved.Target, true);
     return;
@@ -167,13 +164,11 @@ void TTracer::CheckItem(int32_t i) {
     TInstructionInfo info;
     DecodeInstructionGuarded(process, start, &snapshot, info);
     if (info.Valid && info.IsCall && info.InstrNext == after)
-      LinkToInnerItems(i, info.TargetField != 0 || info.TargetFieldRef != 0, start,
-                       info.TargetAddr, false);
+      LinkToInnerItems(i, info.TargetField != 0 || info.TargetFieldRef != 0, start, info.TargetAddr, false);
   }
 }
 
-void TTracer::LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, uint32_t target,
-                               bool approve) {
+void TTracer::LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, uint32_t target, bool approve) {
   int32_t func = -1;
   if (targetKnown) {
     func = CacheFunction(target, String(), -1, false, approve);
@@ -194,8 +189,8 @@ void TTracer::LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, u
     if (func < 0 || FindCallBefore(func, 0, call, items[j].TopItem)) {
       bool conflicting = false;
       for (const TStackLink& link : items[j].Links[1].Links)
-        conflicting = conflicting || (link.Func >= 0 && c.functions[size_t(link.Func)].approved &&
-                                      link.CodeAddr != call.codeAddr);
+        conflicting = conflicting ||
+                      (link.Func >= 0 && c.functions[size_t(link.Func)].approved && link.CodeAddr != call.codeAddr);
       if (approve || !conflicting) {
         if (func < 0) call = TCallData{};
         AppendLink(int32_t(j), 1, i, func, call.target, call.codeAddr, call.hasTarget);
@@ -222,8 +217,7 @@ void TTracer::RealizeOptimalLinkChains() {
 void TTracer::ChooseChain(int32_t a, int32_t b) {
   if (b - a < 2) return;
   const TLinkQuality down = a < 0 ? TLinkQuality() : ScoreLinks(true, a, b);
-  const TLinkQuality up =
-      down.flags & TLinkQuality::kReached ? TLinkQuality() : ScoreLinks(true, b, a);
+  const TLinkQuality up = down.flags & TLinkQuality::kReached ? TLinkQuality() : ScoreLinks(true, b, a);
   for (int32_t k = a + 1; k < b; ++k) items[size_t(k)].Invalid = true;
   const bool downwards = down > up;
   const int32_t end = downwards ? b : a;
@@ -240,8 +234,7 @@ void TTracer::ChooseChain(int32_t a, int32_t b) {
 
 bool TTracer::HasLine(int32_t item) const {
   const TTraceModule* module = ModuleAt(items[size_t(item)].Module);
-  return module && module->mapFile &&
-         module->mapFile->FindLine(items[size_t(item)].AfterInstr - 1) > 0;
+  return module && module->mapFile && module->mapFile->FindLine(items[size_t(item)].AfterInstr - 1) > 0;
 }
 
 int32_t TTracer::DebugBonus(int32_t from, int32_t linked) const {
@@ -253,14 +246,11 @@ int32_t TTracer::DebugBonus(int32_t from, int32_t linked) const {
   return linkedModule->mapFile && HasLine(linked) ? 9 : 6;
 }
 
-TLinkQuality TTracer::LinkQuality(bool firstLevel, int32_t from, int32_t to,
-                                  const TStackLink& link) {
+TLinkQuality TTracer::LinkQuality(bool firstLevel, int32_t from, int32_t to, const TStackLink& link) {
   const bool known = link.Func >= 0;
   TLinkQuality quality;
-  if (link.Link == to)
-    quality = known ? kDirectKnown : kDirectUnknown;
-  else
-    quality = ScoreLinks(firstLevel && known, link.Link, to);
+  if (link.Link == to) quality = known ? kDirectKnown : kDirectUnknown;
+  else quality = ScoreLinks(firstLevel && known, link.Link, to);
   int exponent = 0;
   if (!known) {
     quality.flags &= uint8_t(~TLinkQuality::kKnown);
@@ -279,10 +269,8 @@ TLinkQuality TTracer::ScoreLinks(bool firstLevel, int32_t from, int32_t to) {
   items[size_t(from)].Links[size_t(dir)].Best = -1;
   for (size_t k = 0; k < items[size_t(from)].Links[size_t(dir)].Links.size(); ++k) {
     const TStackLink link = items[size_t(from)].Links[size_t(dir)].Links[k];
-    const bool between =
-        dir == 0 ? (link.Link > from && link.Link <= to) : (link.Link < from && link.Link >= to);
-    if (!between || (link.Link >= 0 && link.Link != to && items[size_t(link.Link)].Invalid))
-      continue;
+    const bool between = dir == 0 ? (link.Link > from && link.Link <= to) : (link.Link < from && link.Link >= to);
+    if (!between || (link.Link >= 0 && link.Link != to && items[size_t(link.Link)].Invalid)) continue;
     TLinkQuality quality = link.Quality;
     if (!quality.Evaluated()) {
       quality = LinkQuality(firstLevel, from, to, link);
@@ -320,10 +308,8 @@ bool TTracer::RemoveOneRecursion(bool invalidate) {
     if (!repeated) continue;
     for (int32_t k = 0, x = idx; k <= between; ++k, x = previousLive(x)) {
       items[size_t(x)].DontKill = false;
-      if (invalidate)
-        DropItem(x);
-      else
-        items[size_t(x)].Invalid = true;
+      if (invalidate) DropItem(x);
+      else items[size_t(x)].Invalid = true;
     }
     return true;
   }

@@ -53,8 +53,7 @@ String LineText(const TFinalOutput& out, bool showRelativeLines) {
 TColumnWidths MeasureColumns(const std::vector<const TFinalOutput*>& listed, const TStackTraceParams& p) {
   TColumnWidths widths;
   for (const TFinalOutput* out : listed) {
-    if (p.showRelativeAddrs)
-      widths.rel = std::max(widths.rel, FmtHexCardW(out->Addr - out->PublicAddr).size() + 1);
+    if (p.showRelativeAddrs) widths.rel = std::max(widths.rel, FmtHexCardW(out->Addr - out->PublicAddr).size() + 1);
     widths.module = std::max(widths.module, out->ModuleName.size() + 1);
     widths.unit = std::max(widths.unit, out->UnitName.size() + 1);
     if (out->PublicLine > 0) widths.abs = std::max(widths.abs, FmtDecIntW(out->PublicLine).size() + 1);
@@ -74,8 +73,8 @@ String RowText(const TFinalOutput& out, const TColumnWidths& widths, const TStac
   }
   text += LeftAligned(out.ModuleName, widths.module) + LeftAligned(out.UnitName, widths.unit);
   if (widths.abs > 0)
-    text += out.PublicLine > 0 ? RightAligned(FmtDecIntW(out.PublicLine), widths.abs - 1) + u" "
-                               : String(widths.abs, u' ');
+    text +=
+        out.PublicLine > 0 ? RightAligned(FmtDecIntW(out.PublicLine), widths.abs - 1) + u" " : String(widths.abs, u' ');
   if (widths.line > 0) {
     const String line = LineText(out, p.showRelativeLines);
     text += line.empty() ? String(widths.line, u' ') : RightAligned(line, widths.line - 1) + u" ";
@@ -106,8 +105,7 @@ uint32_t CheckValue(const TFinalOutput& out) {
 
 // The function the trace names: the innermost frame with a function start and
 // a line, else the innermost with a function start.
-void NameFunction(const std::vector<const TFinalOutput*>& listed, bool showRelativeLines,
-                  TStackTraceResult& result) {
+void NameFunction(const std::vector<const TFinalOutput*>& listed, bool showRelativeLines, TStackTraceResult& result) {
   const auto named = [&](bool withLine) {
     for (const TFinalOutput* out : listed)
       if (out->PublicAddr != 0 && (!withLine || (showRelativeLines ? out->PublicLine : out->Line) > 0)) return out;
@@ -137,8 +135,7 @@ void TTracer::FillItem(TInternalStackItem& item) {
       if (DemangleNameW(out.PublicName, unit)) out.UnitName = unit;
       break;
     }
-  for (size_t k = 0; out.Addr == 0 && k < outer.Links.size(); ++k)
-    out.Addr = outer.Links[k].CodeAddr;
+  for (size_t k = 0; out.Addr == 0 && k < outer.Links.size(); ++k) out.Addr = outer.Links[k].CodeAddr;
   if (out.Addr == 0 && inner.Best >= 0) out.Addr = inner.Links[size_t(inner.Best)].CodeAddr;
   if (out.Addr == 0) out.Addr = item.AfterInstr;
 
@@ -197,8 +194,7 @@ void TTracer::RemoveRuntimeFrames() {
     }
   };
   for (size_t k = items.size(); p.bcbTermination && k-- > 0;)
-    if (!items[k].Invalid &&
-        NamedLike(items[k].FinalOutput, {u"_ThrowExceptionLDTC", u"_ReThrowException"})) {
+    if (!items[k].Invalid && NamedLike(items[k].FinalOutput, {u"_ThrowExceptionLDTC", u"_ReThrowException"})) {
       removeFrom(k, false);
       break;
     }
@@ -255,14 +251,12 @@ std::vector<const TFinalOutput*> TTracer::ListedOutputs() const {
   return listed;
 }
 
-String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool relAddr,
-                       bool relLine) {
+String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool relAddr, bool relLine) {
   String text = Hex8(address);
   String module, unit, name;
   int32_t line = 0;
   uint32_t start = 0;
-  if (!DebugInfoOf(process, address, module, unit, line, start, name))
-    return text + (relAddr ? u" +0" : u"") + u" ???";
+  if (!DebugInfoOf(process, address, module, unit, line, start, name)) return text + (relAddr ? u" +0" : u"") + u" ???";
   if (relAddr) text += u" +" + HexBare(address - start);
   text += u" " + ExtractFileName(module) + u" " + unit + u" ";
   if (line > 0) text += FmtDecIntW(line) + u" ";
@@ -273,8 +267,8 @@ String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool rel
   return text + name;
 }
 
-String FormatInternalError(const TTargetProcess& process, const String& phase,
-                           std::optional<uint32_t> faultAddress, bool relAddr, bool relLine) {
+String FormatInternalError(const TTargetProcess& process, const String& phase, std::optional<uint32_t> faultAddress,
+                           bool relAddr, bool relLine) {
   String text = u">> internal error in " + phase;
   if (!faultAddress) return text;
   try {

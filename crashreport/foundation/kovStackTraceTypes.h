@@ -28,7 +28,7 @@ struct TStackLink {
   uint32_t CodeAddr = 0;
   bool HasTarget = false;
   uint32_t Target = 0;
-  int32_t Func = -1;  // in the function cache, -1 unknown
+  int32_t Func = -1;     // in the function cache, -1 unknown
   TLinkQuality Quality;  // of the best chain through this link; not evaluated at first
 };
 
@@ -105,28 +105,26 @@ class TTracer {
  private:
   // Collecting.
   void Examine(uint32_t value, bool forced, bool flagged);
-  bool FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t afterInstr, bool forced,
-                           uint32_t address, int32_t& func, TCallData& call);
+  bool FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t afterInstr, bool forced, uint32_t address,
+                           int32_t& func, TCallData& call);
   void Progress(int32_t position) const;
 
   // Caches.
   int32_t CacheModule(uint32_t address);
   int32_t ModuleOf(uint32_t address);
-  int32_t CacheFunction(uint32_t address, const String& name, int32_t module, bool acceptInvalid,
-                        bool approve);
+  int32_t CacheFunction(uint32_t address, const String& name, int32_t module, bool acceptInvalid, bool approve);
   void Approve(int32_t func);
   const TTraceModule* ModuleAt(int32_t index) const;
 
   // Links.
-  void AppendLink(int32_t item, int dir, int32_t link, int32_t func, uint32_t target,
-                  uint32_t codeAddr, bool hasTarget);
+  void AppendLink(int32_t item, int dir, int32_t link, int32_t func, uint32_t target, uint32_t codeAddr,
+                  bool hasTarget);
   void RemoveLinksTo(int32_t item, int dir, int32_t link, int32_t func);
   void DropItem(int32_t item);
   void RuleOutFunction(int32_t func);
   bool FindCallBefore(int32_t func, uint32_t address, TCallData& call, bool forced);
   void CheckItem(int32_t i);
-  void LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, uint32_t target,
-                        bool approve);
+  void LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, uint32_t target, bool approve);
   void ChooseChain(int32_t a, int32_t b);
   TLinkQuality ScoreLinks(bool firstLevel, int32_t from, int32_t to);
   TLinkQuality LinkQuality(bool firstLevel, int32_t from, int32_t to, const TStackLink& link);

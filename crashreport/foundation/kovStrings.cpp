@@ -33,8 +33,8 @@ int32_t MeasureZ(const C* p) {
 }
 
 template <class C>
-int32_t ScanBuf(const C* sub, const C* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart,
-                bool noCase, int32_t textLen) {
+int32_t ScanBuf(const C* sub, const C* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart, bool noCase,
+                int32_t textLen) {
   if (!sub || !text) return -1;
   if (subLen <= 0) subLen = MeasureZ(sub);
   if (textLen <= 0) textLen = MeasureZ(text);
@@ -127,8 +127,7 @@ bool BeginsWith(const S& sub, const S& text, bool noCase) {
   if (text.size() < sub.size()) return false;
   if (sub.empty()) return true;
   if (text.size() == sub.size()) return noCase ? EqualsNoCase(sub, text) : sub == text;
-  return ScanBuf(sub.data(), text.data(), int32_t(sub.size()), 0, 0, noCase,
-                 int32_t(text.size())) == 0;
+  return ScanBuf(sub.data(), text.data(), int32_t(sub.size()), 0, 0, noCase, int32_t(text.size())) == 0;
 }
 
 template <class S>
@@ -219,33 +218,26 @@ bool RemoveCharSetW(String& text, const TCharSet& set) {
   return std::erase_if(text, [&](char16_t c) { return set.Contains(c); }) > 0;
 }
 
-bool RemoveSubStrW(String& text, const String& subStr) {
-  return ReplaceEvery(text, subStr, String(), false, false);
-}
+bool RemoveSubStrW(String& text, const String& subStr) { return ReplaceEvery(text, subStr, String(), false, false); }
 
-bool ReplaceEveryA(AnsiString& text, const AnsiString& searched, const AnsiString& replacement,
-                   bool resumeInside) {
+bool ReplaceEveryA(AnsiString& text, const AnsiString& searched, const AnsiString& replacement, bool resumeInside) {
   return ReplaceEvery(text, searched, replacement, false, resumeInside);
 }
-bool ReplaceEveryW(String& text, const String& searched, const String& replacement,
-                   bool resumeInside) {
+bool ReplaceEveryW(String& text, const String& searched, const String& replacement, bool resumeInside) {
   return ReplaceEvery(text, searched, replacement, false, resumeInside);
 }
-bool ReplaceEveryNoCaseA(AnsiString& text, const AnsiString& searched,
-                         const AnsiString& replacement, bool resumeInside) {
+bool ReplaceEveryNoCaseA(AnsiString& text, const AnsiString& searched, const AnsiString& replacement,
+                         bool resumeInside) {
   return ReplaceEvery(text, searched, replacement, true, resumeInside);
 }
-bool ReplaceEveryNoCaseW(String& text, const String& searched, const String& replacement,
-                         bool resumeInside) {
+bool ReplaceEveryNoCaseW(String& text, const String& searched, const String& replacement, bool resumeInside) {
   return ReplaceEvery(text, searched, replacement, true, resumeInside);
 }
 
 AnsiString WithoutRangeA(const AnsiString& text, int32_t start, int32_t count) {
   return WithoutRange(text, start, count);
 }
-String WithoutRangeW(const String& text, int32_t start, int32_t count) {
-  return WithoutRange(text, start, count);
-}
+String WithoutRangeW(const String& text, int32_t start, int32_t count) { return WithoutRange(text, start, count); }
 void KeepRangeA(AnsiString& text, int32_t start, int32_t count) { KeepRange(text, start, count); }
 void KeepRangeW(String& text, int32_t start, int32_t count) { KeepRange(text, start, count); }
 
@@ -311,12 +303,12 @@ int32_t SearchTextW(const String& s, const String& t, int32_t start, int32_t end
   return Search(s, t, start, end, true);
 }
 
-int32_t ScanBufA(const char* subStr, const char* text, int32_t subLen, int32_t rangeEnd,
-                 int32_t rangeStart, bool noCase, int32_t textLen) {
+int32_t ScanBufA(const char* subStr, const char* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart,
+                 bool noCase, int32_t textLen) {
   return ScanBuf(subStr, text, subLen, rangeEnd, rangeStart, noCase, textLen);
 }
-int32_t ScanBufW(const char16_t* subStr, const char16_t* text, int32_t subLen, int32_t rangeEnd,
-                 int32_t rangeStart, bool noCase, int32_t textLen) {
+int32_t ScanBufW(const char16_t* subStr, const char16_t* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart,
+                 bool noCase, int32_t textLen) {
   return ScanBuf(subStr, text, subLen, rangeEnd, rangeStart, noCase, textLen);
 }
 
@@ -334,19 +326,11 @@ int32_t FindNotInCharSetW(const TCharSet& set, const String& t, int32_t start, i
   return FindInSet(set, t, start, end, false);
 }
 
-AnsiString PadTextA(const AnsiString& text, int32_t minLen, char fill) {
-  return PadText(text, minLen, fill);
-}
-String PadTextW(const String& text, int32_t minLen, char16_t fill) {
-  return PadText(text, minLen, fill);
-}
+AnsiString PadTextA(const AnsiString& text, int32_t minLen, char fill) { return PadText(text, minLen, fill); }
+String PadTextW(const String& text, int32_t minLen, char16_t fill) { return PadText(text, minLen, fill); }
 
-int32_t DigitsToIntA(bool hex, const char* digits, int32_t count) {
-  return DigitsToInt(hex, digits, count);
-}
-int32_t DigitsToIntW(bool hex, const char16_t* digits, int32_t count) {
-  return DigitsToInt(hex, digits, count);
-}
+int32_t DigitsToIntA(bool hex, const char* digits, int32_t count) { return DigitsToInt(hex, digits, count); }
+int32_t DigitsToIntW(bool hex, const char16_t* digits, int32_t count) { return DigitsToInt(hex, digits, count); }
 
 void TidyListW(String& list, char16_t delimiter) {
   auto strip = [delimiter](char16_t c) { return c <= 32 || c == delimiter; };
@@ -368,12 +352,8 @@ void TidyListW(String& list, char16_t delimiter) {
 
 int32_t PartCountA(const AnsiString& text, char delimiter) { return PartCount(text, delimiter); }
 int32_t PartCountW(const String& text, char16_t delimiter) { return PartCount(text, delimiter); }
-AnsiString PartOfA(const AnsiString& text, int32_t n, char delimiter) {
-  return PartOf(text, n, delimiter);
-}
-String PartOfW(const String& text, int32_t n, char16_t delimiter) {
-  return PartOf(text, n, delimiter);
-}
+AnsiString PartOfA(const AnsiString& text, int32_t n, char delimiter) { return PartOf(text, n, delimiter); }
+String PartOfW(const String& text, int32_t n, char16_t delimiter) { return PartOf(text, n, delimiter); }
 
 bool HasListItemW(const String& list, const String& item, char16_t delimiter) {
   return HasListItem(list, item, delimiter, false);

@@ -36,12 +36,10 @@ bool RemoveSubStrW(String& text, const String& subStr);
 // "  " -> " " collapses runs of blanks.
 bool ReplaceEveryA(AnsiString& text, const AnsiString& searched, const AnsiString& replacement,
                    bool resumeInside = false);
-bool ReplaceEveryW(String& text, const String& searched, const String& replacement,
-                   bool resumeInside = false);
-bool ReplaceEveryNoCaseA(AnsiString& text, const AnsiString& searched,
-                         const AnsiString& replacement, bool resumeInside = false);
-bool ReplaceEveryNoCaseW(String& text, const String& searched, const String& replacement,
+bool ReplaceEveryW(String& text, const String& searched, const String& replacement, bool resumeInside = false);
+bool ReplaceEveryNoCaseA(AnsiString& text, const AnsiString& searched, const AnsiString& replacement,
                          bool resumeInside = false);
+bool ReplaceEveryNoCaseW(String& text, const String& searched, const String& replacement, bool resumeInside = false);
 
 AnsiString WithoutRangeA(const AnsiString& text, int32_t start, int32_t count);
 String WithoutRangeW(const String& text, int32_t start, int32_t count);
@@ -61,31 +59,24 @@ bool EqualsNoCaseW(const String& a, const String& b);
 int32_t CompareNoCaseW(const String& a, const String& b);
 
 // Forward when end >= start, backward otherwise; a start or end of 0 gives 0.
-int32_t SearchStrA(const AnsiString& subStr, const AnsiString& text, int32_t start = 1,
-                   int32_t end = kMaxPos);
-int32_t SearchStrW(const String& subStr, const String& text, int32_t start = 1,
-                   int32_t end = kMaxPos);
-int32_t SearchTextA(const AnsiString& subStr, const AnsiString& text, int32_t start = 1,
-                    int32_t end = kMaxPos);
-int32_t SearchTextW(const String& subStr, const String& text, int32_t start = 1,
-                    int32_t end = kMaxPos);
+int32_t SearchStrA(const AnsiString& subStr, const AnsiString& text, int32_t start = 1, int32_t end = kMaxPos);
+int32_t SearchStrW(const String& subStr, const String& text, int32_t start = 1, int32_t end = kMaxPos);
+int32_t SearchTextA(const AnsiString& subStr, const AnsiString& text, int32_t start = 1, int32_t end = kMaxPos);
+int32_t SearchTextW(const String& subStr, const String& text, int32_t start = 1, int32_t end = kMaxPos);
 
 // Lengths of 0 are measured up to the terminating zero.
-int32_t ScanBufA(const char* subStr, const char* text, int32_t subLen, int32_t rangeEnd,
-                 int32_t rangeStart, bool noCase, int32_t textLen);
-int32_t ScanBufW(const char16_t* subStr, const char16_t* text, int32_t subLen, int32_t rangeEnd,
-                 int32_t rangeStart, bool noCase, int32_t textLen);
+int32_t ScanBufA(const char* subStr, const char* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart,
+                 bool noCase, int32_t textLen);
+int32_t ScanBufW(const char16_t* subStr, const char16_t* text, int32_t subLen, int32_t rangeEnd, int32_t rangeStart,
+                 bool noCase, int32_t textLen);
 
 bool BeginsWithA(const AnsiString& subStr, const AnsiString& text);
 bool BeginsWithW(const String& subStr, const String& text);
 bool BeginsWithNoCaseW(const String& subStr, const String& text);
 
-int32_t FindInCharSetA(const TCharSet& set, const AnsiString& text, int32_t start = 1,
-                       int32_t end = kMaxPos);
-int32_t FindInCharSetW(const TCharSet& set, const String& text, int32_t start = 1,
-                       int32_t end = kMaxPos);
-int32_t FindNotInCharSetW(const TCharSet& set, const String& text, int32_t start = 1,
-                          int32_t end = kMaxPos);
+int32_t FindInCharSetA(const TCharSet& set, const AnsiString& text, int32_t start = 1, int32_t end = kMaxPos);
+int32_t FindInCharSetW(const TCharSet& set, const String& text, int32_t start = 1, int32_t end = kMaxPos);
+int32_t FindNotInCharSetW(const TCharSet& set, const String& text, int32_t start = 1, int32_t end = kMaxPos);
 
 // A negative minimum length pads on the right; a digit fill goes after a leading "-".
 AnsiString PadTextA(const AnsiString& text, int32_t minLen, char fill);

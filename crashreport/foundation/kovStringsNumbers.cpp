@@ -17,8 +17,7 @@ AnsiString DecimalDigits(int64_t value) {
   if (value == 0) return "0";
   char buffer[20];
   int pos = 20;
-  for (int64_t rest = value; rest != 0; rest /= 10)
-    buffer[--pos] = char('0' + std::llabs(rest % 10));
+  for (int64_t rest = value; rest != 0; rest /= 10) buffer[--pos] = char('0' + std::llabs(rest % 10));
   AnsiString digits(buffer + pos, buffer + 20);
   return value < 0 ? "-" + digits : digits;
 }
@@ -38,9 +37,7 @@ AnsiString HexDigits(uint64_t value) {
   return digits;
 }
 
-bool IsHexDigitChar(uint32_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigitChar(uint32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 template <class S>
 S PadHex(const AnsiString& digits, int32_t minLen, typename S::value_type fill) {
@@ -62,26 +59,16 @@ S PadHex(const AnsiString& digits, int32_t minLen, typename S::value_type fill) 
 }  // namespace
 
 AnsiString FmtDecIntA(int32_t v, int32_t m, char f) { return PadTextA(DecimalDigits(v), m, f); }
-String FmtDecIntW(int32_t v, int32_t m, char16_t f) {
-  return PadTextW(Widen<String>(DecimalDigits(v)), m, f);
-}
+String FmtDecIntW(int32_t v, int32_t m, char16_t f) { return PadTextW(Widen<String>(DecimalDigits(v)), m, f); }
 AnsiString FmtDecCardA(uint32_t v, int32_t m, char f) { return PadTextA(UnsignedDigits(v), m, f); }
-String FmtDecCardW(uint32_t v, int32_t m, char16_t f) {
-  return PadTextW(Widen<String>(UnsignedDigits(v)), m, f);
-}
+String FmtDecCardW(uint32_t v, int32_t m, char16_t f) { return PadTextW(Widen<String>(UnsignedDigits(v)), m, f); }
 AnsiString FmtDecInt64A(int64_t v, int32_t m, char f) { return PadTextA(DecimalDigits(v), m, f); }
-String FmtDecInt64W(int64_t v, int32_t m, char16_t f) {
-  return PadTextW(Widen<String>(DecimalDigits(v)), m, f);
-}
-AnsiString FmtHexIntA(uint32_t v, int32_t m, char f) {
-  return PadHex<AnsiString>(HexDigits(v), m, f);
-}
+String FmtDecInt64W(int64_t v, int32_t m, char16_t f) { return PadTextW(Widen<String>(DecimalDigits(v)), m, f); }
+AnsiString FmtHexIntA(uint32_t v, int32_t m, char f) { return PadHex<AnsiString>(HexDigits(v), m, f); }
 String FmtHexIntW(uint32_t v, int32_t m, char16_t f) { return PadHex<String>(HexDigits(v), m, f); }
 AnsiString FmtHexCardA(uint32_t v, int32_t m, char f) { return FmtHexIntA(v, m, f); }
 String FmtHexCardW(uint32_t v, int32_t m, char16_t f) { return FmtHexIntW(v, m, f); }
-AnsiString FmtHexInt64A(uint64_t v, int32_t m, char f) {
-  return PadHex<AnsiString>(HexDigits(v), m, f);
-}
+AnsiString FmtHexInt64A(uint64_t v, int32_t m, char f) { return PadHex<AnsiString>(HexDigits(v), m, f); }
 
 char16_t LocaleDecimalCharW() {
   static const char16_t separator = [] {

@@ -19,29 +19,19 @@ TOsEnum ReleaseNt(uint32_t major, uint32_t minor, bool workstation) {
     case 0:
     case 1:
     case 2:
-    case 3:
-      return osWinNtOld;
-    case 4:
-      return osWinNt4;
-    case 5:
-      return minor == 0 ? osWin2k : minor == 1 ? osWinXP : pick(osWinXP, osWin2003);
+    case 3: return osWinNtOld;
+    case 4: return osWinNt4;
+    case 5: return minor == 0 ? osWin2k : minor == 1 ? osWinXP : pick(osWinXP, osWin2003);
     case 6:
       switch (minor) {
-        case 0:
-          return pick(osWinVista, osWin2008);
-        case 1:
-          return pick(osWin7, osWin2008r2);
-        case 2:
-          return pick(osWin8, osWin2012);
-        case 3:
-          return pick(osWin81, osWin2012r2);
-        default:
-          return osWinNtNew;
+        case 0: return pick(osWinVista, osWin2008);
+        case 1: return pick(osWin7, osWin2008r2);
+        case 2: return pick(osWin8, osWin2012);
+        case 3: return pick(osWin81, osWin2012r2);
+        default: return osWinNtNew;
       }
-    case 10:
-      return pick(osWin10, osWin2016);
-    default:
-      return osWinNtNew;
+    case 10: return pick(osWin10, osWin2016);
+    default: return osWinNtNew;
   }
 }
 
@@ -60,12 +50,10 @@ String NtDescription(const TOS& os, const TOsFacts& facts) {
 
 const char16_t* OsEnumText(TOsEnum value) {
   static const char16_t* const kTexts[] = {
-      u"None",          u"Windows 95",   u"Windows 95 OSR-2", u"Windows 98",
-      u"Windows 98 SE", u"Windows ME",   u"Windows 9x New",   u"Windows NT 3",
-      u"Windows NT 4",  u"Windows 2000", u"Windows XP",       u"Windows 2003",
-      u"Windows Vista", u"Windows 2008", u"Windows 7",        u"Windows 2008 R2",
-      u"Windows 8",     u"Windows 2012", u"Windows 8.1",      u"Windows 2012 R2",
-      u"Windows 10",    u"Windows 2016", u"Windows NT New"};
+      u"None",           u"Windows 95",      u"Windows 95 OSR-2", u"Windows 98",      u"Windows 98 SE", u"Windows ME",
+      u"Windows 9x New", u"Windows NT 3",    u"Windows NT 4",     u"Windows 2000",    u"Windows XP",    u"Windows 2003",
+      u"Windows Vista",  u"Windows 2008",    u"Windows 7",        u"Windows 2008 R2", u"Windows 8",     u"Windows 2012",
+      u"Windows 8.1",    u"Windows 2012 R2", u"Windows 10",       u"Windows 2016",    u"Windows NT New"};
   return value <= osWinNtNew ? kTexts[value] : kTexts[0];
 }
 
@@ -89,8 +77,7 @@ TOS DescribeOs(const TOsFacts& facts) {
     return os;
   }
   os.Enum = os.winNtEnum = ReleaseNt(os.major, os.minor, facts.productType == 1);
-  if (facts.extendedRecord)
-    os.spNo = facts.servicePackMajor;
+  if (facts.extendedRecord) os.spNo = facts.servicePackMajor;
   else if (os.spStr.size() >= 14)
     os.spNo = uint32_t(DigitsToIntW(false, os.spStr.data() + 13, int32_t(os.spStr.size() - 13)));
   os.x64 = facts.nativeX64;

@@ -108,8 +108,7 @@ bool IsMemUnreadable(const TAddressSpace& space, uint32_t address, uint32_t size
 std::array<uint8_t, 17> MethodStubBytes(uint32_t object, uint32_t method, uint32_t stubAddress);
 
 // Module images.
-bool ModuleOfAddress(const TTargetProcess& process, uint32_t address, uint32_t& module,
-                     String& fileName);
+bool ModuleOfAddress(const TTargetProcess& process, uint32_t address, uint32_t& module, String& fileName);
 uint32_t LocateNtHeaders(const TAddressSpace& space, uint32_t imageBase);
 uint32_t LocateDataDirectory(const TAddressSpace& space, uint32_t imageBase, uint32_t index);
 uint32_t LocateExportDirectory(const TAddressSpace& space, uint32_t imageBase);
@@ -118,13 +117,10 @@ uint32_t LocateExportDirectory(const TAddressSpace& space, uint32_t imageBase);
 uint32_t ResolveExportRva(const TTargetProcess& process, uint32_t imageBase, uint32_t rva);
 // For a file image: the offset of a relative address, from the section table.
 uint32_t RvaToFileOffset(const TBytes& file, uint32_t ntHeaders, uint32_t rva);
-uint32_t FindExportAddress(const TTargetProcess& process, uint32_t module, const AnsiString& name,
-                           bool readFromFile);
+uint32_t FindExportAddress(const TTargetProcess& process, uint32_t module, const AnsiString& name, bool readFromFile);
 uint32_t ExportByOrdinal(const TTargetProcess& process, uint32_t module, uint32_t ordinal);
-AnsiString ExportNameOfA(const TTargetProcess& process, uint32_t module, uint32_t address,
-                         bool demangle);
-String ExportNameOfW(const TTargetProcess& process, uint32_t module, uint32_t address,
-                     bool demangle);
+AnsiString ExportNameOfA(const TTargetProcess& process, uint32_t module, uint32_t address, bool demangle);
+String ExportNameOfW(const TTargetProcess& process, uint32_t module, uint32_t address, bool demangle);
 bool DemangleNameA(AnsiString& name, AnsiString& unitName);
 bool DemangleNameW(String& name, String& unitName);
 

@@ -20,8 +20,7 @@ struct TExportTables {
 uint32_t DataDirectoryEntry(const TAddressSpace& space, uint32_t nt, uint32_t index) {
   const auto magic = space.ReadU16(nt + pe::kMagic);
   if (!magic) return 0;
-  return nt + (*magic == pe::kMagicPe32Plus ? pe::kDataDirectory64 : pe::kDataDirectory32) +
-         index * 8;
+  return nt + (*magic == pe::kMagicPe32Plus ? pe::kDataDirectory64 : pe::kDataDirectory32) + index * 8;
 }
 
 std::optional<TExportTables> ReadExportTables(const TAddressSpace& space, uint32_t base) {
@@ -49,8 +48,8 @@ std::optional<TExportTables> ReadExportTables(const TAddressSpace& space, uint32
 }
 
 // The function-table index of a named export.
-std::optional<uint32_t> FindNameIndex(const TAddressSpace& space, uint32_t base,
-                                      const TExportTables& t, const AnsiString& name) {
+std::optional<uint32_t> FindNameIndex(const TAddressSpace& space, uint32_t base, const TExportTables& t,
+                                      const AnsiString& name) {
   for (uint32_t i = 0; i < t.nameCount; ++i) {
     const auto nameRva = space.ReadU32(base + t.namesRva + i * 4);
     if (!nameRva) return std::nullopt;
@@ -74,16 +73,15 @@ uint32_t FileNtHeaders(const TBytes& file) {
 uint32_t FileDataDirectoryRva(const TBytes& file, uint32_t nt, uint32_t index) {
   const auto magic = BufU16(file, uint64_t(nt) + pe::kMagic);
   if (!magic) return 0;
-  const uint64_t at = uint64_t(nt) +
-                      (*magic == pe::kMagicPe32Plus ? pe::kDataDirectory64 : pe::kDataDirectory32) +
-                      index * 8;
+  const uint64_t at =
+      uint64_t(nt) + (*magic == pe::kMagicPe32Plus ? pe::kDataDirectory64 : pe::kDataDirectory32) + index * 8;
   return BufU32(file, at).value_or(0);
 }
 
 // The unpatched function-table entry from the module's file, when the file
 // matches the loaded image; otherwise the in-memory candidate.
-uint32_t EntryFromFile(const TTargetProcess& process, uint32_t module, const TExportTables& t,
-                       uint32_t index, uint32_t candidate) {
+uint32_t EntryFromFile(const TTargetProcess& process, uint32_t module, const TExportTables& t, uint32_t index,
+                       uint32_t candidate) {
   const TModuleEntry* entry = process.Module(module);
   if (!entry || entry->FileImage.empty()) return candidate;
   const TBytes& file = entry->FileImage;
@@ -101,8 +99,8 @@ uint32_t EntryFromFile(const TTargetProcess& process, uint32_t module, const TEx
   return BufU32(file, slot).value_or(candidate);
 }
 
-uint32_t FindExport(const TTargetProcess& process, uint32_t module, const AnsiString& name,
-                    bool readFromFile, int depth);
+uint32_t FindExport(const TTargetProcess& process, uint32_t module, const AnsiString& name, bool readFromFile,
+                    int depth);
 
 uint32_t ResolveRva(const TTargetProcess& process, uint32_t base, uint32_t rva, int depth) {
   const auto t = ReadExportTables(process, base);
@@ -118,8 +116,8 @@ uint32_t ResolveRva(const TTargetProcess& process, uint32_t base, uint32_t rva, 
   return FindExport(process, target, text->substr(dot + 1), false, depth + 1);
 }
 
-uint32_t FindExport(const TTargetProcess& process, uint32_t module, const AnsiString& name,
-                    bool readFromFile, int depth) {
+uint32_t FindExport(const TTargetProcess& process, uint32_t module, const AnsiString& name, bool readFromFile,
+                    int depth) {
   if (module == 0) return 0;
   const auto t = ReadExportTables(process, module);
   if (!t) return 0;
@@ -128,8 +126,7 @@ uint32_t FindExport(const TTargetProcess& process, uint32_t module, const AnsiSt
   const auto entry = process.ReadU32(module + t->functionsRva + *index * 4);
   if (!entry) return 0;
   uint32_t candidate = *entry;
-  if (readFromFile || candidate >= t->imageSize)
-    candidate = EntryFromFile(process, module, *t, *index, candidate);
+  if (readFromFile || candidate >= t->imageSize) candidate = EntryFromFile(process, module, *t, *index, candidate);
   return ResolveRva(process, module, candidate, depth);
 }
 
@@ -154,9 +151,7 @@ AnsiString ExportName(const TTargetProcess& process, uint32_t module, uint32_t a
   return "#" + FmtDecCardA(*index + t->ordinalBase);
 }
 
-bool ReplaceEvery(AnsiString& s, const AnsiString& a, const AnsiString& b) {
-  return ReplaceEveryA(s, a, b);
-}
+bool ReplaceEvery(AnsiString& s, const AnsiString& a, const AnsiString& b) { return ReplaceEveryA(s, a, b); }
 bool ReplaceEvery(String& s, const String& a, const String& b) { return ReplaceEveryW(s, a, b); }
 void TrimBlanks(AnsiString& s) { TrimBlanksA(s); }
 void TrimBlanks(String& s) { TrimBlanksW(s); }
@@ -178,8 +173,7 @@ bool Demangle(S& name, S& unit) {
   size_t start = 3;
   if (name.size() > 6 && name[1] == '_' && name[2] == '$') {
     const size_t dollar = name.find('$', 4);
-    if (dollar != S::npos && dollar + 1 < name.size() && name[dollar + 1] == '@')
-      start = dollar + 2;
+    if (dollar != S::npos && dollar + 1 < name.size() && name[dollar + 1] == '@') start = dollar + 2;
   }
   bool dollarMark = false, destructor = false;
   for (size_t i = start; i <= name.size(); ++i) {
@@ -217,11 +211,9 @@ bool Demangle(S& name, S& unit) {
 
 }  // namespace
 
-bool ModuleOfAddress(const TTargetProcess& process, uint32_t address, uint32_t& module,
-                     String& fileName) {
+bool ModuleOfAddress(const TTargetProcess& process, uint32_t address, uint32_t& module, String& fileName) {
   TMemoryBasicInfo info;
-  if (!process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0)
-    return false;
+  if (!process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0) return false;
   const TModuleEntry* entry = process.Module(info.AllocationBase);
   if (!entry || entry->FileName.empty()) return false;
   module = info.AllocationBase;
@@ -259,9 +251,8 @@ uint32_t RvaToFileOffset(const TBytes& file, uint32_t ntHeaders, uint32_t rva) {
   const auto count = BufU16(file, uint64_t(ntHeaders) + pe::kSectionCount);
   const auto magic = BufU16(file, uint64_t(ntHeaders) + pe::kMagic);
   if (!count || !magic) return rva;
-  const uint64_t table =
-      uint64_t(ntHeaders) + pe::kOptional +
-      (*magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
+  const uint64_t table = uint64_t(ntHeaders) + pe::kOptional +
+                         (*magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
   auto sectionField = [&](uint32_t i, uint32_t field) {
     return BufU32(file, table + uint64_t(i) * pe::kSectionHeaderSize + field);
   };
@@ -270,15 +261,13 @@ uint32_t RvaToFileOffset(const TBytes& file, uint32_t ntHeaders, uint32_t rva) {
     const auto raw = sectionField(i, pe::kSectionRawPointer);
     if (!va || !raw) return rva;
     if (*va > rva) continue;
-    const auto nextVa = i + 1 < *count ? sectionField(i + 1, pe::kSectionVirtualAddress)
-                                       : std::optional<uint32_t>();
+    const auto nextVa = i + 1 < *count ? sectionField(i + 1, pe::kSectionVirtualAddress) : std::optional<uint32_t>();
     if (i + 1 == *count || (nextVa && *nextVa > rva)) return rva - *va + *raw;
   }
   return rva;
 }
 
-uint32_t FindExportAddress(const TTargetProcess& process, uint32_t module, const AnsiString& name,
-                           bool readFromFile) {
+uint32_t FindExportAddress(const TTargetProcess& process, uint32_t module, const AnsiString& name, bool readFromFile) {
   return FindExport(process, module, name, readFromFile, 0);
 }
 
@@ -291,16 +280,14 @@ uint32_t ExportByOrdinal(const TTargetProcess& process, uint32_t module, uint32_
   return entry && *entry != 0 ? ResolveExportRva(process, module, *entry) : 0;
 }
 
-AnsiString ExportNameOfA(const TTargetProcess& process, uint32_t module, uint32_t address,
-                         bool demangle) {
+AnsiString ExportNameOfA(const TTargetProcess& process, uint32_t module, uint32_t address, bool demangle) {
   AnsiString name = ExportName(process, module, address);
   AnsiString unit, demangled = name;
   if (demangle && !name.empty() && DemangleNameA(demangled, unit)) return unit + "." + demangled;
   return name;
 }
 
-String ExportNameOfW(const TTargetProcess& process, uint32_t module, uint32_t address,
-                     bool demangle) {
+String ExportNameOfW(const TTargetProcess& process, uint32_t module, uint32_t address, bool demangle) {
   String name = Ansi1252ToWide(ExportName(process, module, address));
   String unit, demangled = name;
   if (demangle && !name.empty() && DemangleNameW(demangled, unit)) return unit + u"." + demangled;

@@ -49,8 +49,8 @@ TWindowEntry* FindByThread(DWORD threadId) {
 bool IsDispatched(UINT message) {
   static constexpr UINT kSystemMessages[] = {0x11, 0x12, 0x15, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D,
                                              0x1E, 0x2A, 0x41, 0x48, 0x4A, 0x50, 0x51, 0x54, 0x7E};
-  return message >= 0x218 || std::find(std::begin(kSystemMessages), std::end(kSystemMessages), message) !=
-                                 std::end(kSystemMessages);
+  return message >= 0x218 ||
+         std::find(std::begin(kSystemMessages), std::end(kSystemMessages), message) != std::end(kSystemMessages);
 }
 
 String AsciiText(const AnsiString& text) { return String(text.begin(), text.end()); }
@@ -69,8 +69,8 @@ TWindowEntry CreateOwnWindow(DWORD threadId) {
   // A window closed from another thread leaves its class behind; it is taken again.
   WNDCLASS registered;
   if (RegisterClass(windowClass) == 0 && !GetClassInfo(nullptr, windowClass.lpszClassName, registered)) return {};
-  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, windowClass.lpszClassName, String(), WS_POPUP, 0, 0, 0, 0,
-                               nullptr, 0, nullptr, 0);
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, windowClass.lpszClassName, String(), WS_POPUP, 0, 0, 0, 0, nullptr, 0,
+                               nullptr, 0);
   if (!window) {
     UnregisterClass(windowClass.lpszClassName, nullptr);
     return {};
@@ -106,8 +106,7 @@ UINT AddThreadMsgHandler(TMsgHandler handler, UINT message, DWORD threadId) {
 }
 
 // The platform lets every message through to a window, so no filter needs opening.
-UINT AddThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method,
-                           void* object) {
+UINT AddThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method, void* object) {
   const HWND window = GetThreadMsgWindow(threadId);
   if (!window) return 0;
   const THandlerEntry wanted{message, handler, method, object};
@@ -133,8 +132,7 @@ void RemoveThreadMsgHandler(TMsgHandler handler, UINT message, DWORD threadId) {
   RemoveThreadMsgHandlerEx(handler, message, threadId, nullptr, nullptr);
 }
 
-void RemoveThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method,
-                              void* object) {
+void RemoveThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method, void* object) {
   const DWORD self = GetCurrentThreadId();
   if (threadId == 0) threadId = self;
   const THandlerEntry wanted{message, handler, method, object};
@@ -176,10 +174,8 @@ LRESULT ThreadMsgWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   // Handlers run on a copy, outside the lock, so they may add or remove handlers.
   for (const THandlerEntry& h : handlers) {
     if (h.message != message) continue;
-    if (h.routine)
-      h.routine(window, message, wParam, lParam, result);
-    else if (h.method)
-      h.method(h.object, window, message, wParam, lParam, result);
+    if (h.routine) h.routine(window, message, wParam, lParam, result);
+    else if (h.method) h.method(h.object, window, message, wParam, lParam, result);
   }
   return result;
 }

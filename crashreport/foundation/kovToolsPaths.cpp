@@ -37,8 +37,7 @@ String ConvertPath(const String& original, const String& root, bool toShort) {
       break;
     }
     String component = path.substr(slash + 1);
-    const bool lookUp =
-        !HasWildcard(component) && (toShort || component.find(u'~') != String::npos);
+    const bool lookUp = !HasWildcard(component) && (toShort || component.find(u'~') != String::npos);
     if (lookUp) {
       if (const auto found = FindName(path))
         component = toShort && !found->shortName.empty() ? found->shortName : found->longName;
@@ -78,9 +77,5 @@ void SetFindFileNameHook(TFindFileName finder) {
 
 String ShortPathOfW(const String& path) { return ConvertWide(path, true); }
 String LongPathOfW(const String& path) { return ConvertWide(path, false); }
-AnsiString ShortPathOfA(const AnsiString& path) {
-  return WideToAnsi1252(ConvertAnsiStyle(Ansi1252ToWide(path), true));
-}
-AnsiString LongPathOfA(const AnsiString& path) {
-  return WideToAnsi1252(ConvertAnsiStyle(Ansi1252ToWide(path), false));
-}
+AnsiString ShortPathOfA(const AnsiString& path) { return WideToAnsi1252(ConvertAnsiStyle(Ansi1252ToWide(path), true)); }
+AnsiString LongPathOfA(const AnsiString& path) { return WideToAnsi1252(ConvertAnsiStyle(Ansi1252ToWide(path), false)); }

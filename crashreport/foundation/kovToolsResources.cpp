@@ -25,8 +25,7 @@ std::optional<String> ReadCountedName(const TAddressSpace& space, uint32_t addre
   return name;
 }
 
-bool EntryMatches(const TAddressSpace& space, uint32_t root, uint32_t nameField,
-                  const TResName& wanted) {
+bool EntryMatches(const TAddressSpace& space, uint32_t root, uint32_t nameField, const TResName& wanted) {
   if ((nameField & kNameIsStringFlag) == 0) return wanted.Name.empty() && nameField == wanted.Id;
   if (wanted.Name.empty()) return false;
   const auto name = ReadCountedName(space, root + (nameField & ~kNameIsStringFlag));
@@ -70,8 +69,7 @@ AnsiString ReadResourceBytes(const TTargetProcess& process, uint32_t module, con
   const auto dataRva = process.ReadU32(root + *dataEntry);
   const auto size = process.ReadU32(root + *dataEntry + 4);
   // The stored size is believed only as far as the image can hold it.
-  if (!dataRva || !size || *size > kMaxResourceSize || !process.CanRead(module + *dataRva, *size))
-    return AnsiString();
+  if (!dataRva || !size || *size > kMaxResourceSize || !process.CanRead(module + *dataRva, *size)) return AnsiString();
   AnsiString bytes(*size, '\0');
   process.Read(module + *dataRva, bytes.data(), *size);
   return bytes;

@@ -22,8 +22,8 @@ String FixedVersion(const void* block) {
   std::memcpy(fixed, value, sizeof fixed);
   const uint32_t ms = fixed[2], ls = fixed[3];
   if (fixed[0] != kFixedFileInfoSignature || (ms == 0 && ls == 0)) return String();
-  return FmtDecCardW(ms >> 16) + u"." + FmtDecCardW(ms & 0xFFFF) + u"." + FmtDecCardW(ls >> 16) +
-         u"." + FmtDecCardW(ls & 0xFFFF);
+  return FmtDecCardW(ms >> 16) + u"." + FmtDecCardW(ms & 0xFFFF) + u"." + FmtDecCardW(ls >> 16) + u"." +
+         FmtDecCardW(ls & 0xFFFF);
 }
 
 // The "FileVersion" string of the first translation.
@@ -62,6 +62,4 @@ String ReadFileVersionText(const String& fileName) {
   return VersionTextOfResource(ReadResourceBytes(scratch, module, RT_VERSION, kVersionInfoName));
 }
 
-AnsiString ReadFileVersionTextA(const String& fileName) {
-  return WideToAnsi1252(ReadFileVersionText(fileName));
-}
+AnsiString ReadFileVersionTextA(const String& fileName) { return WideToAnsi1252(ReadFileVersionText(fileName)); }

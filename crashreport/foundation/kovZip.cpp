@@ -37,11 +37,9 @@ uint64_t GetLE(const AnsiString& in, size_t at, int bytes) {
 
 }  // namespace
 
-uint32_t DeflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength,
-                    uint32_t destinationCapacity) {
+uint32_t DeflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength, uint32_t destinationCapacity) {
   z_stream stream{};
-  if (deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-    return 0;
+  if (deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
   stream.next_in = const_cast<Bytef*>(source);
   stream.avail_in = sourceLength;
   stream.next_out = destination;
@@ -53,8 +51,7 @@ uint32_t DeflateBuf(const uint8_t* source, uint8_t* destination, uint32_t source
   return fits ? written : 0;
 }
 
-uint32_t InflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength,
-                    uint32_t expectedLength) {
+uint32_t InflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength, uint32_t expectedLength) {
   z_stream stream{};
   if (inflateInit2(&stream, kWindowBits) != Z_OK) return 0;
   stream.next_in = const_cast<Bytef*>(source);
@@ -62,8 +59,7 @@ uint32_t InflateBuf(const uint8_t* source, uint8_t* destination, uint32_t source
   stream.next_out = destination;
   stream.avail_out = expectedLength;
   const int result = inflate(&stream, Z_FINISH);
-  const bool ok =
-      result == Z_STREAM_END && stream.avail_in == 0 && stream.total_out == expectedLength;
+  const bool ok = result == Z_STREAM_END && stream.avail_in == 0 && stream.total_out == expectedLength;
   inflateEnd(&stream);
   return ok ? expectedLength : 0;
 }
@@ -79,8 +75,8 @@ AnsiString PackStr(const AnsiString& data, bool onlyIfSmaller) {
   if (data.size() > std::numeric_limits<uint32_t>::max() / 2) return AnsiString();
   const uint64_t capacity = uint64_t(data.size()) * 11 / 10 + 24;
   std::vector<uint8_t> work(capacity);
-  const uint32_t packed = DeflateBuf(reinterpret_cast<const uint8_t*>(data.data()), work.data(),
-                                     uint32_t(data.size()), uint32_t(capacity));
+  const uint32_t packed =
+      DeflateBuf(reinterpret_cast<const uint8_t*>(data.data()), work.data(), uint32_t(data.size()), uint32_t(capacity));
   if (packed == 0) return AnsiString();
   if (onlyIfSmaller && kPackHeader + packed >= data.size()) return AnsiString();
   AnsiString out;
@@ -96,12 +92,10 @@ AnsiString UnpackStr(const AnsiString& packed) {
   const uint64_t length = GetLE(packed, 0, 8);
   const uint32_t crc = uint32_t(GetLE(packed, 8, 4));
   const uint64_t streamLength = packed.size() - kPackHeader;
-  if (length > std::numeric_limits<uint32_t>::max() || length > streamLength * kMaxInflateRatio)
-    return AnsiString();
+  if (length > std::numeric_limits<uint32_t>::max() || length > streamLength * kMaxInflateRatio) return AnsiString();
   AnsiString out(size_t(length), '\0');
   const auto* stream = reinterpret_cast<const uint8_t*>(packed.data() + kPackHeader);
-  if (InflateBuf(stream, reinterpret_cast<uint8_t*>(out.data()), uint32_t(streamLength),
-                 uint32_t(length)) != length)
+  if (InflateBuf(stream, reinterpret_cast<uint8_t*>(out.data()), uint32_t(streamLength), uint32_t(length)) != length)
     return AnsiString();
   if (~CalcCrc32(0xFFFFFFFFu, out.data(), out.size()) != crc) return AnsiString();
   return out;

@@ -8,11 +8,9 @@
 
 // Bytes written, or 0 when the engine fails or the output does not fit
 // with room to spare.
-uint32_t DeflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength,
-                    uint32_t destinationCapacity);
+uint32_t DeflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength, uint32_t destinationCapacity);
 // expectedLength on success: no error, all input consumed, exactly that much output.
-uint32_t InflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength,
-                    uint32_t expectedLength);
+uint32_t InflateBuf(const uint8_t* source, uint8_t* destination, uint32_t sourceLength, uint32_t expectedLength);
 
 // The reflected CRC-32 register updated over the buffer; callers start at
 // all ones and complement the result.
@@ -27,5 +25,4 @@ AnsiString UnpackStr(const AnsiString& packed);
 // the path's last component). Files that cannot be read, compressed or
 // described in the format's 32-bit fields are left out; no archive is left
 // behind when nothing was written or a write failed.
-bool WriteZipFile(const String& archivePath, const std::vector<String>& paths,
-                  const std::vector<String>& names = {});
+bool WriteZipFile(const String& archivePath, const std::vector<String>& paths, const std::vector<String>& names = {});

@@ -68,8 +68,7 @@ void SetDosTime(TZipEntry& e, time_t when) {
 bool LoadFile(const String& path, TLoadedFile& file) {
   const int fd = open(StringToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = fstat(fd, &file.info) == 0 && S_ISREG(file.info.st_mode) &&
-            uint64_t(file.info.st_size) <= kMax32;
+  bool ok = fstat(fd, &file.info) == 0 && S_ISREG(file.info.st_mode) && uint64_t(file.info.st_size) <= kMax32;
   if (ok) {
     file.data.resize(size_t(file.info.st_size));
     size_t done = 0;
@@ -93,8 +92,7 @@ String StoredName(const String& path, size_t index, const std::vector<String>& n
 bool CompressFile(const TLoadedFile& file, TZipEntry& entry, TBytes& packed) {
   const uint64_t capacity = std::min<uint64_t>(uint64_t(file.data.size()) * 11 / 10 + 12, kMax32);
   packed.resize(size_t(capacity));
-  const uint32_t size =
-      DeflateBuf(file.data.data(), packed.data(), uint32_t(file.data.size()), uint32_t(capacity));
+  const uint32_t size = DeflateBuf(file.data.data(), packed.data(), uint32_t(file.data.size()), uint32_t(capacity));
   if (size == 0) return false;
   packed.resize(size);
   entry.crc = ~CalcCrc32(0xFFFFFFFFu, file.data.data(), file.data.size());
@@ -143,8 +141,7 @@ AnsiString CentralDirectory(const std::vector<TZipEntry>& entries, uint64_t offs
 
 }  // namespace
 
-bool WriteZipFile(const String& archivePath, const std::vector<String>& paths,
-                  const std::vector<String>& names) {
+bool WriteZipFile(const String& archivePath, const std::vector<String>& paths, const std::vector<String>& names) {
   const std::string archive = StringToUtf8(archivePath);
   const int fd = open(archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -156,9 +153,7 @@ bool WriteZipFile(const String& archivePath, const std::vector<String>& paths,
     entry.name = WideStrToUtf8(StoredName(paths[i], i, names));
     TLoadedFile file;
     TBytes packed;
-    if (entry.name.size() > 0xFFFF || !LoadFile(paths[i], file) ||
-        !CompressFile(file, entry, packed))
-      continue;
+    if (entry.name.size() > 0xFFFF || !LoadFile(paths[i], file) || !CompressFile(file, entry, packed)) continue;
     const uint64_t entrySize = 30 + entry.name.size() + packed.size();
     if (offset + entrySize > kMax32) continue;
     entry.offset = uint32_t(offset);

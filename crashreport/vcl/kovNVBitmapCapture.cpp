@@ -102,10 +102,8 @@ void DrawCursor(TINVBitmap& shot, int32_t originX, int32_t originY) {
   TBitmap canvas(shot.GetWidth(), shot.GetHeight());
   HDC dc = canvas.Canvas()->Handle();
   if (!DrawBitmap(shot, dc, 0, 0)) return;
-  if (HCURSOR own = Screen->Cursors(CursorAt(point)))
-    DrawIconCursor(dc, own, x, y);
-  else
-    DrawArrow(dc, x, y);
+  if (HCURSOR own = Screen->Cursors(CursorAt(point))) DrawIconCursor(dc, own, x, y);
+  else DrawArrow(dc, x, y);
   if (INVBitmap drawn = CaptureDcArea(dc, 0, 0, shot.GetWidth(), shot.GetHeight()))
     std::memcpy(shot.Row(0), drawn->Row(0), drawn->Bits().size());
 }

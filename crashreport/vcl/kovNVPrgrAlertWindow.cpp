@@ -78,8 +78,8 @@ class TAlertWindow : public TAlertView {
       return;
     }
     const TRect area = Screen->WorkAreaRect();
-    FForm->SetBounds(area.Right - FForm->Width() - 2, area.Bottom - FForm->Height() * (slot + 1) - 2,
-                     FForm->Width(), FForm->Height());
+    FForm->SetBounds(area.Right - FForm->Width() - 2, area.Bottom - FForm->Height() * (slot + 1) - 2, FForm->Width(),
+                     FForm->Height());
   }
 
   HWND FParent;

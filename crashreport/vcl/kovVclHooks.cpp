@@ -39,9 +39,7 @@ bool ShowApplicationException(const Exception& error) {
 
 }  // namespace
 
-void InstallApplicationHooks() {
-  SetApplicationExceptionHooks({HandleApplicationException, ShowApplicationException});
-}
+void InstallApplicationHooks() { SetApplicationExceptionHooks({HandleApplicationException, ShowApplicationException}); }
 
 void RemoveApplicationHooks() { SetApplicationExceptionHooks({}); }
 

@@ -7,7 +7,6 @@
 #include "platform/rtl/StrUtils.h"
 namespace {
 
-
 struct Registry {
   std::mutex guard;
   std::vector<const TClassInfo*> classes;

@@ -21,7 +21,7 @@ void RegisterClasses() {
 void UnRegisterClass(const TClassInfo& info);
 
 // Names are compared ignoring ASCII case.
-const TClassInfo* GetClass(const String& name);  // nullptr when unknown
+const TClassInfo* GetClass(const String& name);   // nullptr when unknown
 const TClassInfo& FindClass(const String& name);  // EClassNotFound "Class %s not found"
 
 // A new instance through the class's virtual constructor; EClassNotFound when unknown or

@@ -57,8 +57,7 @@ TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
 
 // ---- TCollection ----
 
-TCollection::TCollection(TPersistent* owner, TItemClass itemClass)
-    : FOwner(owner), FItemClass(std::move(itemClass)) {}
+TCollection::TCollection(TPersistent* owner, TItemClass itemClass) : FOwner(owner), FItemClass(std::move(itemClass)) {}
 
 TCollection::~TCollection() {
   FUpdateCount = 1;  // no updates while the items go
@@ -151,8 +150,7 @@ void TCollection::MoveItem(int from, int to) {
 }
 
 void TCollection::CheckIndex(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + IntText(index) + u")");
+  if (index < 0 || index >= Count()) throw EListError(u"List index out of bounds (" + IntText(index) + u")");
 }
 
 KES_PUBLISHED_CPP(TCollectionItem) {}

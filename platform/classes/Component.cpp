@@ -10,7 +10,6 @@
 
 namespace {
 
-
 bool IsAsciiLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
@@ -31,9 +30,8 @@ GlobalComponents& Globals() {
 
 bool IsValidIdent(const String& name) {
   if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == u'_')) return false;
-  return std::all_of(name.begin(), name.end(), [](char16_t c) {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == u'_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char16_t c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == u'_'; });
 }
 
 TComponent::TComponent(TComponent* owner) {
@@ -107,18 +105,15 @@ void TComponent::Remove(TComponent* component) {
   component->FOwner = nullptr;
 }
 
-void TComponent::ValidateRename(TComponent* component, const String& currentName,
-                                const String& newName) {
+void TComponent::ValidateRename(TComponent* component, const String& currentName, const String& newName) {
   if (newName.empty() || SameText(currentName, newName)) return;
   TComponent* existing = FindComponent(newName);
-  if (existing && existing != component)
-    throw EComponentError(u"A component named " + newName + u" already exists");
+  if (existing && existing != component) throw EComponentError(u"A component named " + newName + u" already exists");
 }
 
 void TComponent::SetName(const String& name) {
   if (FName == name) return;
-  if (!name.empty() && !IsValidIdent(name))
-    throw EComponentError(u"'" + name + u"' is not a valid component name");
+  if (!name.empty() && !IsValidIdent(name)) throw EComponentError(u"'" + name + u"' is not a valid component name");
   if (FOwner) FOwner->ValidateRename(this, FName, name);
   FName = name;
 }
@@ -201,8 +196,7 @@ TMethod MethodBinding(const TPersistent& instance, const String& propName) {
 }
 
 void RecordMethodBinding(TPersistent& instance, const String& propName, const TMethod& method) {
-  if (auto* component = dynamic_cast<TComponent*>(&instance))
-    component->SetBoundMethod(propName, method);
+  if (auto* component = dynamic_cast<TComponent*>(&instance)) component->SetBoundMethod(propName, method);
 }
 
 void AddGlobalComponent(TComponent* component) {

@@ -80,8 +80,7 @@ class TComponent : public TPersistent {
  protected:
   virtual void Loaded();
   virtual void Notification(TComponent* component, TOperation operation);
-  virtual void ValidateRename(TComponent* component, const String& currentName,
-                              const String& newName);
+  virtual void ValidateRename(TComponent* component, const String& currentName, const String& newName);
   TPersistent* GetOwner() const override { return FOwner; }
   void SetState(TComponentStateItem item, bool on);
 

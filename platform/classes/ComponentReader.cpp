@@ -18,7 +18,6 @@
 
 namespace {
 
-
 struct PendingFixups {
   std::mutex guard;
   std::vector<TReader::TFixup> list;
@@ -34,9 +33,7 @@ PendingFixups& Pending() {
 TComponent* ResolveReference(TComponent* root, const String& name) {
   size_t dot = name.find(u'.');
   if (dot != String::npos) {
-    TComponent* window = SameText(root->Name(), name.substr(0, dot))
-                             ? root
-                             : FindGlobalComponent(name.substr(0, dot));
+    TComponent* window = SameText(root->Name(), name.substr(0, dot)) ? root : FindGlobalComponent(name.substr(0, dot));
     return window ? window->FindComponent(name.substr(dot + 1)) : nullptr;
   }
   if (TComponent* own = root->FindComponent(name)) return own;
@@ -188,8 +185,7 @@ void TReader::DiscardReadSince(size_t first) {
   FLoaded.resize(first);
   FFixups.erase(std::remove_if(FFixups.begin(), FFixups.end(),
                                [&discarded](const TFixup& f) {
-                                 return std::find(discarded.begin(), discarded.end(), f.Owner) !=
-                                        discarded.end();
+                                 return std::find(discarded.begin(), discarded.end(), f.Owner) != discarded.end();
                                }),
                 FFixups.end());
   for (auto it = discarded.rbegin(); it != discarded.rend(); ++it) {
@@ -237,9 +233,8 @@ void TReader::ReadProperty(TPersistent& instance) {
     // "Font.Size": walk the nested objects to the last part.
     for (size_t dot; (dot = name.find(u'.')) != String::npos; name = name.substr(dot + 1)) {
       const TPropInfo* objectProp = GetPropInfo(*target, name.substr(0, dot));
-      TPersistent* nested = objectProp && objectProp->PropType->Kind == tkClass
-                                ? GetObjectProp(*target, objectProp)
-                                : nullptr;
+      TPersistent* nested =
+          objectProp && objectProp->PropType->Kind == tkClass ? GetObjectProp(*target, objectProp) : nullptr;
       if (!nested) throw EReadError(u"Property " + name.substr(0, dot) + u" does not exist");
       target = nested;
     }
@@ -258,9 +253,10 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
   const TTypeInfo& type = *prop.PropType;
   if (!prop.Set && type.Kind != tkClass) throw EReadError(u"Property " + prop.Name + u" is read-only");
   switch (type.Kind) {
-    case tkInteger: case tkInt64:
-      return SetOrdProp(instance, &prop, ReadIntegerOf(type));
-    case tkChar: case tkWChar: {
+    case tkInteger:
+    case tkInt64: return SetOrdProp(instance, &prop, ReadIntegerOf(type));
+    case tkChar:
+    case tkWChar: {
       TValueType tag = NextValue();
       if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32)
         return SetOrdProp(instance, &prop, ReadInteger() & type.MaxValue);
@@ -274,20 +270,17 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
       if (ordinal < 0) RaiseInvalidValue(ident);
       return SetOrdProp(instance, &prop, ordinal);
     }
-    case tkSet:
-      return SetOrdProp(instance, &prop, ReadSetValue(type));
+    case tkSet: return SetOrdProp(instance, &prop, ReadSetValue(type));
     case tkFloat:
-      if (type.FloatType == ftCurr)
-        return SetFloatProp(instance, &prop, static_cast<double>(ReadCurrency()) / 10000);
+      if (type.FloatType == ftCurr) return SetFloatProp(instance, &prop, static_cast<double>(ReadCurrency()) / 10000);
       return SetFloatProp(instance, &prop, ReadFloat());
-    case tkString: case tkLString: case tkWString: case tkUString:
-      return SetStrProp(instance, &prop, ReadString());
-    case tkClass:
-      return ReadObjectValue(instance, prop);
-    case tkMethod:
-      return ReadMethodValue(instance, prop);
-    default:
-      RaiseInvalidValue(String());
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString: return SetStrProp(instance, &prop, ReadString());
+    case tkClass: return ReadObjectValue(instance, prop);
+    case tkMethod: return ReadMethodValue(instance, prop);
+    default: RaiseInvalidValue(String());
   }
 }
 
@@ -333,8 +326,7 @@ void TReader::ReadObjectValue(TPersistent& instance, const TPropInfo& prop) {
       if (!prop.Set) throw EReadError(u"Property " + prop.Name + u" is read-only");
       FFixups.push_back({FCurrent, &instance, &prop, ReadIdent(), FLookupRoot});
       return;
-    default:
-      RaiseInvalidValue(String());
+    default: RaiseInvalidValue(String());
   }
 }
 
@@ -386,8 +378,7 @@ void TReader::FixupReferences() {
   for (const TFixup& fixup : waiting) {
     if (TComponent* target = ResolveReference(fixup.Root, fixup.Name))
       SetObjectProp(*fixup.Instance, fixup.Prop, target);
-    else
-      unresolved.push_back(fixup);
+    else unresolved.push_back(fixup);
   }
   std::lock_guard lock(pending.guard);
   pending.list.insert(pending.list.end(), unresolved.begin(), unresolved.end());

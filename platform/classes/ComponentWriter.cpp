@@ -32,8 +32,7 @@ void TWriter::WriteComponent(TComponent& component) {
   WriteStr(component.Name());
   WriteProperties(component);
   WriteListEnd();
-  component.GetChildren([this](TComponent* child) { WriteComponent(*child); },
-                        FRoot ? FRoot : &component);
+  component.GetChildren([this](TComponent* child) { WriteComponent(*child); }, FRoot ? FRoot : &component);
   WriteListEnd();
 }
 
@@ -48,18 +47,23 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop) {
   // A read-only property cannot be read back, except an object whose contents are written.
   if (!prop.Set && kind != tkClass) return;
   switch (kind) {
-    case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet: case tkInt64:
-      return WriteOrdinal(prop, GetOrdProp(instance, &prop));
-    case tkFloat:
-      return WriteFloatValue(prop, GetFloatProp(instance, &prop));
-    case tkString: case tkLString: case tkWString: case tkUString: {
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkEnumeration:
+    case tkSet:
+    case tkInt64: return WriteOrdinal(prop, GetOrdProp(instance, &prop));
+    case tkFloat: return WriteFloatValue(prop, GetFloatProp(instance, &prop));
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString: {
       String value = GetStrProp(instance, &prop);
       if (value.empty()) return;
       WriteStr(FPropPath + prop.Name);
       return kind == tkWString ? WriteWideString(value) : WriteString(value);
     }
-    case tkClass:
-      return WriteObject(instance, prop);
+    case tkClass: return WriteObject(instance, prop);
     case tkMethod: {
       // Only methods of the window being written can be named in its stream.
       TMethod method = GetMethodProp(instance, &prop);
@@ -67,8 +71,7 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop) {
       WriteStr(FPropPath + prop.Name);
       return WriteIdent(method.Name);
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -79,8 +82,8 @@ void TWriter::WriteOrdinal(const TPropInfo& prop, int64_t value) {
   if (isDefault) return;
   WriteStr(FPropPath + prop.Name);
   switch (type.Kind) {
-    case tkChar: case tkWChar:
-      return WriteString(String(1, static_cast<char16_t>(value)));
+    case tkChar:
+    case tkWChar: return WriteString(String(1, static_cast<char16_t>(value)));
     case tkEnumeration:
       if (type.EnumNames.size() == 2 && type.Name == u"Boolean") return WriteBoolean(value != 0);
       return WriteIdent(GetEnumName(&type, value));
@@ -91,8 +94,7 @@ void TWriter::WriteOrdinal(const TPropInfo& prop, int64_t value) {
         if ((static_cast<uint64_t>(value) >> i) & 1) WriteStr(element.EnumNames[i]);
       return WriteStr(String());
     }
-    default:
-      return WriteIntegerOf(type, value);
+    default: return WriteIntegerOf(type, value);
   }
 }
 

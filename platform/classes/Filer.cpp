@@ -41,8 +41,8 @@ uint8_t TReader::ReadByte() {
 int32_t TReader::ReadLength() {
   uint8_t bytes[4];
   ReadBytes(bytes, 4);
-  int32_t length = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                        static_cast<uint32_t>(bytes[3]) << 24);
+  int32_t length =
+      static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
   // A length beyond the stream is a corrupt stream, not a reason to allocate gigabytes.
   if (length < 0 || length > FStream.Size() - FStream.Position())
     throw EReadError(u"Invalid stream format: length exceeds the stream");
@@ -107,8 +107,7 @@ String TReader::ReadStringBody(TValueType tag) {
       }
       return text;
     }
-    default:
-      throw EReadError(u"Invalid property value: string expected");
+    default: throw EReadError(u"Invalid property value: string expected");
   }
 }
 
@@ -147,8 +146,7 @@ int64_t TReader::ReadInteger() {
       ReadBytes(b, 8);
       return static_cast<int64_t>(LoadLE64(b));
     }
-    default:
-      throw EReadError(u"Invalid property value: integer expected");
+    default: throw EReadError(u"Invalid property value: integer expected");
   }
 }
 
@@ -163,9 +161,7 @@ bool TReader::ReadBoolean() {
 double TReader::ReadFloat() {
   uint8_t b[10];
   switch (ReadValue()) {
-    case vaExtended:
-      ReadBytes(b, 10);
-      return ExtendedToDouble(b);
+    case vaExtended: ReadBytes(b, 10); return ExtendedToDouble(b);
     case vaSingle: {
       ReadBytes(b, 4);
       uint32_t bits = static_cast<uint32_t>(LoadLE64(b) & 0xFFFFFFFFu);
@@ -181,14 +177,12 @@ double TReader::ReadFloat() {
       std::memcpy(&value, &bits, 8);
       return value;
     }
-    case vaCurrency:
-      ReadBytes(b, 8);
-      return static_cast<double>(static_cast<int64_t>(LoadLE64(b))) / 10000;
-    case vaInt8: case vaInt16: case vaInt32: case vaInt64:
-      FStream.Seek(-1, soCurrent);
-      return static_cast<double>(ReadInteger());
-    default:
-      throw EReadError(u"Invalid property value: number expected");
+    case vaCurrency: ReadBytes(b, 8); return static_cast<double>(static_cast<int64_t>(LoadLE64(b))) / 10000;
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: FStream.Seek(-1, soCurrent); return static_cast<double>(ReadInteger());
+    default: throw EReadError(u"Invalid property value: number expected");
   }
 }
 
@@ -217,21 +211,32 @@ void TReader::SkipValue() {
   uint8_t scratch[10];
   TNestingGuard<EReadError> nesting(FDepth, u"Invalid stream format: nesting too deep");
   switch (TValueType tag = ReadValue()) {
-    case vaNull: case vaFalse: case vaTrue: case vaNil: return;
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: return;
     case vaList:
       while (!EndOfList()) SkipValue();
       ReadValue();
       return;
     case vaInt8: ReadBytes(scratch, 1); return;
     case vaInt16: ReadBytes(scratch, 2); return;
-    case vaInt32: case vaSingle: ReadBytes(scratch, 4); return;
-    case vaInt64: case vaDouble: case vaDate: case vaCurrency: ReadBytes(scratch, 8); return;
+    case vaInt32:
+    case vaSingle: ReadBytes(scratch, 4); return;
+    case vaInt64:
+    case vaDouble:
+    case vaDate:
+    case vaCurrency: ReadBytes(scratch, 8); return;
     case vaExtended: ReadBytes(scratch, 10); return;
     case vaIdent: ReadStr(); return;
-    case vaString: case vaLString: case vaUTF8String: case vaWString: ReadStringBody(tag); return;
+    case vaString:
+    case vaLString:
+    case vaUTF8String:
+    case vaWString: ReadStringBody(tag); return;
     case vaBinary: FStream.Seek(ReadLength(), soCurrent); return;
     case vaSet:
-      while (!ReadStr().empty()) {}
+      while (!ReadStr().empty()) {
+      }
       return;
     case vaCollection:
       while (!EndOfList()) {
@@ -394,15 +399,13 @@ void TWriter::WriteStr(const String& value) {
   WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-void TWriter::DefineProperty(const String& name, TReaderProc, TWriterProc writeData,
-                             bool hasData) {
+void TWriter::DefineProperty(const String& name, TReaderProc, TWriterProc writeData, bool hasData) {
   if (!hasData || !writeData) return;
   WriteStr(FPropPath + name);
   writeData(*this);
 }
 
-void TWriter::DefineBinaryProperty(const String& name, TStreamProc, TStreamProc writeData,
-                                   bool hasData) {
+void TWriter::DefineBinaryProperty(const String& name, TStreamProc, TStreamProc writeData, bool hasData) {
   if (!hasData || !writeData) return;
   WriteStr(FPropPath + name);
   TMemoryStream data;

@@ -53,14 +53,14 @@ class TReader : public TFiler {
   bool EndOfList();  // the next byte is vaNull
   void ReadListBegin();
   void ReadListEnd();
-  String ReadString();  // any string tag
-  String ReadIdent();   // vaIdent, and False/True/nil/Null as their own tags
+  String ReadString();    // any string tag
+  String ReadIdent();     // vaIdent, and False/True/nil/Null as their own tags
   int64_t ReadInteger();  // any integer tag
   bool ReadBoolean();
-  double ReadFloat();  // any number tag
+  double ReadFloat();      // any number tag
   int64_t ReadCurrency();  // scaled by 10000
-  String ReadStr();  // an untagged short string (names)
-  TBytes ReadBinary();  // vaBinary
+  String ReadStr();        // an untagged short string (names)
+  TBytes ReadBinary();     // vaBinary
   void SkipValue();
 
   void ReadSignature();  // "TPF0"
@@ -69,7 +69,7 @@ class TReader : public TFiler {
   // root is nullptr (the caller owns it). References are fixed up once everything is read,
   // then every component read gets Loaded, in reading order. Any fault raises EReadError.
   TComponent* ReadRootComponent(TComponent* root);
-  void ReadProperty(TPersistent& instance);  // one "Name[.Name...] value" pair
+  void ReadProperty(TPersistent& instance);      // one "Name[.Name...] value" pair
   void ReadCollection(TCollection& collection);  // after the vaCollection tag
   TComponent* Root() const { return FRoot; }
   // The component whose children are being read (nullptr for the root), and the one whose
@@ -79,10 +79,8 @@ class TReader : public TFiler {
   // A component's properties, then its children; what TComponent::ReadState does.
   void ReadData(TComponent& component);
 
-  void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
-                      bool hasData) override;
-  void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData,
-                            bool hasData) override;
+  void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+  void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData, bool hasData) override;
 
   TStream& Stream() { return FStream; }
 
@@ -120,8 +118,8 @@ class TReader : public TFiler {
   TComponent* FCurrent = nullptr;  // the component whose properties are being read
   TComponent* FParent = nullptr;
   TComponent* FLookupRoot = nullptr;
-  int FDepth = 0;  // lists, collections and components being read inside each other
-  std::vector<TComponent*> FLoaded;  // in reading order
+  int FDepth = 0;                     // lists, collections and components being read inside each other
+  std::vector<TComponent*> FLoaded;   // in reading order
   std::vector<TComponent*> FCreated;  // made by this reader, not found as inherited
   std::vector<TFixup> FFixups;
 };
@@ -158,10 +156,8 @@ class TWriter : public TFiler {
   void WriteCollection(TCollection& collection);
   TComponent* Root() const { return FRoot; }
 
-  void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
-                      bool hasData) override;
-  void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData,
-                            bool hasData) override;
+  void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+  void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData, bool hasData) override;
 
   TStream& Stream() { return FStream; }
   // Defined properties are written under this prefix ("Lines." for a nested object).

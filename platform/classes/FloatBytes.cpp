@@ -36,8 +36,7 @@ double ExtendedToDouble(const uint8_t in[10]) {
   uint16_t signExp = static_cast<uint16_t>(LoadLE64(in + 8, 2));
   int exponent = signExp & 0x7FFF;
   double sign = (signExp & 0x8000) ? -1.0 : 1.0;
-  if (exponent == 0x7FFF)
-    return (mantissa << 1) ? std::nan("") : sign * INFINITY;
+  if (exponent == 0x7FFF) return (mantissa << 1) ? std::nan("") : sign * INFINITY;
   if (mantissa == 0) return sign * 0.0;
   if (exponent == 0) exponent = 1;  // denormal: no hidden integer bit
   return sign * std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);

@@ -179,8 +179,8 @@ void TIniFile::WriteString(const String& sectionName, const String& identName, c
   const String section = Trim(sectionName), ident = Trim(identName);
   // A line break, a bracket in a section name or "=" in a key would change the file's
   // structure; such a write is refused instead.
-  if (section.empty() || ident.empty() || HasLineBreak(section + ident + value) ||
-      section.find(u']') != String::npos || ident.find(u'=') != String::npos)
+  if (section.empty() || ident.empty() || HasLineBreak(section + ident + value) || section.find(u']') != String::npos ||
+      ident.find(u'=') != String::npos)
     document.Fail();
   int header = document.FindSection(section);
   if (header < 0) {

@@ -99,8 +99,7 @@ void TList::Move(int curIndex, int newIndex) {
 void TList::Pack() { std::erase(FItems, nullptr); }
 
 void TList::Sort(const TCompare& compare) {
-  std::stable_sort(FItems.begin(), FItems.end(),
-                   [&](void* a, void* b) { return compare(a, b) < 0; });
+  std::stable_sort(FItems.begin(), FItems.end(), [&](void* a, void* b) { return compare(a, b) < 0; });
 }
 
 void TList::Notify(void*, TListNotification) {}

@@ -44,9 +44,7 @@ class TTextParser {
     throw EParserError(message + u" on line " + IntText(FTokenLine));
   }
 
-  char16_t Peek(size_t ahead = 0) const {
-    return FPos + ahead < FText.size() ? FText[FPos + ahead] : u'\0';
-  }
+  char16_t Peek(size_t ahead = 0) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : u'\0'; }
 
   void SkipBlanks() {
     while (FPos < FText.size() && FText[FPos] <= u' ') {
@@ -77,8 +75,7 @@ class TTextParser {
   void ScanIdent() {
     size_t start = FPos;
     // Dotted names ("Font.Size", "Window.Button") are one token.
-    while (IsIdentStart(Peek()) || IsDigit(Peek()) || (Peek() == u'.' && IsIdentStart(Peek(1))))
-      ++FPos;
+    while (IsIdentStart(Peek()) || IsDigit(Peek()) || (Peek() == u'.' && IsIdentStart(Peek(1)))) ++FPos;
     FKind = tIdent;
     FToken = FText.substr(start, FPos - start);
   }
@@ -179,9 +176,7 @@ class TTextParser {
 
   bool IsSymbol(char16_t symbol) const { return FKind == tSymbol && FSymbol == symbol; }
   bool IsKeyword(const char16_t* word) const { return FKind == tIdent && SameText(FToken, word); }
-  bool AtObject() const {
-    return IsKeyword(u"object") || IsKeyword(u"inherited") || IsKeyword(u"inline");
-  }
+  bool AtObject() const { return IsKeyword(u"object") || IsKeyword(u"inherited") || IsKeyword(u"inline"); }
 
   void Expect(char16_t symbol) {
     if (!IsSymbol(symbol)) Error(u"'" + String(1, symbol) + u"' expected");
@@ -237,25 +232,17 @@ class TTextParser {
 
   void ParseValue() {
     switch (FKind) {
-      case tInteger:
-        FWriter.WriteInteger(FInteger);
-        return Next();
-      case tFloat:
-        WriteFloat();
-        return Next();
-      case tString:
-        return ParseString();
-      case tIdent:
-        FWriter.WriteIdent(FToken);
-        return Next();
+      case tInteger: FWriter.WriteInteger(FInteger); return Next();
+      case tFloat: WriteFloat(); return Next();
+      case tString: return ParseString();
+      case tIdent: FWriter.WriteIdent(FToken); return Next();
       case tSymbol:
         if (FSymbol == u'[') return ParseSet();
         if (FSymbol == u'(') return ParseList();
         if (FSymbol == u'{') return ParseBinary();
         if (FSymbol == u'<') return ParseCollection();
         [[fallthrough]];
-      default:
-        Error(u"Invalid property value");
+      default: Error(u"Invalid property value");
     }
   }
 

@@ -31,8 +31,8 @@ String FloatText(double value, bool single) {
 String CurrencyText(int64_t scaled) {
   uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%04" PRIu64, scaled < 0 ? "-" : "",
-                magnitude / 10000, magnitude % 10000);
+  std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%04" PRIu64, scaled < 0 ? "-" : "", magnitude / 10000,
+                magnitude % 10000);
   return Ascii(buffer);
 }
 
@@ -77,9 +77,7 @@ class TTextWriter {
     TFilerFlags flags;
     int64_t childPos = 0;
     FReader.ReadPrefix(flags, childPos);
-    String head = flags.Contains(ffInherited) ? u"inherited "
-                  : flags.Contains(ffInline)  ? u"inline "
-                                              : u"object ";
+    String head = flags.Contains(ffInherited) ? u"inherited " : flags.Contains(ffInline) ? u"inline " : u"object ";
     String className = FReader.ReadStr();
     String name = FReader.ReadStr();
     if (!name.empty()) head += name + u": ";
@@ -105,27 +103,24 @@ class TTextWriter {
   void WriteValue(int indent) {
     switch (FReader.NextValue()) {
       case vaList: return WriteList(indent);
-      case vaInt8: case vaInt16: case vaInt32: case vaInt64:
-        FText += IntText(FReader.ReadInteger());
-        return;
-      case vaExtended: case vaDouble:
-        FText += FloatText(FReader.ReadFloat(), false);
-        return;
-      case vaSingle:
-        FText += FloatText(FReader.ReadFloat(), true) + u"s";
-        return;
-      case vaDate:
-        FText += FloatText(FReader.ReadFloat(), false) + u"d";
-        return;
-      case vaCurrency:
-        FText += CurrencyText(FReader.ReadCurrency()) + u"c";
-        return;
-      case vaString: case vaLString: case vaWString: case vaUTF8String:
-        FText += QuotedText(FReader.ReadString());
-        return;
-      case vaIdent: case vaFalse: case vaTrue: case vaNil: case vaNull:
-        FText += FReader.ReadIdent();
-        return;
+      case vaInt8:
+      case vaInt16:
+      case vaInt32:
+      case vaInt64: FText += IntText(FReader.ReadInteger()); return;
+      case vaExtended:
+      case vaDouble: FText += FloatText(FReader.ReadFloat(), false); return;
+      case vaSingle: FText += FloatText(FReader.ReadFloat(), true) + u"s"; return;
+      case vaDate: FText += FloatText(FReader.ReadFloat(), false) + u"d"; return;
+      case vaCurrency: FText += CurrencyText(FReader.ReadCurrency()) + u"c"; return;
+      case vaString:
+      case vaLString:
+      case vaWString:
+      case vaUTF8String: FText += QuotedText(FReader.ReadString()); return;
+      case vaIdent:
+      case vaFalse:
+      case vaTrue:
+      case vaNil:
+      case vaNull: FText += FReader.ReadIdent(); return;
       case vaBinary: return WriteBinary(indent);
       case vaSet: return WriteSet();
       case vaCollection: return WriteCollection(indent);
@@ -180,8 +175,7 @@ class TTextWriter {
       FText += u"\r\n";
       String head = u"item";
       TValueType tag = FReader.NextValue();
-      if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32)
-        head += u" [" + IntText(FReader.ReadInteger()) + u"]";
+      if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32) head += u" [" + IntText(FReader.ReadInteger()) + u"]";
       Line(indent + 1, head);
       FReader.ReadListBegin();
       while (!FReader.EndOfList()) WriteProperty(indent + 2);

@@ -35,7 +35,7 @@ String TPersistent::ClassName() const {
   const TClassInfo* info = ClassInfo();
   if (info && info->Type && *info->Type == typeid(*this)) return info->ClassName;
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                   &std::free);
   return Utf8ToString(status == 0 ? name.get() : typeid(*this).name());
 }

@@ -19,11 +19,9 @@ class TFiler {
  public:
   virtual ~TFiler() = default;
   // A property stored by the object's own code; hasData says whether a writer stores it.
-  virtual void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
-                              bool hasData) = 0;
+  virtual void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData, bool hasData) = 0;
   // A byte block stored as a 32-bit length and the bytes.
-  virtual void DefineBinaryProperty(const String& name, TStreamProc readData,
-                                    TStreamProc writeData, bool hasData) = 0;
+  virtual void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData, bool hasData) = 0;
   // The object this one is compared with when deciding what to store (none here: nullptr).
   virtual TPersistent* Ancestor() const { return nullptr; }
 };

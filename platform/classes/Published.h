@@ -32,8 +32,8 @@ void RecordMethodBinding(TPersistent& instance, const String& propName, const TM
 
 namespace typinfo_detail {
 
-const TTypeInfo* MakeOrdinal(TTypeKind kind, const char16_t* name, TOrdType ordType,
-                             int64_t minValue, int64_t maxValue);
+const TTypeInfo* MakeOrdinal(TTypeKind kind, const char16_t* name, TOrdType ordType, int64_t minValue,
+                             int64_t maxValue);
 const TTypeInfo* MakeEnum(const char* name, std::vector<String> names);
 const TTypeInfo* MakeFloat(const char16_t* name, TFloatType floatType);
 const TTypeInfo* MakeSimple(TTypeKind kind, const char16_t* name);
@@ -79,20 +79,17 @@ const TTypeInfo* TypeInfoOf() {
     static const TTypeInfo* info = MakeEnum(TEnumNames<T>::Name, TEnumNames<T>::Names());
     return info;
   } else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
-    static const TTypeInfo* info = MakeOrdinal(
-        tkInt64, std::is_signed_v<T> ? u"Int64" : u"UInt64", otSLong,
-        std::is_signed_v<T> ? INT64_MIN : 0, INT64_MAX);
+    static const TTypeInfo* info = MakeOrdinal(tkInt64, std::is_signed_v<T> ? u"Int64" : u"UInt64", otSLong,
+                                               std::is_signed_v<T> ? INT64_MIN : 0, INT64_MAX);
     return info;
   } else if constexpr (std::is_integral_v<T>) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr TOrdType kOrd = sizeof(T) == 1   ? (kSigned ? otSByte : otUByte)
                               : sizeof(T) == 2 ? (kSigned ? otSWord : otUWord)
                                                : (kSigned ? otSLong : otULong);
-    constexpr const char16_t* kNames[] = {u"ShortInt", u"Byte",     u"SmallInt",
-                                          u"Word",     u"Integer", u"Cardinal"};
-    static const TTypeInfo* info =
-        MakeOrdinal(tkInteger, kNames[kOrd], kOrd, std::numeric_limits<T>::min(),
-                    static_cast<int64_t>(std::numeric_limits<T>::max()));
+    constexpr const char16_t* kNames[] = {u"ShortInt", u"Byte", u"SmallInt", u"Word", u"Integer", u"Cardinal"};
+    static const TTypeInfo* info = MakeOrdinal(tkInteger, kNames[kOrd], kOrd, std::numeric_limits<T>::min(),
+                                               static_cast<int64_t>(std::numeric_limits<T>::max()));
     return info;
   } else if constexpr (std::is_same_v<T, float>) {
     static const TTypeInfo* info = MakeFloat(u"Single", ftSingle);
@@ -201,9 +198,7 @@ class TClassBuilder {
       return *this;
     }
     Prop& Stored(bool (C::*isStored)() const) {
-      FInfo.StoredFn = [isStored](const TPersistent& o) {
-        return (static_cast<const C&>(o).*isStored)();
-      };
+      FInfo.StoredFn = [isStored](const TPersistent& o) { return (static_cast<const C&>(o).*isStored)(); };
       return *this;
     }
 
@@ -247,15 +242,14 @@ TClassBuilder<C>::TClassBuilder(const char* name, const TClassInfo* parent) {
   FInfo.ClassName = typinfo_detail::ClassNameOf(name);
   FInfo.Type = &typeid(C);
   FInfo.Parent = parent;
-  if constexpr (!std::is_abstract_v<C> && (std::is_constructible_v<C, TComponent*> ||
-                                           std::is_default_constructible_v<C>))
+  if constexpr (!std::is_abstract_v<C> &&
+                (std::is_constructible_v<C, TComponent*> || std::is_default_constructible_v<C>))
     FInfo.Create = &typinfo_detail::CreateInstance<C>;
 }
 
 template <class C>
 template <class G, class S>
-typename TClassBuilder<C>::Prop TClassBuilder<C>::Property(const char16_t* name, G getter,
-                                                           S setter) {
+typename TClassBuilder<C>::Prop TClassBuilder<C>::Property(const char16_t* name, G getter, S setter) {
   using T = std::remove_cvref_t<decltype(Read(std::declval<const C&>(), getter))>;
   TPropInfo& info = FInfo.OwnProps.emplace_back();
   info.Name = name;
@@ -263,9 +257,7 @@ typename TClassBuilder<C>::Prop TClassBuilder<C>::Property(const char16_t* name,
   if constexpr (typinfo_detail::IsFunction<T>::value) {
     // Events travel as the name of a published method of the object they are bound to.
     String propName = name;
-    info.Get = [propName](const TPersistent& o) -> TPropValue {
-      return MethodBinding(o, propName);
-    };
+    info.Get = [propName](const TPersistent& o) -> TPropValue { return MethodBinding(o, propName); };
     info.Set = [propName, setter](TPersistent& o, const TPropValue& value) {
       const TMethod* method = std::get_if<TMethod>(&value);
       if (!method) typinfo_detail::RaiseBadValue(propName);
@@ -301,23 +293,22 @@ template <class R, class... A>
 void TClassBuilder<C>::Method(const char16_t* name, R (C::*method)(A...)) {
   FInfo.Methods.push_back({name, [method](TPersistent& o) -> std::any {
                              C* object = static_cast<C*>(&o);
-                             return std::function<R(A...)>(
-                                 [object, method](A... args) -> R {
-                                   return (object->*method)(std::forward<A>(args)...);
-                                 });
+                             return std::function<R(A...)>([object, method](A... args) -> R {
+                               return (object->*method)(std::forward<A>(args)...);
+                             });
                            }});
 }
 
 // The published block. The parent's information comes from Inherited.
-#define KES_PUBLISHED_BLOCK(Linkage, Class)                                       \
-  Linkage const TClassInfo& Class::StaticClassInfo() {                            \
-    static const TClassInfo info = [] {                                           \
-      TClassBuilder<Class> builder(#Class, &Inherited::StaticClassInfo());        \
-      Publish(builder);                                                           \
-      return builder.Build();                                                     \
-    }();                                                                          \
-    return info;                                                                  \
-  }                                                                               \
+#define KES_PUBLISHED_BLOCK(Linkage, Class)                                \
+  Linkage const TClassInfo& Class::StaticClassInfo() {                     \
+    static const TClassInfo info = [] {                                    \
+      TClassBuilder<Class> builder(#Class, &Inherited::StaticClassInfo()); \
+      Publish(builder);                                                    \
+      return builder.Build();                                              \
+    }();                                                                   \
+    return info;                                                           \
+  }                                                                        \
   Linkage void Class::Publish([[maybe_unused]] TClassBuilder<Class>& b)
 // In the class's .cpp file.
 #define KES_PUBLISHED_CPP(Class) KES_PUBLISHED_BLOCK(, Class)

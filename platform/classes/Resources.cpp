@@ -68,9 +68,7 @@ TResourceId::TResourceId(const String& name) : FName(name) {
   FId = id;
 }
 
-String TResourceId::Text() const {
-  return IsId() ? u"#" + Utf8ToString(std::to_string(FId)) : FName;
-}
+String TResourceId::Text() const { return IsId() ? u"#" + Utf8ToString(std::to_string(FId)) : FName; }
 
 HINSTANCE HInstance() { return ThisModule(); }
 

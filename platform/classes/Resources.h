@@ -18,7 +18,6 @@ class TComponent;
 
 KES_DECLARE_EXCEPTION(EResNotFound, Exception)
 
-
 // One compiled-in resource. Named resources have Id -1; string-table entries have no name.
 // A bitmap holds the picture file without its 14-byte file header, as the platform keeps it.
 struct TResourceEntry {
@@ -41,9 +40,9 @@ void UnregisterResourceModule(HMODULE module);
 // A resource name or a numeric id ("#12" as text also means id 12).
 class TResourceId {
  public:
-  TResourceId(int id) : FId(id) {}  // NOLINT: ids convert as the platform's do
+  TResourceId(int id) : FId(id) {}                                  // NOLINT: ids convert as the platform's do
   TResourceId(const char16_t* name) : TResourceId(String(name)) {}  // NOLINT
-  TResourceId(const String& name);  // NOLINT
+  TResourceId(const String& name);                                  // NOLINT
   bool IsId() const { return FId >= 0; }
   int Id() const { return FId; }
   const String& Name() const { return FName; }
@@ -88,8 +87,7 @@ class TResourceStream : public TCustomMemoryStream {
  public:
   // Raises EResNotFound "Resource %s not found".
   TResourceStream(HINSTANCE module, const TResourceId& name, const TResourceId& type);
-  TResourceStream(HINSTANCE module, int id, const TResourceId& type)
-      : TResourceStream(module, TResourceId(id), type) {}
+  TResourceStream(HINSTANCE module, int id, const TResourceId& type) : TResourceStream(module, TResourceId(id), type) {}
   int32_t Write(const void* buffer, int32_t count) override;  // raises EStreamError
 };
 

@@ -161,9 +161,8 @@ String TStrings::JoinDelimited(WideChar delimiter, WideChar quote) const {
   String text;
   for (int i = 0; i < Count(); ++i) {
     const String item = Get(i);
-    const bool needsQuotes = std::any_of(item.begin(), item.end(), [&](WideChar c) {
-      return c <= u' ' || c == quote || c == delimiter;
-    });
+    const bool needsQuotes =
+        std::any_of(item.begin(), item.end(), [&](WideChar c) { return c <= u' ' || c == quote || c == delimiter; });
     if (i > 0) text += delimiter;
     text += needsQuotes ? AnsiQuotedStr(item, quote) : item;
   }
@@ -432,9 +431,8 @@ void TStringList::Exchange(int index1, int index2) {
 }
 
 bool TStringList::Find(const String& text, int& index) const {
-  const auto first = std::partition_point(FItems.begin(), FItems.end(), [&](const TItem& item) {
-    return CompareStrings(item.Text, text) < 0;
-  });
+  const auto first = std::partition_point(FItems.begin(), FItems.end(),
+                                          [&](const TItem& item) { return CompareStrings(item.Text, text) < 0; });
   index = static_cast<int>(first - FItems.begin());
   return first != FItems.end() && CompareStrings(first->Text, text) == 0;
 }
@@ -450,8 +448,7 @@ void TStringList::CustomSort(const TCompareProc& compare) {
   Changing();
   std::vector<int> order(FItems.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return compare(*this, a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
   std::vector<TItem> sorted;
   sorted.reserve(FItems.size());
   for (int i : order) sorted.push_back(std::move(FItems[i]));

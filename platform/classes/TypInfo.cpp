@@ -51,9 +51,7 @@ String TTypeInfo::TypeName() const {
   return classType ? classType->ClassName : Name;
 }
 
-bool TPropInfo::IsStored(const TPersistent& instance) const {
-  return StoredFn ? StoredFn(instance) : StoredFlag;
-}
+bool TPropInfo::IsStored(const TPersistent& instance) const { return StoredFn ? StoredFn(instance) : StoredFlag; }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const {
   for (const TClassInfo* info = this; info; info = info->Parent)
@@ -84,15 +82,14 @@ const TMethodEntry* TClassInfo::FindMethod(const String& name) const {
 
 std::any BindMethod(const TMethod& method) {
   const TMethodEntry* entry = method.Data->ClassInfo()->FindMethod(method.Name);
-  if (!entry)
-    throw EPropertyError(u"Method " + method.Name + u" not found in " + method.Data->ClassName());
+  if (!entry) throw EPropertyError(u"Method " + method.Name + u" not found in " + method.Data->ClassName());
   return entry->Bind(*method.Data);
 }
 
 namespace typinfo_detail {
 
-const TTypeInfo* MakeOrdinal(TTypeKind kind, const char16_t* name, TOrdType ordType,
-                             int64_t minValue, int64_t maxValue) {
+const TTypeInfo* MakeOrdinal(TTypeKind kind, const char16_t* name, TOrdType ordType, int64_t minValue,
+                             int64_t maxValue) {
   TTypeInfo info;
   info.Kind = kind;
   info.Name = name;
@@ -161,9 +158,7 @@ const TTypeInfo* MakeNamedInteger(const char16_t* name, const TTypeInfo* base, T
   return Keep(std::move(info));
 }
 
-void RaiseBadValue(const String& propName) {
-  throw EPropertyConvertError(u"Invalid property value for " + propName);
-}
+void RaiseBadValue(const String& propName) { throw EPropertyConvertError(u"Invalid property value for " + propName); }
 
 String AnsiToValue(const AnsiString& text) { return AnsiToString(text); }
 AnsiString ValueToAnsi(const String& text) { return StringToAnsi(text); }
@@ -196,47 +191,23 @@ std::vector<const TPropInfo*> GetPropList(const TPersistent& instance, TTypeKind
   return GetPropList(*instance.ClassInfo(), kinds);
 }
 
-bool IsPublishedProp(const TPersistent& instance, const String& name) {
-  return GetPropInfo(instance, name) != nullptr;
-}
+bool IsPublishedProp(const TPersistent& instance, const String& name) { return GetPropInfo(instance, name) != nullptr; }
 
-TTypeKind PropType(const TPersistent& instance, const String& name) {
-  return Require(instance, name).PropType->Kind;
-}
+TTypeKind PropType(const TPersistent& instance, const String& name) { return Require(instance, name).PropType->Kind; }
 
-int64_t GetOrdProp(const TPersistent& instance, const TPropInfo* prop) {
-  return GetAs<int64_t>(instance, prop);
-}
-void SetOrdProp(TPersistent& instance, const TPropInfo* prop, int64_t value) {
-  Assign(instance, prop, value);
-}
-String GetStrProp(const TPersistent& instance, const TPropInfo* prop) {
-  return GetAs<String>(instance, prop);
-}
-void SetStrProp(TPersistent& instance, const TPropInfo* prop, const String& value) {
-  Assign(instance, prop, value);
-}
-double GetFloatProp(const TPersistent& instance, const TPropInfo* prop) {
-  return GetAs<double>(instance, prop);
-}
-void SetFloatProp(TPersistent& instance, const TPropInfo* prop, double value) {
-  Assign(instance, prop, value);
-}
-int64_t GetInt64Prop(const TPersistent& instance, const TPropInfo* prop) {
-  return GetAs<int64_t>(instance, prop);
-}
-void SetInt64Prop(TPersistent& instance, const TPropInfo* prop, int64_t value) {
-  Assign(instance, prop, value);
-}
+int64_t GetOrdProp(const TPersistent& instance, const TPropInfo* prop) { return GetAs<int64_t>(instance, prop); }
+void SetOrdProp(TPersistent& instance, const TPropInfo* prop, int64_t value) { Assign(instance, prop, value); }
+String GetStrProp(const TPersistent& instance, const TPropInfo* prop) { return GetAs<String>(instance, prop); }
+void SetStrProp(TPersistent& instance, const TPropInfo* prop, const String& value) { Assign(instance, prop, value); }
+double GetFloatProp(const TPersistent& instance, const TPropInfo* prop) { return GetAs<double>(instance, prop); }
+void SetFloatProp(TPersistent& instance, const TPropInfo* prop, double value) { Assign(instance, prop, value); }
+int64_t GetInt64Prop(const TPersistent& instance, const TPropInfo* prop) { return GetAs<int64_t>(instance, prop); }
+void SetInt64Prop(TPersistent& instance, const TPropInfo* prop, int64_t value) { Assign(instance, prop, value); }
 TPersistent* GetObjectProp(const TPersistent& instance, const TPropInfo* prop) {
   return GetAs<TPersistent*>(instance, prop);
 }
-void SetObjectProp(TPersistent& instance, const TPropInfo* prop, TPersistent* value) {
-  Assign(instance, prop, value);
-}
-TMethod GetMethodProp(const TPersistent& instance, const TPropInfo* prop) {
-  return GetAs<TMethod>(instance, prop);
-}
+void SetObjectProp(TPersistent& instance, const TPropInfo* prop, TPersistent* value) { Assign(instance, prop, value); }
+TMethod GetMethodProp(const TPersistent& instance, const TPropInfo* prop) { return GetAs<TMethod>(instance, prop); }
 void SetMethodProp(TPersistent& instance, const TPropInfo* prop, const TMethod& value) {
   Assign(instance, prop, value);
 }

@@ -63,11 +63,11 @@ struct TTypeInfo {
   TOrdType OrdType = otSLong;
   int64_t MinValue = 0;
   int64_t MaxValue = 0;
-  std::vector<String> EnumNames;  // tkEnumeration: the value names, ordinal order
+  std::vector<String> EnumNames;        // tkEnumeration: the value names, ordinal order
   const TTypeInfo* CompType = nullptr;  // tkSet: the element type
   TFloatType FloatType = ftDouble;
   const TClassInfo& (*ClassOf)() = nullptr;  // tkClass: resolved lazily
-  TIdentToInt IdentToInt = nullptr;  // tkInteger: the value names streams may use
+  TIdentToInt IdentToInt = nullptr;          // tkInteger: the value names streams may use
   TIntToIdent IntToIdent = nullptr;
 
   const TClassInfo* ClassType() const { return ClassOf ? &ClassOf() : nullptr; }
@@ -127,26 +127,26 @@ template <class C>
 class TClassBuilder;  // platform/classes/Published.h
 
 // Inside the class: the class information and the hook the published block fills.
-#define KES_CLASS(Class, Parent)                                                  \
- public:                                                                          \
-  static const TClassInfo& StaticClassInfo();                                     \
-  const TClassInfo* ClassInfo() const override { return &StaticClassInfo(); }     \
-  static void Publish(TClassBuilder<Class>& b);                                   \
-  using Inherited = Parent;                                                       \
-                                                                                  \
+#define KES_CLASS(Class, Parent)                                              \
+ public:                                                                      \
+  static const TClassInfo& StaticClassInfo();                                 \
+  const TClassInfo* ClassInfo() const override { return &StaticClassInfo(); } \
+  static void Publish(TClassBuilder<Class>& b);                               \
+  using Inherited = Parent;                                                   \
+                                                                              \
  private:
 
 // Names the values of an enumeration, in ordinal order; the build stops when
 // a value has no name or a name is out of place.
-#define KES_ENUM(Enum, ...)                                                  \
-  template <>                                                                \
-  struct TEnumNames<Enum> {                                                  \
-    static constexpr const char* Name = #Enum;                               \
-    static constexpr std::size_t Count =                                     \
-        std::initializer_list<const char16_t*>{__VA_ARGS__}.size();         \
-    static std::vector<String> Names() { return {__VA_ARGS__}; }             \
-  };                                                                         \
-  static_assert(EnumNamesCover<Enum>({__VA_ARGS__}), "names of " #Enum " do " \
+#define KES_ENUM(Enum, ...)                                                                          \
+  template <>                                                                                        \
+  struct TEnumNames<Enum> {                                                                          \
+    static constexpr const char* Name = #Enum;                                                       \
+    static constexpr std::size_t Count = std::initializer_list<const char16_t*>{__VA_ARGS__}.size(); \
+    static std::vector<String> Names() { return {__VA_ARGS__}; }                                     \
+  };                                                                                                 \
+  static_assert(EnumNamesCover<Enum>({__VA_ARGS__}), "names of " #Enum                               \
+                                                     " do "                                          \
                                                      "not match its values");
 
 // The number of values of an enumeration named by KES_ENUM, for the arrays and
@@ -154,19 +154,16 @@ class TClassBuilder;  // platform/classes/Published.h
 template <class E>
 inline constexpr std::size_t EnumCount = TEnumNames<E>::Count;
 
-KES_ENUM(TTypeKind, u"tkUnknown", u"tkInteger", u"tkChar", u"tkEnumeration", u"tkFloat",
-         u"tkString", u"tkSet", u"tkClass", u"tkMethod", u"tkWChar", u"tkLString", u"tkWString",
-         u"tkVariant", u"tkArray", u"tkRecord", u"tkInterface", u"tkInt64", u"tkDynArray",
-         u"tkUString", u"tkClassRef", u"tkPointer", u"tkProcedure")
+KES_ENUM(TTypeKind, u"tkUnknown", u"tkInteger", u"tkChar", u"tkEnumeration", u"tkFloat", u"tkString", u"tkSet",
+         u"tkClass", u"tkMethod", u"tkWChar", u"tkLString", u"tkWString", u"tkVariant", u"tkArray", u"tkRecord",
+         u"tkInterface", u"tkInt64", u"tkDynArray", u"tkUString", u"tkClassRef", u"tkPointer", u"tkProcedure")
 
 // ---- the property helpers ----
 
 const TPropInfo* GetPropInfo(const TPersistent& instance, const String& name);  // nullptr if none
 const TPropInfo* GetPropInfo(const TClassInfo& classInfo, const String& name);
-std::vector<const TPropInfo*> GetPropList(const TPersistent& instance,
-                                          TTypeKinds kinds = tkProperties);
-std::vector<const TPropInfo*> GetPropList(const TClassInfo& classInfo,
-                                          TTypeKinds kinds = tkProperties);
+std::vector<const TPropInfo*> GetPropList(const TPersistent& instance, TTypeKinds kinds = tkProperties);
+std::vector<const TPropInfo*> GetPropList(const TClassInfo& classInfo, TTypeKinds kinds = tkProperties);
 bool IsPublishedProp(const TPersistent& instance, const String& name);
 TTypeKind PropType(const TPersistent& instance, const String& name);
 
@@ -198,7 +195,7 @@ String GetSetProp(const TPersistent& instance, const String& name, bool brackets
 void SetSetProp(TPersistent& instance, const String& name, const String& value);
 TPersistent* GetObjectProp(const TPersistent& instance, const String& name);
 
-String GetEnumName(const TTypeInfo* type, int64_t value);  // "" when out of range
+String GetEnumName(const TTypeInfo* type, int64_t value);         // "" when out of range
 int64_t GetEnumValue(const TTypeInfo* type, const String& name);  // -1 when unknown; ignores case
 String SetToString(const TTypeInfo* setType, int64_t bits, bool brackets = false);
 int64_t StringToSet(const TTypeInfo* setType, const String& text);  // EPropertyConvertError

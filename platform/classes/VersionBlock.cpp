@@ -77,8 +77,8 @@ std::string FixedPart(const std::vector<std::pair<std::string, std::string>>& va
     if (name == "ProductVersion") product = ParseVersion(value);
   }
   std::string fixed;
-  for (uint32_t dword : {0xFEEF04BDu, 0x00010000u, file.first, file.second, product.first, product.second,
-                         0x3Fu, 0u, 0x00040004u /* NT, 32-bit Windows */, 1u /* application */, 0u, 0u, 0u})
+  for (uint32_t dword : {0xFEEF04BDu, 0x00010000u, file.first, file.second, product.first, product.second, 0x3Fu, 0u,
+                         0x00040004u /* NT, 32-bit Windows */, 1u /* application */, 0u, 0u, 0u})
     PutDword(fixed, dword);
   return fixed;
 }

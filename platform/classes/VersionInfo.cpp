@@ -87,7 +87,8 @@ std::string OwnVersionBlock() {
 }
 
 bool IsProgramFile(const String& fileName, bool& exists) {
-  struct stat file {}, program {};
+  struct stat file {
+  }, program{};
   exists = stat(StringToUtf8(fileName).c_str(), &file) == 0;
   return exists && stat(StringToUtf8(GetModuleFileName(nullptr)).c_str(), &program) == 0 &&
          file.st_dev == program.st_dev && file.st_ino == program.st_ino;

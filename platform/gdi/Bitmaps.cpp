@@ -8,9 +8,7 @@ namespace {
 
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-bool SizeAllowed(int width, int height) {
-  return width > 0 && height > 0 && int64_t{width} * height <= kMaxPixels;
-}
+bool SizeAllowed(int width, int height) { return width > 0 && height > 0 && int64_t{width} * height <= kMaxPixels; }
 
 BitmapObject& Wrap(BitmapObject& bitmap, int width, int height, QImage::Format format) {
   bitmap.image = QImage(reinterpret_cast<uchar*>(bitmap.pixels.data()), width, height, width * 4, format);
@@ -28,9 +26,7 @@ std::unique_ptr<BitmapObject> NewBitmap(int width, int height, bool section, uin
 HBITMAP Add(std::unique_ptr<BitmapObject> bitmap) { return AsHandle<HBITMAP>(AddObject(std::move(bitmap))); }
 
 // Row `dibRow` of a bitmap as the caller's layout counts it, as a top-down row.
-int StorageRow(const BitmapObject& bitmap, int row) {
-  return bitmap.bottomUp ? bitmap.image.height() - 1 - row : row;
-}
+int StorageRow(const BitmapObject& bitmap, int row) { return bitmap.bottomUp ? bitmap.image.height() - 1 - row : row; }
 
 }  // namespace
 
@@ -91,8 +87,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   if (info == nullptr || usage != DIB_RGB_COLORS || section != nullptr) return nullptr;
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-  if (header.biBitCount != 32 || header.biCompression != BI_RGB || !SizeAllowed(header.biWidth, height))
-    return nullptr;
+  if (header.biBitCount != 32 || header.biCompression != BI_RGB || !SizeAllowed(header.biWidth, height)) return nullptr;
   auto bitmap = NewBitmap(header.biWidth, height, true, 0);
   bitmap->bottomUp = header.biHeight > 0;
   if (bits != nullptr) *bits = bitmap->pixels.data();

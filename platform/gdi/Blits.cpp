@@ -97,8 +97,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   return StretchBlt(destination, x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
 
-BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
   if (!UsesSource(rop)) return PatBlt(destinationHandle, x, y, width, height, rop);
   DeviceContext* destination = FindDc(destinationHandle);
   DeviceContext* source = FindDc(sourceHandle);
@@ -124,10 +124,8 @@ BOOL AlphaBlend(HDC destinationHandle, int x, int y, int width, int height, HDC 
   const QRect device = LogicalToDevice(*source).mapRect(logical);
   if (!SurfaceRect(*source).contains(device)) return FALSE;
   QImage pixels = Grab(*source, device);
-  if (blend.AlphaFormat & AC_SRC_ALPHA)
-    pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  else
-    pixels = Opaque(pixels);
+  if (blend.AlphaFormat & AC_SRC_ALPHA) pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  else pixels = Opaque(pixels);
   PaintCall call(*destination);
   QPainter& painter = call.Painter();
   painter.setOpacity(blend.SourceConstantAlpha / 255.0);

@@ -41,7 +41,9 @@ QRect Shrunk(const QRect& box, UINT flags) {
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
-QColor GlyphColour(UINT state) { return ToQColor(GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT)); }
+QColor GlyphColour(UINT state) {
+  return ToQColor(GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+}
 
 QRect Square(const QRect& box) {
   const int side = std::min(box.width(), box.height());
@@ -53,10 +55,18 @@ void Triangle(QPainter& painter, const QRect& box, int direction, const QColor& 
   const double r = std::min(box.width(), box.height()) / 4.0;
   QPolygonF points;
   switch (direction) {
-    case 0: points << QPointF(c.x() - r, c.y() + r / 2) << QPointF(c.x() + r, c.y() + r / 2) << QPointF(c.x(), c.y() - r / 2); break;
-    case 1: points << QPointF(c.x() - r, c.y() - r / 2) << QPointF(c.x() + r, c.y() - r / 2) << QPointF(c.x(), c.y() + r / 2); break;
-    case 2: points << QPointF(c.x() + r / 2, c.y() - r) << QPointF(c.x() + r / 2, c.y() + r) << QPointF(c.x() - r / 2, c.y()); break;
-    default: points << QPointF(c.x() - r / 2, c.y() - r) << QPointF(c.x() - r / 2, c.y() + r) << QPointF(c.x() + r / 2, c.y()); break;
+    case 0:
+      points << QPointF(c.x() - r, c.y() + r / 2) << QPointF(c.x() + r, c.y() + r / 2) << QPointF(c.x(), c.y() - r / 2);
+      break;
+    case 1:
+      points << QPointF(c.x() - r, c.y() - r / 2) << QPointF(c.x() + r, c.y() - r / 2) << QPointF(c.x(), c.y() + r / 2);
+      break;
+    case 2:
+      points << QPointF(c.x() + r / 2, c.y() - r) << QPointF(c.x() + r / 2, c.y() + r) << QPointF(c.x() - r / 2, c.y());
+      break;
+    default:
+      points << QPointF(c.x() - r / 2, c.y() - r) << QPointF(c.x() - r / 2, c.y() + r) << QPointF(c.x() + r / 2, c.y());
+      break;
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
@@ -64,14 +74,16 @@ void Triangle(QPainter& painter, const QRect& box, int direction, const QColor& 
 }
 
 void CheckMark(QPainter& painter, const QRect& box, const QColor& colour) {
-  const QRectF area = QRectF(box).adjusted(box.width() * 0.2, box.height() * 0.25, -box.width() * 0.2, -box.height() * 0.25);
+  const QRectF area =
+      QRectF(box).adjusted(box.width() * 0.2, box.height() * 0.25, -box.width() * 0.2, -box.height() * 0.25);
   painter.setPen(QPen(colour, std::max(1.5, box.width() / 8.0)));
-  painter.drawPolyline(QPolygonF({QPointF(area.left(), area.center().y()), QPointF(area.left() + area.width() / 3, area.bottom()),
-                                  area.topRight()}));
+  painter.drawPolyline(QPolygonF({QPointF(area.left(), area.center().y()),
+                                  QPointF(area.left() + area.width() / 3, area.bottom()), area.topRight()}));
 }
 
 void CaptionGlyph(QPainter& painter, const QRect& box, UINT state) {
-  const QRectF area = QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3);
+  const QRectF area =
+      QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3);
   painter.setPen(QPen(GlyphColour(state), 1.5));
   painter.setBrush(Qt::NoBrush);
   switch (state & 0xFF) {
@@ -105,9 +117,7 @@ void EdgeAndFace(HDC dc, RECT* rect, UINT state) {
 }
 
 // A pushed glyph moves one pixel down and to the right, as the face sinks.
-QRect GlyphBox(const QRect& box, UINT state) {
-  return (state & DFCS_PUSHED) ? box.translated(1, 1) : box;
-}
+QRect GlyphBox(const QRect& box, UINT state) { return (state & DFCS_PUSHED) ? box.translated(1, 1) : box; }
 
 QColor MarkBackground(UINT state) {
   const bool grey = state & (DFCS_INACTIVE | DFCS_PUSHED);
@@ -146,7 +156,8 @@ void RadioButton(QPainter& painter, const QRect& box, UINT state) {
   if (!(state & DFCS_CHECKED)) return;
   painter.setPen(Qt::NoPen);
   painter.setBrush(GlyphColour(state));
-  painter.drawEllipse(QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3));
+  painter.drawEllipse(
+      QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3));
 }
 
 }  // namespace
@@ -188,25 +199,23 @@ BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   switch (type) {
     case DFC_BUTTON:
-      if (state & DFCS_BUTTONRADIO)
-        RadioButton(painter, Square(box), state);
-      else
-        CheckBox(painter, handle, Square(box), state);
+      if (state & DFCS_BUTTONRADIO) RadioButton(painter, Square(box), state);
+      else CheckBox(painter, handle, Square(box), state);
       return TRUE;
     case DFC_CAPTION: CaptionGlyph(painter, GlyphBox(box, state), state); return TRUE;
     case DFC_SCROLL: {
       const UINT kind = state & 0xFF;
       if (sizeGrip) SizeGrip(painter, box, state);
-      else Triangle(painter, GlyphBox(box, state), kind == DFCS_SCROLLCOMBOBOX ? 1 : static_cast<int>(kind), GlyphColour(state));
+      else
+        Triangle(painter, GlyphBox(box, state), kind == DFCS_SCROLLCOMBOBOX ? 1 : static_cast<int>(kind),
+                 GlyphColour(state));
       return TRUE;
     }
     case DFC_MENU:
-      if ((state & 0xFF) == DFCS_MENUCHECK)
-        CheckMark(painter, box, GlyphColour(state));
+      if ((state & 0xFF) == DFCS_MENUCHECK) CheckMark(painter, box, GlyphColour(state));
       else if ((state & 0xFF) == DFCS_MENUBULLET)
         RadioButton(painter, Square(box).adjusted(2, 2, -2, -2), DFCS_CHECKED);
-      else
-        Triangle(painter, box, 3, GlyphColour(state));
+      else Triangle(painter, box, 3, GlyphColour(state));
       return TRUE;
     default: return FALSE;
   }

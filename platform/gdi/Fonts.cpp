@@ -22,20 +22,13 @@ struct FaceAlias {
 
 // The face names the windows ask for, mapped to the families installed with the program.
 constexpr FaceAlias kAliases[] = {
-    {"Segoe UI", "DejaVu Sans"},
-    {"Tahoma", "DejaVu Sans"},
-    {"Verdana", "DejaVu Sans"},
-    {"MS Shell Dlg 2", "DejaVu Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"Consolas", "DejaVu Sans Mono"},
-    {"Symbol", "DejaVu Sans"},
+    {"Segoe UI", "DejaVu Sans"},          {"Tahoma", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},           {"MS Shell Dlg 2", "DejaVu Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Microsoft Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},  {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},   {"Courier", "Liberation Mono"},
+    {"Consolas", "DejaVu Sans Mono"},     {"Symbol", "DejaVu Sans"},
 };
 
 // What the font mapper substitutes for a face it cannot find.
@@ -90,8 +83,7 @@ int PixelSize(const QString& family, LONG height) {
 
 QString LookUpFontFamily(const QString& faceName) {
   for (const FaceAlias& alias : kAliases)
-    if (faceName.compare(QLatin1String(alias.face), Qt::CaseInsensitive) == 0)
-      return QString::fromLatin1(alias.family);
+    if (faceName.compare(QLatin1String(alias.face), Qt::CaseInsensitive) == 0) return QString::fromLatin1(alias.family);
   if (!faceName.isEmpty() && QFontDatabase::hasFamily(faceName)) return faceName;
   return QString();
 }
@@ -141,9 +133,9 @@ HFONT CreateFontIndirect(const LOGFONT* log) {
   return AsHandle<HFONT>(AddObject(std::move(font)));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, const char16_t* faceName) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char16_t* faceName) {
   LOGFONT log;
   log.lfHeight = height;
   log.lfWidth = width;

@@ -82,10 +82,8 @@ void ApplyFrame(DeviceContext& dc) {
   if (!painter.isActive()) return;
   const QTransform base = BaseTransform(dc);
   painter.setTransform(base);
-  if (dc.state.clip.has_value())
-    painter.setClipRegion(*dc.state.clip);
-  else
-    painter.setClipping(false);
+  if (dc.state.clip.has_value()) painter.setClipRegion(*dc.state.clip);
+  else painter.setClipping(false);
   painter.setTransform(LogicalToDevice(dc) * base);
 }
 

@@ -14,8 +14,8 @@
 // Device contexts.
 HDC CreateCompatibleDC(HDC reference);  // starts with a 1 x 1 bitmap selected
 BOOL DeleteDC(HDC dc);
-int SaveDC(HDC dc);                     // the new depth, 0 on failure
-BOOL RestoreDC(HDC dc, int savedDc);    // negative: relative to the current depth
+int SaveDC(HDC dc);                   // the new depth, 0 on failure
+BOOL RestoreDC(HDC dc, int savedDc);  // negative: relative to the current depth
 int GetDeviceCaps(HDC dc, int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // regions: as SelectClipRgn
 HGDIOBJ GetCurrentObject(HDC dc, UINT objectType);
@@ -60,7 +60,7 @@ int SelectClipRgn(HDC dc, HRGN region);
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);  // logical
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int GetClipBox(HDC dc, RECT* box);  // logical
+int GetClipBox(HDC dc, RECT* box);    // logical
 int GetClipRgn(HDC dc, HRGN region);  // 1 with a clip, 0 without, -1 on error
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
@@ -82,9 +82,9 @@ HBRUSH CreatePatternBrush(HBITMAP pattern);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HBRUSH GetSysColorBrush(int index);
 HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, const char16_t* faceName);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char16_t* faceName);
 
 // System colours and the screen.
 DWORD GetSysColor(int index);
@@ -114,14 +114,12 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
 
 // Text.
 BOOL TextOut(HDC dc, int x, int y, const char16_t* text, int length);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char16_t* text, UINT length,
-                const int* dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char16_t* text, UINT length, const int* dx);
 // length -1: up to the terminating zero. Returns the text height, 0 on failure.
 int DrawText(HDC dc, const char16_t* text, int length, RECT* rect, UINT format);
 int DrawTextEx(HDC dc, const char16_t* text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextExtentPoint32(HDC dc, const char16_t* text, int length, SIZE* size);
-BOOL GetTextExtentExPoint(HDC dc, const char16_t* text, int length, int maxExtent, int* fit, int* extents,
-                          SIZE* size);
+BOOL GetTextExtentExPoint(HDC dc, const char16_t* text, int length, int maxExtent, int* fit, int* extents, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int count, char16_t* name);
 
@@ -130,11 +128,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 BOOL GdiFlush();
-BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop);
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -150,8 +146,7 @@ BOOL DestroyIcon(HICON icon);
 // that size; LR_COPYDELETEORG deletes the original after copying. nullptr for a handle that is not
 // of the type (ERROR_INVALID_HANDLE).
 HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags);
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
-                UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 
 // Installed font families and the names that alias to them.
 bool FontFamilyAvailable(const String& name);

@@ -31,8 +31,8 @@ struct BrushObject : GdiObject {
   UINT style = BS_SOLID;
   COLORREF color = 0;
   int hatch = 0;
-  QImage pattern;             // BS_PATTERN
-  bool monoPattern = false;   // drawn in the text and background colours
+  QImage pattern;            // BS_PATTERN
+  bool monoPattern = false;  // drawn in the text and background colours
 };
 
 struct FontObject : GdiObject {

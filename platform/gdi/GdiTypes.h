@@ -52,9 +52,13 @@ using HICON = HICON__*;
 
 // Object handles convert to and from the generic handle.
 template <class H>
-HGDIOBJ AsObject(H handle) { return reinterpret_cast<HGDIOBJ>(handle); }
+HGDIOBJ AsObject(H handle) {
+  return reinterpret_cast<HGDIOBJ>(handle);
+}
 template <class H>
-H AsHandle(HGDIOBJ object) { return reinterpret_cast<H>(object); }
+H AsHandle(HGDIOBJ object) {
+  return reinterpret_cast<H>(object);
+}
 
 struct TEXTMETRIC {
   LONG tmHeight = 0;

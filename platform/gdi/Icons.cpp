@@ -18,7 +18,8 @@ QImage Combine(const QImage& colour, const QImage& mask) {
   QImage combined = colour.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < combined.height(); ++y)
     for (int x = 0; x < combined.width(); ++x) {
-      const bool transparent = !mask.isNull() && x < mask.width() && y < mask.height() && qGray(mask.pixel(x, y)) >= 128;
+      const bool transparent =
+          !mask.isNull() && x < mask.width() && y < mask.height() && qGray(mask.pixel(x, y)) >= 128;
       combined.setPixel(x, y, transparent ? 0u : (combined.pixel(x, y) | 0xFF000000));
     }
   return combined.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -27,7 +28,8 @@ QImage Combine(const QImage& colour, const QImage& mask) {
 QImage MaskOf(const QImage& image) {
   QImage mask(image.size(), QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) mask.setPixel(x, y, qAlpha(image.pixel(x, y)) == 0 ? 0xFFFFFFFF : 0xFF000000);
+    for (int x = 0; x < image.width(); ++x)
+      mask.setPixel(x, y, qAlpha(image.pixel(x, y)) == 0 ? 0xFFFFFFFF : 0xFF000000);
   return mask;
 }
 
@@ -90,9 +92,7 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
   QPainter& painter = call.Painter();
   if (BrushObject* background = BrushFromHandle(flickerFree)) painter.fillRect(box, ToQBrush(*dc, *background));
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  if ((flags & DI_NORMAL) == DI_MASK)
-    painter.drawImage(box, MaskOf(icon->image));
-  else if (flags & DI_IMAGE)
-    painter.drawImage(box, icon->image);
+  if ((flags & DI_NORMAL) == DI_MASK) painter.drawImage(box, MaskOf(icon->image));
+  else if (flags & DI_IMAGE) painter.drawImage(box, icon->image);
   return TRUE;
 }

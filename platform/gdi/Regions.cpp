@@ -140,8 +140,8 @@ int ExtSelectClipRgn(HDC handle, HRGN region, int mode) {
   if (region == nullptr) return mode == RGN_COPY ? SetClip(*dc, std::nullopt) : ERROR;
   auto* source = FindAs<RegionObject>(region);
   if (source == nullptr) return ERROR;
-  const std::optional<QRegion> result = Combined(mode == RGN_COPY ? source->region : CurrentClip(*dc),
-                                                 source->region, mode);
+  const std::optional<QRegion> result =
+      Combined(mode == RGN_COPY ? source->region : CurrentClip(*dc), source->region, mode);
   return result ? SetClip(*dc, result) : ERROR;
 }
 
@@ -202,10 +202,8 @@ int SetWindowRgn(HWND window, HRGN region, BOOL) {
   WindowRegionListener listener;
   {
     std::lock_guard guard(table.lock);
-    if (shape)
-      table.regions[window] = *shape;
-    else
-      table.regions.erase(window);
+    if (shape) table.regions[window] = *shape;
+    else table.regions.erase(window);
     listener = table.listener;
   }
   if (listener) listener(window, shape ? &*shape : nullptr);

@@ -15,15 +15,11 @@ QString ToQString(const char16_t* text, int length) {
 // Where the text's left edge and baseline go for an anchor point and the text alignment.
 QPoint TextOrigin(UINT align, QPoint anchor, int width, const QFontMetrics& metrics) {
   int x = anchor.x();
-  if ((align & TA_CENTER) == TA_CENTER)
-    x -= width / 2;
-  else if (align & TA_RIGHT)
-    x -= width;
+  if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
+  else if (align & TA_RIGHT) x -= width;
   int baseline = anchor.y() + metrics.ascent();
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    baseline = anchor.y();
-  else if (align & TA_BOTTOM)
-    baseline = anchor.y() - metrics.descent();
+  if ((align & TA_BASELINE) == TA_BASELINE) baseline = anchor.y();
+  else if (align & TA_BOTTOM) baseline = anchor.y() - metrics.descent();
   return QPoint(x, baseline);
 }
 
@@ -70,9 +66,7 @@ void DrawRun(DeviceContext& dc, QPoint anchor, const QString& text, const int* d
   }
 }
 
-int RunWidth(const DeviceContext& dc, const QString& text) {
-  return FontMeasure(SelectedFont(dc)).Advance(text);
-}
+int RunWidth(const DeviceContext& dc, const QString& text) { return FontMeasure(SelectedFont(dc)).Advance(text); }
 
 struct DrawTextGeometry {
   QRect box;  // logical, between the margins
@@ -86,10 +80,8 @@ DrawTextGeometry Geometry(const RECT& rect, UINT format, const QFontMetrics& met
   geometry.lineHeight = metrics.height() + ((format & DT_EXTERNALLEADING) ? std::max(0, metrics.leading()) : 0);
   geometry.firstTop = rect.top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_BOTTOM)
-      geometry.firstTop = rect.bottom - geometry.lineHeight;
-    else if (format & DT_VCENTER)
-      geometry.firstTop = rect.top + (rect.bottom - rect.top - geometry.lineHeight) / 2;
+    if (format & DT_BOTTOM) geometry.firstTop = rect.bottom - geometry.lineHeight;
+    else if (format & DT_VCENTER) geometry.firstTop = rect.top + (rect.bottom - rect.top - geometry.lineHeight) / 2;
   }
   return geometry;
 }

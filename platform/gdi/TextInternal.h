@@ -31,8 +31,8 @@ struct TextLine {
 struct TextLayoutRequest {
   QString text;
   UINT format = 0;
-  int width = 0;        // room between the margins
-  int tabChars = 8;     // tab stops in average character widths
+  int width = 0;     // room between the margins
+  int tabChars = 8;  // tab stops in average character widths
 };
 
 // Splits, expands tabs, strips "&" prefixes, breaks words and shortens with

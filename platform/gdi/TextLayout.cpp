@@ -100,10 +100,8 @@ QString PathEllipsis(const QString& text, int width, const FontMeasure& measure)
 void Shorten(TextLine& line, UINT format, int width, const FontMeasure& measure) {
   if (measure.Advance(line.text) <= width) return;
   const qsizetype before = line.text.size();
-  if (format & DT_PATH_ELLIPSIS)
-    line.text = PathEllipsis(line.text, width, measure);
-  else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-    line.text = EndEllipsis(line.text, width, measure);
+  if (format & DT_PATH_ELLIPSIS) line.text = PathEllipsis(line.text, width, measure);
+  else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) line.text = EndEllipsis(line.text, width, measure);
   const bool prefixCut = (format & DT_PATH_ELLIPSIS) != 0 || line.prefix >= line.text.size() - kEllipsis.size();
   if (line.text.size() != before && prefixCut) line.prefix = -1;
 }

@@ -43,8 +43,8 @@ GpBrush LineBrush(ARGB color1, ARGB color2, WrapMode wrapMode) {
 }
 
 // Scalable angles are taken in the unit square and stretched onto the rect.
-Status RectLineBrush(const GpRectF* rect, ARGB color1, ARGB color2, double angle, bool scalable,
-                     WrapMode wrapMode, GpBrush** out) {
+Status RectLineBrush(const GpRectF* rect, ARGB color1, ARGB color2, double angle, bool scalable, WrapMode wrapMode,
+                     GpBrush** out) {
   if (rect == nullptr || rect->Width <= 0 || rect->Height <= 0 || !ValidWrap(wrapMode) || wrapMode == WrapModeClamp) {
     return InvalidParameter;
   }
@@ -68,9 +68,7 @@ double ModeAngle(LinearGradientMode mode) {
   }
 }
 
-GpRectF ToRectF(const GpRect* rect) {
-  return {REAL(rect->X), REAL(rect->Y), REAL(rect->Width), REAL(rect->Height)};
-}
+GpRectF ToRectF(const GpRect* rect) { return {REAL(rect->X), REAL(rect->Y), REAL(rect->Width), REAL(rect->Height)}; }
 
 bool ValidBlendTable(const REAL* positions, INT count) {
   if (count < 2 || positions[0] != 0.0f || positions[count - 1] != 1.0f) return false;
@@ -80,8 +78,8 @@ bool ValidBlendTable(const REAL* positions, INT count) {
   return true;
 }
 
-Status CreateTextureFrom(GpImage* image, WrapMode wrapMode, const QRectF& source,
-                         const GpImageAttributes* attributes, GpTexture** texture) {
+Status CreateTextureFrom(GpImage* image, WrapMode wrapMode, const QRectF& source, const GpImageAttributes* attributes,
+                         GpTexture** texture) {
   if (image == nullptr || texture == nullptr || !ValidWrap(wrapMode)) return InvalidParameter;
   const QRect bounds = image->image.rect();
   const QRect area = source.isNull() ? bounds : source.toRect();
@@ -246,8 +244,8 @@ Status GdipRotateTextureTransform(GpTexture* brush, REAL angle, MatrixOrder orde
   return status;
 }
 
-Status GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                           WrapMode wrapMode, GpLineGradient** brush) {
+Status GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2, WrapMode wrapMode,
+                           GpLineGradient** brush) {
   if (point1 == nullptr || point2 == nullptr || !ValidWrap(wrapMode) || wrapMode == WrapModeClamp) {
     return InvalidParameter;
   }
@@ -260,8 +258,8 @@ Status GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB 
   return NewBrush(std::move(line), brush);
 }
 
-Status GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                            WrapMode wrapMode, GpLineGradient** brush) {
+Status GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2, WrapMode wrapMode,
+                            GpLineGradient** brush) {
   if (point1 == nullptr || point2 == nullptr) return InvalidParameter;
   const GpPointF p1 = {REAL(point1->X), REAL(point1->Y)};
   const GpPointF p2 = {REAL(point2->X), REAL(point2->Y)};

@@ -16,7 +16,9 @@ struct Stop {
 };
 
 double ToLinear(int channel) { return std::pow(channel / 255.0, 2.2); }
-int FromLinear(double value) { return static_cast<int>(std::lround(std::pow(std::clamp(value, 0.0, 1.0), 1 / 2.2) * 255)); }
+int FromLinear(double value) {
+  return static_cast<int>(std::lround(std::pow(std::clamp(value, 0.0, 1.0), 1 / 2.2) * 255));
+}
 
 int Channel(ARGB c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 

@@ -26,9 +26,7 @@ QRgb BlendLinear(QRgb source, QRgb destination) {
 }  // namespace
 
 GpLinearLayer::GpLinearLayer(QPainter& target, const QImage& targetImage)
-    : target_(target),
-      targetImage_(targetImage),
-      layer_(targetImage.size(), QImage::Format_ARGB32_Premultiplied) {
+    : target_(target), targetImage_(targetImage), layer_(targetImage.size(), QImage::Format_ARGB32_Premultiplied) {
   layer_.fill(Qt::transparent);
   painter_.begin(&layer_);
   painter_.setRenderHints(target.renderHints());

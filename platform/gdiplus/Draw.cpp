@@ -63,8 +63,8 @@ bool FillPixelRect(GpGraphics& graphics, const GpBrush& brush, const QRectF& rec
       (graphics.pageUnit == UnitDisplay || graphics.pageUnit == UnitPixel) && graphics.pageScale == 1.0f;
   const bool half = graphics.pixelOffset == PixelOffsetModeHalf || graphics.pixelOffset == PixelOffsetModeHighQuality;
   const QRectF area = !pixelPage || world != QTransform::TxNone ? DeviceTransform(graphics).mapRect(rect)
-                      : half                                     ? rect.translated(-0.5, -0.5)
-                                                                 : rect;
+                      : half                                    ? rect.translated(-0.5, -0.5)
+                                                                : rect;
   const ARGB c = brush.color;
   painter.fillRect(area, QColor(qRed(c), qGreen(c), qBlue(c), qAlpha(c)));
   return true;
@@ -160,8 +160,8 @@ Status GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
   return Stroke(graphics, pen, ArcPath(x, y, width, height, startAngle, sweepAngle, true));
 }
 
-Status GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3,
-                      REAL x4, REAL y4) {
+Status GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
+                      REAL y4) {
   QPainterPath curve(QPointF(x1, y1));
   curve.cubicTo(x2, y2, x3, y3, x4, y4);
   return Stroke(graphics, pen, curve);

@@ -44,8 +44,8 @@ Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, IN
   return GdipDrawImageRect(graphics, image, REAL(x), REAL(y), REAL(width), REAL(height));
 }
 
-Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
-                             REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
+Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth, REAL dstheight,
+                             REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
                              const GpImageAttributes* imageAttributes, DrawImageAbort callback, void* callbackData) {
   if (graphics == nullptr || image == nullptr || srcUnit == UnitWorld || srcUnit < UnitWorld ||
       srcUnit > UnitMillimeter) {

@@ -19,9 +19,7 @@ Status NewFamily(const QString& name, GpFontFamily** family) {
   return Ok;
 }
 
-Status Generic(const char16_t* name, GpFontFamily** family) {
-  return NewFamily(QString::fromUtf16(name), family);
-}
+Status Generic(const char16_t* name, GpFontFamily** family) { return NewFamily(QString::fromUtf16(name), family); }
 
 bool ValidStyle(INT style) { return style >= 0 && style <= 15; }
 

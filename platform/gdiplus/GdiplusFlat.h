@@ -65,44 +65,39 @@ Status GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL 
 Status GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
 Status GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
 Status GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
-Status GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
-                   REAL startAngle, REAL sweepAngle);
-Status GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
-                   REAL startAngle, REAL sweepAngle);
-Status GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3,
-                      REAL y3, REAL x4, REAL y4);
+Status GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                   REAL sweepAngle);
+Status GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                   REAL sweepAngle);
+Status GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
+                      REAL y4);
 Status GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count);
 Status GdipDrawCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, REAL tension);
-Status GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count,
-                            REAL tension);
+Status GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, REAL tension);
 Status GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count);
 Status GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
 Status GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 Status GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
-Status GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height,
-                   REAL startAngle, REAL sweepAngle);
-Status GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
-                       FillMode fillMode);
-Status GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count,
-                        FillMode fillMode);
-Status GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
-                            REAL tension, FillMode fillMode);
+Status GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                   REAL sweepAngle);
+Status GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count, FillMode fillMode);
+Status GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count, FillMode fillMode);
+Status GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count, REAL tension,
+                            FillMode fillMode);
 Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 Status GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion* region);
 Status GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y);
 Status GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
 Status GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height);
 Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height);
-Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
-                             REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
-                             Unit srcUnit, const GpImageAttributes* imageAttributes,
-                             DrawImageAbort callback, void* callbackData);
-Status GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth,
-                              INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight,
-                              Unit srcUnit, const GpImageAttributes* imageAttributes,
-                              DrawImageAbort callback, void* callbackData);
+Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth, REAL dstheight,
+                             REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
+                             const GpImageAttributes* imageAttributes, DrawImageAbort callback, void* callbackData);
+Status GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
+                              INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
+                              const GpImageAttributes* imageAttributes, DrawImageAbort callback, void* callbackData);
 
 // Pens.
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen);
@@ -137,12 +132,11 @@ Status GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* color);
 Status GdipCreateTexture(GpImage* image, WrapMode wrapMode, GpTexture** texture);
 Status GdipCreateTexture2(GpImage* image, WrapMode wrapMode, REAL x, REAL y, REAL width, REAL height,
                           GpTexture** texture);
-Status GdipCreateTexture2I(GpImage* image, WrapMode wrapMode, INT x, INT y, INT width, INT height,
-                           GpTexture** texture);
-Status GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y,
-                           REAL width, REAL height, GpTexture** texture);
-Status GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, INT x, INT y,
-                            INT width, INT height, GpTexture** texture);
+Status GdipCreateTexture2I(GpImage* image, WrapMode wrapMode, INT x, INT y, INT width, INT height, GpTexture** texture);
+Status GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y, REAL width,
+                           REAL height, GpTexture** texture);
+Status GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, INT x, INT y, INT width,
+                            INT height, GpTexture** texture);
 Status GdipGetTextureImage(GpTexture* brush, GpImage** image);
 Status GdipSetTextureWrapMode(GpTexture* brush, WrapMode wrapMode);
 Status GdipGetTextureWrapMode(GpTexture* brush, WrapMode* wrapMode);
@@ -152,20 +146,18 @@ Status GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix);
 Status GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, MatrixOrder order);
 Status GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, MatrixOrder order);
 Status GdipRotateTextureTransform(GpTexture* brush, REAL angle, MatrixOrder order);
-Status GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                           WrapMode wrapMode, GpLineGradient** brush);
-Status GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                            WrapMode wrapMode, GpLineGradient** brush);
-Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2,
-                                   LinearGradientMode mode, WrapMode wrapMode, GpLineGradient** brush);
-Status GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2,
-                                    LinearGradientMode mode, WrapMode wrapMode, GpLineGradient** brush);
+Status GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2, WrapMode wrapMode,
+                           GpLineGradient** brush);
+Status GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2, WrapMode wrapMode,
+                            GpLineGradient** brush);
+Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2, LinearGradientMode mode,
+                                   WrapMode wrapMode, GpLineGradient** brush);
+Status GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2, LinearGradientMode mode,
+                                    WrapMode wrapMode, GpLineGradient** brush);
 Status GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,
-                                            BOOL isAngleScalable, WrapMode wrapMode,
-                                            GpLineGradient** brush);
+                                            BOOL isAngleScalable, WrapMode wrapMode, GpLineGradient** brush);
 Status GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, ARGB color2, REAL angle,
-                                             BOOL isAngleScalable, WrapMode wrapMode,
-                                             GpLineGradient** brush);
+                                             BOOL isAngleScalable, WrapMode wrapMode, GpLineGradient** brush);
 Status GdipGetLineColors(GpLineGradient* brush, ARGB* colors);
 Status GdipGetLineRect(GpLineGradient* brush, GpRectF* rect);
 Status GdipSetLineGammaCorrection(GpLineGradient* brush, BOOL useGammaCorrection);
@@ -173,10 +165,8 @@ Status GdipGetLineGammaCorrection(GpLineGradient* brush, BOOL* useGammaCorrectio
 Status GdipSetLineWrapMode(GpLineGradient* brush, WrapMode wrapMode);
 Status GdipGetLineWrapMode(GpLineGradient* brush, WrapMode* wrapMode);
 Status GdipSetLineBlend(GpLineGradient* brush, const REAL* factors, const REAL* positions, INT count);
-Status GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* colors, const REAL* positions,
-                              INT count);
-Status GdipCreatePathGradient(const GpPointF* points, INT count, WrapMode wrapMode,
-                              GpPathGradient** brush);
+Status GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* colors, const REAL* positions, INT count);
+Status GdipCreatePathGradient(const GpPointF* points, INT count, WrapMode wrapMode, GpPathGradient** brush);
 Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** brush);
 Status GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color);
 Status GdipGetPathGradientCenterColor(GpPathGradient* brush, ARGB* color);
@@ -191,15 +181,12 @@ Status GdipGetPathGradientSurroundColorCount(GpPathGradient* brush, INT* count);
 Status GdipSetPathGradientWrapMode(GpPathGradient* brush, WrapMode wrapMode);
 Status GdipGetPathGradientWrapMode(GpPathGradient* brush, WrapMode* wrapMode);
 Status GdipSetPathGradientGammaCorrection(GpPathGradient* brush, BOOL useGammaCorrection);
-Status GdipSetPathGradientBlend(GpPathGradient* brush, const REAL* factors, const REAL* positions,
-                                INT count);
-Status GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* colors, const REAL* positions,
-                                      INT count);
+Status GdipSetPathGradientBlend(GpPathGradient* brush, const REAL* factors, const REAL* positions, INT count);
+Status GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* colors, const REAL* positions, INT count);
 
 // Paths.
 Status GdipCreatePath(FillMode fillMode, GpPath** path);
-Status GdipCreatePath2(const GpPointF* points, const BYTE* types, INT count, FillMode fillMode,
-                       GpPath** path);
+Status GdipCreatePath2(const GpPointF* points, const BYTE* types, INT count, FillMode fillMode, GpPath** path);
 Status GdipClonePath(GpPath* path, GpPath** clone);
 Status GdipDeletePath(GpPath* path);
 Status GdipResetPath(GpPath* path);
@@ -212,15 +199,12 @@ Status GdipAddPathLine2(GpPath* path, const GpPointF* points, INT count);
 Status GdipAddPathLine2I(GpPath* path, const GpPoint* points, INT count);
 Status GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 Status GdipAddPathRectangleI(GpPath* path, INT x, INT y, INT width, INT height);
-Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
-                      REAL sweepAngle);
-Status GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
-                      REAL sweepAngle);
+Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+Status GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
 Status GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 Status GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count);
 Status GdipAddPathPolygonI(GpPath* path, const GpPoint* points, INT count);
-Status GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
-                         REAL y4);
+Status GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4);
 Status GdipAddPathBeziers(GpPath* path, const GpPointF* points, INT count);
 Status GdipAddPathCurve(GpPath* path, const GpPointF* points, INT count);
 Status GdipAddPathCurve2(GpPath* path, const GpPointF* points, INT count, REAL tension);
@@ -228,9 +212,8 @@ Status GdipAddPathCurveI(GpPath* path, const GpPoint* points, INT count);
 Status GdipAddPathCurve2I(GpPath* path, const GpPoint* points, INT count, REAL tension);
 Status GdipAddPathClosedCurve2(GpPath* path, const GpPointF* points, INT count, REAL tension);
 Status GdipAddPathPath(GpPath* path, const GpPath* addingPath, BOOL connect);
-Status GdipAddPathString(GpPath* path, const WCHAR* string, INT length, const GpFontFamily* family,
-                         INT style, REAL emSize, const GpRectF* layoutRect,
-                         const GpStringFormat* format);
+Status GdipAddPathString(GpPath* path, const WCHAR* string, INT length, const GpFontFamily* family, INT style,
+                         REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format);
 Status GdipGetPointCount(GpPath* path, INT* count);
 Status GdipGetPathPoints(GpPath* path, GpPointF* points, INT count);
 Status GdipGetPathTypes(GpPath* path, BYTE* types, INT count);
@@ -282,8 +265,7 @@ Status GdipIsMatrixIdentity(const GpMatrix* matrix, BOOL* result);
 Status GdipIsMatrixEqual(const GpMatrix* matrix, const GpMatrix* other, BOOL* result);
 
 // Fonts.
-Status GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
-                                    GpFontFamily** family);
+Status GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection, GpFontFamily** family);
 Status GdipDeleteFontFamily(GpFontFamily* family);
 Status GdipCloneFontFamily(GpFontFamily* family, GpFontFamily** clone);
 Status GdipGetFamilyName(const GpFontFamily* family, WCHAR name[32], LANGID language);
@@ -332,8 +314,7 @@ Status GdipLoadImageFromStreamICM(IStream* stream, GpImage** image);
 Status GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
 Status GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
 Status GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap);
-Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
-                                 GpBitmap** bitmap);
+Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0, GpBitmap** bitmap);
 Status GdipCreateBitmapFromHBITMAP(HBITMAP hbm, void* hpal, GpBitmap** bitmap);
 Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background);
 Status GdipCloneImage(GpImage* image, GpImage** clone);
@@ -365,24 +346,21 @@ Status GdipCloneImageAttributes(const GpImageAttributes* attributes, GpImageAttr
 Status GdipDisposeImageAttributes(GpImageAttributes* attributes);
 Status GdipSetImageAttributesToIdentity(GpImageAttributes* attributes, ColorAdjustType type);
 Status GdipResetImageAttributes(GpImageAttributes* attributes, ColorAdjustType type);
-Status GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, ColorAdjustType type,
-                                         BOOL enableFlag, const ColorMatrix* colorMatrix,
-                                         const ColorMatrix* grayMatrix, ColorMatrixFlags flags);
-Status GdipSetImageAttributesThreshold(GpImageAttributes* attributes, ColorAdjustType type,
-                                       BOOL enableFlag, REAL threshold);
-Status GdipSetImageAttributesGamma(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
-                                   REAL gamma);
+Status GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
+                                         const ColorMatrix* colorMatrix, const ColorMatrix* grayMatrix,
+                                         ColorMatrixFlags flags);
+Status GdipSetImageAttributesThreshold(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
+                                       REAL threshold);
+Status GdipSetImageAttributesGamma(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag, REAL gamma);
 Status GdipSetImageAttributesNoOp(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag);
-Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType type,
-                                       BOOL enableFlag, ARGB colorLow, ARGB colorHigh);
-Status GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, ColorAdjustType type,
-                                           BOOL enableFlag, ColorChannelFlags channelFlags);
-Status GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes,
-                                                       ColorAdjustType type, BOOL enableFlag,
-                                                       const WCHAR* colorProfileFilename);
-Status GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, ColorAdjustType type,
-                                        BOOL enableFlag, UINT mapSize, const ColorMap* map);
-Status GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, WrapMode wrap, ARGB argb,
-                                      BOOL clamp);
+Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
+                                       ARGB colorLow, ARGB colorHigh);
+Status GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
+                                           ColorChannelFlags channelFlags);
+Status GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes, ColorAdjustType type,
+                                                       BOOL enableFlag, const WCHAR* colorProfileFilename);
+Status GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, ColorAdjustType type, BOOL enableFlag,
+                                        UINT mapSize, const ColorMap* map);
+Status GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, WrapMode wrap, ARGB argb, BOOL clamp);
 Status GdipGetImageAttributesAdjustedPalette(GpImageAttributes* attributes, ColorPalette* palette,
                                              ColorAdjustType type);

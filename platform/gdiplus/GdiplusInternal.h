@@ -118,11 +118,11 @@ struct GpStringFormat {
 };
 
 struct GpGraphics {
-  QPainter* painter = nullptr;               // the painter everything is drawn with
-  std::unique_ptr<QPainter> ownedPainter;    // set when the graphics made its own
-  QImage* targetImage = nullptr;             // the image painted on, when known
-  HDC hdc = nullptr;                         // the device context drawn on, if any
-  HDC lentDc = nullptr;                      // handed out by GdipGetDC until released
+  QPainter* painter = nullptr;             // the painter everything is drawn with
+  std::unique_ptr<QPainter> ownedPainter;  // set when the graphics made its own
+  QImage* targetImage = nullptr;           // the image painted on, when known
+  HDC hdc = nullptr;                       // the device context drawn on, if any
+  HDC lentDc = nullptr;                    // handed out by GdipGetDC until released
   SmoothingMode smoothing = SmoothingModeNone;
   TextRenderingHint textHint = TextRenderingHintSystemDefault;
   CompositingQuality compositing = CompositingQualityDefault;

@@ -183,22 +183,59 @@ enum LinearGradientMode : int32_t {
 };
 
 enum HatchStyle : int32_t {
-  HatchStyleHorizontal, HatchStyleVertical, HatchStyleForwardDiagonal,
-  HatchStyleBackwardDiagonal, HatchStyleCross, HatchStyleDiagonalCross,
-  HatchStyle05Percent, HatchStyle10Percent, HatchStyle20Percent, HatchStyle25Percent,
-  HatchStyle30Percent, HatchStyle40Percent, HatchStyle50Percent, HatchStyle60Percent,
-  HatchStyle70Percent, HatchStyle75Percent, HatchStyle80Percent, HatchStyle90Percent,
-  HatchStyleLightDownwardDiagonal, HatchStyleLightUpwardDiagonal,
-  HatchStyleDarkDownwardDiagonal, HatchStyleDarkUpwardDiagonal,
-  HatchStyleWideDownwardDiagonal, HatchStyleWideUpwardDiagonal, HatchStyleLightVertical,
-  HatchStyleLightHorizontal, HatchStyleNarrowVertical, HatchStyleNarrowHorizontal,
-  HatchStyleDarkVertical, HatchStyleDarkHorizontal, HatchStyleDashedDownwardDiagonal,
-  HatchStyleDashedUpwardDiagonal, HatchStyleDashedHorizontal, HatchStyleDashedVertical,
-  HatchStyleSmallConfetti, HatchStyleLargeConfetti, HatchStyleZigZag, HatchStyleWave,
-  HatchStyleDiagonalBrick, HatchStyleHorizontalBrick, HatchStyleWeave, HatchStylePlaid,
-  HatchStyleDivot, HatchStyleDottedGrid, HatchStyleDottedDiamond, HatchStyleShingle,
-  HatchStyleTrellis, HatchStyleSphere, HatchStyleSmallGrid, HatchStyleSmallCheckerBoard,
-  HatchStyleLargeCheckerBoard, HatchStyleOutlinedDiamond, HatchStyleSolidDiamond,
+  HatchStyleHorizontal,
+  HatchStyleVertical,
+  HatchStyleForwardDiagonal,
+  HatchStyleBackwardDiagonal,
+  HatchStyleCross,
+  HatchStyleDiagonalCross,
+  HatchStyle05Percent,
+  HatchStyle10Percent,
+  HatchStyle20Percent,
+  HatchStyle25Percent,
+  HatchStyle30Percent,
+  HatchStyle40Percent,
+  HatchStyle50Percent,
+  HatchStyle60Percent,
+  HatchStyle70Percent,
+  HatchStyle75Percent,
+  HatchStyle80Percent,
+  HatchStyle90Percent,
+  HatchStyleLightDownwardDiagonal,
+  HatchStyleLightUpwardDiagonal,
+  HatchStyleDarkDownwardDiagonal,
+  HatchStyleDarkUpwardDiagonal,
+  HatchStyleWideDownwardDiagonal,
+  HatchStyleWideUpwardDiagonal,
+  HatchStyleLightVertical,
+  HatchStyleLightHorizontal,
+  HatchStyleNarrowVertical,
+  HatchStyleNarrowHorizontal,
+  HatchStyleDarkVertical,
+  HatchStyleDarkHorizontal,
+  HatchStyleDashedDownwardDiagonal,
+  HatchStyleDashedUpwardDiagonal,
+  HatchStyleDashedHorizontal,
+  HatchStyleDashedVertical,
+  HatchStyleSmallConfetti,
+  HatchStyleLargeConfetti,
+  HatchStyleZigZag,
+  HatchStyleWave,
+  HatchStyleDiagonalBrick,
+  HatchStyleHorizontalBrick,
+  HatchStyleWeave,
+  HatchStylePlaid,
+  HatchStyleDivot,
+  HatchStyleDottedGrid,
+  HatchStyleDottedDiamond,
+  HatchStyleShingle,
+  HatchStyleTrellis,
+  HatchStyleSphere,
+  HatchStyleSmallGrid,
+  HatchStyleSmallCheckerBoard,
+  HatchStyleLargeCheckerBoard,
+  HatchStyleOutlinedDiamond,
+  HatchStyleSolidDiamond,
   HatchStyleTotal,
   HatchStyleLargeGrid = HatchStyleCross,
   HatchStyleMin = HatchStyleHorizontal,
@@ -443,8 +480,10 @@ using GpBitmap = GpImage;
 struct GpImageAttributes;
 
 // Raw image formats.
-inline constexpr GUID ImageFormatUndefined = {0xb96b3ca9, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-inline constexpr GUID ImageFormatMemoryBMP = {0xb96b3caa, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+inline constexpr GUID ImageFormatUndefined = {
+    0xb96b3ca9, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+inline constexpr GUID ImageFormatMemoryBMP = {
+    0xb96b3caa, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 inline constexpr GUID ImageFormatBMP = {0xb96b3cab, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 inline constexpr GUID ImageFormatEMF = {0xb96b3cac, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 inline constexpr GUID ImageFormatWMF = {0xb96b3cad, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};

@@ -59,9 +59,8 @@ int BytesPerPixel(PixelFormat format) { return ((format >> 8) & 0xFF) / 8; }
 bool KnownFormat(PixelFormat format) {
   for (PixelFormat known : {PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed,
                             PixelFormat16bppGrayScale, PixelFormat16bppRGB555, PixelFormat16bppRGB565,
-                            PixelFormat16bppARGB1555, PixelFormat24bppRGB, PixelFormat32bppRGB,
-                            PixelFormat32bppARGB, PixelFormat32bppPARGB, PixelFormat48bppRGB,
-                            PixelFormat64bppARGB, PixelFormat64bppPARGB}) {
+                            PixelFormat16bppARGB1555, PixelFormat24bppRGB, PixelFormat32bppRGB, PixelFormat32bppARGB,
+                            PixelFormat32bppPARGB, PixelFormat48bppRGB, PixelFormat64bppARGB, PixelFormat64bppPARGB}) {
     if (format == known) return true;
   }
   return false;
@@ -72,7 +71,9 @@ bool CopiesFrom(PixelFormat format) {
          format == PixelFormat32bppPARGB;
 }
 
-bool Inside(const GpImage& image, INT x, INT y) { return x >= 0 && y >= 0 && x < image.image.width() && y < image.image.height(); }
+bool Inside(const GpImage& image, INT x, INT y) {
+  return x >= 0 && y >= 0 && x < image.image.width() && y < image.image.height();
+}
 
 int QualityOf(const EncoderParameters* params) {
   if (params == nullptr) return 75;

@@ -52,7 +52,8 @@ QRgb AdjustPixel(QRgb pixel, const GpImageAttributes& a) {
   }
   if (a.colorKey && InKeyRange(pixel, *a.colorKey)) return 0;
   const bool gray = qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
-  if (a.colorMatrix && !(gray && a.matrixFlags == ColorMatrixFlagsSkipGrays)) pixel = ApplyMatrix(pixel, *a.colorMatrix);
+  if (a.colorMatrix && !(gray && a.matrixFlags == ColorMatrixFlagsSkipGrays))
+    pixel = ApplyMatrix(pixel, *a.colorMatrix);
   return qRgba(ApplyChannel(qRed(pixel), a), ApplyChannel(qGreen(pixel), a), ApplyChannel(qBlue(pixel), a),
                qAlpha(pixel));
 }

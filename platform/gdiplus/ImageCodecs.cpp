@@ -28,9 +28,7 @@ Kind Sniff(const QByteArray& bytes) {
   return Kind::Unknown;
 }
 
-uint16_t Le16(const QByteArray& bytes, int offset) {
-  return qFromLittleEndian<uint16_t>(bytes.constData() + offset);
-}
+uint16_t Le16(const QByteArray& bytes, int offset) { return qFromLittleEndian<uint16_t>(bytes.constData() + offset); }
 
 PixelFormat BmpFormat(const QByteArray& bytes) {
   if (bytes.size() < 30) return PixelFormat32bppRGB;
@@ -121,14 +119,26 @@ Status DecodeImage(const QByteArray& bytes, GpImage& image) {
 
 const std::vector<GpEncoderInfo>& Encoders() {
   static const std::vector<GpEncoderInfo> encoders = {
-      {{0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatBMP, u"BMP encoder",
-       u"*.BMP;*.DIB;*.RLE", u"image/bmp"},
-      {{0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatJPEG, u"JPEG encoder",
-       u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg"},
-      {{0x557cf405, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatTIFF, u"TIFF encoder",
-       u"*.TIF;*.TIFF", u"image/tiff"},
-      {{0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatPNG, u"PNG encoder",
-       u"*.PNG", u"image/png"},
+      {{0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+       ImageFormatBMP,
+       u"BMP encoder",
+       u"*.BMP;*.DIB;*.RLE",
+       u"image/bmp"},
+      {{0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+       ImageFormatJPEG,
+       u"JPEG encoder",
+       u"*.JPG;*.JPEG;*.JPE;*.JFIF",
+       u"image/jpeg"},
+      {{0x557cf405, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+       ImageFormatTIFF,
+       u"TIFF encoder",
+       u"*.TIF;*.TIFF",
+       u"image/tiff"},
+      {{0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+       ImageFormatPNG,
+       u"PNG encoder",
+       u"*.PNG",
+       u"image/png"},
   };
   return encoders;
 }

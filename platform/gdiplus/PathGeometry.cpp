@@ -15,8 +15,7 @@ double ParameterOf(double angle, double rx, double ry) {
   return angle + delta;
 }
 
-void AppendArcSegment(std::vector<QPointF>& out, const QPointF& c, double rx, double ry, double t0,
-                      double t1) {
+void AppendArcSegment(std::vector<QPointF>& out, const QPointF& c, double rx, double ry, double t0, double t1) {
   const double k = 4.0 / 3.0 * std::tan((t1 - t0) / 4.0);
   const QPointF p0(std::cos(t0), std::sin(t0));
   const QPointF p3(std::cos(t1), std::sin(t1));

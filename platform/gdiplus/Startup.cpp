@@ -57,6 +57,4 @@ void GdipFree(void* ptr) { std::free(ptr); }
 
 void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
 
-QColor ArgbToQColor(ARGB color) {
-  return QColor::fromRgba(static_cast<QRgb>(color));
-}
+QColor ArgbToQColor(ARGB color) { return QColor::fromRgba(static_cast<QRgb>(color)); }

@@ -176,7 +176,8 @@ void UseFont(QPainter& painter, const QFont& font) {
 // Draws the laid out lines; the font they were drawn in, or nothing when nothing was drawn.
 // Kept apart from the plain path, whose code it would otherwise spread over more cache lines.
 [[gnu::noinline]] std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout, const QRectF& area,
-                                const GpStringFormat& shape, const GpFont* font, const GpBrush* brush) {
+                                                  const GpStringFormat& shape, const GpFont* font,
+                                                  const GpBrush* brush) {
   GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || layout.lines.empty()) return std::nullopt;
   QPainter& painter = scope.Painter();
@@ -287,8 +288,7 @@ QPen& SolidTextPen(ARGB color) {
 // nothing to blend afterwards.
 bool Plain(const GpGraphics& graphics, const GpTextLayout& layout, const QRectF& area, const GpStringFormat& shape,
            const GpBrush& brush) {
-  const bool unclipped =
-      (shape.flags & StringFormatFlagsNoClip) != 0 || !(area.width() > 0) || !(area.height() > 0);
+  const bool unclipped = (shape.flags & StringFormatFlagsNoClip) != 0 || !(area.width() > 0) || !(area.height() > 0);
   const bool noLayer = !GammaCorrectedCompositing(graphics) || graphics.targetImage == nullptr;
   const bool noUnderline =
       std::all_of(layout.lines.begin(), layout.lines.end(), [](const GpTextLine& line) { return line.underline < 0; });
@@ -307,8 +307,8 @@ std::optional<GpScaleMove> ScaleMoveToDevice(const GpGraphics& graphics, const s
 
 // Draws a plain layout as DrawLayout would, without saving and restoring the painter's whole
 // state, which cost more than laying the string out; false when the layout is not plain.
-bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRectF& area,
-                     const GpStringFormat& shape, const GpFont& font, const GpBrush& brush) {
+bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRectF& area, const GpStringFormat& shape,
+                     const GpFont& font, const GpBrush& brush) {
   if (!Plain(graphics, layout, area, shape, brush)) return false;
   QPainter& painter = *graphics.painter;
   const std::optional<GpScaleMove> base = ScaleMoveOf(painter.transform());
@@ -318,15 +318,14 @@ bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRe
   const GpLineFont lineFont = LineFont(graphics, font, layout, device->sy, true);
   GpPlainTextState state(painter);
   // Shapes drawn for large glyphs follow the smoothing mode.
-  state.SetHints(QPainter::Antialiasing | QPainter::TextAntialiasing,
-                 PaintHints(graphics) | TextHints(lineFont.font));
+  state.SetHints(QPainter::Antialiasing | QPainter::TextAntialiasing, PaintHints(graphics) | TextHints(lineFont.font));
   UseFont(painter, lineFont.font);
   state.SetPen(SolidTextPen(brush.color));
   // Cached glyphs land on the painter's 1/64-pixel grid wherever a line starts, so at the exact
   // size, on a painter with no transform of its own, a line is drawn at its device point as it
   // would be through a translation there; setting the transform costs as much as laying it out.
-  const bool atPoints = lineFont.toExact == 1.0 && CachedGlyphs(lineFont.font.pixelSize()) &&
-                        base->Identity() && !painter.viewTransformEnabled();
+  const bool atPoints = lineFont.toExact == 1.0 && CachedGlyphs(lineFont.font.pixelSize()) && base->Identity() &&
+                        !painter.viewTransformEnabled();
   for (const GpTextLine& line : layout.lines) {
     const QPointF start = device->Map(Baseline(layout, line));
     if (atPoints) {
@@ -350,8 +349,7 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   }
   const GpStringFormat& shape = FormatOrDefault(format);
   const QRectF area = LayoutRect(layoutRect);
-  const GpTextLayout layout =
-      LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape, GpLayoutUse::Draw);
+  const GpTextLayout layout = LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape, GpLayoutUse::Draw);
   if (DrawPlainLayout(*graphics, layout, area, shape, *font, *brush)) return Ok;
   const std::optional<QFont> drawn = DrawLayout(graphics, layout, area, shape, font, brush);
   // The painter keeps the font past the drawing's restored state: a change of the painter's

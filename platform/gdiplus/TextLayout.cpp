@@ -16,7 +16,9 @@ constexpr double kFloatSlack = 1e-5;
 
 // Searched here rather than by the string's own calls: short strings are most of them, and
 // each call brings more code into the processor's caches, out of the way of drawing's own.
-bool Contains(const QString& text, char16_t c) { return std::find(text.cbegin(), text.cend(), QChar(c)) != text.cend(); }
+bool Contains(const QString& text, char16_t c) {
+  return std::find(text.cbegin(), text.cend(), QChar(c)) != text.cend();
+}
 
 struct Shown {
   QString text;
@@ -52,8 +54,8 @@ struct LineRange {
 // Most strings are one line: its range needs no allocation.
 using LineRanges = QVarLengthArray<LineRange, 4>;
 
-LineRanges BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
-                                  double widthRef, bool wrap) {
+LineRanges BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, double widthRef,
+                      bool wrap) {
   const bool oneParagraph = !Contains(text, u'\n') && (text.isEmpty() || text.back() != u'\r');
   if (oneParagraph && (!wrap || metrics.horizontalAdvance(text) <= widthRef))
     return {{0, static_cast<int>(text.size())}};
@@ -201,7 +203,7 @@ GpFontMetrics FontMetricsAt(const GpFont& font, double em) {
 }
 
 GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
-                      const GpStringFormat& format, GpLayoutUse use) {
+                        const GpStringFormat& format, GpLayoutUse use) {
   GpTextLayout result;
   result.scale = em / kReferencePixels;
   const GpReferenceFont& reference = ReferenceEntry(font);
@@ -218,8 +220,7 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const double widthRef =
       widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale * (1 + kFloatSlack) + kFloatSlack
                    : kUnlimited;
-  const LineRanges lines =
-      BreakLines(shown.text, reference.font, metrics, widthRef, !noWrap && widthLimited);
+  const LineRanges lines = BreakLines(shown.text, reference.font, metrics, widthRef, !noWrap && widthLimited);
 
   const double lineSpacing = reference.figures.lineSpacing * result.scale;
   qsizetype visible = lines.size();

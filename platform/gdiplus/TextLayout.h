@@ -54,4 +54,4 @@ struct GpTextLayout {
 // (then the box is not measured either).
 enum class GpLayoutUse { Measure, Draw };
 GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
-                      const GpStringFormat& format, GpLayoutUse use = GpLayoutUse::Measure);
+                        const GpStringFormat& format, GpLayoutUse use = GpLayoutUse::Measure);

@@ -53,8 +53,9 @@ void THttpClient::SetAddress(const String& host, int port, const String& address
 TBytes THttpClient::GetBytes(const String& url) {
   FResponseCode = 0;
   if (!FInHelper) return GetBytesInProcess(url);
-  const THttpHelperRequest request{StringToUtf8(url), FTimeout, FMaxBodySize, StringToUtf8(FCaFile),
-                                   StringToUtf8(FHost), StringToUtf8(FAddress), FPort};
+  const THttpHelperRequest request{
+      StringToUtf8(url),      FTimeout, FMaxBodySize, StringToUtf8(FCaFile), StringToUtf8(FHost),
+      StringToUtf8(FAddress), FPort};
   return GetBytesThroughHelper(request, FCancelled, FResponseCode);
 }
 
@@ -100,8 +101,7 @@ TBytes THttpClient::GetBytesInProcess(const String& url) {
   api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   FResponseCode = static_cast<int>(status);
   if (result == CURLE_ABORTED_BY_CALLBACK) throw EHttpError(u"HTTP request cancelled", 0);
-  if (body.TooLarge)
-    throw EHttpError(u"HTTP answer larger than " + IntText(FMaxBodySize) + u" bytes", FResponseCode);
+  if (body.TooLarge) throw EHttpError(u"HTTP answer larger than " + IntText(FMaxBodySize) + u" bytes", FResponseCode);
   if (result != CURLE_OK) {
     String detail = Utf8ToString(error[0] ? error : api.EasyStrerror(result));
     throw EHttpError(u"HTTP request failed: " + detail, FResponseCode);

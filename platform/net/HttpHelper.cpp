@@ -87,8 +87,12 @@ bool ReadOutput(THelperRun& run, std::size_t limit, int deadlineMs, const std::f
 }  // namespace
 
 std::vector<std::string> HelperArguments(const THttpHelperRequest& request) {
-  return {request.Url,    std::to_string(request.TimeoutMs), std::to_string(request.MaxBodySize),
-          request.CaFile, request.Host,                       std::to_string(request.Port),
+  return {request.Url,
+          std::to_string(request.TimeoutMs),
+          std::to_string(request.MaxBodySize),
+          request.CaFile,
+          request.Host,
+          std::to_string(request.Port),
           request.Address};
 }
 

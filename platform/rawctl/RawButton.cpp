@@ -97,8 +97,7 @@ LRESULT SetStyle(HWND window, WPARAM style, LPARAM redraw) {
 }
 
 LRESULT DialogCode(HWND window) {
-  return DLGC_BUTTON | (ButtonType(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                               : DLGC_UNDEFPUSHBUTTON);
+  return DLGC_BUTTON | (ButtonType(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
 LRESULT MouseMessage(HWND window, UINT message, LPARAM lParam) {
@@ -110,8 +109,7 @@ LRESULT MouseMessage(HWND window, UINT message, LPARAM lParam) {
       SetFocus(window);
       state.Tracking = true;
       SetPushed(window, true);
-      if (message == WM_LBUTTONDBLCLK && (RawStyle(window) & BS_NOTIFY))
-        NotifyParent(window, BN_DOUBLECLICKED);
+      if (message == WM_LBUTTONDBLCLK && (RawStyle(window) & BS_NOTIFY)) NotifyParent(window, BN_DOUBLECLICKED);
       return 0;
     case WM_MOUSEMOVE:
       if (state.Tracking) SetPushed(window, Inside(window, lParam));
@@ -156,8 +154,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: SetFocused(window, false); return 0;
     case WM_ENABLE: Repaint(window); return 0;
     case BM_CLICK: NotifyParent(window, BN_CLICKED); return 0;
-    case BM_GETSTATE:
-      return (State(window).Pushed ? BST_PUSHED : 0) | (State(window).Focused ? BST_FOCUS : 0);
+    case BM_GETSTATE: return (State(window).Pushed ? BST_PUSHED : 0) | (State(window).Focused ? BST_FOCUS : 0);
     case BM_SETSTATE: SetPushed(window, wParam != 0); return 0;
     case BM_SETSTYLE: return SetStyle(window, wParam, lParam);
     default: return DefWindowProc(window, message, wParam, lParam);

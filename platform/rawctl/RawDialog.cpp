@@ -16,8 +16,7 @@ namespace {
 // The children in the order they were made (the bottom of the stacking order first).
 std::vector<HWND> ChildrenInOrder(HWND dialog) {
   std::vector<HWND> children;
-  for (HWND child = GetWindow(GetWindow(dialog, GW_CHILD), GW_HWNDLAST); child;
-       child = GetWindow(child, GW_HWNDPREV))
+  for (HWND child = GetWindow(GetWindow(dialog, GW_CHILD), GW_HWNDLAST); child; child = GetWindow(child, GW_HWNDPREV))
     children.push_back(child);
   return children;
 }
@@ -100,15 +99,13 @@ LRESULT DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TabStop(HWND window) {
-  return (GetWindowLongPtr(window, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(window) &&
-         IsWindowEnabled(window);
+  return (GetWindowLongPtr(window, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 void Command(HWND dialog, int id) {
   HWND control = ChildWithId(dialog, id);
   if (control && !IsWindowEnabled(control)) return;
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-              reinterpret_cast<LPARAM>(control));
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
 void MoveFocus(HWND dialog, HWND from, bool previous) {
@@ -125,9 +122,8 @@ void PressEnter(HWND dialog, HWND focus) {
     return;
   }
   LRESULT defaultId = SendMessage(dialog, DM_GETDEFID, 0, 0);
-  Command(dialog, HIWORD(static_cast<uintptr_t>(defaultId)) == DC_HASDEFID
-                      ? LOWORD(static_cast<uintptr_t>(defaultId))
-                      : IDOK);
+  Command(dialog,
+          HIWORD(static_cast<uintptr_t>(defaultId)) == DC_HASDEFID ? LOWORD(static_cast<uintptr_t>(defaultId)) : IDOK);
 }
 
 // True when the key is the dialog's, acted on or swallowed.

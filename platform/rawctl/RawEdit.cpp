@@ -32,8 +32,7 @@ struct TLine {
 std::vector<TLine> Paragraphs(const String& text, bool multiLine) {
   std::vector<TLine> lines;
   size_t start = 0;
-  for (size_t at = multiLine ? text.find(u"\r\n") : String::npos; at != String::npos;
-       at = text.find(u"\r\n", start)) {
+  for (size_t at = multiLine ? text.find(u"\r\n") : String::npos; at != String::npos; at = text.find(u"\r\n", start)) {
     lines.push_back({start, at});
     start = at + 2;
   }
@@ -107,8 +106,7 @@ std::vector<TLine> Lines(HWND window) {
 
 void DrawPart(HDC dc, const String& text, size_t start, size_t end, int x, int y) {
   RECT place{x, y, x + Extent(dc, text, start, end) + 1, y + LineHeight(dc)};
-  DrawText(dc, text.c_str() + start, static_cast<int>(end - start), &place,
-           DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  DrawText(dc, text.c_str() + start, static_cast<int>(end - start), &place, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void PaintSelection(HDC dc, const TEditState& state, const TLine& line, int x, int y) {
@@ -170,8 +168,9 @@ size_t PositionAt(HWND window, POINT point) {
   const TLine& line = lines[std::min(static_cast<size_t>(row), lines.size() - 1)];
   size_t position = line.Start;
   while (position < line.End &&
-         area.left + (Extent(dc, state.Text, line.Start, position) +
-                      Extent(dc, state.Text, line.Start, position + 1)) / 2 < point.x)
+         area.left +
+                 (Extent(dc, state.Text, line.Start, position) + Extent(dc, state.Text, line.Start, position + 1)) / 2 <
+             point.x)
     ++position;
   ReleaseDC(window, dc);
   return position;

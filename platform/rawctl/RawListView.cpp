@@ -64,9 +64,7 @@ int RowHeight(HWND window) {
   return state.RowHeight;
 }
 
-int HeaderHeight(HWND window) {
-  return (RawStyle(window) & LVS_NOCOLUMNHEADER) ? 0 : FontHeight(window) + 8;
-}
+int HeaderHeight(HWND window) { return (RawStyle(window) & LVS_NOCOLUMNHEADER) ? 0 : FontHeight(window) + 8; }
 
 int RowsWidth(const TListState& state) {
   int width = 0;
@@ -85,9 +83,7 @@ int RowAt(HWND window, POINT point) {
   return row < Count(State(window)) ? row : -1;
 }
 
-UINT AlignOf(int format) {
-  return format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-}
+UINT AlignOf(int format) { return format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT; }
 
 void DrawCell(HDC dc, const String& text, RECT cell, int format) {
   InflateBy(cell, -kTextMargin, 0);
@@ -311,7 +307,10 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TListState& state = State(window);
   switch (message) {
     case LVM_GETITEMCOUNT: return Count(state);
-    case LVM_DELETEALLITEMS: state.Items.clear(); Repaint(window); return TRUE;
+    case LVM_DELETEALLITEMS:
+      state.Items.clear();
+      Repaint(window);
+      return TRUE;
     case LVM_GETNEXTITEM: return NextItem(window, wParam, lParam);
     case LVM_GETITEMRECT:
       if (wParam >= state.Items.size()) return FALSE;
@@ -325,7 +324,8 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case LVM_GETITEMSTATE:
-      return wParam < state.Items.size() ? static_cast<LRESULT>(state.Items[wParam].State & static_cast<UINT>(lParam)) : 0;
+      return wParam < state.Items.size() ? static_cast<LRESULT>(state.Items[wParam].State & static_cast<UINT>(lParam))
+                                         : 0;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       DWORD mask = wParam ? static_cast<DWORD>(wParam) : ~DWORD{0};
       DWORD old = std::exchange(state.ExStyle, (state.ExStyle & ~mask) | (static_cast<DWORD>(lParam) & mask));

@@ -39,7 +39,8 @@ void Paint(HWND window) {
   InflateBy(area, -1, -1);
   const long long span = std::max(1, state.High - state.Low);
   RECT bar = area;
-  bar.right = area.left + static_cast<int>((area.right - area.left) * static_cast<long long>(state.Position - state.Low) / span);
+  bar.right = area.left +
+              static_cast<int>((area.right - area.left) * static_cast<long long>(state.Position - state.Low) / span);
   if (bar.right > bar.left) FillWith(dc, bar, state.Bar, COLOR_HIGHLIGHT);
   EndPaint(window, &paint);
 }

@@ -72,8 +72,7 @@ void PaintTab(HWND window, HDC dc, int index) {
   FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
   RECT edge = tab;
   DrawEdge(dc, &edge, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
-  DrawText(dc, state.Tabs[static_cast<size_t>(index)].Text.c_str(), -1, &tab,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, state.Tabs[static_cast<size_t>(index)].Text.c_str(), -1, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (index != state.Selected || !state.Focused) return;
   InflateBy(tab, -3, -3);
   DrawFocusRect(dc, &tab);

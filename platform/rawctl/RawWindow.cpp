@@ -64,8 +64,14 @@ bool RawCommonMessage(const TRawClass& rawClass, HWND window, UINT message, WPAR
                       LRESULT& result) {
   switch (message) {
     case WM_NCCREATE: result = CreateRawWindow(window, lParam, rawClass.Make()); return true;
-    case WM_NCDESTROY: DestroyRawWindow(window); result = 0; return true;
-    case WM_PAINT: rawClass.Paint(window); result = 0; return true;
+    case WM_NCDESTROY:
+      DestroyRawWindow(window);
+      result = 0;
+      return true;
+    case WM_PAINT:
+      rawClass.Paint(window);
+      result = 0;
+      return true;
     case WM_ERASEBKGND: result = 1; return true;
     default: return RawStateOf<TRawState>(window) && RawTextMessage(window, message, wParam, lParam, result);
   }
@@ -86,9 +92,8 @@ HBRUSH ParentColours(HWND window, HDC dc, UINT message, int backColour, int text
   SetTextColor(dc, GetSysColor(textColour));
   SetBkColor(dc, GetSysColor(backColour));
   HWND parent = GetParent(window);
-  LRESULT brush = parent ? SendMessage(parent, message, reinterpret_cast<WPARAM>(dc),
-                                       reinterpret_cast<LPARAM>(window))
-                         : 0;
+  LRESULT brush =
+      parent ? SendMessage(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)) : 0;
   return brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(backColour);
 }
 
@@ -98,13 +103,11 @@ void SelectRawFont(HWND window, HDC dc) {
 }
 
 int GetWindowText(HWND window, char16_t* buffer, int size) {
-  return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(std::max(size, 0)),
-                                      reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(std::max(size, 0)), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND window) {
-  return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
-}
+int GetWindowTextLength(HWND window) { return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0)); }
 
 int GetDlgCtrlID(HWND window) { return static_cast<int>(GetWindowLongPtr(window, GWLP_ID)); }
 

@@ -41,8 +41,7 @@ bool IsAscii(const AnsiString& bytes) {
 // One conversion descriptor, opened lazily and kept per thread.
 class TConverter {
  public:
-  TConverter(const std::string& to, const std::string& from)
-      : FHandle(iconv_open(to.c_str(), from.c_str())) {}
+  TConverter(const std::string& to, const std::string& from) : FHandle(iconv_open(to.c_str(), from.c_str())) {}
   ~TConverter() {
     if (Valid()) iconv_close(FHandle);
   }
@@ -99,8 +98,8 @@ struct TCachedConverter {
 TConverter* ConverterFor(TCachedConverter& cache, uint32_t codePage, bool toAnsi) {
   if (!cache.Converter || cache.CodePage != codePage) {
     const std::string name = IconvName(codePage);
-    cache.Converter = toAnsi ? std::make_unique<TConverter>(name, "UTF-16LE")
-                             : std::make_unique<TConverter>("UTF-16LE", name);
+    cache.Converter =
+        toAnsi ? std::make_unique<TConverter>(name, "UTF-16LE") : std::make_unique<TConverter>("UTF-16LE", name);
     cache.CodePage = codePage;
   }
   return cache.Converter->Valid() ? cache.Converter.get() : nullptr;
@@ -109,16 +108,14 @@ TConverter* ConverterFor(TCachedConverter& cache, uint32_t codePage, bool toAnsi
 // A lone last byte becomes U+FFFD rather than vanishing.
 String Utf16FromLittleEndian(const Byte* data, size_t size) {
   String text(size / 2, u'\0');
-  for (size_t i = 0; i < text.size(); ++i)
-    text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   if (size % 2 != 0) text += u'\uFFFD';
   return text;
 }
 
 String Utf16FromBigEndian(const Byte* data, size_t size) {
   String text(size / 2, u'\0');
-  for (size_t i = 0; i < text.size(); ++i)
-    text[i] = static_cast<char16_t>((data[2 * i] << 8) | data[2 * i + 1]);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>((data[2 * i] << 8) | data[2 * i + 1]);
   if (size % 2 != 0) text += u'\uFFFD';
   return text;
 }

@@ -32,8 +32,7 @@ String HexDigits(uint64_t value, int digits) {
 bool IsBlank(WideChar c) { return c <= u' '; }
 
 // Parses sign, base prefix and digits; the magnitude must not exceed `limit`.
-std::optional<uint64_t> ParseMagnitude(const String& text, size_t& pos, bool& negative,
-                                       bool& hex, uint64_t limit) {
+std::optional<uint64_t> ParseMagnitude(const String& text, size_t& pos, bool& negative, bool& hex, uint64_t limit) {
   while (pos < text.size() && IsBlank(text[pos])) ++pos;
   negative = pos < text.size() && text[pos] == u'-';
   if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) ++pos;
@@ -68,8 +67,7 @@ bool ParseInteger(const String& text, Int& result) {
   constexpr uint64_t kMax = std::numeric_limits<Int>::max();
   size_t pos = 0;
   bool negative = false, hex = false;
-  const auto magnitude =
-      ParseMagnitude(text, pos, negative, hex, std::numeric_limits<Unsigned>::max());
+  const auto magnitude = ParseMagnitude(text, pos, negative, hex, std::numeric_limits<Unsigned>::max());
   if (!magnitude) return false;
   if (hex) {
     const Unsigned bits = static_cast<Unsigned>(*magnitude);
@@ -77,8 +75,7 @@ bool ParseInteger(const String& text, Int& result) {
     return true;
   }
   if (*magnitude > kMax + (negative ? 1 : 0)) return false;
-  result = negative ? static_cast<Int>(Unsigned(0) - static_cast<Unsigned>(*magnitude))
-                    : static_cast<Int>(*magnitude);
+  result = negative ? static_cast<Int>(Unsigned(0) - static_cast<Unsigned>(*magnitude)) : static_cast<Int>(*magnitude);
   return true;
 }
 
@@ -131,9 +128,7 @@ int64_t Round(double value) { return ToInt64(std::nearbyint(value)); }
 
 int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
 
-String FloatToStr(double value, const TFormatSettings& settings) {
-  return GeneralText(value, 15, settings);
-}
+String FloatToStr(double value, const TFormatSettings& settings) { return GeneralText(value, 15, settings); }
 
 bool TryStrToFloat(const String& text, double& value, const TFormatSettings& settings) {
   size_t first = 0, last = text.size();

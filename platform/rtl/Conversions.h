@@ -31,12 +31,9 @@ String FloatToStr(double value, const TFormatSettings& settings = FormatSettings
 // Leading and trailing blanks allowed; the decimal separator comes from settings.
 // StrToFloat raises EConvertError "'%s' is not a valid floating point value".
 double StrToFloat(const String& text, const TFormatSettings& settings = FormatSettings);
-double StrToFloatDef(const String& text, double fallback,
-                     const TFormatSettings& settings = FormatSettings);
-bool TryStrToFloat(const String& text, double& value,
-                   const TFormatSettings& settings = FormatSettings);
+double StrToFloatDef(const String& text, double fallback, const TFormatSettings& settings = FormatSettings);
+bool TryStrToFloat(const String& text, double& value, const TFormatSettings& settings = FormatSettings);
 
 // Picture formats: "0" and "#" digit places, "." and "," separators, quoted literals,
 // up to three ";"-separated sections (positive; negative; zero). Rounds half away from zero.
-String FormatFloat(const String& format, double value,
-                   const TFormatSettings& settings = FormatSettings);
+String FormatFloat(const String& format, double value, const TFormatSettings& settings = FormatSettings);

@@ -50,8 +50,7 @@ uint16_t DaysInAMonth(uint16_t year, uint16_t month) {
 }
 
 bool TryEncodeDate(uint16_t year, uint16_t month, uint16_t day, TDateTime& date) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
-    return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) return false;
   date = static_cast<double>(DaysFromCivil(year, month, day)) + UnixDateDelta;
   return true;
 }
@@ -103,8 +102,7 @@ int DayOfWeek(TDateTime value) {
 
 TDateTime Now() {
   const auto now = std::chrono::system_clock::now();
-  const int64_t msec =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const int64_t msec = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(msec / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
@@ -123,18 +121,10 @@ TDateTime Time() {
 
 TDateTime UnixToDateTime(int64_t seconds) { return seconds / 86400.0 + UnixDateDelta; }
 
-int64_t DateTimeToUnix(TDateTime value) {
-  return std::llround((value - UnixDateDelta) * 86400.0);
-}
+int64_t DateTimeToUnix(TDateTime value) { return std::llround((value - UnixDateDelta) * 86400.0); }
 
-String DateToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime(u"ddddd", value, settings);
-}
+String DateToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime(u"ddddd", value, settings); }
 
-String TimeToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime(u"tt", value, settings);
-}
+String TimeToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime(u"tt", value, settings); }
 
-String DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime(u"c", value, settings);
-}
+String DateTimeToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime(u"c", value, settings); }

@@ -34,8 +34,7 @@ int64_t DateTimeToUnix(TDateTime value);
 
 // Specifiers: c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz
 // t tt am/pm a/p ampm / : and quoted literals; "m" right after an hour means minutes.
-String FormatDateTime(const String& format, TDateTime value,
-                      const TFormatSettings& settings = FormatSettings);
+String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& settings = FormatSettings);
 String DateToStr(TDateTime value, const TFormatSettings& settings = FormatSettings);
 String TimeToStr(TDateTime value, const TFormatSettings& settings = FormatSettings);
 String DateTimeToStr(TDateTime value, const TFormatSettings& settings = FormatSettings);

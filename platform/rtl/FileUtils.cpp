@@ -40,8 +40,7 @@ TDateTime LocalDateTime(const struct timespec& time) {
   return EncodeDate(static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
                     static_cast<uint16_t>(local.tm_mday)) +
          EncodeTime(static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
-                    static_cast<uint16_t>(std::min(local.tm_sec, 59)),
-                    static_cast<uint16_t>(time.tv_nsec / 1000000));
+                    static_cast<uint16_t>(std::min(local.tm_sec, 59)), static_cast<uint16_t>(time.tv_nsec / 1000000));
 }
 
 }  // namespace
@@ -161,7 +160,7 @@ int FileSetDate(const String& fileName, TDateTime age) {
   local.tm_min = minute;
   local.tm_sec = second;
   local.tm_isdst = -1;
-  const struct timespec time{std::mktime(&local), static_cast<long>(msec) * 1000000};
+  const struct timespec time { std::mktime(&local), static_cast<long>(msec) * 1000000 };
   const struct timespec times[2] = {time, time};
   return ::utimensat(AT_FDCWD, Native(fileName).c_str(), times, 0) == 0 ? 0 : errno;
 }

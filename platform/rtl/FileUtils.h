@@ -8,7 +8,7 @@
 
 inline constexpr WideChar PathDelim = u'/';
 
-bool FileExists(const String& fileName);       // a file, not a folder
+bool FileExists(const String& fileName);  // a file, not a folder
 bool DirectoryExists(const String& directory);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const String& directory);
@@ -23,7 +23,7 @@ int64_t FileSize(const String& fileName);
 String ExtractFilePath(const String& fileName);  // with the trailing separator
 String ExtractFileDir(const String& fileName);   // without it (except for the root)
 String ExtractFileName(const String& fileName);
-String ExtractFileExt(const String& fileName);   // with the dot; "" when none
+String ExtractFileExt(const String& fileName);  // with the dot; "" when none
 String ChangeFileExt(const String& fileName, const String& extension);
 String IncludeTrailingPathDelimiter(const String& path);
 String ExcludeTrailingPathDelimiter(const String& path);

@@ -71,8 +71,8 @@ TFloatDecimal ToDecimal(double value, int precision) {
   TFloatDecimal decimal;
   if (value == 0 || !std::isfinite(value)) return decimal;
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, precision - 1);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, precision - 1);
   const std::string text(buffer, result.ptr);
   const size_t e = text.find('e');
   decimal.Negative = value < 0;
@@ -82,9 +82,7 @@ TFloatDecimal ToDecimal(double value, int precision) {
   return decimal;
 }
 
-void RoundToDecimals(TFloatDecimal& decimal, int decimals) {
-  RoundAt(decimal, decimal.Exponent + decimals);
-}
+void RoundToDecimals(TFloatDecimal& decimal, int decimals) { RoundAt(decimal, decimal.Exponent + decimals); }
 
 void RoundToSignificant(TFloatDecimal& decimal, int digits) { RoundAt(decimal, digits); }
 
@@ -112,14 +110,12 @@ String FixedText(double value, int decimals, bool thousands, const TFormatSettin
   RoundToDecimals(decimal, decimals);
   std::string whole = IntegerDigits(decimal);
   if (whole.empty()) whole = "0";
-  String text = SignPrefix(decimal) +
-                (thousands ? GroupThousands(whole, settings.ThousandSeparator) : Ascii(whole));
+  String text = SignPrefix(decimal) + (thousands ? GroupThousands(whole, settings.ThousandSeparator) : Ascii(whole));
   if (decimals > 0) text += settings.DecimalSeparator + Ascii(FractionDigits(decimal, decimals));
   return text;
 }
 
-String ScientificText(double value, int precision, int expDigits,
-                      const TFormatSettings& settings) {
+String ScientificText(double value, int precision, int expDigits, const TFormatSettings& settings) {
   String special;
   if (SpecialFloatText(value, special)) return special;
   TFloatDecimal decimal = ToDecimal(value);

@@ -103,7 +103,11 @@ class TFormatter {
       case u'D': return Decimal(spec, arg);
       case u'U': return Unsigned(spec, arg);
       case u'X': return Hex(spec, arg);
-      case u'E': case u'F': case u'G': case u'N': case u'M': return Float(spec, arg);
+      case u'E':
+      case u'F':
+      case u'G':
+      case u'N':
+      case u'M': return Float(spec, arg);
       case u'P': return Pointer(arg);
       case u'S': return Text(spec, arg);
       default: Fail(SInvalidFormat);
@@ -129,8 +133,7 @@ class TFormatter {
 
   // A negative 32-bit argument stands for its 32-bit pattern.
   static uint64_t Bits(const TVarRec& arg) {
-    return arg.Type() == vtInteger ? static_cast<uint32_t>(arg.Integer())
-                                   : static_cast<uint64_t>(arg.Integer());
+    return arg.Type() == vtInteger ? static_cast<uint32_t>(arg.Integer()) : static_cast<uint64_t>(arg.Integer());
   }
 
   String Unsigned(const TSpec& spec, const TVarRec& arg) const {
@@ -173,8 +176,7 @@ class TFormatter {
   String Text(const TSpec& spec, const TVarRec& arg) const {
     if (arg.Type() != vtUnicodeString) Fail(SInvalidFormat);
     const String& text = arg.Text();
-    if (spec.Precision >= 0 && spec.Precision < static_cast<int>(text.size()))
-      return text.substr(0, spec.Precision);
+    if (spec.Precision >= 0 && spec.Precision < static_cast<int>(text.size())) return text.substr(0, spec.Precision);
     return text;
   }
 
@@ -188,12 +190,10 @@ class TFormatter {
 
 }  // namespace
 
-String Format(const String& format, std::span<const TVarRec> args,
-              const TFormatSettings& settings) {
+String Format(const String& format, std::span<const TVarRec> args, const TFormatSettings& settings) {
   return TFormatter(format, args, settings).Run();
 }
 
-String Format(const String& format, std::initializer_list<TVarRec> args,
-              const TFormatSettings& settings) {
+String Format(const String& format, std::initializer_list<TVarRec> args, const TFormatSettings& settings) {
   return Format(format, std::span<const TVarRec>(args.begin(), args.size()), settings);
 }

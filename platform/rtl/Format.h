@@ -42,7 +42,6 @@ class TVarRec {
 // A bad specifier or an argument of the wrong kind raises EConvertError
 // "Format '%s' invalid or incompatible with argument"; too few arguments
 // "No argument for format '%s'".
-String Format(const String& format, std::span<const TVarRec> args,
-              const TFormatSettings& settings = FormatSettings);
+String Format(const String& format, std::span<const TVarRec> args, const TFormatSettings& settings = FormatSettings);
 String Format(const String& format, std::initializer_list<TVarRec> args,
               const TFormatSettings& settings = FormatSettings);

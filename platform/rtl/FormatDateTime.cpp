@@ -48,8 +48,7 @@ class TDateWriter {
       }
       const WideChar upper = (c >= u'a' && c <= u'z') ? c - 0x20 : c;
       size_t run = 1;
-      while (pos + run < format.size() && ((format[pos + run] | 0x20) == (c | 0x20)) &&
-             upper >= u'A' && upper <= u'Z')
+      while (pos + run < format.size() && ((format[pos + run] | 0x20) == (c | 0x20)) && upper >= u'A' && upper <= u'Z')
         ++run;
       if (upper == u'A' && Marker(format, pos)) {
         afterHour = false;

@@ -69,8 +69,7 @@ TPicture ParsePicture(const String& text) {
 // Lays the rounded digits into the picture's places and literals.
 class TPictureWriter {
  public:
-  TPictureWriter(const TPicture& picture, const TFloatDecimal& decimal,
-                 const TFormatSettings& settings)
+  TPictureWriter(const TPicture& picture, const TFloatDecimal& decimal, const TFormatSettings& settings)
       : FPicture(picture), FSettings(settings) {
     FWhole = IntegerDigits(decimal);
     if (static_cast<int>(FWhole.size()) < picture.MinIntegerDigits)

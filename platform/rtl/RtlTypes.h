@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-using String = std::u16string;      // UTF-16, counted in code units
-using AnsiString = std::string;     // bytes of a code page
+using String = std::u16string;   // UTF-16, counted in code units
+using AnsiString = std::string;  // bytes of a code page
 using WideChar = char16_t;
 using Byte = std::uint8_t;
 using TBytes = std::vector<std::uint8_t>;

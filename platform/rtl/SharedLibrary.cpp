@@ -22,6 +22,6 @@ void* TSharedLibrary::Symbol(const char* name) const {
 }
 
 void TSharedLibrary::Fail(const std::string& reason) const {
-  throw ELibraryMissing(Utf8ToString("The library " + FSoname + ", needed for " + FNeededFor +
-                                     ", could not be loaded: " + reason));
+  throw ELibraryMissing(
+      Utf8ToString("The library " + FSoname + ", needed for " + FNeededFor + ", could not be loaded: " + reason));
 }

@@ -76,8 +76,7 @@ String RightStr(const String& text, int count) {
   return count >= size ? text : text.substr(size - count);
 }
 
-String StringReplace(const String& text, const String& oldPattern, const String& newPattern,
-                     TReplaceFlags flags) {
+String StringReplace(const String& text, const String& oldPattern, const String& newPattern, TReplaceFlags flags) {
   if (oldPattern.empty()) return text;
   const bool ignoreCase = flags.Contains(rfIgnoreCase);
   const String haystack = ignoreCase ? AnsiUpperCase(text) : text;
@@ -109,9 +108,7 @@ int CompareText(const String& a, const String& b) {
     if (const WideChar x = upper(a[i]), y = upper(b[i]); x != y) return x < y ? -1 : 1;
   return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
 }
-bool SameText(const String& a, const String& b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(const String& a, const String& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 // As the lower-case copies would compare, without making them: string lists search this way.
 int AnsiCompareText(const String& a, const String& b) {
@@ -120,9 +117,7 @@ int AnsiCompareText(const String& a, const String& b) {
     if (const WideChar x = MapUnicode(a[i], false), y = MapUnicode(b[i], false); x != y) return x < y ? -1 : 1;
   return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
 }
-bool AnsiSameText(const String& a, const String& b) {
-  return a.size() == b.size() && AnsiCompareText(a, b) == 0;
-}
+bool AnsiSameText(const String& a, const String& b) { return a.size() == b.size() && AnsiCompareText(a, b) == 0; }
 int AnsiCompareStr(const String& a, const String& b) { return CompareStr(a, b); }
 
 bool StartsText(const String& prefix, const String& text) {
@@ -130,8 +125,7 @@ bool StartsText(const String& prefix, const String& text) {
 }
 
 bool EndsText(const String& suffix, const String& text) {
-  return suffix.size() <= text.size() &&
-         AnsiSameText(suffix, text.substr(text.size() - suffix.size()));
+  return suffix.size() <= text.size() && AnsiSameText(suffix, text.substr(text.size() - suffix.size()));
 }
 
 String QuotedStr(const String& text) { return AnsiQuotedStr(text, u'\''); }

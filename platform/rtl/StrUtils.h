@@ -17,8 +17,7 @@ String RightStr(const String& text, int count);
 enum TReplaceFlag : uint8_t { rfReplaceAll, rfIgnoreCase };
 using TReplaceFlags = Set<TReplaceFlag>;
 // rfIgnoreCase folds with the Unicode one-to-one mapping.
-String StringReplace(const String& text, const String& oldPattern, const String& newPattern,
-                     TReplaceFlags flags);
+String StringReplace(const String& text, const String& oldPattern, const String& newPattern, TReplaceFlags flags);
 
 // ASCII letters only, as the class library does.
 String UpperCase(const String& text);

@@ -78,9 +78,7 @@ class TBrowseForm : public TDialogForm {
     return path == FRoot || path.rfind(IncludeTrailingPathDelimiter(FRoot), 0) == 0 || FRoot == u"/";
   }
 
-  int Notify(UINT message, LPARAM param) {
-    return FInfo.lpfn ? FInfo.lpfn(Handle(), message, param, FInfo.lParam) : 0;
-  }
+  int Notify(UINT message, LPARAM param) { return FInfo.lpfn ? FInfo.lpfn(Handle(), message, param, FInfo.lParam) : 0; }
 
   void Initialise() {
     FInitialised = true;
@@ -145,8 +143,7 @@ class TBrowseForm : public TDialogForm {
       const String typed = Trim(FEdit->Text());
       path = typed[0] == u'/' ? typed : IncludeTrailingPathDelimiter(FCurrent) + typed;
       if (!DirectoryExists(path)) {
-        if ((FInfo.ulFlags & BIF_VALIDATE) && Notify(BFFM_VALIDATEFAILEDW, reinterpret_cast<LPARAM>(&typed)))
-          return;
+        if ((FInfo.ulFlags & BIF_VALIDATE) && Notify(BFFM_VALIDATEFAILEDW, reinterpret_cast<LPARAM>(&typed))) return;
         SetModalResult(mrCancel);
         return;
       }

@@ -65,15 +65,16 @@ class TChangeWatch {
     if (FSubtree) WatchChildren(path);
     return true;
   }
-  void Start() { FThread = std::thread([this] { Run(); }); }
+  void Start() {
+    FThread = std::thread([this] { Run(); });
+  }
 
  private:
   void WatchChildren(const std::string& path) {
     DIR* dir = opendir(path.c_str());
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
-      if (entry->d_type != DT_DIR || !std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
-        continue;
+      if (entry->d_type != DT_DIR || !std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
       Watch(JoinPath(path, entry->d_name));
     }
     closedir(dir);

@@ -65,9 +65,7 @@ std::unique_ptr<TBitmap> ToBitmap(const QImage& image) {
 // One system image list with the icons added so far, by icon name.
 class TSystemImages {
  public:
-  explicit TSystemImages(int size) : FList(std::make_unique<TImageList>(nullptr)) {
-    FList->SetSize(size, size);
-  }
+  explicit TSystemImages(int size) : FList(std::make_unique<TImageList>(nullptr)) { FList->SetSize(size, size); }
   TCustomImageList* List() const { return FList.get(); }
   int IndexOf(const std::string& name) {
     const auto found = FIndexes.find(name);
@@ -121,8 +119,8 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
   SHFILEINFO& out = info ? *info : ignored;
   if (flags & SHGFI_DISPLAYNAME) {
     const auto slash = subject.path.rfind('/');
-    out.szDisplayName = subject.path == "/" ? ShellWord(TShellWord::Computer)
-                                            : Utf8ToString(subject.path.substr(slash + 1));
+    out.szDisplayName =
+        subject.path == "/" ? ShellWord(TShellWord::Computer) : Utf8ToString(subject.path.substr(slash + 1));
   }
   if (flags & SHGFI_TYPENAME) out.szTypeName = FileTypeName(subject.path, subject.isFolder);
   if (flags & SHGFI_ATTRIBUTES) {

@@ -28,7 +28,8 @@ constexpr int64_t FileTimeUnixOffset = 116444736000000000;  // 1601 to 1970 in 1
 FILETIME FromTimespec(const timespec& time) { return UnixTimeToFileTime(time.tv_sec, time.tv_nsec); }
 
 bool FillAttributeData(const std::string& path, const std::string& name, WIN32_FILE_ATTRIBUTE_DATA& data) {
-  struct stat link {}, info {};
+  struct stat link {
+  }, info{};
   if (lstat(path.c_str(), &link) != 0) return false;
   if (stat(path.c_str(), &info) != 0) info = link;
   DWORD attributes = 0;
@@ -81,8 +82,7 @@ std::vector<std::string> MatchingNames(const std::string& directory, const std::
   if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name != "." && name != ".." && fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0)
-      names.push_back(name);
+    if (name != "." && name != ".." && fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) names.push_back(name);
   }
   closedir(dir);
   return names;
@@ -113,8 +113,7 @@ std::string Unescape(const std::string& text) {
 
 bool Contains(const std::string& point, const std::string& path) {
   if (point == "/") return true;
-  return path.compare(0, point.size(), point) == 0 &&
-         (path.size() == point.size() || path[point.size()] == '/');
+  return path.compare(0, point.size(), point) == 0 && (path.size() == point.size() || path[point.size()] == '/');
 }
 
 TMount MountOf(const std::string& path) {
@@ -158,7 +157,7 @@ FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
 bool FileTimeToLocalDateTime(const FILETIME& time, double& dateTime) {
   const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   const time_t seconds = static_cast<time_t>((ticks - FileTimeUnixOffset) / 10000000);
-  tm local {};
+  tm local{};
   if (!localtime_r(&seconds, &local)) return false;
   TDateTime date = 0, clock = 0;
   if (!TryEncodeDate(static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
@@ -231,8 +230,8 @@ BOOL FindClose(HANDLE find) {
   return FALSE;
 }
 
-BOOL GetVolumeInformation(const String& rootPath, String* label, DWORD* serialNumber,
-                          DWORD* maxComponentLength, DWORD* fileSystemFlags, String* fileSystem) {
+BOOL GetVolumeInformation(const String& rootPath, String* label, DWORD* serialNumber, DWORD* maxComponentLength,
+                          DWORD* fileSystemFlags, String* fileSystem) {
   char resolved[PATH_MAX];
   struct statvfs volume {};
   if (!realpath(StringToUtf8(rootPath).c_str(), resolved) || statvfs(resolved, &volume) != 0) {

@@ -44,5 +44,5 @@ bool FileTimeToLocalDateTime(const FILETIME& time, double& dateTime);
 // The volume a path lives on: its label (from the system's by-label links;
 // empty when it has none), serial number, longest name, flags (0) and file
 // system type. False when the path does not exist.
-BOOL GetVolumeInformation(const String& rootPath, String* label, DWORD* serialNumber,
-                          DWORD* maxComponentLength, DWORD* fileSystemFlags, String* fileSystem);
+BOOL GetVolumeInformation(const String& rootPath, String* label, DWORD* serialNumber, DWORD* maxComponentLength,
+                          DWORD* fileSystemFlags, String* fileSystem);

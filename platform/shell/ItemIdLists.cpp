@@ -73,13 +73,9 @@ bool ILRemoveLastID(LPITEMIDLIST list) {
   return true;
 }
 
-LPITEMIDLIST ILClone(LPCITEMIDLIST list) {
-  return list ? CopyBytes(Bytes(list), ContentSize(list)) : nullptr;
-}
+LPITEMIDLIST ILClone(LPCITEMIDLIST list) { return list ? CopyBytes(Bytes(list), ContentSize(list)) : nullptr; }
 
-LPITEMIDLIST ILCloneFirst(LPCITEMIDLIST list) {
-  return list ? CopyBytes(Bytes(list), ItemSize(list)) : nullptr;
-}
+LPITEMIDLIST ILCloneFirst(LPCITEMIDLIST list) { return list ? CopyBytes(Bytes(list), ItemSize(list)) : nullptr; }
 
 LPITEMIDLIST ILCombine(LPCITEMIDLIST first, LPCITEMIDLIST second) {
   const UINT firstSize = first ? ContentSize(first) : 0;

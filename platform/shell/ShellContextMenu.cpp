@@ -41,8 +41,7 @@ class TItemContextMenu : public IContextMenu2 {
  public:
   explicit TItemContextMenu(std::vector<String> paths) : FPaths(std::move(paths)) {}
 
-  HRESULT QueryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
-                           UINT flags) override {
+  HRESULT QueryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT flags) override {
     if (!IsMenu(menu)) return E_INVALIDARG;
     FVerbs.clear();
     for (const TVerb* verb : kAllVerbs)
@@ -61,16 +60,15 @@ class TItemContextMenu : public IContextMenu2 {
 
   HRESULT InvokeCommand(const CMINVOKECOMMANDINFO* info) override {
     if (!info) return E_INVALIDARG;  // a null verb is the command offset 0
-    const TVerb* verb = IS_INTRESOURCE(info->lpVerb) ? VerbAt(reinterpret_cast<UINT_PTR>(info->lpVerb))
-                                                     : VerbNamed(info->lpVerb);
+    const TVerb* verb =
+        IS_INTRESOURCE(info->lpVerb) ? VerbAt(reinterpret_cast<UINT_PTR>(info->lpVerb)) : VerbNamed(info->lpVerb);
     if (!verb || !AppliesTo(*verb)) return E_INVALIDARG;
     if (verb == &kRename) return E_NOTIMPL;
     const bool quiet = info->fMask & CMIC_MASK_FLAG_NO_UI;
     if (verb == &kDelete) return Delete(info->hwnd, quiet);
     if (verb == &kPaste) return Paste(info->hwnd, quiet);
     for (const String& path : FPaths)
-      if (ShellExecute(info->hwnd, u"open", path, String(), ExtractFileDir(path), info->nShow) <= 32)
-        return E_FAIL;
+      if (ShellExecute(info->hwnd, u"open", path, String(), ExtractFileDir(path), info->nShow) <= 32) return E_FAIL;
     return S_OK;
   }
 
@@ -89,7 +87,10 @@ class TItemContextMenu : public IContextMenu2 {
 
   HRESULT HandleMenuMsg(UINT message, WPARAM, LPARAM) override {
     switch (message) {
-      case WM_INITMENUPOPUP: case WM_DRAWITEM: case WM_MEASUREITEM: case WM_MENUCHAR: return S_OK;
+      case WM_INITMENUPOPUP:
+      case WM_DRAWITEM:
+      case WM_MEASUREITEM:
+      case WM_MENUCHAR: return S_OK;
       default: return E_INVALIDARG;
     }
   }
@@ -132,7 +133,8 @@ class TItemContextMenu : public IContextMenu2 {
 
   String DeleteQuestion() const {
     if (FPaths.size() > 1)
-      return u"Are you sure you want to permanently delete these " + IntToStr(static_cast<int>(FPaths.size())) + u" items?";
+      return u"Are you sure you want to permanently delete these " + IntToStr(static_cast<int>(FPaths.size())) +
+             u" items?";
     return u"Are you sure you want to permanently delete \"" + ExtractFileName(FPaths[0]) + u"\"?";
   }
 

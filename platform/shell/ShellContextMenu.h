@@ -53,8 +53,7 @@ class IContextMenu : public IUnknown {
  public:
   // Inserts the verbs at indexMenu with ids from idCmdFirst up to idCmdLast; the success code
   // carries how many ids it used.
-  virtual HRESULT QueryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
-                                   UINT flags) = 0;
+  virtual HRESULT QueryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT flags) = 0;
   virtual HRESULT InvokeCommand(const CMINVOKECOMMANDINFO* info) = 0;
   // The verb (GCS_VERB*) or help text (GCS_HELPTEXT*) of a command offset into name, at most
   // cchMax characters with the terminator (char16_t characters for the W kinds);

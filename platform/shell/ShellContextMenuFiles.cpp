@@ -77,8 +77,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   const fs::path innerReal = fs::weakly_canonical(inner, innerError);
   const fs::path outerReal = fs::weakly_canonical(outer, outerError);
   if (innerError || outerError) return true;
-  return std::mismatch(outerReal.begin(), outerReal.end(), innerReal.begin(), innerReal.end()).first ==
-         outerReal.end();
+  return std::mismatch(outerReal.begin(), outerReal.end(), innerReal.begin(), innerReal.end()).first == outerReal.end();
 }
 
 // A new folder, filled with the source's contents; never merged into one that exists.

@@ -11,9 +11,7 @@
 
 namespace {
 
-QString ToQt(const String& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQt(const String& text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 String FromQt(const QString& text) { return String(reinterpret_cast<const char16_t*>(text.utf16())); }
 
@@ -74,8 +72,7 @@ bool IsOpenVerb(const String& verb) { return verb.empty() || SameText(verb, u"op
 
 }  // namespace
 
-intptr_t ShellExecute(HWND, const String& verb, const String& file, const String&,
-                      const String& directory, int) {
+intptr_t ShellExecute(HWND, const String& verb, const String& file, const String&, const String& directory, int) {
   if (!IsOpenVerb(verb)) return SE_ERR_NOASSOC;
   return OpenTarget(file, directory);
 }
@@ -83,8 +80,7 @@ intptr_t ShellExecute(HWND, const String& verb, const String& file, const String
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   if (!info) return FALSE;
   String target = info->lpFile;
-  if ((info->fMask & SEE_MASK_IDLIST) && info->lpIDList && !SHGetPathFromIDList(info->lpIDList, target))
-    target.clear();
+  if ((info->fMask & SEE_MASK_IDLIST) && info->lpIDList && !SHGetPathFromIDList(info->lpIDList, target)) target.clear();
   info->hInstApp = IsOpenVerb(info->lpVerb) ? OpenTarget(target, info->lpDirectory) : SE_ERR_NOASSOC;
   return info->hInstApp > 32 ? TRUE : FALSE;
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 struct TColumn {
   TShellWord title;
   int format;
@@ -45,16 +44,12 @@ void SetStrRet(STRRET* name, const String& text) {
 
 HRESULT LastErrnoResult() {
   switch (errno) {
-    case ENOENT:
-      return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     case EEXIST:
-    case ENOTEMPTY:
-      return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+    case ENOTEMPTY: return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
     case EACCES:
-    case EPERM:
-      return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-    default:
-      return E_FAIL;
+    case EPERM: return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    default: return E_FAIL;
   }
 }
 
@@ -105,8 +100,7 @@ ULONG AttributesOf(const TItem& item, ULONG asked) {
     result |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
   if (item.IsFolder()) {
     result |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
-    if ((asked == 0 || (asked & SFGAO_HASSUBFOLDER)) && HasSubFolder(item.path))
-      result |= SFGAO_HASSUBFOLDER;
+    if ((asked == 0 || (asked & SFGAO_HASSUBFOLDER)) && HasSubFolder(item.path)) result |= SFGAO_HASSUBFOLDER;
   }
   return result;
 }
@@ -134,14 +128,10 @@ String ItemName(const TItem& item, DWORD flags) {
 
 String DetailText(const TItem& item, UINT column) {
   switch (column) {
-    case 0:
-      return ItemName(item, SHGDN_NORMAL);
-    case 1:
-      return SizeText(item);
-    case 2:
-      return FileTypeName(item.path, item.IsFolder());
-    default:
-      return ModifiedText(item);
+    case 0: return ItemName(item, SHGDN_NORMAL);
+    case 1: return SizeText(item);
+    case 2: return FileTypeName(item.path, item.IsFolder());
+    default: return ModifiedText(item);
   }
 }
 
@@ -156,8 +146,10 @@ int CompareNames(const TItem& a, const TItem& b) {
   if (IsAscii(a.name) && IsAscii(b.name)) {
     const size_t common = std::min(a.name.size(), b.name.size());
     for (size_t i = 0; i < common && folded == 0; ++i)
-      folded = std::tolower(static_cast<unsigned char>(a.name[i])) - std::tolower(static_cast<unsigned char>(b.name[i]));
-    if (folded == 0) folded = static_cast<int>(a.name.size() > b.name.size()) - static_cast<int>(a.name.size() < b.name.size());
+      folded =
+          std::tolower(static_cast<unsigned char>(a.name[i])) - std::tolower(static_cast<unsigned char>(b.name[i]));
+    if (folded == 0)
+      folded = static_cast<int>(a.name.size() > b.name.size()) - static_cast<int>(a.name.size() < b.name.size());
   } else {
     folded = AnsiCompareText(Utf8ToString(a.name), Utf8ToString(b.name));
   }
@@ -165,20 +157,19 @@ int CompareNames(const TItem& a, const TItem& b) {
 }
 
 int CompareByColumn(const TItem& a, const TItem& b, LPARAM column) {
-  struct stat infoA {}, infoB {};
+  struct stat infoA {
+  }, infoB{};
   switch (column) {
     case 1:
       stat(a.path.c_str(), &infoA);
       stat(b.path.c_str(), &infoB);
       return (infoA.st_size > infoB.st_size) - (infoA.st_size < infoB.st_size);
-    case 2:
-      return AnsiCompareText(FileTypeName(a.path, a.IsFolder()), FileTypeName(b.path, b.IsFolder()));
+    case 2: return AnsiCompareText(FileTypeName(a.path, a.IsFolder()), FileTypeName(b.path, b.IsFolder()));
     case 3:
       stat(a.path.c_str(), &infoA);
       stat(b.path.c_str(), &infoB);
       return (infoA.st_mtime > infoB.st_mtime) - (infoA.st_mtime < infoB.st_mtime);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -240,14 +231,13 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
       : FAbsolute(absolute), FDirectory(std::move(directory)) {}
   ~TFileSystemFolder() override { ILFree(FAbsolute); }
 
-  HRESULT ParseDisplayName(HWND, void*, const String& displayName, ULONG* eaten,
-                           LPITEMIDLIST* list, ULONG* attributes) override {
+  HRESULT ParseDisplayName(HWND, void*, const String& displayName, ULONG* eaten, LPITEMIDLIST* list,
+                           ULONG* attributes) override {
     if (!list) return E_INVALIDARG;
     *list = nullptr;
     if (displayName.empty()) return E_INVALIDARG;
     const bool absolute = displayName[0] == u'/';
-    const String full = absolute ? displayName
-                                 : Utf8ToString(JoinPath(FDirectory, StringToUtf8(displayName)));
+    const String full = absolute ? displayName : Utf8ToString(JoinPath(FDirectory, StringToUtf8(displayName)));
     if (IsDesktop()) {
       *list = SHParseFileSystemPath(full);
     } else {
@@ -267,8 +257,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     DIR* dir = opendir(FDirectory.c_str());
     if (!dir) return LastErrnoResult();
     auto enumerator = std::make_shared<TItemEnumerator>();
-    if (IsDesktop() && (flags & SHCONTF_FOLDERS))
-      enumerator->Add(MakeItemIDList("", ITEM_COMPUTER | ITEM_FOLDER));
+    if (IsDesktop() && (flags & SHCONTF_FOLDERS)) enumerator->Add(MakeItemIDList("", ITEM_COMPUTER | ITEM_FOLDER));
     while (dirent* entry = readdir(dir)) {
       if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
       uint8_t itemFlags = 0;
@@ -333,8 +322,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     return S_OK;
   }
 
-  HRESULT SetNameOf(HWND, LPCITEMIDLIST list, const String& newName, DWORD,
-                    LPITEMIDLIST* newList) override {
+  HRESULT SetNameOf(HWND, LPCITEMIDLIST list, const String& newName, DWORD, LPITEMIDLIST* newList) override {
     TItem item;
     if (ILGetNext(list) || !ReadItem(FDirectory, list, item) || item.IsComputer()) return E_INVALIDARG;
     if (!ValidNewName(newName)) return E_INVALIDARG;
@@ -445,8 +433,7 @@ String StrRetToString(STRRET& name, LPCITEMIDLIST item) {
       const auto* bytes = reinterpret_cast<const char*>(item) + name.uOffset;
       return Utf8ToString(std::string(bytes, strnlen(bytes, item->mkid.cb - name.uOffset)));
     }
-    default:
-      return Utf8ToString(std::string(name.cStr, strnlen(name.cStr, MAX_PATH)));
+    default: return Utf8ToString(std::string(name.cStr, strnlen(name.cStr, MAX_PATH)));
   }
 }
 

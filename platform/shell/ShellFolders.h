@@ -82,12 +82,11 @@ class IShellFolder : public IUnknown {
  public:
   // A path relative to this folder (the desktop also takes absolute paths)
   // into a new list relative to this folder.
-  virtual HRESULT ParseDisplayName(HWND owner, void* bindContext, const String& displayName,
-                                   ULONG* eaten, LPITEMIDLIST* list, ULONG* attributes) = 0;
+  virtual HRESULT ParseDisplayName(HWND owner, void* bindContext, const String& displayName, ULONG* eaten,
+                                   LPITEMIDLIST* list, ULONG* attributes) = 0;
   virtual HRESULT EnumObjects(HWND owner, DWORD flags, std::shared_ptr<IEnumIDList>& items) = 0;
   // The folder object of a folder item (a relative list of any depth).
-  virtual HRESULT BindToObject(LPCITEMIDLIST list, void* bindContext,
-                               std::shared_ptr<IShellFolder>& folder) = 0;
+  virtual HRESULT BindToObject(LPCITEMIDLIST list, void* bindContext, std::shared_ptr<IShellFolder>& folder) = 0;
   // Folders before other items; then by the column (0 Name, 1 Size, 2 Type,
   // 3 Modified). The order is in the low 16 bits of the success code.
   virtual HRESULT CompareIDs(LPARAM column, LPCITEMIDLIST a, LPCITEMIDLIST b) = 0;
@@ -99,8 +98,8 @@ class IShellFolder : public IUnknown {
                             LPITEMIDLIST* newList) = 0;
   // An object for items of this folder (single-level relative lists): IID_IContextMenu and
   // IID_IContextMenu2 give their context menu (ShellContextMenu.h); other IIDs E_NOINTERFACE.
-  virtual HRESULT GetUIObjectOf(HWND owner, UINT count, const LPCITEMIDLIST* items, REFIID riid,
-                                UINT* reserved, std::shared_ptr<IUnknown>& object) = 0;
+  virtual HRESULT GetUIObjectOf(HWND owner, UINT count, const LPCITEMIDLIST* items, REFIID riid, UINT* reserved,
+                                std::shared_ptr<IUnknown>& object) = 0;
   // An object for the folder's own view: IID_IShellDetails gives its columns and details;
   // other IIDs E_NOINTERFACE.
   virtual HRESULT CreateViewObject(HWND owner, REFIID riid, std::shared_ptr<IUnknown>& object) = 0;

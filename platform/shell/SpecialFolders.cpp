@@ -35,30 +35,18 @@ std::string UserDirectory(const std::string& key, const std::string& fallbackNam
 std::string SpecialFolderPath(int folder) {
   switch (folder & 0xFF) {
     case CSIDL_DESKTOP:
-    case CSIDL_PROFILE:
-      return HomeDirectory();
-    case CSIDL_DRIVES:
-      return "/";
-    case CSIDL_PERSONAL:
-      return UserDirectory("DOCUMENTS", "Documents");
-    case CSIDL_DESKTOPDIRECTORY:
-      return UserDirectory("DESKTOP", "Desktop");
-    case CSIDL_MYMUSIC:
-      return UserDirectory("MUSIC", "Music");
-    case CSIDL_MYVIDEO:
-      return UserDirectory("VIDEOS", "Videos");
-    case CSIDL_MYPICTURES:
-      return UserDirectory("PICTURES", "Pictures");
-    case CSIDL_TEMPLATES:
-      return UserDirectory("TEMPLATES", "Templates");
-    case CSIDL_APPDATA:
-      return ConfigHome();
-    case CSIDL_LOCAL_APPDATA:
-      return DataHome();
-    case CSIDL_FONTS:
-      return DataHome() + "/fonts";
-    default:
-      return std::string();
+    case CSIDL_PROFILE: return HomeDirectory();
+    case CSIDL_DRIVES: return "/";
+    case CSIDL_PERSONAL: return UserDirectory("DOCUMENTS", "Documents");
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory("DESKTOP", "Desktop");
+    case CSIDL_MYMUSIC: return UserDirectory("MUSIC", "Music");
+    case CSIDL_MYVIDEO: return UserDirectory("VIDEOS", "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory("PICTURES", "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory("TEMPLATES", "Templates");
+    case CSIDL_APPDATA: return ConfigHome();
+    case CSIDL_LOCAL_APPDATA: return DataHome();
+    case CSIDL_FONTS: return DataHome() + "/fonts";
+    default: return std::string();
   }
 }
 

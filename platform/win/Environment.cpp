@@ -13,14 +13,22 @@ constexpr COLORREF Rgb(int red, int green, int blue) {
 // Metrics that are counts, flags or screen sizes rather than element sizes.
 bool ScalesWithDpi(int index) {
   switch (index) {
-    case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXFULLSCREEN: case SM_CYFULLSCREEN:
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN:
-    case SM_MOUSEPRESENT: case SM_SWAPBUTTON:
-    case SM_MENUDROPALIGNMENT: case SM_CMONITORS: case SM_REMOTESESSION: case SM_CXBORDER:
-    case SM_CYBORDER:
-      return false;
-    default:
-      return true;
+    case SM_CXSCREEN:
+    case SM_CYSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN:
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN:
+    case SM_CXVIRTUALSCREEN:
+    case SM_CYVIRTUALSCREEN:
+    case SM_MOUSEPRESENT:
+    case SM_SWAPBUTTON:
+    case SM_MENUDROPALIGNMENT:
+    case SM_CMONITORS:
+    case SM_REMOTESESSION:
+    case SM_CXBORDER:
+    case SM_CYBORDER: return false;
+    default: return true;
   }
 }
 
@@ -81,16 +89,41 @@ std::array<COLORREF, SYSTEM_COLOR_COUNT> EnvironmentProfile::DefaultSystemColors
 }
 
 std::map<int, int> EnvironmentProfile::DefaultSystemMetrics() {
-  return {{SM_CXVSCROLL, 17},      {SM_CYHSCROLL, 17},
-          {SM_CYCAPTION, 23},      {SM_CXBORDER, 1},       {SM_CYBORDER, 1},       {SM_CXFIXEDFRAME, 3},
-          {SM_CYFIXEDFRAME, 3},    {SM_CXICON, 32},        {SM_CYICON, 32},        {SM_CXCURSOR, 32},
-          {SM_CYCURSOR, 32},       {SM_CYMENU, 20},
-          {SM_MOUSEPRESENT, 1},    {SM_CYVSCROLL, 17},     {SM_CXHSCROLL, 17},     {SM_SWAPBUTTON, 0},
-          {SM_CXSIZE, 36},         {SM_CYSIZE, 22},        {SM_CXFRAME, 4},        {SM_CYFRAME, 4},
-          {SM_CXDOUBLECLK, 4},     {SM_CYDOUBLECLK, 4},    {SM_MENUDROPALIGNMENT, 0}, {SM_CXEDGE, 2},
-          {SM_CYEDGE, 2},          {SM_CXSMICON, 16},      {SM_CYSMICON, 16},      {SM_CYSMCAPTION, 22},
-          {SM_CXMENUSIZE, 19},     {SM_CYMENUSIZE, 19},    {SM_CXDRAG, 4},         {SM_CYDRAG, 4},
-          {SM_CXMENUCHECK, 13},    {SM_CYMENUCHECK, 13},   {SM_REMOTESESSION, 0}};
+  return {{SM_CXVSCROLL, 17},
+          {SM_CYHSCROLL, 17},
+          {SM_CYCAPTION, 23},
+          {SM_CXBORDER, 1},
+          {SM_CYBORDER, 1},
+          {SM_CXFIXEDFRAME, 3},
+          {SM_CYFIXEDFRAME, 3},
+          {SM_CXICON, 32},
+          {SM_CYICON, 32},
+          {SM_CXCURSOR, 32},
+          {SM_CYCURSOR, 32},
+          {SM_CYMENU, 20},
+          {SM_MOUSEPRESENT, 1},
+          {SM_CYVSCROLL, 17},
+          {SM_CXHSCROLL, 17},
+          {SM_SWAPBUTTON, 0},
+          {SM_CXSIZE, 36},
+          {SM_CYSIZE, 22},
+          {SM_CXFRAME, 4},
+          {SM_CYFRAME, 4},
+          {SM_CXDOUBLECLK, 4},
+          {SM_CYDOUBLECLK, 4},
+          {SM_MENUDROPALIGNMENT, 0},
+          {SM_CXEDGE, 2},
+          {SM_CYEDGE, 2},
+          {SM_CXSMICON, 16},
+          {SM_CYSMICON, 16},
+          {SM_CYSMCAPTION, 22},
+          {SM_CXMENUSIZE, 19},
+          {SM_CYMENUSIZE, 19},
+          {SM_CXDRAG, 4},
+          {SM_CYDRAG, 4},
+          {SM_CXMENUCHECK, 13},
+          {SM_CYMENUCHECK, 13},
+          {SM_REMOTESESSION, 0}};
 }
 
 EnvironmentProfile Environment() {

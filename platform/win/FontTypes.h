@@ -11,9 +11,9 @@ constexpr int LF_FACESIZE = 32;
 struct LOGFONT {
   LONG lfHeight = 0;
   LONG lfWidth = 0;
-  LONG lfEscapement = 0;   // tenths of a degree, counter-clockwise
+  LONG lfEscapement = 0;  // tenths of a degree, counter-clockwise
   LONG lfOrientation = 0;
-  LONG lfWeight = 0;       // FW_*
+  LONG lfWeight = 0;  // FW_*
   BYTE lfItalic = 0;
   BYTE lfUnderline = 0;
   BYTE lfStrikeOut = 0;

@@ -21,11 +21,9 @@ void RegisterUtilWindowClass() {
 
 HWND AllocateHWnd(TWndMethod method) {
   RegisterUtilWindowClass();
-  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilWindowClass, u"", WS_POPUP, 0, 0, 0, 0,
-                               nullptr, 0, nullptr, 0);
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, 0, nullptr, 0);
   if (window && method)
-    SetWindowLongPtr(window, GWLP_WNDPROC,
-                     reinterpret_cast<LONG_PTR>(MakeObjectInstance(std::move(method))));
+    SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MakeObjectInstance(std::move(method))));
   return window;
 }
 

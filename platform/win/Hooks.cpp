@@ -22,8 +22,8 @@ std::vector<HookEntry> gHooks;  // the newest first
 uintptr_t gNextHook = 0x4000;
 
 bool KnownType(int type) {
-  return type == WH_MSGFILTER || type == WH_KEYBOARD || type == WH_GETMESSAGE ||
-         type == WH_CALLWNDPROC || type == WH_MOUSE;
+  return type == WH_MSGFILTER || type == WH_KEYBOARD || type == WH_GETMESSAGE || type == WH_CALLWNDPROC ||
+         type == WH_MOUSE;
 }
 
 // The first hook of type on thread at or after position from; null at the end.
@@ -55,8 +55,8 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC procedure, HINSTANCE, DWORD threadId
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
   std::lock_guard lock(gHookLock);
-  auto found = std::find_if(gHooks.begin(), gHooks.end(),
-                            [hook](const HookEntry& entry) { return entry.handle == hook; });
+  auto found =
+      std::find_if(gHooks.begin(), gHooks.end(), [hook](const HookEntry& entry) { return entry.handle == hook; });
   if (found == gHooks.end()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -70,8 +70,8 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   size_t next = 0;
   {
     std::lock_guard lock(gHookLock);
-    auto found = std::find_if(gHooks.begin(), gHooks.end(),
-                              [hook](const HookEntry& entry) { return entry.handle == hook; });
+    auto found =
+        std::find_if(gHooks.begin(), gHooks.end(), [hook](const HookEntry& entry) { return entry.handle == hook; });
     if (found == gHooks.end()) return 0;
     current = *found;
     next = static_cast<size_t>(found - gHooks.begin()) + 1;

@@ -138,8 +138,7 @@ BOOL SetEventState(HANDLE handle, bool signaled) {
 
 // WAIT_OBJECT_0 + index when the wait is satisfied now (and takes the
 // objects), else WAIT_TIMEOUT. Lock held.
-DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll,
-                       DWORD threadId) {
+DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, DWORD threadId) {
   if (waitAll) {
     bool all = std::all_of(objects.begin(), objects.end(),
                            [threadId](const auto& object) { return object->SignaledFor(threadId); });
@@ -159,18 +158,14 @@ DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects
 
 }  // namespace
 
-std::shared_ptr<KernelObject> FindNamedObjectLocked(const String& name) {
-  return FindNamedLocked(name);
-}
+std::shared_ptr<KernelObject> FindNamedObjectLocked(const String& name) { return FindNamedLocked(name); }
 
 void NameObjectLocked(const String& name, const std::shared_ptr<KernelObject>& object) {
   object->name = name;
   NamesLocked()[name] = object;
 }
 
-std::shared_ptr<KernelObject> ObjectOfHandleLocked(HANDLE handle) {
-  return FindLocked<KernelObject>(handle);
-}
+std::shared_ptr<KernelObject> ObjectOfHandleLocked(HANDLE handle) { return FindLocked<KernelObject>(handle); }
 
 HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object) {
   static uintptr_t nextHandle = 0x100;
@@ -256,8 +251,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   for (;;) {
     DWORD result = TrySatisfyLocked(objects, waitAll != FALSE, threadId);
     if (result != WAIT_TIMEOUT) return result;
-    if (deadline == KernelClock::time_point::max())
-      KernelSignal().wait(lock);
+    if (deadline == KernelClock::time_point::max()) KernelSignal().wait(lock);
     else if (KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout)
       return TrySatisfyLocked(objects, waitAll != FALSE, threadId);
   }

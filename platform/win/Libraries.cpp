@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 struct LoadedModule {
   void* library = nullptr;  // null for a built-in module
   std::map<std::string, FARPROC> exports;
-  String key;               // the folded name or path it was found by
+  String key;  // the folded name or path it was found by
   std::string path;
   int references = 0;
 };

@@ -52,8 +52,7 @@ bool IsMouseMessage(UINT message) {
 }
 
 bool IsKeyStrokeMessage(UINT message) {
-  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-         message == WM_SYSKEYUP;
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
 // The capture and the thread hooks see a message as it is taken from the
@@ -62,14 +61,11 @@ bool PassRetrieveHooks(MSG& msg, bool removed) {
   if (IsInputMessage(msg.message))
     if (TInputRetrieveHook hook = gInputRetrieveHook.load()) hook(msg);
   int code = removed ? HC_ACTION : HC_NOREMOVE;
-  if (IsKeyStrokeMessage(msg.message) && CallHooks(WH_KEYBOARD, code, msg.wParam, msg.lParam) &&
-      removed)
-    return false;
+  if (IsKeyStrokeMessage(msg.message) && CallHooks(WH_KEYBOARD, code, msg.wParam, msg.lParam) && removed) return false;
   if (IsMouseMessage(msg.message)) {
     bool client = msg.message >= WM_MOUSEMOVE;
     MOUSEHOOKSTRUCT info{msg.pt, msg.hwnd, client ? kClientPart : static_cast<UINT>(msg.wParam), 0};
-    if (CallHooks(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info)) && removed)
-      return false;
+    if (CallHooks(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info)) && removed) return false;
   }
   CallHooks(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&msg));
   if (!removed) return true;
@@ -79,8 +75,7 @@ bool PassRetrieveHooks(MSG& msg, bool removed) {
 }
 
 // The next matching message the hooks let through.
-bool TakeMessage(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax,
-                 bool remove) {
+bool TakeMessage(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   for (;;) {
     {
       std::lock_guard lock(KernelLock());
@@ -121,8 +116,7 @@ void PumpQtEvents(ThreadQueue& queue) {
 
 }  // namespace
 
-bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax,
-                       bool remove) {
+bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
     if (!Matches(*it, window, filterMin, filterMax)) continue;
     msg = *it;
@@ -144,8 +138,7 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
     ServeCalls(queue);
-    if (TakeMessage(queue, msg, window, filterMin, filterMax, true))
-      return msg.message == WM_QUIT ? FALSE : TRUE;
+    if (TakeMessage(queue, msg, window, filterMin, filterMax, true)) return msg.message == WM_QUIT ? FALSE : TRUE;
     WaitForWork(queue, window, filterMin, filterMax);
   }
 }
@@ -177,8 +170,7 @@ BOOL TranslateMessage(const MSG& msg) { return IsKeyStrokeMessage(msg.message) ?
 LONG GetMessageTime() { return static_cast<LONG>(tLastTaken.time); }
 
 DWORD GetMessagePos() {
-  return (static_cast<DWORD>(static_cast<WORD>(tLastTaken.pt.y)) << 16) |
-         static_cast<WORD>(tLastTaken.pt.x);
+  return (static_cast<DWORD>(static_cast<WORD>(tLastTaken.pt.y)) << 16) | static_cast<WORD>(tLastTaken.pt.x);
 }
 
 bool IsInputMessage(UINT message) {
@@ -189,9 +181,7 @@ WPARAM LastKeyDownTaken() { return tLastKeyDown; }
 
 void SetInputRetrieveHook(TInputRetrieveHook hook) { gInputRetrieveHook = hook; }
 
-void SetInputDispatchFilter(TInputDispatchFilter filter) {
-  gInputDispatchFilter = std::move(filter);
-}
+void SetInputDispatchFilter(TInputDispatchFilter filter) { gInputDispatchFilter = std::move(filter); }
 
 void DispatchQueuedInput() {
   ThreadQueue& queue = CurrentQueue();
@@ -259,10 +249,8 @@ void HandleLoopException(std::exception_ptr error) {
     std::lock_guard lock(gHandlerLock);
     handler = gLoopExceptionHandler;
   }
-  if (handler)
-    handler(error);
-  else
-    ReportToStandardError(error);
+  if (handler) handler(error);
+  else ReportToStandardError(error);
 }
 
 UINT RegisterWindowMessage(const String& name) {

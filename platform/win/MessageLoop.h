@@ -26,8 +26,8 @@ constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 // Like SendMessage, giving up after timeoutMs. A call that has not started by
 // then is withdrawn. Returns 0 on time-out (ERROR_TIMEOUT) or for an invalid
 // window, else non-zero with the procedure's answer in *result.
-LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
-                           UINT timeoutMs, LRESULT* result);
+LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
+                           LRESULT* result);
 // True while the current thread runs a call sent from another thread.
 BOOL InSendMessage();
 

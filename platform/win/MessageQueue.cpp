@@ -130,8 +130,7 @@ LRESULT InvokeSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return InvokeWindowProcedure(window, sent.message, sent.wParam, sent.lParam);
 }
 
-bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
-                  LRESULT& result) {
+bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT& result) {
   result = 0;
   DWORD owner = WindowOwnerThread(window);
   if (owner == 0) {
@@ -251,10 +250,8 @@ void WaitForWork(ThreadQueue& queue, HWND window, UINT filterMin, UINT filterMax
   MSG ignored;
   if (!queue.calls.empty() || TakeMessageLocked(queue, ignored, window, filterMin, filterMax, false)) return;
   KernelClock::time_point due = NextTimerDueLocked(queue);
-  if (due == KernelClock::time_point::max())
-    KernelSignal().wait(lock);
-  else
-    KernelSignal().wait_until(lock, due);
+  if (due == KernelClock::time_point::max()) KernelSignal().wait(lock);
+  else KernelSignal().wait_until(lock, due);
 }
 
 void RearmTimerWake(ThreadQueue& queue) {
@@ -317,8 +314,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT,
-                           UINT timeoutMs, LRESULT* result) {
+LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeoutMs,
+                           LRESULT* result) {
   LRESULT answer = 0;
   bool sent = SendToWindow(window, message, wParam, lParam, timeoutMs, answer);
   if (result) *result = answer;

@@ -53,16 +53,13 @@ constexpr LONG ERROR_WRITE_FAULT = 29;
 
 // The functions return ERROR_SUCCESS or an error code.
 LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD options, DWORD access, HKEY* result);
-LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD reserved, const String& className,
-                    DWORD options, DWORD access, void* securityAttributes, HKEY* result,
-                    DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD reserved, const String& className, DWORD options,
+                    DWORD access, void* securityAttributes, HKEY* result, DWORD* disposition);
 LONG RegCloseKey(HKEY key);
 // With data null, *size receives the size; too small a buffer gives
 // ERROR_MORE_DATA and the needed size.
-LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD* reserved, DWORD* type, Byte* data,
-                     DWORD* size);
-LONG RegSetValueEx(HKEY key, const String& valueName, DWORD reserved, DWORD type, const Byte* data,
-                   DWORD size);
+LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD* reserved, DWORD* type, Byte* data, DWORD* size);
+LONG RegSetValueEx(HKEY key, const String& valueName, DWORD reserved, DWORD type, const Byte* data, DWORD size);
 LONG RegDeleteValue(HKEY key, const String& valueName);
 // Deletes a key that has no sub-keys.
 LONG RegDeleteKey(HKEY key, const String& subKey);
@@ -70,8 +67,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, String& name);
 LONG RegEnumValue(HKEY key, DWORD index, String& name, DWORD* type);
 // Signals event once at the next matching change under the key; with
 // watchSubtree also below it. Changes made by this process only.
-LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event,
-                             BOOL asynchronous);
+LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event, BOOL asynchronous);
 
 // Points the store at another folder (tests) and reloads it from there, as a
 // new process would. An empty folder means the default above.

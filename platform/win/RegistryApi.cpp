@@ -52,8 +52,7 @@ RegistryState& StateLocked() {
 
 std::string DefaultFolder() {
   if (const char* folder = std::getenv("KES_REGISTRY_DIR"); folder && *folder) return folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-    return std::string(config) + "/Tresilo";
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return std::string(config) + "/Tresilo";
   const char* home = std::getenv("HOME");
   return std::string(home ? home : ".") + "/.config/Tresilo";
 }
@@ -111,16 +110,13 @@ void RefreshIfChangedLocked(RegistryState& state) {
 
 RegistryState& LoadedLocked() {
   RegistryState& state = StateLocked();
-  if (state.folder.empty())
-    LoadLocked(state, DefaultFolder());
-  else
-    RefreshIfChangedLocked(state);
+  if (state.folder.empty()) LoadLocked(state, DefaultFolder());
+  else RefreshIfChangedLocked(state);
   return state;
 }
 
 bool IsRoot(HKEY key) {
-  return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT ||
-         key == HKEY_USERS;
+  return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT || key == HKEY_USERS;
 }
 
 RegKey& RootTree(RegistryState& state, HKEY root) {
@@ -129,9 +125,7 @@ RegKey& RootTree(RegistryState& state, HKEY root) {
   return state.empty;
 }
 
-bool Writable(const RegistryState& state, HKEY root) {
-  return root == HKEY_CURRENT_USER && state.userWritable;
-}
+bool Writable(const RegistryState& state, HKEY root) { return root == HKEY_CURRENT_USER && state.userWritable; }
 
 // The root and path a handle stands for; false for an unknown handle.
 bool Resolve(RegistryState& state, HKEY key, OpenKeyEntry& entry) {
@@ -268,16 +262,15 @@ LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD, DWORD access, HKEY* res
     auto& [state, entry, parent] = opened;
     if (!AppendPath(subKey, entry.path)) return ERROR_INVALID_PARAMETER;
     if (!Walk(RootTree(state, entry.root), entry.path)) return ERROR_FILE_NOT_FOUND;
-    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !Writable(state, entry.root))
-      return ERROR_ACCESS_DENIED;
+    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
     entry.access = access;
     *result = NewHandleLocked(state, std::move(entry));
     return ERROR_SUCCESS;
   });
 }
 
-LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD, DWORD access,
-                    void*, HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD, DWORD access, void*, HKEY* result,
+                    DWORD* disposition) {
   return OnKey(key, [&](OpenedKey& opened) -> LONG {
     auto& [state, entry, start] = opened;
     if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
@@ -312,8 +305,7 @@ LONG RegCloseKey(HKEY key) {
   return state.unsavedKeys.empty() ? ERROR_SUCCESS : SaveLocked(state);
 }
 
-LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data,
-                     DWORD* size) {
+LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data, DWORD* size) {
   return OnKey(key, [&](OpenedKey& opened) -> LONG {
     auto found = opened.key.values.find(FoldCase(valueName));
     if (found == opened.key.values.end()) return ERROR_FILE_NOT_FOUND;
@@ -330,8 +322,7 @@ LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byt
   });
 }
 
-LONG RegSetValueEx(HKEY key, const String& valueName, DWORD, DWORD type, const Byte* data,
-                   DWORD size) {
+LONG RegSetValueEx(HKEY key, const String& valueName, DWORD, DWORD type, const Byte* data, DWORD size) {
   return OnWritableKey(key, [&](OpenedKey& opened) {
     RegValue value{valueName, type, TBytes(data, data + (data ? size : 0))};
     opened.key.values[FoldCase(valueName)] = std::move(value);
@@ -384,8 +375,7 @@ LONG RegEnumValue(HKEY key, DWORD index, String& name, DWORD* type) {
   });
 }
 
-LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event,
-                             BOOL asynchronous) {
+LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event, BOOL asynchronous) {
   // Only the signalling form: nothing in this program blocks in a watch.
   if (!asynchronous || !event) return ERROR_INVALID_PARAMETER;
   return OnKey(key, [&](OpenedKey& opened) -> LONG {

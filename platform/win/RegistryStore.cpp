@@ -279,8 +279,7 @@ bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& 
   std::string temporary = path + ".tmp-" + std::to_string(getpid());
   std::string text = SerializeRegistry(root);
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                 fsync(fd) == 0;
+  bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
   if (fd >= 0) written = (close(fd) == 0) && written;
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
   problem = "The settings store " + path + " cannot be written (" + std::strerror(errno) + ").";

@@ -27,7 +27,8 @@ bool ValidBar(HWND window, int bar) { return IsWindow(window) && bar >= SB_HORZ 
 void Clamp(TBar& bar) {
   const long long span = static_cast<long long>(bar.Max) - bar.Min + 1;
   bar.Page = static_cast<UINT>(std::clamp<long long>(bar.Page, 0, std::max<long long>(span, 0)));
-  const long long top = std::max<long long>(bar.Min, bar.Max - std::max<long long>(static_cast<long long>(bar.Page) - 1, 0));
+  const long long top =
+      std::max<long long>(bar.Min, bar.Max - std::max<long long>(static_cast<long long>(bar.Page) - 1, 0));
   bar.Pos = static_cast<int>(std::clamp<long long>(bar.Pos, bar.Min, top));
 }
 

@@ -18,9 +18,7 @@ TWaitResult THandleObject::WaitFor(DWORD timeoutMs) {
     case WAIT_OBJECT_0: return wrSignaled;
     case WAIT_TIMEOUT: return wrTimeout;
     case WAIT_ABANDONED_0: return wrAbandoned;
-    default:
-      FLastError = GetLastError();
-      return wrError;
+    default: FLastError = GetLastError(); return wrError;
   }
 }
 

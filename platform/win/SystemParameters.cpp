@@ -47,8 +47,8 @@ BOOL ReportNonClientMetrics(const EnvironmentProfile& profile, void* target) {
   metrics.iSmCaptionWidth = metrics.iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
   metrics.iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
   metrics.iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
-  metrics.lfCaptionFont = metrics.lfSmCaptionFont = metrics.lfMenuFont = metrics.lfStatusFont =
-      metrics.lfMessageFont = InterfaceFont(profile.Dpi);
+  metrics.lfCaptionFont = metrics.lfSmCaptionFont = metrics.lfMenuFont = metrics.lfStatusFont = metrics.lfMessageFont =
+      InterfaceFont(profile.Dpi);
   metrics.iPaddedBorderWidth = (4 * profile.Dpi + 48) / 96;
   std::memcpy(target, &metrics, size);
   return TRUE;
@@ -79,9 +79,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
     case SPI_GETMENUANIMATION: return ReportSwitch(profile.MenuAnimation, pvParam);
     case SPI_GETTOOLTIPANIMATION: return ReportSwitch(profile.ToolTipAnimation, pvParam);
     case SPI_GETTOOLTIPFADE: return ReportSwitch(profile.ToolTipFade, pvParam);
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
   }
 }
 

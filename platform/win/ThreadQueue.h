@@ -69,16 +69,14 @@ void WaitForWork(ThreadQueue& queue, HWND window = nullptr, UINT filterMin = 0, 
 
 // Takes (or with remove false, copies) the next matching message, the quit
 // message or a due timer's WM_TIMER. Lock held.
-bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax,
-                       bool remove);
+bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove);
 
 // What a Qt-run loop that is not ours does on a wake-up: dispatches the
 // posted messages and due timers (MessageLoop.cpp).
 void DispatchQueuedFromQt(ThreadQueue& queue);
 
 // Timers (Timers.cpp), lock held.
-bool TakeDueTimerLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin,
-                        UINT filterMax, bool remove);
+bool TakeDueTimerLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove);
 KernelClock::time_point NextTimerDueLocked(const ThreadQueue& queue);
 // Keeps the Qt timer of the queue's waker set to the next due timer.
 void RearmTimerWake(ThreadQueue& queue);

@@ -14,9 +14,7 @@ DWORD GetCurrentThreadId() { return static_cast<DWORD>(gettid()); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
-void Sleep(DWORD milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 namespace {
 
@@ -51,8 +49,7 @@ struct TThread::State {
   const void* creatorAddr = nullptr;
 };
 
-TThread::TThread(bool CreateSuspended)
-    : FState(std::make_shared<State>()), FCreateSuspended(CreateSuspended) {
+TThread::TThread(bool createSuspended) : FState(std::make_shared<State>()), FCreateSuspended(createSuspended) {
   FState->creatorTid = GetCurrentThreadId();
   FState->creatorAddr = __builtin_return_address(0);
   {
@@ -200,15 +197,16 @@ void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
     RunOnThread(InterfaceThreadId(), method, true);
     return;
   }
-  RunOnThread(InterfaceThreadId(), [thread, failed, &method] {
-    try {
-      method();
-    } catch (...) {
-      if (!failed(thread)) throw;
-    }
-  }, true);
+  RunOnThread(
+      InterfaceThreadId(),
+      [thread, failed, &method] {
+        try {
+          method();
+        } catch (...) {
+          if (!failed(thread)) throw;
+        }
+      },
+      true);
 }
 
-void TThread::Queue(TThread*, const TThreadMethod& method) {
-  RunOnThread(InterfaceThreadId(), method, false);
-}
+void TThread::Queue(TThread*, const TThreadMethod& method) { RunOnThread(InterfaceThreadId(), method, false); }

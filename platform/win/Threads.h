@@ -24,9 +24,9 @@ KES_DECLARE_EXCEPTION(EThread, Exception)
 class TThread {
  public:
   using TThreadMethod = std::function<void()>;
-  using TNotifyEvent = std::function<void(TThread* Sender)>;
+  using TNotifyEvent = std::function<void(TThread* sender)>;
 
-  explicit TThread(bool CreateSuspended);
+  explicit TThread(bool createSuspended);
   TThread(const TThread&) = delete;
   TThread& operator=(const TThread&) = delete;
   // Terminates and waits for a running thread.

@@ -31,9 +31,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) 
   {
     std::lock_guard lock(KernelLock());
     if (!window) id = FreeThreadTimerIdLocked(queue);
-    auto existing = std::find_if(queue.timers.begin(), queue.timers.end(), [&](const QueueTimer& timer) {
-      return timer.window == window && timer.id == id;
-    });
+    auto existing = std::find_if(queue.timers.begin(), queue.timers.end(),
+                                 [&](const QueueTimer& timer) { return timer.window == window && timer.id == id; });
     if (existing == queue.timers.end()) existing = queue.timers.insert(queue.timers.end(), QueueTimer{});
     existing->window = window;
     existing->id = id;
@@ -51,18 +50,15 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   size_t removed = 0;
   {
     std::lock_guard lock(KernelLock());
-    removed = std::erase_if(queue.timers, [&](const QueueTimer& timer) {
-      return timer.window == window && timer.id == id;
-    });
+    removed =
+        std::erase_if(queue.timers, [&](const QueueTimer& timer) { return timer.window == window && timer.id == id; });
   }
   RearmTimerWake(queue);
   return removed > 0 ? TRUE : FALSE;
 }
 
-bool TakeDueTimerLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin,
-                        UINT filterMax, bool remove) {
-  if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax))
-    return false;
+bool TakeDueTimerLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+  if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax)) return false;
   KernelClock::time_point now = KernelClock::now();
   QueueTimer* earliest = nullptr;
   for (QueueTimer& timer : queue.timers) {
@@ -70,8 +66,7 @@ bool TakeDueTimerLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMi
     if (timer.due <= now && (!earliest || timer.due < earliest->due)) earliest = &timer;
   }
   if (!earliest) return false;
-  msg = MSG{earliest->window, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->proc),
-            GetTickCount(), {}};
+  msg = MSG{earliest->window, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->proc), GetTickCount(), {}};
   if (remove) earliest->due = now + earliest->interval;
   return true;
 }

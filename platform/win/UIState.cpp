@@ -18,8 +18,7 @@ std::mutex gCueLock;
 std::map<HWND, WORD> gHiddenCues;
 
 HWND CueRootOf(HWND window) {
-  while (window && (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window))
-    window = GetParent(window);
+  while (window && (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
   return window;
 }
 

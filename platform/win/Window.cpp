@@ -131,8 +131,8 @@ ATOM RegisterClass(const WNDCLASS& windowClass) {
     return 0;
   }
   std::lock_guard lock(gTableLock);
-  auto [it, inserted] = Classes().try_emplace(FoldCase(windowClass.lpszClassName),
-                                             std::make_shared<WNDCLASS>(windowClass));
+  auto [it, inserted] =
+      Classes().try_emplace(FoldCase(windowClass.lpszClassName), std::make_shared<WNDCLASS>(windowClass));
   if (!inserted) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -160,9 +160,8 @@ BOOL GetClassInfo(HINSTANCE, const String& className, WNDCLASS& windowClass) {
   return TRUE;
 }
 
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
-                    int x, int y, int width, int height, HWND parent, UINT_PTR menuOrId,
-                    HINSTANCE instance, LPARAM createParam) {
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, UINT_PTR menuOrId, HINSTANCE instance, LPARAM createParam) {
   EnsureMessageQueue();
   HWND window = nullptr;
   {
@@ -191,11 +190,9 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     entry.extraSlots.assign((extraBytes + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
     StackOnTopLocked(window);
   }
-  CREATESTRUCT create{createParam, instance, parent, height, width, y, x, style,
-                      windowName, className, exStyle};
+  CREATESTRUCT create{createParam, instance, parent, height, width, y, x, style, windowName, className, exStyle};
   LPARAM createArg = reinterpret_cast<LPARAM>(&create);
-  if (SendMessage(window, WM_NCCREATE, 0, createArg) == 0 ||
-      SendMessage(window, WM_CREATE, 0, createArg) == -1) {
+  if (SendMessage(window, WM_NCCREATE, 0, createArg) == 0 || SendMessage(window, WM_CREATE, 0, createArg) == -1) {
     DestroyWindow(window);
     return nullptr;
   }
@@ -280,8 +277,7 @@ HWND SetParent(HWND window, HWND newParent) {
 
 BOOL IsChild(HWND parent, HWND window) {
   std::lock_guard lock(gTableLock);
-  for (const WindowEntry* entry = FindLocked(window); entry && entry->parent;
-       entry = FindLocked(entry->parent))
+  for (const WindowEntry* entry = FindLocked(window); entry && entry->parent; entry = FindLocked(entry->parent))
     if (entry->parent == parent) return TRUE;
   return FALSE;
 }
@@ -305,9 +301,7 @@ HWND GetWindow(HWND window, UINT command) {
     case GW_HWNDLAST: return siblings.back();
     case GW_HWNDNEXT: return self + 1 == siblings.end() ? nullptr : *(self + 1);
     case GW_HWNDPREV: return self == siblings.begin() ? nullptr : *(self - 1);
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
 
@@ -358,8 +352,7 @@ LONG_PTR GetClassLongPtr(HWND window, int index) {
     case GCL_CBWNDEXTRA: return windowClass.cbWndExtra;
     case GCLP_WNDPROC: return reinterpret_cast<LONG_PTR>(windowClass.lpfnWndProc);
     case GCLP_HICON: return reinterpret_cast<LONG_PTR>(windowClass.hIcon);
-    case GCLP_HICONSM:
-      return reinterpret_cast<LONG_PTR>(windowClass.hIconSm ? windowClass.hIconSm : windowClass.hIcon);
+    case GCLP_HICONSM: return reinterpret_cast<LONG_PTR>(windowClass.hIconSm ? windowClass.hIconSm : windowClass.hIcon);
     default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
@@ -470,8 +463,7 @@ LRESULT InvokeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
   return CallWindowProc(reinterpret_cast<WNDPROC>(procedure), window, message, wParam, lParam);
 }
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam) {
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<ProcInstance> instance;
   {
     std::lock_guard lock(gTableLock);
@@ -524,13 +516,11 @@ constexpr WPARAM kMenuKey = 0x12;  // Alt
 constexpr WPARAM kF10Key = 0x79;
 
 HWND RootOf(HWND window) {
-  while (window && (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window))
-    window = GetParent(window);
+  while (window && (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
   return window;
 }
 
 }  // namespace
-
 
 // The keyboard menu: Alt or F10 pressed and released alone, or Alt with a
 // character no one took, becomes SC_KEYMENU for the top-level window.
@@ -539,7 +529,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETICON: return reinterpret_cast<LRESULT>(SetWindowIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
     case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
-    case WM_NCCREATE: return lParam ? KeepWindowText(window, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName) : TRUE;
+    case WM_NCCREATE:
+      return lParam ? KeepWindowText(window, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName) : TRUE;
     case WM_SETTEXT: return KeepWindowText(window, TextOf(lParam));
     case WM_GETTEXT: return CopyWindowText(window, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(KeptWindowText(window).size());
@@ -549,9 +540,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam == kMenuKey || wParam == kF10Key) && LastKeyDownTaken() == wParam)
         SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
-    case WM_SYSCHAR:
-      SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, wParam);
-      return 0;
+    case WM_SYSCHAR: SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, wParam); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
       return 0;

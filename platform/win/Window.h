@@ -62,7 +62,7 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;  // IsDialogMessage's Tab stops here
+constexpr DWORD WS_TABSTOP = 0x00010000;     // IsDialogMessage's Tab stops here
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;  // a top-level window kept above the others
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_MDICHILD = 0x00000040;  // a child of an MDI client window
@@ -91,9 +91,8 @@ BOOL GetClassInfo(HINSTANCE instance, const String& className, WNDCLASS& windowC
 // Sends WM_NCCREATE and WM_CREATE; a window whose WM_NCCREATE answers 0 or
 // whose WM_CREATE answers -1 is destroyed again and nullptr returned. The
 // calling thread owns the window and gets a message queue.
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
-                    int x, int y, int width, int height, HWND parent, UINT_PTR menuOrId,
-                    HINSTANCE instance, LPARAM createParam);
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, UINT_PTR menuOrId, HINSTANCE instance, LPARAM createParam);
 // Only the owning thread may destroy a window. Sends WM_DESTROY, destroys the
 // children, sends WM_NCDESTROY, then frees the handle: pending cross-thread
 // sends to it return 0, its timers stop and its posted messages are dropped.

@@ -21,7 +21,8 @@
 
 namespace {
 
-const char16_t* const kJobForm = uR"(object JobWindow: TForm
+const char16_t* const kJobForm =
+    uR"(object JobWindow: TForm
   Left = 300
   Top = 200
   ClientWidth = 400
@@ -92,10 +93,10 @@ TEST_F(BalloonHintTest, OneLineAtRightDownHangsFromItsStem) {
 TEST_F(BalloonHintTest, PositionsFollowTheWorkArea) {
   RECT area{};
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0));
-  const TRect W(area);
+  const TRect w(area);
   // An anchor of 20x10 pixels at a fraction of the work area's width and height.
-  auto at = [&W](double x, double y) {
-    const int left = W.Left + static_cast<int>(x * W.Width()), top = W.Top + static_cast<int>(y * W.Height());
+  auto at = [&w](double x, double y) {
+    const int left = w.Left + static_cast<int>(x * w.Width()), top = w.Top + static_cast<int>(y * w.Height());
     return TRect{left, top, left + 20, top + 10};
   };
   struct Case {
@@ -106,11 +107,11 @@ TEST_F(BalloonHintTest, PositionsFollowTheWorkArea) {
       {bpAuto, at(0.45, 0.4), bpLeftUp},    // upper-left quarter
       {bpAuto, at(0.55, 0.4), bpRightUp},   // upper-right quarter
       {bpAuto, at(0.45, 0.6), bpLeftDown},  // lower-left quarter
-      {bpRightDown, TRect{W.Left + W.Width() / 3, W.Bottom - 20, W.Left + W.Width() / 3 + 20, W.Bottom - 10},
+      {bpRightDown, TRect{w.Left + w.Width() / 3, w.Bottom - 20, w.Left + w.Width() / 3 + 20, w.Bottom - 10},
        bpRightUp},  // no room below
-      {bpRightDown, TRect{W.Right - 40, W.Top + W.Height() / 2, W.Right - 30, W.Top + W.Height() / 2 + 10},
-       bpLeftDown},  // no room on the right
-      {bpLeftUp, TRect{W.Left + 30, W.Top + 20, W.Left + 40, W.Top + 30}, bpRightDown},  // neither left nor above
+      {bpRightDown, TRect{w.Right - 40, w.Top + w.Height() / 2, w.Right - 30, w.Top + w.Height() / 2 + 10},
+       bpLeftDown},                                                                      // no room on the right
+      {bpLeftUp, TRect{w.Left + 30, w.Top + 20, w.Left + 40, w.Top + 30}, bpRightDown},  // neither left nor above
   };
   for (const Case& c : cases) {
     Balloon->SetDefaultBalloonPosition(c.asked);
@@ -210,7 +211,7 @@ TEST_F(BalloonHintTest, AnimationFollowsTheSystem) {
     TQvBalloonPosition position;
     DWORD flags;
   } cases[] = {
-      {10, 0, bpRightDown, AW_BLEND},                     // modern systems blend every animation
+      {10, 0, bpRightDown, AW_BLEND},  // modern systems blend every animation
       {5, 1, bpRightDown, AW_SLIDE | AW_VER_POSITIVE},
       {5, 1, bpRightUp, AW_SLIDE | AW_VER_NEGATIVE},
   };
@@ -283,7 +284,7 @@ TEST_F(BalloonHintTest, ApplicationHintsBecomeBalloonsWhileTheModeIsOn) {
   EXPECT_EQ(balloon->IconPos(), (TPoint{12, 12}));
   EXPECT_EQ(balloon->HeaderRect().Left, 12 + 16 + 5);  // beside the information icon
   EXPECT_EQ(balloon->StemRect().Width(), 19);          // a header makes the stem larger
-  delete Balloon;                                       // the main component going ends the mode
+  delete Balloon;                                      // the main component going ends the mode
   EXPECT_EQ(static_cast<bool>(Application->HintWindowClass), hadOwnClass);
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char16_t* const kInputBox = uR"(object InputBox: TForm
+const char16_t* const kInputBox =
+    uR"(object InputBox: TForm
   Left = 0
   Top = 0
   ClientWidth = 300
@@ -60,9 +61,7 @@ class MetroButtonTest : public testing::Test {
     for (const char16_t* name : {u"btnOK", u"btnCancel", u"btnA", u"btnB"})
       Button(name).OnClick = [this, name](TPersistent*) { Clicks.push_back(name); };
   }
-  TVadMetroButton& Button(const char16_t* name) {
-    return *static_cast<TVadMetroButton*>(Form->FindComponent(name));
-  }
+  TVadMetroButton& Button(const char16_t* name) { return *static_cast<TVadMetroButton*>(Form->FindComponent(name)); }
   void LoadPicture(TVadMetroButton& button) {
     TMemoryStream bytes;
     const TBytes png = SquarePng(16, clBlack);

@@ -12,7 +12,8 @@
 
 namespace {
 
-const char16_t* const kTileForm = uR"(object TileForm: TForm
+const char16_t* const kTileForm =
+    uR"(object TileForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 480

@@ -12,7 +12,8 @@
 
 namespace {
 
-const char16_t* const kOptionsForm = uR"(object JobOptions: TForm
+const char16_t* const kOptionsForm =
+    uR"(object JobOptions: TForm
   Left = 0
   Top = 0
   ClientWidth = 420
@@ -60,9 +61,7 @@ class OfficeCheckBoxTest : public testing::Test {
     });
   }
   void TearDown() override { SetUrlOpener(FPreviousOpener); }
-  TVadOfficeCheckBox& Box(const char16_t* name) {
-    return *static_cast<TVadOfficeCheckBox*>(Form->FindComponent(name));
-  }
+  TVadOfficeCheckBox& Box(const char16_t* name) { return *static_cast<TVadOfficeCheckBox*>(Form->FindComponent(name)); }
   // The first client point whose link is the given one.
   TPoint LinkPoint(TVadOfficeCheckBox& box, const String& reference) {
     for (int x = 17; x < box.Width(); ++x)
@@ -118,11 +117,10 @@ TEST_F(OfficeCheckBoxTest, ThemedBoxAsksTheStylesLibraryForItsState) {
   EnvironmentProfile profile = Environment();
   profile.AbsentLibraries.erase(u"UXTHEME.DLL");
   SetEnvironment(profile);
-  RegisterBuiltinModule(u"UXTHEME.DLL",
-                        {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
-                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
-                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
-                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
+  RegisterBuiltinModule(u"UXTHEME.DLL", {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
+                                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
+                                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
+                                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
   BindVisualStylesLibrary();
   ASSERT_TRUE(VisualStylesBound());
   std::vector<int> states;

@@ -95,8 +95,10 @@ TEST(ShellItemIDLists, ShellStringTexts) {
 TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
   const std::vector<TFallbackColumn>& files = FallbackShellColumns(true);
   ASSERT_EQ(files.size(), 4u);
-  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10},
-                                      {u"Type", taLeftJustify, 10}, {u"Modified", taLeftJustify, 14}};
+  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25},
+                                      {u"Size", taRightJustify, 10},
+                                      {u"Type", taLeftJustify, 10},
+                                      {u"Modified", taLeftJustify, 14}};
   for (size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].Caption, expected[i].Caption);
     EXPECT_EQ(files[i].Alignment, expected[i].Alignment);
@@ -139,7 +141,8 @@ KES_PUBLISHED(TCountingShellListView) {}
 
 namespace {
 
-const char16_t* const kShellForm = uR"(object ShellForm: TForm
+const char16_t* const kShellForm =
+    uR"(object ShellForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 640
@@ -190,7 +193,8 @@ class ShellControls : public testing::Test {
     });
     for (const char* folder : {"fix", "fix/alpha", "fix/alpha/inner", "fix/alpha/inner/deep", "fix/beta"})
       ASSERT_TRUE(CreateDir(Path(folder)));
-    for (const char* file : {"fix/zeta.txt", "fix/apple.txt", "fix/Banana.txt"}) std::ofstream(Home + "/" + file) << "x";
+    for (const char* file : {"fix/zeta.txt", "fix/apple.txt", "fix/Banana.txt"})
+      std::ofstream(Home + "/" + file) << "x";
   }
   void TearDown() override {
     Form.reset();
@@ -351,9 +355,10 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
   TBitmap bitmap;
   bitmap.Canvas()->Font()->Assign(*List->Font());
   const int x = bitmap.Canvas()->TextWidth(u"X");
-  const std::tuple<const char16_t*, TAlignment, int> columns[] = {
-      {u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
-      {u"Modified", taLeftJustify, 14}};
+  const std::tuple<const char16_t*, TAlignment, int> columns[] = {{u"Name", taLeftJustify, 20},
+                                                                  {u"Size", taRightJustify, 10},
+                                                                  {u"Type", taLeftJustify, 10},
+                                                                  {u"Modified", taLeftJustify, 14}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(List->Column(i)->Caption(), std::get<0>(columns[i]));
     EXPECT_EQ(List->Column(i)->Alignment(), std::get<1>(columns[i]));
@@ -450,13 +455,13 @@ TCustomForm* ModalForm() {
 // Once the context menu shows, chooses the item with the access key; then
 // answers the message box that follows, if any, with the button given.
 void ChooseInContextMenu(char16_t accessKey, const String& boxButton = String()) {
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [accessKey, boxButton] {
-    PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, accessKey, 0);
-    if (boxButton.empty()) return;
-    WhileModal([] { return ModalForm() != nullptr; }, [boxButton] {
-      dynamic_cast<TButton&>(*ModalForm()->FindComponent(boxButton)).Click();
-    });
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [accessKey, boxButton] {
+               PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, accessKey, 0);
+               if (boxButton.empty()) return;
+               WhileModal([] { return ModalForm() != nullptr; },
+                          [boxButton] { dynamic_cast<TButton&>(*ModalForm()->FindComponent(boxButton)).Click(); });
+             });
 }
 
 // What a person gets from the items' context menus: a deleted folder leaves the
@@ -643,7 +648,6 @@ TEST_F(ShellControls, AutoRefreshShowsOutsideChanges) {
   }));
 }
 
-
 TEST_F(ShellControls, ComboBoxListsThePathDownToTheFolder) {
   ShowForm();
   auto* combo = new TShellComboBox(Form.get());
@@ -682,4 +686,3 @@ TEST_F(ShellControls, ComboBoxListsThePathDownToTheFolder) {
 }
 
 }  // namespace
-

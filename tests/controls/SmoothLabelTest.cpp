@@ -7,7 +7,8 @@
 
 namespace {
 
-const char16_t* const kLabelForm = uR"(object LabelForm: TForm
+const char16_t* const kLabelForm =
+    uR"(object LabelForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 400

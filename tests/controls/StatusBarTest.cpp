@@ -32,9 +32,9 @@ class TCountingStatusBar : public TVadOfficeStatusBar {
   int Draws = 0;
 
  protected:
-  void DrawPanel(TVadOfficeStatusPanel* Panel, const TRect& R) override {
+  void DrawPanel(TVadOfficeStatusPanel* panel, const TRect& r) override {
     ++Draws;
-    TVadOfficeStatusBar::DrawPanel(Panel, R);
+    TVadOfficeStatusBar::DrawPanel(panel, r);
   }
 };
 
@@ -44,7 +44,8 @@ KES_PUBLISHED(TCountingStatusBar) {}
 
 namespace {
 
-const char16_t* const kMainForm = uR"(object MainWindow: TForm
+const char16_t* const kMainForm =
+    uR"(object MainWindow: TForm
   Left = 0
   Top = 0
   ClientWidth = 400
@@ -187,9 +188,14 @@ TEST(StatusBarDrawing, PathsShortenFromTheFront) {
   TCanvas& canvas = *bitmap.Canvas();
   // Long folder names make every step narrower than the one before.
   const String path = u"C:\\alpha\\beta\\gamma\\name.txt";
-  const String steps[] = {path, u"C:\\...\\beta\\gamma\\name.txt", u"C:\\...\\gamma\\name.txt", u"C:\\...\\name.txt",
-                          u"...\\name.txt", u"name.txt"};
-  for (const String& expected : steps) EXPECT_EQ(ShortenPathToWidth(path, &canvas, canvas.TextWidth(expected)), expected);
+  const String steps[] = {path,
+                          u"C:\\...\\beta\\gamma\\name.txt",
+                          u"C:\\...\\gamma\\name.txt",
+                          u"C:\\...\\name.txt",
+                          u"...\\name.txt",
+                          u"name.txt"};
+  for (const String& expected : steps)
+    EXPECT_EQ(ShortenPathToWidth(path, &canvas, canvas.TextWidth(expected)), expected);
   EXPECT_EQ(ShortenPathToWidth(path, &canvas, 1), u"name.txt");
   // The folder steps of a path of one-letter folders.
   const String folders[] = {u"\\a\\b\\c\\", u"\\...\\b\\c\\", u"\\...\\c\\", u"\\...\\"};
@@ -208,8 +214,8 @@ TEST(StatusBarDrawing, ColoursMixAndProgressClamps) {
   EXPECT_EQ(MixColors(Rgb(0, 0, 0), Rgb(200, 100, 50), 50), Rgb(100, 50, 25));
   struct Case {
     int min, max, position, percent;
-  } cases[] = {{0, 100, 50, 50}, {0, 100, 150, 100}, {0, 100, -5, 0}, {10, 10, 5, 0}, {20, 10, 15, 0},
-               {10, 20, 15, 50}, {0, 200, 1, 0},     {0, 200, 3, 2}};
+  } cases[] = {{0, 100, 50, 50}, {0, 100, 150, 100}, {0, 100, -5, 0}, {10, 10, 5, 0},
+               {20, 10, 15, 0},  {10, 20, 15, 50},   {0, 200, 1, 0},  {0, 200, 3, 2}};
   for (const Case& k : cases) EXPECT_EQ(ProgressPercent(k.min, k.max, k.position), k.percent) << k.position;
 }
 
@@ -325,7 +331,8 @@ TEST_F(StatusBarTest, ButtonPanelTurnsHotAndPressedAndLinksAreFollowed) {
   EXPECT_EQ(clicks.front(), 1);
 }
 
-const char16_t* const kHintedForm = uR"(object HintedWindow: TForm
+const char16_t* const kHintedForm =
+    uR"(object HintedWindow: TForm
   ClientWidth = 300
   ClientHeight = 120
   object Burn: TPanel
@@ -398,9 +405,9 @@ TEST_F(StatusBarTest, RendersBorderGripAndAGaugeThatStaysInItsPanel) {
   Panel(2).SetStyle(psText);
   auto picture = RenderAndRead(*Bar, "statusbar.png");
   const int h = Bar->Height(), gripLeft = 400 - 18, gripBottom = h - 1;
-  EXPECT_EQ(picture->Canvas()->Pixels(0, h / 2), Rgb(218, 219, 220));   // left border
-  EXPECT_EQ(picture->Canvas()->Pixels(60, h - 1), Rgb(218, 219, 220));  // bottom border
-  EXPECT_EQ(picture->Canvas()->Pixels(95, 3), clWhite);                 // light panel fill
+  EXPECT_EQ(picture->Canvas()->Pixels(0, h / 2), Rgb(218, 219, 220));                       // left border
+  EXPECT_EQ(picture->Canvas()->Pixels(60, h - 1), Rgb(218, 219, 220));                      // bottom border
+  EXPECT_EQ(picture->Canvas()->Pixels(95, 3), clWhite);                                     // light panel fill
   EXPECT_EQ(picture->Canvas()->Pixels(gripLeft + 12, gripBottom - 4), Rgb(218, 219, 220));  // a dark grip dot
   const COLORREF full = ColorToRGB(picture->Canvas()->Pixels(105, h / 2));
   EXPECT_TRUE((full & 0xFF) == 0xFF && (full >> 8 & 0xFF) < 0x80) << std::hex << full;  // a full gauge is red

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char16_t* const kJobForm = uR"(object JobWindow: TForm
+const char16_t* const kJobForm =
+    uR"(object JobWindow: TForm
   Left = 0
   Top = 0
   ClientWidth = 720
@@ -97,8 +98,8 @@ TEST_F(TabPagerTest, TwelvePositionsPlaceTheStripOnTheirSide) {
     TVadSmoothTabPosition position;
     TRect firstTab;
   } cases[] = {
-      {tpTopLeft, {5, 4, 105, 54}},       {tpTopRight, {393, 4, 493, 54}},  {tpTopCenter, {196, 4, 296, 54}},
-      {tpBottomLeft, {5, 387, 105, 437}}, {tpLeftTop, {4, 5, 54, 105}},     {tpRightTop, {651, 5, 701, 105}},
+      {tpTopLeft, {5, 4, 105, 54}},       {tpTopRight, {393, 4, 493, 54}},      {tpTopCenter, {196, 4, 296, 54}},
+      {tpBottomLeft, {5, 387, 105, 437}}, {tpLeftTop, {4, 5, 54, 105}},         {tpRightTop, {651, 5, 701, 105}},
       {tpLeftBottom, {4, 129, 54, 229}},  {tpRightCenter, {651, 64, 701, 164}},
   };
   for (const Case& c : cases) {
@@ -275,7 +276,8 @@ TEST_F(TabPagerTest, TabHintReplacesThePagersHint) {
   EXPECT_EQ(info.HintStr, u"Pager");
 }
 
-const char16_t* const kStreamedForm = uR"(object Chooser: TForm
+const char16_t* const kStreamedForm =
+    uR"(object Chooser: TForm
   ClientWidth = 300
   ClientHeight = 200
   object Pager: TVadSmoothTabPager
@@ -377,7 +379,7 @@ TEST_F(TabPagerTest, TransparentPagerShowsItsParent) {
   Pager->SetTransparent(true);
   Pager->SetActivePageIndex(0);
   auto picture = RenderAndRead(*Pager, "tabpager-transparent.png");
-  EXPECT_EQ(picture->Canvas()->Pixels(600, 20), TColor(clLime));  // strip beyond the tabs
+  EXPECT_EQ(picture->Canvas()->Pixels(600, 20), TColor(clLime));   // strip beyond the tabs
   EXPECT_NE(picture->Canvas()->Pixels(300, 200), TColor(clLime));  // the page keeps its own fill
 }
 

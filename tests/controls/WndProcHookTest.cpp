@@ -164,9 +164,7 @@ TEST_F(WndProcHookTest, DestroyedControlsInfosAreFreedAfterThePostedRelease) {
 // A plain window whose procedure notes the messages it gets.
 std::vector<UINT>* gWindowLog = nullptr;
 
-bool LastMessages(UINT message) {
-  return message == kProbe || message == WM_DESTROY || message == WM_NCDESTROY;
-}
+bool LastMessages(UINT message) { return message == kProbe || message == WM_DESTROY || message == WM_NCDESTROY; }
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (gWindowLog && LastMessages(message)) gWindowLog->push_back(message);

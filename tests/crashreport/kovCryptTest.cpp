@@ -6,8 +6,7 @@ namespace {
 
 AnsiString FromHex(const char* hex) {
   AnsiString out;
-  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
-    out += char(std::stoi(std::string(hex + i, 2), nullptr, 16));
+  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out += char(std::stoi(std::string(hex + i, 2), nullptr, 16));
   return out;
 }
 
@@ -49,8 +48,7 @@ TEST(KovBlowfish, TailsPaddingAndCounterMode) {
   EXPECT_EQ(data.substr(8), "89ab");  // a short tail is never touched
   AnsiString padded = AnsiString("abcde") + "\x03\x03\x03";
   AnsiString kept = AnsiString("abcdef") + "\x02\x03";
-  for (AnsiString* s : {&padded, &kept})
-    BlowfishRun(reinterpret_cast<uint8_t*>(s->data()), 8, true, false, 0, key);
+  for (AnsiString* s : {&padded, &kept}) BlowfishRun(reinterpret_cast<uint8_t*>(s->data()), 8, true, false, 0, key);
   DecipherStr(padded, key);
   DecipherStr(kept, key);
   EXPECT_EQ(padded, "abcde");

@@ -20,8 +20,7 @@ constexpr size_t kMaxInstructions = 2000000;
 
 std::vector<TListedInstruction> ListWithObjdump(const std::string& library) {
   std::vector<TListedInstruction> listed;
-  const std::string command =
-      "objdump -d -m i386 --insn-width=16 -j .text " + library + " 2>/dev/null";
+  const std::string command = "objdump -d -m i386 --insn-width=16 -j .text " + library + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return listed;
   char line[512];

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint32_t kFixtureBase = 0x00401000;   // where the fixture is linked
-constexpr uint32_t kOther = 0x10001004;  // "Target" of the second module
+constexpr uint32_t kFixtureBase = 0x00401000;  // where the fixture is linked
+constexpr uint32_t kOther = 0x10001004;        // "Target" of the second module
 
 uint32_t At(uint32_t offset) { return kFixtureBase + offset; }
 
@@ -19,8 +19,7 @@ class KovParser : public ::testing::Test {
     std::ifstream in(KOV_FIXTURE_DIR "/functions.bin", std::ios::binary);
     const TBytes code{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GT(code.size(), 0xF40u);
-    ASSERT_EQ(process.LoadImage(u"C:\\app\\app.exe", TPeBuilder(0x00400000).Code(code).Build()),
-              0x00400000u);
+    ASSERT_EQ(process.LoadImage(u"C:\\app\\app.exe", TPeBuilder(0x00400000).Code(code).Build()), 0x00400000u);
     TPeBuilder other(0x10000000, "other.dll");
     other.Code(TBytes(16, 0xC3)).Export("Target", 4);
     ASSERT_EQ(process.LoadImage(u"C:\\sys\\other.dll", other.Build()), 0x10000000u);
@@ -28,8 +27,7 @@ class KovParser : public ::testing::Test {
 
   TFunctionInfo Parse(uint32_t offset) {
     TFunctionInfo info;
-    ParseFunctionInfoFull(process, At(offset), nullptr, At(0xF00), info, At(0xF40), At(0xF10),
-                          At(0xF30), At(0xF20));
+    ParseFunctionInfoFull(process, At(offset), nullptr, At(0xF00), info, At(0xF40), At(0xF10), At(0xF30), At(0xF20));
     return info;
   }
 

@@ -71,8 +71,7 @@ TEST_F(KovDisAsm, LengthsAndValidity) {
   };
   for (const Case& c : cases) {
     const TInstructionInfo info = Decode(c.bytes);
-    EXPECT_EQ(info.InstrNext - info.InstrStart, c.length)
-        << std::hex << int(c.bytes[0]) << " " << int(c.bytes[1]);
+    EXPECT_EQ(info.InstrNext - info.InstrStart, c.length) << std::hex << int(c.bytes[0]) << " " << int(c.bytes[1]);
     EXPECT_EQ(info.Valid, c.valid) << std::hex << int(c.bytes[0]) << " " << int(c.bytes[1]);
   }
   const TInstructionInfo movzx = Decode({0x0F, 0xB6, 0xC0});
@@ -111,15 +110,7 @@ TEST_F(KovDisAsm, BranchTargets) {
       {{0xEB, 0xFE}, false, true, true, true, kCode, kCode + 1, 0, 1},
       {{0xE2, 0x10}, false, true, true, false, kCode + 0x12, kCode + 1, 0, 1},
       {{0xE8, 0xFB, 0x00, 0x00, 0x00}, true, false, true, true, kCode + 0x100, kCode + 1, 0, 4},
-      {{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00},
-       false,
-       true,
-       true,
-       true,
-       kCode + 0x100,
-       kCode + 2,
-       0,
-       4},
+      {{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00}, false, true, true, true, kCode + 0x100, kCode + 2, 0, 4},
       {{0x66, 0xE9, 0x10, 0x00}, false, true, true, true, kCode + 0x14, kCode + 2, 0, 2},
       {{0xFF, 0x25, 0x00, 0x20, 0x40, 0x00}, false, true, false, true, kSlotValue, 0, kCode + 2, 4},
       {{0xFF, 0x15, 0x00, 0x20, 0x40, 0x00}, true, false, false, true, kSlotValue, 0, kCode + 2, 4},
@@ -181,15 +172,15 @@ TEST_F(KovDisAsm, TrackedRegisters) {
       {{0x89, 0xC1, 0x8B, 0xC1}, false},  // mov ecx, eax; mov eax, ecx (ecx unknown)
       {{0x8B, 0xCA, 0x8B, 0xC1}, false},
       {{0x90}, true},
-      {{0x66, 0x8B, 0xC1}, false},  // only the low half is copied
-      {{0xB4, 0x01}, false},        // mov ah, 1
-      {{0xB7, 0x01}, true},         // mov bh, 1
-      {{0x0F, 0xA2}, false},        // cpuid
-      {{0x61}, false},              // popad
-      {{0x3B, 0xC1}, true},         // cmp eax, ecx
-      {{0x83, 0xC0, 0x04}, false},  // add eax, 4
-      {{0x83, 0xF8, 0x04}, true},   // cmp eax, 4
-      {{0xAD}, false},              // lodsd
+      {{0x66, 0x8B, 0xC1}, false},     // only the low half is copied
+      {{0xB4, 0x01}, false},           // mov ah, 1
+      {{0xB7, 0x01}, true},            // mov bh, 1
+      {{0x0F, 0xA2}, false},           // cpuid
+      {{0x61}, false},                 // popad
+      {{0x3B, 0xC1}, true},            // cmp eax, ecx
+      {{0x83, 0xC0, 0x04}, false},     // add eax, 4
+      {{0x83, 0xF8, 0x04}, true},      // cmp eax, 4
+      {{0xAD}, false},                 // lodsd
       {{0xE8, 0x10, 0, 0, 0}, false},  // a called routine may change eax
       {{0xE8, 0, 0, 0, 0}, true},      // pushing the own address does not
   };
@@ -217,21 +208,16 @@ TEST(KovDisAsmTables, TellingRows) {
   struct Case {
     uint16_t actual, expected;
   } cases[] = {
-      {OneByteOpcodeFlags(0x00), 0x4211},  {OneByteOpcodeFlags(0x01), 0x42E4},
-      {OneByteOpcodeFlags(0x8B), 0x20E4},  {OneByteOpcodeFlags(0x8D), 0x20E4},
-      {OneByteOpcodeFlags(0xA1), 0x8142},  {OneByteOpcodeFlags(0xB8), 0x6C45},
-      {OneByteOpcodeFlags(0x50), 0x0045},  {OneByteOpcodeFlags(0x68), 0x0C00},
-      {OneByteOpcodeFlags(0x6A), 0x0400},  {OneByteOpcodeFlags(0x70), 0x1400},
-      {OneByteOpcodeFlags(0xE8), 0x1C00},  {OneByteOpcodeFlags(0xE9), 0x1C00},
-      {OneByteOpcodeFlags(0xEB), 0x1400},  {OneByteOpcodeFlags(0xEA), 0x0000},
-      {OneByteOpcodeFlags(0xC2), 0x0800},  {OneByteOpcodeFlags(0xFF), 0x01A0},
-      {OneByteOpcodeFlags(0xFE), 0x4110},  {OneByteOpcodeFlags(0x80), 0x0510},
-      {OneByteOpcodeFlags(0x81), 0x0DA0},  {OneByteOpcodeFlags(0x83), 0x05A0},
-      {TwoByteOpcodeFlags(0x80), 0x1C00},  {TwoByteOpcodeFlags(0xB6), 0x2154},
-      {TwoByteOpcodeFlags(0xA2), 0x8000},  {TwoByteOpcodeFlags(0x0F), 0x052D},
-      {GroupOpcodeFlags(0xF6, 0), 0x0510}, {GroupOpcodeFlags(0xF6, 1), 0xFFFF},
-      {GroupOpcodeFlags(0xF6, 2), 0x4110}, {GroupOpcodeFlags(0xF6, 7), 0x8110},
-      {GroupOpcodeFlags(0xF6, 8), 0x0510}, {GroupOpcodeFlags(0xF6, 15), 0x8110},
+      {OneByteOpcodeFlags(0x00), 0x4211},  {OneByteOpcodeFlags(0x01), 0x42E4},  {OneByteOpcodeFlags(0x8B), 0x20E4},
+      {OneByteOpcodeFlags(0x8D), 0x20E4},  {OneByteOpcodeFlags(0xA1), 0x8142},  {OneByteOpcodeFlags(0xB8), 0x6C45},
+      {OneByteOpcodeFlags(0x50), 0x0045},  {OneByteOpcodeFlags(0x68), 0x0C00},  {OneByteOpcodeFlags(0x6A), 0x0400},
+      {OneByteOpcodeFlags(0x70), 0x1400},  {OneByteOpcodeFlags(0xE8), 0x1C00},  {OneByteOpcodeFlags(0xE9), 0x1C00},
+      {OneByteOpcodeFlags(0xEB), 0x1400},  {OneByteOpcodeFlags(0xEA), 0x0000},  {OneByteOpcodeFlags(0xC2), 0x0800},
+      {OneByteOpcodeFlags(0xFF), 0x01A0},  {OneByteOpcodeFlags(0xFE), 0x4110},  {OneByteOpcodeFlags(0x80), 0x0510},
+      {OneByteOpcodeFlags(0x81), 0x0DA0},  {OneByteOpcodeFlags(0x83), 0x05A0},  {TwoByteOpcodeFlags(0x80), 0x1C00},
+      {TwoByteOpcodeFlags(0xB6), 0x2154},  {TwoByteOpcodeFlags(0xA2), 0x8000},  {TwoByteOpcodeFlags(0x0F), 0x052D},
+      {GroupOpcodeFlags(0xF6, 0), 0x0510}, {GroupOpcodeFlags(0xF6, 1), 0xFFFF}, {GroupOpcodeFlags(0xF6, 2), 0x4110},
+      {GroupOpcodeFlags(0xF6, 7), 0x8110}, {GroupOpcodeFlags(0xF6, 8), 0x0510}, {GroupOpcodeFlags(0xF6, 15), 0x8110},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
   int invalid = 0;
@@ -258,8 +244,7 @@ TEST(KovDisAsmRead, SnapshotAndGuardedReads) {
       {0x12000, 4, 1},      {0x20000, 4, 0}, {0x30000, 4, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SnapshotReadability(&snapshot, c.address, c.count), c.readability)
-        << std::hex << c.address;
+    EXPECT_EQ(SnapshotReadability(&snapshot, c.address, c.count), c.readability) << std::hex << c.address;
   uint32_t value = 0;
   EXPECT_TRUE(ReadMemSafe(space, 0x12000, &value, 4, &snapshot));
   EXPECT_TRUE(ReadMemSafe(space, 0x12000, &value, 4, nullptr));

@@ -87,8 +87,7 @@ TEST_F(ThreadNamesTest, NamesAreShownWithTheThreadId) {
   UpdateThreadRecord(self, {}, 7, 0x1234);
   uintptr_t creator = 0;
   uint32_t creatorTid = 0;
-  EXPECT_EQ(ThreadDisplayName(self, false, &creator, &creatorTid),
-            u"worker (" + FmtHexCardW(self) + u")");
+  EXPECT_EQ(ThreadDisplayName(self, false, &creator, &creatorTid), u"worker (" + FmtHexCardW(self) + u")");
   EXPECT_EQ(creator, 0x1234u);
   RecordThreadName(self, u"renamed");  // the creator stays
   EXPECT_EQ(ThreadDisplayName(self, false, &creator, &creatorTid).substr(0, 7), u"renamed");

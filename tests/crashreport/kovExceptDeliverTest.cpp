@@ -73,9 +73,8 @@ TEST(MailtoTest, OnlyMailtoSendsTheExpandedBodyWithoutAnAlert) {
                              .WStr("MailAddr", u"dev@x.test")
                              .WStr("MailSubj", u"Crash: %exceptClass%")
                              .WStr("MailBody", u"Message: %exceptMsg%"));
-  const String report = RenderBugReport({{u"date/time", u"now"}, {u"exception class", u"EDemo"},
-                                         {u"exception message", u"it broke"}},
-                                        {});
+  const String report = RenderBugReport(
+      {{u"date/time", u"now"}, {u"exception class", u"EDemo"}, {u"exception message", u"it broke"}}, {});
   ASSERT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, false));
   EXPECT_EQ(program.Arguments(), "mailto:dev@x.test?subject=Crash%3A%20EDemo&body=Message%3A%20it%20broke\n");
 }
@@ -115,6 +114,7 @@ TEST(AttachmentTest, TheScreenShotDepthChoosesThePngFormat) {
   struct Case {
     int32_t depth;
     TPngFormat format;
-  } cases[] = {{4, pf16Grays}, {51200, pf50kb}, {102400, pf100kb}, {204800, pf200kb}, {307200, pf300kb}, {8, pf256Colors}};
+  } cases[] = {{4, pf16Grays},    {51200, pf50kb},   {102400, pf100kb},
+               {204800, pf200kb}, {307200, pf300kb}, {8, pf256Colors}};
   for (const Case& c : cases) EXPECT_EQ(ScreenShotFormat(c.depth), c.format);
 }

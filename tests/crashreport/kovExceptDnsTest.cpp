@@ -37,7 +37,11 @@ AnsiString LoopingReply(const AnsiString& query) {
 TEST(DnsCodecTest, TheMxQueryForExampleComIsExact) {
   const AnsiString query = BuildDnsQuery("example.com", kDnsTypeMx, 0x1234);
   EXPECT_EQ(query, AnsiString("\x12\x34\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00"
-                              "\x07" "example" "\x03" "com" "\x00\x00\x0F\x00\x01",
+                              "\x07"
+                              "example"
+                              "\x03"
+                              "com"
+                              "\x00\x00\x0F\x00\x01",
                               29));
   EXPECT_EQ(BuildDnsQuery("a..b", kDnsTypeMx, 1), "");
   EXPECT_EQ(BuildDnsQuery(AnsiString(64, 'x') + ".com", kDnsTypeMx, 1), "");
@@ -51,8 +55,20 @@ TEST(DnsCodecTest, RepliesAreTakenOnlyWhenTheyAnswerTheQuery) {
     bool accepted;
   } cases[] = {{"good", MxReply(query, "mx.example.com"), true},
                {"wrong id", MxReply(query, "mx.example.com", 1), false},
-               {"error code", [&] { AnsiString r = MxReply(query, "mx.example.com"); r[3] = char(0x83); return r; }(), false},
-               {"other question", [&] { AnsiString r = MxReply(query, "mx.example.com"); r[13] = 'X'; return r; }(), false},
+               {"error code",
+                [&] {
+                  AnsiString r = MxReply(query, "mx.example.com");
+                  r[3] = char(0x83);
+                  return r;
+                }(),
+                false},
+               {"other question",
+                [&] {
+                  AnsiString r = MxReply(query, "mx.example.com");
+                  r[13] = 'X';
+                  return r;
+                }(),
+                false},
                {"truncated", MxReply(query, "mx.example.com").substr(0, 40), false},
                {"a query", query, false},
                {"pointer loop", LoopingReply(query), true}};
@@ -70,9 +86,8 @@ TEST(DnsCodecTest, RepliesAreTakenOnlyWhenTheyAnswerTheQuery) {
 
 TEST_F(DnsTest, ForgedRepliesAreIgnored) {
   TFakeDnsServer server([](const std::string& query) {
-    return std::vector<TDnsDatagram>{{MxReply(query, "evil.test", 1)},
-                                     {MxReply(query, "evil.test"), true},
-                                     {MxReply(query, "mx.example.com")}};
+    return std::vector<TDnsDatagram>{
+        {MxReply(query, "evil.test", 1)}, {MxReply(query, "evil.test"), true}, {MxReply(query, "mx.example.com")}};
   });
   Use(server);
   EXPECT_EQ(FindMailExchanger(u"Dev <dev@example.com>"), "mx.example.com");

@@ -6,13 +6,13 @@
 
 namespace {
 
-const String kReport = RenderBugReport(
-    {{u"date/time", u"today"}, {u"exception class", u"EDemo"}, {u"exception message", u"a<b & \"c\""}},
-    {{u"error details", u"bad"}});
+const String kReport =
+    RenderBugReport({{u"date/time", u"today"}, {u"exception class", u"EDemo"}, {u"exception message", u"a<b & \"c\""}},
+                    {{u"error details", u"bad"}});
 
 String Page(TSettingsStream stream) {
-  TSettingsModule module(stream.WStr("ExceptMsg", u"Failed:%lf%%exceptMsg%%LF%<%exceptClass%>")
-                             .WStr("TitleBar", u"Demo & <co>"));
+  TSettingsModule module(
+      stream.WStr("ExceptMsg", u"Failed:%lf%%exceptMsg%%LF%<%exceptClass%>").WStr("TitleBar", u"Demo & <co>"));
   String page;
   ReportPageBuilder(kReport, ModuleSettings(module.Handle()), page);
   return page;

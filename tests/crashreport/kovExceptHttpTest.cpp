@@ -74,14 +74,17 @@ TEST_F(HttpTest, TheScriptPostCarriesFieldsAndFilesWithTheAnnouncedLength) {
   const std::vector<THttpExchange>& exchanges = server.Exchanges();
   ASSERT_EQ(exchanges.size(), 1u);
   const std::string b = kMimeBoundary;
-  const std::string fieldText =
-      "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"MailFrom\"\r\n"
-      "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n\r\nbot@x.test"
-      "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"Note\"\r\n"
-      "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n\r\nhello";
+  const std::string fieldText = "\r\n--" + b +
+                                "\r\nContent-Disposition: form-data; name=\"MailFrom\"\r\n"
+                                "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n\r\nbot@x.test"
+                                "\r\n--" +
+                                b +
+                                "\r\nContent-Disposition: form-data; name=\"Note\"\r\n"
+                                "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n\r\nhello";
   const std::string expected = fieldText + "\r\n--" + b +
                                "\r\nContent-Disposition: form-data; name=\"BugReport\"; filename=\"bugreport.txt\"\r\n"
-                               "Content-Type: application/octet-stream\r\n\r\n0123456789\r\n--" + b + "--\r\n";
+                               "Content-Type: application/octet-stream\r\n\r\n0123456789\r\n--" +
+                               b + "--\r\n";
   EXPECT_EQ(exchanges[0].body, expected);
   // The announced length: fields + per file (boundary + names + size + 102) + boundary + 8.
   EXPECT_EQ(expected.size(), fieldText.size() + (b.size() + 9 + 13 + 10 + 102) + b.size() + 8);
@@ -122,9 +125,9 @@ TEST_F(HttpTest, AChallengeIsAnsweredOnceWithCredentialsOnlyOverTls) {
 // The fake stands in for a proxy: it receives the whole address of the
 // request and asks once for the proxy's own credentials.
 TEST_F(HttpTest, AProxyChallengeIsAnsweredOnceWithTheProxysCredentials) {
-  TFakeHttpServer proxy({{"407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=\"gate\"\r\n", ""},
-                         {"200 OK", "", "ok"}},
-                        false);
+  TFakeHttpServer proxy(
+      {{"407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=\"gate\"\r\n", ""}, {"200 OK", "", "ok"}},
+      false);
   HttpProxyServer = u"127.0.0.1:" + Utf8ToString(std::to_string(proxy.Port()));
   HttpProxyUser = u"gateuser";
   HttpProxyPassword = u"gatepw";
@@ -136,8 +139,7 @@ TEST_F(HttpTest, AProxyChallengeIsAnsweredOnceWithTheProxysCredentials) {
   EXPECT_EQ(reply, "ok") << StringToUtf8(http.LastErrorText());
   const std::vector<THttpExchange>& exchanges = proxy.Exchanges();
   ASSERT_EQ(exchanges.size(), 2u);
-  EXPECT_TRUE(exchanges[0].head.starts_with("GET http://bugs.example.test/status HTTP/1.1\r\n"))
-      << exchanges[0].head;
+  EXPECT_TRUE(exchanges[0].head.starts_with("GET http://bugs.example.test/status HTTP/1.1\r\n")) << exchanges[0].head;
   EXPECT_EQ(HeaderOf(exchanges[0].head, "Proxy-Authorization"), "");
   EXPECT_EQ(HeaderOf(exchanges[1].head, "Proxy-Authorization"), "Basic " + Base64EncodeStr("gateuser:gatepw"));
   EXPECT_EQ(HeaderOf(exchanges[1].head, "Authorization"), "");
@@ -162,29 +164,34 @@ TEST_F(HttpTest, BugzillaGetsItsRequestsWithEveryValueEscaped) {
   auto values = [&](const std::string& name, std::initializer_list<std::string> items) {
     std::string list;
     for (const std::string& item : items) list += "<value><struct>" + member("name", item) + "</struct></value>";
-    return "<value><struct>" + member("name", name) +
-           "<member><name>values</name><value><array><data>" + list + "</data></array></value></member>" +
-           "</struct></value>";
+    return "<value><struct>" + member("name", name) + "<member><name>values</name><value><array><data>" + list +
+           "</data></array></value></member>" + "</struct></value>";
   };
   const std::string version = response("<struct>" + member("version", "5.0") + "</struct>");
-  const std::string products = response("<struct><member><name>ids</name><value><array><data><value><int>1</int></value></data></array></value></member></struct>");
+  const std::string products = response(
+      "<struct><member><name>ids</name><value><array><data><value><int>1</int></value></data></array></value></"
+      "member></struct>");
   const std::string product = response(
       "<struct><member><name>products</name><value><array><data><value><struct>" + member("name", "Kes") +
       "<member><name>components</name><value><array><data><value><struct>" + member("name", "Crash") +
       "</struct></value></data></array></value></member>" +
       "<member><name>versions</name><value><array><data><value><struct>" + member("name", "1.0") +
       "</struct></value></data></array></value></member></struct></value></data></array></value></member></struct>");
-  const std::string fields = response("<struct><member><name>fields</name><value><array><data>" +
-                                      values("priority", {"P1", "P2"}) + values("bug_severity", {"normal"}) +
-                                      values("op_sys", {"Linux", "other"}) + values("rep_platform", {"PC"}) +
-                                      "</data></array></value></member></struct>");
+  const std::string fields =
+      response("<struct><member><name>fields</name><value><array><data>" + values("priority", {"P1", "P2"}) +
+               values("bug_severity", {"normal"}) + values("op_sys", {"Linux", "other"}) +
+               values("rep_platform", {"PC"}) + "</data></array></value></member></struct>");
   const std::string created = response("<struct><member><name>id</name><value><int>42</int></value></member></struct>");
-  TFakeHttpServer server({{"200 OK", "", version}, {"200 OK", "", version}, {"200 OK", "", products},
-                          {"200 OK", "", product}, {"200 OK", "", fields}, {"200 OK", "", created}},
+  TFakeHttpServer server({{"200 OK", "", version},
+                          {"200 OK", "", version},
+                          {"200 OK", "", products},
+                          {"200 OK", "", product},
+                          {"200 OK", "", fields},
+                          {"200 OK", "", created}},
                          true);
   TWinHttp http(Url(true, "/bugzilla"), true, server.Port(), {}, {}, u"me@x.test", u"pw<&>", nullptr, nullptr);
-  EXPECT_TRUE(http.UploadBugToBugZilla(u"Crash <in> \"Kes\" & co", u"a < b & c > d", u"kes", u"crash", u"",
-                                       u"1.0", u"Plan 9", u"$1, $2", {}, {}, {}))
+  EXPECT_TRUE(http.UploadBugToBugZilla(u"Crash <in> \"Kes\" & co", u"a < b & c > d", u"kes", u"crash", u"", u"1.0",
+                                       u"Plan 9", u"$1, $2", {}, {}, {}))
       << StringToUtf8(http.LastErrorText());
   EXPECT_THAT(http.Lists().areas, ::testing::ElementsAre(u"Crash"));
   EXPECT_THAT(http.Lists().priorities, ::testing::ElementsAre(u"P1", u"P2"));
@@ -197,12 +204,13 @@ TEST_F(HttpTest, BugzillaGetsItsRequestsWithEveryValueEscaped) {
   };
   EXPECT_EQ(exchanges[5].body,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><methodCall><methodName>Bug.create</methodName>"
-            "<params><param><value><struct>" + sent("Bugzilla_login", "me@x.test") +
-                sent("Bugzilla_password", "pw&lt;&amp;&gt;") + sent("product", "Kes") + sent("component", "Crash") +
+            "<params><param><value><struct>" +
+                sent("Bugzilla_login", "me@x.test") + sent("Bugzilla_password", "pw&lt;&amp;&gt;") +
+                sent("product", "Kes") + sent("component", "Crash") +
                 sent("summary", "Crash &lt;in&gt; &quot;Kes&quot; &amp; co") + sent("version", "1.0") +
-                sent("description", "a &lt; b &amp; c &gt; d") + sent("op_sys", "other") +
-                sent("alias", "$1$2") + sent("priority", "P2") + sent("severity", "normal") +
-                sent("platform", "PC") + "</struct></value></param></params></methodCall>");
+                sent("description", "a &lt; b &amp; c &gt; d") + sent("op_sys", "other") + sent("alias", "$1$2") +
+                sent("priority", "P2") + sent("severity", "normal") + sent("platform", "PC") +
+                "</struct></value></param></params></methodCall>");
 }
 
 TEST_F(HttpTest, FogBugzNeedsAKnownApiVersionAndCredentialsGoInNoUrl) {
@@ -235,9 +243,10 @@ TEST(XmlTest, TagPathsFindContentsNamesAndMembers) {
   std::vector<String> names;
   ExtractXml("<l><p><n>one</n></p><p><n>t&amp;wo</n></p></l>", "<l>|<p>", 0, "n", {}, false, &names);
   EXPECT_THAT(names, ::testing::ElementsAre(u"one", u"t&wo"));
-  const AnsiString fault = "<fault><value><struct><member><name>faultCode</name><value><int>3</int></value></member>"
-                           "<member><name>faultString</name><value><string>No &amp;lt;rights</string></value></member>"
-                           "</struct></value></fault>";
+  const AnsiString fault =
+      "<fault><value><struct><member><name>faultCode</name><value><int>3</int></value></member>"
+      "<member><name>faultString</name><value><string>No &amp;lt;rights</string></value></member>"
+      "</struct></value></fault>";
   names.clear();
   ExtractXml(fault, "<fault>|<member>", 0, "faultString", {}, true, &names);
   EXPECT_THAT(names, ::testing::ElementsAre(u"No &lt;rights"));
@@ -273,8 +282,9 @@ TEST_F(HttpTest, MantisGetsItsIssueWithEveryValueEscapedAndNothingStripped) {
   };
   const std::vector<THttpAnswer> answers = {
       {"200 OK", "", soap("mc_version", "1.2.0")},
-      {"200 OK", "", soap("mc_projects_get_user_accessible",
-                          item("1", "Kes", "<subprojects>" + item("2", "Engine") + "</subprojects>"))},
+      {"200 OK", "",
+       soap("mc_projects_get_user_accessible",
+            item("1", "Kes", "<subprojects>" + item("2", "Engine") + "</subprojects>"))},
       {"200 OK", "", soap("mc_enum_access_levels", item("55", "developer"))},
       {"200 OK", "", soap("mc_project_get_categories", "<item>crash</item>")},
       {"200 OK", "", soap("mc_project_get_versions", item("7", "1.0"))},
@@ -287,8 +297,8 @@ TEST_F(HttpTest, MantisGetsItsIssueWithEveryValueEscapedAndNothingStripped) {
       {"200 OK", "", soap("mc_issue_add", "123")}};
   TFakeHttpServer server(answers, true);
   TWinHttp http(Url(true, "/mantis"), true, server.Port(), {}, {}, u"me", u"p<w", nullptr, nullptr);
-  ASSERT_TRUE(http.UploadBugToMantis(u"Crash <here>", u"a \"quoted\" & <tagged> text", u"kes", u"Crash", u"Ann",
-                                     u"1.0", u"Debian GNU/Linux 12, build 6.1", u"$1", {}, {}, {}))
+  ASSERT_TRUE(http.UploadBugToMantis(u"Crash <here>", u"a \"quoted\" & <tagged> text", u"kes", u"Crash", u"Ann", u"1.0",
+                                     u"Debian GNU/Linux 12, build 6.1", u"$1", {}, {}, {}))
       << StringToUtf8(http.LastErrorText());
   EXPECT_EQ(MantisLastIssueId, u"123");
   EXPECT_THAT(http.Lists().projects, ::testing::ElementsAre(u"Kes", u"Kes/Engine"));
@@ -300,18 +310,28 @@ TEST_F(HttpTest, MantisGetsItsIssueWithEveryValueEscapedAndNothingStripped) {
   EXPECT_EQ(exchanges[11].body,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="
             "\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:mc_issue_add xmlns:ns1=\"ns1\">"
-            "<username" + typed + "me</username><password" + typed + "p&lt;w</password>"
-            "<issue href=\"#1\"/></ns1:mc_issue_add>"
-            "<ns2:IssueData id=\"1\" xsi:type=\"ns2:IssueData\" xmlns:ns2=\"ns2\"><project href=\"#2\"/>"
-            "<version" + typed + "1.0</version><handler href=\"#3\"/><priority href=\"#4\"/><severity href=\"#5\"/>"
-            "<summary" + typed + "Crash &lt;here&gt;</summary><category" + typed + "crash</category>"
-            "<os" + typed + "Debian GNU/Linux 12,</os>"
-            "<description" + typed + "a &quot;quoted&quot; &amp; &lt;tagged&gt; text</description></ns2:IssueData>"
-            "<ns2:project id=\"2\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">1</id></ns2:project>"
-            "<ns2:handler id=\"3\" xsi:type=\"ns2:AccountData\"><id xsi:type=\"xsd:long\">9</id></ns2:handler>"
-            "<ns2:priority id=\"4\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">30</id></ns2:priority>"
-            "<ns2:severity id=\"5\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">70</id></ns2:severity>"
-            "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+            "<username" +
+                typed + "me</username><password" + typed +
+                "p&lt;w</password>"
+                "<issue href=\"#1\"/></ns1:mc_issue_add>"
+                "<ns2:IssueData id=\"1\" xsi:type=\"ns2:IssueData\" xmlns:ns2=\"ns2\"><project href=\"#2\"/>"
+                "<version" +
+                typed +
+                "1.0</version><handler href=\"#3\"/><priority href=\"#4\"/><severity href=\"#5\"/>"
+                "<summary" +
+                typed + "Crash &lt;here&gt;</summary><category" + typed +
+                "crash</category>"
+                "<os" +
+                typed +
+                "Debian GNU/Linux 12,</os>"
+                "<description" +
+                typed +
+                "a &quot;quoted&quot; &amp; &lt;tagged&gt; text</description></ns2:IssueData>"
+                "<ns2:project id=\"2\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">1</id></ns2:project>"
+                "<ns2:handler id=\"3\" xsi:type=\"ns2:AccountData\"><id xsi:type=\"xsd:long\">9</id></ns2:handler>"
+                "<ns2:priority id=\"4\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">30</id></ns2:priority>"
+                "<ns2:severity id=\"5\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">70</id></ns2:severity>"
+                "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
   EXPECT_NE(exchanges[5].body.find("<project_id xsi:type=\"xsd:integer\">1</project_id>"
                                    "<access xsi:type=\"xsd:integer\">55</access>"),
             std::string::npos);

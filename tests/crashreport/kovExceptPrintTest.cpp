@@ -46,8 +46,7 @@ String LongReport() {
   String lines;
   for (int i = 1; i <= 150; ++i) lines += u"line " + Utf8ToString(std::to_string(i)) + u" (a) \\ b\r\n";
   lines += String(150, u'x');
-  return RenderBugReport({{u"date/time", u"2026-12-12"}, {u"exception class", u"EDemo"}},
-                         {{u"main thread", lines}});
+  return RenderBugReport({{u"date/time", u"2026-12-12"}, {u"exception class", u"EDemo"}}, {{u"main thread", lines}});
 }
 
 }  // namespace

@@ -83,14 +83,13 @@ TEST(ReportTextTest, HeaderValuesAndSectionsAreReadBack) {
 TEST(ReportTextTest, AnInsertedLineFollowsItsFieldInTheSameColumn) {
   const String report = Report(u"t", kCrcA);
   const String counted = InsertReportHeaderLine(report, u"count", u"callstack crc", u"2");
-  EXPECT_NE(counted.find(String(u"callstack crc    : ") + kCrcA + u"\r\ncount            : 2\r\n"),
-            String::npos);
+  EXPECT_NE(counted.find(String(u"callstack crc    : ") + kCrcA + u"\r\ncount            : 2\r\n"), String::npos);
   EXPECT_EQ(InsertReportHeaderLine(report, u"count", u"absent", u"2"), report);
 }
 
 TEST_F(ReportFileTest, TheSameCrashStoredAgainKeepsOneReportWithItsCount) {
-  auto settings = Settings(TSettingsStream().Bool("AppendBugReps", true).Bool("NoDupExcepts", true)
-                               .Int("DupExceptDef", 2));
+  auto settings =
+      Settings(TSettingsStream().Bool("AppendBugReps", true).Bool("NoDupExcepts", true).Int("DupExceptDef", 2));
   ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"first", kCrcA), nullptr, settings, true));
   ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"other", kCrcB), nullptr, settings, true));
   ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"second", kCrcA), nullptr, settings, true));
@@ -98,8 +97,7 @@ TEST_F(ReportFileTest, TheSameCrashStoredAgainKeepsOneReportWithItsCount) {
   EXPECT_FALSE(file.starts_with("\xEF\xBB\xBF"));
   EXPECT_EQ(CountOf(file, "date/time"), 2u);
   EXPECT_TRUE(file.starts_with(Line("date/time", "other")));
-  EXPECT_NE(file.find(Line("callstack crc", "$11111111, $22222222, $33333333") + "\r\n" +
-                      Line("count", "2") + "\r\n"),
+  EXPECT_NE(file.find(Line("callstack crc", "$11111111, $22222222, $33333333") + "\r\n" + Line("count", "2") + "\r\n"),
             std::string::npos);
   EXPECT_TRUE(file.ends_with("line 1\r\n\r\n"));
   EXPECT_EQ(file.find("first"), std::string::npos);
@@ -152,10 +150,9 @@ TEST_F(ReportFileTest, WithoutAppendingOnlyTheNewestReportIsKept) {
 TEST_F(ReportFileTest, OverTheSizeLimitTheOldestReportsGoUntilUnderThreeQuartersRemain) {
   const size_t one = WideStrToUtf8(Report(u"00", kCrcB) + u"\r\n\r\n").size();
   const int32_t limit = int32_t(one * 4 + one / 2);
-  auto settings = Settings(TSettingsStream().Bool("AppendBugReps", true).Bool("NoDupExcepts", false)
-                               .Int("BugRepFileSize", limit));
-  for (int i = 10; i < 16; ++i)
-    StoreReportInFile(FilePath(), Report(FmtDecIntW(i), kCrcB), nullptr, settings, true);
+  auto settings =
+      Settings(TSettingsStream().Bool("AppendBugReps", true).Bool("NoDupExcepts", false).Int("BugRepFileSize", limit));
+  for (int i = 10; i < 16; ++i) StoreReportInFile(FilePath(), Report(FmtDecIntW(i), kCrcB), nullptr, settings, true);
   const std::string file = ReadFile(NativePath());
   // Five reports (over the limit) lost their oldest two before the sixth came.
   EXPECT_EQ(CountOf(file, "date/time"), 4u);

@@ -35,7 +35,8 @@ TEST(RestartTest, TheNewInstanceTakesOverTheCrashTimesAndTheOldOneEndsWithTwo) {
   ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  for (int i = 0; i < 200 && !fs::exists(folder / "pid"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 200 && !fs::exists(folder / "pid"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   uint32_t successor = 0;
   std::ifstream(folder / "pid") >> successor;
   ASSERT_NE(successor, 0u);

@@ -82,9 +82,8 @@ TEST_F(SmtpTest, AStartTlsSessionAuthenticatesAndDeliversTheWholeMessage) {
   EXPECT_TRUE(session.tls);
   EXPECT_THAT(session.commands,
               ::testing::ElementsAre("EHLO client.test", "STARTTLS", "EHLO client.test", "AUTH LOGIN",
-                                     Base64EncodeStr("user"), Base64EncodeStr("secret"),
-                                     "MAIL FROM:<bot@example.test>", "RCPT TO:<dev@example.test>",
-                                     "RCPT TO:<qa@example.test>", "DATA", "QUIT"));
+                                     Base64EncodeStr("user"), Base64EncodeStr("secret"), "MAIL FROM:<bot@example.test>",
+                                     "RCPT TO:<dev@example.test>", "RCPT TO:<qa@example.test>", "DATA", "QUIT"));
   const std::vector<std::string> lines = Lines(session.message);
   const std::string b = kMimeBoundary;
   ASSERT_GE(lines.size(), 30u);
@@ -185,9 +184,9 @@ TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
   FILE* out = fopen(StringToUtf8(file).c_str(), "wb");
   fputs("report", out);
   fclose(out);
-  const bool sent = SendMailReport(u"bot@example.test", u"Dev <dev@example.com>", u"", u"Crash", u"body", {file},
-                                   {u"report.txt"}, {u"BugReport"}, "", u"", u"", smtp.Port(), false, false,
-                                   nullptr, nullptr);
+  const bool sent =
+      SendMailReport(u"bot@example.test", u"Dev <dev@example.com>", u"", u"Crash", u"body", {file}, {u"report.txt"},
+                     {u"BugReport"}, "", u"", u"", smtp.Port(), false, false, nullptr, nullptr);
   EXPECT_FALSE(SendMailReport(u"bot@example.test", u"dev@example.com", u"", u"Crash", u"body", {file + u".gone"},
                               {u"report.txt"}, {u"BugReport"}, "127.0.0.1", u"", u"", smtp.Port(), false, false,
                               nullptr, nullptr));
@@ -201,8 +200,7 @@ TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
 }
 
 TEST_F(SmtpTest, AFailedTrackerUploadFallsBackToMailWithTheReportAttached) {
-  TFakeHttpServer tracker({{"200 OK", "", "<response><minversion>9</minversion><url>api.asp?</url></response>"}},
-                          true);
+  TFakeHttpServer tracker({{"200 OK", "", "<response><minversion>9</minversion><url>api.asp?</url></response>"}}, true);
   TFakeSmtpServer smtp({});
   const std::string folder = "/tmp/kovchain" + std::to_string(getpid());
   TSettingsModule module(TSettingsStream()
@@ -217,9 +215,9 @@ TEST_F(SmtpTest, AFailedTrackerUploadFallsBackToMailWithTheReportAttached) {
                              .WStr("MailAddr", u"dev@example.test")
                              .WStr("MailSubj", u"Crash %exceptClass%")
                              .WStr("BugRepFile", Utf8ToString(folder + "/bugreport.kbr")));
-  const String report = RenderBugReport({{u"date/time", u"now"}, {u"exception class", u"EDemo"},
-                                         {u"callstack crc", u"$11111111, $00000000, $33333333"}},
-                                        {{u"error details", u"details"}});
+  const String report = RenderBugReport(
+      {{u"date/time", u"now"}, {u"exception class", u"EDemo"}, {u"callstack crc", u"$11111111, $00000000, $33333333"}},
+      {{u"error details", u"details"}});
   EXPECT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, true));
   std::filesystem::remove_all(folder);
   EXPECT_EQ(tracker.Exchanges().size(), 1u);  // FogBugz only, never Bugzilla
@@ -253,9 +251,9 @@ TEST(SmtpTextTest, RepliesAndOffersAreReadFromTheServersLines) {
   struct Case {
     const char* reply;
     bool complete;
-  } cases[] = {{"250 ok\r\n", true},    {"250-a\r\n250 b\r\n", true}, {"250-a\r\n", false},
-               {"250 ok", false},       {"\r\n", false},              {"250\r\n", true},
-               {"250-a\r\n25", false}};
+  } cases[] = {
+      {"250 ok\r\n", true}, {"250-a\r\n250 b\r\n", true}, {"250-a\r\n", false}, {"250 ok", false}, {"\r\n", false},
+      {"250\r\n", true},    {"250-a\r\n25", false}};
   for (const Case& c : cases) EXPECT_EQ(SmtpReplyComplete(c.reply), c.complete) << c.reply;
   EXPECT_TRUE(SmtpOffersStartTls("250-x\r\n250-starttls\r\n250 y\r\n"));
   EXPECT_FALSE(SmtpOffersStartTls("250-x\r\n250 STARTTLSX\r\n"));
@@ -267,7 +265,9 @@ TEST(SmtpTextTest, RepliesAndOffersAreReadFromTheServersLines) {
     uint16_t port;
     bool ssl, tls, credentials;
     uint16_t expected;
-  } ports[] = {{0, true, false, false, 465}, {0, false, true, true, 587}, {0, false, true, false, 25},
+  } ports[] = {{0, true, false, false, 465},
+               {0, false, true, true, 587},
+               {0, false, true, false, 25},
                {2525, true, true, true, 2525}};
   for (const PortCase& p : ports) EXPECT_EQ(SmtpPortFor(p.port, p.ssl, p.tls, p.credentials), p.expected);
 }

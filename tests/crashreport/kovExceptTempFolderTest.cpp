@@ -43,8 +43,8 @@ class TempFolderTest : public ::testing::Test {
   // The folder the library uses now.
   static std::string Chosen() { return StringToUtf8(LibraryTempFolder()); }
   std::string SteadyName() const {
-    return FRoot + "/tmp/" + fs::path(fs::read_symlink("/proc/self/exe")).stem().string() +
-           ".kovExcept-" + std::to_string(geteuid());
+    return FRoot + "/tmp/" + fs::path(fs::read_symlink("/proc/self/exe")).stem().string() + ".kovExcept-" +
+           std::to_string(geteuid());
   }
   static void ExpectPrivate(const std::string& folder) {
     struct stat info {};

@@ -39,8 +39,7 @@ TEST_F(StartupTest, WithoutSettingsOnlyTheHistoryAndTheTemporaryFolderAreTouched
   const TCrashTimes history = {100, 90, 0, 0, 0, 0, 0, 0, 0, 0};
   const pid_t predecessor = fork();
   if (predecessor == 0) {
-    const bool published = PublishRestartRecord(uint32_t(getppid()),
-                                                 EncodeRestartRecord(uint32_t(getpid()), history));
+    const bool published = PublishRestartRecord(uint32_t(getppid()), EncodeRestartRecord(uint32_t(getpid()), history));
     usleep(50000);
     _exit(published ? 0 : 1);
   }
@@ -70,8 +69,7 @@ TEST_F(StartupTest, ValidSettingsRecordThreadNamesAndEnabledArms) {
     SetLibModule(module.Handle());
     KovExceptInitialization();
     EXPECT_TRUE(NamedMappingExists(u"kovExceptThreadNameBuf"));
-    EXPECT_EQ(ThreadDisplayName(uint32_t(getpid()), false),
-              u"main thread (" + FmtHexCardW(uint32_t(getpid())) + u")");
+    EXPECT_EQ(ThreadDisplayName(uint32_t(getpid()), false), u"main thread (" + FmtHexCardW(uint32_t(getpid())) + u")");
     EXPECT_EQ(LibraryArmed(), enabled);
     EXPECT_EQ(gArmed, enabled ? 1 : 0);
     KovExceptFinalization();

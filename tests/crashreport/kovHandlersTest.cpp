@@ -65,8 +65,8 @@ void OnOtherThreadServing(const std::function<void()>& body) {
 TEST_F(HandlersTest, PassesCallMethodsFirstAndStopAtHandledOnlyUpToTheMainPhase) {
   Keep(RegisterExceptHandlerOO(Recorder("method", true), stDontSync, epQuickFiltering));
   Keep(RegisterExceptHandlerOO(Recorder("method2", false), stDontSync, epQuickFiltering));
-  Keep(RegisterExceptHandler([](const IKEException&, bool&) { gCalls.push_back("plain"); },
-                             stDontSync, epQuickFiltering));
+  Keep(RegisterExceptHandler([](const IKEException&, bool&) { gCalls.push_back("plain"); }, stDontSync,
+                             epQuickFiltering));
   Keep(RegisterExceptHandlerOO(Recorder("late", true), stDontSync, epPostProcessing));
   Keep(RegisterExceptHandlerOO(Recorder("late2", false), stDontSync, epPostProcessing));
   const IKEException exception = NewException();
@@ -108,11 +108,10 @@ TEST_F(HandlersTest, AHandledSendStopsTheSecondPass) {
 TEST_F(HandlersTest, SynchronisedHandlersRunOnTheMainThreadOrFallBack) {
   StartHandlerSync();
   std::atomic<uint32_t> alwaysTid{0}, onSuccessTid{0};
-  Keep(RegisterExceptHandlerOO([&](const IKEException&, bool&) { alwaysTid = CurrentThreadTid(); },
-                               stTrySyncCallAlways, epQuickFiltering));
-  Keep(RegisterExceptHandlerOO(
-      [&](const IKEException&, bool&) { onSuccessTid = CurrentThreadTid(); },
-      stTrySyncCallOnSuccess, epQuickFiltering));
+  Keep(RegisterExceptHandlerOO([&](const IKEException&, bool&) { alwaysTid = CurrentThreadTid(); }, stTrySyncCallAlways,
+                               epQuickFiltering));
+  Keep(RegisterExceptHandlerOO([&](const IKEException&, bool&) { onSuccessTid = CurrentThreadTid(); },
+                               stTrySyncCallOnSuccess, epQuickFiltering));
   const IKEException exception = NewException();
   exception->SetPhase(epQuickFiltering);
   const uint32_t main = CurrentThreadTid();
@@ -167,8 +166,7 @@ TEST_F(HandlersTest, APausedProgramThreadHoldsAndResumes) {
   std::thread foreign(loop, std::ref(foreignLoops), std::ref(foreignTid));
   while (!programTid || !foreignTid) std::this_thread::yield();
   // Created by code of this program; the other one's creator is unknown.
-  UpdateThreadRecord(programTid, u"worker", CurrentThreadTid(),
-                     reinterpret_cast<uintptr_t>(&NewException));
+  UpdateThreadRecord(programTid, u"worker", CurrentThreadTid(), reinterpret_cast<uintptr_t>(&NewException));
   EXPECT_TRUE(IsProgramThread(programTid));
   EXPECT_FALSE(IsProgramThread(foreignTid));
 
@@ -219,8 +217,7 @@ TEST_F(HandlersTest, TheWatchdogReportsTenMissedProbesAndBacksOff) {
   EXPECT_EQ(reports, 2);
   HoldFreezeCheck(false);
   const auto resumed = std::chrono::steady_clock::now();
-  while (reports < 3 && std::chrono::steady_clock::now() - resumed < 20s)
-    std::this_thread::sleep_for(10ms);
+  while (reports < 3 && std::chrono::steady_clock::now() - resumed < 20s) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(reports, 3);
   StopWatchdog();
   EXPECT_FALSE(WatchdogRunning());

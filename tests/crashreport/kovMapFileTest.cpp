@@ -141,8 +141,7 @@ TEST_F(KovMapFile, Td32InsideTheModule) {
   put(kDirectory + 20, TPeBuilder::kCodeRva + kData);
   TBytes file = TPeBuilder(kImage, "app.exe").Code(code).Build();
   constexpr uint32_t kDebugEntry = 0x40 + 24 + 96 + 6 * 8;
-  for (int i = 0; i < 4; ++i)
-    file[kDebugEntry + uint32_t(i)] = uint8_t((TPeBuilder::kCodeRva + kDirectory) >> (8 * i));
+  for (int i = 0; i < 4; ++i) file[kDebugEntry + uint32_t(i)] = uint8_t((TPeBuilder::kCodeRva + kDirectory) >> (8 * i));
   file[kDebugEntry + 4] = 28;
   dir.Write("app.exe", file);
   ASSERT_EQ(process.LoadImage(dir.Path("app.exe"), file), kImage);
@@ -216,8 +215,8 @@ TEST_F(KovMapFile, BrokenChecksumRejectsJdbg) {
 // The packed format.
 
 AnsiString Stream(const AnsiString& data) {
-  const uint32_t length = uint8_t(data[14]) | uint8_t(data[15]) << 8 | uint8_t(data[16]) << 16 |
-                          uint32_t(uint8_t(data[17])) << 24;
+  const uint32_t length =
+      uint8_t(data[14]) | uint8_t(data[15]) << 8 | uint8_t(data[16]) << 16 | uint32_t(uint8_t(data[17])) << 24;
   AnsiString payload = data.substr(data[18] == 3 ? 34 : 22, length);
   DecipherLegacyStr(payload, BuildPackedInfoPassword(length));
   return UnpackStr(payload);
@@ -250,9 +249,10 @@ TEST(KovPackedInfo, SmallDifferencesTakeOneByte) {
   f.lines = {{300, 0x00}, {172, 0x04}, {299, 0x08}, {427, 0x0C}, {100, 0x10}};
   const AnsiString stream = Stream(PackedFromMap(f, false));
   // line -128 then address +4; line +127, +4; line +128, +4; line -327, +4
-  const AnsiString expected("\x80\x80\xFF\xFF\xFF\x04\x7F\x04\x80\x80\x00\x00\x00\x04"
-                            "\x80\xB9\xFE\xFF\xFF\x04",
-                            20);
+  const AnsiString expected(
+      "\x80\x80\xFF\xFF\xFF\x04\x7F\x04\x80\x80\x00\x00\x00\x04"
+      "\x80\xB9\xFE\xFF\xFF\x04",
+      20);
   EXPECT_NE(stream.find(expected), AnsiString::npos);
 }
 
@@ -291,10 +291,8 @@ TEST(KovPackedInfo, HiddenItemsLoseTheirNames) {
 TEST(KovPackedInfo, DamagedDataIsRefused) {
   const AnsiString good = PackedFromMap(Fixture(), false);
   const std::vector<std::pair<const char*, std::function<void(AnsiString&)>>> damages = {
-      {"marker", [](AnsiString& d) { d[0] ^= 1; }},
-      {"version", [](AnsiString& d) { d[18] = 4; }},
-      {"payload", [](AnsiString& d) { d[40] ^= 0x55; }},
-      {"length", [](AnsiString& d) { d[17] = 0x7F; }},
+      {"marker", [](AnsiString& d) { d[0] ^= 1; }},      {"version", [](AnsiString& d) { d[18] = 4; }},
+      {"payload", [](AnsiString& d) { d[40] ^= 0x55; }}, {"length", [](AnsiString& d) { d[17] = 0x7F; }},
       {"cut", [](AnsiString& d) { d.resize(20); }},
   };
   for (const auto& [name, damage] : damages) {
@@ -327,8 +325,7 @@ TEST_F(KovMapFile, MinimalInformationFindsTheMatchingKovFile) {
   dir.Write("app.kov", full);
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
-           .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                     WriteMinDebugInfoSettings(PackedInfoFingerprint(full))));
+           .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(PackedInfoFingerprint(full))));
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"Start");
   EXPECT_TRUE(Map()->MinDebugInfo().empty());
 }
@@ -338,8 +335,7 @@ TEST_F(KovMapFile, MinimalInformationIgnoresAForeignKovFile) {
   dir.Write("app.kov", PackedFromMap(Fixture(), false));
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
-           .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                     WriteMinDebugInfoSettings("$00000000, $00000000, $00000000")));
+           .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings("$00000000, $00000000, $00000000")));
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"public%1");
 }
 
@@ -348,8 +344,7 @@ TEST_F(KovMapFile, MinimalBlockNamingItselfDoesNotRecurse) {
   dir.Write("app.kov", minimal);
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
-           .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                     WriteMinDebugInfoSettings(PackedInfoFingerprint(minimal))));
+           .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(PackedInfoFingerprint(minimal))));
   ASSERT_TRUE(Map()->IsValid());
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"public%1");
   EXPECT_EQ(Map()->MinDebugInfo(), PackedInfoFingerprint(minimal));

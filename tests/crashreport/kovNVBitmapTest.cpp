@@ -16,8 +16,8 @@ uint32_t Be32(const AnsiString& data, size_t at) {
          uint32_t(uint8_t(data[at + 2])) << 8 | uint8_t(data[at + 3]);
 }
 uint32_t Le32(const AnsiString& data, size_t at) {
-  return uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 |
-         uint32_t(uint8_t(data[at + 2])) << 16 | uint32_t(uint8_t(data[at + 3])) << 24;
+  return uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 | uint32_t(uint8_t(data[at + 2])) << 16 |
+         uint32_t(uint8_t(data[at + 3])) << 24;
 }
 
 struct TChunk {
@@ -116,7 +116,8 @@ TEST(BitmapTest, AGrayPngPacksTwoPixelsPerByteAndLeavesTheBitmapInColour) {
 TEST(BitmapTest, ASizeGoalFallsBackToGraysOnlyWhenThatIsShorter) {
   INVBitmap noisy = TINVBitmap::Create(300, 300);
   uint32_t seed = 1;
-  for (uint8_t& byte : const_cast<std::vector<uint8_t>&>(noisy->Bits())) byte = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+  for (uint8_t& byte : const_cast<std::vector<uint8_t>&>(noisy->Bits()))
+    byte = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
   const std::vector<uint8_t> before = noisy->Bits();
   const AnsiString colour = noisy->AsPngStr(pf256Colors);
   ASSERT_GT(colour.size(), 51200u);

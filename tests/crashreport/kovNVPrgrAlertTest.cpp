@@ -51,7 +51,7 @@ TEST(ProgressAlertTest, TheIconIsBlendedOverTheButtonFace) {
   ASSERT_TRUE(icon);
   const std::vector<uint8_t> expected = {
       0xFF, 0x00, 0x00, 0, 239, 223, 208, 0,  // opaque blue; the face through a clear pixel
-      119, 175, 103, 0,  255, 255, 255, 0,    // green at half; opaque white
+      119,  175,  103,  0, 255, 255, 255, 0,  // green at half; opaque white
   };
   EXPECT_EQ(icon->Bits(), expected);
   EXPECT_FALSE(wrongSize);

@@ -58,8 +58,7 @@ TEST(NamedObjectsTest, TheHistoryCrossesToTheSuccessorProcess) {
       if (write(results[1], &result, 1) != 1) _exit(12);
       _exit(0);
     }
-    const bool published =
-        PublishRestartRecord(uint32_t(successor), EncodeRestartRecord(uint32_t(getpid()), kHistory));
+    const bool published = PublishRestartRecord(uint32_t(successor), EncodeRestartRecord(uint32_t(getpid()), kHistory));
     if (write(ready[1], "g", 1) != 1 || !published) _exit(13);
     usleep(100000);
     _exit(0);
@@ -76,7 +75,8 @@ TEST(NamedObjectsTest, TheHistoryCrossesToTheSuccessorProcess) {
 TEST(NamedObjectsTest, TheRecordIsTheUsersOwn) {
   const uint32_t somePid = 0x7ffffff0;  // no such process: the record is only looked at
   ASSERT_TRUE(PublishRestartRecord(somePid, EncodeRestartRecord(1, kHistory)));
-  struct stat shared {}, semaphore {};
+  struct stat shared {
+  }, semaphore{};
   ASSERT_EQ(stat("/dev/shm/kovExceptRestart$7ffffff0", &shared), 0);
   ASSERT_EQ(stat("/dev/shm/sem.kovExceptRestart$7ffffff0", &semaphore), 0);
   EXPECT_EQ(shared.st_mode & 0777, 0600u);

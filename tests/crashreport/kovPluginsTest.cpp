@@ -3,8 +3,10 @@
 #include "crashreport/core/kovPlugins.h"
 
 TEST(PluginsTest, RegistrationAndLookup) {
-  AddReportPlugin(u"x", u"first", [] { return String(u"1"); }, false);
-  AddReportPlugin(u"x", u"second", [] { return String(u"2"); }, false);
+  AddReportPlugin(
+      u"x", u"first", [] { return String(u"1"); }, false);
+  AddReportPlugin(
+      u"x", u"second", [] { return String(u"2"); }, false);
   RemoveReportPlugin(u"X");  // exact names only
   RemoveReportPlugin(u"x");
   auto found = FindReportPlugin(u"X");
@@ -51,9 +53,7 @@ TEST(PluginsTest, KernelThreadNamesStayInTheNameColumn) {
 }
 
 TEST(PluginsTest, HardwareListIsSortedByClassAndDevice) {
-  EXPECT_EQ(FormatHardwareList({{u"net", u"eth1", u"e1000"},
-                                {u"Block", u"sda", u""},
-                                {u"net", u"eth0", u"e1000"}}),
+  EXPECT_EQ(FormatHardwareList({{u"net", u"eth1", u"e1000"}, {u"Block", u"sda", u""}, {u"net", u"eth0", u"e1000"}}),
             u"+ Block\r\n  - sda\r\n+ net\r\n  - eth0 (driver e1000)\r\n  - eth1 (driver e1000)");
   EXPECT_EQ(FormatHardwareList({}), u"");
 }

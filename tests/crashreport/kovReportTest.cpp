@@ -56,12 +56,11 @@ IKEException MakeException(TExceptEvent event) {
 }  // namespace
 
 TEST(ReportTextTest, HeaderNamesAreAlignedAndSectionsTitled) {
-  const String text = RenderBugReport(
-      {{u"a", u"x\r\ny"}, {u"long name", u"p  \n q\rr"}},
-      {{u"stack dump", u"l1\r\n\r\nl2  \t"}, {u"worker ($0b4c): <suspended>", u" indented"}});
-  EXPECT_EQ(Lines(text), (std::vector<String>{u"a        : x y", u"long name: p q r", u"",
-                                              u"stack dump:", u"l1", u".", u"l2", u"",
-                                              u"worker ($0b4c): <suspended>", u" indented"}));
+  const String text =
+      RenderBugReport({{u"a", u"x\r\ny"}, {u"long name", u"p  \n q\rr"}},
+                      {{u"stack dump", u"l1\r\n\r\nl2  \t"}, {u"worker ($0b4c): <suspended>", u" indented"}});
+  EXPECT_EQ(Lines(text), (std::vector<String>{u"a        : x y", u"long name: p q r", u"", u"stack dump:", u"l1", u".",
+                                              u"l2", u"", u"worker ($0b4c): <suspended>", u" indented"}));
   EXPECT_FALSE(text.ends_with(u"\r\n"));
 }
 
@@ -90,8 +89,7 @@ TEST(ReportSectionsTest, StackDumpStopsAtTheRegionEnd) {
   TShortStack stack;
   const std::vector<String> lines = Lines(GetStackDump(Context32(), *TargetMemory(stack.space)));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0],
-            u"0012ffec  41 42 43 44 45 46 47 48 - 49 4a 4b 4c 4d 4e 4f 50  ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(lines[0], u"0012ffec  41 42 43 44 45 46 47 48 - 49 4a 4b 4c 4d 4e 4f 50  ABCDEFGHIJKLMNOP");
   EXPECT_EQ(lines[1], u"0012fffc  51 52 53 54" + String(12 + 2 + 24, u' ') + u"  QRST");
   EXPECT_EQ(lines[1].find(u"QRST"), lines[0].find(u"ABCD"));
 }
@@ -211,8 +209,7 @@ TEST(ExceptionObjectTest, HeaderLines) {
   EXPECT_EQ(header->FindItem(u"added") + 1, header->FindItem(u"callstack crc"))
       << WideStrToUtf8(header->GetItem(header->FindItem(u"added") + 1));
   const int64_t number = std::stoll(WideStrToUtf8(header->GetContent(u"exception number")));
-  EXPECT_EQ(QuietException()->GetBugReportHeader()->GetContent(u"exception number"),
-            FmtDecInt64W(number + 1));
+  EXPECT_EQ(QuietException()->GetBugReportHeader()->GetContent(u"exception number"), FmtDecInt64W(number + 1));
 }
 
 TEST(ExceptionObjectTest, LargestFreeBlockIsTheLargestGapOfTheOwnAddressSpace) {
@@ -253,7 +250,7 @@ TEST(ExceptionObjectTest, ACompletedReportFromASyntheticContext) {
   const String crc = exception->GetBugReportHeader()->GetContent(u"callstack crc");
   ASSERT_EQ(crc.size(), 3 * 9 + 2 * 2u);
   EXPECT_EQ(crc.substr(11, 9), crc.substr(22, 9));  // no later trace has line numbers
-  EXPECT_EQ(exception->GetBugReport(), report);  // cached until it changes
+  EXPECT_EQ(exception->GetBugReport(), report);     // cached until it changes
 }
 
 TEST(ExceptionObjectTest, WithoutListThreadsOnlyTheEventsThreadIsTraced) {

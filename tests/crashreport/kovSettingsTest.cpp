@@ -110,8 +110,7 @@ TEST_F(SettingsTest, NamesAreExactAndTheFirstOfTwoWins) {
 }
 
 TEST_F(SettingsTest, OnlyFrozenMsgKeepsItsPlaceholders) {
-  TSettingsModule module(
-      TSettingsStream().Str("FrozenMsg", "%appname%").Str("ExceptMsg", "%APPNAME% %exceptMsg%"));
+  TSettingsModule module(TSettingsStream().Str("FrozenMsg", "%appname%").Str("ExceptMsg", "%APPNAME% %exceptMsg%"));
   auto settings = ModuleSettings(module.Handle());
   EXPECT_EQ(settings->FrozenMsg(), u"%appname%");
   const String path = ExecutablePath();
@@ -143,8 +142,7 @@ TEST_F(SettingsTest, PasswordsAreDecipheredUnderServerAndAccount) {
   TSettingsModule module(TSettingsStream()
                              .Str("SmtpServer", "smtp.example.org")
                              .Str("SmtpAccount", "anna")
-                             .WStr("SmtpPassword", StoredPassword(u"secret", u"anna",
-                                                                  u"smtp.example.org")));
+                             .WStr("SmtpPassword", StoredPassword(u"secret", u"anna", u"smtp.example.org")));
   EXPECT_EQ(ModuleSettings(module.Handle())->SmtpPassword(), u"secret");
 }
 

@@ -25,21 +25,15 @@ constexpr uint32_t kAfterCallEax = 0x247, kDeep = 0x400, kFaultInDeep = 0xFB8;
 
 TDebugFixture StackFixture(bool linesForA = true) {
   TDebugFixture f;
-  f.units = {{"Chain.pas", 0x000, 0x040},
-             {"Fpo.pas", 0x040, 0x040},
-             {"Chain.pas", 0x080, 0x080},
-             {"Other.pas", 0x100, 0x080},
-             {"Rec.pas", 0x180, 0x100},
-             {"Chain.pas", 0x280, 0x040},
+  f.units = {{"Chain.pas", 0x000, 0x040}, {"Fpo.pas", 0x040, 0x040}, {"Chain.pas", 0x080, 0x080},
+             {"Other.pas", 0x100, 0x080}, {"Rec.pas", 0x180, 0x100}, {"Chain.pas", 0x280, 0x040},
              {"Deep.pas", 0x400, 0xC00}};
-  f.publics = {{"Main", 0x000},  {"A", 0x040},  {"B", 0x080},     {"C", 0x0C0},
-               {"Stale", 0x100}, {"X", 0x140},  {"R1", 0x180},    {"R2", 0x1C0},
-               {"R3", 0x200},    {"CallReg", 0x240}, {"Start", 0x280}, {"Deep", 0x400},
-               {"Last", 0x1000}};
-  f.lines = {{10, 0x000}, {11, 0x004}, {12, 0x009}, {30, 0x080}, {31, 0x084},
-             {32, 0x089}, {40, 0x0C0}, {41, 0x0C3}, {42, 0x0C5}, {50, 0x100}, {51, 0x103},
-             {60, 0x180}, {61, 0x183}, {70, 0x1C0}, {71, 0x1C3}, {80, 0x200}, {81, 0x203},
-             {82, 0x208}, {5, 0x280},   {6, 0x284},   {100, 0x400}};
+  f.publics = {{"Main", 0x000},  {"A", 0x040},    {"B", 0x080},    {"C", 0x0C0},  {"Stale", 0x100},
+               {"X", 0x140},     {"R1", 0x180},   {"R2", 0x1C0},   {"R3", 0x200}, {"CallReg", 0x240},
+               {"Start", 0x280}, {"Deep", 0x400}, {"Last", 0x1000}};
+  f.lines = {{10, 0x000}, {11, 0x004}, {12, 0x009}, {30, 0x080}, {31, 0x084}, {32, 0x089}, {40, 0x0C0},
+             {41, 0x0C3}, {42, 0x0C5}, {50, 0x100}, {51, 0x103}, {60, 0x180}, {61, 0x183}, {70, 0x1C0},
+             {71, 0x1C3}, {80, 0x200}, {81, 0x203}, {82, 0x208}, {5, 0x280},  {6, 0x284},  {100, 0x400}};
   if (linesForA) f.lines.insert(f.lines.begin() + 3, {{20, 0x040}, {21, 0x043}, {22, 0x048}});
   for (uint32_t n = 1; n <= 600; ++n) f.lines.push_back({int32_t(100 + n), 0x400 + 5 * n});
   return f;
@@ -135,11 +129,9 @@ TEST_F(KovStackTrace, HiddenUglyItemsKeepTheExceptionLine) {
   Load(false);
   ChainStack();
   TStackTraceParams params = Params();
-  EXPECT_EQ(Names(BuildStackTrace(process, params)),
-            (std::vector<String>{u"C", u"B", u"A", u"Main", u"Start"}));
+  EXPECT_EQ(Names(BuildStackTrace(process, params)), (std::vector<String>{u"C", u"B", u"A", u"Main", u"Start"}));
   params.hideUglyItems = true;
-  EXPECT_EQ(Names(BuildStackTrace(process, params)),
-            (std::vector<String>{u"C", u"B", u"Main", u"Start"}));
+  EXPECT_EQ(Names(BuildStackTrace(process, params)), (std::vector<String>{u"C", u"B", u"Main", u"Start"}));
 }
 
 TEST_F(KovStackTrace, RecursionRepeatKeepsOneCopy) {
@@ -149,8 +141,7 @@ TEST_F(KovStackTrace, RecursionRepeatKeepsOneCopy) {
   TStackTraceParams params = Params();
   params.framePointer = 0;
   params.exceptAddr = At(kNopInR1);
-  EXPECT_EQ(Names(BuildStackTrace(process, params)),
-            (std::vector<String>{u"R1", u"R3", u"R2", u"R1"}));
+  EXPECT_EQ(Names(BuildStackTrace(process, params)), (std::vector<String>{u"R1", u"R3", u"R2", u"R1"}));
 }
 
 TEST_F(KovStackTrace, TheExceptionAddressBecomesTheFirstLine) {
@@ -173,8 +164,7 @@ TEST_F(KovStackTrace, LongStretchScoresWithoutOverflow) {
   params.exceptAddr = At(kFaultInDeep);
   const TStackTraceResult result = BuildStackTrace(process, params);
   ASSERT_EQ(result.trace.size(), kDepth + 1);
-  for (uint32_t n = 0; n < kDepth; ++n)
-    ASSERT_EQ(result.trace[n + 1].Addr, At(kDeep + 5 * (kDepth - 1 - n)));
+  for (uint32_t n = 0; n < kDepth; ++n) ASSERT_EQ(result.trace[n + 1].Addr, At(kDeep + 5 * (kDepth - 1 - n)));
 
   TLinkQuality high{TLinkQuality::kEvaluated | TLinkQuality::kReached, 0};
   for (int level = 0; level < 5000; ++level) high = high.Plus(51);
@@ -182,8 +172,7 @@ TEST_F(KovStackTrace, LongStretchScoresWithoutOverflow) {
   EXPECT_EQ(high.score, static_cast<unsigned __int128>(5000) << 51);
   // A chain that reaches its end outranks any that does not, whatever its score.
   const TLinkQuality reached{TLinkQuality::kEvaluated | TLinkQuality::kReached, 0};
-  const TLinkQuality knownHigh{TLinkQuality::kEvaluated | TLinkQuality::kKnown,
-                               ~static_cast<unsigned __int128>(0)};
+  const TLinkQuality knownHigh{TLinkQuality::kEvaluated | TLinkQuality::kKnown, ~static_cast<unsigned __int128>(0)};
   EXPECT_TRUE(reached > knownHigh);
 }
 
@@ -195,14 +184,12 @@ TEST_F(KovStackTrace, RawCaptureAndTraceFromIt) {
   const AnsiString raw = CaptureRawStack(process, 0, stack.Pointer(), stack.Top());
   ASSERT_EQ(raw.size(), 4u + 64 * 5);
   EXPECT_EQ(raw.substr(0, 4), AnsiString("\x03\x00\x00\x00", 4));
-  EXPECT_EQ(raw.substr(4, 15),
-            AnsiString("\x00\x09\x10\x40\x00\x00\x48\x10\x40\x00\x00\x89\x10\x40\x00", 15));
+  EXPECT_EQ(raw.substr(4, 15), AnsiString("\x00\x09\x10\x40\x00\x00\x48\x10\x40\x00\x00\x89\x10\x40\x00", 15));
 
   TStackTraceParams params = Params();
   params.framePointer = 0;
   params.rawStack = raw;
-  EXPECT_EQ(Names(BuildStackTrace(process, params)),
-            (std::vector<String>{u"C", u"B", u"A", u"Main"}));
+  EXPECT_EQ(Names(BuildStackTrace(process, params)), (std::vector<String>{u"C", u"B", u"A", u"Main"}));
 }
 
 TEST_F(KovStackTrace, CallTest) {
@@ -247,8 +234,7 @@ TEST_F(KovStackTrace, ModulesWithMinimalInformationAreNoted) {
   const AnsiString fingerprint = "$00001234, $00005678, $00009abc";
   const TBytes file = image.Code(code)
                           .Resource(u"KOV", u"EXCEPT", minimal)
-                          .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                                    WriteMinDebugInfoSettings(fingerprint))
+                          .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(fingerprint))
                           .Build();
   dir.Write("app.exe", file);
   ASSERT_EQ(process.LoadImage(dir.Path("app.exe"), file), 0x00400000u);
@@ -274,8 +260,7 @@ TEST_F(KovStackTrace, UnreadableStackGivesNoText) {
 TEST_F(KovStackTrace, FormatStackAddr) {
   Load();
   TPeBuilder other(0x10000000, "other.dll");
-  ASSERT_EQ(process.LoadImage(u"C:\\sys\\other.dll", other.Code(TBytes(16, 0xC3)).Build()),
-            0x10000000u);
+  ASSERT_EQ(process.LoadImage(u"C:\\sys\\other.dll", other.Code(TBytes(16, 0xC3)).Build()), 0x10000000u);
   struct TCase {
     uint32_t address;
     bool relAddr, relLine;
@@ -288,8 +273,7 @@ TEST_F(KovStackTrace, FormatStackAddr) {
       {0x10001004, true, true, u"10001004 +0 ???"},
       {0x10001004, false, false, u"10001004 ???"},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(FormatStackAddr(process, c.address, c.relAddr, c.relLine), c.text);
+  for (const TCase& c : cases) EXPECT_EQ(FormatStackAddr(process, c.address, c.relAddr, c.relLine), c.text);
   EXPECT_EQ(FormatInternalError(process, u"ComposeResult", std::nullopt, false, false),
             u">> internal error in ComposeResult");
 }

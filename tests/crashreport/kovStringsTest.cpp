@@ -32,11 +32,10 @@ TEST(KovStrings, SearchDirectionsAndClipping) {
     const char* text;
     int32_t start, end, expected;
   } cases[] = {
-      {"b", "abcb", 4, 1, 4},           {"b", "abcb", 3, 1, 2},
-      {"b", "abcb", 0, 9, 0},           {"b", "abcb", 1, kMaxPos, 2},
-      {"cb", "abcb", kMaxPos, 1, 3},    {"x", "abcb", 1, kMaxPos, 0},
-      {"abcbz", "abcb", 1, kMaxPos, 0}, {"", "abc", 1, kMaxPos, 0},
-      {"b", "abcb", 4, INT32_MIN, 4},   {"b", "abcb", INT32_MIN, 3, 2},
+      {"b", "abcb", 4, 1, 4},           {"b", "abcb", 3, 1, 2},        {"b", "abcb", 0, 9, 0},
+      {"b", "abcb", 1, kMaxPos, 2},     {"cb", "abcb", kMaxPos, 1, 3}, {"x", "abcb", 1, kMaxPos, 0},
+      {"abcbz", "abcb", 1, kMaxPos, 0}, {"", "abc", 1, kMaxPos, 0},    {"b", "abcb", 4, INT32_MIN, 4},
+      {"b", "abcb", INT32_MIN, 3, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SearchStrA(c.sub, c.text, c.start, c.end), c.expected) << c.sub << " in " << c.text;
@@ -69,7 +68,8 @@ TEST(KovStrings, ReplaceEvery) {
   EXPECT_TRUE(ReplaceEveryNoCaseW(text, u"a", u"bb"));
   EXPECT_EQ(text, u"xbbx");
   // Ignoring case, a replacement that differs only in case would be found again for ever.
-  const Case noCase[] = {{u"xAx", u"A", u"a", true, u"xax"}, {u"xAAx", u"AA", u"aaa", true, u"xaaax"},
+  const Case noCase[] = {{u"xAx", u"A", u"a", true, u"xax"},
+                         {u"xAAx", u"AA", u"aaa", true, u"xaaax"},
                          {u"x  x", u"  ", u" ", true, u"x x"}};
   auto narrow = [](const String& wide) { return AnsiString(wide.begin(), wide.end()); };
   for (const Case& c : noCase) {

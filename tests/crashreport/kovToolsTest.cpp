@@ -93,8 +93,7 @@ TEST(KovTools, MemoryReadability) {
     bool unreadable;
   } cases[] = {
       {0x10000, 0x1000, false}, {0x10FFC, 8, true},  // runs into the next region
-      {0x20000, 4, true},       {0x30000, 4, true},    {0x40000, 4, true},
-      {0x50000, 4, true},       {0x90000000, 4, true},
+      {0x20000, 4, true},       {0x30000, 4, true}, {0x40000, 4, true}, {0x50000, 4, true}, {0x90000000, 4, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsMemUnreadable(space, c.address, c.size), c.unreadable) << std::hex << c.address;
@@ -155,11 +154,7 @@ class KovModules : public ::testing::Test {
 
 TEST_F(KovModules, ExportsByNameAndOrdinal) {
   TPeBuilder a(kBaseA);
-  a.OrdinalBase(1)
-      .Code(TBytes(32, 0x90))
-      .Export("Alpha", 0)
-      .Export("@Unit@Beta$qqrv", 8)
-      .UnnamedExport(16);
+  a.OrdinalBase(1).Code(TBytes(32, 0x90)).Export("Alpha", 0).Export("@Unit@Beta$qqrv", 8).UnnamedExport(16);
   ASSERT_EQ(LoadA(a), kBaseA);
   const uint32_t code = kBaseA + TPeBuilder::kCodeRva;
   EXPECT_EQ(FindExportAddress(process, kBaseA, "Alpha", false), code);
@@ -178,10 +173,7 @@ TEST_F(KovModules, ExportsByNameAndOrdinal) {
 
 TEST_F(KovModules, ForwardersAndCycles) {
   TPeBuilder a(kBaseA, "a.dll");
-  a.Export("Own", 0)
-      .Forward("ToB", "b.Target")
-      .Forward("Missing", "c.Target")
-      .Forward("Loop", "b.Back");
+  a.Export("Own", 0).Forward("ToB", "b.Target").Forward("Missing", "c.Target").Forward("Loop", "b.Back");
   TPeBuilder b(kBaseB, "b.dll");
   b.Code(TBytes(16, 0x90)).Export("Target", 4).Forward("Back", "a.Loop");
   ASSERT_EQ(LoadA(a), kBaseA);
@@ -255,8 +247,8 @@ TEST_F(KovModules, ImagesThatCannotBeMapped) {
 namespace {
 
 // A node of a version resource: key, value, children, each aligned to 4 bytes.
-TBytes VersionBlock(const std::u16string& key, const TBytes& value, uint16_t type,
-                    uint16_t valueLength, const std::vector<TBytes>& children = {}) {
+TBytes VersionBlock(const std::u16string& key, const TBytes& value, uint16_t type, uint16_t valueLength,
+                    const std::vector<TBytes>& children = {}) {
   TBytes out(6, 0);
   for (char16_t c : key + u'\0') {
     out.push_back(uint8_t(c));
@@ -291,11 +283,10 @@ AnsiString VersionResource(uint32_t fixedMs, uint32_t fixedLs, const std::u16str
     for (size_t b = 0; b < 4; ++b) fixed[i * 4 + b] = uint8_t(words[i] >> (8 * b));
   const TBytes strings = VersionBlock(
       u"StringFileInfo", {}, 1, 0,
-      {VersionBlock(
-          u"040704B0", {}, 1, 0,
-          {VersionBlock(u"FileVersion", Text(fileVersion), 1, uint16_t(fileVersion.size() + 1))})});
-  const TBytes vars = VersionBlock(u"VarFileInfo", {}, 1, 0,
-                                   {VersionBlock(u"Translation", {0x07, 0x04, 0xB0, 0x04}, 0, 4)});
+      {VersionBlock(u"040704B0", {}, 1, 0,
+                    {VersionBlock(u"FileVersion", Text(fileVersion), 1, uint16_t(fileVersion.size() + 1))})});
+  const TBytes vars =
+      VersionBlock(u"VarFileInfo", {}, 1, 0, {VersionBlock(u"Translation", {0x07, 0x04, 0xB0, 0x04}, 0, 4)});
   const TBytes root = VersionBlock(u"VS_VERSION_INFO", fixed, 0, 52, {strings, vars});
   return AnsiString(root.begin(), root.end());
 }
@@ -309,10 +300,8 @@ TEST(KovTools, VersionText) {
   EXPECT_EQ(VersionTextOfResource(""), u"");
 
   const auto path = std::filesystem::temp_directory_path() / "kov-version.dll";
-  const TBytes file =
-      TPeBuilder(0x10000000).Resource(RT_VERSION, 1, VersionResource(0x00010002, 0, u"")).Build();
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  const TBytes file = TPeBuilder(0x10000000).Resource(RT_VERSION, 1, VersionResource(0x00010002, 0, u"")).Build();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   EXPECT_EQ(ReadFileVersionText(Utf8ToString(path.string())), u"1.2.0.0");
   EXPECT_EQ(ReadFileVersionTextA(u"/no/such/file.dll"), "");
   std::filesystem::remove(path);
@@ -339,8 +328,7 @@ TEST(KovTools, ShortAndLongPaths) {
   struct Case {
     const char16_t *path, *shortForm, *longForm;
   } cases[] = {
-      {u"C:\\Program Files\\Long Name.txt", u"C:\\PROGRA~1\\LONGNA~1.TXT",
-       u"C:\\Program Files\\Long Name.txt"},
+      {u"C:\\Program Files\\Long Name.txt", u"C:\\PROGRA~1\\LONGNA~1.TXT", u"C:\\Program Files\\Long Name.txt"},
       {u"C:\\PROGRA~1\\", u"C:\\PROGRA~1", u"C:\\Program Files"},
       {u"C:\\short\\missing", u"C:\\short\\missing", u"C:\\short\\missing"},
       {u"relative\\Program Files", u"relative\\Program Files", u"relative\\Program Files"},

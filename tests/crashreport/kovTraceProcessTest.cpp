@@ -56,9 +56,7 @@ TEST(TraceProcessTest, TheReportIsCutToTheClaimedSizeAndToTheBlock) {
     uint32_t size;
     size_t written;  // text bytes before the terminating zero
   } const cases[] = {
-      {10, 9},
-      {1, 0},
-      {100000, kBlockSize - 1},  // a caller that claims more than the block holds
+      {10, 9}, {1, 0}, {100000, kBlockSize - 1},  // a caller that claims more than the block holds
   };
   for (const auto& item : cases) {
     map.Fill('#');

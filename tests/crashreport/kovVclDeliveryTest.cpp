@@ -128,8 +128,7 @@ TEST(VclDeliveryTest, ThePrintDialogOffersThePrintersWithTheDefaultFirstAndAPdfF
   PrinterListCommand = (folder / "lpstat").string();
   PrintCommand = (folder / "lp").string();
   setenv("XDG_DESKTOP_DIR", folder.c_str(), 1);
-  TSettingsModule module(
-      TSettingsStream().WStr("PrintBtnTxt", u"Crash report").WStr("BugRepFile", u"crash.kbr"));
+  TSettingsModule module(TSettingsStream().WStr("PrintBtnTxt", u"Crash report").WStr("BugRepFile", u"crash.kbr"));
   const IKESettings settings = ModuleSettings(module.Handle());
   std::vector<String> offered;
   AnswerPrintDialog(offered, 1);

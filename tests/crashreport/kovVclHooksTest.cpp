@@ -35,7 +35,6 @@ TEST(VclHooksTest, TheApplicationsExceptionPathsReachTheCentralHandling) {
   DisarmCatching();
   Application->OnException = nullptr;
   EXPECT_FALSE(reachedOnException);
-  EXPECT_EQ(gSeen, (std::vector<std::pair<TExceptSource, String>>{
-                       {esApplicationHandleException, u"EConvertError"},
-                       {esApplicationShowException, u"Exception"}}));
+  EXPECT_EQ(gSeen, (std::vector<std::pair<TExceptSource, String>>{{esApplicationHandleException, u"EConvertError"},
+                                                                  {esApplicationShowException, u"Exception"}}));
 }

@@ -29,8 +29,7 @@ TEST(KovZip, Crc32) {
 }
 
 TEST(KovZip, PackRoundTrips) {
-  for (const AnsiString& data :
-       {AnsiString(), AnsiString("x"), AnsiString(5000, 'a'), RandomBytes(1000)}) {
+  for (const AnsiString& data : {AnsiString(), AnsiString("x"), AnsiString(5000, 'a'), RandomBytes(1000)}) {
     const AnsiString packed = PackStr(data);
     ASSERT_GT(packed.size(), 12u);
     EXPECT_EQ(UnpackStr(packed), data);
@@ -108,8 +107,7 @@ TEST_F(KovZipFiles, ArchiveOpensWithAnIndependentReader) {
       "second", when);
   const fs::path archive = dir / "out.zip";
   // The names list covers only the missing file; the others keep their own names.
-  ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()),
-                           {Utf8ToString((dir / "missing").string()), first, second},
+  ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()), {Utf8ToString((dir / "missing").string()), first, second},
                            {u"ignored"}));
   const size_t secondOffset = 30 + 9 + PackStr("hello zip").size() - 12;
   EXPECT_EQ(ListWithPython(archive),
@@ -142,8 +140,8 @@ TEST_F(KovZipFiles, FilesTheFormatCannotHoldAreLeftOut) {
   fs::resize_file(huge, (uint64_t{1} << 32) + 1);  // sparse: nothing is written to disk
   const String small = Write("small.txt", "kept", std::time(nullptr));
   const fs::path archive = dir / "sizes.zip";
-  ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()),
-                           {Utf8ToString(huge.string()), Utf8ToString(dir.string()), small}));
+  ASSERT_TRUE(
+      WriteZipFile(Utf8ToString(archive.string()), {Utf8ToString(huge.string()), Utf8ToString(dir.string()), small}));
   const std::string listing = ListWithPython(archive);
   EXPECT_EQ(listing.substr(0, listing.find(' ')), "small.txt");
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 1) << listing;
@@ -152,8 +150,7 @@ TEST_F(KovZipFiles, FilesTheFormatCannotHoldAreLeftOut) {
 TEST_F(KovZipFiles, NoArchiveWhenEveryFileIsMissing) {
   const fs::path archive = dir / "none.zip";
   std::ofstream(archive) << "old";
-  EXPECT_FALSE(WriteZipFile(Utf8ToString(archive.string()),
-                            {Utf8ToString((dir / "a").string()), u"/no/such/file"}));
+  EXPECT_FALSE(WriteZipFile(Utf8ToString(archive.string()), {Utf8ToString((dir / "a").string()), u"/no/such/file"}));
   EXPECT_FALSE(fs::exists(archive));
   EXPECT_FALSE(WriteZipFile(Utf8ToString((dir / "no-dir" / "x.zip").string()), {}));
 }

@@ -58,7 +58,9 @@ TEST(RawTrackRows, EachRowStartsWhereAllEarlierRowsEnd) {
        {"1|1|Audio|----X--|-------|0|40|0", "2|0|Audio|----X--|-------|40|150|94080",
         "2|1|Audio|----X--|-------|190|60|446880", "3|0|Audio|----X--|-------|250|150|588000",
         "3|1|Audio|----X--|-------|400|80|940800"}},
-      {"a Mode 1 track of 2352-byte sectors is read whole", {{0, 300, rtfMode1}}, 300 * kRaw,
+      {"a Mode 1 track of 2352-byte sectors is read whole",
+       {{0, 300, rtfMode1}},
+       300 * kRaw,
        {"1|1|Mode 1|---XX-X|-------|0|300|0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(RowTexts(BuildRawTrackRows(c.Tracks, c.FileSize)), c.Rows) << c.Name;
@@ -270,10 +272,8 @@ TEST_F(BinBurnBack, ABinTheProgramMadeBurnsBackToTheSameTracksAndSectors) {
     const fs::path folder = Root / ("case" + std::to_string(source));
     fs::create_directories(folder);
     const fs::path disc = folder / "disc.bin", back = folder / "back.bin";
-    if (c.Audio)
-      BurnAudioCd(source);
-    else
-      BurnDataCd(source);
+    if (c.Audio) BurnAudioCd(source);
+    else BurnDataCd(source);
     CreateBin(source, disc);
     ASSERT_EQ(Failures(), std::vector<std::string>{});
     const std::string sheet = ReadFile(folder / "disc.cue");
@@ -287,7 +287,8 @@ TEST_F(BinBurnBack, ABinTheProgramMadeBurnsBackToTheSameTracksAndSectors) {
     EXPECT_EQ(ToolOutput("cmp '" + disc.string() + "' '" + back.string() + "' && echo same"), "same\n");
     ToolOutput("cd '" + folder.string() + "' && bchunk back.bin back.cue split");
     for (std::size_t i = 0; c.Audio && i < Tracks.size(); ++i)
-      EXPECT_TRUE(ReadFile(folder / ("split0" + std::to_string(i + 1) + ".cdr")).substr(0, Tracks[i].size()) == Tracks[i])
+      EXPECT_TRUE(ReadFile(folder / ("split0" + std::to_string(i + 1) + ".cdr")).substr(0, Tracks[i].size()) ==
+                  Tracks[i])
           << "track " << i + 1;
     if (!c.Audio) {
       EXPECT_TRUE(ToolOutput("isoinfo -x /NOTES.TXT -i '" + (folder / "split01.iso").string() + "'") == Notes);

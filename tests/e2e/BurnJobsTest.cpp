@@ -33,8 +33,7 @@ const Files kCzechFiles = {
 };
 
 // A CD-R writer beside the DVD+RW of the two writers.
-constexpr const char* kCdAndDvd =
-    "[Drive E]\nProfile=writer\nMedium=CD-R\n[Drive F]\nProfile=writer\nMedium=DVD+RW\n";
+constexpr const char* kCdAndDvd = "[Drive E]\nProfile=writer\nMedium=CD-R\n[Drive F]\nProfile=writer\nMedium=DVD+RW\n";
 constexpr int kDvdDrive = 1;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -57,7 +56,7 @@ Files FilesBy7z(const fs::path& image) {
 std::vector<std::string> JolietPaths(const fs::path& image, int64_t session = 0) {
   std::vector<std::string> paths;
   std::istringstream listing(ToolOutput("isoinfo -J -j cp1250 -f -T " + std::to_string(session) + " -i " +
-                                     Quoted(image.string()) + " | iconv -f CP1250 -t UTF-8"));
+                                        Quoted(image.string()) + " | iconv -f CP1250 -t UTF-8"));
   for (std::string line; std::getline(listing, line);) paths.push_back(line.substr(1));
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -205,9 +204,9 @@ TEST_F(BurnJobs, ACopyOfTheDiscOnABlankOneReadsBackTheSame) {
 
 TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {
   BurnAudioCd();
-  EXPECT_EQ(DiscInfoLines(), (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)",
-                                                       "    Track #1 @0 (0.29 MB)  Audio",
-                                                       "    Track #2 @300 (0.44 MB)  Audio"}))
+  EXPECT_EQ(DiscInfoLines(),
+            (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)", "    Track #1 @0 (0.29 MB)  Audio",
+                                      "    Track #2 @300 (0.44 MB)  Audio"}))
       << "two tracks of 2 and 3 seconds, 150 and 225 sectors";
   EXPECT_EQ(Label(u"lblTrackCount"), "2");
 }

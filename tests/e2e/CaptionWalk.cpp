@@ -103,7 +103,8 @@ double Contrast(TColor a, TColor b) {
 class TWalk {
  public:
   explicit TWalk(TCustomForm& window) : FWindow(window) {
-    const auto file = std::filesystem::temp_directory_path() / ("kes-caption-walk-" + std::to_string(getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kes-caption-walk-" + std::to_string(getpid()) + ".png");
     const String name = Utf8ToString(file.string());
     if (window.RenderToPng(name)) {
       TPicture picture;
@@ -125,10 +126,10 @@ class TWalk {
       const TRect shown = Intersection(OnWindow(control), clip);
       if (shown.IsEmpty() || CoveredAbove(parent, i, shown)) continue;
       Check(control);
-      if (auto* inner = dynamic_cast<TWinControl*>(&control)) Visit(*inner, Intersection(ClientOnWindow(*inner), shown));
+      if (auto* inner = dynamic_cast<TWinControl*>(&control))
+        Visit(*inner, Intersection(ClientOnWindow(*inner), shown));
     }
   }
-
 
  private:
   TRect ClientOnWindow(TWinControl& control) const {
@@ -209,8 +210,9 @@ class TWalk {
              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     if (need.right <= room && need.bottom <= label.Height()) return;
     char line[200];
-    std::snprintf(line, sizeof line, ": \"%.60s...\" wrapped needs %ld x %ld px, has %d x %d", StringToUtf8(text).c_str(),
-                  static_cast<long>(need.right), static_cast<long>(need.bottom), room, label.Height());
+    std::snprintf(line, sizeof line, ": \"%.60s...\" wrapped needs %ld x %ld px, has %d x %d",
+                  StringToUtf8(text).c_str(), static_cast<long>(need.right), static_cast<long>(need.bottom), room,
+                  label.Height());
     Faults.push_back(Name(label) + line);
   }
 

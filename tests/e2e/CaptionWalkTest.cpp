@@ -125,10 +125,13 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
       });
     };
     Choose(u"lbtnData", u"VadMetroTile1");  // the tree is not empty: the discard question
-    Application->MessageBox(u"Error 1234 - " + String(8, u'x') + u" The medium in drive E: reported a failure while writing "
-                  u"sector 123456 of /home/person/Documents/" + String(90, u'y') + u".iso, so the disc cannot be "
-                  u"read back whole.",
-                  kProgramTitle, MB_OK | MB_ICONERROR);
+    Application->MessageBox(u"Error 1234 - " + String(8, u'x') +
+                                u" The medium in drive E: reported a failure while writing "
+                                u"sector 123456 of /home/person/Documents/" +
+                                String(90, u'y') +
+                                u".iso, so the disc cannot be "
+                                u"read back whole.",
+                            kProgramTitle, MB_OK | MB_ICONERROR);
     Screen->OnActiveFormChange = nullptr;
     EXPECT_EQ(shown, 2);
     buttons.push_back("OK");

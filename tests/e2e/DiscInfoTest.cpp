@@ -97,7 +97,8 @@ TEST_F(DiscInfo, NodeTextsNameSizesFileSystemsAndFormats) {
     TTrackInfo Track;
     const char* Text;
   } cases[] = {
-      {{1, 1, 0, 650 * 512, tftDataMode1, rtfMode1, {fstISO9660, fstJoliet}}, "Track #1 @0 (650.00 MB) ISO9660/Joliet Mode 1"},
+      {{1, 1, 0, 650 * 512, tftDataMode1, rtfMode1, {fstISO9660, fstJoliet}},
+       "Track #1 @0 (650.00 MB) ISO9660/Joliet Mode 1"},
       {{1, 1, 0, 10000, tftAudio, rtfAudio, {}}, "Track #1 @0 (19.53 MB)  Audio"},
       {{2, 1, 150, 512, tftDataMode1, rtfMode1, {fstUDF, fstBootable}}, "Track #2 @150 (1.00 MB) UDF/Bootable Mode 1"},
       {{1, 1, 0, 512, tftDataMode2, rtfMode2Form1, {fstISO9660, fstUDF}}, "Track #1 @0 (1.00 MB) ISO9660/UDF Mode 2"},

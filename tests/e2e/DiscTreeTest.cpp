@@ -15,11 +15,10 @@ namespace {
 class DiscTree : public ProgramTest {
  protected:
   void Add(const fs::path& source, const String& discFolder = u"\\") {
-    const bool added = fs::is_directory(source)
-                           ? Main->Burner->AddDir(U16(source), discFolder, u"*", TFileAttributes{ftAll}, true,
-                                                  spParentDirOnly)
-                           : Main->Burner->AddFile(U16(source), discFolder, U16(source.filename()), false,
-                                                   spDontSavePath);
+    const bool added =
+        fs::is_directory(source)
+            ? Main->Burner->AddDir(U16(source), discFolder, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
+            : Main->Burner->AddFile(U16(source), discFolder, U16(source.filename()), false, spDontSavePath);
     ASSERT_TRUE(added) << source << " " << Main->Burner->LastError();
   }
   void Refresh() {

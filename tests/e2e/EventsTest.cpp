@@ -21,7 +21,8 @@ class Events : public ProgramTest {
   }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i < Job->memMessages->Lines()->Count(); ++i) lines.push_back(Utf8(Job->memMessages->Lines()->Strings(i)));
+    for (int i = 0; i < Job->memMessages->Lines()->Count(); ++i)
+      lines.push_back(Utf8(Job->memMessages->Lines()->Strings(i)));
     return lines;
   }
   // The log lines without their time stamps "dd.mm.yyyy hh:mm:ss ", each checked to carry one.
@@ -87,9 +88,9 @@ TEST_F(Events, TheLogTellsEachEventAndTheEndOfTheJob) {
   Main->BurnerFinalize(Main->Burner);
   Main->BurnerBurnDone(Main->Burner, u"");
   Main->BurnerJobDone(Main->Burner);
-  EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[StartVerify] ", "[VerifyFile] a.txt", "[VerifyError] b.txt: differs",
-                                                   "[VerifyDone] 1 errors", "[Finalize] ", "[BurnDone] No Errors",
-                                                   "[JobDone] "}));
+  EXPECT_EQ(LogEntries(),
+            (std::vector<std::string>{"[StartVerify] ", "[VerifyFile] a.txt", "[VerifyError] b.txt: differs",
+                                      "[VerifyDone] 1 errors", "[Finalize] ", "[BurnDone] No Errors", "[JobDone] "}));
   EXPECT_FALSE(Main->burning);
   EXPECT_EQ(Main->Taskbar->ProgressState(), TTaskBarProgressState::None);
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
@@ -102,8 +103,8 @@ TEST_F(Events, AFailedBurnOrEraseSaysItFailed) {
   Main->OperationWhat = 6;
   Main->BurnerEraseDone(Main->Burner, u"not erasable");
   Main->BurnerEraseDone(Main->Burner, u"");
-  EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[BurnDone] Errors: write error", "[EraseDone] Errors: not erasable",
-                                                   "[EraseDone] "}));
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[BurnDone] Errors: write error",
+                                                    "[EraseDone] Errors: not erasable", "[EraseDone] "}));
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Errors: write error"}));
 }
 
@@ -118,7 +119,7 @@ TEST_F(Events, ACopyMovesToItsSecondStepWhenTheImageIsMade) {
   EXPECT_EQ(Main->OperationWhat4CopyBurn, 2);
   EXPECT_EQ(Utf8(Job->btnBurn->Caption()), "Start burning");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[CopyDone] No Errors", "[JobDone] ",
-                                                   "[Please insert blank medium to drive...] "}));
+                                                    "[Please insert blank medium to drive...] "}));
 }
 
 TEST_F(Events, WithoutAJobWindowOnlyTheStateAndTheEndMessageRemain) {

@@ -81,7 +81,7 @@ TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
   fs::create_directories(projects);
   fs::create_directories(images);
   // The folder a file dialog shows when it opens; the dialog is then cancelled.
-  const auto ShownFolder = [this](TOpenDialog& dialog, const std::function<void()>& open) {
+  const auto shownFolder = [this](TOpenDialog& dialog, const std::function<void()>& open) {
     std::string folder;
     dialog.OnShow = [this, &dialog, &folder](TPersistent*) {
       Later([&dialog, &folder] {
@@ -106,19 +106,15 @@ TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
   Choose(u"lbtnTools", u"VadMetroTile16");
   ASSERT_NE(Job(), nullptr);
   CloseJobWindow();
-  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
-            projects.string());
-  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
-            images.string());
+  EXPECT_EQ(shownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }), projects.string());
+  EXPECT_EQ(shownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }), images.string());
 
   delete Main;
   Main = nullptr;
   StartShown();
   Choose(u"lbtnData", u"VadMetroTile1");
-  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
-            projects.string());
-  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
-            images.string());
+  EXPECT_EQ(shownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }), projects.string());
+  EXPECT_EQ(shownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }), images.string());
 }
 
 // With no folder remembered yet, the project and ISO Save dialogs open in the person's

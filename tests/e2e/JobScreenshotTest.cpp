@@ -13,8 +13,7 @@ namespace {
 using JobScreenshots = JobTest;
 
 // The colour of the picture a little inside the control's top left corner (or at a point of it).
-TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form,
-                   TPoint inside = TPoint(3, 3)) {
+TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form, TPoint inside = TPoint(3, 3)) {
   const TPoint point = control.ClientToParent(inside, &form);
   return PixelOfPicture(file, point.X, point.Y);
 }

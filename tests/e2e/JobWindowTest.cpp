@@ -69,11 +69,11 @@ TEST_F(JobWindow, WithoutReportedSpeedsTheListIsDerivedFromTheMaximum) {
   Job()->cbSpeed->SetDroppedDown(true);
   Pump();
   Job()->cbSpeed->SetDroppedDown(false);
-  EXPECT_EQ(Items(*Job()->cbSpeed), (std::vector<std::string>{"max.", "1x (176 kB/s)", "2x (352 kB/s)",
-                                                                "4x (705 kB/s)", "8x (1410 kB/s)"}));
-  EXPECT_EQ(SpeedLines(LogEntries()), (std::vector<std::string>{
-                                          "[Speed] Vypalovacka hlasi 0 rychlosti",
-                                          "[Speed] Seznam rychlosti odvozen z maxima 1410 kB/s (8x) -> 4 polozek"}));
+  EXPECT_EQ(Items(*Job()->cbSpeed),
+            (std::vector<std::string>{"max.", "1x (176 kB/s)", "2x (352 kB/s)", "4x (705 kB/s)", "8x (1410 kB/s)"}));
+  EXPECT_EQ(SpeedLines(LogEntries()),
+            (std::vector<std::string>{"[Speed] Vypalovacka hlasi 0 rychlosti",
+                                      "[Speed] Seznam rychlosti odvozen z maxima 1410 kB/s (8x) -> 4 polozek"}));
   Engine().SetBurnSpeed = [](int32_t, int32_t) { return 0; };
   Engine().GetBurnSpeed = [](int32_t, int32_t* speed) {
     *speed = 705;
@@ -92,7 +92,7 @@ TEST_F(JobWindow, ADriveReportingManySpeedsOffersTheFirstTwenty) {
   Engine().GetPossibleBurnSpeeds = [](int32_t, uint8_t* speeds, int32_t* count) {
     EXPECT_EQ(*count, 20) << "the room for 20 records";
     for (int k = 0; k < *count; ++k)
-      EngineRecords::PutI32(speeds + k * EngineRecords::Speed::Size, EngineRecords::Speed::KBPerSec, 1000 + k);
+      engine_records::PutI32(speeds + k * engine_records::speed::Size, engine_records::speed::KBPerSec, 1000 + k);
     *count = 25;
     return 0;
   };
@@ -113,9 +113,9 @@ TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {
   std::vector<std::string> entries;
   for (const std::string& entry : LogEntries())
     if (!entry.starts_with("[Speed]")) entries.push_back(entry);
-  EXPECT_EQ(entries, (std::vector<std::string>{"[*] Prepare collection...", "[*] Start burning...",
-                                               "[*] Writing started", "[Finalize] ", "[BurnDone] No Errors",
-                                               "[JobDone] "}));
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"[*] Prepare collection...", "[*] Start burning...", "[*] Writing started",
+                                      "[Finalize] ", "[BurnDone] No Errors", "[JobDone] "}));
   const std::vector<std::string> speeds = SpeedLines(LogEntries());
   ASSERT_EQ(speeds.size(), 2u);
   EXPECT_TRUE(speeds[0].starts_with("[Speed] pred zahajenim: pozadovano max. (0), SetBurnSpeed err=0, v DLL je "));
@@ -186,7 +186,8 @@ TEST_F(JobWindow, OptionControlsSetTheEngine) {
   Pump();
   EXPECT_EQ(Utf8(Job()->edMediaName->Text()), "Disc");
   Job()->edMediaName->SetFocus();
-  for (WORD key : {VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, WORD('T'), WORD('R'), WORD('I'), WORD('P')}) InputKey(key);
+  for (WORD key : {VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, WORD('T'), WORD('R'), WORD('I'), WORD('P')})
+    InputKey(key);
   EXPECT_EQ(Utf8(Main->Burner->Options()->VolumeLabel()), "trip");
   PickItem(*Job()->cbVersion, 0);
   EXPECT_EQ(Main->Burner->UDFOptions()->Version(), uv102);

@@ -24,13 +24,16 @@ class ProjectFile : public ProgramTest {
     bytes << in.rdbuf();
     return bytes.str();
   }
-  void WriteFile(const fs::path& file, const std::string& bytes) const { std::ofstream(file, std::ios::binary) << bytes; }
+  void WriteFile(const fs::path& file, const std::string& bytes) const {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
   // Every folder and file of the tree as disc paths, depth first.
   std::vector<std::string> Tree(const String& folder = u"\\") {
     std::vector<std::string> paths;
     Main->Burner->LoadDirectory(folder);
     std::vector<TFileEntry> entries;
-    for (int32_t i = 1; i <= Main->Burner->DirectoryCount(); ++i) entries.push_back(Main->Burner->GetDirectoryContents(i));
+    for (int32_t i = 1; i <= Main->Burner->DirectoryCount(); ++i)
+      entries.push_back(Main->Burner->GetDirectoryContents(i));
     for (const TFileEntry& entry : entries) {
       paths.push_back(Utf8(folder + entry.FileName));
       if (entry.Attrib.Contains(ftDirectory))
@@ -50,9 +53,10 @@ TEST_F(ProjectFile, TheExampleIsSavedAsSortedLinesWithCrLf) {
   AddFile(a, u"\\docs", u"a.txt");
   const fs::path saved = Root / "example.kpj";
   Main->UlozProjekt(U16(saved));
-  EXPECT_EQ(Bytes(saved), "\xEF\xBB\xBF"
-                          "DIR|docs\\img|\r\nDIR|docs|\r\nFILE|\\|readme.txt|" +
-                              readme.string() + "|\r\nFILE|\\docs|a.txt|" + a.string() + "|\r\n");
+  EXPECT_EQ(Bytes(saved),
+            "\xEF\xBB\xBF"
+            "DIR|docs\\img|\r\nDIR|docs|\r\nFILE|\\|readme.txt|" +
+                readme.string() + "|\r\nFILE|\\docs|a.txt|" + a.string() + "|\r\n");
   EXPECT_TRUE(Boxes.empty());
 
   Main->FrameMainMenu1mnuClearProjectClick(nullptr);
@@ -75,11 +79,13 @@ TEST_F(ProjectFile, LinesAreReadInSortedOrderAndOtherKindsIgnored) {
 TEST_F(ProjectFile, MissingSourcesAreAddedCountedAndReportedOnce) {
   StartDataDisc();
   const fs::path file = Root / "missing.kpj";
-  WriteFile(file, "FILE|\\|1.txt|/nowhere/1.txt|\r\nFILE|\\|2.txt|/nowhere/2.txt|\r\nFILE|\\|3.txt|/nowhere/3.txt|\r\n");
+  WriteFile(file,
+            "FILE|\\|1.txt|/nowhere/1.txt|\r\nFILE|\\|2.txt|/nowhere/2.txt|\r\nFILE|\\|3.txt|/nowhere/3.txt|\r\n");
   Main->OtevriProjekt(U16(file));
   EXPECT_EQ(MissingSourceCount, 3);
-  EXPECT_EQ(Boxes, (std::vector<std::string>{
-                       "On project not found 3 files from original path, please check project or create project again."}));
+  EXPECT_EQ(Boxes,
+            (std::vector<std::string>{
+                "On project not found 3 files from original path, please check project or create project again."}));
 }
 
 TEST_F(ProjectFile, IncompleteLinesAreSkippedAndCounted) {
@@ -123,17 +129,22 @@ TEST_F(ProjectFile, ANameALineCannotCarryStopsTheSave) {
   WriteFile(saved, "kept");
   Main->UlozProjekt(U16(saved));
   EXPECT_EQ(Bytes(saved), "kept");
-  EXPECT_EQ(Boxes, (std::vector<std::string>{
-                       "The project was not saved: a name contains \"|\" or a line break: a|b.txt"}));
+  EXPECT_EQ(Boxes,
+            (std::vector<std::string>{"The project was not saved: a name contains \"|\" or a line break: a|b.txt"}));
 }
 
 TEST(ProjectLines, FieldsEndAtEachBarAndShortLinesAreTold) {
   struct Case {
     const char16_t* Line;
     TProjectLineKind Kind;
-  } cases[] = {{u"DIR|docs|", plkDir},       {u"DIR|", plkShort},           {u"FILE|\\|a|/s/a|", plkFile},
-               {u"FILE|\\|a|/s/a", plkFile}, {u"FILE|\\|a|", plkShort},     {u"dir|x|", plkOther},
-               {u"", plkOther},              {u"DIR|a|extra|", plkDir}};
+  } cases[] = {{u"DIR|docs|", plkDir},
+               {u"DIR|", plkShort},
+               {u"FILE|\\|a|/s/a|", plkFile},
+               {u"FILE|\\|a|/s/a", plkFile},
+               {u"FILE|\\|a|", plkShort},
+               {u"dir|x|", plkOther},
+               {u"", plkOther},
+               {u"DIR|a|extra|", plkDir}};
   for (const Case& c : cases) EXPECT_EQ(ParseProjectLine(c.Line).Kind, c.Kind) << Utf8(c.Line);
   const TProjectLine file = ParseProjectLine(u"FILE|\\docs|a.txt|/src/a.txt|");
   EXPECT_EQ(Utf8(file.Path + u"," + file.Name + u"," + file.SourcePath), "\\docs,a.txt,/src/a.txt");
@@ -142,7 +153,10 @@ TEST(ProjectLines, FieldsEndAtEachBarAndShortLinesAreTold) {
 TEST(ProjectLines, TheMarkSelectsTheEncoding) {
   const std::vector<String> expected{u"DIR|ž|", u"FILE|\\|a|b|"};
   EXPECT_EQ(DecodeProjectText(EncodeProjectText(expected)), expected);
-  EXPECT_EQ(DecodeProjectText(std::string("\xFF\xFE" "D\0I\0R\0|\0~\0|\0", 14)), (std::vector<String>{u"DIR|~|"}));
+  EXPECT_EQ(DecodeProjectText(std::string("\xFF\xFE"
+                                          "D\0I\0R\0|\0~\0|\0",
+                                          14)),
+            (std::vector<String>{u"DIR|~|"}));
   EXPECT_EQ(DecodeProjectText("DIR|x|\nDIR|y|\r\n"), (std::vector<String>{u"DIR|x|", u"DIR|y|"}));
 }
 

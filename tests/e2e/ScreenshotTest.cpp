@@ -48,8 +48,8 @@ TEST_F(Screenshots, TheToolbarAndMenuTilesShowTheirPictures) {
   const String menuPicture = PictureFile(Root, "menu.png");
   ASSERT_TRUE(Main->RenderToPng(menuPicture));
   const TFrameMainMenu& menu = *Main->FrameMainMenu1;
-  for (TVadMetroTile* tile : {menu.mnuNew, menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
-                              menu.mnuExit})
+  for (TVadMetroTile* tile :
+       {menu.mnuNew, menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject, menu.mnuExit})
     EXPECT_GT(WhitePixels(menuPicture, AreaOf(*tile, *Main, TRect(0, 0, 30, tile->Height()))), 40)
         << Utf8(tile->Name());
 }

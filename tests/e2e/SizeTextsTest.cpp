@@ -12,8 +12,14 @@ TEST(SizeTexts, ByteSizesTruncateToTheirUnitWithDotsBetweenThousands) {
   struct Case {
     int64_t Bytes;
     const char* Text;
-  } cases[] = {{0, "0"},           {512, "512"},           {1023, "1.023"},         {1536, "1 kB"},
-               {1048575, "1.023 kB"}, {1234567, "1 MB"},   {5368709120, "5 GB"},    {int64_t(1) << 40, "1.024 GB"}};
+  } cases[] = {{0, "0"},
+               {512, "512"},
+               {1023, "1.023"},
+               {1536, "1 kB"},
+               {1048575, "1.023 kB"},
+               {1234567, "1 MB"},
+               {5368709120, "5 GB"},
+               {int64_t(1) << 40, "1.024 GB"}};
   for (const Case& c : cases) EXPECT_EQ(Utf8(FormatByteSize(c.Bytes)), c.Text) << c.Bytes;
   EXPECT_EQ(Utf8(FormatThousands(1234567)), "1.234.567");
   EXPECT_EQ(Utf8(FormatThousands(999)), "999");
@@ -59,9 +65,14 @@ TEST(SizeTexts, OverlayGrowsWithTheProjectAndIsEmptyWithoutACapacity) {
     int64_t Project;
     double Capacity;
     int Width;
-  } cases[] = {{0, cd, 0}, {104857600, cd, 1000 * 100 / 700}, {734003200, cd, 1000}, {1468006400, cd, 2000},
-               {104857600, 0, 0}, {104857600, 400000, 0}};
-  for (const Case& c : cases) EXPECT_EQ(OverlayWidth(1000, c.Project, c.Capacity), c.Width) << c.Project << " " << c.Capacity;
+  } cases[] = {{0, cd, 0},
+               {104857600, cd, 1000 * 100 / 700},
+               {734003200, cd, 1000},
+               {1468006400, cd, 2000},
+               {104857600, 0, 0},
+               {104857600, 400000, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OverlayWidth(1000, c.Project, c.Capacity), c.Width) << c.Project << " " << c.Capacity;
 }
 
 TEST(SizeTexts, ElapsedTimeKeepsCountingHours) {

@@ -21,9 +21,9 @@
 namespace e2e {
 
 struct TWriterChoice {
-  std::vector<bool> Checks;      // per row, what a person leaves checked
-  bool Ok = true;                // OK, else Cancel
-  String Picture;                // where the window is rendered before the click
+  std::vector<bool> Checks;        // per row, what a person leaves checked
+  bool Ok = true;                  // OK, else Cancel
+  String Picture;                  // where the window is rendered before the click
   std::vector<std::string> Shown;  // filled: each row's caption and check as shown ("[x] E: ...")
 };
 
@@ -66,24 +66,25 @@ inline void PickInDroppedList(TComboBox& box, int index) {
 }
 
 inline void AnswerWriterChooser(TWriterChoice& choice) {
-  WhileModal([] { return ShownWriterChooser() != nullptr; }, [&choice] {
-    Application->ProcessMessages();  // the window laid out and painted, as a person first sees it
-    TFrmWriters& chooser = *ShownWriterChooser();
-    TListView& list = *chooser.lstWriters;
-    for (int i = 0; i < list.Items()->Count(); ++i) {
-      const TListItem& row = *list.Items()->Item(i);
-      choice.Shown.push_back((row.Checked() ? "[x] " : "[ ] ") + StringToUtf8(row.Caption()));
-    }
-    for (size_t i = 0; i < choice.Checks.size() && i < static_cast<size_t>(list.Items()->Count()); ++i)
-      if (list.Items()->Item(static_cast<int>(i))->Checked() != choice.Checks[i]) {
-        ClickRow(list, static_cast<int>(i));
-        EXPECT_EQ(list.Items()->Item(static_cast<int>(i))->Checked(), choice.Checks[i]) << "row " << i;
-      }
-    if (!choice.Picture.empty()) {
-      EXPECT_TRUE(chooser.RenderToPng(choice.Picture));
-    }
-    InputClick(choice.Ok ? *chooser.btnOK : *chooser.btnCancel, TPoint(20, 20));
-  });
+  WhileModal([] { return ShownWriterChooser() != nullptr; },
+             [&choice] {
+               Application->ProcessMessages();  // the window laid out and painted, as a person first sees it
+               TFrmWriters& chooser = *ShownWriterChooser();
+               TListView& list = *chooser.lstWriters;
+               for (int i = 0; i < list.Items()->Count(); ++i) {
+                 const TListItem& row = *list.Items()->Item(i);
+                 choice.Shown.push_back((row.Checked() ? "[x] " : "[ ] ") + StringToUtf8(row.Caption()));
+               }
+               for (size_t i = 0; i < choice.Checks.size() && i < static_cast<size_t>(list.Items()->Count()); ++i)
+                 if (list.Items()->Item(static_cast<int>(i))->Checked() != choice.Checks[i]) {
+                   ClickRow(list, static_cast<int>(i));
+                   EXPECT_EQ(list.Items()->Item(static_cast<int>(i))->Checked(), choice.Checks[i]) << "row " << i;
+                 }
+               if (!choice.Picture.empty()) {
+                 EXPECT_TRUE(chooser.RenderToPng(choice.Picture));
+               }
+               InputClick(choice.Ok ? *chooser.btnOK : *chooser.btnCancel, TPoint(20, 20));
+             });
 }
 
 }  // namespace e2e

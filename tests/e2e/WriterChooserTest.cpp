@@ -22,10 +22,10 @@ constexpr const char* kThreeBlankWriters =
 
 struct Language {
   std::string Code;
-  std::string Caption;  // the chooser's window caption
+  std::string Caption;   // the chooser's window caption
   std::string NoWriter;  // why OK with nothing checked does nothing
-  std::string Column;   // its list's column title
-  std::string Cancel;   // its Cancel tile
+  std::string Column;    // its list's column title
+  std::string Cancel;    // its Cancel tile
 };
 
 void PrintTo(const Language& lang, std::ostream* out) { *out << lang.Code; }
@@ -58,9 +58,9 @@ TEST_P(WriterChooser, OnlyTheCheckedWritersGetTheDisc) {
 
   TWriterChoice cancelled{{true, true, true}, false, String(), {}};
   ChooseWriters(cancelled);
-  EXPECT_EQ(cancelled.Shown, (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00",
-                                                       "[ ] F: QELVARON Second Writer 1.00",
-                                                       "[ ] G: QELVARON Third Writer 1.00"}))
+  EXPECT_EQ(cancelled.Shown,
+            (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00", "[ ] F: QELVARON Second Writer 1.00",
+                                      "[ ] G: QELVARON Third Writer 1.00"}))
       << "the writer a job writes to now is checked";
   EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1) << "Cancel keeps the writers";
   EXPECT_EQ(Main->cmbDrives->ItemIndex(), 0) << "and the box shows the writer again";
@@ -91,9 +91,9 @@ TEST_P(WriterChooser, OnlyTheCheckedWritersGetTheDisc) {
 
   TWriterChoice again{{true, false, true}, false, String(), {}};
   ChooseWriters(again);
-  EXPECT_EQ(again.Shown, (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00",
-                                                   "[ ] F: QELVARON Second Writer 1.00",
-                                                   "[x] G: QELVARON Third Writer 1.00"}))
+  EXPECT_EQ(again.Shown,
+            (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00", "[ ] F: QELVARON Second Writer 1.00",
+                                      "[x] G: QELVARON Third Writer 1.00"}))
       << "the chosen writers show checked";
 }
 
@@ -104,21 +104,22 @@ TEST_P(WriterChooser, SpeaksTheLanguageAndNeedsAWriter) {
   StartShown(lang.Code, kThreeBlankWriters);
   std::string caption, column, cancel;
   bool stayedOpen = false;
-  WhileModal([] { return ShownWriterChooser() != nullptr; }, [&] {
-    Pump();
-    TFrmWriters& chooser = *ShownWriterChooser();
-    caption = Utf8(chooser.Caption());
-    column = Utf8(chooser.lstWriters->Column(0)->Caption());
-    cancel = Utf8(chooser.btnCancel->Caption());
-    ClickRow(*chooser.lstWriters, 1, true);
-    EXPECT_FALSE(chooser.lstWriters->Items()->Item(1)->Checked()) << "a click on the caption only selects";
-    ClickRow(*chooser.lstWriters, 0);
-    EXPECT_FALSE(chooser.lstWriters->Items()->Item(0)->Checked());
-    InputClick(*chooser.btnOK, TPoint(20, 20));
-    Pump();
-    stayedOpen = ShownWriterChooser() != nullptr;
-    InputClick(*chooser.btnCancel, TPoint(20, 20));
-  });
+  WhileModal([] { return ShownWriterChooser() != nullptr; },
+             [&] {
+               Pump();
+               TFrmWriters& chooser = *ShownWriterChooser();
+               caption = Utf8(chooser.Caption());
+               column = Utf8(chooser.lstWriters->Column(0)->Caption());
+               cancel = Utf8(chooser.btnCancel->Caption());
+               ClickRow(*chooser.lstWriters, 1, true);
+               EXPECT_FALSE(chooser.lstWriters->Items()->Item(1)->Checked()) << "a click on the caption only selects";
+               ClickRow(*chooser.lstWriters, 0);
+               EXPECT_FALSE(chooser.lstWriters->Items()->Item(0)->Checked());
+               InputClick(*chooser.btnOK, TPoint(20, 20));
+               Pump();
+               stayedOpen = ShownWriterChooser() != nullptr;
+               InputClick(*chooser.btnCancel, TPoint(20, 20));
+             });
   PickInDroppedList(*Main->cmbDrives, 3);
   Pump();
   EXPECT_EQ(caption, lang.Caption);

@@ -131,8 +131,9 @@ TEST_P(WriterJobs, EveryChosenWriterGetsTheDiscAndOneWithoutAMediumIsNamed) {
   CloseJobWindow();
   for (char drive : {'E', 'F'}) EXPECT_EQ(UdfFile(Sectors(drive), "first/one.txt"), "first session\n") << drive;
   std::vector<std::string> writerLines;
-  std::copy_if(log.begin(), log.end(), std::back_inserter(writerLines),
-               [](const std::string& line) { return line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos; });
+  std::copy_if(log.begin(), log.end(), std::back_inserter(writerLines), [](const std::string& line) {
+    return line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos;
+  });
   EXPECT_EQ(writerLines, (std::vector<std::string>{
                              "[*] Writing to E: QELVARON Virtual Writer 1.00",
                              "[*] E: QELVARON Virtual Writer 1.00: written",

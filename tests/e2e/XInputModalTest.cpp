@@ -230,8 +230,9 @@ class TProgramOnServer {
   }
   // States until one that holds, each also handed to every; the last one asked for when none
   // held in the time given.
-  TReport WaitFor(const std::function<bool(const TReport&)>& holds,
-                  const std::function<void(const TReport&)>& every = [](const TReport&) {}) {
+  TReport WaitFor(
+      const std::function<bool(const TReport&)>& holds,
+      const std::function<void(const TReport&)>& every = [](const TReport&) {}) {
     const auto deadline = std::chrono::steady_clock::now() + 180s;
     TReport state = State();
     for (every(state); !holds(state) && !state.empty() && std::chrono::steady_clock::now() < deadline;)
@@ -281,7 +282,8 @@ TEST_F(XModalOnServer, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringT
   const TReport open = Program->State();
   ASSERT_EQ(Value(open, "chooser"), 1) << "a click on the New tile opens the chooser";
   ASSERT_FALSE(Inside(open, "main", 2, 2) || Inside(open, "dialog", 2, 2) || !Inside(open, "main", tileX, tileY) ||
-               Inside(open, "dialog", tileX, tileY)) << "the corner is off every window, the tile on the main window only";
+               Inside(open, "dialog", tileX, tileY))
+      << "the corner is off every window, the tile on the main window only";
   EXPECT_EQ(Value(open, "hot"), 1) << "the pointer is still on the tile";
   EXPECT_TRUE(Program->Xdo("mousemove 2 2"));
   Program->State();
@@ -322,12 +324,11 @@ TEST_F(XModalOnServer, AWindowSystemCloseDuringABurnAsksNoKeepsTheBurnYesEndsThe
   EXPECT_EQ(Value(kept, "terminated"), 0) << "No keeps the program";
 
   closeAndAnswer("Yes");
-  const TReport after = Program->WaitFor(
-      [](const TReport& state) { return Value(state, "terminated") == 1; },
-      [](const TReport& state) {
-        EXPECT_FALSE(Value(state, "terminated") == 1 && Value(state, "burning") == 1)
-            << "the program ended before the abort had ended";
-      });
+  const TReport after = Program->WaitFor([](const TReport& state) { return Value(state, "terminated") == 1; },
+                                         [](const TReport& state) {
+                                           EXPECT_FALSE(Value(state, "terminated") == 1 && Value(state, "burning") == 1)
+                                               << "the program ended before the abort had ended";
+                                         });
   EXPECT_EQ(Value(after, "terminated"), 1) << "Yes ends the program";
   EXPECT_EQ(Value(after, "cut"), 1) << "the log says the job was cut";
   EXPECT_EQ(Value(after, "media_as_before"), 1) << "the medium is left as it was";

@@ -29,8 +29,8 @@ TEST_F(XInput, TheProgramOnTheServer) {
   const char* dirText = std::getenv(kDirVariable);
   if (!dirText) GTEST_SKIP() << "run by XInput.RealDoubleClicksAndDragsOnThePcList";
   const fs::path dir(dirText);
-  for (const char* file : {"pc/a.bin", "pc/sub/inner.bin", "pc/sub/deeper/x.bin", "pc/sub/deeper/y.bin",
-                           "pc/sub/deeper/z.bin"})
+  for (const char* file :
+       {"pc/a.bin", "pc/sub/inner.bin", "pc/sub/deeper/x.bin", "pc/sub/deeper/y.bin", "pc/sub/deeper/z.bin"})
     WriteSource(file);
   const fs::path pc = Root / "src" / "pc";
   WriteRegistryString(u"path", U16(pc));
@@ -101,7 +101,9 @@ TEST_F(XInput, RealDoubleClicksAndDragsOnThePcList) {
     const fs::path answer = dir / Step("state", step++);
     return xserver::WaitFor(answer, 120s) ? xserver::ReadReport(answer) : TReport{};
   };
-  const auto xdo = [&](const std::string& arguments) { EXPECT_TRUE(xserver::XdoTool(display, arguments)) << arguments; };
+  const auto xdo = [&](const std::string& arguments) {
+    EXPECT_TRUE(xserver::XdoTool(display, arguments)) << arguments;
+  };
 
   const TReport first = state();
   if (first.empty()) xserver::Stop(program);

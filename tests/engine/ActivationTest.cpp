@@ -13,16 +13,40 @@ TEST_F(ActivationTest, ActivationSendsSettingsCallbacksProjectAndOptionsInOrder)
   MainWindowSettings();
   Activate();
   std::vector<std::string> names = JournalNames();
-  const std::vector<std::string> expected = {
-      "Initialize", "SetTmpPath", "EnableImageDevice", "EnableMCNDisabling", "SetInfoTextEventCallback",
-      "SetProcessEventCallback", "SetBurnFileEventCallback", "SetEraseDoneEventCallback",
-      "SetFinalizeEventCallback", "SetBurnDoneEventCallback", "SetJobDoneEventCallback",
-      "SetAddFileEventCallback", "SetCreateDirEventCallback", "SetRemoveFileEventCallback",
-      "SetAudioDecodeDoneEventCallback", "SetVideoScannerEventCallback", "SetVideoScanDoneEventCallback",
-      "SetStartVerifyEventCallback", "SetVerifyFileEventCallback", "SetVerifyErrorEventCallback",
-      "SetVerifyDoneEventCallback", "SetRAWDataEventCallback", "SetCompareFilesForArrangementEventCallback",
-      "GetBurnDevice", "CreateProject", "GetOptions", "SetOptions", "GetISOInfoEx", "SetISOInfoEx",
-      "GetBootInfoEx", "SetBootInfoEx", "GetCompressEncrypt", "SetCompressEncrypt", "SetUDFOptionsEx"};
+  const std::vector<std::string> expected = {"Initialize",
+                                             "SetTmpPath",
+                                             "EnableImageDevice",
+                                             "EnableMCNDisabling",
+                                             "SetInfoTextEventCallback",
+                                             "SetProcessEventCallback",
+                                             "SetBurnFileEventCallback",
+                                             "SetEraseDoneEventCallback",
+                                             "SetFinalizeEventCallback",
+                                             "SetBurnDoneEventCallback",
+                                             "SetJobDoneEventCallback",
+                                             "SetAddFileEventCallback",
+                                             "SetCreateDirEventCallback",
+                                             "SetRemoveFileEventCallback",
+                                             "SetAudioDecodeDoneEventCallback",
+                                             "SetVideoScannerEventCallback",
+                                             "SetVideoScanDoneEventCallback",
+                                             "SetStartVerifyEventCallback",
+                                             "SetVerifyFileEventCallback",
+                                             "SetVerifyErrorEventCallback",
+                                             "SetVerifyDoneEventCallback",
+                                             "SetRAWDataEventCallback",
+                                             "SetCompareFilesForArrangementEventCallback",
+                                             "GetBurnDevice",
+                                             "CreateProject",
+                                             "GetOptions",
+                                             "SetOptions",
+                                             "GetISOInfoEx",
+                                             "SetISOInfoEx",
+                                             "GetBootInfoEx",
+                                             "SetBootInfoEx",
+                                             "GetCompressEncrypt",
+                                             "SetCompressEncrypt",
+                                             "SetUDFOptionsEx"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(LinesOf("Initialize"), std::vector<std::string>{"Initialize(0, 0)"});
   EXPECT_EQ(LinesOf("EnableMCNDisabling"), std::vector<std::string>{"EnableMCNDisabling(1)"})
@@ -86,11 +110,14 @@ TEST_F(ActivationTest, OnlyOneComponentMayBeActive) {
 }
 
 TEST_F(ActivationTest, EngineFacingCallsWhileInactiveRaiseAndSet4096) {
-  const std::function<void()> calls[] = {
-      [&] { sdk->GetDevices(); },          [&] { sdk->BurnDevice(); },
-      [&] { sdk->SpeedToText(1385); },     [&] { sdk->SetAudioFileProperty(u"a", u"", u"", u"", u"", u"", u"", u"", 0, {}); },
-      [&] { sdk->SetDiskSession(0); },     [&] { sdk->Prepare(); },
-      [&] { sdk->GetText(1); },            [&] { sdk->CreateDir(u"A", u"\\"); }};
+  const std::function<void()> calls[] = {[&] { sdk->GetDevices(); },
+                                         [&] { sdk->BurnDevice(); },
+                                         [&] { sdk->SpeedToText(1385); },
+                                         [&] { sdk->SetAudioFileProperty(u"a", u"", u"", u"", u"", u"", u"", u"", 0, {}); },
+                                         [&] { sdk->SetDiskSession(0); },
+                                         [&] { sdk->Prepare(); },
+                                         [&] { sdk->GetText(1); },
+                                         [&] { sdk->CreateDir(u"A", u"\\"); }};
   for (const auto& call : calls) {
     try {
       call();
@@ -129,9 +156,9 @@ TEST_F(ActivationTest, AssignCopiesValuesKeepsOwnerAndPushesOnce) {
   sdk->SetUDFOptions(other.UDFOptions());
   sdk->SetCompressEncryptInfo(other.CompressEncryptInfo());
   sdk->SetDVDVideoOptions(other.DVDVideoOptions());
-  EXPECT_EQ(JournalNames(), (std::vector<std::string>{"GetOptions", "SetOptions", "SetUDFOptionsEx",
-                                                      "GetCompressEncrypt", "SetCompressEncrypt",
-                                                      "GetDVDVideoOptions", "SetDVDVideoOptions"}));
+  EXPECT_EQ(JournalNames(),
+            (std::vector<std::string>{"GetOptions", "SetOptions", "SetUDFOptionsEx", "GetCompressEncrypt",
+                                      "SetCompressEncrypt", "GetDVDVideoOptions", "SetDVDVideoOptions"}));
   EXPECT_EQ(LastRecord("SetCompressEncrypt")[1], 9);
   EXPECT_EQ(LastRecord("SetDVDVideoOptions")[0], 1);
   EXPECT_EQ(sdk->Options()->VolumeLabel(), u"Copied");

@@ -9,7 +9,7 @@
 namespace sdktest {
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 using kes_test::CdWav;
 
@@ -27,15 +27,15 @@ TEST_F(AudioTest, AudioCdTracksCarryTheirCdTextBackToTheTags) {
   for (const char* title : titles) {
     fs::path source = WriteSource(std::string(title) + ".wav", CdWav(44100));
     ASSERT_TRUE(sdk->AddFile(U16(source), u"\\", u"", false, spDontSavePath));
-    ASSERT_TRUE(sdk->SetAudioFileProperty(U16(source), Utf8ToString(title), u"Band", u"", u"", u"", u"", u"", 150,
-                                          {0, 10}));
+    ASSERT_TRUE(
+        sdk->SetAudioFileProperty(U16(source), Utf8ToString(title), u"Band", u"", u"", u"", u"", u"", 150, {0, 10}));
     EXPECT_EQ(sdk->GetPlayTime(U16(source)), 1);
     EXPECT_DOUBLE_EQ(sdk->GetPrecisePlayTime(U16(source)), 1.0);
   }
   std::vector<uint8_t> property = LastRecord("SetAudioFileProperty");
-  ASSERT_EQ(property.size(), rec::AudioFileProperty::Size);
-  EXPECT_EQ(rec::GetI32(property.data(), rec::AudioFileProperty::Pause), 150);
-  EXPECT_EQ(rec::GetI32(property.data(), rec::AudioFileProperty::IndexCount), 2);
+  ASSERT_EQ(property.size(), rec::audio_file_property::Size);
+  EXPECT_EQ(rec::GetI32(property.data(), rec::audio_file_property::Pause), 150);
+  EXPECT_EQ(rec::GetI32(property.data(), rec::audio_file_property::IndexCount), 2);
   ASSERT_EQ(BurnProject(), u"");
 
   ASSERT_TRUE(sdk->GetCDTextTags(-1)) << sdk->LastError();
@@ -77,9 +77,9 @@ TEST_F(AudioTest, MpegIndexesAndTagHandles) {
   EXPECT_TRUE(LinesOf("TagsFromNetworkDialog").empty());
   EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty());
   std::vector<uint8_t> grab = LastRecord("GrabAudioTrack");
-  ASSERT_EQ(grab.size(), rec::Grab::Size);
-  EXPECT_EQ(rec::GetI32(grab.data(), rec::Grab::TagHandle), -1);
-  EXPECT_EQ(grab[rec::Grab::TagExtraction.Offset], teCDText);
+  ASSERT_EQ(grab.size(), rec::grab::Size);
+  EXPECT_EQ(rec::GetI32(grab.data(), rec::grab::TagHandle), -1);
+  EXPECT_EQ(grab[rec::grab::TagExtraction.Offset], teCDText);
   sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btConstant, etMP3, teNetwork);
   EXPECT_EQ(LinesOf("TagsFromNetworkDialog").size(), 1u);
   EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty()) << "the refused dialog gave no handle";

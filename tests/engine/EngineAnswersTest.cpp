@@ -9,7 +9,7 @@
 namespace sdktest {
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 class EngineAnswersTest : public SdkTest {
  protected:
@@ -68,12 +68,12 @@ TEST_F(EngineAnswersTest, AllocationTableTakesOnlyTheExtentsInItsBuffer) {
   static int8_t claimed = 0;
   Engine().GetFileAllocationTable = [](EngineHandle, EngineText, uint8_t* buffer, int32_t* size) {
     if (buffer == nullptr) {
-      *size = static_cast<int32_t>(rec::AllocationTable::SizeFor(1));
+      *size = static_cast<int32_t>(rec::allocation_table::SizeFor(1));
       return 26;
     }
-    rec::PutU8(buffer, rec::AllocationTable::ExtentCount, static_cast<uint8_t>(claimed));
-    rec::PutU32(buffer, rec::AllocationTable::HeaderSize, 150);
-    rec::PutU32(buffer, rec::AllocationTable::HeaderSize + 4, 2048);
+    rec::PutU8(buffer, rec::allocation_table::ExtentCount, static_cast<uint8_t>(claimed));
+    rec::PutU32(buffer, rec::allocation_table::HeaderSize, 150);
+    rec::PutU32(buffer, rec::allocation_table::HeaderSize + 4, 2048);
     return 0;
   };
   for (const auto& [count, extents] : {std::pair<int8_t, std::size_t>{1, 1}, {100, 1}, {-1, 0}}) {
@@ -106,8 +106,8 @@ TEST_F(EngineAnswersTest, SpeedTextRoundsExactHalvesToEven) {
     *factor = static_cast<float>(speed) / 10.0f;
     return speed < 0 ? 26 : 0;
   };
-  const std::pair<int32_t, String> cases[] = {{25, u"2x"}, {35, u"4x"}, {5, u"0x"}, {15, u"2x"},
-                                              {160, u"16x"}, {-10, u""}};
+  const std::pair<int32_t, String> cases[] = {{25, u"2x"}, {35, u"4x"},   {5, u"0x"},
+                                              {15, u"2x"}, {160, u"16x"}, {-10, u""}};
   for (const auto& [speed, text] : cases) EXPECT_EQ(sdk->SpeedToText(speed), text) << speed;
 }
 
@@ -127,7 +127,7 @@ TEST_F(EngineAnswersTest, ListingsTakeOnlyTheEntriesTheEngineHandsOut) {
   };
   Engine().ReadDirectory = [](EngineHandle, int32_t index, uint8_t* entry) {
     if (index >= 2) return 26;
-    rec::PutText(entry, rec::FileEntry::FileName, index == 0 ? u"a" : u"b", 260);
+    rec::PutText(entry, rec::file_entry::FileName, index == 0 ? u"a" : u"b", 260);
     return 0;
   };
   for (const auto& [count, listed] : {std::pair<int32_t, int32_t>{-5, 0}, {1, 1}, {1 << 30, 2}}) {
@@ -143,16 +143,22 @@ TEST_F(EngineAnswersTest, ListingsTakeOnlyTheEntriesTheEngineHandsOut) {
 TEST_F(EngineAnswersTest, TrackFormatBytesAreRangeChecked) {
   static uint8_t format = 0, formatEx = 0;
   Engine().GetTrackInformation = [](int32_t, int32_t, uint8_t* record) {
-    rec::PutU8(record, rec::Track::Format, format);
+    rec::PutU8(record, rec::track::Format, format);
     return 0;
   };
   Engine().GetTrackFormatEx = [](int32_t, int32_t, uint8_t* value) {
     *value = formatEx;
     return 0;
   };
-  struct Case { uint8_t Format, FormatEx; TTrackFormatType Type; TRawwriteTrackFormat TypeEx; };
-  const Case cases[] = {{0, 0, tftAudio, rtfAudio}, {2, 4, tftDataMode2, rtfMode2Form2},
-                        {3, 5, tftDataMode1, rtfMode1}, {0xFF, 0xFF, tftDataMode1, rtfMode1}};
+  struct Case {
+    uint8_t Format, FormatEx;
+    TTrackFormatType Type;
+    TRawwriteTrackFormat TypeEx;
+  };
+  const Case cases[] = {{0, 0, tftAudio, rtfAudio},
+                        {2, 4, tftDataMode2, rtfMode2Form2},
+                        {3, 5, tftDataMode1, rtfMode1},
+                        {0xFF, 0xFF, tftDataMode1, rtfMode1}};
   for (const Case& c : cases) {
     format = c.Format;
     formatEx = c.FormatEx;
@@ -174,8 +180,7 @@ TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBoun
     else std::copy(value.c_str(), value.c_str() + value.size() + 1, text);
     return 0;
   };
-  Engine().GetCDTextTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text,
-                                        int32_t* length) {
+  Engine().GetCDTextTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text, int32_t* length) {
     if (text == nullptr) *length = number == 2 ? 1 << 30 : 2;
     else text[0] = static_cast<char16_t>(u'0' + track % 10), text[1] = 0;
     return 0;
@@ -183,8 +188,8 @@ TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBoun
   static int32_t lastTrack;
   lastTrack = 3;
   Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
-    rec::PutI32(record, rec::Medium::FirstTrack, 1);
-    rec::PutI32(record, rec::Medium::LastTrack, lastTrack);
+    rec::PutI32(record, rec::medium::FirstTrack, 1);
+    rec::PutI32(record, rec::medium::LastTrack, lastTrack);
     return 0;
   };
   ASSERT_TRUE(sdk->GetCDTextTags(-1));
@@ -219,15 +224,14 @@ TEST_F(EngineAnswersTest, DiscDatabaseTagsFillTheirFieldsAndCloseTheHandle) {
     else text[0] = static_cast<char16_t>(u'0' + number), text[1] = 0;
     return 0;
   };
-  Engine().GetNetworkTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text,
-                                         int32_t* length) {
+  Engine().GetNetworkTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text, int32_t* length) {
     if (text == nullptr) *length = 2;
     else text[0] = static_cast<char16_t>(u'0' + track), text[1] = static_cast<char16_t>(u'0' + number), text[2] = 0;
     return 0;
   };
   Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
-    rec::PutI32(record, rec::Medium::FirstTrack, 1);
-    rec::PutI32(record, rec::Medium::LastTrack, 2);
+    rec::PutI32(record, rec::medium::FirstTrack, 1);
+    rec::PutI32(record, rec::medium::LastTrack, 2);
     return 0;
   };
   ASSERT_TRUE(sdk->GetCDDBTags(-1));
@@ -246,7 +250,7 @@ TEST_F(EngineAnswersTest, DiscDatabaseTagsFillTheirFieldsAndCloseTheHandle) {
   EXPECT_EQ(LinesOf("CloseNetworkTagsHandle"), std::vector<std::string>{"CloseNetworkTagsHandle(5)"});
 
   sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btVariable, etOGG, teNetworkCDText);
-  EXPECT_EQ(rec::GetI32(LastRecord("GrabAudioTrack").data(), rec::Grab::TagHandle), 5);
+  EXPECT_EQ(rec::GetI32(LastRecord("GrabAudioTrack").data(), rec::grab::TagHandle), 5);
   EXPECT_EQ(LinesOf("CloseNetworkTagsHandle").size(), 2u);
 }
 
@@ -255,18 +259,18 @@ TEST_F(EngineAnswersTest, DiscDatabaseTagsFillTheirFieldsAndCloseTheHandle) {
 TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) {
   static uint8_t level = 0;
   Engine().GetISOVolumeInformation = [](EngineHandle, uint8_t* record) {
-    rec::PutU8(record, rec::IsoVolume::Shifted(rec::IsoInfo::Level), level);
+    rec::PutU8(record, rec::iso_volume::Shifted(rec::iso_info::Level), level);
     return 0;
   };
-  for (const auto& [stored, expected] : {std::pair<uint8_t, TISOLevel>{3, ilLevel3}, {4, ilLevelRomeo},
-                                         {1, ilLevel1}, {0, ilLevel1}, {9, ilLevel1}}) {
+  for (const auto& [stored, expected] :
+       {std::pair<uint8_t, TISOLevel>{3, ilLevel3}, {4, ilLevelRomeo}, {1, ilLevel1}, {0, ilLevel1}, {9, ilLevel1}}) {
     sdk->ISOInfo()->SetLevel(ilLevel2);
     level = stored;
     ASSERT_TRUE(sdk->GetISOVolumeInformation());
     EXPECT_EQ(sdk->ISOInfo()->Level(), expected) << int{stored};
   }
   Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
-    std::fill(record, record + rec::Medium::Size, 0xC8);
+    std::fill(record, record + rec::medium::Size, 0xC8);
     return 0;
   };
   ASSERT_TRUE(sdk->GetMediumInformation(-1));
@@ -275,11 +279,11 @@ TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) 
   EXPECT_LE(sdk->MediumInformation().ExtendedMediumType, emtHDDVD);
   EXPECT_LE(sdk->MediumInformation().LastSessionStatus, ssCompleteSession);
   Engine().GetUDFVolumeInformation = [](EngineHandle, uint8_t* record) {
-    rec::PutText(record, rec::UdfVolume::Label, u"Vol", 127);
-    rec::PutU8(record, {rec::UdfVolume::Version.Offset, 1}, 2);
-    rec::PutU8(record, {rec::UdfVolume::PartitionType.Offset, 1}, 9);
-    for (uint32_t i = 0; i < rec::UdfVolume::NumberCount; ++i)
-      rec::PutU32(record, rec::UdfVolume::NumbersOffset + 4 * i, 100 + i);
+    rec::PutText(record, rec::udf_volume::Label, u"Vol", 127);
+    rec::PutU8(record, {rec::udf_volume::Version.Offset, 1}, 2);
+    rec::PutU8(record, {rec::udf_volume::PartitionType.Offset, 1}, 9);
+    for (uint32_t i = 0; i < rec::udf_volume::NumberCount; ++i)
+      rec::PutU32(record, rec::udf_volume::NumbersOffset + 4 * i, 100 + i);
     return 0;
   };
   ASSERT_TRUE(sdk->GetUDFVolumeInformation());
@@ -290,7 +294,7 @@ TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) 
   EXPECT_EQ(udf.MVDSAddress, 100u);
   EXPECT_EQ(udf.DirCount, 113u);
   Engine().GetBootVolumeInformation = [](EngineHandle, uint8_t* record) {
-    std::fill(record, record + rec::BootVolume::Size, 0x63);
+    std::fill(record, record + rec::boot_volume::Size, 0x63);
     return 0;
   };
   ASSERT_TRUE(sdk->GetBootVolumeInformation());

@@ -104,12 +104,12 @@ TEST_F(EventsTest, RawDataHandlerHandsReadAndReturnCodeBack) {
     bool Written;
   };
   for (const Case c : {Case{0, 5, false}, Case{1, 0, false}, Case{0, 0, true}}) {
-    sdk->OnRawData = [&](TComponent*, int32_t LBA, void* Buffer, int32_t BufferSize, int32_t& Read,
-                         int32_t& ReturnCode) {
+    sdk->OnRawData = [&](TComponent*, int32_t lba, void* buffer, int32_t bufferSize, int32_t& read,
+                         int32_t& returnCode) {
       Note("rawdata");
-      std::memset(Buffer, LBA & 0xFF, static_cast<std::size_t>(BufferSize));
-      Read = BufferSize - c.Short;
-      ReturnCode = c.ReturnCode;
+      std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(bufferSize));
+      read = bufferSize - c.Short;
+      returnCode = c.ReturnCode;
     };
     EXPECT_EQ(BurnProject().empty(), c.Written) << c.Short << " " << c.ReturnCode;
   }
@@ -233,7 +233,8 @@ TEST_F(EventsTest, JobPropertiesAndJobRecords) {
   sdk->ReadErrorCorrectionParams()->SetHardwareRetryCount(7);
   ASSERT_TRUE(sdk->CopyDisk(wmDAO, rmRaw, true, true));
   ASSERT_EQ(copied.size(), 39u);
-  EXPECT_EQ(std::vector<uint8_t>(copied.begin(), copied.begin() + 7), (std::vector<uint8_t>{wmDAO, rmRaw, 1, 1, 1, 7, 5}));
+  EXPECT_EQ(std::vector<uint8_t>(copied.begin(), copied.begin() + 7),
+            (std::vector<uint8_t>{wmDAO, rmRaw, 1, 1, 1, 7, 5}));
   EXPECT_EQ(copied[23], 1);
 }
 
@@ -301,9 +302,10 @@ TEST_F(InfoTextLevelsTest, TextsAboveTheChosenLevelRaiseNothing) {
     std::vector<TInfoTextLevel> Raised;
   };
   const Case cases[] = {
-      {ilInfo, 0, {ilInfo}}, {ilInfo, 1, {}}, {ilInfo, -1, {}},
-      {ilMediumDebug, 2, {ilMediumDebug}}, {ilMediumDebug, 3, {}},
-      {ilHighDebug, 3, {ilHighDebug}}, {ilHighDebug, 4, {}},
+      {ilInfo, 0, {ilInfo}},  {ilInfo, 1, {}},
+      {ilInfo, -1, {}},       {ilMediumDebug, 2, {ilMediumDebug}},
+      {ilMediumDebug, 3, {}}, {ilHighDebug, 3, {ilHighDebug}},
+      {ilHighDebug, 4, {}},
   };
   for (const Case& c : cases) {
     sdk->SetInfoTextLevel(c.Chosen);
@@ -351,9 +353,9 @@ TEST_F(VideoScanDoneTest, AspectRatioByteIsRangeChecked) {
   const std::pair<uint8_t, TAspectRatio> cases[] = {
       {0, arSquarePixels}, {3, ar221x2Display}, {4, arUnknown}, {5, arUnknown}, {0xFF, arUnknown}};
   for (const auto& [stored, expected] : cases) {
-    std::vector<uint8_t> record(EngineRecords::VideoFormat::Size, 0);
-    EngineRecords::PutU8(record.data(), EngineRecords::VideoFormat::AspectRatio, stored);
-    EngineRecords::PutI32(record.data(), EngineRecords::VideoFormat::Width, 720);
+    std::vector<uint8_t> record(engine_records::video_format::Size, 0);
+    engine_records::PutU8(record.data(), engine_records::video_format::AspectRatio, stored);
+    engine_records::PutI32(record.data(), engine_records::video_format::Width, 720);
     reported = TVideoFormat{};
     registered(u"movie.mpg", u"", 0, record.data(), registeredUser);
     EXPECT_EQ(reported.AspectRatio, expected) << int{stored};

@@ -8,7 +8,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/DateTime.h"
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 namespace {
 
@@ -45,30 +45,36 @@ TEST(OptionRecords, OptionsRecordCarriesLabelMethodSwitchesAndKeepsEngineBytes) 
   options.SetBootImage(u"boot.img");
   options.SetCacheSize(0x01020304);
   options.SetCopies(2);
-  std::vector<uint8_t> r = EngineRecord(rec::Options::Size);
+  std::vector<uint8_t> r = EngineRecord(rec::options::Size);
   options.Pack(r.data());
 
-  String label = rec::GetText(r.data(), rec::Options::VolumeLabel);
+  String label = rec::GetText(r.data(), rec::options::VolumeLabel);
   EXPECT_EQ(label.size(), 127u) << "cut to 127 characters";
   EXPECT_EQ(options.VolumeLabel().size(), 130u) << "the property keeps the whole text";
-  EXPECT_EQ(rec::GetI32(r.data(), rec::Options::WriteMethod), wmDAO);
-  const std::pair<rec::Field, uint8_t> switches[] = {
-      {rec::Options::Joliet, 0},     {rec::Options::Bootable, 1},         {rec::Options::Finalize, 0},
-      {rec::Options::TestBurn, 0},   {rec::Options::PerformOPC, 0},       {rec::Options::VerifyAfterBurn, 1},
-      {rec::Options::UnderrunProtection, 0}, {rec::Options::EjectAfterBurn, 0}, {rec::Options::AutoErase, 0},
-      {rec::Options::RockRidge, 0},  {rec::Options::PadDataTracks, 1}};
+  EXPECT_EQ(rec::GetI32(r.data(), rec::options::WriteMethod), wmDAO);
+  const std::pair<rec::Field, uint8_t> switches[] = {{rec::options::Joliet, 0},
+                                                     {rec::options::Bootable, 1},
+                                                     {rec::options::Finalize, 0},
+                                                     {rec::options::TestBurn, 0},
+                                                     {rec::options::PerformOPC, 0},
+                                                     {rec::options::VerifyAfterBurn, 1},
+                                                     {rec::options::UnderrunProtection, 0},
+                                                     {rec::options::EjectAfterBurn, 0},
+                                                     {rec::options::AutoErase, 0},
+                                                     {rec::options::RockRidge, 0},
+                                                     {rec::options::PadDataTracks, 1}};
   for (const auto& [field, expected] : switches) EXPECT_EQ(r[field.Offset], expected) << "offset " << field.Offset;
-  EXPECT_EQ(rec::GetText(r.data(), rec::Options::BootImage), u"boot.img");
-  EXPECT_EQ(rec::GetI32(r.data(), rec::Options::CacheSize), 0x01020304);
-  EXPECT_EQ(rec::GetI32(r.data(), rec::Options::Copies), 2);
-  EXPECT_TRUE(Untouched(r, rec::Options::EngineOwn));
+  EXPECT_EQ(rec::GetText(r.data(), rec::options::BootImage), u"boot.img");
+  EXPECT_EQ(rec::GetI32(r.data(), rec::options::CacheSize), 0x01020304);
+  EXPECT_EQ(rec::GetI32(r.data(), rec::options::Copies), 2);
+  EXPECT_TRUE(Untouched(r, rec::options::EngineOwn));
 }
 
 TEST(OptionRecords, DefaultWriteMethodLeavesTheEnginesValue) {
   TBurningOptions options(nullptr);
-  std::vector<uint8_t> r = EngineRecord(rec::Options::Size);
+  std::vector<uint8_t> r = EngineRecord(rec::options::Size);
   options.Pack(r.data());
-  EXPECT_TRUE(Untouched(r, rec::Options::WriteMethod));
+  EXPECT_TRUE(Untouched(r, rec::options::WriteMethod));
 }
 
 TEST(OptionRecords, IsoRecordCarriesIdentifiersLevelFlagsAndDates) {
@@ -79,9 +85,9 @@ TEST(OptionRecords, IsoRecordCarriesIdentifiersLevelFlagsAndDates) {
   for (Case c : {Case{ilLevel1, 1}, Case{ilLevel3, 3}, Case{ilLevelRomeo, 4}}) {
     TISOInfo iso(nullptr);
     iso.SetLevel(c.Level);
-    std::vector<uint8_t> r = EngineRecord(rec::IsoInfo::Size);
+    std::vector<uint8_t> r = EngineRecord(rec::iso_info::Size);
     iso.Pack(r.data());
-    EXPECT_EQ(rec::GetI32(r.data(), rec::IsoInfo::Level), c.Sent);
+    EXPECT_EQ(rec::GetI32(r.data(), rec::iso_info::Level), c.Sent);
   }
   TISOInfo iso(nullptr);
   iso.SetSystemIdentifier(String(40, u'S'));
@@ -90,18 +96,18 @@ TEST(OptionRecords, IsoRecordCarriesIdentifiersLevelFlagsAndDates) {
   iso.SetUseEffectiveDateTime(true);
   iso.SetCreationDateTime(EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 0));
   iso.SetEffectiveDateTime(-1);
-  std::vector<uint8_t> r = EngineRecord(rec::IsoInfo::Size);
+  std::vector<uint8_t> r = EngineRecord(rec::iso_info::Size);
   iso.Pack(r.data());
-  EXPECT_EQ(rec::GetText(r.data(), rec::IsoInfo::System).size(), 30u);
-  EXPECT_EQ(rec::GetText(r.data(), rec::IsoInfo::Publisher), u"TresiloMorvane");
-  EXPECT_EQ(r[rec::IsoInfo::AllowLongJolietNames.Offset], 1);
-  EXPECT_EQ(r[rec::IsoInfo::AllowLongIso9660Names.Offset], 0);
-  EXPECT_EQ(r[rec::IsoInfo::UseEffective.Offset], 1);
+  EXPECT_EQ(rec::GetText(r.data(), rec::iso_info::System).size(), 30u);
+  EXPECT_EQ(rec::GetText(r.data(), rec::iso_info::Publisher), u"TresiloMorvane");
+  EXPECT_EQ(r[rec::iso_info::AllowLongJolietNames.Offset], 1);
+  EXPECT_EQ(r[rec::iso_info::AllowLongIso9660Names.Offset], 0);
+  EXPECT_EQ(r[rec::iso_info::UseEffective.Offset], 1);
   const std::vector<uint8_t> creation(r.begin() + 1312, r.begin() + 1326);
   EXPECT_EQ(creation, (std::vector<uint8_t>{124, 2, 29, 13, 45, 30, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(std::vector<uint8_t>(r.begin() + 1357, r.begin() + 1371), std::vector<uint8_t>(14, 0))
       << "a date before 0 is all zero even when used";
-  EXPECT_TRUE(Untouched(r, rec::IsoInfo::EngineOwn));
+  EXPECT_TRUE(Untouched(r, rec::iso_info::EngineOwn));
 }
 
 TEST(OptionRecords, BootRecordCarriesSegmentPlatformEmulation) {
@@ -109,15 +115,15 @@ TEST(OptionRecords, BootRecordCarriesSegmentPlatformEmulation) {
   boot.SetDeveloperID(u"TresiloMorvane");
   boot.SetPlatformID(bpMac);
   boot.SetEmulation(beHDD);
-  std::vector<uint8_t> r = EngineRecord(rec::BootInfo::Size);
+  std::vector<uint8_t> r = EngineRecord(rec::boot_info::Size);
   boot.Pack(r.data());
-  EXPECT_EQ(rec::GetText(r.data(), rec::BootInfo::DeveloperId), u"TresiloMorvane");
+  EXPECT_EQ(rec::GetText(r.data(), rec::boot_info::DeveloperId), u"TresiloMorvane");
   EXPECT_EQ(r[48], 1);
-  EXPECT_EQ(rec::GetI32(r.data(), rec::BootInfo::LoadSegment), 0x7C0);
-  EXPECT_EQ(rec::GetI32(r.data(), rec::BootInfo::PlatformId), bpMac);
-  EXPECT_EQ(rec::GetI32(r.data(), rec::BootInfo::Emulation), beHDD);
-  EXPECT_EQ(rec::GetI32(r.data(), rec::BootInfo::SectorCount), 1);
-  EXPECT_TRUE(Untouched(r, rec::BootInfo::EngineOwn));
+  EXPECT_EQ(rec::GetI32(r.data(), rec::boot_info::LoadSegment), 0x7C0);
+  EXPECT_EQ(rec::GetI32(r.data(), rec::boot_info::PlatformId), bpMac);
+  EXPECT_EQ(rec::GetI32(r.data(), rec::boot_info::Emulation), beHDD);
+  EXPECT_EQ(rec::GetI32(r.data(), rec::boot_info::SectorCount), 1);
+  EXPECT_TRUE(Untouched(r, rec::boot_info::EngineOwn));
 }
 
 TEST(OptionRecords, UdfRecordIsBuiltFromZero) {
@@ -125,18 +131,19 @@ TEST(OptionRecords, UdfRecordIsBuiltFromZero) {
     String Id;
     std::size_t Bytes;
   };
-  for (const Case& c : {Case{u"ABCDEFGHIJKLMNOPQRSTUV", 22}, Case{u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 22}, Case{u"Kes", 3}}) {
+  for (const Case& c :
+       {Case{u"ABCDEFGHIJKLMNOPQRSTUV", 22}, Case{u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 22}, Case{u"Kes", 3}}) {
     TUDFOptions udf(nullptr);
     udf.SetVersion(uv250);
     udf.SetPartitionType(upSparable);
     udf.SetWriteFileStreams(true);
     udf.SetImplementationID(c.Id);
-    std::vector<uint8_t> r = EngineRecord(rec::UdfOptions::Size);
+    std::vector<uint8_t> r = EngineRecord(rec::udf_options::Size);
     udf.Pack(r.data());
-    EXPECT_EQ(rec::GetI32(r.data(), rec::UdfOptions::RecordSize), 40);
-    EXPECT_EQ(rec::GetI32(r.data(), rec::UdfOptions::Reserved), -1);
-    EXPECT_EQ(rec::GetI32(r.data(), rec::UdfOptions::Revision), 0x0250);
-    EXPECT_EQ(rec::GetI32(r.data(), rec::UdfOptions::PartitionType), upSparable);
+    EXPECT_EQ(rec::GetI32(r.data(), rec::udf_options::RecordSize), 40);
+    EXPECT_EQ(rec::GetI32(r.data(), rec::udf_options::Reserved), -1);
+    EXPECT_EQ(rec::GetI32(r.data(), rec::udf_options::Revision), 0x0250);
+    EXPECT_EQ(rec::GetI32(r.data(), rec::udf_options::PartitionType), upSparable);
     EXPECT_EQ(r[16], 0xFF);
     EXPECT_EQ(r[17], 0);
     std::string id(r.begin() + 18, r.begin() + 40);
@@ -183,9 +190,11 @@ TEST(OptionRecords, EngineDatesAndAttributesRoundTrip) {
   TDateTime when = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 0);
   DateTimeToEngineDate(when, date);
   EXPECT_DOUBLE_EQ(EngineDateToDateTime(date), when);
-  const std::pair<TFileAttributes, uint32_t> cases[] = {
-      {{ftReadOnly}, 1}, {{ftHidden, ftSystem}, 6}, {{ftDirectory}, 16}, {{ftArchive, ftAdvancedHidden}, 96},
-      {{ftAll}, 0}};
+  const std::pair<TFileAttributes, uint32_t> cases[] = {{{ftReadOnly}, 1},
+                                                        {{ftHidden, ftSystem}, 6},
+                                                        {{ftDirectory}, 16},
+                                                        {{ftArchive, ftAdvancedHidden}, 96},
+                                                        {{ftAll}, 0}};
   for (const auto& [attributes, bits] : cases) EXPECT_EQ(FileAttributesToEngine(attributes), bits);
   EXPECT_EQ(EngineToFileAttributes(16 | 8 | 1), (TFileAttributes{ftReadOnly, ftDirectory})) << "bit 8 ignored";
 }

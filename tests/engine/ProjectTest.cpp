@@ -10,7 +10,7 @@
 namespace sdktest {
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 using ProjectTest = SdkTest;
 
@@ -66,9 +66,9 @@ TEST_F(ProjectTest, AddDirSendsAllAttributeBitsForftAll) {
   for (const auto& [attributes, bits] : cases) {
     sdk->AddDir(U16(root / "src" / "dir"), u"\\", u"*.*", attributes, true, spDontSavePath);
     std::vector<uint8_t> record = LastRecord("AddDir");
-    ASSERT_EQ(record.size(), rec::AddDirRec::Size);
-    EXPECT_EQ(rec::GetU32(record.data(), rec::AddDirRec::Attributes.Offset), bits);
-    EXPECT_EQ(record[rec::AddDirRec::Recursive.Offset], 1);
+    ASSERT_EQ(record.size(), rec::add_dir_rec::Size);
+    EXPECT_EQ(rec::GetU32(record.data(), rec::add_dir_rec::Attributes.Offset), bits);
+    EXPECT_EQ(record[rec::add_dir_rec::Recursive.Offset], 1);
   }
 }
 
@@ -77,7 +77,8 @@ int64_t IsoVolumeBytes(const fs::path& image) {
   std::string output;
   FILE* pipe = popen(("isoinfo -d -i " + image.string() + " 2>/dev/null").c_str(), "r");
   char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
   if (pipe != nullptr) pclose(pipe);
   std::size_t at = output.find("Volume size is: ");
   return at == std::string::npos ? -1 : std::stoll(output.substr(at + 16)) * 2048;
@@ -89,7 +90,11 @@ int64_t IsoVolumeBytes(const fs::path& image) {
 // more than their bytes.
 TEST_F(ProjectTest, DataProjectSizeIsTheSpaceTheDiscTakes) {
   ActivateOnFirstDrive(ptUDFDVD);
-  struct Case { TProjectType Type; int32_t Device; const char* Sectors; };
+  struct Case {
+    TProjectType Type;
+    int32_t Device;
+    const char* Sectors;
+  };
   for (const Case& test : {Case{ptUDFDVD, 1, "E.img"}, Case{ptData, 2, "F.img"}}) {
     SCOPED_TRACE(test.Sectors);
     sdk->SetProjectType(test.Type);
@@ -166,16 +171,17 @@ TEST_F(ProjectTest, EveryRawTrackResendsTheWholeList) {
   UseDrives("[Drive F]\nMedium=CD-R\n");
   ActivateOnFirstDrive(ptRaw);
   for (int32_t n = 1; n <= 3; ++n) {
-    ASSERT_TRUE(sdk->AddRawTrack(n, 1, rtfMode2Form1, {rdtSyncHeader, rdtData}, {rdtSubchPW}, 10 * n, 10, int64_t{1} << 33));
+    ASSERT_TRUE(
+        sdk->AddRawTrack(n, 1, rtfMode2Form1, {rdtSyncHeader, rdtData}, {rdtSubchPW}, 10 * n, 10, int64_t{1} << 33));
     std::vector<uint8_t> list = LastRecord("SetRAWStructure");
     ASSERT_EQ(list.size(), static_cast<std::size_t>(n) * 52);
     const uint8_t* last = list.data() + (n - 1) * 52;
-    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::Number), n);
-    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::Format), rtfMode2Form1);
-    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::DataTypeMask), 5);
-    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::IgnoreDataMask), 32);
-    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::StartAddress), 10 * n);
-    EXPECT_EQ(rec::GetI64(last, rec::RawTrack::Offset), int64_t{1} << 33);
+    EXPECT_EQ(rec::GetI32(last, rec::raw_track::Number), n);
+    EXPECT_EQ(rec::GetI32(last, rec::raw_track::Format), rtfMode2Form1);
+    EXPECT_EQ(rec::GetI32(last, rec::raw_track::DataTypeMask), 5);
+    EXPECT_EQ(rec::GetI32(last, rec::raw_track::IgnoreDataMask), 32);
+    EXPECT_EQ(rec::GetI32(last, rec::raw_track::StartAddress), 10 * n);
+    EXPECT_EQ(rec::GetI64(last, rec::raw_track::Offset), int64_t{1} << 33);
   }
   EXPECT_NE(LinesOf("SetRAWStructure").back().find(", 3)"), std::string::npos);
   sdk->ClearRawTracks();

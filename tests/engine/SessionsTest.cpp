@@ -95,8 +95,7 @@ TEST_F(SessionsTest, WithoutAnOpenSessionReadingFailsWithCode3) {
   int32_t actual = 0;
   uint8_t byte = 0;
   const std::function<bool()> calls[] = {
-      [&] { return sdk->LoadDirectory(u"\\"); },
-      [&] { return sdk->ImportFile(u"\\Docs\\note.txt", U16(root)); },
+      [&] { return sdk->LoadDirectory(u"\\"); }, [&] { return sdk->ImportFile(u"\\Docs\\note.txt", U16(root)); },
       [&] { return sdk->VerifyFile(u"\\Docs\\note.txt"); },
       [&] { return sdk->ReadFileContents(u"\\Docs\\note.txt", 0, &byte, 1, actual); },
       [&] { return sdk->GetFileAllocationTable(u"\\Docs\\note.txt") != nullptr; }};

@@ -17,21 +17,21 @@ class TBurnerHost : public TComponent {
   KES_CLASS(TBurnerHost, TComponent)
 
  public:
-  explicit TBurnerHost(TComponent* AOwner) : TComponent(AOwner) {}
-  void BurnerProcess(TComponent*, float Percent, float, float, double, double) { Percents.push_back(Percent); }
-  void BurnerBurnFile(TComponent*, const String& FileName) { Note("BurnFile", FileName); }
-  void BurnerEraseDone(TComponent*, const String& Error) { Note("EraseDone", Error); }
+  explicit TBurnerHost(TComponent* owner) : TComponent(owner) {}
+  void BurnerProcess(TComponent*, float percent, float, float, double, double) { Percents.push_back(percent); }
+  void BurnerBurnFile(TComponent*, const String& fileName) { Note("BurnFile", fileName); }
+  void BurnerEraseDone(TComponent*, const String& error) { Note("EraseDone", error); }
   void BurnerFinalize(TComponent*) { Note("Finalize"); }
-  void BurnerBurnDone(TComponent*, const String& Error) { Note("BurnDone", Error); }
+  void BurnerBurnDone(TComponent*, const String& error) { Note("BurnDone", error); }
   void BurnerJobDone(TComponent*) { ++JobsDone; }
   void BurnerStartVerify(TComponent*) { Note("StartVerify"); }
-  void BurnerVerifyFile(TComponent*, const String& FileName) { Note("VerifyFile", FileName); }
-  void BurnerVerifyError(TComponent*, const String& FileName, const String& Error) {
-    Note("VerifyError", FileName + u":" + Error);
+  void BurnerVerifyFile(TComponent*, const String& fileName) { Note("VerifyFile", fileName); }
+  void BurnerVerifyError(TComponent*, const String& fileName, const String& error) {
+    Note("VerifyError", fileName + u":" + error);
   }
-  void BurnerVerifyDone(TComponent*, int32_t NumErrors) { Note("VerifyDone", IntToStr(NumErrors)); }
-  void BurnerCompareFiles(TComponent*, const TFileEntry&, const TFileEntry&, bool& FirstGoesBefore) {
-    FirstGoesBefore = true;
+  void BurnerVerifyDone(TComponent*, int32_t numErrors) { Note("VerifyDone", IntToStr(numErrors)); }
+  void BurnerCompareFiles(TComponent*, const TFileEntry&, const TFileEntry&, bool& firstGoesBefore) {
+    firstGoesBefore = true;
   }
 
   std::vector<float> Percents;
@@ -62,7 +62,7 @@ KES_PUBLISHED(TBurnerHost) {
 namespace sdktest {
 namespace {
 
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 String Lines(std::initializer_list<String> lines) {
   String text;
@@ -221,38 +221,38 @@ TEST_F(StreamingTest, TheMainWindowsFullSettingsReachTheEngineAtActivation) {
   EXPECT_EQ(LinesOf("CreateProject"), std::vector<std::string>{"CreateProject(8, -1)"});
 
   std::vector<uint8_t> options = LastRecord("SetOptions");
-  ASSERT_EQ(options.size(), rec::Options::Size);
-  EXPECT_EQ(rec::GetText(options.data(), rec::Options::VolumeLabel), u"Disc");
-  EXPECT_EQ(options[rec::Options::WriteMethod.Offset], wmTAO);
-  for (rec::Field on : {rec::Options::Joliet, rec::Options::UnderrunProtection, rec::Options::EjectAfterBurn})
+  ASSERT_EQ(options.size(), rec::options::Size);
+  EXPECT_EQ(rec::GetText(options.data(), rec::options::VolumeLabel), u"Disc");
+  EXPECT_EQ(options[rec::options::WriteMethod.Offset], wmTAO);
+  for (rec::Field on : {rec::options::Joliet, rec::options::UnderrunProtection, rec::options::EjectAfterBurn})
     EXPECT_EQ(options[on.Offset], 1) << "offset " << on.Offset;
-  EXPECT_EQ(options[rec::Options::Bootable.Offset], 0);
+  EXPECT_EQ(options[rec::options::Bootable.Offset], 0);
   std::vector<uint8_t> iso = LastRecord("SetISOInfoEx");
-  ASSERT_EQ(iso.size(), rec::IsoInfo::Size);
-  EXPECT_EQ(rec::GetText(iso.data(), rec::IsoInfo::DataPreparer), u"TresiloMorvane");
-  EXPECT_EQ(rec::GetText(iso.data(), rec::IsoInfo::Publisher), u"TresiloMorvane");
-  EXPECT_EQ(rec::GetI32(iso.data(), rec::IsoInfo::Level), 1) << "ilLevel1 goes as 1";
+  ASSERT_EQ(iso.size(), rec::iso_info::Size);
+  EXPECT_EQ(rec::GetText(iso.data(), rec::iso_info::DataPreparer), u"TresiloMorvane");
+  EXPECT_EQ(rec::GetText(iso.data(), rec::iso_info::Publisher), u"TresiloMorvane");
+  EXPECT_EQ(rec::GetI32(iso.data(), rec::iso_info::Level), 1) << "ilLevel1 goes as 1";
   std::vector<uint8_t> boot = LastRecord("SetBootInfoEx");
-  ASSERT_EQ(boot.size(), rec::BootInfo::Size);
-  EXPECT_EQ(rec::GetText(boot.data(), rec::BootInfo::DeveloperId), u"TresiloMorvane");
-  EXPECT_EQ(boot[rec::BootInfo::BootIndicator.Offset], 1);
-  EXPECT_EQ(rec::GetI32(boot.data(), rec::BootInfo::LoadSegment), 1984);
-  EXPECT_EQ(boot[rec::BootInfo::Emulation.Offset], beNone);
-  EXPECT_EQ(rec::GetI32(boot.data(), rec::BootInfo::SectorCount), 1);
-  EXPECT_EQ(LastRecord("SetCompressEncrypt")[rec::CompressEncrypt::Compression.Offset], 0);
+  ASSERT_EQ(boot.size(), rec::boot_info::Size);
+  EXPECT_EQ(rec::GetText(boot.data(), rec::boot_info::DeveloperId), u"TresiloMorvane");
+  EXPECT_EQ(boot[rec::boot_info::BootIndicator.Offset], 1);
+  EXPECT_EQ(rec::GetI32(boot.data(), rec::boot_info::LoadSegment), 1984);
+  EXPECT_EQ(boot[rec::boot_info::Emulation.Offset], beNone);
+  EXPECT_EQ(rec::GetI32(boot.data(), rec::boot_info::SectorCount), 1);
+  EXPECT_EQ(LastRecord("SetCompressEncrypt")[rec::compress_encrypt::Compression.Offset], 0);
   std::vector<uint8_t> udf = LastRecord("SetUDFOptionsEx");
-  ASSERT_EQ(udf.size(), rec::UdfOptions::Size);
-  EXPECT_EQ(rec::GetI32(udf.data(), rec::UdfOptions::Revision), 0x150);
-  EXPECT_EQ(rec::GetI32(udf.data(), rec::UdfOptions::PartitionType), 0);
+  ASSERT_EQ(udf.size(), rec::udf_options::Size);
+  EXPECT_EQ(rec::GetI32(udf.data(), rec::udf_options::Revision), 0x150);
+  EXPECT_EQ(rec::GetI32(udf.data(), rec::udf_options::PartitionType), 0);
 
   // The read-error settings travel in the copy job's record.
   static std::vector<uint8_t> copied;
   Engine().CopyDisk = [](const uint8_t* record) {
-    copied.assign(record, record + rec::CopyDiskRec::Size);
+    copied.assign(record, record + rec::copy_disk_rec::Size);
     return 0;
   };
   ASSERT_TRUE(burner->CopyDisk(wmDAO, rmRaw, false, false));
-  const auto block = copied.begin() + rec::CopyDiskRec::ReadErrorBlock.Offset;
+  const auto block = copied.begin() + rec::copy_disk_rec::ReadErrorBlock.Offset;
   EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{1, 1, 5, 5}));
 
   burner->OnProcess(burner, 12.5f, 0, 0, 0, 0);
@@ -267,9 +267,9 @@ TEST_F(StreamingTest, TheMainWindowsFullSettingsReachTheEngineAtActivation) {
   burner->OnVerifyDone(burner, 1);
   EXPECT_EQ(host->Percents, std::vector<float>{12.5f});
   EXPECT_EQ(host->JobsDone, 1);
-  EXPECT_EQ(host->Calls, (std::vector<std::string>{"BurnFile a.txt", "EraseDone", "Finalize", "BurnDone failed",
-                                                   "StartVerify", "VerifyFile b.txt", "VerifyError b.txt:differs",
-                                                   "VerifyDone 1"}));
+  EXPECT_EQ(host->Calls,
+            (std::vector<std::string>{"BurnFile a.txt", "EraseDone", "Finalize", "BurnDone failed", "StartVerify",
+                                      "VerifyFile b.txt", "VerifyError b.txt:differs", "VerifyDone 1"}));
 }
 
 // Long property paths read and write like short ones: a stored form with

@@ -136,7 +136,7 @@ TEST(ButtonFace, GlossPathsMeetOnTheirCircle) {
   EXPECT_NEAR(upper.Y, 0, 0.5);
   EXPECT_NEAR(upper.X + upper.Width, 80, 0.5);
   EXPECT_NEAR(upper.Y + upper.Height, 20, 0.5);  // the arc's lowest point
-  EXPECT_NEAR(lower.Y, 14, 0.5);                  // the arc's ends, depth 6 above the bottom
-  EXPECT_NEAR(lower.Y + lower.Height, 40, 0.5);   // the top edge mirrored at the bottom
+  EXPECT_NEAR(lower.Y, 14, 0.5);                 // the arc's ends, depth 6 above the bottom
+  EXPECT_NEAR(lower.Y + lower.Height, 40, 0.5);  // the top edge mirrored at the bottom
   EXPECT_EQ(CreateGlossUpperPath(0, 0, 80, 20, 8, 0)->GetPointCount(), 0);
 }

@@ -32,10 +32,10 @@ struct Caption {
   bool Result = false;
 
   Caption& Run() {
-    Result = DrawHTMLText(Canvas, Text, Box, Images, MouseX, MouseY, -1, HoverLink, 2, HitTestOnly, MeasureOnly,
-                          false, false, true, UnderlineHoveredOnly, WordWrap, 1.0, clBlue, clNone, HoverText, clGray,
-                          HitAnchor, PlainText, TitleOrFocus, Width, Height, Links, HitIndex, HitRect, nullptr,
-                          nullptr, 2, bdLeftToRight);
+    Result = DrawHTMLText(Canvas, Text, Box, Images, MouseX, MouseY, -1, HoverLink, 2, HitTestOnly, MeasureOnly, false,
+                          false, true, UnderlineHoveredOnly, WordWrap, 1.0, clBlue, clNone, HoverText, clGray,
+                          HitAnchor, PlainText, TitleOrFocus, Width, Height, Links, HitIndex, HitRect, nullptr, nullptr,
+                          2, bdLeftToRight);
     return *this;
   }
 };
@@ -74,9 +74,7 @@ class CaptionTest : public testing::Test {
       }
     return n;
   }
-  int CountNonWhite(const TRect& r) {
-    return r.Width() * r.Height() - Count(clWhite, r);
-  }
+  int CountNonWhite(const TRect& r) { return r.Width() * r.Height() - Count(clWhite, r); }
   void SavePng(const std::string& name) {
     TPngImage png;
     png.Assign(bitmap_);
@@ -157,7 +155,8 @@ TEST_F(CaptionTest, EntitiesAreDecoded) {
   const Case cases[] = {
       {u"Tom &amp; Jerry", u"Tom && Jerry"},  // drawn with prefix processing as one "&"
       {u"a &lt;b&gt; c", u"a <b> c"},
-      {u"&COPY; 2024 &euro;5 &sect;&para;&trade;&reg;&permil;&quot;", u"\u00A9 2024 \u20AC5 \u00A7\u00B6\u2122\u00AE\u2030\""},
+      {u"&COPY; 2024 &euro;5 &sect;&para;&trade;&reg;&permil;&quot;",
+       u"\u00A9 2024 \u20AC5 \u00A7\u00B6\u2122\u00AE\u2030\""},
       {u"one&nbsp;two", u"one two"},
   };
   for (const Case& k : cases) {
@@ -211,8 +210,12 @@ TEST_F(CaptionTest, FontSizesFromSizeAndStyle) {
     int points;
   };
   const Case cases[] = {
-      {u"<font size=\"1\">", 8},  {u"<font size=\"2\">", 10}, {u"<font size=\"3\">", 12},
-      {u"<font size=\"4\">", 14}, {u"<font size=\"5\">", 16}, {u"<font size=\"20\">", 20},
+      {u"<font size=\"1\">", 8},
+      {u"<font size=\"2\">", 10},
+      {u"<font size=\"3\">", 12},
+      {u"<font size=\"4\">", 14},
+      {u"<font size=\"5\">", 16},
+      {u"<font size=\"20\">", 20},
       {u"<font style=\"font-size:14pt\">", 14},
   };
   Canvas()->Font()->SetSize(6);  // a line is never lower than the caption font's
@@ -349,8 +352,8 @@ TEST_F(CaptionTest, ImagesFromAnImageListAlignToTheText) {
     String tag;
     int offset;
   };
-  for (const Case& k : {Case{u"<img src=\"idx:0\">", th - 16}, Case{u"<img src=\"IDX:0\" align=\"middle\">",
-                                                                  (th - 16) / 2}}) {
+  for (const Case& k :
+       {Case{u"<img src=\"idx:0\">", th - 16}, Case{u"<img src=\"IDX:0\" align=\"middle\">", (th - 16) / 2}}) {
     SetUp();
     Canvas()->Font()->SetSize(20);
     Caption c = Make(k.tag + u"x");
@@ -390,9 +393,9 @@ TEST_F(CaptionTest, RichCaptionRendersAsSeen) {
   EXPECT_EQ(c.Height, 5 * line + std::max(line, 16 + 2));  // the picture makes its line taller
   EXPECT_GT(CountNear(clRed, TRect(0, 4, 320, 4 + line)), 10);
   EXPECT_GT(CountNear(clGreen, TRect(0, 4, 320, 4 + line)), 10);
-  EXPECT_GT(CountNonWhite(TRect(4, 4 + line, 4 + 12, 4 + 2 * line)), 0);  // the first bullet
-  EXPECT_EQ(CountNonWhite(TRect(4 + 12, 4 + line, 4 + 24, 4 + line + 4)), 0);  // text starts 12 in
-  EXPECT_EQ(Pixel(12, 4 + 5 * line + 2), clFuchsia);  // the picture
+  EXPECT_GT(CountNonWhite(TRect(4, 4 + line, 4 + 12, 4 + 2 * line)), 0);             // the first bullet
+  EXPECT_EQ(CountNonWhite(TRect(4 + 12, 4 + line, 4 + 24, 4 + line + 4)), 0);        // text starts 12 in
+  EXPECT_EQ(Pixel(12, 4 + 5 * line + 2), clFuchsia);                                 // the picture
   EXPECT_GT(CountNear(clFuchsia, TRect(100, 4 + 5 * line, 320, 4 + 6 * line)), 20);  // the hovered link
   EXPECT_EQ(CountNear(clBlue, TRect(0, 0, 320, 240)), 0);  // hover colour replaces the link colour
 
@@ -450,9 +453,9 @@ TEST_F(CaptionTest, NamedPicturesScaleToTheirGivenWidth) {
   String anchor, plain, title;
   int width = 0, height = 0, links = 0, hit = -1;
   TRect hitRect;
-  DrawHTMLText(Canvas(), u"<img src=\"disc\" width=\"32\">", TRect(0, 0, 320, 240), nullptr, -1, -1, -1, -1, 2,
-               false, false, false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain,
-               title, width, height, links, hit, hitRect, nullptr, &store, 0, bdLeftToRight);
+  DrawHTMLText(Canvas(), u"<img src=\"disc\" width=\"32\">", TRect(0, 0, 320, 240), nullptr, -1, -1, -1, -1, 2, false,
+               false, false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, title, width,
+               height, links, hit, hitRect, nullptr, &store, 0, bdLeftToRight);
   EXPECT_EQ(Count(clLime, TRect(0, 0, 320, 240)), 32 * 24);
   EXPECT_EQ(width, 32 + 2);
   EXPECT_EQ(height, 24);

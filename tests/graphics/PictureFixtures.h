@@ -72,8 +72,8 @@ class TScratchFolder {
   // Writes the bytes to a file of that name and returns its full name.
   String Write(const std::string& name, const TBytes& bytes) const {
     const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return Utf8ToString(file.string());
   }
 

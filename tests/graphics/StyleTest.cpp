@@ -57,13 +57,13 @@ TEST(OfficeTheme, RegistryValuesPickTheTheme) {
     TOfficeTheme theme;
   };
   const Case cases[] = {
-      {kOffice16, u"UI Theme", 0, ot2016White}, {kOffice16, u"UI Theme", 3, ot2016White},
-      {kOffice16, u"UI Theme", 2, ot2016Black}, {kOffice16, u"UI Theme", 5, ot2016Gray},
-      {kOffice16, u"UI Theme", 4, ot2003Blue},  {kOffice15, u"UI Theme", 0, ot2013White},
+      {kOffice16, u"UI Theme", 0, ot2016White},  {kOffice16, u"UI Theme", 3, ot2016White},
+      {kOffice16, u"UI Theme", 2, ot2016Black},  {kOffice16, u"UI Theme", 5, ot2016Gray},
+      {kOffice16, u"UI Theme", 4, ot2003Blue},   {kOffice15, u"UI Theme", 0, ot2013White},
       {kOffice15, u"UI Theme", 1, ot2013Silver}, {kOffice15, u"UI Theme", 2, ot2013Gray},
-      {kOffice14, u"Theme", 1, ot2010Blue},     {kOffice14, u"Theme", 2, ot2010Silver},
-      {kOffice14, u"Theme", 3, ot2010Black},    {kOffice12, u"Theme", 1, ot2007Blue},
-      {kOffice12, u"Theme", 2, ot2007Silver},   {kOffice12, u"Theme", 3, ot2007Black},
+      {kOffice14, u"Theme", 1, ot2010Blue},      {kOffice14, u"Theme", 2, ot2010Silver},
+      {kOffice14, u"Theme", 3, ot2010Black},     {kOffice12, u"Theme", 1, ot2007Blue},
+      {kOffice12, u"Theme", 2, ot2007Silver},    {kOffice12, u"Theme", 3, ot2007Black},
       {kOffice12, u"Theme", 9, ot2003Blue},
   };
   for (const Case& c : cases) {
@@ -285,7 +285,7 @@ TEST(ThemeNotifier, StopEndsASendToABusyReceiver) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   RegistryFolder::WriteDword(kOffice16, u"UI Theme", 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the send waits for this thread
-  thread.reset();  // must not hang: the pending send is given up
+  thread.reset();                                               // must not hang: the pending send is given up
   DeallocateHWnd(listener);
 }
 

@@ -8,9 +8,7 @@ namespace {
 
 class Apply : public testing::Test, public TMainWindow {
  protected:
-  TTestColumn* Column(int index) {
-    return static_cast<TTestColumn*>(Modes->Columns()->Items(index));
-  }
+  TTestColumn* Column(int index) { return static_cast<TTestColumn*>(Modes->Columns()->Items(index)); }
 };
 
 TEST_F(Apply, EnglishReachesEveryKindOfProperty) {
@@ -67,10 +65,9 @@ TEST_F(Apply, StaleAndEmptyEntriesLeaveTheLists) {
 
 TEST_F(Apply, CollectionEntriesOfMissingPropertiesAreDeleted) {
   Modes->Columns()->Add();
-  Add(Lang->Collections(), {Entry(u"lstMode.Columns[1].Lines", u"one\r\ntwo", u""),
-                            Entry(u"lstMode.Columns[1].Missing", u"x", u"y"),
-                            Entry(u"lstMode.Columns[1].Width", u"80", u"90"),
-                            Entry(u"lstMode.Columns[5].Caption", u"x", u"y")});
+  Add(Lang->Collections(),
+      {Entry(u"lstMode.Columns[1].Lines", u"one\r\ntwo", u""), Entry(u"lstMode.Columns[1].Missing", u"x", u"y"),
+       Entry(u"lstMode.Columns[1].Width", u"80", u"90"), Entry(u"lstMode.Columns[5].Caption", u"x", u"y")});
   Lang->SetActiveLanguage(1);
   EXPECT_EQ(Column(1)->Lines()->Text(), u"one\r\ntwo\r\n");
   EXPECT_EQ(Column(1)->Width, 80);
@@ -80,8 +77,7 @@ TEST_F(Apply, CollectionEntriesOfMissingPropertiesAreDeleted) {
 
 TEST_F(Apply, LocalesOnlyWhenAsked) {
   const TFormatSettings saved = FormatSettings;
-  Add(Lang->Locales(), {Entry(u"Decimal Separator", u".", u","),
-                        Entry(u"Short Month Names", u"Jan", u"led,úno")});
+  Add(Lang->Locales(), {Entry(u"Decimal Separator", u".", u","), Entry(u"Short Month Names", u"Jan", u"led,úno")});
   FormatSettings.DecimalSeparator = u'.';
   Lang->SetActiveLanguage(1);
   Lang->SetActiveLanguage(2);
@@ -97,8 +93,7 @@ TEST_F(Apply, LocalesOnlyWhenAsked) {
   Lang->SetChangeLocales(false);
   Lang->SetChangeLocales(true);
   ASSERT_EQ(Lang->Locales()->Count(), 15) << "the settings found at construction";
-  EXPECT_EQ(GetDelimitedField(Lang->Locales()->Strings(2), 1, 1),
-            String(1, saved.DecimalSeparator));
+  EXPECT_EQ(GetDelimitedField(Lang->Locales()->Strings(2), 1, 1), String(1, saved.DecimalSeparator));
 }
 
 TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
@@ -126,12 +121,9 @@ TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
     const char16_t* value;
   };
   const Case cases[] = {
-      {u"lstMode.Items", tkClass, u"Data,Zvuk"},
-      {u"lstMode.Font", tkUnknown, u""},
-      {u"lstMode.Font.Name", tkUString, u"Tahoma"},
-      {u"lstMode.Columns[0].Width", tkInteger, u"120"},
-      {u"lstMode.Align", tkEnumeration, u"alNone"},
-      {u"lstMode.Anchors", tkSet, u"akLeft,akTop"},
+      {u"lstMode.Items", tkClass, u"Data,Zvuk"},    {u"lstMode.Font", tkUnknown, u""},
+      {u"lstMode.Font.Name", tkUString, u"Tahoma"}, {u"lstMode.Columns[0].Width", tkInteger, u"120"},
+      {u"lstMode.Align", tkEnumeration, u"alNone"}, {u"lstMode.Anchors", tkSet, u"akLeft,akTop"},
       {u"btnNone.Caption", tkUnknown, u""},
   };
   for (const Case& c : cases) {
@@ -174,8 +166,7 @@ TEST(PropInfoList, SnapshotSortedByName) {
   TlxPropInfoList all(&control, tkAny);
   TlxPropInfoList strings(&control, TTypeKinds{tkUString});
   ASSERT_GT(all.Count(), strings.Count());
-  for (int i = 1; i < all.Count(); ++i)
-    EXPECT_LT(CompareIdent(all.GetNames(i - 1), all.GetNames(i)), 0);
+  for (int i = 1; i < all.Count(); ++i) EXPECT_LT(CompareIdent(all.GetNames(i - 1), all.GetNames(i)), 0);
   EXPECT_EQ(all.Find(u"CAPTION"), strings.Find(u"Caption"));
   all.Intersect(strings);
   EXPECT_EQ(all.Count(), strings.Count());

@@ -42,10 +42,16 @@ TEST_F(BuildList, EntriesOfComponentsNestedObjectsAndCollections) {
       {Lang->Captions(), u"TFrmMain", Entry(u"TFrmMain", u"Main", u"Hlavní")},
       {Lang->Captions(), u"lblEmpty", u""},
       {Lang->Captions(), u"mnuLine", u""},
-      {Lang->MultiLines(), u"lstKinds.Items", u"lstKinds.Items\x01" u"CD,DVD\x01\x01"},
+      {Lang->MultiLines(), u"lstKinds.Items",
+       u"lstKinds.Items\x01"
+       u"CD,DVD\x01\x01"},
       {Lang->MultiLines(), u"lstMode.Items", Entry(u"lstMode.Items", u"Data,Audio", u"Data,Zvuk")},
-      {Lang->Collections(), u"lstKinds.Columns[0].Caption", u"lstKinds.Columns[0].Caption\x01" u"Druh\x01\x01"},
-      {Lang->Collections(), u"lstKinds.Columns[0].Lines", u"lstKinds.Columns[0].Lines\x01" u"a,b\x01\x01"},
+      {Lang->Collections(), u"lstKinds.Columns[0].Caption",
+       u"lstKinds.Columns[0].Caption\x01"
+       u"Druh\x01\x01"},
+      {Lang->Collections(), u"lstKinds.Columns[0].Lines",
+       u"lstKinds.Columns[0].Lines\x01"
+       u"a,b\x01\x01"},
       {Lang->Collections(), u"lstMode.Columns[0].Caption", Entry(u"lstMode.Columns[0].Caption", u"Name", u"Název")},
       {Lang->Collections(), u"lstMode.Columns[1].Caption", u"lstMode.Columns[1].Caption\x01Velikost\x01\x01"},
       {Lang->Fonts(), u"btnSave", Entry(u"btnSave", u"Segoe UI", u"Segoe UI Semilight")},
@@ -75,8 +81,7 @@ TEST_F(BuildList, RenamedComponentReusesTheSetAsideEntries) {
   EXPECT_EQ(EntryOf(Lang->Captions(), u"btnStore"), Entry(u"btnStore", u"Save", u"Uložit"));
   EXPECT_EQ(EntryOf(Lang->Hints(), u"btnStore"), Entry(u"btnStore", u"Saves", u"Uloží"));
   EXPECT_EQ(EntryOf(Lang->Fonts(), u"btnStore"), Entry(u"btnStore", u"Segoe UI", u"Segoe UI Semilight"));
-  EXPECT_EQ(EntryOf(Lang->CharSets(), u"btnStore"),
-            Entry(u"btnStore", u"DEFAULT_CHARSET", u"EASTEUROPE_CHARSET"));
+  EXPECT_EQ(EntryOf(Lang->CharSets(), u"btnStore"), Entry(u"btnStore", u"DEFAULT_CHARSET", u"EASTEUROPE_CHARSET"));
   for (TStringList* list : {Lang->Captions(), Lang->Hints(), Lang->Fonts(), Lang->CharSets()})
     EXPECT_EQ(EntryOf(list, u"btnSave"), u"");
 }
@@ -99,7 +104,8 @@ TEST_F(BuildList, RemovedComponentAndVanishedPropertyLoseTheirEntries) {
   EXPECT_EQ(EntryOf(Lang->CharSets(), u"btnOpen"), u"");
   Lang->BuildList();
   EXPECT_EQ(EntryOf(Lang->OtherStrings(), u"btnSave.Font.Colour"), u"");
-  EXPECT_EQ(EntryOf(Lang->OtherStrings(), u"lstMode.Font.Name"), Entry(u"lstMode.Font.Name", u"Arial", Modes->Font()->Name()));
+  EXPECT_EQ(EntryOf(Lang->OtherStrings(), u"lstMode.Font.Name"),
+            Entry(u"lstMode.Font.Name", u"Arial", Modes->Font()->Name()));
 }
 
 TEST_F(BuildList, ExcludedPropertiesLoseTheirEntries) {

@@ -13,8 +13,7 @@
 // The showing modal form, also when none of its controls has the focus.
 inline TCustomForm* ModalForm() {
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form->FormState().Contains(fsModal) && form->Showing())
-      return form;
+    if (TCustomForm* form = Screen->Forms(i); form->FormState().Contains(fsModal) && form->Showing()) return form;
   return nullptr;
 }
 
@@ -33,10 +32,12 @@ inline void AfterDelay(DWORD delayMs, std::function<void(TCustomForm&)> step) {
 // for, or after ten seconds when it never does (the step then finds it wrong).
 inline void OnceShown(std::function<bool(TCustomForm&)> shown, std::function<void(TCustomForm&)> step) {
   const DWORD start = GetTickCount();
-  WhileModal([start, shown] {
-    TCustomForm* form = ModalForm();
-    return form && (shown(*form) || GetTickCount() - start > 10000);
-  }, [step] { step(*ModalForm()); });
+  WhileModal(
+      [start, shown] {
+        TCustomForm* form = ModalForm();
+        return form && (shown(*form) || GetTickCount() - start > 10000);
+      },
+      [step] { step(*ModalForm()); });
 }
 
 inline TButton* ButtonOf(TCustomForm& form, const String& name) {

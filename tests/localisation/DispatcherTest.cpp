@@ -17,8 +17,8 @@ struct TAboutWindow {
 
   TAboutWindow() {
     Form->SetCaption(u"O programu");
-    TMainWindow::Add(Lang->Captions(), {Entry(u"TFrmAbout", u"About", u"O programu"),
-                                        Entry(u"btnClose", u"Close", u"Zavřít")});
+    TMainWindow::Add(Lang->Captions(),
+                     {Entry(u"TFrmAbout", u"About", u"O programu"), Entry(u"btnClose", u"Close", u"Zavřít")});
   }
 };
 
@@ -148,9 +148,7 @@ TEST_F(Dispatcher, VetoKeepsEveryWindow) {
   EXPECT_EQ(Main.Save->Caption(), u"Uložit");
   EXPECT_EQ(Main.Changes + AboutChanges + DispatcherChanges, 0);
   About.Lang->OnLanguageChanging = nullptr;
-  Switch->OnLanguageChanging = [](TComponent*, int32_t language, bool& allow) {
-    allow = language != 1;
-  };
+  Switch->OnLanguageChanging = [](TComponent*, int32_t language, bool& allow) { allow = language != 1; };
   Switch->SetActiveLanguage(1);
   EXPECT_EQ(Main.Lang->ActiveLanguage(), 2);
 }
@@ -195,8 +193,7 @@ TEST_F(Dispatcher, FewerLanguagesKeepTheActiveOneInRange) {
   TStringList english;
   english.Add(u"English");
   Switch->SetLangNames(&english);
-  for (TlxCustomLang* lang :
-       {static_cast<TlxCustomLang*>(Main.Lang), static_cast<TlxCustomLang*>(About.Lang)}) {
+  for (TlxCustomLang* lang : {static_cast<TlxCustomLang*>(Main.Lang), static_cast<TlxCustomLang*>(About.Lang)}) {
     EXPECT_EQ(lang->NumOfLanguages(), 1);
     EXPECT_EQ(lang->ActiveLanguage(), 1);
     EXPECT_EQ(lang->DefaultLanguage(), 1);

@@ -16,13 +16,18 @@ namespace {
 
 // The dialog captions of the file and folder dialogs in Czech.
 void AddCzechDialogCaptions(TlxCustomLang& lang) {
-  const std::pair<const char16_t*, const char16_t*> czech[] = {
-      {u"Look in:", u"Hl&edat v:"},   {u"Files of type:", u"Soubory &typu:"},
-      {u"Open", u"&Otevřít"},         {u"Save in:", u"&Uložit do:"},
-      {u"Save as type:", u"Uložit jako &typ:"}, {u"Save", u"&Uložit"},
-      {u"File name:", u"&Název souboru:"},      {u"Cancel", u"Storno"},
-      {u"Up", u"Na&horu"},            {u"New Folder", u"&Nová složka"},
-      {u"Folder:", u"Složka:"},       {u"OK", u"OK"}};
+  const std::pair<const char16_t*, const char16_t*> czech[] = {{u"Look in:", u"Hl&edat v:"},
+                                                               {u"Files of type:", u"Soubory &typu:"},
+                                                               {u"Open", u"&Otevřít"},
+                                                               {u"Save in:", u"&Uložit do:"},
+                                                               {u"Save as type:", u"Uložit jako &typ:"},
+                                                               {u"Save", u"&Uložit"},
+                                                               {u"File name:", u"&Název souboru:"},
+                                                               {u"Cancel", u"Storno"},
+                                                               {u"Up", u"Na&horu"},
+                                                               {u"New Folder", u"&Nová složka"},
+                                                               {u"Folder:", u"Složka:"},
+                                                               {u"OK", u"OK"}};
   for (const auto& [id, text] : czech) lang.ReplaceStringValue(lang.DlgsCaptions(), text, id, 2);
 }
 
@@ -132,9 +137,7 @@ TEST_F(LxFileDialog, RemovedComponentIsLetGo) {
   EXPECT_EQ(folder->lxLang(), nullptr);
 }
 
-TStrings* FolderNames(TCustomForm& form) {
-  return dynamic_cast<TListBox&>(*form.FindComponent(u"Folders")).Items();
-}
+TStrings* FolderNames(TCustomForm& form) { return dynamic_cast<TListBox&>(*form.FindComponent(u"Folders")).Items(); }
 
 class LxFolderDialog : public LxFileDialog {
  protected:

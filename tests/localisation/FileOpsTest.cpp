@@ -22,13 +22,14 @@ class FileOps : public testing::Test {
   }
 
   // A UTF-8 translation file with the given language names and Captions lines.
-  String WriteFile(const std::string& name, const std::string& languages,
-                   const std::string& captions, const std::string& extended = "") {
+  String WriteFile(const std::string& name, const std::string& languages, const std::string& captions,
+                   const std::string& extended = "") {
     const String fileName = Dir + u"/" + Utf8ToString(name);
     std::ofstream out(StringToUtf8(fileName), std::ios::binary);
-    out << "\xEF\xBB\xBF\r\n[Captions]\r\n" << captions << "\r\n[Extended]\r\n" << extended
-        << "\r\n[Language names - for internal use only!]\r\n" << languages
-        << "\r\n[OPTIONS]\r\nDELIMITER=|\r\nIsUTF8File=1\r\n";
+    out << "\xEF\xBB\xBF\r\n[Captions]\r\n"
+        << captions << "\r\n[Extended]\r\n"
+        << extended << "\r\n[Language names - for internal use only!]\r\n"
+        << languages << "\r\n[OPTIONS]\r\nDELIMITER=|\r\nIsUTF8File=1\r\n";
     Written.push_back(fileName);
     return fileName;
   }
@@ -53,13 +54,13 @@ TEST_F(FileOps, MergeFitsTheFileColumnsToTheComponentLanguages) {
   };
   const Case cases[] = {
       // The same languages in the other order must not swap English and Czech.
-      {"Czech, English", "Language_1=Czech\r\nLanguage_2=English",
-       "TFrmMain.btnSave=Uložit soubor|Save file|", Entry(u"btnSave", u"Save file", u"Uložit soubor")},
-      {"English, Czech", "Language_1=English\r\nLanguage_2=Czech",
-       "TFrmMain.btnSave=Save file|Uložit soubor|", Entry(u"btnSave", u"Save file", u"Uložit soubor")},
+      {"Czech, English", "Language_1=Czech\r\nLanguage_2=English", "TFrmMain.btnSave=Uložit soubor|Save file|",
+       Entry(u"btnSave", u"Save file", u"Uložit soubor")},
+      {"English, Czech", "Language_1=English\r\nLanguage_2=Czech", "TFrmMain.btnSave=Save file|Uložit soubor|",
+       Entry(u"btnSave", u"Save file", u"Uložit soubor")},
       // German is dropped; the Czech value the file lacks stays the component's.
-      {"English, German", "Language_1=English\r\nLanguage_2=German",
-       "TFrmMain.btnSave=Save file|Speichern|", Entry(u"btnSave", u"Save file", u"Uložit")},
+      {"English, German", "Language_1=English\r\nLanguage_2=German", "TFrmMain.btnSave=Save file|Speichern|",
+       Entry(u"btnSave", u"Save file", u"Uložit")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Trace);
@@ -89,8 +90,7 @@ TEST_F(FileOps, MergeOfMissingFileOrKindWithoutList) {
 TEST_F(FileOps, LanguageNamesOfTextAndBinaryFiles) {
   TStringList names;
   Main.Lang->GetLanguageNamesFromFile(
-      WriteFile("names.lng", "Language_1=English\r\nLanguage_2=German\r\nLanguage_3=Czech", ""),
-      names);
+      WriteFile("names.lng", "Language_1=English\r\nLanguage_2=German\r\nLanguage_3=Czech", ""), names);
   EXPECT_EQ(names.CommaText(), u"English,German,Czech");
   // The scratch component has left the window again.
   EXPECT_EQ(Main.Form->ComponentCount(), 4);
@@ -103,11 +103,10 @@ TEST_F(FileOps, LanguageNamesOfTextAndBinaryFiles) {
 }
 
 TEST_F(FileOps, LoadLanguageImportsOneColumnByName) {
-  const String file = WriteFile(
-      "german.lng", "Language_1=English\r\nLanguage_2=German",
-      "TFrmMain.btnSave=Save|Speichern|\r\nTFrmMain.btnOpen=Open|Öffnen|\r\n"
-      "TFrmMain.btnNew=New|Neu|\r\nTFrmOther.btnSave=X|Y|",
-      "TFrmMain.btnSave.Hint=Saves|Speichert|\r\nTFrmMain.btnSave.Hint_TypeKind=tkUString");
+  const String file = WriteFile("german.lng", "Language_1=English\r\nLanguage_2=German",
+                                "TFrmMain.btnSave=Save|Speichern|\r\nTFrmMain.btnOpen=Open|Öffnen|\r\n"
+                                "TFrmMain.btnNew=New|Neu|\r\nTFrmOther.btnSave=X|Y|",
+                                "TFrmMain.btnSave.Hint=Saves|Speichert|\r\nTFrmMain.btnSave.Hint_TypeKind=tkUString");
   Main.Lang->LoadLanguage(file, u"Unknown");
   EXPECT_EQ(Main.Lang->NumOfLanguages(), 2);
   EXPECT_EQ(Main.Lang->Captions()->Strings(1), Entry(u"btnSave", u"Save", u"Uložit"));
@@ -123,8 +122,7 @@ TEST_F(FileOps, LoadLanguageImportsOneColumnByName) {
   // btnNew is no control of the window: the clean-up drops its imported entry.
   EXPECT_EQ(captions->Count(), 3);
   ASSERT_NE(Main.Lang->ExtendedTranslations()->Find(u"btnSave.Hint"), nullptr);
-  EXPECT_EQ(Main.Lang->ExtendedTranslations()->Find(u"btnSave.Hint")->Values(),
-            u"\x01\x01Speichert\x01");
+  EXPECT_EQ(Main.Lang->ExtendedTranslations()->Find(u"btnSave.Hint")->Values(), u"\x01\x01Speichert\x01");
 
   Main.Lang->SetActiveLanguage(3);
   EXPECT_EQ(Main.Save->Caption(), u"Speichern");
@@ -144,10 +142,8 @@ TEST_F(FileOps, DispatcherFileLoadsIntoEveryLinkedWindow) {
       TlxLangDispatcher dispatcher(nullptr);
       MakeCzechDispatcher(&dispatcher);
       source.Lang->SetLangDispatcher(&dispatcher);
-      if (IsLxbFileName(file))
-        dispatcher.SaveAllToBinaryFile(file);
-      else
-        dispatcher.SaveAllToFile(file, u"~!@#");
+      if (IsLxbFileName(file)) dispatcher.SaveAllToBinaryFile(file);
+      else dispatcher.SaveAllToFile(file, u"~!@#");
     }
     TlxLangDispatcher dispatcher(nullptr);
     MakeCzechDispatcher(&dispatcher);

@@ -20,9 +20,7 @@ class TProbeComponent : public TComponent {
 };
 KES_PUBLISHED(TProbeComponent) {}
 
-uint16_t Word(const TBytes& bytes, size_t at) {
-  return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
-}
+uint16_t Word(const TBytes& bytes, size_t at) { return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8); }
 uint32_t DWord(const TBytes& bytes, size_t at) {
   return Word(bytes, at) | static_cast<uint32_t>(Word(bytes, at + 2)) << 16;
 }
@@ -139,7 +137,9 @@ TEST_F(LXBFile, LoadsTheWindowOfTheSecondRecord) {
   fresh.Lang->SetLangDelim(2);
   fresh.Lang->LoadAllFromBinaryStream(stream);
   ASSERT_EQ(fresh.Lang->Captions()->Count(), 1);
-  EXPECT_EQ(fresh.Lang->Captions()->Strings(0), u"TFrmAbout\x02" u"About\x02O programu\x02");
+  EXPECT_EQ(fresh.Lang->Captions()->Strings(0),
+            u"TFrmAbout\x02"
+            u"About\x02O programu\x02");
   EXPECT_EQ(fresh.Lang->GetTextOrDefault(u"IDS_2"), u"Ne");
   EXPECT_EQ(fresh.Form->Caption(), u"O programu");
 }
@@ -190,8 +190,7 @@ TEST_F(LXBFile, RefusesDamagedFiles) {
   const TBytes langWithChild = LangStreamWithChild();
   childObject.insert(childObject.end(), langWithChild.begin(), langWithChild.end());
   const int createdBefore = TProbeComponent::Created;
-  for (const TBytes& bytes :
-       {badHeader, offsetPastEnd, truncated, otherClass, garbageStream, childObject, TBytes{}})
+  for (const TBytes& bytes : {badHeader, offsetPastEnd, truncated, otherClass, garbageStream, childObject, TBytes{}})
     ExpectUnrecognized(bytes);
   EXPECT_EQ(TProbeComponent::Created, createdBefore);
 

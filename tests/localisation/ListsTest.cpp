@@ -26,14 +26,23 @@ TEST_F(Lists, FewerLanguagesCutTheirValues) {
 TEST_F(Lists, DeleteAndMoveLanguageColumns) {
   TlxExtendedItem* item = Lang->ExtendedTranslations()->Add();
   item->SetIdentifier(u"TFrmMain.Hint");
-  item->SetValues(u"E\x01" u"C\x01");
+  item->SetValues(
+      u"E\x01"
+      u"C\x01");
   Lang->InsertLanguage(3, u"German");
   EXPECT_EQ(Lang->Captions()->Strings(1), u"btnSave\x01Save\x01Uložit\x01\x01");
   Lang->ReplaceStringValue(Lang->Captions(), u"Speichern", u"btnSave", 3);
-  item->SetValues(u"a\x01" u"b\x01" u"c\x01");
+  item->SetValues(
+      u"a\x01"
+      u"b\x01"
+      u"c\x01");
   Lang->MoveLanguage(1, 3);
   EXPECT_EQ(Lang->Captions()->Strings(1), u"btnSave\x01Uložit\x01Speichern\x01Save\x01");
-  EXPECT_EQ(item->Values(), u"b\x01" u"c\x01" u"a\x01") << "moved like the columns";
+  EXPECT_EQ(item->Values(),
+            u"b\x01"
+            u"c\x01"
+            u"a\x01")
+      << "moved like the columns";
   EXPECT_EQ(Lang->LangNames()->Text(), u"Czech\r\nGerman\r\nEnglish\r\n");
   EXPECT_EQ(Lang->ActiveLanguage(), 1) << "the active number follows Czech";
   EXPECT_EQ(Lang->Language(), u"Czech");
@@ -43,7 +52,9 @@ TEST_F(Lists, DeleteAndMoveLanguageColumns) {
   Lang->SetActiveLanguage(3);
   Lang->DeleteLanguage(3);
   EXPECT_EQ(Lang->Captions()->Strings(1), u"btnSave\x01Uložit\x01Speichern\x01");
-  EXPECT_EQ(item->Values(), u"b\x01" u"c\x01");
+  EXPECT_EQ(item->Values(),
+            u"b\x01"
+            u"c\x01");
   EXPECT_EQ(Lang->NumOfLanguages(), 2);
   EXPECT_EQ(Lang->ActiveLanguage(), 2) << "kept in range and applied";
   EXPECT_EQ(Save->Caption(), u"Speichern");
@@ -65,10 +76,10 @@ TEST_F(Lists, ActiveLanguageFollowsItsColumn) {
     const char16_t* Caption;
   };
   const Step steps[] = {
-      {[&] { Lang->MoveLanguage(2, 1); }, 1, u"Uložit"},    // Czech, English, German
-      {[&] { Lang->MoveLanguage(3, 1); }, 2, u"Uložit"},    // German, Czech, English
-      {[&] { Lang->MoveLanguage(1, 3); }, 1, u"Uložit"},    // Czech, English, German
-      {[&] { Lang->DeleteLanguage(2); }, 1, u"Uložit"},     // Czech, German
+      {[&] { Lang->MoveLanguage(2, 1); }, 1, u"Uložit"},  // Czech, English, German
+      {[&] { Lang->MoveLanguage(3, 1); }, 2, u"Uložit"},  // German, Czech, English
+      {[&] { Lang->MoveLanguage(1, 3); }, 1, u"Uložit"},  // Czech, English, German
+      {[&] { Lang->DeleteLanguage(2); }, 1, u"Uložit"},  // Czech, German
       {[&] { Lang->SetActiveLanguage(2); }, 2, u"Speichern"},
       {[&] { Lang->DeleteLanguage(1); }, 1, u"Speichern"},  // German
   };
@@ -110,7 +121,9 @@ TEST_F(Lists, DialogCaptionsFollowNeedAllDlgs) {
   EXPECT_EQ(Lang->DlgsCaptions()->Strings(12), u"No To All\x01N&o to All\x01");
   Lang->SetNeedAllDlgs(true);
   ASSERT_EQ(Lang->DlgsCaptions()->Count(), 86);
-  EXPECT_EQ(Lang->DlgsCaptions()->Strings(85), u"Find\x01" u"Find\x01");
+  EXPECT_EQ(Lang->DlgsCaptions()->Strings(85),
+            u"Find\x01"
+            u"Find\x01");
   EXPECT_EQ(Lang->DlgsCaptions()->Strings(16), u"Look in:\x01Look &in:\x01");
   Lang->SetNeedAllDlgs(false);
   EXPECT_EQ(Lang->DlgsCaptions()->Count(), 15);

@@ -11,10 +11,9 @@ namespace {
 class Lookup : public testing::Test {
  protected:
   void SetUp() override {
-    for (const String& entry :
-         {Entry(u"IDS_1", u"Yes", u"Ano"), Entry(u"IDS_2", u"Only English", u""),
-          Entry(u"strsDotaz", u"Question", u"Dotaz"), Entry(u"12", u"Twelve", u"Dvanáct"),
-          Entry(u"IDS_Č", u"Upper", u"Velké"), String(u"IDS_3\x01Open\x01Otevřít")})
+    for (const String& entry : {Entry(u"IDS_1", u"Yes", u"Ano"), Entry(u"IDS_2", u"Only English", u""),
+                                Entry(u"strsDotaz", u"Question", u"Dotaz"), Entry(u"12", u"Twelve", u"Dvanáct"),
+                                Entry(u"IDS_Č", u"Upper", u"Velké"), String(u"IDS_3\x01Open\x01Otevřít")})
       Lang->Strings()->Add(entry);
     Lang->UpdateStrCollections();
   }
@@ -35,11 +34,11 @@ TEST_F(Lookup, TextsOfBothLanguagesWithTheirFallbacks) {
       {2, u"IDS_1", u"Ano", u"Ano", u"Ano"},
       {1, u"IDS_1", u"Yes", u"Yes", u"Yes"},
       {2, u"IDS_2", u"Only English", u"", u"Only English"},
-      {2, u"ids_1", u"Ano", u"Ano", u"Ano"},        // a-z ignore case
+      {2, u"ids_1", u"Ano", u"Ano", u"Ano"},  // a-z ignore case
       {2, u"STRSDOTAZ", u"Dotaz", u"Dotaz", u"Dotaz"},
-      {2, u"IDS_č", u"", u"", u""},                // other letters keep their case
+      {2, u"IDS_č", u"", u"", u""},  // other letters keep their case
       {2, u"IDS_99", u"", u"", u""},
-      {2, u"IDS_3", u"Open", u"", u"Open"},       // the last value lacks its delimiter
+      {2, u"IDS_3", u"Open", u"", u"Open"},  // the last value lacks its delimiter
       {1, u"IDS_3", u"Open", u"Open", u"Open"},
   };
   for (const Case& c : cases) {
@@ -138,8 +137,10 @@ TEST_F(Lookup, ButtonCaptionsComeFromTheDialogTexts) {
 // Finding an item by its text in one language, in a collection sorted by that language.
 TEST_F(Lookup, TranslationByAnotherLanguagesText) {
   TlxStringsCollection collection(Lang);
-  for (const auto& [id, english, czech] : {std::tuple{u"IDS_1", u"Yes", u"Ano"}, {u"IDS_2", u"No", u"Ne"},
-                                           {u"IDS_3", u"Open", u""}, {u"IDS_4", u"Close", u"Zavřít"}}) {
+  for (const auto& [id, english, czech] : {std::tuple{u"IDS_1", u"Yes", u"Ano"},
+                                           {u"IDS_2", u"No", u"Ne"},
+                                           {u"IDS_3", u"Open", u""},
+                                           {u"IDS_4", u"Close", u"Zavřít"}}) {
     TlxStringsCollectionItem& item = collection.Add(id);
     item.Values = {english, czech};
   }
@@ -149,8 +150,9 @@ TEST_F(Lookup, TranslationByAnotherLanguagesText) {
     String Text;
     String ByLang, ByLang2;
   };
-  const Case cases[] = {{u"Yes", u"Ano", u"Ano"}, {u"Close", u"Zavřít", u"Zavřít"}, {u"No", u"Ne", u"Ne"},
-                        {u"Open", u"", u""},      {u"yes", u"yes", u""},          {u"Maybe", u"Maybe", u""}};
+  const Case cases[] = {{u"Yes", u"Ano", u"Ano"}, {u"Close", u"Zavřít", u"Zavřít"},
+                        {u"No", u"Ne", u"Ne"},    {u"Open", u"", u""},
+                        {u"yes", u"yes", u""},    {u"Maybe", u"Maybe", u""}};
   for (const Case& c : cases) {
     EXPECT_EQ(collection.GetTranslationByLang(c.Text, 2), c.ByLang) << Utf8(c.Text);
     EXPECT_EQ(collection.GetTranslationByLang2(c.Text, 2), c.ByLang2) << Utf8(c.Text);
@@ -168,8 +170,8 @@ TEST_F(Lookup, EscapesDecodedOnlyForCppUse) {
     const char16_t* text;
     const char16_t* decoded;
   };
-  for (const Case& c : {Case{u"\\t\\\"\\'\\?\\\\", u"\t\"'?\\"}, Case{u"\\xg", u"\\xg"},
-                        Case{u"\\x", u"\\x"}, Case{u"\\x414", u"A4"}})
+  for (const Case& c :
+       {Case{u"\\t\\\"\\'\\?\\\\", u"\t\"'?\\"}, Case{u"\\xg", u"\\xg"}, Case{u"\\x", u"\\x"}, Case{u"\\x414", u"A4"}})
     EXPECT_EQ(DecodeCppEscapes(c.text), c.decoded);
   EXPECT_EQ(DecodeCppEscapes(u"\\0"), String(1, u'\0'));
 }
@@ -225,8 +227,7 @@ TEST_F(TestMode, WideningEndsForEveryMeasure) {
   EXPECT_NE(onScreen, widened) << "the screen measures the face, not the characters";
   info.ExpandWidthPercent = 1'000'000'000;
   LxTextWidth = [](const String& text) {
-    return static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](WideChar c) { return c != u'*'; }));
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](WideChar c) { return c != u'*'; }));
   };
   EXPECT_EQ(Lang->ApplyTestMode(u"ab"), u"A*B");  // a fill without width stops at once
   LxTextWidth = [](const String& text) { return static_cast<int>(text.size()); };

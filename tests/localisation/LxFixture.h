@@ -68,8 +68,7 @@ class TTestList : public TGraphicControl {
 
  private:
   std::unique_ptr<TStringList> FItems = std::make_unique<TStringList>();
-  std::unique_ptr<TCollection> FColumns =
-      std::make_unique<TCollection>(this, TCollection::ItemClassOf<TTestColumn>());
+  std::unique_ptr<TCollection> FColumns = std::make_unique<TCollection>(this, TCollection::ItemClassOf<TTestColumn>());
 };
 KES_PUBLISHED(TTestList) {
   b.Property(u"Items", &TTestList::Items, &TTestList::SetItems);
@@ -132,12 +131,10 @@ struct TMainWindow {
     Modes->Items()->SetCommaText(u"Data,Zvuk");
     Modes->ItemIndex = 1;
     static_cast<TTestColumn*>(Modes->Columns()->Add())->Caption = u"Název";
-    Add(Lang->Captions(),
-        {Entry(u"TFrmMain", u"Main", u"Hlavní"), Entry(u"btnSave", u"Save", u"Uložit"),
-         Entry(u"btnOpen", u"", u"Otevřít")});
+    Add(Lang->Captions(), {Entry(u"TFrmMain", u"Main", u"Hlavní"), Entry(u"btnSave", u"Save", u"Uložit"),
+                           Entry(u"btnOpen", u"", u"Otevřít")});
     Add(Lang->Hints(), {Entry(u"btnSave", u"Saves", u"Uloží")});
-    Add(Lang->Fonts(), {Entry(u"TFrmMain", u"Tahoma", u"Tahoma"),
-                        Entry(u"btnSave", u"Segoe UI", u"Segoe UI Semilight"),
+    Add(Lang->Fonts(), {Entry(u"TFrmMain", u"Tahoma", u"Tahoma"), Entry(u"btnSave", u"Segoe UI", u"Segoe UI Semilight"),
                         Entry(u"btnOpen", u"Lucida Console", u"Lucida Console")});
     Add(Lang->CharSets(), {Entry(u"TFrmMain", u"DEFAULT_CHARSET", u"EASTEUROPE_CHARSET"),
                            Entry(u"btnSave", u"DEFAULT_CHARSET", u"EASTEUROPE_CHARSET"),

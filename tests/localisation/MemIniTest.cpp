@@ -22,9 +22,9 @@ std::string Utf8(const String& text) { return StringToUtf8(text); }
 
 TEST(MemIniTest, ParsesLinesAsTheFormatDefines) {
   TlxMemIniFile ini(u"");
-  Parse(ini, 
-      u"orphan=dropped\r\n[Main]\r\n;comment=no\r\nb=1=2\r\nbare\r\n [Fake]\r\nA=first\r\n"
-      u"\r\n[main]\r\nc=from repeated header\r\n");
+  Parse(ini,
+        u"orphan=dropped\r\n[Main]\r\n;comment=no\r\nb=1=2\r\nbare\r\n [Fake]\r\nA=first\r\n"
+        u"\r\n[main]\r\nc=from repeated header\r\n");
   EXPECT_EQ(ini.ReadString(u"Main", u"b", u"?"), u"1=2");
   EXPECT_EQ(ini.ReadString(u"Main", u"bare", u"?"), u"");
   EXPECT_EQ(ini.ReadString(u"Main", u" [Fake]", u"?"), u"");
@@ -44,8 +44,7 @@ TEST(MemIniTest, TypedReaders) {
   struct Case {
     const char16_t* key;
     int32_t expected;
-  } cases[] = {{u"hex", 31}, {u"dollar", 16}, {u"word", 5}, {u"short", 5}, {u"n", -7},
-               {u"missing", 5}};
+  } cases[] = {{u"hex", 31}, {u"dollar", 16}, {u"word", 5}, {u"short", 5}, {u"n", -7}, {u"missing", 5}};
   for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger(u"S", c.key, 5), c.expected) << StringToUtf8(c.key);
   EXPECT_TRUE(ini.ReadBool(u"S", u"hex", false));
   EXPECT_FALSE(ini.ReadBool(u"S", u"word", false));
@@ -73,16 +72,13 @@ TEST(MemIniTest, EditingAndWritingOut) {
 
 TEST(MemIniTest, Utf8FlagDecidesHowTheStreamIsRead) {
   for (const char* flag : {"1", "0x1", "0"}) {
-    std::string text = std::string("\xEF\xBB\xBF[OPTIONS]\r\nIsUTF8File=") + flag +
-                       "\r\n[T]\r\nk=Ulo\xC5\xBEit\r\n";
+    std::string text = std::string("\xEF\xBB\xBF[OPTIONS]\r\nIsUTF8File=") + flag + "\r\n[T]\r\nk=Ulo\xC5\xBEit\r\n";
     TMemoryStream stream(TBytes(text.begin(), text.end()));
     TlxMemIniFile ini(u"");
     ini.LoadFromStream(stream);
     const String value = ini.ReadString(u"T", u"k", u"");
-    if (std::string(flag) == "0")
-      EXPECT_EQ(value, AnsiToString("Ulo\xC5\xBEit")) << flag;
-    else
-      EXPECT_EQ(value, u"Uložit") << flag;
+    if (std::string(flag) == "0") EXPECT_EQ(value, AnsiToString("Ulo\xC5\xBEit")) << flag;
+    else EXPECT_EQ(value, u"Uložit") << flag;
   }
 }
 

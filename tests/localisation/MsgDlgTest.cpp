@@ -11,14 +11,22 @@ namespace {
 
 // The dialog captions of the message dialogs in Czech.
 void AddCzechDialogCaptions(TlxLang& lang) {
-  const std::pair<const char16_t*, const char16_t*> czech[] = {
-      {u"Warning", u"Varování"}, {u"Error", u"Chyba"},       {u"Information", u"Informace"},
-      {u"Confirm", u"Potvrzení"}, {u"Yes", u"&Ano"},          {u"No", u"&Ne"},
-      {u"OK", u"OK"},             {u"Cancel", u"Storno"},     {u"Abort", u"&Přerušit"},
-      {u"Retry", u"&Opakovat"},   {u"Ignore", u"&Ignorovat"}, {u"All", u"&Vše"},
-      {u"No To All", u"N&e všem"}, {u"Yes To All", u"A&no všem"}, {u"Help", u"&Nápověda"}};
-  for (const auto& [id, text] : czech)
-    lang.ReplaceStringValue(lang.DlgsCaptions(), text, id, 2);
+  const std::pair<const char16_t*, const char16_t*> czech[] = {{u"Warning", u"Varování"},
+                                                               {u"Error", u"Chyba"},
+                                                               {u"Information", u"Informace"},
+                                                               {u"Confirm", u"Potvrzení"},
+                                                               {u"Yes", u"&Ano"},
+                                                               {u"No", u"&Ne"},
+                                                               {u"OK", u"OK"},
+                                                               {u"Cancel", u"Storno"},
+                                                               {u"Abort", u"&Přerušit"},
+                                                               {u"Retry", u"&Opakovat"},
+                                                               {u"Ignore", u"&Ignorovat"},
+                                                               {u"All", u"&Vše"},
+                                                               {u"No To All", u"N&e všem"},
+                                                               {u"Yes To All", u"A&no všem"},
+                                                               {u"Help", u"&Nápověda"}};
+  for (const auto& [id, text] : czech) lang.ReplaceStringValue(lang.DlgsCaptions(), text, id, 2);
 }
 
 class MessageDialog : public testing::Test {
@@ -93,13 +101,13 @@ TEST_F(MessageDialog, CtrlCCopiesSevenLinesAndCtrlShiftCNothing) {
   Main.Lang->MessageDlg(u"Disk je plný.", mtWarning, mbYesNo, 0);
   EXPECT_EQ(afterShift, u"before");
   const String dashes(27, u'-');
-  EXPECT_EQ(copied, dashes + u"\r\nVarování\r\n" + dashes + u"\r\nDisk je plný.\r\n" + dashes +
-                        u"\r\n&Ano\t&Ne\t\r\n" + dashes);
+  EXPECT_EQ(copied, dashes + u"\r\nVarování\r\n" + dashes + u"\r\nDisk je plný.\r\n" + dashes + u"\r\n&Ano\t&Ne\t\r\n" +
+                        dashes);
 }
 
 TEST_F(MessageDialog, EveryButtonFollowsTheLanguage) {
-  const TMsgDlgButtons all{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
-                           mbNoToAll, mbYesToAll, mbHelp, mbClose};
+  const TMsgDlgButtons all{mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                           mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,  mbClose};
   for (int32_t language : {2, 1}) {
     Main.Lang->SetActiveLanguage(language);
     std::unique_ptr<TForm> form(Main.Lang->CreateMessageDialog(u"Text", mtError, all));
@@ -108,11 +116,10 @@ TEST_F(MessageDialog, EveryButtonFollowsTheLanguage) {
       if (auto* button = dynamic_cast<TButton*>(form->Components(i))) captions += button->Caption() + u"|";
     EXPECT_EQ(form->Caption(), language == 2 ? u"Chyba" : u"Error");
     // Close has no entry in the short dialog list and keeps its untranslated caption.
-    EXPECT_EQ(captions, language == 2
-                            ? u"&Ano|&Ne|OK|Storno|&Přerušit|&Opakovat|&Ignorovat|&Vše|N&e všem|"
-                              u"A&no všem|&Nápověda|Close|"
-                            : u"&Yes|&No|OK|Cancel|&Abort|&Retry|&Ignore|&All|N&o to All|"
-                              u"Yes to &All|&Help|Close|");
+    EXPECT_EQ(captions, language == 2 ? u"&Ano|&Ne|OK|Storno|&Přerušit|&Opakovat|&Ignorovat|&Vše|N&e všem|"
+                                        u"A&no všem|&Nápověda|Close|"
+                                      : u"&Yes|&No|OK|Cancel|&Abort|&Retry|&Ignore|&All|N&o to All|"
+                                        u"Yes to &All|&Help|Close|");
   }
 }
 
@@ -139,4 +146,3 @@ TEST_F(MessageDialog, InputQueryChangesTheValueOnlyOnOk) {
 }
 
 }  // namespace
-

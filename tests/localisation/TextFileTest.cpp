@@ -11,13 +11,9 @@
 
 namespace {
 
-std::string Bytes(TMemoryStream& stream) {
-  return std::string(stream.Bytes().begin(), stream.Bytes().end());
-}
+std::string Bytes(TMemoryStream& stream) { return std::string(stream.Bytes().begin(), stream.Bytes().end()); }
 
-TMemoryStream FileOf(const std::string& text) {
-  return TMemoryStream(TBytes(text.begin(), text.end()));
-}
+TMemoryStream FileOf(const std::string& text) { return TMemoryStream(TBytes(text.begin(), text.end())); }
 
 class TextFile : public testing::Test {
  protected:
@@ -35,22 +31,20 @@ TEST_F(TextFile, SavedWindowLoadsBackInBothEncodings) {
     EXPECT_NE(text.find("[Language names - for internal use only!]\r\nLanguage_1=English\r\n"
                         "Language_2=Czech\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("[Collections]\r\nTFrmMain.lstMode.Columns-0+.Caption=Name~!@#"),
-              std::string::npos);
+    EXPECT_NE(text.find("[Collections]\r\nTFrmMain.lstMode.Columns-0+.Caption=Name~!@#"), std::string::npos);
     // The Czech column in the code page of its character set.
-    EXPECT_NE(text.find(utf8 ? "TFrmMain.btnOpen=~!@#Otev\xC5\x99\xC3\xADt~!@#"
-                             : "TFrmMain.btnOpen=~!@#Otev\xF8\xEDt~!@#"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(utf8 ? "TFrmMain.btnOpen=~!@#Otev\xC5\x99\xC3\xADt~!@#" : "TFrmMain.btnOpen=~!@#Otev\xF8\xEDt~!@#"),
+        std::string::npos);
 
     TMainWindow fresh;
     fresh.Lang->Captions()->Clear();
     fresh.Lang->Collections()->Clear();
     fresh.Lang->LoadAllFromStream(&file, true, false);
     // The owner's entry first, the others in key order.
-    EXPECT_EQ(fresh.Lang->Captions()->CommaText(),
-              u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavní") + u"\",\"" +
-                  Entry(u"btnOpen", u"", u"Otevřít") + u"\",\"" + Entry(u"btnSave", u"Save", u"Uložit") +
-                  u"\"");
+    EXPECT_EQ(fresh.Lang->Captions()->CommaText(), u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavní") + u"\",\"" +
+                                                       Entry(u"btnOpen", u"", u"Otevřít") + u"\",\"" +
+                                                       Entry(u"btnSave", u"Save", u"Uložit") + u"\"");
     EXPECT_TRUE(fresh.Lang->Collections()->Equals(*Main.Lang->Collections()));
     EXPECT_EQ(fresh.Lang->StoreAsUTF8, utf8);
   }
@@ -66,10 +60,8 @@ TEST_F(TextFile, EightBitFileDecodesByTheCharSetsItDeclares) {
     TMainWindow fresh;
     fresh.Lang->CharSets()->Clear();
     fresh.Lang->Captions()->Clear();
-    if (merge)
-      fresh.Lang->MergeAllFromStream(&file);
-    else
-      fresh.Lang->LoadAllFromStream(&file, true, false);
+    if (merge) fresh.Lang->MergeAllFromStream(&file);
+    else fresh.Lang->LoadAllFromStream(&file, true, false);
     // The lists come back in key order, the window's own entry first.
     for (TStringList* list : {Main.Lang->CharSets(), Main.Lang->Captions()})
       for (int i = 0; i < list->Count(); ++i)
@@ -89,8 +81,7 @@ TEST_F(TextFile, KeysAreReadByWindowClassOrName) {
   EXPECT_EQ(Main.Lang->LoadFromStream(stCaptions, &file, true), 5);
   // lblOne is no control of the window: the clean-up after loading drops it.
   EXPECT_EQ(Main.Lang->Captions()->CommaText(),
-            u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavni") + u"\",\"" +
-                Entry(u"btnOpen", u"Open", u"Otevrit") + u"\"");
+            u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavni") + u"\",\"" + Entry(u"btnOpen", u"Open", u"Otevrit") + u"\"");
   EXPECT_EQ(Main.Lang->LoadFromStream(stHints, &file, true), 0);
   EXPECT_EQ(Main.Lang->Hints()->Count(), 0);
 
@@ -108,10 +99,9 @@ TEST_F(TextFile, MergeKeepsEntriesOnlyInMemory) {
       "\r\n[OPTIONS]\r\nDELIMITER=|\r\nIsUTF8File=1\r\n[Language names - for internal use only!]\r\n"
       "Language_1=English\r\nLanguage_2=Czech\r\n[Captions]\r\nTFrmMain.btnSave=Store|Ulozit|\r\n");
   EXPECT_TRUE(Main.Lang->MergeFromStream(stCaptions, &file));
-  EXPECT_EQ(Main.Lang->Captions()->CommaText(),
-            u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavní") + u"\",\"" +
-                Entry(u"btnSave", u"Store", u"Ulozit") + u"\",\"" + Entry(u"btnOpen", u"", u"Otevřít") +
-                u"\"");
+  EXPECT_EQ(Main.Lang->Captions()->CommaText(), u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavní") + u"\",\"" +
+                                                    Entry(u"btnSave", u"Store", u"Ulozit") + u"\",\"" +
+                                                    Entry(u"btnOpen", u"", u"Otevřít") + u"\"");
 }
 
 }  // namespace

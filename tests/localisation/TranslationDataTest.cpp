@@ -9,10 +9,9 @@
 
 namespace {
 
-const char16_t* const kHeaders[] = {
-    u"stCaptions",    u"stHints",   u"stDisplayLabels", u"stFonts",       u"stMultiLines",
-    u"stDlgsCaptions", u"stStrings", u"stOtherStrings", u"stLocales",     u"stCollections",
-    u"stCharSets"};
+const char16_t* const kHeaders[] = {u"stCaptions",   u"stHints",        u"stDisplayLabels", u"stFonts",
+                                    u"stMultiLines", u"stDlgsCaptions", u"stStrings",       u"stOtherStrings",
+                                    u"stLocales",    u"stCollections",  u"stCharSets"};
 
 TBytes Utf16(const String& text) {
   TBytes bytes;
@@ -50,10 +49,8 @@ TEST_F(TranslationData, WrittenBytesFollowTheLayout) {
   for (const char16_t* header : kHeaders) {
     expected += String(header) + u"_Unicode\r\n";
     if (header == String(u"stCaptions"))
-      expected += Entry(u"TFrmAbout", u"About", u"O programu") + u"\r\n" +
-                  Entry(u"btnOK", u"OK", u"") + u"\r\n";
-    if (header == String(u"stStrings"))
-      expected += Entry(u"IDS_1", u"Two\x19\x1Alines", u"Dva\x1Ařádky") + u"\r\n";
+      expected += Entry(u"TFrmAbout", u"About", u"O programu") + u"\r\n" + Entry(u"btnOK", u"OK", u"") + u"\r\n";
+    if (header == String(u"stStrings")) expected += Entry(u"IDS_1", u"Two\x19\x1Alines", u"Dva\x1Ařádky") + u"\r\n";
   }
   EXPECT_EQ(Written(), Utf16(expected));
 
@@ -111,12 +108,13 @@ TEST_F(TranslationData, OlderWindowIsBroughtUpToDateWhenLoaded) {
 TEST_F(TranslationData, SectionsReplaceTheirLists) {
   Lang->Hints()->Add(Entry(u"btnOld", u"old", u"staré"));
   Lang->Fonts()->Add(Entry(u"btnOld", u"Tahoma", u"Tahoma"));
-  const String text = u"ignored line\r\n"
-                      u"STCAPTIONS_UNICODE\r\n" +
-                      Entry(u"btnA", u"A", u"Á") + u"\n" + Entry(u"TFrmAbout", u"About", u"O") +
-                      u"\rstUnknown_Unicode\r\n"
-                      u"stHints_Unicode\r\n"
-                      u"stFonts_Unicode";
+  const String text =
+      u"ignored line\r\n"
+      u"STCAPTIONS_UNICODE\r\n" +
+      Entry(u"btnA", u"A", u"Á") + u"\n" + Entry(u"TFrmAbout", u"About", u"O") +
+      u"\rstUnknown_Unicode\r\n"
+      u"stHints_Unicode\r\n"
+      u"stFonts_Unicode";
   Read(Utf16(text));
   ASSERT_EQ(Lang->Captions()->Count(), 3) << "the unknown header is an entry";
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"TFrmAbout", u"About", u"O"));
@@ -128,8 +126,7 @@ TEST_F(TranslationData, InheritedWindowMergesEntries) {
   Lang->Captions()->Add(Entry(u"a", u"x", u"y"));
   Lang->Captions()->Add(Entry(u"keep", u"k", u"l"));
   Lang->IsInheritedOwner = true;
-  Read(Utf16(u"stCaptions_Unicode\r\na\x01\x01z\x01w\x01\r\n" + Entry(u"new", u"n", u"m") +
-             u"\r\n"));
+  Read(Utf16(u"stCaptions_Unicode\r\na\x01\x01z\x01w\x01\r\n" + Entry(u"new", u"n", u"m") + u"\r\n"));
   ASSERT_EQ(Lang->Captions()->Count(), 3);
   EXPECT_EQ(Lang->Captions()->Strings(0), u"a\x01x\x01z\x01w\x01");
   EXPECT_EQ(Lang->Captions()->Strings(1), Entry(u"keep", u"k", u"l"));
@@ -138,14 +135,22 @@ TEST_F(TranslationData, InheritedWindowMergesEntries) {
 
 TEST_F(TranslationData, OlderEightBitForms) {
   // Old headers: each language's bytes are in its charset's code page (Czech: 1250).
-  Read(Ansi("stCharSets\r\nTFrmAbout\x01" "DEFAULT_CHARSET\x01" "EASTEUROPE_CHARSET\x01\r\n"
-            "stCaptions\r\nbtnOpen\x01Op\xE9n\x01Otev\xF8\xEDt\x01\r\n"));
+  Read(
+      Ansi("stCharSets\r\nTFrmAbout\x01"
+           "DEFAULT_CHARSET\x01"
+           "EASTEUROPE_CHARSET\x01\r\n"
+           "stCaptions\r\nbtnOpen\x01Op\xE9n\x01Otev\xF8\xEDt\x01\r\n"));
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Opén", u"Otevřít"));
   EXPECT_EQ(Lang->CurrentCharset, 238);
 
   // Bytes the system code page leaves undefined still reach the language's own code page.
-  Read(Ansi("stCharSets\r\nTFrmAbout\x01" "DEFAULT_CHARSET\x01" "EASTEUROPE_CHARSET\x01\r\n"
-            "stCaptions\r\nbtnBack\x01" "Back\x01" "Vra\x9Dte \x8D\x8F\x01\r\n"));
+  Read(
+      Ansi("stCharSets\r\nTFrmAbout\x01"
+           "DEFAULT_CHARSET\x01"
+           "EASTEUROPE_CHARSET\x01\r\n"
+           "stCaptions\r\nbtnBack\x01"
+           "Back\x01"
+           "Vra\x9Dte \x8D\x8F\x01\r\n"));
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnBack", u"Back", u"Vraťte ŤŹ"));
 
   // New headers in 8-bit data: no per-language conversion.
@@ -162,8 +167,13 @@ TEST_F(TranslationData, MalformedDataNeverBreaksTheLists) {
   const TBytes cases[] = {
       {},
       {0x41},
-      Utf16(u"stCaptions_Unicode\r\nbtn\x01" u"A"),                  // truncated entry
-      [] { TBytes b = Utf16(u"stHints_Unicode\r\nx\x01y\x01"); b.pop_back(); return b; }(),
+      Utf16(u"stCaptions_Unicode\r\nbtn\x01"
+            u"A"),  // truncated entry
+      [] {
+        TBytes b = Utf16(u"stHints_Unicode\r\nx\x01y\x01");
+        b.pop_back();
+        return b;
+      }(),
       Utf16(String(u"stCaptions_Unicode\r\n") + u'\0' + u"stHints_Unicode\r\n"),
       Ansi("stCaptions\r\n\xFF\xFE\x01\x01\x01\x01\x01\x01\x01\x01\r\nstCharSets\r\n"),
       Ansi("\xC3stCaptions\r\n\xF0\x9F\r\n"),

@@ -59,8 +59,8 @@ TServer::TServer(const fs::path& frameBufferDir, const std::string& screenSize) 
   int numberPipe[2];
   if (pipe(numberPipe) != 0) return;
   FPid = RunProgram({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screenSize + "x24",
-                "-nolisten", "tcp", "-fbdir", frameBufferDir.string()},
-               {});
+                     "-nolisten", "tcp", "-fbdir", frameBufferDir.string()},
+                    {});
   close(numberPipe[1]);
   std::string number;
   for (char ch; FPid > 0 && read(numberPipe[0], &ch, 1) == 1 && ch != '\n';) number += ch;
@@ -75,10 +75,10 @@ void TServer::Stop() {
   FPid = 0;
 }
 
-pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
-                     const std::string& dirVariable, const fs::path& dir) {
+pid_t RunTestProcess(const std::string& testFilter, const std::string& display, const std::string& dirVariable,
+                     const fs::path& dir) {
   return RunProgram({"/proc/self/exe", "--gtest_filter=" + testFilter},
-               {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", dirVariable + "=" + dir.string()});
+                    {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", dirVariable + "=" + dir.string()});
 }
 
 void Stop(pid_t pid) {

@@ -36,8 +36,8 @@ class TServer {
 pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // Runs this test program again with one test, on display, with the report
 // folder in the environment variable given; 0 when it could not start.
-pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
-                     const std::string& dirVariable, const std::filesystem::path& dir);
+pid_t RunTestProcess(const std::string& testFilter, const std::string& display, const std::string& dirVariable,
+                     const std::filesystem::path& dir);
 // Ends a program RunProgram started and every process of its group, reaped or not.
 void Stop(pid_t pid);
 bool WaitFor(const std::filesystem::path& file, std::chrono::seconds limit);

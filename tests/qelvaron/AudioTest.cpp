@@ -23,11 +23,11 @@ std::vector<int16_t> Ramp(std::size_t count, int16_t start) {
 class AudioTest : public EngineTest {
  protected:
   void SetProperty(const fs::path& source, const std::u16string& title, int32_t pause) {
-    TreeRecord record(rec::AudioFileProperty::Size);
-    record.Text(rec::AudioFileProperty::Source, U16(source.string()));
-    record.Text(rec::AudioFileProperty::Title, title);
-    record.Text(rec::AudioFileProperty::Performer, u"Band");
-    rec::PutI32(record.Bytes.data(), rec::AudioFileProperty::Pause, pause);
+    TreeRecord record(rec::audio_file_property::Size);
+    record.Text(rec::audio_file_property::Source, U16(source.string()));
+    record.Text(rec::audio_file_property::Title, title);
+    record.Text(rec::audio_file_property::Performer, u"Band");
+    rec::PutI32(record.Bytes.data(), rec::audio_file_property::Pause, pause);
     ASSERT_EQ(engine.Call<int32_t>("SetAudioFileProperty", record.Data()), 0);
   }
 
@@ -59,22 +59,25 @@ TEST_F(AudioTest, WavFilesBecomeCdDaTracksWithPausesAndCdText) {
   EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), recorder.Events.end())
       << "the tracks were decoded again and matched";
 
-  struct Expected { int32_t Start, Size; };
+  struct Expected {
+    int32_t Start, Size;
+  };
   const Expected tracks[] = {{0, 2}, {2 + 75, 2}};  // 1000 and 700 frames fill 2 sectors each; the pause comes first
   for (int32_t track = 1; track <= 2; ++track) {
-    std::vector<uint8_t> info(rec::Track::Size);
+    std::vector<uint8_t> info(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, track, info.data()), 0);
-    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::StartLba), tracks[track - 1].Start);
-    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), tracks[track - 1].Size);
-    EXPECT_EQ(rec::GetU8(info.data(), rec::Track::Format), 0) << "audio";
+    EXPECT_EQ(rec::GetI32(info.data(), rec::track::StartLba), tracks[track - 1].Start);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::track::TrackSize), tracks[track - 1].Size);
+    EXPECT_EQ(rec::GetU8(info.data(), rec::track::Format), 0) << "audio";
   }
   std::vector<uint8_t> sector(2352);
   ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{77}, int32_t{1}, uint8_t{1}, sector.data(),
-                                 int32_t{2352}), 0);
+                                 int32_t{2352}),
+            0);
   EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 0)), mono[0]);
   EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 2)), mono[0]) << "mono goes to both channels";
   EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 4)), mono[1]);
-  EXPECT_EQ(rec::GetU8(Medium(-1).data(), rec::Medium::ExtendedType), 2) << "an audio CD";
+  EXPECT_EQ(rec::GetU8(Medium(-1).data(), rec::medium::ExtendedType), 2) << "an audio CD";
 
   int32_t handle = 0;
   ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
@@ -99,15 +102,17 @@ TEST_F(AudioTest, OtherSampleRatesAreConvertedToTheCdRate) {
   // 300 frames at 22050 Hz are 600 at 44100 (2 sectors); 4800 at 48000 are 4410 (7.5 sectors).
   const int32_t sizes[] = {2, 8};
   for (int32_t track = 1; track <= 2; ++track) {
-    std::vector<uint8_t> info(rec::Track::Size);
+    std::vector<uint8_t> info(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, track, info.data()), 0);
-    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), sizes[track - 1]) << track;
+    EXPECT_EQ(rec::GetI32(info.data(), rec::track::TrackSize), sizes[track - 1]) << track;
   }
   std::vector<uint8_t> sector(2352);
   ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{0}, int32_t{1}, uint8_t{1}, sector.data(),
-                                 int32_t{2352}), 0);
+                                 int32_t{2352}),
+            0);
   std::vector<int16_t> left;
-  for (std::size_t frame = 0; frame < 4; ++frame) left.push_back(static_cast<int16_t>(rec::GetU16(sector.data(), 4 * frame)));
+  for (std::size_t frame = 0; frame < 4; ++frame)
+    left.push_back(static_cast<int16_t>(rec::GetU16(sector.data(), 4 * frame)));
   EXPECT_EQ(left, (std::vector<int16_t>{0, 500, 1000, 1500})) << "every second frame lies halfway";
 }
 
@@ -141,9 +146,9 @@ TEST_F(AudioTest, ASoundFileCutShortWhileReadFailsTheBurnAndTheDiscStaysBlank) {
   EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), "burndone:Read or write error"),
             recorder.Events.end())
       << ::testing::PrintToString(recorder.Events);
-  std::vector<uint8_t> medium(rec::Medium::Size);
+  std::vector<uint8_t> medium(rec::medium::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()), 0);
-  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0) << "blank";
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::medium::Status), 0) << "blank";
 }
 
 TEST_F(AudioTest, PlayTimeIsMeasured) {

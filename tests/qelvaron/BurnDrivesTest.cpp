@@ -10,18 +10,18 @@ namespace {
 class BurnDrivesTest : public EngineTest {
  protected:
   std::u16string Entry(int32_t index) {
-    std::vector<char16_t> table(rec::DeviceList::Size / 2);
+    std::vector<char16_t> table(rec::device_list::Size / 2);
     int32_t count = 0;
     EXPECT_EQ(engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{0}), 0);
-    return rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::DeviceList::Entry(index));
+    return rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::device_list::Entry(index));
   }
 
   // An ISO image of one file written by xorriso, as a disc another program burnt.
   fs::path WrittenDisc() {
     WriteSource("old/readme.txt", "written before");
     fs::path disc = root / "written.iso";
-    std::string command = "xorriso -outdev " + disc.string() + " -map " + (root / "src" / "old").string() +
-                          " / -commit >/dev/null 2>&1";
+    std::string command =
+        "xorriso -outdev " + disc.string() + " -map " + (root / "src" / "old").string() + " / -commit >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return disc;
   }
@@ -33,23 +33,29 @@ TEST_F(BurnDrivesTest, PseudoDrivesAreListedAfterTheVirtualDrivesWithTheirLetter
   ASSERT_EQ(Start("[Drive E]\n[Burn Drive]\nAddress=stdio:" + (root / "blank.disc").string() +
                   "\n[Burn Drive K]\nAddress=stdio:" + written.string() + "\n"),
             0);
-  struct Case { int32_t Device; char16_t Letter; uint8_t Status; int32_t Sessions; };
+  struct Case {
+    int32_t Device;
+    char16_t Letter;
+    uint8_t Status;
+    int32_t Sessions;
+  };
   const Case cases[] = {{2, u'F', 0, 0}, {3, u'K', 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Device);
     std::u16string entry = Entry(c.Device - 1);
     EXPECT_EQ(entry.substr(0, 2), std::u16string{c.Letter} + u":");
     std::vector<uint8_t> medium = Medium(c.Device);
-    EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"DVD-RAM");
-    EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), c.Status);
-    EXPECT_EQ(rec::GetI32(medium.data(), rec::Medium::LastSession), c.Sessions);
-    EXPECT_GT(rec::GetF64(medium.data(), rec::Medium::FreeSize), 0);
+    EXPECT_EQ(rec::GetText(medium.data(), rec::medium::MediumType), u"DVD-RAM");
+    EXPECT_EQ(rec::GetU8(medium.data(), rec::medium::Status), c.Status);
+    EXPECT_EQ(rec::GetI32(medium.data(), rec::medium::LastSession), c.Sessions);
+    EXPECT_GT(rec::GetF64(medium.data(), rec::medium::FreeSize), 0);
   }
   EXPECT_EQ(Entry(0).substr(0, 2), u"E:") << "the virtual drive keeps entry 1";
 
   int32_t session = 0;
   ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{3}, int32_t{1}, &session, int32_t{0}), 0);
-  EXPECT_EQ(List(session, u"\\"), std::vector<std::u16string>{u"readme.txt"}) << "the other program's session reads back";
+  EXPECT_EQ(List(session, u"\\"), std::vector<std::u16string>{u"readme.txt"})
+      << "the other program's session reads back";
 }
 
 TEST_F(BurnDrivesTest, APseudoDriveReportsItsIdentityAndCapabilities) {
@@ -62,7 +68,7 @@ TEST_F(BurnDrivesTest, APseudoDriveReportsItsIdentityAndCapabilities) {
   ASSERT_EQ(engine.Call<int32_t>("GetDeviceCapabilities", int32_t{1}, &first, &second), 0);
   EXPECT_EQ(first & 0x800020, 0x800020u) << "reads and writes what a DVD-RAM holds";
   EXPECT_EQ(second & 0x10, 0x10u) << "simulates writing";
-  std::vector<char16_t> table(rec::DeviceList::Size / 2);
+  std::vector<char16_t> table(rec::device_list::Size / 2);
   int32_t count = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{1}), 0);
   EXPECT_EQ(count, 1) << "listed among the writers";

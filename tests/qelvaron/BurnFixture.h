@@ -23,7 +23,8 @@ inline std::string CommandOutput(const std::string& command) {
   std::string output;
   FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
   char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
   if (pipe != nullptr) pclose(pipe);
   return output;
 }
@@ -56,9 +57,9 @@ class BurnFixture : public EngineTest {
 
   // Images the read device's disc (format 1 ISO, 2 BIN); returns the burn-done text.
   std::string CreateImage(const fs::path& path, uint16_t format) {
-    std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-    rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(path.string()), 259);
-    rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, format);
+    std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+    rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16(path.string()), 259);
+    rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, format);
     recorder.Reset();
     EXPECT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
     EXPECT_TRUE(recorder.WaitDone());
@@ -67,8 +68,8 @@ class BurnFixture : public EngineTest {
 
   // Copies the read device's disc onto the burn device, verified; returns the burn-done text.
   std::string CopyDisk() {
-    std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
-    rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
+    std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
+    rec::PutU8(copy.data(), rec::copy_disk_rec::Verify, 1);
     recorder.Reset();
     EXPECT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
     EXPECT_TRUE(recorder.WaitDone());
@@ -76,7 +77,9 @@ class BurnFixture : public EngineTest {
   }
 
   // A drive configuration of one libburn pseudo-drive E on this file.
-  static std::string PseudoDrive(const fs::path& file) { return "[Burn Drive E]\nAddress=stdio:" + file.string() + "\n"; }
+  static std::string PseudoDrive(const fs::path& file) {
+    return "[Burn Drive E]\nAddress=stdio:" + file.string() + "\n";
+  }
 
   // Records every progress report: bytes written and bytes in all.
   struct ProgressSteps {
@@ -84,13 +87,14 @@ class BurnFixture : public EngineTest {
     std::vector<std::pair<double, double>> Seen;
   };
   void RecordProgress(ProgressSteps& steps) {
-    engine.Call<int32_t>("SetProcessEventCallback",
-                         +[](float, float, float, double written, double total, void* user) {
-                           auto& log = *static_cast<ProgressSteps*>(user);
-                           std::lock_guard lock(log.Mutex);
-                           log.Seen.emplace_back(written, total);
-                         },
-                         static_cast<void*>(&steps));
+    engine.Call<int32_t>(
+        "SetProcessEventCallback",
+        +[](float, float, float, double written, double total, void* user) {
+          auto& log = *static_cast<ProgressSteps*>(user);
+          std::lock_guard lock(log.Mutex);
+          log.Seen.emplace_back(written, total);
+        },
+        static_cast<void*>(&steps));
   }
 
   std::string DoneText(const std::string& prefix) {
@@ -106,8 +110,8 @@ class BurnFixture : public EngineTest {
     ChangeOptions([&](uint8_t* options) { rec::PutU8(options, field, on); });
   }
 
-  int32_t MediumStatus() { return rec::GetU8(Medium(-1).data(), rec::Medium::Status); }
-  int32_t LastSession() { return rec::GetI32(Medium(-1).data(), rec::Medium::LastSession); }
+  int32_t MediumStatus() { return rec::GetU8(Medium(-1).data(), rec::medium::Status); }
+  int32_t LastSession() { return rec::GetI32(Medium(-1).data(), rec::medium::LastSession); }
 
   int32_t OpenSession(int32_t number) {
     int32_t session = 0;

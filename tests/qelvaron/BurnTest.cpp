@@ -27,7 +27,10 @@ TEST_F(BurnTest, ImageWrittenThroughTheImageDeviceReadsBackWithXorriso) {
   EXPECT_EQ(BurnProject(), "");
   ASSERT_TRUE(fs::exists(image));
 
-  struct Reading { const char* Option; const char* Folder; };
+  struct Reading {
+    const char* Option;
+    const char* Folder;
+  };
   for (const Reading& reading : {Reading{"", "rockridge"}, Reading{"-read_fs norock", "joliet"}}) {
     SCOPED_TRACE(reading.Folder);
     fs::path out = root / reading.Folder;
@@ -51,8 +54,8 @@ TEST_F(BurnTest, CallbacksComeFromTheEngineThreadInTheDocumentedOrder) {
   for (const std::string& event : recorder.Events)
     if (event != "process") withoutProgress.push_back(event);
   const std::vector<std::string> expected = {
-      "file:\\one.bin", "file:\\two.bin", "startverify", "verifyfile:\\one.bin", "verifyfile:\\two.bin",
-      "verifydone:0",   "finalize",       "burndone:",   "jobdone"};
+      "file:\\one.bin", "file:\\two.bin", "startverify", "verifyfile:\\one.bin", "verifyfile:\\two.bin", "verifydone:0",
+      "finalize",       "burndone:",      "jobdone"};
   EXPECT_EQ(withoutProgress, expected);
   auto position = [&](const std::string& event) {
     return std::find(recorder.Events.begin(), recorder.Events.end(), event) - recorder.Events.begin();
@@ -65,7 +68,7 @@ TEST_F(BurnTest, CallbacksComeFromTheEngineThreadInTheDocumentedOrder) {
 TEST_F(BurnTest, AFileThatDiffersOnReadBackIsReportedAndTheSessionKept) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
-  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  SetSwitch(rec::options::VerifyAfterBurn, 1);
   fs::path source = WriteSource("changing.bin", RandomBytes(50000, 8));
   recorder.Hook = [&](const std::string& event) {
     if (event == "startverify") std::ofstream(source, std::ios::binary) << RandomBytes(50000, 9);
@@ -74,8 +77,12 @@ TEST_F(BurnTest, AFileThatDiffersOnReadBackIsReportedAndTheSessionKept) {
   ASSERT_EQ(AddFile(source, u"\\"), 0);
   EXPECT_EQ(BurnProject(), "Verification failed");
   const std::vector<std::string> tail(recorder.Events.end() - 6, recorder.Events.end());
-  const std::vector<std::string> expected = {"verifyfile:\\changing.bin", "verifyerror:\\changing.bin", "verifydone:1",
-                                             "finalize", "burndone:Verification failed", "jobdone"};
+  const std::vector<std::string> expected = {"verifyfile:\\changing.bin",
+                                             "verifyerror:\\changing.bin",
+                                             "verifydone:1",
+                                             "finalize",
+                                             "burndone:Verification failed",
+                                             "jobdone"};
   EXPECT_EQ(tail, expected);
   EXPECT_EQ(LastSession(), 1);
 }
@@ -125,14 +132,15 @@ TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
   std::string read(first.size(), '\0');
   int32_t got = 0;
   ASSERT_EQ(engine.Call<int32_t>("ReadFileContents", newer, u"\\first.bin", int64_t{0},
-                                 reinterpret_cast<uint8_t*>(read.data()), static_cast<int32_t>(read.size()), &got), 0);
+                                 reinterpret_cast<uint8_t*>(read.data()), static_cast<int32_t>(read.size()), &got),
+            0);
   EXPECT_EQ(read, first);
 
-  std::vector<uint8_t> session(rec::Session::Size);
+  std::vector<uint8_t> session(rec::session::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, int32_t{2}, session.data()), 0);
-  int32_t start = rec::GetI32(session.data(), rec::Session::StartLba);
+  int32_t start = rec::GetI32(session.data(), rec::session::StartLba);
   EXPECT_GT(start, 0);
-  EXPECT_EQ(rec::GetU8(session.data(), rec::Session::LastSession), 1);
+  EXPECT_EQ(rec::GetU8(session.data(), rec::session::LastSession), 1);
 
   // An outside reader loading the second session from the medium's sectors sees both files.
   std::string extract = "xorriso -osirrox on -load sbsector " + std::to_string(start) + " -indev " +
@@ -146,7 +154,7 @@ TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
 TEST_F(BurnTest, AFinalisedDiscTakesNoFurtherSession) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+R\n"), 0);
   recorder.Register(engine);
-  SetSwitch(rec::Options::Finalize, 1);
+  SetSwitch(rec::options::Finalize, 1);
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(AddFile(WriteSource("only.txt", "only"), u"\\"), 0);
   ASSERT_EQ(BurnProject(), "");
@@ -159,20 +167,20 @@ TEST_F(BurnTest, AFinalisedDiscTakesNoFurtherSession) {
 TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
-  std::vector<uint8_t> iso(rec::IsoInfo::Size);
+  std::vector<uint8_t> iso(rec::iso_info::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
-  rec::PutText(iso.data(), rec::IsoInfo::Publisher, u"TRESILOMORVANE", 127);
-  rec::PutText(iso.data(), rec::IsoInfo::System, u"QELSYS", 30);
+  rec::PutText(iso.data(), rec::iso_info::Publisher, u"TRESILOMORVANE", 127);
+  rec::PutText(iso.data(), rec::iso_info::System, u"QELSYS", 30);
   ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
-  ChangeOptions([](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"DISC", 127); });
+  ChangeOptions([](uint8_t* options) { rec::PutText(options, rec::options::VolumeLabel, u"DISC", 127); });
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
   ASSERT_EQ(BurnProject(), "");
-  std::vector<uint8_t> volume(rec::IsoVolume::Size);
+  std::vector<uint8_t> volume(rec::iso_volume::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetISOVolumeInformation", OpenSession(1), volume.data()), 0);
-  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Label), u"DISC");
-  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::Publisher)), u"TRESILOMORVANE");
-  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::System)), u"QELSYS");
+  EXPECT_EQ(rec::GetText(volume.data(), rec::iso_volume::Label), u"DISC");
+  EXPECT_EQ(rec::GetText(volume.data(), rec::iso_volume::Shifted(rec::iso_info::Publisher)), u"TRESILOMORVANE");
+  EXPECT_EQ(rec::GetText(volume.data(), rec::iso_volume::Shifted(rec::iso_info::System)), u"QELSYS");
 }
 
 // Read through ISO 9660 alone, the names are what the level allows.
@@ -180,16 +188,19 @@ TEST_F(BurnTest, TheIsoLevelDecidesThePlainNames) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   ChangeOptions([](uint8_t* options) {
-    rec::PutU8(options, rec::Options::Joliet, 0);
-    rec::PutU8(options, rec::Options::RockRidge, 0);
+    rec::PutU8(options, rec::options::Joliet, 0);
+    rec::PutU8(options, rec::options::RockRidge, 0);
   });
-  struct Case { int32_t Level; const char16_t* Name; };
+  struct Case {
+    int32_t Level;
+    const char16_t* Name;
+  };
   const Case cases[] = {{1, u"LONG_MIX.TXT"}, {3, u"LONG_MIXED_CASE_NAME.TXT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Level);
-    std::vector<uint8_t> iso(rec::IsoInfo::Size);
+    std::vector<uint8_t> iso(rec::iso_info::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
-    rec::PutI32(iso.data(), rec::IsoInfo::Level, c.Level);
+    rec::PutI32(iso.data(), rec::iso_info::Level, c.Level);
     ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
     recorder.Reset();
     ASSERT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 0);
@@ -213,10 +224,10 @@ TEST_F(BurnTest, FileTimesReachTheDisc) {
   ASSERT_EQ(BurnProject(), "");
 
   int32_t session = OpenSession(1);
-  std::vector<uint8_t> entry(rec::FileEntry::Size);
+  std::vector<uint8_t> entry(rec::file_entry::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, u"\\dated.txt", entry.data()), 0);
-  EXPECT_TRUE(std::equal(modification, modification + 14, entry.begin() + rec::FileEntry::Modification.Offset));
-  EXPECT_TRUE(std::equal(access, access + 14, entry.begin() + rec::FileEntry::Access.Offset));
+  EXPECT_TRUE(std::equal(modification, modification + 14, entry.begin() + rec::file_entry::Modification.Offset));
+  EXPECT_TRUE(std::equal(access, access + 14, entry.begin() + rec::file_entry::Access.Offset));
 }
 
 // Reads every root record's date as an instant, from the ISO 9660 and the
@@ -252,9 +263,12 @@ TEST_F(BurnTest, EveryTreeCarriesEachFilesOwnInstant) {
   fs::path image = root / "dates.iso";
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
-  SetSwitch(rec::Options::RockRidge, 0);
+  SetSwitch(rec::options::RockRidge, 0);
   ASSERT_EQ(CreateProject(ptData), 0);
-  struct Dated { const char* Name; int64_t Instant; };
+  struct Dated {
+    const char* Name;
+    int64_t Instant;
+  };
   const Dated files[] = {
       {"A.TXT", 1698539400},  // 2023-10-29 02:30 summer time, the first of the two
       {"B.TXT", 1698543000},  // 2023-10-29 02:30 winter time, an hour later
@@ -262,10 +276,12 @@ TEST_F(BurnTest, EveryTreeCarriesEachFilesOwnInstant) {
   };
   std::string expected;
   for (const char* tree : {"iso_path", "joliet_path"})
-    for (const Dated& file : files) expected += std::string(tree) + " " + file.Name + " " + std::to_string(file.Instant) + "\n";
+    for (const Dated& file : files)
+      expected += std::string(tree) + " " + file.Name + " " + std::to_string(file.Instant) + "\n";
   for (const Dated& file : files) {
     fs::path source = WriteSource(file.Name, file.Name);
-    fs::last_write_time(source, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(file.Instant))));
+    fs::last_write_time(
+        source, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(file.Instant))));
     ASSERT_EQ(AddFile(source, u"\\"), 0);
   }
   ASSERT_EQ(BurnProject(), "");
@@ -338,9 +354,9 @@ TEST_F(BurnTest, AFileOfFourGibibytesNeedsLevelThreeAndIsWrittenWithIt) {
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 41);
   EXPECT_EQ(Text(41), u"A file of 4 GiB or more needs ISO 9660 level 3: \\big.bin");
 
-  std::vector<uint8_t> iso(rec::IsoInfo::Size);
+  std::vector<uint8_t> iso(rec::iso_info::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
-  rec::PutI32(iso.data(), rec::IsoInfo::Level, 3);
+  rec::PutI32(iso.data(), rec::iso_info::Level, 3);
   ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
   ASSERT_EQ(BurnProject(), "");
   std::string command = "xorriso -indev " + image.string() + " -find / -type f -exec lsdl 2>/dev/null", listing;
@@ -364,13 +380,14 @@ TEST_F(BurnTest, PathsTooLongForJolietAreReportedAndKeptInTheOtherTrees) {
     std::mutex Mutex;
     std::vector<std::string> Texts;
   } infos;
-  engine.Call<int32_t>("SetInfoTextEventCallback",
-                       +[](const char16_t* text, int32_t, void* user) {
-                         auto& infos = *static_cast<Infos*>(user);
-                         std::lock_guard lock(infos.Mutex);
-                         infos.Texts.push_back(JobRecorder::Utf8(text));
-                       },
-                       int32_t{0}, static_cast<void*>(&infos));
+  engine.Call<int32_t>(
+      "SetInfoTextEventCallback",
+      +[](const char16_t* text, int32_t, void* user) {
+        auto& infos = *static_cast<Infos*>(user);
+        std::lock_guard lock(infos.Mutex);
+        infos.Texts.push_back(JobRecorder::Utf8(text));
+      },
+      int32_t{0}, static_cast<void*>(&infos));
   fs::path image = root / "long.iso";
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
@@ -380,7 +397,7 @@ TEST_F(BurnTest, PathsTooLongForJolietAreReportedAndKeptInTheOtherTrees) {
   ASSERT_EQ(CreateDir(U16(inner), u"\\" + U16(outer)), 0);
   const std::u16string folder = u"\\" + U16(outer) + u"\\" + U16(inner);
   ASSERT_EQ(AddFile(WriteSource(longName, "long"), folder), 0);  // 121 + 101 + 49 bytes
-  ASSERT_EQ(AddFile(WriteSource("d.txt", "short"), folder), 0);   // 121 + 101 + 11 bytes
+  ASSERT_EQ(AddFile(WriteSource("d.txt", "short"), folder), 0);  // 121 + 101 + 11 bytes
   ASSERT_EQ(BurnProject(), "");
 
   auto listing = [&](const char* tree) {
@@ -409,32 +426,32 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   fs::path bootImage = WriteSource("boot.img", RandomBytes(4096, 12));
-  std::vector<uint8_t> boot(rec::BootInfo::Size);
+  std::vector<uint8_t> boot(rec::boot_info::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetBootInfoEx", boot.data()), 0);
-  rec::PutText(boot.data(), rec::BootInfo::DeveloperId, u"TRESILO", 23);
-  rec::PutI32(boot.data(), rec::BootInfo::Emulation, 0);
-  rec::PutI32(boot.data(), rec::BootInfo::SectorCount, 4);
+  rec::PutText(boot.data(), rec::boot_info::DeveloperId, u"TRESILO", 23);
+  rec::PutI32(boot.data(), rec::boot_info::Emulation, 0);
+  rec::PutI32(boot.data(), rec::boot_info::SectorCount, 4);
   ASSERT_EQ(engine.Call<int32_t>("SetBootInfoEx", static_cast<const uint8_t*>(boot.data())), 0);
   ChangeOptions([&](uint8_t* options) {
-    rec::PutU8(options, rec::Options::Bootable, 1);
-    rec::PutText(options, rec::Options::BootImage, U16(bootImage.string()), 259);
+    rec::PutU8(options, rec::options::Bootable, 1);
+    rec::PutText(options, rec::options::BootImage, U16(bootImage.string()), 259);
   });
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
   ASSERT_EQ(BurnProject(), "");
-  std::vector<uint8_t> track(rec::Track::Size);
+  std::vector<uint8_t> track(rec::track::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
-  EXPECT_NE(rec::GetU8(track.data(), rec::Track::FileSystems) & rec::Track::fsBootable, 0);
-  std::vector<uint8_t> volume(rec::BootVolume::Size);
+  EXPECT_NE(rec::GetU8(track.data(), rec::track::FileSystems) & rec::track::fsBootable, 0);
+  std::vector<uint8_t> volume(rec::boot_volume::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetBootVolumeInformation", OpenSession(1), volume.data()), 0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::DescriptorAddress), 17);
-  using namespace rec::BootInfo;
-  EXPECT_EQ(rec::GetText(volume.data(), rec::BootVolume::Shifted(DeveloperId)), u"TRESILO");
-  EXPECT_EQ(rec::GetU8(volume.data(), rec::BootVolume::Shifted(BootIndicator)), 1);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(LoadSegment)), 0x7C0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(PlatformId)), 0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(Emulation)), 0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(SectorCount)), 4);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::DescriptorAddress), 17);
+  using namespace rec::boot_info;
+  EXPECT_EQ(rec::GetText(volume.data(), rec::boot_volume::Shifted(DeveloperId)), u"TRESILO");
+  EXPECT_EQ(rec::GetU8(volume.data(), rec::boot_volume::Shifted(BootIndicator)), 1);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::Shifted(LoadSegment)), 0x7C0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::Shifted(PlatformId)), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::Shifted(Emulation)), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::Shifted(SectorCount)), 4);
 }
 
 // DVD players expect the VIDEO_TS files first on the disc, one right after
@@ -452,9 +469,9 @@ TEST_F(BurnTest, VideoTsFilesLieFirstInThePlayersOrder) {
   const std::vector<std::string> expected{"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
                                           "VTS_01_0.VOB", "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
   for (std::size_t i : {7, 6, 2, 5, 3, 1, 0, 4})
-    ASSERT_EQ(AddFile(WriteSource("VIDEO_TS/" + expected[i], RandomBytes(3000 + 1000 * i, 40 + unsigned(i))),
-                      u"\\VIDEO_TS"),
-              0);
+    ASSERT_EQ(
+        AddFile(WriteSource("VIDEO_TS/" + expected[i], RandomBytes(3000 + 1000 * i, 40 + unsigned(i))), u"\\VIDEO_TS"),
+        0);
   ASSERT_EQ(BurnProject(), "");
 
   for (const char* tree : {"", "-J"}) {
@@ -464,7 +481,10 @@ TEST_F(BurnTest, VideoTsFilesLieFirstInThePlayersOrder) {
     char line[1024];
     while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) listing += line;
     if (pipe != nullptr) pclose(pipe);
-    struct Extent { std::string Name; long Lba, Size; };
+    struct Extent {
+      std::string Name;
+      long Lba, Size;
+    };
     std::vector<Extent> files;
     std::istringstream lines(listing);
     // "<mode> <links> <uid> <gid> <size> <Mon> <day> <year> [ <lba> <flags>] <name>"
@@ -495,7 +515,13 @@ TEST_F(BurnTest, VideoDiscsNeedTheirFolders) {
   constexpr int32_t ptVideoDVD = 5, ptBluray = 8;
   fs::path video = WriteSource("VIDEO_TS/VIDEO_TS.IFO", "ifo");
   fs::path index = WriteSource("index.bdmv", "index");
-  struct Case { const char* What; int32_t Type; std::vector<std::u16string> Folders; bool WithIndex; int32_t Code; };
+  struct Case {
+    const char* What;
+    int32_t Type;
+    std::vector<std::u16string> Folders;
+    bool WithIndex;
+    int32_t Code;
+  };
   const Case cases[] = {
       {"DVD without VIDEO_TS", ptVideoDVD, {}, false, 15},
       {"DVD with VIDEO_TS", ptVideoDVD, {u"VIDEO_TS"}, false, 0},
@@ -533,12 +559,16 @@ TEST_F(BurnTest, APreparedLayoutIsNotWrittenToAnotherMedium) {
 // Any record the image is laid out by discards a prepared image when it changes.
 TEST_F(BurnTest, ChangedOptionRecordsDiscardThePreparedImage) {
   ASSERT_EQ(Start(kOneWriter), 0);
-  struct Record { const char* Get; const char* Set; std::size_t Size; };
+  struct Record {
+    const char* Get;
+    const char* Set;
+    std::size_t Size;
+  };
   const Record records[] = {
-      {"GetOptions", "SetOptions", rec::Options::Size},
-      {"GetISOInfoEx", "SetISOInfoEx", rec::IsoInfo::Size},
-      {"GetUDFOptions", "SetUDFOptions", rec::UdfOptions::Size},
-      {"GetUDFOptionsEx", "SetUDFOptionsEx", rec::UdfOptions::Size},
+      {"GetOptions", "SetOptions", rec::options::Size},
+      {"GetISOInfoEx", "SetISOInfoEx", rec::iso_info::Size},
+      {"GetUDFOptions", "SetUDFOptions", rec::udf_options::Size},
+      {"GetUDFOptionsEx", "SetUDFOptionsEx", rec::udf_options::Size},
   };
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
@@ -553,7 +583,10 @@ TEST_F(BurnTest, ChangedOptionRecordsDiscardThePreparedImage) {
 }
 
 TEST_F(BurnTest, BadMediaGiveTheirCodesAndStayUntouched) {
-  struct Case { const char* Drive; int32_t Code; };
+  struct Case {
+    const char* Drive;
+    int32_t Code;
+  };
   const Case cases[] = {
       {"[Drive E]\nMedium=DVD+R\nCapacity=100\n", 145},
       {"[Drive E]\nMedium=DVD-ROM\nStatus=complete\n", 21},
@@ -590,7 +623,12 @@ TEST_F(BurnTest, ASourceChangedAfterPrepareFailsTheBurnAndLeavesTheMediumAsItWas
   ASSERT_EQ(BurnProject(), "");
   const std::string state = ReadAll(root / "media" / "E.medium"), sectors = ReadAll(root / "media" / "E.img");
 
-  struct Case { const char* What; std::function<void(const fs::path&)> Change; int32_t BurnCode; const char* Done; };
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path&)> Change;
+    int32_t BurnCode;
+    const char* Done;
+  };
   const Case cases[] = {
       {"removed", [](const fs::path& file) { fs::remove(file); }, 8, "<none>"},
       {"shrunk", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "short"; }, 0,

@@ -78,7 +78,8 @@ class BurnWriteTest : public BurnFixture {
     std::vector<std::string> paths;
     for (std::string line; std::getline(listing, line);) paths.push_back(line);
     for (const std::string& path : paths)
-      if (std::none_of(paths.begin(), paths.end(), [&](const std::string& other) { return other.starts_with(path + "/"); }))
+      if (std::none_of(paths.begin(), paths.end(),
+                       [&](const std::string& other) { return other.starts_with(path + "/"); }))
         seen["isoinfo"][path.substr(1)] = OutputOf("isoinfo -R -i " + Quoted(Disc()) + " -x " + Quoted(path));
     fs::remove_all(out);
     return seen;
@@ -129,23 +130,29 @@ TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes
 
 // The track information names the file systems a reader finds on the disc.
 TEST_F(BurnWriteTest, TheTrackInformationNamesTheFileSystemsOnTheDisc) {
-  struct Case { char16_t Drive; const char* File; uint8_t Joliet; uint8_t FileSystems; };
-  const Case cases[] = {{u'E', "with.iso", 1, rec::Track::fsIso9660 | rec::Track::fsJoliet},
-                        {u'F', "without.iso", 0, rec::Track::fsIso9660}};
-  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "with.iso").string() + "\n[Burn Drive F]\nAddress=stdio:" +
-                  (root / "without.iso").string() + "\n"),
+  struct Case {
+    char16_t Drive;
+    const char* File;
+    uint8_t Joliet;
+    uint8_t FileSystems;
+  };
+  const Case cases[] = {{u'E', "with.iso", 1, rec::track::fsIso9660 | rec::track::fsJoliet},
+                        {u'F', "without.iso", 0, rec::track::fsIso9660}};
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "with.iso").string() +
+                  "\n[Burn Drive F]\nAddress=stdio:" + (root / "without.iso").string() + "\n"),
             0);
   recorder.Register(engine);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", c.Drive), 0);
-    SetSwitch(rec::Options::Joliet, c.Joliet);
+    SetSwitch(rec::options::Joliet, c.Joliet);
     ASSERT_EQ(BurnFiles({{"a.txt", "a"}}), "");
-    const bool jolietFound = OutputOf("isoinfo -d -i " + Quoted(root / c.File)).find("Joliet with UCS") != std::string::npos;
+    const bool jolietFound =
+        OutputOf("isoinfo -d -i " + Quoted(root / c.File)).find("Joliet with UCS") != std::string::npos;
     EXPECT_EQ(jolietFound, c.Joliet == 1) << "isoinfo";
-    std::vector<uint8_t> track(rec::Track::Size);
+    std::vector<uint8_t> track(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
-    EXPECT_EQ(rec::GetU8(track.data(), rec::Track::FileSystems), c.FileSystems);
+    EXPECT_EQ(rec::GetU8(track.data(), rec::track::FileSystems), c.FileSystems);
   }
 }
 
@@ -154,12 +161,15 @@ TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
   WriteSource("iso/sub/two.bin", RandomBytes(5000, 2));
   fs::path image = root / "made.iso";
   ASSERT_EQ(std::system(("xorriso -outdev " + Quoted(image) + " -map " + Quoted(root / "src" / "iso") +
-                         " / -commit >/dev/null 2>&1").c_str()), 0);
+                         " / -commit >/dev/null 2>&1")
+                            .c_str()),
+            0);
   StartPseudo();
-  std::vector<uint8_t> options(rec::Options::Size);
+  std::vector<uint8_t> options(rec::options::Size);
   engine.Call<int32_t>("GetOptions", options.data());
   recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data())), 0);
+  ASSERT_EQ(engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data())),
+            0);
   ASSERT_TRUE(recorder.WaitDone());
   EXPECT_EQ(DoneText("burndone:"), "");
   std::string iso = ReadAll(image);
@@ -196,27 +206,30 @@ std::set<std::thread::id> gFeeders;
 // from the job's thread, as every other job callback does.
 TEST_F(BurnWriteTest, RawSectorsFedByTheCallerComeFromTheJobsThread) {
   StartPseudo();
-  engine.Call<int32_t>("SetRAWDataEventCallback",
-                       +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
-                         std::lock_guard lock(gFeedersMutex);
-                         gFeeders.insert(std::this_thread::get_id());
-                         std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
-                         *read = size;
-                         return int32_t{0};
-                       },
-                       static_cast<void*>(nullptr));
-  std::vector<uint8_t> row(rec::RawTrack::Size, 0);
-  rec::PutI32(row.data(), rec::RawTrack::Number, 1);
-  rec::PutI32(row.data(), rec::RawTrack::Index, 1);
-  rec::PutI32(row.data(), rec::RawTrack::Length, 40);
+  engine.Call<int32_t>(
+      "SetRAWDataEventCallback",
+      +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
+        std::lock_guard lock(gFeedersMutex);
+        gFeeders.insert(std::this_thread::get_id());
+        std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
+        *read = size;
+        return int32_t{0};
+      },
+      static_cast<void*>(nullptr));
+  std::vector<uint8_t> row(rec::raw_track::Size, 0);
+  rec::PutI32(row.data(), rec::raw_track::Number, 1);
+  rec::PutI32(row.data(), rec::raw_track::Index, 1);
+  rec::PutI32(row.data(), rec::raw_track::Length, 40);
   ASSERT_EQ(CreateProject(ptRaw), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(row.data()), int32_t{1}), 0);
   ASSERT_EQ(BurnProject(), "");
   std::string written = ReadAll(Disc());
   ASSERT_GE(written.size(), 40u * 2352);
   for (std::size_t lba : {0u, 17u, 39u})
-    EXPECT_EQ(std::count(written.begin() + static_cast<long>(lba * 2352), written.begin() + static_cast<long>((lba + 1) * 2352),
-                         static_cast<char>(lba)), 2352) << lba;
+    EXPECT_EQ(std::count(written.begin() + static_cast<long>(lba * 2352),
+                         written.begin() + static_cast<long>((lba + 1) * 2352), static_cast<char>(lba)),
+              2352)
+        << lba;
   std::lock_guard lock(gFeedersMutex);
   EXPECT_EQ(gFeeders, recorder.Threads);
 }

@@ -27,12 +27,12 @@ class CueSheetTest : public BurnFixture {
  protected:
   std::vector<TrackInfo> Tracks(int32_t device) {
     std::vector<TrackInfo> tracks;
-    int32_t last = rec::GetI32(Medium(device).data(), rec::Medium::LastTrack);
+    int32_t last = rec::GetI32(Medium(device).data(), rec::medium::LastTrack);
     for (int32_t number = 1; number <= last; ++number) {
-      std::vector<uint8_t> info(rec::Track::Size);
+      std::vector<uint8_t> info(rec::track::Size);
       EXPECT_EQ(engine.Call<int32_t>("GetTrackInformation", device, number, info.data()), 0);
-      tracks.push_back({rec::GetI32(info.data(), rec::Track::StartLba), rec::GetI32(info.data(), rec::Track::TrackSize),
-                        rec::GetU8(info.data(), rec::Track::Format)});
+      tracks.push_back({rec::GetI32(info.data(), rec::track::StartLba), rec::GetI32(info.data(), rec::track::TrackSize),
+                        rec::GetU8(info.data(), rec::track::Format)});
     }
     return tracks;
   }
@@ -52,10 +52,10 @@ class CueSheetTest : public BurnFixture {
   }
 
   void SetTitle(const fs::path& source, const std::u16string& title) {
-    TreeRecord record(rec::AudioFileProperty::Size);
-    record.Text(rec::AudioFileProperty::Source, U16(source.string()));
-    record.Text(rec::AudioFileProperty::Title, title);
-    rec::PutI32(record.Bytes.data(), rec::AudioFileProperty::Pause, 150);
+    TreeRecord record(rec::audio_file_property::Size);
+    record.Text(rec::audio_file_property::Source, U16(source.string()));
+    record.Text(rec::audio_file_property::Title, title);
+    rec::PutI32(record.Bytes.data(), rec::audio_file_property::Pause, 150);
     ASSERT_EQ(engine.Call<int32_t>("SetAudioFileProperty", record.Data()), 0);
   }
 
@@ -66,13 +66,13 @@ class CueSheetTest : public BurnFixture {
     int64_t offset = 0;
     int32_t end = 0;
     auto row = [&](int32_t number, int32_t index, int32_t format, int32_t start, int32_t length) {
-      std::vector<uint8_t> bytes(rec::RawTrack::Size, 0);
-      rec::PutI32(bytes.data(), rec::RawTrack::Number, number);
-      rec::PutI32(bytes.data(), rec::RawTrack::Index, index);
-      rec::PutI32(bytes.data(), rec::RawTrack::Format, format);
-      rec::PutI32(bytes.data(), rec::RawTrack::StartAddress, start);
-      rec::PutI32(bytes.data(), rec::RawTrack::Length, length);
-      rec::PutI64(bytes.data(), rec::RawTrack::Offset, offset);
+      std::vector<uint8_t> bytes(rec::raw_track::Size, 0);
+      rec::PutI32(bytes.data(), rec::raw_track::Number, number);
+      rec::PutI32(bytes.data(), rec::raw_track::Index, index);
+      rec::PutI32(bytes.data(), rec::raw_track::Format, format);
+      rec::PutI32(bytes.data(), rec::raw_track::StartAddress, start);
+      rec::PutI32(bytes.data(), rec::raw_track::Length, length);
+      rec::PutI64(bytes.data(), rec::raw_track::Offset, offset);
       layout.insert(layout.end(), bytes.begin(), bytes.end());
       offset += int64_t{length} * 2352;
     };
@@ -85,7 +85,7 @@ class CueSheetTest : public BurnFixture {
     ASSERT_EQ(CreateProject(ptRaw), 0);
     ASSERT_EQ(AddFile(bin, u""), 0);
     ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()),
-                                   static_cast<int32_t>(layout.size() / rec::RawTrack::Size)),
+                                   static_cast<int32_t>(layout.size() / rec::raw_track::Size)),
               0);
     ASSERT_EQ(BurnProject(), "");
   }
@@ -141,7 +141,8 @@ TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
     ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
     int32_t length = 64;
     std::u16string title(64, u'\0');
-    EXPECT_EQ(engine.Call<int32_t>("GetCDTextTrackTagString", handle, int32_t{2}, int32_t{2}, title.data(), &length), 0);
+    EXPECT_EQ(engine.Call<int32_t>("GetCDTextTrackTagString", handle, int32_t{2}, int32_t{2}, title.data(), &length),
+              0);
     EXPECT_EQ(title.substr(0, title.find(u'\0')), u"Second");
     engine.Call<int32_t>("CloseCDTextHandle", handle);
   }
@@ -159,8 +160,11 @@ TEST_F(CueSheetTest, TheImageDeviceShowsABinAsACdWithEveryIndexOfItsTracks) {
          "    INDEX 03 00:00:35\n  TRACK 02 AUDIO\n    INDEX 00 00:00:50\n    INDEX 01 00:00:60\n";
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
-  EXPECT_EQ(rec::GetText(Medium(-2).data(), rec::Medium::MediumType), u"CD-ROM");
-  struct Case { int32_t Track; std::vector<int32_t> Indexes; };
+  EXPECT_EQ(rec::GetText(Medium(-2).data(), rec::medium::MediumType), u"CD-ROM");
+  struct Case {
+    int32_t Track;
+    std::vector<int32_t> Indexes;
+  };
   for (const Case& c : {Case{1, {0, 20, 35}}, Case{2, {60}}}) {
     std::vector<int32_t> indexes(10);
     int32_t count = 10;
@@ -183,24 +187,31 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
   const std::string tracks =
       "  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    FLAGS DCP\r\n"
       "    INDEX 00 00:00:40\r\n    INDEX 01 00:00:42\r\n";
-  std::ofstream(root / "src" / "game.cue", std::ios::binary) << "REM GENRE Game\r\nFILE \"GAME.BIN\" BINARY\r\n" << tracks;
+  std::ofstream(root / "src" / "game.cue", std::ios::binary) << "REM GENRE Game\r\nFILE \"GAME.BIN\" BINARY\r\n"
+                                                             << tracks;
   EXPECT_EQ(Tracks(-2), (std::vector<TrackInfo>{{0, 40, 1}, {42, 58, 0}}));
 
-  struct Case { std::string Sheet; const char* Fault; };
+  struct Case {
+    std::string Sheet;
+    const char* Fault;
+  };
   const Case cases[] = {
       {"FILE \"other.bin\" BINARY\n" + tracks, "line 1: FILE names \"other.bin\", not game.bin"},
-      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:40\n", "line 3: INDEX 00:01:40 lies past the BIN's end"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:40\n",
+       "line 3: INDEX 00:01:40 lies past the BIN's end"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:02:00\n", "line 3: PREGAP asks for silence"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2048\n", "line 2: mode MODE1/2048 is not one of"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
-      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 02 00:00:10\n", "line 3: INDEX 02 does not follow INDEX 01"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 02 00:00:10\n",
+       "line 3: INDEX 02 does not follow INDEX 01"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Fault);
     std::ofstream(root / "src" / "game.cue", std::ios::binary) << test.Sheet;
-    std::vector<uint8_t> record(rec::Medium::Size);
+    std::vector<uint8_t> record(rec::medium::Size);
     EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, record.data()), 15);
-    EXPECT_NE(Utf8(Text(15)).find("the cue sheet does not fit its BIN image, " + std::string(test.Fault)), std::string::npos)
+    EXPECT_NE(Utf8(Text(15)).find("the cue sheet does not fit its BIN image, " + std::string(test.Fault)),
+              std::string::npos)
         << Utf8(Text(15));
   }
 }

@@ -12,11 +12,13 @@ TEST_F(DrivesTest, ListsTheConfiguredDrivesAndTheImageDeviceFirst) {
                   "Status=complete\n",
                   true),
             0);
-  std::vector<char16_t> table(rec::DeviceList::Size / 2);
+  std::vector<char16_t> table(rec::device_list::Size / 2);
   int32_t count = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{0}), 0);
   ASSERT_EQ(count, 3);
-  auto entry = [&](int i) { return rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::DeviceList::Entry(i)); };
+  auto entry = [&](int i) {
+    return rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::device_list::Entry(i));
+  };
   EXPECT_EQ(entry(0)[0], u'Z') << "the image device is entry 1";
   EXPECT_EQ(entry(1).substr(0, 2), u"E:");
   EXPECT_NE(entry(1).find(u"Writer One"), std::u16string::npos);
@@ -30,7 +32,10 @@ TEST_F(DrivesTest, CapabilitiesFollowTheProfile) {
   ASSERT_EQ(Start("[Drive E]\nProfile=ReadCDR,WriteCDR,CDTextWrite\n"), 0);
   int32_t handle = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetDeviceCapabilitiesHandle", int32_t{1}, &handle), 0);
-  struct Case { uint32_t First, Second; uint8_t Expected; };
+  struct Case {
+    uint32_t First, Second;
+    uint8_t Expected;
+  };
   const Case cases[] = {{0x1, 0, 1}, {0x80000, 0, 1}, {0x100000, 0, 0}, {27, 0xFFFF, 1}, {0, 0x80, 0}};
   for (const Case& c : cases) {
     uint8_t flag = 9;
@@ -43,11 +48,12 @@ TEST_F(DrivesTest, CapabilitiesFollowTheProfile) {
 TEST_F(DrivesTest, MediumInformationDescribesTheBlankMedium) {
   ASSERT_EQ(Start(kOneWriter), 0);
   std::vector<uint8_t> medium = Medium(-1);
-  EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"DVD+RW");
-  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0);
-  EXPECT_EQ(rec::GetI32(medium.data(), rec::Medium::LastSession), 0);
-  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::TypeCode), 10);
-  EXPECT_DOUBLE_EQ(rec::GetF64(medium.data(), rec::Medium::FreeSize), rec::GetF64(medium.data(), rec::Medium::MediumSize));
+  EXPECT_EQ(rec::GetText(medium.data(), rec::medium::MediumType), u"DVD+RW");
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::medium::Status), 0);
+  EXPECT_EQ(rec::GetI32(medium.data(), rec::medium::LastSession), 0);
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::medium::TypeCode), 10);
+  EXPECT_DOUBLE_EQ(rec::GetF64(medium.data(), rec::medium::FreeSize),
+                   rec::GetF64(medium.data(), rec::medium::MediumSize));
 }
 
 // The three calls the job window makes directly, in kB/s of the medium's family.
@@ -61,17 +67,21 @@ TEST_F(DrivesTest, BurnSpeedsComeFromTheDriveAndItsMedium) {
   EXPECT_FLOAT_EQ(factor, 16.0f);
   EXPECT_NE(engine.Call<int32_t>("ConvertSpeedFromKBPerSec", int32_t{0}, &factor), 0);
 
-  struct Case { int32_t Room; std::vector<int32_t> Speeds; };
+  struct Case {
+    int32_t Room;
+    std::vector<int32_t> Speeds;
+  };
   const Case cases[] = {{20, {16 * 1385, 8 * 1385, 4 * 1385, 2 * 1385}}, {2, {16 * 1385, 8 * 1385}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Room);
-    std::vector<uint8_t> records(20 * rec::Speed::Size, 0xEE);
+    std::vector<uint8_t> records(20 * rec::speed::Size, 0xEE);
     int32_t count = c.Room;
     ASSERT_EQ(engine.Call<int32_t>("GetPossibleBurnSpeeds", int32_t{-1}, records.data(), &count), 0);
     std::vector<int32_t> speeds;
-    for (int32_t i = 0; i < count; ++i) speeds.push_back(rec::GetI32(records.data() + i * rec::Speed::Size, rec::Speed::KBPerSec));
+    for (int32_t i = 0; i < count; ++i)
+      speeds.push_back(rec::GetI32(records.data() + i * rec::speed::Size, rec::speed::KBPerSec));
     EXPECT_EQ(speeds, c.Speeds);
-    EXPECT_EQ(records[static_cast<std::size_t>(count) * rec::Speed::Size], 0xEE) << "nothing written beyond";
+    EXPECT_EQ(records[static_cast<std::size_t>(count) * rec::speed::Size], 0xEE) << "nothing written beyond";
   }
 }
 
@@ -116,7 +126,7 @@ TEST_F(DrivesTest, ADamagedMediumStateFileIsReportedAndKept) {
     SCOPED_TRACE(text);
     std::ofstream(root / "media" / "E.medium") << text;
     ASSERT_EQ(Start(kOneWriter), 0);
-    std::vector<uint8_t> medium(rec::Medium::Size);
+    std::vector<uint8_t> medium(rec::medium::Size);
     EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()), 39);
     EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 39);
     EXPECT_EQ(Text(39), u"The medium's state file is damaged");
@@ -151,14 +161,18 @@ TEST_F(DrivesTest, TheStateFileIsReadOnceUntilItChanges) {
     return count;
   };
   const auto kind = [&] {
-    const std::u16string text = rec::GetText(Medium(-1).data(), rec::Medium::MediumType);
+    const std::u16string text = rec::GetText(Medium(-1).data(), rec::medium::MediumType);
     return std::string(text.begin(), text.end());
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(kind(), "DVD+RW");
   EXPECT_EQ(opens(), 1);
   close(watch);
 
-  struct Change { const char* Name; bool Replaced; const char* Kind; };
+  struct Change {
+    const char* Name;
+    bool Replaced;
+    const char* Kind;
+  };
   const Change changes[] = {{"replaced by a renamed file", true, "CD-RW"}, {"rewritten in place", false, "DVD-RW"}};
   for (const Change& change : changes) {
     SCOPED_TRACE(change.Name);
@@ -181,8 +195,8 @@ TEST_F(DrivesTest, DefaultSetIsOneBlankRewritableWriter) {
   unsetenv("QELVARON_DRIVES");
   ASSERT_EQ(engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}), 0);
   std::vector<uint8_t> medium = Medium(1);
-  EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"BD-RE");
-  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0);
+  EXPECT_EQ(rec::GetText(medium.data(), rec::medium::MediumType), u"BD-RE");
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::medium::Status), 0);
   EXPECT_TRUE(fs::exists(root / "data" / "Qelvaron" / "media" / "E.medium"));
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DATA_HOME");

@@ -20,7 +20,7 @@
 namespace qeltest {
 
 namespace fs = std::filesystem;
-namespace rec = EngineRecords;
+namespace rec = engine_records;
 
 // The clock of a zone, for the length of a test.
 class ZoneForTest {
@@ -116,53 +116,54 @@ class EngineTest : public ::testing::Test {
   }
 
   int32_t AddFile(const fs::path& source, const std::u16string& destination, const std::u16string& name = u"") {
-    TreeRecord record(rec::AddFileRec::Size);
-    record.Text(rec::AddFileRec::Source, U16(source.string()));
-    record.Text(rec::AddFileRec::Destination, destination);
-    record.Text(rec::AddFileRec::FileName, name);
+    TreeRecord record(rec::add_file_rec::Size);
+    record.Text(rec::add_file_rec::Source, U16(source.string()));
+    record.Text(rec::add_file_rec::Destination, destination);
+    record.Text(rec::add_file_rec::FileName, name);
     return engine.Call<int32_t>("AddFile", record.Data());
   }
 
   int32_t AddDir(const fs::path& source, const std::u16string& destination, int32_t savePath = 0) {
-    TreeRecord record(rec::AddDirRec::Size);
-    record.Text(rec::AddDirRec::Source, U16(source.string()));
-    record.Text(rec::AddDirRec::Destination, destination);
-    record.Text(rec::AddDirRec::FileSpec, u"*.*");
-    rec::PutI32(record.Bytes.data(), rec::AddDirRec::Attributes, 127);
-    rec::PutU8(record.Bytes.data(), rec::AddDirRec::Recursive, 1);
-    rec::PutI32(record.Bytes.data(), rec::AddDirRec::SavePath, savePath);
+    TreeRecord record(rec::add_dir_rec::Size);
+    record.Text(rec::add_dir_rec::Source, U16(source.string()));
+    record.Text(rec::add_dir_rec::Destination, destination);
+    record.Text(rec::add_dir_rec::FileSpec, u"*.*");
+    rec::PutI32(record.Bytes.data(), rec::add_dir_rec::Attributes, 127);
+    rec::PutU8(record.Bytes.data(), rec::add_dir_rec::Recursive, 1);
+    rec::PutI32(record.Bytes.data(), rec::add_dir_rec::SavePath, savePath);
     return engine.Call<int32_t>("AddDir", record.Data());
   }
 
   int32_t CreateDir(const std::u16string& name, const std::u16string& destination) {
-    TreeRecord record(rec::CreateDirRec::Size);
-    record.Text(rec::CreateDirRec::Name, name);
-    record.Text(rec::CreateDirRec::Destination, destination);
+    TreeRecord record(rec::create_dir_rec::Size);
+    record.Text(rec::create_dir_rec::Name, name);
+    record.Text(rec::create_dir_rec::Destination, destination);
     return engine.Call<int32_t>("CreateDir", record.Data());
   }
 
   // Counts how often the engine asks the arrangement callback to compare two
   // files: each layout of the image asks it, so the count tells layouts apart.
   void CountArrangementComparisons(std::atomic<int>& comparisons) {
-    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
-                         +[](const uint8_t*, const uint8_t*, void* user) {
-                           ++*static_cast<std::atomic<int>*>(user);
-                           return int32_t{0};
-                         },
-                         static_cast<void*>(&comparisons));
+    engine.Call<int32_t>(
+        "SetCompareFilesForArrangementEventCallback",
+        +[](const uint8_t*, const uint8_t*, void* user) {
+          ++*static_cast<std::atomic<int>*>(user);
+          return int32_t{0};
+        },
+        static_cast<void*>(&comparisons));
   }
 
   // Reads the options record, applies a change and sends it back.
   template <typename Change>
   void ChangeOptions(Change change) {
-    std::vector<uint8_t> options(rec::Options::Size);
+    std::vector<uint8_t> options(rec::options::Size);
     engine.Call<int32_t>("GetOptions", options.data());
     change(options.data());
     ASSERT_EQ(engine.Call<int32_t>("SetOptions", static_cast<const uint8_t*>(options.data())), 0);
   }
 
   std::vector<uint8_t> Medium(int32_t device) {
-    std::vector<uint8_t> record(rec::Medium::Size);
+    std::vector<uint8_t> record(rec::medium::Size);
     EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", device, record.data()), 0);
     return record;
   }
@@ -173,10 +174,10 @@ class EngineTest : public ::testing::Test {
     std::vector<std::u16string> names;
     if (engine.Call<int32_t>("OpenDirectory", session, folder.c_str(), &directory) != 0) return names;
     engine.Call<int32_t>("GetNumberOfFiles", directory, &count);
-    std::vector<uint8_t> entry(rec::FileEntry::Size);
+    std::vector<uint8_t> entry(rec::file_entry::Size);
     for (int32_t i = 0; i < count; ++i) {
       engine.Call<int32_t>("ReadDirectory", directory, i, entry.data());
-      names.push_back(rec::GetText(entry.data(), rec::FileEntry::FileName));
+      names.push_back(rec::GetText(entry.data(), rec::file_entry::FileName));
     }
     engine.Call<int32_t>("CloseDirectory", directory);
     return names;
@@ -187,7 +188,6 @@ class EngineTest : public ::testing::Test {
   fs::path root;
 };
 
-inline const char* kOneWriter =
-    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nMedium=DVD+RW\nStatus=blank\n";
+inline const char* kOneWriter = "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nMedium=DVD+RW\nStatus=blank\n";
 
 }  // namespace qeltest

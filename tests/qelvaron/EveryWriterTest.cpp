@@ -14,7 +14,8 @@ class EveryWriterTest : public BurnFixture {};
 TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
   const fs::path disc = root / "disc";
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Drive G]\nProduct=Reader\nMedium=DVD-ROM\n"
-                  "[Burn Drive H]\nAddress=stdio:" + disc.string() + "\n"),
+                  "[Burn Drive H]\nAddress=stdio:" +
+                  disc.string() + "\n"),
             0);
   recorder.Register(engine);
   recorder.RecordInfos(engine);
@@ -22,7 +23,7 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
   RecordProgress(steps);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
   for (char16_t letter : {u'F', u'G', u'H'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
-  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  SetSwitch(rec::options::VerifyAfterBurn, 1);
   ASSERT_EQ(CreateProject(ptData), 0);
   const std::string big = RandomBytes(300000, 71);
   ASSERT_EQ(AddFile(WriteSource("big.bin", big), u"\\"), 0);
@@ -52,10 +53,14 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
   }
   std::lock_guard lock(recorder.Mutex);
   const std::vector<std::string>& infos = recorder.Infos;
-  for (const char* line : {"Writing to E: QELVARON Virtual Writer 1.00", "E: QELVARON Virtual Writer 1.00: written",
-                           "F: QELVARON Virtual Writer 1.00: written", "G: QELVARON Reader 1.00: The disc is not writable"})
+  for (const char* line :
+       {"Writing to E: QELVARON Virtual Writer 1.00", "E: QELVARON Virtual Writer 1.00: written",
+        "F: QELVARON Virtual Writer 1.00: written", "G: QELVARON Reader 1.00: The disc is not writable"})
     EXPECT_NE(std::find(infos.begin(), infos.end(), line), infos.end()) << line;
-  EXPECT_EQ(std::count_if(infos.begin(), infos.end(), [](const std::string& info) { return info.starts_with("H: ") && info.ends_with(": written"); }), 1);
+  EXPECT_EQ(
+      std::count_if(infos.begin(), infos.end(),
+                    [](const std::string& info) { return info.starts_with("H: ") && info.ends_with(": written"); }),
+      1);
   EXPECT_EQ(std::count(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), 3);
 }
 
@@ -65,15 +70,15 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
 TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
   constexpr int32_t ptUDFDVD = 6;
   const fs::path disc = root / "disc";
-  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Burn Drive G]\nAddress=stdio:" + disc.string() +
-                  "\n"),
-            0);
+  ASSERT_EQ(
+      Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Burn Drive G]\nAddress=stdio:" + disc.string() + "\n"),
+      0);
   recorder.Register(engine);
   std::atomic<int> comparisons{0};
   CountArrangementComparisons(comparisons);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
   for (char16_t letter : {u'F', u'G'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
-  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  SetSwitch(rec::options::VerifyAfterBurn, 1);
   ASSERT_EQ(CreateProject(ptUDFDVD), 0);
   std::vector<std::string> contents;
   for (int i = 0; i < 8; ++i) {

@@ -71,8 +71,8 @@ TEST(ExportTable, NothingElseIsExported) {
 TEST(ExportTable, InternalFunctionsStayHidden) {
   Library engine;
   ASSERT_TRUE(engine.Loaded());
-  for (const char* hidden : {"_ZN3qel8CodeTextEi", "_Z16StringToUtf8St17basic_string_viewIDsSt11char_traitsIDsEE",
-                             "iso_init_with_flag_x"})
+  for (const char* hidden :
+       {"_ZN3qel8CodeTextEi", "_Z16StringToUtf8St17basic_string_viewIDsSt11char_traitsIDsEE", "iso_init_with_flag_x"})
     EXPECT_EQ(engine.Symbol(hidden), nullptr) << hidden;
 }
 

@@ -44,8 +44,8 @@ TEST_F(ImageJobTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
 
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  std::vector<uint8_t> copy(rec::CopyDiskRec::Size, 0);
-  rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
+  std::vector<uint8_t> copy(rec::copy_disk_rec::Size, 0);
+  rec::PutU8(copy.data(), rec::copy_disk_rec::Verify, 1);
   recorder.Reset();
   ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
   ASSERT_TRUE(recorder.WaitDone());
@@ -68,15 +68,15 @@ TEST_F(ImageJobTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
 
   fs::path image = root / "disc.iso";
   ASSERT_EQ(CreateImage(image, 1), "");
-  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + (root / "out").string() +
-                        " >/dev/null 2>&1";
+  std::string extract =
+      "xorriso -osirrox on -indev " + image.string() + " -extract / " + (root / "out").string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(extract.c_str()), 0);
   EXPECT_EQ(ReadAll(root / "out" / "disc.bin"), contents);
 
-  std::vector<uint8_t> options(rec::Options::Size);
+  std::vector<uint8_t> options(rec::options::Size);
   engine.Call<int32_t>("GetOptions", options.data());
   auto burnIso = [&](const fs::path& path, uint8_t autoErase) {
-    rec::PutU8(options.data(), rec::Options::AutoErase, autoErase);
+    rec::PutU8(options.data(), rec::options::AutoErase, autoErase);
     return engine.Call<int32_t>("BurnISO", U16(path.string()).c_str(), static_cast<const uint8_t*>(options.data()));
   };
   std::ofstream(root / "not.iso", std::ios::binary) << RandomBytes(40 * 2048, 16);
@@ -111,7 +111,8 @@ TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
     std::string output, command = "isoinfo -i " + image.string() + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
-    for (std::size_t got; pipe != nullptr && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    for (std::size_t got; pipe != nullptr && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, got);
     if (pipe != nullptr) pclose(pipe);
     return output;
   };
@@ -123,7 +124,8 @@ TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
   }
   // xorriso takes a tree only where the volume's size says the image reaches.
   fs::path out = root / "out";
-  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + out.string() + " >/dev/null 2>&1";
+  std::string extract =
+      "xorriso -osirrox on -indev " + image.string() + " -extract / " + out.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(extract.c_str()), 0);
   EXPECT_TRUE(ReadAll(out / "first.bin") == first);
   EXPECT_TRUE(ReadAll(out / "second.bin") == second);
@@ -135,19 +137,23 @@ TEST_F(ImageJobTest, ABurntIsoImageIsVerifiedByteForByte) {
   recorder.Register(engine);
   WriteSource("iso/readme.txt", RandomBytes(70000, 18));
   fs::path image = root / "disc.iso";
-  std::string make = "xorriso -as mkisofs -quiet -o " + image.string() + " " + (root / "src" / "iso").string() +
-                     " >/dev/null 2>&1";
+  std::string make =
+      "xorriso -as mkisofs -quiet -o " + image.string() + " " + (root / "src" / "iso").string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
-  std::vector<uint8_t> options(rec::Options::Size);
+  std::vector<uint8_t> options(rec::options::Size);
   engine.Call<int32_t>("GetOptions", options.data());
-  rec::PutU8(options.data(), rec::Options::AutoErase, 1);
+  rec::PutU8(options.data(), rec::options::AutoErase, 1);
 
-  struct Case { bool Spoil; std::vector<std::string> Tail; };
+  struct Case {
+    bool Spoil;
+    std::vector<std::string> Tail;
+  };
   const Case cases[] = {
       {false, {"startverify", "verifyfile:disc.iso", "verifydone:0", "finalize", "burndone:", "jobdone"}},
-      {true, {"verifyfile:disc.iso", "verifyerror:disc.iso", "verifydone:1", "finalize",
-              "burndone:Verification failed", "jobdone"}},
+      {true,
+       {"verifyfile:disc.iso", "verifyerror:disc.iso", "verifydone:1", "finalize", "burndone:Verification failed",
+        "jobdone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Spoil);
@@ -236,21 +242,27 @@ TEST_F(ImageJobTest, BinSectorsOfADataDiscCarryTheirErrorCorrection) {
 TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
   recorder.Register(engine);
-  struct Track { int32_t Format; int32_t Start; int32_t Length; int SectorSize; };
+  struct Track {
+    int32_t Format;
+    int32_t Start;
+    int32_t Length;
+    int SectorSize;
+  };
   const Track tracks[] = {{1, 0, 10, 2048}, {0, 10, 20, 2352}, {1, 30, 5, 2048}};
   std::string data;
   std::vector<uint8_t> layout;
   for (std::size_t i = 0; i < 3; ++i) {
-    std::vector<uint8_t> row(rec::RawTrack::Size, 0);
-    rec::PutI32(row.data(), rec::RawTrack::Number, static_cast<int32_t>(i + 1));
-    rec::PutI32(row.data(), rec::RawTrack::Index, 1);
-    rec::PutI32(row.data(), rec::RawTrack::Format, tracks[i].Format);
-    rec::PutI32(row.data(), rec::RawTrack::DataTypeMask, 4);
-    rec::PutI32(row.data(), rec::RawTrack::StartAddress, tracks[i].Start);
-    rec::PutI32(row.data(), rec::RawTrack::Length, tracks[i].Length);
-    rec::PutI64(row.data(), rec::RawTrack::Offset, static_cast<int64_t>(data.size()));
+    std::vector<uint8_t> row(rec::raw_track::Size, 0);
+    rec::PutI32(row.data(), rec::raw_track::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row.data(), rec::raw_track::Index, 1);
+    rec::PutI32(row.data(), rec::raw_track::Format, tracks[i].Format);
+    rec::PutI32(row.data(), rec::raw_track::DataTypeMask, 4);
+    rec::PutI32(row.data(), rec::raw_track::StartAddress, tracks[i].Start);
+    rec::PutI32(row.data(), rec::raw_track::Length, tracks[i].Length);
+    rec::PutI64(row.data(), rec::raw_track::Offset, static_cast<int64_t>(data.size()));
     layout.insert(layout.end(), row.begin(), row.end());
-    data += RandomBytes(static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize), 10 + static_cast<unsigned>(i));
+    data +=
+        RandomBytes(static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize), 10 + static_cast<unsigned>(i));
   }
   ASSERT_EQ(CreateProject(ptRaw), 0);
   ASSERT_EQ(AddFile(WriteSource("disc.bin", data), u""), 0);
@@ -261,14 +273,15 @@ TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   EXPECT_EQ(DoneText("verifydone:"), "0") << "the written sectors match the file read again";
 
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16((root / "copy.bin").string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+  rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16((root / "copy.bin").string()), 259);
+  rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, 2);
   recorder.Reset();
   ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
   ASSERT_TRUE(recorder.WaitDone());
-  ASSERT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{2}, U16((root / "track2.bin").string()).c_str(),
-                                 int32_t{2}), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{2},
+                                 U16((root / "track2.bin").string()).c_str(), int32_t{2}),
+            0);
   EXPECT_EQ(ReadAll(root / "track2.bin"), data.substr(10 * 2048, 20 * 2352));
   std::string copy = ReadAll(root / "copy.bin");
   ASSERT_EQ(copy.size(), 35u * 2352);
@@ -276,18 +289,19 @@ TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   std::size_t offset = 0;
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    std::vector<uint8_t> info(rec::Track::Size);
+    std::vector<uint8_t> info(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, static_cast<int32_t>(i + 1), info.data()), 0);
-    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::StartLba), tracks[i].Start);
-    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), tracks[i].Length);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::track::StartLba), tracks[i].Start);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::track::TrackSize), tracks[i].Length);
     int user = tracks[i].SectorSize == 2048 ? 16 : 0;
     std::string expected = data.substr(offset, static_cast<std::size_t>(tracks[i].SectorSize));
-    EXPECT_EQ(copy.substr(static_cast<std::size_t>(tracks[i].Start) * 2352 + static_cast<std::size_t>(user),
-                          expected.size()),
-              expected);
+    EXPECT_EQ(
+        copy.substr(static_cast<std::size_t>(tracks[i].Start) * 2352 + static_cast<std::size_t>(user), expected.size()),
+        expected);
     std::vector<uint8_t> sector(2352);
     ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-2}, tracks[i].Start, int32_t{1}, uint8_t{1}, sector.data(),
-                                   int32_t{2352}), 0);
+                                   int32_t{2352}),
+              0);
     EXPECT_EQ(std::string(sector.begin() + user, sector.begin() + user + static_cast<long>(expected.size())), expected);
     offset += static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize);
   }
@@ -298,23 +312,26 @@ TEST_F(ImageJobTest, RawTracksCanBeFedByTheRawDataCallback) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-RW\n"), 0);
   recorder.Register(engine);
   static int32_t answer = 0;
-  engine.Call<int32_t>("SetRAWDataEventCallback",
-                       +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
-                         std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
-                         *read = size;
-                         return answer;
-                       },
-                       static_cast<void*>(nullptr));
-  std::vector<uint8_t> layout(2 * rec::RawTrack::Size, 0);
-  struct Row { int32_t Format, Start, Length; };
+  engine.Call<int32_t>(
+      "SetRAWDataEventCallback",
+      +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
+        std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
+        *read = size;
+        return answer;
+      },
+      static_cast<void*>(nullptr));
+  std::vector<uint8_t> layout(2 * rec::raw_track::Size, 0);
+  struct Row {
+    int32_t Format, Start, Length;
+  };
   const Row rows[] = {{0, 0, 3}, {1, 3, 2}};
   for (std::size_t i = 0; i < 2; ++i) {
-    uint8_t* row = layout.data() + i * rec::RawTrack::Size;
-    rec::PutI32(row, rec::RawTrack::Number, static_cast<int32_t>(i + 1));
-    rec::PutI32(row, rec::RawTrack::Index, 1);
-    rec::PutI32(row, rec::RawTrack::Format, rows[i].Format);
-    rec::PutI32(row, rec::RawTrack::StartAddress, rows[i].Start);
-    rec::PutI32(row, rec::RawTrack::Length, rows[i].Length);
+    uint8_t* row = layout.data() + i * rec::raw_track::Size;
+    rec::PutI32(row, rec::raw_track::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row, rec::raw_track::Index, 1);
+    rec::PutI32(row, rec::raw_track::Format, rows[i].Format);
+    rec::PutI32(row, rec::raw_track::StartAddress, rows[i].Start);
+    rec::PutI32(row, rec::raw_track::Length, rows[i].Length);
   }
   ASSERT_EQ(CreateProject(ptRaw), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{2}), 0);
@@ -326,11 +343,13 @@ TEST_F(ImageJobTest, RawTracksCanBeFedByTheRawDataCallback) {
   answer = 0;
   ASSERT_EQ(BurnProject(), "");
   std::vector<uint8_t> raw(2352), user(2048);
-  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{1}, int32_t{1}, uint8_t{1}, raw.data(),
-                                 int32_t{2352}), 0);
+  ASSERT_EQ(
+      engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{1}, int32_t{1}, uint8_t{1}, raw.data(), int32_t{2352}),
+      0);
   EXPECT_EQ(std::count(raw.begin(), raw.end(), 1), 2352);
-  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{4}, int32_t{1}, uint8_t{0}, user.data(),
-                                 int32_t{2048}), 0);
+  ASSERT_EQ(
+      engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{4}, int32_t{1}, uint8_t{0}, user.data(), int32_t{2048}),
+      0);
   EXPECT_EQ(std::count(user.begin(), user.end(), 4), 2048);
 }
 
@@ -345,15 +364,19 @@ TEST_F(ImageJobTest, ImageDevicePresentsImageFilesAsDiscs) {
   std::ofstream(root / "data.bin", std::ios::binary) << dataSector << dataSector;
   std::ofstream(root / "audio.bin", std::ios::binary) << std::string(3 * 2352, '\x11');
 
-  struct Case { const char* File; int32_t Sectors; uint8_t FormatEx; };
+  struct Case {
+    const char* File;
+    int32_t Sectors;
+    uint8_t FormatEx;
+  };
   const Case cases[] = {{"data.bin", 2, 1}, {"audio.bin", 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16((root / c.File).string()).c_str()), 0);
     ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
-    std::vector<uint8_t> track(rec::Track::Size);
+    std::vector<uint8_t> track(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, int32_t{1}, track.data()), 0);
-    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::TrackSize), c.Sectors);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::track::TrackSize), c.Sectors);
     uint8_t formatEx = 9;
     ASSERT_EQ(engine.Call<int32_t>("GetTrackFormatEx", int32_t{-2}, int32_t{1}, &formatEx), 0);
     EXPECT_EQ(formatEx, c.FormatEx);
@@ -365,18 +388,20 @@ TEST_F(ImageJobTest, ImageDevicePresentsImageFilesAsDiscs) {
   std::vector<std::u16string> names = List(session, u"\\");
   ASSERT_EQ(names.size(), 1u);
   EXPECT_TRUE(SameText(names[0], u"readme.txt")) << "no dot entries";
-  std::vector<uint8_t> volume(rec::IsoVolume::Size);
+  std::vector<uint8_t> volume(rec::iso_volume::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetISOVolumeInformation", session, volume.data()), 0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::IsoVolume::DescriptorAddress), 16);
-  EXPECT_EQ(static_cast<uint64_t>(rec::GetI32(volume.data(), rec::IsoVolume::VolumeSize)) * 2048,
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::iso_volume::DescriptorAddress), 16);
+  EXPECT_EQ(static_cast<uint64_t>(rec::GetI32(volume.data(), rec::iso_volume::VolumeSize)) * 2048,
             fs::file_size(root / "plain.iso"));
   int32_t size = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(),
-                                 static_cast<uint8_t*>(nullptr), &size), 26);
+                                 static_cast<uint8_t*>(nullptr), &size),
+            26);
   ASSERT_EQ(size, 11) << "one extent";
   std::vector<uint8_t> table(static_cast<std::size_t>(size));
-  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(), table.data(), &size), 0);
-  EXPECT_EQ(rec::GetU8(table.data(), rec::AllocationTable::ExtentCount), 1);
+  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(), table.data(), &size),
+            0);
+  EXPECT_EQ(rec::GetU8(table.data(), rec::allocation_table::ExtentCount), 1);
   EXPECT_EQ(rec::GetU32(table.data(), 7), 6u) << "length in bytes";
 }
 

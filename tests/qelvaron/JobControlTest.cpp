@@ -12,8 +12,14 @@ class JobControlTest : public BurnFixture {};
 TEST_F(JobControlTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
-  struct Case { uint8_t Fast; bool Abort; const char* Done; int32_t Sessions; };
-  const Case cases[] = {{1, false, "erasedone:", 0}, {0, false, "erasedone:", 0}, {0, true, "erasedone:Aborted by user", 1}};
+  struct Case {
+    uint8_t Fast;
+    bool Abort;
+    const char* Done;
+    int32_t Sessions;
+  };
+  const Case cases[] = {
+      {1, false, "erasedone:", 0}, {0, false, "erasedone:", 0}, {0, true, "erasedone:Aborted by user", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Fast) + (c.Abort ? " aborted" : ""));
     ASSERT_EQ(CreateProject(ptData), 0);
@@ -70,9 +76,9 @@ TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
     if (event == "process") engine.Call<int32_t>("Abort");
   };
   fs::path image = root / "aborted.bin";
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+  rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, 2);
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   recorder.Reset();
   ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
@@ -123,7 +129,7 @@ TEST_F(JobControlTest, JournalRecordsCallsWithTheirRecordBytes) {
   EXPECT_NE(journal.find("CreateProject(2, -1)\n"), std::string::npos);
   std::size_t record = journal.find("CreateDir([");
   ASSERT_NE(record, std::string::npos);
-  EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::CreateDirRec::Size);
+  EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::create_dir_rec::Size);
 }
 
 }  // namespace

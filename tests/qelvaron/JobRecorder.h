@@ -59,33 +59,38 @@ struct JobRecorder {
   static JobRecorder& Of(void* user) { return *static_cast<JobRecorder*>(user); }
 
   void RecordInfos(const Library& engine) {
-    engine.Call<int32_t>("SetInfoTextEventCallback",
-                         +[](const char16_t* text, int32_t, void* u) {
-                           std::lock_guard lock(Of(u).Mutex);
-                           Of(u).Infos.push_back(Utf8(text));
-                         },
-                         int32_t{0}, static_cast<void*>(this));
+    engine.Call<int32_t>(
+        "SetInfoTextEventCallback",
+        +[](const char16_t* text, int32_t, void* u) {
+          std::lock_guard lock(Of(u).Mutex);
+          Of(u).Infos.push_back(Utf8(text));
+        },
+        int32_t{0}, static_cast<void*>(this));
   }
 
   void Register(const Library& engine) {
     void* user = this;
-    engine.Call<int32_t>("SetProcessEventCallback",
-                         +[](float, float, float, double, double, void* u) { Of(u).Add("process"); }, user);
-    engine.Call<int32_t>("SetBurnFileEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("file:" + Utf8(t)); },
-                         user);
-    engine.Call<int32_t>("SetStartVerifyEventCallback", +[](void* u) { Of(u).Add("startverify"); }, user);
-    engine.Call<int32_t>("SetVerifyFileEventCallback",
-                         +[](const char16_t* t, void* u) { Of(u).Add("verifyfile:" + Utf8(t)); }, user);
-    engine.Call<int32_t>("SetVerifyErrorEventCallback",
-                         +[](const char16_t* t, const char16_t*, void* u) { Of(u).Add("verifyerror:" + Utf8(t)); }, user);
-    engine.Call<int32_t>("SetVerifyDoneEventCallback",
-                         +[](int32_t n, void* u) { Of(u).Add("verifydone:" + std::to_string(n)); }, user);
-    engine.Call<int32_t>("SetFinalizeEventCallback", +[](void* u) { Of(u).Add("finalize"); }, user);
-    engine.Call<int32_t>("SetBurnDoneEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("burndone:" + Utf8(t)); },
-                         user);
-    engine.Call<int32_t>("SetEraseDoneEventCallback",
-                         +[](const char16_t* t, void* u) { Of(u).Add("erasedone:" + Utf8(t)); }, user);
-    engine.Call<int32_t>("SetJobDoneEventCallback", +[](void* u) { Of(u).Add("jobdone"); }, user);
+    engine.Call<int32_t>(
+        "SetProcessEventCallback", +[](float, float, float, double, double, void* u) { Of(u).Add("process"); }, user);
+    engine.Call<int32_t>(
+        "SetBurnFileEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("file:" + Utf8(t)); }, user);
+    engine.Call<int32_t>(
+        "SetStartVerifyEventCallback", +[](void* u) { Of(u).Add("startverify"); }, user);
+    engine.Call<int32_t>(
+        "SetVerifyFileEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("verifyfile:" + Utf8(t)); }, user);
+    engine.Call<int32_t>(
+        "SetVerifyErrorEventCallback",
+        +[](const char16_t* t, const char16_t*, void* u) { Of(u).Add("verifyerror:" + Utf8(t)); }, user);
+    engine.Call<int32_t>(
+        "SetVerifyDoneEventCallback", +[](int32_t n, void* u) { Of(u).Add("verifydone:" + std::to_string(n)); }, user);
+    engine.Call<int32_t>(
+        "SetFinalizeEventCallback", +[](void* u) { Of(u).Add("finalize"); }, user);
+    engine.Call<int32_t>(
+        "SetBurnDoneEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("burndone:" + Utf8(t)); }, user);
+    engine.Call<int32_t>(
+        "SetEraseDoneEventCallback", +[](const char16_t* t, void* u) { Of(u).Add("erasedone:" + Utf8(t)); }, user);
+    engine.Call<int32_t>(
+        "SetJobDoneEventCallback", +[](void* u) { Of(u).Add("jobdone"); }, user);
   }
 };
 

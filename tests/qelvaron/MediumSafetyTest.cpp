@@ -82,8 +82,8 @@ TEST_F(MediumSafetyTest, TwoProgramsBurningOneDriveLeaveExactlyTheFirstOnesFiles
   Signal secondPrepared, firstWriting, secondDone, firstGo;
   pid_t secondProgram = fork();
   if (secondProgram == 0) {
-    if (Start(kOneWriter) != 0 || CreateProject(ptData) != 0 || AddFile(WriteSource("second.bin", second), u"\\") != 0 ||
-        engine.Call<int32_t>("Prepare") != 0)
+    if (Start(kOneWriter) != 0 || CreateProject(ptData) != 0 ||
+        AddFile(WriteSource("second.bin", second), u"\\") != 0 || engine.Call<int32_t>("Prepare") != 0)
       ExitChild(100);
     secondPrepared.Send();
     firstWriting.Wait();
@@ -128,7 +128,7 @@ TEST_F(MediumSafetyTest, TwoProgramsUsingADriveForTheFirstTimeAtOnceBothSucceed)
   } cases[] = {
       {"two medium queries",
        [this] {
-         std::vector<uint8_t> record(rec::Medium::Size);
+         std::vector<uint8_t> record(rec::medium::Size);
          return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, record.data());
        }},
       {"two Prepares",
@@ -167,7 +167,11 @@ TEST_F(MediumSafetyTest, TwoProgramsUsingADriveForTheFirstTimeAtOnceBothSucceed)
 
 // Where each step of a commit can be made to fail: a folder standing where a file must go.
 TEST_F(MediumSafetyTest, ACommitFailingAtAnyStepLeavesTheEarlierMediumByteIdentical) {
-  struct Case { const char* Step; bool Rewrite; const char* Blocker; };
+  struct Case {
+    const char* Step;
+    bool Rewrite;
+    const char* Blocker;
+  };
   const Case cases[] = {
       {"appended session, state file", false, "E.medium.tmp"},
       {"rewritten medium, new sector file", true, "E.1.img"},
@@ -181,7 +185,7 @@ TEST_F(MediumSafetyTest, ACommitFailingAtAnyStepLeavesTheEarlierMediumByteIdenti
     ASSERT_EQ(Start(kOneWriter), 0);
     recorder.Register(engine);
     ASSERT_EQ(BurnFile("kept.bin", kept), "");
-    SetSwitch(rec::Options::AutoErase, c.Rewrite ? 1 : 0);
+    SetSwitch(rec::options::AutoErase, c.Rewrite ? 1 : 0);
     const auto before = MediaFiles();
     fs::create_directory(root / "media" / c.Blocker);
     EXPECT_EQ(BurnFile("new.bin", RandomBytes(300000, 24), c.Rewrite ? -1 : 0), "Read or write error");
@@ -254,7 +258,7 @@ TEST_F(MediumSafetyTest, ADiskThatFillsUpDuringTheBurnLeavesTheEarlierMediumByte
     ASSERT_EQ(Start(kOneWriter), 0);
     recorder.Register(engine);
     ASSERT_EQ(BurnFile("kept.bin", kept), "");
-    SetSwitch(rec::Options::AutoErase, rewrite ? 1 : 0);
+    SetSwitch(rec::options::AutoErase, rewrite ? 1 : 0);
     const auto before = MediaFiles();
     disk.Fill(fs::file_size(root / "media" / "E.img"));
     EXPECT_EQ(BurnFile("big.bin", RandomBytes(1 << 20, 26), rewrite ? -1 : 0), "Read or write error");
@@ -267,7 +271,10 @@ TEST_F(MediumSafetyTest, ADiskThatFillsUpDuringTheBurnLeavesTheEarlierMediumByte
 // What the image library is handed must be what it reads: a source that
 // shrinks or grows while it is read fails the burn, also without verifying.
 TEST_F(MediumSafetyTest, ASourceChangingWhileReadFailsTheBurnAndLeavesTheMediumAsItWas) {
-  struct Case { const char* What; std::function<void(const fs::path&)> Change; };
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path&)> Change;
+  };
   const Case cases[] = {
       {"truncated", [](const fs::path& file) { fs::resize_file(file, 1 << 20); }},
       {"grown", [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more"; }},
@@ -302,13 +309,13 @@ TEST_F(MediumSafetyTest, AKilledBurnIsClearedAwayByTheNextUseOfTheDrive) {
     ASSERT_EQ(Start(kOneWriter), 0);
     recorder.Register(engine);
     ASSERT_EQ(BurnFile("kept.bin", "kept"), "");
-    SetSwitch(rec::Options::AutoErase, rewrite ? 1 : 0);
+    SetSwitch(rec::options::AutoErase, rewrite ? 1 : 0);
     engine.Call<int32_t>("DeInitialize");
     const auto before = MediaFiles();
     pid_t burner = fork();
     if (burner == 0) {
       if (Start(kOneWriter) != 0) ExitChild(100);
-      SetSwitch(rec::Options::AutoErase, rewrite ? 1 : 0);
+      SetSwitch(rec::options::AutoErase, rewrite ? 1 : 0);
       recorder.Register(engine);
       recorder.Hook = [](const std::string& event) {
         if (event == "process") raise(SIGKILL);

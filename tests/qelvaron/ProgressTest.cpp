@@ -50,7 +50,10 @@ class ProgressTest : public BurnFixture {
 TEST_F(ProgressTest, ManySmallFilesShowTheirProgressAsTheSectorsAreWritten) {
   const fs::path disc = root / "disc";
   for (int i = 0; i < 2000; ++i) WriteSource("many/f" + std::to_string(i) + ".txt", std::string(50 + i % 50, 'p'));
-  struct Case { std::string Drives; fs::path Sectors; };
+  struct Case {
+    std::string Drives;
+    fs::path Sectors;
+  };
   for (const Case& test : {Case{kOneWriter, root / "media" / "E.img"}, Case{PseudoDrive(disc), disc}}) {
     SCOPED_TRACE(test.Sectors.string());
     ASSERT_EQ(Start(test.Drives), 0);
@@ -90,7 +93,7 @@ TEST_F(ProgressTest, ManySmallFilesShowTheirProgressAsTheSectorsAreWritten) {
 
 // Falling names first: the reverse of the tree's own order.
 int32_t FallingNamesFirst(const uint8_t* first, const uint8_t* second, void*) {
-  return rec::GetText(first, rec::FileEntry::FileName) > rec::GetText(second, rec::FileEntry::FileName) ? -1 : 1;
+  return rec::GetText(first, rec::file_entry::FileName) > rec::GetText(second, rec::file_entry::FileName) ? -1 : 1;
 }
 
 // Files arranged by the caller's comparison lie on the disc in that order, each

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace EngineRecords;
+using namespace engine_records;
 
 struct RecordLayout {
   std::string Name;
@@ -23,29 +23,29 @@ std::vector<Field> ToVector(const std::array<Field, N>& fields) {
 // Every record with its expected size (the moved sizes where a pointer slot grew).
 std::vector<RecordLayout> AllRecords() {
   return {
-      {"Options", 1886, ToVector(Options::Fields)},
-      {"IsoInfo", 2397, ToVector(IsoInfo::Fields)},
-      {"BootInfo", 145, ToVector(BootInfo::Fields)},
-      {"CompressEncrypt", 22, ToVector(CompressEncrypt::Fields)},
-      {"DvdVideo", 18, ToVector(DvdVideo::Fields)},
-      {"UdfOptions", 40, ToVector(UdfOptions::Fields)},
-      {"DeviceInfoEx", 3140, ToVector(DeviceInfoEx::Fields)},
-      {"Medium", 130, ToVector(Medium::Fields)},
-      {"Session", 45, ToVector(Session::Fields)},
-      {"Track", 14, ToVector(Track::Fields)},
-      {"Speed", 16, ToVector(Speed::Fields)},
-      {"RawTrack", 52, ToVector(RawTrack::Fields)},
-      {"CreateDirRec", 24, ToVector(CreateDirRec::Fields)},
-      {"RemoveDirRec", 16, ToVector(RemoveDirRec::Fields)},
-      {"RemoveFileRec", 24, ToVector(RemoveFileRec::Fields)},
-      {"AddFileRec", 37, ToVector(AddFileRec::Fields)},
-      {"AddDirRec", 49, ToVector(AddDirRec::Fields)},
-      {"CreateImageRec", 2150, ToVector(CreateImageRec::Fields)},
-      {"CopyDiskRec", 39, ToVector(CopyDiskRec::Fields)},
-      {"VideoFormat", 29, ToVector(VideoFormat::Fields)},
-      {"AudioFileProperty", 108, ToVector(AudioFileProperty::Fields)},
-      {"Grab", 99, ToVector(Grab::Fields)},
-      {"FileEntry", 1626, ToVector(FileEntry::Fields)},
+      {"Options", 1886, ToVector(options::Fields)},
+      {"IsoInfo", 2397, ToVector(iso_info::Fields)},
+      {"BootInfo", 145, ToVector(boot_info::Fields)},
+      {"CompressEncrypt", 22, ToVector(compress_encrypt::Fields)},
+      {"DvdVideo", 18, ToVector(dvd_video::Fields)},
+      {"UdfOptions", 40, ToVector(udf_options::Fields)},
+      {"DeviceInfoEx", 3140, ToVector(device_info_ex::Fields)},
+      {"Medium", 130, ToVector(medium::Fields)},
+      {"Session", 45, ToVector(session::Fields)},
+      {"Track", 14, ToVector(track::Fields)},
+      {"Speed", 16, ToVector(speed::Fields)},
+      {"RawTrack", 52, ToVector(raw_track::Fields)},
+      {"CreateDirRec", 24, ToVector(create_dir_rec::Fields)},
+      {"RemoveDirRec", 16, ToVector(remove_dir_rec::Fields)},
+      {"RemoveFileRec", 24, ToVector(remove_file_rec::Fields)},
+      {"AddFileRec", 37, ToVector(add_file_rec::Fields)},
+      {"AddDirRec", 49, ToVector(add_dir_rec::Fields)},
+      {"CreateImageRec", 2150, ToVector(create_image_rec::Fields)},
+      {"CopyDiskRec", 39, ToVector(copy_disk_rec::Fields)},
+      {"VideoFormat", 29, ToVector(video_format::Fields)},
+      {"AudioFileProperty", 108, ToVector(audio_file_property::Fields)},
+      {"Grab", 99, ToVector(grab::Fields)},
+      {"FileEntry", 1626, ToVector(file_entry::Fields)},
   };
 }
 
@@ -54,34 +54,36 @@ TEST(RecordsLayout, FieldsTileEachRecordWithoutGapOrOverlap) {
     SCOPED_TRACE(record.Name);
     EXPECT_EQ(record.Fields.front().Offset, 0u);
     for (std::size_t i = 1; i < record.Fields.size(); ++i)
-      EXPECT_EQ(record.Fields[i].Offset, record.Fields[i - 1].Offset + record.Fields[i - 1].Size)
-          << "field " << i;
+      EXPECT_EQ(record.Fields[i].Offset, record.Fields[i - 1].Offset + record.Fields[i - 1].Size) << "field " << i;
     EXPECT_EQ(record.Fields.back().Offset + record.Fields.back().Size, record.Size);
   }
 }
 
 TEST(RecordsLayout, DeclaredSizesMatchTheTiledSizes) {
-  EXPECT_EQ(Options::Size, 1886u);
-  EXPECT_EQ(IsoInfo::Size, 2397u);
-  EXPECT_EQ(CompressEncrypt::Size, 22u);
-  EXPECT_EQ(CreateDirRec::Size, 24u);
-  EXPECT_EQ(AddFileRec::Size, 37u);
-  EXPECT_EQ(AddDirRec::Size, 49u);
-  EXPECT_EQ(FileEntry::Size, 1626u);
-  EXPECT_EQ(AudioFileProperty::Size, 108u);
-  EXPECT_EQ(DeviceList::Size, 2600u);
-  EXPECT_EQ(IsoVolume::Size, 2673u);
-  EXPECT_EQ(BootVolume::Size, 149u);
-  EXPECT_EQ(UdfVolume::NumbersOffset + 4 * UdfVolume::NumberCount, UdfVolume::Size);
+  EXPECT_EQ(options::Size, 1886u);
+  EXPECT_EQ(iso_info::Size, 2397u);
+  EXPECT_EQ(compress_encrypt::Size, 22u);
+  EXPECT_EQ(create_dir_rec::Size, 24u);
+  EXPECT_EQ(add_file_rec::Size, 37u);
+  EXPECT_EQ(add_dir_rec::Size, 49u);
+  EXPECT_EQ(file_entry::Size, 1626u);
+  EXPECT_EQ(audio_file_property::Size, 108u);
+  EXPECT_EQ(device_list::Size, 2600u);
+  EXPECT_EQ(iso_volume::Size, 2673u);
+  EXPECT_EQ(boot_volume::Size, 149u);
+  EXPECT_EQ(udf_volume::NumbersOffset + 4 * udf_volume::NumberCount, udf_volume::Size);
 }
 
 TEST(RecordsLayout, ShiftedVolumeFieldsLandWhereReadersLook) {
-  struct Case { Field Got; std::size_t Offset; };
+  struct Case {
+    Field Got;
+    std::size_t Offset;
+  };
   const Case cases[] = {
-      {IsoVolume::Shifted(IsoInfo::AbstractFile), 276}, {IsoVolume::Shifted(IsoInfo::Application), 348},
-      {IsoVolume::Shifted(IsoInfo::System), 1516},      {IsoVolume::Shifted(IsoInfo::AddSuffix), 1578},
-      {IsoVolume::Shifted(IsoInfo::Level), 1579},       {IsoVolume::Shifted(IsoInfo::AllowLowercaseNames), 1584},
-      {BootVolume::Shifted(BootInfo::DeveloperId), 4},  {BootVolume::Shifted(BootInfo::SectorCount), 65},
+      {iso_volume::Shifted(iso_info::AbstractFile), 276}, {iso_volume::Shifted(iso_info::Application), 348},
+      {iso_volume::Shifted(iso_info::System), 1516},      {iso_volume::Shifted(iso_info::AddSuffix), 1578},
+      {iso_volume::Shifted(iso_info::Level), 1579},       {iso_volume::Shifted(iso_info::AllowLowercaseNames), 1584},
+      {boot_volume::Shifted(boot_info::DeveloperId), 4},  {boot_volume::Shifted(boot_info::SectorCount), 65},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got.Offset, c.Offset);
 }
@@ -100,7 +102,11 @@ TEST(RecordsLayout, NumbersAreLittleEndian) {
 }
 
 TEST(RecordsLayout, TextsAreCutToTheLimitAndTheField) {
-  struct Case { std::u16string Text; std::size_t MaxChars; std::u16string Expected; };
+  struct Case {
+    std::u16string Text;
+    std::size_t MaxChars;
+    std::u16string Expected;
+  };
   const Case cases[] = {
       {u"abc", 127, u"abc"},
       {u"abcdef", 3, u"abc"},

@@ -29,8 +29,8 @@ struct AddedFile {
   double Date = 0;
 };
 
-void OnAddFileNames(const char16_t*, const char16_t* joliet, const char16_t* iso, const char16_t*, double date,
-                    double, void* user) {
+void OnAddFileNames(const char16_t*, const char16_t* joliet, const char16_t* iso, const char16_t*, double date, double,
+                    void* user) {
   *static_cast<AddedFile*>(user) = {joliet, iso, date};
 }
 
@@ -44,8 +44,8 @@ void OnRemoveFile(const char16_t* path, const char16_t* destination, const char1
 class TreeTest : public EngineTest {
  protected:
   int32_t RemoveDir(const std::u16string& path) {
-    TreeRecord record(rec::RemoveDirRec::Size);
-    record.Text(rec::RemoveDirRec::Destination, path);
+    TreeRecord record(rec::remove_dir_rec::Size);
+    record.Text(rec::remove_dir_rec::Destination, path);
     return engine.Call<int32_t>("RemoveDir", record.Data());
   }
 
@@ -72,7 +72,11 @@ TEST_F(TreeTest, EditCodes) {
   ASSERT_EQ(CreateProject(ptData), 0);
   fs::path file = WriteSource("f.txt", "hello");
   ASSERT_EQ(CreateDir(u"docs", u"\\"), 0);
-  struct Case { const char* What; int32_t Got; int32_t Expected; };
+  struct Case {
+    const char* What;
+    int32_t Got;
+    int32_t Expected;
+  };
   const Case cases[] = {
       {"existing folder", engine.Call<int32_t>("DirExists", u"\\docs\\"), 11},
       {"missing folder", engine.Call<int32_t>("DirExists", u"\\nothing"), 9},
@@ -122,7 +126,12 @@ TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
 // The tree tells names apart without regard to case: a folder holding two
 // such names is refused whole rather than added with one of them missing.
 TEST_F(TreeTest, NamesDifferingOnlyInCaseAreRefusedNotDropped) {
-  struct Case { const char* What; std::vector<const char*> Files; const char* Existing; int32_t Code; };
+  struct Case {
+    const char* What;
+    std::vector<const char*> Files;
+    const char* Existing;
+    int32_t Code;
+  };
   const Case cases[] = {
       {"two files", {"pair/readme.txt", "pair/README.TXT"}, nullptr, 12},
       {"two folders", {"pair/Docs/a.txt", "pair/docs/b.txt"}, nullptr, 12},
@@ -155,12 +164,15 @@ TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
   WriteSource("album/one.txt", "12345");
   WriteSource("album/sub/two.txt", "123");
   ASSERT_EQ(AddDir(root / "src" / "album", u"\\", 2), 0);
-  TreeRecord remove(rec::RemoveDirRec::Size);
-  remove.Text(rec::RemoveDirRec::Destination, u"\\album\\sub");
+  TreeRecord remove(rec::remove_dir_rec::Size);
+  remove.Text(rec::remove_dir_rec::Destination, u"\\album\\sub");
   ASSERT_EQ(engine.Call<int32_t>("RemoveDir", remove.Data()), 0);
   const std::vector<std::u16string> expected = {
-      u"dir \\album ALBUM",        u"add \\album\\one.txt 5",     u"dir \\album\\sub SUB",
-      u"add \\album\\sub\\two.txt 3", u"remove \\album\\sub\\two.txt \\album\\sub two.txt",
+      u"dir \\album ALBUM",
+      u"add \\album\\one.txt 5",
+      u"dir \\album\\sub SUB",
+      u"add \\album\\sub\\two.txt 3",
+      u"remove \\album\\sub\\two.txt \\album\\sub two.txt",
   };
   EXPECT_EQ(events.Seen, expected);
   EXPECT_EQ(events.Thread, std::this_thread::get_id());
@@ -175,7 +187,10 @@ TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
   engine.Call<int32_t>("SetAddFileEventCallback", &OnAddFileNames, static_cast<void*>(&added));
   ASSERT_EQ(CreateProject(ptData), 0);
   const std::string longName = std::string(70, 'n') + ".txt";
-  struct Case { std::string Name; std::u16string Iso, Joliet; };
+  struct Case {
+    std::string Name;
+    std::u16string Iso, Joliet;
+  };
   const Case cases[] = {
       {"report.txt", u"REPORT.TXT;1", u"report.txt"},
       {"archive.tar.gz", u"ARCHIVE_.GZ;1", u"archive.tar.gz"},
@@ -198,9 +213,9 @@ TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
     EXPECT_EQ(added.Iso, c.Iso);
     EXPECT_EQ(added.Joliet, c.Joliet);
     EXPECT_NEAR(added.Date, expectedDate, 1e-9);
-    std::vector<uint8_t> entry(rec::FileEntry::Size);
+    std::vector<uint8_t> entry(rec::file_entry::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, (u"\\" + U16(c.Name)).c_str(), entry.data()), 0);
-    for (rec::Field field : {rec::FileEntry::Modification, rec::FileEntry::Access})
+    for (rec::Field field : {rec::file_entry::Modification, rec::file_entry::Access})
       EXPECT_TRUE(std::equal(expectedEntryDate, expectedEntryDate + 6, entry.begin() + field.Offset));
   }
   engine.Call<int32_t>("CloseDiskSession", session);
@@ -238,7 +253,8 @@ TEST_F(TreeTest, TheSizeOfAProjectOfManyFilesIsMeasuredOffTheCallersThreadAndFol
     return bytes;
   };
   auto followed = [&](double estimate) {
-    for (int tries = 0; tries < 6000 && size() == estimate; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int tries = 0; tries < 6000 && size() == estimate; ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return size();
   };
   auto prepared = [&] {
@@ -270,14 +286,15 @@ TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {
   ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{0}, &session, int32_t{0}), 0);
   EXPECT_EQ(List(session, u"\\"), std::vector<std::u16string>{u"sub"});
   EXPECT_EQ(List(session, u"\\sub\\"), std::vector<std::u16string>{u"renamed.bin"});
-  std::vector<uint8_t> entry(rec::FileEntry::Size);
+  std::vector<uint8_t> entry(rec::file_entry::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, u"\\sub\\renamed.bin", entry.data()), 0);
-  EXPECT_EQ(rec::GetI64(entry.data(), rec::FileEntry::FileSize), 5);
-  EXPECT_EQ(rec::GetText(entry.data(), rec::FileEntry::Origin), U16((root / "src" / "a.bin").string()));
+  EXPECT_EQ(rec::GetI64(entry.data(), rec::file_entry::FileSize), 5);
+  EXPECT_EQ(rec::GetText(entry.data(), rec::file_entry::Origin), U16((root / "src" / "a.bin").string()));
   char buffer[8] = {};
   int32_t got = 0;
   ASSERT_EQ(engine.Call<int32_t>("ReadFileContents", session, u"\\sub\\renamed.bin", int64_t{1},
-                                 reinterpret_cast<uint8_t*>(buffer), int32_t{8}, &got), 0);
+                                 reinterpret_cast<uint8_t*>(buffer), int32_t{8}, &got),
+            0);
   EXPECT_EQ(got, 4);
   EXPECT_EQ(engine.Call<int32_t>("CloseDiskSession", session), 0);
   EXPECT_EQ(engine.Call<int32_t>("OpenDirectory", session, u"\\", &got), 3) << "a closed session";

@@ -17,7 +17,8 @@ std::string Output(const std::string& command) {
   std::string output;
   FILE* pipe = popen(("LC_ALL=C.UTF-8 TZ=UTC " + command + " 2>/dev/null").c_str(), "r");
   char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
   if (pipe != nullptr) pclose(pipe);
   return output;
 }
@@ -27,7 +28,8 @@ std::map<std::string, std::string> UdfInfo(const fs::path& image) {
   std::map<std::string, std::string> values;
   std::istringstream lines(Output("udfinfo " + image.string()));
   for (std::string line; std::getline(lines, line);)
-    if (auto equals = line.find('='); equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    if (auto equals = line.find('='); equals != std::string::npos)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
   return values;
 }
 
@@ -50,7 +52,9 @@ std::string Utf8Of(std::u16string_view text) {
   for (char16_t c : text) {
     if (c < 0x80) utf8 += static_cast<char>(c);
     else if (c < 0x800) utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    else utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    else
+      utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
   }
   return utf8;
 }
@@ -84,7 +88,9 @@ class UdfReader {
         fileSet = Le32(descriptor, 252);
         partitionMaps_ = Le32(descriptor, 268);
         for (std::size_t map = 440, i = 0; i < partitionMaps_; map += descriptor[map + 1], ++i)
-          if (descriptor[map] == 2) typedMaps_.push_back(std::string(descriptor.begin() + long(map) + 5, descriptor.begin() + long(map) + 28).c_str());
+          if (descriptor[map] == 2)
+            typedMaps_.push_back(
+                std::string(descriptor.begin() + long(map) + 5, descriptor.begin() + long(map) + 28).c_str());
       }
       if (tag == 8) break;
     }
@@ -132,7 +138,8 @@ class UdfReader {
       std::size_t use = Le16(bytes, at + 36);
       std::string name;
       if (nameLength > 0 && bytes[at + 38 + use] == 8)
-        name.assign(bytes.begin() + static_cast<long>(at + 39 + use), bytes.begin() + static_cast<long>(at + 38 + use + nameLength));
+        name.assign(bytes.begin() + static_cast<long>(at + 39 + use),
+                    bytes.begin() + static_cast<long>(at + 38 + use + nameLength));
       if (nameLength > 0) children[name] = {Le32(bytes, at + 24), bytes[at + 18]};
       at += (38 + use + nameLength + 3) & ~std::size_t{3};
     }
@@ -155,16 +162,16 @@ class UdfTest : public BurnFixture {
     EXPECT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
     EXPECT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
     EXPECT_EQ(CreateProject(type), 0);
-    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, label, 127); });
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::options::VolumeLabel, label, 127); });
     return image;
   }
 
   void SetUdf(int32_t revision, int32_t partition = 0) {
-    std::vector<uint8_t> record(rec::UdfOptions::Size, 0);
-    rec::PutI32(record.data(), rec::UdfOptions::RecordSize, static_cast<int32_t>(rec::UdfOptions::Size));
-    rec::PutI32(record.data(), rec::UdfOptions::Reserved, -1);
-    rec::PutI32(record.data(), rec::UdfOptions::Revision, revision);
-    rec::PutI32(record.data(), rec::UdfOptions::PartitionType, partition);
+    std::vector<uint8_t> record(rec::udf_options::Size, 0);
+    rec::PutI32(record.data(), rec::udf_options::RecordSize, static_cast<int32_t>(rec::udf_options::Size));
+    rec::PutI32(record.data(), rec::udf_options::Reserved, -1);
+    rec::PutI32(record.data(), rec::udf_options::Revision, revision);
+    rec::PutI32(record.data(), rec::udf_options::PartitionType, partition);
     ASSERT_EQ(engine.Call<int32_t>("SetUDFOptionsEx", static_cast<const uint8_t*>(record.data())), 0);
   }
 
@@ -177,24 +184,25 @@ class UdfTest : public BurnFixture {
     }
     int32_t session = 0;
     ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", device, int32_t{1}, &session, int32_t{0}), 0);
-    std::vector<uint8_t> record(rec::UdfVolume::Size);
+    std::vector<uint8_t> record(rec::udf_volume::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetUDFVolumeInformation", session, record.data()), 0);
     engine.Call<int32_t>("CloseDiskSession", session);
     auto number = [&](std::size_t index) {
-      return std::to_string(rec::GetI32(record.data(), {rec::UdfVolume::NumbersOffset + 4 * index, 4}));
+      return std::to_string(rec::GetI32(record.data(), {rec::udf_volume::NumbersOffset + 4 * index, 4}));
     };
     auto info = UdfInfo(image);
     const char* revisions[] = {"1.02", "1.50", "2.00", "2.01", "2.50", "2.60"};
-    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Label)), info["label"]);
-    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Preparer)), info["impid"]);
-    EXPECT_EQ(revisions[rec::GetU8(record.data(), rec::UdfVolume::Version) % 6], info["udfwriterev"]);
-    EXPECT_EQ(rec::GetU8(record.data(), rec::UdfVolume::PartitionType), 0) << "physical";
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::udf_volume::Label)), info["label"]);
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::udf_volume::Preparer)), info["impid"]);
+    EXPECT_EQ(revisions[rec::GetU8(record.data(), rec::udf_volume::Version) % 6], info["udfwriterev"]);
+    EXPECT_EQ(rec::GetU8(record.data(), rec::udf_volume::PartitionType), 0) << "physical";
     EXPECT_EQ(number(12), info["numfiles"]);
     EXPECT_EQ(number(13), info["numdirs"]);
     std::string listing = Output("udfinfo " + image.string());
     for (auto [kind, start, length] : {std::tuple{"MVDS", 0, -1}, {"RVDS", 1, -1}, {"PSPACE", 4, 5}}) {
-      std::string line = "start=" + number(std::size_t(start)) + ", blocks=" +
-                         (length < 0 ? std::string("16") : number(std::size_t(length))) + ", type=" + kind + "\n";
+      std::string line = "start=" + number(std::size_t(start)) +
+                         ", blocks=" + (length < 0 ? std::string("16") : number(std::size_t(length))) +
+                         ", type=" + kind + "\n";
       EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
     }
   }
@@ -216,9 +224,16 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
   // volume is written physical, which every reader takes.
   constexpr int32_t upPhysical = 0, upVirtual = 1, upSparable = 2;
   const std::vector<std::string> none, metadata{"*UDF Metadata Partition"};
-  struct Case { int32_t Type; int32_t Revision; int32_t Partition; const char* Udfrev; const std::vector<std::string>& Maps; };
-  for (const Case& test : {Case{ptUDFDVD, 0x0102, upPhysical, "1.02", none}, Case{ptISOUDF, 0x0150, upSparable, "1.50", none},
-                           Case{ptUDFDVD, 0x0201, upVirtual, "2.01", none}, Case{ptISOUDF, 0x0250, upPhysical, "2.50", metadata}}) {
+  struct Case {
+    int32_t Type;
+    int32_t Revision;
+    int32_t Partition;
+    const char* Udfrev;
+    const std::vector<std::string>& Maps;
+  };
+  for (const Case& test :
+       {Case{ptUDFDVD, 0x0102, upPhysical, "1.02", none}, Case{ptISOUDF, 0x0150, upSparable, "1.50", none},
+        Case{ptUDFDVD, 0x0201, upVirtual, "2.01", none}, Case{ptISOUDF, 0x0250, upPhysical, "2.50", metadata}}) {
     SCOPED_TRACE(test.Udfrev);
     fs::path image = StartImage(test.Type, u"Dovolená Žďár");
     SetUdf(test.Revision, test.Partition);
@@ -252,8 +267,10 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     ExpectFiles(image, expected);
     ExpectVolumeInfoAsUdfinfo(image);
     std::string listing = Output("7z l -slt -tudf " + image.string());
-    EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " + UtcText(2001, 2, 3, 4, 5, 6)),
-              std::string::npos) << listing;
+    EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " +
+                           UtcText(2001, 2, 3, 4, 5, 6)),
+              std::string::npos)
+        << listing;
     // The ISO 9660 tree beside it holds the same files.
     EXPECT_NE(Output("isoinfo -J -f -i " + image.string()).find("/Sub Folder/Deeper/empty.dat"), std::string::npos);
     engine.Call<int32_t>("DeInitialize");
@@ -322,23 +339,24 @@ TEST_F(UdfTest, ABootableBridgeDiscIsVerifiedAndItsTrackNamesUdf) {
   recorder.Register(engine);
   fs::path bootImage = WriteSource("boot.img", RandomBytes(4096, 12));
   ChangeOptions([&](uint8_t* options) {
-    rec::PutU8(options, rec::Options::Bootable, 1);
-    rec::PutText(options, rec::Options::BootImage, U16(bootImage.string()), 259);
-    rec::PutU8(options, rec::Options::VerifyAfterBurn, 1);
+    rec::PutU8(options, rec::options::Bootable, 1);
+    rec::PutText(options, rec::options::BootImage, U16(bootImage.string()), 259);
+    rec::PutU8(options, rec::options::VerifyAfterBurn, 1);
   });
   ASSERT_EQ(CreateProject(ptISOUDF), 0);
   SetUdf(0x0201);
-  std::map<std::string, std::string> expected{{"BOOT.IMG", "not the boot image"}, {"data/g.bin", RandomBytes(9000, 13)}};
+  std::map<std::string, std::string> expected{{"BOOT.IMG", "not the boot image"},
+                                              {"data/g.bin", RandomBytes(9000, 13)}};
   ASSERT_EQ(AddFile(WriteSource("other/BOOT.IMG", expected["BOOT.IMG"]), u"\\"), 0);
   ASSERT_EQ(CreateDir(u"data", u"\\"), 0);
   ASSERT_EQ(AddFile(WriteSource("g.bin", expected["data/g.bin"]), u"\\data"), 0);
   ASSERT_EQ(BurnProject(), "");
   EXPECT_EQ(DoneText("verifydone:"), "0");
 
-  std::vector<uint8_t> track(rec::Track::Size);
+  std::vector<uint8_t> track(rec::track::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
-  EXPECT_EQ(rec::GetU8(track.data(), rec::Track::FileSystems),
-            rec::Track::fsIso9660 | rec::Track::fsJoliet | rec::Track::fsUdf | rec::Track::fsBootable);
+  EXPECT_EQ(rec::GetU8(track.data(), rec::track::FileSystems),
+            rec::track::fsIso9660 | rec::track::fsJoliet | rec::track::fsUdf | rec::track::fsBootable);
   fs::path sectors;
   for (const auto& entry : fs::directory_iterator(root / "media"))
     if (entry.path().extension() == ".img") sectors = entry.path();
@@ -404,7 +422,9 @@ TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
   recorder.RecordInfos(engine);
   const std::string a250(250, 'a'), x200(200, 'x');
   const std::u16string wide = u"\u017E";  // ž: the name takes 16-bit characters
-  struct Item { std::u16string Name, Udf; };
+  struct Item {
+    std::u16string Name, Udf;
+  };
   const std::vector<Item> items{
       {U16(a250 + ".txt"), U16(a250 + ".txt")},  // fits as it is
       {U16(a250 + "a.txt"), U16(a250.substr(1) + "1.txt")},
@@ -423,23 +443,30 @@ TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
   std::lock_guard lock(recorder.Mutex);
   for (std::size_t i = 1; i < items.size(); ++i)
     EXPECT_NE(std::find(recorder.Infos.begin(), recorder.Infos.end(),
-                        "Warning: shortened in the UDF tree, its name is too long: \\" + JobRecorder::Utf8(items[i].Name.c_str()) +
+                        "Warning: shortened in the UDF tree, its name is too long: \\" +
+                            JobRecorder::Utf8(items[i].Name.c_str()) +
                             " (there: " + JobRecorder::Utf8(items[i].Udf.c_str()) + ")"),
-              recorder.Infos.end()) << i << ::testing::PrintToString(recorder.Infos);
+              recorder.Infos.end())
+        << i << ::testing::PrintToString(recorder.Infos);
 }
 
 // Burnt through libburn onto a blank medium written at any address, each UDF
 // project lies from sector 0 as its image does, so UDF readers find it; a
 // file of 4 GiB and more is taken there as on the image device.
 TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
-  struct Case { int32_t Type; const char* Udfrev; std::string Folder; };
-  for (const Case& test : {Case{ptUDFDVD, "1.02", ""}, Case{ptVideoDVD, "1.02", "VIDEO_TS"}, Case{ptBluray, "2.50", "BDMV"}}) {
+  struct Case {
+    int32_t Type;
+    const char* Udfrev;
+    std::string Folder;
+  };
+  for (const Case& test :
+       {Case{ptUDFDVD, "1.02", ""}, Case{ptVideoDVD, "1.02", "VIDEO_TS"}, Case{ptBluray, "2.50", "BDMV"}}) {
     SCOPED_TRACE(test.Udfrev + test.Folder);
     fs::path disc = root / "disc";
     ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + disc.string() + "\n"), 0);
     recorder.Register(engine);
     ASSERT_EQ(CreateProject(test.Type), 0);
-    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"Drive", 127); });
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::options::VolumeLabel, u"Drive", 127); });
     std::map<std::string, std::string> expected{{"top.txt", "top"}};
     ASSERT_EQ(AddFile(WriteSource("top.txt", "top"), u"\\"), 0);
     if (!test.Folder.empty()) {
@@ -457,10 +484,10 @@ TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
     EXPECT_EQ(info["udfrev"], test.Udfrev);
     EXPECT_EQ(info["label"], "Drive");
     ExpectFiles(disc, expected);
-    std::vector<uint8_t> track(rec::Track::Size);
+    std::vector<uint8_t> track(rec::track::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
-    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::StartLba), 0);
-    EXPECT_NE(rec::GetU8(track.data(), rec::Track::FileSystems) & rec::Track::fsUdf, 0);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::track::StartLba), 0);
+    EXPECT_NE(rec::GetU8(track.data(), rec::track::FileSystems) & rec::track::fsUdf, 0);
     engine.Call<int32_t>("DeInitialize");
     fs::remove_all(root / "extracted");
     fs::remove(disc);
@@ -481,13 +508,16 @@ TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
 // 9660 session still goes after it.
 TEST_F(UdfTest, AUdfProjectIsNotAppendedToAWrittenDisc) {
   const fs::path disc = root / "disc";
-  struct Case { std::string Drives; fs::path Sectors; };
+  struct Case {
+    std::string Drives;
+    fs::path Sectors;
+  };
   for (const Case& test : {Case{kOneWriter, root / "media" / "E.img"}, Case{PseudoDrive(disc), disc}}) {
     SCOPED_TRACE(test.Sectors.string());
     ASSERT_EQ(Start(test.Drives), 0);
     recorder.Register(engine);
     ASSERT_EQ(CreateProject(ptUDFDVD), 0);
-    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"First", 127); });
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::options::VolumeLabel, u"First", 127); });
     ASSERT_EQ(AddFile(WriteSource("first.txt", "first"), u"\\"), 0);
     ASSERT_EQ(BurnProject(), "");
     const std::string written = ReadAll(test.Sectors);
@@ -522,19 +552,25 @@ TEST_F(UdfTest, AUdfProjectIsNotAppendedToAWrittenDisc) {
 // Blu-ray players need UDF 2.50 with its metadata partition, whatever older
 // revision the record asks for; a newer one is written as asked.
 TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
-  struct Case { int32_t Revision; const char* WriteRevision; };
+  struct Case {
+    int32_t Revision;
+    const char* WriteRevision;
+  };
   for (const Case& test : {Case{0x0102, "2.50"}, Case{0x0260, "2.60"}}) {
     SCOPED_TRACE(test.WriteRevision);
     fs::path image = StartImage(ptBluray, u"Film");
     SetUdf(test.Revision);
     std::map<std::string, std::string> expected{
-        {"BDMV/index.bdmv", RandomBytes(120, 1)},          {"BDMV/MovieObject.bdmv", RandomBytes(300, 2)},
-        {"BDMV/PLAYLIST/00000.mpls", RandomBytes(500, 3)}, {"BDMV/CLIPINF/00000.clpi", RandomBytes(700, 4)},
-        {"BDMV/STREAM/00000.m2ts", RandomBytes(6144 * 40, 5)}, {"CERTIFICATE/id.bdmv", RandomBytes(90, 6)},
+        {"BDMV/index.bdmv", RandomBytes(120, 1)},
+        {"BDMV/MovieObject.bdmv", RandomBytes(300, 2)},
+        {"BDMV/PLAYLIST/00000.mpls", RandomBytes(500, 3)},
+        {"BDMV/CLIPINF/00000.clpi", RandomBytes(700, 4)},
+        {"BDMV/STREAM/00000.m2ts", RandomBytes(6144 * 40, 5)},
+        {"CERTIFICATE/id.bdmv", RandomBytes(90, 6)},
         {"CERTIFICATE/BACKUP/id.bdmv", RandomBytes(90, 6)},
     };
-    for (const char* folder : {"BDMV", "BDMV\\PLAYLIST", "BDMV\\CLIPINF", "BDMV\\STREAM", "CERTIFICATE",
-                               "CERTIFICATE\\BACKUP"}) {
+    for (const char* folder :
+         {"BDMV", "BDMV\\PLAYLIST", "BDMV\\CLIPINF", "BDMV\\STREAM", "CERTIFICATE", "CERTIFICATE\\BACKUP"}) {
       std::string path(folder);
       std::size_t slash = path.rfind('\\');
       std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);

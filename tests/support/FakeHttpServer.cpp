@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate,
-                                 uint16_t port, int acceptWaitMs)
+TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate, uint16_t port,
+                                 int acceptWaitMs)
     : FListener(port, acceptWaitMs) {
   if (tls) {
     const TTestPki& pki = TestPki();
@@ -56,8 +56,7 @@ bool TFakeHttpServer::ServeOne(const THttpAnswerer& answerer) {
   THttpExchange exchange;
   if (!connection.ReadUntil("\r\n\r\n", exchange.head)) return false;
   const std::string length = HeaderOf(exchange.head, "Content-Length");
-  if (!length.empty() && !connection.ReadCount(std::strtoul(length.c_str(), nullptr, 10), exchange.body))
-    return false;
+  if (!length.empty() && !connection.ReadCount(std::strtoul(length.c_str(), nullptr, 10), exchange.body)) return false;
   FExchanges.push_back(exchange);
   const THttpAnswer answer = answerer(exchange);
   connection.Send("HTTP/1.1 " + answer.status + "\r\nContent-Length: " + std::to_string(answer.body.size()) +

@@ -30,12 +30,11 @@ class TFakeHttpServer {
   // The answers in order, then no more; over TLS with the test root's localhost
   // certificate, or with wrongCertificate one for another host; on the given
   // port (a free one when 0), waiting at most acceptWaitMs for each connection.
-  TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate = false,
-                  uint16_t port = 0, int acceptWaitMs = 10000);
+  TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate = false, uint16_t port = 0,
+                  int acceptWaitMs = 10000);
   // Every request answered by answerer until the server is destroyed; over TLS
   // when a certificate and its key are given.
-  explicit TFakeHttpServer(THttpAnswerer answerer, const std::string& certFile = {},
-                           const std::string& keyFile = {});
+  explicit TFakeHttpServer(THttpAnswerer answerer, const std::string& certFile = {}, const std::string& keyFile = {});
   ~TFakeHttpServer();
   TFakeHttpServer(const TFakeHttpServer&) = delete;
   TFakeHttpServer& operator=(const TFakeHttpServer&) = delete;

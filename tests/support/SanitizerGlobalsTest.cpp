@@ -25,10 +25,12 @@ const FaultCase kFaults[] = {
     {"writable global", [] { gGuarded[0] = ReadPast(gGuarded, sizeof gGuarded); }, "global-buffer-overflow"},
     {"constant global", [] { gGuarded[0] = ReadPast(kGuardedText, sizeof kGuardedText); }, "global-buffer-overflow"},
     {"string literal", [] { gGuarded[0] = ReadPast("literal", 8); }, "global-buffer-overflow"},
-    {"signed overflow", [] {
+    {"signed overflow",
+     [] {
        volatile int largest = INT_MAX;
        gGuarded[0] = static_cast<char>(largest + 1);
-     }, "signed integer overflow"},
+     },
+     "signed integer overflow"},
 };
 
 TEST(SanitizedTestPrograms, GlobalsAndUndefinedBehaviourAreStillCaught) {

@@ -18,35 +18,37 @@ namespace {
 char gFolder[512];
 
 void Run(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-    throw std::runtime_error("failed: " + command);
+  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
 // A key and a certificate signed by the test root for the given names.
 void SignedCertificate(const std::string& folder, const std::string& name, const std::string& altNames) {
   const std::string base = folder + "/" + name;
-  Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + base +
-      ".key -out " + base + ".csr -subj /CN=" + name);
+  Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + base + ".key -out " + base +
+      ".csr -subj /CN=" + name);
   std::ofstream(base + ".ext") << "subjectAltName=" << altNames << "\nbasicConstraints=CA:FALSE\n";
   Run("openssl x509 -req -in " + base + ".csr -CA " + folder + "/ca.pem -CAkey " + folder +
       "/ca.key -CAcreateserial -days 2 -out " + base + ".pem -extfile " + base + ".ext");
 }
 
 TTestPki MakePki() {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("kovpki" + std::to_string(getpid()))).string();
+  const std::string folder = (std::filesystem::temp_directory_path() / ("kovpki" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(folder);
-  Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " +
-      folder + "/ca.key -out " + folder + "/ca.pem -subj /CN=KovTestRoot" +
+  Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " + folder +
+      "/ca.key -out " + folder + "/ca.pem -subj /CN=KovTestRoot" +
       " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
   SignedCertificate(folder, "localhost", "DNS:localhost,IP:127.0.0.1");
   SignedCertificate(folder, "elsewhere.test", "DNS:elsewhere.test");
   SignedCertificate(folder, "kestrune.test", "DNS:kestrune.test,DNS:localhost");
   snprintf(gFolder, sizeof gFolder, "%s", folder.c_str());
   std::atexit([] { std::filesystem::remove_all(gFolder); });
-  return {folder + "/ca.pem", folder + "/localhost.pem", folder + "/localhost.key",
-          folder + "/elsewhere.test.pem", folder + "/elsewhere.test.key",
-          folder + "/kestrune.test.pem", folder + "/kestrune.test.key"};
+  return {folder + "/ca.pem",
+          folder + "/localhost.pem",
+          folder + "/localhost.key",
+          folder + "/elsewhere.test.pem",
+          folder + "/elsewhere.test.key",
+          folder + "/kestrune.test.pem",
+          folder + "/kestrune.test.key"};
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 struct TTestPki {
-  std::string caFile;      // the test root, to be trusted
-  std::string certFile;    // localhost and 127.0.0.1, signed by the root
+  std::string caFile;    // the test root, to be trusted
+  std::string certFile;  // localhost and 127.0.0.1, signed by the root
   std::string keyFile;
   std::string wrongCertFile;  // signed by the root, for another host only
   std::string wrongKeyFile;

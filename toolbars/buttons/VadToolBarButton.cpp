@@ -10,9 +10,9 @@
 
 namespace vad_toolbar {
 
-void TVadToolBarButtonDrawPosition::Assign(const TPersistent& Source) {
-  auto* source = dynamic_cast<const TVadToolBarButtonDrawPosition*>(&Source);
-  if (!source) return TPersistent::Assign(Source);
+void TVadToolBarButtonDrawPosition::Assign(const TPersistent& aSource) {
+  auto* source = dynamic_cast<const TVadToolBarButtonDrawPosition*>(&aSource);
+  if (!source) return TPersistent::Assign(aSource);
   FEnabled = source->FEnabled;
   FTextX = source->FTextX;
   FTextY = source->FTextY;
@@ -20,8 +20,8 @@ void TVadToolBarButtonDrawPosition::Assign(const TPersistent& Source) {
   FImageY = source->FImageY;
 }
 
-TVadCustomToolBarButton::TVadCustomToolBarButton(TComponent* AOwner)
-    : TVadCustomToolBarControl(AOwner),
+TVadCustomToolBarButton::TVadCustomToolBarButton(TComponent* owner)
+    : TVadCustomToolBarControl(owner),
       FGlyph(std::make_unique<TBitmap>()),
       FGlyphHot(std::make_unique<TBitmap>()),
       FGlyphDown(std::make_unique<TBitmap>()),
@@ -56,8 +56,8 @@ String TVadCustomToolBarButton::Version() const { return VersionString(GetVersio
 
 // ---- plain setters ----
 
-void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
-  FHost = Value;
+void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* value) {
+  FHost = value;
   if (FHost && !Loading()) AdjustSize();
 }
 
@@ -77,54 +77,54 @@ int TVadCustomToolBarButton::Index() const {
   return VadToolBar() ? VadToolBar()->IndexOfToolBarControl(const_cast<TVadCustomToolBarButton*>(this)) : -1;
 }
 
-void TVadCustomToolBarButton::SetAllowAllUp(bool Value) {
-  FAllowAllUp = Value;
+void TVadCustomToolBarButton::SetAllowAllUp(bool value) {
+  FAllowAllUp = value;
   UpdateExclusive();
 }
 
-void TVadCustomToolBarButton::SetCanRotate(bool Value) {
-  FCanRotate = Value;
+void TVadCustomToolBarButton::SetCanRotate(bool value) {
+  FCanRotate = value;
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetGlyphPosition(TGlyphPosition Value) {
-  FGlyphPosition = Value;
+void TVadCustomToolBarButton::SetGlyphPosition(TGlyphPosition value) {
+  FGlyphPosition = value;
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetGroupIndex(int Value) {
-  FGroupIndex = Value;
+void TVadCustomToolBarButton::SetGroupIndex(int value) {
+  FGroupIndex = value;
   UpdateExclusive();
 }
 
-void TVadCustomToolBarButton::SetDropDownButton(bool Value) {
-  FDropDownButton = Value;
+void TVadCustomToolBarButton::SetDropDownButton(bool value) {
+  FDropDownButton = value;
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetDropDownMenu(TVadPopupMenu* Value) {
+void TVadCustomToolBarButton::SetDropDownMenu(TVadPopupMenu* value) {
   if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-  FDropDownMenu = Value;
+  FDropDownMenu = value;
   if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
 }
 
-void TVadCustomToolBarButton::SetGlyph(TBitmap* Value) {
-  FGlyph->Assign(*Value);
+void TVadCustomToolBarButton::SetGlyph(TBitmap* value) {
+  FGlyph->Assign(*value);
   if (FGlyphDisabled->Empty() && !FGlyph->Empty()) MakeDisabledGlyph(*FGlyph, *FGlyphDisabled);
   GlyphChanged();
 }
 
 // The shade follows the glyph, so a glyph set at run time never shows an old silhouette.
-void TVadCustomToolBarButton::SetPicture(TPicture* Value) {
-  FPicture->Assign(*Value);
+void TVadCustomToolBarButton::SetPicture(TPicture* value) {
+  FPicture->Assign(*value);
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetPictureDisabled(TPicture* Value) {
-  FPictureDisabled->Assign(*Value);
+void TVadCustomToolBarButton::SetPictureDisabled(TPicture* value) {
+  FPictureDisabled->Assign(*value);
   Invalidate();
 }
 
@@ -134,37 +134,37 @@ void TVadCustomToolBarButton::GlyphChanged() {
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetImageIndex(int Value) {
-  FImageIndex = Value;
+void TVadCustomToolBarButton::SetImageIndex(int value) {
+  FImageIndex = value;
   WatchHostImages();
   if (FShaded) UpdateShade();
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetParentStyler(bool Value) {
-  FParentStyler = Value;
+void TVadCustomToolBarButton::SetParentStyler(bool value) {
+  FParentStyler = value;
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetShaded(bool Value) {
-  FShaded = Value;
-  if (Value && !Loading()) UpdateShade();
+void TVadCustomToolBarButton::SetShaded(bool value) {
+  FShaded = value;
+  if (value && !Loading()) UpdateShade();
 }
 
-void TVadCustomToolBarButton::SetShowCaption(bool Value) {
-  FShowCaption = Value;
+void TVadCustomToolBarButton::SetShowCaption(bool value) {
+  FShowCaption = value;
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetRotateDirection(TRotateDirection Value) {
-  FRotateDirection = Value;
+void TVadCustomToolBarButton::SetRotateDirection(TRotateDirection value) {
+  FRotateDirection = value;
   Invalidate();
 }
 
-void TVadCustomToolBarButton::SetTransparent(bool Value) {
-  FTransparent = Value;
+void TVadCustomToolBarButton::SetTransparent(bool value) {
+  FTransparent = value;
   Invalidate();
 }
 
@@ -181,13 +181,13 @@ void TVadCustomToolBarButton::Loaded() {
   AdjustSize();
 }
 
-void TVadCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
-  TVadCustomToolBarControl::Notification(AComponent, Operation);
-  if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
-  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
-  if (AComponent == FMenuItem) SetMenuItem(nullptr);
-  if (IsHostImages(AComponent)) FImageIndex = -1;
-  if (AComponent == FWatchedImages) FWatchedImages = nullptr;
+void TVadCustomToolBarButton::Notification(TComponent* component, TOperation operation) {
+  TVadCustomToolBarControl::Notification(component, operation);
+  if (operation != opRemove || ComponentState().Contains(csDestroying)) return;
+  if (component == FDropDownMenu) FDropDownMenu = nullptr;
+  if (component == FMenuItem) SetMenuItem(nullptr);
+  if (IsHostImages(component)) FImageIndex = -1;
+  if (component == FWatchedImages) FWatchedImages = nullptr;
 }
 
 // The button hears of the freeing of its toolbar's list itself, whether or not
@@ -201,25 +201,25 @@ void TVadCustomToolBarButton::WatchHostImages() {
   FWatchedImages->FreeNotification(this);
 }
 
-bool TVadCustomToolBarButton::IsHostImages(TComponent* AComponent) const {
+bool TVadCustomToolBarButton::IsHostImages(TComponent* component) const {
   IToolBarButtonHost* host = ToolBarHost();
   TCustomImageList* now = host ? host->HostImages() : nullptr;
-  if (AComponent == FWatchedImages) return !now || now == AComponent;
-  return now && now == AComponent;
+  if (component == FWatchedImages) return !now || now == component;
+  return now && now == component;
 }
 
-void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TVadCustomToolBarControl::ActionChange(Sender, CheckDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(Sender);
+void TVadCustomToolBarButton::ActionChange(TBasicAction* sender, bool checkDefaults) {
+  TVadCustomToolBarControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;
-  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  if (checkDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
   if (!FForceImageIndex) SetImageIndex(action->ImageIndex());
   // The link's checked state, where the action's group is the button's.
   if (action->GroupIndex() == FGroupIndex && action->Checked() != FDown) SetDown(action->Checked());
 }
 
-void TVadCustomToolBarButton::CMTextChanged(TMessage& Message) {
-  TVadCustomToolBarControl::CMTextChanged(Message);
+void TVadCustomToolBarButton::CMTextChanged(TMessage& message) {
+  TVadCustomToolBarControl::CMTextChanged(message);
   AdjustSize();
   Invalidate();
   if (Designing() && !Loading() && !Caption().empty()) SetShowCaption(true);
@@ -233,18 +233,18 @@ void TVadCustomToolBarButton::Click() {
 
 // ---- down state and groups ----
 
-void TVadCustomToolBarButton::SetDown(bool Value) {
-  if (Loading()) FInitialDown = Value;
-  if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
+void TVadCustomToolBarButton::SetDown(bool value) {
+  if (Loading()) FInitialDown = value;
+  if (FGroupIndex == 0 && FStyle == tasButton) value = false;
   if (FStyle == tasCheck) {
-    FDown = Value;
-    FState = Value ? absDown : absUp;
+    FDown = value;
+    FState = value ? absDown : absUp;
     Repaint();
     return;
   }
-  if (Value == FDown || (FDown && !FAllowAllUp)) return;
-  FDown = Value;
-  if (Value) {
+  if (value == FDown || (FDown && !FAllowAllUp)) return;
+  FDown = value;
+  if (value) {
     if (FState == absUp) Invalidate();
     FState = absExclusive;
     UpdateExclusive();
@@ -260,9 +260,9 @@ void TVadCustomToolBarButton::UpdateExclusive() {
   Parent()->Broadcast(message);
 }
 
-void TVadCustomToolBarButton::CMButtonPressed(TMessage& Message) {
-  auto* sender = dynamic_cast<TVadCustomToolBarButton*>(reinterpret_cast<TControl*>(Message.LParam));
-  if (int(Message.WParam) != FGroupIndex || !sender || sender == this) return;
+void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
+  auto* sender = dynamic_cast<TVadCustomToolBarButton*>(reinterpret_cast<TControl*>(message.LParam));
+  if (int(message.WParam) != FGroupIndex || !sender || sender == this) return;
   if (sender->Down() && FDown) {
     FDown = false;
     FState = absUp;
@@ -274,15 +274,15 @@ void TVadCustomToolBarButton::CMButtonPressed(TMessage& Message) {
 
 // ---- hot tracking ----
 
-void TVadCustomToolBarButton::SetHot(bool Value) {
+void TVadCustomToolBarButton::SetHot(bool value) {
   const bool old = FPropHot;
-  FPropHot = Value && FState == absUp && ToolBarHost() != nullptr;
+  FPropHot = value && FState == absUp && ToolBarHost() != nullptr;
   if (ToolBarHost()) ToolBarHost()->HotChanged(this, FPropHot);
   if (FPropHot != old) Invalidate();
 }
 
-void TVadCustomToolBarButton::CMMouseEnter(TMessage& Message) {
-  TVadCustomToolBarControl::CMMouseEnter(Message);
+void TVadCustomToolBarButton::CMMouseEnter(TMessage& message) {
+  TVadCustomToolBarControl::CMMouseEnter(message);
   if (Designing()) return;
   FMouseInControl = true;
   if (Enabled()) {
@@ -314,8 +314,8 @@ void TVadCustomToolBarButton::UnHotTimerTick() {
   if (!inside) LoseHot();
 }
 
-void TVadCustomToolBarButton::CMMouseLeave(TMessage& Message) {
-  TVadCustomToolBarControl::CMMouseLeave(Message);
+void TVadCustomToolBarButton::CMMouseLeave(TMessage& message) {
+  TVadCustomToolBarControl::CMMouseLeave(message);
   if (Designing()) return;
   LoseHot();
   if (OnMouseLeave) OnMouseLeave(this);
@@ -327,10 +327,8 @@ void TVadCustomToolBarButton::UpdateTracking() {
   GetCursorPos(p);
   const bool over = FindDragTarget(TPoint(p.x, p.y), true) == this;
   FMouseInControl = !over;
-  if (over)
-    Perform(CM_MOUSEENTER, 0, 0);
-  else
-    Perform(CM_MOUSELEAVE, 0, 0);
+  if (over) Perform(CM_MOUSEENTER, 0, 0);
+  else Perform(CM_MOUSELEAVE, 0, 0);
 }
 
 void TVadCustomToolBarButton::ResetHotState() {
@@ -341,21 +339,21 @@ void TVadCustomToolBarButton::ResetHotState() {
 
 // ---- pressing ----
 
-bool TVadCustomToolBarButton::InDropDownZone(int X, int Y) const {
+bool TVadCustomToolBarButton::InDropDownZone(int x, int y) const {
   const bool horizontal = IsHorizontal(Position()) || !FCanRotate;
-  return horizontal ? X > Width() - 14 : Y > Height() - 14;
+  return horizontal ? x > Width() - 14 : y > Height() - 14;
 }
 
-bool TVadCustomToolBarButton::Inside(int X, int Y) const {
-  return X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight();
+bool TVadCustomToolBarButton::Inside(int x, int y) const {
+  return x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight();
 }
 
-void TVadCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TVadCustomToolBarControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !Enabled() || Designing()) return;
+void TVadCustomToolBarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TVadCustomToolBarControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled() || Designing()) return;
   FMouseDownInControl = true;
   if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) return MenuPress();
-  if (FDropDownButton && (!FDropDownSplit || InDropDownZone(X, Y))) return DropDownPress();
+  if (FDropDownButton && (!FDropDownSplit || InDropDownZone(x, y))) return DropDownPress();
   if (!FDown) {
     FState = absDown;
     Invalidate();
@@ -385,35 +383,35 @@ void TVadCustomToolBarButton::DropDownPress() {
   Invalidate();
 }
 
-void TVadCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
-  TVadCustomToolBarControl::MouseMove(Shift, X, Y);
+void TVadCustomToolBarButton::MouseMove(TShiftState shift, int x, int y) {
+  TVadCustomToolBarControl::MouseMove(shift, x, y);
   if (Designing()) return;
   if (!FDragging) {
     if (!FMouseInControl) UpdateTracking();
     return;
   }
-  TVadButtonState state = Inside(X, Y) ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
+  TVadButtonState state = Inside(x, y) ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
   if (FStyle == tasCheck && FDown) state = absDown;
   if (state == FState) return;
   FState = state;
   Invalidate();
 }
 
-void TVadCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TVadCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+void TVadCustomToolBarButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TVadCustomToolBarControl::MouseUp(button, shift, x, y);
   FMenuBeingClosed = false;
-  if (Designing() || Button != mbLeft) return;
+  if (Designing() || button != mbLeft) return;
   FMouseDownInControl = false;
   Invalidate();
   if (!FDragging) return;
   FDragging = false;
-  EndPress(Inside(X, Y));
+  EndPress(Inside(x, y));
   UpdateTracking();
 }
 
-void TVadCustomToolBarButton::EndPress(bool In) {
+void TVadCustomToolBarButton::EndPress(bool in) {
   if (FGroupIndex != 0) {
-    if (In) {
+    if (in) {
       SetDown(!FDown);
       if (FDown) Repaint();
     } else if (FDown) {
@@ -423,13 +421,13 @@ void TVadCustomToolBarButton::EndPress(bool In) {
   } else {
     FState = absUp;
     FMouseInControl = false;
-    if (FStyle == tasCheck && In) {
+    if (FStyle == tasCheck && in) {
       SetDown(!FDown);
       FState = absUp;
     }
-    if (In && FState != absDown && FState != absExclusive) Invalidate();
+    if (in && FState != absDown && FState != absExclusive) Invalidate();
   }
-  if (In) Click();
+  if (in) Click();
 }
 
 }  // namespace vad_toolbar

@@ -39,23 +39,25 @@ class TVadToolBarButtonDrawPosition : public TPersistent {
 
  public:
   // Copies the coordinates and Enabled without OnChange.
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { Store(FEnabled, Value); }
+  void SetEnabled(bool value) { Store(FEnabled, value); }
   int TextX() const { return FTextX; }
-  void SetTextX(int Value) { Store(FTextX, Value); }
+  void SetTextX(int value) { Store(FTextX, value); }
   int TextY() const { return FTextY; }
-  void SetTextY(int Value) { Store(FTextY, Value); }
+  void SetTextY(int value) { Store(FTextY, value); }
   int ImageX() const { return FImageX; }
-  void SetImageX(int Value) { Store(FImageX, Value); }
+  void SetImageX(int value) { Store(FImageX, value); }
   int ImageY() const { return FImageY; }
-  void SetImageY(int Value) { Store(FImageY, Value); }
+  void SetImageY(int value) { Store(FImageY, value); }
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+  void Store(T& field, T value) {
+    StoreChanged(field, value, OnChange, this);
+  }
   bool FEnabled = false;
   int FTextX = 0, FTextY = 0, FImageX = 0, FImageY = 0;
 };
@@ -64,7 +66,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   KES_CLASS(TVadCustomToolBarButton, TVadCustomToolBarControl)
 
  public:
-  explicit TVadCustomToolBarButton(TComponent* AOwner);
+  explicit TVadCustomToolBarButton(TComponent* owner);
   ~TVadCustomToolBarButton() override;
 
   void Click() override;
@@ -77,78 +79,78 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   // it is registered with, else none (no hot highlight, no toolbar sizes).
   // Setting one sizes the button.
   IToolBarButtonHost* ToolBarHost() const;
-  void SetToolBarHost(IToolBarButtonHost* Value);
+  void SetToolBarHost(IToolBarButtonHost* value);
   bool Vertical() const { return !IsHorizontal(Position()) && FCanRotate; }
   // The place in the toolbar's control list; -1 without a toolbar.
   int Index() const;
 
   bool AllowAllUp() const { return FAllowAllUp; }
-  void SetAllowAllUp(bool Value);
+  void SetAllowAllUp(bool value);
   TButtonAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TButtonAppearance* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TButtonAppearance* value) { FAppearance->Assign(*value); }
   bool CanRotate() const { return FCanRotate; }
-  void SetCanRotate(bool Value);
+  void SetCanRotate(bool value);
   TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
-  void SetGlyphPosition(TGlyphPosition Value);
+  void SetGlyphPosition(TGlyphPosition value);
   int GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(int Value);
+  void SetGroupIndex(int value);
   bool Down() const { return FDown; }
-  void SetDown(bool Value);
+  void SetDown(bool value);
   bool DropDownButton() const { return FDropDownButton; }
-  void SetDropDownButton(bool Value);
+  void SetDropDownButton(bool value);
   TVadPopupMenu* DropDownMenu() const { return FDropDownMenu; }
-  void SetDropDownMenu(TVadPopupMenu* Value);
+  void SetDropDownMenu(TVadPopupMenu* value);
   bool DropDownSplit() const { return FDropDownSplit; }
-  void SetDropDownSplit(bool Value) { FDropDownSplit = Value; }
+  void SetDropDownSplit(bool value) { FDropDownSplit = value; }
   TVadToolBarButtonDrawPosition* DrawPosition() const { return FDrawPosition.get(); }
-  void SetDrawPosition(TVadToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(*Value); }
+  void SetDrawPosition(TVadToolBarButtonDrawPosition* value) { FDrawPosition->Assign(*value); }
   TBitmap* Glyph() const { return FGlyph.get(); }
   // Builds GlyphDisabled from the glyph while GlyphDisabled is empty.
-  void SetGlyph(TBitmap* Value);
+  void SetGlyph(TBitmap* value);
   TBitmap* GlyphHot() const { return FGlyphHot.get(); }
-  void SetGlyphHot(TBitmap* Value) { FGlyphHot->Assign(*Value); }
+  void SetGlyphHot(TBitmap* value) { FGlyphHot->Assign(*value); }
   TBitmap* GlyphDown() const { return FGlyphDown.get(); }
-  void SetGlyphDown(TBitmap* Value) { FGlyphDown->Assign(*Value); }
+  void SetGlyphDown(TBitmap* value) { FGlyphDown->Assign(*value); }
   TBitmap* GlyphDisabled() const { return FGlyphDisabled.get(); }
-  void SetGlyphDisabled(TBitmap* Value) { FGlyphDisabled->Assign(*Value); }
+  void SetGlyphDisabled(TBitmap* value) { FGlyphDisabled->Assign(*value); }
   TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
-  void SetGlyphChecked(TBitmap* Value) { FGlyphChecked->Assign(*Value); }
+  void SetGlyphChecked(TBitmap* value) { FGlyphChecked->Assign(*value); }
   // Shown when neither image list nor glyph gives an image.
   TPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TPicture* Value);
+  void SetPicture(TPicture* value);
   TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
-  void SetPictureDisabled(TPicture* Value);
+  void SetPictureDisabled(TPicture* value);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
+  void SetImageIndex(int value);
   // The toolbar's image ImageIndex even where a linked action gives another (set by the customizer).
   bool ForceImageIndex() const { return FForceImageIndex; }
-  void SetForceImageIndex(bool Value) { FForceImageIndex = Value; }
+  void SetForceImageIndex(bool value) { FForceImageIndex = value; }
   // Marks of the toolbar customizer: a button it made, the command it was made from.
   bool CustomizerCreated() const { return FCustomizerCreated; }
-  void SetCustomizerCreated(bool Value) { FCustomizerCreated = Value; }
+  void SetCustomizerCreated(bool value) { FCustomizerCreated = value; }
   int CommandID() const { return FCommandID; }
-  void SetCommandID(int Value) { FCommandID = Value; }
+  void SetCommandID(int value) { FCommandID = value; }
   bool ParentStyler() const { return FParentStyler; }
-  void SetParentStyler(bool Value);
+  void SetParentStyler(bool value);
   bool Shaded() const { return FShaded; }
-  void SetShaded(bool Value);
+  void SetShaded(bool value);
   bool ShowCaption() const { return FShowCaption; }
-  void SetShowCaption(bool Value);
+  void SetShowCaption(bool value);
   TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+  void SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
   TRotateDirection RotateDirection() const { return FRotateDirection; }
-  void SetRotateDirection(TRotateDirection Value);
+  void SetRotateDirection(TRotateDirection value);
   TVadToolButtonStyle Style() const { return FStyle; }
-  void SetStyle(TVadToolButtonStyle Value) { FStyle = Value; }
+  void SetStyle(TVadToolButtonStyle value) { FStyle = value; }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value);
+  void SetTransparent(bool value);
   bool Hot() const { return FPropHot; }
-  void SetHot(bool Value);
+  void SetHot(bool value);
 
   // The menu item a menu-bar button stands for: takes its action, caption,
   // checked state, enabled state, hint, image and visibility.
   TMenuItem* MenuItem() const { return FMenuItem; }
-  void SetMenuItem(TMenuItem* Item);
+  void SetMenuItem(TMenuItem* item);
   // Visible items of the drop-down menu, else of the linked menu item.
   int VisibleMenuItemCount() const;
   // A menu button's drop: state absDropDown, then CheckMenuDropdown.
@@ -157,8 +159,8 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   // Set by the toolbar around a click it makes itself, and when a click on
   // this button closed its menu.
   bool InternalClick() const { return FInternalClick; }
-  void SetInternalClick(bool Value) { FInternalClick = Value; }
-  void SetMenuBeingClosed(bool Value) { FMenuBeingClosed = Value; }
+  void SetInternalClick(bool value) { FInternalClick = value; }
+  void SetMenuBeingClosed(bool value) { FMenuBeingClosed = value; }
 
   TVadButtonState State() const { return FState; }
   bool MouseInControl() const { return FMouseInControl; }
@@ -174,24 +176,24 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnDropDown;
 
-  virtual void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Rect, TBitmap* AGlyph, TColor TextColor);
-  virtual void DrawButton(TCanvas* Canvas);
+  virtual void DrawGlyphAndCaption(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TColor textColor);
+  virtual void DrawButton(TCanvas* canvas);
   void AdjustSize() override;
   // Rebuilds the shade image (the toolbar asks after its image list changes).
   void UpdateShade();
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void ActionChange(TBasicAction* sender, bool checkDefaults) override;
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMTextChanged(TMessage& Message) override;
-  void CMButtonPressed(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMTextChanged(TMessage& message) override;
+  void CMButtonPressed(TMessage& message) override;
   void UpdateTracking();
   // The table row for the current state, and the parts' rectangles.
   virtual TToolBarButtonColors CaseColors() const;
@@ -200,30 +202,30 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Loading() const { return ComponentState().Contains(csLoading); }
-  bool InDropDownZone(int X, int Y) const;
-  bool Inside(int X, int Y) const;
+  bool InDropDownZone(int x, int y) const;
+  bool Inside(int x, int y) const;
   void DropDownPress();
   void MenuPress();
-  void EndPress(bool Inside);
+  void EndPress(bool inside);
   void UpdateExclusive();
   void UnHotTimerTick();
   void LoseHot();
   bool MayLoseHot() const;
   void NormaliseState();
-  TBitmap* CaseGlyph(TToolBarButtonGlyph Kind) const;
-  void ApplyCaptionFont(TCanvas* Canvas) const;
-  TSize CaptionSize(TCanvas* Canvas) const;
+  TBitmap* CaseGlyph(TToolBarButtonGlyph kind) const;
+  void ApplyCaptionFont(TCanvas* canvas) const;
+  TSize CaptionSize(TCanvas* canvas) const;
   TSize ImageSize() const;
   TGraphic* ShownPicture() const;
   TToolBarButtonListImage ListImage() const;
-  void DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph);
+  void DrawShade(TCanvas* canvas, TPoint p, bool fromGlyph);
   bool ShowsNothing() const;
   void WatchHostImages();
-  bool IsHostImages(TComponent* AComponent) const;
-  bool GlassWhite(const TToolBarButtonGeometry& G) const;
-  void DrawDesignOutline(TCanvas* Canvas) const;
-  void DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph);
-  void DrawCaption(TCanvas* Canvas, const TGlyphCaptionLayout& L, TColor TextColor);
+  bool IsHostImages(TComponent* component) const;
+  bool GlassWhite(const TToolBarButtonGeometry& g) const;
+  void DrawDesignOutline(TCanvas* canvas) const;
+  void DrawImage(TCanvas* canvas, TPoint p, TBitmap* glyph);
+  void DrawCaption(TCanvas* canvas, const TGlyphCaptionLayout& l, TColor textColor);
   void GlyphChanged();
 
   IToolBarButtonHost* FHost = nullptr;
@@ -273,7 +275,7 @@ class TVadToolBarButton : public TVadCustomToolBarButton {
   KES_CLASS(TVadToolBarButton, TVadCustomToolBarButton)
 
  public:
-  explicit TVadToolBarButton(TComponent* AOwner) : TVadCustomToolBarButton(AOwner) {}
+  explicit TVadToolBarButton(TComponent* owner) : TVadCustomToolBarButton(owner) {}
 };
 
 // The button a toolbar in menu-bar mode makes for each top-level menu item:
@@ -282,7 +284,7 @@ class TVadToolBarMenuButton : public TVadCustomToolBarButton {
   KES_CLASS(TVadToolBarMenuButton, TVadCustomToolBarButton)
 
  public:
-  explicit TVadToolBarMenuButton(TComponent* AOwner) : TVadCustomToolBarButton(AOwner) {}
+  explicit TVadToolBarMenuButton(TComponent* owner) : TVadCustomToolBarButton(owner) {}
   bool IsMenuButton() const override { return true; }
 
  protected:

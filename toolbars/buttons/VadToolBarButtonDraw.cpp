@@ -17,12 +17,12 @@ const TColor kMagenta = TColor(0xFF00FF);
 const TColor kMenuFrameColor = TColor(0x800000);
 const TColor kDesignOutline = TColor(0xFF0000);
 
-void TextIn(TCanvas* Canvas, const String& Text, TRect R, UINT Flags) {
-  RECT r{R.Left, R.Top, R.Right, R.Bottom};
-  DrawText(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, Flags);
+void TextIn(TCanvas* canvas, const String& text, TRect aR, UINT flags) {
+  RECT r{aR.Left, aR.Top, aR.Right, aR.Bottom};
+  DrawText(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r, flags);
 }
 
-TRect Moved(TRect R, int D) { return TRect(R.Left + D, R.Top + D, R.Right + D, R.Bottom + D); }
+TRect Moved(TRect r, int d) { return TRect(r.Left + d, r.Top + d, r.Right + d, r.Bottom + d); }
 
 }  // namespace
 
@@ -43,8 +43,8 @@ void TVadCustomToolBarButton::Paint() {
   if (Designing() && ShowsNothing()) DrawDesignOutline(Canvas());
 }
 
-bool TVadCustomToolBarButton::GlassWhite(const TToolBarButtonGeometry& G) const {
-  return G.Glass && !Designing() && Parent() && ToolBarHost()->GlassTextWhite() && Enabled() && FState == absUp &&
+bool TVadCustomToolBarButton::GlassWhite(const TToolBarButtonGeometry& g) const {
+  return g.Glass && !Designing() && Parent() && ToolBarHost()->GlassTextWhite() && Enabled() && FState == absUp &&
          !FPropHot;
 }
 
@@ -55,14 +55,14 @@ bool TVadCustomToolBarButton::ShowsNothing() const {
 }
 
 // In the designer an empty button would be invisible: a dotted blue frame shows where it is.
-void TVadCustomToolBarButton::DrawDesignOutline(TCanvas* Canvas) const {
-  Canvas->Pen()->SetStyle(psDot);
-  Canvas->Pen()->SetColor(kDesignOutline);
-  Canvas->Pen()->SetWidth(1);
-  Canvas->Brush()->SetStyle(bsClear);
-  Canvas->Rectangle(0, 0, Width() - 1, Height() - 1);
-  Canvas->Pen()->SetStyle(psSolid);
-  Canvas->Brush()->SetStyle(bsSolid);
+void TVadCustomToolBarButton::DrawDesignOutline(TCanvas* canvas) const {
+  canvas->Pen()->SetStyle(psDot);
+  canvas->Pen()->SetColor(kDesignOutline);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Rectangle(0, 0, Width() - 1, Height() - 1);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Brush()->SetStyle(bsSolid);
 }
 
 TToolBarButtonGeometry TVadCustomToolBarButton::Geometry() const {
@@ -77,8 +77,8 @@ TToolBarButtonGeometry TVadCustomToolBarButton::Geometry() const {
   return g;
 }
 
-TBitmap* TVadCustomToolBarButton::CaseGlyph(TToolBarButtonGlyph Kind) const {
-  switch (Kind) {
+TBitmap* TVadCustomToolBarButton::CaseGlyph(TToolBarButtonGlyph kind) const {
+  switch (kind) {
     case tbgNone: return nullptr;
     case tbgNormal: return FGlyph.get();
     case tbgHot: return FGlyphHot.get();
@@ -96,46 +96,43 @@ TToolBarButtonColors TVadCustomToolBarButton::CaseColors() const {
   return ToolBarButtonColors(facts, *FAppearance, followed);
 }
 
-void TVadCustomToolBarButton::DrawButton(TCanvas* Canvas) {
+void TVadCustomToolBarButton::DrawButton(TCanvas* canvas) {
   TCustomVadToolBarStyler* styler = FollowedStyler();
   TToolBarButtonColors colors = CaseColors();
   const TToolBarButtonGeometry g = Geometry();
-  DrawToolBarButtonFace(Canvas, g, colors);
+  DrawToolBarButtonFace(canvas, g, colors);
   if (FMenuSel) {
     TCustomVadMenuStyler* menu = styler ? styler->CurrentVadMenuStyler() : nullptr;
-    DrawToolBarButtonMenuFrame(Canvas, g, menu ? menu->MenuBorderColor : kMenuFrameColor);
+    DrawToolBarButtonMenuFrame(canvas, g, menu ? menu->MenuBorderColor : kMenuFrameColor);
   }
   TColor arrow = clBlack;
   if (GlassWhite(g)) colors.Text = arrow = clWhite;
-  if (FDropDownButton) DrawToolBarButtonArrow(Canvas, g, arrow);
+  if (FDropDownButton) DrawToolBarButtonArrow(canvas, g, arrow);
   TBitmap* glyph = CaseGlyph(colors.Glyph);
   if (glyph && glyph->Empty() && !FGlyph->Empty()) glyph = FGlyph.get();
-  DrawGlyphAndCaption(Canvas, g.MainPart(), glyph, colors.Text);
+  DrawGlyphAndCaption(canvas, g.MainPart(), glyph, colors.Text);
 }
 
-void TVadCustomToolBarButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Rect, TBitmap* AGlyph,
-                                                  TColor TextColor) {
-  if (FShowCaption) ApplyCaptionFont(Canvas);
-  else Canvas->SetFont(Font());
+void TVadCustomToolBarButton::DrawGlyphAndCaption(TCanvas* canvas, const TRect& rect, TBitmap* glyph,
+                                                  TColor textColor) {
+  if (FShowCaption) ApplyCaptionFont(canvas);
+  else canvas->SetFont(Font());
   TGlyphCaptionInput in;
-  in.Rect = Rect;
+  in.Rect = rect;
   in.ButtonHeight = Height();
-  in.Text = CaptionSize(Canvas);
+  in.Text = CaptionSize(canvas);
   in.Spacing = FSpacing;
   in.GlyphPosition = FGlyphPosition;
   in.Vertical = Vertical();
   in.AutoSize = AutoSize();
   const TToolBarButtonListImage list = ListImage();
-  if (list.Shown())
-    in.Image = TSize{list.Images->Width(), list.Images->Height()};
-  else if (AGlyph && !AGlyph->Empty())
-    in.Image = TSize{AGlyph->Width(), AGlyph->Height()};
-  else if (ShownPicture())
-    in.Image = TSize{FPicture->Width(), FPicture->Height()};
+  if (list.Shown()) in.Image = TSize{list.Images->Width(), list.Images->Height()};
+  else if (glyph && !glyph->Empty()) in.Image = TSize{glyph->Width(), glyph->Height()};
+  else if (ShownPicture()) in.Image = TSize{FPicture->Width(), FPicture->Height()};
   TGlyphCaptionLayout layout = LayoutGlyphAndCaption(in);
   if (FDrawPosition->Enabled()) layout.Image = TPoint(FDrawPosition->ImageX(), FDrawPosition->ImageY());
-  DrawImage(Canvas, layout.Image, AGlyph);
-  DrawCaption(Canvas, layout, TextColor);
+  DrawImage(canvas, layout.Image, glyph);
+  DrawCaption(canvas, layout, textColor);
 }
 
 // The picture when it has a graphic; PictureDisabled in its place on a disabled button.
@@ -146,32 +143,32 @@ TGraphic* TVadCustomToolBarButton::ShownPicture() const {
   return disabled ? disabled : shown(*FPicture);
 }
 
-void TVadCustomToolBarButton::DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph) {
+void TVadCustomToolBarButton::DrawImage(TCanvas* canvas, TPoint p, TBitmap* glyph) {
   const TToolBarButtonListImage list = ListImage();
   TGraphic* graphic = nullptr;
-  if (!list.Shown()) graphic = AGlyph && !AGlyph->Empty() ? AGlyph : ShownPicture();
-  const bool shadow = FMouseInControl && FPropHot && FShaded && Enabled() && FState == absUp &&
-                      !FMouseDownInControl && !FGlyphShade->Empty();
+  if (!list.Shown()) graphic = glyph && !glyph->Empty() ? glyph : ShownPicture();
+  const bool shadow = FMouseInControl && FPropHot && FShaded && Enabled() && FState == absUp && !FMouseDownInControl &&
+                      !FGlyphShade->Empty();
   const bool glass = ToolBarHost() && ToolBarHost()->Glass();
-  if (shadow && !glass && (list.Shown() || graphic)) DrawShade(Canvas, P, graphic != nullptr);
+  if (shadow && !glass && (list.Shown() || graphic)) DrawShade(canvas, p, graphic != nullptr);
   if (glass && list.Shown()) {
-    DrawImageListImage(nullptr, Canvas, P, list.Images, list.Index, list.DisabledList || Enabled());
+    DrawImageListImage(nullptr, canvas, p, list.Images, list.Index, list.DisabledList || Enabled());
   } else if (glass && graphic) {
-    DrawGraphicImage(nullptr, Canvas, P, graphic, true);
+    DrawGraphicImage(nullptr, canvas, p, graphic, true);
   } else if (list.Shown()) {
-    list.Images->Draw(Canvas, P.X, P.Y, list.Index, list.DisabledList || Enabled());
+    list.Images->Draw(canvas, p.X, p.Y, list.Index, list.DisabledList || Enabled());
   } else if (graphic) {
     if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) bitmap->SetTransparentMode(tmAuto);
     graphic->SetTransparent(true);
-    Canvas->Draw(P.X, P.Y, graphic);
+    canvas->Draw(p.X, p.Y, graphic);
   }
 }
 
-void TVadCustomToolBarButton::DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph) {
-  if (FShadedForGlyph != FromGlyph) UpdateShade();
+void TVadCustomToolBarButton::DrawShade(TCanvas* canvas, TPoint p, bool fromGlyph) {
+  if (FShadedForGlyph != fromGlyph) UpdateShade();
   FGlyphShade->SetTransparentMode(tmAuto);
   FGlyphShade->SetTransparent(true);
-  Canvas->Draw(P.X + 2, P.Y + 2, FGlyphShade.get());
+  canvas->Draw(p.X + 2, p.Y + 2, FGlyphShade.get());
 }
 
 // A grey silhouette on the source's background colour (its bottom-left pixel).
@@ -200,12 +197,12 @@ void TVadCustomToolBarButton::UpdateShade() {
     }
 }
 
-void TVadCustomToolBarButton::DrawCaption(TCanvas* Canvas, const TGlyphCaptionLayout& L, TColor TextColor) {
+void TVadCustomToolBarButton::DrawCaption(TCanvas* canvas, const TGlyphCaptionLayout& l, TColor textColor) {
   const String caption = Caption();
   if (!FShowCaption || caption.empty()) return;
-  TRect t = L.Text;
-  TPoint p = L.Origin;
-  UINT flags = L.Flags;
+  TRect t = l.Text;
+  TPoint p = l.Origin;
+  UINT flags = l.Flags;
   const bool vertical = Vertical();
   if (!AutoSize() && !vertical && t.Left < 0) {
     t.Left = 1;
@@ -221,28 +218,28 @@ void TVadCustomToolBarButton::DrawCaption(TCanvas* Canvas, const TGlyphCaptionLa
   }
   // Text turned to read upwards extends right of its origin; the caption
   // column ends at T.Left, so the origin is one text height left of it.
-  if (FRotateDirection == rdReverse) p = TPoint(t.Left - CaptionSize(Canvas).cy, t.Bottom - 2);
-  if (vertical) Canvas->Font()->SetOrientation(FRotateDirection == rdNormal ? -900 : 900);
-  Canvas->Font()->SetColor(TextColor);
-  Canvas->Brush()->SetStyle(bsClear);
+  if (FRotateDirection == rdReverse) p = TPoint(t.Left - CaptionSize(canvas).cy, t.Bottom - 2);
+  if (vertical) canvas->Font()->SetOrientation(FRotateDirection == rdNormal ? -900 : 900);
+  canvas->Font()->SetColor(textColor);
+  canvas->Brush()->SetStyle(bsClear);
   const bool disabled = FState == absDisabled;
   if (vertical) {
     if (disabled) {
-      Canvas->Font()->SetColor(clBtnHighlight);
-      DrawVerticalHotKeyText(Canvas, caption, p);
-      Canvas->Font()->SetColor(clBtnShadow);
+      canvas->Font()->SetColor(clBtnHighlight);
+      DrawVerticalHotKeyText(canvas, caption, p);
+      canvas->Font()->SetColor(clBtnShadow);
       p = TPoint(p.X - 1, p.Y - 1);
     }
-    DrawVerticalHotKeyText(Canvas, caption, p);
+    DrawVerticalHotKeyText(canvas, caption, p);
   } else if (disabled) {
-    Canvas->Font()->SetColor(clBtnHighlight);
-    TextIn(Canvas, caption, Moved(t, 1), flags);
-    Canvas->Font()->SetColor(clBtnShadow);
-    TextIn(Canvas, caption, t, flags);
+    canvas->Font()->SetColor(clBtnHighlight);
+    TextIn(canvas, caption, Moved(t, 1), flags);
+    canvas->Font()->SetColor(clBtnShadow);
+    TextIn(canvas, caption, t, flags);
   } else {
-    TextIn(Canvas, caption, t, flags);
+    TextIn(canvas, caption, t, flags);
   }
-  Canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetStyle(bsSolid);
 }
 
 TToolBarButtonColors TVadToolBarMenuButton::CaseColors() const {

@@ -26,7 +26,7 @@ class IToolBarButtonHost {
   virtual int SizeAtDock() const = 0;
   virtual bool AutoPositionControls() const = 0;
   // The toolbar keeps a single hot button.
-  virtual void HotChanged(TControl* Button, bool Hot) = 0;
+  virtual void HotChanged(TControl* button, bool hot) = 0;
   virtual bool MenuLoopFocused() const { return false; }
   // Menu-bar mode: the toolbar shows a menu, one of its menus is dropped,
   // and it drops a button's menu under the button and runs it.
@@ -40,7 +40,7 @@ class IToolBarButtonHost {
   // Before and after a button's own click: the option window hides; the
   // button is marked used and the controls are placed and fitted again.
   virtual void BeforeButtonClick() {}
-  virtual void AfterButtonClick(TControl* Button) = 0;
+  virtual void AfterButtonClick(TControl* button) = 0;
 };
 
 }  // namespace vad_toolbar

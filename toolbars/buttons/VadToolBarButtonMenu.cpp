@@ -7,18 +7,18 @@
 
 namespace vad_toolbar {
 
-void TVadCustomToolBarButton::SetMenuItem(TMenuItem* Item) {
-  if (Item) {
-    if (Item != FMenuItem) Item->FreeNotification(this);
-    SetAction(Item->Action());
-    SetCaption(Item->Caption());
-    SetDown(Item->Checked());
-    SetEnabled(Item->Enabled());
-    SetHint(Item->Hint());
-    SetImageIndex(Item->ImageIndex());
-    SetVisible(Item->Visible());
+void TVadCustomToolBarButton::SetMenuItem(TMenuItem* item) {
+  if (item) {
+    if (item != FMenuItem) item->FreeNotification(this);
+    SetAction(item->Action());
+    SetCaption(item->Caption());
+    SetDown(item->Checked());
+    SetEnabled(item->Enabled());
+    SetHint(item->Hint());
+    SetImageIndex(item->ImageIndex());
+    SetVisible(item->Visible());
   }
-  FMenuItem = Item;
+  FMenuItem = item;
 }
 
 int TVadCustomToolBarButton::VisibleMenuItemCount() const {

@@ -37,13 +37,13 @@ struct TToolBarButtonColors {
 };
 
 // Own is the button's Appearance, Followed the followed styler's (else Own).
-TToolBarButtonColors ToolBarButtonColors(const TToolBarButtonFacts& F, const TButtonAppearance& Own,
-                                         const TButtonAppearance& Followed);
+TToolBarButtonColors ToolBarButtonColors(const TToolBarButtonFacts& f, const TButtonAppearance& own,
+                                         const TButtonAppearance& followed);
 
 // The menu button's table: Menu is the root item of the followed styler's
 // menu styler when the button follows one and its toolbar shows a menu, else nil.
-TToolBarButtonColors ToolBarMenuButtonColors(const TToolBarButtonFacts& F, const TButtonAppearance& Own,
-                                             const TButtonAppearance& Followed, const TRootItem* Menu);
+TToolBarButtonColors ToolBarMenuButtonColors(const TToolBarButtonFacts& f, const TButtonAppearance& own,
+                                             const TButtonAppearance& followed, const TRootItem* menu);
 
 // The client rectangle and the drop-down part of a button.
 struct TToolBarButtonGeometry {
@@ -61,19 +61,19 @@ struct TToolBarButtonGeometry {
 };
 
 // Fill and border.
-void DrawToolBarButtonFace(TCanvas* Canvas, const TToolBarButtonGeometry& G, const TToolBarButtonColors& C);
+void DrawToolBarButtonFace(TCanvas* canvas, const TToolBarButtonGeometry& g, const TToolBarButtonColors& c);
 // The open-bottomed frame while the drop-down menu is open.
-void DrawToolBarButtonMenuFrame(TCanvas* Canvas, const TToolBarButtonGeometry& G, TColor Color);
-TPoint ToolBarButtonArrowAnchor(const TToolBarButtonGeometry& G);
+void DrawToolBarButtonMenuFrame(TCanvas* canvas, const TToolBarButtonGeometry& g, TColor color);
+TPoint ToolBarButtonArrowAnchor(const TToolBarButtonGeometry& g);
 // Down on a horizontal button, left with daRight, right with daLeft.
-void DrawToolBarButtonArrow(TCanvas* Canvas, const TToolBarButtonGeometry& G, TColor Color);
+void DrawToolBarButtonArrow(TCanvas* canvas, const TToolBarButtonGeometry& g, TColor color);
 
 // Where the image and the caption go inside a part.
 struct TGlyphCaptionInput {
-  TRect Rect;          // the main part
+  TRect Rect;  // the main part
   int ButtonHeight = 0;
-  TSize Image{0, 0};   // 0 x 0 without an image
-  TSize Text{0, 0};    // 0 x 0 without a shown caption
+  TSize Image{0, 0};  // 0 x 0 without an image
+  TSize Text{0, 0};   // 0 x 0 without a shown caption
   int Spacing = 4;
   TGlyphPosition GlyphPosition = gpLeft;
   bool Vertical = false;
@@ -87,9 +87,9 @@ struct TGlyphCaptionLayout {
   UINT Flags = 0;
 };
 
-TGlyphCaptionLayout LayoutGlyphAndCaption(const TGlyphCaptionInput& In);
+TGlyphCaptionLayout LayoutGlyphAndCaption(const TGlyphCaptionInput& in);
 
 // A grey copy: g = round((R + G + B) / 3) div 2 + 96 for every pixel.
-void MakeDisabledGlyph(const TBitmap& Source, TBitmap& Target);
+void MakeDisabledGlyph(const TBitmap& source, TBitmap& target);
 
 }  // namespace vad_toolbar

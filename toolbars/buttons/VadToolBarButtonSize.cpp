@@ -35,8 +35,8 @@ TToolBarButtonListImage TVadCustomToolBarButton::ListImage() const {
 TSize TVadCustomToolBarButton::ImageSize() const {
   if (const TToolBarButtonListImage l = ListImage(); l.Shown()) return TSize{l.Images->Width(), l.Images->Height()};
   TSize s{0, 0};
-  for (const auto* bitmap : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(),
-                             FGlyphDisabled.get()})
+  for (const auto* bitmap :
+       {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(), FGlyphDisabled.get()})
     if (!bitmap->Empty()) s = TSize{std::max(s.cx, bitmap->Width()), std::max(s.cy, bitmap->Height())};
   const bool noGlyph = FGlyph->Empty() && FGlyphHot->Empty() && FGlyphDown->Empty() && FGlyphChecked->Empty();
   if (noGlyph && FPicture->Graphic() && !FPicture->Graphic()->Empty())
@@ -44,21 +44,19 @@ TSize TVadCustomToolBarButton::ImageSize() const {
   return s;
 }
 
-void TVadCustomToolBarButton::ApplyCaptionFont(TCanvas* Canvas) const {
-  Canvas->SetFont(Font());
+void TVadCustomToolBarButton::ApplyCaptionFont(TCanvas* canvas) const {
+  canvas->SetFont(Font());
   TCustomVadToolBarStyler* styler = FollowedStyler();
   if (!styler || !styler->CurrentVadMenuStyler()) return;
-  if (IsMenuButton())
-    Canvas->SetFont(styler->CurrentVadMenuStyler()->RootItem()->Font());
-  else
-    Canvas->SetFont(styler->ButtonAppearance()->CaptionFont());
+  if (IsMenuButton()) canvas->SetFont(styler->CurrentVadMenuStyler()->RootItem()->Font());
+  else canvas->SetFont(styler->ButtonAppearance()->CaptionFont());
 }
 
-TSize TVadCustomToolBarButton::CaptionSize(TCanvas* Canvas) const {
+TSize TVadCustomToolBarButton::CaptionSize(TCanvas* canvas) const {
   if (!FShowCaption || Caption().empty()) return TSize{0, 0};
   RECT r{0, 0, 1000, 100};
   const String text = Caption();
-  DrawText(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  DrawText(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
@@ -88,8 +86,7 @@ void TVadCustomToolBarButton::AdjustSize() {
     SetBounds(Left(), Top(), followHost ? across : Width(), along);
     return;
   }
-  if (host && host->Floating() && FCanRotate)
-    across = std::max(across, host->SizeAtDock() - 4);
+  if (host && host->Floating() && FCanRotate) across = std::max(across, host->SizeAtDock() - 4);
   else if (host && !host->Floating() && (FCanRotate || IsHorizontal(Position())))
     across = std::max(across, host->HostHeight() - 4 - host->ShownCaptionHeight());
   SetBounds(Left(), Top(), along, host && followHost ? across : Height());

@@ -5,9 +5,7 @@
 
 namespace vad_toolbar {
 
-TCustomVadToolBarStyler* TToolBarAsButtonHost::CurrentToolBarStyler() const {
-  return FToolBar->CurrentToolBarStyler();
-}
+TCustomVadToolBarStyler* TToolBarAsButtonHost::CurrentToolBarStyler() const { return FToolBar->CurrentToolBarStyler(); }
 
 TCustomImageList* TToolBarAsButtonHost::HostImages() const { return FToolBar->Images(); }
 
@@ -23,18 +21,18 @@ int TToolBarAsButtonHost::SizeAtDock() const { return FToolBar->SizeAtDock(); }
 
 bool TToolBarAsButtonHost::AutoPositionControls() const { return FToolBar->AutoPositionControls(); }
 
-void TToolBarAsButtonHost::HotChanged(TControl* Button, bool Hot) {
-  if (!Hot) return;
+void TToolBarAsButtonHost::HotChanged(TControl* button, bool hot) {
+  if (!hot) return;
   for (int i = 0; i < FToolBar->ToolBarControlCount(); ++i) {
     auto* other = dynamic_cast<TVadCustomToolBarButton*>(FToolBar->GetToolBarControls(i));
-    if (other && other != Button && other->Hot()) other->SetHot(false);
+    if (other && other != button && other->Hot()) other->SetHot(false);
   }
 }
 
 void TToolBarAsButtonHost::BeforeButtonClick() { FToolBar->HideOptionWindow(); }
 
-void TToolBarAsButtonHost::AfterButtonClick(TControl* Button) {
-  FToolBar->MarkControlUsed(Button);
+void TToolBarAsButtonHost::AfterButtonClick(TControl* button) {
+  FToolBar->MarkControlUsed(button);
   FToolBar->PositionControls(false);
   FToolBar->FitControls();
 }

@@ -10,8 +10,8 @@ class TVadCustomToolBar;
 
 class TToolBarAsButtonHost : public IToolBarButtonHost {
  public:
-  explicit TToolBarAsButtonHost(TVadCustomToolBar* ToolBar) : FToolBar(ToolBar) {}
-  bool Wraps(const TVadCustomToolBar* ToolBar) const { return FToolBar == ToolBar; }
+  explicit TToolBarAsButtonHost(TVadCustomToolBar* toolBar) : FToolBar(toolBar) {}
+  bool Wraps(const TVadCustomToolBar* toolBar) const { return FToolBar == toolBar; }
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override;
   TCustomImageList* HostImages() const override;
   TCustomImageList* HostDisabledImages() const override;
@@ -20,10 +20,10 @@ class TToolBarAsButtonHost : public IToolBarButtonHost {
   bool Floating() const override;
   int SizeAtDock() const override;
   bool AutoPositionControls() const override;
-  void HotChanged(TControl* Button, bool Hot) override;
+  void HotChanged(TControl* button, bool hot) override;
   // A click closes the toolbar's option window first.
   void BeforeButtonClick() override;
-  void AfterButtonClick(TControl* Button) override;
+  void AfterButtonClick(TControl* button) override;
 
  private:
   TVadCustomToolBar* FToolBar;

@@ -8,106 +8,106 @@
 
 namespace vad_toolbar {
 
-TVadCustomToolBarControl::TVadCustomToolBarControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+TVadCustomToolBarControl::TVadCustomToolBarControl(TComponent* owner) : TGraphicControl(owner) {}
 
 TVadCustomToolBarControl::~TVadCustomToolBarControl() = default;
 
-void TVadCustomToolBarControl::SetVadToolBar(TVadCustomToolBar* Value) {
-  if (Value == FVadToolBar) return;
+void TVadCustomToolBarControl::SetVadToolBar(TVadCustomToolBar* value) {
+  if (value == FVadToolBar) return;
   if (FVadToolBar) FVadToolBar->ControlRemoved(this);
   FVadToolBar = nullptr;
-  const bool WasChild = Value && Parent() == Value;
-  SetParent(Value);
+  const bool wasChild = value && Parent() == value;
+  SetParent(value);
   // Parenting registers through the toolbar's control-change handling; a
   // control that already was its child is registered by call.
-  if (WasChild) Value->ControlInserted(this);
-  if (Value && !FVadToolBar) throw Exception(u"VadToolBar not set");
+  if (wasChild) value->ControlInserted(this);
+  if (value && !FVadToolBar) throw Exception(u"VadToolBar not set");
 }
 
-void TVadCustomToolBarControl::SetVadQuickAccessToolBar(TVadQuickAccessToolBar* Value) {
-  if (Value != FVadQuickAccessToolBar) FVadQuickAccessToolBar = Value;
+void TVadCustomToolBarControl::SetVadQuickAccessToolBar(TVadQuickAccessToolBar* value) {
+  if (value != FVadQuickAccessToolBar) FVadQuickAccessToolBar = value;
 }
 
-void TVadCustomToolBarControl::SetPosition(TDockAlign Value) {
-  if (Value == FPosition) return;
-  FPosition = Value;
+void TVadCustomToolBarControl::SetPosition(TDockAlign value) {
+  if (value == FPosition) return;
+  FPosition = value;
   AdjustSize();
   Invalidate();
 }
 
-void TVadCustomToolBarControl::SetAutoSize(bool Value) {
-  if (Value == FAutoSize) return;
-  FAutoSize = Value;
-  if (Value) AdjustSize();
+void TVadCustomToolBarControl::SetAutoSize(bool value) {
+  if (value == FAutoSize) return;
+  FAutoSize = value;
+  if (value) AdjustSize();
 }
 
-void TVadCustomToolBarControl::UnregisteredFrom(TVadCustomToolBar* ToolBar) {
-  if (FVadToolBar == ToolBar) FVadToolBar = nullptr;
+void TVadCustomToolBarControl::UnregisteredFrom(TVadCustomToolBar* toolBar) {
+  if (FVadToolBar == toolBar) FVadToolBar = nullptr;
 }
 
-void TVadCustomToolBarControl::ReadState(TReader& Reader) {
-  Inherited::ReadState(Reader);
-  if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Reader.Parent())) SetVadToolBar(ToolBar);
+void TVadCustomToolBarControl::ReadState(TReader& reader) {
+  Inherited::ReadState(reader);
+  if (auto* toolBar = dynamic_cast<TVadToolBar*>(reader.Parent())) SetVadToolBar(toolBar);
 }
 
-TVadToolBarSeparator::TVadToolBarSeparator(TComponent* AOwner) : TVadCustomToolBarControl(AOwner) {
+TVadToolBarSeparator::TVadToolBarSeparator(TComponent* owner) : TVadCustomToolBarControl(owner) {
   SetAutoSize(true);
   SetBounds(0, 0, 10, 22);
 }
 
-void TVadToolBarSeparator::SetSeparatorStyle(TVadSeparatorStyle Value) {
-  if (Value == FSeparatorStyle) return;
-  FSeparatorStyle = Value;
+void TVadToolBarSeparator::SetSeparatorStyle(TVadSeparatorStyle value) {
+  if (value == FSeparatorStyle) return;
+  FSeparatorStyle = value;
   Invalidate();
 }
 
-void TVadToolBarSeparator::SetLineColor(TColor Value) {
-  if (Value == FLineColor) return;
-  FLineColor = Value;
+void TVadToolBarSeparator::SetLineColor(TColor value) {
+  if (value == FLineColor) return;
+  FLineColor = value;
   Invalidate();
 }
 
-void TVadToolBarSeparator::Assign(const TPersistent& Source) {
-  if (auto* Other = dynamic_cast<const TVadToolBarSeparator*>(&Source)) {
-    SetSeparatorStyle(Other->FSeparatorStyle);
-    SetLineColor(Other->FLineColor);
+void TVadToolBarSeparator::Assign(const TPersistent& source) {
+  if (auto* other = dynamic_cast<const TVadToolBarSeparator*>(&source)) {
+    SetSeparatorStyle(other->FSeparatorStyle);
+    SetLineColor(other->FLineColor);
     return;
   }
-  Inherited::Assign(Source);
+  Inherited::Assign(source);
 }
 
 void TVadToolBarSeparator::AdjustSize() {
   if (!AutoSize()) return;
-  TVadCustomToolBar* ToolBar = VadToolBar();
+  TVadCustomToolBar* toolBar = VadToolBar();
   if (IsHorizontalPosition()) {
-    int H = Height();
-    if (ToolBar) H = ToolBar->Height() - (ToolBar->OnRibbonPage() ? ToolBar->CaptionHeight() : 0) - 4;
-    SetBounds(Left(), Top(), 10, H);
+    int h = Height();
+    if (toolBar) h = toolBar->Height() - (toolBar->OnRibbonPage() ? toolBar->CaptionHeight() : 0) - 4;
+    SetBounds(Left(), Top(), 10, h);
   } else {
-    SetBounds(Left(), Top(), ToolBar ? ToolBar->Width() - 4 : Width(), 10);
+    SetBounds(Left(), Top(), toolBar ? toolBar->Width() - 4 : Width(), 10);
   }
 }
 
 void TVadToolBarSeparator::Paint() {
   if (FSeparatorStyle == ssBlank) return;
-  const TRect R = ClientRect();
-  TCanvas& C = *Canvas();
+  const TRect r = ClientRect();
+  TCanvas& c = *Canvas();
   if (IsHorizontalPosition()) {
-    const int X = R.Left + (R.Right - R.Left) / 2;
-    C.Pen()->SetColor(FLineColor);
-    C.MoveTo(X, R.Top + 3);
-    C.LineTo(X, R.Bottom - 3);
-    C.Pen()->SetColor(clWhite);
-    C.MoveTo(X + 1, R.Top + 4);
-    C.LineTo(X + 1, R.Bottom - 2);
+    const int x = r.Left + (r.Right - r.Left) / 2;
+    c.Pen()->SetColor(FLineColor);
+    c.MoveTo(x, r.Top + 3);
+    c.LineTo(x, r.Bottom - 3);
+    c.Pen()->SetColor(clWhite);
+    c.MoveTo(x + 1, r.Top + 4);
+    c.LineTo(x + 1, r.Bottom - 2);
   } else {
-    const int Y = R.Top + (R.Bottom - R.Top) / 2;
-    C.Pen()->SetColor(FLineColor);
-    C.MoveTo(R.Left + 3, Y);
-    C.LineTo(R.Right - 3, Y);
-    C.Pen()->SetColor(clWhite);
-    C.MoveTo(R.Left + 4, Y + 1);
-    C.LineTo(R.Right - 2, Y + 1);
+    const int y = r.Top + (r.Bottom - r.Top) / 2;
+    c.Pen()->SetColor(FLineColor);
+    c.MoveTo(r.Left + 3, y);
+    c.LineTo(r.Right - 3, y);
+    c.Pen()->SetColor(clWhite);
+    c.MoveTo(r.Left + 4, y + 1);
+    c.LineTo(r.Right - 2, y + 1);
   }
 }
 

@@ -14,19 +14,19 @@ class TVadCustomToolBarControl : public TGraphicControl {
   KES_CLASS(TVadCustomToolBarControl, TGraphicControl)
 
  public:
-  explicit TVadCustomToolBarControl(TComponent* AOwner);
+  explicit TVadCustomToolBarControl(TComponent* owner);
   ~TVadCustomToolBarControl() override;
 
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
   // The old toolbar lets the control go, the new one becomes its parent and
   // registers it; raises Exception "VadToolBar not set" when it does not.
-  virtual void SetVadToolBar(TVadCustomToolBar* Value);
+  virtual void SetVadToolBar(TVadCustomToolBar* value);
   TVadQuickAccessToolBar* VadQuickAccessToolBar() const { return FVadQuickAccessToolBar; }
-  void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* Value);
+  void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* value);
   TDockAlign Position() const { return FPosition; }
-  void SetPosition(TDockAlign Value);
+  void SetPosition(TDockAlign value);
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value);
+  void SetAutoSize(bool value);
   // Fits the size to the toolbar and position (the class library's
   // AdjustSize, which the platform's control lacks); the separator's runs
   // only while AutoSize is on.
@@ -34,10 +34,10 @@ class TVadCustomToolBarControl : public TGraphicControl {
 
   // What the toolbar's registration calls: the link, and its clearing when
   // the control leaves the toolbar or the toolbar goes away.
-  void RegisteredWith(TVadCustomToolBar* ToolBar) { FVadToolBar = ToolBar; }
-  void UnregisteredFrom(TVadCustomToolBar* ToolBar);
+  void RegisteredWith(TVadCustomToolBar* toolBar) { FVadToolBar = toolBar; }
+  void UnregisteredFrom(TVadCustomToolBar* toolBar);
 
-  void ReadState(TReader& Reader) override;
+  void ReadState(TReader& reader) override;
 
  protected:
   bool IsHorizontalPosition() const { return IsHorizontal(FPosition); }
@@ -53,13 +53,13 @@ class TVadToolBarSeparator : public TVadCustomToolBarControl {
   KES_CLASS(TVadToolBarSeparator, TVadCustomToolBarControl)
 
  public:
-  explicit TVadToolBarSeparator(TComponent* AOwner);
+  explicit TVadToolBarSeparator(TComponent* owner);
 
   TVadSeparatorStyle SeparatorStyle() const { return FSeparatorStyle; }
-  void SetSeparatorStyle(TVadSeparatorStyle Value);
+  void SetSeparatorStyle(TVadSeparatorStyle value);
   TColor LineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value);
-  void Assign(const TPersistent& Source) override;
+  void SetLineColor(TColor value);
+  void Assign(const TPersistent& source) override;
   // Horizontal: 10 wide and 4 short of the toolbar's thickness (less its
   // caption band on a ribbon page); vertical: 10 high, 4 narrower.
   void AdjustSize() override;

@@ -19,31 +19,31 @@ namespace {
 
 // The drop shadow came with NT 5.1.
 bool HasDropShadow() {
-  const EnvironmentProfile E = Environment();
-  return E.PlatformId == VER_PLATFORM_WIN32_NT && (E.MajorVersion > 5 || (E.MajorVersion == 5 && E.MinorVersion > 0));
+  const EnvironmentProfile e = Environment();
+  return e.PlatformId == VER_PLATFORM_WIN32_NT && (e.MajorVersion > 5 || (e.MajorVersion == 5 && e.MinorVersion > 0));
 }
 
-bool GlowMenuDroppedDown(const TWinControl& Parent) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) {
-    auto* Child = dynamic_cast<TWinControl*>(Parent.Controls(I));
-    if (!Child) continue;
-    auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Child);
-    if ((Glow && Glow->DroppedDown()) || GlowMenuDroppedDown(*Child)) return true;
+bool GlowMenuDroppedDown(const TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+    if (!child) continue;
+    auto* glow = dynamic_cast<TVadCustomGlowButton*>(child);
+    if ((glow && glow->DroppedDown()) || GlowMenuDroppedDown(*child)) return true;
   }
   return false;
 }
 
 // The top-level window above the control's own.
-HWND TopLevelAbove(TWinControl* Control) {
-  HWND Window = Control->Handle();
-  while (HWND Parent = GetParent(Window)) Window = Parent;
-  return Window;
+HWND TopLevelAbove(TWinControl* control) {
+  HWND window = control->Handle();
+  while (HWND parent = GetParent(window)) window = parent;
+  return window;
 }
 
 }  // namespace
 
-TCompactWindow::TCompactWindow(TComponent* AOwner)
-    : TCustomForm(AOwner), FOwner(AOwner), FHideTimer(std::make_unique<TTimer>(nullptr)) {
+TCompactWindow::TCompactWindow(TComponent* owner)
+    : TCustomForm(owner), FOwner(owner), FHideTimer(std::make_unique<TTimer>(nullptr)) {
   FHideTimer->SetInterval(1);
   FHideTimer->SetEnabled(false);
   FHideTimer->OnTimer = [this](TPersistent*) { HideTimerTick(); };
@@ -51,29 +51,29 @@ TCompactWindow::TCompactWindow(TComponent* AOwner)
 
 TCompactWindow::~TCompactWindow() { FHideTimer.reset(); }
 
-void TCompactWindow::SetVadToolBar(TVadCustomToolBar* Value) {
+void TCompactWindow::SetVadToolBar(TVadCustomToolBar* value) {
   if (FVadToolBar) FVadToolBar->RemoveFreeNotification(this);
-  FVadToolBar = Value;
-  if (Value) Value->FreeNotification(this);
+  FVadToolBar = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TCompactWindow::SetDropDownButton(TVadGlowButton* Value) {
+void TCompactWindow::SetDropDownButton(TVadGlowButton* value) {
   if (FDropDownButton) FDropDownButton->RemoveFreeNotification(this);
-  FDropDownButton = Value;
-  if (Value) Value->FreeNotification(this);
+  FDropDownButton = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
-  Inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FVadToolBar) FVadToolBar = nullptr;
-  if (AComponent == FDropDownButton) FDropDownButton = nullptr;
+void TCompactWindow::Notification(TComponent* component, TOperation operation) {
+  Inherited::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FVadToolBar) FVadToolBar = nullptr;
+  if (component == FDropDownButton) FDropDownButton = nullptr;
 }
 
-void TCompactWindow::CreateParams(TCreateParams& Params) {
-  Inherited::CreateParams(Params);
-  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
-  if (HasDropShadow()) Params.WindowClass.style |= CS_DROPSHADOW;
+void TCompactWindow::CreateParams(TCreateParams& params) {
+  Inherited::CreateParams(params);
+  params.Style = (params.Style | WS_POPUP) & ~WS_CHILD;
+  if (HasDropShadow()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 void TCompactWindow::SetWindowSize() {
@@ -84,18 +84,18 @@ void TCompactWindow::SetWindowSize() {
 }
 
 void TCompactWindow::SetRoundRegion() {
-  HRGN Region = CreateRoundRectRgn(0, 0, ClientWidth(), ClientHeight(), 4, 4);
-  SetWindowRgn(Handle(), Region, TRUE);
+  HRGN region = CreateRoundRectRgn(0, 0, ClientWidth(), ClientHeight(), 4, 4);
+  SetWindowRgn(Handle(), region, TRUE);
 }
 
 void TCompactWindow::Paint() {
   Inherited::Paint();
-  const TRect Client = ClientRect();
-  const TRect R(Client.Left - 4, Client.Top - 4, Client.Right + 4, Client.Bottom + 4);
-  TCanvas& C = *Canvas();
-  C.Brush()->SetColor(Color());
-  C.FillRect(R);
-  C.FrameRect(R);
+  const TRect client = ClientRect();
+  const TRect r(client.Left - 4, client.Top - 4, client.Right + 4, client.Bottom + 4);
+  TCanvas& c = *Canvas();
+  c.Brush()->SetColor(Color());
+  c.FillRect(r);
+  c.FrameRect(r);
 }
 
 void TCompactWindow::DoHide() {
@@ -116,31 +116,31 @@ void TCompactWindow::Activated() {
   FHideTimer->SetEnabled(false);
   if (FVadToolBar && FVadToolBar->Visible() && FVadToolBar->CanFocus()) FVadToolBar->SetFocus();
   // The main window's caption stays drawn as active while the popup has the focus.
-  if (auto* Owner = dynamic_cast<TWinControl*>(FOwner)) SendMessage(TopLevelAbove(Owner), WM_NCACTIVATE, 1, 0);
+  if (auto* owner = dynamic_cast<TWinControl*>(FOwner)) SendMessage(TopLevelAbove(owner), WM_NCACTIVATE, 1, 0);
 }
 
 void TCompactWindow::Deactivated() {
   if (CanHideOnDeactivate() && !CloneMenuDroppedDown()) FHideTimer->SetEnabled(true);
 }
 
-void TCompactWindow::WMActivate(TMessage& Message) {
+void TCompactWindow::WMActivate(TMessage& message) {
   if (!Visible()) {
-    TVadCustomToolBar* Origin = FVadToolBar ? FVadToolBar->SelfClone() : nullptr;
-    if (Origin && Origin->Visible() && Origin->Showing() && Origin->CanFocus()) Origin->SetFocus();
+    TVadCustomToolBar* origin = FVadToolBar ? FVadToolBar->SelfClone() : nullptr;
+    if (origin && origin->Visible() && origin->Showing() && origin->CanFocus()) origin->SetFocus();
     return;
   }
-  if (LOWORD(Message.WParam) != WA_INACTIVE) Activated();
+  if (LOWORD(message.WParam) != WA_INACTIVE) Activated();
   else Deactivated();
 }
 
-void TCompactWindow::Dispatch(TMessage& Message) {
-  if (Message.Msg != WM_NCHITTEST) {
-    Inherited::Dispatch(Message);
+void TCompactWindow::Dispatch(TMessage& message) {
+  if (message.Msg != WM_NCHITTEST) {
+    Inherited::Dispatch(message);
     return;
   }
-  const TPoint P = ScreenToClient(TPoint(static_cast<int16_t>(LOWORD(Message.LParam)),
-                                         static_cast<int16_t>(HIWORD(Message.LParam))));
-  Message.Result = P.X >= Width() - 10 && P.Y >= Height() - 10 ? HTBOTTOMRIGHT : HTNOWHERE;
+  const TPoint p = ScreenToClient(
+      TPoint(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))));
+  message.Result = p.X >= Width() - 10 && p.Y >= Height() - 10 ? HTBOTTOMRIGHT : HTNOWHERE;
 }
 
 void TCompactWindow::HideTimerTick() {

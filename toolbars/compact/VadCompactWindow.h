@@ -17,17 +17,17 @@ class TCompactWindow : public TCustomForm, public IVadToolBarHost {
   KES_CLASS(TCompactWindow, TCustomForm)
 
  public:
-  explicit TCompactWindow(TComponent* AOwner);
+  explicit TCompactWindow(TComponent* owner);
   ~TCompactWindow() override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkCompactWindow; }
   // The clone shown in the window.
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadCustomToolBar* Value);
+  void SetVadToolBar(TVadCustomToolBar* value);
   TVadGlowButton* DropDownButton() const { return FDropDownButton; }
-  void SetDropDownButton(TVadGlowButton* Value);
+  void SetDropDownButton(TVadGlowButton* value);
   bool HideOnDeActivate() const { return FHideOnDeActivate; }
-  void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
+  void SetHideOnDeActivate(bool value) { FHideOnDeActivate = value; }
   TTimer* HideTimer() const { return FHideTimer.get(); }
   TComponent* CompactOwner() const { return FOwner; }
   // The toolbar's size and one pixel around it, in the styler's colour.
@@ -38,12 +38,12 @@ class TCompactWindow : public TCustomForm, public IVadToolBarHost {
   void HideTimerTick();
 
  protected:
-  void CreateParams(TCreateParams& Params) override;
+  void CreateParams(TCreateParams& params) override;
   void Paint() override;
   void DoHide() override;
-  void Dispatch(TMessage& Message) override;
-  void WMActivate(TMessage& Message) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& message) override;
+  void WMActivate(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void Activated();

@@ -8,65 +8,66 @@
 
 namespace vad_toolbar {
 
-TCusBtnForm::TCusBtnForm(TComponent* AOwner) : TForm(AOwner) {
+TCusBtnForm::TCusBtnForm(TComponent* owner) : TForm(owner) {
   ReadDialogLayout(*this, kCusBtnFormText);
 #define KES_CUSTOMIZER_BIND(Type, Name) Name = static_cast<Type*>(FindComponent(u## #Name));
   KES_CUSBTN_CONTROLS(KES_CUSTOMIZER_BIND)
 #undef KES_CUSTOMIZER_BIND
 }
 
-void TCusBtnForm::Prepare(TVadToolBarCustomizer* Customizer, const TVTBItemProp* Prop) {
-  FToolBarCustomizer = Customizer;
-  const TDialogSettings& D = *Customizer->DialogSettings();
-  const TButtonProperties& W = *Customizer->ButtonProperties();
-  LblBtnCaption->SetCaption(D.ButtonEditCaptionLabel);
-  LblGlyph->SetCaption(D.ButtonEditIconLabel);
-  ChkBtnVis->SetCaption(D.ButtonEditVisibleCheck);
-  ChkBtnShowCap->SetCaption(D.ButtonEditCaptionCheck);
-  LblBtnHint->SetCaption(D.ButtonEditHintLabel);
-  SetCaption(D.ButtonEditCaption);
-  BtnOk->SetCaption(D.OKButtonCaption);
-  BtnOk->SetHint(D.OKButtonHint);
-  BtnCancel->SetCaption(D.CancelButtonCaption);
-  BtnCancel->SetHint(D.CancelButtonHint);
-  TCustomImageList* Images = Customizer->VadToolBar()->Images();
-  if (W.Glyph() && Images) {
-    for (int i = 0; i < Images->Count(); ++i) CmBxGlyph->Items()->Add(u"");
-    CmBxGlyph->Items()->Add(D.GlyphEditNoneIconCaption);
+void TCusBtnForm::Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop) {
+  FToolBarCustomizer = customizer;
+  const TDialogSettings& d = *customizer->DialogSettings();
+  const TButtonProperties& w = *customizer->ButtonProperties();
+  LblBtnCaption->SetCaption(d.ButtonEditCaptionLabel);
+  LblGlyph->SetCaption(d.ButtonEditIconLabel);
+  ChkBtnVis->SetCaption(d.ButtonEditVisibleCheck);
+  ChkBtnShowCap->SetCaption(d.ButtonEditCaptionCheck);
+  LblBtnHint->SetCaption(d.ButtonEditHintLabel);
+  SetCaption(d.ButtonEditCaption);
+  BtnOk->SetCaption(d.OKButtonCaption);
+  BtnOk->SetHint(d.OKButtonHint);
+  BtnCancel->SetCaption(d.CancelButtonCaption);
+  BtnCancel->SetHint(d.CancelButtonHint);
+  TCustomImageList* images = customizer->VadToolBar()->Images();
+  if (w.Glyph() && images) {
+    for (int i = 0; i < images->Count(); ++i) CmBxGlyph->Items()->Add(u"");
+    CmBxGlyph->Items()->Add(d.GlyphEditNoneIconCaption);
   }
-  if (Prop) {
-    EdtBtnCaption->SetText(Prop->Caption);
-    EdtBtnHint->SetText(Prop->Hint);
-    ChkBtnShowCap->SetChecked(Prop->ShowCaption);
-    ChkBtnVis->SetChecked(Prop->Visible);
+  if (prop) {
+    EdtBtnCaption->SetText(prop->Caption);
+    EdtBtnHint->SetText(prop->Hint);
+    ChkBtnShowCap->SetChecked(prop->ShowCaption);
+    ChkBtnVis->SetChecked(prop->Visible);
     // A glow button the customizer did not make keeps its own image.
-    const bool Fixed = dynamic_cast<TVadCustomGlowButton*>(Prop->VTBItem) && !Prop->CustomizerCreated;
-    CmBxGlyph->SetEnabled(!Fixed);
-    if (Fixed) CmBxGlyph->Clear();
-    if (!Fixed && Prop->ImageIndex < CmBxGlyph->Items()->Count()) CmBxGlyph->SetItemIndex(Prop->ImageIndex);
+    const bool fixed = dynamic_cast<TVadCustomGlowButton*>(prop->VTBItem) && !prop->CustomizerCreated;
+    CmBxGlyph->SetEnabled(!fixed);
+    if (fixed) CmBxGlyph->Clear();
+    if (!fixed && prop->ImageIndex < CmBxGlyph->Items()->Count()) CmBxGlyph->SetItemIndex(prop->ImageIndex);
   }
-  EdtBtnCaption->SetEnabled(W.Caption());
-  EdtBtnHint->SetVisible(W.Hint());
-  LblBtnHint->SetVisible(W.Hint());
-  CmBxGlyph->SetVisible(W.Glyph());
-  LblGlyph->SetVisible(W.Glyph());
-  ChkBtnShowCap->SetVisible(W.ShowCaption());
-  ChkBtnVis->SetVisible(W.Visible());
-  if (!W.ShowCaption() && W.Visible()) ChkBtnVis->SetBounds(139, 11, ChkBtnVis->Width(), ChkBtnVis->Height());
+  EdtBtnCaption->SetEnabled(w.Caption());
+  EdtBtnHint->SetVisible(w.Hint());
+  LblBtnHint->SetVisible(w.Hint());
+  CmBxGlyph->SetVisible(w.Glyph());
+  LblGlyph->SetVisible(w.Glyph());
+  ChkBtnShowCap->SetVisible(w.ShowCaption());
+  ChkBtnVis->SetVisible(w.Visible());
+  if (!w.ShowCaption() && w.Visible()) ChkBtnVis->SetBounds(139, 11, ChkBtnVis->Width(), ChkBtnVis->Height());
   ArrangeRows();
 }
 
 // The edits after the widest shown label, the boxes after the edits, the
 // group and dialog widened to hold them and the buttons centred.
 void TCusBtnForm::ArrangeRows() {
-  int W = 0;
-  for (TLabel* L : {LblBtnCaption, LblBtnHint, LblGlyph})
-    if (L->Visible()) W = std::max(W, L->Width());
-  if (W <= 0) return;
-  for (TControl* C : {static_cast<TControl*>(EdtBtnCaption), static_cast<TControl*>(EdtBtnHint), static_cast<TControl*>(CmBxGlyph)})
-    C->SetLeft(W + 12);
-  for (TLabel* L : {LblBtnCaption, LblBtnHint, LblGlyph}) L->SetLeft(W + 7 - L->Width());
-  ChkBtnShowCap->SetLeft(std::max(ChkBtnShowCap->Left(), W + EdtBtnCaption->Width() + 16));
+  int w = 0;
+  for (TLabel* l : {LblBtnCaption, LblBtnHint, LblGlyph})
+    if (l->Visible()) w = std::max(w, l->Width());
+  if (w <= 0) return;
+  for (TControl* c :
+       {static_cast<TControl*>(EdtBtnCaption), static_cast<TControl*>(EdtBtnHint), static_cast<TControl*>(CmBxGlyph)})
+    c->SetLeft(w + 12);
+  for (TLabel* l : {LblBtnCaption, LblBtnHint, LblGlyph}) l->SetLeft(w + 7 - l->Width());
+  ChkBtnShowCap->SetLeft(std::max(ChkBtnShowCap->Left(), w + EdtBtnCaption->Width() + 16));
   ChkBtnVis->SetLeft(ChkBtnShowCap->Left());
   if (ChkBtnShowCap->Left() + EdtBtnCaption->Width() >= GroupBox1->Width())
     GroupBox1->SetWidth(ChkBtnShowCap->Left() + EdtBtnCaption->Width() + 3);
@@ -76,30 +77,30 @@ void TCusBtnForm::ArrangeRows() {
   BtnCancel->SetLeft(BtnOk->Left() + BtnOk->Width());
 }
 
-void TCusBtnForm::Store(TVTBItemProp& Prop) const {
-  Prop.Caption = EdtBtnCaption->Text();
-  Prop.Hint = EdtBtnHint->Text();
-  Prop.Visible = ChkBtnVis->Checked();
-  Prop.ShowCaption = ChkBtnShowCap->Checked();
+void TCusBtnForm::Store(TVTBItemProp& prop) const {
+  prop.Caption = EdtBtnCaption->Text();
+  prop.Hint = EdtBtnHint->Text();
+  prop.Visible = ChkBtnVis->Checked();
+  prop.ShowCaption = ChkBtnShowCap->Checked();
   if (!FToolBarCustomizer->ButtonProperties()->Glyph() || !CmBxGlyph->Enabled()) return;
-  const int Chosen = CmBxGlyph->ItemIndex();
-  const int Index = Chosen < 0 || Chosen == CmBxGlyph->Items()->Count() - 1 ? -1 : Chosen;
-  if (Chosen != Prop.ImageIndex) Prop.ForceImageIndex = true;
-  Prop.ImageIndex = Index;
+  const int chosen = CmBxGlyph->ItemIndex();
+  const int index = chosen < 0 || chosen == CmBxGlyph->Items()->Count() - 1 ? -1 : chosen;
+  if (chosen != prop.ImageIndex) prop.ForceImageIndex = true;
+  prop.ImageIndex = index;
 }
 
 void TCustomizerForm::EditEntry() {
-  const int S = LstBxToolBarItems->ItemIndex();
-  TVTBItemProp* P = S >= 0 && S < EntryCount() ? EntryProp(S) : nullptr;
-  auto Dialog = std::make_unique<TCusBtnForm>(this);
-  Dialog->Prepare(FToolBarCustomizer, P);
-  const TPoint At = ClientToScreen(TPoint(75, 120));
-  Dialog->SetPosition(poDesigned);
-  Dialog->SetBounds(At.X, At.Y, Dialog->Width(), Dialog->Height());
-  if (Dialog->ShowModal() != mrOk || !P || P->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(P->VTBItem)) return;
-  if (!P->VTBItem && !P->IsVTBButton && !P->IsGlowButton) return;
-  Dialog->Store(*P);
-  LstBxToolBarItems->Items()->Put(S, P->Caption);
+  const int s = LstBxToolBarItems->ItemIndex();
+  TVTBItemProp* p = s >= 0 && s < EntryCount() ? EntryProp(s) : nullptr;
+  auto dialog = std::make_unique<TCusBtnForm>(this);
+  dialog->Prepare(FToolBarCustomizer, p);
+  const TPoint at = ClientToScreen(TPoint(75, 120));
+  dialog->SetPosition(poDesigned);
+  dialog->SetBounds(at.X, at.Y, dialog->Width(), dialog->Height());
+  if (dialog->ShowModal() != mrOk || !p || p->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(p->VTBItem)) return;
+  if (!p->VTBItem && !p->IsVTBButton && !p->IsGlowButton) return;
+  dialog->Store(*p);
+  LstBxToolBarItems->Items()->Put(s, p->Caption);
   SetModified();
 }
 

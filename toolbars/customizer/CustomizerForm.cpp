@@ -10,7 +10,7 @@
 
 namespace vad_toolbar {
 
-TCustomizerForm::TCustomizerForm(TComponent* AOwner) : TForm(AOwner) {
+TCustomizerForm::TCustomizerForm(TComponent* owner) : TForm(owner) {
   ReadDialogLayout(*this, kCustomizerFormText);
   BindControls();
   BindEvents();
@@ -30,20 +30,20 @@ TVadCustomToolBar* TCustomizerForm::ToolBar() const {
 
 TCustomImageList* TCustomizerForm::ToolBarImages() const { return ToolBar() ? ToolBar()->Images() : nullptr; }
 
-String TCustomizerForm::EntryText(int Index) const { return LstBxToolBarItems->Items()->Strings(Index); }
+String TCustomizerForm::EntryText(int index) const { return LstBxToolBarItems->Items()->Strings(index); }
 
-void TCustomizerForm::ShowCaptionEdit(bool Value) {
-  EdtCaption->SetVisible(Value);
-  LblCaption->SetVisible(Value);
+void TCustomizerForm::ShowCaptionEdit(bool value) {
+  EdtCaption->SetVisible(value);
+  LblCaption->SetVisible(value);
 }
 
-void TCustomizerForm::ShowGlyphPosition(bool Value) {
-  CmBxGlphPos->SetVisible(Value);
-  LblGlphPos->SetVisible(Value);
+void TCustomizerForm::ShowGlyphPosition(bool value) {
+  CmBxGlphPos->SetVisible(value);
+  LblGlphPos->SetVisible(value);
 }
 
 void TCustomizerForm::LoadComponents() {
-  if (TCustomImageList* Images = ToolBarImages()) LstBxToolBarItems->SetItemHeight(Images->Height() + 3);
+  if (TCustomImageList* images = ToolBarImages()) LstBxToolBarItems->SetItemHeight(images->Height() + 3);
   LoadItems();
   LoadCommands();
   LoadIcons();
@@ -62,71 +62,72 @@ void TCustomizerForm::LoadComponents() {
 namespace {
 
 template <class Button>
-std::unique_ptr<TVTBItemProp> ButtonProp(Button& B, bool Force) {
-  auto P = std::make_unique<TVTBItemProp>();
-  P->VTBItem = &B;
-  P->CommandID = B.CommandID();
-  P->CustomizerCreated = B.CustomizerCreated();
-  P->Caption = B.Caption();
-  P->Hint = B.Hint();
-  P->Visible = B.Visible();
-  P->ImageIndex = B.ImageIndex();
-  P->ForceImageIndex = Force;
-  P->ShowCaption = B.ShowCaption();
-  return P;
+std::unique_ptr<TVTBItemProp> ButtonProp(Button& b, bool force) {
+  auto p = std::make_unique<TVTBItemProp>();
+  p->VTBItem = &b;
+  p->CommandID = b.CommandID();
+  p->CustomizerCreated = b.CustomizerCreated();
+  p->Caption = b.Caption();
+  p->Hint = b.Hint();
+  p->Visible = b.Visible();
+  p->ImageIndex = b.ImageIndex();
+  p->ForceImageIndex = force;
+  p->ShowCaption = b.ShowCaption();
+  return p;
 }
 
 }  // namespace
 
 void TCustomizerForm::LoadItems() {
-  TVadCustomToolBar* Bar = ToolBar();
-  for (int i = 0; i < Bar->ToolBarControlCount(); ++i) {
-    TControl* C = Bar->GetToolBarControls(i);
-    if (auto* B = dynamic_cast<TVadToolBarButton*>(C)) {
-      InsertEntry(EntryCount(), B->Caption(), ButtonProp(*B, B->ForceImageIndex()));
-    } else if (dynamic_cast<TVadToolBarSeparator*>(C)) {
-      auto P = std::make_unique<TVTBItemProp>();
-      P->VTBItem = C;
-      InsertEntry(EntryCount(), u"Separator", std::move(P));
-    } else if (auto* G = dynamic_cast<TVadCustomGlowButton*>(C)) {
-      InsertEntry(EntryCount(), G->Caption(), ButtonProp(*G, false));
+  TVadCustomToolBar* bar = ToolBar();
+  for (int i = 0; i < bar->ToolBarControlCount(); ++i) {
+    TControl* c = bar->GetToolBarControls(i);
+    if (auto* b = dynamic_cast<TVadToolBarButton*>(c)) {
+      InsertEntry(EntryCount(), b->Caption(), ButtonProp(*b, b->ForceImageIndex()));
+    } else if (dynamic_cast<TVadToolBarSeparator*>(c)) {
+      auto p = std::make_unique<TVTBItemProp>();
+      p->VTBItem = c;
+      InsertEntry(EntryCount(), u"Separator", std::move(p));
+    } else if (auto* g = dynamic_cast<TVadCustomGlowButton*>(c)) {
+      InsertEntry(EntryCount(), g->Caption(), ButtonProp(*g, false));
     } else {
-      InsertEntry(EntryCount(), C->Name(), nullptr);
+      InsertEntry(EntryCount(), c->Name(), nullptr);
     }
   }
 }
 
 void TCustomizerForm::LoadCommands() {
-  TVTBCommands& Commands = *FToolBarCustomizer->Commands();
-  for (int i = 0; i < Commands.Count(); ++i) {
-    TVTBCommand* Command = Commands.Items(i);
-    const int Image = Command->ItemIndex() + 1;
-    LstBxCommand->Items()->AddObject(Command->Caption(), reinterpret_cast<void*>(static_cast<intptr_t>(Image > 0 ? Image : 0)));
+  TVTBCommands& commands = *FToolBarCustomizer->Commands();
+  for (int i = 0; i < commands.Count(); ++i) {
+    TVTBCommand* command = commands.Items(i);
+    const int image = command->ItemIndex() + 1;
+    LstBxCommand->Items()->AddObject(command->Caption(),
+                                     reinterpret_cast<void*>(static_cast<intptr_t>(image > 0 ? image : 0)));
   }
 }
 
 // One empty entry per toolbar image and "None" last; shown only with images.
 void TCustomizerForm::LoadIcons() {
-  TCustomImageList* Images = ToolBarImages();
+  TCustomImageList* images = ToolBarImages();
   CmBxIcon->Clear();
-  for (int i = 0; Images && i < Images->Count(); ++i) CmBxIcon->Items()->Add(u"");
+  for (int i = 0; images && i < images->Count(); ++i) CmBxIcon->Items()->Add(u"");
   CmBxIcon->Items()->Add(FToolBarCustomizer->DialogSettings()->GlyphEditNoneIconCaption);
-  const bool Shown = Images && Images->Count() > 0 && FToolBarCustomizer->DialogSettings()->EditGlyphVisible;
-  CmBxIcon->SetVisible(Shown);
-  LstBxCommand->SetHeight(Shown ? 193 : 219);
+  const bool shown = images && images->Count() > 0 && FToolBarCustomizer->DialogSettings()->EditGlyphVisible;
+  CmBxIcon->SetVisible(shown);
+  LstBxCommand->SetHeight(shown ? 193 : 219);
 }
 
 void TCustomizerForm::LoadSettings() {
-  TVadCustomToolBar* Bar = ToolBar();
-  EdtCaption->SetText(Bar->Caption());
+  TVadCustomToolBar* bar = ToolBar();
+  EdtCaption->SetText(bar->Caption());
   CmBxGlphPos->SetItemIndex(0);
-  for (int i = 0; i < Bar->ToolBarControlCount(); ++i)
-    if (auto* B = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(i))) {
-      CmBxGlphPos->SetItemIndex(B->GlyphPosition());
+  for (int i = 0; i < bar->ToolBarControlCount(); ++i)
+    if (auto* b = dynamic_cast<TVadToolBarButton*>(bar->GetToolBarControls(i))) {
+      CmBxGlphPos->SetItemIndex(b->GlyphPosition());
       break;
     }
-  TCustomImageList* Large = FToolBarCustomizer->LargeImages();
-  ChkLargeIcon->SetChecked(Large && Large == Bar->Images());
+  TCustomImageList* large = FToolBarCustomizer->LargeImages();
+  ChkLargeIcon->SetChecked(large && large == bar->Images());
 }
 
 void TCustomizerForm::ArrangeEditGroup() {
@@ -146,31 +147,31 @@ void TCustomizerForm::ArrangeEditGroup() {
   }
   EdtCaption->SetLeft(LblCaption->Left() + LblCaption->Width() + 5);
   LblGlphPos->SetLeft(CmBxGlphPos->Left() - 5 - LblGlphPos->Width());
-  const bool Shown = EdtCaption->Visible() || CmBxGlphPos->Visible() || ChkLargeIcon->Visible();
-  GroupBox2->SetVisible(Shown);
-  if (Shown) return;
-  const int H = GroupBox2->Height();
-  SetClientHeight(ClientHeight() - H);
-  BtnOk->SetTop(BtnOk->Top() - H);
-  BtnCancel->SetTop(BtnCancel->Top() - H);
+  const bool shown = EdtCaption->Visible() || CmBxGlphPos->Visible() || ChkLargeIcon->Visible();
+  GroupBox2->SetVisible(shown);
+  if (shown) return;
+  const int h = GroupBox2->Height();
+  SetClientHeight(ClientHeight() - h);
+  BtnOk->SetTop(BtnOk->Top() - h);
+  BtnCancel->SetTop(BtnCancel->Top() - h);
   BtnReset->SetTop(BtnOk->Top());
 }
 
 void TCustomizerForm::UpdateButtons() {
-  const int S = LstBxToolBarItems->ItemIndex();
+  const int s = LstBxToolBarItems->ItemIndex();
   const int n = EntryCount();
-  const TVTBItemProp* P = S >= 0 && S < n ? EntryProp(S) : nullptr;
-  const bool Editable = P && (dynamic_cast<TVadToolBarButton*>(P->VTBItem) || dynamic_cast<TVadCustomGlowButton*>(P->VTBItem) ||
-                              P->IsVTBButton || P->IsGlowButton);
-  const bool ReOrder = FToolBarCustomizer->Options()->ReOrder();
-  BtnEdit->SetEnabled(FCanEditBtn && Editable);
-  TopButton->SetEnabled(S > 0 && ReOrder);
-  UpButton->SetEnabled(S > 0 && ReOrder);
-  DownButton->SetEnabled(S >= 0 && S < n - 1 && ReOrder);
-  BottomButton->SetEnabled(S >= 0 && S < n - 1 && ReOrder);
+  const TVTBItemProp* p = s >= 0 && s < n ? EntryProp(s) : nullptr;
+  const bool editable = p && (dynamic_cast<TVadToolBarButton*>(p->VTBItem) ||
+                              dynamic_cast<TVadCustomGlowButton*>(p->VTBItem) || p->IsVTBButton || p->IsGlowButton);
+  const bool reOrder = FToolBarCustomizer->Options()->ReOrder();
+  BtnEdit->SetEnabled(FCanEditBtn && editable);
+  TopButton->SetEnabled(s > 0 && reOrder);
+  UpButton->SetEnabled(s > 0 && reOrder);
+  DownButton->SetEnabled(s >= 0 && s < n - 1 && reOrder);
+  BottomButton->SetEnabled(s >= 0 && s < n - 1 && reOrder);
   AddButton->SetEnabled(LstBxCommand->ItemIndex() >= 0);
   AddGlowButton->SetEnabled(LstBxCommand->ItemIndex() >= 0);
-  DeleteButton->SetEnabled(S >= 0);
+  DeleteButton->SetEnabled(s >= 0);
   ClearButton->SetEnabled(n > 0);
 }
 
@@ -179,11 +180,11 @@ void TCustomizerForm::SetModified() {
 }
 
 void TCustomizerForm::CommandClicked() {
-  const int C = LstBxCommand->ItemIndex();
-  if (C < 0) return;
-  const int Image = FToolBarCustomizer->Commands()->Items(C)->ItemIndex();
-  const int Entry = Image >= 0 ? Image : CmBxIcon->Items()->Count() - 1;
-  if (Entry >= 0 && Entry < CmBxIcon->Items()->Count()) CmBxIcon->SetItemIndex(Entry);
+  const int c = LstBxCommand->ItemIndex();
+  if (c < 0) return;
+  const int image = FToolBarCustomizer->Commands()->Items(c)->ItemIndex();
+  const int entry = image >= 0 ? image : CmBxIcon->Items()->Count() - 1;
+  if (entry >= 0 && entry < CmBxIcon->Items()->Count()) CmBxIcon->SetItemIndex(entry);
 }
 
 }  // namespace vad_toolbar

@@ -19,35 +19,35 @@ class TCustomizerForm : public TForm {
 
  public:
   // Reads its layout; the customizer is given afterwards.
-  explicit TCustomizerForm(TComponent* AOwner);
+  explicit TCustomizerForm(TComponent* owner);
   ~TCustomizerForm() override;
 
   TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
-  void SetCustomizer(TVadToolBarCustomizer* Value) { FToolBarCustomizer = Value; }
+  void SetCustomizer(TVadToolBarCustomizer* value) { FToolBarCustomizer = value; }
   // Fills the lists from the toolbar and the commands.
   void LoadComponents();
   // The caption edit, and the glyph position choice, with their labels.
-  void ShowCaptionEdit(bool Value);
-  void ShowGlyphPosition(bool Value);
+  void ShowCaptionEdit(bool value);
+  void ShowGlyphPosition(bool value);
   void ArrangeEditGroup();
   void UpdateButtons();
   // Writes the customised section from the item list (OK's first step).
   void SaveCustomLayout();
   bool Modified() const { return FModified; }
   // The item list's entries can be dragged to another place (with ReOrder).
-  void SetItemsDraggable(bool Value) { FItemsDraggable = Value; }
+  void SetItemsDraggable(bool value) { FItemsDraggable = value; }
 
   // The item list's entries and their edit records (nil for a control of another kind).
   int EntryCount() const { return static_cast<int>(FProps.size()); }
-  TVTBItemProp* EntryProp(int Index) const { return FProps[Index].get(); }
-  String EntryText(int Index) const;
+  TVTBItemProp* EntryProp(int index) const { return FProps[index].get(); }
+  String EntryText(int index) const;
 
   // The editing buttons' actions.
   void MoveToTop();
   void MoveToBottom();
   void MoveUp();
   void MoveDown();
-  void InsertCommand(bool GlowButton);
+  void InsertCommand(bool glowButton);
   void InsertSeparator();
   void DeleteEntry();
   void ClearEntries();
@@ -78,19 +78,19 @@ class TCustomizerForm : public TForm {
   void LoadIcons();
   void LoadSettings();
   void SetModified();
-  void InsertEntry(int Index, const String& Text, std::unique_ptr<TVTBItemProp> Prop);
-  void RemoveEntry(int Index);
-  void MoveEntry(int From, int To);
-  void SwapEntries(int A, int B);
+  void InsertEntry(int index, const String& text, std::unique_ptr<TVTBItemProp> prop);
+  void RemoveEntry(int index);
+  void MoveEntry(int from, int to);
+  void SwapEntries(int a, int b);
   int InsertPosition() const;
   void CommandClicked();
-  void DrawItem(int Index, TRect Rect);
-  void PressOnList(TListBox& List, TPoint P, bool Draggable);
-  void ItemsDragDrop(TPersistent* Source, int X, int Y);
+  void DrawItem(int index, TRect rect);
+  void PressOnList(TListBox& list, TPoint p, bool draggable);
+  void ItemsDragDrop(TPersistent* source, int x, int y);
   String NewSeparatorName() const;
-  String NewControlName(const String& Base, const String& Fallback, const std::vector<String>& Given) const;
-  void WriteEntry(TCustomIniFile& Ini, const String& S, int i, std::vector<String>& Given);
-  void WriteProperties(TCustomIniFile& Ini, const String& S, const String& Key, const TVTBItemProp& P);
+  String NewControlName(const String& base, const String& fallback, const std::vector<String>& given) const;
+  void WriteEntry(TCustomIniFile& ini, const String& s, int i, std::vector<String>& given);
+  void WriteProperties(TCustomIniFile& ini, const String& s, const String& key, const TVTBItemProp& p);
 
   std::vector<std::unique_ptr<TVTBItemProp>> FProps;
   TVadToolBarCustomizer* FToolBarCustomizer = nullptr;
@@ -105,12 +105,12 @@ class TCusBtnForm : public TForm {
   KES_CLASS(TCusBtnForm, TForm)
 
  public:
-  explicit TCusBtnForm(TComponent* AOwner);
+  explicit TCusBtnForm(TComponent* owner);
   TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
   // Texts, icon choice and the rows the customizer's switches show.
-  void Prepare(TVadToolBarCustomizer* Customizer, const TVTBItemProp* Prop);
+  void Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop);
   // Takes the dialog's values into Prop (after OK).
-  void Store(TVTBItemProp& Prop) const;
+  void Store(TVTBItemProp& prop) const;
 
 // The formatter alternates between two layouts of this table.
 // clang-format off
@@ -133,6 +133,6 @@ class TCusBtnForm : public TForm {
 extern const char16_t* const kCustomizerFormText;
 extern const char16_t* const kCusBtnFormText;
 // Reads a dialog's layout from its text form into Form.
-void ReadDialogLayout(TForm& Form, const char16_t* Text);
+void ReadDialogLayout(TForm& form, const char16_t* text);
 
 }  // namespace vad_toolbar

@@ -13,39 +13,43 @@
 namespace vad_toolbar {
 
 void TCustomizerForm::BindEvents() {
-  auto On = [this](TButton* B, void (TCustomizerForm::*Action)()) {
-    B->OnClick = [this, Action](TPersistent*) { (this->*Action)(); };
+  auto on = [this](TButton* b, void (TCustomizerForm::*action)()) {
+    b->OnClick = [this, action](TPersistent*) { (this->*action)(); };
   };
-  On(TopButton, &TCustomizerForm::MoveToTop);
-  On(UpButton, &TCustomizerForm::MoveUp);
-  On(DownButton, &TCustomizerForm::MoveDown);
-  On(BottomButton, &TCustomizerForm::MoveToBottom);
-  On(SeparatorButton, &TCustomizerForm::InsertSeparator);
-  On(DeleteButton, &TCustomizerForm::DeleteEntry);
-  On(ClearButton, &TCustomizerForm::ClearEntries);
-  On(BtnEdit, &TCustomizerForm::EditEntry);
+  on(TopButton, &TCustomizerForm::MoveToTop);
+  on(UpButton, &TCustomizerForm::MoveUp);
+  on(DownButton, &TCustomizerForm::MoveDown);
+  on(BottomButton, &TCustomizerForm::MoveToBottom);
+  on(SeparatorButton, &TCustomizerForm::InsertSeparator);
+  on(DeleteButton, &TCustomizerForm::DeleteEntry);
+  on(ClearButton, &TCustomizerForm::ClearEntries);
+  on(BtnEdit, &TCustomizerForm::EditEntry);
   AddButton->OnClick = [this](TPersistent*) { InsertCommand(false); };
   AddGlowButton->OnClick = [this](TPersistent*) { InsertCommand(true); };
   BtnOk->OnClick = [this](TPersistent*) {
     SaveCustomLayout();
     SetModalResult(mrOk);
   };
-  LstBxToolBarItems->OnMouseDown = [this](TPersistent*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button == mbLeft) PressOnList(*LstBxToolBarItems, TPoint(X, Y), FItemsDraggable);
+  LstBxToolBarItems->OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState, int x, int y) {
+    if (button == mbLeft) PressOnList(*LstBxToolBarItems, TPoint(x, y), FItemsDraggable);
   };
-  LstBxCommand->OnMouseDown = [this](TPersistent*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button == mbLeft) PressOnList(*LstBxCommand, TPoint(X, Y), true);
+  LstBxCommand->OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState, int x, int y) {
+    if (button == mbLeft) PressOnList(*LstBxCommand, TPoint(x, y), true);
   };
-  LstBxToolBarItems->OnDrawItem = [this](TPersistent*, int Index, TRect Rect, TOwnerDrawState) { DrawItem(Index, Rect); };
+  LstBxToolBarItems->OnDrawItem = [this](TPersistent*, int index, TRect rect, TOwnerDrawState) {
+    DrawItem(index, rect);
+  };
   LstBxToolBarItems->OnClick = [this](TPersistent*) { UpdateButtons(); };
   LstBxToolBarItems->OnMouseUp = [this](TPersistent*, TMouseButton, TShiftState, int, int) { UpdateButtons(); };
   LstBxToolBarItems->OnDblClick = [this](TPersistent*) {
     if (BtnEdit->Enabled() && BtnEdit->Visible()) EditEntry();
   };
-  LstBxToolBarItems->OnDragOver = [this](TPersistent*, TPersistent* Source, int, int, TDragState, bool& Accept) {
-    Accept = Source == LstBxToolBarItems || Source == LstBxCommand;
+  LstBxToolBarItems->OnDragOver = [this](TPersistent*, TPersistent* source, int, int, TDragState, bool& accept) {
+    accept = source == LstBxToolBarItems || source == LstBxCommand;
   };
-  LstBxToolBarItems->OnDragDrop = [this](TPersistent*, TPersistent* Source, int X, int Y) { ItemsDragDrop(Source, X, Y); };
+  LstBxToolBarItems->OnDragDrop = [this](TPersistent*, TPersistent* source, int x, int y) {
+    ItemsDragDrop(source, x, y);
+  };
   LstBxCommand->OnClick = [this](TPersistent*) {
     CommandClicked();
     UpdateButtons();
@@ -57,52 +61,52 @@ void TCustomizerForm::BindEvents() {
 
 // A press selects the entry under it and may start a drag once the mouse
 // moves a few pixels, so that a plain click only selects.
-void TCustomizerForm::PressOnList(TListBox& List, TPoint P, bool Draggable) {
-  const int Index = List.ItemAtPos(P, true);
-  if (Index >= 0 && Index != List.ItemIndex()) {
-    List.SetItemIndex(Index);
-    if (&List == LstBxCommand) CommandClicked();
+void TCustomizerForm::PressOnList(TListBox& list, TPoint p, bool draggable) {
+  const int index = list.ItemAtPos(p, true);
+  if (index >= 0 && index != list.ItemIndex()) {
+    list.SetItemIndex(index);
+    if (&list == LstBxCommand) CommandClicked();
     UpdateButtons();
   }
-  if (Draggable && Index >= 0) List.BeginDrag(false);
+  if (draggable && index >= 0) list.BeginDrag(false);
 }
 
-void TCustomizerForm::InsertEntry(int Index, const String& Text, std::unique_ptr<TVTBItemProp> Prop) {
-  FProps.insert(FProps.begin() + Index, std::move(Prop));
-  LstBxToolBarItems->Items()->Insert(Index, Text);
+void TCustomizerForm::InsertEntry(int index, const String& text, std::unique_ptr<TVTBItemProp> prop) {
+  FProps.insert(FProps.begin() + index, std::move(prop));
+  LstBxToolBarItems->Items()->Insert(index, text);
 }
 
-void TCustomizerForm::RemoveEntry(int Index) {
-  LstBxToolBarItems->Items()->Delete(Index);
-  FProps.erase(FProps.begin() + Index);
+void TCustomizerForm::RemoveEntry(int index) {
+  LstBxToolBarItems->Items()->Delete(index);
+  FProps.erase(FProps.begin() + index);
 }
 
-void TCustomizerForm::MoveEntry(int From, int To) {
-  if (From == To) return;
-  std::unique_ptr<TVTBItemProp> P = std::move(FProps[From]);
-  const String Text = EntryText(From);
-  RemoveEntry(From);
-  InsertEntry(To, Text, std::move(P));
+void TCustomizerForm::MoveEntry(int from, int to) {
+  if (from == to) return;
+  std::unique_ptr<TVTBItemProp> p = std::move(FProps[from]);
+  const String text = EntryText(from);
+  RemoveEntry(from);
+  InsertEntry(to, text, std::move(p));
 }
 
-void TCustomizerForm::SwapEntries(int A, int B) {
-  std::swap(FProps[A], FProps[B]);
-  LstBxToolBarItems->Items()->Exchange(A, B);
+void TCustomizerForm::SwapEntries(int a, int b) {
+  std::swap(FProps[a], FProps[b]);
+  LstBxToolBarItems->Items()->Exchange(a, b);
 }
 
 void TCustomizerForm::MoveToTop() {
-  const int S = LstBxToolBarItems->ItemIndex();
-  if (S < 0) return;
-  MoveEntry(S, 0);
+  const int s = LstBxToolBarItems->ItemIndex();
+  if (s < 0) return;
+  MoveEntry(s, 0);
   LstBxToolBarItems->SetItemIndex(0);
   SetModified();
   UpdateButtons();
 }
 
 void TCustomizerForm::MoveToBottom() {
-  const int S = LstBxToolBarItems->ItemIndex();
-  if (S < 0) return;
-  MoveEntry(S, EntryCount() - 1);
+  const int s = LstBxToolBarItems->ItemIndex();
+  if (s < 0) return;
+  MoveEntry(s, EntryCount() - 1);
   LstBxToolBarItems->SetItemIndex(EntryCount() - 1);
   SetModified();
   UpdateButtons();
@@ -110,28 +114,28 @@ void TCustomizerForm::MoveToBottom() {
 
 // Up and down wrap around: the first entry swaps with the last and back.
 void TCustomizerForm::MoveUp() {
-  const int n = EntryCount(), S = LstBxToolBarItems->ItemIndex();
+  const int n = EntryCount(), s = LstBxToolBarItems->ItemIndex();
   if (n == 0) return;
-  if (S < 0) {
+  if (s < 0) {
     LstBxToolBarItems->SetItemIndex(n - 1);
   } else {
-    const int To = S == 0 ? n - 1 : S - 1;
-    SwapEntries(S, To);
-    LstBxToolBarItems->SetItemIndex(To);
+    const int to = s == 0 ? n - 1 : s - 1;
+    SwapEntries(s, to);
+    LstBxToolBarItems->SetItemIndex(to);
     SetModified();
   }
   UpdateButtons();
 }
 
 void TCustomizerForm::MoveDown() {
-  const int n = EntryCount(), S = LstBxToolBarItems->ItemIndex();
+  const int n = EntryCount(), s = LstBxToolBarItems->ItemIndex();
   if (n == 0) return;
-  if (S < 0) {
+  if (s < 0) {
     LstBxToolBarItems->SetItemIndex(0);
   } else {
-    const int To = S == n - 1 ? 0 : S + 1;
-    SwapEntries(S, To);
-    LstBxToolBarItems->SetItemIndex(To);
+    const int to = s == n - 1 ? 0 : s + 1;
+    SwapEntries(s, to);
+    LstBxToolBarItems->SetItemIndex(to);
     SetModified();
   }
   UpdateButtons();
@@ -139,58 +143,58 @@ void TCustomizerForm::MoveDown() {
 
 // Right after the selected entry; appended without a selection.
 int TCustomizerForm::InsertPosition() const {
-  const int S = LstBxToolBarItems->ItemIndex();
-  return S >= 0 && S < EntryCount() - 1 ? S + 1 : EntryCount();
+  const int s = LstBxToolBarItems->ItemIndex();
+  return s >= 0 && s < EntryCount() - 1 ? s + 1 : EntryCount();
 }
 
-void TCustomizerForm::InsertCommand(bool GlowButton) {
-  const int C = LstBxCommand->ItemIndex();
-  if (C < 0) return;
-  TVTBCommand* Command = FToolBarCustomizer->Commands()->Items(C);
-  auto P = std::make_unique<TVTBItemProp>();
-  (GlowButton ? P->IsGlowButton : P->IsVTBButton) = true;
-  P->CustomizerCreated = true;
-  const int Icon = CmBxIcon->ItemIndex();
-  P->ImageIndex = Icon < 0 || Icon == CmBxIcon->Items()->Count() - 1 ? -1 : Icon;
-  P->ForceImageIndex = true;
-  P->Caption = P->Hint = Command->Caption();
-  P->CommandID = C;
-  const int At = InsertPosition();
-  InsertEntry(At, Command->Caption(), std::move(P));
-  LstBxToolBarItems->SetItemIndex(At);
+void TCustomizerForm::InsertCommand(bool glowButton) {
+  const int c = LstBxCommand->ItemIndex();
+  if (c < 0) return;
+  TVTBCommand* command = FToolBarCustomizer->Commands()->Items(c);
+  auto p = std::make_unique<TVTBItemProp>();
+  (glowButton ? p->IsGlowButton : p->IsVTBButton) = true;
+  p->CustomizerCreated = true;
+  const int icon = CmBxIcon->ItemIndex();
+  p->ImageIndex = icon < 0 || icon == CmBxIcon->Items()->Count() - 1 ? -1 : icon;
+  p->ForceImageIndex = true;
+  p->Caption = p->Hint = command->Caption();
+  p->CommandID = c;
+  const int at = InsertPosition();
+  InsertEntry(at, command->Caption(), std::move(p));
+  LstBxToolBarItems->SetItemIndex(at);
   SetModified();
   UpdateButtons();
 }
 
 String TCustomizerForm::NewSeparatorName() const {
-  return NumberedName(u"VadToolBarSeparator", [this](const String& Name) {
-    TVadCustomToolBar* Bar = ToolBar();
-    if (FToolBarCustomizer->FindToolBarControl(Name) || Bar->FindComponent(Name)) return true;
-    if (Bar->Owner() && Bar->Owner()->FindComponent(Name)) return true;
-    for (const auto& P : FProps)
-      if (P && P->IsSeparator && SameText(P->Caption, Name)) return true;
+  return NumberedName(u"VadToolBarSeparator", [this](const String& name) {
+    TVadCustomToolBar* bar = ToolBar();
+    if (FToolBarCustomizer->FindToolBarControl(name) || bar->FindComponent(name)) return true;
+    if (bar->Owner() && bar->Owner()->FindComponent(name)) return true;
+    for (const auto& p : FProps)
+      if (p && p->IsSeparator && SameText(p->Caption, name)) return true;
     return false;
   });
 }
 
 void TCustomizerForm::InsertSeparator() {
-  auto P = std::make_unique<TVTBItemProp>();
-  P->IsSeparator = P->CustomizerCreated = true;
-  P->Caption = NewSeparatorName();
-  const int At = InsertPosition();
-  InsertEntry(At, u"Separator", std::move(P));
-  LstBxToolBarItems->SetItemIndex(At);
+  auto p = std::make_unique<TVTBItemProp>();
+  p->IsSeparator = p->CustomizerCreated = true;
+  p->Caption = NewSeparatorName();
+  const int at = InsertPosition();
+  InsertEntry(at, u"Separator", std::move(p));
+  LstBxToolBarItems->SetItemIndex(at);
   SetModified();
   UpdateButtons();
 }
 
 void TCustomizerForm::DeleteEntry() {
-  const int S = LstBxToolBarItems->ItemIndex();
-  if (S >= 0 && S < EntryCount()) {
-    RemoveEntry(S);
+  const int s = LstBxToolBarItems->ItemIndex();
+  if (s >= 0 && s < EntryCount()) {
+    RemoveEntry(s);
     SetModified();
   }
-  LstBxToolBarItems->SetItemIndex(S >= 0 && S < EntryCount() ? S : EntryCount() - 1);
+  LstBxToolBarItems->SetItemIndex(s >= 0 && s < EntryCount() ? s : EntryCount() - 1);
   UpdateButtons();
 }
 
@@ -201,14 +205,14 @@ void TCustomizerForm::ClearEntries() {
   UpdateButtons();
 }
 
-void TCustomizerForm::ItemsDragDrop(TPersistent* Source, int X, int Y) {
-  if (Source == LstBxCommand) return InsertCommand(false);
-  if (Source != LstBxToolBarItems) return;
-  const int From = LstBxToolBarItems->ItemIndex();
-  const int To = LstBxToolBarItems->ItemAtPos(TPoint(X, Y), true);
-  if (From < 0 || To < 0) return;
-  MoveEntry(From, To);
-  LstBxToolBarItems->SetItemIndex(To);
+void TCustomizerForm::ItemsDragDrop(TPersistent* source, int x, int y) {
+  if (source == LstBxCommand) return InsertCommand(false);
+  if (source != LstBxToolBarItems) return;
+  const int from = LstBxToolBarItems->ItemIndex();
+  const int to = LstBxToolBarItems->ItemAtPos(TPoint(x, y), true);
+  if (from < 0 || to < 0) return;
+  MoveEntry(from, to);
+  LstBxToolBarItems->SetItemIndex(to);
   SetModified();
   UpdateButtons();
 }
@@ -216,40 +220,40 @@ void TCustomizerForm::ItemsDragDrop(TPersistent* Source, int X, int Y) {
 namespace {
 
 // The text offset after an entry's picture, drawing it where there is one.
-int DrawEntryPicture(TCanvas& Canvas, const TVTBItemProp& P, TCustomImageList* Images, TRect R) {
-  auto DrawImage = [&](TCustomImageList* List, int Index) {
-    if (List && Index >= 0) List->Draw(&Canvas, R.Left + 2, R.Top + 2, Index);
-    return List ? List->Width() + 8 : 0;
+int DrawEntryPicture(TCanvas& canvas, const TVTBItemProp& p, TCustomImageList* images, TRect r) {
+  auto drawImage = [&](TCustomImageList* list, int index) {
+    if (list && index >= 0) list->Draw(&canvas, r.Left + 2, r.Top + 2, index);
+    return list ? list->Width() + 8 : 0;
   };
-  if (auto* B = dynamic_cast<TVadToolBarButton*>(P.VTBItem)) {
-    if (!B->Glyph()->Empty()) {
-      Canvas.Draw(R.Left + 2, R.Top + 2, B->Glyph());
-      return B->Glyph()->Width();
+  if (auto* b = dynamic_cast<TVadToolBarButton*>(p.VTBItem)) {
+    if (!b->Glyph()->Empty()) {
+      canvas.Draw(r.Left + 2, r.Top + 2, b->Glyph());
+      return b->Glyph()->Width();
     }
-    return DrawImage(Images, B->ImageIndex() >= 0 ? P.ImageIndex : -1);
+    return drawImage(images, b->ImageIndex() >= 0 ? p.ImageIndex : -1);
   }
-  if (dynamic_cast<TVadToolBarSeparator*>(P.VTBItem) || P.IsSeparator) return 8;
-  if (auto* G = dynamic_cast<TVadCustomGlowButton*>(P.VTBItem)) {
-    if (!G->Picture()->Empty()) {
-      Canvas.Draw(R.Left + 2, R.Top + 2, G->Picture());
-      return G->Picture()->Width();
+  if (dynamic_cast<TVadToolBarSeparator*>(p.VTBItem) || p.IsSeparator) return 8;
+  if (auto* g = dynamic_cast<TVadCustomGlowButton*>(p.VTBItem)) {
+    if (!g->Picture()->Empty()) {
+      canvas.Draw(r.Left + 2, r.Top + 2, g->Picture());
+      return g->Picture()->Width();
     }
-    return G->ImageIndex() >= 0 && G->Images() ? DrawImage(G->Images(), P.ImageIndex) : 0;
+    return g->ImageIndex() >= 0 && g->Images() ? drawImage(g->Images(), p.ImageIndex) : 0;
   }
-  if ((P.IsVTBButton || P.IsGlowButton) && Images && P.ImageIndex >= 0) return DrawImage(Images, P.ImageIndex);
+  if ((p.IsVTBButton || p.IsGlowButton) && images && p.ImageIndex >= 0) return drawImage(images, p.ImageIndex);
   return 0;
 }
 
 }  // namespace
 
-void TCustomizerForm::DrawItem(int Index, TRect Rect) {
-  TCanvas& Canvas = *LstBxToolBarItems->Canvas();
-  Canvas.FillRect(Rect);
+void TCustomizerForm::DrawItem(int index, TRect rect) {
+  TCanvas& canvas = *LstBxToolBarItems->Canvas();
+  canvas.FillRect(rect);
   int x = 2;
-  if (Index < EntryCount() && EntryProp(Index)) x += DrawEntryPicture(Canvas, *EntryProp(Index), ToolBarImages(), Rect);
+  if (index < EntryCount() && EntryProp(index)) x += DrawEntryPicture(canvas, *EntryProp(index), ToolBarImages(), rect);
   x += 8;
-  const int y = Rect.Top + (LstBxToolBarItems->ItemHeight() - Canvas.TextHeight(u"Wg")) / 2;
-  Canvas.TextOut(Rect.Left + x, y, EntryText(Index));
+  const int y = rect.Top + (LstBxToolBarItems->ItemHeight() - canvas.TextHeight(u"Wg")) / 2;
+  canvas.TextOut(rect.Left + x, y, EntryText(index));
 }
 
 }  // namespace vad_toolbar

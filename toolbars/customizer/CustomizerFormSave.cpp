@@ -12,75 +12,75 @@
 namespace vad_toolbar {
 
 void TCustomizerForm::SaveCustomLayout() {
-  auto Ini = FToolBarCustomizer->OpenLayoutFile();
-  if (!Ini) return;
-  const String S = FToolBarCustomizer->CustomSection();
-  Ini->EraseSection(S);
-  if (EdtCaption->Visible()) Ini->WriteString(S, u"VTBCaption", EdtCaption->Text());
-  if (CmBxGlphPos->Visible()) Ini->WriteInteger(S, u"GlyphPosition", CmBxGlphPos->ItemIndex());
-  if (ChkLargeIcon->Visible()) Ini->WriteInteger(S, u"LargeIcon", ChkLargeIcon->Checked() ? 1 : 0);
-  Ini->WriteInteger(S, u"ToolBarItemCount", EntryCount());
-  std::vector<String> Given;
-  for (int i = 0; i < EntryCount(); ++i) WriteEntry(*Ini, S, i, Given);
+  auto ini = FToolBarCustomizer->OpenLayoutFile();
+  if (!ini) return;
+  const String s = FToolBarCustomizer->CustomSection();
+  ini->EraseSection(s);
+  if (EdtCaption->Visible()) ini->WriteString(s, u"VTBCaption", EdtCaption->Text());
+  if (CmBxGlphPos->Visible()) ini->WriteInteger(s, u"GlyphPosition", CmBxGlphPos->ItemIndex());
+  if (ChkLargeIcon->Visible()) ini->WriteInteger(s, u"LargeIcon", ChkLargeIcon->Checked() ? 1 : 0);
+  ini->WriteInteger(s, u"ToolBarItemCount", EntryCount());
+  std::vector<String> given;
+  for (int i = 0; i < EntryCount(); ++i) WriteEntry(*ini, s, i, given);
 }
 
 // A name for a control the customizer will make: Base itself when it is a free
 // identifier, else Base (or Fallback when Base is no identifier) numbered from 1.
 // Taken are the toolbar's components, the list's controls and the names given out.
-String TCustomizerForm::NewControlName(const String& Base, const String& Fallback,
-                                       const std::vector<String>& Given) const {
-  TVadCustomToolBar* Bar = ToolBar();
-  auto Taken = [&](const String& Name) {
-    if (Bar->FindComponent(Name) || (Bar->Owner() && Bar->Owner()->FindComponent(Name))) return true;
-    for (const auto& P : FProps)
-      if (P && P->VTBItem && SameText(P->VTBItem->Name(), Name)) return true;
+String TCustomizerForm::NewControlName(const String& base, const String& fallback,
+                                       const std::vector<String>& given) const {
+  TVadCustomToolBar* bar = ToolBar();
+  auto taken = [&](const String& name) {
+    if (bar->FindComponent(name) || (bar->Owner() && bar->Owner()->FindComponent(name))) return true;
+    for (const auto& p : FProps)
+      if (p && p->VTBItem && SameText(p->VTBItem->Name(), name)) return true;
     for (int i = 0; i < EntryCount(); ++i)
-      if (!EntryProp(i) && SameText(EntryText(i), Name)) return true;
-    return std::any_of(Given.begin(), Given.end(), [&](const String& G) { return SameText(G, Name); });
+      if (!EntryProp(i) && SameText(EntryText(i), name)) return true;
+    return std::any_of(given.begin(), given.end(), [&](const String& g) { return SameText(g, name); });
   };
-  if (!Base.empty() && IsValidIdent(Base) && !Taken(Base)) return Base;
-  return NumberedName(IsValidIdent(Base) ? Base : Fallback, Taken);
+  if (!base.empty() && IsValidIdent(base) && !taken(base)) return base;
+  return NumberedName(IsValidIdent(base) ? base : fallback, taken);
 }
 
-void TCustomizerForm::WriteEntry(TCustomIniFile& Ini, const String& S, int i, std::vector<String>& Given) {
-  const String Key = u"Name" + IntToStr(i);
-  const TVTBItemProp* P = EntryProp(i);
-  String Name, Tag;
-  bool Properties = false, Command = false;
-  if (!P) {
-    Name = EntryText(i);
-    Tag = u"-1";
-  } else if (P->VTBItem) {
-    Name = P->VTBItem->Name();
-    Tag = CustomizerClassTag(P->VTBItem);
-    Properties = Tag != u"VADTOOLBARSEPARATOR";
-    Command = Properties && P->CustomizerCreated;
-  } else if (P->IsSeparator) {
-    Name = P->Caption;
-    Tag = u"VADTOOLBARSEPARATOR";
+void TCustomizerForm::WriteEntry(TCustomIniFile& ini, const String& s, int i, std::vector<String>& given) {
+  const String key = u"Name" + IntToStr(i);
+  const TVTBItemProp* p = EntryProp(i);
+  String name, tag;
+  bool properties = false, command = false;
+  if (!p) {
+    name = EntryText(i);
+    tag = u"-1";
+  } else if (p->VTBItem) {
+    name = p->VTBItem->Name();
+    tag = CustomizerClassTag(p->VTBItem);
+    properties = tag != u"VADTOOLBARSEPARATOR";
+    command = properties && p->CustomizerCreated;
+  } else if (p->IsSeparator) {
+    name = p->Caption;
+    tag = u"VADTOOLBARSEPARATOR";
   } else {
-    Name = P->IsVTBButton ? NewControlName(u"", u"VADTOOLBARBUTTON", Given)
-                          : NewControlName(EntryText(i), u"VADCUSTOMGLOWBUTTON", Given);
-    Tag = P->IsVTBButton ? u"VADTOOLBARBUTTON" : u"VADCUSTOMGLOWBUTTON";
-    Properties = Command = true;
+    name = p->IsVTBButton ? NewControlName(u"", u"VADTOOLBARBUTTON", given)
+                          : NewControlName(EntryText(i), u"VADCUSTOMGLOWBUTTON", given);
+    tag = p->IsVTBButton ? u"VADTOOLBARBUTTON" : u"VADCUSTOMGLOWBUTTON";
+    properties = command = true;
   }
-  if (P && !P->VTBItem) Given.push_back(Name);
-  Ini.WriteString(S, Key, Name);
-  Ini.WriteString(S, Key + u".ClassName", Tag);
-  if (Command) Ini.WriteInteger(S, Key + u".CommandID", P->CommandID);
-  if (Properties) WriteProperties(Ini, S, Key, *P);
+  if (p && !p->VTBItem) given.push_back(name);
+  ini.WriteString(s, key, name);
+  ini.WriteString(s, key + u".ClassName", tag);
+  if (command) ini.WriteInteger(s, key + u".CommandID", p->CommandID);
+  if (properties) WriteProperties(ini, s, key, *p);
 }
 
-void TCustomizerForm::WriteProperties(TCustomIniFile& Ini, const String& S, const String& Key, const TVTBItemProp& P) {
-  const TButtonProperties& W = *FToolBarCustomizer->ButtonProperties();
-  if (W.Glyph()) {
-    Ini.WriteInteger(S, Key + u".ImageIndex", P.ImageIndex);
-    Ini.WriteInteger(S, Key + u".ForceImageIndex", P.ForceImageIndex ? 1 : 0);
+void TCustomizerForm::WriteProperties(TCustomIniFile& ini, const String& s, const String& key, const TVTBItemProp& p) {
+  const TButtonProperties& w = *FToolBarCustomizer->ButtonProperties();
+  if (w.Glyph()) {
+    ini.WriteInteger(s, key + u".ImageIndex", p.ImageIndex);
+    ini.WriteInteger(s, key + u".ForceImageIndex", p.ForceImageIndex ? 1 : 0);
   }
-  if (W.Visible()) Ini.WriteInteger(S, Key + u".Visible", P.Visible ? 1 : 0);
-  if (W.ShowCaption()) Ini.WriteInteger(S, Key + u".ShowCaption", P.ShowCaption ? 1 : 0);
-  if (W.Caption()) Ini.WriteString(S, Key + u".Caption", P.Caption);
-  if (W.Hint()) Ini.WriteString(S, Key + u".Hint", P.Hint);
+  if (w.Visible()) ini.WriteInteger(s, key + u".Visible", p.Visible ? 1 : 0);
+  if (w.ShowCaption()) ini.WriteInteger(s, key + u".ShowCaption", p.ShowCaption ? 1 : 0);
+  if (w.Caption()) ini.WriteString(s, key + u".Caption", p.Caption);
+  if (w.Hint()) ini.WriteString(s, key + u".Hint", p.Hint);
 }
 
 }  // namespace vad_toolbar

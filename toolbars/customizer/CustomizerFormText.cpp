@@ -7,7 +7,8 @@
 
 namespace vad_toolbar {
 
-const char16_t* const kCustomizerFormText = uR"(object CustomizerForm: TCustomizerForm
+const char16_t* const kCustomizerFormText =
+    uR"(object CustomizerForm: TCustomizerForm
   Left = 0
   Top = 0
   BorderStyle = bsToolWindow
@@ -205,7 +206,8 @@ const char16_t* const kCustomizerFormText = uR"(object CustomizerForm: TCustomiz
 end
 )";
 
-const char16_t* const kCusBtnFormText = uR"(object CusBtnForm: TCusBtnForm
+const char16_t* const kCusBtnFormText =
+    uR"(object CusBtnForm: TCusBtnForm
   Left = 0
   Top = 0
   BorderStyle = bsToolWindow
@@ -290,10 +292,10 @@ const char16_t* const kCusBtnFormText = uR"(object CusBtnForm: TCusBtnForm
 end
 )";
 
-void ReadDialogLayout(TForm& Form, const char16_t* Text) {
+void ReadDialogLayout(TForm& form, const char16_t* text) {
   RegisterStdControls();
-  TMemoryStream Stream(ObjectTextToBinary(String(Text)));
-  TReader(Stream).ReadRootComponent(&Form);
+  TMemoryStream stream(ObjectTextToBinary(String(text)));
+  TReader(stream).ReadRootComponent(&form);
 }
 
 }  // namespace vad_toolbar

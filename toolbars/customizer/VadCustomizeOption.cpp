@@ -7,7 +7,7 @@
 
 namespace vad_toolbar {
 
-TCustomizeOption::TCustomizeOption(TComponent* AOwner) : TOptionSelectorPanel(AOwner) {}
+TCustomizeOption::TCustomizeOption(TComponent* owner) : TOptionSelectorPanel(owner) {}
 
 void TCustomizeOption::SizeToText() {
   SetBounds(Left(), Top(), CaptionWidth(Font(), FCustomizeText) + 2 * FMarginX + 12, 25);
@@ -15,55 +15,53 @@ void TCustomizeOption::SizeToText() {
 
 TRect TCustomizeOption::ButtonRect() const { return Rect(FMarginX, FMarginY, Width() - FMarginX, Height() - FMarginY); }
 
-void TCustomizeOption::SetState(bool Hot, bool Down) {
-  if (Hot == FCustomizeBtnHot && Down == FCustomizeBtnDown) return;
-  FCustomizeBtnHot = Hot;
-  FCustomizeBtnDown = Down;
+void TCustomizeOption::SetState(bool hot, bool down) {
+  if (hot == FCustomizeBtnHot && down == FCustomizeBtnDown) return;
+  FCustomizeBtnHot = hot;
+  FCustomizeBtnDown = down;
   Invalidate();
 }
 
-void TCustomizeOption::MouseMove(TShiftState Shift, int X, int Y) {
-  TOptionSelectorPanel::MouseMove(Shift, X, Y);
-  if (!PtInRect(ButtonRect(), TPoint(X, Y)))
-    SetState(false, false);
-  else if (!Shift.Contains(ssLeft))
-    SetState(true, FCustomizeBtnDown);
+void TCustomizeOption::MouseMove(TShiftState shift, int x, int y) {
+  TOptionSelectorPanel::MouseMove(shift, x, y);
+  if (!PtInRect(ButtonRect(), TPoint(x, y))) SetState(false, false);
+  else if (!shift.Contains(ssLeft)) SetState(true, FCustomizeBtnDown);
 }
 
-void TCustomizeOption::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TOptionSelectorPanel::MouseDown(Button, Shift, X, Y);
-  if (PtInRect(ButtonRect(), TPoint(X, Y)) && !FCustomizeBtnDown) SetState(true, true);
+void TCustomizeOption::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TOptionSelectorPanel::MouseDown(button, shift, x, y);
+  if (PtInRect(ButtonRect(), TPoint(x, y)) && !FCustomizeBtnDown) SetState(true, true);
 }
 
-void TCustomizeOption::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TOptionSelectorPanel::MouseUp(Button, Shift, X, Y);
-  if (!PtInRect(ButtonRect(), TPoint(X, Y)) || !FCustomizeBtnDown) return;
+void TCustomizeOption::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TOptionSelectorPanel::MouseUp(button, shift, x, y);
+  if (!PtInRect(ButtonRect(), TPoint(x, y)) || !FCustomizeBtnDown) return;
   SetState(false, false);
-  if (auto* Window = dynamic_cast<TOptionSelectorWindow*>(Parent())) Window->Hide();
+  if (auto* window = dynamic_cast<TOptionSelectorWindow*>(Parent())) window->Hide();
   if (VadToolBar()) VadToolBar()->ShowCustomizer();
 }
 
-void TCustomizeOption::CMMouseLeave(TMessage& Message) {
-  TOptionSelectorPanel::CMMouseLeave(Message);
+void TCustomizeOption::CMMouseLeave(TMessage& message) {
+  TOptionSelectorPanel::CMMouseLeave(message);
   SetState(false, false);
 }
 
 void TCustomizeOption::Paint() {
   TOptionSelectorPanel::Paint();
   if (!VadToolBar()) return;
-  const TButtonAppearance& A = *VadToolBar()->CurrentToolBarStyler()->ButtonAppearance();
-  TColor Fill = clNone, FillTo = clNone, Text = A.CaptionTextColor();
+  const TButtonAppearance& a = *VadToolBar()->CurrentToolBarStyler()->ButtonAppearance();
+  TColor fill = clNone, fillTo = clNone, text = a.CaptionTextColor();
   if (FCustomizeBtnDown) {
-    Fill = A.ColorDown(), FillTo = A.ColorDownTo(), Text = A.CaptionTextColorDown();
+    fill = a.ColorDown(), fillTo = a.ColorDownTo(), text = a.CaptionTextColorDown();
   } else if (FCustomizeBtnHot) {
-    Fill = A.ColorHot(), FillTo = A.ColorHotTo(), Text = A.CaptionTextColorHot();
+    fill = a.ColorHot(), fillTo = a.ColorHotTo(), text = a.CaptionTextColorHot();
   }
-  TCanvas& C = *Canvas();
-  const TRect R = ButtonRect();
-  PaintEntryFace(C, R, Fill, FillTo);
-  C.Font()->SetColor(Text);
-  C.Brush()->SetStyle(bsClear);
-  DrawCaption(C, FCustomizeText, Rect(R.Left + 4, R.Top + 4, R.Right - 4, R.Bottom - 4),
+  TCanvas& c = *Canvas();
+  const TRect r = ButtonRect();
+  PaintEntryFace(c, r, fill, fillTo);
+  c.Font()->SetColor(text);
+  c.Brush()->SetStyle(bsClear);
+  DrawCaption(c, FCustomizeText, Rect(r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4),
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 

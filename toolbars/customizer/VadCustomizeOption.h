@@ -9,9 +9,9 @@ class TCustomizeOption : public TOptionSelectorPanel {
   KES_CLASS(TCustomizeOption, TOptionSelectorPanel)
 
  public:
-  explicit TCustomizeOption(TComponent* AOwner);
+  explicit TCustomizeOption(TComponent* owner);
   const String& CustomizeText() const { return FCustomizeText; }
-  void SetCustomizeText(const String& Value) { FCustomizeText = Value; }
+  void SetCustomizeText(const String& value) { FCustomizeText = value; }
   // Height 25, the text's width and the margins.
   void SizeToText();
   TRect ButtonRect() const;
@@ -20,13 +20,13 @@ class TCustomizeOption : public TOptionSelectorPanel {
 
  protected:
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseLeave(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseLeave(TMessage& message) override;
 
  private:
-  void SetState(bool Hot, bool Down);
+  void SetState(bool hot, bool down);
 
   bool FCustomizeBtnHot = false;
   bool FCustomizeBtnDown = false;

@@ -12,8 +12,8 @@
 
 namespace vad_toolbar {
 
-TVadToolBarCustomizer::TVadToolBarCustomizer(TComponent* AOwner)
-    : TComponent(AOwner),
+TVadToolBarCustomizer::TVadToolBarCustomizer(TComponent* owner)
+    : TComponent(owner),
       FCommands(std::make_unique<TVTBCommands>(this)),
       FButtonProperties(std::make_unique<TButtonProperties>()),
       FOptions(std::make_unique<TCustomizedOptions>()),
@@ -28,61 +28,61 @@ TVadToolBarCustomizer::~TVadToolBarCustomizer() {
   if (FVadToolBar && FVadToolBar->Customizer() == this) FVadToolBar->SetCustomizer(nullptr);
 }
 
-void TVadToolBarCustomizer::SetVadToolBar(TVadCustomToolBar* Value) {
-  if (Value == FVadToolBar) return;
+void TVadToolBarCustomizer::SetVadToolBar(TVadCustomToolBar* value) {
+  if (value == FVadToolBar) return;
   if (FVadToolBar) {
     if (FVadToolBar->Customizer() == this) FVadToolBar->SetCustomizer(nullptr);
     FVadToolBar->RemoveFreeNotification(this);
   }
-  FVadToolBar = Value;
-  if (!Value) return;
-  Value->SetCustomizer(this);
-  Value->FreeNotification(this);
+  FVadToolBar = value;
+  if (!value) return;
+  value->SetCustomizer(this);
+  value->FreeNotification(this);
 }
 
-void TVadToolBarCustomizer::SetFileName(const String& Value) {
-  if (Value == FFileName) return;
-  FFileName = Value;
-  if (Value.empty() || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+void TVadToolBarCustomizer::SetFileName(const String& value) {
+  if (value == FFileName) return;
+  FFileName = value;
+  if (value.empty() || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
   SaveOriginalLayout();
   ApplyCustomLayout();
 }
 
-void TVadToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
-  FLargeImages = Value;
-  if (Value) Value->FreeNotification(this);
+void TVadToolBarCustomizer::SetLargeImages(TCustomImageList* value) {
+  FLargeImages = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TVadToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
-  FSmallImages = Value;
-  if (Value) Value->FreeNotification(this);
+void TVadToolBarCustomizer::SetSmallImages(TCustomImageList* value) {
+  FSmallImages = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TVadToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+void TVadToolBarCustomizer::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove || ComponentState().Contains(csDestroying)) return;
   // The toolbar is half gone here: forget it without asking it anything.
-  if (AComponent == FVadToolBar) FVadToolBar = nullptr;
-  if (AComponent == FLargeImages) FLargeImages = nullptr;
-  if (AComponent == FSmallImages) FSmallImages = nullptr;
+  if (component == FVadToolBar) FVadToolBar = nullptr;
+  if (component == FLargeImages) FLargeImages = nullptr;
+  if (component == FSmallImages) FSmallImages = nullptr;
   // A kept control freed with its form must not be given back later.
-  FDeleteItems->Remove(AComponent);
+  FDeleteItems->Remove(component);
 }
 
-void TVadToolBarCustomizer::KeepDeleted(TControl* Control) {
+void TVadToolBarCustomizer::KeepDeleted(TControl* control) {
   // A focused control leaving its window gives the focus up first.
-  if (auto* Windowed = dynamic_cast<TWinControl*>(Control))
-    if (TCustomForm* Form = GetParentForm(Control)) Form->DefocusControl(Windowed, true);
-  Control->SetParent(nullptr);
-  FDeleteItems->Add(Control);
-  Control->FreeNotification(this);
+  if (auto* windowed = dynamic_cast<TWinControl*>(control))
+    if (TCustomForm* form = GetParentForm(control)) form->DefocusControl(windowed, true);
+  control->SetParent(nullptr);
+  FDeleteItems->Add(control);
+  control->FreeNotification(this);
 }
 
-TControl* TVadToolBarCustomizer::FindToolBarControl(const String& Name) const {
-  if (Name.empty() || !FVadToolBar) return nullptr;
+TControl* TVadToolBarCustomizer::FindToolBarControl(const String& name) const {
+  if (name.empty() || !FVadToolBar) return nullptr;
   for (int i = 0; i < FVadToolBar->ToolBarControlCount(); ++i) {
-    TControl* Control = FVadToolBar->GetToolBarControls(i);
-    if (SameText(Control->Name(), Name)) return Control;
+    TControl* control = FVadToolBar->GetToolBarControls(i);
+    if (SameText(control->Name(), name)) return control;
   }
   return nullptr;
 }
@@ -92,17 +92,17 @@ std::unique_ptr<TCustomIniFile> TVadToolBarCustomizer::OpenLayoutFile() const {
   return std::make_unique<TIniFile>(FFileName);
 }
 
-String CustomizerClassTag(const TControl* Control) {
-  if (dynamic_cast<const TVadToolBarButton*>(Control)) return u"VADTOOLBARBUTTON";
-  if (dynamic_cast<const TVadToolBarSeparator*>(Control)) return u"VADTOOLBARSEPARATOR";
-  if (dynamic_cast<const TVadCustomGlowButton*>(Control)) return u"VADCUSTOMGLOWBUTTON";
+String CustomizerClassTag(const TControl* control) {
+  if (dynamic_cast<const TVadToolBarButton*>(control)) return u"VADTOOLBARBUTTON";
+  if (dynamic_cast<const TVadToolBarSeparator*>(control)) return u"VADTOOLBARSEPARATOR";
+  if (dynamic_cast<const TVadCustomGlowButton*>(control)) return u"VADCUSTOMGLOWBUTTON";
   return u"-1";
 }
 
-String NumberedName(const String& Base, const std::function<bool(const String&)>& Taken) {
+String NumberedName(const String& base, const std::function<bool(const String&)>& taken) {
   for (int n = 1;; ++n) {
-    String Name = Base + IntToStr(n);
-    if (!Taken(Name)) return Name;
+    String name = base + IntToStr(n);
+    if (!taken(name)) return name;
   }
 }
 

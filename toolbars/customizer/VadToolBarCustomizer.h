@@ -23,16 +23,16 @@ class TVTBCommand : public TCollectionItem {
   KES_CLASS(TVTBCommand, TCollectionItem)
 
  public:
-  explicit TVTBCommand(TCollection* Collection) : TCollectionItem(Collection) {}
-  void Assign(const TPersistent& Source) override;
+  explicit TVTBCommand(TCollection* collection) : TCollectionItem(collection) {}
+  void Assign(const TPersistent& source) override;
 
   const String& Caption() const { return FCaption; }
   // Blanks become underscores: the caption also names glow buttons made from it.
-  void SetCaption(const String& Value);
+  void SetCaption(const String& value);
   int ItemIndex() const { return FItemIndex; }
-  void SetItemIndex(int Value) { FItemIndex = Value; }
+  void SetItemIndex(int value) { FItemIndex = value; }
   TBasicAction* Action() const { return FAction; }
-  void SetAction(TBasicAction* Value);
+  void SetAction(TBasicAction* value);
 
   TNotifyEvent OnExecute;
 
@@ -46,11 +46,11 @@ class TVTBCommands : public TCollection {
   KES_CLASS(TVTBCommands, TCollection)
 
  public:
-  explicit TVTBCommands(TVadToolBarCustomizer* Owner);
+  explicit TVTBCommands(TVadToolBarCustomizer* owner);
   TVTBCommand* Add() { return static_cast<TVTBCommand*>(TCollection::Add()); }
-  TVTBCommand* Insert(int Index) { return static_cast<TVTBCommand*>(TCollection::Insert(Index)); }
-  TVTBCommand* Items(int Index) const { return static_cast<TVTBCommand*>(TCollection::Items(Index)); }
-  void SetItems(int Index, TVTBCommand* Value) { Items(Index)->Assign(*Value); }
+  TVTBCommand* Insert(int index) { return static_cast<TVTBCommand*>(TCollection::Insert(index)); }
+  TVTBCommand* Items(int index) const { return static_cast<TVTBCommand*>(TCollection::Items(index)); }
+  void SetItems(int index, TVTBCommand* value) { Items(index)->Assign(*value); }
 
   TNotifyEvent OnChange;
 };
@@ -60,10 +60,10 @@ class TButtonProperties : public TPersistent {
   KES_CLASS(TButtonProperties, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
-#define KES_CUSTOMIZER_SWITCH(Name, Initial)   \
-  bool Name() const { return F##Name; }        \
-  void Set##Name(bool Value) { StoreChanged(F##Name, Value, OnChange, this); }
+  void Assign(const TPersistent& source) override;
+#define KES_CUSTOMIZER_SWITCH(Name, Initial) \
+  bool Name() const { return F##Name; }      \
+  void Set##Name(bool value) { StoreChanged(F##Name, value, OnChange, this); }
   KES_CUSTOMIZER_SWITCH(Caption, true)
   KES_CUSTOMIZER_SWITCH(ShowCaption, true)
   KES_CUSTOMIZER_SWITCH(Visible, false)
@@ -82,7 +82,7 @@ class TCustomizedOptions : public TPersistent {
   KES_CLASS(TCustomizedOptions, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   KES_CUSTOMIZER_SWITCH(AddButton, true)
   KES_CUSTOMIZER_SWITCH(ReOrder, true)
   KES_CUSTOMIZER_SWITCH(Delete, true)
@@ -100,47 +100,47 @@ class TCustomizedOptions : public TPersistent {
 };
 
 // Every text of the two dialogs and their switches, as plain fields.
-#define KES_DIALOG_TEXTS(X)                                  \
-  X(Caption, u"Customizer")                                  \
-  X(ToolBarLabel, u"ToolBar Items:")                         \
-  X(CommandLabel, u"Commands")                               \
-  X(CaptionLabel, u"Caption")                                \
-  X(GlyphPosLabel, u"Glyph Position")                        \
-  X(LargeIconCheck, u"Large Icon")                           \
-  X(TopHint, u"Move to Top")                                 \
-  X(UpHint, u"Move Up")                                      \
-  X(DownHint, u"Move Down")                                  \
-  X(BottomHint, u"Move to Bottom")                           \
-  X(AddHint, u"Add Item")                                    \
-  X(AddGlowButtonHint, u"Insert GlowButton")                 \
-  X(AddSeparatorHint, u"Add Separator")                      \
-  X(DeleteHint, u"Delete Item")                              \
-  X(DeleteAllHint, u"Delete All")                            \
-  X(EditHint, u"Edit Item")                                  \
-  X(OKButtonCaption, u"&Ok")                                 \
-  X(OKButtonHint, u"")                                       \
-  X(CancelButtonCaption, u"&Cancel")                         \
-  X(CancelButtonHint, u"")                                   \
-  X(ResetButtonCaption, u"&Reset")                           \
-  X(ResetButtonHint, u"")                                    \
-  X(GlyphPositionLeftCaption, u"Left")                       \
-  X(GlyphPositionTopCaption, u"Top")                         \
-  X(GlyphPositionRightCaption, u"Right")                     \
-  X(GlyphPositionBottomCaption, u"Bottom")                   \
-  X(GlyphEditNoneIconCaption, u"None")                       \
-  X(ButtonEditCaption, u"Customize Button")                  \
-  X(ButtonEditCaptionLabel, u"Caption")                      \
-  X(ButtonEditHintLabel, u"Hint")                            \
-  X(ButtonEditIconLabel, u"Icon")                            \
-  X(ButtonEditCaptionCheck, u"Show Caption")                 \
-  X(ButtonEditVisibleCheck, u"Visible")                      \
+#define KES_DIALOG_TEXTS(X)                  \
+  X(Caption, u"Customizer")                  \
+  X(ToolBarLabel, u"ToolBar Items:")         \
+  X(CommandLabel, u"Commands")               \
+  X(CaptionLabel, u"Caption")                \
+  X(GlyphPosLabel, u"Glyph Position")        \
+  X(LargeIconCheck, u"Large Icon")           \
+  X(TopHint, u"Move to Top")                 \
+  X(UpHint, u"Move Up")                      \
+  X(DownHint, u"Move Down")                  \
+  X(BottomHint, u"Move to Bottom")           \
+  X(AddHint, u"Add Item")                    \
+  X(AddGlowButtonHint, u"Insert GlowButton") \
+  X(AddSeparatorHint, u"Add Separator")      \
+  X(DeleteHint, u"Delete Item")              \
+  X(DeleteAllHint, u"Delete All")            \
+  X(EditHint, u"Edit Item")                  \
+  X(OKButtonCaption, u"&Ok")                 \
+  X(OKButtonHint, u"")                       \
+  X(CancelButtonCaption, u"&Cancel")         \
+  X(CancelButtonHint, u"")                   \
+  X(ResetButtonCaption, u"&Reset")           \
+  X(ResetButtonHint, u"")                    \
+  X(GlyphPositionLeftCaption, u"Left")       \
+  X(GlyphPositionTopCaption, u"Top")         \
+  X(GlyphPositionRightCaption, u"Right")     \
+  X(GlyphPositionBottomCaption, u"Bottom")   \
+  X(GlyphEditNoneIconCaption, u"None")       \
+  X(ButtonEditCaption, u"Customize Button")  \
+  X(ButtonEditCaptionLabel, u"Caption")      \
+  X(ButtonEditHintLabel, u"Hint")            \
+  X(ButtonEditIconLabel, u"Icon")            \
+  X(ButtonEditCaptionCheck, u"Show Caption") \
+  X(ButtonEditVisibleCheck, u"Visible")      \
   X(Customize, u"Customize")
 
 class TDialogSettings : public TPersistent {
   KES_CLASS(TDialogSettings, TPersistent)
 
  public:
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
 #define KES_DIALOG_TEXT_FIELD(Name, Initial) String Name = Initial;
   KES_DIALOG_TEXTS(KES_DIALOG_TEXT_FIELD)
 #undef KES_DIALOG_TEXT_FIELD
@@ -167,13 +167,13 @@ struct TVTBItemProp {
   bool ForceImageIndex = false;
 };
 
-using TCustomizerCanShowEvent = std::function<void(TPersistent* Sender, int& X, int& Y, bool& CanShow)>;
+using TCustomizerCanShowEvent = std::function<void(TPersistent* sender, int& x, int& y, bool& canShow)>;
 
 class TVadToolBarCustomizer : public TComponent {
   KES_CLASS(TVadToolBarCustomizer, TComponent)
 
  public:
-  explicit TVadToolBarCustomizer(TComponent* AOwner);
+  explicit TVadToolBarCustomizer(TComponent* owner);
   ~TVadToolBarCustomizer() override;
 
   void Show() { ShowDialog(); }
@@ -183,30 +183,30 @@ class TVadToolBarCustomizer : public TComponent {
   virtual void SaveOriginalLayout();
 
   bool EnablePersistence() const { return FEnablePersistence; }
-  void SetEnablePersistence(bool Value) { FEnablePersistence = Value; }
+  void SetEnablePersistence(bool value) { FEnablePersistence = value; }
   const String& FileName() const { return FFileName; }
-  void SetFileName(const String& Value);
+  void SetFileName(const String& value);
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadCustomToolBar* Value);
+  void SetVadToolBar(TVadCustomToolBar* value);
   TVTBCommands* Commands() const { return FCommands.get(); }
-  void SetCommands(TVTBCommands* Value) { FCommands->Assign(*Value); }
+  void SetCommands(TVTBCommands* value) { FCommands->Assign(*value); }
   TButtonProperties* ButtonProperties() const { return FButtonProperties.get(); }
-  void SetButtonProperties(TButtonProperties* Value) { FButtonProperties->Assign(*Value); }
+  void SetButtonProperties(TButtonProperties* value) { FButtonProperties->Assign(*value); }
   TCustomizedOptions* Options() const { return FOptions.get(); }
-  void SetOptions(TCustomizedOptions* Value) { FOptions->Assign(*Value); }
+  void SetOptions(TCustomizedOptions* value) { FOptions->Assign(*value); }
   TDialogSettings* DialogSettings() const { return FDialogSettings.get(); }
-  void SetDialogSettings(TDialogSettings* Value) { FDialogSettings->Assign(*Value); }
+  void SetDialogSettings(TDialogSettings* value) { FDialogSettings->Assign(*value); }
   TCustomImageList* LargeImages() const { return FLargeImages; }
-  void SetLargeImages(TCustomImageList* Value);
+  void SetLargeImages(TCustomImageList* value);
   TCustomImageList* SmallImages() const { return FSmallImages; }
-  void SetSmallImages(TCustomImageList* Value);
+  void SetSmallImages(TCustomImageList* value);
   // Controls taken off the toolbar by the customised layout, kept for the restore.
   TDbgList* DeleteItems() const { return FDeleteItems.get(); }
   // The dialog while ShowDialog runs, nil otherwise.
   TCustomizerForm* Dialog() const { return FDialog; }
 
   // The first toolbar control named Name, ignoring case; nil for an empty name.
-  TControl* FindToolBarControl(const String& Name) const;
+  TControl* FindToolBarControl(const String& name) const;
   // Opens the layout file; nil when the layout operations are off.
   std::unique_ptr<TCustomIniFile> OpenLayoutFile() const;
   String OrgSection() const { return Name() + u"Org"; }
@@ -217,20 +217,20 @@ class TVadToolBarCustomizer : public TComponent {
   TCustomizerCanShowEvent OnCanShow;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void KeepDeleted(TControl* Control);
-  void TakeOffSurplus(int Kept, bool Destroy);
-  TControl* FindItemControl(const String& Name, const String& Tag);
-  bool NameFree(const String& Name) const;
-  TControl* CreateControl(TCustomIniFile& Ini, const String& S, const String& Key, const String& Name,
-                          const String& Tag);
-  void LinkCommand(TControl* Control, int CommandID);
-  void ApplyItem(TCustomIniFile& Ini, const String& S, const String& Key, TControl* Control, bool Restoring);
-  void ReadItems(TCustomIniFile& Ini, const String& S, int N, bool Restoring, TList& L);
-  void PlaceControls(const TList& L, int GP, bool GlowButtonsToo);
-  void ApplyImages(int LI);
+  void KeepDeleted(TControl* control);
+  void TakeOffSurplus(int kept, bool destroy);
+  TControl* FindItemControl(const String& name, const String& tag);
+  bool NameFree(const String& name) const;
+  TControl* CreateControl(TCustomIniFile& ini, const String& s, const String& key, const String& name,
+                          const String& tag);
+  void LinkCommand(TControl* control, int commandID);
+  void ApplyItem(TCustomIniFile& ini, const String& s, const String& key, TControl* control, bool restoring);
+  void ReadItems(TCustomIniFile& ini, const String& s, int n, bool restoring, TList& l);
+  void PlaceControls(const TList& l, int gp, bool glowButtonsToo);
+  void ApplyImages(int li);
   TPoint DialogPlace() const;
   void RunDialog();
 
@@ -249,9 +249,9 @@ class TVadToolBarCustomizer : public TComponent {
 
 // The class tag a layout section gives a toolbar control: "VADTOOLBARBUTTON",
 // "VADTOOLBARSEPARATOR", "VADCUSTOMGLOWBUTTON", or "-1" for any other.
-String CustomizerClassTag(const TControl* Control);
+String CustomizerClassTag(const TControl* control);
 // Base followed by the smallest n = 1, 2, ... for which Taken is false.
-String NumberedName(const String& Base, const std::function<bool(const String&)>& Taken);
+String NumberedName(const String& base, const std::function<bool(const String&)>& taken);
 
 void RegisterCustomizerClasses();
 

@@ -7,25 +7,25 @@
 
 namespace vad_toolbar {
 
-void TVTBCommand::SetCaption(const String& Value) { FCaption = StringReplace(Value, u" ", u"_", {rfReplaceAll}); }
+void TVTBCommand::SetCaption(const String& value) { FCaption = StringReplace(value, u" ", u"_", {rfReplaceAll}); }
 
-void TVTBCommand::SetAction(TBasicAction* Value) {
-  FAction = Value;
-  if (auto* action = dynamic_cast<TCustomAction*>(Value)) SetCaption(action->Caption());
+void TVTBCommand::SetAction(TBasicAction* value) {
+  FAction = value;
+  if (auto* action = dynamic_cast<TCustomAction*>(value)) SetCaption(action->Caption());
 }
 
-void TVTBCommand::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TVTBCommand*>(&Source);
-  if (!source) return TCollectionItem::Assign(Source);
+void TVTBCommand::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TVTBCommand*>(&aSource);
+  if (!source) return TCollectionItem::Assign(aSource);
   SetCaption(source->FCaption);
   OnExecute = source->OnExecute;
 }
 
-TVTBCommands::TVTBCommands(TVadToolBarCustomizer* Owner) : TCollection(Owner, ItemClassOf<TVTBCommand>()) {}
+TVTBCommands::TVTBCommands(TVadToolBarCustomizer* owner) : TCollection(owner, ItemClassOf<TVTBCommand>()) {}
 
-void TButtonProperties::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TButtonProperties*>(&Source);
-  if (!source) return TPersistent::Assign(Source);
+void TButtonProperties::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TButtonProperties*>(&aSource);
+  if (!source) return TPersistent::Assign(aSource);
   FCaption = source->FCaption;
   FShowCaption = source->FShowCaption;
   FVisible = source->FVisible;
@@ -33,9 +33,9 @@ void TButtonProperties::Assign(const TPersistent& Source) {
   FGlyph = source->FGlyph;
 }
 
-void TCustomizedOptions::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TCustomizedOptions*>(&Source);
-  if (!source) return TPersistent::Assign(Source);
+void TCustomizedOptions::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TCustomizedOptions*>(&aSource);
+  if (!source) return TPersistent::Assign(aSource);
   FAddButton = source->FAddButton;
   FReOrder = source->FReOrder;
   FDelete = source->FDelete;
@@ -45,9 +45,9 @@ void TCustomizedOptions::Assign(const TPersistent& Source) {
   FEditButton = source->FEditButton;
 }
 
-void TDialogSettings::Assign(const TPersistent& Source) {
-  const auto* source = dynamic_cast<const TDialogSettings*>(&Source);
-  if (!source) return TPersistent::Assign(Source);
+void TDialogSettings::Assign(const TPersistent& aSource) {
+  const auto* source = dynamic_cast<const TDialogSettings*>(&aSource);
+  if (!source) return TPersistent::Assign(aSource);
 #define KES_DIALOG_TEXT_COPY(Name, Initial) Name = source->Name;
   KES_DIALOG_TEXTS(KES_DIALOG_TEXT_COPY)
 #undef KES_DIALOG_TEXT_COPY

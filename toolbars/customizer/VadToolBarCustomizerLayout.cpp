@@ -17,19 +17,19 @@ namespace {
 
 String ItemKey(int i) { return u"Name" + IntToStr(i); }
 
-int FirstGlyphPosition(const TVadCustomToolBar& Bar) {
-  for (int i = 0; i < Bar.ToolBarControlCount(); ++i)
-    if (auto* Button = dynamic_cast<TVadToolBarButton*>(Bar.GetToolBarControls(i))) return Button->GlyphPosition();
+int FirstGlyphPosition(const TVadCustomToolBar& bar) {
+  for (int i = 0; i < bar.ToolBarControlCount(); ++i)
+    if (auto* button = dynamic_cast<TVadToolBarButton*>(bar.GetToolBarControls(i))) return button->GlyphPosition();
   return 0;
 }
 
-void WriteButtonKeys(TCustomIniFile& Ini, const String& S, const String& Key, int ImageIndex, TControl& C,
-                     bool ShowCaption) {
-  Ini.WriteInteger(S, Key + u".ImageIndex", ImageIndex);
-  Ini.WriteInteger(S, Key + u".Visible", C.Visible() ? 1 : 0);
-  Ini.WriteInteger(S, Key + u".ShowCaption", ShowCaption ? 1 : 0);
-  Ini.WriteString(S, Key + u".Caption", C.Caption());
-  Ini.WriteString(S, Key + u".Hint", C.Hint());
+void WriteButtonKeys(TCustomIniFile& ini, const String& s, const String& key, int imageIndex, TControl& c,
+                     bool showCaption) {
+  ini.WriteInteger(s, key + u".ImageIndex", imageIndex);
+  ini.WriteInteger(s, key + u".Visible", c.Visible() ? 1 : 0);
+  ini.WriteInteger(s, key + u".ShowCaption", showCaption ? 1 : 0);
+  ini.WriteString(s, key + u".Caption", c.Caption());
+  ini.WriteString(s, key + u".Hint", c.Hint());
 }
 
 // The switches of what a section's item keys may change on a control.
@@ -38,208 +38,207 @@ struct TItemSwitches {
 };
 
 template <class Button>
-void ReadItemKeys(TCustomIniFile& Ini, const String& S, const String& Key, Button& B, const TItemSwitches& W) {
-  if (W.Glyph) B.SetImageIndex(Ini.ReadInteger(S, Key + u".ImageIndex", B.ImageIndex()));
-  if (W.Visible) B.SetVisible(Ini.ReadInteger(S, Key + u".Visible", B.Visible() ? 1 : 0) != 0);
+void ReadItemKeys(TCustomIniFile& ini, const String& s, const String& key, Button& b, const TItemSwitches& w) {
+  if (w.Glyph) b.SetImageIndex(ini.ReadInteger(s, key + u".ImageIndex", b.ImageIndex()));
+  if (w.Visible) b.SetVisible(ini.ReadInteger(s, key + u".Visible", b.Visible() ? 1 : 0) != 0);
   // Only 1 reads as shown, any other number as hidden.
-  if (W.ShowCaption) B.SetShowCaption(Ini.ReadInteger(S, Key + u".ShowCaption", B.ShowCaption() ? 1 : 0) == 1);
-  if (W.Caption) B.SetCaption(Ini.ReadString(S, Key + u".Caption", B.Caption()));
-  if (W.Hint) B.SetHint(Ini.ReadString(S, Key + u".Hint", B.Hint()));
+  if (w.ShowCaption) b.SetShowCaption(ini.ReadInteger(s, key + u".ShowCaption", b.ShowCaption() ? 1 : 0) == 1);
+  if (w.Caption) b.SetCaption(ini.ReadString(s, key + u".Caption", b.Caption()));
+  if (w.Hint) b.SetHint(ini.ReadString(s, key + u".Hint", b.Hint()));
 }
 
-bool ValidTag(const String& Tag) {
-  return Tag == u"VADTOOLBARBUTTON" || Tag == u"VADTOOLBARSEPARATOR" || Tag == u"VADCUSTOMGLOWBUTTON";
+bool ValidTag(const String& tag) {
+  return tag == u"VADTOOLBARBUTTON" || tag == u"VADTOOLBARSEPARATOR" || tag == u"VADCUSTOMGLOWBUTTON";
 }
 
 }  // namespace
 
 void TVadToolBarCustomizer::SaveOriginalLayout() {
-  auto Ini = OpenLayoutFile();
-  if (!Ini || !FVadToolBar) return;
-  const String S = OrgSection();
-  Ini->WriteString(S, u"VTBCaption", FVadToolBar->Caption());
-  Ini->WriteInteger(S, u"GlyphPosition", FirstGlyphPosition(*FVadToolBar));
-  Ini->WriteInteger(S, u"LargeIcon", FVadToolBar->Images() == FLargeImages ? 1 : 0);
-  Ini->WriteInteger(S, u"ToolBarItemCount", FVadToolBar->ToolBarControlCount());
+  auto ini = OpenLayoutFile();
+  if (!ini || !FVadToolBar) return;
+  const String s = OrgSection();
+  ini->WriteString(s, u"VTBCaption", FVadToolBar->Caption());
+  ini->WriteInteger(s, u"GlyphPosition", FirstGlyphPosition(*FVadToolBar));
+  ini->WriteInteger(s, u"LargeIcon", FVadToolBar->Images() == FLargeImages ? 1 : 0);
+  ini->WriteInteger(s, u"ToolBarItemCount", FVadToolBar->ToolBarControlCount());
   for (int i = 0; i < FVadToolBar->ToolBarControlCount(); ++i) {
-    TControl* C = FVadToolBar->GetToolBarControls(i);
-    const String Key = ItemKey(i);
-    Ini->WriteString(S, Key, C->Name());
-    Ini->WriteString(S, Key + u".ClassName", CustomizerClassTag(C));
-    if (auto* B = dynamic_cast<TVadToolBarButton*>(C)) WriteButtonKeys(*Ini, S, Key, B->ImageIndex(), *C, B->ShowCaption());
-    if (auto* G = dynamic_cast<TVadCustomGlowButton*>(C)) WriteButtonKeys(*Ini, S, Key, G->ImageIndex(), *C, G->ShowCaption());
+    TControl* c = FVadToolBar->GetToolBarControls(i);
+    const String key = ItemKey(i);
+    ini->WriteString(s, key, c->Name());
+    ini->WriteString(s, key + u".ClassName", CustomizerClassTag(c));
+    if (auto* b = dynamic_cast<TVadToolBarButton*>(c))
+      WriteButtonKeys(*ini, s, key, b->ImageIndex(), *c, b->ShowCaption());
+    if (auto* g = dynamic_cast<TVadCustomGlowButton*>(c))
+      WriteButtonKeys(*ini, s, key, g->ImageIndex(), *c, g->ShowCaption());
   }
 }
 
 // The control an item names: a toolbar control of that name and class tag, or
 // one this customizer took off the toolbar earlier (given back); nil for a name
 // that is no identifier or names a control of another class.
-TControl* TVadToolBarCustomizer::FindItemControl(const String& Name, const String& Tag) {
-  if (!IsValidIdent(Name)) return nullptr;
-  TControl* C = FindToolBarControl(Name);
-  for (int i = 0; !C && i < FDeleteItems->Count(); ++i) {
-    auto* Kept = static_cast<TControl*>(FDeleteItems->Get(i));
-    if (SameText(Kept->Name(), Name)) C = Kept;
+TControl* TVadToolBarCustomizer::FindItemControl(const String& name, const String& tag) {
+  if (!IsValidIdent(name)) return nullptr;
+  TControl* c = FindToolBarControl(name);
+  for (int i = 0; !c && i < FDeleteItems->Count(); ++i) {
+    auto* kept = static_cast<TControl*>(FDeleteItems->Get(i));
+    if (SameText(kept->Name(), name)) c = kept;
   }
-  if (!C || UpperCase(CustomizerClassTag(C)) != UpperCase(Tag)) return nullptr;
-  if (FDeleteItems->Remove(C) >= 0) {
-    C->RemoveFreeNotification(this);
-    C->SetParent(FVadToolBar);
+  if (!c || UpperCase(CustomizerClassTag(c)) != UpperCase(tag)) return nullptr;
+  if (FDeleteItems->Remove(c) >= 0) {
+    c->RemoveFreeNotification(this);
+    c->SetParent(FVadToolBar);
   }
-  return C;
+  return c;
 }
 
 // True when Name is free for a control the toolbar is to own: a valid name no
 // control of the toolbar, of the toolbar's owner or kept for the restore has.
-bool TVadToolBarCustomizer::NameFree(const String& Name) const {
-  if (!IsValidIdent(Name) || FindToolBarControl(Name) || FVadToolBar->FindComponent(Name)) return false;
-  if (FVadToolBar->Owner() && FVadToolBar->Owner()->FindComponent(Name)) return false;
+bool TVadToolBarCustomizer::NameFree(const String& name) const {
+  if (!IsValidIdent(name) || FindToolBarControl(name) || FVadToolBar->FindComponent(name)) return false;
+  if (FVadToolBar->Owner() && FVadToolBar->Owner()->FindComponent(name)) return false;
   for (int i = 0; i < FDeleteItems->Count(); ++i)
-    if (SameText(static_cast<TComponent*>(FDeleteItems->Get(i))->Name(), Name)) return false;
+    if (SameText(static_cast<TComponent*>(FDeleteItems->Get(i))->Name(), name)) return false;
   return true;
 }
 
-TControl* TVadToolBarCustomizer::CreateControl(TCustomIniFile& Ini, const String& S, const String& Key,
-                                               const String& Name, const String& Tag) {
-  const String T = UpperCase(Tag);
-  if (!ValidTag(T) || !NameFree(Name)) return nullptr;
-  TControl* C = nullptr;
-  if (T == u"VADTOOLBARBUTTON") {
-    auto* B = new TVadToolBarButton(FVadToolBar);
-    B->SetCustomizerCreated(true);
-    C = B;
-  } else if (T == u"VADTOOLBARSEPARATOR") {
-    C = new TVadToolBarSeparator(FVadToolBar);
+TControl* TVadToolBarCustomizer::CreateControl(TCustomIniFile& ini, const String& s, const String& key,
+                                               const String& name, const String& tag) {
+  const String t = UpperCase(tag);
+  if (!ValidTag(t) || !NameFree(name)) return nullptr;
+  TControl* c = nullptr;
+  if (t == u"VADTOOLBARBUTTON") {
+    auto* b = new TVadToolBarButton(FVadToolBar);
+    b->SetCustomizerCreated(true);
+    c = b;
+  } else if (t == u"VADTOOLBARSEPARATOR") {
+    c = new TVadToolBarSeparator(FVadToolBar);
   } else {
-    auto* G = new TVadGlowButton(FVadToolBar);
-    G->SetCustomizerCreated(true);
-    if (auto* List = dynamic_cast<TImageList*>(FVadToolBar->Images())) G->SetImages(List);
-    G->SetBounds(G->Left(), G->Top(), 23, 22);
-    G->SetAutoSize(true);
-    C = G;
+    auto* g = new TVadGlowButton(FVadToolBar);
+    g->SetCustomizerCreated(true);
+    if (auto* list = dynamic_cast<TImageList*>(FVadToolBar->Images())) g->SetImages(list);
+    g->SetBounds(g->Left(), g->Top(), 23, 22);
+    g->SetAutoSize(true);
+    c = g;
   }
-  C->SetName(Name);
-  C->SetParent(FVadToolBar);
-  if (T != u"VADTOOLBARSEPARATOR") LinkCommand(C, Ini.ReadInteger(S, Key + u".CommandID", -1));
-  return C;
+  c->SetName(name);
+  c->SetParent(FVadToolBar);
+  if (t != u"VADTOOLBARSEPARATOR") LinkCommand(c, ini.ReadInteger(s, key + u".CommandID", -1));
+  return c;
 }
 
-void TVadToolBarCustomizer::LinkCommand(TControl* Control, int CommandID) {
-  if (CommandID < 0 || CommandID >= FCommands->Count()) return;
-  TVTBCommand* Command = FCommands->Items(CommandID);
-  Control->OnClick = Command->OnExecute;
-  Control->SetAction(Command->Action());
-  if (auto* B = dynamic_cast<TVadCustomToolBarButton*>(Control)) B->SetCommandID(CommandID);
-  if (auto* G = dynamic_cast<TVadCustomGlowButton*>(Control)) G->SetCommandID(CommandID);
+void TVadToolBarCustomizer::LinkCommand(TControl* control, int commandID) {
+  if (commandID < 0 || commandID >= FCommands->Count()) return;
+  TVTBCommand* command = FCommands->Items(commandID);
+  control->OnClick = command->OnExecute;
+  control->SetAction(command->Action());
+  if (auto* b = dynamic_cast<TVadCustomToolBarButton*>(control)) b->SetCommandID(commandID);
+  if (auto* g = dynamic_cast<TVadCustomGlowButton*>(control)) g->SetCommandID(commandID);
 }
 
-void TVadToolBarCustomizer::ApplyItem(TCustomIniFile& Ini, const String& S, const String& Key, TControl* C,
-                                      bool Restoring) {
-  const TButtonProperties& P = *FButtonProperties;
-  if (auto* B = dynamic_cast<TVadToolBarButton*>(C)) {
-    const TItemSwitches W = Restoring ? TItemSwitches{true, true, true, true, true, false}
-                                      : TItemSwitches{P.Glyph(), P.Visible(), P.ShowCaption(), P.Caption(), P.Hint(), P.Glyph()};
-    ReadItemKeys(Ini, S, Key, *B, W);
-    if (W.ForceImageIndex)
-      B->SetForceImageIndex(Ini.ReadInteger(S, Key + u".ForceImageIndex", B->ForceImageIndex() ? 1 : 0) != 0);
-  } else if (auto* G = dynamic_cast<TVadCustomGlowButton*>(C); G && !Restoring) {
-    ReadItemKeys(Ini, S, Key, *G,
-                 {P.Glyph() && G->CustomizerCreated(), P.Visible(), P.ShowCaption(), P.Caption(), P.Hint(), false});
+void TVadToolBarCustomizer::ApplyItem(TCustomIniFile& ini, const String& s, const String& key, TControl* c,
+                                      bool restoring) {
+  const TButtonProperties& p = *FButtonProperties;
+  if (auto* b = dynamic_cast<TVadToolBarButton*>(c)) {
+    const TItemSwitches w =
+        restoring ? TItemSwitches{true, true, true, true, true, false}
+                  : TItemSwitches{p.Glyph(), p.Visible(), p.ShowCaption(), p.Caption(), p.Hint(), p.Glyph()};
+    ReadItemKeys(ini, s, key, *b, w);
+    if (w.ForceImageIndex)
+      b->SetForceImageIndex(ini.ReadInteger(s, key + u".ForceImageIndex", b->ForceImageIndex() ? 1 : 0) != 0);
+  } else if (auto* g = dynamic_cast<TVadCustomGlowButton*>(c); g && !restoring) {
+    ReadItemKeys(ini, s, key, *g,
+                 {p.Glyph() && g->CustomizerCreated(), p.Visible(), p.ShowCaption(), p.Caption(), p.Hint(), false});
   }
 }
 
-void TVadToolBarCustomizer::PlaceControls(const TList& L, int GP, bool GlowButtonsToo) {
-  static const TButtonLayout Layouts[] = {blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom};
-  const bool InRange = GP >= 0 && GP <= 3;
-  for (int k = 0; k < L.Count() && k < FVadToolBar->ToolBarControlCount(); ++k) {
-    auto* C = static_cast<TControl*>(L.Get(k));
-    if (FDialogSettings->EditGlyphPosition && InRange) {
-      if (auto* B = dynamic_cast<TVadToolBarButton*>(C)) B->SetGlyphPosition(static_cast<TGlyphPosition>(GP));
-      if (auto* G = dynamic_cast<TVadCustomGlowButton*>(C); G && GlowButtonsToo) G->SetLayout(Layouts[GP]);
+void TVadToolBarCustomizer::PlaceControls(const TList& l, int gp, bool glowButtonsToo) {
+  static const TButtonLayout layouts[] = {blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom};
+  const bool inRange = gp >= 0 && gp <= 3;
+  for (int k = 0; k < l.Count() && k < FVadToolBar->ToolBarControlCount(); ++k) {
+    auto* c = static_cast<TControl*>(l.Get(k));
+    if (FDialogSettings->EditGlyphPosition && inRange) {
+      if (auto* b = dynamic_cast<TVadToolBarButton*>(c)) b->SetGlyphPosition(static_cast<TGlyphPosition>(gp));
+      if (auto* g = dynamic_cast<TVadCustomGlowButton*>(c); g && glowButtonsToo) g->SetLayout(layouts[gp]);
     }
-    const int From = FVadToolBar->IndexOfToolBarControl(C);
-    if (From >= 0 && From != k) FVadToolBar->MoveToolBarControl(From, k);
+    const int from = FVadToolBar->IndexOfToolBarControl(c);
+    if (from >= 0 && from != k) FVadToolBar->MoveToolBarControl(from, k);
   }
 }
 
 // The named controls behind the first Kept positions leave the toolbar (kept
 // for the restore, or destroyed); unnamed ones are left alone.
-void TVadToolBarCustomizer::TakeOffSurplus(int Kept, bool Destroy) {
-  std::vector<TControl*> Surplus;
-  for (int i = Kept; i < FVadToolBar->ToolBarControlCount(); ++i) {
-    TControl* C = FVadToolBar->GetToolBarControls(i);
-    if (!C->Name().empty()) Surplus.push_back(C);
+void TVadToolBarCustomizer::TakeOffSurplus(int kept, bool destroy) {
+  std::vector<TControl*> surplus;
+  for (int i = kept; i < FVadToolBar->ToolBarControlCount(); ++i) {
+    TControl* c = FVadToolBar->GetToolBarControls(i);
+    if (!c->Name().empty()) surplus.push_back(c);
   }
-  for (TControl* C : Surplus) {
-    if (Destroy)
-      delete C;
-    else
-      KeepDeleted(C);
+  for (TControl* c : surplus) {
+    if (destroy) delete c;
+    else KeepDeleted(c);
   }
 }
 
-void TVadToolBarCustomizer::ApplyImages(int LI) {
-  if (LI == 1 && FLargeImages)
-    FVadToolBar->SetImages(FLargeImages);
-  else if (FSmallImages)
-    FVadToolBar->SetImages(FSmallImages);
+void TVadToolBarCustomizer::ApplyImages(int li) {
+  if (li == 1 && FLargeImages) FVadToolBar->SetImages(FLargeImages);
+  else if (FSmallImages) FVadToolBar->SetImages(FSmallImages);
 }
 
 // The items of a section as controls in their order; Create makes the missing ones.
 // Only items whose class key the section has are read, whatever the count says.
-void TVadToolBarCustomizer::ReadItems(TCustomIniFile& Ini, const String& S, int N, bool Restoring, TList& L) {
-  for (int i : StoredKeyNumbers(Ini, S, u"Name", u".ClassName", 0, N - 1)) {
-    const String Key = ItemKey(i);
-    const String Name = Ini.ReadString(S, Key, u"");
-    const String Tag = Ini.ReadString(S, Key + u".ClassName", u"");
-    if (Tag.empty()) continue;
-    TControl* C = FindItemControl(Name, Tag);
-    if (!C && !Restoring) C = CreateControl(Ini, S, Key, Name, Tag);
-    if (!C || L.IndexOf(C) >= 0) continue;
-    ApplyItem(Ini, S, Key, C, Restoring);
-    L.Add(C);
+void TVadToolBarCustomizer::ReadItems(TCustomIniFile& ini, const String& s, int n, bool restoring, TList& l) {
+  for (int i : StoredKeyNumbers(ini, s, u"Name", u".ClassName", 0, n - 1)) {
+    const String key = ItemKey(i);
+    const String name = ini.ReadString(s, key, u"");
+    const String tag = ini.ReadString(s, key + u".ClassName", u"");
+    if (tag.empty()) continue;
+    TControl* c = FindItemControl(name, tag);
+    if (!c && !restoring) c = CreateControl(ini, s, key, name, tag);
+    if (!c || l.IndexOf(c) >= 0) continue;
+    ApplyItem(ini, s, key, c, restoring);
+    l.Add(c);
   }
 }
 
 void TVadToolBarCustomizer::ApplyCustomLayout() {
-  auto Ini = OpenLayoutFile();
-  if (!Ini || !FVadToolBar) return;
-  const String S = CustomSection();
-  if (FDialogSettings->EditCaption) FVadToolBar->SetCaption(Ini->ReadString(S, u"VTBCaption", FVadToolBar->Caption()));
-  const int GP = FDialogSettings->EditGlyphPosition ? Ini->ReadInteger(S, u"GlyphPosition", 0) : 0;
-  const int LI = FDialogSettings->LargeIcon && FLargeImages ? Ini->ReadInteger(S, u"LargeIcon", 0) : 0;
-  const int N = Ini->ReadInteger(S, u"ToolBarItemCount", -1);
-  if (N >= 0) {
-    TList L;
-    ReadItems(*Ini, S, N, false, L);
-    PlaceControls(L, GP, true);
-    TakeOffSurplus(L.Count(), false);
+  auto ini = OpenLayoutFile();
+  if (!ini || !FVadToolBar) return;
+  const String s = CustomSection();
+  if (FDialogSettings->EditCaption) FVadToolBar->SetCaption(ini->ReadString(s, u"VTBCaption", FVadToolBar->Caption()));
+  const int gp = FDialogSettings->EditGlyphPosition ? ini->ReadInteger(s, u"GlyphPosition", 0) : 0;
+  const int li = FDialogSettings->LargeIcon && FLargeImages ? ini->ReadInteger(s, u"LargeIcon", 0) : 0;
+  const int n = ini->ReadInteger(s, u"ToolBarItemCount", -1);
+  if (n >= 0) {
+    TList l;
+    ReadItems(*ini, s, n, false, l);
+    PlaceControls(l, gp, true);
+    TakeOffSurplus(l.Count(), false);
   }
-  ApplyImages(LI);
+  ApplyImages(li);
 }
 
 void TVadToolBarCustomizer::RestoreOriginalLayout() {
-  auto Ini = OpenLayoutFile();
-  if (!Ini || !FVadToolBar) return;
-  const String S = OrgSection();
-  FVadToolBar->SetCaption(Ini->ReadString(S, u"VTBCaption", FVadToolBar->Caption()));
-  const int GP = Ini->ReadInteger(S, u"GlyphPosition", 0);
-  const int LI = Ini->ReadInteger(S, u"LargeIcon", 0);
-  const int N = Ini->ReadInteger(S, u"ToolBarItemCount", 0);
-  if (N > 0) {
+  auto ini = OpenLayoutFile();
+  if (!ini || !FVadToolBar) return;
+  const String s = OrgSection();
+  FVadToolBar->SetCaption(ini->ReadString(s, u"VTBCaption", FVadToolBar->Caption()));
+  const int gp = ini->ReadInteger(s, u"GlyphPosition", 0);
+  const int li = ini->ReadInteger(s, u"LargeIcon", 0);
+  const int n = ini->ReadInteger(s, u"ToolBarItemCount", 0);
+  if (n > 0) {
     while (FDeleteItems->Count() > 0) {
-      auto* C = static_cast<TControl*>(FDeleteItems->Get(0));
+      auto* c = static_cast<TControl*>(FDeleteItems->Get(0));
       FDeleteItems->Delete(0);
-      C->RemoveFreeNotification(this);
-      C->SetParent(FVadToolBar);
+      c->RemoveFreeNotification(this);
+      c->SetParent(FVadToolBar);
     }
-    TList L;
-    ReadItems(*Ini, S, N, true, L);
-    PlaceControls(L, GP, false);
-    TakeOffSurplus(L.Count(), true);
+    TList l;
+    ReadItems(*ini, s, n, true, l);
+    PlaceControls(l, gp, false);
+    TakeOffSurplus(l.Count(), true);
   }
-  ApplyImages(LI);
-  Ini->EraseSection(CustomSection());
+  ApplyImages(li);
+  ini->EraseSection(CustomSection());
 }
 
 }  // namespace vad_toolbar

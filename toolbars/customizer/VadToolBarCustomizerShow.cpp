@@ -9,47 +9,51 @@ namespace vad_toolbar {
 
 namespace {
 
-void PutTexts(TCustomizerForm& F, const TDialogSettings& D) {
-  const std::pair<TButton*, const String*> Hints[] = {
-      {F.TopButton, &D.TopHint},         {F.UpButton, &D.UpHint},
-      {F.DownButton, &D.DownHint},       {F.BottomButton, &D.BottomHint},
-      {F.AddButton, &D.AddHint},         {F.AddGlowButton, &D.AddGlowButtonHint},
-      {F.SeparatorButton, &D.AddSeparatorHint}, {F.DeleteButton, &D.DeleteHint},
-      {F.ClearButton, &D.DeleteAllHint}, {F.BtnEdit, &D.EditHint}};
-  for (const auto& [Button, Hint] : Hints) Button->SetHint(*Hint);
-  F.LblToolbarItems->SetCaption(D.ToolBarLabel);
-  F.LblCommands->SetCaption(D.CommandLabel);
-  F.LblCaption->SetCaption(D.CaptionLabel);
-  F.LblGlphPos->SetCaption(D.GlyphPosLabel);
-  F.ChkLargeIcon->SetCaption(D.LargeIconCheck);
-  F.SetCaption(D.Caption);
-  F.BtnOk->SetCaption(D.OKButtonCaption);
-  F.BtnOk->SetHint(D.OKButtonHint);
-  F.BtnCancel->SetCaption(D.CancelButtonCaption);
-  F.BtnCancel->SetHint(D.CancelButtonHint);
-  F.BtnReset->SetCaption(D.ResetButtonCaption);
-  F.BtnReset->SetHint(D.ResetButtonHint);
-  const String* Positions[] = {&D.GlyphPositionLeftCaption, &D.GlyphPositionTopCaption, &D.GlyphPositionRightCaption,
-                               &D.GlyphPositionBottomCaption};
-  for (int i = 0; i < 4; ++i) F.CmBxGlphPos->Items()->Put(i, *Positions[i]);
+void PutTexts(TCustomizerForm& f, const TDialogSettings& d) {
+  const std::pair<TButton*, const String*> hints[] = {{f.TopButton, &d.TopHint},
+                                                      {f.UpButton, &d.UpHint},
+                                                      {f.DownButton, &d.DownHint},
+                                                      {f.BottomButton, &d.BottomHint},
+                                                      {f.AddButton, &d.AddHint},
+                                                      {f.AddGlowButton, &d.AddGlowButtonHint},
+                                                      {f.SeparatorButton, &d.AddSeparatorHint},
+                                                      {f.DeleteButton, &d.DeleteHint},
+                                                      {f.ClearButton, &d.DeleteAllHint},
+                                                      {f.BtnEdit, &d.EditHint}};
+  for (const auto& [button, hint] : hints) button->SetHint(*hint);
+  f.LblToolbarItems->SetCaption(d.ToolBarLabel);
+  f.LblCommands->SetCaption(d.CommandLabel);
+  f.LblCaption->SetCaption(d.CaptionLabel);
+  f.LblGlphPos->SetCaption(d.GlyphPosLabel);
+  f.ChkLargeIcon->SetCaption(d.LargeIconCheck);
+  f.SetCaption(d.Caption);
+  f.BtnOk->SetCaption(d.OKButtonCaption);
+  f.BtnOk->SetHint(d.OKButtonHint);
+  f.BtnCancel->SetCaption(d.CancelButtonCaption);
+  f.BtnCancel->SetHint(d.CancelButtonHint);
+  f.BtnReset->SetCaption(d.ResetButtonCaption);
+  f.BtnReset->SetHint(d.ResetButtonHint);
+  const String* positions[] = {&d.GlyphPositionLeftCaption, &d.GlyphPositionTopCaption, &d.GlyphPositionRightCaption,
+                               &d.GlyphPositionBottomCaption};
+  for (int i = 0; i < 4; ++i) f.CmBxGlphPos->Items()->Put(i, *positions[i]);
 }
 
 // The editing buttons the options offer, packed upwards below the move buttons.
-void OfferButtons(TCustomizerForm& F, const TCustomizedOptions& O, bool HaveCommands) {
-  for (TButton* B : {F.TopButton, F.BottomButton, F.UpButton, F.DownButton}) B->SetVisible(O.ReOrder());
-  F.DeleteButton->SetVisible(O.Delete());
-  F.ClearButton->SetVisible(O.DeleteAll());
-  F.AddButton->SetVisible(O.AddButton() && HaveCommands);
-  F.SeparatorButton->SetVisible(O.AddSeparator());
-  F.AddGlowButton->SetVisible(O.AddGlowButton());
-  F.BtnEdit->SetVisible(O.EditButton());
-  int Next = F.TopButton->Visible() ? F.BottomButton->Top() + F.BottomButton->Height() : F.TopButton->Top();
-  for (TButton* B : {F.AddButton, F.AddGlowButton, F.SeparatorButton, F.DeleteButton, F.ClearButton, F.BtnEdit}) {
-    if (!B->Visible()) continue;
-    B->SetTop(Next);
-    Next += B->Height();
+void OfferButtons(TCustomizerForm& f, const TCustomizedOptions& o, bool haveCommands) {
+  for (TButton* b : {f.TopButton, f.BottomButton, f.UpButton, f.DownButton}) b->SetVisible(o.ReOrder());
+  f.DeleteButton->SetVisible(o.Delete());
+  f.ClearButton->SetVisible(o.DeleteAll());
+  f.AddButton->SetVisible(o.AddButton() && haveCommands);
+  f.SeparatorButton->SetVisible(o.AddSeparator());
+  f.AddGlowButton->SetVisible(o.AddGlowButton());
+  f.BtnEdit->SetVisible(o.EditButton());
+  int next = f.TopButton->Visible() ? f.BottomButton->Top() + f.BottomButton->Height() : f.TopButton->Top();
+  for (TButton* b : {f.AddButton, f.AddGlowButton, f.SeparatorButton, f.DeleteButton, f.ClearButton, f.BtnEdit}) {
+    if (!b->Visible()) continue;
+    b->SetTop(next);
+    next += b->Height();
   }
-  F.SetItemsDraggable(O.ReOrder());
+  f.SetItemsDraggable(o.ReOrder());
 }
 
 }  // namespace
@@ -57,50 +61,50 @@ void OfferButtons(TCustomizerForm& F, const TCustomizedOptions& O, bool HaveComm
 void TVadToolBarCustomizer::ShowDialog() {
   if (!FVadToolBar) return;
   if (!FDialog) FDialog = new TCustomizerForm(this);
-  std::unique_ptr<TCustomizerForm> Form(FDialog);
+  std::unique_ptr<TCustomizerForm> form(FDialog);
   struct TForget {
     TCustomizerForm*& Dialog;
     ~TForget() { Dialog = nullptr; }
-  } Forget{FDialog};
-  Form->SetCustomizer(this);
-  PutTexts(*Form, *FDialogSettings);
-  Form->ShowCaptionEdit(FDialogSettings->EditCaption);
-  Form->ShowGlyphPosition(FDialogSettings->EditGlyphPosition);
-  Form->ChkLargeIcon->SetVisible(FDialogSettings->LargeIcon && FLargeImages);
-  Form->LoadComponents();
-  Form->CmBxIcon->SetEnabled(FDialogSettings->EditGlyph);
-  OfferButtons(*Form, *FOptions, FCommands->Count() > 0);
+  } forget{FDialog};
+  form->SetCustomizer(this);
+  PutTexts(*form, *FDialogSettings);
+  form->ShowCaptionEdit(FDialogSettings->EditCaption);
+  form->ShowGlyphPosition(FDialogSettings->EditGlyphPosition);
+  form->ChkLargeIcon->SetVisible(FDialogSettings->LargeIcon && FLargeImages);
+  form->LoadComponents();
+  form->CmBxIcon->SetEnabled(FDialogSettings->EditGlyph);
+  OfferButtons(*form, *FOptions, FCommands->Count() > 0);
   RunDialog();
 }
 
 // Below the toolbar's right end, kept above the work area's bottom; a dialog
 // passing the right edge goes left of a right-docked toolbar, else to the edge.
 TPoint TVadToolBarCustomizer::DialogPlace() const {
-  TWinControl* Parent = FVadToolBar->Parent();
-  TPoint P(FVadToolBar->Left() + FVadToolBar->Width() - 12, FVadToolBar->Top() + FVadToolBar->Height() + 1);
-  if (Parent) P = Parent->ClientToScreen(P);
-  const TRect Work = Screen->WorkAreaRect();
-  if (P.Y + FDialog->Height() + 2 > Work.Bottom) P.Y = Work.Bottom - FDialog->Height() - 2;
-  if (P.X + FDialog->Width() > Work.Right)
-    P.X = FVadToolBar->Position() == daRight ? FVadToolBar->ClientToScreen(TPoint(0, 0)).X - FDialog->Width()
-                                              : Work.Right - FDialog->Width();
-  return P;
+  TWinControl* parent = FVadToolBar->Parent();
+  TPoint p(FVadToolBar->Left() + FVadToolBar->Width() - 12, FVadToolBar->Top() + FVadToolBar->Height() + 1);
+  if (parent) p = parent->ClientToScreen(p);
+  const TRect work = Screen->WorkAreaRect();
+  if (p.Y + FDialog->Height() + 2 > work.Bottom) p.Y = work.Bottom - FDialog->Height() - 2;
+  if (p.X + FDialog->Width() > work.Right)
+    p.X = FVadToolBar->Position() == daRight ? FVadToolBar->ClientToScreen(TPoint(0, 0)).X - FDialog->Width()
+                                             : work.Right - FDialog->Width();
+  return p;
 }
 
 void TVadToolBarCustomizer::RunDialog() {
-  TCustomizerForm* Form = FDialog;
-  TPoint P = DialogPlace();
-  bool CanShow = true;
-  if (OnCanShow) OnCanShow(this, P.X, P.Y, CanShow);
-  if (!CanShow) return;
-  Form->SetPosition(poDesigned);
-  Form->SetBounds(P.X, P.Y, Form->Width(), Form->Height());
+  TCustomizerForm* form = FDialog;
+  TPoint p = DialogPlace();
+  bool canShow = true;
+  if (OnCanShow) OnCanShow(this, p.X, p.Y, canShow);
+  if (!canShow) return;
+  form->SetPosition(poDesigned);
+  form->SetBounds(p.X, p.Y, form->Width(), form->Height());
   if (OnBeforeDisplay) OnBeforeDisplay(this);
-  const TModalResult Result = Form->ShowModal();
-  if (Result == mrOk && Form->Modified()) {
+  const TModalResult result = form->ShowModal();
+  if (result == mrOk && form->Modified()) {
     ApplyCustomLayout();
     if (OnAfterPost) OnAfterPost(this);
-  } else if (Result == mrCustomizerReset) {
+  } else if (result == mrCustomizerReset) {
     RestoreOriginalLayout();
   }
 }

@@ -11,8 +11,8 @@
 
 namespace vad_toolbar {
 
-TVadDockPanel::TVadDockPanel(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadDockPanel::TVadDockPanel(TComponent* owner)
+    : TCustomControl(owner),
       FRows(std::make_unique<TRowCollection>(*this)),
       FMyImage(std::make_unique<TBitmap>()),
       FPersistence(std::make_unique<TPersistence>(this)) {
@@ -23,17 +23,17 @@ TVadDockPanel::TVadDockPanel(TComponent* AOwner)
   FCurrentToolBarStyler = FInternalToolBarStyler;
   FPersistence->OnChange = [this](TPersistent*) { PersistenceChanged(); };
   TControl::SetAlign(alTop);
-  TControlStyle Style = ControlStyle();
-  SetControlStyle(Style.Exclude(csCaptureMouse).Exclude(csClickEvents).Exclude(csOpaque).Include(csAcceptsControls));
+  TControlStyle style = ControlStyle();
+  SetControlStyle(style.Exclude(csCaptureMouse).Exclude(csClickEvents).Exclude(csOpaque).Include(csAcceptsControls));
   SetDoubleBuffered(true);
   FRows->UpdateDockPanelSize();
 }
 
 TVadDockPanel::~TVadDockPanel() {
-  const bool Designing = ComponentState().Contains(csDesigning);
+  const bool designing = ComponentState().Contains(csDesigning);
   // A store that cannot be written must not end the program from a destructor.
   try {
-    if (FPersistence->Enabled() && !Designing) SaveToolBarsPosition();
+    if (FPersistence->Enabled() && !designing) SaveToolBarsPosition();
   } catch (const Exception&) {
   }
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
@@ -49,186 +49,185 @@ bool TVadDockPanel::Unlocked() const {
   return !FLockHeight || ComponentState().Contains(csDesigning) || !FPropertiesLoaded;
 }
 
-void TVadDockPanel::TakePersistence(TVadCustomToolBar* ToolBar) const {
-  TPersistence& P = *ToolBar->Persistence();
-  P.SetEnabled(FPersistence->Enabled());
-  P.SetKey(FPersistence->Key());
-  P.SetLocation(FPersistence->Location());
+void TVadDockPanel::TakePersistence(TVadCustomToolBar* toolBar) const {
+  TPersistence& p = *toolBar->Persistence();
+  p.SetEnabled(FPersistence->Enabled());
+  p.SetKey(FPersistence->Key());
+  p.SetLocation(FPersistence->Location());
 }
 
-int TVadDockPanel::AddToolBar(TVadCustomToolBar* ToolBar) {
-  const bool Loading = ComponentState().Contains(csLoading);
-  TRowCollectionItem* Row = nullptr;
+int TVadDockPanel::AddToolBar(TVadCustomToolBar* toolBar) {
+  const bool loading = ComponentState().Contains(csLoading);
+  TRowCollectionItem* row = nullptr;
   if (!Unlocked()) {
-    const int Allowed = FindAllowedRow(ToolBar);
-    if (Allowed < 0) return -1;
-    Row = FRows->Items(Allowed);
+    const int allowed = FindAllowedRow(toolBar);
+    if (allowed < 0) return -1;
+    row = FRows->Items(allowed);
   }
-  ToolBar->SetPosition(FDockAlign);
-  if (FToolBars.IndexOf(ToolBar) < 0) FToolBars.Add(ToolBar);
-  int Result = 0;
-  if (!Loading) {
-    if (!Row) Row = FRows->Add();
-    Row->AddToolBar(ToolBar);
+  toolBar->SetPosition(FDockAlign);
+  if (FToolBars.IndexOf(toolBar) < 0) FToolBars.Add(toolBar);
+  int result = 0;
+  if (!loading) {
+    if (!row) row = FRows->Add();
+    row->AddToolBar(toolBar);
     // The toolbar keeps the answer as its row index.
-    Result = Row->Index();
+    result = row->Index();
   }
-  TakePersistence(ToolBar);
-  return Result;
+  TakePersistence(toolBar);
+  return result;
 }
 
-int TVadDockPanel::FindAllowedRow(TVadCustomToolBar* ToolBar) const {
-  const bool Backwards = FDockAlign == daLeft || FDockAlign == daTop;
-  const int N = FRows->Count();
-  for (int K = 0; K < N; ++K) {
-    const int I = Backwards ? N - 1 - K : K;
-    if (FRows->Items(I)->IsAllowed(ToolBar)) return I;
+int TVadDockPanel::FindAllowedRow(TVadCustomToolBar* toolBar) const {
+  const bool backwards = FDockAlign == daLeft || FDockAlign == daTop;
+  const int n = FRows->Count();
+  for (int k = 0; k < n; ++k) {
+    const int i = backwards ? n - 1 - k : k;
+    if (FRows->Items(i)->IsAllowed(toolBar)) return i;
   }
   return -1;
 }
 
-void TVadDockPanel::ForgetToolBar(TVadCustomToolBar* ToolBar) {
-  const int Row = ToolBar->Row();
-  if (!ComponentState().Contains(csLoading) && Row >= 0 && Row < FRows->Count())
-    FRows->Items(Row)->RemoveToolBar(ToolBar, true);
-  FToolBars.Remove(ToolBar);
-  FHiddenToolBars.Remove(ToolBar);
+void TVadDockPanel::ForgetToolBar(TVadCustomToolBar* toolBar) {
+  const int row = toolBar->Row();
+  if (!ComponentState().Contains(csLoading) && row >= 0 && row < FRows->Count())
+    FRows->Items(row)->RemoveToolBar(toolBar, true);
+  FToolBars.Remove(toolBar);
+  FHiddenToolBars.Remove(toolBar);
 }
 
-void TVadDockPanel::RemoveToolBar(TVadCustomToolBar* ToolBar) { ForgetToolBar(ToolBar); }
+void TVadDockPanel::RemoveToolBar(TVadCustomToolBar* toolBar) { ForgetToolBar(toolBar); }
 
-void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
-  const int Row = ToolBar->Row();
-  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !ToolBar->Visible() ||
-      Row < 0 || Row >= FRows->Count() ||
-      FRows->Items(Row)->IndexOf(ToolBar) < 0)
+void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* toolBar, int& left, int& top, int& width, int& height) {
+  const int row = toolBar->Row();
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !toolBar->Visible() ||
+      row < 0 || row >= FRows->Count() || FRows->Items(row)->IndexOf(toolBar) < 0)
     return;
   if (IsHorizontal(FDockAlign)) {
-    FRows->SetToolBarTopAndHeight(ToolBar, Top, Height);
-    FRows->Items(ToolBar->Row())->SetToolBarLeftAndWidth(ToolBar, Left, Width);
+    FRows->SetToolBarTopAndHeight(toolBar, top, height);
+    FRows->Items(toolBar->Row())->SetToolBarLeftAndWidth(toolBar, left, width);
   } else {
-    FRows->SetToolBarLeftAndWidth(ToolBar, Left, Width);
-    FRows->Items(ToolBar->Row())->SetToolBarTopAndHeight(ToolBar, Top, Height);
+    FRows->SetToolBarLeftAndWidth(toolBar, left, width);
+    FRows->Items(toolBar->Row())->SetToolBarTopAndHeight(toolBar, top, height);
   }
 }
 
-void TVadDockPanel::UpdateToolBarVisibility(TVadCustomToolBar* ToolBar) {
-  if (ToolBar->Visible()) FHiddenToolBars.Remove(ToolBar);
-  else if (FHiddenToolBars.IndexOf(ToolBar) < 0) FHiddenToolBars.Add(ToolBar);
-  FRows->ToolBarVisibilityChanged(ToolBar);
+void TVadDockPanel::UpdateToolBarVisibility(TVadCustomToolBar* toolBar) {
+  if (toolBar->Visible()) FHiddenToolBars.Remove(toolBar);
+  else if (FHiddenToolBars.IndexOf(toolBar) < 0) FHiddenToolBars.Add(toolBar);
+  FRows->ToolBarVisibilityChanged(toolBar);
 }
 
 void TVadDockPanel::ArrangeRowsIfNeeded() {
-  for (int I = 0; I < FRows->Count(); ++I)
-    if (FRows->Items(I)->IsArrangeNeeded()) FRows->Items(I)->ArrangeToolBars();
+  for (int i = 0; i < FRows->Count(); ++i)
+    if (FRows->Items(i)->IsArrangeNeeded()) FRows->Items(i)->ArrangeToolBars();
 }
 
-void TVadDockPanel::SetAlign(TDockAlign Value) {
-  if (Value == FDockAlign) return;
-  FDockAlign = Value;
+void TVadDockPanel::SetAlign(TDockAlign value) {
+  if (value == FDockAlign) return;
+  FDockAlign = value;
   static constexpr TAlign kAligns[] = {alLeft, alTop, alRight, alBottom};
-  TControl::SetAlign(kAligns[Value]);
-  for (int I = 0; I < FToolBars.Count(); ++I) VadToolBars(I)->SetPosition(Value);
+  TControl::SetAlign(kAligns[value]);
+  for (int i = 0; i < FToolBars.Count(); ++i) VadToolBars(i)->SetPosition(value);
   // The thickness now runs along the other axis.
   FRows->UpdateRowRects();
 }
 
-void TVadDockPanel::SetMinimumSize(int Value) {
-  if (Value <= 0 || Value == FMinimumSize) return;
-  FMinimumSize = Value;
+void TVadDockPanel::SetMinimumSize(int value) {
+  if (value <= 0 || value == FMinimumSize) return;
+  FMinimumSize = value;
   if (!ComponentState().Contains(csDesigning)) FRows->UpdateDockPanelSize();
 }
 
-void TVadDockPanel::SetUseRunTimeHeight(bool Value) {
-  FUseRunTimeHeight = Value;
+void TVadDockPanel::SetUseRunTimeHeight(bool value) {
+  FUseRunTimeHeight = value;
   FRows->UpdateRowRects();
 }
 
 String TVadDockPanel::Version() const { return u"6.3.3.2"; }
 
-void TVadDockPanel::SetParent(TWinControl* Value) {
-  if (dynamic_cast<TVadDockPanel*>(Value) || dynamic_cast<TVadCustomToolBar*>(Value))
+void TVadDockPanel::SetParent(TWinControl* value) {
+  if (dynamic_cast<TVadDockPanel*>(value) || dynamic_cast<TVadCustomToolBar*>(value))
     throw Exception(u"Invalid Parent");
-  Inherited::SetParent(Value);
+  Inherited::SetParent(value);
 }
 
-void TVadDockPanel::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
-  if (Value && Value == FCurrentToolBarStyler) return;
+void TVadDockPanel::SetToolBarStyler(TCustomVadToolBarStyler* value) {
+  if (value && value == FCurrentToolBarStyler) return;
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
-  FToolBarStyler = Value;
-  FCurrentToolBarStyler = Value ? Value : FInternalToolBarStyler;
-  if (Value) Value->AddControl(this);
+  FToolBarStyler = value;
+  FCurrentToolBarStyler = value ? value : FInternalToolBarStyler;
+  if (value) value->AddControl(this);
   if (!ComponentState().Contains(csDestroying) && !ComponentState().Contains(csLoading)) {
-    for (int I = 0; I < FToolBars.Count(); ++I) {
-      VadToolBars(I)->SetParentStyler(VadToolBars(I)->ParentStyler());
-      VadToolBars(I)->Invalidate();
+    for (int i = 0; i < FToolBars.Count(); ++i) {
+      VadToolBars(i)->SetParentStyler(VadToolBars(i)->ParentStyler());
+      VadToolBars(i)->Invalidate();
     }
   }
   StylePopupMenu();
   Invalidate();
 }
 
-void TVadDockPanel::SetPopupMenu(TComponent* Value) {
-  TControl::SetPopupMenu(Value);
+void TVadDockPanel::SetPopupMenu(TComponent* value) {
+  TControl::SetPopupMenu(value);
   StylePopupMenu();
 }
 
 void TVadDockPanel::StylePopupMenu() {
-  auto* Menu = dynamic_cast<TVadPopupMenu*>(PopupMenuComponent());
-  if (Menu && FCurrentToolBarStyler) Menu->SetMenuStyler(FCurrentToolBarStyler->CurrentVadMenuStyler());
+  auto* menu = dynamic_cast<TVadPopupMenu*>(PopupMenuComponent());
+  if (menu && FCurrentToolBarStyler) menu->SetMenuStyler(FCurrentToolBarStyler->CurrentVadMenuStyler());
 }
 
-void TVadDockPanel::ToolBarStylerChanged(int Kind) {
+void TVadDockPanel::ToolBarStylerChanged(int kind) {
   SetColor(FCurrentToolBarStyler->DockColor()->Color());
-  if (Kind == 6) StylePopupMenu();
+  if (kind == 6) StylePopupMenu();
   Invalidate();
 }
 
-bool TVadDockPanel::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
-  if (!Styler || Styler != FToolBarStyler) return false;
+bool TVadDockPanel::ReleaseToolBarStyler(TCustomVadToolBarStyler* styler) {
+  if (!styler || styler != FToolBarStyler) return false;
   FToolBarStyler = nullptr;
   FCurrentToolBarStyler = FInternalToolBarStyler;
   if (!ComponentState().Contains(csDestroying)) SetToolBarStyler(nullptr);
   return true;
 }
 
-void TVadDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
-  Inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FToolBarStyler) {
+void TVadDockPanel::Notification(TComponent* component, TOperation operation) {
+  Inherited::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FToolBarStyler) {
     ReleaseToolBarStyler(FToolBarStyler);
     return;
   }
   if (ComponentState().Contains(csDestroying)) return;
-  if (auto* ToolBar = dynamic_cast<TVadCustomToolBar*>(AComponent)) ForgetToolBar(ToolBar);
+  if (auto* toolBar = dynamic_cast<TVadCustomToolBar*>(component)) ForgetToolBar(toolBar);
 }
 
-void TVadDockPanel::WndProc(TMessage& Message) {
-  Inherited::WndProc(Message);
-  if (Message.Msg == WM_SIZE) FRows->UpdateRowRects();
+void TVadDockPanel::WndProc(TMessage& message) {
+  Inherited::WndProc(message);
+  if (message.Msg == WM_SIZE) FRows->UpdateRowRects();
 }
 
 void TVadDockPanel::Loaded() {
   Inherited::Loaded();
-  const bool Horizontal = IsHorizontal(FDockAlign);
-  const auto Before = [Horizontal](TVadCustomToolBar* A, TVadCustomToolBar* B) {
-    if (Horizontal) return A->Top() != B->Top() ? A->Top() < B->Top() : A->Left() < B->Left();
-    return A->Left() != B->Left() ? A->Left() < B->Left() : A->Top() < B->Top();
+  const bool horizontal = IsHorizontal(FDockAlign);
+  const auto before = [horizontal](TVadCustomToolBar* a, TVadCustomToolBar* b) {
+    if (horizontal) return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    return a->Left() != b->Left() ? a->Left() < b->Left() : a->Top() < b->Top();
   };
-  std::vector<TVadCustomToolBar*> Sorted;
-  for (int I = 0; I < FToolBars.Count(); ++I) {
-    TVadCustomToolBar* T = VadToolBars(I);
-    auto At = Sorted.begin();
-    while (At != Sorted.end() && !Before(T, *At)) ++At;
-    Sorted.insert(At, T);
+  std::vector<TVadCustomToolBar*> sorted;
+  for (int i = 0; i < FToolBars.Count(); ++i) {
+    TVadCustomToolBar* t = VadToolBars(i);
+    auto at = sorted.begin();
+    while (at != sorted.end() && !before(t, *at)) ++at;
+    sorted.insert(at, t);
   }
-  for (TVadCustomToolBar* T : Sorted) {
-    const int L = T->Left(), Tp = T->Top();
-    FRows->Add()->AddToolBar(T);
-    const bool Saved = T->AllowBoundChange();
-    T->SetAllowBoundChange(true);
-    T->SetBounds(L, Tp, T->Width(), T->Height());
-    T->SetAllowBoundChange(Saved);
+  for (TVadCustomToolBar* t : sorted) {
+    const int l = t->Left(), tp = t->Top();
+    FRows->Add()->AddToolBar(t);
+    const bool saved = t->AllowBoundChange();
+    t->SetAllowBoundChange(true);
+    t->SetBounds(l, tp, t->Width(), t->Height());
+    t->SetAllowBoundChange(saved);
   }
   FLayoutPending = FPersistence->Enabled() && !ComponentState().Contains(csDesigning);
   ToolBarLoaded();
@@ -238,16 +237,16 @@ void TVadDockPanel::Loaded() {
 // lengths are still the ones they were created with, too short for the store.
 void TVadDockPanel::ToolBarLoaded() {
   if (FPropertiesLoaded) return;
-  for (int I = 0; I < FToolBars.Count(); ++I)
-    if (VadToolBars(I)->ComponentState().Contains(csLoading)) return;
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (VadToolBars(i)->ComponentState().Contains(csLoading)) return;
   if (FLayoutPending) LoadToolBarsPosition();
   FLayoutPending = false;
   FPropertiesLoaded = true;
 }
 
 void TVadDockPanel::PersistenceChanged() {
-  for (int R = 0; R < FRows->Count(); ++R)
-    for (int I = 0; I < FRows->Items(R)->Count(); ++I) TakePersistence(FRows->Items(R)->ToolBar(I));
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->Items(r)->Count(); ++i) TakePersistence(FRows->Items(r)->ToolBar(i));
 }
 
 void RegisterDockPanelClasses() { RegisterClasses<TVadDockPanel>(); }

@@ -19,29 +19,29 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   KES_CLASS(TVadDockPanel, TCustomControl)
 
  public:
-  explicit TVadDockPanel(TComponent* AOwner);
+  explicit TVadDockPanel(TComponent* owner);
   ~TVadDockPanel() override;
 
   // ---- docking (VadDockPanel.cpp) ----
-  int AddToolBar(TVadCustomToolBar* ToolBar) override;
-  void RemoveToolBar(TVadCustomToolBar* ToolBar) override;
-  void UpdateToolBarVisibility(TVadCustomToolBar* ToolBar) override;
+  int AddToolBar(TVadCustomToolBar* toolBar) override;
+  void RemoveToolBar(TVadCustomToolBar* toolBar) override;
+  void UpdateToolBarVisibility(TVadCustomToolBar* toolBar) override;
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return FCurrentToolBarStyler; }
-  void AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) override;
+  void AdjustToolBarBounds(TVadCustomToolBar* toolBar, int& left, int& top, int& width, int& height) override;
   void UpdateRowRects() override { FRows->UpdateRowRects(); }
   void ArrangeRowsIfNeeded() override;
-  void ArrangeRow(int Row) override {
-    if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->ArrangeToolBars();
+  void ArrangeRow(int row) override {
+    if (row >= 0 && row < FRows->Count()) FRows->Items(row)->ArrangeToolBars();
   }
-  void InsertRowForToolBar(TVadCustomToolBar* ToolBar) override { FRows->InsertRowForToolBar(ToolBar); }
+  void InsertRowForToolBar(TVadCustomToolBar* toolBar) override { FRows->InsertRowForToolBar(toolBar); }
   TBitmap* GetBackgroundImage() override { return FMyImage.get(); }
   void ToolBarLoaded() override;
-  int FindAllowedRow(TVadCustomToolBar* ToolBar) const;
+  int FindAllowedRow(TVadCustomToolBar* toolBar) const;
   void ArrangeToolBars() { FRows->PackToolBars(); }
 
   int VadToolBarCount() const { return FToolBars.Count(); }
-  TVadCustomToolBar* VadToolBars(int Index) const {
-    return static_cast<TVadCustomToolBar*>(FToolBars.GetItemsEx(Index));
+  TVadCustomToolBar* VadToolBars(int index) const {
+    return static_cast<TVadCustomToolBar*>(FToolBars.GetItemsEx(index));
   }
   const TDbgList& HiddenToolBars() const { return FHiddenToolBars; }
   int RowCount() const { return FRows->Count(); }
@@ -49,19 +49,19 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
 
   // ---- properties ----
   TDockAlign Align() const { return FDockAlign; }
-  void SetAlign(TDockAlign Value);
+  void SetAlign(TDockAlign value);
   bool LockHeight() const { return FLockHeight; }
-  void SetLockHeight(bool Value) { FLockHeight = Value; }
+  void SetLockHeight(bool value) { FLockHeight = value; }
   int MinimumSize() const { return FMinimumSize; }
-  void SetMinimumSize(int Value);
+  void SetMinimumSize(int value);
   bool UseRunTimeHeight() const { return FUseRunTimeHeight; }
-  void SetUseRunTimeHeight(bool Value);
+  void SetUseRunTimeHeight(bool value);
   TPersistence* Persistence() const { return FPersistence.get(); }
-  void SetPersistence(TPersistence* Value) { FPersistence->Assign(*Value); }
+  void SetPersistence(TPersistence* value) { FPersistence->Assign(*value); }
   TCustomVadToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
-  void SetToolBarStyler(TCustomVadToolBarStyler* Value);
+  void SetToolBarStyler(TCustomVadToolBarStyler* value);
   // The class library's setter; a popup menu of the family takes the styler's menu styler.
-  void SetPopupMenu(TComponent* Value);
+  void SetPopupMenu(TComponent* value);
   String Version() const;
   void SetVersion(const String&) {}
 
@@ -74,8 +74,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   // ---- layout store (VadDockPanelLayout.cpp) ----
   void SaveToolBarsPosition();
   void LoadToolBarsPosition();
-  void SaveToolBarsPosition(TCustomIniFile& Store);
-  void LoadToolBarsPosition(TCustomIniFile& Store);
+  void SaveToolBarsPosition(TCustomIniFile& store);
+  void LoadToolBarsPosition(TCustomIniFile& store);
   struct TStoredPlace {
     int Row, Left, Top, Width, Height;
     bool Visible;
@@ -86,25 +86,25 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   };
   using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
 
-  void SetParent(TWinControl* Value) override;
-  void ToolBarStylerChanged(int Kind) override;
-  bool ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) override;
+  void SetParent(TWinControl* value) override;
+  void ToolBarStylerChanged(int kind) override;
+  bool ReleaseToolBarStyler(TCustomVadToolBarStyler* styler) override;
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void WndProc(TMessage& Message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void WndProc(TMessage& message) override;
   void Paint() override;
 
  private:
-  void PaintBackground(TCanvas& C);
+  void PaintBackground(TCanvas& c);
   void StylePopupMenu();
   void PersistenceChanged();
-  void TakePersistence(TVadCustomToolBar* ToolBar) const;
-  void ForgetToolBar(TVadCustomToolBar* ToolBar);
+  void TakePersistence(TVadCustomToolBar* toolBar) const;
+  void ForgetToolBar(TVadCustomToolBar* toolBar);
   bool LayoutStoreUsable() const;
   void ReadToolBarSettings();
-  std::vector<TStoredToolBar> ReadStoredToolBars(TCustomIniFile& Store, int Count, TNamedToolBars& Names);
+  std::vector<TStoredToolBar> ReadStoredToolBars(TCustomIniFile& store, int count, TNamedToolBars& names);
 
   TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
   TCustomVadToolBarStyler* FToolBarStyler = nullptr;

@@ -15,163 +15,162 @@ namespace vad_toolbar {
 
 namespace {
 
-void CollectDockPanels(TWinControl& Parent, const TVadDockPanel* Except, std::vector<TVadDockPanel*>& Found) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) {
-    auto* Child = dynamic_cast<TWinControl*>(Parent.Controls(I));
-    if (!Child || Child == Except) continue;
-    if (auto* Panel = dynamic_cast<TVadDockPanel*>(Child)) Found.push_back(Panel);
-    else CollectDockPanels(*Child, Except, Found);
+void CollectDockPanels(TWinControl& parent, const TVadDockPanel* except, std::vector<TVadDockPanel*>& found) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+    if (!child || child == except) continue;
+    if (auto* panel = dynamic_cast<TVadDockPanel*>(child)) found.push_back(panel);
+    else CollectDockPanels(*child, except, found);
   }
 }
 
-TVadCustomToolBar* TakeByName(TVadDockPanel::TNamedToolBars& Names, const String& Name) {
-  for (auto It = Names.begin(); It != Names.end(); ++It) {
-    if (It->first != Name) continue;
-    TVadCustomToolBar* Found = It->second;
-    Names.erase(It);
-    return Found;
+TVadCustomToolBar* TakeByName(TVadDockPanel::TNamedToolBars& names, const String& name) {
+  for (auto it = names.begin(); it != names.end(); ++it) {
+    if (it->first != name) continue;
+    TVadCustomToolBar* found = it->second;
+    names.erase(it);
+    return found;
   }
   return nullptr;
 }
 
-TVadCustomToolBar* FindInPanels(const std::vector<TVadDockPanel*>& Panels, const String& Name) {
-  TVadCustomToolBar* Found = nullptr;
-  for (TVadDockPanel* P : Panels)
-    for (int I = 0; I < P->VadToolBarCount(); ++I)
-      if (UpperCase(P->VadToolBars(I)->Name()) == UpperCase(Name)) Found = P->VadToolBars(I);
-  return Found;
+TVadCustomToolBar* FindInPanels(const std::vector<TVadDockPanel*>& panels, const String& name) {
+  TVadCustomToolBar* found = nullptr;
+  for (TVadDockPanel* p : panels)
+    for (int i = 0; i < p->VadToolBarCount(); ++i)
+      if (UpperCase(p->VadToolBars(i)->Name()) == UpperCase(name)) found = p->VadToolBars(i);
+  return found;
 }
 
-TVadDockPanel::TStoredPlace ReadPlace(TCustomIniFile& Store, const String& Section, TVadCustomToolBar& T) {
-  const String& N = T.Name();
-  return {Store.ReadInteger(Section, N + u".Row", T.Row()),
-          Store.ReadInteger(Section, N + u".Left", T.Left()),
-          Store.ReadInteger(Section, N + u".Top", T.Top()),
-          Store.ReadInteger(Section, N + u".Width", T.Width()),
-          Store.ReadInteger(Section, N + u".Height", T.Height()),
-          static_cast<uint8_t>(Store.ReadInteger(Section, N + u".Visible", T.Visible() ? 1 : 0)) != 0};
+TVadDockPanel::TStoredPlace ReadPlace(TCustomIniFile& store, const String& section, TVadCustomToolBar& t) {
+  const String& n = t.Name();
+  return {store.ReadInteger(section, n + u".Row", t.Row()),
+          store.ReadInteger(section, n + u".Left", t.Left()),
+          store.ReadInteger(section, n + u".Top", t.Top()),
+          store.ReadInteger(section, n + u".Width", t.Width()),
+          store.ReadInteger(section, n + u".Height", t.Height()),
+          static_cast<uint8_t>(store.ReadInteger(section, n + u".Visible", t.Visible() ? 1 : 0)) != 0};
 }
 
-void ApplyBounds(TVadCustomToolBar& T, const TVadDockPanel::TStoredPlace& P) {
-  const bool Saved = T.AllowBoundChange();
-  T.SetAllowBoundChange(true);
-  if (P.Width != T.Width()) T.SetWidth(P.Width);
-  if (P.Left != T.Left()) T.SetLeft(P.Left);
-  if (P.Top != T.Top()) T.SetTop(P.Top);
-  if (P.Height != T.Height()) T.SetHeight(P.Height);
-  T.SetAllowBoundChange(Saved);
+void ApplyBounds(TVadCustomToolBar& t, const TVadDockPanel::TStoredPlace& p) {
+  const bool saved = t.AllowBoundChange();
+  t.SetAllowBoundChange(true);
+  if (p.Width != t.Width()) t.SetWidth(p.Width);
+  if (p.Left != t.Left()) t.SetLeft(p.Left);
+  if (p.Top != t.Top()) t.SetTop(p.Top);
+  if (p.Height != t.Height()) t.SetHeight(p.Height);
+  t.SetAllowBoundChange(saved);
 }
 
 }  // namespace
 
 // A toolbar stored as floating leaves the rows before they are rebuilt.
 void TVadDockPanel::ReadToolBarSettings() {
-  std::vector<TVadCustomToolBar*> InRows;
-  for (int R = 0; R < FRows->Count(); ++R)
-    for (int I = 0; I < FRows->Items(R)->Count(); ++I) InRows.push_back(FRows->Items(R)->ToolBar(I));
-  for (TVadCustomToolBar* T : InRows)
-    if (!T->PersistSettingLoaded()) T->LoadPosition();
+  std::vector<TVadCustomToolBar*> inRows;
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->Items(r)->Count(); ++i) inRows.push_back(FRows->Items(r)->ToolBar(i));
+  for (TVadCustomToolBar* t : inRows)
+    if (!t->PersistSettingLoaded()) t->LoadPosition();
 }
 
 bool TVadDockPanel::LayoutStoreUsable() const {
-  return !FPersistence->Key().empty() && !FPersistence->Section().empty() &&
-         !ComponentState().Contains(csDesigning);
+  return !FPersistence->Key().empty() && !FPersistence->Section().empty() && !ComponentState().Contains(csDesigning);
 }
 
 void TVadDockPanel::SaveToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = FPersistence->OpenStore()) SaveToolBarsPosition(*Store);
+  if (auto store = FPersistence->OpenStore()) SaveToolBarsPosition(*store);
 }
 
 void TVadDockPanel::LoadToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = FPersistence->OpenStore()) LoadToolBarsPosition(*Store);
+  if (auto store = FPersistence->OpenStore()) LoadToolBarsPosition(*store);
 }
 
-void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {
-  const String& Section = FPersistence->Section();
-  if (Section.empty() || ComponentState().Contains(csDesigning)) return;
-  std::vector<TVadCustomToolBar*> Order;
-  for (int R = 0; R < FRows->Count(); ++R)
-    for (int I = 0; I < FRows->Items(R)->Count(); ++I) Order.push_back(FRows->Items(R)->ToolBar(I));
-  for (int I = 0; I < FHiddenToolBars.Count(); ++I)
-    Order.push_back(static_cast<TVadCustomToolBar*>(FHiddenToolBars.GetItemsEx(I)));
-  Store.WriteInteger(Section, u"ToolBarCount", static_cast<int>(Order.size()));
-  Store.WriteInteger(Section, u"RowCount", FRows->Count());
-  for (size_t N = 0; N < Order.size(); ++N) {
-    const TVadCustomToolBar& T = *Order[N];
-    const String& Name = T.Name();
-    Store.WriteString(Section, u"Name" + IntToStr(static_cast<int>(N + 1)), Name);
-    Store.WriteInteger(Section, Name + u".Row", T.Row());
-    Store.WriteInteger(Section, Name + u".Left", T.Left());
-    Store.WriteInteger(Section, Name + u".Top", T.Top());
-    Store.WriteInteger(Section, Name + u".Width", T.Width());
-    Store.WriteInteger(Section, Name + u".Height", T.Height());
-    Store.WriteInteger(Section, Name + u".Visible", T.Visible() ? 1 : 0);
+void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& store) {
+  const String& section = FPersistence->Section();
+  if (section.empty() || ComponentState().Contains(csDesigning)) return;
+  std::vector<TVadCustomToolBar*> order;
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->Items(r)->Count(); ++i) order.push_back(FRows->Items(r)->ToolBar(i));
+  for (int i = 0; i < FHiddenToolBars.Count(); ++i)
+    order.push_back(static_cast<TVadCustomToolBar*>(FHiddenToolBars.GetItemsEx(i)));
+  store.WriteInteger(section, u"ToolBarCount", static_cast<int>(order.size()));
+  store.WriteInteger(section, u"RowCount", FRows->Count());
+  for (size_t n = 0; n < order.size(); ++n) {
+    const TVadCustomToolBar& t = *order[n];
+    const String& name = t.Name();
+    store.WriteString(section, u"Name" + IntToStr(static_cast<int>(n + 1)), name);
+    store.WriteInteger(section, name + u".Row", t.Row());
+    store.WriteInteger(section, name + u".Left", t.Left());
+    store.WriteInteger(section, name + u".Top", t.Top());
+    store.WriteInteger(section, name + u".Width", t.Width());
+    store.WriteInteger(section, name + u".Height", t.Height());
+    store.WriteInteger(section, name + u".Visible", t.Visible() ? 1 : 0);
   }
 }
 
 // Only the "Name<n>" keys the store has are read, and only the rows its
 // toolbars name are made: a damaged count costs nothing.
-void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
-  const String& Section = FPersistence->Section();
-  if (Section.empty() || ComponentState().Contains(csDesigning)) return;
+void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& store) {
+  const String& section = FPersistence->Section();
+  if (section.empty() || ComponentState().Contains(csDesigning)) return;
   ReadToolBarSettings();
-  TVadDockPanel::TNamedToolBars Names;
-  for (int R = 0; R < FRows->Count(); ++R)
-    for (int I = 0; I < FRows->Items(R)->Count(); ++I)
-      Names.emplace_back(FRows->Items(R)->ToolBar(I)->Name(), FRows->Items(R)->ToolBar(I));
-  const int Count = Store.ReadInteger(Section, u"ToolBarCount", 0);
-  if (Count <= 0) return;
-  const int StoredRows = Store.ReadInteger(Section, u"RowCount", FRows->Count());
-  const std::vector<TStoredToolBar> Stored = ReadStoredToolBars(Store, Count, Names);
-  int UsedRows = 0;
-  for (const TStoredToolBar& S : Stored)
-    if (S.Place.Row >= 0 && S.Place.Row < StoredRows) UsedRows = std::max(UsedRows, S.Place.Row + 1);
+  TVadDockPanel::TNamedToolBars names;
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->Items(r)->Count(); ++i)
+      names.emplace_back(FRows->Items(r)->ToolBar(i)->Name(), FRows->Items(r)->ToolBar(i));
+  const int count = store.ReadInteger(section, u"ToolBarCount", 0);
+  if (count <= 0) return;
+  const int storedRows = store.ReadInteger(section, u"RowCount", FRows->Count());
+  const std::vector<TStoredToolBar> stored = ReadStoredToolBars(store, count, names);
+  int usedRows = 0;
+  for (const TStoredToolBar& s : stored)
+    if (s.Place.Row >= 0 && s.Place.Row < storedRows) usedRows = std::max(usedRows, s.Place.Row + 1);
   FRows->Clear();
-  for (int R = 0; R < UsedRows; ++R) FRows->Add();
-  std::vector<std::pair<TVadCustomToolBar*, bool>> Visibility;
-  std::vector<TVadCustomToolBar*> Unplaced;
-  for (const auto& [T, P] : Stored) {
+  for (int r = 0; r < usedRows; ++r) FRows->Add();
+  std::vector<std::pair<TVadCustomToolBar*, bool>> visibility;
+  std::vector<TVadCustomToolBar*> unplaced;
+  for (const auto& [t, p] : stored) {
     // A row the layout does not have would leave the toolbar in no row at all;
     // a full-size toolbar never shares one (the store may predate its FullSize).
-    if (P.Row >= 0 && P.Row < UsedRows && FRows->Items(P.Row)->IsAllowed(T)) FRows->Items(P.Row)->AppendToolBar(T);
-    else Unplaced.push_back(T);
-    ApplyBounds(*T, P);
-    if (P.Visible != T->Visible()) Visibility.emplace_back(T, P.Visible);
+    if (p.Row >= 0 && p.Row < usedRows && FRows->Items(p.Row)->IsAllowed(t)) FRows->Items(p.Row)->AppendToolBar(t);
+    else unplaced.push_back(t);
+    ApplyBounds(*t, p);
+    if (p.Visible != t->Visible()) visibility.emplace_back(t, p.Visible);
   }
-  for (auto [T, Visible] : Visibility) T->SetVisible(Visible);
-  for (int R = FRows->Count() - 1; R >= 0; --R) FRows->DeleteRowIfEmpty(FRows->Items(R));
-  for (TVadCustomToolBar* T : Unplaced)
-    if (T->Visible()) FRows->Add()->AddToolBar(T);
-  for (auto& [Name, T] : Names) FRows->Add()->AddToolBar(T);
+  for (auto [t, visible] : visibility) t->SetVisible(visible);
+  for (int r = FRows->Count() - 1; r >= 0; --r) FRows->DeleteRowIfEmpty(FRows->Items(r));
+  for (TVadCustomToolBar* t : unplaced)
+    if (t->Visible()) FRows->Add()->AddToolBar(t);
+  for (auto& [name, t] : names) FRows->Add()->AddToolBar(t);
   FRows->UpdateRowRects();
-  for (int I = 0; I < FToolBars.Count(); ++I) {
-    if (!VadToolBars(I)->Visible()) continue;
-    VadToolBars(I)->PositionControls(true);
-    VadToolBars(I)->FitControls();
+  for (int i = 0; i < FToolBars.Count(); ++i) {
+    if (!VadToolBars(i)->Visible()) continue;
+    VadToolBars(i)->PositionControls(true);
+    VadToolBars(i)->FitControls();
   }
 }
 
 // The toolbars the store names, in its order, each with its stored place; one
 // named twice counts once. A toolbar of another panel of the form moves here.
-std::vector<TVadDockPanel::TStoredToolBar> TVadDockPanel::ReadStoredToolBars(TCustomIniFile& Store, int Count,
-                                                                             TNamedToolBars& Names) {
-  const String& Section = FPersistence->Section();
-  std::vector<TVadDockPanel*> Others;
-  if (TCustomForm* Form = GetParentForm(this)) CollectDockPanels(*Form, this, Others);
-  std::vector<TStoredToolBar> Stored;
-  for (int N : StoredKeyNumbers(Store, Section, u"Name", u"", 1, Count)) {
-    const String Name = Store.ReadString(Section, u"Name" + IntToStr(N), this->Name());
-    TVadCustomToolBar* T = TakeByName(Names, Name);
-    if (!T && (T = FindInPanels(Others, Name))) {
-      T->SetParent(this);
-      const int Row = T->Row();
-      if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->RemoveToolBar(T, true);
+std::vector<TVadDockPanel::TStoredToolBar> TVadDockPanel::ReadStoredToolBars(TCustomIniFile& store, int count,
+                                                                             TNamedToolBars& names) {
+  const String& section = FPersistence->Section();
+  std::vector<TVadDockPanel*> others;
+  if (TCustomForm* form = GetParentForm(this)) CollectDockPanels(*form, this, others);
+  std::vector<TStoredToolBar> stored;
+  for (int n : StoredKeyNumbers(store, section, u"Name", u"", 1, count)) {
+    const String name = store.ReadString(section, u"Name" + IntToStr(n), this->Name());
+    TVadCustomToolBar* t = TakeByName(names, name);
+    if (!t && (t = FindInPanels(others, name))) {
+      t->SetParent(this);
+      const int row = t->Row();
+      if (row >= 0 && row < FRows->Count()) FRows->Items(row)->RemoveToolBar(t, true);
     }
-    if (T) Stored.push_back({T, ReadPlace(Store, Section, *T)});
+    if (t) stored.push_back({t, ReadPlace(store, section, *t)});
   }
-  return Stored;
+  return stored;
 }
 
 }  // namespace vad_toolbar

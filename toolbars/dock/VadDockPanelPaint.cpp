@@ -5,29 +5,25 @@
 
 namespace vad_toolbar {
 
-void TVadDockPanel::PaintBackground(TCanvas& C) {
-  const TRect R = ClientRect();
-  const TGradientBackground& Dock = *FCurrentToolBarStyler->DockColor();
-  if (Dock.ColorTo() == clNone) {
-    C.Pen()->SetColor(Dock.Color());
-    C.Brush()->SetColor(Dock.Color());
-    C.Rectangle(R);
+void TVadDockPanel::PaintBackground(TCanvas& c) {
+  const TRect r = ClientRect();
+  const TGradientBackground& dock = *FCurrentToolBarStyler->DockColor();
+  if (dock.ColorTo() == clNone) {
+    c.Pen()->SetColor(dock.Color());
+    c.Brush()->SetColor(dock.Color());
+    c.Rectangle(r);
   } else {
-    DrawGradient(&C, Dock.Color(), Dock.ColorTo(), Dock.Steps(), R, Dock.Direction() == gdHorizontal);
+    DrawGradient(&c, dock.Color(), dock.ColorTo(), dock.Steps(), r, dock.Direction() == gdHorizontal);
   }
-  TBitmap* Picture = FCurrentToolBarStyler->BackGround();
-  if (!Picture || Picture->Empty() || Picture->Width() <= 0 || Picture->Height() <= 0) return;
+  TBitmap* picture = FCurrentToolBarStyler->BackGround();
+  if (!picture || picture->Empty() || picture->Width() <= 0 || picture->Height() <= 0) return;
   switch (FCurrentToolBarStyler->BackGroundDisplay()) {
     case bdTile:
-      for (int Y = 1; Y < Height() - 2; Y += Picture->Height())
-        for (int X = 1; X < Width() - 2; X += Picture->Width()) C.Draw(X, Y, Picture);
+      for (int y = 1; y < Height() - 2; y += picture->Height())
+        for (int x = 1; x < Width() - 2; x += picture->Width()) c.Draw(x, y, picture);
       break;
-    case bdCenter:
-      C.Draw((Width() - Picture->Width()) / 2, (Height() - Picture->Height()) / 2, Picture);
-      break;
-    case bdStretch:
-      C.StretchDraw(Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), Picture);
-      break;
+    case bdCenter: c.Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture); break;
+    case bdStretch: c.StretchDraw(Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2), picture); break;
   }
 }
 

@@ -12,175 +12,177 @@ namespace vad_toolbar {
 int TRowCollectionItem::Index() const { return FCollection.IndexOf(this); }
 
 int TRowCollectionItem::Height() const {
-  int Result = 26;
-  for (int I = 0; I < Count(); ++I) Result = std::max(Result, Horizontal() ? ToolBar(I)->Height() : ToolBar(I)->Width());
-  return Result;
+  int result = 26;
+  for (int i = 0; i < Count(); ++i)
+    result = std::max(result, Horizontal() ? ToolBar(i)->Height() : ToolBar(i)->Width());
+  return result;
 }
 
-bool TRowCollectionItem::IsAllowed(TVadCustomToolBar* ToolBar) const {
+bool TRowCollectionItem::IsAllowed(TVadCustomToolBar* toolBar) const {
   if (Count() > 0 && this->ToolBar(0)->FullSize()) return false;
-  return !ToolBar->FullSize() || Count() == 0;
+  return !toolBar->FullSize() || Count() == 0;
 }
 
-int TRowCollectionItem::AddToolBar(TVadCustomToolBar* T) {
-  if (IndexOf(T) >= 0 || !IsAllowed(T)) return -1;
-  const int Result = FToolBarList.Add(T);
-  if (T->FullSize()) {
-    PlaceFullSize(T);
+int TRowCollectionItem::AddToolBar(TVadCustomToolBar* t) {
+  if (IndexOf(t) >= 0 || !IsAllowed(t)) return -1;
+  const int result = FToolBarList.Add(t);
+  if (t->FullSize()) {
+    PlaceFullSize(t);
   } else if (Horizontal()) {
-    const TVadCustomToolBar* Prev = At(Result - 1);
-    Place(T, (Prev ? Prev->Left() + Prev->Width() : FRowRect.Left) + OffSetX(), T->Width());
+    const TVadCustomToolBar* prev = At(result - 1);
+    Place(t, (prev ? prev->Left() + prev->Width() : FRowRect.Left) + OffSetX(), t->Width());
   } else {
-    const TVadCustomToolBar* Prev = At(Result - 1);
-    Place(T, Prev ? Prev->Top() + Prev->Height() + OffSetX() : FRowRect.Bottom - T->Height() - OffSetX(), T->Height());
+    const TVadCustomToolBar* prev = At(result - 1);
+    Place(t, prev ? prev->Top() + prev->Height() + OffSetX() : FRowRect.Bottom - t->Height() - OffSetX(), t->Height());
   }
-  T->SetRow(Index());
+  t->SetRow(Index());
   FCollection.UpdateRowRects();
-  return Result;
+  return result;
 }
 
-bool TRowCollectionItem::InsertToolBar(TVadCustomToolBar* T) {
-  if (!T || IndexOf(T) >= 0 || T->FullSize() || !IsAllowed(T)) return false;
-  const bool H = Horizontal();
-  const int Start = H ? T->Left() : T->Top();
-  int At = 0;
-  while (At < Count() && (H ? ToolBar(At)->Left() : ToolBar(At)->Top()) <= Start) ++At;
-  const bool Inserted = At < Count();
-  FToolBarList.Insert(At, T);
-  T->SetRow(Index());
+bool TRowCollectionItem::InsertToolBar(TVadCustomToolBar* t) {
+  if (!t || IndexOf(t) >= 0 || t->FullSize() || !IsAllowed(t)) return false;
+  const bool h = Horizontal();
+  const int start = h ? t->Left() : t->Top();
+  int at = 0;
+  while (at < Count() && (h ? ToolBar(at)->Left() : ToolBar(at)->Top()) <= start) ++at;
+  const bool inserted = at < Count();
+  FToolBarList.Insert(at, t);
+  t->SetRow(Index());
   FCollection.UpdateRowRects();
-  return Inserted;
+  return inserted;
 }
 
-void TRowCollectionItem::RemoveToolBar(TVadCustomToolBar* ToolBar, bool DeleteIfEmpty) {
-  const int I = IndexOf(ToolBar);
-  if (I < 0) return;
-  FToolBarList.Delete(I);
+void TRowCollectionItem::RemoveToolBar(TVadCustomToolBar* toolBar, bool deleteIfEmpty) {
+  const int i = IndexOf(toolBar);
+  if (i < 0) return;
+  FToolBarList.Delete(i);
   ArrangeToolBars();
-  if (DeleteIfEmpty) FCollection.DeleteRowIfEmpty(this);
+  if (deleteIfEmpty) FCollection.DeleteRowIfEmpty(this);
 }
 
-void TRowCollectionItem::AppendToolBar(TVadCustomToolBar* ToolBar) {
-  if (IndexOf(ToolBar) >= 0) return;
-  FToolBarList.Add(ToolBar);
-  ToolBar->SetRow(Index());
+void TRowCollectionItem::AppendToolBar(TVadCustomToolBar* toolBar) {
+  if (IndexOf(toolBar) >= 0) return;
+  FToolBarList.Add(toolBar);
+  toolBar->SetRow(Index());
 }
 
-int TRowCollection::IndexOf(const TRowCollectionItem* Row) const {
-  for (int I = 0; I < Count(); ++I)
-    if (Items(I) == Row) return I;
+int TRowCollection::IndexOf(const TRowCollectionItem* row) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i) == row) return i;
   return -1;
 }
 
 TRowCollectionItem* TRowCollection::Add() { return Insert(Count()); }
 
-TRowCollectionItem* TRowCollection::Insert(int Index) {
-  Index = std::clamp(Index, 0, Count());
-  auto* Row = FItems.insert(FItems.begin() + Index, std::make_unique<TRowCollectionItem>(*this))->get();
+TRowCollectionItem* TRowCollection::Insert(int index) {
+  index = std::clamp(index, 0, Count());
+  auto* row = FItems.insert(FItems.begin() + index, std::make_unique<TRowCollectionItem>(*this))->get();
   UpdateRowRects();
-  return Row;
+  return row;
 }
 
-void TRowCollection::Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+void TRowCollection::Delete(int index) { FItems.erase(FItems.begin() + index); }
 
 bool TRowCollection::Unlocked() const { return FOwner.Unlocked(); }
 
-int TRowCollection::IsToolBarAlreadyAdded(TVadCustomToolBar* ToolBar) const {
-  for (int I = 0; I < Count(); ++I)
-    if (Items(I)->IndexOf(ToolBar) >= 0) return I;
+int TRowCollection::IsToolBarAlreadyAdded(TVadCustomToolBar* toolBar) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->IndexOf(toolBar) >= 0) return i;
   return -1;
 }
 
-void TRowCollection::MoveToolBarToRow(TVadCustomToolBar* ToolBar, int Index) {
-  if (!ValidRow(Index)) throw Exception(u"Invalid Row Index");
-  if (!ToolBar || Index == ToolBar->Row() || !Items(Index)->IsAllowed(ToolBar)) return;
-  TRowCollectionItem* Old = ValidRow(ToolBar->Row()) ? Items(ToolBar->Row()) : nullptr;
-  if (Old) Old->RemoveToolBar(ToolBar, false);
-  Items(Index)->AddToolBar(ToolBar);
-  if (Old) DeleteRowIfEmpty(Old);
+void TRowCollection::MoveToolBarToRow(TVadCustomToolBar* toolBar, int index) {
+  if (!ValidRow(index)) throw Exception(u"Invalid Row Index");
+  if (!toolBar || index == toolBar->Row() || !Items(index)->IsAllowed(toolBar)) return;
+  TRowCollectionItem* old = ValidRow(toolBar->Row()) ? Items(toolBar->Row()) : nullptr;
+  if (old) old->RemoveToolBar(toolBar, false);
+  Items(index)->AddToolBar(toolBar);
+  if (old) DeleteRowIfEmpty(old);
 }
 
-void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
-  const int I = IndexOf(Row);
-  if (I < 0 || Row->Count() > 0 || !Unlocked()) return;
-  Delete(I);
+void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* row) {
+  const int i = IndexOf(row);
+  if (i < 0 || row->Count() > 0 || !Unlocked()) return;
+  Delete(i);
   UpdateRowRects();
 }
 
-void TRowCollection::InsertRowForToolBar(TVadCustomToolBar* ToolBar) {
-  if (!ToolBar || !ValidRow(ToolBar->Row())) return;
-  const int At = ToolBar->Row();
-  Items(At)->RemoveToolBar(ToolBar, true);
-  TRowCollectionItem* Row = Insert(At);
-  Row->AddToolBar(ToolBar);
-  Row->ArrangeToolBars();
+void TRowCollection::InsertRowForToolBar(TVadCustomToolBar* toolBar) {
+  if (!toolBar || !ValidRow(toolBar->Row())) return;
+  const int at = toolBar->Row();
+  Items(at)->RemoveToolBar(toolBar, true);
+  TRowCollectionItem* row = Insert(at);
+  row->AddToolBar(toolBar);
+  row->ArrangeToolBars();
 }
 
-void TRowCollection::ToolBarVisibilityChanged(TVadCustomToolBar* ToolBar) {
-  const int Row = ToolBar->Row();
-  if (!ToolBar->Visible()) {
-    if (ValidRow(Row)) Items(Row)->RemoveToolBar(ToolBar, true);
+void TRowCollection::ToolBarVisibilityChanged(TVadCustomToolBar* toolBar) {
+  const int row = toolBar->Row();
+  if (!toolBar->Visible()) {
+    if (ValidRow(row)) Items(row)->RemoveToolBar(toolBar, true);
     return;
   }
-  if (IsToolBarAlreadyAdded(ToolBar) >= 0) return;
-  const bool Designing = ToolBar->ComponentState().Contains(csDesigning);
-  const bool IntoOwnRow = ValidRow(Row) && Items(Row)->IsAllowed(ToolBar) && !Designing;
-  if (FOwner.LockHeight() && Count() == 0) Add()->AddToolBar(ToolBar);
-  else if (IntoOwnRow) Items(Row)->InsertToolBar(ToolBar);
-  else if (FOwner.LockHeight()) Items(Count() - 1)->AddToolBar(ToolBar);
-  else Add()->AddToolBar(ToolBar);
+  if (IsToolBarAlreadyAdded(toolBar) >= 0) return;
+  const bool designing = toolBar->ComponentState().Contains(csDesigning);
+  const bool intoOwnRow = ValidRow(row) && Items(row)->IsAllowed(toolBar) && !designing;
+  if (FOwner.LockHeight() && Count() == 0) Add()->AddToolBar(toolBar);
+  else if (intoOwnRow) Items(row)->InsertToolBar(toolBar);
+  else if (FOwner.LockHeight()) Items(Count() - 1)->AddToolBar(toolBar);
+  else Add()->AddToolBar(toolBar);
 }
 
 void TRowCollection::UpdateRowRects() {
-  const bool Horizontal = IsHorizontal(FOwner.Align());
-  const int Margin = FOwner.OffSetX();
-  int P = FOffSetY;
-  for (int I = 0; I < Count(); ++I) {
-    TRowCollectionItem& Row = *Items(I);
-    const int H = Row.Height();
-    if (Horizontal) Row.SetRowRect(Rect(Margin, P, FOwner.Width() - Margin, P + H + FOffSetY));
-    else Row.SetRowRect(Rect(P, Margin, P + H + FOffSetY, FOwner.Height() - Margin));
-    Row.ArrangeToolBars();
-    P += Row.Height() + FOffSetY;
+  const bool horizontal = IsHorizontal(FOwner.Align());
+  const int margin = FOwner.OffSetX();
+  int p = FOffSetY;
+  for (int i = 0; i < Count(); ++i) {
+    TRowCollectionItem& row = *Items(i);
+    const int h = row.Height();
+    if (horizontal) row.SetRowRect(Rect(margin, p, FOwner.Width() - margin, p + h + FOffSetY));
+    else row.SetRowRect(Rect(p, margin, p + h + FOffSetY, FOwner.Height() - margin));
+    row.ArrangeToolBars();
+    p += row.Height() + FOffSetY;
   }
   UpdateDockPanelSize();
 }
 
 void TRowCollection::UpdateDockPanelSize() {
-  const bool Designing = FOwner.ComponentState().Contains(csDesigning);
-  if (FOwner.LockHeight() && !Designing && FOwner.PropertiesLoaded()) return;
-  const bool Horizontal = IsHorizontal(FOwner.Align());
-  const int Offset = Horizontal ? FOwner.OffSetY() : FOwner.OffSetX();
-  int S = FOwner.MinimumSize();
-  if (Count() > 0) S = (Horizontal ? Items(Count() - 1)->RowRect().Bottom : Items(Count() - 1)->RowRect().Right) + Offset;
+  const bool designing = FOwner.ComponentState().Contains(csDesigning);
+  if (FOwner.LockHeight() && !designing && FOwner.PropertiesLoaded()) return;
+  const bool horizontal = IsHorizontal(FOwner.Align());
+  const int offset = horizontal ? FOwner.OffSetY() : FOwner.OffSetX();
+  int s = FOwner.MinimumSize();
+  if (Count() > 0)
+    s = (horizontal ? Items(Count() - 1)->RowRect().Bottom : Items(Count() - 1)->RowRect().Right) + offset;
   // Room below the last row for a designer to drop a toolbar.
-  if (Designing && !FOwner.UseRunTimeHeight()) S = Count() == 0 ? 2 * Offset + 13 : S + 13;
-  TVadDockPanel& P = FOwner;
-  switch (P.Align()) {
-    case daTop: P.SetHeight(S); break;
-    case daLeft: P.SetWidth(S); break;
+  if (designing && !FOwner.UseRunTimeHeight()) s = Count() == 0 ? 2 * offset + 13 : s + 13;
+  TVadDockPanel& p = FOwner;
+  switch (p.Align()) {
+    case daTop: p.SetHeight(s); break;
+    case daLeft: p.SetWidth(s); break;
     case daBottom:
-      if (P.Height() < S) P.SetBounds(P.Left(), P.Top() + P.Height() - S, P.Width(), S);
-      else P.SetHeight(S);
+      if (p.Height() < s) p.SetBounds(p.Left(), p.Top() + p.Height() - s, p.Width(), s);
+      else p.SetHeight(s);
       break;
     case daRight:
-      if (P.Width() < S) P.SetBounds(P.Left() + P.Width() - S, P.Top(), S, P.Height());
-      else P.SetWidth(S);
+      if (p.Width() < s) p.SetBounds(p.Left() + p.Width() - s, p.Top(), s, p.Height());
+      else p.SetWidth(s);
       break;
   }
 }
 
 void TRowCollection::PackToolBars() {
-  for (int R = 0; R < Count(); ++R) {
-    TRowCollectionItem& Row = *Items(R);
-    Row.ArrangeToolBars();
-    const bool H = IsHorizontal(FOwner.Align());
-    int Next = Row.RowStart();
-    for (int I = 0; I < Row.Count(); ++I) {
-      TVadCustomToolBar* T = Row.ToolBar(I);
-      if (!T->Visible()) continue;
-      Row.Place(T, Next + FOffSetX, H ? T->Width() : T->Height());
-      Next = H ? T->Left() + T->Width() : T->Top() + T->Height();
+  for (int r = 0; r < Count(); ++r) {
+    TRowCollectionItem& row = *Items(r);
+    row.ArrangeToolBars();
+    const bool h = IsHorizontal(FOwner.Align());
+    int next = row.RowStart();
+    for (int i = 0; i < row.Count(); ++i) {
+      TVadCustomToolBar* t = row.ToolBar(i);
+      if (!t->Visible()) continue;
+      row.Place(t, next + FOffSetX, h ? t->Width() : t->Height());
+      next = h ? t->Left() + t->Width() : t->Top() + t->Height();
     }
   }
 }

@@ -16,31 +16,31 @@ class TRowCollection;
 
 class TRowCollectionItem {
  public:
-  explicit TRowCollectionItem(TRowCollection& Collection) : FCollection(Collection) {}
+  explicit TRowCollectionItem(TRowCollection& collection) : FCollection(collection) {}
 
   int Index() const;
   int Count() const { return FToolBarList.Count(); }
-  TVadCustomToolBar* ToolBar(int I) const { return static_cast<TVadCustomToolBar*>(FToolBarList.GetItemsEx(I)); }
-  int IndexOf(TVadCustomToolBar* ToolBar) const { return FToolBarList.IndexOf(ToolBar); }
+  TVadCustomToolBar* ToolBar(int i) const { return static_cast<TVadCustomToolBar*>(FToolBarList.GetItemsEx(i)); }
+  int IndexOf(TVadCustomToolBar* toolBar) const { return FToolBarList.IndexOf(toolBar); }
   const TRect& RowRect() const { return FRowRect; }
-  void SetRowRect(const TRect& R) { FRowRect = R; }
+  void SetRowRect(const TRect& r) { FRowRect = r; }
   // Thickness across the rows: 26, or the thickest toolbar.
   int Height() const;
 
   // Free space between two neighbours (either may be nil) less the margin.
-  int GetGap(TVadCustomToolBar* A, TVadCustomToolBar* B) const;
-  bool IsAllowed(TVadCustomToolBar* ToolBar) const;
-  int AddToolBar(TVadCustomToolBar* ToolBar);
-  bool InsertToolBar(TVadCustomToolBar* ToolBar);
-  void RemoveToolBar(TVadCustomToolBar* ToolBar, bool DeleteIfEmpty);
+  int GetGap(TVadCustomToolBar* a, TVadCustomToolBar* b) const;
+  bool IsAllowed(TVadCustomToolBar* toolBar) const;
+  int AddToolBar(TVadCustomToolBar* toolBar);
+  bool InsertToolBar(TVadCustomToolBar* toolBar);
+  void RemoveToolBar(TVadCustomToolBar* toolBar, bool deleteIfEmpty);
   // Appends without placing (a saved layout places the toolbar itself).
-  void AppendToolBar(TVadCustomToolBar* ToolBar);
+  void AppendToolBar(TVadCustomToolBar* toolBar);
   void ArrangeToolBars();
   bool IsArrangeNeeded() const;
   // A toolbar's requested start and length along the row; they come back as
   // granted. Each raises "Invalid ToolBar Index" for a toolbar not in the row.
-  void SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth);
-  void SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight);
+  void SetToolBarLeftAndWidth(TVadCustomToolBar* toolBar, int& left, int& width);
+  void SetToolBarTopAndHeight(TVadCustomToolBar* toolBar, int& top, int& height);
 
  private:
   friend class TRowCollection;
@@ -50,24 +50,24 @@ class TRowCollectionItem {
   int RowLength() const { return RowEnd() - RowStart(); }
   int OffSetX() const;
   // A toolbar's start and length along a row running across (H) or down.
-  static int StartOf(const TVadCustomToolBar* T, bool H) { return H ? T->Left() : T->Top(); }
-  static int LengthOf(const TVadCustomToolBar* T, bool H) { return H ? T->Width() : T->Height(); }
-  TVadCustomToolBar* At(int I) const { return I >= 0 && I < Count() ? ToolBar(I) : nullptr; }
+  static int StartOf(const TVadCustomToolBar* t, bool h) { return h ? t->Left() : t->Top(); }
+  static int LengthOf(const TVadCustomToolBar* t, bool h) { return h ? t->Width() : t->Height(); }
+  TVadCustomToolBar* At(int i) const { return i >= 0 && i < Count() ? ToolBar(i) : nullptr; }
   // Guarded changes of a toolbar's start and length along the row.
-  void Place(TVadCustomToolBar* T, int Start, int Length) const;
-  void Move(int From, int To, int By) const;
-  void PlaceFullSize(TVadCustomToolBar* T) const;
-  void FillGapAfter(int C, int E);
-  void CloseOverlapAt(int C, int E);
-  void TakeSpaceBefore(int C);
+  void Place(TVadCustomToolBar* t, int start, int length) const;
+  void Move(int from, int to, int by) const;
+  void PlaceFullSize(TVadCustomToolBar* t) const;
+  void FillGapAfter(int c, int e);
+  void CloseOverlapAt(int c, int e);
+  void TakeSpaceBefore(int c);
   // Moves along the row (VadDockRowsMove.cpp); false: keep the request.
-  bool MoveAlong(int I, int& Start, int& Length);
-  void MoveTowardsStart(int I, int Start);
-  void MoveTowardsEnd(int I, int Start);
-  bool ChangeLength(int I, int Length);
-  int GapsBefore(int I) const;
-  int SumGrowableLength(int From, int To) const;
-  void Widen(int I, int By, bool AtStart) const;
+  bool MoveAlong(int i, int& start, int& length);
+  void MoveTowardsStart(int i, int start);
+  void MoveTowardsEnd(int i, int start);
+  bool ChangeLength(int i, int length);
+  int GapsBefore(int i) const;
+  int SumGrowableLength(int from, int to) const;
+  void Widen(int i, int by, bool atStart) const;
 
   TRowCollection& FCollection;
   TDbgList FToolBarList;
@@ -76,39 +76,39 @@ class TRowCollectionItem {
 
 class TRowCollection {
  public:
-  explicit TRowCollection(TVadDockPanel& Owner) : FOwner(Owner) {}
+  explicit TRowCollection(TVadDockPanel& owner) : FOwner(owner) {}
 
   TVadDockPanel& Owner() const { return FOwner; }
   int Count() const { return static_cast<int>(FItems.size()); }
-  TRowCollectionItem* Items(int I) const { return FItems.at(static_cast<size_t>(I)).get(); }
-  int IndexOf(const TRowCollectionItem* Row) const;
+  TRowCollectionItem* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }
+  int IndexOf(const TRowCollectionItem* row) const;
   TRowCollectionItem* Add();
-  TRowCollectionItem* Insert(int Index);
+  TRowCollectionItem* Insert(int index);
   void Clear() { FItems.clear(); }
-  void Delete(int Index);
+  void Delete(int index);
 
-  int IsToolBarAlreadyAdded(TVadCustomToolBar* ToolBar) const;
+  int IsToolBarAlreadyAdded(TVadCustomToolBar* toolBar) const;
   // Raises "Invalid Row Index" outside the rows.
-  void MoveToolBarToRow(TVadCustomToolBar* ToolBar, int Index);
-  void DeleteRowIfEmpty(TRowCollectionItem* Row);
-  void InsertRowForToolBar(TVadCustomToolBar* ToolBar);
-  void ToolBarVisibilityChanged(TVadCustomToolBar* ToolBar);
+  void MoveToolBarToRow(TVadCustomToolBar* toolBar, int index);
+  void DeleteRowIfEmpty(TRowCollectionItem* row);
+  void InsertRowForToolBar(TVadCustomToolBar* toolBar);
+  void ToolBarVisibilityChanged(TVadCustomToolBar* toolBar);
   void UpdateRowRects();
   void UpdateDockPanelSize();
   void PackToolBars();
   // A toolbar's requested cross position and thickness: it may move to
   // another row or a new one; they come back as granted.
-  void SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight);
-  void SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth);
+  void SetToolBarTopAndHeight(TVadCustomToolBar* toolBar, int& top, int& height);
+  void SetToolBarLeftAndWidth(TVadCustomToolBar* toolBar, int& left, int& width);
 
   int OffSetX() const { return FOffSetX; }
   int OffSetY() const { return FOffSetY; }
 
  private:
   bool Unlocked() const;
-  bool ValidRow(int Index) const { return Index >= 0 && Index < Count(); }
-  void MoveAcross(TVadCustomToolBar* ToolBar, int& Cross, int& Thickness);
-  void OpenRowAt(TVadCustomToolBar* ToolBar, int Index);
+  bool ValidRow(int index) const { return index >= 0 && index < Count(); }
+  void MoveAcross(TVadCustomToolBar* toolBar, int& cross, int& thickness);
+  void OpenRowAt(TVadCustomToolBar* toolBar, int index);
 
   TVadDockPanel& FOwner;
   std::vector<std::unique_ptr<TRowCollectionItem>> FItems;

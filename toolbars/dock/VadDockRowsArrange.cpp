@@ -14,144 +14,144 @@ int TRowCollectionItem::RowStart() const { return Horizontal() ? FRowRect.Left :
 int TRowCollectionItem::RowEnd() const { return Horizontal() ? FRowRect.Right : FRowRect.Bottom; }
 int TRowCollectionItem::OffSetX() const { return FCollection.OffSetX(); }
 
-void TRowCollectionItem::Place(TVadCustomToolBar* T, int Start, int Length) const {
-  const bool Saved = T->AllowBoundChange();
-  T->SetAllowBoundChange(true);
-  if (Horizontal()) T->SetBounds(Start, T->Top(), Length, T->Height());
-  else T->SetBounds(T->Left(), Start, T->Width(), Length);
-  T->SetAllowBoundChange(Saved);
+void TRowCollectionItem::Place(TVadCustomToolBar* t, int start, int length) const {
+  const bool saved = t->AllowBoundChange();
+  t->SetAllowBoundChange(true);
+  if (Horizontal()) t->SetBounds(start, t->Top(), length, t->Height());
+  else t->SetBounds(t->Left(), start, t->Width(), length);
+  t->SetAllowBoundChange(saved);
 }
 
-void TRowCollectionItem::Move(int From, int To, int By) const {
-  for (int I = From; I <= To; ++I) {
-    TVadCustomToolBar* T = ToolBar(I);
-    Place(T, StartOf(T, Horizontal()) + By, LengthOf(T, Horizontal()));
+void TRowCollectionItem::Move(int from, int to, int by) const {
+  for (int i = from; i <= to; ++i) {
+    TVadCustomToolBar* t = ToolBar(i);
+    Place(t, StartOf(t, Horizontal()) + by, LengthOf(t, Horizontal()));
   }
 }
 
-void TRowCollectionItem::PlaceFullSize(TVadCustomToolBar* T) const {
-  const int Length = RowLength() - 2 * OffSetX();
-  TSizeConstraints& C = *T->Constraints();
+void TRowCollectionItem::PlaceFullSize(TVadCustomToolBar* t) const {
+  const int length = RowLength() - 2 * OffSetX();
+  TSizeConstraints& c = *t->Constraints();
   if (Horizontal()) {
-    C.SetMinWidth(0);
-    C.SetMaxWidth(Length);
-    C.SetMinWidth(Length);
+    c.SetMinWidth(0);
+    c.SetMaxWidth(length);
+    c.SetMinWidth(length);
   } else {
-    C.SetMinHeight(0);
-    C.SetMaxHeight(Length);
-    C.SetMinHeight(Length);
+    c.SetMinHeight(0);
+    c.SetMaxHeight(length);
+    c.SetMinHeight(length);
   }
-  Place(T, RowStart() + OffSetX(), Length);
+  Place(t, RowStart() + OffSetX(), length);
 }
 
-int TRowCollectionItem::GetGap(TVadCustomToolBar* A, TVadCustomToolBar* B) const {
-  const bool H = Horizontal();
-  if (A && B) return StartOf(B, H) - StartOf(A, H) - LengthOf(A, H) - OffSetX();
-  if (A) return RowEnd() - StartOf(A, H) - LengthOf(A, H) - OffSetX();
-  if (B) return StartOf(B, H) - RowStart() - OffSetX();
+int TRowCollectionItem::GetGap(TVadCustomToolBar* a, TVadCustomToolBar* b) const {
+  const bool h = Horizontal();
+  if (a && b) return StartOf(b, h) - StartOf(a, h) - LengthOf(a, h) - OffSetX();
+  if (a) return RowEnd() - StartOf(a, h) - LengthOf(a, h) - OffSetX();
+  if (b) return StartOf(b, h) - RowStart() - OffSetX();
   return 0;
 }
 
 // Free space E after L[C]: toolbars up to C grow into it, then later ones.
-void TRowCollectionItem::FillGapAfter(int C, int E) {
-  const bool H = Horizontal();
-  for (int F = C; F >= 0 && E >= 1; --F) {
-    TVadCustomToolBar* T = ToolBar(F);
-    const int G = std::min(T->GetGrowableLength(), E);
-    if (G > 0) {
-      Place(T, StartOf(T, H), LengthOf(T, H) + G);
-      Move(F + 1, C, G);
+void TRowCollectionItem::FillGapAfter(int c, int e) {
+  const bool h = Horizontal();
+  for (int f = c; f >= 0 && e >= 1; --f) {
+    TVadCustomToolBar* t = ToolBar(f);
+    const int g = std::min(t->GetGrowableLength(), e);
+    if (g > 0) {
+      Place(t, StartOf(t, h), LengthOf(t, h) + g);
+      Move(f + 1, c, g);
     }
-    E -= G;
+    e -= g;
   }
-  for (int K = C + 1; K < Count() && E >= 1; ++K) {
-    TVadCustomToolBar* T = ToolBar(K);
-    const int G = std::min(T->GetGrowableLength(), E);
-    if (G > 0) Place(T, StartOf(T, H), LengthOf(T, H) + G);
-    E -= G;
+  for (int k = c + 1; k < Count() && e >= 1; ++k) {
+    TVadCustomToolBar* t = ToolBar(k);
+    const int g = std::min(t->GetGrowableLength(), e);
+    if (g > 0) Place(t, StartOf(t, h), LengthOf(t, h) + g);
+    e -= g;
   }
 }
 
 // L[C] overlaps by -E: earlier gaps take it first, then toolbars shrink.
-void TRowCollectionItem::CloseOverlapAt(int C, int E) {
-  const bool H = Horizontal();
-  for (int F = C; F >= 0 && E < 0; --F) {
-    const int G = std::min(GetGap(At(F - 1), ToolBar(F)), -E);
-    if (G <= 0) continue;
-    Move(F, C, -G);
-    E += G;
+void TRowCollectionItem::CloseOverlapAt(int c, int e) {
+  const bool h = Horizontal();
+  for (int f = c; f >= 0 && e < 0; --f) {
+    const int g = std::min(GetGap(At(f - 1), ToolBar(f)), -e);
+    if (g <= 0) continue;
+    Move(f, c, -g);
+    e += g;
   }
-  for (int F = C; F >= 0 && E < 0; --F) {
-    TVadCustomToolBar* T = ToolBar(F);
-    const int G = std::min(T->GetShrinkableLength(), -E);
-    if (G <= 0) continue;
-    Place(T, StartOf(T, H), LengthOf(T, H) - G);
-    Move(F + 1, C, -G);
-    E += G;
+  for (int f = c; f >= 0 && e < 0; --f) {
+    TVadCustomToolBar* t = ToolBar(f);
+    const int g = std::min(t->GetShrinkableLength(), -e);
+    if (g <= 0) continue;
+    Place(t, StartOf(t, h), LengthOf(t, h) - g);
+    Move(f + 1, c, -g);
+    e += g;
   }
 }
 
 // A toolbar that can still grow takes free space before it.
-void TRowCollectionItem::TakeSpaceBefore(int C) {
-  const bool H = Horizontal();
-  int R = ToolBar(C)->GetGrowableLength();
-  for (int G = C; G >= 0 && R > 0; --G) {
-    const int Take = std::min(GetGap(At(G - 1), ToolBar(G)), R);
-    if (Take <= 0) continue;
-    Move(G, C, -Take);
-    TVadCustomToolBar* T = ToolBar(G);
-    Place(T, StartOf(T, H), LengthOf(T, H) + Take);
-    R -= Take;
+void TRowCollectionItem::TakeSpaceBefore(int c) {
+  const bool h = Horizontal();
+  int r = ToolBar(c)->GetGrowableLength();
+  for (int g = c; g >= 0 && r > 0; --g) {
+    const int take = std::min(GetGap(At(g - 1), ToolBar(g)), r);
+    if (take <= 0) continue;
+    Move(g, c, -take);
+    TVadCustomToolBar* t = ToolBar(g);
+    Place(t, StartOf(t, h), LengthOf(t, h) + take);
+    r -= take;
   }
 }
 
 void TRowCollectionItem::ArrangeToolBars() {
-  const int Row = Index();
-  for (int C = 0; C < Count(); ++C) {
-    TVadCustomToolBar* T = ToolBar(C);
-    const bool Saved = T->AllowBoundChange();
-    T->SetAllowBoundChange(true);
-    if (Horizontal()) T->SetTop(FRowRect.Top);
-    else T->SetLeft(FRowRect.Left);
-    T->SetAllowBoundChange(Saved);
-    if (T->Row() != Row) T->SetRow(Row);
-    if (C == 0 && T->FullSize()) {
-      PlaceFullSize(T);
+  const int row = Index();
+  for (int c = 0; c < Count(); ++c) {
+    TVadCustomToolBar* t = ToolBar(c);
+    const bool saved = t->AllowBoundChange();
+    t->SetAllowBoundChange(true);
+    if (Horizontal()) t->SetTop(FRowRect.Top);
+    else t->SetLeft(FRowRect.Left);
+    t->SetAllowBoundChange(saved);
+    if (t->Row() != row) t->SetRow(row);
+    if (c == 0 && t->FullSize()) {
+      PlaceFullSize(t);
       break;
     }
-    const int E = GetGap(T, At(C + 1));
-    if (E > 0) FillGapAfter(C, E);
-    if (E < 0) CloseOverlapAt(C, E);
-    TakeSpaceBefore(C);
+    const int e = GetGap(t, At(c + 1));
+    if (e > 0) FillGapAfter(c, e);
+    if (e < 0) CloseOverlapAt(c, e);
+    TakeSpaceBefore(c);
   }
   if (Count() > 0 && ToolBar(0)->FullSize()) return;
-  for (int D = 0; D < Count(); ++D) {
-    if (D == 0 && GetGap(nullptr, ToolBar(0)) < 0) Move(0, 0, -GetGap(nullptr, ToolBar(0)));
-    if (D == Count() - 1) {
+  for (int d = 0; d < Count(); ++d) {
+    if (d == 0 && GetGap(nullptr, ToolBar(0)) < 0) Move(0, 0, -GetGap(nullptr, ToolBar(0)));
+    if (d == Count() - 1) {
       // Shortening hides buttons, which lowers a toolbar's minimum: shorten again while that frees room.
-      for (int E = GetGap(ToolBar(D), nullptr), Was = 0; E < 0 && E != Was; Was = E, E = GetGap(ToolBar(D), nullptr))
-        CloseOverlapAt(D, E);
-    } else if (const int E = GetGap(ToolBar(D), ToolBar(D + 1)); E < 0) {
-      Move(D + 1, D + 1, -E);
+      for (int e = GetGap(ToolBar(d), nullptr), was = 0; e < 0 && e != was; was = e, e = GetGap(ToolBar(d), nullptr))
+        CloseOverlapAt(d, e);
+    } else if (const int e = GetGap(ToolBar(d), ToolBar(d + 1)); e < 0) {
+      Move(d + 1, d + 1, -e);
     }
   }
 }
 
 bool TRowCollectionItem::IsArrangeNeeded() const {
   if (Count() == 0) return false;
-  const bool H = Horizontal();
-  TVadCustomToolBar* First = ToolBar(0);
-  if (First->FullSize())
-    return LengthOf(First, H) != RowLength() - 2 * OffSetX() || StartOf(First, H) != RowStart() + OffSetX();
-  int Sum = 0;
-  bool CanGrow = false;
-  for (int I = 0; I < Count(); ++I) {
-    const int Gap = GetGap(ToolBar(I), At(I + 1));
-    if (Gap < 0) return true;
-    Sum += Gap;
-    CanGrow = CanGrow || ToolBar(I)->GetGrowableLength() > 0;
+  const bool h = Horizontal();
+  TVadCustomToolBar* first = ToolBar(0);
+  if (first->FullSize())
+    return LengthOf(first, h) != RowLength() - 2 * OffSetX() || StartOf(first, h) != RowStart() + OffSetX();
+  int sum = 0;
+  bool canGrow = false;
+  for (int i = 0; i < Count(); ++i) {
+    const int gap = GetGap(ToolBar(i), At(i + 1));
+    if (gap < 0) return true;
+    sum += gap;
+    canGrow = canGrow || ToolBar(i)->GetGrowableLength() > 0;
   }
-  return Sum >= 1 && CanGrow;
+  return sum >= 1 && canGrow;
 }
 
 }  // namespace vad_toolbar

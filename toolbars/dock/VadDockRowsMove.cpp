@@ -9,214 +9,214 @@
 
 namespace vad_toolbar {
 
-int TRowCollectionItem::GapsBefore(int I) const {
-  int Sum = 0;
-  for (int D = I; D >= 0; --D) Sum += GetGap(At(D - 1), ToolBar(D));
-  return Sum;
+int TRowCollectionItem::GapsBefore(int i) const {
+  int sum = 0;
+  for (int d = i; d >= 0; --d) sum += GetGap(At(d - 1), ToolBar(d));
+  return sum;
 }
 
-int TRowCollectionItem::SumGrowableLength(int From, int To) const {
-  int Sum = 0;
-  for (int I = std::min(From, To); I <= std::max(From, To); ++I) Sum += ToolBar(I)->GetGrowableLength();
-  return Sum;
+int TRowCollectionItem::SumGrowableLength(int from, int to) const {
+  int sum = 0;
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) sum += ToolBar(i)->GetGrowableLength();
+  return sum;
 }
 
-void TRowCollectionItem::Widen(int I, int By, bool AtStart) const {
-  TVadCustomToolBar* T = ToolBar(I);
-  const bool H = Horizontal();
-  Place(T, StartOf(T, H) - (AtStart ? By : 0), LengthOf(T, H) + By);
+void TRowCollectionItem::Widen(int i, int by, bool atStart) const {
+  TVadCustomToolBar* t = ToolBar(i);
+  const bool h = Horizontal();
+  Place(t, StartOf(t, h) - (atStart ? by : 0), LengthOf(t, h) + by);
 }
 
-void TRowCollectionItem::MoveTowardsStart(int I, int Start) {
-  const bool H = Horizontal();
-  TVadCustomToolBar* T = ToolBar(I);
-  int B = StartOf(T, H) - Start;
-  for (int F = I; F >= 0 && B >= 1; --F) {
-    const int X = std::min(GetGap(At(F - 1), ToolBar(F)), B);
-    if (X <= 0) continue;
-    B -= X;
-    Move(F, I, -X);
+void TRowCollectionItem::MoveTowardsStart(int i, int start) {
+  const bool h = Horizontal();
+  TVadCustomToolBar* t = ToolBar(i);
+  int b = StartOf(t, h) - start;
+  for (int f = i; f >= 0 && b >= 1; --f) {
+    const int x = std::min(GetGap(At(f - 1), ToolBar(f)), b);
+    if (x <= 0) continue;
+    b -= x;
+    Move(f, i, -x);
   }
-  if (B > 0 && GetGap(ToolBar(Count() - 1), nullptr) < 1) {
-    for (int K = I - 1; K >= 0 && B >= 1; --K) {
-      const int F = std::min({ToolBar(K)->GetShrinkableLength(), B, SumGrowableLength(I, Count() - 1)});
-      if (F <= 0) continue;
-      Widen(K, -F, false);
-      Move(K + 1, I - 1, -F);
-      int Remains = F;
-      for (int Hd = I; Hd < Count() && Remains > 0; ++Hd) {
-        const int M = std::min(ToolBar(Hd)->GetGrowableLength(), Remains);
-        if (M <= 0) continue;
-        Widen(Hd, M, true);
-        Move(I + 1, Hd - 1, -M);
-        Remains -= M;
+  if (b > 0 && GetGap(ToolBar(Count() - 1), nullptr) < 1) {
+    for (int k = i - 1; k >= 0 && b >= 1; --k) {
+      const int f = std::min({ToolBar(k)->GetShrinkableLength(), b, SumGrowableLength(i, Count() - 1)});
+      if (f <= 0) continue;
+      Widen(k, -f, false);
+      Move(k + 1, i - 1, -f);
+      int remains = f;
+      for (int hd = i; hd < Count() && remains > 0; ++hd) {
+        const int m = std::min(ToolBar(hd)->GetGrowableLength(), remains);
+        if (m <= 0) continue;
+        Widen(hd, m, true);
+        Move(i + 1, hd - 1, -m);
+        remains -= m;
       }
-      B -= F;
+      b -= f;
     }
   }
-  if (B <= 0 || T->ComponentState().Contains(csLoading)) return;
-  TVadCustomToolBar* Prev = ToolBar(I - 1);
-  if (StartOf(Prev, H) + 5 < StartOf(T, H) - B) return;
+  if (b <= 0 || t->ComponentState().Contains(csLoading)) return;
+  TVadCustomToolBar* prev = ToolBar(i - 1);
+  if (StartOf(prev, h) + 5 < StartOf(t, h) - b) return;
   // Close enough to the predecessor's start: pass it.
-  const int PrevStart = StartOf(Prev, H);
-  FToolBarList.Move(I, I - 1);
-  Place(T, PrevStart, LengthOf(T, H));
+  const int prevStart = StartOf(prev, h);
+  FToolBarList.Move(i, i - 1);
+  Place(t, prevStart, LengthOf(t, h));
   ArrangeToolBars();
 }
 
-void TRowCollectionItem::MoveTowardsEnd(int I, int Start) {
-  const bool H = Horizontal();
-  int C = Start - StartOf(ToolBar(I), H);
-  for (int D = I; D < Count() && C >= 1; ++D) {
-    const int X = std::min(GetGap(ToolBar(D), At(D + 1)), C);
-    if (X <= 0) continue;
-    C -= X;
-    Move(I, D, X);
+void TRowCollectionItem::MoveTowardsEnd(int i, int start) {
+  const bool h = Horizontal();
+  int c = start - StartOf(ToolBar(i), h);
+  for (int d = i; d < Count() && c >= 1; ++d) {
+    const int x = std::min(GetGap(ToolBar(d), At(d + 1)), c);
+    if (x <= 0) continue;
+    c -= x;
+    Move(i, d, x);
   }
-  if (C <= 0 || GapsBefore(I) >= 1 || I == 0) return;
-  int F = std::min(C, SumGrowableLength(0, I - 1));
-  for (int E = Count() - 1; E >= I && F >= 1; --E) {
-    const int G = std::min(ToolBar(E)->GetShrinkableLength(), F);
-    if (G <= 0) continue;
-    TVadCustomToolBar* T = ToolBar(E);
-    Place(T, StartOf(T, H) + G, LengthOf(T, H) - G);
-    Move(I + 1, E - 1, G);
-    int Remains = G;
-    for (int K = I - 1; K >= 0 && Remains >= 1; --K) {
-      const int M = std::min(ToolBar(K)->GetGrowableLength(), Remains);
-      Widen(K, M, false);
-      Move(K + 1, I - 1, M);
-      Remains -= M;
+  if (c <= 0 || GapsBefore(i) >= 1 || i == 0) return;
+  int f = std::min(c, SumGrowableLength(0, i - 1));
+  for (int e = Count() - 1; e >= i && f >= 1; --e) {
+    const int g = std::min(ToolBar(e)->GetShrinkableLength(), f);
+    if (g <= 0) continue;
+    TVadCustomToolBar* t = ToolBar(e);
+    Place(t, StartOf(t, h) + g, LengthOf(t, h) - g);
+    Move(i + 1, e - 1, g);
+    int remains = g;
+    for (int k = i - 1; k >= 0 && remains >= 1; --k) {
+      const int m = std::min(ToolBar(k)->GetGrowableLength(), remains);
+      Widen(k, m, false);
+      Move(k + 1, i - 1, m);
+      remains -= m;
     }
-    F -= G;
+    f -= g;
   }
 }
 
 // False when a shorter length is granted as asked.
-bool TRowCollectionItem::ChangeLength(int I, int Length) {
-  const bool H = Horizontal();
-  int C = Length - LengthOf(ToolBar(I), H);
-  if (C < 0) {
-    if (!H || Count() > 1) return false;
+bool TRowCollectionItem::ChangeLength(int i, int length) {
+  const bool h = Horizontal();
+  int c = length - LengthOf(ToolBar(i), h);
+  if (c < 0) {
+    if (!h || Count() > 1) return false;
     ArrangeToolBars();
     return true;
   }
-  for (int D = I; D < Count() && C >= 1; ++D) {
-    const int X = std::min(GetGap(ToolBar(D), At(D + 1)), C);
-    if (X <= 0) continue;
-    Move(I + 1, D, X);
-    Widen(I, X, false);
-    C -= X;
+  for (int d = i; d < Count() && c >= 1; ++d) {
+    const int x = std::min(GetGap(ToolBar(d), At(d + 1)), c);
+    if (x <= 0) continue;
+    Move(i + 1, d, x);
+    Widen(i, x, false);
+    c -= x;
   }
-  if (C <= 0 || GapsBefore(I) <= 0) return true;
-  for (int D = I; D >= 0 && C >= 1; --D) {
-    const int X = std::min(GetGap(At(D - 1), ToolBar(D)), C);
-    if (X <= 0) continue;
-    Move(D, I, -X);
-    Widen(I, X, false);
-    C -= X;
+  if (c <= 0 || GapsBefore(i) <= 0) return true;
+  for (int d = i; d >= 0 && c >= 1; --d) {
+    const int x = std::min(GetGap(At(d - 1), ToolBar(d)), c);
+    if (x <= 0) continue;
+    Move(d, i, -x);
+    Widen(i, x, false);
+    c -= x;
   }
   return true;
 }
 
 // False: the first toolbar moving towards the start takes the request as is.
-bool TRowCollectionItem::MoveAlong(int I, int& Start, int& Length) {
-  TVadCustomToolBar* T = ToolBar(I);
-  const int Now = StartOf(T, Horizontal());
-  if (Start < Now) {
-    Start = std::max(Start, RowStart() + OffSetX());
-    if (I == 0) return false;
-    MoveTowardsStart(I, Start);
+bool TRowCollectionItem::MoveAlong(int i, int& start, int& length) {
+  TVadCustomToolBar* t = ToolBar(i);
+  const int now = StartOf(t, Horizontal());
+  if (start < now) {
+    start = std::max(start, RowStart() + OffSetX());
+    if (i == 0) return false;
+    MoveTowardsStart(i, start);
     return true;
   }
-  if (Start > Now) {
-    MoveTowardsEnd(I, Start);
+  if (start > now) {
+    MoveTowardsEnd(i, start);
     return true;
   }
-  return Length == LengthOf(T, Horizontal()) || ChangeLength(I, Length);
+  return length == LengthOf(t, Horizontal()) || ChangeLength(i, length);
 }
 
-void TRowCollectionItem::SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth) {
+void TRowCollectionItem::SetToolBarLeftAndWidth(TVadCustomToolBar* toolBar, int& left, int& width) {
   if (!Horizontal()) return;
-  const int I = IndexOf(ToolBar);
-  if (I < 0) throw Exception(u"Invalid ToolBar Index");
-  if (!MoveAlong(I, ALeft, AWidth)) return;
-  ALeft = ToolBar->Left();
-  AWidth = ToolBar->Width();
+  const int i = IndexOf(toolBar);
+  if (i < 0) throw Exception(u"Invalid ToolBar Index");
+  if (!MoveAlong(i, left, width)) return;
+  left = toolBar->Left();
+  width = toolBar->Width();
 }
 
-void TRowCollectionItem::SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight) {
+void TRowCollectionItem::SetToolBarTopAndHeight(TVadCustomToolBar* toolBar, int& top, int& height) {
   if (Horizontal()) return;
-  const int I = IndexOf(ToolBar);
-  if (I < 0) throw Exception(u"Invalid ToolBar Index");
-  if (!MoveAlong(I, ATop, AHeight)) return;
-  ATop = ToolBar->Top();
-  AHeight = ToolBar->Height();
+  const int i = IndexOf(toolBar);
+  if (i < 0) throw Exception(u"Invalid ToolBar Index");
+  if (!MoveAlong(i, top, height)) return;
+  top = toolBar->Top();
+  height = toolBar->Height();
 }
 
-void TRowCollection::OpenRowAt(TVadCustomToolBar* ToolBar, int Index) {
+void TRowCollection::OpenRowAt(TVadCustomToolBar* toolBar, int index) {
   if (!Unlocked()) return;
-  const int Old = ToolBar->Row();
-  if (ValidRow(Old)) {
-    const int Before = Count();
-    Items(Old)->RemoveToolBar(ToolBar, true);
+  const int old = toolBar->Row();
+  if (ValidRow(old)) {
+    const int before = Count();
+    Items(old)->RemoveToolBar(toolBar, true);
     // The old row went away: the rows after it moved up by one.
-    if (Count() < Before && Old < Index) --Index;
+    if (Count() < before && old < index) --index;
   }
-  Insert(Index)->AddToolBar(ToolBar);
+  Insert(index)->AddToolBar(toolBar);
 }
 
-void TRowCollection::MoveAcross(TVadCustomToolBar* T, int& Cross, int& Thickness) {
-  const bool H = IsHorizontal(FOwner.Align());
-  const auto RowFrom = [H](const TRowCollectionItem* R) { return H ? R->RowRect().Top : R->RowRect().Left; };
-  const auto RowTo = [H](const TRowCollectionItem* R) { return H ? R->RowRect().Bottom : R->RowRect().Right; };
-  const int Index = T->Row();
-  TRowCollectionItem* Row = Items(Index);
-  const int Top = RowFrom(Row);
-  const int K = Row->Count();
-  if (Cross >= Top - 5 && Cross <= Top - 3 && K >= 2) {
-    OpenRowAt(T, Index);
-  } else if (Cross < Top - 6 && Index > 0) {
-    for (int I = 0; I < Count(); ++I) {
-      if (I == Index || Cross < RowFrom(Items(I)) || Cross >= RowTo(Items(I))) continue;
-      if (Items(I)->IsAllowed(T)) MoveToolBarToRow(T, I);
-      else OpenRowAt(T, I);
+void TRowCollection::MoveAcross(TVadCustomToolBar* t, int& cross, int& thickness) {
+  const bool h = IsHorizontal(FOwner.Align());
+  const auto rowFrom = [h](const TRowCollectionItem* r) { return h ? r->RowRect().Top : r->RowRect().Left; };
+  const auto rowTo = [h](const TRowCollectionItem* r) { return h ? r->RowRect().Bottom : r->RowRect().Right; };
+  const int index = t->Row();
+  TRowCollectionItem* row = Items(index);
+  const int top = rowFrom(row);
+  const int k = row->Count();
+  if (cross >= top - 5 && cross <= top - 3 && k >= 2) {
+    OpenRowAt(t, index);
+  } else if (cross < top - 6 && index > 0) {
+    for (int i = 0; i < Count(); ++i) {
+      if (i == index || cross < rowFrom(Items(i)) || cross >= rowTo(Items(i))) continue;
+      if (Items(i)->IsAllowed(t)) MoveToolBarToRow(t, i);
+      else OpenRowAt(t, i);
       break;
     }
-  } else if (Cross >= Top + 3 && Cross <= Top + 5 && K >= 2) {
-    OpenRowAt(T, Index + 1);
-  } else if (Cross > Top + 5 && Index < Count() - 1) {
-    for (int I = Index + 1; I < Count(); ++I) {
-      if (RowTo(Items(I)) <= Cross) continue;
-      if (Items(I)->IsAllowed(T)) MoveToolBarToRow(T, I);
-      else OpenRowAt(T, I + 1);
+  } else if (cross >= top + 3 && cross <= top + 5 && k >= 2) {
+    OpenRowAt(t, index + 1);
+  } else if (cross > top + 5 && index < Count() - 1) {
+    for (int i = index + 1; i < Count(); ++i) {
+      if (rowTo(Items(i)) <= cross) continue;
+      if (Items(i)->IsAllowed(t)) MoveToolBarToRow(t, i);
+      else OpenRowAt(t, i + 1);
       break;
     }
   } else {
-    const bool Designing = T->ComponentState().Contains(csDesigning);
-    if (H && Designing && Cross > Top + 5 && Index == Count() - 1 && K > 1) {
-      Row->RemoveToolBar(T, false);
-      Add()->AddToolBar(T);
+    const bool designing = t->ComponentState().Contains(csDesigning);
+    if (h && designing && cross > top + 5 && index == Count() - 1 && k > 1) {
+      row->RemoveToolBar(t, false);
+      Add()->AddToolBar(t);
     }
   }
-  Cross = H ? T->Top() : T->Left();
-  if (Thickness == (H ? T->Height() : T->Width())) return;
-  const bool Saved = T->AllowBoundChange();
-  T->SetAllowBoundChange(true);
-  if (H) T->SetHeight(Thickness);
-  else T->SetWidth(Thickness);
-  T->SetAllowBoundChange(Saved);
+  cross = h ? t->Top() : t->Left();
+  if (thickness == (h ? t->Height() : t->Width())) return;
+  const bool saved = t->AllowBoundChange();
+  t->SetAllowBoundChange(true);
+  if (h) t->SetHeight(thickness);
+  else t->SetWidth(thickness);
+  t->SetAllowBoundChange(saved);
   UpdateRowRects();
 }
 
-void TRowCollection::SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight) {
-  if (!ValidRow(ToolBar->Row()) || !IsHorizontal(FOwner.Align())) return;
-  MoveAcross(ToolBar, ATop, AHeight);
+void TRowCollection::SetToolBarTopAndHeight(TVadCustomToolBar* toolBar, int& top, int& height) {
+  if (!ValidRow(toolBar->Row()) || !IsHorizontal(FOwner.Align())) return;
+  MoveAcross(toolBar, top, height);
 }
 
-void TRowCollection::SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth) {
-  if (!ValidRow(ToolBar->Row()) || IsHorizontal(FOwner.Align())) return;
-  MoveAcross(ToolBar, ALeft, AWidth);
+void TRowCollection::SetToolBarLeftAndWidth(TVadCustomToolBar* toolBar, int& left, int& width) {
+  if (!ValidRow(toolBar->Row()) || IsHorizontal(FOwner.Align())) return;
+  MoveAcross(toolBar, left, width);
 }
 
 }  // namespace vad_toolbar

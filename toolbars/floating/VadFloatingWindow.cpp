@@ -6,39 +6,37 @@
 
 namespace vad_toolbar {
 
-TFloatingWindow::TFloatingWindow(TComponent* AOwner) : TCustomForm(AOwner), FOwner(AOwner) {
-  FOldCursor = Cursor();
-}
+TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), FOwner(owner) { FOldCursor = Cursor(); }
 
 TFloatingWindow::~TFloatingWindow() {
   // Freed with its window as the class library frees children, but before the
   // window is half gone, so the toolbar can still read where it stood.
-  TVadCustomToolBar* ToolBar = FVadCustomToolBar;
+  TVadCustomToolBar* toolBar = FVadCustomToolBar;
   FVadCustomToolBar = nullptr;
-  if (ToolBar && ToolBar->Parent() == this) delete ToolBar;
+  if (toolBar && toolBar->Parent() == this) delete toolBar;
 }
 
-void TFloatingWindow::SetVadCustomToolBar(TVadCustomToolBar* Value) {
+void TFloatingWindow::SetVadCustomToolBar(TVadCustomToolBar* value) {
   if (FVadCustomToolBar) FVadCustomToolBar->RemoveFreeNotification(this);
-  FVadCustomToolBar = Value;
-  if (Value) Value->FreeNotification(this);
+  FVadCustomToolBar = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TFloatingWindow::Notification(TComponent* AComponent, TOperation Operation) {
-  Inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FVadCustomToolBar) FVadCustomToolBar = nullptr;
+void TFloatingWindow::Notification(TComponent* component, TOperation operation) {
+  Inherited::Notification(component, operation);
+  if (operation == opRemove && component == FVadCustomToolBar) FVadCustomToolBar = nullptr;
 }
 
-void TFloatingWindow::SetBorderWidth(int Value) {
-  if (Value == FBorderWidth) return;
-  FBorderWidth = Value;
+void TFloatingWindow::SetBorderWidth(int value) {
+  if (value == FBorderWidth) return;
+  FBorderWidth = value;
   SetWindowSize();
 }
 
 void TFloatingWindow::SetWindowSize() {
   if (!FVadCustomToolBar) return;
-  const int Frame = 2 * FBorderWidth + 2;
-  SetBounds(Left(), Top(), FVadCustomToolBar->Width() + Frame, FVadCustomToolBar->Height() + Frame);
+  const int frame = 2 * FBorderWidth + 2;
+  SetBounds(Left(), Top(), FVadCustomToolBar->Width() + frame, FVadCustomToolBar->Height() + frame);
   FVadCustomToolBar->SetBounds(FBorderWidth + 1, FBorderWidth + 1, FVadCustomToolBar->Width(),
                                FVadCustomToolBar->Height());
   Invalidate();
@@ -47,19 +45,19 @@ void TFloatingWindow::SetWindowSize() {
 void TFloatingWindow::Paint() {
   Inherited::Paint();
   if (FBorderColor == clNone) return;
-  TCanvas& C = *Canvas();
-  C.Pen()->SetColor(FBorderColor);
-  C.Pen()->SetWidth(FBorderWidth);
-  C.Brush()->SetColor(Color());
-  C.Rectangle(1, 1, Width(), Height());
-  const int B = FBorderWidth;
-  for (const TPoint P : {TPoint(B, B), TPoint(Width() - B - 1, B), TPoint(B, Height() - B - 1),
-                         TPoint(Width() - B - 1, Height() - B - 1)})
-    C.SetPixels(P.X, P.Y, FBorderColor);
+  TCanvas& c = *Canvas();
+  c.Pen()->SetColor(FBorderColor);
+  c.Pen()->SetWidth(FBorderWidth);
+  c.Brush()->SetColor(Color());
+  c.Rectangle(1, 1, Width(), Height());
+  const int b = FBorderWidth;
+  for (const TPoint p : {TPoint(b, b), TPoint(Width() - b - 1, b), TPoint(b, Height() - b - 1),
+                         TPoint(Width() - b - 1, Height() - b - 1)})
+    c.SetPixels(p.X, p.Y, FBorderColor);
 }
 
-void TFloatingWindow::WMClose(TMessage& Message) {
-  Inherited::WMClose(Message);
+void TFloatingWindow::WMClose(TMessage& message) {
+  Inherited::WMClose(message);
   if (FVadCustomToolBar) FVadCustomToolBar->SetVisible(false);
 }
 

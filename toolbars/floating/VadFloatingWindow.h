@@ -14,17 +14,17 @@ class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
   KES_CLASS(TFloatingWindow, TCustomForm)
 
  public:
-  explicit TFloatingWindow(TComponent* AOwner);
+  explicit TFloatingWindow(TComponent* owner);
   // The toolbar goes with its window, while the window is still whole.
   ~TFloatingWindow() override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkFloatingWindow; }
   TVadCustomToolBar* VadCustomToolBar() const { return FVadCustomToolBar; }
-  void SetVadCustomToolBar(TVadCustomToolBar* Value);
+  void SetVadCustomToolBar(TVadCustomToolBar* value);
   int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int Value);
+  void SetBorderWidth(int value);
   TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { FBorderColor = Value; }
+  void SetBorderColor(TColor value) { FBorderColor = value; }
   TComponent* FloatingOwner() const { return FOwner; }
   // The toolbar's size plus the border on each side and one pixel of gap.
   void SetWindowSize();
@@ -33,18 +33,18 @@ class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
 
  protected:
   void Paint() override;
-  void WMClose(TMessage& Message) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMClose(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   // Edge drags (VadFloatingWindowResize.cpp).
-  void UpdateEdgeCursor(int X, int Y);
-  bool StepRows(int X, int Y);
-  void UndoStep(int X, int Y);
-  void ApplyRows(int Rows);
+  void UpdateEdgeCursor(int x, int y);
+  bool StepRows(int x, int y);
+  void UndoStep(int x, int y);
+  void ApplyRows(int rows);
 
   TVadCustomToolBar* FVadCustomToolBar = nullptr;
   TComponent* FOwner = nullptr;

@@ -10,28 +10,28 @@ namespace {
 
 constexpr int kBand = 5;
 
-bool InBand(int Pos, int Extent) { return (Pos >= 0 && Pos <= kBand) || (Pos >= Extent - kBand && Pos <= Extent); }
+bool InBand(int pos, int extent) { return (pos >= 0 && pos <= kBand) || (pos >= extent - kBand && pos <= extent); }
 
 }  // namespace
 
-void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Inherited::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  if (X >= Width() - kBand && X <= Width()) {
+void TFloatingWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  if (x >= Width() - kBand && x <= Width()) {
     FResizingClip = rcRight;
     FMouseX = Width();
-    FMouseY = Y;
-  } else if (Y >= Height() - kBand && Y <= Height()) {
+    FMouseY = y;
+  } else if (y >= Height() - kBand && y <= Height()) {
     FResizingClip = rcBottom;
-    FMouseX = X;
+    FMouseX = x;
     FMouseY = Height();
-  } else if (X >= 0 && X <= kBand) {
+  } else if (x >= 0 && x <= kBand) {
     FResizingClip = rcLeft;
     FMouseX = 0;
-    FMouseY = Y;
-  } else if (Y >= 0 && Y <= kBand) {
+    FMouseY = y;
+  } else if (y >= 0 && y <= kBand) {
     FResizingClip = rcTop;
-    FMouseX = X;
+    FMouseX = x;
     FMouseY = 0;
   } else {
     return;
@@ -40,15 +40,15 @@ void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   FResizingDir = 0;
 }
 
-void TFloatingWindow::MouseMove(TShiftState Shift, int X, int Y) {
-  Inherited::MouseMove(Shift, X, Y);
-  UpdateEdgeCursor(X, Y);
-  if (!Shift.Contains(ssLeft) || !FResizing || !FVadCustomToolBar) return;
-  if (!StepRows(X, Y) && FResizingDir != 0) UndoStep(X, Y);
+void TFloatingWindow::MouseMove(TShiftState shift, int x, int y) {
+  Inherited::MouseMove(shift, x, y);
+  UpdateEdgeCursor(x, y);
+  if (!shift.Contains(ssLeft) || !FResizing || !FVadCustomToolBar) return;
+  if (!StepRows(x, y) && FResizingDir != 0) UndoStep(x, y);
 }
 
-void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Inherited::MouseUp(Button, Shift, X, Y);
+void TFloatingWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  Inherited::MouseUp(button, shift, x, y);
   if (!FResizing) return;
   FResizing = false;
   FResizingDir = 0;
@@ -56,69 +56,65 @@ void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   FMouseY = 0;
 }
 
-void TFloatingWindow::UpdateEdgeCursor(int X, int Y) {
-  TCursor Wanted = FOldCursor;
-  if (InBand(X, Width())) Wanted = crSizeWE;
-  else if (InBand(Y, Height())) Wanted = crSizeNS;
-  if (Cursor() != Wanted) SetCursor(Wanted);
+void TFloatingWindow::UpdateEdgeCursor(int x, int y) {
+  TCursor wanted = FOldCursor;
+  if (InBand(x, Width())) wanted = crSizeWE;
+  else if (InBand(y, Height())) wanted = crSizeNS;
+  if (Cursor() != wanted) SetCursor(wanted);
 }
 
 // Direction 1 moves the edge outwards: fewer rows across the width, more
 // rows down the height.
-bool TFloatingWindow::StepRows(int X, int Y) {
-  const bool Across = FResizingClip == rcLeft || FResizingClip == rcRight;
-  const int D = Across ? X - FMouseX : Y - FMouseY;
-  const int Outwards = FResizingClip == rcLeft || FResizingClip == rcTop ? -D : D;
-  const auto Passes = [this](int Along) { return FResizingDir == 0 ? Along > kBand : Along >= 3; };
-  int Dir = 0;
-  if (FResizingDir != 2 && Passes(Outwards)) Dir = 1;
-  else if (FResizingDir != 1 && Passes(-Outwards)) Dir = 2;
-  if (Dir == 0) return false;
-  FResizingDir = Dir;
-  const int Change = (Dir == 1) == Across ? -1 : 1;
-  ApplyRows(FVadCustomToolBar->FloatingRows() + Change);
+bool TFloatingWindow::StepRows(int x, int y) {
+  const bool across = FResizingClip == rcLeft || FResizingClip == rcRight;
+  const int d = across ? x - FMouseX : y - FMouseY;
+  const int outwards = FResizingClip == rcLeft || FResizingClip == rcTop ? -d : d;
+  const auto passes = [this](int along) { return FResizingDir == 0 ? along > kBand : along >= 3; };
+  int dir = 0;
+  if (FResizingDir != 2 && passes(outwards)) dir = 1;
+  else if (FResizingDir != 1 && passes(-outwards)) dir = 2;
+  if (dir == 0) return false;
+  FResizingDir = dir;
+  const int change = (dir == 1) == across ? -1 : 1;
+  ApplyRows(FVadCustomToolBar->FloatingRows() + change);
   return true;
 }
 
-void TFloatingWindow::UndoStep(int X, int Y) {
-  const bool Across = FResizingClip == rcLeft || FResizingClip == rcRight;
+void TFloatingWindow::UndoStep(int x, int y) {
+  const bool across = FResizingClip == rcLeft || FResizingClip == rcRight;
   // Undoing direction 1 adds a row across the width and takes one down the height.
-  const int Target = FVadCustomToolBar->FloatingRows() + ((FResizingDir == 1) == Across ? 1 : -1);
-  int W = 0, H = 0;
-  if (!FVadCustomToolBar->GetFloatingSizeForRows(Target, W, H)) return;
-  const bool Shrinks = Across ? Target > FVadCustomToolBar->FloatingRows() : Target < FVadCustomToolBar->FloatingRows();
-  const int Pos = Across ? X : Y;
-  const int Needed = 2 * FBorderWidth + (Across ? W : H) + (!Across && Shrinks ? 2 : 0);
-  bool Inside;
-  if (FResizingClip == rcRight || FResizingClip == rcBottom) Inside = Shrinks ? Pos <= Needed : Pos >= Needed;
+  const int target = FVadCustomToolBar->FloatingRows() + ((FResizingDir == 1) == across ? 1 : -1);
+  int w = 0, h = 0;
+  if (!FVadCustomToolBar->GetFloatingSizeForRows(target, w, h)) return;
+  const bool shrinks = across ? target > FVadCustomToolBar->FloatingRows() : target < FVadCustomToolBar->FloatingRows();
+  const int pos = across ? x : y;
+  const int needed = 2 * FBorderWidth + (across ? w : h) + (!across && shrinks ? 2 : 0);
+  bool inside;
+  if (FResizingClip == rcRight || FResizingClip == rcBottom) inside = shrinks ? pos <= needed : pos >= needed;
   else {
-    const int Limit = (Across ? Width() : Height()) - Needed;
-    Inside = Shrinks ? Pos >= Limit : Pos <= Limit;
+    const int limit = (across ? Width() : Height()) - needed;
+    inside = shrinks ? pos >= limit : pos <= limit;
   }
-  if (Inside) ApplyRows(Target);
+  if (inside) ApplyRows(target);
 }
 
-void TFloatingWindow::ApplyRows(int Rows) {
-  const int OldWidth = Width(), OldHeight = Height();
-  const int OldRows = FVadCustomToolBar->FloatingRows();
-  FVadCustomToolBar->SetFloatingRows(Rows);
+void TFloatingWindow::ApplyRows(int rows) {
+  const int oldWidth = Width(), oldHeight = Height();
+  const int oldRows = FVadCustomToolBar->FloatingRows();
+  FVadCustomToolBar->SetFloatingRows(rows);
   switch (FResizingClip) {
     case rcLeft:
-      SetLeft(Left() + OldWidth - Width());
+      SetLeft(Left() + oldWidth - Width());
       FMouseX = 0;
       break;
-    case rcRight:
-      FMouseX = Width();
-      break;
+    case rcRight: FMouseX = Width(); break;
     case rcTop:
-      SetTop(Top() + OldHeight - Height());
+      SetTop(Top() + oldHeight - Height());
       FMouseY = 0;
       break;
-    case rcBottom:
-      FMouseY = Height();
-      break;
+    case rcBottom: FMouseY = Height(); break;
   }
-  if (FVadCustomToolBar->FloatingRows() != OldRows) Invalidate();
+  if (FVadCustomToolBar->FloatingRows() != oldRows) Invalidate();
 }
 
 }  // namespace vad_toolbar

@@ -19,10 +19,10 @@ int gGlowSpeed = 20;
 }  // namespace
 
 int GlowSpeed() { return gGlowSpeed; }
-void SetGlowSpeed(int Value) { gGlowSpeed = Value; }
+void SetGlowSpeed(int value) { gGlowSpeed = value; }
 
-TVadCustomGlowButton::TVadCustomGlowButton(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadCustomGlowButton::TVadCustomGlowButton(TComponent* owner)
+    : TCustomControl(owner),
       FAppearance(std::make_unique<TGlowButtonAppearance>()),
       FIPicture(std::make_unique<TGDIPPicture>()),
       FIDisabledPicture(std::make_unique<TGDIPPicture>()),
@@ -56,67 +56,67 @@ void TVadCustomGlowButton::AppearanceChanged() {
   RecolourShortCutHint();
 }
 
-void TVadCustomGlowButton::SetAppearance(TGlowButtonAppearance* Value) {
-  FAppearance->Assign(*Value);
+void TVadCustomGlowButton::SetAppearance(TGlowButtonAppearance* value) {
+  FAppearance->Assign(*value);
   RecolourShortCutHint();
 }
 
-void TVadCustomGlowButton::SetPicture(TGDIPPicture* Value) {
-  FIPicture->Assign(Value);
+void TVadCustomGlowButton::SetPicture(TGDIPPicture* value) {
+  FIPicture->Assign(value);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetDisabledPicture(TGDIPPicture* Value) {
-  FIDisabledPicture->Assign(Value);
+void TVadCustomGlowButton::SetDisabledPicture(TGDIPPicture* value) {
+  FIDisabledPicture->Assign(value);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetImages(TCustomImageList* Value) {
+void TVadCustomGlowButton::SetImages(TCustomImageList* value) {
   if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
+  FImages = value;
   if (FImages) FImages->FreeNotification(this);
   AdjustAutoSize();
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetDisabledImages(TCustomImageList* Value) {
+void TVadCustomGlowButton::SetDisabledImages(TCustomImageList* value) {
   if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-  FDisabledImages = Value;
+  FDisabledImages = value;
   if (FDisabledImages) FDisabledImages->FreeNotification(this);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetHotImages(TCustomImageList* Value) {
+void TVadCustomGlowButton::SetHotImages(TCustomImageList* value) {
   if (FHotImages) FHotImages->RemoveFreeNotification(this);
-  FHotImages = Value;
+  FHotImages = value;
   if (FHotImages) FHotImages->FreeNotification(this);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetImageIndex(int Value) {
-  FImageIndex = Value;
+void TVadCustomGlowButton::SetImageIndex(int value) {
+  FImageIndex = value;
   AdjustAutoSize();
 }
 
-void TVadCustomGlowButton::SetNotes(TStrings* Value) {
-  FNotes->Assign(*Value);
+void TVadCustomGlowButton::SetNotes(TStrings* value) {
+  FNotes->Assign(*value);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetNotesFont(TFont* Value) {
-  FNotesFont->Assign(*Value);
+void TVadCustomGlowButton::SetNotesFont(TFont* value) {
+  FNotesFont->Assign(*value);
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+void TVadCustomGlowButton::SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
 
-void TVadCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FHotImages) FHotImages = nullptr;
-  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+void TVadCustomGlowButton::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
+  if (component == FDisabledImages) FDisabledImages = nullptr;
+  if (component == FHotImages) FHotImages = nullptr;
+  if (component == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
 void TVadCustomGlowButton::Loaded() {
@@ -160,18 +160,18 @@ void TVadCustomGlowButton::Click() {
 
 // ---- down state and groups ----
 
-void TVadCustomGlowButton::SetDown(bool Value) {
-  if (ComponentState().Contains(csLoading) || !HandleAllocated()) FInitialDown = Value;
+void TVadCustomGlowButton::SetDown(bool value) {
+  if (ComponentState().Contains(csLoading) || !HandleAllocated()) FInitialDown = value;
   if (FStyle == bsButton && FGroupIndex == 0) return;
   if (FStyle == bsCheck) {
-    FDownChecked = Value;
-    FState = Value ? gbsDown : gbsUp;
+    FDownChecked = value;
+    FState = value ? gbsDown : gbsUp;
     Repaint();
     return;
   }
-  if (Value == FDownChecked || (FDownChecked && !FAllowAllUp)) return;
-  FDownChecked = Value;
-  if (Value) {
+  if (value == FDownChecked || (FDownChecked && !FAllowAllUp)) return;
+  FDownChecked = value;
+  if (value) {
     if (FState == gbsUp) Invalidate();
     FState = gbsExclusive;
     TellGroup();
@@ -187,9 +187,9 @@ void TVadCustomGlowButton::TellGroup() {
   Parent()->Broadcast(message);
 }
 
-void TVadCustomGlowButton::CMButtonPressed(TMessage& Message) {
-  auto* sender = dynamic_cast<TVadCustomGlowButton*>(reinterpret_cast<TControl*>(Message.LParam));
-  if (int(Message.WParam) != FGroupIndex || !sender || sender == this) return;
+void TVadCustomGlowButton::CMButtonPressed(TMessage& message) {
+  auto* sender = dynamic_cast<TVadCustomGlowButton*>(reinterpret_cast<TControl*>(message.LParam));
+  if (int(message.WParam) != FGroupIndex || !sender || sender == this) return;
   if (sender->Down() && FDownChecked) {
     FDownChecked = false;
     FState = gbsUp;
@@ -199,15 +199,15 @@ void TVadCustomGlowButton::CMButtonPressed(TMessage& Message) {
 
 // ---- drop-down ----
 
-bool TVadCustomGlowButton::InDropDownPart(int X, int Y, int Pixels) const {
-  const int part = DPIScaled(Pixels);
-  return FDropDownPosition == dpRight ? X > Width() - part : Y > Height() - part;
+bool TVadCustomGlowButton::InDropDownPart(int x, int y, int pixels) const {
+  const int part = DPIScaled(pixels);
+  return FDropDownPosition == dpRight ? x > Width() - part : y > Height() - part;
 }
 
-bool TVadCustomGlowButton::OpensMenuOnPress(int X, int Y) const {
+bool TVadCustomGlowButton::OpensMenuOnPress(int x, int y) const {
   if (IsMenuButton() && !FDropDownButton) return true;
   if (!FDropDownButton) return false;
-  if (InDropDownPart(X, Y, 14) && FDropDownSplit) return true;
+  if (InDropDownPart(x, y, 14) && FDropDownSplit) return true;
   return !FDropDownSplit && FStyle == bsButton && FGroupIndex < 1;
 }
 
@@ -297,9 +297,9 @@ void TVadCustomGlowButton::GlowTick() {
   }
 }
 
-void TVadCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !Enabled()) return;
+void TVadCustomGlowButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled()) return;
   if (FRepeatClick) {
     if (!FRepeatTimer) {
       FRepeatTimer = std::make_unique<TTimer>(nullptr);
@@ -313,10 +313,8 @@ void TVadCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
   MakeGlowTimer();
   FTimeInc = 20;
   FGlowState = gsPush;
-  if (OpensMenuOnPress(X, Y))
-    PopupFromPress();
-  else
-    PressOnMainPart();
+  if (OpensMenuOnPress(x, y)) PopupFromPress();
+  else PressOnMainPart();
 }
 
 void TVadCustomGlowButton::PressOnMainPart() {
@@ -332,16 +330,16 @@ void TVadCustomGlowButton::PressOnMainPart() {
   FDragging = true;
 }
 
-void TVadCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
+void TVadCustomGlowButton::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
   if (ComponentState().Contains(csDesigning)) return;
-  const bool inButton = FDropDownButton && X >= 0 && Y >= 0 && InDropDownPart(X + 1, Y + 1, 12);
+  const bool inButton = FDropDownButton && x >= 0 && y >= 0 && InDropDownPart(x + 1, y + 1, 12);
   if (inButton != FInButton) {
     FInButton = inButton;
     Invalidate();
   }
   if (FDragging) {
-    const bool inside = X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight();
+    const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight();
     TGlowButtonVisualState next = inside ? gbsDown : gbsUp;
     if (FDownChecked) next = gbsExclusive;
     if (FDownChecked && FStyle == bsCheck) next = gbsDown;
@@ -354,7 +352,7 @@ void TVadCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void TVadCustomGlowButton::ButtonUp(int X, int Y) {
+void TVadCustomGlowButton::ButtonUp(int x, int y) {
   FTimeInc = -10;
   FStepPush = 100;
   FGlowState = gsPush;
@@ -362,7 +360,7 @@ void TVadCustomGlowButton::ButtonUp(int X, int Y) {
   MakeGlowTimer();
   if (FDragging && !(IsMenuButton() && !FDropDownButton)) {
     FDragging = false;
-    const bool inside = X >= 0 && X < ClientWidth() && Y >= 0 && Y <= ClientHeight();
+    const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight();
     if (FGroupIndex != 0) {
       if (inside) {
         SetDown(!FDownChecked);
@@ -384,8 +382,8 @@ void TVadCustomGlowButton::ButtonUp(int X, int Y) {
   Invalidate();
 }
 
-void TVadCustomGlowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+void TVadCustomGlowButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
@@ -409,9 +407,9 @@ void TVadCustomGlowButton::EnterLeaveCheck() {
   Perform(over ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
 }
 
-void TVadCustomGlowButton::CMMouseEnter(TMessage& Message) {
-  TCustomControl::CMMouseEnter(Message);
-  if (Message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
+void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
+  TCustomControl::CMMouseEnter(message);
+  if (message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
   if (OnMouseEnter) OnMouseEnter(this);
   FHot = true;
   if (FLeftDown) FDown = true;
@@ -424,9 +422,9 @@ void TVadCustomGlowButton::CMMouseEnter(TMessage& Message) {
   FMouseInControl = FMouseEnter = FHasMouse = true;
 }
 
-void TVadCustomGlowButton::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
-  if (Message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
+void TVadCustomGlowButton::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
+  if (message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   if (OnMouseLeave) OnMouseLeave(this);
   FHasMouse = FMouseEnter = FMouseInControl = FHot = FInButton = false;
   if (FDown && FMouseDown) {
@@ -441,55 +439,55 @@ void TVadCustomGlowButton::CMMouseLeave(TMessage& Message) {
   MakeGlowTimer();
 }
 
-void TVadCustomGlowButton::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_LBUTTONDOWN) FGotButtonClick = true;
-  if (Message.Msg == WM_LBUTTONUP && !ComponentState().Contains(csDesigning))
-    ButtonUp(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
-  if (Message.Msg == CN_COMMAND && HIWORD(Message.WParam) == 0) {
+void TVadCustomGlowButton::Dispatch(TMessage& message) {
+  if (message.Msg == WM_LBUTTONDOWN) FGotButtonClick = true;
+  if (message.Msg == WM_LBUTTONUP && !ComponentState().Contains(csDesigning))
+    ButtonUp(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+  if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == 0) {
     Click();
     return;
   }
-  if (Message.Msg == WM_GETDLGCODE && OnInternalKeyDown) {
-    Message.Result = 1;
+  if (message.Msg == WM_GETDLGCODE && OnInternalKeyDown) {
+    message.Result = 1;
     return;
   }
-  if (Message.Msg == WM_SETFOCUS) FHasFocus = true;
-  if (Message.Msg == WM_KILLFOCUS) {
+  if (message.Msg == WM_SETFOCUS) FHasFocus = true;
+  if (message.Msg == WM_KILLFOCUS) {
     FHasFocus = false;
     Invalidate();
   }
-  if (Message.Msg == WM_LBUTTONUP && FDroppedDown) return;
-  if (Message.Msg == WM_UPDATEUISTATE) Invalidate();  // the access key's underline comes or goes
-  TCustomControl::Dispatch(Message);
+  if (message.Msg == WM_LBUTTONUP && FDroppedDown) return;
+  if (message.Msg == WM_UPDATEUISTATE) Invalidate();  // the access key's underline comes or goes
+  TCustomControl::Dispatch(message);
 }
 
-void TVadCustomGlowButton::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TVadCustomGlowButton::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
 // ---- keyboard and focus ----
 
-void TVadCustomGlowButton::KeyDown(WORD& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_RETURN || Key == VK_SPACE) {
+void TVadCustomGlowButton::KeyDown(WORD& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  if (key == VK_RETURN || key == VK_SPACE) {
     FDown = true;
     FState = gbsDown;
     Repaint();
   }
-  if (Key == VK_F4 && Shift.Empty()) DoDropDown();
-  if (OnInternalKeyDown) OnInternalKeyDown(this, Key, Shift);
+  if (key == VK_F4 && shift.Empty()) DoDropDown();
+  if (OnInternalKeyDown) OnInternalKeyDown(this, key, shift);
 }
 
-void TVadCustomGlowButton::KeyPress(char16_t& Key) {
-  TCustomControl::KeyPress(Key);
-  const bool skip = FSkipEnterChar && Key == u'\r';
+void TVadCustomGlowButton::KeyPress(char16_t& key) {
+  TCustomControl::KeyPress(key);
+  const bool skip = FSkipEnterChar && key == u'\r';
   FSkipEnterChar = false;
-  if (skip || (Key != u' ' && Key != u'\r')) return;
+  if (skip || (key != u' ' && key != u'\r')) return;
   if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
   if (OnClick) OnClick(this);
 }
 
-void TVadCustomGlowButton::KeyUp(WORD& Key, TShiftState Shift) {
-  TCustomControl::KeyUp(Key, Shift);
-  if (Key != VK_RETURN && Key != VK_SPACE) return;
+void TVadCustomGlowButton::KeyUp(WORD& key, TShiftState shift) {
+  TCustomControl::KeyUp(key, shift);
+  if (key != VK_RETURN && key != VK_SPACE) return;
   if (FGroupIndex != 0) {
     FDown = !FDown;
     FDownChecked = !FDownChecked;
@@ -502,14 +500,14 @@ void TVadCustomGlowButton::KeyUp(WORD& Key, TShiftState Shift) {
   Repaint();
 }
 
-void TVadCustomGlowButton::CMEnter(TMessage& Message) {
-  TCustomControl::CMEnter(Message);
+void TVadCustomGlowButton::CMEnter(TMessage& message) {
+  TCustomControl::CMEnter(message);
   FHasFocus = true;
   Invalidate();
 }
 
-void TVadCustomGlowButton::CMExit(TMessage& Message) {
-  TCustomControl::CMExit(Message);
+void TVadCustomGlowButton::CMExit(TMessage& message) {
+  TCustomControl::CMExit(message);
   if (FGroupIndex == 0) {
     FDown = false;
     FState = gbsUp;
@@ -518,55 +516,53 @@ void TVadCustomGlowButton::CMExit(TMessage& Message) {
   Invalidate();
 }
 
-void TVadCustomGlowButton::CMEnabledChanged(TMessage& Message) {
-  TCustomControl::CMEnabledChanged(Message);
+void TVadCustomGlowButton::CMEnabledChanged(TMessage& message) {
+  TCustomControl::CMEnabledChanged(message);
   Invalidate();
 }
 
-void TVadCustomGlowButton::CMFontChanged(TMessage& Message) {
-  TCustomControl::CMFontChanged(Message);
+void TVadCustomGlowButton::CMFontChanged(TMessage& message) {
+  TCustomControl::CMFontChanged(message);
   Invalidate();
 }
 
-void TVadCustomGlowButton::CMFocusChanged(TMessage& Message) {
-  auto* focused = reinterpret_cast<TControl*>(Message.LParam);
+void TVadCustomGlowButton::CMFocusChanged(TMessage& message) {
+  auto* focused = reinterpret_cast<TControl*>(message.LParam);
   FActive = dynamic_cast<TVadCustomGlowButton*>(focused) ? focused == this : FDefault;
-  TCustomControl::CMFocusChanged(Message);
+  TCustomControl::CMFocusChanged(message);
 }
 
-void TVadCustomGlowButton::CMDialogKey(TMessage& Message) {
-  const TShiftState shift = KeyDataToShiftState(Message.LParam);
+void TVadCustomGlowButton::CMDialogKey(TMessage& message) {
+  const TShiftState shift = KeyDataToShiftState(message.LParam);
   const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-  const bool enter = Message.WParam == VK_RETURN && FActive;
-  const bool escape = Message.WParam == VK_ESCAPE && FCancel;
+  const bool enter = message.WParam == VK_RETURN && FActive;
+  const bool escape = message.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && plain && CanFocus()) {
     FSkipEnterChar = enter && Focused();
     PerformClick();
     if (FGroupIndex == 0) FState = gbsUp;
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
-  TCustomControl::CMDialogKey(Message);
+  TCustomControl::CMDialogKey(message);
 }
 
-void TVadCustomGlowButton::CMDialogChar(TMessage& Message) {
-  const bool altUp = !KeyDataToShiftState(Message.LParam).Contains(ssAlt);
+void TVadCustomGlowButton::CMDialogChar(TMessage& message) {
+  const bool altUp = !KeyDataToShiftState(message.LParam).Contains(ssAlt);
   if ((altUp && Parent() && Parent()->ClassName() == u"TVadToolBar") || !CanFocus()) {
-    TCustomControl::CMDialogChar(Message);
+    TCustomControl::CMDialogChar(message);
     return;
   }
-  const WORD key = WORD(Message.WParam);
+  const WORD key = WORD(message.WParam);
   const bool match = IsAccel(key, Caption()) || IsAccel(key, FWideCaption) || IsAccel(key, Hint()) ||
                      IsAccel(key, FOfficeHint->Title());
   if (!match) {
-    TCustomControl::CMDialogChar(Message);
+    TCustomControl::CMDialogChar(message);
     return;
   }
-  if (IsMenuButton() || FDropDownMenu)
-    DoDropDown();
-  else
-    Click();
-  Message.Result = 1;
+  if (IsMenuButton() || FDropDownMenu) DoDropDown();
+  else Click();
+  message.Result = 1;
 }
 
 void TVadCustomGlowButton::PerformClick() {

@@ -22,7 +22,7 @@ class TShortCutHintWindow;
 
 // The program-wide glow timer interval in ms; 0 or less: no animation.
 int GlowSpeed();
-void SetGlowSpeed(int Value);
+void SetGlowSpeed(int value);
 
 using TGlowButtonDrawEvent = std::function<void(TPersistent*, TCanvas*, TRect, TGlowButtonState)>;
 using TSetButtonSizeEvent = std::function<void(TPersistent*, int&, int&)>;
@@ -32,51 +32,51 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   KES_CLASS(TVadCustomGlowButton, TCustomControl)
 
  public:
-  explicit TVadCustomGlowButton(TComponent* AOwner);
+  explicit TVadCustomGlowButton(TComponent* owner);
   ~TVadCustomGlowButton() override;
 
   void Click() override;
-  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent& source) override;
   // The keyboard click: opens the menu of a menu button, else toggles a check button and clicks.
   void PerformClick();
   void DoDropDown();
   void ShowShortCutHint();
   void HideShortCutHint();
-  void SetColorTones(const TColorTones& ATones) override;
+  void SetColorTones(const TColorTones& tones) override;
   // One palette per style; tsCustom only resets the text colours, hover transparency and rounding.
-  void SetComponentStyle(TVadStyle AStyle) override;
+  void SetComponentStyle(TVadStyle style) override;
 
   virtual uint32_t GetVersionNr() const { return 0x02040100; }
   String Version() const;
   void SetVersion(const String&) {}
 
   TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TGlowButtonAppearance* Value);
+  void SetAppearance(TGlowButtonAppearance* value);
   TGDIPPicture* Picture() const { return FIPicture.get(); }
-  void SetPicture(TGDIPPicture* Value);
+  void SetPicture(TGDIPPicture* value);
   TGDIPPicture* DisabledPicture() const { return FIDisabledPicture.get(); }
-  void SetDisabledPicture(TGDIPPicture* Value);
+  void SetDisabledPicture(TGDIPPicture* value);
   TGDIPPicture* HotPicture() const { return FIHotPicture.get(); }
-  void SetHotPicture(TGDIPPicture* Value) { FIHotPicture->Assign(Value); }
+  void SetHotPicture(TGDIPPicture* value) { FIHotPicture->Assign(value); }
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
-  void SetDisabledImages(TCustomImageList* Value);
+  void SetDisabledImages(TCustomImageList* value);
   TCustomImageList* HotImages() const { return FHotImages; }
-  void SetHotImages(TCustomImageList* Value);
+  void SetHotImages(TCustomImageList* value);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
+  void SetImageIndex(int value);
   TStrings* Notes() const { return FNotes.get(); }
-  void SetNotes(TStrings* Value);
+  void SetNotes(TStrings* value);
   TFont* NotesFont() const { return FNotesFont.get(); }
-  void SetNotesFont(TFont* Value);
+  void SetNotesFont(TFont* value);
   TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value);
+  void SetOfficeHint(TVadHintInfo* value);
 
   bool Down() const { return FDownChecked; }
-  void SetDown(bool Value);
+  void SetDown(bool value);
   TGlowButtonVisualState State() const { return FState; }
-  void SetState(TGlowButtonVisualState Value) { FState = Value; }
+  void SetState(TGlowButtonVisualState value) { FState = value; }
   bool DroppedDown() const { return FDroppedDown; }
   bool Hot() const { return FHot; }
   int StepHover() const { return FStepHover; }
@@ -87,17 +87,17 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   TTimer* RepeatTimer() const { return FRepeatTimer.get(); }
   TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHintWindow; }
 
-#define KES_GLOW_PLAIN(Type, Name, Initial)       \
-  Type Name() const { return F##Name; }          \
-  void Set##Name(Type Value);
+#define KES_GLOW_PLAIN(Type, Name, Initial) \
+  Type Name() const { return F##Name; }     \
+  void Set##Name(Type value);
 #include "toolbars/glow/GlowButtonProperties.inc"
 #include "toolbars/glow/GlowButtonPropertiesExtra.inc"
 #undef KES_GLOW_PLAIN
   // Marks of the toolbar customizer: a button it made, the command it was made from.
   bool CustomizerCreated() const { return FCustomizerCreated; }
-  void SetCustomizerCreated(bool Value) { FCustomizerCreated = Value; }
+  void SetCustomizerCreated(bool value) { FCustomizerCreated = value; }
   int CommandID() const { return FCommandID; }
-  void SetCommandID(int Value) { FCommandID = Value; }
+  void SetCommandID(int value) { FCommandID = value; }
 
   TNotifyEvent OnDropDown;
   TNotifyEvent OnMouseEnter;
@@ -109,9 +109,9 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   TSetButtonSizeEvent OnSetButtonSize;
   TOnGetShortCutHintPos OnGetShortCutHintPos;
 
-  void SetButtonSizeState(TButtonSizeState Value);
+  void SetButtonSizeState(TButtonSizeState value);
   TButtonSizeState ButtonSizeState() const { return FButtonSizeState; }
-  void GetSizeForState(TButtonSizeState State, int& W, int& H);
+  void GetSizeForState(TButtonSizeState state, int& w, int& h);
 
  protected:
   virtual bool IsMenuButton() const { return false; }
@@ -120,27 +120,27 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   virtual void RepeatTick();
   void Loaded() override;
   void CreateWnd() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void ActionChange(TBasicAction* sender, bool checkDefaults) override;
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
-  void KeyUp(WORD& Key, TShiftState Shift) override;
-  void KeyPress(char16_t& Key) override;
-  void Dispatch(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMEnabledChanged(TMessage& Message) override;
-  void CMFontChanged(TMessage& Message) override;
-  void CMButtonPressed(TMessage& Message) override;
-  void CMDialogKey(TMessage& Message) override;
-  void CMDialogChar(TMessage& Message) override;
-  void CMFocusChanged(TMessage& Message) override;
-  void CMEnter(TMessage& Message) override;
-  void CMExit(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void KeyPress(char16_t& key) override;
+  void Dispatch(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void CMButtonPressed(TMessage& message) override;
+  void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMFocusChanged(TMessage& message) override;
+  void CMEnter(TMessage& message) override;
+  void CMExit(TMessage& message) override;
 
   bool FHot = false;
   bool FDefaultPicDrawing = true;
@@ -151,11 +151,11 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   void AppearanceChanged();
   void AdjustAutoSize();
   void TellGroup();
-  bool InDropDownPart(int X, int Y, int Pixels) const;
-  bool OpensMenuOnPress(int X, int Y) const;
+  bool InDropDownPart(int x, int y, int pixels) const;
+  bool OpensMenuOnPress(int x, int y) const;
   void PopupFromPress();
   void PressOnMainPart();
-  void ButtonUp(int X, int Y);
+  void ButtonUp(int x, int y);
   void EnterLeaveCheck();
   void MakeGlowTimer();
   void GlowTick();
@@ -163,12 +163,12 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   TPoint DropDownPoint() const;
   void RecolourShortCutHint();
   // The paint cycle.
-  void PaintTransparentParent(const TRect& Clip);
+  void PaintTransparentParent(const TRect& clip);
   void NormaliseState();
-  void ChooseColours(struct TGlowPaint& P);
-  void BlendGlow(struct TGlowPaint& P);
-  void ChooseGlyphs(struct TGlowPaint& P);
-  void AutoSizeFrom(const struct TGlowPaint& P);
+  void ChooseColours(struct TGlowPaint& p);
+  void BlendGlow(struct TGlowPaint& p);
+  void ChooseGlyphs(struct TGlowPaint& p);
+  void AutoSizeFrom(const struct TGlowPaint& p);
   void PaintRoundedCorners();
 
   bool FActive = false;
@@ -220,7 +220,7 @@ class TVadGlowButton : public TVadCustomGlowButton {
   KES_CLASS(TVadGlowButton, TVadCustomGlowButton)
 
  public:
-  explicit TVadGlowButton(TComponent* AOwner) : TVadCustomGlowButton(AOwner) {}
+  explicit TVadGlowButton(TComponent* owner) : TVadCustomGlowButton(owner) {}
 };
 
 void RegisterGlowButtonClasses();

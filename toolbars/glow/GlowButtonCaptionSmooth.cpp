@@ -11,87 +11,86 @@ namespace {
 
 constexpr int kEveryStyle = 1 | 2 | 4 | 8;
 
-StringAlignment HorizontalAlignment(TButtonLayout Layout) {
-  if (Layout == blGlyphLeftAdjusted) return StringAlignmentNear;
-  return Layout == blGlyphRightAdjusted ? StringAlignmentFar : StringAlignmentCenter;
+StringAlignment HorizontalAlignment(TButtonLayout layout) {
+  if (layout == blGlyphLeftAdjusted) return StringAlignmentNear;
+  return layout == blGlyphRightAdjusted ? StringAlignmentFar : StringAlignmentCenter;
 }
 
-StringAlignment VerticalAlignment(TButtonLayout Layout) {
-  if (Layout == blGlyphTopAdjusted) return StringAlignmentNear;
-  return Layout == blGlyphBottomAdjusted ? StringAlignmentFar : StringAlignmentCenter;
+StringAlignment VerticalAlignment(TButtonLayout layout) {
+  if (layout == blGlyphTopAdjusted) return StringAlignmentNear;
+  return layout == blGlyphBottomAdjusted ? StringAlignmentFar : StringAlignmentCenter;
 }
 
-std::unique_ptr<TGPFont> FontOf(TGPFontFamily& Family, TFont& Font, int StyleMask) {
-  const int style = static_cast<int>(Font.Style().Bits()) & StyleMask;
-  return std::make_unique<TGPFont>(&Family, static_cast<float>(Font.Size()), style, UnitPoint);
+std::unique_ptr<TGPFont> FontOf(TGPFontFamily& family, TFont& font, int styleMask) {
+  const int style = static_cast<int>(font.Style().Bits()) & styleMask;
+  return std::make_unique<TGPFont>(&family, static_cast<float>(font.Size()), style, UnitPoint);
 }
 
-TGPRectF Box(TGPGraphics& Graphics, const String& Text, TGPFont* Font, const TGPRectF& L, TGPStringFormat* Format) {
+TGPRectF Box(TGPGraphics& graphics, const String& text, TGPFont* font, const TGPRectF& l, TGPStringFormat* format) {
   TGPRectF box{};
-  Graphics.MeasureString(Text, static_cast<int>(Text.size()), Font, L, Format, box);
+  graphics.MeasureString(text, static_cast<int>(text.size()), font, l, format, box);
   return box;
 }
 
 }  // namespace
 
-bool HasGlowNotes(const TGlowPaint& P) { return P.Notes && P.Notes->Count() > 0 && P.NotesFont; }
+bool HasGlowNotes(const TGlowPaint& p) { return p.Notes && p.Notes->Count() > 0 && p.NotesFont; }
 
-bool HidesAccessKeys(const TGlowPaint& P) {
-  if (P.AlwaysShowAccel || !P.Control) return false;
-  TControl* top = P.Control;
+bool HidesAccessKeys(const TGlowPaint& p) {
+  if (p.AlwaysShowAccel || !p.Control) return false;
+  TControl* top = p.Control;
   while (top->Parent()) top = top->Parent();
   auto* window = dynamic_cast<TWinControl*>(top);
   if (!window || !window->HandleAllocated()) return false;
   return SendMessage(window->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL;
 }
 
-TSmoothCaption::TSmoothCaption(TGPGraphics& Graphics, const TGlowPaint& P)
-    : FGraphics(Graphics),
-      FPaint(P),
-      FFamily(text_detail::CaptionFamily(P.Font)),
-      FFont(FontOf(*FFamily, *P.Font, text_detail::kBoldItalicUnderline)),
-      FFormat(std::make_unique<TGPStringFormat>(P.WordWrap ? 0 : StringFormatFlagsNoWrap)) {
-  FFormat->SetAlignment(HorizontalAlignment(P.Layout));
-  FFormat->SetLineAlignment(VerticalAlignment(P.Layout));
-  FFormat->SetHotkeyPrefix(HidesAccessKeys(P) ? HotkeyPrefixHide : HotkeyPrefixShow);
-  FFormat->SetTrimming(P.Trimming);
-  if (P.AntiAlias == aaClearType)
-    Graphics.SetTextRenderingHint(P.OnGlassQAT ? TextRenderingHintAntiAlias : TextRenderingHintClearTypeGridFit);
-  else
-    Graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
+TSmoothCaption::TSmoothCaption(TGPGraphics& graphics, const TGlowPaint& p)
+    : FGraphics(graphics),
+      FPaint(p),
+      FFamily(text_detail::CaptionFamily(p.Font)),
+      FFont(FontOf(*FFamily, *p.Font, text_detail::kBoldItalicUnderline)),
+      FFormat(std::make_unique<TGPStringFormat>(p.WordWrap ? 0 : StringFormatFlagsNoWrap)) {
+  FFormat->SetAlignment(HorizontalAlignment(p.Layout));
+  FFormat->SetLineAlignment(VerticalAlignment(p.Layout));
+  FFormat->SetHotkeyPrefix(HidesAccessKeys(p) ? HotkeyPrefixHide : HotkeyPrefixShow);
+  FFormat->SetTrimming(p.Trimming);
+  if (p.AntiAlias == aaClearType)
+    graphics.SetTextRenderingHint(p.OnGlassQAT ? TextRenderingHintAntiAlias : TextRenderingHintClearTypeGridFit);
+  else graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
 }
 
 TSmoothCaption::~TSmoothCaption() = default;
 
-TMeasured TSmoothCaption::Measure(const String& Text, TGPRectF& L, int GlyphWidth) {
-  const TGPRectF caption = Box(FGraphics, Text, FFont.get(), L, FFormat.get());
+TMeasured TSmoothCaption::Measure(const String& text, TGPRectF& l, int glyphWidth) {
+  const TGPRectF caption = Box(FGraphics, text, FFont.get(), l, FFormat.get());
   TMeasured m{caption.X, caption.Width, caption.Height, 0, 0};
-  if (GlyphWidth > 0) L.Width -= static_cast<float>(GlyphWidth + FPaint.Spacing);
+  if (glyphWidth > 0) l.Width -= static_cast<float>(glyphWidth + FPaint.Spacing);
   if (!HasGlowNotes(FPaint)) return m;
   auto family = text_detail::CaptionFamily(FPaint.NotesFont);
   auto font = FontOf(*family, *FPaint.NotesFont, kEveryStyle);
-  const TGPRectF notes = Box(FGraphics, FPaint.Notes->Text(), font.get(), L, FFormat.get());
+  const TGPRectF notes = Box(FGraphics, FPaint.Notes->Text(), font.get(), l, FFormat.get());
   m.NW = notes.Width;
   m.NH = notes.Height;
   return m;
 }
 
-void TSmoothCaption::Draw(const String& Text, TGPRectF L, const TMeasured& Measured) {
+void TSmoothCaption::Draw(const String& aText, TGPRectF l, const TMeasured& measured) {
   const bool notes = HasGlowNotes(FPaint);
   if (notes) {
     FFormat->SetLineAlignment(StringAlignmentNear);
-    L.Y += (L.Height - Measured.TH - Measured.NH) / 2;
+    l.Y += (l.Height - measured.TH - measured.NH) / 2;
   }
-  L.X -= 1;
+  l.X -= 1;
   TGPSolidBrush brush(ColorToGPColor(FPaint.Enabled ? FPaint.Font->Color() : TColor(0x808080)));
-  FGraphics.DrawString(Text, static_cast<int>(Text.size()), FFont.get(), L, FFormat.get(), &brush);
+  FGraphics.DrawString(aText, static_cast<int>(aText.size()), FFont.get(), l, FFormat.get(), &brush);
   if (!notes) return;
-  L.Y += Measured.TH;
+  l.Y += measured.TH;
   auto family = text_detail::CaptionFamily(FPaint.NotesFont);
   auto font = FontOf(*family, *FPaint.NotesFont, kEveryStyle);
   TGPSolidBrush notesBrush(ColorToGPColor(FPaint.NotesFont->Color()));
   const String text = FPaint.Notes->Text();
-  FGraphics.DrawString(text, static_cast<int>(text.size()), font.get(), L, FFormat.get(), &notesBrush);
+  FGraphics.DrawString(text, static_cast<int>(text.size()), font.get(), l, FFormat.get(), &notesBrush);
 }
 
 }  // namespace vad_toolbar::glow_detail

@@ -14,13 +14,13 @@ namespace {
 constexpr DWORD kWindowBorder = 0x00800000;  // WS_BORDER
 }  // namespace
 
-TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
+TShortCutHintWindow::TShortCutHintWindow(TComponent* owner) : THintWindow(owner) {}
 
-void TShortCutHintWindow::CreateParams(TCreateParams& Params) {
-  THintWindow::CreateParams(Params);
-  Params.Style &= ~kWindowBorder;
-  Params.WindowClass.style &= ~CS_DROPSHADOW;
-  Params.ExStyle |= WS_EX_TOPMOST;
+void TShortCutHintWindow::CreateParams(TCreateParams& params) {
+  THintWindow::CreateParams(params);
+  params.Style &= ~kWindowBorder;
+  params.WindowClass.style &= ~CS_DROPSHADOW;
+  params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TShortCutHintWindow::Paint() {
@@ -37,10 +37,10 @@ void TShortCutHintWindow::Paint() {
   canvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, 3, 3);
 }
 
-int MinShortCutHintWidth(TFont* Font) {
+int MinShortCutHintWidth(TFont* font) {
   TBitmap measure;
   measure.SetSize(1, 1);
-  measure.Canvas()->Font()->Assign(*Font);
+  measure.Canvas()->Font()->Assign(*font);
   return measure.Canvas()->TextWidth(u"O") + 8;
 }
 
@@ -50,16 +50,16 @@ void TShortCutHintWindow::Resize() {
   if (Width() < least) SetWidth(least);
 }
 
-void TShortCutHintWindow::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TShortCutHintWindow::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
-TPoint ShortCutHintOrigin(TShortCutHintPos Pos, TPoint Origin, TSize ButtonSize, TSize HintSize) {
-  const int X0 = Origin.X, Y0 = Origin.Y, BW = ButtonSize.cx, BH = ButtonSize.cy, HW = HintSize.cx, HH = HintSize.cy;
-  const int centreX = X0 + (BW - HW) / 2, leftX = X0 + 6, rightX = X0 + BW - HW + 1;
-  const int middleY = Y0 + (BH - HH) / 2, topY = Y0 - HH / 2, aboveY = Y0 - HH, bottomY = Y0 + BH - HH / 2;
-  const int belowY = Y0 + BH;
-  switch (Pos) {
+TPoint ShortCutHintOrigin(TShortCutHintPos pos, TPoint origin, TSize buttonSize, TSize hintSize) {
+  const int x0 = origin.X, y0 = origin.Y, bw = buttonSize.cx, bh = buttonSize.cy, hw = hintSize.cx, hh = hintSize.cy;
+  const int centreX = x0 + (bw - hw) / 2, leftX = x0 + 6, rightX = x0 + bw - hw + 1;
+  const int middleY = y0 + (bh - hh) / 2, topY = y0 - hh / 2, aboveY = y0 - hh, bottomY = y0 + bh - hh / 2;
+  const int belowY = y0 + bh;
+  switch (pos) {
     case shpLeft: return TPoint(leftX, middleY);
-    case shpRight: return TPoint(X0 + BW - HW / 2, middleY);
+    case shpRight: return TPoint(x0 + bw - hw / 2, middleY);
     case shpBottom: return TPoint(centreX, bottomY);
     case shpCenter: return TPoint(centreX, middleY);
     case shpTopLeft: return TPoint(leftX, topY);

@@ -9,17 +9,17 @@ class TShortCutHintWindow : public THintWindow {
   KES_CLASS(TShortCutHintWindow, THintWindow)
 
  public:
-  explicit TShortCutHintWindow(TComponent* AOwner);
+  explicit TShortCutHintWindow(TComponent* owner);
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
+  void SetColor(TColor value) { FColor = value; }
   TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { FColorTo = Value; }
+  void SetColorTo(TColor value) { FColorTo = value; }
 
  protected:
-  void CreateParams(TCreateParams& Params) override;
+  void CreateParams(TCreateParams& params) override;
   void Paint() override;
   void Resize() override;
-  void WMEraseBkgnd(TMessage& Message) override;
+  void WMEraseBkgnd(TMessage& message) override;
 
  private:
   TColor FColor = clWhite;
@@ -27,8 +27,8 @@ class TShortCutHintWindow : public THintWindow {
 };
 
 // Top-left of a key tip of HintSize for a button at Origin (screen) of ButtonSize; shpAuto as shpTop.
-TPoint ShortCutHintOrigin(TShortCutHintPos Pos, TPoint Origin, TSize ButtonSize, TSize HintSize);
+TPoint ShortCutHintOrigin(TShortCutHintPos pos, TPoint origin, TSize buttonSize, TSize hintSize);
 // The narrowest a key tip may be in its font: "O" plus 8 pixels.
-int MinShortCutHintWidth(TFont* Font);
+int MinShortCutHintWidth(TFont* font);
 
 }  // namespace vad_toolbar

@@ -6,53 +6,53 @@
 
 namespace vad_toolbar {
 
-void TVadCustomGlowButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TCustomControl::ActionChange(Sender, CheckDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(Sender);
+void TVadCustomGlowButton::ActionChange(TBasicAction* sender, bool checkDefaults) {
+  TCustomControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;
-  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  if (checkDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
   SetImageIndex(action->ImageIndex());
   SetDown(action->Checked());
   if (FAutoSize && HandleAllocated()) AdjustAutoSize();
 }
 
-void TVadCustomGlowButton::SetColorTones(const TColorTones& ATones) {
+void TVadCustomGlowButton::SetColorTones(const TColorTones& tones) {
   TGlowButtonAppearance& a = *FAppearance;
-  a.SetColor(ATones.Background.BrushColor);
-  a.SetColorMirror(ATones.Background.BrushColor);
+  a.SetColor(tones.Background.BrushColor);
+  a.SetColorMirror(tones.Background.BrushColor);
   a.SetColorTo(clNone);
   a.SetColorMirrorTo(clNone);
-  a.SetBorderColor(ATones.Background.BorderColor);
-  a.SetColorHot(ATones.Hover.BrushColor);
-  a.SetColorMirrorHot(ATones.Hover.BrushColor);
+  a.SetBorderColor(tones.Background.BorderColor);
+  a.SetColorHot(tones.Hover.BrushColor);
+  a.SetColorMirrorHot(tones.Hover.BrushColor);
   a.SetColorHotTo(clNone);
   a.SetColorMirrorHotTo(clNone);
-  a.SetBorderColorHot(ATones.Hover.BorderColor);
-  a.SetTextColorHot(ATones.Hover.TextColor);
-  a.SetTextColorDown(ATones.Selected.TextColor);
-  a.SetColorDown(ATones.Selected.BrushColor);
-  a.SetColorMirrorDown(ATones.Selected.BrushColor);
+  a.SetBorderColorHot(tones.Hover.BorderColor);
+  a.SetTextColorHot(tones.Hover.TextColor);
+  a.SetTextColorDown(tones.Selected.TextColor);
+  a.SetColorDown(tones.Selected.BrushColor);
+  a.SetColorMirrorDown(tones.Selected.BrushColor);
   a.SetColorDownTo(clNone);
   a.SetColorMirrorDownTo(clNone);
-  a.SetBorderColorDown(ATones.Selected.BorderColor);
+  a.SetBorderColorDown(tones.Selected.BorderColor);
   for (auto setter : {&TGlowButtonAppearance::SetColorDisabled, &TGlowButtonAppearance::SetColorDisabledTo,
                       &TGlowButtonAppearance::SetColorMirrorDisabled, &TGlowButtonAppearance::SetColorMirrorDisabledTo})
-    (a.*setter)(ATones.Background.BrushColor);
-  a.SetBorderColorDisabled(ATones.Disabled.TextColor);
-  a.SetColorChecked(ATones.Selected.BrushColor);
+    (a.*setter)(tones.Background.BrushColor);
+  a.SetBorderColorDisabled(tones.Disabled.TextColor);
+  a.SetColorChecked(tones.Selected.BrushColor);
   a.SetColorCheckedTo(clNone);
   a.SetColorMirrorChecked(clNone);
   a.SetColorMirrorCheckedTo(clNone);
-  a.SetBorderColorChecked(ATones.Selected.BorderColor);
+  a.SetBorderColorChecked(tones.Selected.BorderColor);
   // Tones switch the animation off for every glow button of the program.
   SetGlowSpeed(0);
   SetRounded(false);
-  Font()->SetColor(ATones.Background.TextColor);
+  Font()->SetColor(tones.Background.TextColor);
   Font()->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
 }
 
-void TVadCustomGlowButton::Assign(const TPersistent& Source) {
-  auto* source = dynamic_cast<const TVadCustomGlowButton*>(&Source);
+void TVadCustomGlowButton::Assign(const TPersistent& aSource) {
+  auto* source = dynamic_cast<const TVadCustomGlowButton*>(&aSource);
   if (!source) return;
   SetAlign(source->Align());
   SetAnchors(source->Anchors());

@@ -15,10 +15,11 @@ struct TStateColours {
   TGDIPGradient Gradient, GradientMirror;
 };
 
-#define KES_GLOW_STATE(Name) \
-  TStateColours Name##Colours(const TGlowButtonAppearance& a) { \
-    return {a.Color##Name(), a.Color##Name##To(), a.ColorMirror##Name(), a.ColorMirror##Name##To(), \
-            a.BorderColor##Name(), a.Gradient##Name(), a.GradientMirror##Name()}; }
+#define KES_GLOW_STATE(Name)                                                                                \
+  TStateColours Name##Colours(const TGlowButtonAppearance& a) {                                             \
+    return {a.Color##Name(),       a.Color##Name##To(), a.ColorMirror##Name(),   a.ColorMirror##Name##To(), \
+            a.BorderColor##Name(), a.Gradient##Name(),  a.GradientMirror##Name()};                          \
+  }
 KES_GLOW_STATE(Hot)
 KES_GLOW_STATE(Down)
 KES_GLOW_STATE(Checked)
@@ -26,36 +27,36 @@ KES_GLOW_STATE(Disabled)
 #undef KES_GLOW_STATE
 
 TStateColours NormalColours(const TGlowButtonAppearance& a) {
-  return {a.Color(), a.ColorTo(), a.ColorMirror(), a.ColorMirrorTo(), a.BorderColor(), a.Gradient(),
-          a.GradientMirror()};
+  return {a.Color(),       a.ColorTo(),  a.ColorMirror(),   a.ColorMirrorTo(),
+          a.BorderColor(), a.Gradient(), a.GradientMirror()};
 }
 
-void Apply(TGlowPaint& P, const TStateColours& C) {
-  P.Color = C.Color;
-  P.ColorTo = C.ColorTo;
-  P.ColorMirror = C.ColorMirror;
-  P.ColorMirrorTo = C.ColorMirrorTo;
-  P.BorderColor = C.Border;
-  P.Gradient = C.Gradient;
-  P.GradientMirror = C.GradientMirror;
+void Apply(TGlowPaint& p, const TStateColours& c) {
+  p.Color = c.Color;
+  p.ColorTo = c.ColorTo;
+  p.ColorMirror = c.ColorMirror;
+  p.ColorMirrorTo = c.ColorMirrorTo;
+  p.BorderColor = c.Border;
+  p.Gradient = c.Gradient;
+  p.GradientMirror = c.GradientMirror;
 }
 
 // The four fills of P blended toward To by Percent (100 keeps P's).
-void BlendFills(TGlowPaint& P, const TStateColours& To, int Percent) {
-  P.Color = BlendGlowColor(P.Color, To.Color, Percent);
-  P.ColorTo = BlendGlowColor(P.ColorTo, To.ColorTo, Percent);
-  P.ColorMirror = BlendGlowColor(P.ColorMirror, To.ColorMirror, Percent);
-  P.ColorMirrorTo = BlendGlowColor(P.ColorMirrorTo, To.ColorMirrorTo, Percent);
+void BlendFills(TGlowPaint& p, const TStateColours& to, int percent) {
+  p.Color = BlendGlowColor(p.Color, to.Color, percent);
+  p.ColorTo = BlendGlowColor(p.ColorTo, to.ColorTo, percent);
+  p.ColorMirror = BlendGlowColor(p.ColorMirror, to.ColorMirror, percent);
+  p.ColorMirrorTo = BlendGlowColor(p.ColorMirrorTo, to.ColorMirrorTo, percent);
 }
 
 }  // namespace
 
-void TVadCustomGlowButton::PaintTransparentParent(const TRect& Clip) {
+void TVadCustomGlowButton::PaintTransparentParent(const TRect& clip) {
   TWinControl* parent = Parent();
   if (!parent) return;
   HDC dc = Canvas()->Handle();
   const int saved = SaveDC(dc);
-  IntersectClipRect(dc, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+  IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
   OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
   parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
   parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
@@ -77,70 +78,71 @@ void TVadCustomGlowButton::NormaliseState() {
   }
 }
 
-void TVadCustomGlowButton::ChooseColours(TGlowPaint& P) {
+void TVadCustomGlowButton::ChooseColours(TGlowPaint& p) {
   const TGlowButtonAppearance& a = *FAppearance;
   const bool checkDown = FStyle == bsCheck && FState == gbsDown;
   if ((Enabled() && FState != gbsDisabled) || !FShowDisabled) {
     if (FState == gbsDown && FStyle == bsButton) {
-      Apply(P, DownColours(a));
-      P.Highlighted = true;
+      Apply(p, DownColours(a));
+      p.Highlighted = true;
     } else if (FState == gbsExclusive || checkDown) {
-      Apply(P, CheckedColours(a));
-      if (FMouseInControl && a.BorderColorCheckedHot != clNone && !FMouseDown) P.BorderColor = a.BorderColorCheckedHot;
-      const bool timerBlend = FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex < 1 || FState == gbsDown)));
-      if (timerBlend || (checkDown && FMouseInControl)) BlendFills(P, DownColours(a), FStepPush);
+      Apply(p, CheckedColours(a));
+      if (FMouseInControl && a.BorderColorCheckedHot != clNone && !FMouseDown) p.BorderColor = a.BorderColorCheckedHot;
+      const bool timerBlend =
+          FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex < 1 || FState == gbsDown)));
+      if (timerBlend || (checkDown && FMouseInControl)) BlendFills(p, DownColours(a), FStepPush);
     } else if (FHot) {
-      Apply(P, HotColours(a));
-      P.Highlighted = true;
+      Apply(p, HotColours(a));
+      p.Highlighted = true;
     } else {
-      Apply(P, NormalColours(a));
+      Apply(p, NormalColours(a));
     }
   } else {
-    Apply(P, DisabledColours(a));
+    Apply(p, DisabledColours(a));
   }
-  if (P.ColorMirror == clNone) P.ColorMirror = P.Color;
+  if (p.ColorMirror == clNone) p.ColorMirror = p.Color;
 }
 
-void TVadCustomGlowButton::BlendGlow(TGlowPaint& P) {
+void TVadCustomGlowButton::BlendGlow(TGlowPaint& p) {
   if (!FTimer) return;
   const TGlowButtonAppearance& a = *FAppearance;
   const bool checkDown = FStyle == bsCheck && FState == gbsDown;
   if (FDown || FTransparent || FState == gbsExclusive || checkDown) {
     if (FTransparent && !FDown) return;
     if (checkDown && FDown) {
-      if (FMouseInControl) BlendFills(P, DownColours(a), FStepPush);
-      else Apply(P, DownColours(a)), BlendFills(P, CheckedColours(a), FStepPush);
+      if (FMouseInControl) BlendFills(p, DownColours(a), FStepPush);
+      else Apply(p, DownColours(a)), BlendFills(p, CheckedColours(a), FStepPush);
     } else if (FDown && FState != gbsExclusive && !FKeepDown) {
-      Apply(P, DownColours(a));
-      BlendFills(P, HotColours(a), FStepPush);
-      P.BorderColor = BlendGlowColor(a.BorderColorDown(), a.BorderColorHot(), FStepPush);
+      Apply(p, DownColours(a));
+      BlendFills(p, HotColours(a), FStepPush);
+      p.BorderColor = BlendGlowColor(a.BorderColorDown(), a.BorderColorHot(), FStepPush);
     }
     return;
   }
   if (FState == gbsDown) return;
-  Apply(P, HotColours(a));
-  BlendFills(P, NormalColours(a), FStepHover);
-  P.BorderColor = BlendGlowColor(a.BorderColorHot(), a.BorderColor(), FStepHover);
-  P.Highlighted = FStepHover > 0;
+  Apply(p, HotColours(a));
+  BlendFills(p, NormalColours(a), FStepHover);
+  p.BorderColor = BlendGlowColor(a.BorderColorHot(), a.BorderColor(), FStepHover);
+  p.Highlighted = FStepHover > 0;
 }
 
-void TVadCustomGlowButton::ChooseGlyphs(TGlowPaint& P) {
+void TVadCustomGlowButton::ChooseGlyphs(TGlowPaint& p) {
   if (Enabled() || !FDisabledImages) {
-    P.Images = FHot && FHotImages ? FHotImages : FImages;
-    P.EnabledImage = Enabled();
+    p.Images = FHot && FHotImages ? FHotImages : FImages;
+    p.EnabledImage = Enabled();
   } else {
-    P.Images = FDisabledImages;
-    P.EnabledImage = true;
+    p.Images = FDisabledImages;
+    p.EnabledImage = true;
   }
-  P.DisabledImages = FDisabledImages;
-  if (!Enabled() && !FIDisabledPicture->Empty()) P.Picture = FIDisabledPicture.get();
-  else if (FHot && !FIHotPicture->Empty()) P.Picture = FIHotPicture.get();
-  else P.Picture = FIPicture.get();
-  P.ImageIndex = FImageIndex;
+  p.DisabledImages = FDisabledImages;
+  if (!Enabled() && !FIDisabledPicture->Empty()) p.Picture = FIDisabledPicture.get();
+  else if (FHot && !FIHotPicture->Empty()) p.Picture = FIHotPicture.get();
+  else p.Picture = FIPicture.get();
+  p.ImageIndex = FImageIndex;
 }
 
-void TVadCustomGlowButton::AutoSizeFrom(const TGlowPaint& Paint) {
-  TGlowPaint measure = Paint;
+void TVadCustomGlowButton::AutoSizeFrom(const TGlowPaint& paint) {
+  TGlowPaint measure = paint;
   measure.MeasureOnly = true;
   TSize size{};
   DrawGlowButton(Canvas(), TRect(0, 0, ClientWidth(), 4096), measure, size);
@@ -165,68 +167,68 @@ void TVadCustomGlowButton::Paint() {
   const TRect client = ClientRect();
   if (FTransparent && (FAppearance->TranspHover || !FMouseInControl || FStaticButton)) PaintTransparentParent(client);
   NormaliseState();
-  TGlowPaint P;
-  P.Control = this;
-  ChooseColours(P);
-  BlendGlow(P);
-  ChooseGlyphs(P);
+  TGlowPaint p;
+  p.Control = this;
+  ChooseColours(p);
+  BlendGlow(p);
+  ChooseGlyphs(p);
   if (FShowCaption) {
-    P.Caption = Caption();
-    P.WideCaption = FWideCaption;
+    p.Caption = Caption();
+    p.WideCaption = FWideCaption;
   }
-  P.DropDownHover = FDropDownButton && (FMouseInControl || FDown) ? (FInButton ? 1 : 2) : 0;
+  p.DropDownHover = FDropDownButton && (FMouseInControl || FDown) ? (FInButton ? 1 : 2) : 0;
   const TGlowButtonAppearance& a = *FAppearance;
-  if (FPosition != bpStandalone && FDown && FCompStyle < 4) P.BorderColor = a.BorderColor();
-  if ((FState == gbsDisabled || !Enabled()) && FShowDisabled) Apply(P, DisabledColours(a));
+  if (FPosition != bpStandalone && FDown && FCompStyle < 4) p.BorderColor = a.BorderColor();
+  if ((FState == gbsDisabled || !Enabled()) && FShowDisabled) Apply(p, DisabledColours(a));
   if (FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown) {
-    Apply(P, HotColours(a));
-    P.Highlighted = true;
+    Apply(p, HotColours(a));
+    p.Highlighted = true;
   }
-  P.FocusFrame = ShowFocusFrame();
+  p.FocusFrame = ShowFocusFrame();
   TFont font;
   font.Assign(*Font());
   if (FHot) font.SetColor(a.TextColorHot());
   if (FState == gbsDown) font.SetColor(a.TextColorDown());
   if (FStyle == bsCheck && FState == gbsDown) font.SetColor(a.TextColorChecked());
   if (a.SystemFont()) font.SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
-  P.Font = &font;
-  P.NotesFont = FNotesFont.get();
-  P.Notes = FNotes.get();
-  P.BorderColorFocused = a.BorderColorFocused;
-  P.DefaultCaptionDrawing = FDefaultCaptionDrawing;
-  P.DefaultPicDrawing = FDefaultPicDrawing;
-  P.Layout = FLayout;
-  P.DropDownButton = FDropDownButton;
-  P.Enabled = Enabled();
-  P.DropDownPosition = FDropDownPosition;
-  P.AntiAlias = FAntiAlias;
-  P.Flat = FStaticButton || (FTransparent && !FMouseInControl && !P.Highlighted && FState != gbsDown);
-  P.MouseEnter = FMouseInControl;
-  P.Position = FPosition;
-  P.DropDownSplit = FDropDownSplit;
-  P.Border = HasBorder();
-  P.OverlappedText = FOverlappedText;
-  P.WordWrap = FWordWrap;
-  P.Rounded = FRounded;
-  P.DropDownDown = FDropDownDirection == ddDown;
-  P.Spacing = FSpacing;
-  P.Trimming = FTrimming;
-  P.Checked = FDownChecked;
-  P.DroppedDown = FDroppedDown;
-  P.TranspHover = a.TranspHover && FTransparent;
-  P.OnGlassQAT = FInternalIsOnGlassQAT;
-  P.MarginHorz = FMarginHorz;
-  P.MarginVert = FMarginVert;
-  P.NoBorderDefault = a.NoBorderDefault;
-  P.AlwaysShowAccel = FAlwaysShowAccel;
+  p.Font = &font;
+  p.NotesFont = FNotesFont.get();
+  p.Notes = FNotes.get();
+  p.BorderColorFocused = a.BorderColorFocused;
+  p.DefaultCaptionDrawing = FDefaultCaptionDrawing;
+  p.DefaultPicDrawing = FDefaultPicDrawing;
+  p.Layout = FLayout;
+  p.DropDownButton = FDropDownButton;
+  p.Enabled = Enabled();
+  p.DropDownPosition = FDropDownPosition;
+  p.AntiAlias = FAntiAlias;
+  p.Flat = FStaticButton || (FTransparent && !FMouseInControl && !p.Highlighted && FState != gbsDown);
+  p.MouseEnter = FMouseInControl;
+  p.Position = FPosition;
+  p.DropDownSplit = FDropDownSplit;
+  p.Border = HasBorder();
+  p.OverlappedText = FOverlappedText;
+  p.WordWrap = FWordWrap;
+  p.Rounded = FRounded;
+  p.DropDownDown = FDropDownDirection == ddDown;
+  p.Spacing = FSpacing;
+  p.Trimming = FTrimming;
+  p.Checked = FDownChecked;
+  p.DroppedDown = FDroppedDown;
+  p.TranspHover = a.TranspHover && FTransparent;
+  p.OnGlassQAT = FInternalIsOnGlassQAT;
+  p.MarginHorz = FMarginHorz;
+  p.MarginVert = FMarginVert;
+  p.NoBorderDefault = a.NoBorderDefault;
+  p.AlwaysShowAccel = FAlwaysShowAccel;
   if (FAutoSize && (FButtonSizeState == bsGlyph || FButtonSizeState == bsLabel)) {
-    P.GlyphSize = TSize{16, 16};
-    if (P.Images && P.ImageIndex >= 0) P.Picture = nullptr;
-    if (FButtonSizeState == bsGlyph) P.Caption = P.WideCaption = String();
+    p.GlyphSize = TSize{16, 16};
+    if (p.Images && p.ImageIndex >= 0) p.Picture = nullptr;
+    if (FButtonSizeState == bsGlyph) p.Caption = p.WideCaption = String();
   }
-  if (FDoAutoSize || (FFirstPaint && FAutoSize)) AutoSizeFrom(P);
+  if (FDoAutoSize || (FFirstPaint && FAutoSize)) AutoSizeFrom(p);
   TSize size{};
-  DrawGlowButton(Canvas(), ClientRect(), P, size);
+  DrawGlowButton(Canvas(), ClientRect(), p, size);
   if (OnDrawButton)
     OnDrawButton(this, Canvas(), ClientRect(), FState == gbsDown ? gsDown : (FMouseInControl ? gsHot : gsNormal));
   PaintRoundedCorners();
@@ -241,14 +243,14 @@ void TVadCustomGlowButton::PaintRoundedCorners() {
   if (right) PaintTransparentParent(TRect(r, 0, r + 1, 1)), PaintTransparentParent(TRect(r, b, r + 1, b + 1));
 }
 
-void TVadCustomGlowButton::SetButtonSizeState(TButtonSizeState Value) {
-  if (Value == FButtonSizeState) return;
+void TVadCustomGlowButton::SetButtonSizeState(TButtonSizeState value) {
+  if (value == FButtonSizeState) return;
   if (FButtonSizeState == bsLarge) {
     FOldLayout = FLayout;
     FOldDropDownPosition = FDropDownPosition;
   }
-  FButtonSizeState = Value;
-  if (Value == bsLarge && FAutoSize) {
+  FButtonSizeState = value;
+  if (value == bsLarge && FAutoSize) {
     FLayout = FOldLayout;
     FDropDownPosition = FOldDropDownPosition;
   } else if (FAutoSize) {
@@ -259,36 +261,36 @@ void TVadCustomGlowButton::SetButtonSizeState(TButtonSizeState Value) {
   Repaint();
 }
 
-void TVadCustomGlowButton::GetSizeForState(TButtonSizeState State, int& W, int& H) {
-  TGlowPaint P;
-  P.Control = this;
-  ChooseGlyphs(P);
+void TVadCustomGlowButton::GetSizeForState(TButtonSizeState state, int& w, int& h) {
+  TGlowPaint p;
+  p.Control = this;
+  ChooseGlyphs(p);
   if (FShowCaption) {
-    P.Caption = Caption();
-    P.WideCaption = FWideCaption;
+    p.Caption = Caption();
+    p.WideCaption = FWideCaption;
   }
-  if (FAutoSize && State != bsLarge) {
-    P.GlyphSize = TSize{16, 16};
-    if ((P.Images && P.ImageIndex >= 0) || !P.Picture->Empty()) P.Picture = nullptr;
-    if (State == bsGlyph) P.Caption = P.WideCaption = String();
+  if (FAutoSize && state != bsLarge) {
+    p.GlyphSize = TSize{16, 16};
+    if ((p.Images && p.ImageIndex >= 0) || !p.Picture->Empty()) p.Picture = nullptr;
+    if (state == bsGlyph) p.Caption = p.WideCaption = String();
   }
-  P.Layout = State == bsLarge ? (FButtonSizeState == bsLarge ? FLayout : FOldLayout) : blGlyphLeft;
+  p.Layout = state == bsLarge ? (FButtonSizeState == bsLarge ? FLayout : FOldLayout) : blGlyphLeft;
   const TDropDownPosition position =
-      State == bsLarge ? (FButtonSizeState == bsLarge ? FDropDownPosition : FOldDropDownPosition) : dpRight;
-  P.DropDownPosition = position;
-  P.DropDownButton = FDropDownButton;
-  P.Font = Font();
-  P.Spacing = FSpacing;
-  P.WordWrap = FWordWrap;
-  P.MeasureOnly = true;
+      state == bsLarge ? (FButtonSizeState == bsLarge ? FDropDownPosition : FOldDropDownPosition) : dpRight;
+  p.DropDownPosition = position;
+  p.DropDownButton = FDropDownButton;
+  p.Font = Font();
+  p.Spacing = FSpacing;
+  p.WordWrap = FWordWrap;
+  p.MeasureOnly = true;
   TSize size{};
   // Asked outside painting too: it measures on a memory canvas.
   TBitmap measure;
   measure.SetSize(1, 1);
-  DrawGlowButton(measure.Canvas(), TRect(0, 0, ClientWidth(), 4096), P, size);
-  W = size.cx + FSpacing * 3 + FMarginHorz * 2 + 2;
-  H = size.cy + FSpacing * 2 + FMarginVert * 2;
-  if (FDropDownButton) (position == dpBottom ? H : W) += GlowDropDownSize();
+  DrawGlowButton(measure.Canvas(), TRect(0, 0, ClientWidth(), 4096), p, size);
+  w = size.cx + FSpacing * 3 + FMarginHorz * 2 + 2;
+  h = size.cy + FSpacing * 2 + FMarginVert * 2;
+  if (FDropDownButton) (position == dpBottom ? h : w) += GlowDropDownSize();
 }
 
 }  // namespace vad_toolbar

@@ -53,14 +53,14 @@ struct TGlowPaint {
 };
 
 // Size receives the width and height of the content block.
-void DrawGlowButton(TCanvas* Canvas, const TRect& R, const TGlowPaint& P, TSize& Size);
+void DrawGlowButton(TCanvas* canvas, const TRect& r, const TGlowPaint& p, TSize& size);
 
 // The size of the drop-down part, 14 pixels at 96 dpi.
 int GlowDropDownSize();
 // Rows of 2N - 1, 2N - 3, ... pixels with N = round(3 × DPI factor), excluding each end pixel.
-void DrawGlowDropArrow(TCanvas* Canvas, TPoint Anchor, TColor Color, bool Down);
-void DrawGlowDropArrowGP(TCanvas* Canvas, TPoint Anchor, TColor Color);
+void DrawGlowDropArrow(TCanvas* canvas, TPoint anchor, TColor color, bool down);
+void DrawGlowDropArrowGP(TCanvas* canvas, TPoint anchor, TColor color);
 // Bands (0 taken as 1) from Color1 to Color2, top to bottom or left to right.
-void DrawGlowBands(TCanvas* Canvas, const TRect& R, TColor Color1, TColor Color2, int Bands, bool Vertical);
+void DrawGlowBands(TCanvas* canvas, const TRect& r, TColor color1, TColor color2, int bands, bool vertical);
 
 }  // namespace vad_toolbar

@@ -7,8 +7,8 @@
 namespace vad_toolbar::glow_detail {
 
 // C is the content rectangle (R less the drop-down part where it applies).
-void DrawGlowContent(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, const TRect& C, const TGlowPaint& P,
-                     TSize& Size);
+void DrawGlowContent(TCanvas* canvas, TGPGraphics& graphics, const TRect& r, const TRect& c, const TGlowPaint& p,
+                     TSize& size);
 
 // What measuring found: the caption's box (left, width, height) and the notes' size.
 struct TMeasured {
@@ -17,17 +17,17 @@ struct TMeasured {
 
 // Whether the caption hides its access-key underline: the top-level window hides keyboard
 // cues and AlwaysShowAccel is off.
-bool HidesAccessKeys(const TGlowPaint& P);
-bool HasGlowNotes(const TGlowPaint& P);
+bool HidesAccessKeys(const TGlowPaint& p);
+bool HasGlowNotes(const TGlowPaint& p);
 
 // The caption and notes through GDI+: anti-aliased, trimmed and aligned by layout.
 class TSmoothCaption {
  public:
-  TSmoothCaption(TGPGraphics& Graphics, const TGlowPaint& P);
+  TSmoothCaption(TGPGraphics& graphics, const TGlowPaint& p);
   ~TSmoothCaption();
   // Measures in L; with a glyph, L then loses its width and the spacing, and the notes are measured in it.
-  TMeasured Measure(const String& Text, TGPRectF& L, int GlyphWidth);
-  void Draw(const String& Text, TGPRectF L, const TMeasured& Measured);
+  TMeasured Measure(const String& text, TGPRectF& l, int glyphWidth);
+  void Draw(const String& text, TGPRectF l, const TMeasured& measured);
 
  private:
   TGPGraphics& FGraphics;

@@ -5,18 +5,18 @@ namespace vad_toolbar {
 namespace {
 
 template <class T>
-bool Changed(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
+bool Changed(T& field, T value) {
+  if (field == value) return false;
+  field = value;
   return true;
 }
 
 }  // namespace
 
 // Invalidate when the value changes.
-#define KES_GLOW_INVALIDATE(Type, Name) \
-  void TVadCustomGlowButton::Set##Name(Type Value) {  \
-    if (Changed(F##Name, Value)) Invalidate();         \
+#define KES_GLOW_INVALIDATE(Type, Name)              \
+  void TVadCustomGlowButton::Set##Name(Type value) { \
+    if (Changed(F##Name, value)) Invalidate();       \
   }
 KES_GLOW_INVALIDATE(int, Spacing)
 KES_GLOW_INVALIDATE(bool, WordWrap)
@@ -35,8 +35,8 @@ KES_GLOW_INVALIDATE(bool, DropDownSplit)
 
 // Store and invalidate always.
 #define KES_GLOW_ALWAYS(Type, Name)                  \
-  void TVadCustomGlowButton::Set##Name(Type Value) { \
-    F##Name = Value;                                 \
+  void TVadCustomGlowButton::Set##Name(Type value) { \
+    F##Name = value;                                 \
     Invalidate();                                    \
   }
 KES_GLOW_ALWAYS(TButtonLayout, Layout)
@@ -48,7 +48,7 @@ KES_GLOW_ALWAYS(bool, StaticButton)
 
 // Only store.
 #define KES_GLOW_STORE(Type, Name) \
-  void TVadCustomGlowButton::Set##Name(Type Value) { F##Name = Value; }
+  void TVadCustomGlowButton::Set##Name(Type value) { F##Name = value; }
 KES_GLOW_STORE(bool, Default)
 KES_GLOW_STORE(TVadButtonStyle, Style)
 KES_GLOW_STORE(bool, Cancel)
@@ -61,9 +61,9 @@ KES_GLOW_STORE(TShortCutHintPos, ShortCutHintPos)
 #undef KES_GLOW_STORE
 
 // Re-measure when changed.
-#define KES_GLOW_MEASURE(Type, Name) \
-  void TVadCustomGlowButton::Set##Name(Type Value) {  \
-    if (Changed(F##Name, Value)) AdjustAutoSize();     \
+#define KES_GLOW_MEASURE(Type, Name)                 \
+  void TVadCustomGlowButton::Set##Name(Type value) { \
+    if (Changed(F##Name, value)) AdjustAutoSize();   \
   }
 KES_GLOW_MEASURE(int, MarginVert)
 KES_GLOW_MEASURE(int, MarginHorz)
@@ -71,47 +71,47 @@ KES_GLOW_MEASURE(bool, AutoSize)
 KES_GLOW_MEASURE(TImageListType, ImageListType)
 #undef KES_GLOW_MEASURE
 
-void TVadCustomGlowButton::SetShowCaption(bool Value) {
-  FShowCaption = Value;
+void TVadCustomGlowButton::SetShowCaption(bool value) {
+  FShowCaption = value;
   AdjustAutoSize();
   Invalidate();
 }
 
-void TVadCustomGlowButton::SetWideCaption(String Value) {
-  if (!Changed(FWideCaption, Value)) return;
+void TVadCustomGlowButton::SetWideCaption(String value) {
+  if (!Changed(FWideCaption, value)) return;
   AdjustAutoSize();
 }
 
-void TVadCustomGlowButton::SetGroupIndex(int Value) {
-  if (Changed(FGroupIndex, Value)) TellGroup();
+void TVadCustomGlowButton::SetGroupIndex(int value) {
+  if (Changed(FGroupIndex, value)) TellGroup();
 }
 
-void TVadCustomGlowButton::SetAllowAllUp(bool Value) {
-  if (Changed(FAllowAllUp, Value)) TellGroup();
+void TVadCustomGlowButton::SetAllowAllUp(bool value) {
+  if (Changed(FAllowAllUp, value)) TellGroup();
 }
 
-void TVadCustomGlowButton::SetDropDownButton(bool Value) {
-  if (Changed(FDropDownButton, Value)) Invalidate();
+void TVadCustomGlowButton::SetDropDownButton(bool value) {
+  if (Changed(FDropDownButton, value)) Invalidate();
 }
 
-void TVadCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
-  if (Changed(FDropDownPosition, Value) && FDropDownButton) Invalidate();
+void TVadCustomGlowButton::SetDropDownPosition(TDropDownPosition value) {
+  if (Changed(FDropDownPosition, value) && FDropDownButton) Invalidate();
 }
 
-void TVadCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
+void TVadCustomGlowButton::SetDropDownMenu(TPopupMenu* value) {
   if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-  FDropDownMenu = Value;
+  FDropDownMenu = value;
   if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
 }
 
-void TVadCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
-  if (!Changed(FMaxButtonSizeState, Value)) return;
-  SetButtonSizeState(Value);
+void TVadCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState value) {
+  if (!Changed(FMaxButtonSizeState, value)) return;
+  SetButtonSizeState(value);
 }
 
-void TVadCustomGlowButton::SetMinButtonSizeState(TButtonSizeState Value) {
-  FMinButtonSizeState = Value;
-  if (FButtonSizeState < Value) SetButtonSizeState(Value);
+void TVadCustomGlowButton::SetMinButtonSizeState(TButtonSizeState value) {
+  FMinButtonSizeState = value;
+  if (FButtonSizeState < value) SetButtonSizeState(value);
 }
 
 }  // namespace vad_toolbar

@@ -76,16 +76,22 @@ constexpr TGroupRows kOffice2016Black = {{C(0x6A6A6A), C(0x6A6A6A), C(0x6A6A6A),
                                          {C(0x444444), C(0x444444), C(0x444444), C(0x444444), C(0x444444)},
                                          {C(0x575757), C(0x575757), C(0x575757), C(0x575757), C(0x575757)}};
 
-const TGroupRows* GroupOf(TVadStyle Style) {
-  switch (Style) {
+const TGroupRows* GroupOf(TVadStyle style) {
+  switch (style) {
     case tsWindowsXP: return &kXP;
     case tsWindowsVista: return &kVista;
     case tsWindows7: return &kSeven;
     case tsTerminal: return &kTerminal;
-    case tsOffice2010Blue: case tsOffice2010Silver: case tsOffice2010Black: return &kOffice2010;
-    case tsWindows8: case tsWindows10: return &kWindows8;
-    case tsOffice2013White: case tsOffice2013LightGray: case tsOffice2013Gray: return &kOffice2013;
-    case tsOffice2016White: case tsOffice2016Gray: return &kOffice2016Light;
+    case tsOffice2010Blue:
+    case tsOffice2010Silver:
+    case tsOffice2010Black: return &kOffice2010;
+    case tsWindows8:
+    case tsWindows10: return &kWindows8;
+    case tsOffice2013White:
+    case tsOffice2013LightGray:
+    case tsOffice2013Gray: return &kOffice2013;
+    case tsOffice2016White:
+    case tsOffice2016Gray: return &kOffice2016Light;
     case tsOffice2016Black: return &kOffice2016Black;
     default: return &kGroupA;
   }
@@ -101,48 +107,58 @@ struct TStateSetters {
 
 using A = TGlowButtonAppearance;
 constexpr TStateSetters kNormalSet = {{&A::SetColor, &A::SetColorTo, &A::SetColorMirror, &A::SetColorMirrorTo},
-                                      &A::SetBorderColor, {&A::SetGradient, &A::SetGradientMirror}};
+                                      &A::SetBorderColor,
+                                      {&A::SetGradient, &A::SetGradientMirror}};
 constexpr TStateSetters kHotSet = {{&A::SetColorHot, &A::SetColorHotTo, &A::SetColorMirrorHot, &A::SetColorMirrorHotTo},
-                                   &A::SetBorderColorHot, {&A::SetGradientHot, &A::SetGradientMirrorHot}};
+                                   &A::SetBorderColorHot,
+                                   {&A::SetGradientHot, &A::SetGradientMirrorHot}};
 constexpr TStateSetters kDownSet = {
     {&A::SetColorDown, &A::SetColorDownTo, &A::SetColorMirrorDown, &A::SetColorMirrorDownTo},
-    &A::SetBorderColorDown, {&A::SetGradientDown, &A::SetGradientMirrorDown}};
+    &A::SetBorderColorDown,
+    {&A::SetGradientDown, &A::SetGradientMirrorDown}};
 constexpr TStateSetters kCheckedSet = {
     {&A::SetColorChecked, &A::SetColorCheckedTo, &A::SetColorMirrorChecked, &A::SetColorMirrorCheckedTo},
-    &A::SetBorderColorChecked, {&A::SetGradientChecked, &A::SetGradientMirrorChecked}};
+    &A::SetBorderColorChecked,
+    {&A::SetGradientChecked, &A::SetGradientMirrorChecked}};
 constexpr TStateSetters kDisabledSet = {
     {&A::SetColorDisabled, &A::SetColorDisabledTo, &A::SetColorMirrorDisabled, &A::SetColorMirrorDisabledTo},
-    &A::SetBorderColorDisabled, {nullptr, nullptr}};
+    &A::SetBorderColorDisabled,
+    {nullptr, nullptr}};
 
-void SetStateColours(A& a, const TStateSetters& S, const TStateRow& Row, bool Gradients, bool Border = true) {
-  (a.*S.Fills[0])(Row.C1);
-  (a.*S.Fills[1])(Row.C2);
-  (a.*S.Fills[2])(Row.C3);
-  (a.*S.Fills[3])(Row.C4);
-  if (Border && Row.Border != kKeep) (a.*S.Border)(Row.Border);
-  if (Gradients && S.Gradients[0])
-    for (TGradientSetter g : S.Gradients) (a.*g)(ggVertical);
+void SetStateColours(A& a, const TStateSetters& s, const TStateRow& row, bool gradients, bool border = true) {
+  (a.*s.Fills[0])(row.C1);
+  (a.*s.Fills[1])(row.C2);
+  (a.*s.Fills[2])(row.C3);
+  (a.*s.Fills[3])(row.C4);
+  if (border && row.Border != kKeep) (a.*s.Border)(row.Border);
+  if (gradients && s.Gradients[0])
+    for (TGradientSetter g : s.Gradients) (a.*g)(ggVertical);
 }
 
 // Disabled colours and text colours of the flat styles (16 to 23).
-void FlatStyleExtras(TVadCustomGlowButton& B, A& a, TVadStyle Style) {
-  switch (Style) {
-    case tsWindows8: case tsWindows10:
+void FlatStyleExtras(TVadCustomGlowButton& b, A& a, TVadStyle style) {
+  switch (style) {
+    case tsWindows8:
+    case tsWindows10:
       SetStateColours(a, kDisabledSet, {C(0xF7F7F7), kNo, C(0xF7F7F7), kNo, kKeep}, false);
       a.SetTextColorChecked(C(0xFFFFFF));
       break;
-    case tsOffice2013White: case tsOffice2013LightGray: case tsOffice2013Gray:
+    case tsOffice2013White:
+    case tsOffice2013LightGray:
+    case tsOffice2013Gray:
       SetStateColours(a, kDisabledSet, {C(0xEEEEEE), kNo, C(0xEEEEEE), kNo, C(0xACACAC)}, false);
       a.SetTextColorChecked(C(0xFFFFFF));
       break;
-    case tsOffice2016White: case tsOffice2016Gray: {
-      const bool white = Style == tsOffice2016White;
-      SetStateColours(a, kDisabledSet, white ? TStateRow{C(0xFFFFFF), kNo, C(0xFFFFFF), kNo, C(0xD4D4D4)}
-                                      : TStateRow{C(0xB2B2B2), kNo, C(0xB2B2B2), kNo, C(0x444444)},
-               false);
+    case tsOffice2016White:
+    case tsOffice2016Gray: {
+      const bool white = style == tsOffice2016White;
+      SetStateColours(a, kDisabledSet,
+                      white ? TStateRow{C(0xFFFFFF), kNo, C(0xFFFFFF), kNo, C(0xD4D4D4)}
+                            : TStateRow{C(0xB2B2B2), kNo, C(0xB2B2B2), kNo, C(0x444444)},
+                      false);
       a.BorderColorCheckedHot = C(0xE3BDA3);
       const TColor text = white ? C(0x505050) : C(0x424242);
-      B.Font()->SetColor(text);
+      b.Font()->SetColor(text);
       a.SetTextColorChecked(text);
       a.SetTextColorHot(text);
       a.SetTextColorDown(text);
@@ -150,7 +166,7 @@ void FlatStyleExtras(TVadCustomGlowButton& B, A& a, TVadStyle Style) {
     }
     case tsOffice2016Black:
       SetStateColours(a, kDisabledSet, {C(0x363636), kNo, C(0x363636), kNo, C(0x444444)}, false);
-      B.Font()->SetColor(C(0xA6A6A6));
+      b.Font()->SetColor(C(0xA6A6A6));
       a.SetTextColorChecked(C(0xC8C8C8));
       a.SetTextColorHot(C(0xA6A6A6));
       a.SetTextColorDown(C(0xA6A6A6));
@@ -161,33 +177,33 @@ void FlatStyleExtras(TVadCustomGlowButton& B, A& a, TVadStyle Style) {
 
 }  // namespace
 
-void TVadCustomGlowButton::SetComponentStyle(TVadStyle AStyle) {
+void TVadCustomGlowButton::SetComponentStyle(TVadStyle style) {
   A& a = *FAppearance;
   Font()->SetColor(C(0xFF000008));
   a.SetTextColorChecked(clBlack);
   a.SetTextColorHot(clBlack);
   a.SetTextColorDown(clBlack);
-  const int s = AStyle;
+  const int s = style;
   a.TranspHover = (s >= 13 && s <= 15) || (s >= 17 && s <= 19) || (s >= 21 && s <= 23);
-  FCompStyle = AStyle;
+  FCompStyle = style;
   a.BorderColorCheckedHot = clNone;
-  SetRounded(AStyle != tsCustom && s < 16);
-  if (AStyle != tsCustom) {
+  SetRounded(style != tsCustom && s < 16);
+  if (style != tsCustom) {
     // The terminal style keeps every gradient kind.
-    const bool gradients = AStyle != tsTerminal;
+    const bool gradients = style != tsTerminal;
     if (s <= 2 || s == 7) {
       SetStateColours(a, kHotSet, kGroupA.Hot, true);
       SetStateColours(a, kDownSet, kGroupA.Down, true);
       SetStateColours(a, kCheckedSet, kGroupA.Checked, true, false);
     }
     SetStateColours(a, kNormalSet, kNormal[s], gradients);
-    const TGroupRows& group = *GroupOf(AStyle);
+    const TGroupRows& group = *GroupOf(style);
     SetStateColours(a, kHotSet, group.Hot, gradients);
     SetStateColours(a, kDownSet, group.Down, gradients);
     // Group A's checked border only for Luna, Obsidian and Office 2007 Silver.
-    const bool checkedBorder = GroupOf(AStyle) != &kGroupA || s == 4 || s == 5 || s == 9;
+    const bool checkedBorder = GroupOf(style) != &kGroupA || s == 4 || s == 5 || s == 9;
     SetStateColours(a, kCheckedSet, group.Checked, gradients, checkedBorder);
-    FlatStyleExtras(*this, a, AStyle);
+    FlatStyleExtras(*this, a, style);
   }
   Invalidate();
   RecolourShortCutHint();

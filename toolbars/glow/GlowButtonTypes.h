@@ -7,8 +7,14 @@
 namespace vad_toolbar {
 
 enum TButtonLayout : uint8_t {
-  blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom,
-  blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTopAdjusted, blGlyphBottomAdjusted
+  blGlyphLeft,
+  blGlyphTop,
+  blGlyphRight,
+  blGlyphBottom,
+  blGlyphLeftAdjusted,
+  blGlyphRightAdjusted,
+  blGlyphTopAdjusted,
+  blGlyphBottomAdjusted
 };
 enum TDropDownPosition : uint8_t { dpRight, dpBottom };
 enum TDropDownDirection : uint8_t { ddDown, ddRight };
@@ -21,9 +27,23 @@ enum TButtonSizeState : uint8_t { bsGlyph, bsLabel, bsLarge };
 enum TImageListType : uint8_t { ipActionList, ipOwnLists };
 enum TGlowButtonState : uint8_t { gsNormal, gsHot, gsDown };
 enum TShortCutHintPos : uint8_t {
-  shpLeft, shpTop, shpRight, shpBottom, shpCenter, shpAuto, shpTopLeft, shpTopRight, shpAboveTop,
-  shpAboveTopLeft, shpAboveTopRight, shpBottomLeft, shpBottomRight, shpBelowBottom, shpBelowBottomLeft,
-  shpBelowBottomRight, shpBelowBottomCenter
+  shpLeft,
+  shpTop,
+  shpRight,
+  shpBottom,
+  shpCenter,
+  shpAuto,
+  shpTopLeft,
+  shpTopRight,
+  shpAboveTop,
+  shpAboveTopLeft,
+  shpAboveTopRight,
+  shpBottomLeft,
+  shpBottomRight,
+  shpBelowBottom,
+  shpBelowBottomLeft,
+  shpBelowBottomRight,
+  shpBelowBottomCenter
 };
 
 }  // namespace vad_toolbar
@@ -39,5 +59,4 @@ KES_ENUM(vad_toolbar::TButtonSizeState, u"bsGlyph", u"bsLabel", u"bsLarge")
 KES_ENUM(vad_toolbar::TImageListType, u"ipActionList", u"ipOwnLists")
 KES_ENUM(vad_toolbar::TShortCutHintPos, u"shpLeft", u"shpTop", u"shpRight", u"shpBottom", u"shpCenter", u"shpAuto",
          u"shpTopLeft", u"shpTopRight", u"shpAboveTop", u"shpAboveTopLeft", u"shpAboveTopRight", u"shpBottomLeft",
-         u"shpBottomRight", u"shpBelowBottom", u"shpBelowBottomLeft", u"shpBelowBottomRight",
-         u"shpBelowBottomCenter")
+         u"shpBottomRight", u"shpBelowBottom", u"shpBelowBottomLeft", u"shpBelowBottomRight", u"shpBelowBottomCenter")

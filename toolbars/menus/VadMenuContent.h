@@ -5,10 +5,10 @@
 
 namespace vad_toolbar {
 
-void DrawMenuItemContent(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwnerDrawState State, const TRect& R,
-                         bool Bar);
+void DrawMenuItemContent(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, TOwnerDrawState state, const TRect& r,
+                         bool bar);
 // Draws Text in Rect, or with DT_CALCRECT in Format measures it into Rect.
-void DrawMenuItemText(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, const String& Text, UINT Format,
-                      TOwnerDrawState State, TRect& Rect, bool Bar);
+void DrawMenuItemText(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, const String& text, UINT format,
+                      TOwnerDrawState state, TRect& rect, bool bar);
 
 }  // namespace vad_toolbar

@@ -7,18 +7,18 @@
 namespace vad_toolbar::menus {
 
 // Row by row (gdVertical) or column by column, Color at the start.
-void FillMenuGradient(TCanvas& Canvas, const TRect& R, TGradientDirection Direction, TColor ColorTo, TColor Color);
+void FillMenuGradient(TCanvas& canvas, const TRect& r, TGradientDirection direction, TColor colorTo, TColor color);
 // Only Clip's share of a gradient that runs over Full, so neighbouring parts join.
-void FillMenuGradientPart(TCanvas& Canvas, const TRect& Full, TGradientDirection Direction, TColor ColorTo,
-                          TColor Color, const TRect& Clip);
-void DrawMenuBox(TCanvas& Canvas, const TRect& R, bool Fill, TColor Border, TGradientDirection Direction,
-                 TColor ColorTo, TColor Color);
+void FillMenuGradientPart(TCanvas& canvas, const TRect& full, TGradientDirection direction, TColor colorTo,
+                          TColor color, const TRect& clip);
+void DrawMenuBox(TCanvas& canvas, const TRect& r, bool fill, TColor border, TGradientDirection direction,
+                 TColor colorTo, TColor color);
 // The upper half Color to ColorTo, the lower half ColorMirror to ColorMirrorTo.
-void DrawMenuMirrorBox(TCanvas& Canvas, const TRect& R, bool Fill, TColor Border, TGradientDirection Direction,
-                       TColor ColorMirrorTo, TColor ColorMirror, TColor ColorTo, TColor Color);
+void DrawMenuMirrorBox(TCanvas& canvas, const TRect& r, bool fill, TColor border, TGradientDirection direction,
+                       TColor colorMirrorTo, TColor colorMirror, TColor colorTo, TColor color);
 // A horizontal line inside its margins that fades from ColorTo at the ends
 // given by Type over GradientWidth pixels (0: plain Color).
-void DrawMenuGradientLine(TCanvas& Canvas, const TRect& R, int Margin, int GradientWidth, TGradientType Type,
-                          TGradientDirection Direction, TColor ColorTo, TColor Color);
+void DrawMenuGradientLine(TCanvas& canvas, const TRect& r, int margin, int gradientWidth, TGradientType type,
+                          TGradientDirection direction, TColor colorTo, TColor color);
 
 }  // namespace vad_toolbar::menus

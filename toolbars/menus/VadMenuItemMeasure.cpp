@@ -13,122 +13,122 @@ namespace {
 constexpr char16_t kNoteSeparator[] = u"\\n";
 constexpr uint16_t kWinFlag = 0x200;
 
-TSize CalcText(TCanvas& Canvas, const String& Text) {
+TSize CalcText(TCanvas& canvas, const String& text) {
   RECT r{0, 0, 0, 0};
-  DrawText(Canvas.Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
-void SelectItemFont(TCanvas& Canvas, const TCustomVadMenuStyler& S, bool Bar) {
-  if (Bar) {
-    if (!S.RootItem()->UseSystemFont()) Canvas.SetFont(S.RootItem()->Font());
-  } else if (!S.UseSystemFont) {
-    Canvas.SetFont(S.Font());
-  } else if (!S.SelectedItem()->UseSystemFont) {
-    Canvas.SetFont(S.SelectedItem()->Font());
+void SelectItemFont(TCanvas& canvas, const TCustomVadMenuStyler& s, bool bar) {
+  if (bar) {
+    if (!s.RootItem()->UseSystemFont()) canvas.SetFont(s.RootItem()->Font());
+  } else if (!s.UseSystemFont) {
+    canvas.SetFont(s.Font());
+  } else if (!s.SelectedItem()->UseSystemFont) {
+    canvas.SetFont(s.SelectedItem()->Font());
   }
 }
 
 // A bar item starts as large as the desktop's menu-bar buttons; without an
 // answer it keeps what the menu passed.
-void StartAsMenuBarButton(int& Width, int& Height) {
+void StartAsMenuBarButton(int& width, int& height) {
   NONCLIENTMETRICS metrics;
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfo(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return;
-  Width = metrics.iMenuWidth;
-  Height = metrics.iMenuHeight;
+  width = metrics.iMenuWidth;
+  height = metrics.iMenuHeight;
 }
 
 // Width and height of the picture column before the text.
-void MeasurePicture(const TMenuItem& Item, bool Bar, int& Width, int& Height) {
-  TCustomImageList* list = Item.GetImageList();
-  if (list && (Item.ImageIndex() >= 0 || !Bar)) {
-    if (Bar) Width = list->Width();
-    else Height = std::max(Height, list->Height());
-  } else if (Item.HasBitmap() && !Item.Bitmap()->Empty()) {
-    if (Bar) Width = Item.Bitmap()->Width();
-    else Height = std::max(Height, Item.Bitmap()->Height());
-  } else if (Bar) {
-    Width = -7;
+void MeasurePicture(const TMenuItem& item, bool bar, int& width, int& height) {
+  TCustomImageList* list = item.GetImageList();
+  if (list && (item.ImageIndex() >= 0 || !bar)) {
+    if (bar) width = list->Width();
+    else height = std::max(height, list->Height());
+  } else if (item.HasBitmap() && !item.Bitmap()->Empty()) {
+    if (bar) width = item.Bitmap()->Width();
+    else height = std::max(height, item.Bitmap()->Height());
+  } else if (bar) {
+    width = -7;
   } else {
-    Height -= 3;
+    height -= 3;
   }
 }
 
 // Every part before the last adds a line of the note font's height; all count
 // for width, beside the icon bar and clear of the strip the region cuts away.
-void MeasureNotes(TCanvas& Canvas, const TCustomVadMenuStyler& S, const std::vector<String>& Parts, int& Width,
-                  int& TextH) {
-  Canvas.SetFont(S.NotesFont());
-  const int line = Canvas.TextHeight(u"gh");
+void MeasureNotes(TCanvas& canvas, const TCustomVadMenuStyler& s, const std::vector<String>& parts, int& width,
+                  int& textH) {
+  canvas.SetFont(s.NotesFont());
+  const int line = canvas.TextHeight(u"gh");
   int widest = 0;
-  for (size_t i = 0; i < Parts.size(); ++i) {
-    if (i + 1 < Parts.size()) TextH += line;
-    widest = std::max(widest, Canvas.TextWidth(Parts[i]));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 < parts.size()) textH += line;
+    widest = std::max(widest, canvas.TextWidth(parts[i]));
   }
-  if (widest > 0) Width = std::max(Width, widest + S.IconBar()->Size() + 25 + 17);
+  if (widest > 0) width = std::max(width, widest + s.IconBar()->Size() + 25 + 17);
 }
 
 }  // namespace
 
-std::vector<String> MenuCaptionParts(const String& Caption, bool ShowNotes) {
+std::vector<String> MenuCaptionParts(const String& caption, bool showNotes) {
   std::vector<String> parts;
-  if (!ShowNotes) return {Caption};
+  if (!showNotes) return {caption};
   size_t start = 0;
-  for (size_t at; (at = Caption.find(kNoteSeparator, start)) != String::npos; start = at + 2)
-    parts.push_back(Caption.substr(start, at - start));
-  parts.push_back(Caption.substr(start));
+  for (size_t at; (at = caption.find(kNoteSeparator, start)) != String::npos; start = at + 2)
+    parts.push_back(caption.substr(start, at - start));
+  parts.push_back(caption.substr(start));
   return parts;
 }
 
-bool IsMenuBarItem(const TMenuItem& Item) {
-  return Item.Parent() && !Item.Parent()->Parent() && dynamic_cast<TMainMenu*>(Item.GetParentMenu());
+bool IsMenuBarItem(const TMenuItem& item) {
+  return item.Parent() && !item.Parent()->Parent() && dynamic_cast<TMainMenu*>(item.GetParentMenu());
 }
 
-bool IsInFirstMenuColumn(const TMenuItem& Item) {
-  const TMenuItem* parent = Item.Parent();
+bool IsInFirstMenuColumn(const TMenuItem& item) {
+  const TMenuItem* parent = item.Parent();
   if (!parent) return true;
-  for (int i = 0; i <= Item.MenuIndex(); ++i)
+  for (int i = 0; i <= item.MenuIndex(); ++i)
     if (parent->Items(i)->Visible() && parent->Items(i)->Break() != mbNone) return false;
   return true;
 }
 
-void MeasureMenuItem(TMenuItem& Item, TCanvas& Canvas, int& Width, int& Height) {
-  if (!Item.Visible()) {
-    Width = Height = 0;
+void MeasureMenuItem(TMenuItem& item, TCanvas& canvas, int& width, int& height) {
+  if (!item.Visible()) {
+    width = height = 0;
     return;
   }
-  IVadMenu* menu = VadMenuOf(Item);
+  IVadMenu* menu = VadMenuOf(item);
   if (!menu) return;
-  const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
-  const bool bar = IsMenuBarItem(Item);
-  if (bar) StartAsMenuBarButton(Width, Height);
-  if (Item.IsLine()) {
-    Height = S.Separator()->Width + 2;
-    Width = -2;
+  const TCustomVadMenuStyler& s = *menu->GetCurrentMenuStyler();
+  const bool bar = IsMenuBarItem(item);
+  if (bar) StartAsMenuBarButton(width, height);
+  if (item.IsLine()) {
+    height = s.Separator()->Width + 2;
+    width = -2;
     return;
   }
-  if (!bar) Width = S.IconBar()->Size();
-  MeasurePicture(Item, bar, Width, Height);
+  if (!bar) width = s.IconBar()->Size();
+  MeasurePicture(item, bar, width, height);
   if (!bar) {
-    Width += 15;
-    Height += 2;
+    width += 15;
+    height += 2;
   }
-  const std::vector<String> parts = MenuCaptionParts(Item.Caption(), menu->GetShowNotes());
+  const std::vector<String> parts = MenuCaptionParts(item.Caption(), menu->GetShowNotes());
   String text = parts.front();
-  if (Item.ShortCut() != scNone) text += MenuShortCutText(Item.ShortCut(), menu->GetIntlKeybShortCuts());
-  SelectItemFont(Canvas, S, bar);
-  const TSize extent = CalcText(Canvas, text);
-  Width += extent.cx + 7;
+  if (item.ShortCut() != scNone) text += MenuShortCutText(item.ShortCut(), menu->GetIntlKeybShortCuts());
+  SelectItemFont(canvas, s, bar);
+  const TSize extent = CalcText(canvas, text);
+  width += extent.cx + 7;
   int textH = extent.cy + 6;
   if (!bar) {
-    if (Item.ShortCut() & kWinFlag) Width += CalcText(Canvas, u"Win+").cx;
-    if (ShowSideBar(Item) && IsInFirstMenuColumn(Item)) Width += S.SideBar()->Size + S.SideBar()->SplitterWidth;
-    Height += Height & 1;
-    Width += 17;
-    if (parts.size() > 1) MeasureNotes(Canvas, S, parts, Width, textH);
+    if (item.ShortCut() & kWinFlag) width += CalcText(canvas, u"Win+").cx;
+    if (ShowSideBar(item) && IsInFirstMenuColumn(item)) width += s.SideBar()->Size + s.SideBar()->SplitterWidth;
+    height += height & 1;
+    width += 17;
+    if (parts.size() > 1) MeasureNotes(canvas, s, parts, width, textH);
   }
-  Height = std::max(Height, textH);
+  height = std::max(height, textH);
 }
 
 }  // namespace vad_toolbar

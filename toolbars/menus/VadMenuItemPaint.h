@@ -9,13 +9,13 @@
 namespace vad_toolbar {
 
 // The caption and its note lines, split at each backslash-n pair (only with notes shown).
-std::vector<String> MenuCaptionParts(const String& Caption, bool ShowNotes);
+std::vector<String> MenuCaptionParts(const String& caption, bool showNotes);
 // A top-level item of a main menu.
-bool IsMenuBarItem(const TMenuItem& Item);
+bool IsMenuBarItem(const TMenuItem& item);
 // No visible item at or before it starts a new column.
-bool IsInFirstMenuColumn(const TMenuItem& Item);
+bool IsInFirstMenuColumn(const TMenuItem& item);
 
-void MeasureMenuItem(TMenuItem& Item, TCanvas& Canvas, int& Width, int& Height);
-void DrawMenuItem(TMenuItem& Item, TCanvas& Canvas, const TRect& ARect, TOwnerDrawState State);
+void MeasureMenuItem(TMenuItem& item, TCanvas& canvas, int& width, int& height);
+void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, TOwnerDrawState state);
 
 }  // namespace vad_toolbar

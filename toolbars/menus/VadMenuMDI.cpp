@@ -10,38 +10,38 @@
 namespace vad_toolbar {
 namespace {
 
-std::vector<menus::TMdiChildEntry> LiveChildren(const TCustomForm& Frame) {
+std::vector<menus::TMdiChildEntry> LiveChildren(const TCustomForm& frame) {
   std::vector<menus::TMdiChildEntry> children;
-  for (int i = 0; i < Frame.MDIChildCount(); ++i) {
-    TCustomForm* child = Frame.MDIChildren(i);
+  for (int i = 0; i < frame.MDIChildCount(); ++i) {
+    TCustomForm* child = frame.MDIChildren(i);
     if (!child->ComponentState().Contains(csDestroying)) children.push_back({child->Caption(), child->Handle()});
   }
   return children;
 }
 
-void CheckActive(TMenuItem& WindowMenu, HWND Active) {
-  for (int i = 0; i < WindowMenu.Count(); ++i)
-    if (TMenuItem* item = WindowMenu.Items(i); item->Tag() != 0)
-      item->SetChecked(item->Tag() == reinterpret_cast<int64_t>(Active));
+void CheckActive(TMenuItem& windowMenu, HWND active) {
+  for (int i = 0; i < windowMenu.Count(); ++i)
+    if (TMenuItem* item = windowMenu.Items(i); item->Tag() != 0)
+      item->SetChecked(item->Tag() == reinterpret_cast<int64_t>(active));
 }
 
-LRESULT ListChildren(TCustomForm& Frame, TVadMainMenu& Menu) {
-  TCustomForm* active = Frame.ActiveMDIChild();
-  if (Menu.WindowListClicking()) {
-    CheckActive(*Frame.WindowMenu(), active ? active->Handle() : nullptr);
-    return reinterpret_cast<LRESULT>(Menu.Handle());
+LRESULT ListChildren(TCustomForm& frame, TVadMainMenu& menu) {
+  TCustomForm* active = frame.ActiveMDIChild();
+  if (menu.WindowListClicking()) {
+    CheckActive(*frame.WindowMenu(), active ? active->Handle() : nullptr);
+    return reinterpret_cast<LRESULT>(menu.Handle());
   }
-  Menu.BeginUpdate();
-  menus::RefreshWindowList(Frame.WindowMenu(), LiveChildren(Frame), active ? active->Handle() : nullptr,
-                           [&Menu](TPersistent* Sender) { Menu.WindowMenuItemClick(Sender); });
-  Menu.EndUpdate();
-  return reinterpret_cast<LRESULT>(Menu.Handle());
+  menu.BeginUpdate();
+  menus::RefreshWindowList(frame.WindowMenu(), LiveChildren(frame), active ? active->Handle() : nullptr,
+                           [&menu](TPersistent* sender) { menu.WindowMenuItemClick(sender); });
+  menu.EndUpdate();
+  return reinterpret_cast<LRESULT>(menu.Handle());
 }
 
 }  // namespace
 
-HWND GetMDIClientWindow(IVadMenu& Menu) {
-  auto* main = dynamic_cast<TVadMainMenu*>(Menu.GetMenu());
+HWND GetMDIClientWindow(IVadMenu& menu) {
+  auto* main = dynamic_cast<TVadMainMenu*>(menu.GetMenu());
   if (!main || main->ComponentState().Contains(csDestroying)) return nullptr;
   auto* form = dynamic_cast<TCustomForm*>(main->Owner());
   if (!form) return nullptr;
@@ -49,32 +49,32 @@ HWND GetMDIClientWindow(IVadMenu& Menu) {
   return form->FormStyle() == fsMDIForm ? form->ClientHandle() : nullptr;
 }
 
-TCustomForm* FindFormByHandle(HWND Handle) {
+TCustomForm* FindFormByHandle(HWND handle) {
   for (int i = 0; i < Screen->FormCount(); ++i) {
     TCustomForm* form = Screen->Forms(i);
-    if (form->HandleAllocated() && form->Handle() == Handle) return form;
+    if (form->HandleAllocated() && form->Handle() == handle) return form;
   }
   return nullptr;
 }
 
-LRESULT MDIClientWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (Msg != WM_MDIREFRESHMENU) {
-    const auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Window, GWLP_USERDATA));
-    return old ? CallWindowProc(old, Window, Msg, WParam, LParam) : DefWindowProc(Window, Msg, WParam, LParam);
+LRESULT MDIClientWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_MDIREFRESHMENU) {
+    const auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_USERDATA));
+    return old ? CallWindowProc(old, window, msg, wParam, lParam) : DefWindowProc(window, msg, wParam, lParam);
   }
-  TCustomForm* form = FindFormByHandle(GetParent(Window));
+  TCustomForm* form = FindFormByHandle(GetParent(window));
   if (!form || form->FormStyle() != fsMDIForm || !form->WindowMenu()) return 0;
   auto* menu = dynamic_cast<TVadMainMenu*>(form->Menu());
   return menu ? ListChildren(*form, *menu) : 0;
 }
 
-void TMDIClientHook::Hook(HWND Client) {
-  if (!Client || reinterpret_cast<WNDPROC>(GetWindowLongPtr(Client, GWLP_WNDPROC)) == &MDIClientWindowProc) return;
+void TMDIClientHook::Hook(HWND client) {
+  if (!client || reinterpret_cast<WNDPROC>(GetWindowLongPtr(client, GWLP_WNDPROC)) == &MDIClientWindowProc) return;
   Release();
-  FOldWndHandle = Client;
+  FOldWndHandle = client;
   FOldWndProcPtr = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MDIClientWindowProc)));
-  SetWindowLongPtr(Client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FOldWndProcPtr));
+      SetWindowLongPtr(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MDIClientWindowProc)));
+  SetWindowLongPtr(client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FOldWndProcPtr));
 }
 
 void TMDIClientHook::Release() {
@@ -86,10 +86,10 @@ void TMDIClientHook::Release() {
   FOldWndProcPtr = nullptr;
 }
 
-void RefreshMenu(IVadMenu* Menu, bool Rebuild) {
-  if (!Menu || !Menu->GetMenu()) return;
-  if (Rebuild) Menu->UpdateItems();
-  if (auto* main = dynamic_cast<TVadMainMenu*>(Menu->GetMenu())) main->ClientHook().Hook(GetMDIClientWindow(*Menu));
+void RefreshMenu(IVadMenu* menu, bool rebuild) {
+  if (!menu || !menu->GetMenu()) return;
+  if (rebuild) menu->UpdateItems();
+  if (auto* main = dynamic_cast<TVadMainMenu*>(menu->GetMenu())) main->ClientHook().Hook(GetMDIClientWindow(*menu));
 }
 
 }  // namespace vad_toolbar

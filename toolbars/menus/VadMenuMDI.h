@@ -11,16 +11,16 @@ namespace vad_toolbar {
 
 // The client window a main menu's MDI form works in: an MDI child's parent
 // window, an MDI frame's client; nullptr otherwise.
-HWND GetMDIClientWindow(IVadMenu& Menu);
-TCustomForm* FindFormByHandle(HWND Handle);
-LRESULT MDIClientWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+HWND GetMDIClientWindow(IVadMenu& menu);
+TCustomForm* FindFormByHandle(HWND handle);
+LRESULT MDIClientWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The MDI client window a main menu subclassed and the procedure it had.
 class TMDIClientHook {
  public:
   ~TMDIClientHook() { Release(); }
   // Subclasses Client unless it already is; a window hooked before gets its procedure back.
-  void Hook(HWND Client);
+  void Hook(HWND client);
   void Release();
   HWND Window() const { return FOldWndHandle; }
 
@@ -31,6 +31,6 @@ class TMDIClientHook {
 
 // Rebuilds the menu's items when asked; a main menu then hooks the client
 // window of its MDI form.
-void RefreshMenu(IVadMenu* Menu, bool Rebuild);
+void RefreshMenu(IVadMenu* menu, bool rebuild);
 
 }  // namespace vad_toolbar

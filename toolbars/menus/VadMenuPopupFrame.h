@@ -8,11 +8,11 @@
 namespace vad_toolbar {
 
 // Takes no background erase; a window being hidden, closed or destroyed gives up its region.
-LRESULT PopupWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+LRESULT PopupWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Ancestors of the item less one: 0 for a bar item or a popup menu's top item.
-int ItemDepth(const TMenuItem& Item);
+int ItemDepth(const TMenuItem& item);
 // Whether the item's sub-menu window lies right of the window of its parent item.
-bool SubMenuOpensRight(const TMenuItem& Item);
-void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas);
+bool SubMenuOpensRight(const TMenuItem& item);
+void DrawPopupFrame(TMenuItem& item, TCanvas& canvas);
 
 }  // namespace vad_toolbar

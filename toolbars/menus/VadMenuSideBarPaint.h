@@ -5,11 +5,11 @@
 namespace vad_toolbar {
 
 // Whether the item's popup shows the styler's side bar (by its VisibleIn).
-bool ShowSideBar(const TMenuItem& Item);
-bool IsFirstVisibleItem(const TMenuItem& Item);
+bool ShowSideBar(const TMenuItem& item);
+bool IsFirstVisibleItem(const TMenuItem& item);
 // The side bar over the whole popup (Bounds), with its caption, border and splitter.
-void DrawSideBar(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& Bounds);
+void DrawSideBar(TCanvas& canvas, const TCustomVadMenuStyler& s, const TRect& bounds);
 // The record's picture laid out in R less its margins, over its gradient unless the picture covers it all.
-void DrawMenuBackground(TCanvas& Canvas, const TRect& R, menus::TBackground& Back, bool Transparent);
+void DrawMenuBackground(TCanvas& canvas, const TRect& r, menus::TBackground& back, bool transparent);
 
 }  // namespace vad_toolbar

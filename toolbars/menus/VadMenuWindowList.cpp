@@ -10,45 +10,45 @@ namespace {
 
 constexpr uint8_t kWindowListGroup = 205;
 
-int MarkerIndex(const TMenuItem* WindowMenu) {
-  for (int i = 0; i < WindowMenu->Count(); ++i) {
-    const TMenuItem* item = WindowMenu->Items(i);
+int MarkerIndex(const TMenuItem* windowMenu) {
+  for (int i = 0; i < windowMenu->Count(); ++i) {
+    const TMenuItem* item = windowMenu->Items(i);
     if (item->ShortCut() == kWindowListMarker && item->Caption() == cLineCaption) return i;
   }
   return -1;
 }
 
-void AddMarker(TMenuItem* WindowMenu, bool Visible) {
+void AddMarker(TMenuItem* windowMenu, bool visible) {
   auto* marker = new TMenuItem(nullptr);
   marker->SetCaption(cLineCaption);
   marker->SetShortCut(kWindowListMarker);
-  marker->SetVisible(Visible);
-  WindowMenu->Add(marker);
+  marker->SetVisible(visible);
+  windowMenu->Add(marker);
 }
 
 }  // namespace
 
-void RefreshWindowList(TMenuItem* WindowMenu, std::vector<TMdiChildEntry> Children, HWND Active,
-                       const TNotifyEvent& OnClick) {
-  const int marker = MarkerIndex(WindowMenu);
+void RefreshWindowList(TMenuItem* windowMenu, std::vector<TMdiChildEntry> children, HWND active,
+                       const TNotifyEvent& onClick) {
+  const int marker = MarkerIndex(windowMenu);
   if (marker < 0) {
-    AddMarker(WindowMenu, !Children.empty());
+    AddMarker(windowMenu, !children.empty());
   } else {
-    WindowMenu->Items(marker)->SetVisible(!Children.empty());
-    while (WindowMenu->Count() > marker + 1) WindowMenu->Delete(marker + 1);
+    windowMenu->Items(marker)->SetVisible(!children.empty());
+    while (windowMenu->Count() > marker + 1) windowMenu->Delete(marker + 1);
   }
-  std::stable_sort(Children.begin(), Children.end(),
+  std::stable_sort(children.begin(), children.end(),
                    [](const TMdiChildEntry& a, const TMdiChildEntry& b) { return a.Caption < b.Caption; });
   int number = 1;
-  for (const TMdiChildEntry& child : Children) {
+  for (const TMdiChildEntry& child : children) {
     auto* item = new TMenuItem(nullptr);
     item->SetCaption(IntToStr(number++) + u" " + child.Caption);
     item->SetTag(reinterpret_cast<int64_t>(child.Window));
-    item->OnClick = OnClick;
+    item->OnClick = onClick;
     item->SetRadioItem(true);
     item->SetGroupIndex(kWindowListGroup);
-    item->SetChecked(child.Window == Active);
-    WindowMenu->Add(item);
+    item->SetChecked(child.Window == active);
+    windowMenu->Add(item);
   }
 }
 

@@ -18,7 +18,7 @@ struct TMdiChildEntry {
 // must match, so an item of the program's own that carries the shortcut is
 // neither taken for it nor makes the menu grow. The children follow it,
 // sorted by caption, numbered from 1, the active one checked.
-void RefreshWindowList(TMenuItem* WindowMenu, std::vector<TMdiChildEntry> Children, HWND Active,
-                       const TNotifyEvent& OnClick);
+void RefreshWindowList(TMenuItem* windowMenu, std::vector<TMdiChildEntry> children, HWND active,
+                       const TNotifyEvent& onClick);
 
 }  // namespace vad_toolbar::menus

@@ -15,8 +15,8 @@ namespace vad_toolbar {
 // Marks an item's draw handler as this core's, so hooking twice is seen.
 struct TVadMenuCore::TDrawHandler {
   TVadMenuCore* Core;
-  void operator()(TPersistent* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) const {
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) Core->FDrawer(*item, *ACanvas, ARect, State);
+  void operator()(TPersistent* sender, TCanvas* canvas, TRect rect, TOwnerDrawState state) const {
+    if (auto* item = dynamic_cast<TMenuItem*>(sender)) Core->FDrawer(*item, *canvas, rect, state);
   }
 };
 
@@ -27,16 +27,16 @@ String VadMenuVersionText() {
   return text;
 }
 
-IVadMenu* VadMenuOf(const TMenuItem& Item) { return dynamic_cast<IVadMenu*>(Item.GetParentMenu()); }
+IVadMenu* VadMenuOf(const TMenuItem& item) { return dynamic_cast<IVadMenu*>(item.GetParentMenu()); }
 
-TCustomImageList* MenuDisabledImages(TMenu* Menu) {
-  if (auto* main = dynamic_cast<TVadMainMenu*>(Menu)) return main->Core().DisabledImages();
-  if (auto* popup = dynamic_cast<TVadPopupMenu*>(Menu)) return popup->Core().DisabledImages();
+TCustomImageList* MenuDisabledImages(TMenu* menu) {
+  if (auto* main = dynamic_cast<TVadMainMenu*>(menu)) return main->Core().DisabledImages();
+  if (auto* popup = dynamic_cast<TVadPopupMenu*>(menu)) return popup->Core().DisabledImages();
   return nullptr;
 }
 
-TVadMenuCore::TVadMenuCore(TMenu& Menu, TStylerMaker MakeStyler, TItemDrawer Drawer)
-    : FMenu(Menu), FMakeStyler(std::move(MakeStyler)), FDrawer(std::move(Drawer)) {
+TVadMenuCore::TVadMenuCore(TMenu& menu, TStylerMaker makeStyler, TItemDrawer drawer)
+    : FMenu(menu), FMakeStyler(std::move(makeStyler)), FDrawer(std::move(drawer)) {
   FMenu.SetOwnerDraw(true);
   MakeInternalStyler();
 }
@@ -57,14 +57,14 @@ void TVadMenuCore::MakeInternalStyler() {
   FCurrentMenuStyler = FInternalMenuStyler;
 }
 
-void TVadMenuCore::SetMenuStyler(TCustomVadMenuStyler* Value) {
-  if (Value == FMenuStyler) return;
+void TVadMenuCore::SetMenuStyler(TCustomVadMenuStyler* value) {
+  if (value == FMenuStyler) return;
   if (FMenuStyler) FMenuStyler->RemoveFreeNotification(&FMenu);
-  if (Value) {
+  if (value) {
     if (FInternalMenuStyler && !FInternalMenuStyler->ComponentState().Contains(csLoading))
       delete std::exchange(FInternalMenuStyler, nullptr);
-    FMenuStyler = FCurrentMenuStyler = Value;
-    Value->FreeNotification(&FMenu);
+    FMenuStyler = FCurrentMenuStyler = value;
+    value->FreeNotification(&FMenu);
   } else {
     delete std::exchange(FInternalMenuStyler, nullptr);
     MakeInternalStyler();
@@ -72,49 +72,49 @@ void TVadMenuCore::SetMenuStyler(TCustomVadMenuStyler* Value) {
   FCurrentMenuStyler->SetMenu(&FMenu);
 }
 
-void TVadMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation != opRemove) return;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FCurrentMenuStyler) FCurrentMenuStyler = nullptr;
-  if (AComponent == FInternalMenuStyler) FInternalMenuStyler = nullptr;
-  if (AComponent != FMenuStyler) return;
+void TVadMenuCore::Notification(TComponent* component, TOperation operation) {
+  if (operation != opRemove) return;
+  if (component == FDisabledImages) FDisabledImages = nullptr;
+  if (component == FCurrentMenuStyler) FCurrentMenuStyler = nullptr;
+  if (component == FInternalMenuStyler) FInternalMenuStyler = nullptr;
+  if (component != FMenuStyler) return;
   FMenuStyler = nullptr;
-  if (!FMenu.ComponentState().Contains(csDestroying) && AComponent->Owner() != &FMenu) MakeInternalStyler();
+  if (!FMenu.ComponentState().Contains(csDestroying) && component->Owner() != &FMenu) MakeInternalStyler();
 }
 
-void TVadMenuCore::SetDisabledImages(TCustomImageList* Value) {
+void TVadMenuCore::SetDisabledImages(TCustomImageList* value) {
   if (FDisabledImages) FDisabledImages->RemoveFreeNotification(&FMenu);
-  FDisabledImages = Value;
-  if (Value) Value->FreeNotification(&FMenu);
+  FDisabledImages = value;
+  if (value) value->FreeNotification(&FMenu);
 }
 
-bool TVadMenuCore::IsHooked(const TMenuItem& Item) const {
-  const auto* handler = Item.OnAdvancedDrawItem.target<TDrawHandler>();
+bool TVadMenuCore::IsHooked(const TMenuItem& item) const {
+  const auto* handler = item.OnAdvancedDrawItem.target<TDrawHandler>();
   return handler && handler->Core == this;
 }
 
-void TVadMenuCore::HookItem(TMenuItem& Item) {
-  if (!IsHooked(Item) && !Item.OnMeasureItem && !Item.OnAdvancedDrawItem && !Item.OnDrawItem) {
-    Item.OnMeasureItem = [](TPersistent* Sender, TCanvas* ACanvas, int& Width, int& Height) {
-      if (auto* item = dynamic_cast<TMenuItem*>(Sender)) MeasureMenuItem(*item, *ACanvas, Width, Height);
+void TVadMenuCore::HookItem(TMenuItem& aItem) {
+  if (!IsHooked(aItem) && !aItem.OnMeasureItem && !aItem.OnAdvancedDrawItem && !aItem.OnDrawItem) {
+    aItem.OnMeasureItem = [](TPersistent* sender, TCanvas* canvas, int& width, int& height) {
+      if (auto* item = dynamic_cast<TMenuItem*>(sender)) MeasureMenuItem(*item, *canvas, width, height);
     };
-    Item.OnAdvancedDrawItem = TDrawHandler{this};
+    aItem.OnAdvancedDrawItem = TDrawHandler{this};
   }
-  for (int i = 0; i < Item.Count(); ++i) HookItem(*Item.Items(i));
+  for (int i = 0; i < aItem.Count(); ++i) HookItem(*aItem.Items(i));
 }
 
 // Items a component owner keeps outlive the menu; they must not call into it.
-void TVadMenuCore::UnhookItem(TMenuItem& Item) {
-  if (IsHooked(Item)) {
-    Item.OnMeasureItem = nullptr;
-    Item.OnAdvancedDrawItem = nullptr;
+void TVadMenuCore::UnhookItem(TMenuItem& item) {
+  if (IsHooked(item)) {
+    item.OnMeasureItem = nullptr;
+    item.OnAdvancedDrawItem = nullptr;
   }
-  for (int i = 0; i < Item.Count(); ++i) UnhookItem(*Item.Items(i));
+  for (int i = 0; i < item.Count(); ++i) UnhookItem(*item.Items(i));
 }
 
-void TVadMenuCore::HookMenuItems(TMenuItem* Item) {
+void TVadMenuCore::HookMenuItems(TMenuItem* item) {
   if (FMenu.ComponentState().Contains(csLoading)) return;
-  TMenuItem& from = Item ? *Item : *FMenu.Items();
+  TMenuItem& from = item ? *item : *FMenu.Items();
   HookItem(from);
 }
 
@@ -134,16 +134,17 @@ bool TVadMenuCore::EndUpdate() {
 void TVadMenuCore::Loaded() {
   FMenu.SetOwnerDraw(true);
   HookMenuItems(nullptr);
-  if (FInternalMenuStyler && FCurrentMenuStyler != FInternalMenuStyler) delete std::exchange(FInternalMenuStyler, nullptr);
+  if (FInternalMenuStyler && FCurrentMenuStyler != FInternalMenuStyler)
+    delete std::exchange(FInternalMenuStyler, nullptr);
 }
 
-TVadMainMenu::TVadMainMenu(TComponent* AOwner)
+TVadMainMenu::TVadMainMenu(TComponent* owner)
     : TVadMenuOf<TMainMenu>(
-          AOwner, [](TComponent* Owner) -> TCustomVadMenuStyler* { return new TVadMenuStyler(Owner); },
-          [this](TMenuItem& Item, TCanvas& Canvas, TRect R, TOwnerDrawState State) {
+          owner, [](TComponent* aOwner) -> TCustomVadMenuStyler* { return new TVadMenuStyler(aOwner); },
+          [this](TMenuItem& item, TCanvas& canvas, TRect r, TOwnerDrawState state) {
             if (FCore.UpdateRef() > 0) return;
-            if (!IsMenuBarItem(Item)) R.Right -= 17;
-            DrawMenuItem(Item, Canvas, R, State);
+            if (!IsMenuBarItem(item)) r.Right -= 17;
+            DrawMenuItem(item, canvas, r, state);
           }) {}
 
 TVadMainMenu::~TVadMainMenu() = default;
@@ -153,21 +154,21 @@ void TVadMainMenu::EndUpdate() {
 }
 
 // The bar is always built again, whatever the item asked.
-void TVadMainMenu::MenuChanged(TPersistent* Sender, TMenuItem* Source, bool) {
-  if (FCore.DirectUpdate || FCore.MenuUpdating()) FCore.HookMenuItems(Source);
+void TVadMainMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool) {
+  if (FCore.DirectUpdate || FCore.MenuUpdating()) FCore.HookMenuItems(source);
   if (!FCore.MenuUpdating()) RefreshMenu(false);
-  TMainMenu::MenuChanged(Sender, Source, true);
+  TMainMenu::MenuChanged(sender, source, true);
 }
 
 void TVadMainMenu::Refresh() { RefreshMenu(true); }
 
-void TVadMainMenu::SetWindowHandle(HWND Value) {
-  TMainMenu::SetWindowHandle(Value);
+void TVadMainMenu::SetWindowHandle(HWND value) {
+  TMainMenu::SetWindowHandle(value);
   RefreshMenu(false);
 }
 
-void TVadMainMenu::WindowMenuItemClick(TPersistent* Sender) {
-  auto* item = dynamic_cast<TMenuItem*>(Sender);
+void TVadMainMenu::WindowMenuItemClick(TPersistent* sender) {
+  auto* item = dynamic_cast<TMenuItem*>(sender);
   const HWND client = GetMDIClientWindow(*this);
   if (!item || item->Tag() == 0 || !client) return;
   FClicking = true;
@@ -185,19 +186,19 @@ void TVadMainMenu::Loaded() {
   RefreshMenu(false);
 }
 
-TVadPopupMenu::TVadPopupMenu(TComponent* AOwner)
+TVadPopupMenu::TVadPopupMenu(TComponent* owner)
     : TVadMenuOf<TPopupMenu>(
-          AOwner, [](TComponent* Owner) { return new TCustomVadMenuStyler(Owner); },
-          [](TMenuItem& Item, TCanvas& Canvas, TRect R, TOwnerDrawState State) {
-            R.Right -= 17;
-            DrawMenuItem(Item, Canvas, R, State);
+          owner, [](TComponent* aOwner) { return new TCustomVadMenuStyler(aOwner); },
+          [](TMenuItem& item, TCanvas& canvas, TRect r, TOwnerDrawState state) {
+            r.Right -= 17;
+            DrawMenuItem(item, canvas, r, state);
           }) {}
 
 TVadPopupMenu::~TVadPopupMenu() = default;
 
-void TVadPopupMenu::MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) {
-  if (FCore.DirectUpdate || !FCore.MenuUpdating()) FCore.HookMenuItems(Source);
-  TPopupMenu::MenuChanged(Sender, Source, Rebuild);
+void TVadPopupMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) {
+  if (FCore.DirectUpdate || !FCore.MenuUpdating()) FCore.HookMenuItems(source);
+  TPopupMenu::MenuChanged(sender, source, rebuild);
 }
 
 void TVadPopupMenu::Loaded() {
@@ -205,18 +206,18 @@ void TVadPopupMenu::Loaded() {
   FCore.Loaded();
 }
 
-void TVadPopupMenu::Popup(int X, int Y) {
+void TVadPopupMenu::Popup(int x, int y) {
   if (Items()->Count() > 0) {
     MEASUREITEMSTRUCT measure;
     measure.itemID = Items()->Items(0)->Command();
     measure.itemWidth = measure.itemHeight = 10;
     SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
     const int w = static_cast<int>(measure.itemWidth), desktop = Screen->Width();
-    if ((Alignment() == paRight && X >= w + 34) || (Alignment() == paLeft && X + w + 51 >= desktop)) X += 17;
-    else if (Alignment() == paCenter) X += 8;
-    if (X >= desktop) X = desktop - 1;
+    if ((Alignment() == paRight && x >= w + 34) || (Alignment() == paLeft && x + w + 51 >= desktop)) x += 17;
+    else if (Alignment() == paCenter) x += 8;
+    if (x >= desktop) x = desktop - 1;
   }
-  TPopupMenu::Popup(X, Y);
+  TPopupMenu::Popup(x, y);
 }
 
 void RegisterVadMenuClasses() { RegisterClasses<TVadMainMenu, TVadPopupMenu>(); }

@@ -18,21 +18,21 @@ String VadMenuVersionText();
 // the hooking of items.
 class TVadMenuCore {
  public:
-  using TStylerMaker = std::function<TCustomVadMenuStyler*(TComponent* Owner)>;
-  using TItemDrawer = std::function<void(TMenuItem& Item, TCanvas& Canvas, TRect R, TOwnerDrawState State)>;
-  TVadMenuCore(TMenu& Menu, TStylerMaker MakeStyler, TItemDrawer Drawer);
+  using TStylerMaker = std::function<TCustomVadMenuStyler*(TComponent* owner)>;
+  using TItemDrawer = std::function<void(TMenuItem& item, TCanvas& canvas, TRect r, TOwnerDrawState state)>;
+  TVadMenuCore(TMenu& menu, TStylerMaker makeStyler, TItemDrawer drawer);
   ~TVadMenuCore();
   TVadMenuCore(const TVadMenuCore&) = delete;
   TVadMenuCore& operator=(const TVadMenuCore&) = delete;
 
   TCustomVadMenuStyler* MenuStyler() const { return FMenuStyler; }
   TCustomVadMenuStyler* CurrentMenuStyler() const { return FCurrentMenuStyler; }
-  void SetMenuStyler(TCustomVadMenuStyler* Value);
+  void SetMenuStyler(TCustomVadMenuStyler* value);
   // A freed attached styler leaves a fresh internal one; a freed DisabledImages list is forgotten.
-  void Notification(TComponent* AComponent, TOperation Operation);
+  void Notification(TComponent* component, TOperation operation);
   // Hooks Item and its sub-items (every item when nullptr); items with a handler of their own keep it.
-  void HookMenuItems(TMenuItem* Item);
-  bool IsHooked(const TMenuItem& Item) const;
+  void HookMenuItems(TMenuItem* item);
+  bool IsHooked(const TMenuItem& item) const;
   void BeginUpdate();
   // True when the count reached 0 (every item is hooked again then).
   bool EndUpdate();
@@ -43,13 +43,13 @@ class TVadMenuCore {
   bool MenuUpdating() const { return FMenuUpdating; }
   int UpdateRef() const { return FUpdateRef; }
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
-  void SetDisabledImages(TCustomImageList* Value);
+  void SetDisabledImages(TCustomImageList* value);
 
  private:
   struct TDrawHandler;
   void MakeInternalStyler();
-  void HookItem(TMenuItem& Item);
-  void UnhookItem(TMenuItem& Item);
+  void HookItem(TMenuItem& item);
+  void UnhookItem(TMenuItem& item);
 
   TMenu& FMenu;
   TStylerMaker FMakeStyler;
@@ -66,20 +66,20 @@ class TVadMenuCore {
 template <class TBase>
 class TVadMenuOf : public TBase, public IVadMenu {
  public:
-  TVadMenuOf(TComponent* AOwner, TVadMenuCore::TStylerMaker MakeStyler, TVadMenuCore::TItemDrawer Drawer)
-      : TBase(AOwner), FCore(*this, std::move(MakeStyler), std::move(Drawer)) {}
+  TVadMenuOf(TComponent* owner, TVadMenuCore::TStylerMaker makeStyler, TVadMenuCore::TItemDrawer drawer)
+      : TBase(owner), FCore(*this, std::move(makeStyler), std::move(drawer)) {}
   void UpdateItems() override { TMenu::UpdateItems(); }
-  void RefreshMenu(bool Rebuild) override { vad_toolbar::RefreshMenu(this, Rebuild); }
+  void RefreshMenu(bool rebuild) override { vad_toolbar::RefreshMenu(this, rebuild); }
   TMenu* GetMenu() override { return this; }
   TCustomVadMenuStyler* GetMenuStyler() const override { return FCore.MenuStyler(); }
   TCustomVadMenuStyler* GetCurrentMenuStyler() const override { return FCore.CurrentMenuStyler(); }
-  void SetMenuStyler(TCustomVadMenuStyler* Value) override { FCore.SetMenuStyler(Value); }
+  void SetMenuStyler(TCustomVadMenuStyler* value) override { FCore.SetMenuStyler(value); }
   uint8_t GetOpacity() const override { return FCore.Opacity; }
-  void SetOpacity(uint8_t Value) override { FCore.Opacity = Value; }
+  void SetOpacity(uint8_t value) override { FCore.Opacity = value; }
   bool GetShowNotes() const override { return FCore.ShowNotes; }
-  void SetShowNotes(bool Value) override { FCore.ShowNotes = Value; }
+  void SetShowNotes(bool value) override { FCore.ShowNotes = value; }
   bool GetIntlKeybShortCuts() const override { return FCore.IntlKeybShortCuts; }
-  void SetIntlKeybShortCuts(bool Value) override { FCore.IntlKeybShortCuts = Value; }
+  void SetIntlKeybShortCuts(bool value) override { FCore.IntlKeybShortCuts = value; }
   TVadMenuCore& Core() { return FCore; }
   const TVadMenuCore& Core() const { return FCore; }
   void BeginUpdate() { FCore.BeginUpdate(); }
@@ -87,9 +87,9 @@ class TVadMenuOf : public TBase, public IVadMenu {
   virtual uint32_t VersionNumber() const { return kVadMenuVersion; }
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TBase::Notification(AComponent, Operation);
-    FCore.Notification(AComponent, Operation);
+  void Notification(TComponent* component, TOperation operation) override {
+    TBase::Notification(component, operation);
+    FCore.Notification(component, operation);
   }
 
   TVadMenuCore FCore;
@@ -99,24 +99,24 @@ class TVadMainMenu : public TVadMenuOf<TMainMenu> {
   KES_CLASS(TVadMainMenu, TMainMenu)
 
  public:
-  explicit TVadMainMenu(TComponent* AOwner);
+  explicit TVadMainMenu(TComponent* owner);
   ~TVadMainMenu() override;
   // Hooks the items when the count reaches 0 and repaints the bar.
   void EndUpdate();
   // Items are not drawn between BeginUpdate and EndUpdate; without
   // DirectUpdate a new item outside them waits for the next EndUpdate.
-  void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
+  void MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) override;
   void Loaded() override;
   // Builds the items again and hooks the MDI client window.
   void Refresh();
   // A Window-menu item activates the MDI child whose handle is its Tag.
-  void WindowMenuItemClick(TPersistent* Sender);
+  void WindowMenuItemClick(TPersistent* sender);
   TMDIClientHook& ClientHook() { return FClientHook; }
   // While a Window-menu item's click activates its child, the list is only checked again:
   // rebuilding it would free the clicked item.
   bool WindowListClicking() const { return FClicking; }
   // The form's window made: its MDI client window can be hooked now.
-  void SetWindowHandle(HWND Value) override;
+  void SetWindowHandle(HWND value) override;
 
  private:
   TMDIClientHook FClientHook;
@@ -127,15 +127,15 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
   KES_CLASS(TVadPopupMenu, TPopupMenu)
 
  public:
-  explicit TVadPopupMenu(TComponent* AOwner);
+  explicit TVadPopupMenu(TComponent* owner);
   ~TVadPopupMenu() override;
   void EndUpdate() { FCore.EndUpdate(); }
-  void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
+  void MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) override;
   void Loaded() override;
   // Measures the first item through the popup list's window and moves X by
   // the strip the popup window's region cuts away, then pops up.
-  void Popup(int X, int Y) override;
-  void Popup(TPoint P) { Popup(P.X, P.Y); }
+  void Popup(int x, int y) override;
+  void Popup(TPoint p) { Popup(p.X, p.Y); }
   void PopupAtCursor();
   // A free reference for the program.
   TPersistent* ItemObject = nullptr;
@@ -145,6 +145,6 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
 void RegisterVadMenuClasses();
 
 // The DisabledImages of an owner-drawn menu; nullptr for other menus.
-TCustomImageList* MenuDisabledImages(TMenu* Menu);
+TCustomImageList* MenuDisabledImages(TMenu* menu);
 
 }  // namespace vad_toolbar

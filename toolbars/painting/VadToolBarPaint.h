@@ -15,42 +15,42 @@ class TGraphic;
 namespace vad_toolbar {
 
 // Vertical alpha gradients, one row taller than R (FillFadeGradient exactly R's height).
-void FillAlphaGradient(HDC DC, const TRect& R, TColor Color, Byte TopAlpha, Byte BottomAlpha);
-void FillTwoColorAlphaGradient(HDC DC, const TRect& R, TColor TopColor, TColor BottomColor, Byte TopAlpha,
-                               Byte BottomAlpha);
-void FillAlphaGradientFramed(HDC DC, const TRect& R, TColor Color, TColor BorderColor);
-void FillFadeGradient(HDC DC, const TRect& R, TColor Color);
+void FillAlphaGradient(HDC dc, const TRect& r, TColor color, Byte topAlpha, Byte bottomAlpha);
+void FillTwoColorAlphaGradient(HDC dc, const TRect& r, TColor topColor, TColor bottomColor, Byte topAlpha,
+                               Byte bottomAlpha);
+void FillAlphaGradientFramed(HDC dc, const TRect& r, TColor color, TColor borderColor);
+void FillFadeGradient(HDC dc, const TRect& r, TColor color);
 // Fills all but the right 40 pixels, then fades those out in 2-pixel strips.
-void FillAlphaGradientFadeRight(HDC DC, const TRect& R, TColor Color, int TopAlpha, int BottomAlpha);
+void FillAlphaGradientFadeRight(HDC dc, const TRect& r, TColor color, int topAlpha, int bottomAlpha);
 
 // A GDI gradient of Steps bands (0 taken as 1) drawn with the canvas's pen and brush.
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal);
+void DrawGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps, const TRect& r, bool horizontal);
 
 // Outlines on a caller's graphics object and pen.
-void DrawGPLine(TGPGraphics* Graphics, TGPPen* Pen, float X, float Y, float DX, float DY);
-void DrawGPLineColor(HDC DC, TColor Color, float X, float Y, float DX, float DY);
-void DrawGPArc(TGPGraphics* Graphics, TGPPen* Pen, float X, float Y, float W, float H, float StartAngle,
-               float SweepAngle, bool Closed);
-void DrawGPRectPath(TGPGraphics* Graphics, TGPPen* Pen, float X, float Y, float W, float H);
-void DrawGPRoundRect(TGPGraphics* Graphics, TGPPen* Pen, float X, float Y, float W, float H, float Radius);
+void DrawGPLine(TGPGraphics* graphics, TGPPen* pen, float x, float y, float dx, float dy);
+void DrawGPLineColor(HDC dc, TColor color, float x, float y, float dx, float dy);
+void DrawGPArc(TGPGraphics* graphics, TGPPen* pen, float x, float y, float w, float h, float startAngle,
+               float sweepAngle, bool closed);
+void DrawGPRectPath(TGPGraphics* graphics, TGPPen* pen, float x, float y, float w, float h);
+void DrawGPRoundRect(TGPGraphics* graphics, TGPPen* pen, float x, float y, float w, float h, float radius);
 // With a graphics object it is used; else one is made on the canvas (anti-aliased); with neither nothing is drawn.
-void DrawGPRectangle(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, const TRect& R);
-void DrawDropDownArrow(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TPoint P);
+void DrawGPRectangle(TGPGraphics* graphics, TCanvas* canvas, TColor color, const TRect& r);
+void DrawDropDownArrow(TGPGraphics* graphics, TCanvas* canvas, TColor color, TPoint p);
 
-void DrawBevelLines(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
+void DrawBevelLines(TCanvas* canvas, TPoint p1, TPoint p2, bool raised, bool vertical);
 // For a font turned to run downwards: the text without its "&" markers and
 // a line under the hot-key character.
-void DrawVerticalHotKeyText(TCanvas* Canvas, const String& Text, TPoint P);
+void DrawVerticalHotKeyText(TCanvas* canvas, const String& text, TPoint p);
 
 // Raise Exception "Could not allocate memory for image" when the picture's
 // memory cannot be had; with no list or a negative index nothing is drawn.
-void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCustomImageList* Images, int Index,
-                        bool Enabled);
-void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic* Picture, bool Transparent);
+void DrawImageListImage(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TCustomImageList* images, int index,
+                        bool enabled);
+void DrawGraphicImage(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TGraphic* picture, bool transparent);
 
-void DrawCloseGlyph(TCanvas* Canvas, const TRect& R, TColor Color, int PenWidth);
-void DrawMinimizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color, bool Large);
-void DrawMaximizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color, bool Large);
-void DrawRestoreGlyph(TCanvas* Canvas, const TRect& R, TColor Color, bool Large);
+void DrawCloseGlyph(TCanvas* canvas, const TRect& r, TColor color, int penWidth);
+void DrawMinimizeGlyph(TCanvas* canvas, const TRect& r, TColor color, bool large);
+void DrawMaximizeGlyph(TCanvas* canvas, const TRect& r, TColor color, bool large);
+void DrawRestoreGlyph(TCanvas* canvas, const TRect& r, TColor color, bool large);
 
 }  // namespace vad_toolbar

@@ -11,11 +11,11 @@
 namespace vad_toolbar {
 
 // Nothing is drawn when the theme, the memory context or the bitmap cannot be had.
-void DrawGlassCaption(TWinControl* Control, const String& Text, const TRect& Area, bool DrawQATFrame,
-                      const TRect& QATRect, TColor HighlightColor, bool WhiteGradient);
+void DrawGlassCaption(TWinControl* control, const String& text, const TRect& area, bool drawQATFrame,
+                      const TRect& qatRect, TColor highlightColor, bool whiteGradient);
 // Returns the library's answer (E_NOTIMPL without the library).
-HRESULT DrawGlassThemeText(HDC DC, const String& Text, int Count, TRect& R, HTHEME Theme, uint32_t Flags);
-void FillGlassHighlight(HDC DC, const TRect& R);
-void DrawQATGlassFrame(HDC DC, const TRect& R);
+HRESULT DrawGlassThemeText(HDC dc, const String& text, int count, TRect& r, HTHEME theme, uint32_t flags);
+void FillGlassHighlight(HDC dc, const TRect& r);
+void DrawQATGlassFrame(HDC dc, const TRect& r);
 
 }  // namespace vad_toolbar

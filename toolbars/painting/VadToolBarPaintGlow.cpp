@@ -8,171 +8,165 @@ namespace vad_toolbar {
 namespace {
 
 // Upper or lower half of the mirror area: 40 bands, or one fill without its end colour.
-void MirrorHalf(TCanvas* Canvas, const TRect& R, TColor From, TColor To) {
-  if (From == clNone) return;
-  if (To != clNone) {
-    DrawGradient(Canvas, From, To, 40, R, false);
+void MirrorHalf(TCanvas* canvas, const TRect& r, TColor from, TColor to) {
+  if (from == clNone) return;
+  if (to != clNone) {
+    DrawGradient(canvas, from, to, 40, r, false);
     return;
   }
-  Canvas->Brush()->SetColor(From);
-  Canvas->FillRect(R);
+  canvas->Brush()->SetColor(from);
+  canvas->FillRect(r);
 }
 
-void SeparatorLine(TGPGraphics* Graphics, TColor Color, float X, float Y, float H, bool Hot) {
-  TGPPen pen(ColorToGPColor(Hot ? AdjustColor(Color, -5) : AdjustColor(clWhite, -10)), 1);
-  if (Hot)
-    Graphics->DrawLine(&pen, X, Y, X, Y + H);
-  else
-    Graphics->DrawLine(&pen, X, Y + 2, X, Y + H - 2);
+void SeparatorLine(TGPGraphics* graphics, TColor color, float x, float y, float h, bool hot) {
+  TGPPen pen(ColorToGPColor(hot ? AdjustColor(color, -5) : AdjustColor(clWhite, -10)), 1);
+  if (hot) graphics->DrawLine(&pen, x, y, x, y + h);
+  else graphics->DrawLine(&pen, x, y + 2, x, y + h - 2);
 }
 
-void DarkerRightEdge(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H) {
-  TGPPen pen(ColorToGPColor(AdjustColor(Color, -5)), 1);
-  Graphics->DrawLine(&pen, X + W, Y, X + W, Y + H);
+void DarkerRightEdge(TGPGraphics* graphics, TColor color, float x, float y, float w, float h) {
+  TGPPen pen(ColorToGPColor(AdjustColor(color, -5)), 1);
+  graphics->DrawLine(&pen, x + w, y, x + w, y + h);
 }
 
 }  // namespace
 
-LinearGradientMode GradientModeOf(TGDIPGradient Kind) {
-  switch (Kind) {
+LinearGradientMode GradientModeOf(TGDIPGradient kind) {
+  switch (kind) {
     case ggDiagonalForward: return LinearGradientModeForwardDiagonal;
     case ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
     default: return LinearGradientModeVertical;
   }
 }
 
-void DrawMirrorGradientRect(TCanvas* Canvas, const TRect& R, int SplitHeight, TColor Color, TColor ColorTo,
-                            TColor ColorMirror, TColor ColorMirrorTo, TColor BorderColor, int Rounding) {
-  TRect upper(R.Left, R.Top, R.Right, R.Top + SplitHeight + 1);
-  const TRect lower(R.Left, R.Top + SplitHeight, R.Right, R.Bottom);
-  if (Color != clNone && ColorMirror == clNone && ColorMirrorTo == clNone) upper = R;
-  MirrorHalf(Canvas, upper, Color, ColorTo);
-  MirrorHalf(Canvas, lower, ColorMirror, ColorMirrorTo);
-  if (BorderColor == clNone) return;
-  TGPGraphics graphics(Canvas->Handle());
+void DrawMirrorGradientRect(TCanvas* canvas, const TRect& r, int splitHeight, TColor color, TColor colorTo,
+                            TColor colorMirror, TColor colorMirrorTo, TColor borderColor, int rounding) {
+  TRect upper(r.Left, r.Top, r.Right, r.Top + splitHeight + 1);
+  const TRect lower(r.Left, r.Top + splitHeight, r.Right, r.Bottom);
+  if (color != clNone && colorMirror == clNone && colorMirrorTo == clNone) upper = r;
+  MirrorHalf(canvas, upper, color, colorTo);
+  MirrorHalf(canvas, lower, colorMirror, colorMirrorTo);
+  if (borderColor == clNone) return;
+  TGPGraphics graphics(canvas->Handle());
   graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-  TGPPen pen(ColorToGPColor(BorderColor), 1);
-  const float w = R.Right - R.Left - 1, h = R.Bottom - R.Top - 1;
-  if (Rounding > 0)
-    DrawGPRoundRect(&graphics, &pen, R.Left, R.Top, w, h, Rounding);
-  else
-    DrawGPRectPath(&graphics, &pen, R.Left, R.Top, w, h);
+  TGPPen pen(ColorToGPColor(borderColor), 1);
+  const float w = r.Right - r.Left - 1, h = r.Bottom - r.Top - 1;
+  if (rounding > 0) DrawGPRoundRect(&graphics, &pen, r.Left, r.Top, w, h, rounding);
+  else DrawGPRectPath(&graphics, &pen, r.Left, r.Top, w, h);
 }
 
-void DrawRadialGlowEx(TGPGraphics* Graphics, const TRect& R, TColor ColorA, TColor ColorB, TGDIPGradient Kind,
-                      bool Upper) {
-  const float l = R.Left, t = R.Top, w = R.Right - R.Left, h = R.Bottom - R.Top;
+void DrawRadialGlowEx(TGPGraphics* graphics, const TRect& r, TColor colorA, TColor colorB, TGDIPGradient kind,
+                      bool upper) {
+  const float l = r.Left, t = r.Top, w = r.Right - r.Left, h = r.Bottom - r.Top;
   {
-    TGPSolidBrush base(ColorToGPColor(Upper ? ColorA : ColorB));
-    Graphics->FillRectangle(&base, BuildRectF(l, t, w, h));
+    TGPSolidBrush base(ColorToGPColor(upper ? colorA : colorB));
+    graphics->FillRectangle(&base, BuildRectF(l, t, w, h));
   }
-  if (ColorA == clNone || ColorB == clNone) return;
-  if (Kind == ggRadial) {
+  if (colorA == clNone || colorB == clNone) return;
+  if (kind == ggRadial) {
     TGPGraphicsPath ellipse;
-    if (Upper)
-      ellipse.AddEllipse(l, t - static_cast<int>(h) / 2 + 2, w, h);
-    else
-      ellipse.AddEllipse(l, t, w, h);
+    if (upper) ellipse.AddEllipse(l, t - static_cast<int>(h) / 2 + 2, w, h);
+    else ellipse.AddEllipse(l, t, w, h);
     TGPPathGradientBrush brush(&ellipse);
-    brush.SetCenterPoint(BuildPointF(l + static_cast<int>(w) / 2, Upper ? t : static_cast<float>(R.Bottom)));
-    brush.SetCenterColor(ColorToGPColor(Upper ? ColorB : ColorA));
-    ARGB surround = ColorToGPColor(Upper ? ColorA : ColorB);
+    brush.SetCenterPoint(BuildPointF(l + static_cast<int>(w) / 2, upper ? t : static_cast<float>(r.Bottom)));
+    brush.SetCenterColor(ColorToGPColor(upper ? colorB : colorA));
+    ARGB surround = ColorToGPColor(upper ? colorA : colorB);
     int count = 1;
     brush.SetSurroundColors(&surround, count);
-    Graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
+    graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
     return;
   }
-  TGPLinearGradientBrush brush(BuildRectF(l, t, w, h), ColorToGPColor(ColorA), ColorToGPColor(ColorB),
-                               GradientModeOf(Kind));
-  Graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
+  TGPLinearGradientBrush brush(BuildRectF(l, t, w, h), ColorToGPColor(colorA), ColorToGPColor(colorB),
+                               GradientModeOf(kind));
+  graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
 }
 
-void DrawRadialGlow(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TColor ColorTo, const TRect& R) {
-  if (Graphics) {
-    DrawRadialGlowEx(Graphics, R, Color, ColorTo, ggVertical, true);
+void DrawRadialGlow(TGPGraphics* aGraphics, TCanvas* canvas, TColor color, TColor colorTo, const TRect& r) {
+  if (aGraphics) {
+    DrawRadialGlowEx(aGraphics, r, color, colorTo, ggVertical, true);
     return;
   }
-  if (!Canvas) return;
-  TGPGraphics graphics(Canvas->Handle());
-  DrawRadialGlowEx(&graphics, R, Color, ColorTo, ggVertical, true);
+  if (!canvas) return;
+  TGPGraphics graphics(canvas->Handle());
+  DrawRadialGlowEx(&graphics, r, color, colorTo, ggVertical, true);
 }
 
-void DrawGlowFrame(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius) {
-  TGPPen pen(ColorToGPColor(Color), 1);
-  DrawGPRoundRect(Graphics, &pen, X, Y, W, H, Radius);
+void DrawGlowFrame(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius) {
+  TGPPen pen(ColorToGPColor(color), 1);
+  DrawGPRoundRect(graphics, &pen, x, y, w, h, radius);
 }
 
-void DrawGlowFocusFrame(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius) {
-  TGPPen pen(ColorToGPColor(Color), 1);
+void DrawGlowFocusFrame(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius) {
+  TGPPen pen(ColorToGPColor(color), 1);
   pen.SetDashStyle(DashStyleDot);
-  DrawGPRoundRect(Graphics, &pen, X, Y, W, H, Radius);
+  DrawGPRoundRect(graphics, &pen, x, y, w, h, radius);
 }
 
-void DrawGlowFrameLeft(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius) {
-  const float r = Radius, d = 2 * Radius;
-  TGPPen pen(ColorToGPColor(Color), 1);
+void DrawGlowFrameLeft(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius) {
+  const float r = radius, d = 2 * radius;
+  TGPPen pen(ColorToGPColor(color), 1);
   TGPGraphicsPath path;
-  path.AddLine(X + W, Y + H, X + r, Y + H);
-  path.AddArc(X, Y + H - d, d, d, 90, 90);
-  path.AddLine(X, Y + H - d, X, Y + r);
-  path.AddArc(X, Y, d, d, 180, 90);
-  path.AddLine(X + r, Y, X + W, Y);
-  Graphics->DrawPath(&pen, &path);
-  DarkerRightEdge(Graphics, Color, X, Y, W, H);
+  path.AddLine(x + w, y + h, x + r, y + h);
+  path.AddArc(x, y + h - d, d, d, 90, 90);
+  path.AddLine(x, y + h - d, x, y + r);
+  path.AddArc(x, y, d, d, 180, 90);
+  path.AddLine(x + r, y, x + w, y);
+  graphics->DrawPath(&pen, &path);
+  DarkerRightEdge(graphics, color, x, y, w, h);
 }
 
-void DrawGlowFrameMiddle(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, bool Hot) {
-  TGPPen pen(ColorToGPColor(Color), 1);
-  Graphics->DrawLine(&pen, X - 1, Y + H, X + W, Y + H);
-  Graphics->DrawLine(&pen, X - 1, Y, X + W, Y);
-  DarkerRightEdge(Graphics, Color, X, Y, W, H);
-  SeparatorLine(Graphics, Color, X, Y, H, Hot);
+void DrawGlowFrameMiddle(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, bool hot) {
+  TGPPen pen(ColorToGPColor(color), 1);
+  graphics->DrawLine(&pen, x - 1, y + h, x + w, y + h);
+  graphics->DrawLine(&pen, x - 1, y, x + w, y);
+  DarkerRightEdge(graphics, color, x, y, w, h);
+  SeparatorLine(graphics, color, x, y, h, hot);
 }
 
-void DrawGlowFrameRight(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius,
-                        bool Hot) {
-  const float r = Radius, d = 2 * Radius;
-  TGPPen pen(ColorToGPColor(Color), 1);
+void DrawGlowFrameRight(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius,
+                        bool hot) {
+  const float r = radius, d = 2 * radius;
+  TGPPen pen(ColorToGPColor(color), 1);
   TGPGraphicsPath path;
-  path.AddLine(X, Y, X + W - d, Y);
-  path.AddArc(X + W - d, Y, d, d, 270, 90);
-  path.AddLine(X + W, Y + r, X + W, Y + H - d);
-  path.AddArc(X + W - d, Y + H - d, d, d, 0, 90);
-  path.AddLine(X + W, Y + H, X, Y + H);
-  Graphics->DrawPath(&pen, &path);
-  SeparatorLine(Graphics, Color, X, Y, H, Hot);
+  path.AddLine(x, y, x + w - d, y);
+  path.AddArc(x + w - d, y, d, d, 270, 90);
+  path.AddLine(x + w, y + r, x + w, y + h - d);
+  path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
+  path.AddLine(x + w, y + h, x, y + h);
+  graphics->DrawPath(&pen, &path);
+  SeparatorLine(graphics, color, x, y, h, hot);
 }
 
-void DrawGlowDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor HaloColor, bool Down) {
-  const int x = P.X, y = P.Y;
-  Canvas->Pen()->SetColor(Color);
-  if (Down) {
-    Canvas->MoveTo(x, y);
-    Canvas->LineTo(x + 5, y);
-    Canvas->MoveTo(x + 1, y + 1);
-    Canvas->LineTo(x + 4, y + 1);
-    Canvas->SetPixels(x + 2, y + 2, Color);
-    for (TPoint halo : {TPoint(x, y + 1), TPoint(x + 4, y + 1), TPoint(x + 1, y + 2), TPoint(x + 3, y + 2),
-                        TPoint(x + 2, y + 3)})
-      Canvas->SetPixels(halo.X, halo.Y, HaloColor);
+void DrawGlowDropDownArrow(TCanvas* canvas, TPoint p, TColor color, TColor haloColor, bool down) {
+  const int x = p.X, y = p.Y;
+  canvas->Pen()->SetColor(color);
+  if (down) {
+    canvas->MoveTo(x, y);
+    canvas->LineTo(x + 5, y);
+    canvas->MoveTo(x + 1, y + 1);
+    canvas->LineTo(x + 4, y + 1);
+    canvas->SetPixels(x + 2, y + 2, color);
+    for (TPoint halo :
+         {TPoint(x, y + 1), TPoint(x + 4, y + 1), TPoint(x + 1, y + 2), TPoint(x + 3, y + 2), TPoint(x + 2, y + 3)})
+      canvas->SetPixels(halo.X, halo.Y, haloColor);
     return;
   }
-  Canvas->MoveTo(x, y);
-  Canvas->LineTo(x, y + 5);
-  Canvas->MoveTo(x + 1, y + 1);
-  Canvas->LineTo(x + 1, y + 4);
-  Canvas->SetPixels(x + 2, y + 2, Color);
+  canvas->MoveTo(x, y);
+  canvas->LineTo(x, y + 5);
+  canvas->MoveTo(x + 1, y + 1);
+  canvas->LineTo(x + 1, y + 4);
+  canvas->SetPixels(x + 2, y + 2, color);
   for (TPoint halo : {TPoint(x + 2, y + 1), TPoint(x + 1, y + 4), TPoint(x + 3, y + 2)})
-    Canvas->SetPixels(halo.X, halo.Y, HaloColor);
+    canvas->SetPixels(halo.X, halo.Y, haloColor);
 }
 
-void DrawGrabberArrow(TCanvas* Canvas, TPoint P, TColor Color) {
-  Canvas->Pen()->SetColor(Color);
-  Canvas->MoveTo(P.X, P.Y);
-  Canvas->LineTo(P.X + 5, P.Y);
-  Canvas->MoveTo(P.X + 1, P.Y + 1);
-  Canvas->LineTo(P.X + 4, P.Y + 1);
-  Canvas->SetPixels(P.X + 2, P.Y + 2, Color);
+void DrawGrabberArrow(TCanvas* canvas, TPoint p, TColor color) {
+  canvas->Pen()->SetColor(color);
+  canvas->MoveTo(p.X, p.Y);
+  canvas->LineTo(p.X + 5, p.Y);
+  canvas->MoveTo(p.X + 1, p.Y + 1);
+  canvas->LineTo(p.X + 4, p.Y + 1);
+  canvas->SetPixels(p.X + 2, p.Y + 2, color);
 }
 
 }  // namespace vad_toolbar

@@ -10,24 +10,24 @@
 namespace vad_toolbar {
 
 // The linear gradient's direction for a kind: vertical but for the two diagonals.
-LinearGradientMode GradientModeOf(TGDIPGradient Kind);
+LinearGradientMode GradientModeOf(TGDIPGradient kind);
 // Upper and lower halves split at T + SplitHeight as GDI bands, and a GDI+ border.
-void DrawMirrorGradientRect(TCanvas* Canvas, const TRect& R, int SplitHeight, TColor Color, TColor ColorTo,
-                            TColor ColorMirror, TColor ColorMirrorTo, TColor BorderColor, int Rounding);
+void DrawMirrorGradientRect(TCanvas* canvas, const TRect& r, int splitHeight, TColor color, TColor colorTo,
+                            TColor colorMirror, TColor colorMirrorTo, TColor borderColor, int rounding);
 // One half of a glow face on a solid base; the gradient only when both colours are set.
-void DrawRadialGlowEx(TGPGraphics* Graphics, const TRect& R, TColor ColorA, TColor ColorB, TGDIPGradient Kind,
-                      bool Upper);
-void DrawRadialGlow(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TColor ColorTo, const TRect& R);
+void DrawRadialGlowEx(TGPGraphics* graphics, const TRect& r, TColor colorA, TColor colorB, TGDIPGradient kind,
+                      bool upper);
+void DrawRadialGlow(TGPGraphics* graphics, TCanvas* canvas, TColor color, TColor colorTo, const TRect& r);
 
-void DrawGlowFrame(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius);
-void DrawGlowFocusFrame(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius);
+void DrawGlowFrame(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius);
+void DrawGlowFocusFrame(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius);
 // The first, middle and last button of a group; Hot picks the left separator's colour.
-void DrawGlowFrameLeft(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius);
-void DrawGlowFrameMiddle(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, bool Hot);
-void DrawGlowFrameRight(TGPGraphics* Graphics, TColor Color, float X, float Y, float W, float H, float Radius,
-                        bool Hot);
+void DrawGlowFrameLeft(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius);
+void DrawGlowFrameMiddle(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, bool hot);
+void DrawGlowFrameRight(TGPGraphics* graphics, TColor color, float x, float y, float w, float h, float radius,
+                        bool hot);
 
-void DrawGlowDropDownArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor HaloColor, bool Down);
-void DrawGrabberArrow(TCanvas* Canvas, TPoint P, TColor Color);
+void DrawGlowDropDownArrow(TCanvas* canvas, TPoint p, TColor color, TColor haloColor, bool down);
+void DrawGrabberArrow(TCanvas* canvas, TPoint p, TColor color);
 
 }  // namespace vad_toolbar

@@ -11,54 +11,54 @@ namespace vad_toolbar {
 namespace {
 
 // Draws the image at P in its own size, keyed on Key unless that is 0.
-void DrawKeyed(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGPBitmap& Image, ARGB Key, bool Keyed) {
+void DrawKeyed(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TGPBitmap& image, ARGB key, bool keyed) {
   std::unique_ptr<TGPGraphics> owned;
-  if (!Graphics) {
-    if (!Canvas) return;
-    owned = std::make_unique<TGPGraphics>(Canvas->Handle());
+  if (!graphics) {
+    if (!canvas) return;
+    owned = std::make_unique<TGPGraphics>(canvas->Handle());
     owned->SetSmoothingMode(SmoothingModeAntiAlias);
-    Graphics = owned.get();
+    graphics = owned.get();
   }
-  const float w = static_cast<float>(Image.GetWidth()), h = static_cast<float>(Image.GetHeight());
-  if (!Keyed) {
-    Graphics->DrawImage(&Image, static_cast<float>(P.X), static_cast<float>(P.Y), w, h);
+  const float w = static_cast<float>(image.GetWidth()), h = static_cast<float>(image.GetHeight());
+  if (!keyed) {
+    graphics->DrawImage(&image, static_cast<float>(p.X), static_cast<float>(p.Y), w, h);
     return;
   }
   TGPImageAttributes attributes;
-  attributes.SetColorKey(Key, Key);
-  Graphics->DrawImage(&Image, BuildRectF(P.X, P.Y, w, h), 0, 0, w, h, UnitPixel, &attributes);
+  attributes.SetColorKey(key, key);
+  graphics->DrawImage(&image, BuildRectF(p.X, p.Y, w, h), 0, 0, w, h, UnitPixel, &attributes);
 }
 
 ARGB Opaque(ARGB color) { return color | 0xFF000000u; }
 
 }  // namespace
 
-void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCustomImageList* Images, int Index,
-                        bool Enabled) {
-  if (!Images || Index < 0) return;
+void DrawImageListImage(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TCustomImageList* images, int index,
+                        bool enabled) {
+  if (!images || index < 0) return;
   TBitmap drawn;
-  drawn.SetSize(Images->Width(), Images->Height());
-  Images->Draw(drawn.Canvas(), 0, 0, Index, Enabled);
+  drawn.SetSize(images->Width(), images->Height());
+  images->Draw(drawn.Canvas(), 0, 0, index, enabled);
   std::unique_ptr<TStream> stream;
   CreateStreamFromBitmap(drawn, stream);
   if (!stream) return;
   TGPBitmap image(stream.get());
   ARGB key = 0;
   image.GetPixel(0, static_cast<int>(image.GetHeight()) - 1, key);
-  DrawKeyed(Graphics, Canvas, P, image, Opaque(key), true);
+  DrawKeyed(graphics, canvas, p, image, Opaque(key), true);
 }
 
-void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic* Picture, bool Transparent) {
-  if (!Picture || Picture->Empty()) return;
+void DrawGraphicImage(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TGraphic* picture, bool transparent) {
+  if (!picture || picture->Empty()) return;
   TMemoryStream bytes;
-  Picture->SaveToStream(bytes);
+  picture->SaveToStream(bytes);
   std::unique_ptr<TStream> stream = OpenBytesForImage(bytes.Bytes());
   if (!stream) return;
   TGPBitmap image(stream.get());
-  const bool keyed = Transparent && image.GetFormat() != ifPNG;
+  const bool keyed = transparent && image.GetFormat() != ifPNG;
   ARGB key = 0;
   if (keyed) image.GetPixel(0, 0, key);
-  DrawKeyed(Graphics, Canvas, P, image, Opaque(key), keyed);
+  DrawKeyed(graphics, canvas, p, image, Opaque(key), keyed);
 }
 
 }  // namespace vad_toolbar

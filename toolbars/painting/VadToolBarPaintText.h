@@ -13,20 +13,19 @@ namespace vad_toolbar {
 
 // Alignment 0 left, 1 right, anything else centred. TextRect is the measured
 // rectangle, (0, 0, 0, 0) for an empty text.
-void DrawTextWithEllipsis(TCanvas* Canvas, uint8_t Alignment, uint32_t DrawTextFlags, const TRect& R,
-                          const String& Text, TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias,
-                          bool Ellipsis, bool WordWrap, TRect& TextRect);
+void DrawTextWithEllipsis(TCanvas* canvas, uint8_t alignment, uint32_t drawTextFlags, const TRect& r,
+                          const String& text, TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, bool ellipsis,
+                          bool wordWrap, TRect& textRect);
 
 // Glow draws the text as a path over a lighter halo, or with ThroughBitmap as a
 // colour-keyed bitmap; the caption is used, or WideText when it is empty.
-void DrawGlowText(TCanvas* Canvas, uint8_t Alignment, const TRect& R, const String& Text, const String& WideText,
-                  TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias, bool ThroughBitmap, TColor BackColor,
-                  bool Glow, TRect& TextRect);
+void DrawGlowText(TCanvas* canvas, uint8_t alignment, const TRect& r, const String& text, const String& wideText,
+                  TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, bool throughBitmap, TColor backColor,
+                  bool glow, TRect& textRect);
 // Outline puts a darker bold copy one pixel below the text.
-void DrawOutlinedText(HDC DC, uint8_t Alignment, const TRect& R, const String& Text, const String& WideText,
-                      TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias, TColor OutlineColor, bool Outline,
-                      TRect& TextRect);
-int MeasureOutlinedText(TCanvas* Canvas, const String& Text, const String& WideText, TFont* Font,
-                        TAntiAlias AntiAlias);
+void DrawOutlinedText(HDC dc, uint8_t alignment, const TRect& r, const String& text, const String& wideText,
+                      TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, TColor outlineColor, bool outline,
+                      TRect& textRect);
+int MeasureOutlinedText(TCanvas* canvas, const String& text, const String& wideText, TFont* font, TAntiAlias antiAlias);
 
 }  // namespace vad_toolbar

@@ -12,18 +12,18 @@ namespace vad_toolbar::text_detail {
 
 constexpr int kBoldItalicUnderline = 1 | 2 | 4;
 
-int RoundF(float Value);
-TRect RoundedBox(const TGPRectF& Box);
+int RoundF(float value);
+TRect RoundedBox(const TGPRectF& box);
 // The font's face ("Arial" when GDI+ lacks it) and point size with Style & StyleMask.
-std::unique_ptr<TGPFont> CaptionFont(TFont* Font, int StyleMask);
+std::unique_ptr<TGPFont> CaptionFont(TFont* font, int styleMask);
 // The font's family, or Arial's when GDI+ does not know the face.
-std::unique_ptr<TGPFontFamily> CaptionFamily(TFont* Font);
+std::unique_ptr<TGPFontFamily> CaptionFamily(TFont* font);
 // Alignment 0 near, 1 far, 2 centre, above 2 the format's default; lines centred, "&" shown.
-void SetCaptionFormat(TGPStringFormat& Format, uint8_t Alignment, bool NoTrimming);
-void SetRenderingHint(TGPGraphics& Graphics, TAntiAlias AntiAlias);
+void SetCaptionFormat(TGPStringFormat& format, uint8_t alignment, bool noTrimming);
+void SetRenderingHint(TGPGraphics& graphics, TAntiAlias antiAlias);
 // Words one per line: a rectangle two pixels wide at R's top left grown by DrawText.
-TGPRectF NarrowMeasure(HDC DC, const String& Text, const TRect& R);
-TGPRectF FloatRect(const TRect& R);
+TGPRectF NarrowMeasure(HDC dc, const String& text, const TRect& r);
+TGPRectF FloatRect(const TRect& r);
 
 // A caption's layout and its picture's point beside it, the picture at Side
 // (0 left, 1 above, 2 right, 3 below) of the text measured as Box in C.
@@ -31,6 +31,6 @@ struct TPicturePlacement {
   TGPRectF Layout;
   TPoint Point;
 };
-TPicturePlacement PlacePicture(int Side, const TRect& C, int PW, int PH, const TGPRectF& Box);
+TPicturePlacement PlacePicture(int side, const TRect& c, int pw, int ph, const TGPRectF& box);
 
 }  // namespace vad_toolbar::text_detail

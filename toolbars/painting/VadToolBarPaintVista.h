@@ -29,12 +29,12 @@ struct TVistaArea {
   bool Rounded = false;
 };
 
-void DrawVistaGradientEx(TCanvas* Canvas, const TRect& R, const TVistaArea& Area);
+void DrawVistaGradientEx(TCanvas* canvas, const TRect& r, const TVistaArea& area);
 // No picture, no images and no grabber.
-void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
-                       TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
-                       const String& Caption, TFont* Font, bool Enabled, bool Focus, TAntiAlias AntiAlias,
-                       bool Rounded);
+void DrawVistaGradient(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, TColor colorMirror,
+                       TColor colorMirrorTo, TColor borderColor, TGDIPGradient gradient, TGDIPGradient gradientMirror,
+                       const String& caption, TFont* font, bool enabled, bool focus, TAntiAlias antiAlias,
+                       bool rounded);
 
 // Layout 0..7: picture left, above, right, below of the text; 4..7 the same with the text pushed to that side.
 struct TGlowFace {
@@ -62,6 +62,6 @@ struct TGlowFace {
 };
 
 // Size receives the picture-and-caption block.
-void DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, TSize& Size);
+void DrawGlowButtonFace(TCanvas* canvas, const TRect& r, const TGlowFace& face, TSize& size);
 
 }  // namespace vad_toolbar

@@ -8,9 +8,9 @@
 
 namespace vad_toolbar {
 
-void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
-  TPopupPanelForm::CreateParams(Params);
-  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
+void TOptionSelectorWindow::CreateParams(TCreateParams& params) {
+  TPopupPanelForm::CreateParams(params);
+  params.Style = (params.Style | WS_POPUP) & ~WS_CHILD;
 }
 
 void TOptionSelectorWindow::DoHide() {
@@ -18,8 +18,8 @@ void TOptionSelectorWindow::DoHide() {
   if (Panel()) Panel()->WindowHidden();
 }
 
-TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
-    : TOptionSelectorPanel(AOwner),
+TControlSelectorPanel::TControlSelectorPanel(TComponent* owner)
+    : TOptionSelectorPanel(owner),
       FControlList(std::make_unique<TDbgList>()),
       FTimer(new TTimer(this)),
       FSeparatorList(std::make_unique<TDbgList>()) {
@@ -34,29 +34,29 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
 
 TControlSelectorPanel::~TControlSelectorPanel() { WindowHidden(); }
 
-void TControlSelectorPanel::TakeItemColours(const TButtonAppearance& A) {
-  ItemColorHot = A.ColorHot();
-  ItemColorHotTo = A.ColorHotTo();
-  ItemColorDown = A.ColorDown();
-  ItemColorDownTo = A.ColorDownTo();
-  ItemTextColor = A.CaptionTextColor();
-  ItemTextColorHot = A.CaptionTextColorHot();
-  ItemTextColorDown = A.CaptionTextColorDown();
+void TControlSelectorPanel::TakeItemColours(const TButtonAppearance& a) {
+  ItemColorHot = a.ColorHot();
+  ItemColorHotTo = a.ColorHotTo();
+  ItemColorDown = a.ColorDown();
+  ItemColorDownTo = a.ColorDownTo();
+  ItemTextColor = a.CaptionTextColor();
+  ItemTextColorHot = a.CaptionTextColorHot();
+  ItemTextColorDown = a.CaptionTextColorDown();
 }
 
-int TControlSelectorPanel::AddControl(TControl* Control) {
-  if (!Control) return -1;
-  Control->SetParent(this);
-  const int Index = FControlList->IndexOf(Control);
-  return Index >= 0 ? Index : FControlList->Add(Control);
+int TControlSelectorPanel::AddControl(TControl* control) {
+  if (!control) return -1;
+  control->SetParent(this);
+  const int index = FControlList->IndexOf(control);
+  return index >= 0 ? index : FControlList->Add(control);
 }
 
-void TControlSelectorPanel::AddSeparator(TVadToolBarSeparator* Source) {
-  auto* Copy = new TVadToolBarSeparator(this);
-  Copy->SetSeparatorStyle(Source->SeparatorStyle());
-  Copy->SetLineColor(Source->LineColor());
-  FSeparatorList->Add(Copy);
-  AddControl(Copy);
+void TControlSelectorPanel::AddSeparator(TVadToolBarSeparator* source) {
+  auto* copy = new TVadToolBarSeparator(this);
+  copy->SetSeparatorStyle(source->SeparatorStyle());
+  copy->SetLineColor(source->LineColor());
+  FSeparatorList->Add(copy);
+  AddControl(copy);
 }
 
 bool TControlSelectorPanel::IsEmpty() const {
@@ -64,90 +64,91 @@ bool TControlSelectorPanel::IsEmpty() const {
 }
 
 void TControlSelectorPanel::WindowHidden() {
-  for (int I = FSeparatorList->Count() - 1; I >= 0; --I) delete static_cast<TVadToolBarSeparator*>(FSeparatorList->Get(I));
+  for (int i = FSeparatorList->Count() - 1; i >= 0; --i)
+    delete static_cast<TVadToolBarSeparator*>(FSeparatorList->Get(i));
   FSeparatorList->Clear();
 }
 
-void TControlSelectorPanel::WndProc(TMessage& Message) {
-  TOptionSelectorPanel::WndProc(Message);
-  if (Message.Msg != CM_CONTROLCHANGE || Message.LParam) return;
-  void* Control = reinterpret_cast<void*>(Message.WParam);
-  if (FControlList->IndexOf(Control) < 0) return;
-  FControlList->Remove(Control);
-  FSeparatorList->Remove(Control);
+void TControlSelectorPanel::WndProc(TMessage& message) {
+  TOptionSelectorPanel::WndProc(message);
+  if (message.Msg != CM_CONTROLCHANGE || message.LParam) return;
+  void* control = reinterpret_cast<void*>(message.WParam);
+  if (FControlList->IndexOf(control) < 0) return;
+  FControlList->Remove(control);
+  FSeparatorList->Remove(control);
   ArrangeControls();
 }
 
-void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
-  FAddAndRemoveBtn.Caption = Value;
+void TControlSelectorPanel::SetTextAutoOptionMenu(const String& value) {
+  FAddAndRemoveBtn.Caption = value;
   UpdateItemWidths();
 }
 
-void TControlSelectorPanel::SetTextOptionMenu(const String& Value) {
-  if (Value == FOptionsBtn.Caption) return;
-  FOptionsBtn.Caption = Value;
+void TControlSelectorPanel::SetTextOptionMenu(const String& value) {
+  if (value == FOptionsBtn.Caption) return;
+  FOptionsBtn.Caption = value;
   UpdateItemWidths();
 }
 
 void TControlSelectorPanel::UpdateItemWidths() {
-  TFont ItemFont;
-  SetItemFont(ItemFont);
-  int W = 130;
-  if (ShowAddAndRemoveBtn) W = std::max(W, CaptionWidth(&ItemFont, FAddAndRemoveBtn.Caption) + 15);
-  if (ShowOptionsBtn()) W = std::max(W, CaptionWidth(&ItemFont, FOptionsBtn.Caption) + 15);
-  FAddAndRemoveBtn.Width = W;
-  FOptionsBtn.Width = W;
+  TFont itemFont;
+  SetItemFont(itemFont);
+  int w = 130;
+  if (ShowAddAndRemoveBtn) w = std::max(w, CaptionWidth(&itemFont, FAddAndRemoveBtn.Caption) + 15);
+  if (ShowOptionsBtn()) w = std::max(w, CaptionWidth(&itemFont, FOptionsBtn.Caption) + 15);
+  FAddAndRemoveBtn.Width = w;
+  FOptionsBtn.Width = w;
 }
 
-void TControlSelectorPanel::SetItemFont(TFont& ItemFont) const {
-  ItemFont.Assign(*Font());
-  ItemFont.SetName(u"Tahoma");
-  ItemFont.SetSize(ItemTextFontSize);
+void TControlSelectorPanel::SetItemFont(TFont& itemFont) const {
+  itemFont.Assign(*Font());
+  itemFont.SetName(u"Tahoma");
+  itemFont.SetSize(ItemTextFontSize);
 }
 
 void TControlSelectorPanel::ArrangeControls() {
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (FControlList->IndexOf(C) < 0) C->SetTop(-C->Height() - 2);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (FControlList->IndexOf(c) < 0) c->SetTop(-c->Height() - 2);
   }
-  int RW = FAddAndRemoveBtn.Width;
-  for (int I = 0; I < FControlList->Count(); ++I) RW = std::max(RW, ListedControl(I)->Width());
-  int X = FMarginX, Y = FMarginY, RowHeight = 0;
-  for (int I = 0; I < FControlList->Count(); ++I) {
-    TControl* C = ListedControl(I);
-    if (RW - (X - FMarginX) < C->Width() && X > FMarginX) {
-      X = FMarginX;
-      Y += RowHeight;
-      RowHeight = 0;
+  int rw = FAddAndRemoveBtn.Width;
+  for (int i = 0; i < FControlList->Count(); ++i) rw = std::max(rw, ListedControl(i)->Width());
+  int x = FMarginX, y = FMarginY, rowHeight = 0;
+  for (int i = 0; i < FControlList->Count(); ++i) {
+    TControl* c = ListedControl(i);
+    if (rw - (x - FMarginX) < c->Width() && x > FMarginX) {
+      x = FMarginX;
+      y += rowHeight;
+      rowHeight = 0;
     }
-    C->SetBounds(X, Y, C->Width(), C->Height());
-    X += C->Width();
-    RowHeight = std::max(RowHeight, C->Height());
+    c->SetBounds(x, y, c->Width(), c->Height());
+    x += c->Width();
+    rowHeight = std::max(rowHeight, c->Height());
   }
-  int B = Y + RowHeight;
-  if (ShowAddAndRemoveBtn) B += FAddAndRemoveBtn.Height;
-  if (ShowOptionsBtn()) B += FOptionsBtn.Height;
-  if (FControlList->Count() > 0 && (ShowAddAndRemoveBtn || ShowOptionsBtn())) B += FSeparatorSize;
-  SetBounds(Left(), Top(), RW + 2 * FMarginX, B + FMarginY);
+  int b = y + rowHeight;
+  if (ShowAddAndRemoveBtn) b += FAddAndRemoveBtn.Height;
+  if (ShowOptionsBtn()) b += FOptionsBtn.Height;
+  if (FControlList->Count() > 0 && (ShowAddAndRemoveBtn || ShowOptionsBtn())) b += FSeparatorSize;
+  SetBounds(Left(), Top(), rw + 2 * FMarginX, b + FMarginY);
   PlaceItems();
 }
 
 void TControlSelectorPanel::PlaceItems() {
-  int End = Height() - FMarginY;
+  int end = Height() - FMarginY;
   FAddAndRemoveBtn.FBRect = TRect{};
   FOptionsBtn.FBRect = TRect{};
   if (ShowAddAndRemoveBtn) {
-    FAddAndRemoveBtn.FBRect = Rect(FMarginX, End - FAddAndRemoveBtn.Height, Width() - FMarginX, End);
-    End = FAddAndRemoveBtn.FBRect.Top;
+    FAddAndRemoveBtn.FBRect = Rect(FMarginX, end - FAddAndRemoveBtn.Height, Width() - FMarginX, end);
+    end = FAddAndRemoveBtn.FBRect.Top;
   }
-  if (ShowOptionsBtn()) FOptionsBtn.FBRect = Rect(FMarginX, End - FOptionsBtn.Height, Width() - FMarginX, End);
+  if (ShowOptionsBtn()) FOptionsBtn.FBRect = Rect(FMarginX, end - FOptionsBtn.Height, Width() - FMarginX, end);
 }
 
 }  // namespace vad_toolbar
 
+using vad_toolbar::TControlSelectorPanel;
 using vad_toolbar::TOptionSelectorPanel;
 using vad_toolbar::TOptionSelectorWindow;
-using vad_toolbar::TControlSelectorPanel;
 
 KES_PUBLISHED_CPP(TOptionSelectorPanel) {}
 KES_PUBLISHED_CPP(TOptionSelectorWindow) {}

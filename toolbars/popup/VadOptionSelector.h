@@ -18,17 +18,17 @@ class TCustomizeOption;
 
 // A hot or pressed entry's face: a gradient framed in black when both colours
 // are set, a filled rectangle with only the first, nothing without.
-void PaintEntryFace(TCanvas& C, const TRect& R, TColor Fill, TColor FillTo);
+void PaintEntryFace(TCanvas& c, const TRect& r, TColor fill, TColor fillTo);
 
 class TOptionSelectorPanel : public TPopupPanelBase {
   KES_CLASS(TOptionSelectorPanel, TPopupPanelBase)
 
  public:
-  explicit TOptionSelectorPanel(TComponent* AOwner) : TPopupPanelBase(AOwner, 3) {}
+  explicit TOptionSelectorPanel(TComponent* owner) : TPopupPanelBase(owner, 3) {}
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadCustomToolBar* Value) { FVadToolBar = Value; }
+  void SetVadToolBar(TVadCustomToolBar* value) { FVadToolBar = value; }
   TVadQuickAccessToolBar* VadQuickAccessToolBar() const { return FVadQuickAccessToolBar; }
-  void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* Value) { FVadQuickAccessToolBar = Value; }
+  void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* value) { FVadQuickAccessToolBar = value; }
 
  private:
   TVadCustomToolBar* FVadToolBar = nullptr;
@@ -39,13 +39,13 @@ class TOptionSelectorWindow : public TPopupPanelForm {
   KES_CLASS(TOptionSelectorWindow, TPopupPanelForm)
 
  public:
-  explicit TOptionSelectorWindow(TComponent* AOwner) : TPopupPanelForm(AOwner) {}
+  explicit TOptionSelectorWindow(TComponent* owner) : TPopupPanelForm(owner) {}
   TOptionSelectorPanel* OptionsPanel() const { return static_cast<TOptionSelectorPanel*>(Panel()); }
-  void SetOptionsPanel(TOptionSelectorPanel* Value) { SetPanel(Value); }
+  void SetOptionsPanel(TOptionSelectorPanel* value) { SetPanel(value); }
 
  protected:
   // Made a popup even with a parent, so that it can open outside its toolbar.
-  void CreateParams(TCreateParams& Params) override;
+  void CreateParams(TCreateParams& params) override;
   void DoHide() override;
 };
 
@@ -62,16 +62,16 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   KES_CLASS(TControlSelectorPanel, TOptionSelectorPanel)
 
  public:
-  explicit TControlSelectorPanel(TComponent* AOwner);
+  explicit TControlSelectorPanel(TComponent* owner);
   ~TControlSelectorPanel() override;
 
   // Takes the control in as a child and lists it (once); its index, -1 for nil.
-  int AddControl(TControl* Control);
+  int AddControl(TControl* control);
   // Lists a copy of the separator, freed when the window hides.
-  void AddSeparator(TVadToolBarSeparator* Source);
+  void AddSeparator(TVadToolBarSeparator* source);
   void ClearControls() { FControlList->Clear(); }
   int ControlListCount() const { return FControlList->Count(); }
-  TControl* ListedControl(int Index) const { return static_cast<TControl*>(FControlList->Get(Index)); }
+  TControl* ListedControl(int index) const { return static_cast<TControl*>(FControlList->Get(index)); }
   void ArrangeControls();
   // No controls and neither entry shown.
   bool IsEmpty() const;
@@ -89,7 +89,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TColor ItemTextColor = clBlack, ItemTextColorHot = clWhite, ItemTextColorDown = clBlack;
   int ItemTextFontSize = 8;
   // The hot, down and text colours of the entries from a button appearance.
-  void TakeItemColours(const TButtonAppearance& A);
+  void TakeItemColours(const TButtonAppearance& a);
   bool ShowAddAndRemoveBtn = true;
   TPopupMenu* OptionsMenu = nullptr;
   // Without an options menu, "Options" opens the customizer's "Customize" entry.
@@ -99,9 +99,9 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeOptionWindow; }
   TCustomizeOption* CustomizeOptionPanel() const { return FCustomizeOptionPanel; }
   const String& TextAutoOptionMenu() const { return FAddAndRemoveBtn.Caption; }
-  void SetTextAutoOptionMenu(const String& Value);
+  void SetTextAutoOptionMenu(const String& value);
   const String& TextOptionMenu() const { return FOptionsBtn.Caption; }
-  void SetTextOptionMenu(const String& Value);
+  void SetTextOptionMenu(const String& value);
 
   // The check list of every control of the toolbar, nil until first opened.
   TVTBPopupWindow* AddAndRemovePopup() const { return FAddAndRemovePopup; }
@@ -111,18 +111,18 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
 
  protected:
   void Paint() override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void WndProc(TMessage& Message) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void CMMouseLeave(TMessage& message) override;
+  void WndProc(TMessage& message) override;
 
  private:
   void UpdateItemWidths();
   // The entries' font: the panel's, in Tahoma at ItemTextFontSize.
-  void SetItemFont(TFont& Font) const;
+  void SetItemFont(TFont& font) const;
   void PlaceItems();
-  void PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options);
-  void Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
-             void (TControlSelectorPanel::*Open)());
+  void PaintItem(const TSelectorItem& item, bool hot, bool down, bool options);
+  void Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
+             void (TControlSelectorPanel::*open)());
   TOptionSelectorWindow* OwnWindow() const { return dynamic_cast<TOptionSelectorWindow*>(Parent()); }
   void CreateAddAndRemovePopup();
   void FillAddAndRemoveItems();

@@ -6,20 +6,20 @@ namespace vad_toolbar {
 
 namespace {
 
-void PixelRow(TCanvas& C, int X, int Y, int Count, TColor Color, bool Across) {
-  for (int I = 0; I < Count; ++I) C.SetPixels(Across ? X + I : X, Across ? Y : Y + I, Color);
+void PixelRow(TCanvas& c, int x, int y, int count, TColor color, bool across) {
+  for (int i = 0; i < count; ++i) c.SetPixels(across ? x + i : x, across ? y : y + i, color);
 }
 
 // A small arrow: pointing down near the bottom-right corner, or right near the top-right one.
-void DrawItemArrow(TCanvas& C, const TRect& R, TColor Color, bool Right) {
-  if (Right) {
-    PixelRow(C, R.Right - 8, R.Top + 7, 5, Color, false);
-    PixelRow(C, R.Right - 7, R.Top + 8, 3, Color, false);
-    C.SetPixels(R.Right - 6, R.Top + 9, Color);
+void DrawItemArrow(TCanvas& c, const TRect& r, TColor color, bool right) {
+  if (right) {
+    PixelRow(c, r.Right - 8, r.Top + 7, 5, color, false);
+    PixelRow(c, r.Right - 7, r.Top + 8, 3, color, false);
+    c.SetPixels(r.Right - 6, r.Top + 9, color);
   } else {
-    PixelRow(C, R.Right - 9, R.Bottom - 10, 5, Color, true);
-    PixelRow(C, R.Right - 8, R.Bottom - 9, 3, Color, true);
-    C.SetPixels(R.Right - 7, R.Bottom - 8, Color);
+    PixelRow(c, r.Right - 9, r.Bottom - 10, 5, color, true);
+    PixelRow(c, r.Right - 8, r.Bottom - 9, 3, color, true);
+    c.SetPixels(r.Right - 7, r.Bottom - 8, color);
   }
 }
 
@@ -27,45 +27,45 @@ void DrawItemArrow(TCanvas& C, const TRect& R, TColor Color, bool Right) {
 
 void TControlSelectorPanel::Paint() {
   TOptionSelectorPanel::Paint();
-  const TSelectorItem* Upper = ShowOptionsBtn() ? &FOptionsBtn : ShowAddAndRemoveBtn ? &FAddAndRemoveBtn : nullptr;
-  if (!Upper) return;
-  TCanvas& C = *Canvas();
-  C.Pen()->SetColor(TColor(0x808080));
-  C.MoveTo(0, Upper->FBRect.Top - 4);
-  C.LineTo(Width(), Upper->FBRect.Top - 4);
+  const TSelectorItem* upper = ShowOptionsBtn() ? &FOptionsBtn : ShowAddAndRemoveBtn ? &FAddAndRemoveBtn : nullptr;
+  if (!upper) return;
+  TCanvas& c = *Canvas();
+  c.Pen()->SetColor(TColor(0x808080));
+  c.MoveTo(0, upper->FBRect.Top - 4);
+  c.LineTo(Width(), upper->FBRect.Top - 4);
   if (ShowAddAndRemoveBtn) PaintItem(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, false);
   if (ShowOptionsBtn()) PaintItem(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, true);
 }
 
-void PaintEntryFace(TCanvas& C, const TRect& R, TColor Fill, TColor FillTo) {
-  C.Pen()->SetColor(clBlack);
-  if (Fill != clNone && FillTo != clNone) {
-    DrawGradient(&C, Fill, FillTo, 40, R, false);
-    C.Pen()->SetColor(clBlack);
-    C.Brush()->SetStyle(bsClear);
-    C.Rectangle(R);
-  } else if (Fill != clNone) {
-    C.Brush()->SetStyle(bsSolid);
-    C.Brush()->SetColor(Fill);
-    C.Rectangle(R);
+void PaintEntryFace(TCanvas& c, const TRect& r, TColor fill, TColor fillTo) {
+  c.Pen()->SetColor(clBlack);
+  if (fill != clNone && fillTo != clNone) {
+    DrawGradient(&c, fill, fillTo, 40, r, false);
+    c.Pen()->SetColor(clBlack);
+    c.Brush()->SetStyle(bsClear);
+    c.Rectangle(r);
+  } else if (fill != clNone) {
+    c.Brush()->SetStyle(bsSolid);
+    c.Brush()->SetColor(fill);
+    c.Rectangle(r);
   }
 }
 
-void TControlSelectorPanel::PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options) {
-  TCanvas& C = *Canvas();
-  const TRect& R = Item.FBRect;
-  TColor Fill = clNone, FillTo = clNone, Text = ItemTextColor;
-  if (Down) {
-    Fill = ItemColorDown, FillTo = ItemColorDownTo, Text = ItemTextColorDown;
-  } else if (Hot) {
-    Fill = ItemColorHot, FillTo = ItemColorHotTo, Text = ItemTextColorHot;
+void TControlSelectorPanel::PaintItem(const TSelectorItem& item, bool hot, bool down, bool options) {
+  TCanvas& c = *Canvas();
+  const TRect& r = item.FBRect;
+  TColor fill = clNone, fillTo = clNone, text = ItemTextColor;
+  if (down) {
+    fill = ItemColorDown, fillTo = ItemColorDownTo, text = ItemTextColorDown;
+  } else if (hot) {
+    fill = ItemColorHot, fillTo = ItemColorHotTo, text = ItemTextColorHot;
   }
-  PaintEntryFace(C, R, Fill, FillTo);
-  SetItemFont(*C.Font());
-  C.Font()->SetColor(Text);
-  C.Brush()->SetStyle(bsClear);
-  DrawCaption(C, Item.Caption, Rect(R.Left, R.Top, R.Right - 8, R.Bottom), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  DrawItemArrow(C, R, Text, Options);
+  PaintEntryFace(c, r, fill, fillTo);
+  SetItemFont(*c.Font());
+  c.Font()->SetColor(text);
+  c.Brush()->SetStyle(bsClear);
+  DrawCaption(c, item.Caption, Rect(r.Left, r.Top, r.Right - 8, r.Bottom), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawItemArrow(c, r, text, options);
 }
 
 }  // namespace vad_toolbar

@@ -13,35 +13,35 @@
 
 namespace vad_toolbar {
 
-void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
-  TOptionSelectorPanel::MouseMove(Shift, X, Y);
-  const bool LeftUp = !Shift.Contains(ssLeft);
-  Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(X, Y), LeftUp,
+void TControlSelectorPanel::MouseMove(TShiftState shift, int x, int y) {
+  TOptionSelectorPanel::MouseMove(shift, x, y);
+  const bool leftUp = !shift.Contains(ssLeft);
+  Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(x, y), leftUp,
         &TControlSelectorPanel::ShowAddAndRemovePopup);
-  Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(X, Y), LeftUp, &TControlSelectorPanel::ShowOptions);
-  if (FAddAndRemoveBtnHot || Y < FOptionsBtn.FBRect.Top - 4) HideCustomizeOption();
+  Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(x, y), leftUp, &TControlSelectorPanel::ShowOptions);
+  if (FAddAndRemoveBtnHot || y < FOptionsBtn.FBRect.Top - 4) HideCustomizeOption();
 }
 
 // Entering an entry with the left button up makes it hot and down and opens
 // what it opens; leaving it clears both.
-void TControlSelectorPanel::Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
-                                  void (TControlSelectorPanel::*Open)()) {
-  if (Item.FBRect.Contains(P)) {
-    if (Hot || !LeftUp) return;
-    Hot = Down = true;
+void TControlSelectorPanel::Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
+                                  void (TControlSelectorPanel::*open)()) {
+  if (item.FBRect.Contains(p)) {
+    if (hot || !leftUp) return;
+    hot = down = true;
     Invalidate();
-    (this->*Open)();
-  } else if (Hot) {
-    Hot = Down = false;
+    (this->*open)();
+  } else if (hot) {
+    hot = down = false;
     Invalidate();
   }
 }
 
-void TControlSelectorPanel::CMMouseLeave(TMessage& Message) {
-  TOptionSelectorPanel::CMMouseLeave(Message);
-  const bool PopupOpen = FAddAndRemovePopup && FAddAndRemovePopup->Visible();
+void TControlSelectorPanel::CMMouseLeave(TMessage& message) {
+  TOptionSelectorPanel::CMMouseLeave(message);
+  const bool popupOpen = FAddAndRemovePopup && FAddAndRemovePopup->Visible();
   FAddAndRemoveBtnHot = false;
-  FAddAndRemoveBtnDown = PopupOpen && FAddAndRemoveBtnDown;
+  FAddAndRemoveBtnDown = popupOpen && FAddAndRemoveBtnDown;
   FOptionsBtnHot = FOptionsBtnDown = false;
   Invalidate();
 }
@@ -51,35 +51,35 @@ void TControlSelectorPanel::CreateAddAndRemovePopup() {
   FAddAndRemovePopup->SetUpAsPopup();
   FAddAndRemovePopup->CreateItems();
   FAddAndRemovePopup->OnHide = [this](TPersistent*) {
-    if (TOptionSelectorWindow* Window = OwnWindow()) Window->SetHideOnDeActivate(true);
+    if (TOptionSelectorWindow* window = OwnWindow()) window->SetHideOnDeActivate(true);
     FAddAndRemoveBtnDown = false;
     Invalidate();
   };
   FAddAndRemovePopup->OnDeActivateHide = [this](TPersistent*) {
-    if (TOptionSelectorWindow* Window = OwnWindow()) Window->Hide();
+    if (TOptionSelectorWindow* window = OwnWindow()) window->Hide();
     FAddAndRemoveBtnDown = FAddAndRemoveBtnHot = false;
   };
 }
 
 // One row with the toolbar's caption whose children are its controls, separators excepted.
 void TControlSelectorPanel::FillAddAndRemoveItems() {
-  TVTBPopupPanel& List = *FAddAndRemovePopup->PopupPanel();
-  TVTBMenuItem& Root = *FAddAndRemovePopup->RootItems();
-  Root.Clear();
-  List.SetShowIconBar(true);
-  TVadCustomToolBar* ToolBar = VadToolBar();
-  if (!ToolBar) return;
-  List.SetVadMenuStyler(ToolBar->CurrentToolBarStyler()->CurrentVadMenuStyler());
-  TVTBMenuItem& Top = *Root.Add();
-  Top.Caption = ToolBar->Caption();
-  for (int I = 0; I < ToolBar->ToolBarControlCount(); ++I) {
-    TControl* Control = ToolBar->GetToolBarControls(I);
-    if (dynamic_cast<TVadToolBarSeparator*>(Control)) continue;
-    TVTBMenuItem& Entry = *Top.Add();
-    Entry.AutoCheck = true;
-    Entry.Checked = Control->Visible();
-    Entry.Objects = Control;
-    Entry.Caption = Control->Caption().empty() ? Control->Name() : Control->Caption();
+  TVTBPopupPanel& list = *FAddAndRemovePopup->PopupPanel();
+  TVTBMenuItem& root = *FAddAndRemovePopup->RootItems();
+  root.Clear();
+  list.SetShowIconBar(true);
+  TVadCustomToolBar* toolBar = VadToolBar();
+  if (!toolBar) return;
+  list.SetVadMenuStyler(toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler());
+  TVTBMenuItem& top = *root.Add();
+  top.Caption = toolBar->Caption();
+  for (int i = 0; i < toolBar->ToolBarControlCount(); ++i) {
+    TControl* control = toolBar->GetToolBarControls(i);
+    if (dynamic_cast<TVadToolBarSeparator*>(control)) continue;
+    TVTBMenuItem& entry = *top.Add();
+    entry.AutoCheck = true;
+    entry.Checked = control->Visible();
+    entry.Objects = control;
+    entry.Caption = control->Caption().empty() ? control->Name() : control->Caption();
   }
 }
 
@@ -90,11 +90,11 @@ void TControlSelectorPanel::ShowAddAndRemovePopup() {
   FillAddAndRemoveItems();
   FAddAndRemovePopup->PopupPanel()->ArrangeItems();
   FAddAndRemovePopup->SetWindowSize();
-  if (TOptionSelectorWindow* Window = OwnWindow()) Window->SetHideOnDeActivate(false);
-  const TRect& R = FAddAndRemoveBtn.FBRect;
-  const TPoint At = PlacePopupBeside(ClientToScreen(TPoint(R.Right, R.Top)), ClientToScreen(TPoint(R.Left, 0)).X,
+  if (TOptionSelectorWindow* window = OwnWindow()) window->SetHideOnDeActivate(false);
+  const TRect& r = FAddAndRemoveBtn.FBRect;
+  const TPoint at = PlacePopupBeside(ClientToScreen(TPoint(r.Right, r.Top)), ClientToScreen(TPoint(r.Left, 0)).X,
                                      FAddAndRemovePopup->Width(), FAddAndRemovePopup->Height());
-  FAddAndRemovePopup->SetBounds(At.X, At.Y, FAddAndRemovePopup->Width(), FAddAndRemovePopup->Height());
+  FAddAndRemovePopup->SetBounds(at.X, at.Y, FAddAndRemovePopup->Width(), FAddAndRemovePopup->Height());
   FAddAndRemovePopup->Show();
 }
 
@@ -104,19 +104,19 @@ void TControlSelectorPanel::HideAddAndRemovePopup() {
 
 // The width of the options menu's widest item, as its measuring gives it.
 int TControlSelectorPanel::OptionsMenuWidth() {
-  TMenuItem* Items = OptionsMenu->Items();
-  TMenuItem* Widest = nullptr;
-  int WidestText = -1;
-  for (int I = 0; I < Items->Count(); ++I) {
-    const int W = CaptionWidth(Font(), Items->Items(I)->Caption());
-    if (W > WidestText) WidestText = W, Widest = Items->Items(I);
+  TMenuItem* items = OptionsMenu->Items();
+  TMenuItem* widest = nullptr;
+  int widestText = -1;
+  for (int i = 0; i < items->Count(); ++i) {
+    const int w = CaptionWidth(Font(), items->Items(i)->Caption());
+    if (w > widestText) widestText = w, widest = items->Items(i);
   }
-  if (!Widest) return 0;
-  int Width = 10, Height = 10;
-  TBitmap Measure(1, 1);
-  Measure.Canvas()->SetFont(Font());
-  Widest->MeasureItem(Measure.Canvas(), Width, Height);
-  return Width;
+  if (!widest) return 0;
+  int width = 10, height = 10;
+  TBitmap measure(1, 1);
+  measure.Canvas()->SetFont(Font());
+  widest->MeasureItem(measure.Canvas(), width, height);
+  return width;
 }
 
 void TControlSelectorPanel::ShowOptions() {
@@ -125,38 +125,39 @@ void TControlSelectorPanel::ShowOptions() {
     HideAddAndRemovePopup();
     FTimer->SetEnabled(OptionsMenu != nullptr);
   }
-  const int W = OptionsMenu ? OptionsMenuWidth() : PrepareCustomizeOption();
-  const TRect& R = FOptionsBtn.FBRect;
-  TPoint At = ClientToScreen(TPoint(R.Right, R.Top));
-  const TRect Monitor = NearestMonitorBounds(At);
-  if (At.X + W > Monitor.Right) At = ClientToScreen(TPoint(R.Left - W, R.Top));
-  TOptionSelectorWindow* Window = OwnWindow();
-  if (Window) Window->SetHideOnDeActivate(false);
+  const int w = OptionsMenu ? OptionsMenuWidth() : PrepareCustomizeOption();
+  const TRect& r = FOptionsBtn.FBRect;
+  TPoint at = ClientToScreen(TPoint(r.Right, r.Top));
+  const TRect monitor = NearestMonitorBounds(at);
+  if (at.X + w > monitor.Right) at = ClientToScreen(TPoint(r.Left - w, r.Top));
+  TOptionSelectorWindow* window = OwnWindow();
+  if (window) window->SetHideOnDeActivate(false);
   if (!OptionsMenu) {
     // The option window stays while the entry is shown; the entry's hiding gives that back.
-    FCustomizeOptionWindow->SetBounds(At.X, At.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
+    FCustomizeOptionWindow->SetBounds(at.X, at.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
     FCustomizeOptionWindow->Show();
     return Invalidate();
   }
-  OptionsMenu->Popup(At.X, At.Y);
+  OptionsMenu->Popup(at.X, at.Y);
   FOptionsBtnHot = FOptionsBtnDown = false;
   FTimer->SetEnabled(false);
-  POINT Cursor{};
-  GetCursorPos(Cursor);
-  const bool OverAddAndRemove = ShowAddAndRemoveBtn && FAddAndRemoveBtn.FBRect.Contains(ScreenToClient(TPoint(Cursor.x, Cursor.y)));
-  if (Window && !OverAddAndRemove) Window->Hide();
-  if (Window) Window->SetHideOnDeActivate(true);
+  POINT cursor{};
+  GetCursorPos(cursor);
+  const bool overAddAndRemove =
+      ShowAddAndRemoveBtn && FAddAndRemoveBtn.FBRect.Contains(ScreenToClient(TPoint(cursor.x, cursor.y)));
+  if (window && !overAddAndRemove) window->Hide();
+  if (window) window->SetHideOnDeActivate(true);
   Invalidate();
 }
 
 void TControlSelectorPanel::SelectorTimerTick() {
-  POINT Cursor{};
-  GetCursorPos(Cursor);
-  const TPoint P = ScreenToClient(TPoint(Cursor.x, Cursor.y));
-  if (!FAddAndRemoveBtn.FBRect.Contains(P)) return;
+  POINT cursor{};
+  GetCursorPos(cursor);
+  const TPoint p = ScreenToClient(TPoint(cursor.x, cursor.y));
+  if (!FAddAndRemoveBtn.FBRect.Contains(p)) return;
   FTimer->SetEnabled(false);
-  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
-  PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+  PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
 }
 
 // The "Customize" entry's window, made on first use: the customizer's word and
@@ -167,17 +168,17 @@ int TControlSelectorPanel::PrepareCustomizeOption() {
     FCustomizeOptionWindow = new TOptionSelectorWindow(this);
     FCustomizeOptionWindow->SetUpAsPopup(100, 40);
     FCustomizeOptionWindow->OnHide = [this](TPersistent*) {
-      TOptionSelectorWindow* Window = OwnWindow();
-      if (Window) Window->SetHideOnDeActivate(true);
-      if (Window && !FInternalHiding) Window->Hide();
+      TOptionSelectorWindow* window = OwnWindow();
+      if (window) window->SetHideOnDeActivate(true);
+      if (window && !FInternalHiding) window->Hide();
     };
     FCustomizeOptionPanel = new TCustomizeOption(FCustomizeOptionWindow);
     FCustomizeOptionPanel->SetParent(FCustomizeOptionWindow);
   }
-  TVadCustomToolBar* Bar = VadToolBar();
-  FCustomizeOptionWindow->SetVadToolBar(Bar);
-  FCustomizeOptionPanel->SetVadToolBar(Bar);
-  FCustomizeOptionPanel->SetCustomizeText(Customizer->DialogSettings()->Customize + u" " + Bar->Caption());
+  TVadCustomToolBar* bar = VadToolBar();
+  FCustomizeOptionWindow->SetVadToolBar(bar);
+  FCustomizeOptionPanel->SetVadToolBar(bar);
+  FCustomizeOptionPanel->SetCustomizeText(Customizer->DialogSettings()->Customize + u" " + bar->Caption());
   FCustomizeOptionPanel->SizeToText();
   FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
   FCustomizeOptionWindow->SetWindowSize();

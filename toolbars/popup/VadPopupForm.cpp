@@ -12,8 +12,8 @@
 
 namespace vad_toolbar {
 
-TPopupPanelBase::TPopupPanelBase(TComponent* AOwner, int Margin)
-    : TCustomPanel(AOwner), FOwner(AOwner), FMarginX(Margin), FMarginY(Margin) {
+TPopupPanelBase::TPopupPanelBase(TComponent* owner, int margin)
+    : TCustomPanel(owner), FOwner(owner), FMarginX(margin), FMarginY(margin) {
   SetBevelOuter(bvNone);
   SetBevelWidth(1);
   SetColor(TColor(0xF7F8F9));
@@ -22,33 +22,32 @@ TPopupPanelBase::TPopupPanelBase(TComponent* AOwner, int Margin)
 
 void TPopupPanelBase::Paint() {
   TCustomPanel::Paint();
-  TCanvas* C = Canvas();
-  const int W = Width(), H = Height();
-  if (FColorTo != clNone) DrawGradient(C, Color(), FColorTo, 40, Rect(0, 0, W, H), FGradientDirection == gdHorizontal);
-  C->Brush()->SetStyle(bsClear);
-  C->Pen()->SetColor(FWindowBorderColor);
-  C->MoveTo(0, 0);
-  C->LineTo(0, H);
-  C->MoveTo(0, 0);
-  C->LineTo(W - 1, 0);
-  C->MoveTo(0, H - 1);
-  C->LineTo(W - 1, H - 1);
-  C->MoveTo(W - 1, H);
-  C->LineTo(W - 1, -1);
+  TCanvas* c = Canvas();
+  const int w = Width(), h = Height();
+  if (FColorTo != clNone) DrawGradient(c, Color(), FColorTo, 40, Rect(0, 0, w, h), FGradientDirection == gdHorizontal);
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(FWindowBorderColor);
+  c->MoveTo(0, 0);
+  c->LineTo(0, h);
+  c->MoveTo(0, 0);
+  c->LineTo(w - 1, 0);
+  c->MoveTo(0, h - 1);
+  c->LineTo(w - 1, h - 1);
+  c->MoveTo(w - 1, h);
+  c->LineTo(w - 1, -1);
 }
 
-TPopupPanelForm::TPopupPanelForm(TComponent* AOwner)
-    : TCustomForm(AOwner), FOwner(AOwner), FHideTimer(new TTimer(this)) {
+TPopupPanelForm::TPopupPanelForm(TComponent* owner) : TCustomForm(owner), FOwner(owner), FHideTimer(new TTimer(this)) {
   FHideTimer->SetEnabled(false);
   FHideTimer->SetInterval(1);
   FHideTimer->OnTimer = [this](TPersistent*) { HideTimerTick(); };
 }
 
-void TPopupPanelForm::SetUpAsPopup(int AWidth, int AHeight) {
+void TPopupPanelForm::SetUpAsPopup(int width, int height) {
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
   SetVisible(false);
-  SetBounds(Left(), Top(), AWidth, AHeight);
+  SetBounds(Left(), Top(), width, height);
   SetAutoScroll(false);
 }
 
@@ -62,27 +61,27 @@ void TPopupPanelForm::HideTimerTick() {
   if (OnDeActivateHide) OnDeActivateHide(this);
 }
 
-void TPopupPanelForm::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_ACTIVATE: WMActivate(LOWORD(Message.WParam) != WA_INACTIVE); return;
+void TPopupPanelForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_ACTIVATE: WMActivate(LOWORD(message.WParam) != WA_INACTIVE); return;
     case WM_NCHITTEST: {
-      const TPoint P = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-      Message.Result = P.X > Width() - 10 && P.Y > Height() - 10 ? HTBOTTOMRIGHT : HTNOWHERE;
+      const TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));
+      message.Result = p.X > Width() - 10 && p.Y > Height() - 10 ? HTBOTTOMRIGHT : HTNOWHERE;
       return;
     }
-    default: TCustomForm::WndProc(Message);
+    default: TCustomForm::WndProc(message);
   }
 }
 
 // The form whose caption stays active: the toolbar's, else the owner's.
 HWND TPopupPanelForm::CaptionWindow() const {
-  const TControl* Anchor = FVadToolBar ? FVadToolBar : dynamic_cast<const TControl*>(FOwner);
-  TCustomForm* Form = Anchor ? GetParentForm(Anchor) : nullptr;
-  return Form && Form != this && Form->HandleAllocated() ? Form->Handle() : nullptr;
+  const TControl* anchor = FVadToolBar ? FVadToolBar : dynamic_cast<const TControl*>(FOwner);
+  TCustomForm* form = anchor ? GetParentForm(anchor) : nullptr;
+  return form && form != this && form->HandleAllocated() ? form->Handle() : nullptr;
 }
 
-void TPopupPanelForm::WMActivate(bool Active) {
-  if (!Active) {
+void TPopupPanelForm::WMActivate(bool active) {
+  if (!active) {
     if (Visible() && FHideOnDeActivate) FHideTimer->SetEnabled(true);
     return;
   }
@@ -93,50 +92,50 @@ void TPopupPanelForm::WMActivate(bool Active) {
     return;
   }
   if (FPanel->HandleAllocated()) ::SetFocus(FPanel->Handle());
-  if (HWND Caption = CaptionWindow()) SendMessage(Caption, WM_NCACTIVATE, 1, 0);
+  if (HWND caption = CaptionWindow()) SendMessage(caption, WM_NCACTIVATE, 1, 0);
 }
 
-void DrawCaption(TCanvas& Canvas, const String& Text, TRect R, UINT Flags) {
-  RECT Area{R.Left, R.Top, R.Right, R.Bottom};
-  DrawText(Canvas.Handle(), Text.c_str(), static_cast<int>(Text.size()), &Area, Flags);
+void DrawCaption(TCanvas& canvas, const String& text, TRect r, UINT flags) {
+  RECT area{r.Left, r.Top, r.Right, r.Bottom};
+  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &area, flags);
 }
 
-int CaptionWidth(TFont* Font, const String& Text) {
+int CaptionWidth(TFont* font, const String& text) {
   // A window's canvas draws only while painting; a bitmap's measures at any time.
-  TBitmap Measure(1, 1);
-  Measure.Canvas()->SetFont(Font);
-  RECT Area{0, 0, 1000, 100};
-  DrawText(Measure.Canvas()->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Area, DT_CALCRECT | DT_SINGLELINE);
-  return Area.right - Area.left;
+  TBitmap measure(1, 1);
+  measure.Canvas()->SetFont(font);
+  RECT area{0, 0, 1000, 100};
+  DrawText(measure.Canvas()->Handle(), text.c_str(), static_cast<int>(text.size()), &area, DT_CALCRECT | DT_SINGLELINE);
+  return area.right - area.left;
 }
 
 TRect PopupWorkArea() {
-  RECT R{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &R, 0);
-  return Rect(R.left, R.top, R.right, R.bottom);
+  RECT r{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+  return Rect(r.left, r.top, r.right, r.bottom);
 }
 
-TRect NearestMonitorBounds(TPoint P) {
-  TRect Best = Rect(0, 0, Screen->Width(), Screen->Height());
-  long BestDistance = -1;
-  for (int I = 0; I < Screen->MonitorCount(); ++I) {
-    const TRect B = Screen->Monitors(I)->BoundsRect();
-    const long DX = P.X < B.Left ? B.Left - P.X : P.X >= B.Right ? P.X - B.Right + 1 : 0;
-    const long DY = P.Y < B.Top ? B.Top - P.Y : P.Y >= B.Bottom ? P.Y - B.Bottom + 1 : 0;
-    const long Distance = DX * DX + DY * DY;
-    if (BestDistance < 0 || Distance < BestDistance) {
-      Best = B;
-      BestDistance = Distance;
+TRect NearestMonitorBounds(TPoint p) {
+  TRect best = Rect(0, 0, Screen->Width(), Screen->Height());
+  long bestDistance = -1;
+  for (int i = 0; i < Screen->MonitorCount(); ++i) {
+    const TRect b = Screen->Monitors(i)->BoundsRect();
+    const long dx = p.X < b.Left ? b.Left - p.X : p.X >= b.Right ? p.X - b.Right + 1 : 0;
+    const long dy = p.Y < b.Top ? b.Top - p.Y : p.Y >= b.Bottom ? p.Y - b.Bottom + 1 : 0;
+    const long distance = dx * dx + dy * dy;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = b;
+      bestDistance = distance;
     }
   }
-  return Best;
+  return best;
 }
 
-TPoint PlacePopupBeside(TPoint At, int AnchorLeft, int Width, int Height) {
-  const TRect Area = PopupWorkArea();
-  if (At.Y + Height + 2 > Area.Bottom) At.Y = Area.Bottom - Height - 2;
-  if (At.X + Width > Area.Right) At.X = AnchorLeft - Width;
-  return At;
+TPoint PlacePopupBeside(TPoint at, int anchorLeft, int width, int height) {
+  const TRect area = PopupWorkArea();
+  if (at.Y + height + 2 > area.Bottom) at.Y = area.Bottom - height - 2;
+  if (at.X + width > area.Right) at.X = anchorLeft - width;
+  return at;
 }
 
 }  // namespace vad_toolbar

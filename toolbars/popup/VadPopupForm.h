@@ -15,14 +15,14 @@ class TPopupPanelBase : public TCustomPanel {
   KES_CLASS(TPopupPanelBase, TCustomPanel)
 
  public:
-  TPopupPanelBase(TComponent* AOwner, int Margin);
+  TPopupPanelBase(TComponent* owner, int margin);
 
   TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { FColorTo = Value; }
+  void SetColorTo(TColor value) { FColorTo = value; }
   TGradientDirection GradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TGradientDirection Value) { FGradientDirection = Value; }
+  void SetGradientDirection(TGradientDirection value) { FGradientDirection = value; }
   TColor WindowBorderColor() const { return FWindowBorderColor; }
-  void SetWindowBorderColor(TColor Value) { FWindowBorderColor = Value; }
+  void SetWindowBorderColor(TColor value) { FWindowBorderColor = value; }
   int MarginX() const { return FMarginX; }
   int MarginY() const { return FMarginY; }
   // The height its window is given.
@@ -46,15 +46,15 @@ class TPopupPanelForm : public TCustomForm {
   KES_CLASS(TPopupPanelForm, TCustomForm)
 
  public:
-  explicit TPopupPanelForm(TComponent* AOwner);
+  explicit TPopupPanelForm(TComponent* owner);
 
   // Borderless, stay-on-top, hidden, 10 x 10, no scrolling: as every user sets it up.
-  void SetUpAsPopup(int AWidth = 10, int AHeight = 10);
+  void SetUpAsPopup(int width = 10, int height = 10);
   bool HideOnDeActivate() const { return FHideOnDeActivate; }
-  void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
+  void SetHideOnDeActivate(bool value) { FHideOnDeActivate = value; }
   TTimer* HideTimer() const { return FHideTimer; }
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadCustomToolBar* Value) { FVadToolBar = Value; }
+  void SetVadToolBar(TVadCustomToolBar* value) { FVadToolBar = value; }
   TPopupPanelBase* Panel() const { return FPanel; }
   // Height from the panel's GetPanelHeight, width the panel's.
   void SetWindowSize();
@@ -64,14 +64,14 @@ class TPopupPanelForm : public TCustomForm {
   TNotifyEvent OnDeActivateHide;
 
  protected:
-  void WndProc(TMessage& Message) override;
-  void SetPanel(TPopupPanelBase* Value) { FPanel = Value; }
+  void WndProc(TMessage& message) override;
+  void SetPanel(TPopupPanelBase* value) { FPanel = value; }
   virtual void HideWindow() { Hide(); }
 
   TComponent* FOwner;
 
  private:
-  void WMActivate(bool Active);
+  void WMActivate(bool active);
   HWND CaptionWindow() const;
 
   bool FHideOnDeActivate = true;
@@ -81,15 +81,15 @@ class TPopupPanelForm : public TCustomForm {
 };
 
 // DrawText of a caption on the canvas, and the width it measures on one line in the font.
-void DrawCaption(TCanvas& Canvas, const String& Text, TRect R, UINT Flags);
-int CaptionWidth(TFont* Font, const String& Text);
+void DrawCaption(TCanvas& canvas, const String& text, TRect r, UINT flags);
+int CaptionWidth(TFont* font, const String& text);
 
 // The screen's work area, and the bounds of the monitor nearest a point (the screen without monitors).
 TRect PopupWorkArea();
-TRect NearestMonitorBounds(TPoint P);
+TRect NearestMonitorBounds(TPoint p);
 // A popup of the given size opened at At (screen coordinates): lifted to end
 // 2 pixels above the work area's bottom, and moved to end at AnchorLeft when
 // it would pass the work area's right.
-TPoint PlacePopupBeside(TPoint At, int AnchorLeft, int Width, int Height);
+TPoint PlacePopupBeside(TPoint at, int anchorLeft, int width, int height);
 
 }  // namespace vad_toolbar

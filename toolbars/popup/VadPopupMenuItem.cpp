@@ -5,14 +5,14 @@ namespace vad_toolbar {
 TVTBMenuItem::~TVTBMenuItem() { Clear(); }
 
 TVTBMenuItem* TVTBMenuItem::Add() {
-  auto* Item = new TVTBMenuItem;
-  Item->FParentItem = this;
-  FItems.Add(Item);
-  return Item;
+  auto* item = new TVTBMenuItem;
+  item->FParentItem = this;
+  FItems.Add(item);
+  return item;
 }
 
 void TVTBMenuItem::Clear() {
-  for (int I = FItems.Count() - 1; I >= 0; --I) delete GetItem(I);
+  for (int i = FItems.Count() - 1; i >= 0; --i) delete GetItem(i);
   FItems.Clear();
 }
 

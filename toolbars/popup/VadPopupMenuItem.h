@@ -19,7 +19,7 @@ class TVTBMenuItem {
   void Clear();
   int Count() const { return FItems.Count(); }
   // Bad indexes raise the list's EListError.
-  TVTBMenuItem* GetItem(int Index) const { return static_cast<TVTBMenuItem*>(FItems.Get(Index)); }
+  TVTBMenuItem* GetItem(int index) const { return static_cast<TVTBMenuItem*>(FItems.Get(index)); }
   bool HasChildren() const { return Count() > 0; }
   TVTBMenuItem* ParentItem() const { return FParentItem; }
 

@@ -11,105 +11,105 @@ namespace vad_toolbar {
 
 namespace {
 
-bool ActionHasImage(TControl& Control) {
-  auto* Action = dynamic_cast<TCustomAction*>(Control.Action());
-  return Action && Action->ActionList() && Action->ImageIndex() >= 0;
+bool ActionHasImage(TControl& control) {
+  auto* action = dynamic_cast<TCustomAction*>(control.Action());
+  return action && action->ActionList() && action->ImageIndex() >= 0;
 }
 
-bool HasImage(TControl* Control) {
-  if (auto* Button = dynamic_cast<TVadCustomToolBarButton*>(Control))
-    return Button->ImageIndex() >= 0 || !Button->Glyph()->Empty();
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control))
-    return Glow->ImageIndex() >= 0 || !Glow->Picture()->Empty() || ActionHasImage(*Glow);
+bool HasImage(TControl* control) {
+  if (auto* button = dynamic_cast<TVadCustomToolBarButton*>(control))
+    return button->ImageIndex() >= 0 || !button->Glyph()->Empty();
+  if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(control))
+    return glow->ImageIndex() >= 0 || !glow->Picture()->Empty() || ActionHasImage(*glow);
   return false;
 }
 
 }  // namespace
 
-TVTBPopupPanel::TVTBPopupPanel(TComponent* AOwner) : TVTBCustomPopupPanel(AOwner) {}
+TVTBPopupPanel::TVTBPopupPanel(TComponent* owner) : TVTBCustomPopupPanel(owner) {}
 
-void TVTBPopupPanel::SetItems(TVTBMenuItem* Value) {
-  FItems = Value;
+void TVTBPopupPanel::SetItems(TVTBMenuItem* value) {
+  FItems = value;
   ArrangeItems();
 }
 
 bool TVTBPopupPanel::AnyItemHasImage() const {
-  for (int I = 0; I < ItemCount(); ++I)
-    if (HasImage(Item(I)->Objects)) return true;
+  for (int i = 0; i < ItemCount(); ++i)
+    if (HasImage(Item(i)->Objects)) return true;
   return false;
 }
 
 void TVTBPopupPanel::ArrangeItems() {
-  int A = 0;
-  for (int I = 0; I < ItemCount(); ++I) {
-    A = std::max(A, CaptionWidth(Font(), Item(I)->Caption) + 7);
+  int a = 0;
+  for (int i = 0; i < ItemCount(); ++i) {
+    a = std::max(a, CaptionWidth(Font(), Item(i)->Caption) + 7);
     // Each item with children widens the row again, as the rows are measured.
-    if (Item(I)->HasChildren()) A += 30;
+    if (Item(i)->HasChildren()) a += 30;
   }
   if (!FShowImageBar && AnyItemHasImage()) FShowImageBar = true;
-  if (FVadMenuStyler && FShowIconBar) A += FVadMenuStyler->IconBar()->Size();
-  if (FShowImageBar) A += FImageBarSize;
-  A = std::max(A, 70);
-  int Y = FMarginY;
-  for (int I = 0; I < ItemCount(); ++I) {
-    Item(I)->FBoundRect = Rect(FMarginX, Y, FMarginX + A, Y + FItemHeight);
-    Y += FItemHeight + FMarginY;
+  if (FVadMenuStyler && FShowIconBar) a += FVadMenuStyler->IconBar()->Size();
+  if (FShowImageBar) a += FImageBarSize;
+  a = std::max(a, 70);
+  int y = FMarginY;
+  for (int i = 0; i < ItemCount(); ++i) {
+    Item(i)->FBoundRect = Rect(FMarginX, y, FMarginX + a, y + FItemHeight);
+    y += FItemHeight + FMarginY;
   }
-  SetBounds(Left(), Top(), A + 2 * FMarginX, Y);
+  SetBounds(Left(), Top(), a + 2 * FMarginX, y);
 }
 
-int TVTBPopupPanel::IndexOfItemAt(int X, int Y) const {
-  for (int I = 0; I < ItemCount(); ++I) {
-    const TRect& R = Item(I)->FBoundRect;
-    if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) return I;
+int TVTBPopupPanel::IndexOfItemAt(int x, int y) const {
+  for (int i = 0; i < ItemCount(); ++i) {
+    const TRect& r = Item(i)->FBoundRect;
+    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return i;
   }
   return -1;
 }
 
-void TVTBPopupPanel::ToggleCheck(int Index) {
-  if (Index < 0 || Index >= ItemCount() || !Item(Index)->Objects) return;
-  TControl* Control = Item(Index)->Objects;
-  Control->SetVisible(!Control->Visible());
-  Item(Index)->Checked = Control->Visible();
-  InvalidateItem(Index);
+void TVTBPopupPanel::ToggleCheck(int index) {
+  if (index < 0 || index >= ItemCount() || !Item(index)->Objects) return;
+  TControl* control = Item(index)->Objects;
+  control->SetVisible(!control->Visible());
+  Item(index)->Checked = control->Visible();
+  InvalidateItem(index);
 }
 
-void TVTBPopupPanel::InvalidateItem(int Index) {
-  if (Index < 0 || Index >= ItemCount() || !HandleAllocated()) return;
-  const TRect& R = Item(Index)->FBoundRect;
-  RECT Area{R.Left, R.Top, R.Right, R.Bottom};
-  InvalidateRect(Handle(), &Area, TRUE);
+void TVTBPopupPanel::InvalidateItem(int index) {
+  if (index < 0 || index >= ItemCount() || !HandleAllocated()) return;
+  const TRect& r = Item(index)->FBoundRect;
+  RECT area{r.Left, r.Top, r.Right, r.Bottom};
+  InvalidateRect(Handle(), &area, TRUE);
 }
 
-void TVTBPopupPanel::SetHotItem(int Value) {
-  if (Value == FHotItem) return;
+void TVTBPopupPanel::SetHotItem(int value) {
+  if (value == FHotItem) return;
   if (FHotItem >= 0) {
     HideSubMenu();
-    const int Old = FHotItem;
+    const int old = FHotItem;
     FHotItem = -1;
-    InvalidateItem(Old);
+    InvalidateItem(old);
   }
-  FHotItem = Value;
-  if (Value >= 0) InvalidateItem(Value);
+  FHotItem = value;
+  if (value >= 0) InvalidateItem(value);
 }
 
-void TVTBPopupPanel::MouseMove(TShiftState Shift, int X, int Y) {
-  TVTBCustomPopupPanel::MouseMove(Shift, X, Y);
-  const int Index = IndexOfItemAt(X, Y);
-  if (Index >= 0 && Index != FHotItem && !Shift.Contains(ssLeft)) {
-    SetHotItem(Index);
+void TVTBPopupPanel::MouseMove(TShiftState shift, int x, int y) {
+  TVTBCustomPopupPanel::MouseMove(shift, x, y);
+  const int index = IndexOfItemAt(x, y);
+  if (index >= 0 && index != FHotItem && !shift.Contains(ssLeft)) {
+    SetHotItem(index);
     ShowSubMenu();
   }
 }
 
-void TVTBPopupPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TVTBCustomPopupPanel::MouseUp(Button, Shift, X, Y);
-  const int Index = IndexOfItemAt(X, Y);
-  if (Index >= 0 && Item(Index)->AutoCheck) ToggleCheck(Index);
+void TVTBPopupPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TVTBCustomPopupPanel::MouseUp(button, shift, x, y);
+  const int index = IndexOfItemAt(x, y);
+  if (index >= 0 && Item(index)->AutoCheck) ToggleCheck(index);
 }
 
-void TVTBPopupPanel::CMMouseLeave(TMessage& Message) {
-  TVTBCustomPopupPanel::CMMouseLeave(Message);
+void TVTBPopupPanel::CMMouseLeave(TMessage& message) {
+  TVTBCustomPopupPanel::CMMouseLeave(message);
   if (FPopupItem < 0) SetHotItem(-1);
 }
 
@@ -118,38 +118,38 @@ TVTBPopupWindow* TVTBPopupPanel::OwnWindow() const { return dynamic_cast<TVTBPop
 void TVTBPopupPanel::CreateItemPopup() {
   FItemPopup = new TVTBPopupWindow(this);
   FItemPopup->SetUpAsPopup();
-  TVTBPopupWindow* Own = OwnWindow();
-  FItemPopup->SetVadToolBar(Own ? Own->VadToolBar() : nullptr);
+  TVTBPopupWindow* own = OwnWindow();
+  FItemPopup->SetVadToolBar(own ? own->VadToolBar() : nullptr);
   FItemPopup->OnHide = [this](TPersistent*) {
-    if (TVTBPopupWindow* Window = OwnWindow()) Window->SetHideOnDeActivate(true);
+    if (TVTBPopupWindow* window = OwnWindow()) window->SetHideOnDeActivate(true);
     FPopupItem = -1;
   };
   // Deactivation closes the whole chain of windows.
   FItemPopup->OnDeActivateHide = [this](TPersistent*) {
-    TVTBPopupWindow* Window = OwnWindow();
-    if (!Window) return;
-    Window->Hide();
-    if (Window->OnDeActivateHide) Window->OnDeActivateHide(Window);
+    TVTBPopupWindow* window = OwnWindow();
+    if (!window) return;
+    window->Hide();
+    if (window->OnDeActivateHide) window->OnDeActivateHide(window);
   };
 }
 
 void TVTBPopupPanel::ShowSubMenu() {
   if (FHotItem == FPopupItem || FHotItem < 0) return;
   HideSubMenu();
-  TVTBMenuItem* Hot = Item(FHotItem);
-  if (!Hot->HasChildren()) return;
+  TVTBMenuItem* hot = Item(FHotItem);
+  if (!hot->HasChildren()) return;
   if (!FItemPopup) CreateItemPopup();
-  TVTBPopupPanel* Sub = FItemPopup->PopupPanel();
-  Sub->SetShowIconBar(true);
-  Sub->SetVadMenuStyler(FVadMenuStyler);
-  Sub->SetItems(Hot);
+  TVTBPopupPanel* sub = FItemPopup->PopupPanel();
+  sub->SetShowIconBar(true);
+  sub->SetVadMenuStyler(FVadMenuStyler);
+  sub->SetItems(hot);
   FPopupItem = FHotItem;
   FItemPopup->SetWindowSize();
-  if (TVTBPopupWindow* Window = OwnWindow()) Window->SetHideOnDeActivate(false);
-  const TPoint TopRight = ClientToScreen(TPoint(Hot->FBoundRect.Right + 2, Hot->FBoundRect.Top));
-  const int AnchorLeft = ClientToScreen(TPoint(Hot->FBoundRect.Left, 0)).X;
-  const TPoint At = PlacePopupBeside(TopRight, AnchorLeft, FItemPopup->Width(), FItemPopup->Height());
-  FItemPopup->SetBounds(At.X, At.Y, FItemPopup->Width(), FItemPopup->Height());
+  if (TVTBPopupWindow* window = OwnWindow()) window->SetHideOnDeActivate(false);
+  const TPoint topRight = ClientToScreen(TPoint(hot->FBoundRect.Right + 2, hot->FBoundRect.Top));
+  const int anchorLeft = ClientToScreen(TPoint(hot->FBoundRect.Left, 0)).X;
+  const TPoint at = PlacePopupBeside(topRight, anchorLeft, FItemPopup->Width(), FItemPopup->Height());
+  FItemPopup->SetBounds(at.X, at.Y, FItemPopup->Width(), FItemPopup->Height());
   FItemPopup->Show();
 }
 
@@ -163,7 +163,7 @@ void TVTBPopupPanel::ResetHot() {
   FPopupItem = -1;
 }
 
-TVTBPopupWindow::TVTBPopupWindow(TComponent* AOwner) : TPopupPanelForm(AOwner), FPopupPanel(new TVTBPopupPanel(this)) {
+TVTBPopupWindow::TVTBPopupWindow(TComponent* owner) : TPopupPanelForm(owner), FPopupPanel(new TVTBPopupPanel(this)) {
   FPopupPanel->SetParent(this);
   SetPanel(FPopupPanel);
 }

@@ -16,30 +16,30 @@ class TVTBCustomPopupPanel : public TPopupPanelBase {
   KES_CLASS(TVTBCustomPopupPanel, TPopupPanelBase)
 
  public:
-  explicit TVTBCustomPopupPanel(TComponent* AOwner) : TPopupPanelBase(AOwner, 2) {}
+  explicit TVTBCustomPopupPanel(TComponent* owner) : TPopupPanelBase(owner, 2) {}
 };
 
 class TVTBPopupPanel : public TVTBCustomPopupPanel {
   KES_CLASS(TVTBPopupPanel, TVTBCustomPopupPanel)
 
  public:
-  explicit TVTBPopupPanel(TComponent* AOwner);
+  explicit TVTBPopupPanel(TComponent* owner);
 
   // The item whose children are listed; setting it arranges them.
   TVTBMenuItem* Items() const { return FItems; }
-  void SetItems(TVTBMenuItem* Value);
+  void SetItems(TVTBMenuItem* value);
   TCustomVadMenuStyler* VadMenuStyler() const { return FVadMenuStyler; }
-  void SetVadMenuStyler(TCustomVadMenuStyler* Value) { FVadMenuStyler = Value; }
+  void SetVadMenuStyler(TCustomVadMenuStyler* value) { FVadMenuStyler = value; }
   int ItemHeight() const { return FItemHeight; }
-  void SetItemHeight(int Value) { FItemHeight = Value; }
+  void SetItemHeight(int value) { FItemHeight = value; }
   int HotItem() const { return FHotItem; }
-  void SetHotItem(int Value);
+  void SetHotItem(int value);
   // The row whose sub-menu is open, -1 when none.
   int PopupItem() const { return FPopupItem; }
   bool ShowImageBar() const { return FShowImageBar; }
-  void SetShowImageBar(bool Value) { FShowImageBar = Value; }
+  void SetShowImageBar(bool value) { FShowImageBar = value; }
   bool ShowIconBar() const { return FShowIconBar; }
-  void SetShowIconBar(bool Value) { FShowIconBar = Value; }
+  void SetShowIconBar(bool value) { FShowIconBar = value; }
   TColor ImageBarColor() const { return FImageBarColor; }
   TColor ImageBarColorTo() const { return FImageBarColorTo; }
   // The sub-menu window, nil until a sub-menu first opens.
@@ -48,10 +48,10 @@ class TVTBPopupPanel : public TVTBCustomPopupPanel {
   // Lays the listed items out in rows and sizes the panel to them.
   void ArrangeItems();
   // The first item whose rectangle holds the point (right and bottom edges outside); -1 when none.
-  int IndexOfItemAt(int X, int Y) const;
+  int IndexOfItemAt(int x, int y) const;
   // Shows or hides the item's linked control; its check follows.
-  void ToggleCheck(int Index);
-  void InvalidateItem(int Index);
+  void ToggleCheck(int index);
+  void InvalidateItem(int index);
   void ShowSubMenu();
   void HideSubMenu();
   // Forgets the hot row and closes the sub-menu, without repainting.
@@ -59,21 +59,21 @@ class TVTBPopupPanel : public TVTBCustomPopupPanel {
 
  protected:
   void Paint() override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseLeave(TMessage& Message) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseLeave(TMessage& message) override;
 
  private:
   int ItemCount() const { return FItems ? FItems->Count() : 0; }
-  TVTBMenuItem* Item(int Index) const { return FItems->GetItem(Index); }
+  TVTBMenuItem* Item(int index) const { return FItems->GetItem(index); }
   bool AnyItemHasImage() const;
   TVTBPopupWindow* OwnWindow() const;
   void CreateItemPopup();
-  void FillBar(const TRect& B, TColor Color, TColor ColorTo);
-  void DrawItem(int Index);
-  void DrawHotBackground(const TRect& R);
-  void DrawCheck(int Index, const TRect& I);
-  void DrawItemImage(int Index, const TRect& A);
+  void FillBar(const TRect& b, TColor color, TColor colorTo);
+  void DrawItem(int index);
+  void DrawHotBackground(const TRect& r);
+  void DrawCheck(int index, const TRect& i);
+  void DrawItemImage(int index, const TRect& a);
 
   TVTBMenuItem* FItems = nullptr;
   TCustomVadMenuStyler* FVadMenuStyler = nullptr;
@@ -93,7 +93,7 @@ class TVTBPopupWindow : public TPopupPanelForm {
 
  public:
   // Creates its panel with itself as owner and parent.
-  explicit TVTBPopupWindow(TComponent* AOwner);
+  explicit TVTBPopupWindow(TComponent* owner);
 
   TVTBPopupPanel* PopupPanel() const { return FPopupPanel; }
   // The root item the window owns; created by CreateItems.

@@ -13,27 +13,28 @@ namespace vad_toolbar {
 
 namespace {
 
-bool Fits(const TRect& A, int W, int H) { return W <= A.Width() && H <= A.Height(); }
+bool Fits(const TRect& a, int w, int h) { return w <= a.Width() && h <= a.Height(); }
 
-TRect Centred(const TRect& A, int W, int H) {
-  const int X = A.Left + (A.Width() - W) / 2, Y = A.Top + (A.Height() - H) / 2;
-  return Rect(X, Y, X + W, Y + H);
+TRect Centred(const TRect& a, int w, int h) {
+  const int x = a.Left + (a.Width() - w) / 2, y = a.Top + (a.Height() - h) / 2;
+  return Rect(x, y, x + w, y + h);
 }
 
 // The list image in a transparent 32-bit bitmap of the list's size.
-std::unique_ptr<TBitmap> ListImage(TCustomImageList& List, int Index) {
-  auto Bitmap = std::make_unique<TBitmap>();
-  Bitmap->SetPixelFormat(pf32bit);
-  Bitmap->SetSize(List.Width(), List.Height());
-  List.Draw(Bitmap->Canvas(), 0, 0, Index);
-  Bitmap->SetTransparentMode(tmAuto);
-  Bitmap->SetTransparent(true);
-  return Bitmap;
+std::unique_ptr<TBitmap> ListImage(TCustomImageList& list, int index) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetSize(list.Width(), list.Height());
+  list.Draw(bitmap->Canvas(), 0, 0, index);
+  bitmap->SetTransparentMode(tmAuto);
+  bitmap->SetTransparent(true);
+  return bitmap;
 }
 
-void DrawGraphicIn(TCanvas& Canvas, TGraphic& Graphic, const TRect& A) {
-  if (Fits(A, Graphic.Width(), Graphic.Height())) Canvas.StretchDraw(Centred(A, Graphic.Width(), Graphic.Height()), &Graphic);
-  else Canvas.StretchDraw(A, &Graphic);
+void DrawGraphicIn(TCanvas& canvas, TGraphic& graphic, const TRect& a) {
+  if (Fits(a, graphic.Width(), graphic.Height()))
+    canvas.StretchDraw(Centred(a, graphic.Width(), graphic.Height()), &graphic);
+  else canvas.StretchDraw(a, &graphic);
 }
 
 struct TListChoice {
@@ -42,143 +43,143 @@ struct TListChoice {
 };
 
 // A linked action in an action list supplies the index, and that list's images when it has some.
-TListChoice ChooseList(TControl& Control, TCustomImageList* List, int Index) {
-  if (auto* Action = dynamic_cast<TCustomAction*>(Control.Action()); Action && Action->ActionList()) {
-    Index = Action->ImageIndex();
-    if (Action->ActionList()->Images()) List = Action->ActionList()->Images();
+TListChoice ChooseList(TControl& control, TCustomImageList* list, int index) {
+  if (auto* action = dynamic_cast<TCustomAction*>(control.Action()); action && action->ActionList()) {
+    index = action->ImageIndex();
+    if (action->ActionList()->Images()) list = action->ActionList()->Images();
   }
-  return {List, Index};
+  return {list, index};
 }
 
 }  // namespace
 
-void TVTBPopupPanel::FillBar(const TRect& B, TColor Color, TColor ColorTo) {
-  TCanvas* C = Canvas();
-  if (Color == clNone || ColorTo == clNone) {
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(Color);
-    C->Pen()->SetColor(Color);
-    C->Rectangle(B);
+void TVTBPopupPanel::FillBar(const TRect& b, TColor color, TColor colorTo) {
+  TCanvas* c = Canvas();
+  if (color == clNone || colorTo == clNone) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(color);
+    c->Pen()->SetColor(color);
+    c->Rectangle(b);
   } else {
-    DrawGradient(C, Color, ColorTo, 40, B, true);
+    DrawGradient(c, color, colorTo, 40, b, true);
   }
 }
 
 void TVTBPopupPanel::Paint() {
   TVTBCustomPopupPanel::Paint();
-  const TRect R = Rect(FMarginX, FMarginY, Width() - FMarginX, Height() - FMarginY);
-  TRect B = Rect(R.Left, R.Top, R.Left, R.Bottom);
+  const TRect r = Rect(FMarginX, FMarginY, Width() - FMarginX, Height() - FMarginY);
+  TRect b = Rect(r.Left, r.Top, r.Left, r.Bottom);
   if (FVadMenuStyler && FShowIconBar) {
-    const menus::TIconBar& Bar = *FVadMenuStyler->IconBar();
-    B.Right = R.Left + Bar.Size() + (FShowImageBar ? FImageBarSize : 0);
-    FillBar(B, Bar.Color(), Bar.ColorTo());
-    FImageBarColor = Bar.ColorTo();
+    const menus::TIconBar& bar = *FVadMenuStyler->IconBar();
+    b.Right = r.Left + bar.Size() + (FShowImageBar ? FImageBarSize : 0);
+    FillBar(b, bar.Color(), bar.ColorTo());
+    FImageBarColor = bar.ColorTo();
   } else if (FShowImageBar) {
     // Without a menu styler the image bar keeps its own colours.
     if (FVadMenuStyler) {
       FImageBarColor = FVadMenuStyler->IconBar()->Color();
       FImageBarColorTo = FVadMenuStyler->IconBar()->ColorTo();
     }
-    B.Right += FImageBarSize;
-    FillBar(B, FImageBarColor, FImageBarColorTo);
+    b.Right += FImageBarSize;
+    FillBar(b, FImageBarColor, FImageBarColorTo);
   }
-  for (int I = 0; I < ItemCount(); ++I) DrawItem(I);
+  for (int i = 0; i < ItemCount(); ++i) DrawItem(i);
 }
 
-void TVTBPopupPanel::DrawHotBackground(const TRect& R) {
+void TVTBPopupPanel::DrawHotBackground(const TRect& r) {
   if (!FVadMenuStyler) return;
-  const menus::TSelectedItem& S = *FVadMenuStyler->SelectedItem();
-  TCanvas* C = Canvas();
-  if (S.Color() == clNone || S.ColorTo() == clNone) {
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(S.Color());
-    C->Pen()->SetColor(S.Color());
-    C->Rectangle(R);
+  const menus::TSelectedItem& s = *FVadMenuStyler->SelectedItem();
+  TCanvas* c = Canvas();
+  if (s.Color() == clNone || s.ColorTo() == clNone) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(s.Color());
+    c->Pen()->SetColor(s.Color());
+    c->Rectangle(r);
   } else {
-    DrawGradient(C, S.Color(), S.ColorTo(), 40, R, S.GradientDirection() == menus::gdHorizontal);
+    DrawGradient(c, s.Color(), s.ColorTo(), 40, r, s.GradientDirection() == menus::gdHorizontal);
   }
-  if (S.BorderColor == clNone) return;
-  C->Brush()->SetStyle(bsClear);
-  C->Pen()->SetColor(S.BorderColor);
-  C->Rectangle(R);
+  if (s.BorderColor == clNone) return;
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(s.BorderColor);
+  c->Rectangle(r);
 }
 
-void TVTBPopupPanel::DrawItem(int Index) {
-  TVTBMenuItem& It = *Item(Index);
-  const TRect IR = It.FBoundRect;
-  TRect TR = IR;
-  if (Index == FHotItem) DrawHotBackground(IR);
-  TRect IA = Rect(IR.Left, IR.Top, IR.Left, IR.Bottom);
+void TVTBPopupPanel::DrawItem(int index) {
+  TVTBMenuItem& it = *Item(index);
+  const TRect ir = it.FBoundRect;
+  TRect tr = ir;
+  if (index == FHotItem) DrawHotBackground(ir);
+  TRect ia = Rect(ir.Left, ir.Top, ir.Left, ir.Bottom);
   if (FShowIconBar && FVadMenuStyler) {
-    IA.Right = IR.Left + FVadMenuStyler->IconBar()->Size();
-    TR.Left = IA.Right;
-    if (It.AutoCheck) DrawCheck(Index, Rect(IA.Left + 1, IA.Top + 1, IA.Right - 2, IA.Bottom - 1));
-    else if (!FShowImageBar) DrawItemImage(Index, IA);
+    ia.Right = ir.Left + FVadMenuStyler->IconBar()->Size();
+    tr.Left = ia.Right;
+    if (it.AutoCheck) DrawCheck(index, Rect(ia.Left + 1, ia.Top + 1, ia.Right - 2, ia.Bottom - 1));
+    else if (!FShowImageBar) DrawItemImage(index, ia);
   }
   if (FShowImageBar) {
-    const TRect Image = Rect(IA.Right, IR.Top, IA.Right + FImageBarSize, IR.Bottom);
-    TR.Left = Image.Right;
-    DrawItemImage(Index, Image);
+    const TRect image = Rect(ia.Right, ir.Top, ia.Right + FImageBarSize, ir.Bottom);
+    tr.Left = image.Right;
+    DrawItemImage(index, image);
   }
-  TR.Left += 4;
-  TCanvas* C = Canvas();
-  C->Font()->Assign(*Font());
-  C->Brush()->SetStyle(bsClear);
-  DrawCaption(*C, It.Caption, TR, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  if (It.HasChildren() && FVadMenuStyler) {
-    TBitmap* Arrow = FVadMenuStyler->Glyphs()->SubMenu();
-    const int Y = (IR.Top + IR.Bottom - 5) / 2;
-    TRect At = Rect(IR.Right - 8, Y, IR.Right - 5, Y + 6);
-    CenterRect(At, Arrow->Width(), Arrow->Height());
-    C->Draw(At.Left, At.Top, Arrow);
+  tr.Left += 4;
+  TCanvas* c = Canvas();
+  c->Font()->Assign(*Font());
+  c->Brush()->SetStyle(bsClear);
+  DrawCaption(*c, it.Caption, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (it.HasChildren() && FVadMenuStyler) {
+    TBitmap* arrow = FVadMenuStyler->Glyphs()->SubMenu();
+    const int y = (ir.Top + ir.Bottom - 5) / 2;
+    TRect at = Rect(ir.Right - 8, y, ir.Right - 5, y + 6);
+    CenterRect(at, arrow->Width(), arrow->Height());
+    c->Draw(at.Left, at.Top, arrow);
   }
 }
 
-void TVTBPopupPanel::DrawCheck(int Index, const TRect& I) {
-  const TVTBMenuItem& It = *Item(Index);
-  if (!It.Checked || !It.Enabled || !FVadMenuStyler) return;
-  const bool Hot = Index == FHotItem;
-  const menus::TMarkColours& Marks = Hot ? FVadMenuStyler->SelectedItem()->Marks : FVadMenuStyler->IconBar()->Marks;
-  const TColor Border = Hot ? FVadMenuStyler->SelectedItem()->BorderColor : Marks.CheckBorder;
-  TCanvas* C = Canvas();
-  if (Marks.CheckColor != clNone && Marks.CheckColorTo != clNone) {
-    DrawGradient(C, Marks.CheckColor, Marks.CheckColorTo, 16, I, true);
-  } else if (Marks.CheckColor != clNone) {
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(Marks.CheckColor);
-    C->Pen()->SetColor(Marks.CheckColor);
-    C->Rectangle(I);
+void TVTBPopupPanel::DrawCheck(int index, const TRect& i) {
+  const TVTBMenuItem& it = *Item(index);
+  if (!it.Checked || !it.Enabled || !FVadMenuStyler) return;
+  const bool hot = index == FHotItem;
+  const menus::TMarkColours& marks = hot ? FVadMenuStyler->SelectedItem()->Marks : FVadMenuStyler->IconBar()->Marks;
+  const TColor border = hot ? FVadMenuStyler->SelectedItem()->BorderColor : marks.CheckBorder;
+  TCanvas* c = Canvas();
+  if (marks.CheckColor != clNone && marks.CheckColorTo != clNone) {
+    DrawGradient(c, marks.CheckColor, marks.CheckColorTo, 16, i, true);
+  } else if (marks.CheckColor != clNone) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(marks.CheckColor);
+    c->Pen()->SetColor(marks.CheckColor);
+    c->Rectangle(i);
   }
-  if (Border != clNone) {
-    C->Brush()->SetStyle(bsClear);
-    C->Pen()->SetColor(Border);
-    C->Rectangle(I);
+  if (border != clNone) {
+    c->Brush()->SetStyle(bsClear);
+    c->Pen()->SetColor(border);
+    c->Rectangle(i);
   }
-  TBitmap* Check = FVadMenuStyler->Glyphs()->Check();
-  C->Draw(I.Left + (I.Width() - Check->Width()) / 2, I.Top + (I.Height() - Check->Height()) / 2, Check);
+  TBitmap* check = FVadMenuStyler->Glyphs()->Check();
+  c->Draw(i.Left + (i.Width() - check->Width()) / 2, i.Top + (i.Height() - check->Height()) / 2, check);
 }
 
-void TVTBPopupPanel::DrawItemImage(int Index, const TRect& A) {
-  TControl* Linked = Item(Index)->Objects;
-  TCanvas& C = *Canvas();
-  if (auto* Button = dynamic_cast<TVadCustomToolBarButton*>(Linked)) {
-    TVTBPopupWindow* Window = OwnWindow();
-    TCustomImageList* Images = Window && Window->VadToolBar() ? Window->VadToolBar()->Images() : nullptr;
-    const TListChoice L = ChooseList(*Button, Images, Button->ImageIndex());
-    if (L.List && L.Index >= 0) {
-      if (Fits(A, L.List->Width(), L.List->Height())) {
-        const TRect At = Centred(A, L.List->Width(), L.List->Height());
-        L.List->Draw(&C, At.Left, At.Top, L.Index);
+void TVTBPopupPanel::DrawItemImage(int index, const TRect& a) {
+  TControl* linked = Item(index)->Objects;
+  TCanvas& c = *Canvas();
+  if (auto* button = dynamic_cast<TVadCustomToolBarButton*>(linked)) {
+    TVTBPopupWindow* window = OwnWindow();
+    TCustomImageList* images = window && window->VadToolBar() ? window->VadToolBar()->Images() : nullptr;
+    const TListChoice l = ChooseList(*button, images, button->ImageIndex());
+    if (l.List && l.Index >= 0) {
+      if (Fits(a, l.List->Width(), l.List->Height())) {
+        const TRect at = Centred(a, l.List->Width(), l.List->Height());
+        l.List->Draw(&c, at.Left, at.Top, l.Index);
       } else {
-        C.StretchDraw(A, ListImage(*L.List, L.Index).get());
+        c.StretchDraw(a, ListImage(*l.List, l.Index).get());
       }
-    } else if (!Button->Glyph()->Empty()) {
-      DrawGraphicIn(C, *Button->Glyph(), A);
+    } else if (!button->Glyph()->Empty()) {
+      DrawGraphicIn(c, *button->Glyph(), a);
     }
-  } else if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Linked)) {
-    const TListChoice L = ChooseList(*Glow, Glow->Images(), Glow->ImageIndex());
-    if (L.List && L.Index >= 0) DrawGraphicIn(C, *ListImage(*L.List, L.Index), A);
-    else if (!Glow->Picture()->Empty()) DrawGraphicIn(C, *Glow->Picture(), A);
+  } else if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(linked)) {
+    const TListChoice l = ChooseList(*glow, glow->Images(), glow->ImageIndex());
+    if (l.List && l.Index >= 0) DrawGraphicIn(c, *ListImage(*l.List, l.Index), a);
+    else if (!glow->Picture()->Empty()) DrawGraphicIn(c, *glow->Picture(), a);
   }
 }
 

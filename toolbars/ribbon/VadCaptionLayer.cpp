@@ -13,14 +13,14 @@ namespace vad_toolbar {
 
 namespace {
 // A press this close to the layer's top sizes the form from its top edge.
-bool NearTop(int Y) { return Y >= 0 && Y <= 5; }
+bool NearTop(int y) { return y >= 0 && y <= 5; }
 }  // namespace
 
-TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
-  TControlStyle Style = ControlStyle();
-  Style.Exclude(csOpaque);
-  Style.Include(csParentBackground);
-  SetControlStyle(Style);
+TCaptionLayer::TCaptionLayer(TComponent* owner) : TCustomControl(owner) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(csOpaque);
+  style.Include(csParentBackground);
+  SetControlStyle(style);
   SetText(u"");
   FRefGlowButton = new TVadGlowButton(this);
   FRefGlowButton->SetParent(this);
@@ -36,62 +36,62 @@ void TCaptionLayer::Loaded() {
 }
 
 void TCaptionLayer::Paint() {
-  String Text = GetText();
-  TRect R = ClientRect();
-  TAlignment Alignment = taLeftJustify;
-  if (OnTextPaint) OnTextPaint(this, Text, R, Alignment);
-  else DrawGlassCaption(this, Text, R, false, TRect(), FBackColor, false);
+  String text = GetText();
+  TRect r = ClientRect();
+  TAlignment alignment = taLeftJustify;
+  if (OnTextPaint) OnTextPaint(this, text, r, alignment);
+  else DrawGlassCaption(this, text, r, false, TRect(), FBackColor, false);
   // Glass children are refreshed with every second paint.
   FRef = !FRef;
   if (!FRef) FRefGlowButton->Invalidate();
 }
 
-void TCaptionLayer::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TCaptionLayer::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
-void TCaptionLayer::WMLButtonDblClk(TMessage& Message) {
-  TCustomControl::WMLButtonDblClk(Message);
+void TCaptionLayer::WMLButtonDblClk(TMessage& message) {
+  TCustomControl::WMLButtonDblClk(message);
   if (OnDoubleClick)
-    OnDoubleClick(this, static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam)));
+    OnDoubleClick(this, static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
 }
 
-void TCaptionLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft && NearTop(Y)) {
+void TCaptionLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft && NearTop(y)) {
     FResizing = true;
     FResizingClip = rcTop;
     FResizingDir = 0;
     FMouseY = 0;
     return;
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (Button == mbLeft && Form && Form->WindowState() == wsMaximized) {
+  TCustomForm* form = GetParentForm(this);
+  if (button == mbLeft && form && form->WindowState() == wsMaximized) {
     ReleaseCapture();
-    SendMessage(Form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
+    SendMessage(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
   }
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }
 
 bool TCaptionLayer::CanSizeForm() const {
-  TCustomForm* Form = GetParentForm(this);
-  if (!Form || Form->WindowState() == wsMaximized) return false;
-  const TFormBorderStyle Border = Form->BorderStyle();
-  return Border != bsSingle && Border != bsDialog && Border != bsToolWindow;
+  TCustomForm* form = GetParentForm(this);
+  if (!form || form->WindowState() == wsMaximized) return false;
+  const TFormBorderStyle border = form->BorderStyle();
+  return border != bsSingle && border != bsDialog && border != bsToolWindow;
 }
 
-void TCaptionLayer::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
+void TCaptionLayer::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
   if (!CanSizeForm()) return;
-  const TCursor Wanted = NearTop(Y) ? crSizeNS : FOldCursor;
-  if (Cursor() != Wanted) SetCursor(Wanted);
-  if (!FResizing || FResizingClip != rcTop || !Shift.Contains(ssLeft)) return;
-  TCustomForm* Form = GetParentForm(this);
-  Form->SetBounds(Form->Left(), Form->Top() + Y - FMouseY, Form->Width(), Form->Height() + FMouseY - Y);
+  const TCursor wanted = NearTop(y) ? crSizeNS : FOldCursor;
+  if (Cursor() != wanted) SetCursor(wanted);
+  if (!FResizing || FResizingClip != rcTop || !shift.Contains(ssLeft)) return;
+  TCustomForm* form = GetParentForm(this);
+  form->SetBounds(form->Left(), form->Top() + y - FMouseY, form->Width(), form->Height() + FMouseY - y);
   FMouseY = 0;
   FResizingDir = 1;
 }
 
-void TCaptionLayer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+void TCaptionLayer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
   FResizing = false;
   FResizingDir = 0;
   FMouseY = 0;

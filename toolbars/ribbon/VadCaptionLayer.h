@@ -13,17 +13,17 @@ namespace vad_toolbar {
 
 class TVadGlowButton;
 
-using TTextPaintEvent = std::function<void(TPersistent* Sender, String& Text, TRect& TxtR, TAlignment& Algn)>;
-using TDblClickEvent = std::function<void(TPersistent* Sender, int X, int Y)>;
+using TTextPaintEvent = std::function<void(TPersistent* sender, String& text, TRect& txtR, TAlignment& algn)>;
+using TDblClickEvent = std::function<void(TPersistent* sender, int x, int y)>;
 
 class TCaptionLayer : public TCustomControl {
   KES_CLASS(TCaptionLayer, TCustomControl)
 
  public:
-  explicit TCaptionLayer(TComponent* AOwner);
+  explicit TCaptionLayer(TComponent* owner);
 
   TColor BackColor() const { return FBackColor; }
-  void SetBackColor(TColor Value) { FBackColor = Value; }
+  void SetBackColor(TColor value) { FBackColor = value; }
   bool Resizing() const { return FResizing; }
   TVadGlowButton* RefGlowButton() const { return FRefGlowButton; }
 
@@ -35,11 +35,11 @@ class TCaptionLayer : public TCustomControl {
  protected:
   void Loaded() override;
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void WMLButtonDblClk(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void WMLButtonDblClk(TMessage& message) override;
 
  private:
   bool CanSizeForm() const;

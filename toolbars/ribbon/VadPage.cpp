@@ -10,14 +10,14 @@
 
 namespace vad_toolbar {
 
-TVadPage::TVadPage(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadPage::TVadPage(TComponent* owner)
+    : TCustomControl(owner),
       FVadToolBars(std::make_unique<TDbgList>()),
       FToolBarScroller(std::make_unique<TVTBTabScroller>()) {
-  TControlStyle Style = ControlStyle();
-  Style.Include(csAcceptsControls);
-  Style.Exclude(csOpaque);
-  SetControlStyle(Style);
+  TControlStyle style = ControlStyle();
+  style.Include(csAcceptsControls);
+  style.Exclude(csOpaque);
+  SetControlStyle(style);
   SetDoubleBuffered(true);
   FOldWidth = Width();
 }
@@ -27,50 +27,49 @@ TVadPage::~TVadPage() {
   if (FVadToolBarPager && !FIsClone) FVadToolBarPager->RemoveVadPage(this);
 }
 
-void TVadPage::SetVadToolBarPager(TVadToolBarPager* Value) {
-  if (Value == FVadToolBarPager) return;
+void TVadPage::SetVadToolBarPager(TVadToolBarPager* value) {
+  if (value == FVadToolBarPager) return;
   if (FVadToolBarPager) FVadToolBarPager->RemoveVadPage(this);
-  if (!Value) return;
+  if (!value) return;
   FUpdatingParent = true;
-  SetParent(Value);
+  SetParent(value);
   FUpdatingParent = false;
-  Value->AddVadPage(this);
+  value->AddVadPage(this);
 }
 
-void TVadPage::SetParent(TWinControl* Value) {
-  if (dynamic_cast<TVadDockPanel*>(Value) || dynamic_cast<TVadCustomToolBar*>(Value))
+void TVadPage::SetParent(TWinControl* value) {
+  if (dynamic_cast<TVadDockPanel*>(value) || dynamic_cast<TVadCustomToolBar*>(value))
     throw Exception(u"Invalid Parent");
-  auto* OtherPage = dynamic_cast<TVadPage*>(Value);
-  auto* Pager = dynamic_cast<TVadToolBarPager*>(Value);
-  if (!FUpdatingParent && FVadToolBarPager && (Pager || OtherPage)) {
-    TVadToolBarPager* Target = OtherPage ? OtherPage->VadToolBarPager() : Pager;
-    if (Target != FVadToolBarPager) {
+  auto* otherPage = dynamic_cast<TVadPage*>(value);
+  auto* pager = dynamic_cast<TVadToolBarPager*>(value);
+  if (!FUpdatingParent && FVadToolBarPager && (pager || otherPage)) {
+    TVadToolBarPager* target = otherPage ? otherPage->VadToolBarPager() : pager;
+    if (target != FVadToolBarPager) {
       FUpdatingParent = true;
-      SetVadToolBarPager(Target);
+      SetVadToolBarPager(target);
       FUpdatingParent = false;
     }
-    if (!Target || Target != FVadToolBarPager) throw Exception(u"Invalid Parent");
-    if (OtherPage) {
-      const int Cur = PageIndex(), New = OtherPage->PageIndex();
-      if (Cur < 0 || New < 0)
-        throw Exception(u"Invalid Parent " + IntToStr(Cur) + u":" + IntToStr(New));
-      Target->MoveVadPage(Cur, New);
+    if (!target || target != FVadToolBarPager) throw Exception(u"Invalid Parent");
+    if (otherPage) {
+      const int cur = PageIndex(), theNew = otherPage->PageIndex();
+      if (cur < 0 || theNew < 0) throw Exception(u"Invalid Parent " + IntToStr(cur) + u":" + IntToStr(theNew));
+      target->MoveVadPage(cur, theNew);
     }
-    Target->Invalidate();
+    target->Invalidate();
     Invalidate();
-    Value = Target;
+    value = target;
   }
-  TCustomControl::SetParent(Value);
+  TCustomControl::SetParent(value);
 }
 
-void TVadPage::ReadState(TReader& Reader) {
-  TCustomControl::ReadState(Reader);
-  if (auto* Pager = dynamic_cast<TVadToolBarPager*>(Reader.Parent())) SetVadToolBarPager(Pager);
+void TVadPage::ReadState(TReader& reader) {
+  TCustomControl::ReadState(reader);
+  if (auto* pager = dynamic_cast<TVadToolBarPager*>(reader.Parent())) SetVadToolBarPager(pager);
 }
 
-void TVadPage::TabChanged(bool Remeasure) {
+void TVadPage::TabChanged(bool remeasure) {
   if (FVadToolBarPager) {
-    if (Remeasure) {
+    if (remeasure) {
       FVadToolBarPager->ResetTabFitting();
       FVadToolBarPager->LayoutTabs();
     }
@@ -79,41 +78,43 @@ void TVadPage::TabChanged(bool Remeasure) {
   Invalidate();
 }
 
-void TVadPage::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
+void TVadPage::SetCaption(const String& value) {
+  if (FCaption == value) return;
+  FCaption = value;
   TabChanged(true);
 }
 
-void TVadPage::SetWideCaption(const String& Value) {
-  if (FWideCaption == Value) return;
-  FWideCaption = Value;
+void TVadPage::SetWideCaption(const String& value) {
+  if (FWideCaption == value) return;
+  FWideCaption = value;
   TabChanged(true);
 }
 
-void TVadPage::SetTabVisible(bool Value) {
-  if (FTabVisible == Value) return;
-  if (!Value) HideCompactWindows();
-  FTabVisible = Value;
+void TVadPage::SetTabVisible(bool value) {
+  if (FTabVisible == value) return;
+  if (!value) HideCompactWindows();
+  FTabVisible = value;
   TabChanged(true);
 }
 
-void TVadPage::SetTabEnabled(bool Value) {
-  if (FTabEnabled == Value) return;
-  FTabEnabled = Value;
+void TVadPage::SetTabEnabled(bool value) {
+  if (FTabEnabled == value) return;
+  FTabEnabled = value;
   TabChanged(false);
 }
 
-void TVadPage::SetImageIndex(int Value) {
-  FImageIndex = Value;
+void TVadPage::SetImageIndex(int value) {
+  FImageIndex = value;
   TabChanged(true);
 }
 
-int TVadPage::PageIndex() const { return FVadToolBarPager ? FVadToolBarPager->IndexOfPage(const_cast<TVadPage*>(this)) : -1; }
+int TVadPage::PageIndex() const {
+  return FVadToolBarPager ? FVadToolBarPager->IndexOfPage(const_cast<TVadPage*>(this)) : -1;
+}
 
-void TVadPage::SetPageIndex(int Value) {
-  if (!FVadToolBarPager || Value < 0 || Value >= FVadToolBarPager->VadPageCount()) return;
-  FVadToolBarPager->MoveVadPage(PageIndex(), Value);
+void TVadPage::SetPageIndex(int value) {
+  if (!FVadToolBarPager || value < 0 || value >= FVadToolBarPager->VadPageCount()) return;
+  FVadToolBarPager->MoveVadPage(PageIndex(), value);
   Invalidate();
 }
 

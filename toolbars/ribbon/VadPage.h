@@ -27,64 +27,64 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   KES_CLASS(TVadPage, TCustomControl)
 
  public:
-  explicit TVadPage(TComponent* AOwner);
+  explicit TVadPage(TComponent* owner);
   ~TVadPage() override;
 
   // ---- toolbars, in placing order (VadPageToolBars.cpp) ----
   int VadToolBarCount() const { return FVadToolBars->Count(); }
   // nil outside 0..count-1.
-  TVadToolBar* VadToolBars(int Index) const;
-  int IndexOfVadToolBar(TVadToolBar* ToolBar) const { return FVadToolBars->IndexOf(ToolBar); }
+  TVadToolBar* VadToolBars(int index) const;
+  int IndexOfVadToolBar(TVadToolBar* toolBar) const { return FVadToolBars->IndexOf(toolBar); }
   TVadToolBar* CreateVadToolBar();
   // -1 for nil or a toolbar already listed.
-  int AddVadToolBar(TVadToolBar* ToolBar);
-  void RemoveVadToolBar(TVadToolBar* ToolBar);
-  void InsertVadToolBar(int Index, TVadToolBar* ToolBar);
-  void MoveVadToolBar(int CurIndex, int NewIndex);
+  int AddVadToolBar(TVadToolBar* toolBar);
+  void RemoveVadToolBar(TVadToolBar* toolBar);
+  void InsertVadToolBar(int index, TVadToolBar* toolBar);
+  void MoveVadToolBar(int curIndex, int newIndex);
   // Places the toolbars left to right, 3 px from the edges and apart.
   void UpdateToolBarPositions();
   bool AutoPosition() const { return FAutoPosition; }
-  void SetAutoPosition(bool Value);
+  void SetAutoPosition(bool value);
   void BeginUpdate();
   void EndUpdate();
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetBounds(int left, int top, int width, int height) override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkRibbonPage; }
-  int IndexOfHostedToolBar(const TVadCustomToolBar* ToolBar) const override;
+  int IndexOfHostedToolBar(const TVadCustomToolBar* toolBar) const override;
   int HostedToolBarCount() const override { return VadToolBarCount(); }
-  void MoveHostedToolBar(int CurIndex, int NewIndex) override { MoveVadToolBar(CurIndex, NewIndex); }
+  void MoveHostedToolBar(int curIndex, int newIndex) override { MoveVadToolBar(curIndex, newIndex); }
   // A page being read stands in its pager before the pager lists it.
   bool InPager() const override { return HostPager() != nullptr; }
   TCustomVadToolBarStyler* HostToolBarStyler() const override;
 
   TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
   // Leaves the old pager and joins the new one as its page.
-  void SetVadToolBarPager(TVadToolBarPager* Value);
+  void SetVadToolBarPager(TVadToolBarPager* value);
   // What the pager's page list sets and clears.
-  void SetPagerReference(TVadToolBarPager* Value) { FVadToolBarPager = Value; }
+  void SetPagerReference(TVadToolBarPager* value) { FVadToolBarPager = value; }
 
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value);
+  void SetCaption(const String& value);
   const String& WideCaption() const { return FWideCaption; }
-  void SetWideCaption(const String& Value);
+  void SetWideCaption(const String& value);
   bool TabVisible() const { return FTabVisible; }
-  void SetTabVisible(bool Value);
+  void SetTabVisible(bool value);
   bool TabEnabled() const { return FTabEnabled; }
-  void SetTabEnabled(bool Value);
+  void SetTabEnabled(bool value);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
+  void SetImageIndex(int value);
   const String& TabHint() const { return FTabHint; }
-  void SetTabHint(const String& Value) { FTabHint = Value; }
+  void SetTabHint(const String& value) { FTabHint = value; }
   int PageIndex() const;
-  void SetPageIndex(int Value);
+  void SetPageIndex(int value);
 
   // The tab's measures, written by the pager's tab layout.
   int TabLeft() const { return FTabLeft; }
-  void SetTabLeft(int Value) { FTabLeft = Value; }
+  void SetTabLeft(int value) { FTabLeft = value; }
   int TabClientWidth() const { return FTabClientWidth; }
-  void SetTabClientWidth(int Value) { FTabClientWidth = Value; }
+  void SetTabClientWidth(int value) { FTabClientWidth = value; }
   int TabRealClientWidth() const { return FTabRealClientWidth; }
-  void SetTabRealClientWidth(int Value) { FTabRealClientWidth = Value; }
+  void SetTabRealClientWidth(int value) { FTabRealClientWidth = value; }
   int GetTabWidth() const;
   bool IsInTabGroup() const;
 
@@ -98,24 +98,24 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // Closes the compact popups of the page's toolbars.
   void HideCompactWindows();
   // The compact button of a compact toolbar whose window handle is Handle.
-  TVadGlowButton* FindCompactButton(HWND Handle) const;
-  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
+  TVadGlowButton* FindCompactButton(HWND handle) const;
+  TVadToolBar* FirstToolBar(bool visibleOnly) const;
   IVadCompactPager* CompactPager() const override;
   // The minimised ribbon's popup a clone page lies in; nil elsewhere.
   IVadCompactRibbonPopup* RibbonPopup() const override;
-  void SetLastDroppedCompactBtn(TVadGlowButton* Button) override;
+  void SetLastDroppedCompactBtn(TVadGlowButton* button) override;
   void FocusCompactButtonUnderMouse() override;
 
   // ---- toolbar scrolling (VadPageScrolling.cpp) ----
   // How many toolbars fit from Index on (or back to 0) in the visible toolbar list.
-  int CountFittingToolBars(int Index, bool Forward) const;
+  int CountFittingToolBars(int index, bool forward) const;
   int VisibleToolBarCount() const;
   bool AllToolBarsCompact() const;
   // The scroller's range from the fitting toolbars; the arrows shown where it can move.
   void UpdateToolBarScroller();
   // Scrolls by screens; returns the screens moved, negative backward.
-  int ScrollToolBars(int Steps);
-  void ScrollToToolBar(int Index);
+  int ScrollToolBars(int steps);
+  void ScrollToToolBar(int index);
   void ResetToolBarScroll();
   TVTBTabScroller* ToolBarScroller() const { return FToolBarScroller.get(); }
   int LeftVTBIndex() const { return FLeftVTBIndex; }
@@ -125,7 +125,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // ---- clone for the minimised ribbon (VadPageClone.cpp) ----
   // A page parented by Window that holds this page's toolbars until FreeClone;
   // nil without window or pager.
-  TVadPage* CreateClone(TWinControl* Window);
+  TVadPage* CreateClone(TWinControl* window);
   void FreeClone();
   // On a page, its clone; on a clone, the page it clones.
   TVadPage* SelfClone() const { return FSelfClone; }
@@ -134,7 +134,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // ---- tab glow (VadPagerTabGlow.cpp) ----
   // Starts (or turns) the glow: +20 fades in, -20 fades out; the timer is made
   // on first need with the given interval.
-  void StartGlow(int Interval, int TimeInc, TGlowState State);
+  void StartGlow(int interval, int timeInc, TGlowState state);
   // One step of the tab's hover or push glow.
   void GlowTimerTick();
   TGlowState GlowState() const { return FGlowState; }
@@ -143,7 +143,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TTimer* GlowTimer() const { return FTimer.get(); }
 
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
-  void SetParent(TWinControl* Value) override;
+  void SetParent(TWinControl* value) override;
 
   // ---- colour tones (VadPagerTones.cpp) ----
   IVadToolBarTonesPager* TonesPager() const override;
@@ -153,9 +153,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
 
   // ---- key tips (VadPagerKeyTipsPage.cpp) ----
   const String& ShortCutHint() const { return FShortCutHintText; }
-  void SetShortCutHint(const String& Value) { FShortCutHintText = Value; }
+  void SetShortCutHint(const String& value) { FShortCutHintText = value; }
   TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
-  void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+  void SetShortCutHintPos(TShortCutHintPos value) { FShortCutHintPos = value; }
   // The tab's key tip, in a window the pager lends.
   void ShowShortCutHint();
   void HideShortCutHint();
@@ -164,19 +164,19 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void HideToolBarShortCutHints();
   // Offers typed key-tip text to the visible toolbars; nothing matched, not
   // even partly, ends the toolbars' key tips with a beep.
-  bool MatchToolBarShortCut(const String& Text);
+  bool MatchToolBarShortCut(const String& text);
   bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
   const String& ShortCutChars() const { return FShortCutChars; }
-  void AddShortCutChar(char16_t Char) { FShortCutChars += Char; }
+  void AddShortCutChar(char16_t theChar) { FShortCutChars += theChar; }
   IVadRibbonKeysPage* RibbonKeysPage() const override;
 
  protected:
   // ---- key tips ----
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void ReadState(TReader& Reader) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void ReadState(TReader& reader) override;
   void Loaded() override;
-  void AlignControls(TControl* Control, TRect& Rect) override;
-  void WndProc(TMessage& Message) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  void WndProc(TMessage& message) override;
   // The page background under the tab row (VadPagePaint.cpp).
   void Paint() override;
 
@@ -185,41 +185,41 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadToolBarPager* HostPager() const;
   bool IsActivePage() const;
   TGroupAppearance* GroupAppearanceInForce() const;
-  void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);
-  void OpenUnderActiveTab(TColor PageColor);
-  void PaintBranding(const TRect& R);
-  void TabChanged(bool Remeasure);
+  void PaintPageLines(const TRect& r, const TVistaBackground& a, TColor shadow);
+  void OpenUnderActiveTab(TColor pageColor);
+  void PaintBranding(const TRect& r);
+  void TabChanged(bool remeasure);
   // The visible (or, designing, every) child toolbar sorted by Left.
   std::vector<TVadToolBar*> VisibleToolBarList() const;
   bool CompactingAllowed() const;
   int PageInsetOfPager() const;
   // Guards, places the toolbars and lists them with the free width; false: no pass.
-  bool StartPass(std::vector<TVadToolBar*>& Bars, int& Free);
-  void RunPasses(bool (TVadPage::*Pass)());
+  bool StartPass(std::vector<TVadToolBar*>& bars, int& free);
+  void RunPasses(bool (TVadPage::*pass)());
   // One auto-compacting pass; true when it asks to run again.
   bool AutoCompactPass();
   bool GrowPass();
   bool ShrinkPass();
   // Expands the first automatically compacted toolbar when it fits; false without one.
-  bool ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Free, bool NeedWidth, bool& Expanded);
+  bool ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, int free, bool needWidth, bool& expanded);
   void WidthChanged();
   // Lets auto-sized glow buttons take their size, then fits the toolbars.
   void FitToButtonSizes();
   static UINT RefitMessage();
-  void UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool Left);
-  void ShiftToolBars(const std::vector<TVadToolBar*>& Bars, int Delta);
-  void ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index);
-  void ScrollLeftTo(const std::vector<TVadToolBar*>& Bars, int Index);
+  void UpdateScrollArrow(TVadPageScrollButton*& button, bool show, bool left);
+  void ShiftToolBars(const std::vector<TVadToolBar*>& bars, int delta);
+  void ScrollRightTo(const std::vector<TVadToolBar*>& bars, int index);
+  void ScrollLeftTo(const std::vector<TVadToolBar*>& bars, int index);
   void FreeGlowTimer();
   void ReleaseClone();
   void TakeToolBarsBack();
-  static void FitCompactParts(TVadToolBar& ToolBar);
+  static void FitCompactParts(TVadToolBar& toolBar);
 
   std::unique_ptr<TDbgList> FVadToolBars;
   TVadToolBarPager* FVadToolBarPager = nullptr;
   bool FAutoPosition = true;
   bool FUpdatingVTBPosition = false;
-  bool FFitting = false;     // a compacting pass runs
+  bool FFitting = false;      // a compacting pass runs
   bool FRefitPosted = false;  // a resized toolbar waits for the page's refit
   int FUpdateCount = 0;
   int FOldWidth = 0;

@@ -6,53 +6,52 @@
 
 namespace vad_toolbar {
 
-TVadPage* TVadPage::CreateClone(TWinControl* Window) {
-  if (!Window || !FVadToolBarPager) return nullptr;
+TVadPage* TVadPage::CreateClone(TWinControl* window) {
+  if (!window || !FVadToolBarPager) return nullptr;
   FreeClone();
   FOldAutoPosition = FAutoPosition;
   FAutoPosition = false;
-  auto* Clone = new TVadPage(Window);
-  Clone->SetParent(Window);
-  Clone->FIsClone = true;
-  Clone->FSelfClone = this;
-  FSelfClone = Clone;
-  Clone->FVadToolBarPager = FVadToolBarPager;
-  Clone->FAutoPosition = false;
-  Clone->FCaption = FCaption;
-  Clone->FWideCaption = FWideCaption;
-  Clone->Font()->Assign(*Font());
-  Clone->SetShowHint(ShowHint());
-  Clone->OnMouseDown = OnMouseDown;
-  Clone->OnMouseMove = OnMouseMove;
-  Clone->OnMouseUp = OnMouseUp;
-  const TVadToolBarPager& P = *FVadToolBarPager;
-  const int CaptionHeight = P.Caption()->Visible() ? P.Caption()->Height() : 0;
-  Clone->SetBounds(0, 0, Width(),
-                   P.ExpandedHeight() - CaptionHeight - P.TabSettings()->Height() - P.PageInset() - 1);
-  Clone->FCloning = FCloning = true;
-  for (int I = 0; I < VadToolBarCount(); ++I) {
-    Clone->FVadToolBars->Add(VadToolBars(I));
-    VadToolBars(I)->SetParent(Clone);
+  auto* clone = new TVadPage(window);
+  clone->SetParent(window);
+  clone->FIsClone = true;
+  clone->FSelfClone = this;
+  FSelfClone = clone;
+  clone->FVadToolBarPager = FVadToolBarPager;
+  clone->FAutoPosition = false;
+  clone->FCaption = FCaption;
+  clone->FWideCaption = FWideCaption;
+  clone->Font()->Assign(*Font());
+  clone->SetShowHint(ShowHint());
+  clone->OnMouseDown = OnMouseDown;
+  clone->OnMouseMove = OnMouseMove;
+  clone->OnMouseUp = OnMouseUp;
+  const TVadToolBarPager& p = *FVadToolBarPager;
+  const int captionHeight = p.Caption()->Visible() ? p.Caption()->Height() : 0;
+  clone->SetBounds(0, 0, Width(), p.ExpandedHeight() - captionHeight - p.TabSettings()->Height() - p.PageInset() - 1);
+  clone->FCloning = FCloning = true;
+  for (int i = 0; i < VadToolBarCount(); ++i) {
+    clone->FVadToolBars->Add(VadToolBars(i));
+    VadToolBars(i)->SetParent(clone);
   }
-  Clone->FCloning = FCloning = false;
-  Clone->FAutoPosition = true;
-  Clone->UpdateToolBarPositions();
-  return Clone;
+  clone->FCloning = FCloning = false;
+  clone->FAutoPosition = true;
+  clone->UpdateToolBarPositions();
+  return clone;
 }
 
 void TVadPage::FreeClone() {
   if (!FSelfClone || FIsClone) return;
-  TVadPage* Clone = FSelfClone;
+  TVadPage* clone = FSelfClone;
   TakeToolBarsBack();
-  delete Clone;
+  delete clone;
 }
 
 void TVadPage::TakeToolBarsBack() {
-  TVadPage* Clone = FSelfClone;
-  Clone->FCloning = FCloning = true;
-  for (int I = 0; I < VadToolBarCount(); ++I) VadToolBars(I)->SetParent(this);
-  Clone->FCloning = FCloning = false;
-  Clone->FSelfClone = nullptr;
+  TVadPage* clone = FSelfClone;
+  clone->FCloning = FCloning = true;
+  for (int i = 0; i < VadToolBarCount(); ++i) VadToolBars(i)->SetParent(this);
+  clone->FCloning = FCloning = false;
+  clone->FSelfClone = nullptr;
   FSelfClone = nullptr;
   FAutoPosition = FOldAutoPosition;
   if (ComponentState().Contains(csDestroying)) return;

@@ -21,29 +21,29 @@ struct TStepChoice {
 };
 
 // A shrink prefers large-to-label steps (level 1) over label-to-image ones (0).
-bool BetterShrink(const TStepChoice& Probe, const TStepChoice& Choice, int Need, bool CountNeed) {
-  if (!Choice.Bar) return true;
-  if (Probe.Level == Choice.Level) return Probe.Size < Choice.Size || (CountNeed && Choice.Size < Need);
-  return Probe.Level == 1 && Choice.Level == 0;
+bool BetterShrink(const TStepChoice& probe, const TStepChoice& choice, int need, bool countNeed) {
+  if (!choice.Bar) return true;
+  if (probe.Level == choice.Level) return probe.Size < choice.Size || (countNeed && choice.Size < need);
+  return probe.Level == 1 && choice.Level == 0;
 }
 
 // A grow prefers image-to-label steps (level 1) over label-to-large ones (2).
-bool BetterGrow(const TStepChoice& Probe, const TStepChoice& Choice) {
-  if (!Choice.Bar) return true;
-  if (Probe.Level == Choice.Level) return Probe.Size > Choice.Size;
-  return Probe.Level == 1 && Choice.Level == 2;
+bool BetterGrow(const TStepChoice& probe, const TStepChoice& choice) {
+  if (!choice.Bar) return true;
+  if (probe.Level == choice.Level) return probe.Size > choice.Size;
+  return probe.Level == 1 && choice.Level == 2;
 }
 
-TStepChoice Probe(TVadToolBar* Bar, bool Shrink) {
-  TStepChoice Result{Bar};
-  Result.Size = Shrink ? Bar->MeasureShrinkStep(Result.Level) : Bar->MeasureGrowStep(Result.Level);
-  return Result;
+TStepChoice Probe(TVadToolBar* bar, bool shrink) {
+  TStepChoice result{bar};
+  result.Size = shrink ? bar->MeasureShrinkStep(result.Level) : bar->MeasureGrowStep(result.Level);
+  return result;
 }
 
-void Apply(const TStepChoice& Choice, bool Shrink) {
-  int Level = 0;
-  if (Shrink) Choice.Bar->ShrinkStep(true, Level);
-  else Choice.Bar->GrowStep(true, Level);
+void Apply(const TStepChoice& choice, bool shrink) {
+  int level = 0;
+  if (shrink) choice.Bar->ShrinkStep(true, level);
+  else choice.Bar->GrowStep(true, level);
 }
 
 // Each applied step changes the free width; the cap only guards against a
@@ -53,29 +53,29 @@ constexpr int kMaxPasses = 1000;
 }  // namespace
 
 std::vector<TVadToolBar*> TVadPage::VisibleToolBarList() const {
-  const bool Designing = ComponentState().Contains(csDesigning);
-  std::vector<TVadToolBar*> Sorted;
-  for (int I = 0; I < ControlCount(); ++I) {
-    auto* Bar = dynamic_cast<TVadToolBar*>(Controls(I));
-    if (!Bar || (!Bar->Visible() && !Designing)) continue;
-    auto At = std::find_if(Sorted.begin(), Sorted.end(), [&](TVadToolBar* T) { return T->Left() > Bar->Left(); });
-    Sorted.insert(At, Bar);
+  const bool designing = ComponentState().Contains(csDesigning);
+  std::vector<TVadToolBar*> sorted;
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* bar = dynamic_cast<TVadToolBar*>(Controls(i));
+    if (!bar || (!bar->Visible() && !designing)) continue;
+    auto at = std::find_if(sorted.begin(), sorted.end(), [&](TVadToolBar* t) { return t->Left() > bar->Left(); });
+    sorted.insert(at, bar);
   }
-  return Sorted;
+  return sorted;
 }
 
 namespace {
 
-int FreeWidth(const TControl& Page, const std::vector<TVadToolBar*>& Bars) {
-  const TVadToolBar* Last = Bars.back();
-  return Page.Width() - (Last->Left() + Last->Width()) - 2;
+int FreeWidth(const TControl& page, const std::vector<TVadToolBar*>& bars) {
+  const TVadToolBar* last = bars.back();
+  return page.Width() - (last->Left() + last->Width()) - 2;
 }
 
 // A toolbar the passes may step or compact; NeedWidth: a placed one (the
 // passes after a change of width).
-bool IsCandidate(TVadToolBar* Bar, bool Designing, bool NeedWidth) {
-  const bool Shown = Designing || (Bar->Visible() && (!NeedWidth || Bar->Width() > 0));
-  return Shown && !Bar->IsCompact() && Bar->PropertiesLoaded();
+bool IsCandidate(TVadToolBar* bar, bool designing, bool needWidth) {
+  const bool shown = designing || (bar->Visible() && (!needWidth || bar->Width() > 0));
+  return shown && !bar->IsCompact() && bar->PropertiesLoaded();
 }
 
 }  // namespace
@@ -87,15 +87,15 @@ bool TVadPage::CompactingAllowed() const {
 
 int TVadPage::PageInsetOfPager() const { return FVadToolBarPager ? FVadToolBarPager->PageInset() : 0; }
 
-bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Free, bool NeedWidth, bool& Expanded) {
-  const bool Designing = ComponentState().Contains(csDesigning);
-  for (TVadToolBar* Bar : Bars) {
-    const bool Shown = Designing || (Bar->Visible() && (!NeedWidth || Bar->Width() > 0));
-    if (!Shown || !Bar->IsCompact() || !Bar->CanAutoCompact()) continue;
-    Expanded = Free >= Bar->GetExpandedWidth() - Bar->GetCompactWidth() + PageInsetOfPager();
-    if (Expanded) {
-      Bar->SetCompactState(false);
-      Expanded = !Bar->IsCompact();
+bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, int free, bool needWidth, bool& expanded) {
+  const bool designing = ComponentState().Contains(csDesigning);
+  for (TVadToolBar* bar : bars) {
+    const bool shown = designing || (bar->Visible() && (!needWidth || bar->Width() > 0));
+    if (!shown || !bar->IsCompact() || !bar->CanAutoCompact()) continue;
+    expanded = free >= bar->GetExpandedWidth() - bar->GetCompactWidth() + PageInsetOfPager();
+    if (expanded) {
+      bar->SetCompactState(false);
+      expanded = !bar->IsCompact();
     }
     return true;
   }
@@ -105,41 +105,42 @@ bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Fre
 namespace {
 
 // Shrink probes from the last candidate to the first.
-TStepChoice ChooseShrink(const std::vector<TVadToolBar*>& Bars, bool Designing, bool NeedWidth, int Need,
-                         bool CountNeed) {
-  TStepChoice Choice;
-  for (auto It = Bars.rbegin(); It != Bars.rend(); ++It) {
-    if (!IsCandidate(*It, Designing, NeedWidth)) continue;
-    const TStepChoice P = Probe(*It, true);
-    if (P.Size > 0 && BetterShrink(P, Choice, Need, CountNeed)) Choice = P;
+TStepChoice ChooseShrink(const std::vector<TVadToolBar*>& bars, bool designing, bool needWidth, int need,
+                         bool countNeed) {
+  TStepChoice choice;
+  for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+    if (!IsCandidate(*it, designing, needWidth)) continue;
+    const TStepChoice p = Probe(*it, true);
+    if (p.Size > 0 && BetterShrink(p, choice, need, countNeed)) choice = p;
   }
-  return Choice;
+  return choice;
 }
 
 // Compacts the last candidate; false without one or when it stays expanded.
-bool CompactLast(const std::vector<TVadToolBar*>& Bars, bool Designing, bool NeedWidth, bool Smallest) {
-  auto Last = std::find_if(Bars.rbegin(), Bars.rend(), [&](TVadToolBar* B) { return IsCandidate(B, Designing, NeedWidth); });
-  if (Last == Bars.rend()) return false;
-  (*Last)->SetCompactState(true);
-  if (Smallest) (*Last)->SetCompactSmallest(true);
-  return (*Last)->IsCompact();
+bool CompactLast(const std::vector<TVadToolBar*>& bars, bool designing, bool needWidth, bool smallest) {
+  auto last =
+      std::find_if(bars.rbegin(), bars.rend(), [&](TVadToolBar* b) { return IsCandidate(b, designing, needWidth); });
+  if (last == bars.rend()) return false;
+  (*last)->SetCompactState(true);
+  if (smallest) (*last)->SetCompactSmallest(true);
+  return (*last)->IsCompact();
 }
 
 }  // namespace
 
-bool TVadPage::StartPass(std::vector<TVadToolBar*>& Bars, int& Free) {
+bool TVadPage::StartPass(std::vector<TVadToolBar*>& bars, int& free) {
   if (!CompactingAllowed()) return false;
   UpdateToolBarPositions();
-  Bars = VisibleToolBarList();
-  if (Bars.empty()) return false;
-  Free = FreeWidth(*this, Bars);
+  bars = VisibleToolBarList();
+  if (bars.empty()) return false;
+  free = FreeWidth(*this, bars);
   return true;
 }
 
-void TVadPage::RunPasses(bool (TVadPage::*Pass)()) {
+void TVadPage::RunPasses(bool (TVadPage::*pass)()) {
   if (FFitting) return;
   FFitting = true;
-  for (int I = 0; I < kMaxPasses && (this->*Pass)(); ++I) {
+  for (int i = 0; i < kMaxPasses && (this->*pass)(); ++i) {
   }
   FFitting = false;
 }
@@ -147,11 +148,11 @@ void TVadPage::RunPasses(bool (TVadPage::*Pass)()) {
 // An auto-sized glow button takes its size when it first paints; painted before
 // the page, the buttons have their real sizes when the toolbars are fitted.
 void TVadPage::FitToButtonSizes() {
-  for (int I = 0; I < VadToolBarCount(); ++I) {
-    TVadToolBar* ToolBar = VadToolBars(I);
-    for (int C = 0; C < ToolBar->ControlCount(); ++C)
-      if (auto* Button = dynamic_cast<TVadCustomGlowButton*>(ToolBar->Controls(C)); Button && Button->AutoSize())
-        Button->Repaint();
+  for (int i = 0; i < VadToolBarCount(); ++i) {
+    TVadToolBar* toolBar = VadToolBars(i);
+    for (int c = 0; c < toolBar->ControlCount(); ++c)
+      if (auto* button = dynamic_cast<TVadCustomGlowButton*>(toolBar->Controls(c)); button && button->AutoSize())
+        button->Repaint();
   }
   UpdateAllToolBars();
 }
@@ -161,58 +162,58 @@ void TVadPage::GrowToolBars() { RunPasses(&TVadPage::GrowPass); }
 void TVadPage::ShrinkToolBars() { RunPasses(&TVadPage::ShrinkPass); }
 
 bool TVadPage::AutoCompactPass() {
-  std::vector<TVadToolBar*> Bars;
-  int Free = 0;
-  if (!StartPass(Bars, Free)) return false;
-  const bool Designing = ComponentState().Contains(csDesigning);
-  if (Free <= 0) {
-    const TStepChoice Choice = ChooseShrink(Bars, Designing, false, -Free, true);
-    if (Choice.Bar) {
-      Apply(Choice, true);
+  std::vector<TVadToolBar*> bars;
+  int free = 0;
+  if (!StartPass(bars, free)) return false;
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (free <= 0) {
+    const TStepChoice choice = ChooseShrink(bars, designing, false, -free, true);
+    if (choice.Bar) {
+      Apply(choice, true);
       return true;
     }
-    return -Free > 0 && CompactLast(Bars, Designing, false, false);
+    return -free > 0 && CompactLast(bars, designing, false, false);
   }
-  bool Expanded = false;
-  if (ExpandFirstCompact(Bars, Free, false, Expanded)) return Expanded;
-  TStepChoice Choice;
-  for (auto It = Bars.rbegin(); It != Bars.rend(); ++It) {
-    if (!IsCandidate(*It, Designing, false)) continue;
-    const TStepChoice P = Probe(*It, false);
-    if (P.Size > 0 && P.Size < Free && BetterGrow(P, Choice)) Choice = P;
+  bool expanded = false;
+  if (ExpandFirstCompact(bars, free, false, expanded)) return expanded;
+  TStepChoice choice;
+  for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+    if (!IsCandidate(*it, designing, false)) continue;
+    const TStepChoice p = Probe(*it, false);
+    if (p.Size > 0 && p.Size < free && BetterGrow(p, choice)) choice = p;
   }
-  if (!Choice.Bar) return false;
-  Apply(Choice, false);
-  return Free - Choice.Size > 0;
+  if (!choice.Bar) return false;
+  Apply(choice, false);
+  return free - choice.Size > 0;
 }
 
 bool TVadPage::GrowPass() {
-  std::vector<TVadToolBar*> Bars;
-  int Free = 0;
-  if (!StartPass(Bars, Free) || Free <= 0) return false;
-  bool Expanded = false;
-  if (ExpandFirstCompact(Bars, Free, true, Expanded)) return Expanded;
-  const bool Designing = ComponentState().Contains(csDesigning);
-  TStepChoice Choice;
-  for (TVadToolBar* Bar : Bars) {
-    if (!IsCandidate(Bar, Designing, true)) continue;
-    const TStepChoice P = Probe(Bar, false);
-    if (P.Size > 0 && BetterGrow(P, Choice)) Choice = P;
+  std::vector<TVadToolBar*> bars;
+  int free = 0;
+  if (!StartPass(bars, free) || free <= 0) return false;
+  bool expanded = false;
+  if (ExpandFirstCompact(bars, free, true, expanded)) return expanded;
+  const bool designing = ComponentState().Contains(csDesigning);
+  TStepChoice choice;
+  for (TVadToolBar* bar : bars) {
+    if (!IsCandidate(bar, designing, true)) continue;
+    const TStepChoice p = Probe(bar, false);
+    if (p.Size > 0 && BetterGrow(p, choice)) choice = p;
   }
-  if (!Choice.Bar || Choice.Size >= Free) return false;
-  Apply(Choice, false);
-  return Free - Choice.Size > 0;
+  if (!choice.Bar || choice.Size >= free) return false;
+  Apply(choice, false);
+  return free - choice.Size > 0;
 }
 
 bool TVadPage::ShrinkPass() {
-  std::vector<TVadToolBar*> Bars;
-  int Free = 0;
-  if (!StartPass(Bars, Free) || Free > 0) return false;
-  const bool Designing = ComponentState().Contains(csDesigning);
-  const TStepChoice Choice = ChooseShrink(Bars, Designing, true, 0, false);
-  if (Choice.Bar) Apply(Choice, true);
-  if (-Free - Choice.Size <= 0) return false;
-  return Choice.Bar || CompactLast(Bars, Designing, true, true);
+  std::vector<TVadToolBar*> bars;
+  int free = 0;
+  if (!StartPass(bars, free) || free > 0) return false;
+  const bool designing = ComponentState().Contains(csDesigning);
+  const TStepChoice choice = ChooseShrink(bars, designing, true, 0, false);
+  if (choice.Bar) Apply(choice, true);
+  if (-free - choice.Size <= 0) return false;
+  return choice.Bar || CompactLast(bars, designing, true, true);
 }
 
 void TVadPage::WidthChanged() {
@@ -222,32 +223,30 @@ void TVadPage::WidthChanged() {
 }
 
 void TVadPage::HideCompactWindows() {
-  const auto State = ComponentState();
-  if (State.Contains(csDesigning) || State.Contains(csLoading) || !Visible()) return;
-  for (int I = 0; I < VadToolBarCount(); ++I) VadToolBars(I)->HideCompactWindow();
+  const auto state = ComponentState();
+  if (state.Contains(csDesigning) || state.Contains(csLoading) || !Visible()) return;
+  for (int i = 0; i < VadToolBarCount(); ++i) VadToolBars(i)->HideCompactWindow();
 }
 
-TVadGlowButton* TVadPage::FindCompactButton(HWND Handle) const {
+TVadGlowButton* TVadPage::FindCompactButton(HWND handle) const {
   if (ComponentState().Contains(csDesigning)) return nullptr;
-  for (int I = 0; I < VadToolBarCount(); ++I) {
-    TVadGlowButton* Button = VadToolBars(I)->CompactButton();
-    if (VadToolBars(I)->IsCompact() && Button && Button->HandleAllocated() && Button->Handle() == Handle) return Button;
+  for (int i = 0; i < VadToolBarCount(); ++i) {
+    TVadGlowButton* button = VadToolBars(i)->CompactButton();
+    if (VadToolBars(i)->IsCompact() && button && button->HandleAllocated() && button->Handle() == handle) return button;
   }
   return nullptr;
 }
 
-TVadToolBar* TVadPage::FirstToolBar(bool VisibleOnly) const {
-  for (int I = 0; I < VadToolBarCount(); ++I)
-    if (!VisibleOnly || VadToolBars(I)->Visible()) return VadToolBars(I);
+TVadToolBar* TVadPage::FirstToolBar(bool visibleOnly) const {
+  for (int i = 0; i < VadToolBarCount(); ++i)
+    if (!visibleOnly || VadToolBars(i)->Visible()) return VadToolBars(i);
   return nullptr;
 }
 
-IVadCompactPager* TVadPage::CompactPager() const {
-  return FVadToolBarPager ? const_cast<TVadPage*>(this) : nullptr;
-}
+IVadCompactPager* TVadPage::CompactPager() const { return FVadToolBarPager ? const_cast<TVadPage*>(this) : nullptr; }
 
-void TVadPage::SetLastDroppedCompactBtn(TVadGlowButton* Button) {
-  if (FVadToolBarPager && FVadToolBarPager->OnCompactButtonDropped) FVadToolBarPager->OnCompactButtonDropped(Button);
+void TVadPage::SetLastDroppedCompactBtn(TVadGlowButton* button) {
+  if (FVadToolBarPager && FVadToolBarPager->OnCompactButtonDropped) FVadToolBarPager->OnCompactButtonDropped(button);
 }
 
 void TVadPage::FocusCompactButtonUnderMouse() {

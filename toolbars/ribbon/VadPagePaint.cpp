@@ -26,89 +26,89 @@ struct TPageColors {
 
 // The appearance of the page's tab group, the styler's unless the group has its own.
 TGroupAppearance* TVadPage::GroupAppearanceInForce() const {
-  TVadToolBarPager& P = *FVadToolBarPager;
-  TTabGroupItem* Item = P.TabGroups()->Items(P.PageTabGroupIndex(const_cast<TVadPage*>(this)));
-  return Item->DefaultAppearance() ? P.DefaultGroupAppearance() : Item->GroupAppearance();
+  TVadToolBarPager& p = *FVadToolBarPager;
+  TTabGroupItem* item = p.TabGroups()->Items(p.PageTabGroupIndex(const_cast<TVadPage*>(this)));
+  return item->DefaultAppearance() ? p.DefaultGroupAppearance() : item->GroupAppearance();
 }
 
 bool TVadPage::IsActivePage() const { return FVadToolBarPager->ActivePage() == this; }
 
 void TVadPage::Paint() {
-  TVadToolBarPager* P = FVadToolBarPager;
-  if (!P || !P->CurrentStyler() || FUpdateCount >= 1) return;
-  TCustomVadToolBarStyler& S = *P->CurrentStyler();
+  TVadToolBarPager* p = FVadToolBarPager;
+  if (!p || !p->CurrentStyler() || FUpdateCount >= 1) return;
+  TCustomVadToolBarStyler& s = *p->CurrentStyler();
   // With colour tones the pager's own records stand in for the styler's.
-  const bool Tones = P->UsesTones() && P->TonePageAppearance() && P->ToneTabAppearance();
-  const TVistaBackground& A = Tones ? *P->TonePageAppearance() : *S.PageAppearance();
-  const TCustomTabAppearance& TA = Tones ? *P->ToneTabAppearance() : *S.TabAppearance();
-  if (A.Color() != TControl::Color()) SetColor(A.Color());
-  const TRect R = ClientRect();
-  auto Bitmap = std::make_unique<TBitmap>();
-  Bitmap->SetSize(R.Width(), R.Height());
-  TCanvas* B = Bitmap->Canvas();
-  const bool InGroup = IsActivePage() && IsInTabGroup();
-  TPageColors Colors{A.Color(), TA.BorderColor(), A.ShadowColor()};
-  if (InGroup && P->GroupStyle() == gsClassic) {
-    const TGroupAppearance& G = *GroupAppearanceInForce();
-    const TVistaPageBackground& GP = *G.PageAppearance();
-    Colors = {GP.Color(), G.BorderColor(), GP.ShadowColor()};
-    const bool Scenic = GetScenicRibbonFlag();
-    DrawVistaGradient(B, TRect(0, 0, R.Width(), R.Height()), GP.Color(), GP.ColorTo(), GP.ColorMirror(),
-                      GP.ColorMirrorTo(), G.BorderColor(), GP.Gradient(), GP.GradientMirror(), String(), Font(),
-                      Enabled(), false, P->AntiAlias(), !Scenic && S.RoundEdges());
-    if (Scenic) PenLine(B, G.BorderColor(), 0, 0, R.Width(), 0);
-  } else if (Tones) {
-    DrawMirrorGradientRect(B, TRect(0, 0, R.Width(), R.Height()), 22, A.Color(), A.ColorTo(), A.ColorMirror(),
-                           A.ColorMirrorTo(), clNone, 0);
-    PenLine(B, A.BorderColor(), 0, R.Height() - 1, R.Width(), R.Height() - 1);
-    PenLine(B, A.BorderColor(), 0, 0, R.Width(), 0);
+  const bool tones = p->UsesTones() && p->TonePageAppearance() && p->ToneTabAppearance();
+  const TVistaBackground& a = tones ? *p->TonePageAppearance() : *s.PageAppearance();
+  const TCustomTabAppearance& ta = tones ? *p->ToneTabAppearance() : *s.TabAppearance();
+  if (a.Color() != TControl::Color()) SetColor(a.Color());
+  const TRect r = ClientRect();
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(r.Width(), r.Height());
+  TCanvas* b = bitmap->Canvas();
+  const bool inGroup = IsActivePage() && IsInTabGroup();
+  TPageColors colors{a.Color(), ta.BorderColor(), a.ShadowColor()};
+  if (inGroup && p->GroupStyle() == gsClassic) {
+    const TGroupAppearance& g = *GroupAppearanceInForce();
+    const TVistaPageBackground& gp = *g.PageAppearance();
+    colors = {gp.Color(), g.BorderColor(), gp.ShadowColor()};
+    const bool scenic = GetScenicRibbonFlag();
+    DrawVistaGradient(b, TRect(0, 0, r.Width(), r.Height()), gp.Color(), gp.ColorTo(), gp.ColorMirror(),
+                      gp.ColorMirrorTo(), g.BorderColor(), gp.Gradient(), gp.GradientMirror(), String(), Font(),
+                      Enabled(), false, p->AntiAlias(), !scenic && s.RoundEdges());
+    if (scenic) PenLine(b, g.BorderColor(), 0, 0, r.Width(), 0);
+  } else if (tones) {
+    DrawMirrorGradientRect(b, TRect(0, 0, r.Width(), r.Height()), 22, a.Color(), a.ColorTo(), a.ColorMirror(),
+                           a.ColorMirrorTo(), clNone, 0);
+    PenLine(b, a.BorderColor(), 0, r.Height() - 1, r.Width(), r.Height() - 1);
+    PenLine(b, a.BorderColor(), 0, 0, r.Width(), 0);
   } else {
-    DrawMirrorGradientRect(B, TRect(0, 0, R.Width(), R.Height()), 22, A.Color(), A.ColorTo(), A.ColorMirror(),
-                           A.ColorMirrorTo(), A.BorderColor(), GetCornerRadius());
+    DrawMirrorGradientRect(b, TRect(0, 0, r.Width(), r.Height()), 22, a.Color(), a.ColorTo(), a.ColorMirror(),
+                           a.ColorMirrorTo(), a.BorderColor(), GetCornerRadius());
   }
-  if (InGroup && P->GroupStyle() == gsWindows8) PenLine(B, GroupAppearanceInForce()->BorderColor(), 0, 0, R.Width(), 0);
-  TCanvas* C = Canvas();
-  C->Draw(R.Left, R.Top, Bitmap.get());
-  if (!Tones) PaintPageLines(R, A, Colors.Shadow);
-  if (IsActivePage()) OpenUnderActiveTab(Colors.Page);
-  PaintBranding(R);
+  if (inGroup && p->GroupStyle() == gsWindows8) PenLine(b, GroupAppearanceInForce()->BorderColor(), 0, 0, r.Width(), 0);
+  TCanvas* c = Canvas();
+  c->Draw(r.Left, r.Top, bitmap.get());
+  if (!tones) PaintPageLines(r, a, colors.Shadow);
+  if (IsActivePage()) OpenUnderActiveTab(colors.Page);
+  PaintBranding(r);
 }
 
 // The pager's branding picture at the right end, vertically centred, as far
 // from the right edge as from the top; not while the last toolbar reaches there.
-void TVadPage::PaintBranding(const TRect& R) {
-  TGDIPPicture& Picture = *FVadToolBarPager->BrandingPicture();
-  if (Picture.Empty()) return;
+void TVadPage::PaintBranding(const TRect& r) {
+  TGDIPPicture& picture = *FVadToolBarPager->BrandingPicture();
+  if (picture.Empty()) return;
   // Bytes read from a form are not measured yet.
-  if (Picture.Width() == 0) Picture.GetImageSizes();
-  const int Y = (R.Bottom - Picture.Height()) / 2;
-  const int X = R.Right - Picture.Width() - Y;
-  const int Count = VadToolBarCount();
-  const int LastRight = Count > 0 ? VadToolBars(Count - 1)->Left() + VadToolBars(Count - 1)->Width() : 0;
-  if (LastRight < X) Canvas()->Draw(X, Y, &Picture);
+  if (picture.Width() == 0) picture.GetImageSizes();
+  const int y = (r.Bottom - picture.Height()) / 2;
+  const int x = r.Right - picture.Width() - y;
+  const int count = VadToolBarCount();
+  const int lastRight = count > 0 ? VadToolBars(count - 1)->Left() + VadToolBars(count - 1)->Width() : 0;
+  if (lastRight < x) Canvas()->Draw(x, y, &picture);
 }
 
 // The shadow along the bottom and, outside the scenic look, the highlights
 // inside the left, right and bottom edges.
-void TVadPage::PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow) {
-  TCanvas* C = Canvas();
-  if (IsSet(Shadow) && !(FVadToolBarPager->TabSettings()->Glass() && FVadToolBarPager->IsGlassActive(true)))
-    PenLine(C, Shadow, R.Left + 2, R.Bottom - 1, R.Right - 2, R.Bottom - 1);
+void TVadPage::PaintPageLines(const TRect& r, const TVistaBackground& a, TColor shadow) {
+  TCanvas* c = Canvas();
+  if (IsSet(shadow) && !(FVadToolBarPager->TabSettings()->Glass() && FVadToolBarPager->IsGlassActive(true)))
+    PenLine(c, shadow, r.Left + 2, r.Bottom - 1, r.Right - 2, r.Bottom - 1);
   if (GetScenicRibbonFlag()) return;
-  const TColor H = A.HighLightColor();
-  PenLine(C, H, R.Left + 1, R.Top + 10, R.Left + 1, R.Bottom - 2);
-  PenLine(C, H, R.Right - 2, R.Top + 10, R.Right - 2, R.Bottom - 2);
-  PenLine(C, H, R.Left + 3, R.Bottom - 2, R.Right - 2, R.Bottom - 2);
+  const TColor h = a.HighLightColor();
+  PenLine(c, h, r.Left + 1, r.Top + 10, r.Left + 1, r.Bottom - 2);
+  PenLine(c, h, r.Right - 2, r.Top + 10, r.Right - 2, r.Bottom - 2);
+  PenLine(c, h, r.Left + 3, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
 }
 
 // The page's top border is opened under the active tab, so tab and page join.
-void TVadPage::OpenUnderActiveTab(TColor PageColor) {
-  TVadToolBarPager& P = *FVadToolBarPager;
-  if (P.Align() == alLeft || P.Align() == alRight || P.TabSettings()->Height() <= 0) return;
-  const TRect T = P.TabRect(PageIndex());
-  if (T.Left <= 0 || T.Right <= 0) return;
-  const int Shift = P.PageInset() + P.PageLeftMargin();
-  PenLine(Canvas(), PageColor, T.Left - Shift, 0, T.Right - Shift, 0);
+void TVadPage::OpenUnderActiveTab(TColor pageColor) {
+  TVadToolBarPager& p = *FVadToolBarPager;
+  if (p.Align() == alLeft || p.Align() == alRight || p.TabSettings()->Height() <= 0) return;
+  const TRect t = p.TabRect(PageIndex());
+  if (t.Left <= 0 || t.Right <= 0) return;
+  const int shift = p.PageInset() + p.PageLeftMargin();
+  PenLine(Canvas(), pageColor, t.Left - shift, 0, t.Right - shift, 0);
 }
 
 }  // namespace vad_toolbar

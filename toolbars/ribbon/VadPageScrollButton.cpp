@@ -8,8 +8,8 @@
 
 namespace vad_toolbar {
 
-TVadPageScrollButton::TVadPageScrollButton(TComponent* AOwner)
-    : TCustomControl(AOwner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
+TVadPageScrollButton::TVadPageScrollButton(TComponent* owner)
+    : TCustomControl(owner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
   SetBounds(0, 0, 23, 22);
   SetControlStyle(TControlStyle{csCaptureMouse, csDoubleClicks});
   SetShowHint(false);
@@ -18,14 +18,14 @@ TVadPageScrollButton::TVadPageScrollButton(TComponent* AOwner)
 
 TVadPageScrollButton::~TVadPageScrollButton() = default;
 
-void TVadPageScrollButton::SetScrollArrow(TScrollArrow Value) {
-  FScrollArrow = Value;
+void TVadPageScrollButton::SetScrollArrow(TScrollArrow value) {
+  FScrollArrow = value;
   Invalidate();
 }
 
-void TVadPageScrollButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
+void TVadPageScrollButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
   if (FRepeatClick) {
     if (!FRepeatTimer) {
       FRepeatTimer = std::make_unique<TTimer>(nullptr);
@@ -49,8 +49,8 @@ void TVadPageScrollButton::RepeatTimerTick() {
   }
 }
 
-void TVadPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+void TVadPageScrollButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
   if (ComponentState().Contains(csDesigning)) return;
   Invalidate();
   FMouseDown = false;
@@ -58,16 +58,16 @@ void TVadPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
-void TVadPageScrollButton::CMMouseEnter(TMessage& Message) {
-  TCustomControl::CMMouseEnter(Message);
+void TVadPageScrollButton::CMMouseEnter(TMessage& message) {
+  TCustomControl::CMMouseEnter(message);
   if (ComponentState().Contains(csDesigning) || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled()) Invalidate();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
-void TVadPageScrollButton::CMMouseLeave(TMessage& Message) {
-  TCustomControl::CMMouseLeave(Message);
+void TVadPageScrollButton::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
   if (ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   FMouseEnter = false;
   if (Enabled()) Invalidate();
@@ -75,33 +75,33 @@ void TVadPageScrollButton::CMMouseLeave(TMessage& Message) {
 }
 
 void TVadPageScrollButton::Paint() {
-  TGlowFace Face = StateGlowFace(*FAppearance, Enabled(), FMouseDown, FMouseEnter, FButtonPosition);
-  const bool Glass = GetGlassFlag();
-  Face.DrawCaption = false;
-  Face.Font = Font();
-  Face.Enabled = Enabled();
-  Face.Hot = FMouseEnter;
-  Face.ButtonPosition = Glass ? bpStandalone : FButtonPosition;
-  Face.Rounded = !Glass;
-  TSize Size{};
-  DrawGlowButtonFace(Canvas(), ClientRect(), Face, Size);
-  DrawArrow(BlendColor(clBlack, Face.BorderColor, 50));
+  TGlowFace face = StateGlowFace(*FAppearance, Enabled(), FMouseDown, FMouseEnter, FButtonPosition);
+  const bool glass = GetGlassFlag();
+  face.DrawCaption = false;
+  face.Font = Font();
+  face.Enabled = Enabled();
+  face.Hot = FMouseEnter;
+  face.ButtonPosition = glass ? bpStandalone : FButtonPosition;
+  face.Rounded = !glass;
+  TSize size{};
+  DrawGlowButtonFace(Canvas(), ClientRect(), face, size);
+  DrawArrow(BlendColor(clBlack, face.BorderColor, 50));
 }
 
-void TVadPageScrollButton::DrawArrow(TColor Color) {
-  TCanvas* C = Canvas();
-  const int X = Width() / 2, Y = Height() / 2;
-  auto Column = [&](int Cx, int From, int To) {
-    for (int Row = From; Row <= To; ++Row) C->SetPixels(Cx, Row, Color);
+void TVadPageScrollButton::DrawArrow(TColor color) {
+  TCanvas* c = Canvas();
+  const int x = Width() / 2, y = Height() / 2;
+  auto column = [&](int cx, int from, int to) {
+    for (int row = from; row <= to; ++row) c->SetPixels(cx, row, color);
   };
   if (FScrollArrow == saLeft) {
-    Column(X - 1, Y, Y);
-    Column(X, Y - 1, Y + 1);
-    Column(X + 1, Y - 2, Y + 2);
+    column(x - 1, y, y);
+    column(x, y - 1, y + 1);
+    column(x + 1, y - 2, y + 2);
   } else if (FScrollArrow == saRight) {
-    Column(X - 1, Y - 2, Y + 2);
-    Column(X, Y - 1, Y + 1);
-    Column(X + 1, Y, Y);
+    column(x - 1, y - 2, y + 2);
+    column(x, y - 1, y + 1);
+    column(x + 1, y, y);
   }
 }
 

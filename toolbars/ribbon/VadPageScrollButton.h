@@ -16,17 +16,17 @@ class TVadPageScrollButton : public TCustomControl {
   KES_CLASS(TVadPageScrollButton, TCustomControl)
 
  public:
-  explicit TVadPageScrollButton(TComponent* AOwner);
+  explicit TVadPageScrollButton(TComponent* owner);
   ~TVadPageScrollButton() override;
 
   TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TGlowButtonAppearance* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TGlowButtonAppearance* value) { FAppearance->Assign(*value); }
   TButtonPosition ButtonPosition() const { return FButtonPosition; }
-  void SetButtonPosition(TButtonPosition Value) { FButtonPosition = Value; }
+  void SetButtonPosition(TButtonPosition value) { FButtonPosition = value; }
   TScrollArrow ScrollArrow() const { return FScrollArrow; }
-  void SetScrollArrow(TScrollArrow Value);
+  void SetScrollArrow(TScrollArrow value);
   bool RepeatClick() const { return FRepeatClick; }
-  void SetRepeatClick(bool Value) { FRepeatClick = Value; }
+  void SetRepeatClick(bool value) { FRepeatClick = value; }
   bool MouseInside() const { return FMouseEnter; }
 
   TNotifyEvent OnMouseEnter;
@@ -35,15 +35,15 @@ class TVadPageScrollButton : public TCustomControl {
  protected:
   void Paint() override;
   // A held button clicks after 400 ms, then every 100 ms, and once more on release.
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
 
  private:
   void RepeatTimerTick();
   // A small triangle in the middle, three columns wide.
-  void DrawArrow(TColor Color);
+  void DrawArrow(TColor color);
 
   std::unique_ptr<TGlowButtonAppearance> FAppearance;
   std::unique_ptr<TTimer> FRepeatTimer;

@@ -16,151 +16,151 @@ constexpr int kGap = 3;
 constexpr int kShiftStep = 5;
 }  // namespace
 
-int TVadPage::CountFittingToolBars(int Index, bool Forward) const {
-  const std::vector<TVadToolBar*> Bars = VisibleToolBarList();
-  if (Index < 0 || Index >= static_cast<int>(Bars.size())) return 0;
-  int X = kGap, Count = 0;
-  for (int I = Index; I >= 0 && I < static_cast<int>(Bars.size()); I += Forward ? 1 : -1) {
-    if (!Bars[I]->Visible()) continue;
-    X += Bars[I]->Width();
-    if (X >= Width()) break;
-    X += kGap;
-    ++Count;
+int TVadPage::CountFittingToolBars(int index, bool forward) const {
+  const std::vector<TVadToolBar*> bars = VisibleToolBarList();
+  if (index < 0 || index >= static_cast<int>(bars.size())) return 0;
+  int x = kGap, count = 0;
+  for (int i = index; i >= 0 && i < static_cast<int>(bars.size()); i += forward ? 1 : -1) {
+    if (!bars[i]->Visible()) continue;
+    x += bars[i]->Width();
+    if (x >= Width()) break;
+    x += kGap;
+    ++count;
   }
-  return Count;
+  return count;
 }
 
 int TVadPage::VisibleToolBarCount() const {
-  int Count = 0;
-  for (int I = 0; I < VadToolBarCount(); ++I) Count += VadToolBars(I)->Visible() ? 1 : 0;
-  return Count;
+  int count = 0;
+  for (int i = 0; i < VadToolBarCount(); ++i) count += VadToolBars(i)->Visible() ? 1 : 0;
+  return count;
 }
 
 bool TVadPage::AllToolBarsCompact() const {
-  for (int I = 0; I < VadToolBarCount(); ++I)
-    if (VadToolBars(I)->Visible() && !VadToolBars(I)->IsCompact()) return false;
+  for (int i = 0; i < VadToolBarCount(); ++i)
+    if (VadToolBars(i)->Visible() && !VadToolBars(i)->IsCompact()) return false;
   return true;
 }
 
 void TVadPage::UpdateToolBarScroller() {
   if (ComponentState().Contains(csDesigning)) return;
-  const int Visible = VisibleToolBarCount();
-  int Max = 0;
-  if (std::max(CountFittingToolBars(0, true), 1) < Visible && AllToolBarsCompact()) {
+  const int visible = VisibleToolBarCount();
+  int max = 0;
+  if (std::max(CountFittingToolBars(0, true), 1) < visible && AllToolBarsCompact()) {
     // Screens of toolbars, each starting where the one before ended.
-    int Start = 0, Sum = 0;
-    for (int I = 0; I < VadToolBarCount(); ++I) {
-      const int N = std::max(CountFittingToolBars(Start, true), 1);
-      Sum += N;
-      if (Sum >= Visible) break;
-      Start += N;
-      ++Max;
+    int start = 0, sum = 0;
+    for (int i = 0; i < VadToolBarCount(); ++i) {
+      const int n = std::max(CountFittingToolBars(start, true), 1);
+      sum += n;
+      if (sum >= visible) break;
+      start += n;
+      ++max;
     }
   }
-  FToolBarScroller->SetMax(Max);
-  FToolBarScroller->SetPosition(std::min(FToolBarScroller->Position(), Max));
+  FToolBarScroller->SetMax(max);
+  FToolBarScroller->SetPosition(std::min(FToolBarScroller->Position(), max));
   UpdateScrollArrow(FLeftScrollBtn, FToolBarScroller->CanGoBack(), true);
   UpdateScrollArrow(FRightScrollBtn, FToolBarScroller->CanGoForward(), false);
 }
 
-void TVadPage::UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool Left) {
-  if (!Show) {
-    if (Button) Button->SetVisible(false);
+void TVadPage::UpdateScrollArrow(TVadPageScrollButton*& button, bool show, bool left) {
+  if (!show) {
+    if (button) button->SetVisible(false);
     return;
   }
-  if (!Button) {
-    Button = new TVadPageScrollButton(this);
-    Button->SetParent(this);
-    Button->SetAlign(Left ? alLeft : alRight);
-    Button->SetWidth(DPIScaled(12));
-    Button->SetButtonPosition(Left ? bpLeft : bpRight);
-    Button->SetScrollArrow(Left ? saLeft : saRight);
-    Button->OnClick = [this, Left](TPersistent*) { ScrollToolBars(Left ? -1 : 1); };
+  if (!button) {
+    button = new TVadPageScrollButton(this);
+    button->SetParent(this);
+    button->SetAlign(left ? alLeft : alRight);
+    button->SetWidth(DPIScaled(12));
+    button->SetButtonPosition(left ? bpLeft : bpRight);
+    button->SetScrollArrow(left ? saLeft : saRight);
+    button->OnClick = [this, left](TPersistent*) { ScrollToolBars(left ? -1 : 1); };
   }
-  Button->SetVisible(true);
+  button->SetVisible(true);
   if (FVadToolBarPager && FVadToolBarPager->CurrentStyler())
-    Button->SetAppearance(FVadToolBarPager->CurrentStyler()->CompactGlowButtonAppearance());
+    button->SetAppearance(FVadToolBarPager->CurrentStyler()->CompactGlowButtonAppearance());
 }
 
-int TVadPage::ScrollToolBars(int Steps) {
-  TVTBTabScroller& S = *FToolBarScroller;
-  int Moved = 0;
-  if (Steps < 0) {
-    Moved = std::min(-Steps, S.Position() - S.Min());
-    if (!S.CanGoBack() || Moved <= 0 || FLeftVTBIndex <= 0) return 0;
-    S.SetPosition(S.Position() - Moved);
-    int Index = FLeftVTBIndex;
-    for (int I = 0; I < Moved && Index > 0; ++I) Index -= CountFittingToolBars(FLeftVTBIndex - 1, false);
+int TVadPage::ScrollToolBars(int steps) {
+  TVTBTabScroller& s = *FToolBarScroller;
+  int moved = 0;
+  if (steps < 0) {
+    moved = std::min(-steps, s.Position() - s.Min());
+    if (!s.CanGoBack() || moved <= 0 || FLeftVTBIndex <= 0) return 0;
+    s.SetPosition(s.Position() - moved);
+    int index = FLeftVTBIndex;
+    for (int i = 0; i < moved && index > 0; ++i) index -= CountFittingToolBars(FLeftVTBIndex - 1, false);
     // Past the first toolbar is the first toolbar.
-    ScrollToToolBar(std::max(Index, 0));
-    Moved = -Moved;
+    ScrollToToolBar(std::max(index, 0));
+    moved = -moved;
   } else {
-    Moved = std::min(Steps, S.Max() - S.Position());
-    if (!S.CanGoForward() || Moved <= 0) return 0;
-    S.SetPosition(S.Position() + Moved);
-    const int Count = static_cast<int>(VisibleToolBarList().size());
-    int Index = FLeftVTBIndex;
-    for (int I = 0; I < Moved && Index < Count; ++I) Index += CountFittingToolBars(FLeftVTBIndex, true);
-    ScrollToToolBar(std::min(Index, Count - 1));
+    moved = std::min(steps, s.Max() - s.Position());
+    if (!s.CanGoForward() || moved <= 0) return 0;
+    s.SetPosition(s.Position() + moved);
+    const int count = static_cast<int>(VisibleToolBarList().size());
+    int index = FLeftVTBIndex;
+    for (int i = 0; i < moved && index < count; ++i) index += CountFittingToolBars(FLeftVTBIndex, true);
+    ScrollToToolBar(std::min(index, count - 1));
   }
-  for (TVadPageScrollButton* Arrow : {FLeftScrollBtn, FRightScrollBtn})
-    if (Arrow) Arrow->Invalidate();
-  return Moved;
+  for (TVadPageScrollButton* arrow : {FLeftScrollBtn, FRightScrollBtn})
+    if (arrow) arrow->Invalidate();
+  return moved;
 }
 
-void TVadPage::ShiftToolBars(const std::vector<TVadToolBar*>& Bars, int Delta) {
-  for (TVadToolBar* Bar : Bars) Bar->SetBounds(Bar->Left() + Delta, Bar->Top(), Bar->Width(), Bar->Height());
+void TVadPage::ShiftToolBars(const std::vector<TVadToolBar*>& bars, int delta) {
+  for (TVadToolBar* bar : bars) bar->SetBounds(bar->Left() + delta, bar->Top(), bar->Width(), bar->Height());
 }
 
-void TVadPage::ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index) {
-  const TVadToolBar* Last = Bars.back();
-  const TVadToolBar* Target = Bars[Index];
-  for (bool Done = false; !Done;) {
-    int Step = kShiftStep;
-    const int LastRight = Last->Left() + Last->Width();
-    if (LastRight - Step + kGap <= Width() - kGap) {
-      Step = LastRight - (Width() - kGap);
-      Done = true;
+void TVadPage::ScrollRightTo(const std::vector<TVadToolBar*>& bars, int index) {
+  const TVadToolBar* last = bars.back();
+  const TVadToolBar* target = bars[index];
+  for (bool done = false; !done;) {
+    int step = kShiftStep;
+    const int lastRight = last->Left() + last->Width();
+    if (lastRight - step + kGap <= Width() - kGap) {
+      step = lastRight - (Width() - kGap);
+      done = true;
     }
-    if (Target->Left() - Step <= kGap) {
-      Step = std::min(Step, Target->Left() - kGap);
-      Done = true;
+    if (target->Left() - step <= kGap) {
+      step = std::min(step, target->Left() - kGap);
+      done = true;
     }
-    if (Step > 0) ShiftToolBars(Bars, -Step);
-  }
-}
-
-void TVadPage::ScrollLeftTo(const std::vector<TVadToolBar*>& Bars, int Index) {
-  const TVadToolBar* First = Bars.front();
-  const TVadToolBar* Target = Bars[Index];
-  for (bool Done = false; !Done;) {
-    int Step = kShiftStep;
-    if (Target->Left() + Step >= 0) {
-      Step = kGap - Target->Left();
-      Done = true;
-    }
-    if (First->Left() + Step >= 0) {
-      Step = std::min(Step, kGap - First->Left());
-      Done = true;
-    }
-    if (Step > 0) ShiftToolBars(Bars, Step);
+    if (step > 0) ShiftToolBars(bars, -step);
   }
 }
 
-void TVadPage::ScrollToToolBar(int Index) {
-  const std::vector<TVadToolBar*> Bars = VisibleToolBarList();
-  if (Index < 0 || Index >= static_cast<int>(Bars.size()) || FUpdatingVTBPosition) return;
+void TVadPage::ScrollLeftTo(const std::vector<TVadToolBar*>& bars, int index) {
+  const TVadToolBar* first = bars.front();
+  const TVadToolBar* target = bars[index];
+  for (bool done = false; !done;) {
+    int step = kShiftStep;
+    if (target->Left() + step >= 0) {
+      step = kGap - target->Left();
+      done = true;
+    }
+    if (first->Left() + step >= 0) {
+      step = std::min(step, kGap - first->Left());
+      done = true;
+    }
+    if (step > 0) ShiftToolBars(bars, step);
+  }
+}
+
+void TVadPage::ScrollToToolBar(int index) {
+  const std::vector<TVadToolBar*> bars = VisibleToolBarList();
+  if (index < 0 || index >= static_cast<int>(bars.size()) || FUpdatingVTBPosition) return;
   FUpdatingVTBPosition = true;
-  if (Index > FLeftVTBIndex) {
-    for (int I = 0; I < static_cast<int>(Bars.size()) && Index > 0 &&
-                    CountFittingToolBars(Index - 1, true) > CountFittingToolBars(Index, true);
-         ++I)
-      --Index;
-    if (Index > FLeftVTBIndex) ScrollRightTo(Bars, Index);
-  } else if (Index < FLeftVTBIndex) {
-    ScrollLeftTo(Bars, Index);
+  if (index > FLeftVTBIndex) {
+    for (int i = 0; i < static_cast<int>(bars.size()) && index > 0 &&
+                    CountFittingToolBars(index - 1, true) > CountFittingToolBars(index, true);
+         ++i)
+      --index;
+    if (index > FLeftVTBIndex) ScrollRightTo(bars, index);
+  } else if (index < FLeftVTBIndex) {
+    ScrollLeftTo(bars, index);
   }
-  FLeftVTBIndex = Index;
+  FLeftVTBIndex = index;
   // The arrows show and hide while the toolbars keep their scrolled places.
   UpdateToolBarScroller();
   FUpdatingVTBPosition = false;

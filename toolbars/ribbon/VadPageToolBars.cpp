@@ -19,101 +19,101 @@ TVadToolBarPager* TVadPage::HostPager() const {
 }
 
 TCustomVadToolBarStyler* TVadPage::HostToolBarStyler() const {
-  TVadToolBarPager* Pager = HostPager();
-  return Pager ? Pager->CurrentStyler() : nullptr;
+  TVadToolBarPager* pager = HostPager();
+  return pager ? pager->CurrentStyler() : nullptr;
 }
 
-TVadToolBar* TVadPage::VadToolBars(int Index) const {
-  if (Index < 0 || Index >= VadToolBarCount()) return nullptr;
-  return static_cast<TVadToolBar*>(FVadToolBars->Get(Index));
+TVadToolBar* TVadPage::VadToolBars(int index) const {
+  if (index < 0 || index >= VadToolBarCount()) return nullptr;
+  return static_cast<TVadToolBar*>(FVadToolBars->Get(index));
 }
 
-int TVadPage::IndexOfHostedToolBar(const TVadCustomToolBar* ToolBar) const {
-  for (int I = 0; I < VadToolBarCount(); ++I)
-    if (VadToolBars(I) == ToolBar) return I;
+int TVadPage::IndexOfHostedToolBar(const TVadCustomToolBar* toolBar) const {
+  for (int i = 0; i < VadToolBarCount(); ++i)
+    if (VadToolBars(i) == toolBar) return i;
   return -1;
 }
 
 TVadToolBar* TVadPage::CreateVadToolBar() {
-  auto* ToolBar = new TVadToolBar(this);
-  ToolBar->SetAutoSize(false);
-  ToolBar->SetShowRightHandle(false);
-  ToolBar->SetShowCaption(true);
-  ToolBar->SetCaptionPosition(cpBottom);
-  ToolBar->SetCaptionAlignment(taCenter);
-  ToolBar->SetBounds(ToolBar->Left(), ToolBar->Top(), 120, 26);
-  ToolBar->SetText(u"Untitled");
-  AddVadToolBar(ToolBar);
-  ToolBar->SetParentStyler(true);
-  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) ToolBar->MarkPropertiesLoaded();
-  return ToolBar;
+  auto* toolBar = new TVadToolBar(this);
+  toolBar->SetAutoSize(false);
+  toolBar->SetShowRightHandle(false);
+  toolBar->SetShowCaption(true);
+  toolBar->SetCaptionPosition(cpBottom);
+  toolBar->SetCaptionAlignment(taCenter);
+  toolBar->SetBounds(toolBar->Left(), toolBar->Top(), 120, 26);
+  toolBar->SetText(u"Untitled");
+  AddVadToolBar(toolBar);
+  toolBar->SetParentStyler(true);
+  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) toolBar->MarkPropertiesLoaded();
+  return toolBar;
 }
 
-int TVadPage::AddVadToolBar(TVadToolBar* ToolBar) {
-  if (!ToolBar || FCloning || IndexOfVadToolBar(ToolBar) >= 0) return -1;
-  const bool Streaming = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
-  if (!Streaming) {
-    ToolBar->SetShowRightHandle(false);
-    ToolBar->SetShowCaption(true);
-    ToolBar->SetCaptionPosition(cpBottom);
-    ToolBar->SetCaptionAlignment(taCenter);
+int TVadPage::AddVadToolBar(TVadToolBar* toolBar) {
+  if (!toolBar || FCloning || IndexOfVadToolBar(toolBar) >= 0) return -1;
+  const bool streaming = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
+  if (!streaming) {
+    toolBar->SetShowRightHandle(false);
+    toolBar->SetShowCaption(true);
+    toolBar->SetCaptionPosition(cpBottom);
+    toolBar->SetCaptionAlignment(taCenter);
   }
-  const int Index = FVadToolBars->Add(ToolBar);
-  if (ToolBar->Parent() != this) ToolBar->SetParent(this);
-  if (!Streaming && !ToolBar->ToolBarStyler()) ToolBar->SetParentStyler(true);
+  const int index = FVadToolBars->Add(toolBar);
+  if (toolBar->Parent() != this) toolBar->SetParent(this);
+  if (!streaming && !toolBar->ToolBarStyler()) toolBar->SetParentStyler(true);
   UpdateToolBarPositions();
-  if (!Streaming && !ComponentState().Contains(csReading)) {
-    ToolBar->MarkPropertiesLoaded();
-    ToolBar->HookPageGlowButtons();
+  if (!streaming && !ComponentState().Contains(csReading)) {
+    toolBar->MarkPropertiesLoaded();
+    toolBar->HookPageGlowButtons();
   }
-  return Index;
+  return index;
 }
 
-void TVadPage::RemoveVadToolBar(TVadToolBar* ToolBar) {
+void TVadPage::RemoveVadToolBar(TVadToolBar* toolBar) {
   if (FCloning) return;
-  const int Index = IndexOfVadToolBar(ToolBar);
-  if (Index < 0) return;
-  FVadToolBars->Delete(Index);
-  if (ToolBar->Parent() == this && !ToolBar->ComponentState().Contains(csDestroying)) ToolBar->SetParent(nullptr);
+  const int index = IndexOfVadToolBar(toolBar);
+  if (index < 0) return;
+  FVadToolBars->Delete(index);
+  if (toolBar->Parent() == this && !toolBar->ComponentState().Contains(csDestroying)) toolBar->SetParent(nullptr);
 }
 
-void TVadPage::InsertVadToolBar(int Index, TVadToolBar* ToolBar) {
-  if (!ToolBar || FCloning || IndexOfVadToolBar(ToolBar) >= 0) return;
-  FVadToolBars->Insert(std::clamp(Index, 0, VadToolBarCount()), ToolBar);
-  if (ToolBar->Parent() != this) ToolBar->SetParent(this);
+void TVadPage::InsertVadToolBar(int index, TVadToolBar* toolBar) {
+  if (!toolBar || FCloning || IndexOfVadToolBar(toolBar) >= 0) return;
+  FVadToolBars->Insert(std::clamp(index, 0, VadToolBarCount()), toolBar);
+  if (toolBar->Parent() != this) toolBar->SetParent(this);
   UpdateToolBarPositions();
 }
 
-void TVadPage::MoveVadToolBar(int CurIndex, int NewIndex) {
-  if (FCloning || !VadToolBars(CurIndex) || !VadToolBars(NewIndex)) return;
-  FVadToolBars->Move(CurIndex, NewIndex);
+void TVadPage::MoveVadToolBar(int curIndex, int newIndex) {
+  if (FCloning || !VadToolBars(curIndex) || !VadToolBars(newIndex)) return;
+  FVadToolBars->Move(curIndex, newIndex);
   UpdateToolBarPositions();
 }
 
 void TVadPage::UpdateToolBarPositions() {
   if (!FAutoPosition || FUpdatingVTBPosition || FUpdateCount > 0 || ComponentState().Contains(csLoading)) return;
   FUpdatingVTBPosition = true;
-  const bool Designing = ComponentState().Contains(csDesigning);
-  int X = kToolBarGap;
-  for (int I = 0; I < VadToolBarCount(); ++I) {
-    TVadToolBar* ToolBar = VadToolBars(I);
-    if (!Designing && (!ToolBar->Visible() || ToolBar->Width() <= 0)) continue;
-    ToolBar->SetBounds(X, kToolBarGap, ToolBar->Width(), Height() - 2 * kToolBarGap);
-    if (FIsClone) FitCompactParts(*ToolBar);
-    X += ToolBar->Width() + kToolBarGap;
+  const bool designing = ComponentState().Contains(csDesigning);
+  int x = kToolBarGap;
+  for (int i = 0; i < VadToolBarCount(); ++i) {
+    TVadToolBar* toolBar = VadToolBars(i);
+    if (!designing && (!toolBar->Visible() || toolBar->Width() <= 0)) continue;
+    toolBar->SetBounds(x, kToolBarGap, toolBar->Width(), Height() - 2 * kToolBarGap);
+    if (FIsClone) FitCompactParts(*toolBar);
+    x += toolBar->Width() + kToolBarGap;
   }
   FUpdatingVTBPosition = false;
 }
 
 // On a clone, a compact toolbar's button and clone stand as high as the toolbar.
-void TVadPage::FitCompactParts(TVadToolBar& ToolBar) {
-  if (TControl* Button = ToolBar.CompactButton()) Button->SetHeight(ToolBar.Height());
-  if (TControl* Clone = ToolBar.SelfClone()) Clone->SetHeight(ToolBar.Height());
+void TVadPage::FitCompactParts(TVadToolBar& toolBar) {
+  if (TControl* button = toolBar.CompactButton()) button->SetHeight(toolBar.Height());
+  if (TControl* clone = toolBar.SelfClone()) clone->SetHeight(toolBar.Height());
 }
 
-void TVadPage::SetAutoPosition(bool Value) {
-  if (FAutoPosition == Value) return;
-  FAutoPosition = Value;
+void TVadPage::SetAutoPosition(bool value) {
+  if (FAutoPosition == value) return;
+  FAutoPosition = value;
   UpdateToolBarPositions();
 }
 
@@ -129,57 +129,57 @@ void TVadPage::EndUpdate() {
 void TVadPage::Loaded() {
   TCustomControl::Loaded();
   // The list is rebuilt from the child toolbars in Left order, equal Lefts keeping their child order.
-  std::vector<TVadToolBar*> Sorted;
-  for (int I = 0; I < ControlCount(); ++I)
-    if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Controls(I))) {
-      auto At = std::find_if(Sorted.begin(), Sorted.end(), [&](TVadToolBar* T) { return T->Left() > ToolBar->Left(); });
-      Sorted.insert(At, ToolBar);
+  std::vector<TVadToolBar*> sorted;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* toolBar = dynamic_cast<TVadToolBar*>(Controls(i))) {
+      auto at = std::find_if(sorted.begin(), sorted.end(), [&](TVadToolBar* t) { return t->Left() > toolBar->Left(); });
+      sorted.insert(at, toolBar);
     }
   FVadToolBars->Clear();
-  for (TVadToolBar* ToolBar : Sorted) FVadToolBars->Add(ToolBar);
+  for (TVadToolBar* toolBar : sorted) FVadToolBars->Add(toolBar);
   UpdateToolBarPositions();
   UpdateAllToolBars();
 }
 
-void TVadPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth != Width()) FOldWidth = Width();
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+void TVadPage::SetBounds(int left, int top, int width, int height) {
+  if (width != Width()) FOldWidth = Width();
+  TCustomControl::SetBounds(left, top, width, height);
   UpdateToolBarPositions();
 }
 
 UINT TVadPage::RefitMessage() {
-  static const UINT Message = RegisterWindowMessage(u"VadPageRefit");
-  return Message;
+  static const UINT message = RegisterWindowMessage(u"VadPageRefit");
+  return message;
 }
 
-void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
-  TCustomControl::AlignControls(Control, Rect);
-  const bool ToolBarResized =
-      !FUpdatingVTBPosition && Control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(Control)) >= 0;
+void TVadPage::AlignControls(TControl* control, TRect& rect) {
+  TCustomControl::AlignControls(control, rect);
+  const bool toolBarResized =
+      !FUpdatingVTBPosition && control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(control)) >= 0;
   UpdateToolBarPositions();
   // A toolbar whose buttons changed size (often while one paints) is fitted
   // again once the message loop comes back to the page.
-  if (ToolBarResized && Showing() && !FRefitPosted && HandleAllocated())
+  if (toolBarResized && Showing() && !FRefitPosted && HandleAllocated())
     FRefitPosted = PostMessage(Handle(), RefitMessage(), 0, 0) != FALSE;
 }
 
-void TVadPage::WndProc(TMessage& Message) {
-  TCustomControl::WndProc(Message);
-  if (Message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
-  if (Message.Msg == CM_SHOWINGCHANGED && Showing() && !ComponentState().Contains(csLoading)) FitToButtonSizes();
-  if (Message.Msg == RefitMessage()) {
+void TVadPage::WndProc(TMessage& message) {
+  TCustomControl::WndProc(message);
+  if (message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
+  if (message.Msg == CM_SHOWINGCHANGED && Showing() && !ComponentState().Contains(csLoading)) FitToButtonSizes();
+  if (message.Msg == RefitMessage()) {
     FRefitPosted = false;
     if (Showing()) UpdateAllToolBars();
   }
   // Toolbars moving between the page and its clone stay on both lists.
-  if (Message.Msg != CM_CONTROLCHANGE || FCloning) return;
-  auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+  if (message.Msg != CM_CONTROLCHANGE || FCloning) return;
+  auto* control = reinterpret_cast<TControl*>(message.WParam);
   // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it
   // is only taken off the list, found by address.
-  if (!Message.LParam) {
-    if (const int Index = FVadToolBars->IndexOf(Control); Index >= 0) FVadToolBars->Delete(Index);
-  } else if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Control)) {
-    AddVadToolBar(ToolBar);
+  if (!message.LParam) {
+    if (const int index = FVadToolBars->IndexOf(control); index >= 0) FVadToolBars->Delete(index);
+  } else if (auto* toolBar = dynamic_cast<TVadToolBar*>(control)) {
+    AddVadToolBar(toolBar);
   }
 }
 

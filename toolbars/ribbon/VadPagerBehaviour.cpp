@@ -23,213 +23,210 @@ namespace vad_toolbar {
 
 class TRibbonPagerBehaviour : public TPagerBehaviour {
  public:
-  void Created(TVadToolBarPager& P) override {
-    P.FData->FIsAeroVista = IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() &&
-                     !P.Designing();
-    if (P.FData->FIsAeroVista) {
-      TControlStyle Style = P.ControlStyle();
-      P.SetControlStyle(Style.Include(csParentBackground));
+  void Created(TVadToolBarPager& p) override {
+    p.FData->FIsAeroVista =
+        IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() && !p.Designing();
+    if (p.FData->FIsAeroVista) {
+      TControlStyle style = p.ControlStyle();
+      p.SetControlStyle(style.Include(csParentBackground));
     }
-    P.FData->FOfficeHint = std::make_unique<TVadHintInfo>();
-    P.FData->FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
-    P.ConnectRecords();
-    WireRibbonPieces(P);
-    WireCompactFocus(P);
-    auto Office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
-    Office->AddControl(&P);
-    P.FData->FCurrentToolBarStyler = Office.get();
-    P.FData->FOfficeToolBarStyler = std::move(Office);
-    static_cast<TVadToolBarOfficeStyler&>(*P.FData->FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
-    P.FData->FHelpButtonPicture = std::make_unique<TGDIPPicture>();
-    P.FData->FHelpButtonPicture->OnChange = [&P](TPersistent*) { P.UpdateHelpButton(); };
-    P.FData->FHints->OnChange = [&P](TPersistent*) { P.UpdateButtonHints(); };
+    p.FData->FOfficeHint = std::make_unique<TVadHintInfo>();
+    p.FData->FDblClickTimer->OnTimer = [&p](TPersistent*) { p.DblClickTimerTick(); };
+    p.ConnectRecords();
+    WireRibbonPieces(p);
+    WireCompactFocus(p);
+    auto office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
+    office->AddControl(&p);
+    p.FData->FCurrentToolBarStyler = office.get();
+    p.FData->FOfficeToolBarStyler = std::move(office);
+    static_cast<TVadToolBarOfficeStyler&>(*p.FData->FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
+    p.FData->FHelpButtonPicture = std::make_unique<TGDIPPicture>();
+    p.FData->FHelpButtonPicture->OnChange = [&p](TPersistent*) { p.UpdateHelpButton(); };
+    p.FData->FHints->OnChange = [&p](TPersistent*) { p.UpdateButtonHints(); };
     // The double click on the pager, after its own handling.
-    P.WindowProc = [&P, Inner = P.WindowProc](TMessage& M) {
-      Inner(M);
-      if (M.Msg == WM_LBUTTONDBLCLK)
-        P.DblClickAt(static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam)));
+    p.WindowProc = [&p, Inner = p.WindowProc](TMessage& m) {
+      Inner(m);
+      if (m.Msg == WM_LBUTTONDBLCLK)
+        p.DblClickAt(static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam)));
     };
   }
 
   // A compact popup closing with the mouse over another compact button of the
   // active page opens that one, so a person moves from group to group.
-  static void WireCompactFocus(TVadToolBarPager& P) {
+  static void WireCompactFocus(TVadToolBarPager& p) {
     // Only compared by address, never reached through.
-    auto Dropped = std::make_shared<TControl*>(nullptr);
-    P.OnCompactButtonDropped = [Dropped](TControl* Button) { *Dropped = Button; };
-    P.OnFocusCompactButtonUnderMouse = [&P, Dropped] {
-      if (P.Designing() || !P.ActivePage() || P.FData->FChangeByKeyPress) {
-        P.FData->FChangeByKeyPress = false;
-        *Dropped = nullptr;
+    auto dropped = std::make_shared<TControl*>(nullptr);
+    p.OnCompactButtonDropped = [dropped](TControl* button) { *dropped = button; };
+    p.OnFocusCompactButtonUnderMouse = [&p, dropped] {
+      if (p.Designing() || !p.ActivePage() || p.FData->FChangeByKeyPress) {
+        p.FData->FChangeByKeyPress = false;
+        *dropped = nullptr;
         return;
       }
-      POINT Cursor{};
-      GetCursorPos(Cursor);
-      TVadGlowButton* Button = P.ActivePage()->FindCompactButton(WindowFromPoint(Cursor));
-      if (!Button || Button == *Dropped) return;
-      Button->SetFocus();
-      Button->Invalidate();
-      Button->PerformClick();
+      POINT cursor{};
+      GetCursorPos(cursor);
+      TVadGlowButton* button = p.ActivePage()->FindCompactButton(WindowFromPoint(cursor));
+      if (!button || button == *dropped) return;
+      button->SetFocus();
+      button->Invalidate();
+      button->PerformClick();
     };
   }
 
-  void Destroying(TVadToolBarPager& P) override {
-    P.RemoveKeyHook();
-    P.UnsubclassForm();
-    P.FData->FTonesDetached = true;
-    P.FreeMinimizedRibbonWindow();
+  void Destroying(TVadToolBarPager& p) override {
+    p.RemoveKeyHook();
+    p.UnsubclassForm();
+    p.FData->FTonesDetached = true;
+    p.FreeMinimizedRibbonWindow();
     // A store that cannot be written must not end the program from a destructor.
     try {
-      P.SaveState();
+      p.SaveState();
     } catch (const Exception&) {
     }
-    P.HookMDIForm(false);
-    for (int I = 0; I < P.VadPageCount(); ++I) P.VadPages(I)->SetPagerReference(nullptr);
+    p.HookMDIForm(false);
+    for (int i = 0; i < p.VadPageCount(); ++i) p.VadPages(i)->SetPagerReference(nullptr);
   }
 
-  void CheckParent(TVadToolBarPager& P, TWinControl* Parent) override {
-    if (dynamic_cast<TVadDockPanel*>(Parent) || dynamic_cast<TVadCustomToolBar*>(Parent) ||
-        dynamic_cast<TVadToolBarPager*>(Parent) || dynamic_cast<TVadPage*>(Parent))
+  void CheckParent(TVadToolBarPager& p, TWinControl* parent) override {
+    if (dynamic_cast<TVadDockPanel*>(parent) || dynamic_cast<TVadCustomToolBar*>(parent) ||
+        dynamic_cast<TVadToolBarPager*>(parent) || dynamic_cast<TVadPage*>(parent))
       throw Exception(u"Invalid Parent");
-    if (P.FData->FIsAeroVista && !P.Designing() && !dynamic_cast<TVadToolBarForm*>(Parent)) {
-      P.FData->FIsAeroVista = false;
-      TControlStyle Style = P.ControlStyle();
-      P.SetControlStyle(Style.Exclude(csParentBackground));
+    if (p.FData->FIsAeroVista && !p.Designing() && !dynamic_cast<TVadToolBarForm*>(parent)) {
+      p.FData->FIsAeroVista = false;
+      TControlStyle style = p.ControlStyle();
+      p.SetControlStyle(style.Exclude(csParentBackground));
     }
   }
 
-  void Loaded(TVadToolBarPager& P) override {
-    const float Factor = ToolBarDPI().Factor;
-    P.FData->FDefTabHeight = DefTabHeightFor(P.FData->FTabSettings->Height(), Factor);
-    P.FData->FDefTabMargin = static_cast<int>(std::nearbyint(P.FData->FTabSettings->StartMargin() * Factor));
-    P.FData->FDesignedHeight = P.Height();
-    P.UpdateCaptionButtons(true);
-    P.FData->FPropertiesLoaded = true;
-    P.ForceCaptionHeight();
-    P.ResetTabFitting();
-    P.LayoutTabs();
-    P.ResetTabScroller();
-    if (P.FData->FToolBarStyler) P.FData->FToolBarStyler->ReapplyStyle();
-    if (!P.Designing()) {
-      P.InstallKeyHook();
-      P.SubclassForm();
+  void Loaded(TVadToolBarPager& p) override {
+    const float factor = ToolBarDPI().Factor;
+    p.FData->FDefTabHeight = DefTabHeightFor(p.FData->FTabSettings->Height(), factor);
+    p.FData->FDefTabMargin = static_cast<int>(std::nearbyint(p.FData->FTabSettings->StartMargin() * factor));
+    p.FData->FDesignedHeight = p.Height();
+    p.UpdateCaptionButtons(true);
+    p.FData->FPropertiesLoaded = true;
+    p.ForceCaptionHeight();
+    p.ResetTabFitting();
+    p.LayoutTabs();
+    p.ResetTabScroller();
+    if (p.FData->FToolBarStyler) p.FData->FToolBarStyler->ReapplyStyle();
+    if (!p.Designing()) {
+      p.InstallKeyHook();
+      p.SubclassForm();
     }
-    if (P.FData->FAutoMDIButtons) {
-      P.FData->FAutoMDIButtons = false;
-      P.SetAutoMDIButtons(true);
+    if (p.FData->FAutoMDIButtons) {
+      p.FData->FAutoMDIButtons = false;
+      p.SetAutoMDIButtons(true);
     }
-    P.UpdateHelpButton();
-    P.UpdateExpandCollapseButton();
-    if (P.FData->FQATBelowRead) {
-      P.FData->FQATBelowRead = false;
-      P.SetShowQATBelow(true);
+    p.UpdateHelpButton();
+    p.UpdateExpandCollapseButton();
+    if (p.FData->FQATBelowRead) {
+      p.FData->FQATBelowRead = false;
+      p.SetShowQATBelow(true);
     }
-    P.LoadState();
+    p.LoadState();
   }
 
-  void BoundsChanged(TVadToolBarPager& P) override {
-    TCustomForm* Form = GetParentForm(&P);
-    if (!Form || !P.HandleAllocated()) {
+  void BoundsChanged(TVadToolBarPager& p) override {
+    TCustomForm* form = GetParentForm(&p);
+    if (!form || !p.HandleAllocated()) {
       GetDPIScale(nullptr);
       return;
     }
-    ResetDPICache(Form->Scaled());
-    HDC DC = GetDC(P.Handle());
-    GetDPIScale(DC);
-    ReleaseDC(P.Handle(), DC);
-    if (!P.LoadingState()) P.FData->FTabSettings->SetHeight(P.FData->FDefTabHeight);
+    ResetDPICache(form->Scaled());
+    HDC dc = GetDC(p.Handle());
+    GetDPIScale(dc);
+    ReleaseDC(p.Handle(), dc);
+    if (!p.LoadingState()) p.FData->FTabSettings->SetHeight(p.FData->FDefTabHeight);
   }
 
-  void Resized(TVadToolBarPager& P) override {
-    P.ResizePages();
-    P.LayoutTabs();
-    P.ResetTabScroller();
-    if (P.FData->FPropertiesLoaded) P.UpdateCaptionButtons(false);
-    if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(P.FData->FQuickAccessToolBar)) {
-      Bar->UpdateSize();
-      Bar->UpdateHiddenControls();
-      Bar->ArrangeControls();
+  void Resized(TVadToolBarPager& p) override {
+    p.ResizePages();
+    p.LayoutTabs();
+    p.ResetTabScroller();
+    if (p.FData->FPropertiesLoaded) p.UpdateCaptionButtons(false);
+    if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(p.FData->FQuickAccessToolBar)) {
+      bar->UpdateSize();
+      bar->UpdateHiddenControls();
+      bar->ArrangeControls();
     }
-    if (P.HandleAllocated() && P.FData->FIsAeroVista) P.SetGlassRegion();
-    if (P.FData->FHelpBtn) P.UpdateHelpButton();
-    if (P.FData->FExpCollapsBtn) P.UpdateExpandCollapseButton();
+    if (p.HandleAllocated() && p.FData->FIsAeroVista) p.SetGlassRegion();
+    if (p.FData->FHelpBtn) p.UpdateHelpButton();
+    if (p.FData->FExpCollapsBtn) p.UpdateExpandCollapseButton();
   }
 
-  void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
+  void Updated(TVadToolBarPager& p) override { p.UpdateLayout(); }
 
-  void ControlAligned(TVadToolBarPager& P, TControl* Control) override {
-    if (auto* Page = dynamic_cast<TVadPage*>(Control); Page && P.IndexOfPage(Page) >= 0) P.PositionPage(Page);
+  void ControlAligned(TVadToolBarPager& p, TControl* control) override {
+    if (auto* page = dynamic_cast<TVadPage*>(control); page && p.IndexOfPage(page) >= 0) p.PositionPage(page);
   }
 
-  void ControlChanged(TVadToolBarPager& P, TControl* Control, bool Inserted) override {
+  void ControlChanged(TVadToolBarPager& p, TControl* control, bool inserted) override {
     // By address on removal: a toolbar being freed no longer has its class.
-    if (!Inserted && P.FData->FQuickAccessToolBar == Control) P.FData->FQuickAccessToolBar = nullptr;
-    if (Inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(Control)) P.FData->FQuickAccessToolBar = Control;
+    if (!inserted && p.FData->FQuickAccessToolBar == control) p.FData->FQuickAccessToolBar = nullptr;
+    if (inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(control)) p.FData->FQuickAccessToolBar = control;
   }
 
-  void ComponentRemoved(TVadToolBarPager& P, TComponent* Component) override {
-    if (Component == P.FData->FImages) P.SetImages(nullptr);
-    if (Component == P.FData->FDisabledImages) P.SetDisabledImages(nullptr);
+  void ComponentRemoved(TVadToolBarPager& p, TComponent* component) override {
+    if (component == p.FData->FImages) p.SetImages(nullptr);
+    if (component == p.FData->FDisabledImages) p.SetDisabledImages(nullptr);
   }
 
-  void StylerAttached(TVadToolBarPager& P) override {
-    for (int I = 0; I < P.VadPageCount(); ++I) {
-      TVadPage* Page = P.VadPages(I);
-      for (int C = 0; C < Page->ControlCount(); ++C)
-        if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Page->Controls(C)))
-          ToolBar->SetParentStyler(ToolBar->ParentStyler());
-      Page->Invalidate();
+  void StylerAttached(TVadToolBarPager& p) override {
+    for (int i = 0; i < p.VadPageCount(); ++i) {
+      TVadPage* page = p.VadPages(i);
+      for (int c = 0; c < page->ControlCount(); ++c)
+        if (auto* toolBar = dynamic_cast<TVadToolBar*>(page->Controls(c)))
+          toolBar->SetParentStyler(toolBar->ParentStyler());
+      page->Invalidate();
     }
   }
 
-  void Paint(TVadToolBarPager& P) override {
-    P.UpdateMDIState();
-    P.PaintPager();
+  void Paint(TVadToolBarPager& p) override {
+    p.UpdateMDIState();
+    p.PaintPager();
   }
 
   // ---- mouse and hints ----
-  void MouseDown(TVadToolBarPager& P, TMouseButton B, TShiftState S, int X, int Y) override {
-    P.PagerMouseDown(B, S, X, Y);
+  void MouseDown(TVadToolBarPager& p, TMouseButton b, TShiftState s, int x, int y) override {
+    p.PagerMouseDown(b, s, x, y);
   }
-  void MouseMove(TVadToolBarPager& P, TShiftState S, int X, int Y) override { P.PagerMouseMove(S, X, Y); }
-  void MouseUp(TVadToolBarPager& P, TMouseButton B, TShiftState S, int X, int Y) override {
-    P.PagerMouseUp(B, S, X, Y);
+  void MouseMove(TVadToolBarPager& p, TShiftState s, int x, int y) override { p.PagerMouseMove(s, x, y); }
+  void MouseUp(TVadToolBarPager& p, TMouseButton b, TShiftState s, int x, int y) override {
+    p.PagerMouseUp(b, s, x, y);
   }
-  void MouseLeft(TVadToolBarPager& P) override { P.PagerMouseLeave(); }
-  void HintShow(TVadToolBarPager& P, THintInfo& Info) override { P.PagerHintShow(Info); }
+  void MouseLeft(TVadToolBarPager& p) override { p.PagerMouseLeave(); }
+  void HintShow(TVadToolBarPager& p, THintInfo& info) override { p.PagerHintShow(info); }
   // ---- colour tones ----
-  void StylerChanged(TVadToolBarPager& P, int Kind) override { P.StylerChanged(Kind); }
-  void SetColorTones(TVadToolBarPager& P, const TColorTones& Tones) override { P.ApplyColorTones(Tones); }
+  void StylerChanged(TVadToolBarPager& p, int kind) override { p.StylerChanged(kind); }
+  void SetColorTones(TVadToolBarPager& p, const TColorTones& tones) override { p.ApplyColorTones(tones); }
   // ---- keyboard and key tips ----
-  bool KeysMessage(TVadToolBarPager& P, TMessage& Message) override { return P.KeysMessage(Message); }
-  void UpdateHelpButton(TVadToolBarPager& P) override { P.PlaceHelpButton(); }
+  bool KeysMessage(TVadToolBarPager& p, TMessage& message) override { return p.KeysMessage(message); }
+  void UpdateHelpButton(TVadToolBarPager& p) override { p.PlaceHelpButton(); }
   // ---- published flags and window creation ----
-  void SetPublishedFlag(TVadToolBarPager& P, TPublishedFlag Flag, bool Value) override {
-    switch (Flag) {
-      case pfShowHelpButton:
-        return P.SetShowHelpButton(Value);
-      case pfShowExpandCollapsButton:
-        return P.SetShowExpandCollapsButton(Value);
-      case pfAutoMDIButtons:
-        return P.SetAutoMDIButtons(Value);
+  void SetPublishedFlag(TVadToolBarPager& p, TPublishedFlag flag, bool value) override {
+    switch (flag) {
+      case pfShowHelpButton: return p.SetShowHelpButton(value);
+      case pfShowExpandCollapsButton: return p.SetShowExpandCollapsButton(value);
+      case pfAutoMDIButtons: return p.SetAutoMDIButtons(value);
       case pfShowQATBelow:
         // The quick access toolbar is read after the pager's own properties.
-        if (P.LoadingState()) P.FData->FQATBelowRead = Value;
-        else P.SetShowQATBelow(Value);
+        if (p.LoadingState()) p.FData->FQATBelowRead = value;
+        else p.SetShowQATBelow(value);
         return;
     }
   }
-  void BrandingChanged(TVadToolBarPager& P) override { P.RepaintBranding(); }
+  void BrandingChanged(TVadToolBarPager& p) override { p.RepaintBranding(); }
   // As the class library's window creation does: a pager made in code, never loaded, watches its form from here.
-  void WindowCreated(TVadToolBarPager& P) override {
-    P.FData->FRegionSet = false;
-    if (!P.Designing() && !P.LoadingState()) P.SubclassForm();
+  void WindowCreated(TVadToolBarPager& p) override {
+    p.FData->FRegionSet = false;
+    if (!p.Designing() && !p.LoadingState()) p.SubclassForm();
   }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {
-  static TRibbonPagerBehaviour Behaviour;
-  return Behaviour;
+  static TRibbonPagerBehaviour behaviour;
+  return behaviour;
 }
 
 }  // namespace vad_toolbar

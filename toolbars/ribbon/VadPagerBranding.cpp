@@ -5,7 +5,7 @@
 namespace vad_toolbar {
 
 void TVadToolBarPager::RepaintBranding() {
-  if (TVadPage* Page = ActivePage()) Page->Invalidate();
+  if (TVadPage* page = ActivePage()) page->Invalidate();
 }
 
 }  // namespace vad_toolbar

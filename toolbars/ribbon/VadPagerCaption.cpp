@@ -20,16 +20,16 @@ const String kSeparator = u" - ";
 // GDI flags of the caption's parts: end ellipsis, single line, vertical centre.
 constexpr uint32_t kPartFlags = 16420;
 
-bool IsNoRect(const TRect& R) { return R.Left == -1 && R.Right == -1; }
+bool IsNoRect(const TRect& r) { return r.Left == -1 && r.Right == -1; }
 
 // R in the coordinates of a bitmap whose top-left lies at Origin.
-TRect Within(const TRect& R, const TRect& Origin) {
-  return TRect(R.Left - Origin.Left, R.Top - Origin.Top, R.Right - Origin.Left, R.Bottom - Origin.Top);
+TRect Within(const TRect& r, const TRect& origin) {
+  return TRect(r.Left - origin.Left, r.Top - origin.Top, r.Right - origin.Left, r.Bottom - origin.Top);
 }
 
-void PrepareFont(TFont& Font, TFont* Source, TColor Color) {
-  Font.Assign(*Source);
-  Font.SetColor(Color);
+void PrepareFont(TFont& font, TFont* source, TColor color) {
+  font.Assign(*source);
+  font.SetColor(color);
 }
 }  // namespace
 
@@ -42,12 +42,12 @@ String TVadToolBarPager::CaptionText() const {
 // The right edge of the tab groups in view, -1 when none is.
 int TVadToolBarPager::TabGroupsRight() const {
   if (FData->FHideState) return -1;
-  int Right = -1;
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-    const TRect R = GetTabGroupRect(G);
-    if (!IsNoRect(R)) Right = std::max(Right, static_cast<int>(R.Right));
+  int right = -1;
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+    const TRect r = GetTabGroupRect(g);
+    if (!IsNoRect(r)) right = std::max(right, static_cast<int>(r.Right));
   }
-  return Right;
+  return right;
 }
 
 bool TVadToolBarPager::QATShownAbove() const {
@@ -55,128 +55,128 @@ bool TVadToolBarPager::QATShownAbove() const {
          FData->FQuickAccessToolBar->Top() < GetTabsArea().Top;
 }
 
-void TVadToolBarPager::CaptionTextRect(TRect& R, TAlignment& Alignment, int QATGap) const {
-  R = CaptionRect();
-  Alignment = taLeftJustify;
+void TVadToolBarPager::CaptionTextRect(TRect& r, TAlignment& alignment, int qatGap) const {
+  r = CaptionRect();
+  alignment = taLeftJustify;
   if (FData->FHideState) {
-    R.Left += 5;
+    r.Left += 5;
     return;
   }
-  R.Left += FData->FCaption->Indent();
-  if (QATShownAbove()) R.Left = FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() + QATGap;
-  R.Right -= FData->FCaption->RightIndent();
-  const int GroupsRight = TabGroupsRight();
-  if (GroupsRight >= 0) {
-    R.Left = GroupsRight;
-    Alignment = taCenter;
+  r.Left += FData->FCaption->Indent();
+  if (QATShownAbove()) r.Left = FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() + qatGap;
+  r.Right -= FData->FCaption->RightIndent();
+  const int groupsRight = TabGroupsRight();
+  if (groupsRight >= 0) {
+    r.Left = groupsRight;
+    alignment = taCenter;
     return;
   }
   if (OnGlass() && GetScenicRibbonFlag() && !IsGlassActive(false)) return;
   // Centred on the whole band rather than on what is left of it.
-  TCanvas* C = MeasuringCanvas();
-  C->Font()->Assign(*CurrentStyler()->PagerCaption()->Font());
-  R.Left = std::max(R.Left, (CaptionRect().Width() - C->TextWidth(CaptionText())) / 2);
+  TCanvas* c = MeasuringCanvas();
+  c->Font()->Assign(*CurrentStyler()->PagerCaption()->Font());
+  r.Left = std::max(r.Left, (CaptionRect().Width() - c->TextWidth(CaptionText())) / 2);
 }
 
-void TVadToolBarPager::GetCaptionTextRect(TRect& R, TAlignment& Alignment) const { CaptionTextRect(R, Alignment, 0); }
+void TVadToolBarPager::GetCaptionTextRect(TRect& r, TAlignment& alignment) const { CaptionTextRect(r, alignment, 0); }
 
 void TVadToolBarPager::DrawCaption() {
   if (!FData->FCaption->Visible()) return;
-  const TRect Band = CaptionRect();
-  TBitmap Bitmap;
-  Bitmap.SetSize(Band.Width(), Band.Height());
-  TCanvas* C = Bitmap.Canvas();
-  const TVistaTextBackground* P = CurrentStyler()->PagerCaption();
+  const TRect band = CaptionRect();
+  TBitmap bitmap;
+  bitmap.SetSize(band.Width(), band.Height());
+  TCanvas* c = bitmap.Canvas();
+  const TVistaTextBackground* p = CurrentStyler()->PagerCaption();
   if (!OnGlass())
-    DrawVistaGradient(C, TRect(0, 0, Band.Width(), Band.Height() + 1), P->Color(), P->ColorTo(), P->ColorMirror(),
-                      P->ColorMirrorTo(), P->BorderColor(), P->Gradient(), P->GradientMirror(), u"", nullptr, true,
+    DrawVistaGradient(c, TRect(0, 0, band.Width(), band.Height() + 1), p->Color(), p->ColorTo(), p->ColorMirror(),
+                      p->ColorMirrorTo(), p->BorderColor(), p->Gradient(), p->GradientMirror(), u"", nullptr, true,
                       false, FData->FAntiAlias, false);
-  TRect R;
-  TAlignment Alignment;
-  GetCaptionTextRect(R, Alignment);
-  DrawCaptionText(C, Within(R, Band), Alignment);
-  if (!OnGlass()) Canvas()->Draw(Band.Left, Band.Top, &Bitmap);
+  TRect r;
+  TAlignment alignment;
+  GetCaptionTextRect(r, alignment);
+  DrawCaptionText(c, Within(r, band), alignment);
+  if (!OnGlass()) Canvas()->Draw(band.Left, band.Top, &bitmap);
 }
 
-void TVadToolBarPager::DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment) {
-  const TVistaTextBackground* P = CurrentStyler()->PagerCaption();
-  const String Text = CaptionText();
-  TFont Font;
-  PrepareFont(Font, P->Font(), P->TextColor());
-  C->Brush()->SetStyle(bsClear);
+void TVadToolBarPager::DrawCaptionText(TCanvas* c, TRect r, TAlignment alignment) {
+  const TVistaTextBackground* p = CurrentStyler()->PagerCaption();
+  const String text = CaptionText();
+  TFont font;
+  PrepareFont(font, p->Font(), p->TextColor());
+  c->Brush()->SetStyle(bsClear);
   // Text drawn through GDI takes the canvas's font.
-  C->Font()->Assign(Font);
-  TRect Measured;
-  const size_t Split = Text.find(kSeparator);
-  if (Split == String::npos) {
-    DrawGlowText(C, Alignment == taCenter ? 2 : 0, R, Text, FData->FCaption->WideCaption(), &Font, true, true,
-                 FData->FAntiAlias, false, clNone, false, Measured);
+  c->Font()->Assign(font);
+  TRect measured;
+  const size_t split = text.find(kSeparator);
+  if (split == String::npos) {
+    DrawGlowText(c, alignment == taCenter ? 2 : 0, r, text, FData->FCaption->WideCaption(), &font, true, true,
+                 FData->FAntiAlias, false, clNone, false, measured);
     return;
   }
   // A document name before " - " stands out from the program's name after it.
-  const int Full = C->TextWidth(Text);
-  if (Full < R.Width() && TabGroupsRight() >= 0) R.Left += (R.Width() - Full) / 2;
-  TFont Extended;
-  PrepareFont(Extended, P->Font(), P->TextColorExtended());
-  C->Font()->Assign(Extended);
-  const TRect First(R.Left, R.Top, R.Right - C->TextWidth(u"W..."), R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, First, Text.substr(0, Split), &Extended, true, true, FData->FAntiAlias, true,
-                       false, Measured);
-  C->Font()->Assign(Font);
-  const TRect Rest(R.Left + Measured.Width() - 3, R.Top, R.Right, R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, Rest, Text.substr(Split + 1), &Font, true, true, FData->FAntiAlias, true,
-                       false, Measured);
+  const int full = c->TextWidth(text);
+  if (full < r.Width() && TabGroupsRight() >= 0) r.Left += (r.Width() - full) / 2;
+  TFont extended;
+  PrepareFont(extended, p->Font(), p->TextColorExtended());
+  c->Font()->Assign(extended);
+  const TRect first(r.Left, r.Top, r.Right - c->TextWidth(u"W..."), r.Bottom);
+  DrawTextWithEllipsis(c, 0, kPartFlags, first, text.substr(0, split), &extended, true, true, FData->FAntiAlias, true,
+                       false, measured);
+  c->Font()->Assign(font);
+  const TRect rest(r.Left + measured.Width() - 3, r.Top, r.Right, r.Bottom);
+  DrawTextWithEllipsis(c, 0, kPartFlags, rest, text.substr(split + 1), &font, true, true, FData->FAntiAlias, true,
+                       false, measured);
 }
 
 void TVadToolBarPager::DrawFlatCaption() {
-  TCaptionAppearance* Tone = Seams.ToneCaptionAppearance ? Seams.ToneCaptionAppearance() : nullptr;
-  if (!Tone || !FData->FTabAppearance) return;
-  TCanvas* C = Canvas();
-  const TRect Client = ClientRect();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Tone->CaptionColor());
-  C->FillRect(Client);
+  TCaptionAppearance* tone = Seams.ToneCaptionAppearance ? Seams.ToneCaptionAppearance() : nullptr;
+  if (!tone || !FData->FTabAppearance) return;
+  TCanvas* c = Canvas();
+  const TRect client = ClientRect();
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(tone->CaptionColor());
+  c->FillRect(client);
   // An office tone set is in force (the flat look keeps the classic group style).
-  const bool Office2013 = FData->FGroupStyle != gsClassic;
-  if (!Office2013 || GetScenicRibbonFlag()) {
-    C->Brush()->SetColor(FData->FTabAppearance->BackGround()->Color());
-    C->FillRect(TRect(Client.Left, Client.Top, Client.Right + 1, Client.Top + 3));
+  const bool office2013 = FData->FGroupStyle != gsClassic;
+  if (!office2013 || GetScenicRibbonFlag()) {
+    c->Brush()->SetColor(FData->FTabAppearance->BackGround()->Color());
+    c->FillRect(TRect(client.Left, client.Top, client.Right + 1, client.Top + 3));
   } else {
-    PenLine(C, FData->FTabAppearance->TextColorSelected(), Client.Left, Client.Top, Client.Right, Client.Top);
+    PenLine(c, FData->FTabAppearance->TextColorSelected(), client.Left, client.Top, client.Right, client.Top);
   }
   if (!FData->FCaption->Visible() || CaptionText().empty()) return;
-  const TRect Band = CaptionRect();
-  TBitmap Bitmap;
-  Bitmap.SetSize(Band.Width(), std::max(Band.Height() - 3, 1));
-  TCanvas* B = Bitmap.Canvas();
-  B->Brush()->SetColor(Tone->CaptionColor());
-  B->FillRect(TRect(0, 0, Bitmap.Width(), Bitmap.Height()));
-  TRect R;
-  TAlignment Alignment;
-  CaptionTextRect(R, Alignment, 8);
-  R = Within(R, Band);
-  R.Bottom = std::min(R.Bottom, Bitmap.Height());
-  TFont Font;
-  PrepareFont(Font, CurrentStyler()->PagerCaption()->Font(), FData->FTabAppearance->TextColor());
-  B->Brush()->SetStyle(bsClear);
-  B->Font()->Assign(Font);
-  TRect Measured;
-  DrawGlowText(B, Office2013 ? 2 : 0, R, CaptionText(), FData->FCaption->WideCaption(), &Font, true, true,
-               FData->FAntiAlias, false, clNone, false, Measured);
-  C->Draw(Band.Left, Band.Top + 3, &Bitmap);
+  const TRect band = CaptionRect();
+  TBitmap bitmap;
+  bitmap.SetSize(band.Width(), std::max(band.Height() - 3, 1));
+  TCanvas* b = bitmap.Canvas();
+  b->Brush()->SetColor(tone->CaptionColor());
+  b->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
+  TRect r;
+  TAlignment alignment;
+  CaptionTextRect(r, alignment, 8);
+  r = Within(r, band);
+  r.Bottom = std::min(r.Bottom, bitmap.Height());
+  TFont font;
+  PrepareFont(font, CurrentStyler()->PagerCaption()->Font(), FData->FTabAppearance->TextColor());
+  b->Brush()->SetStyle(bsClear);
+  b->Font()->Assign(font);
+  TRect measured;
+  DrawGlowText(b, office2013 ? 2 : 0, r, CaptionText(), FData->FCaption->WideCaption(), &font, true, true,
+               FData->FAntiAlias, false, clNone, false, measured);
+  c->Draw(band.Left, band.Top + 3, &bitmap);
 }
 
 // Called by the ribbon form; on this platform it only ever switches glass off.
-void TVadToolBarPager::SetAeroGlass(bool Value) {
-  if ((Value && Designing()) || Value == FData->FIsAeroVista) return;
-  FData->FIsAeroVista = Value;
-  TControlStyle Style = ControlStyle();
-  if (Value) {
-    SetControlStyle(Style.Include(csParentBackground));
+void TVadToolBarPager::SetAeroGlass(bool value) {
+  if ((value && Designing()) || value == FData->FIsAeroVista) return;
+  FData->FIsAeroVista = value;
+  TControlStyle style = ControlStyle();
+  if (value) {
+    SetControlStyle(style.Include(csParentBackground));
     if (Seams.ShowCaptionLayer) Seams.ShowCaptionLayer();
     Resize();
   } else {
-    SetControlStyle(Style.Exclude(csParentBackground));
+    SetControlStyle(style.Exclude(csParentBackground));
     if (Seams.HideCaptionLayer) Seams.HideCaptionLayer();
     if (Seams.ClearGlassRegion) Seams.ClearGlassRegion();
   }
@@ -187,11 +187,11 @@ void TVadToolBarPager::PaintCaptionBand() {
   if (FData->FItones) DrawFlatCaption();
   else DrawCaption();
   // The maximize glyph follows the form's state.
-  TCustomForm* Form = GetParentForm(this);
-  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty() || !Form ||
-      Form->WindowState() == FData->FFormWindowState)
+  TCustomForm* form = GetParentForm(this);
+  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty() || !form ||
+      form->WindowState() == FData->FFormWindowState)
     return;
-  FData->FFormWindowState = Form->WindowState();
+  FData->FFormWindowState = form->WindowState();
   UpdateCaptionButtons(true);
 }
 

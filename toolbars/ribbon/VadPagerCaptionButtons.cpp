@@ -20,71 +20,71 @@ const TColor kTransparent = TColor(0xFF00FF);
 
 // 18 up to a DPI factor of 1.25, 20 at 1.5, 24 at 2.
 int CaptionButtonSize() {
-  const int Grow = static_cast<int>(std::nearbyint((ToolBarDPI().Factor - 1) * 16)) / 2;
-  return std::max(18, 16 + Grow);
+  const int grow = static_cast<int>(std::nearbyint((ToolBarDPI().Factor - 1) * 16)) / 2;
+  return std::max(18, 16 + grow);
 }
 
-void SetWin7CloseButtonColors(TGlowButtonAppearance& A) {
-  A.SetColorHot(TColor(0x8384FF));
-  A.SetColorHotTo(TColor(0x8384FF));
-  A.SetColorMirrorHot(TColor(0x7373F1));
-  A.SetColorMirrorHotTo(TColor(0x6261E3));
-  A.SetBorderColorHot(TColor(0x3D3D9B));
-  for (auto Set : {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
+void SetWin7CloseButtonColors(TGlowButtonAppearance& a) {
+  a.SetColorHot(TColor(0x8384FF));
+  a.SetColorHotTo(TColor(0x8384FF));
+  a.SetColorMirrorHot(TColor(0x7373F1));
+  a.SetColorMirrorHotTo(TColor(0x6261E3));
+  a.SetBorderColorHot(TColor(0x3D3D9B));
+  for (auto set : {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
                    &TGlowButtonAppearance::SetColorMirrorDown, &TGlowButtonAppearance::SetColorMirrorDownTo})
-    (A.*Set)(TColor(0x6666FF));
-  A.SetBorderColorDown(TColor(0x363689));
+    (a.*set)(TColor(0x6666FF));
+  a.SetBorderColorDown(TColor(0x363689));
 }
 
 using TGlyphPainter = void (*)(TCanvas*, const TRect&, TColor);
 
 // The glyph on a bitmap keyed on magenta, passed through a stream into the picture.
-void PaintGlyph(TGDIPPicture* Picture, int Size, TGlyphPainter Paint, TColor Color) {
-  TBitmap Bitmap;
-  Bitmap.SetSize(Size, Size);
-  Bitmap.Canvas()->Brush()->SetColor(kTransparent);
-  Bitmap.Canvas()->FillRect(TRect(0, 0, Size, Size));
-  Paint(Bitmap.Canvas(), TRect(0, 0, Size, Size), Color);
-  TMemoryStream Stream;
-  Bitmap.SaveToStream(Stream);
-  Stream.SetPosition(0);
-  Picture->LoadFromStream(Stream);
+void PaintGlyph(TGDIPPicture* picture, int size, TGlyphPainter paint, TColor color) {
+  TBitmap bitmap;
+  bitmap.SetSize(size, size);
+  bitmap.Canvas()->Brush()->SetColor(kTransparent);
+  bitmap.Canvas()->FillRect(TRect(0, 0, size, size));
+  paint(bitmap.Canvas(), TRect(0, 0, size, size), color);
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  stream.SetPosition(0);
+  picture->LoadFromStream(stream);
 }
 
-void SetGlyphs(TVadGlowButton* Button, int Size, TGlyphPainter Paint, TColor Color, TColor HotColor) {
-  PaintGlyph(Button->Picture(), Size, Paint, Color);
-  PaintGlyph(Button->HotPicture(), Size, Paint, HotColor);
+void SetGlyphs(TVadGlowButton* button, int size, TGlyphPainter paint, TColor color, TColor hotColor) {
+  PaintGlyph(button->Picture(), size, paint, color);
+  PaintGlyph(button->HotPicture(), size, paint, hotColor);
 }
 
 // The glyphs in the forms that scale with the button: the fixed small forms
 // start on the picture's top-left pixel, its transparent key, and left the
 // whole minimize picture opaque.
-void CloseGlyph(TCanvas* C, const TRect& R, TColor Color) { DrawCloseGlyph(C, R, Color, 2); }
-void MaximizeGlyph(TCanvas* C, const TRect& R, TColor Color) { DrawMaximizeGlyph(C, R, Color, true); }
-void RestoreGlyph(TCanvas* C, const TRect& R, TColor Color) { DrawRestoreGlyph(C, R, Color, true); }
-void MinimizeGlyph(TCanvas* C, const TRect& R, TColor Color) { DrawMinimizeGlyph(C, R, Color, true); }
+void CloseGlyph(TCanvas* c, const TRect& r, TColor color) { DrawCloseGlyph(c, r, color, 2); }
+void MaximizeGlyph(TCanvas* c, const TRect& r, TColor color) { DrawMaximizeGlyph(c, r, color, true); }
+void RestoreGlyph(TCanvas* c, const TRect& r, TColor color) { DrawRestoreGlyph(c, r, color, true); }
+void MinimizeGlyph(TCanvas* c, const TRect& r, TColor color) { DrawMinimizeGlyph(c, r, color, true); }
 }  // namespace
 
-TVadGlowButton* TVadToolBarPager::MakeCaptionButton(const String& Hint, void (TVadToolBarPager::*Click)(TPersistent*)) {
-  auto* Button = new TVadGlowButton(this);
-  Button->SetParent(this);
-  Button->SetCaption(u"");
-  Button->SetTransparent(true);
-  const int Size = CaptionButtonSize();
-  Button->SetBounds(0, 0, Size, Size);
-  Button->SetShowHint(true);
-  Button->SetHint(Hint);
-  Button->OnClick = [this, Click](TPersistent* Sender) { (this->*Click)(Sender); };
-  return Button;
+TVadGlowButton* TVadToolBarPager::MakeCaptionButton(const String& hint, void (TVadToolBarPager::*click)(TPersistent*)) {
+  auto* button = new TVadGlowButton(this);
+  button->SetParent(this);
+  button->SetCaption(u"");
+  button->SetTransparent(true);
+  const int size = CaptionButtonSize();
+  button->SetBounds(0, 0, size, size);
+  button->SetShowHint(true);
+  button->SetHint(hint);
+  button->OnClick = [this, click](TPersistent* sender) { (this->*click)(sender); };
+  return button;
 }
 
-void TVadToolBarPager::UpdateCaptionButtons(bool WithGlyphs) {
+void TVadToolBarPager::UpdateCaptionButtons(bool withGlyphs) {
   if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty()) {
     FreeCaptionButtons();
     return;
   }
   // New buttons get their glyphs whatever was asked, or they would show blank.
-  const bool Made = !FData->FCaptionCloseBtn || !FData->FCaptionMinBtn || !FData->FCaptionMaxBtn;
+  const bool made = !FData->FCaptionCloseBtn || !FData->FCaptionMinBtn || !FData->FCaptionMaxBtn;
   if (!FData->FCaptionCloseBtn) {
     FData->FOldCapRightIndent = FData->FCaption->RightIndent();
     FData->FCaptionCloseBtn = MakeCaptionButton(FData->FHints->MDICloseBtnHint(), &TVadToolBarPager::CaptionCloseClick);
@@ -95,46 +95,46 @@ void TVadToolBarPager::UpdateCaptionButtons(bool WithGlyphs) {
     FData->FCaptionMaxBtn = MakeCaptionButton(FData->FHints->MDIMaximizeBtnHint(), &TVadToolBarPager::CaptionMaxClick);
   StyleCaptionButtons();
   PlaceCaptionButtons();
-  if (WithGlyphs || Made) PaintCaptionGlyphs();
-  const bool Glass = OnGlass();
-  FData->FCaptionCloseBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbClose));
-  FData->FCaptionMinBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbMinimize));
-  FData->FCaptionMaxBtn->SetVisible(!Glass &&
+  if (withGlyphs || made) PaintCaptionGlyphs();
+  const bool glass = OnGlass();
+  FData->FCaptionCloseBtn->SetVisible(!glass && FData->FCaptionButtons.Contains(cbClose));
+  FData->FCaptionMinBtn->SetVisible(!glass && FData->FCaptionButtons.Contains(cbMinimize));
+  FData->FCaptionMaxBtn->SetVisible(!glass &&
                                     (FData->FCaptionButtons.Contains(cbMaximize) || FData->FCaptionMinBtn->Visible()));
   FData->FCaptionCloseBtn->SetEnabled(FData->FCaptionButtons.Contains(cbClose));
   FData->FCaptionMinBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMinimize));
   FData->FCaptionMaxBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMaximize));
   if (Designing()) return;
-  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
-    Button->BringToFront();
+  for (TVadGlowButton* button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
+    button->BringToFront();
 }
 
 int TVadToolBarPager::CaptionButtonsLeft() const {
   if (!FData->FCaption->Visible()) return -1;
-  int Left = -1;
-  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
-    if (Button && Button->Visible()) Left = Left < 0 ? Button->Left() : std::min(Left, Button->Left());
-  return Left;
+  int left = -1;
+  for (TVadGlowButton* button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
+    if (button && button->Visible()) left = left < 0 ? button->Left() : std::min(left, button->Left());
+  return left;
 }
 
 void TVadToolBarPager::FreeCaptionButtons() {
   if (!FData->FCaptionCloseBtn && !FData->FCaptionMinBtn && !FData->FCaptionMaxBtn) return;
   FData->FCaption->SetRightIndent(FData->FOldCapRightIndent);
-  for (TVadGlowButton** Button : {&FData->FCaptionCloseBtn, &FData->FCaptionMinBtn, &FData->FCaptionMaxBtn}) {
-    delete *Button;
-    *Button = nullptr;
+  for (TVadGlowButton** button : {&FData->FCaptionCloseBtn, &FData->FCaptionMinBtn, &FData->FCaptionMaxBtn}) {
+    delete *button;
+    *button = nullptr;
   }
 }
 
 void TVadToolBarPager::StyleCaptionButtons() {
-  TGlowButtonAppearance* Tone = Seams.ToneGlowButtonAppearance ? Seams.ToneGlowButtonAppearance() : nullptr;
-  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMinBtn, FData->FCaptionMaxBtn}) {
-    if (Tone && FData->FItones) {
-      Button->SetAppearance(Tone);
-      Button->SetRounded(false);
-      Button->Font()->SetName(GetDefaultUIFontName());
+  TGlowButtonAppearance* tone = Seams.ToneGlowButtonAppearance ? Seams.ToneGlowButtonAppearance() : nullptr;
+  for (TVadGlowButton* button : {FData->FCaptionCloseBtn, FData->FCaptionMinBtn, FData->FCaptionMaxBtn}) {
+    if (tone && FData->FItones) {
+      button->SetAppearance(tone);
+      button->SetRounded(false);
+      button->Font()->SetName(GetDefaultUIFontName());
     } else if (CurrentStyler()) {
-      Button->SetAppearance(CurrentStyler()->GlowButtonAppearance());
+      button->SetAppearance(CurrentStyler()->GlowButtonAppearance());
     }
   }
   if (FData->FIsWin7 && !OnGlass()) SetWin7CloseButtonColors(*FData->FCaptionCloseBtn->Appearance());
@@ -152,50 +152,50 @@ void TVadToolBarPager::PlaceCaptionButtons() {
 
 void TVadToolBarPager::PaintCaptionGlyphs() {
   if (!CurrentStyler()) return;
-  const TColor Color =
+  const TColor color =
       FData->FItones && FData->FTabAppearance ? FData->FTabAppearance->TextColor() : CurrentStyler()->SysButtonColor();
-  const int Size = CaptionButtonSize() - 2;
-  SetGlyphs(FData->FCaptionCloseBtn, Size, CloseGlyph, Color, FData->FCaptionCloseBtn->Appearance()->TextColorHot());
-  TCustomForm* Form = GetParentForm(this);
-  if (!Form) return;
-  const TGlyphPainter Max = Form->WindowState() != wsNormal ? RestoreGlyph : MaximizeGlyph;
-  SetGlyphs(FData->FCaptionMaxBtn, Size, Max, Color, FData->FCaptionMaxBtn->Appearance()->TextColorHot());
-  SetGlyphs(FData->FCaptionMinBtn, Size, MinimizeGlyph, Color, FData->FCaptionMinBtn->Appearance()->TextColorHot());
+  const int size = CaptionButtonSize() - 2;
+  SetGlyphs(FData->FCaptionCloseBtn, size, CloseGlyph, color, FData->FCaptionCloseBtn->Appearance()->TextColorHot());
+  TCustomForm* form = GetParentForm(this);
+  if (!form) return;
+  const TGlyphPainter max = form->WindowState() != wsNormal ? RestoreGlyph : MaximizeGlyph;
+  SetGlyphs(FData->FCaptionMaxBtn, size, max, color, FData->FCaptionMaxBtn->Appearance()->TextColorHot());
+  SetGlyphs(FData->FCaptionMinBtn, size, MinimizeGlyph, color, FData->FCaptionMinBtn->Appearance()->TextColorHot());
 }
 
-void TVadToolBarPager::CaptionCloseClick(TPersistent* Sender) {
+void TVadToolBarPager::CaptionCloseClick(TPersistent* sender) {
   if (OnCloseButtonClick) {
-    OnCloseButtonClick(Sender);
-  } else if (TCustomForm* Form = GetParentForm(this)) {
-    Form->Close();
+    OnCloseButtonClick(sender);
+  } else if (TCustomForm* form = GetParentForm(this)) {
+    form->Close();
   }
 }
 
-void TVadToolBarPager::CaptionMaxClick(TPersistent* Sender) {
+void TVadToolBarPager::CaptionMaxClick(TPersistent* sender) {
   if (OnMaxButtonClick) {
-    OnMaxButtonClick(Sender);
+    OnMaxButtonClick(sender);
     return;
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (!Form) return;
-  if (Form->WindowState() != wsNormal) {
-    Form->SetWindowState(wsNormal);
+  TCustomForm* form = GetParentForm(this);
+  if (!form) return;
+  if (form->WindowState() != wsNormal) {
+    form->SetWindowState(wsNormal);
   } else {
     FData->FCaptionClickXY = TPoint(-1, -1);
-    Form->SetWindowState(wsMaximized);
+    form->SetWindowState(wsMaximized);
   }
   UpdateCaptionButtons(true);
 }
 
 // The platform has no application-wide minimise: the main form stands for the application.
-void TVadToolBarPager::CaptionMinClick(TPersistent* Sender) {
+void TVadToolBarPager::CaptionMinClick(TPersistent* sender) {
   if (OnMinButtonClick) {
-    OnMinButtonClick(Sender);
+    OnMinButtonClick(sender);
     return;
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (FData->FMinimizeApp && Application->MainForm()) Form = Application->MainForm();
-  if (Form) Form->SetWindowState(wsMinimized);
+  TCustomForm* form = GetParentForm(this);
+  if (FData->FMinimizeApp && Application->MainForm()) form = Application->MainForm();
+  if (form) form->SetWindowState(wsMinimized);
 }
 
 }  // namespace vad_toolbar

@@ -18,78 +18,78 @@ namespace {
 constexpr int kMinTabWidth = 24;
 constexpr int kFittingStep = 5;
 
-int Rounded(float Value) { return static_cast<int>(std::nearbyint(Value)); }
+int Rounded(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-int TextWidthOf(TCanvas* Canvas, const String& Text, TAntiAlias AntiAlias, bool Scaled) {
-  if (AntiAlias == aaNone || !Scaled) {
-    RECT R{0, 0, 0, 0};
-    DrawText(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, DT_CALCRECT | DT_SINGLELINE);
-    return Scaled ? Rounded((R.right - R.left) * ToolBarDPI().Factor) : R.right - R.left;
+int TextWidthOf(TCanvas* canvas, const String& text, TAntiAlias antiAlias, bool scaled) {
+  if (antiAlias == aaNone || !scaled) {
+    RECT r{0, 0, 0, 0};
+    DrawText(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return scaled ? Rounded((r.right - r.left) * ToolBarDPI().Factor) : r.right - r.left;
   }
-  TGPGraphics Graphics(Canvas->Handle());
-  Graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-  Graphics.SetTextRenderingHint(AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
+  TGPGraphics graphics(canvas->Handle());
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.SetTextRenderingHint(antiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
                                                          : TextRenderingHintAntiAlias);
-  std::unique_ptr<TGPFont> Font(TGPGraphics::MakeFont(*Canvas->Font()));
-  TGPStringFormat Format(0, 0);
-  Format.SetHotkeyPrefix(HotkeyPrefixShow);
-  TGPRectF Box{};
-  Graphics.MeasureString(Text, static_cast<int>(Text.size()), Font.get(), BuildRectF(0, 0, 1000, 100), &Format, Box);
-  return Rounded(Box.Width * ToolBarDPI().Factor);
+  std::unique_ptr<TGPFont> font(TGPGraphics::MakeFont(*canvas->Font()));
+  TGPStringFormat format(0, 0);
+  format.SetHotkeyPrefix(HotkeyPrefixShow);
+  TGPRectF box{};
+  graphics.MeasureString(text, static_cast<int>(text.size()), font.get(), BuildRectF(0, 0, 1000, 100), &format, box);
+  return Rounded(box.Width * ToolBarDPI().Factor);
 }
 }  // namespace
 
 TCanvas* MeasuringCanvas() {
-  static TBitmap Bitmap;
-  if (Bitmap.Width() == 0) Bitmap.SetSize(1, 1);
-  return Bitmap.Canvas();
+  static TBitmap bitmap;
+  if (bitmap.Width() == 0) bitmap.SetSize(1, 1);
+  return bitmap.Canvas();
 }
 
-TCustomTabAppearance* TVadToolBarPager::TabAppearanceOf(int PageIndex) const {
-  const int Group = PageTabGroup(PageIndex);
-  if (Group >= 0) {
-    TTabGroupItem* Item = FData->FTabGroups->Items(Group);
-    return Item->DefaultAppearance() ? DefaultGroupAppearance()->TabAppearance()
-                                     : Item->GroupAppearance()->TabAppearance();
+TCustomTabAppearance* TVadToolBarPager::TabAppearanceOf(int pageIndex) const {
+  const int group = PageTabGroup(pageIndex);
+  if (group >= 0) {
+    TTabGroupItem* item = FData->FTabGroups->Items(group);
+    return item->DefaultAppearance() ? DefaultGroupAppearance()->TabAppearance()
+                                     : item->GroupAppearance()->TabAppearance();
   }
   if (FData->FTabAppearance && FData->FItones && CurrentStyler()->TabAppearance()->SystemFont())
     return FData->FTabAppearance;
   return CurrentStyler()->TabAppearance();
 }
 
-TCustomImageList* TVadToolBarPager::TabImagesOf(const TVadPage* Page) const {
-  if (!Page->TabEnabled() && FData->FDisabledImages) return FData->FDisabledImages;
+TCustomImageList* TVadToolBarPager::TabImagesOf(const TVadPage* page) const {
+  if (!page->TabEnabled() && FData->FDisabledImages) return FData->FDisabledImages;
   return FData->FImages;
 }
 
-int TVadToolBarPager::ComputeTabWidth(int PageIndex) {
-  TVadPage* Page = VadPages(PageIndex);
-  if (!Page) return 0;
-  TCanvas* Canvas = MeasuringCanvas();
-  TFont* Font = TabAppearanceOf(PageIndex)->Font();
-  Canvas->Font()->Assign(*Font);
-  int Width = 0;
-  if (!Page->Caption().empty()) Width = TextWidthOf(Canvas, Page->Caption(), FData->FAntiAlias, true);
-  else if (!Page->WideCaption().empty()) Width = TextWidthOf(Canvas, Page->WideCaption(), aaNone, false);
-  Width += Font->Size() < 7 ? 2 : Font->Size() - 5;
-  TCustomImageList* Images = TabImagesOf(Page);
-  if (Images && Page->ImageIndex() >= 0) Width += Images->Width() + 2;
-  return Width;
+int TVadToolBarPager::ComputeTabWidth(int pageIndex) {
+  TVadPage* page = VadPages(pageIndex);
+  if (!page) return 0;
+  TCanvas* canvas = MeasuringCanvas();
+  TFont* font = TabAppearanceOf(pageIndex)->Font();
+  canvas->Font()->Assign(*font);
+  int width = 0;
+  if (!page->Caption().empty()) width = TextWidthOf(canvas, page->Caption(), FData->FAntiAlias, true);
+  else if (!page->WideCaption().empty()) width = TextWidthOf(canvas, page->WideCaption(), aaNone, false);
+  width += font->Size() < 7 ? 2 : font->Size() - 5;
+  TCustomImageList* images = TabImagesOf(page);
+  if (images && page->ImageIndex() >= 0) width += images->Width() + 2;
+  return width;
 }
 
-void TVadToolBarPager::MeasureTab(int PageIndex) {
-  TVadPage* Page = VadPages(PageIndex);
-  if (!Page) return;
-  const int Width = ComputeTabWidth(PageIndex);
-  Page->SetTabClientWidth(Width);
-  Page->SetTabRealClientWidth(Width);
+void TVadToolBarPager::MeasureTab(int pageIndex) {
+  TVadPage* page = VadPages(pageIndex);
+  if (!page) return;
+  const int width = ComputeTabWidth(pageIndex);
+  page->SetTabClientWidth(width);
+  page->SetTabRealClientWidth(width);
 }
 
 void TVadToolBarPager::ResetTabFitting() {
   FData->FCurrentTabSpacing = FData->FTabSettings->Spacing();
   FData->FCurrentTabLeftMargin = FData->FCurrentGroupTabLeftMargin = FData->FTabSettings->LeftMargin();
   FData->FCurrentTabRightMargin = FData->FCurrentGroupTabRightMargin = FData->FTabSettings->RightMargin();
-  for (int I = 0; I < VadPageCount(); ++I) MeasureTab(I);
+  for (int i = 0; i < VadPageCount(); ++i) MeasureTab(i);
   // The group rectangles below are read from the tab lefts, so the new widths are placed first.
   PlaceTabs();
   ComputeGroupMargins();
@@ -97,208 +97,208 @@ void TVadToolBarPager::ResetTabFitting() {
 }
 
 void TVadToolBarPager::ComputeGroupMargins() {
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-    TTabGroupItem* Item = FData->FTabGroups->Items(G);
-    Item->TabExtraXMargin = Item->TabCurrentExtraXMargin = 0;
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+    TTabGroupItem* item = FData->FTabGroups->Items(g);
+    item->TabExtraXMargin = item->TabCurrentExtraXMargin = 0;
     if (Designing()) continue;
-    const TRect R = GetTabGroupRect(G);
-    if (R.Left == -1 && R.Right == -1) continue;
-    TGroupAppearance* Look = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
-    const int Needed =
-        MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FData->FAntiAlias) +
+    const TRect r = GetTabGroupRect(g);
+    if (r.Left == -1 && r.Right == -1) continue;
+    TGroupAppearance* look = item->DefaultAppearance() ? DefaultGroupAppearance() : item->GroupAppearance();
+    const int needed =
+        MeasureOutlinedText(MeasuringCanvas(), item->Caption(), item->WideCaption(), look->Font(), FData->FAntiAlias) +
         26;
-    const int Shortfall = Needed - R.Width();
-    if (Shortfall <= 0) continue;
-    const int Even = Shortfall + Shortfall % 2;
-    Item->TabExtraXMargin = Item->TabCurrentExtraXMargin = Even / GroupTabCount(G) / 2;
+    const int shortfall = needed - r.Width();
+    if (shortfall <= 0) continue;
+    const int even = shortfall + shortfall % 2;
+    item->TabExtraXMargin = item->TabCurrentExtraXMargin = even / GroupTabCount(g) / 2;
   }
 }
 
 void TVadToolBarPager::PlaceTabs() {
-  int X = GetTabsRect().Left;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible()) continue;
-    Page->SetTabLeft(X);
-    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
+  int x = GetTabsRect().Left;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible()) continue;
+    page->SetTabLeft(x);
+    x += page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
 }
 
 void TVadToolBarPager::ArrangeTabs() {
-  int X = GetTabsRect().Left;
-  bool First = true;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible()) continue;
-    if (First) X = Page->TabLeft();
-    First = false;
-    Page->SetTabLeft(X);
-    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
+  int x = GetTabsRect().Left;
+  bool first = true;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible()) continue;
+    if (first) x = page->TabLeft();
+    first = false;
+    page->SetTabLeft(x);
+    x += page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
 }
 
 int TVadToolBarPager::TotalTabWidth() const {
-  int Total = 0;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible()) continue;
-    Total += Page->GetTabWidth();
-    if (I != VadPageCount() - 1) Total += FData->FCurrentTabSpacing;
+  int total = 0;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible()) continue;
+    total += page->GetTabWidth();
+    if (i != VadPageCount() - 1) total += FData->FCurrentTabSpacing;
   }
-  return Total;
+  return total;
 }
 
 int TVadToolBarPager::GroupedShrinkTotal() const {
-  int Sum = 0;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (Page->TabVisible() && PageTabGroup(I) >= 0) Sum += Page->TabRealClientWidth() - Page->TabClientWidth();
+  int sum = 0;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (page->TabVisible() && PageTabGroup(i) >= 0) sum += page->TabRealClientWidth() - page->TabClientWidth();
   }
-  return Sum;
+  return sum;
 }
 
 void TVadToolBarPager::LayoutTabs() {
   if (VadPageCount() == 0 || !FData->FPropertiesLoaded) return;
-  int Width = GetTabsRect().Width();
-  const int Total = TotalTabWidth();
-  const int GroupedShrunk = GroupedShrinkTotal();
-  if (Total == Width && GroupedShrunk > 0) Width += std::min(GroupedShrunk, kFittingStep);
-  if (Total > Width) ShrinkTabs(Width);
-  else if (Total < Width) GrowTabs(Width);
+  int width = GetTabsRect().Width();
+  const int total = TotalTabWidth();
+  const int groupedShrunk = GroupedShrinkTotal();
+  if (total == width && groupedShrunk > 0) width += std::min(groupedShrunk, kFittingStep);
+  if (total > width) ShrinkTabs(width);
+  else if (total < width) GrowTabs(width);
 }
 
-void TVadToolBarPager::MoveTabsAfter(int PageIndex, int Delta) {
-  for (int I = PageIndex + 1; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (Page->TabVisible()) Page->SetTabLeft(Page->TabLeft() + Delta);
+void TVadToolBarPager::MoveTabsAfter(int pageIndex, int delta) {
+  for (int i = pageIndex + 1; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (page->TabVisible()) page->SetTabLeft(page->TabLeft() + delta);
   }
 }
 
 namespace {
 // Steps a pair of margins down (or up) by one each, alternately, while Done() is false.
 template <class TDone>
-void StepMarginPair(int& Left, int& Right, int Limit, int Direction, TDone Done) {
-  auto Can = [&](int Value) { return Direction < 0 ? Value > Limit : Value < Limit; };
-  while (!Done() && (Can(Left) || Can(Right))) {
-    if (Can(Left)) Left += Direction;
-    if (!Done() && Can(Right)) Right += Direction;
+void StepMarginPair(int& left, int& right, int limit, int direction, TDone done) {
+  auto can = [&](int value) { return direction < 0 ? value > limit : value < limit; };
+  while (!done() && (can(left) || can(right))) {
+    if (can(left)) left += direction;
+    if (!done() && can(right)) right += direction;
   }
 }
 }  // namespace
 
-void TVadToolBarPager::ShrinkTabs(int Width) {
-  auto Fits = [&] { return TotalTabWidth() <= Width; };
-  while (!Fits() && FData->FCurrentTabSpacing > FData->FTabSettings->MinSpacing()) --FData->FCurrentTabSpacing;
+void TVadToolBarPager::ShrinkTabs(int width) {
+  auto fits = [&] { return TotalTabWidth() <= width; };
+  while (!fits() && FData->FCurrentTabSpacing > FData->FTabSettings->MinSpacing()) --FData->FCurrentTabSpacing;
   ArrangeTabs();
-  const int MinMargin = FData->FTabSettings->MinMargin();
-  StepMarginPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin, MinMargin, -1, Fits);
+  const int minMargin = FData->FTabSettings->MinMargin();
+  StepMarginPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin, minMargin, -1, fits);
   ArrangeTabs();
-  StepMarginPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin, MinMargin, -1, Fits);
+  StepMarginPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin, minMargin, -1, fits);
   ArrangeTabs();
-  for (bool Any = true; Any && !Fits();) {
-    Any = false;
-    for (int G = 0; G < FData->FTabGroups->Count() && !Fits(); ++G) {
-      TTabGroupItem* Item = FData->FTabGroups->Items(G);
-      if (Item->TabCurrentExtraXMargin <= 0) continue;
-      --Item->TabCurrentExtraXMargin;
-      Any = true;
+  for (bool any = true; any && !fits();) {
+    any = false;
+    for (int g = 0; g < FData->FTabGroups->Count() && !fits(); ++g) {
+      TTabGroupItem* item = FData->FTabGroups->Items(g);
+      if (item->TabCurrentExtraXMargin <= 0) continue;
+      --item->TabCurrentExtraXMargin;
+      any = true;
     }
   }
   ArrangeTabs();
-  int Excess = TotalTabWidth() - Width;
-  if (Excess <= 0) return;
-  bool UngroupedCanShrink = false;
-  for (int I = 0; I < VadPageCount(); ++I)
-    if (VadPages(I)->TabVisible() && PageTabGroup(I) < 0 && VadPages(I)->GetTabWidth() > kMinTabWidth)
-      UngroupedCanShrink = true;
-  if (!UngroupedCanShrink) {
+  int excess = TotalTabWidth() - width;
+  if (excess <= 0) return;
+  bool ungroupedCanShrink = false;
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (VadPages(i)->TabVisible() && PageTabGroup(i) < 0 && VadPages(i)->GetTabWidth() > kMinTabWidth)
+      ungroupedCanShrink = true;
+  if (!ungroupedCanShrink) {
     // Grouped tabs may stick out by one step before they shrink.
-    if (Excess <= kFittingStep) return;
-    Excess -= kFittingStep;
+    if (excess <= kFittingStep) return;
+    excess -= kFittingStep;
   }
-  for (int Round = TotalTabWidth(); Excess > 0 && Round > 0; --Round)
-    if (!ShrinkWidestTab(Excess, !UngroupedCanShrink)) break;
+  for (int round = TotalTabWidth(); excess > 0 && round > 0; --round)
+    if (!ShrinkWidestTab(excess, !ungroupedCanShrink)) break;
   ArrangeTabs();
 }
 
-bool TVadToolBarPager::ShrinkWidestTab(int& Excess, bool GroupedOnly) {
-  int Widest = -1;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible() || (!GroupedOnly && PageTabGroup(I) >= 0)) continue;
-    if (Widest < 0 || Page->GetTabWidth() > VadPages(Widest)->GetTabWidth()) Widest = I;
+bool TVadToolBarPager::ShrinkWidestTab(int& excess, bool groupedOnly) {
+  int widest = -1;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible() || (!groupedOnly && PageTabGroup(i) >= 0)) continue;
+    if (widest < 0 || page->GetTabWidth() > VadPages(widest)->GetTabWidth()) widest = i;
   }
-  if (Widest < 0) return false;
-  TVadPage* Page = VadPages(Widest);
-  if (Page->GetTabWidth() <= kMinTabWidth || (GroupedOnly && PageTabGroup(Widest) < 0)) return false;
-  const int Cut = std::min({Page->GetTabWidth() - kMinTabWidth, Excess, kFittingStep});
-  Page->SetTabClientWidth(Page->TabClientWidth() - Cut);
-  MoveTabsAfter(Widest, -Cut);
-  Excess -= Cut;
+  if (widest < 0) return false;
+  TVadPage* page = VadPages(widest);
+  if (page->GetTabWidth() <= kMinTabWidth || (groupedOnly && PageTabGroup(widest) < 0)) return false;
+  const int cut = std::min({page->GetTabWidth() - kMinTabWidth, excess, kFittingStep});
+  page->SetTabClientWidth(page->TabClientWidth() - cut);
+  MoveTabsAfter(widest, -cut);
+  excess -= cut;
   return true;
 }
 
-bool TVadToolBarPager::GrowNarrowestShrunkTab(int& Room) {
-  int Narrowest = -1;
-  bool NarrowestGrouped = false;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible() || Page->TabClientWidth() >= Page->TabRealClientWidth()) continue;
-    const bool Grouped = PageTabGroup(I) >= 0;
-    const bool Better = Narrowest < 0 || (Grouped && !NarrowestGrouped) ||
-                        (Grouped == NarrowestGrouped && Page->GetTabWidth() < VadPages(Narrowest)->GetTabWidth());
-    if (Better) {
-      Narrowest = I;
-      NarrowestGrouped = Grouped;
+bool TVadToolBarPager::GrowNarrowestShrunkTab(int& room) {
+  int narrowest = -1;
+  bool narrowestGrouped = false;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible() || page->TabClientWidth() >= page->TabRealClientWidth()) continue;
+    const bool grouped = PageTabGroup(i) >= 0;
+    const bool better = narrowest < 0 || (grouped && !narrowestGrouped) ||
+                        (grouped == narrowestGrouped && page->GetTabWidth() < VadPages(narrowest)->GetTabWidth());
+    if (better) {
+      narrowest = i;
+      narrowestGrouped = grouped;
     }
   }
-  if (Narrowest < 0 || Room <= 0) return false;
-  TVadPage* Page = VadPages(Narrowest);
-  const int Give = std::min({Room, kFittingStep, Page->TabRealClientWidth() - Page->TabClientWidth()});
-  Page->SetTabClientWidth(Page->TabClientWidth() + Give);
-  MoveTabsAfter(Narrowest, Give);
-  Room -= Give;
+  if (narrowest < 0 || room <= 0) return false;
+  TVadPage* page = VadPages(narrowest);
+  const int give = std::min({room, kFittingStep, page->TabRealClientWidth() - page->TabClientWidth()});
+  page->SetTabClientWidth(page->TabClientWidth() + give);
+  MoveTabsAfter(narrowest, give);
+  room -= give;
   return true;
 }
 
-void TVadToolBarPager::GrowTabs(int Width) {
-  auto Fits = [&] { return TotalTabWidth() <= Width; };
-  int Room = Width - TotalTabWidth();
-  const int GroupedShrunk = GroupedShrinkTotal();
-  if (GroupedShrunk > 0 && Room < GroupedShrunk) Room += std::min(GroupedShrunk - Room, kFittingStep);
-  while (GrowNarrowestShrunkTab(Room)) {
+void TVadToolBarPager::GrowTabs(int width) {
+  auto fits = [&] { return TotalTabWidth() <= width; };
+  int room = width - TotalTabWidth();
+  const int groupedShrunk = GroupedShrinkTotal();
+  if (groupedShrunk > 0 && room < groupedShrunk) room += std::min(groupedShrunk - room, kFittingStep);
+  while (GrowNarrowestShrunkTab(room)) {
   }
   ArrangeTabs();
-  for (int I = 0; I < VadPageCount(); ++I)
-    if (VadPages(I)->TabVisible() && VadPages(I)->TabClientWidth() < VadPages(I)->TabRealClientWidth()) return;
-  auto Grow = [&](int& Value, int Limit) {
-    if (Value >= Limit) return false;
-    ++Value;
-    if (Fits()) return true;
-    --Value;
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (VadPages(i)->TabVisible() && VadPages(i)->TabClientWidth() < VadPages(i)->TabRealClientWidth()) return;
+  auto grow = [&](int& value, int limit) {
+    if (value >= limit) return false;
+    ++value;
+    if (fits()) return true;
+    --value;
     return false;
   };
-  while (Grow(FData->FCurrentTabSpacing, FData->FTabSettings->Spacing())) {
+  while (grow(FData->FCurrentTabSpacing, FData->FTabSettings->Spacing())) {
   }
   ArrangeTabs();
-  auto GrowPair = [&](int& Left, int& Right) {
-    for (bool Grew = true; Grew;) {
-      const bool L = Grow(Left, FData->FTabSettings->LeftMargin());
-      const bool R = Grow(Right, FData->FTabSettings->RightMargin());
-      Grew = L || R;
+  auto growPair = [&](int& left, int& right) {
+    for (bool grew = true; grew;) {
+      const bool l = grow(left, FData->FTabSettings->LeftMargin());
+      const bool r = grow(right, FData->FTabSettings->RightMargin());
+      grew = l || r;
     }
     ArrangeTabs();
   };
-  GrowPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin);
-  for (bool Grew = true; Grew;) {
-    Grew = false;
-    for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-      TTabGroupItem* Item = FData->FTabGroups->Items(G);
-      Grew = Grow(Item->TabCurrentExtraXMargin, Item->TabExtraXMargin) || Grew;
+  growPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+      TTabGroupItem* item = FData->FTabGroups->Items(g);
+      grew = grow(item->TabCurrentExtraXMargin, item->TabExtraXMargin) || grew;
     }
   }
   ArrangeTabs();
-  GrowPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin);
+  growPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin);
 }
 
 }  // namespace vad_toolbar

@@ -13,59 +13,59 @@ bool TVadToolBarPager::IsFloatingRibbonShowing() const {
 }
 
 void TVadToolBarPager::ShowMinimizedRibbonWindow() {
-  TVadPage* Page = ActivePage();
-  if (!Page) return;
+  TVadPage* page = ActivePage();
+  if (!page) return;
   if (!FData->FMinimizedRibbonWindow) {
-    auto* Window = new TMinimizedRibbonWindow(this);
-    if (!Name().empty()) Window->SetName(Name() + u"_RibbonWindow");
-    Window->SetBorderIcons({});
-    Window->SetBorderStyle(bsNone);
-    Window->SetFormStyle(fsStayOnTop);
-    Window->SetPosition(poDesigned);
-    Window->SetAutoScroll(false);
-    Window->SetBorderWidth(0);
-    Window->SetVadToolBarPager(this);
-    Window->SetDoubleBuffered(true);
-    Window->OnHide = [this](TPersistent*) { UpdateExpandCollapseImage(); };
-    if (FData->FCurrentToolBarStyler) Window->SetColor(FData->FCurrentToolBarStyler->PagerCaption()->BorderColor());
-    FData->FMinimizedRibbonWindow = Window;
+    auto* window = new TMinimizedRibbonWindow(this);
+    if (!Name().empty()) window->SetName(Name() + u"_RibbonWindow");
+    window->SetBorderIcons({});
+    window->SetBorderStyle(bsNone);
+    window->SetFormStyle(fsStayOnTop);
+    window->SetPosition(poDesigned);
+    window->SetAutoScroll(false);
+    window->SetBorderWidth(0);
+    window->SetVadToolBarPager(this);
+    window->SetDoubleBuffered(true);
+    window->OnHide = [this](TPersistent*) { UpdateExpandCollapseImage(); };
+    if (FData->FCurrentToolBarStyler) window->SetColor(FData->FCurrentToolBarStyler->PagerCaption()->BorderColor());
+    FData->FMinimizedRibbonWindow = window;
   }
   if (!FData->FMinimizedRibbonWindow->VadPage())
-    FData->FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FData->FMinimizedRibbonWindow));
+    FData->FMinimizedRibbonWindow->SetVadPage(page->CreateClone(FData->FMinimizedRibbonWindow));
 }
 
 void TVadToolBarPager::ShowFloatingRibbon() {
   if (!ActivePage()) return;
   ShowMinimizedRibbonWindow();
-  TMinimizedRibbonWindow& Window = *FData->FMinimizedRibbonWindow;
-  Window.SetWindowSize();
-  const int W = Window.Width(), H = Window.Height();
-  Window.SetBounds(Window.Left(), Window.Top(), 1, 1);
-  Window.Show();
-  const TPoint At = ClientToScreen(TPoint(GetPageRect().Left - 2, GetTabsArea().Bottom));
-  Window.SetBounds(At.X, At.Y, W, H);
+  TMinimizedRibbonWindow& window = *FData->FMinimizedRibbonWindow;
+  window.SetWindowSize();
+  const int w = window.Width(), h = window.Height();
+  window.SetBounds(window.Left(), window.Top(), 1, 1);
+  window.Show();
+  const TPoint at = ClientToScreen(TPoint(GetPageRect().Left - 2, GetTabsArea().Bottom));
+  window.SetBounds(at.X, at.Y, w, h);
   UpdateExpandCollapseImage();
 }
 
 void TVadToolBarPager::HideFloatingRibbon() {
   if (!FData->FMinimizedRibbonWindow) return;
-  bool CanHide = true;
-  if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, CanHide);
-  if (!CanHide) return;
+  bool canHide = true;
+  if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, canHide);
+  if (!canHide) return;
   FData->FMinimizedRibbonWindow->Hide();
   FreeMinimizedRibbonWindow();
 }
 
-void TVadToolBarPager::FreeMinimizedRibbonWindow(bool Deferred) {
-  TMinimizedRibbonWindow* Window = FData->FMinimizedRibbonWindow;
-  if (!Window) return;
+void TVadToolBarPager::FreeMinimizedRibbonWindow(bool deferred) {
+  TMinimizedRibbonWindow* window = FData->FMinimizedRibbonWindow;
+  if (!window) return;
   FData->FMinimizedRibbonWindow = nullptr;
-  if (TVadPage* Clone = Window->VadPage(); Clone && Clone->SelfClone()) Clone->SelfClone()->FreeClone();
-  Window->SetVadPage(nullptr);
-  Window->SetVadToolBarPager(nullptr);
+  if (TVadPage* clone = window->VadPage(); clone && clone->SelfClone()) clone->SelfClone()->FreeClone();
+  window->SetVadPage(nullptr);
+  window->SetVadToolBarPager(nullptr);
   // From the popup's own timer tick the popup goes once the tick has returned.
-  if (Deferred) Window->Release();
-  else delete Window;
+  if (deferred) window->Release();
+  else delete window;
   UpdateExpandCollapseImage();
 }
 

@@ -12,200 +12,200 @@ namespace vad_toolbar {
 namespace {
 const TRect kNone(-1, -1, -1, -1);
 
-bool IsNone(const TRect& R) { return R == kNone; }
+bool IsNone(const TRect& r) { return r == kNone; }
 }  // namespace
 
 int TVadToolBarPager::PageInset() const { return FData->FItones || GetScenicRibbonFlag() ? 0 : 4; }
 
 bool TVadToolBarPager::IsShadedGlassMaximized() const {
-  TCustomForm* Form = GetParentForm(this);
-  return FData->FIsAeroVista && Form && Form->WindowState() == wsMaximized && FData->FIsWin7 &&
+  TCustomForm* form = GetParentForm(this);
+  return FData->FIsAeroVista && form && form->WindowState() == wsMaximized && FData->FIsWin7 &&
          FData->FTabSettings->Glass() && !Designing() && FData->FTabBackGroundShaded;
 }
 
-bool TVadToolBarPager::IsGlassActive(bool MaximizedCheck) const {
+bool TVadToolBarPager::IsGlassActive(bool maximizedCheck) const {
   if (!FData->FTabSettings->Glass() || !FData->FIsAeroVista || !GetScenicRibbonFlag() || Designing() ||
       FData->FGroupStyle == gsWindows8)
     return false;
-  if (!MaximizedCheck || IsShadedGlassMaximized()) return true;
-  TCustomForm* Form = GetParentForm(this);
-  return !Form || Form->WindowState() != wsMaximized;
+  if (!maximizedCheck || IsShadedGlassMaximized()) return true;
+  TCustomForm* form = GetParentForm(this);
+  return !form || form->WindowState() != wsMaximized;
 }
 
 TRect TVadToolBarPager::CaptionRect() const {
   if (!FData->FCaption->Visible()) return kNone;
-  TRect R = ClientRect();
-  R.Bottom = R.Top + FData->FCaption->Height() + 1;
-  return R;
+  TRect r = ClientRect();
+  r.Bottom = r.Top + FData->FCaption->Height() + 1;
+  return r;
 }
 
 TRect TVadToolBarPager::GetTabsArea() const {
-  TRect R = ClientRect();
-  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
-  R.Bottom = R.Top + FData->FTabSettings->Height();
-  return R;
+  TRect r = ClientRect();
+  if (FData->FCaption->Visible()) r.Top += FData->FCaption->Height();
+  r.Bottom = r.Top + FData->FTabSettings->Height();
+  return r;
 }
 
 // The tabs (and their scroller) end 2 px left of the help and expand/collapse buttons.
 TRect TVadToolBarPager::GetTabsRect() const {
-  TRect R = TabRowBeforeButtons();
-  if (!FData->FShowHelpButton && !FData->FShowExpandCollapsButton) return R;
-  const int Edge = FData->FShowExpandCollapsButton ? GetExpandCollapseButtonRect().Left : GetHelpButtonRect().Left;
-  R.Right = std::min(R.Right, Edge - 2 - (FData->FTabScroller->Visible() ? 34 : 0));
-  return R;
+  TRect r = TabRowBeforeButtons();
+  if (!FData->FShowHelpButton && !FData->FShowExpandCollapsButton) return r;
+  const int edge = FData->FShowExpandCollapsButton ? GetExpandCollapseButtonRect().Left : GetHelpButtonRect().Left;
+  r.Right = std::min(r.Right, edge - 2 - (FData->FTabScroller->Visible() ? 34 : 0));
+  return r;
 }
 
 TRect TVadToolBarPager::TabRowBeforeButtons() const {
-  TRect R = ClientRect();
-  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
-  R.Top += 4;
-  R.Bottom = R.Top + FData->FTabSettings->Height();
-  R.Left += PageInset() + FData->FDefTabMargin + FData->FPageLeftMargin;
-  R.Right -= FData->FTabSettings->EndMargin() + FData->FPageRightMargin + PageInset();
-  if (FData->FAutoMDIButtons && !Designing()) R.Right -= 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace) + 5;
-  if (FData->FTabScroller->Visible()) R.Right -= 32;
-  return R;
+  TRect r = ClientRect();
+  if (FData->FCaption->Visible()) r.Top += FData->FCaption->Height();
+  r.Top += 4;
+  r.Bottom = r.Top + FData->FTabSettings->Height();
+  r.Left += PageInset() + FData->FDefTabMargin + FData->FPageLeftMargin;
+  r.Right -= FData->FTabSettings->EndMargin() + FData->FPageRightMargin + PageInset();
+  if (FData->FAutoMDIButtons && !Designing()) r.Right -= 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace) + 5;
+  if (FData->FTabScroller->Visible()) r.Right -= 32;
+  return r;
 }
 
 TRect TVadToolBarPager::GetPageRect() const {
-  TRect R = ClientRect();
-  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
-  if (QATShowsBelow()) R.Bottom -= FData->FQuickAccessToolBar->Height();
-  R.Top += FData->FTabSettings->Height();
-  R.Left += PageInset() + FData->FPageLeftMargin;
-  R.Right -= PageInset() + FData->FPageRightMargin;
-  R.Bottom -= PageInset() + 1;
-  if (FData->FIsAeroVista && GetScenicRibbonFlag() && IsGlassActive(false)) R.Bottom += 1;
+  TRect r = ClientRect();
+  if (FData->FCaption->Visible()) r.Top += FData->FCaption->Height();
+  if (QATShowsBelow()) r.Bottom -= FData->FQuickAccessToolBar->Height();
+  r.Top += FData->FTabSettings->Height();
+  r.Left += PageInset() + FData->FPageLeftMargin;
+  r.Right -= PageInset() + FData->FPageRightMargin;
+  r.Bottom -= PageInset() + 1;
+  if (FData->FIsAeroVista && GetScenicRibbonFlag() && IsGlassActive(false)) r.Bottom += 1;
   if (FData->FItones) {
-    R.Left -= 1;
-    R.Right += 1;
-    R.Bottom += 1;
+    r.Left -= 1;
+    r.Right += 1;
+    r.Bottom += 1;
   }
-  return R;
+  return r;
 }
 
-int TVadToolBarPager::TabWidthOf(const TVadPage* Page) const {
-  const int Group = PageTabGroup(IndexOfPage(const_cast<TVadPage*>(Page)));
-  if (Group < 0) return Page->TabClientWidth() + FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
-  return Page->TabClientWidth() + FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin +
-         2 * FData->FTabGroups->Items(Group)->TabCurrentExtraXMargin;
+int TVadToolBarPager::TabWidthOf(const TVadPage* page) const {
+  const int group = PageTabGroup(IndexOfPage(const_cast<TVadPage*>(page)));
+  if (group < 0) return page->TabClientWidth() + FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
+  return page->TabClientWidth() + FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin +
+         2 * FData->FTabGroups->Items(group)->TabCurrentExtraXMargin;
 }
 
-TRect TVadToolBarPager::TabRect(int PageIndex) const {
-  TVadPage* Page = VadPages(PageIndex);
-  if (!Page || !Page->TabVisible()) return kNone;
-  const TRect Tabs = GetTabsRect();
-  return TRect(Page->TabLeft(), Tabs.Top, Page->TabLeft() + Page->GetTabWidth(), Tabs.Bottom);
+TRect TVadToolBarPager::TabRect(int pageIndex) const {
+  TVadPage* page = VadPages(pageIndex);
+  if (!page || !page->TabVisible()) return kNone;
+  const TRect tabs = GetTabsRect();
+  return TRect(page->TabLeft(), tabs.Top, page->TabLeft() + page->GetTabWidth(), tabs.Bottom);
 }
 
-TRect TVadToolBarPager::VisibleTabRect(int PageIndex) const {
-  TRect R = TabRect(PageIndex);
-  const TRect Tabs = GetTabsRect();
-  if (IsNone(R) || (R.Left < 0 && R.Right < 0) || (R.Left < Tabs.Left && R.Right < Tabs.Left) ||
-      (R.Left > Tabs.Right && R.Right > Tabs.Right))
+TRect TVadToolBarPager::VisibleTabRect(int pageIndex) const {
+  TRect r = TabRect(pageIndex);
+  const TRect tabs = GetTabsRect();
+  if (IsNone(r) || (r.Left < 0 && r.Right < 0) || (r.Left < tabs.Left && r.Right < tabs.Left) ||
+      (r.Left > tabs.Right && r.Right > tabs.Right))
     return kNone;
-  R.Left = std::max(R.Left, Tabs.Left);
-  R.Right = std::min(R.Right, Tabs.Right);
-  return R;
+  r.Left = std::max(r.Left, tabs.Left);
+  r.Right = std::min(r.Right, tabs.Right);
+  return r;
 }
 
 TRect TVadToolBarPager::ScrollerRect() const {
   if (!FData->FTabScroller->Visible()) return kNone;
-  const TRect Tabs = GetTabsRect();
-  return TRect(Tabs.Right + 2, Tabs.Top, Tabs.Right + 34, Tabs.Bottom);
+  const TRect tabs = GetTabsRect();
+  return TRect(tabs.Right + 2, tabs.Top, tabs.Right + 34, tabs.Bottom);
 }
 
-TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex) const {
-  bool LeftOwn = true, RightOwn = true;
-  return GetTabGroupRect(GroupIndex, LeftOwn, RightOwn);
+TRect TVadToolBarPager::GetTabGroupRect(int groupIndex) const {
+  bool leftOwn = true, rightOwn = true;
+  return GetTabGroupRect(groupIndex, leftOwn, rightOwn);
 }
 
-TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& RightOwn) const {
-  if (GroupIndex < 0 || GroupIndex >= FData->FTabGroups->Count()) return kNone;
-  const TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
-  const int Start = Item->TabIndexStart(), End = Item->TabIndexEnd();
-  if (Start < 0 || End < 0 || End < Start || End >= VadPageCount()) return kNone;
-  const bool QATShows = FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible();
-  if (Start < 1 && QATShows) return kNone;
-  TRect G = kNone;
-  for (int I = Start; I <= End; ++I) {
-    const TRect T = TabRect(I);
-    if (IsNone(T) || T.Left < 0 || T.Right < 0) continue;
-    if (IsNone(G)) G = T;
-    G.Left = std::min(G.Left, T.Left);
-    G.Right = std::max(G.Right, T.Right);
+TRect TVadToolBarPager::GetTabGroupRect(int groupIndex, bool& leftOwn, bool& rightOwn) const {
+  if (groupIndex < 0 || groupIndex >= FData->FTabGroups->Count()) return kNone;
+  const TTabGroupItem* item = FData->FTabGroups->Items(groupIndex);
+  const int start = item->TabIndexStart(), end = item->TabIndexEnd();
+  if (start < 0 || end < 0 || end < start || end >= VadPageCount()) return kNone;
+  const bool qatShows = FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible();
+  if (start < 1 && qatShows) return kNone;
+  TRect g = kNone;
+  for (int i = start; i <= end; ++i) {
+    const TRect t = TabRect(i);
+    if (IsNone(t) || t.Left < 0 || t.Right < 0) continue;
+    if (IsNone(g)) g = t;
+    g.Left = std::min(g.Left, t.Left);
+    g.Right = std::max(g.Right, t.Right);
   }
-  if (IsNone(G)) return G;
-  G.Top = CaptionRect().Top;
-  int Extra = 0;
-  const int Spacing = FData->FTabSettings->Spacing();
-  if (Spacing > 2) {
+  if (IsNone(g)) return g;
+  g.Top = CaptionRect().Top;
+  int extra = 0;
+  const int spacing = FData->FTabSettings->Spacing();
+  if (spacing > 2) {
     if (FData->FIsAeroVista && IsGlassActive(false) && GetScenicRibbonFlag()) {
-      G.Left -= 1;
-      Extra = 1;
+      g.Left -= 1;
+      extra = 1;
     } else {
-      Extra = Spacing / 2;
-      G.Left -= Extra;
-      G.Right += Extra;
+      extra = spacing / 2;
+      g.Left -= extra;
+      g.Right += extra;
     }
   }
-  const TRect Tabs = GetTabsRect();
-  if (FData->FIsAeroVista && GetScenicRibbonFlag() && Tabs.Left > G.Left && Tabs.Left < G.Right &&
-      Tabs.Left - G.Left > Extra) {
-    G.Right = Tabs.Left - 1;
-    RightOwn = false;
-  } else if (const int Buttons = CaptionButtonsLeft(); Buttons >= 0 && G.Left >= Buttons) {
-    LeftOwn = RightOwn = false;
+  const TRect tabs = GetTabsRect();
+  if (FData->FIsAeroVista && GetScenicRibbonFlag() && tabs.Left > g.Left && tabs.Left < g.Right &&
+      tabs.Left - g.Left > extra) {
+    g.Right = tabs.Left - 1;
+    rightOwn = false;
+  } else if (const int buttons = CaptionButtonsLeft(); buttons >= 0 && g.Left >= buttons) {
+    leftOwn = rightOwn = false;
     return kNone;
-  } else if (Buttons >= 0 && G.Right - Buttons > Extra) {
-    G.Right = Buttons - 1;
-    RightOwn = false;
+  } else if (buttons >= 0 && g.Right - buttons > extra) {
+    g.Right = buttons - 1;
+    rightOwn = false;
   }
-  if (QATShows && G.Left < FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() && Start <= 1) {
-    LeftOwn = RightOwn = false;
+  if (qatShows && g.Left < FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() && start <= 1) {
+    leftOwn = rightOwn = false;
     return kNone;
   }
-  return G;
+  return g;
 }
 
-int TVadToolBarPager::TabAtPos(int X, int Y) const {
-  for (int I = 0; I < VadPageCount(); ++I)
-    if (TabRect(I).Contains(TPoint(X, Y))) return I;
+int TVadToolBarPager::TabAtPos(int x, int y) const {
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (TabRect(i).Contains(TPoint(x, y))) return i;
   return -1;
 }
 
-int TVadToolBarPager::TabGroupAtPos(int X, int Y) const {
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G)
-    if (GetTabGroupRect(G).Contains(TPoint(X, Y))) return G;
+int TVadToolBarPager::TabGroupAtPos(int x, int y) const {
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g)
+    if (GetTabGroupRect(g).Contains(TPoint(x, y))) return g;
   return -1;
 }
 
-int TVadToolBarPager::PageTabGroup(int PageIndex) const {
-  if (PageIndex < 0 || PageIndex >= VadPageCount()) return -1;
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-    const TTabGroupItem* Item = FData->FTabGroups->Items(G);
-    if (Item->TabIndexStart() <= PageIndex && PageIndex <= Item->TabIndexEnd()) return G;
+int TVadToolBarPager::PageTabGroup(int pageIndex) const {
+  if (pageIndex < 0 || pageIndex >= VadPageCount()) return -1;
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+    const TTabGroupItem* item = FData->FTabGroups->Items(g);
+    if (item->TabIndexStart() <= pageIndex && pageIndex <= item->TabIndexEnd()) return g;
   }
   return -1;
 }
 
-int TVadToolBarPager::GroupTabCount(int GroupIndex) const {
-  if (GroupIndex < 0 || GroupIndex >= FData->FTabGroups->Count()) return 0;
-  const TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
-  return std::abs(Item->TabIndexEnd() - Item->TabIndexStart()) + 1;
+int TVadToolBarPager::GroupTabCount(int groupIndex) const {
+  if (groupIndex < 0 || groupIndex >= FData->FTabGroups->Count()) return 0;
+  const TTabGroupItem* item = FData->FTabGroups->Items(groupIndex);
+  return std::abs(item->TabIndexEnd() - item->TabIndexStart()) + 1;
 }
 
-void TVadToolBarPager::PositionPage(TVadPage* Page) {
-  if (IndexOfPage(Page) < 0) return;
-  const TRect R = GetPageRect();
-  Page->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+void TVadToolBarPager::PositionPage(TVadPage* page) {
+  if (IndexOfPage(page) < 0) return;
+  const TRect r = GetPageRect();
+  page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
-void TVadToolBarPager::InvalidateTab(int PageIndex) {
+void TVadToolBarPager::InvalidateTab(int pageIndex) {
   if (!HandleAllocated()) return;
-  const TRect T = VadPages(PageIndex) ? TabRect(PageIndex) : GetTabsArea();
-  const RECT R{T.Left, T.Top, T.Right, T.Bottom};
-  InvalidateRect(Handle(), &R, true);
+  const TRect t = VadPages(pageIndex) ? TabRect(pageIndex) : GetTabsArea();
+  const RECT r{t.Left, t.Top, t.Right, t.Bottom};
+  InvalidateRect(Handle(), &r, true);
 }
 
 // The quick access toolbar's strip: below the pages, or in the caption band
@@ -214,40 +214,40 @@ void TVadToolBarPager::InvalidateTab(int PageIndex) {
 TRect TVadToolBarPager::QATRect() const {
   if (!FData->FQuickAccessToolBar) return kNone;
   if (QATShowsBelow()) {
-    TRect R = ClientRect();
-    R.Top = R.Bottom - QATBelowHeight();
+    TRect r = ClientRect();
+    r.Top = r.Bottom - QATBelowHeight();
     if (!(IsGlassActive(false) && GetScenicRibbonFlag())) {
-      R.Left += 2;
-      R.Right -= 2;
+      r.Left += 2;
+      r.Right -= 2;
     }
-    return R;
+    return r;
   }
   if (!FData->FCaption->Visible()) return kNone;
-  int Kept = FData->FCaption->MinWidth();
+  int kept = FData->FCaption->MinWidth();
   if (!FData->FCaptionButtons.Empty() && CaptionButtonsArea) {
-    const TRect Buttons = CaptionButtonsArea();
-    if (!IsNone(Buttons)) Kept += Width() - Buttons.Left + 2;
+    const TRect buttons = CaptionButtonsArea();
+    if (!IsNone(buttons)) kept += Width() - buttons.Left + 2;
   }
-  Kept = std::min(Kept, Width());
-  TRect R;
-  R.Bottom = CaptionRect().Bottom;
-  R.Top = R.Bottom - FData->FQuickAccessToolBar->Height();
-  R.Right = Width() - Kept;
+  kept = std::min(kept, Width());
+  TRect r;
+  r.Bottom = CaptionRect().Bottom;
+  r.Top = r.Bottom - FData->FQuickAccessToolBar->Height();
+  r.Right = Width() - kept;
   if (!FData->FItones && !GetScenicRibbonFlag()) {
-    R.Left = FData->FDefTabMargin - 6;
+    r.Left = FData->FDefTabMargin - 6;
   } else if (IsShadedGlassMaximized()) {
-    R.Left = 7;
-    R.Top += 5;
+    r.Left = 7;
+    r.Top += 5;
   } else {
-    R.Left = 5;
+    r.Left = 5;
   }
-  if (Designing() || FData->FHideState || FData->FTabScroller->Visible()) return R;
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-    if (FData->FTabGroups->Items(G)->TabIndexStart() <= 1) continue;
-    const TRect Group = GetTabGroupRect(G);
-    if (!IsNone(Group) && Group.Left > R.Left && Group.Left < R.Right) R.Right = std::max(Group.Left, R.Left + 60);
+  if (Designing() || FData->FHideState || FData->FTabScroller->Visible()) return r;
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+    if (FData->FTabGroups->Items(g)->TabIndexStart() <= 1) continue;
+    const TRect group = GetTabGroupRect(g);
+    if (!IsNone(group) && group.Left > r.Left && group.Left < r.Right) r.Right = std::max(group.Left, r.Left + 60);
   }
-  return R;
+  return r;
 }
 
 }  // namespace vad_toolbar

@@ -14,42 +14,42 @@ namespace vad_toolbar {
 
 namespace {
 
-int Rounded(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool IsWin10OrLater() { return Environment().MajorVersion >= 10; }
 
 bool IsWin7OrLater() {
-  const EnvironmentProfile E = Environment();
-  return E.MajorVersion > 6 || (E.MajorVersion == 6 && E.MinorVersion != 0);
+  const EnvironmentProfile e = Environment();
+  return e.MajorVersion > 6 || (e.MajorVersion == 6 && e.MinorVersion != 0);
 }
 
 }  // namespace
 
-TSize GlassCut(const TGlassCutInput& In) {
-  int Width = 100;
-  int Dpi = 96;
-  if (In.Glass && In.Win7 && !In.Designing) {
-    Width = In.Win10 ? 130 : 110;
-    if (In.InRibbonForm) {
-      Dpi = In.Dpi;
-      Width = Rounded(Width * Dpi / 96.0);
+TSize GlassCut(const TGlassCutInput& in) {
+  int width = 100;
+  int dpi = 96;
+  if (in.Glass && in.Win7 && !in.Designing) {
+    width = in.Win10 ? 130 : 110;
+    if (in.InRibbonForm) {
+      dpi = in.Dpi;
+      width = Rounded(width * dpi / 96.0);
     }
   }
-  const int Height = Rounded((In.ShadedMaximized ? 25 : 22) * Dpi / 96.0);
-  return TSize{Width, std::min(Height, Rounded(In.Factor * 26) - 5)};
+  const int height = Rounded((in.ShadedMaximized ? 25 : 22) * dpi / 96.0);
+  return TSize{width, std::min(height, Rounded(in.Factor * 26) - 5)};
 }
 
 TSize TVadToolBarPager::GlassCutSize() const {
-  TGlassCutInput In;
-  In.Glass = FData->FIsAeroVista;
-  In.Win7 = IsWin7OrLater();
-  In.Win10 = IsWin10OrLater();
-  In.Designing = Designing();
-  In.InRibbonForm = dynamic_cast<TVadToolBarForm*>(Parent()) && HandleAllocated();
-  if (In.InRibbonForm) In.Dpi = GetDeviceCaps(Canvas()->Handle(), LOGPIXELSX);
-  In.ShadedMaximized = IsShadedGlassMaximized();
-  In.Factor = ToolBarDPI().Factor;
-  return GlassCut(In);
+  TGlassCutInput in;
+  in.Glass = FData->FIsAeroVista;
+  in.Win7 = IsWin7OrLater();
+  in.Win10 = IsWin10OrLater();
+  in.Designing = Designing();
+  in.InRibbonForm = dynamic_cast<TVadToolBarForm*>(Parent()) && HandleAllocated();
+  if (in.InRibbonForm) in.Dpi = GetDeviceCaps(Canvas()->Handle(), LOGPIXELSX);
+  in.ShadedMaximized = IsShadedGlassMaximized();
+  in.Factor = ToolBarDPI().Factor;
+  return GlassCut(in);
 }
 
 void TVadToolBarPager::ClearGlassRegion() {
@@ -60,10 +60,10 @@ void TVadToolBarPager::ClearGlassRegion() {
 void TVadToolBarPager::SetGlassRegion() {
   if (!FData->FIsAeroVista || !HandleAllocated()) return;
   if (FData->FRegionSet) ClearGlassRegion();
-  const TSize Cut = GlassCutSize();
-  const int W = Width(), H = Height();
-  const POINT Points[] = {{0, 0}, {W - Cut.cx, 0}, {W - Cut.cx, Cut.cy}, {W, Cut.cy}, {W, H}, {0, H}, {0, 0}};
-  SetWindowRgn(Handle(), CreatePolygonRgn(Points, 7, WINDING), TRUE);
+  const TSize cut = GlassCutSize();
+  const int w = Width(), h = Height();
+  const POINT points[] = {{0, 0}, {w - cut.cx, 0}, {w - cut.cx, cut.cy}, {w, cut.cy}, {w, h}, {0, h}, {0, 0}};
+  SetWindowRgn(Handle(), CreatePolygonRgn(points, 7, WINDING), TRUE);
   FData->FRegionSet = true;
 }
 

@@ -7,17 +7,17 @@ namespace vad_toolbar {
 
 namespace {
 
-void SetButtonHint(TVadGlowButton* Button, const String& Hint) {
-  if (!Button) return;
-  Button->SetHint(Hint);
-  Button->SetShowHint(!Hint.empty());
+void SetButtonHint(TVadGlowButton* button, const String& hint) {
+  if (!button) return;
+  button->SetHint(hint);
+  button->SetShowHint(!hint.empty());
 }
 
 }  // namespace
 
-void TVadToolBarPager::SetShowHelpButton(bool Value) {
-  if (Value == FData->FShowHelpButton) return;
-  FData->FShowHelpButton = Value;
+void TVadToolBarPager::SetShowHelpButton(bool value) {
+  if (value == FData->FShowHelpButton) return;
+  FData->FShowHelpButton = value;
   PlaceHelpButton();
   if (FData->FShowExpandCollapsButton) UpdateExpandCollapseButton();
   FitTabsToButtons();
@@ -31,18 +31,18 @@ void TVadToolBarPager::FitTabsToButtons() {
   Invalidate();
 }
 
-void TVadToolBarPager::SetHelpButtonPicture(TGDIPPicture* Value) {
-  if (FData->FHelpButtonPicture) FData->FHelpButtonPicture->Assign(Value);
+void TVadToolBarPager::SetHelpButtonPicture(TGDIPPicture* value) {
+  if (FData->FHelpButtonPicture) FData->FHelpButtonPicture->Assign(value);
   UpdateHelpButton();
 }
 
 TRect TVadToolBarPager::GetHelpButtonRect() const {
   if (!FData->FShowHelpButton) return TRect(-1, -1, -1, -1);
-  const int S = PagerButtonSize();
-  const TRect Tabs = GetTabsArea();
-  const int Top = Tabs.Top + (Tabs.Height() - S) / 2 + 1;
-  const int Right = MDIButtonsShown() ? GetMDIButtonsRect().Left - 2 : Tabs.Right - (PageInset() + 2);
-  return TRect(Right - S, Top, Right, Top + S);
+  const int s = PagerButtonSize();
+  const TRect tabs = GetTabsArea();
+  const int top = tabs.Top + (tabs.Height() - s) / 2 + 1;
+  const int right = MDIButtonsShown() ? GetMDIButtonsRect().Left - 2 : tabs.Right - (PageInset() + 2);
+  return TRect(right - s, top, right, top + s);
 }
 
 void TVadToolBarPager::PlaceHelpButton() {
@@ -64,13 +64,13 @@ void TVadToolBarPager::PlaceHelpButton() {
     if (FData->FHelpButtonPicture && !FData->FHelpButtonPicture->Empty()) {
       FData->FHelpBtn->Picture()->Assign(FData->FHelpButtonPicture.get());
     } else {
-      const bool Flat = (GetScenicRibbonFlag() && IsGlassActive(true)) || FData->FGroupStyle != gsClassic;
-      LoadPagerButtonPicture(*FData->FHelpBtn->Picture(), pgHelp, Flat);
+      const bool flat = (GetScenicRibbonFlag() && IsGlassActive(true)) || FData->FGroupStyle != gsClassic;
+      LoadPagerButtonPicture(*FData->FHelpBtn->Picture(), pgHelp, flat);
     }
   }
   ApplyPagerButtonAppearance(*this, *FData->FHelpBtn);
-  const TRect R = GetHelpButtonRect();
-  FData->FHelpBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  const TRect r = GetHelpButtonRect();
+  FData->FHelpBtn->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   FData->FHelpBtn->BringToFront();
 }
 

@@ -24,67 +24,67 @@ TVadToolBarPager* MDIPager = nullptr;
 
 enum TMDIGlyph : uint8_t { mgClose, mgRestore, mgMinimize };
 
-void LoadMDIGlyph(TVadGlowButton& Button, TMDIGlyph Glyph, TColor Color) {
-  TBitmap Bitmap;
-  Bitmap.SetSize(kGlyphSize, kGlyphSize);
-  TCanvas* C = Bitmap.Canvas();
-  C->Brush()->SetColor(kKey);
-  C->FillRect(TRect(0, 0, Button.Width(), Button.Height()));
-  const TRect R(0, 0, kGlyphSize, kGlyphSize);
-  switch (Glyph) {
-    case mgClose: DrawCloseGlyph(C, R, Color, 2); break;
-    case mgRestore: DrawRestoreGlyph(C, R, Color, true); break;
-    case mgMinimize: DrawMinimizeGlyph(C, R, Color, true); break;
+void LoadMDIGlyph(TVadGlowButton& button, TMDIGlyph glyph, TColor color) {
+  TBitmap bitmap;
+  bitmap.SetSize(kGlyphSize, kGlyphSize);
+  TCanvas* c = bitmap.Canvas();
+  c->Brush()->SetColor(kKey);
+  c->FillRect(TRect(0, 0, button.Width(), button.Height()));
+  const TRect r(0, 0, kGlyphSize, kGlyphSize);
+  switch (glyph) {
+    case mgClose: DrawCloseGlyph(c, r, color, 2); break;
+    case mgRestore: DrawRestoreGlyph(c, r, color, true); break;
+    case mgMinimize: DrawMinimizeGlyph(c, r, color, true); break;
   }
-  TMemoryStream Stream;
-  Bitmap.SaveToStream(Stream);
-  Stream.SetPosition(0);
-  Button.Picture()->LoadFromStream(Stream);
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  stream.SetPosition(0);
+  button.Picture()->LoadFromStream(stream);
 }
 
-bool IsMaximized(const TCustomForm* Form) { return Form && Form->WindowState() == wsMaximized; }
+bool IsMaximized(const TCustomForm* form) { return form && form->WindowState() == wsMaximized; }
 
 }  // namespace
 
-bool TVadToolBarPager::MDIFormMessage(TMessage& Message) {
-  if (Message.Msg == WM_WINDOWPOSCHANGED && MDIPager) MDIPager->Invalidate();
+bool TVadToolBarPager::MDIFormMessage(TMessage& message) {
+  if (message.Msg == WM_WINDOWPOSCHANGED && MDIPager) MDIPager->Invalidate();
   return false;
 }
 
-void TVadToolBarPager::HookMDIForm(bool On) {
-  TCustomForm* Form = GetParentForm(this);
-  const TQvControlHook Hook = MakeControlHook(this, &TVadToolBarPager::MDIFormMessage);
-  if (On) {
-    if (MDIPager || !Form) return;
+void TVadToolBarPager::HookMDIForm(bool on) {
+  TCustomForm* form = GetParentForm(this);
+  const TQvControlHook hook = MakeControlHook(this, &TVadToolBarPager::MDIFormMessage);
+  if (on) {
+    if (MDIPager || !form) return;
     MDIPager = this;
     FData->FMDIChildForm = nullptr;
-    HookWindowProc(Form, Hook, hoAfterMsg);
+    HookWindowProc(form, hook, hoAfterMsg);
     return;
   }
   if (MDIPager != this) return;
   MDIPager = nullptr;
   FData->FMDIChildForm = nullptr;
-  if (Form) {
-    UnhookWindowProc(Form, Hook, hoAfterMsg);
-    if (Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
+  if (form) {
+    UnhookWindowProc(form, hook, hoAfterMsg);
+    if (form->HandleAllocated()) SetWindowRgn(form->Handle(), nullptr, TRUE);
   }
   Invalidate();
 }
 
-void TVadToolBarPager::SetAutoMDIButtons(bool Value) {
-  if (Value == FData->FAutoMDIButtons) return;
-  FData->FAutoMDIButtons = Value;
+void TVadToolBarPager::SetAutoMDIButtons(bool value) {
+  if (value == FData->FAutoMDIButtons) return;
+  FData->FAutoMDIButtons = value;
   if (Designing() || LoadingState()) return;
-  HookMDIForm(Value);
+  HookMDIForm(value);
   UpdateMDIButtons(true);
 }
 
 void TVadToolBarPager::UpdateMDIState() {
-  TCustomForm* Form = GetParentForm(this);
-  FData->FMDIChildForm = FData->FAutoMDIButtons && Form ? Form->ActiveMDIChild() : nullptr;
-  const bool Visible = FData->FAutoMDIButtons && IsMaximized(FData->FMDIChildForm);
-  if (Visible == FData->FMDIButtonsVisible) return;
-  FData->FMDIButtonsVisible = Visible;
+  TCustomForm* form = GetParentForm(this);
+  FData->FMDIChildForm = FData->FAutoMDIButtons && form ? form->ActiveMDIChild() : nullptr;
+  const bool visible = FData->FAutoMDIButtons && IsMaximized(FData->FMDIChildForm);
+  if (visible == FData->FMDIButtonsVisible) return;
+  FData->FMDIButtonsVisible = visible;
   UpdateMDIButtons(true);
   UpdateHelpButton();
   UpdateExpandCollapseButton();
@@ -92,67 +92,67 @@ void TVadToolBarPager::UpdateMDIState() {
 
 TRect TVadToolBarPager::GetMDIButtonsRect() const {
   if (!MDIButtonsShown()) return TRect(-1, -1, -1, -1);
-  const TRect Base = TabRowBeforeButtons();
-  const int Left = Base.Right + (FData->FLeftScrollBtn && FData->FLeftScrollBtn->Visible() ? 36 : 2);
-  return TRect(Left, Base.Top, Left + 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace), Base.Bottom);
+  const TRect base = TabRowBeforeButtons();
+  const int left = base.Right + (FData->FLeftScrollBtn && FData->FLeftScrollBtn->Visible() ? 36 : 2);
+  return TRect(left, base.Top, left + 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace), base.Bottom);
 }
 
-void TVadToolBarPager::UpdateMDIButtons(bool ForceImages) {
+void TVadToolBarPager::UpdateMDIButtons(bool forceImages) {
   if (Designing()) return;
-  TCustomForm* Form = GetParentForm(this);
-  TCustomForm* Child = Form ? Form->ActiveMDIChild() : nullptr;
-  if (!MDIButtonsShown() || !Form || Form->BorderIcons().Empty() || (Child && !IsMaximized(Child))) {
-    for (TVadGlowButton* Button : {FData->FMDICloseBtn, FData->FMDIMinBtn, FData->FMDIMaxBtn})
-      if (Button) Button->SetVisible(false);
+  TCustomForm* form = GetParentForm(this);
+  TCustomForm* child = form ? form->ActiveMDIChild() : nullptr;
+  if (!MDIButtonsShown() || !form || form->BorderIcons().Empty() || (child && !IsMaximized(child))) {
+    for (TVadGlowButton* button : {FData->FMDICloseBtn, FData->FMDIMinBtn, FData->FMDIMaxBtn})
+      if (button) button->SetVisible(false);
     return;
   }
-  for (TVadGlowButton** Button : {&FData->FMDICloseBtn, &FData->FMDIMinBtn, &FData->FMDIMaxBtn}) {
-    if (*Button) continue;
-    *Button = CreatePagerButton(*this);
-    (*Button)->SetBounds(0, 0, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
-    TVadGlowButton* Clicked = *Button;
-    (*Button)->OnClick = [this, Clicked](TPersistent*) { MDIButtonClicked(Clicked); };
+  for (TVadGlowButton** button : {&FData->FMDICloseBtn, &FData->FMDIMinBtn, &FData->FMDIMaxBtn}) {
+    if (*button) continue;
+    *button = CreatePagerButton(*this);
+    (*button)->SetBounds(0, 0, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
+    TVadGlowButton* clicked = *button;
+    (*button)->OnClick = [this, clicked](TPersistent*) { MDIButtonClicked(clicked); };
   }
   UpdateButtonHints();
-  const TRect R = GetMDIButtonsRect();
-  const int Top = R.Top + (R.Height() - FData->FMDICloseBtn->Height()) / 2 - 4;
-  int X = R.Left;
-  for (TVadGlowButton* Button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
-    ApplyPagerButtonAppearance(*this, *Button);
-    Button->SetBounds(X, Top, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
-    X += FData->FMDIButtonsWidth + FData->FMDIButtonsSpace;
+  const TRect r = GetMDIButtonsRect();
+  const int top = r.Top + (r.Height() - FData->FMDICloseBtn->Height()) / 2 - 4;
+  int x = r.Left;
+  for (TVadGlowButton* button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
+    ApplyPagerButtonAppearance(*this, *button);
+    button->SetBounds(x, top, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
+    x += FData->FMDIButtonsWidth + FData->FMDIButtonsSpace;
   }
-  if (ForceImages) ApplyMDIGlyphs();
-  const TBorderIcons Icons = Child ? Child->BorderIcons() : TBorderIcons{};
-  FData->FMDICloseBtn->SetEnabled(Icons.Contains(biSystemMenu));
-  FData->FMDIMinBtn->SetEnabled(Icons.Contains(biMinimize));
-  FData->FMDIMaxBtn->SetEnabled(Icons.Contains(biMaximize));
-  for (TVadGlowButton* Button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
-    Button->SetVisible(true);
-    Button->BringToFront();
+  if (forceImages) ApplyMDIGlyphs();
+  const TBorderIcons icons = child ? child->BorderIcons() : TBorderIcons{};
+  FData->FMDICloseBtn->SetEnabled(icons.Contains(biSystemMenu));
+  FData->FMDIMinBtn->SetEnabled(icons.Contains(biMinimize));
+  FData->FMDIMaxBtn->SetEnabled(icons.Contains(biMaximize));
+  for (TVadGlowButton* button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
+    button->SetVisible(true);
+    button->BringToFront();
   }
 }
 
 void TVadToolBarPager::ApplyMDIGlyphs() {
   if (!FData->FCurrentToolBarStyler) return;
-  const TColor Color = FData->FCurrentToolBarStyler->PagerCaption()->TextColor();
-  LoadMDIGlyph(*FData->FMDICloseBtn, mgClose, Color);
-  LoadMDIGlyph(*FData->FMDIMinBtn, mgMinimize, Color);
-  TCustomForm* Form = GetParentForm(this);
-  if (Form && Form->ActiveMDIChild()) LoadMDIGlyph(*FData->FMDIMaxBtn, mgRestore, Color);
+  const TColor color = FData->FCurrentToolBarStyler->PagerCaption()->TextColor();
+  LoadMDIGlyph(*FData->FMDICloseBtn, mgClose, color);
+  LoadMDIGlyph(*FData->FMDIMinBtn, mgMinimize, color);
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->ActiveMDIChild()) LoadMDIGlyph(*FData->FMDIMaxBtn, mgRestore, color);
 }
 
-void TVadToolBarPager::MDIButtonClicked(TVadGlowButton* Button) {
-  TCustomForm* Form = GetParentForm(this);
-  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  TCustomForm* Child = FData->FMDIChildForm;
-  const bool Acts = FData->FAutoMDIButtons && IsMaximized(Child) && FData->FMDIButtonsVisible;
-  if (Button == FData->FMDIMinBtn) {
-    if (Acts && Child->BorderIcons().Contains(biMinimize)) Child->SetWindowState(wsMinimized);
+void TVadToolBarPager::MDIButtonClicked(TVadGlowButton* button) {
+  TCustomForm* form = GetParentForm(this);
+  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
+  TCustomForm* child = FData->FMDIChildForm;
+  const bool acts = FData->FAutoMDIButtons && IsMaximized(child) && FData->FMDIButtonsVisible;
+  if (button == FData->FMDIMinBtn) {
+    if (acts && child->BorderIcons().Contains(biMinimize)) child->SetWindowState(wsMinimized);
     return;
   }
-  if (Acts && Button == FData->FMDICloseBtn) Child->Close();
-  if (Acts && Button == FData->FMDIMaxBtn && Child->BorderIcons().Contains(biMaximize)) Child->SetWindowState(wsNormal);
+  if (acts && button == FData->FMDICloseBtn) child->Close();
+  if (acts && button == FData->FMDIMaxBtn && child->BorderIcons().Contains(biMaximize)) child->SetWindowState(wsNormal);
   UpdateMDIButtons(true);
 }
 

@@ -16,71 +16,72 @@ constexpr TColor kKey = TColor(0xFF00FF);
 constexpr TColor kClassicInk = TColor(0x6D4A2F);
 constexpr TColor kFlatInk = TColor(0x505050);
 
-void DrawChevron(TCanvas& C, int S, bool Up) {
-  const int M = S / 2, D = S / 4;
-  const int Y = Up ? M + D / 2 : M - D / 2;
-  const int Tip = Up ? Y - D : Y + D;
-  C.Polygon({TPoint(M - D - 1, Y), TPoint(M + D, Y), TPoint(M, Tip)});
+void DrawChevron(TCanvas& c, int s, bool up) {
+  const int m = s / 2, d = s / 4;
+  const int y = up ? m + d / 2 : m - d / 2;
+  const int tip = up ? y - d : y + d;
+  c.Polygon({TPoint(m - d - 1, y), TPoint(m + d, y), TPoint(m, tip)});
 }
 
-void DrawPin(TCanvas& C, int S) {
-  const int M = S / 2, U = std::max(1, S / 8);
-  C.Rectangle(M - 2 * U, U, M + 2 * U, 4 * U);
-  C.Rectangle(M - 3 * U, 4 * U, M + 3 * U, 5 * U);
-  C.MoveTo(M, 5 * U);
-  C.LineTo(M, S - U);
+void DrawPin(TCanvas& c, int s) {
+  const int m = s / 2, u = std::max(1, s / 8);
+  c.Rectangle(m - 2 * u, u, m + 2 * u, 4 * u);
+  c.Rectangle(m - 3 * u, 4 * u, m + 3 * u, 5 * u);
+  c.MoveTo(m, 5 * u);
+  c.LineTo(m, s - u);
 }
 
-void DrawHelp(TCanvas& C, int S, TColor Ink) {
-  C.Ellipse(1, 1, S - 1, S - 1);
-  C.Font()->SetColor(TColor(0xFFFFFF));
-  C.Font()->SetStyle({fsBold});
-  C.Font()->SetHeight(-(S * 3 / 4));
-  C.Brush()->SetStyle(bsClear);
-  const String Mark = u"?";
-  C.TextOut((S - C.TextWidth(Mark)) / 2, (S - C.TextHeight(Mark)) / 2, Mark);
-  C.Brush()->SetStyle(bsSolid);
-  C.Brush()->SetColor(Ink);
+void DrawHelp(TCanvas& c, int s, TColor ink) {
+  c.Ellipse(1, 1, s - 1, s - 1);
+  c.Font()->SetColor(TColor(0xFFFFFF));
+  c.Font()->SetStyle({fsBold});
+  c.Font()->SetHeight(-(s * 3 / 4));
+  c.Brush()->SetStyle(bsClear);
+  const String mark = u"?";
+  c.TextOut((s - c.TextWidth(mark)) / 2, (s - c.TextHeight(mark)) / 2, mark);
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(ink);
 }
 
 }  // namespace
 
 int PagerButtonSize() { return static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 20)); }
 
-void LoadPagerButtonPicture(TGDIPPicture& Picture, TPagerButtonGlyph Glyph, bool Flat) {
-  const int S = static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 16));
-  TBitmap Bitmap;
-  Bitmap.SetSize(S, S);
-  TCanvas& C = *Bitmap.Canvas();
-  C.Brush()->SetColor(kKey);
-  C.FillRect(TRect(0, 0, S, S));
-  const TColor Ink = Flat ? kFlatInk : kClassicInk;
-  C.Brush()->SetColor(Ink);
-  C.Pen()->SetColor(Ink);
-  C.Pen()->SetWidth(std::max(1, S / 16));
-  switch (Glyph) {
-    case pgPin: DrawPin(C, S); break;
-    case pgDown: DrawChevron(C, S, false); break;
-    case pgUp: DrawChevron(C, S, true); break;
-    case pgHelp: DrawHelp(C, S, Ink); break;
+void LoadPagerButtonPicture(TGDIPPicture& picture, TPagerButtonGlyph glyph, bool flat) {
+  const int s = static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 16));
+  TBitmap bitmap;
+  bitmap.SetSize(s, s);
+  TCanvas& c = *bitmap.Canvas();
+  c.Brush()->SetColor(kKey);
+  c.FillRect(TRect(0, 0, s, s));
+  const TColor ink = flat ? kFlatInk : kClassicInk;
+  c.Brush()->SetColor(ink);
+  c.Pen()->SetColor(ink);
+  c.Pen()->SetWidth(std::max(1, s / 16));
+  switch (glyph) {
+    case pgPin: DrawPin(c, s); break;
+    case pgDown: DrawChevron(c, s, false); break;
+    case pgUp: DrawChevron(c, s, true); break;
+    case pgHelp: DrawHelp(c, s, ink); break;
   }
-  TMemoryStream Stream;
-  Bitmap.SaveToStream(Stream);
-  Stream.SetPosition(0);
-  Picture.LoadFromStream(Stream);
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  stream.SetPosition(0);
+  picture.LoadFromStream(stream);
 }
 
-TVadGlowButton* CreatePagerButton(TVadToolBarPager& Pager) {
-  auto* Button = new TVadGlowButton(&Pager);
-  Button->SetParent(&Pager);
-  Button->SetCaption(u"");
-  Button->SetTransparent(true);
-  return Button;
+TVadGlowButton* CreatePagerButton(TVadToolBarPager& pager) {
+  auto* button = new TVadGlowButton(&pager);
+  button->SetParent(&pager);
+  button->SetCaption(u"");
+  button->SetTransparent(true);
+  return button;
 }
 
-void ApplyPagerButtonAppearance(TVadToolBarPager& Pager, TVadGlowButton& Button) {
+void ApplyPagerButtonAppearance(TVadToolBarPager& pager, TVadGlowButton& button) {
   // The tone appearance comes with the pager's colour tones; until then the styler's.
-  if (TCustomVadToolBarStyler* Styler = Pager.CurrentStyler()) Button.Appearance()->Assign(*Styler->GlowButtonAppearance());
+  if (TCustomVadToolBarStyler* styler = pager.CurrentStyler())
+    button.Appearance()->Assign(*styler->GlowButtonAppearance());
 }
 
 }  // namespace vad_toolbar

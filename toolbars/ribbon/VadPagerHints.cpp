@@ -8,25 +8,25 @@
 
 namespace vad_toolbar {
 
-void TVadToolBarPager::PagerHintShow(THintInfo& Info) {
+void TVadToolBarPager::PagerHintShow(THintInfo& info) {
   if (!FData->FShowTabHint) {
-    Info.HintStr.clear();
+    info.HintStr.clear();
     return;
   }
-  TVadPage* Page = VadPages(FData->FHintPageIndex);
-  if (!Page) return;
-  if (!Page->TabHint().empty()) {
-    Info.HintStr = Page->TabHint();
+  TVadPage* page = VadPages(FData->FHintPageIndex);
+  if (!page) return;
+  if (!page->TabHint().empty()) {
+    info.HintStr = page->TabHint();
     return;
   }
-  const bool Grouped = PageTabGroup(FData->FHintPageIndex) >= 0;
-  const int Margins = Grouped ? FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin
+  const bool grouped = PageTabGroup(FData->FHintPageIndex) >= 0;
+  const int margins = grouped ? FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin
                               : FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
-  TRect Measured;
-  DrawGlowText(MeasuringCanvas(), 0, TRect(0, 0, 1000, 100), Page->Caption(), Page->WideCaption(),
+  TRect measured;
+  DrawGlowText(MeasuringCanvas(), 0, TRect(0, 0, 1000, 100), page->Caption(), page->WideCaption(),
                TabAppearanceOf(FData->FHintPageIndex)->Font(), true, false, FData->FAntiAlias, false, clNone, false,
-               Measured);
-  if (Page->GetTabWidth() - Margins < Measured.Width()) Info.HintStr = Page->Caption();
+               measured);
+  if (page->GetTabWidth() - margins < measured.Width()) info.HintStr = page->Caption();
 }
 
 }  // namespace vad_toolbar

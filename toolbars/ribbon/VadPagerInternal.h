@@ -16,18 +16,18 @@ TCanvas* MeasuringCanvas();
 // Starts (or turns) the glow of a page's tab, as the pager's mouse handling
 // does on hover (+20, gsHover), on leaving (-20, gsHover) and on a click (+20,
 // gsPush); no new glow while tones are in force or the glow interval is 0.
-void StartTabGlow(TVadToolBarPager& Pager, int PageIndex, int TimeInc, TGlowState State);
+void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowState state);
 // ---- colour tones ----
 // The application button among the pager's children (found by its class name), or nil.
-TControl* FindAppButton(const TVadToolBarPager& Pager);
+TControl* FindAppButton(const TVadToolBarPager& pager);
 // ---- minimised ribbon, help and MDI buttons ----
 enum TPagerButtonGlyph : uint8_t { pgPin, pgDown, pgUp, pgHelp };
 // The small buttons' pictures, drawn at the DPI factor; Flat for the flat group styles.
-void LoadPagerButtonPicture(TGDIPPicture& Picture, TPagerButtonGlyph Glyph, bool Flat);
+void LoadPagerButtonPicture(TGDIPPicture& picture, TPagerButtonGlyph glyph, bool flat);
 // A small transparent glow button at the right end of the tab row, owned and parented by the pager.
-TVadGlowButton* CreatePagerButton(TVadToolBarPager& Pager);
+TVadGlowButton* CreatePagerButton(TVadToolBarPager& pager);
 // The pager's tone glow appearance when it paints with tones, else its styler's.
-void ApplyPagerButtonAppearance(TVadToolBarPager& Pager, TVadGlowButton& Button);
+void ApplyPagerButtonAppearance(TVadToolBarPager& pager, TVadGlowButton& button);
 // The DPI factor x 20, rounded: the side of the help and expand/collapse buttons.
 int PagerButtonSize();
 // What the glass region's corner cut depends on, and the cut's width and height.
@@ -42,7 +42,7 @@ struct TGlassCutInput {
   bool ShadedMaximized = false;
   float Factor = 1.0f;
 };
-TSize GlassCut(const TGlassCutInput& In);
+TSize GlassCut(const TGlassCutInput& in);
 // The ribbon library's behaviour of every ribbon-style window; installed with the page list.
 TRibbonFormBehaviour& RibbonFormBehaviour();
 

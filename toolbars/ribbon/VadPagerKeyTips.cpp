@@ -21,150 +21,149 @@ namespace {
 // The control message that shows (LParam 1) or hides (LParam 0) the application button's key tip.
 constexpr UINT kAppButtonKeyTip = 0xB030;
 
-bool Begins(const String& Tip, const String& Typed) { return Tip.compare(0, Typed.size(), Typed) == 0; }
+bool Begins(const String& tip, const String& typed) { return tip.compare(0, typed.size(), typed) == 0; }
 
 // The application button's published key-tip text, empty without one.
-String AppButtonKeyTip(const TControl& App) {
-  return GetPropInfo(App, u"ShortCutHint") ? UpperCase(GetStrProp(App, u"ShortCutHint")) : String();
+String AppButtonKeyTip(const TControl& app) {
+  return GetPropInfo(app, u"ShortCutHint") ? UpperCase(GetStrProp(app, u"ShortCutHint")) : String();
 }
 
-bool KeyTipShows(const TVadPage& Page) {
-  TShortCutHintWindow* W = Page.ShortCutHintWindow();
-  return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+bool KeyTipShows(const TVadPage& page) {
+  TShortCutHintWindow* w = page.ShortCutHintWindow();
+  return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
 }
 
 }  // namespace
 
 TShortCutHintWindow* TVadToolBarPager::CreateShortCutHintWindow() {
-  auto* Window = new TShortCutHintWindow(this);
-  Window->SetColor(clWhite);
-  Window->SetColorTo(CurrentStyler()->ButtonAppearance()->Color());
-  Window->SetParent(this);
-  FData->FShortCutHintWinList.push_back(Window);
-  return Window;
+  auto* window = new TShortCutHintWindow(this);
+  window->SetColor(clWhite);
+  window->SetColorTo(CurrentStyler()->ButtonAppearance()->Color());
+  window->SetParent(this);
+  FData->FShortCutHintWinList.push_back(window);
+  return window;
 }
 
-void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* Window) {
-  for (TShortCutHintWindow*& Slot : FData->FShortCutHintWinList)
-    if (Window && Slot == Window) {
-      Slot = nullptr;
-      delete Window;
+void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* window) {
+  for (TShortCutHintWindow*& slot : FData->FShortCutHintWinList)
+    if (window && slot == window) {
+      slot = nullptr;
+      delete window;
       return;
     }
 }
 
 void TVadToolBarPager::ShowTabShortCutHints() {
   if (!FData->FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
-  for (int I = 0; I < VadPageCount(); ++I) VadPages(I)->ShowShortCutHint();
+  for (int i = 0; i < VadPageCount(); ++i) VadPages(i)->ShowShortCutHint();
   if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(true);
   FData->FTabShortCutHintShowing = true;
   FData->FTabShortCutChars.clear();
-  if (TControl* App = FindAppButton(*this)) App->Perform(kAppButtonKeyTip, 1, 1);
+  if (TControl* app = FindAppButton(*this)) app->Perform(kAppButtonKeyTip, 1, 1);
 }
 
-void TVadToolBarPager::HideTabShortCutHints(bool AlsoToolBars) {
+void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
-  for (int I = 0; I < VadPageCount(); ++I) {
-    VadPages(I)->HideShortCutHint();
-    if (AlsoToolBars) VadPages(I)->HideToolBarShortCutHints();
+  for (int i = 0; i < VadPageCount(); ++i) {
+    VadPages(i)->HideShortCutHint();
+    if (alsoToolBars) VadPages(i)->HideToolBarShortCutHints();
   }
   if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(false);
-  if (TControl* App = FindAppButton(*this)) {
-    if (FData->FTabShortCutHintShowing) App->Perform(kAppButtonKeyTip, 1, 0);
-    if (AlsoToolBars && WM_TBSHOWSHORTCUTHINT != 0) App->Perform(WM_TBSHOWSHORTCUTHINT, 0, 0);
+  if (TControl* app = FindAppButton(*this)) {
+    if (FData->FTabShortCutHintShowing) app->Perform(kAppButtonKeyTip, 1, 0);
+    if (alsoToolBars && WM_TBSHOWSHORTCUTHINT != 0) app->Perform(WM_TBSHOWSHORTCUTHINT, 0, 0);
   }
   FData->FTabShortCutHintShowing = false;
 }
 
 // Keys the pager handles itself; any other goes to the key tips while they show.
-void TVadToolBarPager::TabKeyDown(WORD Key) {
-  switch (Key) {
+void TVadToolBarPager::TabKeyDown(WORD key) {
+  switch (key) {
     case VK_ESCAPE:
       HideTabShortCutHints(false);
-      if (TWinControl* P = Parent())
-        if (TWinControl* Before = P->FindNextControl(this, false, false, false); Before && Before->CanFocus())
-          Before->SetFocus();
+      if (TWinControl* p = Parent())
+        if (TWinControl* before = p->FindNextControl(this, false, false, false); before && before->CanFocus())
+          before->SetFocus();
       return;
     case VK_LEFT:
     case VK_RIGHT:
       HideTabShortCutHints(false);
-      SelectNextPage(Key == VK_RIGHT);
+      SelectNextPage(key == VK_RIGHT);
       return;
     case VK_DOWN:
-      if (TVadPage* Page = ActivePage(); Page && Focused()) {
-        TVadToolBar* First = Page->FirstToolBar(true);
-        if (First && First->CanFocus()) {
-          First->SetFocus();
+      if (TVadPage* page = ActivePage(); page && Focused()) {
+        TVadToolBar* first = page->FirstToolBar(true);
+        if (first && first->CanFocus()) {
+          first->SetFocus();
           HideTabShortCutHints(false);
         }
       }
       return;
-    case VK_F1:
-      return;
+    case VK_F1: return;
     default:
-      if (FData->FTabShortCutHintShowing) TypeKeyTip(Key);
+      if (FData->FTabShortCutHintShowing) TypeKeyTip(key);
   }
 }
 
 // A typed character that no key tip begins is dropped with a beep, so the
 // tips stay as they were and the next character is matched afresh.
-void TVadToolBarPager::TypeKeyTip(WORD Key) {
-  const char16_t Char = static_cast<char16_t>(Key >= 96 && Key <= 105 ? Key - 48 : Key);
-  const String Typed = UpperCase(FData->FTabShortCutChars + Char);
-  int Shown = 0;
-  if (!OfferTypedKeyTip(Typed, false, Shown)) {
+void TVadToolBarPager::TypeKeyTip(WORD key) {
+  const char16_t theChar = static_cast<char16_t>(key >= 96 && key <= 105 ? key - 48 : key);
+  const String typed = UpperCase(FData->FTabShortCutChars + theChar);
+  int shown = 0;
+  if (!OfferTypedKeyTip(typed, false, shown)) {
     // The quick access toolbar acts as it matches, so it is asked only here.
-    if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTip && KeysLinks.QuickAccessKeyTip(Typed, Shown)) {
-      FData->FTabShortCutChars = Typed;
+    if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTip && KeysLinks.QuickAccessKeyTip(typed, shown)) {
+      FData->FTabShortCutChars = typed;
       HideTabShortCutHints(false);
       return;
     }
     KeyTipBeep();
     return;
   }
-  FData->FTabShortCutChars = Typed;
-  Shown = 0;
-  OfferTypedKeyTip(Typed, true, Shown);
-  if (Shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
+  FData->FTabShortCutChars = typed;
+  shown = 0;
+  OfferTypedKeyTip(typed, true, shown);
+  if (shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
 }
 
 // Matches the typed text against every key tip; with Apply the match takes
 // effect: tips it does not begin are hidden, a complete one acts.
-bool TVadToolBarPager::OfferTypedKeyTip(const String& Typed, bool Apply, int& Shown) {
-  bool Matched = false;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    TVadPage* Page = VadPages(I);
-    const String Tip = UpperCase(Page->ShortCutHint());
-    if (Tip == Typed) {
-      if (Apply) SelectTabByKeyTip(I);
-      Matched = true;
+bool TVadToolBarPager::OfferTypedKeyTip(const String& typed, bool apply, int& shown) {
+  bool matched = false;
+  for (int i = 0; i < VadPageCount(); ++i) {
+    TVadPage* page = VadPages(i);
+    const String tip = UpperCase(page->ShortCutHint());
+    if (tip == typed) {
+      if (apply) SelectTabByKeyTip(i);
+      matched = true;
       break;
     }
-    if (!Tip.empty() && !Begins(Tip, Typed)) {
-      if (Apply) Page->HideShortCutHint();
-    } else if (!Tip.empty()) {
-      Matched = true;
+    if (!tip.empty() && !Begins(tip, typed)) {
+      if (apply) page->HideShortCutHint();
+    } else if (!tip.empty()) {
+      matched = true;
     }
-    if (KeyTipShows(*Page)) ++Shown;
+    if (KeyTipShows(*page)) ++shown;
   }
-  return OfferAppButtonKeyTip(Typed, Apply) || Matched;
+  return OfferAppButtonKeyTip(typed, apply) || matched;
 }
 
-bool TVadToolBarPager::OfferAppButtonKeyTip(const String& Typed, bool Apply) {
-  TControl* App = FindAppButton(*this);
-  const String Tip = App ? AppButtonKeyTip(*App) : String();
-  if (Tip.empty()) return false;
-  if (Tip == Typed) {
-    if (Apply && App->Enabled()) {
-      App->Invalidate();
-      App->Perform(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-      App->Perform(WM_LBUTTONUP, 0, 0);
+bool TVadToolBarPager::OfferAppButtonKeyTip(const String& typed, bool apply) {
+  TControl* app = FindAppButton(*this);
+  const String tip = app ? AppButtonKeyTip(*app) : String();
+  if (tip.empty()) return false;
+  if (tip == typed) {
+    if (apply && app->Enabled()) {
+      app->Invalidate();
+      app->Perform(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      app->Perform(WM_LBUTTONUP, 0, 0);
     }
-    if (Apply) HideTabShortCutHints(false);
+    if (apply) HideTabShortCutHints(false);
     return true;
   }
-  if (!Begins(Tip, Typed)) {
-    if (Apply) App->Perform(kAppButtonKeyTip, 1, 0);
+  if (!Begins(tip, typed)) {
+    if (apply) app->Perform(kAppButtonKeyTip, 1, 0);
     return false;
   }
   return true;
@@ -172,32 +171,32 @@ bool TVadToolBarPager::OfferAppButtonKeyTip(const String& Typed, bool Apply) {
 
 // A tab's complete key tip: the tab is selected (when it can be) and its
 // toolbars show their key tips; a collapsed ribbon shows the floating ribbon.
-void TVadToolBarPager::SelectTabByKeyTip(int PageIndex) {
+void TVadToolBarPager::SelectTabByKeyTip(int pageIndex) {
   HideTabShortCutHints(false);
-  TVadPage* Page = VadPages(PageIndex);
-  if (!Page->TabEnabled() || !Page->TabVisible()) return;
-  SetActivePageIndex(PageIndex);
-  TVadPage* Active = ActivePage();
-  if (!Active) return;
+  TVadPage* page = VadPages(pageIndex);
+  if (!page->TabEnabled() || !page->TabVisible()) return;
+  SetActivePageIndex(pageIndex);
+  TVadPage* active = ActivePage();
+  if (!active) return;
   if (!FData->FExpanded && KeysLinks.ShowFloatingRibbon) {
     if (!KeysLinks.FloatingRibbonShowing || !KeysLinks.FloatingRibbonShowing()) KeysLinks.ShowFloatingRibbon(true);
     // The toolbars now lie on the page's clone in the popup.
-    Active = Active->SelfClone();
-    if (!Active) return;
+    active = active->SelfClone();
+    if (!active) return;
   }
-  if (TVadToolBar* First = Active->FirstToolBar(true); First && First->CanFocus()) First->SetFocus();
-  Active->ShowToolBarShortCutHints();
+  if (TVadToolBar* first = active->FirstToolBar(true); first && first->CanFocus()) first->SetFocus();
+  active->ShowToolBarShortCutHints();
 }
 
 // Alt with a letter selects the first visible tab with that accelerator.
-bool TVadToolBarPager::DialogChar(TMessage& Message) {
+bool TVadToolBarPager::DialogChar(TMessage& message) {
   FData->FOnlyALT = false;
   if (GetKeyState(VK_MENU) >= 0) return false;
-  for (int I = 0; I < VadPageCount(); ++I) {
-    if (!IsAccel(static_cast<WORD>(Message.WParam), VadPages(I)->Caption()) || !IsTabVisible(I) || !CanFocus())
+  for (int i = 0; i < VadPageCount(); ++i) {
+    if (!IsAccel(static_cast<WORD>(message.WParam), VadPages(i)->Caption()) || !IsTabVisible(i) || !CanFocus())
       continue;
-    Message.Result = 1;
-    SetActivePageIndex(I);
+    message.Result = 1;
+    SetActivePageIndex(i);
     return true;
   }
   return false;

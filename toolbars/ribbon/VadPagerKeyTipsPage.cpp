@@ -19,20 +19,20 @@ namespace {
 // What the toolbars on a page ask of it and its pager.
 class TPageKeysLink : public IVadRibbonKeysPage {
  public:
-  explicit TPageKeysLink(TVadPage& Page) : FPage(Page) {}
+  explicit TPageKeysLink(TVadPage& page) : FPage(page) {}
   bool ToolBarShortCutShowing() const override { return FPage.ToolBarShortCutShowing(); }
   bool TabShortCutShowing() const override { return FPage.ShortCutHintWindow() != nullptr; }
   void ShowToolBarShortCutHints() override { FPage.ShowToolBarShortCutHints(); }
   void HideToolBarShortCutHints() override { FPage.HideToolBarShortCutHints(); }
-  void TypeToolBarShortCut(char16_t Char) override {
-    FPage.AddShortCutChar(Char);
+  void TypeToolBarShortCut(char16_t theChar) override {
+    FPage.AddShortCutChar(theChar);
     if (FPage.MatchToolBarShortCut(FPage.ShortCutChars())) FPage.HideToolBarShortCutHints();
   }
   std::vector<TVadCustomToolBar*> VisibleToolBars() const override {
-    std::vector<TVadCustomToolBar*> Bars;
-    for (int I = 0; I < FPage.VadToolBarCount(); ++I)
-      if (FPage.VadToolBars(I)->Visible()) Bars.push_back(FPage.VadToolBars(I));
-    return Bars;
+    std::vector<TVadCustomToolBar*> bars;
+    for (int i = 0; i < FPage.VadToolBarCount(); ++i)
+      if (FPage.VadToolBars(i)->Visible()) bars.push_back(FPage.VadToolBars(i));
+    return bars;
   }
   bool HasPager() const override { return Pager() != nullptr; }
   void FocusPagerByKey() override {
@@ -47,13 +47,14 @@ class TPageKeysLink : public IVadRibbonKeysPage {
   // From a key on the popup's own page the popup goes by its hide timer, once
   // the key's handling (in windows the popup frees) has returned.
   void HideFloatingRibbon() override {
-    if (auto* Popup = dynamic_cast<TMinimizedRibbonWindow*>(FPage.Parent()); Popup && FPage.IsClone()) {
-      Popup->HideTimer()->SetEnabled(true);
+    if (auto* popup = dynamic_cast<TMinimizedRibbonWindow*>(FPage.Parent()); popup && FPage.IsClone()) {
+      popup->HideTimer()->SetEnabled(true);
       return;
     }
-    TVadToolBarPager* P = Pager();
-    if (!P || !P->KeysLinks.ShowFloatingRibbon) return;
-    if (P->KeysLinks.FloatingRibbonShowing && P->KeysLinks.FloatingRibbonShowing()) P->KeysLinks.ShowFloatingRibbon(false);
+    TVadToolBarPager* p = Pager();
+    if (!p || !p->KeysLinks.ShowFloatingRibbon) return;
+    if (p->KeysLinks.FloatingRibbonShowing && p->KeysLinks.FloatingRibbonShowing())
+      p->KeysLinks.ShowFloatingRibbon(false);
   }
 
  private:
@@ -63,10 +64,10 @@ class TPageKeysLink : public IVadRibbonKeysPage {
 
 // The visible toolbars among the page's children, in child order.
 template <class Each>
-void ForEachVisibleToolBar(TVadPage& Page, Each Do) {
-  for (int I = 0; I < Page.ControlCount(); ++I)
-    if (auto* Bar = dynamic_cast<TVadToolBar*>(Page.Controls(I)); Bar && Bar->Visible())
-      if (Do(*Bar)) return;
+void ForEachVisibleToolBar(TVadPage& page, Each theDo) {
+  for (int i = 0; i < page.ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TVadToolBar*>(page.Controls(i)); bar && bar->Visible())
+      if (theDo(*bar)) return;
 }
 
 }  // namespace
@@ -79,29 +80,29 @@ IVadRibbonKeysPage* TVadPage::RibbonKeysPage() const {
 }
 
 void TVadPage::ShowShortCutHint() {
-  TVadToolBarPager* P = FVadToolBarPager;
-  if (!P || !FTabEnabled || !FTabVisible) return;
-  if (!FShortCutHint) FShortCutHint = P->CreateShortCutHintWindow();
+  TVadToolBarPager* p = FVadToolBarPager;
+  if (!p || !FTabEnabled || !FTabVisible) return;
+  if (!FShortCutHint) FShortCutHint = p->CreateShortCutHintWindow();
   FShortCutHint->SetVisible(false);
-  const TGlowButtonAppearance* Glow = P->UsesTones() && P->ToneGlowButtonAppearance()
-                                          ? P->ToneGlowButtonAppearance()
-                                          : P->CurrentStyler()->GlowButtonAppearance();
+  const TGlowButtonAppearance* glow = p->UsesTones() && p->ToneGlowButtonAppearance()
+                                          ? p->ToneGlowButtonAppearance()
+                                          : p->CurrentStyler()->GlowButtonAppearance();
   FShortCutHint->SetColor(clWhite);
-  FShortCutHint->SetColorTo(Glow->Color());
-  const TRect R = P->TabRect(PageIndex());
-  const TPoint O = P->ClientToScreen(TPoint(R.Left, R.Top));
-  const TRect Need = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
-  const int W = std::max(Need.Right - Need.Left, MinShortCutHintWidth(FShortCutHint->Font()));
-  const int H = Need.Bottom - Need.Top;
-  TPoint At(FShortCutHint->Left(), FShortCutHint->Top());
+  FShortCutHint->SetColorTo(glow->Color());
+  const TRect r = p->TabRect(PageIndex());
+  const TPoint o = p->ClientToScreen(TPoint(r.Left, r.Top));
+  const TRect need = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
+  const int w = std::max(need.Right - need.Left, MinShortCutHintWidth(FShortCutHint->Font()));
+  const int h = need.Bottom - need.Top;
+  TPoint at(FShortCutHint->Left(), FShortCutHint->Top());
   switch (FShortCutHintPos) {
-    case shpLeft: At = TPoint(O.X - W / 2, O.Y + (R.Height() - H) / 2); break;
-    case shpTop: At = TPoint(O.X + (R.Width() - W) / 2, O.Y - H / 2); break;
-    case shpRight: At = TPoint(O.X + R.Width() - W / 2, O.Y + (R.Height() - H) / 2); break;
-    case shpBottom: At = TPoint(O.X + (R.Width() - W) / 2, O.Y + R.Height() - H / 2); break;
+    case shpLeft: at = TPoint(o.X - w / 2, o.Y + (r.Height() - h) / 2); break;
+    case shpTop: at = TPoint(o.X + (r.Width() - w) / 2, o.Y - h / 2); break;
+    case shpRight: at = TPoint(o.X + r.Width() - w / 2, o.Y + (r.Height() - h) / 2); break;
+    case shpBottom: at = TPoint(o.X + (r.Width() - w) / 2, o.Y + r.Height() - h / 2); break;
     default: break;
   }
-  FShortCutHint->ActivateHint(TRect(At.X, At.Y, At.X + W, At.Y + H), FShortCutHintText);
+  FShortCutHint->ActivateHint(TRect(at.X, at.Y, at.X + w, at.Y + h), FShortCutHintText);
 }
 
 void TVadPage::HideShortCutHint() {
@@ -113,8 +114,8 @@ void TVadPage::HideShortCutHint() {
 
 void TVadPage::ShowToolBarShortCutHints() {
   if (!FToolBarShortCutShowing && HandleAllocated()) SetCaptureControl(this);
-  ForEachVisibleToolBar(*this, [](TVadToolBar& Bar) {
-    if (Bar.Enabled()) Bar.ShowShortCutHints();
+  ForEachVisibleToolBar(*this, [](TVadToolBar& bar) {
+    if (bar.Enabled()) bar.ShowShortCutHints();
     return false;
   });
   FToolBarShortCutShowing = true;
@@ -123,27 +124,27 @@ void TVadPage::ShowToolBarShortCutHints() {
 
 void TVadPage::HideToolBarShortCutHints() {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
-  ForEachVisibleToolBar(*this, [](TVadToolBar& Bar) {
-    Bar.HideShortCutHints();
+  ForEachVisibleToolBar(*this, [](TVadToolBar& bar) {
+    bar.HideShortCutHints();
     return false;
   });
   FToolBarShortCutShowing = false;
   FShortCutChars.clear();
 }
 
-bool TVadPage::MatchToolBarShortCut(const String& Text) {
-  int Partial = 0;
-  bool Handled = false;
-  ForEachVisibleToolBar(*this, [&](TVadToolBar& Bar) { return Handled = Bar.MatchShortCutHint(Text, Partial); });
-  if (!Handled && Partial == 0) {
+bool TVadPage::MatchToolBarShortCut(const String& text) {
+  int partial = 0;
+  bool handled = false;
+  ForEachVisibleToolBar(*this, [&](TVadToolBar& bar) { return handled = bar.MatchShortCutHint(text, partial); });
+  if (!handled && partial == 0) {
     FToolBarShortCutShowing = false;
     KeyTipBeep();
   }
-  return Handled;
+  return handled;
 }
 
-void TVadPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+void TVadPage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
   if (FToolBarShortCutShowing) HideToolBarShortCutHints();
 }
 

@@ -28,118 +28,113 @@ struct TKeyHook {
 };
 
 TKeyHook& KeyHook() {
-  static TKeyHook Hook;
-  return Hook;
+  static TKeyHook hook;
+  return hook;
 }
 
-bool Down(WORD Key) { return GetKeyState(Key) < 0; }
+bool Down(WORD key) { return GetKeyState(key) < 0; }
 
 // Sees every message of the thread: a newly pressed key goes to the hooked
 // pager's Ctrl+F1 check (auto-repeat reaches it once); Alt and F10, system
 // keys, are offered to the focused window's form as dialog keys, as the
 // class library does with system keys.
-LRESULT PagerGetMessageProc(int Code, WPARAM wParam, LPARAM lParam) {
-  TKeyHook& H = KeyHook();
-  const auto* Msg = reinterpret_cast<const MSG*>(lParam);
-  if (Code == HC_ACTION && Msg && wParam == PM_REMOVE) {
-    if ((Msg->message == WM_KEYDOWN || Msg->message == WM_SYSKEYDOWN) && H.Pager && Msg->wParam != H.LastKey) {
-      H.Pager->ToggleOnCtrlF1(static_cast<WORD>(Msg->wParam));
-      H.LastKey = Msg->wParam;
+LRESULT PagerGetMessageProc(int code, WPARAM wParam, LPARAM lParam) {
+  TKeyHook& h = KeyHook();
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && msg && wParam == PM_REMOVE) {
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && h.Pager && msg->wParam != h.LastKey) {
+      h.Pager->ToggleOnCtrlF1(static_cast<WORD>(msg->wParam));
+      h.LastKey = msg->wParam;
     }
-    if (Msg->message == WM_KEYUP || Msg->message == WM_SYSKEYUP) H.LastKey = WPARAM(-1);
-    if (Msg->message == WM_SYSKEYDOWN && (Msg->wParam == VK_MENU || Msg->wParam == kF10))
-      if (TWinControl* Focused = FindControl(Msg->hwnd))
-        if (TCustomForm* Form = GetParentForm(Focused)) Form->Perform(CM_DIALOGKEY, Msg->wParam, Msg->lParam);
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) h.LastKey = WPARAM(-1);
+    if (msg->message == WM_SYSKEYDOWN && (msg->wParam == VK_MENU || msg->wParam == kF10))
+      if (TWinControl* focused = FindControl(msg->hwnd))
+        if (TCustomForm* form = GetParentForm(focused)) form->Perform(CM_DIALOGKEY, msg->wParam, msg->lParam);
   }
-  return CallNextHookEx(H.Hook, Code, wParam, lParam);
+  return CallNextHookEx(h.Hook, code, wParam, lParam);
 }
 
-TCustomForm* FirstParentForm(const TControl& Control) {
-  for (TWinControl* P = Control.Parent(); P; P = P->Parent())
-    if (auto* Form = dynamic_cast<TCustomForm*>(P)) return Form;
+TCustomForm* FirstParentForm(const TControl& control) {
+  for (TWinControl* p = control.Parent(); p; p = p->Parent())
+    if (auto* form = dynamic_cast<TCustomForm*>(p)) return form;
   return nullptr;
 }
 
 }  // namespace
 
 void TVadToolBarPager::InstallKeyHook() {
-  TKeyHook& H = KeyHook();
-  if (H.Hook) return;
-  H.Hook = SetWindowsHookEx(WH_GETMESSAGE, PagerGetMessageProc, nullptr, GetCurrentThreadId());
-  if (H.Hook) H.Pager = this;
+  TKeyHook& h = KeyHook();
+  if (h.Hook) return;
+  h.Hook = SetWindowsHookEx(WH_GETMESSAGE, PagerGetMessageProc, nullptr, GetCurrentThreadId());
+  if (h.Hook) h.Pager = this;
 }
 
 void TVadToolBarPager::RemoveKeyHook() {
-  TKeyHook& H = KeyHook();
-  if (H.Pager != this) return;
-  UnhookWindowsHookEx(H.Hook);
-  H = TKeyHook{};
+  TKeyHook& h = KeyHook();
+  if (h.Pager != this) return;
+  UnhookWindowsHookEx(h.Hook);
+  h = TKeyHook{};
 }
 
-void TVadToolBarPager::ToggleOnCtrlF1(WORD Key) {
-  if (Key != VK_F1 || !Down(VK_CONTROL) || Down(VK_SHIFT) || Down(VK_MENU)) return;
+void TVadToolBarPager::ToggleOnCtrlF1(WORD key) {
+  if (key != VK_F1 || !Down(VK_CONTROL) || Down(VK_SHIFT) || Down(VK_MENU)) return;
   if (KeysLinks.SetExpanded) KeysLinks.SetExpanded(!FData->FExpanded);
 }
 
-bool TVadToolBarPager::KeysMessage(TMessage& Message) {
-  if (WM_TBPSETIGNOREALT != 0 && Message.Msg == WM_TBPSETIGNOREALT) FData->FIgnoreALT = Message.WParam != 0;
-  switch (Message.Msg) {
-    case WM_GETDLGCODE:
-      Message.Result = 129;
-      return true;
-    case CM_DIALOGKEY:
-      DialogKey(Message);
-      return true;
+bool TVadToolBarPager::KeysMessage(TMessage& message) {
+  if (WM_TBPSETIGNOREALT != 0 && message.Msg == WM_TBPSETIGNOREALT) FData->FIgnoreALT = message.WParam != 0;
+  switch (message.Msg) {
+    case WM_GETDLGCODE: message.Result = 129; return true;
+    case CM_DIALOGKEY: DialogKey(message); return true;
     case CM_DIALOGCHAR:
-      if (!DialogChar(Message)) DefaultWndProc(Message);
+      if (!DialogChar(message)) DefaultWndProc(message);
       return true;
     case WM_KEYDOWN:
-      TabKeyDown(static_cast<WORD>(Message.WParam));
-      DefaultWndProc(Message);
+      TabKeyDown(static_cast<WORD>(message.WParam));
+      DefaultWndProc(message);
       return true;
     case WM_KEYUP:
-      DefaultWndProc(Message);
+      DefaultWndProc(message);
       FData->FALTDown = Down(VK_MENU);
       return true;
     case CM_FOCUSCHANGED:
-      DefaultWndProc(Message);
-      KeysFocusChanged(Message);
+      DefaultWndProc(message);
+      KeysFocusChanged(message);
       return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      DefaultWndProc(Message);
+      DefaultWndProc(message);
       Invalidate();
       return true;
     case WM_DESTROY:
       if (!Designing()) UnsubclassForm();
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 // Alt or F10 as a dialog key: the first press starts the key-tip timer; a
 // press while the key tips show (Alt not flagged down) takes them away.
-void TVadToolBarPager::DialogKey(TMessage& Message) {
-  const WORD Key = static_cast<WORD>(Message.WParam);
-  if (!TabStop() || FData->FIgnoreALT || !ActivePage() || (Key != VK_MENU && Key != kF10)) {
+void TVadToolBarPager::DialogKey(TMessage& message) {
+  const WORD key = static_cast<WORD>(message.WParam);
+  if (!TabStop() || FData->FIgnoreALT || !ActivePage() || (key != VK_MENU && key != kF10)) {
     FData->FOnlyALT = false;
-    return DefaultWndProc(Message);
+    return DefaultWndProc(message);
   }
   if (!FData->FTabShortCutHintShowing && CanFocus()) {
     FData->FFocusCtrlH = GetFocus();
-    Message.Result = 1;
+    message.Result = 1;
     FData->FALTDown = FData->FOnlyALT = true;
     FData->FShortCutTimer->OnTimer = [this](TPersistent*) { ShortCutTimerTick(); };
     FData->FShortCutTimer->SetEnabled(true);
-    return DefaultWndProc(Message);
+    return DefaultWndProc(message);
   }
   if (FData->FTabShortCutHintShowing && !FData->FALTDown) {
     HideTabShortCutHints(false);
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
-  DefaultWndProc(Message);
+  DefaultWndProc(message);
 }
 
 void TVadToolBarPager::ShortCutTimerTick() {
@@ -161,28 +156,28 @@ void TVadToolBarPager::ShortCutTimerTick() {
 }
 
 void TVadToolBarPager::ShowKeyTipsFromTimer() {
-  TCustomForm* Form = GetParentForm(this);
-  if (Form && Form->HandleAllocated() && GetActiveWindow() == Form->Handle()) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->HandleAllocated() && GetActiveWindow() == form->Handle()) {
     if (!Focused() && CanFocus()) SetFocus();
     ShowTabShortCutHints();
   }
-  if (TVadPage* Page = ActivePage(); Page && Page->ToolBarShortCutShowing()) Page->HideToolBarShortCutHints();
+  if (TVadPage* page = ActivePage(); page && page->ToolBarShortCutShowing()) page->HideToolBarShortCutHints();
 }
 
-bool TVadToolBarPager::FocusWithin(HWND Window, HWND Container) const {
-  HWND W = Window;
-  for (int I = 0; W && I < 50; ++I, W = GetParent(W))
-    if (W == Container) return true;
+bool TVadToolBarPager::FocusWithin(HWND window, HWND container) const {
+  HWND w = window;
+  for (int i = 0; w && i < 50; ++i, w = GetParent(w))
+    if (w == container) return true;
   return false;
 }
 
-void TVadToolBarPager::KeysFocusChanged(TMessage& Message) {
-  bool Focus = Focused();
-  if (!Focus && reinterpret_cast<TControl*>(Message.LParam) != this && HandleAllocated())
-    Focus = FocusWithin(GetFocus(), Handle());
-  if (!Focus && !Designing()) {
+void TVadToolBarPager::KeysFocusChanged(TMessage& message) {
+  bool focus = Focused();
+  if (!focus && reinterpret_cast<TControl*>(message.LParam) != this && HandleAllocated())
+    focus = FocusWithin(GetFocus(), Handle());
+  if (!focus && !Designing()) {
     HideTabShortCutHints(false);
-    if (TVadPage* Page = ActivePage()) Page->HideToolBarShortCutHints();
+    if (TVadPage* page = ActivePage()) page->HideToolBarShortCutHints();
   }
   Invalidate();
 }
@@ -195,30 +190,30 @@ void TVadToolBarPager::FocusByKey() {
 void TVadToolBarPager::RestoreFocus() {
   if (Designing() || !FData->FFocusCtrlH || !HandleAllocated()) return;
   if (FData->FFocusCtrlH != Handle() && FocusWithin(FData->FFocusCtrlH, Handle())) return;
-  TCustomForm* Form = GetParentForm(this);
-  if (Form && Form->HandleAllocated() && FocusWithin(GetFocus(), Form->Handle())) ::SetFocus(FData->FFocusCtrlH);
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->HandleAllocated() && FocusWithin(GetFocus(), form->Handle())) ::SetFocus(FData->FFocusCtrlH);
 }
 
-bool TVadToolBarPager::IsTabVisible(int Index) const { return VadPages(Index) && VadPages(Index)->TabVisible(); }
+bool TVadToolBarPager::IsTabVisible(int index) const { return VadPages(index) && VadPages(index)->TabVisible(); }
 
 void TVadToolBarPager::PrevActivePage() {
-  for (int I = FData->FActivePageIndex - 1; I >= 0; --I)
-    if (VadPages(I)->TabEnabled() && VadPages(I)->TabVisible()) return SetActivePageIndex(I);
+  for (int i = FData->FActivePageIndex - 1; i >= 0; --i)
+    if (VadPages(i)->TabEnabled() && VadPages(i)->TabVisible()) return SetActivePageIndex(i);
 }
 
 void TVadToolBarPager::NextActivePage() {
-  for (int I = FData->FActivePageIndex + 1; I < VadPageCount(); ++I)
-    if (VadPages(I)->TabEnabled() && VadPages(I)->TabVisible()) return SetActivePageIndex(I);
+  for (int i = FData->FActivePageIndex + 1; i < VadPageCount(); ++i)
+    if (VadPages(i)->TabEnabled() && VadPages(i)->TabVisible()) return SetActivePageIndex(i);
 }
 
 // The hooks reach the pager through a cell it empties when it lets go: a form
 // already being destroyed keeps its hooks to the end, as it refuses unhooking.
-TQvControlHook TVadToolBarPager::FormHook(bool (TVadToolBarPager::*Method)(TMessage&)) {
-  TQvControlHook Hook = MakeControlHook(this, Method);
-  Hook.Call = [Cell = FData->FFormHookTarget, Method](TMessage& Message) {
-    return *Cell && ((*Cell)->*Method)(Message);
+TQvControlHook TVadToolBarPager::FormHook(bool (TVadToolBarPager::*method)(TMessage&)) {
+  TQvControlHook hook = MakeControlHook(this, method);
+  hook.Call = [Cell = FData->FFormHookTarget, method](TMessage& message) {
+    return *Cell && ((*Cell)->*method)(message);
   };
-  return Hook;
+  return hook;
 }
 
 void TVadToolBarPager::SubclassForm() {
@@ -241,27 +236,25 @@ void TVadToolBarPager::UnsubclassForm() {
 // The wheel over an expanded ribbon walks its pages; the form never sees it.
 // The platform lets the wheel message itself climb to the form, where the
 // class library sends its own wheel notification; both carry the turn alike.
-bool TVadToolBarPager::FormMessageBefore(TMessage& Message) {
-  const bool Wheel = Message.Msg == CM_MOUSEWHEEL || Message.Msg == WM_MOUSEWHEEL;
-  if (!Wheel || !FData->FEnableWheel || !FData->FExpanded || !HandleAllocated()) return false;
-  POINT Cursor;
-  GetCursorPos(Cursor);
-  const TPoint P = ScreenToClient(TPoint(Cursor.x, Cursor.y));
-  if (!ClientRect().Contains(P)) return false;
+bool TVadToolBarPager::FormMessageBefore(TMessage& message) {
+  const bool wheel = message.Msg == CM_MOUSEWHEEL || message.Msg == WM_MOUSEWHEEL;
+  if (!wheel || !FData->FEnableWheel || !FData->FExpanded || !HandleAllocated()) return false;
+  POINT cursor;
+  GetCursorPos(cursor);
+  const TPoint p = ScreenToClient(TPoint(cursor.x, cursor.y));
+  if (!ClientRect().Contains(p)) return false;
   if (FData->FNonActiveMouseWheelOnFocus && (Focused() || FocusWithin(GetFocus(), Handle()))) return false;
-  if (static_cast<int16_t>(HIWORD(Message.WParam)) > 0)
-    PrevActivePage();
-  else
-    NextActivePage();
-  Message.Result = 1;
+  if (static_cast<int16_t>(HIWORD(message.WParam)) > 0) PrevActivePage();
+  else NextActivePage();
+  message.Result = 1;
   return true;
 }
 
 // A click, move, resize, minimise or maximise of the form takes the key tips away.
-bool TVadToolBarPager::FormMessageAfter(TMessage& Message) {
-  const bool SysSize = Message.Msg == WM_SYSCOMMAND && ((Message.WParam & 0xFFF0) == kScMaximize ||
-                                                        (Message.WParam & 0xFFF0) == kScMinimize);
-  if (Message.Msg == WM_MOVING || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_SIZE || SysSize)
+bool TVadToolBarPager::FormMessageAfter(TMessage& message) {
+  const bool sysSize = message.Msg == WM_SYSCOMMAND &&
+                       ((message.WParam & 0xFFF0) == kScMaximize || (message.WParam & 0xFFF0) == kScMinimize);
+  if (message.Msg == WM_MOVING || message.Msg == WM_LBUTTONDOWN || message.Msg == WM_SIZE || sysSize)
     HideTabShortCutHints(true);
   return false;
 }

@@ -15,60 +15,60 @@ namespace vad_toolbar {
 namespace {
 
 // A saved Visible is 0 or 1; anything else, read as unsigned, means none was saved.
-void RestoreVisible(TControl* Control, int Saved) {
-  if (Control && static_cast<unsigned>(Saved) <= 1) Control->SetVisible(Saved == 1);
+void RestoreVisible(TControl* control, int saved) {
+  if (control && static_cast<unsigned>(saved) <= 1) control->SetVisible(saved == 1);
 }
 
-int SaveVisible(TControl* Control) {
-  if (!Control) return -1;
-  const int Saved = Control->Visible() ? 1 : 0;
-  Control->SetVisible(false);
-  return Saved;
+int SaveVisible(TControl* control) {
+  if (!control) return -1;
+  const int saved = control->Visible() ? 1 : 0;
+  control->SetVisible(false);
+  return saved;
 }
 
 }  // namespace
 
 void TVadToolBarPager::RelayoutPages() {
-  const int W = Width();
+  const int w = Width();
   SetWidth(100);
-  SetWidth(W);
+  SetWidth(w);
 }
 
-void TVadToolBarPager::SetExpanded(bool Value) {
-  if (Value != FData->FExpanded) ExpandedChanged(Value);
+void TVadToolBarPager::SetExpanded(bool value) {
+  if (value != FData->FExpanded) ExpandedChanged(value);
   // Expanding again still re-lays out the pages.
-  if (Value) RelayoutPages();
+  if (value) RelayoutPages();
   UpdateExpandCollapseImage();
 }
 
-void TVadToolBarPager::ExpandedChanged(bool Value) {
-  const int Below = ShowQATBelow() ? GetQATBelowHeight() : 0;
-  if (Value) {
+void TVadToolBarPager::ExpandedChanged(bool value) {
+  const int below = ShowQATBelow() ? GetQATBelowHeight() : 0;
+  if (value) {
     HideFloatingRibbon();
-    SetHeight(FData->FExpandedHeight + Below);
+    SetHeight(FData->FExpandedHeight + below);
     FData->FExpanded = true;
     if (OnExpand) OnExpand(this);
     return;
   }
-  FData->FExpandedHeight = Height() - Below;
-  const int NewHeight = GetPageRect().Top + Below;
+  FData->FExpandedHeight = Height() - below;
+  const int newHeight = GetPageRect().Top + below;
   FData->FExpanded = false;
-  SetHeight(NewHeight);
+  SetHeight(newHeight);
   if (OnCollaps) OnCollaps(this);
 }
 
 int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
 
-void TVadToolBarPager::SetShowQATBelow(bool Value) {
-  if (!FData->FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
-  if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
-  if (SetQATFullSize) SetQATFullSize(Value);
+void TVadToolBarPager::SetShowQATBelow(bool value) {
+  if (!FData->FQuickAccessToolBar || !QATFullSize || value == QATFullSize()) return;
+  if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
+  if (SetQATFullSize) SetQATFullSize(value);
   ResizePages();
   // On glass the parent lays itself out again.
   if (FData->FIsAeroVista && Parent()) {
-    const int W = Parent()->Width();
-    Parent()->SetWidth(W - 1);
-    Parent()->SetWidth(W);
+    const int w = Parent()->Width();
+    Parent()->SetWidth(w - 1);
+    Parent()->SetWidth(w);
   }
 }
 
@@ -77,63 +77,61 @@ void TVadToolBarPager::QATVisibilityChanged() {
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
-void TVadToolBarPager::SetHideState(bool Value) {
-  if (Value == FData->FHideState) return;
-  FData->FHideState = Value;
-  TControl* AppButton = FindAppButton(*this);
-  if (Value) {
+void TVadToolBarPager::SetHideState(bool value) {
+  if (value == FData->FHideState) return;
+  FData->FHideState = value;
+  TControl* appButton = FindAppButton(*this);
+  if (value) {
     FData->FOldHeight = Height();
     if (FData->FQuickAccessToolBar) FData->FQATOldVisible = SaveVisible(FData->FQuickAccessToolBar);
     SetHeight(FData->FCaption->Height());
-    if (AppButton) FData->FShapeBtnOldVisible = SaveVisible(AppButton);
+    if (appButton) FData->FShapeBtnOldVisible = SaveVisible(appButton);
     return;
   }
   RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible);
   SetHeight(FData->FOldHeight);
-  RestoreVisible(AppButton, FData->FShapeBtnOldVisible);
+  RestoreVisible(appButton, FData->FShapeBtnOldVisible);
 }
 
-void TVadToolBarPager::DblClickAt(int X, int Y) {
-  const TPoint P(X, Y);
-  if (GetTabsArea().Contains(P)) {
-    const int Tab = TabAtPos(X, Y);
-    if (Tab >= 0 && OnTabDblClick) OnTabDblClick(this, Tab);
+void TVadToolBarPager::DblClickAt(int x, int y) {
+  const TPoint p(x, y);
+  if (GetTabsArea().Contains(p)) {
+    const int tab = TabAtPos(x, y);
+    if (tab >= 0 && OnTabDblClick) OnTabDblClick(this, tab);
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (!FData->FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P) || !Form) return;
-  if (Form->WindowState() != wsNormal) {
-    Form->SetWindowState(wsNormal);
-  } else if (Form->BorderIcons().Contains(biMaximize)) {
+  TCustomForm* form = GetParentForm(this);
+  if (!FData->FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(p) || !form) return;
+  if (form->WindowState() != wsNormal) {
+    form->SetWindowState(wsNormal);
+  } else if (form->BorderIcons().Contains(biMaximize)) {
     FData->FCaptionClickXY = TPoint(-1, -1);
-    Form->SetWindowState(wsMaximized);
+    form->SetWindowState(wsMaximized);
   }
   UpdateCaptionButtons(true);
 }
 
 namespace {
 
-std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& P) {
-  return P.Enabled() ? P.OpenStore() : nullptr;
-}
+std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& p) { return p.Enabled() ? p.OpenStore() : nullptr; }
 
 }  // namespace
 
 void TVadToolBarPager::SaveState() {
   if (Designing()) return;
-  auto Store = OpenStateStore(*FData->FPersistence);
-  if (!Store) return;
-  Store->WriteInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1);
-  Store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
-  Store->UpdateFile();
+  auto store = OpenStateStore(*FData->FPersistence);
+  if (!store) return;
+  store->WriteInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1);
+  store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  store->UpdateFile();
 }
 
 void TVadToolBarPager::LoadState() {
   if (Designing()) return;
-  auto Store = OpenStateStore(*FData->FPersistence);
-  if (!Store) return;
+  auto store = OpenStateStore(*FData->FPersistence);
+  if (!store) return;
   // Loading only collapses and moves the toolbar below; it never undoes either.
-  if (Store->ReadInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1) > 0) Collaps();
-  if (Store->ReadInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0)
+  if (store->ReadInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1) > 0) Collaps();
+  if (store->ReadInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0)
     SetShowQATBelow(true);
 }
 

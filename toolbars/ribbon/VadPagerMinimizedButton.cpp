@@ -6,22 +6,22 @@
 
 namespace vad_toolbar {
 
-void TVadToolBarPager::SetShowExpandCollapsButton(bool Value) {
-  if (Value == FData->FShowExpandCollapsButton) return;
-  FData->FShowExpandCollapsButton = Value;
+void TVadToolBarPager::SetShowExpandCollapsButton(bool value) {
+  if (value == FData->FShowExpandCollapsButton) return;
+  FData->FShowExpandCollapsButton = value;
   UpdateExpandCollapseButton();
   FitTabsToButtons();
 }
 
 TRect TVadToolBarPager::GetExpandCollapseButtonRect() const {
   if (!FData->FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
-  const int S = PagerButtonSize();
-  const TRect Tabs = GetTabsArea();
-  const int Top = Tabs.Top + (Tabs.Height() - S) / 2 + 1;
-  int Right = Tabs.Right - (PageInset() + 2);
-  if (ShowHelpButton()) Right = GetHelpButtonRect().Left - 1;
-  else if (MDIButtonsShown()) Right = GetMDIButtonsRect().Left - 2;
-  return TRect(Right - S, Top, Right, Top + S);
+  const int s = PagerButtonSize();
+  const TRect tabs = GetTabsArea();
+  const int top = tabs.Top + (tabs.Height() - s) / 2 + 1;
+  int right = tabs.Right - (PageInset() + 2);
+  if (ShowHelpButton()) right = GetHelpButtonRect().Left - 1;
+  else if (MDIButtonsShown()) right = GetMDIButtonsRect().Left - 2;
+  return TRect(right - s, top, right, top + s);
 }
 
 void TVadToolBarPager::UpdateExpandCollapseButton() {
@@ -39,15 +39,15 @@ void TVadToolBarPager::UpdateExpandCollapseButton() {
   }
   ApplyPagerButtonAppearance(*this, *FData->FExpCollapsBtn);
   UpdateExpandCollapseImage();
-  const TRect R = GetExpandCollapseButtonRect();
-  FData->FExpCollapsBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  const TRect r = GetExpandCollapseButtonRect();
+  FData->FExpCollapsBtn->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   FData->FExpCollapsBtn->BringToFront();
 }
 
 void TVadToolBarPager::UpdateExpandCollapseImage() {
   if (!FData->FShowExpandCollapsButton || !FData->FExpCollapsBtn) return;
-  const TPagerButtonGlyph Glyph = FData->FExpanded ? pgUp : IsFloatingRibbonShowing() ? pgPin : pgDown;
-  LoadPagerButtonPicture(*FData->FExpCollapsBtn->Picture(), Glyph, FData->FGroupStyle != gsClassic);
+  const TPagerButtonGlyph glyph = FData->FExpanded ? pgUp : IsFloatingRibbonShowing() ? pgPin : pgDown;
+  LoadPagerButtonPicture(*FData->FExpCollapsBtn->Picture(), glyph, FData->FGroupStyle != gsClassic);
   FData->FExpCollapsBtn->Invalidate();
 }
 

@@ -11,11 +11,11 @@
 namespace vad_toolbar {
 
 namespace {
-bool LeftArrowAt(const TRect& Scroller, TPoint P) {
-  return TRect(Scroller.Left, Scroller.Top, Scroller.Left + 16, Scroller.Bottom).Contains(P);
+bool LeftArrowAt(const TRect& scroller, TPoint p) {
+  return TRect(scroller.Left, scroller.Top, scroller.Left + 16, scroller.Bottom).Contains(p);
 }
-bool RightArrowAt(const TRect& Scroller, TPoint P) {
-  return TRect(Scroller.Left + 16, Scroller.Top, Scroller.Right, Scroller.Bottom).Contains(P);
+bool RightArrowAt(const TRect& scroller, TPoint p) {
+  return TRect(scroller.Left + 16, scroller.Top, scroller.Right, scroller.Bottom).Contains(p);
 }
 }  // namespace
 
@@ -36,79 +36,79 @@ void TVadToolBarPager::ReleaseDownTab() {
   InvalidateTab(-1);
 }
 
-void TVadToolBarPager::SelectClickedTab(int Tab) {
-  ChangeActivePage(Tab);
+void TVadToolBarPager::SelectClickedTab(int tab) {
+  ChangeActivePage(tab);
   FData->FChangeActiveTab = true;
   Invalidate();
   FData->FClickCount = -1;
   if (OnTabChanged) OnTabChanged(this);
 }
 
-void TVadToolBarPager::PagerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   FData->FCaptionClickXY = TPoint(-1, -1);
   FData->FDownPageIndex = -1;
-  const int Group = TabGroupAtPos(X, Y);
-  if (Button == mbRight && ShowSystemMenuAt(X, Y)) return;
+  const int group = TabGroupAtPos(x, y);
+  if (button == mbRight && ShowSystemMenuAt(x, y)) return;
   // The second press of a double click maximises or restores; it starts no move.
-  if (Button == mbLeft && Shift.Contains(ssDouble) && CaptionRect().Contains(TPoint(X, Y))) return;
-  if (StartCaptionMove(X, Y, Group)) return;
+  if (button == mbLeft && shift.Contains(ssDouble) && CaptionRect().Contains(TPoint(x, y))) return;
+  if (StartCaptionMove(x, y, group)) return;
   FData->FChangeActiveTab = false;
   if (Seams.HideKeyTips) Seams.HideKeyTips();
-  if (!GetTabsArea().Contains(TPoint(X, Y))) return;
-  const int Tab = TabAtPos(X, Y);
-  if (Tab < 0) {
-    PressScrollArrow(TPoint(X, Y));
+  if (!GetTabsArea().Contains(TPoint(x, y))) return;
+  const int tab = TabAtPos(x, y);
+  if (tab < 0) {
+    PressScrollArrow(TPoint(x, y));
     return;
   }
-  if (OnTabClick) OnTabClick(this, Tab);
-  if (Tab != FData->FActivePageIndex && VadPages(Tab)->TabEnabled()) {
-    SelectClickedTab(Tab);
-    if (!Designing() && Seams.StartTabGlow) Seams.StartTabGlow(Tab, 20, true);
+  if (OnTabClick) OnTabClick(this, tab);
+  if (tab != FData->FActivePageIndex && VadPages(tab)->TabEnabled()) {
+    SelectClickedTab(tab);
+    if (!Designing() && Seams.StartTabGlow) Seams.StartTabGlow(tab, 20, true);
   } else {
-    FData->FDownPageIndex = Tab;
+    FData->FDownPageIndex = tab;
     InvalidateTab(-1);
   }
   if (!FData->FExpanded) ToggleFloatingRibbon();
 }
 
 void TVadToolBarPager::ToggleFloatingRibbon() {
-  const bool Showing = Seams.FloatingRibbonShowing && Seams.FloatingRibbonShowing();
-  if (!Showing && Seams.ShowFloatingRibbon) Seams.ShowFloatingRibbon();
-  else if (Showing && FData->FClickCount < 2 && Seams.HideFloatingRibbon) Seams.HideFloatingRibbon();
+  const bool showing = Seams.FloatingRibbonShowing && Seams.FloatingRibbonShowing();
+  if (!showing && Seams.ShowFloatingRibbon) Seams.ShowFloatingRibbon();
+  else if (showing && FData->FClickCount < 2 && Seams.HideFloatingRibbon) Seams.HideFloatingRibbon();
 }
 
-void TVadToolBarPager::PressScrollArrow(TPoint P) {
-  const TRect S = ScrollerRect();
-  if (LeftArrowAt(S, P)) FData->FScrollerDownLeftBtn = true;
-  else if (RightArrowAt(S, P)) FData->FScrollerDownRightBtn = true;
+void TVadToolBarPager::PressScrollArrow(TPoint p) {
+  const TRect s = ScrollerRect();
+  if (LeftArrowAt(s, p)) FData->FScrollerDownLeftBtn = true;
+  else if (RightArrowAt(s, p)) FData->FScrollerDownRightBtn = true;
   else return;
   InvalidateTab(-1);
 }
 
-void TVadToolBarPager::PagerMouseMove(TShiftState Shift, int X, int Y) {
+void TVadToolBarPager::PagerMouseMove(TShiftState shift, int x, int y) {
   if (Designing()) return;
   if (FData->FHotPageIndex >= VadPageCount()) FData->FHotPageIndex = -1;
-  if (GetTabsArea().Contains(TPoint(X, Y))) TrackHotTab(TabAtPos(X, Y));
-  HoverScrollArrows(TPoint(X, Y));
-  DragToRestore(Shift, X, Y);
+  if (GetTabsArea().Contains(TPoint(x, y))) TrackHotTab(TabAtPos(x, y));
+  HoverScrollArrows(TPoint(x, y));
+  DragToRestore(shift, x, y);
 }
 
-void TVadToolBarPager::TrackHotTab(int Tab) {
-  if (Tab >= 0 && Tab != FData->FHotPageIndex) {
+void TVadToolBarPager::TrackHotTab(int tab) {
+  if (tab >= 0 && tab != FData->FHotPageIndex) {
     ReleaseDownTab();
     LeaveHotTab();
-    if (VadPages(Tab)->TabEnabled()) {
-      FData->FHotPageIndex = FData->FOldHotPageIndex = Tab;
-      if (Seams.StartTabGlow) Seams.StartTabGlow(Tab, 20, false);
+    if (VadPages(tab)->TabEnabled()) {
+      FData->FHotPageIndex = FData->FOldHotPageIndex = tab;
+      if (Seams.StartTabGlow) Seams.StartTabGlow(tab, 20, false);
       Invalidate();
     }
-    if (FData->FHintPageIndex != Tab) {
-      FData->FHintPageIndex = Tab;
+    if (FData->FHintPageIndex != tab) {
+      FData->FHintPageIndex = tab;
       Application->CancelHint();
     }
     return;
   }
-  if (Tab >= 0) return;
+  if (tab >= 0) return;
   if (FData->FHotPageIndex >= 0) {
     ReleaseDownTab();
     LeaveHotTab();
@@ -117,66 +117,66 @@ void TVadToolBarPager::TrackHotTab(int Tab) {
   Application->CancelHint();
 }
 
-void TVadToolBarPager::HoverScrollArrows(TPoint P) {
-  const TRect S = ScrollerRect();
-  const bool Left = FData->FTabScroller->Visible() && LeftArrowAt(S, P);
-  const bool Right = FData->FTabScroller->Visible() && RightArrowAt(S, P);
-  if (Left == FData->FScrollerHoverLeftBtn && Right == FData->FScrollerHoverRightBtn) return;
-  FData->FScrollerHoverLeftBtn = Left;
-  FData->FScrollerHoverRightBtn = Right;
+void TVadToolBarPager::HoverScrollArrows(TPoint p) {
+  const TRect s = ScrollerRect();
+  const bool left = FData->FTabScroller->Visible() && LeftArrowAt(s, p);
+  const bool right = FData->FTabScroller->Visible() && RightArrowAt(s, p);
+  if (left == FData->FScrollerHoverLeftBtn && right == FData->FScrollerHoverRightBtn) return;
+  FData->FScrollerHoverLeftBtn = left;
+  FData->FScrollerHoverRightBtn = right;
   InvalidateTab(-1);
 }
 
-void TVadToolBarPager::PagerMouseUp(TMouseButton, TShiftState, int X, int Y) {
+void TVadToolBarPager::PagerMouseUp(TMouseButton, TShiftState, int x, int y) {
   ReleaseDownTab();
-  const TPoint P(X, Y);
-  if (GetTabsArea().Contains(P)) {
-    ReleaseScrollArrows(P);
-    CountActiveTabClick(TabAtPos(X, Y));
-  } else if (const int Group = TabGroupAtPos(X, Y); Group >= 0) {
-    SelectTabGroup(Group);
+  const TPoint p(x, y);
+  if (GetTabsArea().Contains(p)) {
+    ReleaseScrollArrows(p);
+    CountActiveTabClick(TabAtPos(x, y));
+  } else if (const int group = TabGroupAtPos(x, y); group >= 0) {
+    SelectTabGroup(group);
   }
   if (FData->FClickCount > 1 && FData->FHidePagesOnDblClick) {
-    const auto& Toggle = FData->FExpanded ? Seams.Collaps : Seams.Expand;
-    if (Toggle) Toggle();
+    const auto& toggle = FData->FExpanded ? Seams.Collaps : Seams.Expand;
+    if (toggle) toggle();
     FData->FDblClickTimer->SetEnabled(false);
     FData->FClickCount = 0;
   }
 }
 
-void TVadToolBarPager::ReleaseScrollArrows(TPoint P) {
-  const TRect S = ScrollerRect();
-  const bool WasDown = FData->FScrollerDownLeftBtn || FData->FScrollerDownRightBtn;
+void TVadToolBarPager::ReleaseScrollArrows(TPoint p) {
+  const TRect s = ScrollerRect();
+  const bool wasDown = FData->FScrollerDownLeftBtn || FData->FScrollerDownRightBtn;
   FData->FScrollerDownLeftBtn = FData->FScrollerDownRightBtn = false;
-  if (WasDown) InvalidateTab(-1);
+  if (wasDown) InvalidateTab(-1);
   if (!FData->FTabScroller->Visible()) return;
-  if (LeftArrowAt(S, P)) ScrollTabs(-1);
-  else if (RightArrowAt(S, P)) ScrollTabs(1);
+  if (LeftArrowAt(s, p)) ScrollTabs(-1);
+  else if (RightArrowAt(s, p)) ScrollTabs(1);
 }
 
-void TVadToolBarPager::CountActiveTabClick(int Tab) {
-  if (Tab < 0) return;
-  if (!Designing() && Tab != FData->FActivePageIndex && !FData->FExpanded && VadPages(Tab)->TabEnabled()) {
-    if (OnTabClick) OnTabClick(this, Tab);
-    SelectClickedTab(Tab);
+void TVadToolBarPager::CountActiveTabClick(int tab) {
+  if (tab < 0) return;
+  if (!Designing() && tab != FData->FActivePageIndex && !FData->FExpanded && VadPages(tab)->TabEnabled()) {
+    if (OnTabClick) OnTabClick(this, tab);
+    SelectClickedTab(tab);
     if (!(Seams.FloatingRibbonShowing && Seams.FloatingRibbonShowing()) && Seams.ShowFloatingRibbon)
       Seams.ShowFloatingRibbon();
-  } else if (Tab == FData->FActivePageIndex && !FData->FChangeActiveTab) {
+  } else if (tab == FData->FActivePageIndex && !FData->FChangeActiveTab) {
     ++FData->FClickCount;
     FData->FDblClickTimer->SetEnabled(true);
   }
 }
 
 // The group's first enabled page with a visible tab becomes active.
-void TVadToolBarPager::SelectTabGroup(int Group) {
-  const TTabGroupItem* Item = FData->FTabGroups->Items(Group);
-  for (int I = Item->TabIndexStart(); I <= Item->TabIndexEnd(); ++I) {
-    TVadPage* Page = VadPages(I);
-    if (!Page || !Page->TabEnabled() || !Page->TabVisible()) continue;
-    if (I != FData->FActivePageIndex) SetActivePageIndex(I);
+void TVadToolBarPager::SelectTabGroup(int group) {
+  const TTabGroupItem* item = FData->FTabGroups->Items(group);
+  for (int i = item->TabIndexStart(); i <= item->TabIndexEnd(); ++i) {
+    TVadPage* page = VadPages(i);
+    if (!page || !page->TabEnabled() || !page->TabVisible()) continue;
+    if (i != FData->FActivePageIndex) SetActivePageIndex(i);
     break;
   }
-  if (OnTabGroupClick) OnTabGroupClick(this, Group);
+  if (OnTabGroupClick) OnTabGroupClick(this, group);
 }
 
 void TVadToolBarPager::PagerMouseLeave() {
@@ -184,11 +184,11 @@ void TVadToolBarPager::PagerMouseLeave() {
   InvalidateTab(-1);
   FData->FHintPageIndex = -1;
   if (Designing()) return;
-  TRect Tabs = GetTabsRect();
-  Tabs.Bottom -= 4;
-  POINT Cursor{0, 0};
-  GetCursorPos(Cursor);
-  if (Tabs.Contains(ScreenToClient(TPoint(Cursor.x, Cursor.y)))) return;
+  TRect tabs = GetTabsRect();
+  tabs.Bottom -= 4;
+  POINT cursor{0, 0};
+  GetCursorPos(cursor);
+  if (tabs.Contains(ScreenToClient(TPoint(cursor.x, cursor.y)))) return;
   if (FData->FHotPageIndex >= VadPageCount()) FData->FHotPageIndex = -1;
   if (FData->FHotPageIndex >= 0 && FData->FHotPageIndex == FData->FActivePageIndex) {
     FData->FHotPageIndex = -1;

@@ -21,87 +21,87 @@ constexpr WPARAM kCaptionMove = 0xF012;
 
 }  // namespace
 
-bool TVadToolBarPager::ShowSystemMenuAt(int X, int Y) {
+bool TVadToolBarPager::ShowSystemMenuAt(int x, int y) {
   if (!FData->FCaption->Visible()) return false;
-  const TPoint P(X, Y);
-  bool OnCaption = CaptionRect().Contains(P);
+  const TPoint p(x, y);
+  bool onCaption = CaptionRect().Contains(p);
   if (GetScenicRibbonFlag()) {
-    TRect Extended = CaptionRect();
-    Extended.Bottom += FData->FTabSettings->Height();
-    OnCaption = Extended.Contains(P) && TabGroupAtPos(X, Y) < 0 && TabAtPos(X, Y) < 0;
+    TRect extended = CaptionRect();
+    extended.Bottom += FData->FTabSettings->Height();
+    onCaption = extended.Contains(p) && TabGroupAtPos(x, y) < 0 && TabAtPos(x, y) < 0;
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (!OnCaption || !Form) return false;
-  const TPoint Screen = ClientToScreen(P);
-  HMENU Menu = GetSystemMenu(Form->Handle(), false);
-  const int Command =
-      TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, Screen.X, Screen.Y, 0, Form->Handle(), nullptr);
-  if (Command != 0) SendMessage(Form->Handle(), WM_SYSCOMMAND, static_cast<WPARAM>(Command), 0);
+  TCustomForm* form = GetParentForm(this);
+  if (!onCaption || !form) return false;
+  const TPoint screen = ClientToScreen(p);
+  HMENU menu = GetSystemMenu(form->Handle(), false);
+  const int command =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, form->Handle(), nullptr);
+  if (command != 0) SendMessage(form->Handle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
   return true;
 }
 
-bool TVadToolBarPager::StartCaptionMove(int X, int Y, int Group) {
-  TRect Drag = CaptionRect();
-  if (IsGlassActive(true) && Group < 0) {
-    Drag.Bottom += FData->FTabSettings->Height();
-    Group = TabAtPos(X, Y);
+bool TVadToolBarPager::StartCaptionMove(int x, int y, int group) {
+  TRect drag = CaptionRect();
+  if (IsGlassActive(true) && group < 0) {
+    drag.Bottom += FData->FTabSettings->Height();
+    group = TabAtPos(x, y);
   }
-  TCustomForm* Form = GetParentForm(this);
-  if (!FData->FCaption->Visible() || !Drag.Contains(TPoint(X, Y)) || !FData->FCanMove || Group >= 0 || !Form)
+  TCustomForm* form = GetParentForm(this);
+  if (!FData->FCaption->Visible() || !drag.Contains(TPoint(x, y)) || !FData->FCanMove || group >= 0 || !form)
     return false;
-  const TRect Work = WorkAreaAt(ClientToScreen(TPoint(X, Y)));
-  if (Form->WindowState() != wsMaximized || Form->Width() < Work.Width() - 10) {
+  const TRect work = WorkAreaAt(ClientToScreen(TPoint(x, y)));
+  if (form->WindowState() != wsMaximized || form->Width() < work.Width() - 10) {
     ReleaseCapture();
-    SendMessage(Form->Handle(), WM_SYSCOMMAND, kCaptionMove, 0);
+    SendMessage(form->Handle(), WM_SYSCOMMAND, kCaptionMove, 0);
   } else if (HasOfficeTones()) {
-    FData->FCaptionClickXY = TPoint(X, Y);
+    FData->FCaptionClickXY = TPoint(x, y);
   }
   return true;
 }
 
 // A maximised form whose caption is pressed and dragged is restored under the cursor.
-void TVadToolBarPager::DragToRestore(TShiftState Shift, int X, int Y) {
-  TCustomForm* Form = GetParentForm(this);
-  if (!Shift.Contains(ssLeft) || FData->FCaptionClickXY == TPoint(-1, -1) || !Form ||
-      Form->WindowState() != wsMaximized)
+void TVadToolBarPager::DragToRestore(TShiftState shift, int x, int y) {
+  TCustomForm* form = GetParentForm(this);
+  if (!shift.Contains(ssLeft) || FData->FCaptionClickXY == TPoint(-1, -1) || !form ||
+      form->WindowState() != wsMaximized)
     return;
-  if (std::abs(X - FData->FCaptionClickXY.X) <= 2 && std::abs(Y - FData->FCaptionClickXY.Y) < 3) return;
-  const TPoint P = Form->ClientToScreen(TPoint(X, Y));
-  Form->SetWindowState(wsNormal);
+  if (std::abs(x - FData->FCaptionClickXY.X) <= 2 && std::abs(y - FData->FCaptionClickXY.Y) < 3) return;
+  const TPoint p = form->ClientToScreen(TPoint(x, y));
+  form->SetWindowState(wsNormal);
   if (FData->FGroupStyle == gsClassic) return;
-  Form->SetTop(P.Y - 10);
-  Form->SetLeft(P.X - Width() / 2);
-  MouseDown(mbLeft, Shift, Width() / 2, 10);
+  form->SetTop(p.Y - 10);
+  form->SetLeft(p.X - Width() / 2);
+  MouseDown(mbLeft, shift, Width() / 2, 10);
 }
 
-TPoint TVadToolBarPager::FromCaptionLayer(TPersistent* Sender, int X, int Y) const {
-  auto* Layer = dynamic_cast<TControl*>(Sender);
-  return Layer ? TPoint(X + Layer->Left(), Y + Layer->Top()) : TPoint(X, Y);
+TPoint TVadToolBarPager::FromCaptionLayer(TPersistent* sender, int x, int y) const {
+  auto* layer = dynamic_cast<TControl*>(sender);
+  return layer ? TPoint(x + layer->Left(), y + layer->Top()) : TPoint(x, y);
 }
 
-bool TVadToolBarPager::CaptionLayerInForce(TPersistent* Sender) const {
-  auto* Layer = dynamic_cast<TControl*>(Sender);
-  return OnGlass() && !Designing() && Layer && Layer->Parent() == this;
+bool TVadToolBarPager::CaptionLayerInForce(TPersistent* sender) const {
+  auto* layer = dynamic_cast<TControl*>(sender);
+  return OnGlass() && !Designing() && layer && layer->Parent() == this;
 }
 
-void TVadToolBarPager::CaptionLayerDblClick(TPersistent* Sender, int X, int Y) {
-  if (!CaptionLayerInForce(Sender)) return;
-  const TPoint P = FromCaptionLayer(Sender, X, Y);
-  DblClickAt(P.X, P.Y);
+void TVadToolBarPager::CaptionLayerDblClick(TPersistent* sender, int x, int y) {
+  if (!CaptionLayerInForce(sender)) return;
+  const TPoint p = FromCaptionLayer(sender, x, y);
+  DblClickAt(p.X, p.Y);
 }
 
-void TVadToolBarPager::CaptionLayerMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState, int X, int Y) {
-  const TPoint P = FromCaptionLayer(Sender, X, Y);
+void TVadToolBarPager::CaptionLayerMouseDown(TPersistent* sender, TMouseButton button, TShiftState, int x, int y) {
+  const TPoint p = FromCaptionLayer(sender, x, y);
   FData->FCaptionClickXY = TPoint(-1, -1);
   FData->FDownPageIndex = -1;
-  if (Button == mbRight && ShowSystemMenuAt(P.X, P.Y)) return;
-  if (CaptionLayerInForce(Sender)) StartCaptionMove(P.X, P.Y, TabGroupAtPos(P.X, P.Y));
+  if (button == mbRight && ShowSystemMenuAt(p.X, p.Y)) return;
+  if (CaptionLayerInForce(sender)) StartCaptionMove(p.X, p.Y, TabGroupAtPos(p.X, p.Y));
 }
 
-void TVadToolBarPager::CaptionLayerMouseUp(TPersistent* Sender, TMouseButton, TShiftState, int X, int Y) {
-  if (!CaptionLayerInForce(Sender)) return;
-  const TPoint P = FromCaptionLayer(Sender, X, Y);
-  if (const int Group = TabGroupAtPos(P.X, P.Y); Group >= 0) SelectTabGroup(Group);
+void TVadToolBarPager::CaptionLayerMouseUp(TPersistent* sender, TMouseButton, TShiftState, int x, int y) {
+  if (!CaptionLayerInForce(sender)) return;
+  const TPoint p = FromCaptionLayer(sender, x, y);
+  if (const int group = TabGroupAtPos(p.X, p.Y); group >= 0) SelectTabGroup(group);
 }
 
 }  // namespace vad_toolbar

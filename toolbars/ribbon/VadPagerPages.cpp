@@ -12,36 +12,36 @@ const bool GBehaviourInstalled = (SetPagerBehaviour(&RibbonPagerBehaviour()), tr
 const bool GFormBehaviourInstalled = (SetRibbonFormBehaviour(&RibbonFormBehaviour()), true);
 }  // namespace
 
-int TVadToolBarPager::AddVadPage(TVadPage* VadPage) {
-  const int Listed = IndexOfPage(VadPage);
-  if (!VadPage || Listed >= 0) return Listed;
-  const int Index = FData->FVadPages->Add(VadPage);
-  if (VadPage->Parent() != this) VadPage->SetParent(this);
-  VadPage->SetPagerReference(this);
-  PositionPage(VadPage);
-  if (Index != FData->FActivePageIndex) VadPage->SetVisible(false);
+int TVadToolBarPager::AddVadPage(TVadPage* vadPage) {
+  const int listed = IndexOfPage(vadPage);
+  if (!vadPage || listed >= 0) return listed;
+  const int index = FData->FVadPages->Add(vadPage);
+  if (vadPage->Parent() != this) vadPage->SetParent(this);
+  vadPage->SetPagerReference(this);
+  PositionPage(vadPage);
+  if (index != FData->FActivePageIndex) vadPage->SetVisible(false);
   InvalidateTab(-1);
-  if (TVadPage* Active = ActivePage()) Active->BringToFront();
+  if (TVadPage* active = ActivePage()) active->BringToFront();
   ResetTabFitting();
   ArrangeTabs();
   ResetTabScroller();
-  return Index;
+  return index;
 }
 
-int TVadToolBarPager::AddVadPage(const String& PageCaption) {
-  auto* Page = new TVadPage(this);
-  Page->SetCaption(PageCaption);
-  return AddVadPage(Page);
+int TVadToolBarPager::AddVadPage(const String& pageCaption) {
+  auto* page = new TVadPage(this);
+  page->SetCaption(pageCaption);
+  return AddVadPage(page);
 }
 
-void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
-  const int Index = IndexOfPage(VadPage);
-  if (Index < 0) return;
-  int Select = FData->FActivePageIndex;
-  if (Index < FData->FActivePageIndex) --Select;
-  if (Index == FData->FActivePageIndex) SelectNextPage(true);
-  FData->FVadPages->Delete(Index);
-  VadPage->SetPagerReference(nullptr);
+void TVadToolBarPager::RemoveVadPage(TVadPage* vadPage) {
+  const int index = IndexOfPage(vadPage);
+  if (index < 0) return;
+  int select = FData->FActivePageIndex;
+  if (index < FData->FActivePageIndex) --select;
+  if (index == FData->FActivePageIndex) SelectNextPage(true);
+  FData->FVadPages->Delete(index);
+  vadPage->SetPagerReference(nullptr);
   // The tabs after the removed one close up, and the scroller counts anew.
   ResetTabFitting();
   LayoutTabs();
@@ -52,77 +52,77 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
     InvalidateTab(-1);
     return;
   }
-  SetActivePageIndex(Select);
+  SetActivePageIndex(select);
 }
 
-void TVadToolBarPager::MoveVadPage(int CurIndex, int NewIndex) {
-  if (CurIndex < 0 || CurIndex >= VadPageCount() || NewIndex < 0 || NewIndex >= VadPageCount()) return;
-  TVadPage* Active = ActivePage();
-  FData->FVadPages->Move(CurIndex, NewIndex);
-  FData->FActivePageIndex = IndexOfPage(Active);
+void TVadToolBarPager::MoveVadPage(int curIndex, int newIndex) {
+  if (curIndex < 0 || curIndex >= VadPageCount() || newIndex < 0 || newIndex >= VadPageCount()) return;
+  TVadPage* active = ActivePage();
+  FData->FVadPages->Move(curIndex, newIndex);
+  FData->FActivePageIndex = IndexOfPage(active);
   ResetTabFitting();
   LayoutTabs();
   Invalidate();
 }
 
-TVadPage* TVadToolBarPager::VadPages(int Index) const {
-  if (Index < 0 || Index >= VadPageCount()) return nullptr;
-  return static_cast<TVadPage*>(FData->FVadPages->Get(Index));
+TVadPage* TVadToolBarPager::VadPages(int index) const {
+  if (index < 0 || index >= VadPageCount()) return nullptr;
+  return static_cast<TVadPage*>(FData->FVadPages->Get(index));
 }
 
 TVadPage* TVadToolBarPager::ActivePage() const { return VadPages(FData->FActivePageIndex); }
 
-TVadPage* TVadToolBarPager::FindNextPage(TVadPage* CurPage, bool GoForward, bool CheckTabVisible) const {
-  const int Start = CurPage ? IndexOfPage(CurPage) : -1;
-  if (Start < 0) return nullptr;
-  const int Count = VadPageCount();
-  for (int Step = 1; Step < Count; ++Step) {
-    TVadPage* Page = VadPages(((GoForward ? Start + Step : Start - Step) % Count + Count) % Count);
-    if (!CheckTabVisible || Page->TabVisible()) return Page;
+TVadPage* TVadToolBarPager::FindNextPage(TVadPage* curPage, bool goForward, bool checkTabVisible) const {
+  const int start = curPage ? IndexOfPage(curPage) : -1;
+  if (start < 0) return nullptr;
+  const int count = VadPageCount();
+  for (int step = 1; step < count; ++step) {
+    TVadPage* page = VadPages(((goForward ? start + step : start - step) % count + count) % count);
+    if (!checkTabVisible || page->TabVisible()) return page;
   }
   return nullptr;
 }
 
-void TVadToolBarPager::SelectNextPage(bool GoForward) {
+void TVadToolBarPager::SelectNextPage(bool goForward) {
   if (!ActivePage()) return;
-  const int Count = VadPageCount();
-  for (int Step = 1; Step < Count; ++Step) {
-    const int Index =
-        ((GoForward ? FData->FActivePageIndex + Step : FData->FActivePageIndex - Step) % Count + Count) % Count;
-    TVadPage* Page = VadPages(Index);
-    if (Index != FData->FActivePageIndex && Page->TabVisible() && Page->TabEnabled()) {
-      SetActivePageIndex(Index);
+  const int count = VadPageCount();
+  for (int step = 1; step < count; ++step) {
+    const int index =
+        ((goForward ? FData->FActivePageIndex + step : FData->FActivePageIndex - step) % count + count) % count;
+    TVadPage* page = VadPages(index);
+    if (index != FData->FActivePageIndex && page->TabVisible() && page->TabEnabled()) {
+      SetActivePageIndex(index);
       return;
     }
   }
 }
 
-void TVadToolBarPager::SetActivePageIndex(int Value) {
-  const int Old = FData->FActivePageIndex;
-  ChangeActivePage(Value);
+void TVadToolBarPager::SetActivePageIndex(int value) {
+  const int old = FData->FActivePageIndex;
+  ChangeActivePage(value);
   InvalidateTab(-1);
-  if (Value != Old && OnTabChanged) OnTabChanged(this);
+  if (value != old && OnTabChanged) OnTabChanged(this);
 }
 
-void TVadToolBarPager::ChangeActivePage(int Value) {
-  if (Value < 0 || Value >= VadPageCount() || Value == FData->FActivePageIndex) return;
-  bool AllowChange = true;
-  if (OnChanging) OnChanging(this, FData->FActivePageIndex, Value, AllowChange);
-  if (!AllowChange) return;
-  if (TVadPage* Old = ActivePage()) {
-    Old->HideCompactWindows();
-    Old->SetVisible(false);
+void TVadToolBarPager::ChangeActivePage(int value) {
+  if (value < 0 || value >= VadPageCount() || value == FData->FActivePageIndex) return;
+  bool allowChange = true;
+  if (OnChanging) OnChanging(this, FData->FActivePageIndex, value, allowChange);
+  if (!allowChange) return;
+  if (TVadPage* old = ActivePage()) {
+    old->HideCompactWindows();
+    old->SetVisible(false);
   }
-  FData->FActivePageIndex = Value;
-  TVadPage* Page = ActivePage();
-  Page->SetVisible(true);
-  Page->BringToFront();
+  FData->FActivePageIndex = value;
+  TVadPage* page = ActivePage();
+  page->SetVisible(true);
+  page->BringToFront();
   if (OnChange) OnChange(this);
 }
 
-void TVadToolBarPager::SetActivePage(TVadPage* Value) {
-  const int Index = IndexOfPage(Value);
-  if (Index >= 0) SetActivePageIndex(Index);
+void TVadToolBarPager::SetActivePage(TVadPage* value) {
+  const int index = IndexOfPage(value);
+  if (index >= 0) SetActivePageIndex(index);
 }
 
 }  // namespace vad_toolbar

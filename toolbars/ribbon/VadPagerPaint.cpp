@@ -9,13 +9,13 @@
 
 namespace vad_toolbar {
 
-void PaintGradientBackground(TCanvas* Canvas, const TGradientBackground& Back, const TRect& R) {
-  if (IsSet(Back.Color()) && IsSet(Back.ColorTo())) {
-    DrawGradient(Canvas, Back.Color(), Back.ColorTo(), Back.Steps(), R, Back.Direction() == gdHorizontal);
-  } else if (IsSet(Back.Color())) {
-    Canvas->Brush()->SetColor(Back.Color());
-    Canvas->Pen()->SetColor(Back.Color());
-    Canvas->Rectangle(R);
+void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r) {
+  if (IsSet(back.Color()) && IsSet(back.ColorTo())) {
+    DrawGradient(canvas, back.Color(), back.ColorTo(), back.Steps(), r, back.Direction() == gdHorizontal);
+  } else if (IsSet(back.Color())) {
+    canvas->Brush()->SetColor(back.Color());
+    canvas->Pen()->SetColor(back.Color());
+    canvas->Rectangle(r);
   }
 }
 
@@ -41,68 +41,68 @@ void TVadToolBarPager::PaintPager() {
 }
 
 void TVadToolBarPager::PaintBackGroundPicture() {
-  TBitmap* Picture = CurrentStyler()->BackGround();
-  if (!Picture || Picture->Empty()) return;
-  TCanvas* C = Canvas();
-  const int W = Picture->Width(), H = Picture->Height();
+  TBitmap* picture = CurrentStyler()->BackGround();
+  if (!picture || picture->Empty()) return;
+  TCanvas* c = Canvas();
+  const int w = picture->Width(), h = picture->Height();
   switch (CurrentStyler()->BackGroundDisplay()) {
     case bdTile:
-      for (int Y = 1; Y < Height() - 2; Y += H)
-        for (int X = 1; X < Width() - 2; X += W) C->Draw(X, Y, Picture);
+      for (int y = 1; y < Height() - 2; y += h)
+        for (int x = 1; x < Width() - 2; x += w) c->Draw(x, y, picture);
       break;
-    case bdCenter: C->Draw((Width() - W) / 2, (Height() - H) / 2, Picture); break;
-    case bdStretch: C->StretchDraw(TRect(2, 2, Width() - 2, Height() - 2), Picture); break;
+    case bdCenter: c->Draw((Width() - w) / 2, (Height() - h) / 2, picture); break;
+    case bdStretch: c->StretchDraw(TRect(2, 2, Width() - 2, Height() - 2), picture); break;
   }
 }
 
 void TVadToolBarPager::DrawTabScrollArrows() {
   if (!FData->FTabScroller->Visible()) return;
-  const TCustomTabAppearance* A = TabAppearanceInForce();
-  const TRect S = ScrollerRect();
-  auto Arrow = [&](int Left, bool Back, bool Down, bool Hover, bool CanMove) {
-    const TColor Color = !CanMove ? TColor(0x808080)
-                                  : (Down ? A->ColorSelected() : (Hover ? A->ColorMirrorHotTo() : A->TextColor()));
-    const int Y0 = S.Top + (S.Height() - 12) / 2;
-    TCanvas* C = Canvas();
+  const TCustomTabAppearance* a = TabAppearanceInForce();
+  const TRect s = ScrollerRect();
+  auto arrow = [&](int left, bool back, bool down, bool hover, bool canMove) {
+    const TColor color =
+        !canMove ? TColor(0x808080) : (down ? a->ColorSelected() : (hover ? a->ColorMirrorHotTo() : a->TextColor()));
+    const int y0 = s.Top + (s.Height() - 12) / 2;
+    TCanvas* c = Canvas();
     // The right arrow mirrors the left one about x = 6.
-    auto X = [&](int Offset) { return Left + (Back ? Offset : 12 - Offset); };
-    PenLine(C, Color, X(9), Y0, X(9), Y0 + 8);
-    PenLine(C, Color, X(9), Y0, X(5), Y0 + 4);
-    PenLine(C, Color, X(9), Y0 + 8, X(4), Y0 + 3);
-    PenLine(C, Color, X(8), Y0 + 2, X(8), Y0 + 7);
-    PenLine(C, Color, X(7), Y0 + 3, X(7), Y0 + 6);
-    C->SetPixels(Left + 6, Y0 + 4, Color);
+    auto x = [&](int offset) { return left + (back ? offset : 12 - offset); };
+    PenLine(c, color, x(9), y0, x(9), y0 + 8);
+    PenLine(c, color, x(9), y0, x(5), y0 + 4);
+    PenLine(c, color, x(9), y0 + 8, x(4), y0 + 3);
+    PenLine(c, color, x(8), y0 + 2, x(8), y0 + 7);
+    PenLine(c, color, x(7), y0 + 3, x(7), y0 + 6);
+    c->SetPixels(left + 6, y0 + 4, color);
   };
-  Arrow(S.Left, true, FData->FScrollerDownLeftBtn, FData->FScrollerHoverLeftBtn, FData->FTabScroller->CanGoBack());
-  Arrow(S.Left + 16, false, FData->FScrollerDownRightBtn, FData->FScrollerHoverRightBtn,
+  arrow(s.Left, true, FData->FScrollerDownLeftBtn, FData->FScrollerHoverLeftBtn, FData->FTabScroller->CanGoBack());
+  arrow(s.Left + 16, false, FData->FScrollerDownRightBtn, FData->FScrollerHoverRightBtn,
         FData->FTabScroller->CanGoForward());
 }
 
 void TVadToolBarPager::DrawPageShadow() {
-  TVadPage* Page = ActivePage();
-  const TColor Shadow = CurrentStyler()->PageAppearance()->ShadowColor();
-  if (!Page || !IsSet(Shadow) || !ShowShadow()) return;
+  TVadPage* page = ActivePage();
+  const TColor shadow = CurrentStyler()->PageAppearance()->ShadowColor();
+  if (!page || !IsSet(shadow) || !ShowShadow()) return;
   if (FData->FIsAeroVista && IsGlassActive(true) && GetScenicRibbonFlag()) return;
-  TCanvas* C = Canvas();
-  const TRect P = Page->BoundsRect();
-  const TColor Below = C->Pixels(P.Left, P.Bottom + 1);
-  PenLine(C, DarkenColor(Shadow, -15), P.Left + 4, P.Bottom, P.Right, P.Bottom);
-  C->Pen()->SetColor(DarkenColor(Below, 10));
-  C->LineTo(P.Right, P.Top + 4);
-  PenLine(C, DarkenColor(Shadow, -20), P.Left + 5, P.Bottom + 1, P.Right + 1, P.Bottom + 1);
-  C->Pen()->SetColor(DarkenColor(Below, 5));
-  C->LineTo(P.Right + 1, P.Top + 5);
+  TCanvas* c = Canvas();
+  const TRect p = page->BoundsRect();
+  const TColor below = c->Pixels(p.Left, p.Bottom + 1);
+  PenLine(c, DarkenColor(shadow, -15), p.Left + 4, p.Bottom, p.Right, p.Bottom);
+  c->Pen()->SetColor(DarkenColor(below, 10));
+  c->LineTo(p.Right, p.Top + 4);
+  PenLine(c, DarkenColor(shadow, -20), p.Left + 5, p.Bottom + 1, p.Right + 1, p.Bottom + 1);
+  c->Pen()->SetColor(DarkenColor(below, 5));
+  c->LineTo(p.Right + 1, p.Top + 5);
 }
 
 void TVadToolBarPager::DrawFormCorners() {
-  auto* Form = dynamic_cast<TVadToolBarForm*>(Parent());
-  if (!Form || IsVistaOrLater() || Form->WindowState() == wsMaximized) return;
-  TCanvas* C = Canvas();
-  const TColor Border = CurrentStyler()->FormBorderColor();
-  PenLine(C, Border, 0, 1, 0, 0);
-  PenLine(C, Border, 0, 0, 2, 0);
-  PenLine(C, Border, Width() - 2, 0, Width() - 1, 0);
-  PenLine(C, Border, Width() - 1, 0, Width() - 1, 2);
+  auto* form = dynamic_cast<TVadToolBarForm*>(Parent());
+  if (!form || IsVistaOrLater() || form->WindowState() == wsMaximized) return;
+  TCanvas* c = Canvas();
+  const TColor border = CurrentStyler()->FormBorderColor();
+  PenLine(c, border, 0, 1, 0, 0);
+  PenLine(c, border, 0, 0, 2, 0);
+  PenLine(c, border, Width() - 2, 0, Width() - 1, 0);
+  PenLine(c, border, Width() - 1, 0, Width() - 1, 2);
 }
 
 }  // namespace vad_toolbar

@@ -5,18 +5,18 @@
 
 namespace vad_toolbar {
 
-inline bool IsSet(TColor Color) { return Color != clNone; }
+inline bool IsSet(TColor color) { return color != clNone; }
 
 // A one-pixel line from (X1, Y1) to (X2, Y2), the end point left out as GDI does.
-inline void PenLine(TCanvas* Canvas, TColor Color, int X1, int Y1, int X2, int Y2) {
-  Canvas->Pen()->SetColor(Color);
-  Canvas->Pen()->SetWidth(1);
-  Canvas->MoveTo(X1, Y1);
-  Canvas->LineTo(X2, Y2);
+inline void PenLine(TCanvas* canvas, TColor color, int x1, int y1, int x2, int y2) {
+  canvas->Pen()->SetColor(color);
+  canvas->Pen()->SetWidth(1);
+  canvas->MoveTo(x1, y1);
+  canvas->LineTo(x2, y2);
 }
 
 // A gradient background record over R: banded when both colours are set,
 // plain (filled and outlined) with only the first.
-void PaintGradientBackground(TCanvas* Canvas, const TGradientBackground& Back, const TRect& R);
+void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r);
 
 }  // namespace vad_toolbar

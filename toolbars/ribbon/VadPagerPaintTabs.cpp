@@ -24,327 +24,338 @@ struct TTabColors {
   bool Painted = false;
 };
 
-TTabColors Selected(const TCustomTabAppearance& A, TColor Border, TColor Text) {
-  return {A.ColorSelected(), A.ColorSelectedTo(), A.ColorMirrorSelected(), A.ColorMirrorSelectedTo(), Border, Text,
-          A.GradientSelected(), A.GradientMirrorSelected(), true};
+TTabColors Selected(const TCustomTabAppearance& a, TColor border, TColor text) {
+  return {a.ColorSelected(),
+          a.ColorSelectedTo(),
+          a.ColorMirrorSelected(),
+          a.ColorMirrorSelectedTo(),
+          border,
+          text,
+          a.GradientSelected(),
+          a.GradientMirrorSelected(),
+          true};
 }
 
-TTabColors Hot(const TCustomTabAppearance& A, TColor Fill, TColor Border, TColor Text) {
-  return {Fill, A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), Border, Text, A.GradientHot(),
-          A.GradientMirrorHot(), true};
+TTabColors Hot(const TCustomTabAppearance& a, TColor fill, TColor border, TColor text) {
+  return {fill,   a.ColorHotTo(), a.ColorMirrorHot(), a.ColorMirrorHotTo(),
+          border, text,           a.GradientHot(),    a.GradientMirrorHot(),
+          true};
 }
 
-TTabColors Normal(const TCustomTabAppearance& A) {
-  return {A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.TextColor(), A.Gradient(),
-          A.GradientMirror(), true};
+TTabColors Normal(const TCustomTabAppearance& a) {
+  return {a.Color(),         a.ColorTo(),        a.ColorMirror(),
+          a.ColorMirrorTo(), a.BorderColor(),    a.TextColor(),
+          a.Gradient(),      a.GradientMirror(), true};
 }
 
-TTabColors Disabled(const TCustomTabAppearance& A) {
-  return {A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
-          A.BorderColorDisabled(), A.TextColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled(), true};
+TTabColors Disabled(const TCustomTabAppearance& a) {
+  return {a.ColorDisabled(),         a.ColorDisabledTo(),        a.ColorMirrorDisabled(),
+          a.ColorMirrorDisabledTo(), a.BorderColorDisabled(),    a.TextColorDisabled(),
+          a.GradientDisabled(),      a.GradientMirrorDisabled(), true};
 }
 
 // ---- tab glow ----
-TTabColors Blended(const TTabColors& From, const TTabColors& Toward, int Percent) {
-  TTabColors K = From;
-  K.Color = BlendColor(From.Color, Toward.Color, Percent);
-  K.ColorTo = BlendColor(From.ColorTo, Toward.ColorTo, Percent);
-  K.Mirror = BlendColor(From.Mirror, Toward.Mirror, Percent);
-  K.MirrorTo = BlendColor(From.MirrorTo, Toward.MirrorTo, Percent);
-  K.Border = BlendColor(From.Border, Toward.Border, Percent);
-  return K;
+TTabColors Blended(const TTabColors& from, const TTabColors& toward, int percent) {
+  TTabColors k = from;
+  k.Color = BlendColor(from.Color, toward.Color, percent);
+  k.ColorTo = BlendColor(from.ColorTo, toward.ColorTo, percent);
+  k.Mirror = BlendColor(from.Mirror, toward.Mirror, percent);
+  k.MirrorTo = BlendColor(from.MirrorTo, toward.MirrorTo, percent);
+  k.Border = BlendColor(from.Border, toward.Border, percent);
+  return k;
 }
 
 // A tab that is not the selected one fades between the hot colours and its
 // resting look (the normal colours, or the row's background) by the hover level.
-void HoverGlow(TTabColors& K, const TTabColors& HotSet, const TCustomTabAppearance& A,
-               const TGradientBackground& Back, bool ShowNonSelected, int StepHover) {
-  TTabColors Rest = Normal(A);
-  if (!ShowNonSelected) {
-    Rest.Color = Rest.Mirror = Rest.MirrorTo = Rest.Border = Back.Color();
-    Rest.ColorTo = IsSet(Back.ColorTo()) ? Back.ColorTo() : Back.Color();
+void HoverGlow(TTabColors& k, const TTabColors& hotSet, const TCustomTabAppearance& a, const TGradientBackground& back,
+               bool showNonSelected, int stepHover) {
+  TTabColors rest = Normal(a);
+  if (!showNonSelected) {
+    rest.Color = rest.Mirror = rest.MirrorTo = rest.Border = back.Color();
+    rest.ColorTo = IsSet(back.ColorTo()) ? back.ColorTo() : back.Color();
   }
-  const TColor Text = K.Text;
-  K = Blended(HotSet, Rest, StepHover);
-  K.Text = Text;
+  const TColor text = k.Text;
+  k = Blended(hotSet, rest, stepHover);
+  k.Text = text;
 }
 
 // The selected tab: a push glow runs from the hot colours to the selected
 // ones, a hover glow fades the border.
-void SelectedGlow(TTabColors& K, const TTabColors& HotSet, const TVadPage& Page, TColor SelHotBorder,
-                  TColor SelBorder) {
-  if (Page.GlowState() == gsPush) {
-    const TColor Text = K.Text;
-    K = Blended(K, HotSet, Page.StepPush());
-    K.Text = Text;
-  } else if (Page.GlowState() == gsHover) {
-    K.Border = BlendColor(SelHotBorder, SelBorder, Page.StepHover());
+void SelectedGlow(TTabColors& k, const TTabColors& hotSet, const TVadPage& page, TColor selHotBorder,
+                  TColor selBorder) {
+  if (page.GlowState() == gsPush) {
+    const TColor text = k.Text;
+    k = Blended(k, hotSet, page.StepPush());
+    k.Text = text;
+  } else if (page.GlowState() == gsHover) {
+    k.Border = BlendColor(selHotBorder, selBorder, page.StepHover());
   }
 }
 
 }  // namespace
 
 void TVadToolBarPager::DrawTabRow() {
-  TCanvas* C = Canvas();
-  const TCustomTabAppearance* A = TabAppearanceInForce();
-  TRect R = GetTabsArea();
-  R.Bottom = ClientRect().Bottom;
+  TCanvas* c = Canvas();
+  const TCustomTabAppearance* a = TabAppearanceInForce();
+  TRect r = GetTabsArea();
+  r.Bottom = ClientRect().Bottom;
   if (FData->FIsAeroVista) {
-    R.Left -= 1;
-    R.Right += 1;
-    R.Top = IsGlassActive(true) ? FData->FTabSettings->Height() - 1 : 0;
+    r.Left -= 1;
+    r.Right += 1;
+    r.Top = IsGlassActive(true) ? FData->FTabSettings->Height() - 1 : 0;
   }
-  const bool ShadedGlass = FData->FIsAeroVista && FData->FTabSettings->Glass() && !Designing() &&
+  const bool shadedGlass = FData->FIsAeroVista && FData->FTabSettings->Glass() && !Designing() &&
                            GetScenicRibbonFlag() && FData->FIsWin7 && FData->FTabBackGroundShaded;
-  if (!ShadedGlass) {
-    TRect Back = R;
-    if (FData->FItones) Back.Top += 1;
-    PaintGradientBackground(C, *A->BackGround(), Back);
+  if (!shadedGlass) {
+    TRect back = r;
+    if (FData->FItones) back.Top += 1;
+    PaintGradientBackground(c, *a->BackGround(), back);
   }
   if (!FData->FItones && FData->FCaption->Visible()) {
     if (FData->FIsAeroVista) {
-      PenLine(C, clBlack, R.Left, R.Top, R.Left, R.Bottom);
-      PenLine(C, clBlack, R.Left, R.Top + 1, R.Right, R.Top + 1);
-      PenLine(C, clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom);
+      PenLine(c, clBlack, r.Left, r.Top, r.Left, r.Bottom);
+      PenLine(c, clBlack, r.Left, r.Top + 1, r.Right, r.Top + 1);
+      PenLine(c, clBlack, r.Right - 1, r.Top, r.Right - 1, r.Bottom);
     } else {
-      PenLine(C, BlendColor(clWhite, A->BackGround()->Color(), 70), R.Left, R.Top + 1, R.Right, R.Top + 1);
+      PenLine(c, BlendColor(clWhite, a->BackGround()->Color(), 70), r.Left, r.Top + 1, r.Right, r.Top + 1);
     }
   }
   DrawTabGroups();
-  for (int I = 0; I < VadPageCount(); ++I) DrawTab(I);
+  for (int i = 0; i < VadPageCount(); ++i) DrawTab(i);
 }
 
-bool TVadToolBarPager::NeedsTabSeparator(int PageIndex) const {
+bool TVadToolBarPager::NeedsTabSeparator(int pageIndex) const {
   if (FData->FCurrentTabSpacing > FData->FTabSettings->MinSpacing()) return false;
-  for (int I = 0; I < PageIndex; ++I)
-    if (VadPages(I)->TabVisible()) return true;
+  for (int i = 0; i < pageIndex; ++i)
+    if (VadPages(i)->TabVisible()) return true;
   return false;
 }
 
-bool TVadToolBarPager::IsLastTabOfGroup(int PageIndex) const {
-  const int Group = PageTabGroup(PageIndex);
-  return Group >= 0 && FData->FTabGroups->Items(Group)->TabIndexEnd() == PageIndex;
+bool TVadToolBarPager::IsLastTabOfGroup(int pageIndex) const {
+  const int group = PageTabGroup(pageIndex);
+  return group >= 0 && FData->FTabGroups->Items(group)->TabIndexEnd() == pageIndex;
 }
 
-void TVadToolBarPager::DrawTab(int PageIndex) {
-  TVadPage* Page = VadPages(PageIndex);
-  const TRect T = TabRect(PageIndex);
-  if (!Page || T.Left == -1 || FData->FTabSettings->Height() == 0) return;
-  const TRect S = GetTabsRect();
-  if ((T.Left < 0 && T.Right < 0) || (T.Left < S.Left && T.Right < S.Left) || (T.Left > S.Right && T.Right > S.Right))
+void TVadToolBarPager::DrawTab(int pageIndex) {
+  TVadPage* page = VadPages(pageIndex);
+  const TRect t = TabRect(pageIndex);
+  if (!page || t.Left == -1 || FData->FTabSettings->Height() == 0) return;
+  const TRect s = GetTabsRect();
+  if ((t.Left < 0 && t.Right < 0) || (t.Left < s.Left && t.Right < s.Left) || (t.Left > s.Right && t.Right > s.Right))
     return;
   // A tab sticking out of the row is painted off screen and only its visible part copied.
-  const bool OffScreen = T.Left < S.Left || T.Right > S.Right;
-  std::unique_ptr<TBitmap> Buffer;
-  TCanvas* Target = Canvas();
-  if (OffScreen) {
-    Buffer = std::make_unique<TBitmap>();
-    Buffer->SetSize(Width(), Height());
-    Target = Buffer->Canvas();
-    PaintGradientBackground(Target, *TabAppearanceInForce()->BackGround(), T);
+  const bool offScreen = t.Left < s.Left || t.Right > s.Right;
+  std::unique_ptr<TBitmap> buffer;
+  TCanvas* target = Canvas();
+  if (offScreen) {
+    buffer = std::make_unique<TBitmap>();
+    buffer->SetSize(Width(), Height());
+    target = buffer->Canvas();
+    PaintGradientBackground(target, *TabAppearanceInForce()->BackGround(), t);
   }
-  PaintTabFace(Target, PageIndex, T, OffScreen);
-  if (OffScreen) {
-    const TRect Visible(std::max(T.Left, S.Left), T.Top, std::min(T.Right, S.Right), T.Bottom);
-    Canvas()->CopyRect(Visible, Target, Visible);
+  PaintTabFace(target, pageIndex, t, offScreen);
+  if (offScreen) {
+    const TRect visible(std::max(t.Left, s.Left), t.Top, std::min(t.Right, s.Right), t.Bottom);
+    Canvas()->CopyRect(visible, target, visible);
   }
 }
 
-void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, bool OffScreen) {
-  TVadPage* Page = VadPages(PageIndex);
-  const TCustomTabAppearance* A = TabAppearanceInForce();
-  const int Group = PageTabGroup(PageIndex);
-  TColor HotFill = A->ColorHot(), HotBorder = A->BorderColorHot(), SelText = A->TextColorSelected();
-  TColor HotText = A->TextColorHot(), SelBorder = A->BorderColorSelected();
-  TColor SelHotBorder = A->BorderColorSelectedHot();
-  if (Group >= 0) {
-    TTabGroupItem* Item = FData->FTabGroups->Items(Group);
-    TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
-    if (FData->FGroupStyle == gsWindows8) SelBorder = SelHotBorder = GA->Color();
+void TVadToolBarPager::PaintTabFace(TCanvas* c, int pageIndex, const TRect& t, bool offScreen) {
+  TVadPage* page = VadPages(pageIndex);
+  const TCustomTabAppearance* a = TabAppearanceInForce();
+  const int group = PageTabGroup(pageIndex);
+  TColor hotFill = a->ColorHot(), hotBorder = a->BorderColorHot(), selText = a->TextColorSelected();
+  TColor hotText = a->TextColorHot(), selBorder = a->BorderColorSelected();
+  TColor selHotBorder = a->BorderColorSelectedHot();
+  if (group >= 0) {
+    TTabGroupItem* item = FData->FTabGroups->Items(group);
+    TGroupAppearance* ga = item->DefaultAppearance() ? DefaultGroupAppearance() : item->GroupAppearance();
+    if (FData->FGroupStyle == gsWindows8) selBorder = selHotBorder = ga->Color();
     if (FData->FGroupStyle == gsOffice2013 || FData->FGroupStyle == gsOffice2016) {
-      HotFill = SelText = HotText = GA->Color();
-      HotBorder = GA->Background();
+      hotFill = selText = hotText = ga->Color();
+      hotBorder = ga->Background();
     }
     if (FData->FGroupStyle == gsClassic) {
-      A = GA->TabAppearance();
-      HotFill = A->ColorHot();
-      HotBorder = A->BorderColorHot();
-      SelText = A->TextColorSelected();
-      HotText = A->TextColorHot();
-      SelBorder = A->BorderColorSelected();
-      SelHotBorder = A->BorderColorSelectedHot();
+      a = ga->TabAppearance();
+      hotFill = a->ColorHot();
+      hotBorder = a->BorderColorHot();
+      selText = a->TextColorSelected();
+      hotText = a->TextColorHot();
+      selBorder = a->BorderColorSelected();
+      selHotBorder = a->BorderColorSelectedHot();
     }
   }
-  TColor H = A->HighLightColor();
-  if (NeedsTabSeparator(PageIndex) && !OffScreen) {
-    const TCustomTabAppearance* Sep =
+  TColor h = a->HighLightColor();
+  if (NeedsTabSeparator(pageIndex) && !offScreen) {
+    const TCustomTabAppearance* sep =
         FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
-    DrawGradient(C, BlendColor(Sep->BackGround()->Color(), Sep->BorderColorSelected(), 60), Sep->BorderColorSelected(),
-                 40, TRect(T.Left - 2, T.Top + 1, T.Left - 1, T.Bottom), false);
+    DrawGradient(c, BlendColor(sep->BackGround()->Color(), sep->BorderColorSelected(), 60), sep->BorderColorSelected(),
+                 40, TRect(t.Left - 2, t.Top + 1, t.Left - 1, t.Bottom), false);
   }
-  const int Sel = FData->FActivePageIndex;
-  TTabColors K;
-  K.Text = Page->TabEnabled() ? A->TextColor() : A->TextColorDisabled();
-  if (Page->TabEnabled() || !FData->FShowNonSelectedTabs) {
-    if (PageIndex == Sel && FData->FExpanded) {
-      K = Selected(*A, SelBorder, SelText);
-      if (PageIndex == FData->FHotPageIndex) {
-        K.Border = SelHotBorder;
-        H = A->HighLightColorSelectedHot();
+  const int sel = FData->FActivePageIndex;
+  TTabColors k;
+  k.Text = page->TabEnabled() ? a->TextColor() : a->TextColorDisabled();
+  if (page->TabEnabled() || !FData->FShowNonSelectedTabs) {
+    if (pageIndex == sel && FData->FExpanded) {
+      k = Selected(*a, selBorder, selText);
+      if (pageIndex == FData->FHotPageIndex) {
+        k.Border = selHotBorder;
+        h = a->HighLightColorSelectedHot();
       }
-      if (Page->GlowTimer()) SelectedGlow(K, Hot(*A, HotFill, HotBorder, HotText), *Page, SelHotBorder, SelBorder);
-      if (PageIndex == FData->FDownPageIndex && !Designing()) {
-        K.Border = A->BorderColorDown();
-        H = A->HighLightColorDown();
+      if (page->GlowTimer()) SelectedGlow(k, Hot(*a, hotFill, hotBorder, hotText), *page, selHotBorder, selBorder);
+      if (pageIndex == FData->FDownPageIndex && !Designing()) {
+        k.Border = a->BorderColorDown();
+        h = a->HighLightColorDown();
       }
-    } else if (PageIndex == FData->FHotPageIndex) {
-      K = Hot(*A, HotFill, HotBorder, HotText);
-      H = A->HighLightColorHot();
+    } else if (pageIndex == FData->FHotPageIndex) {
+      k = Hot(*a, hotFill, hotBorder, hotText);
+      h = a->HighLightColorHot();
     } else if (FData->FShowNonSelectedTabs) {
-      K = Normal(*A);
+      k = Normal(*a);
     }
-    if (Page->GlowTimer() && Page->GlowState() == gsHover && (PageIndex != Sel || !FData->FExpanded)) {
-      const TCustomTabAppearance* Back =
+    if (page->GlowTimer() && page->GlowState() == gsHover && (pageIndex != sel || !FData->FExpanded)) {
+      const TCustomTabAppearance* back =
           FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
-      HoverGlow(K, Hot(*A, HotFill, HotBorder, HotText), *A, *Back->BackGround(), FData->FShowNonSelectedTabs,
-                Page->StepHover());
+      HoverGlow(k, Hot(*a, hotFill, hotBorder, hotText), *a, *back->BackGround(), FData->FShowNonSelectedTabs,
+                page->StepHover());
     }
   } else {
-    K = Disabled(*A);
+    k = Disabled(*a);
   }
-  const bool Focus = Focused() && PageIndex == Sel;
-  if (Focus) {
-    K = Hot(*A, HotFill, SelHotBorder, HotText);
-    H = A->HighLightColorSelected();
+  const bool focus = Focused() && pageIndex == sel;
+  if (focus) {
+    k = Hot(*a, hotFill, selHotBorder, hotText);
+    h = a->HighLightColorSelected();
   }
-  if (K.Painted) PaintTabBody(C, PageIndex, T, K.Color, K.ColorTo, K.Mirror, K.MirrorTo, K.Border, K.Gradient,
-                              K.GradientMirror, H, Focus);
-  DrawTabContent(C, PageIndex, T, K.Text, PageIndex == Sel);
+  if (k.Painted)
+    PaintTabBody(c, pageIndex, t, k.Color, k.ColorTo, k.Mirror, k.MirrorTo, k.Border, k.Gradient, k.GradientMirror, h,
+                 focus);
+  DrawTabContent(c, pageIndex, t, k.Text, pageIndex == sel);
 }
 
-void TVadToolBarPager::PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, TColor Color, TColor ColorTo,
-                                    TColor Mirror, TColor MirrorTo, TColor Border, TGDIPGradient Gradient,
-                                    TGDIPGradient GradientMirror, TColor H, bool Focus) {
-  const TColor LeftTop = C->Pixels(T.Left - 1, T.Top - 1), AboveSecond = C->Pixels(T.Left + 1, T.Top - 1);
-  const TColor LeftOfTop = C->Pixels(T.Left - 1, T.Top);
-  const TColor RightCorner = IsLastTabOfGroup(PageIndex) ? LeftTop : C->Pixels(T.Right + 1, T.Top);
-  DrawVistaGradient(C, T, Color, ColorTo, Mirror, MirrorTo, Border, Gradient, GradientMirror, u"", nullptr, true,
-                    false, FData->FAntiAlias, FData->FTabRoundEdges);
+void TVadToolBarPager::PaintTabBody(TCanvas* c, int pageIndex, const TRect& t, TColor color, TColor colorTo,
+                                    TColor mirror, TColor mirrorTo, TColor border, TGDIPGradient gradient,
+                                    TGDIPGradient gradientMirror, TColor h, bool focus) {
+  const TColor leftTop = c->Pixels(t.Left - 1, t.Top - 1), aboveSecond = c->Pixels(t.Left + 1, t.Top - 1);
+  const TColor leftOfTop = c->Pixels(t.Left - 1, t.Top);
+  const TColor rightCorner = IsLastTabOfGroup(pageIndex) ? leftTop : c->Pixels(t.Right + 1, t.Top);
+  DrawVistaGradient(c, t, color, colorTo, mirror, mirrorTo, border, gradient, gradientMirror, u"", nullptr, true, false,
+                    FData->FAntiAlias, FData->FTabRoundEdges);
   if (FData->FTabRoundEdges) {
-    C->SetPixels(T.Left, T.Top, LeftTop);
-    C->SetPixels(T.Left + 1, T.Top, AboveSecond);
-    C->SetPixels(T.Left, T.Top + 1, LeftOfTop);
-    for (TPoint P : {TPoint(T.Right - 1, T.Top), TPoint(T.Right - 2, T.Top), TPoint(T.Right - 1, T.Top + 1)})
-      C->SetPixels(P.X, P.Y, RightCorner);
+    c->SetPixels(t.Left, t.Top, leftTop);
+    c->SetPixels(t.Left + 1, t.Top, aboveSecond);
+    c->SetPixels(t.Left, t.Top + 1, leftOfTop);
+    for (TPoint p : {TPoint(t.Right - 1, t.Top), TPoint(t.Right - 2, t.Top), TPoint(t.Right - 1, t.Top + 1)})
+      c->SetPixels(p.X, p.Y, rightCorner);
   }
   if (!Show3D()) return;
-  PenLine(C, BlendColor(clWhite, Color, Focus ? 20 : 50), T.Left + 3, T.Top + 3, T.Right - 3, T.Top + 3);
-  const TColor Shadow = CurrentStyler()->TabAppearance()->ShadowColor();
-  if (IsSet(Shadow) && !IsGlassActive(true) && ShowShadow()) {
-    PenLine(C, Shadow, T.Right, T.Top + 3, T.Right, T.Bottom - 4);
-    if (!IsLastTabOfGroup(PageIndex))
-      PenLine(C, BlendColor(Shadow, CurrentStyler()->TabAppearance()->BackGround()->Color(), 40), T.Right + 1,
-              T.Top + 4, T.Right + 1, T.Bottom - 4);
+  PenLine(c, BlendColor(clWhite, color, focus ? 20 : 50), t.Left + 3, t.Top + 3, t.Right - 3, t.Top + 3);
+  const TColor shadow = CurrentStyler()->TabAppearance()->ShadowColor();
+  if (IsSet(shadow) && !IsGlassActive(true) && ShowShadow()) {
+    PenLine(c, shadow, t.Right, t.Top + 3, t.Right, t.Bottom - 4);
+    if (!IsLastTabOfGroup(pageIndex))
+      PenLine(c, BlendColor(shadow, CurrentStyler()->TabAppearance()->BackGround()->Color(), 40), t.Right + 1,
+              t.Top + 4, t.Right + 1, t.Bottom - 4);
   }
-  if (!IsSet(H)) return;
-  PenLine(C, BlendColor(Color, Border, 80), T.Left + 3, T.Top + 1, T.Right - 3, T.Top + 1);
-  PenLine(C, H, T.Left + 1, T.Top + 3, T.Left + 1, T.Bottom - 5);
-  PenLine(C, H, T.Right - 2, T.Top + 3, T.Right - 2, T.Bottom - 5);
+  if (!IsSet(h)) return;
+  PenLine(c, BlendColor(color, border, 80), t.Left + 3, t.Top + 1, t.Right - 3, t.Top + 1);
+  PenLine(c, h, t.Left + 1, t.Top + 3, t.Left + 1, t.Bottom - 5);
+  PenLine(c, h, t.Right - 2, t.Top + 3, t.Right - 2, t.Bottom - 5);
 }
 
-void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T, TColor TextColor, bool Glow) {
-  TVadPage* Page = VadPages(PageIndex);
-  const int Group = PageTabGroup(PageIndex);
-  TRect Content(T.Left + FData->FCurrentTabLeftMargin, T.Top, T.Right, T.Bottom);
-  if (Group >= 0)
-    Content.Left = T.Left + FData->FTabGroups->Items(Group)->TabCurrentExtraXMargin + FData->FCurrentGroupTabLeftMargin;
-  TCustomImageList* Images = TabImagesOf(Page);
-  if (Images && Page->ImageIndex() >= 0) {
-    const bool Enabled = Page->TabEnabled() || Images == FData->FDisabledImages;
-    Images->Draw(C, Content.Left, T.Top + (T.Height() - Images->Height()) / 2, Page->ImageIndex(), Enabled);
-    Content.Left += Images->Width() + 2;
+void TVadToolBarPager::DrawTabContent(TCanvas* c, int pageIndex, const TRect& t, TColor textColor, bool glow) {
+  TVadPage* page = VadPages(pageIndex);
+  const int group = PageTabGroup(pageIndex);
+  TRect content(t.Left + FData->FCurrentTabLeftMargin, t.Top, t.Right, t.Bottom);
+  if (group >= 0)
+    content.Left = t.Left + FData->FTabGroups->Items(group)->TabCurrentExtraXMargin + FData->FCurrentGroupTabLeftMargin;
+  TCustomImageList* images = TabImagesOf(page);
+  if (images && page->ImageIndex() >= 0) {
+    const bool enabled = page->TabEnabled() || images == FData->FDisabledImages;
+    images->Draw(c, content.Left, t.Top + (t.Height() - images->Height()) / 2, page->ImageIndex(), enabled);
+    content.Left += images->Width() + 2;
   }
-  Content.Right -= 2;
-  TFont Font;
-  Font.Assign(*TabAppearanceOf(PageIndex)->Font());
-  Font.SetSize(static_cast<int>(std::nearbyint(Font.Size() * ToolBarDPI().Factor)));
-  Font.SetColor(TextColor);
-  const TAntiAlias AntiAlias = IsGlassActive(true) && FData->FAntiAlias == aaNone ? aaAntiAlias : FData->FAntiAlias;
+  content.Right -= 2;
+  TFont font;
+  font.Assign(*TabAppearanceOf(pageIndex)->Font());
+  font.SetSize(static_cast<int>(std::nearbyint(font.Size() * ToolBarDPI().Factor)));
+  font.SetColor(textColor);
+  const TAntiAlias antiAlias = IsGlassActive(true) && FData->FAntiAlias == aaNone ? aaAntiAlias : FData->FAntiAlias;
   // The caption is drawn as wide as it was measured, so a squeezed tab cuts it
   // at its edge instead of wrapping it onto a second line.
-  const int Squeezed = std::max(Page->TabRealClientWidth() - Page->TabClientWidth(), 0);
-  TBitmap Text;
-  Text.SetSize(T.Right - Content.Left + Squeezed, T.Height());
-  const TRect Shown(0, 0, Content.Width(), T.Height());
-  Text.Canvas()->CopyRect(Shown, C, Content);
-  Text.Canvas()->Brush()->SetStyle(bsClear);
-  TRect TextRect;
-  DrawGlowText(Text.Canvas(), 0, TRect(0, 0, Text.Width(), T.Height()), Page->Caption(), Page->WideCaption(), &Font,
-               true, true, AntiAlias, false, clNone, Glow, TextRect);
-  C->CopyRect(Content, Text.Canvas(), Shown);
+  const int squeezed = std::max(page->TabRealClientWidth() - page->TabClientWidth(), 0);
+  TBitmap text;
+  text.SetSize(t.Right - content.Left + squeezed, t.Height());
+  const TRect shown(0, 0, content.Width(), t.Height());
+  text.Canvas()->CopyRect(shown, c, content);
+  text.Canvas()->Brush()->SetStyle(bsClear);
+  TRect textRect;
+  DrawGlowText(text.Canvas(), 0, TRect(0, 0, text.Width(), t.Height()), page->Caption(), page->WideCaption(), &font,
+               true, true, antiAlias, false, clNone, glow, textRect);
+  c->CopyRect(content, text.Canvas(), shown);
 }
 
 void TVadToolBarPager::DrawTabGroups() {
   if (FData->FHideState) return;
-  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
-    bool LeftOwn = true, RightOwn = true;
-    TRect R = GetTabGroupRect(G, LeftOwn, RightOwn);
-    if (R.Left == -1 && R.Right == -1) continue;
-    if (FData->FGroupStyle == gsWindows8) R.Left -= 1;
-    DrawTabGroup(G, R, RightOwn);
+  for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
+    bool leftOwn = true, rightOwn = true;
+    TRect r = GetTabGroupRect(g, leftOwn, rightOwn);
+    if (r.Left == -1 && r.Right == -1) continue;
+    if (FData->FGroupStyle == gsWindows8) r.Left -= 1;
+    DrawTabGroup(g, r, rightOwn);
   }
 }
 
-void TVadToolBarPager::DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn) {
-  TCanvas* C = Canvas();
-  TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
-  TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
-  const bool Scrolled = FData->FTabScroller->Position() >= 1;
-  TRect Band(G.Left, G.Top + 8, G.Right, GetTabsArea().Top);
-  if (!Scrolled)
-    DrawVistaGradient(C, Band, GA->Color(), GA->ColorTo(), GA->ColorMirror(), GA->ColorMirrorTo(), clNone,
-                      GA->Gradient(), GA->GradientMirror(), u"", nullptr, true, false, FData->FAntiAlias, false);
-  if (!Scrolled) {
-    PenLine(C, BlendColor(GA->ColorMirrorTo(), clBlack, 80), G.Left, Band.Bottom, G.Right, Band.Bottom);
-    const TColor Top = CurrentStyler()->PagerCaption()->Color();
-    DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Left, G.Top + 6, G.Left + 1, Band.Bottom + 1), false);
-    DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Right - 1, G.Top + 6, G.Right, Band.Bottom + 2), false);
+void TVadToolBarPager::DrawTabGroup(int groupIndex, const TRect& g, bool rightOwn) {
+  TCanvas* c = Canvas();
+  TTabGroupItem* item = FData->FTabGroups->Items(groupIndex);
+  TGroupAppearance* ga = item->DefaultAppearance() ? DefaultGroupAppearance() : item->GroupAppearance();
+  const bool scrolled = FData->FTabScroller->Position() >= 1;
+  TRect band(g.Left, g.Top + 8, g.Right, GetTabsArea().Top);
+  if (!scrolled)
+    DrawVistaGradient(c, band, ga->Color(), ga->ColorTo(), ga->ColorMirror(), ga->ColorMirrorTo(), clNone,
+                      ga->Gradient(), ga->GradientMirror(), u"", nullptr, true, false, FData->FAntiAlias, false);
+  if (!scrolled) {
+    PenLine(c, BlendColor(ga->ColorMirrorTo(), clBlack, 80), g.Left, band.Bottom, g.Right, band.Bottom);
+    const TColor top = CurrentStyler()->PagerCaption()->Color();
+    DrawGradient(c, top, ga->BorderColor(), 40, TRect(g.Left, g.Top + 6, g.Left + 1, band.Bottom + 1), false);
+    DrawGradient(c, top, ga->BorderColor(), 40, TRect(g.Right - 1, g.Top + 6, g.Right, band.Bottom + 2), false);
   }
   if (!GetScenicRibbonFlag() || FData->FTabScroller->Max() < 1) {
-    const TColor Back = TabAppearanceInForce()->BackGround()->Color();
-    DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Left, Band.Bottom, G.Left + 1, G.Bottom), false);
-    if (RightOwn)
-      DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
+    const TColor back = TabAppearanceInForce()->BackGround()->Color();
+    DrawGradient(c, ga->BorderColor(), back, 40, TRect(g.Left, band.Bottom, g.Left + 1, g.Bottom), false);
+    if (rightOwn)
+      DrawGradient(c, ga->BorderColor(), back, 40, TRect(g.Right - 1, band.Bottom, g.Right, g.Bottom), false);
   }
-  if (Scrolled) return;
-  TFont Font;
-  Font.Assign(*GA->Font());
-  Font.SetColor(GA->TextColor());
-  TRect Text(Band.Left + 3, Band.Top, Band.Right, Band.Bottom);
-  if (FData->FImages && Item->ImageIndex() >= 0) {
-    const int X = std::max(Text.Left, CaptionImageLeft(*Item, Band, Font));
-    FData->FImages->Draw(C, X, Band.Top + (Band.Height() - FData->FImages->Height()) / 2, Item->ImageIndex(), true);
-    Text.Left = X + FData->FImages->Width() + 3;
+  if (scrolled) return;
+  TFont font;
+  font.Assign(*ga->Font());
+  font.SetColor(ga->TextColor());
+  TRect text(band.Left + 3, band.Top, band.Right, band.Bottom);
+  if (FData->FImages && item->ImageIndex() >= 0) {
+    const int x = std::max(text.Left, CaptionImageLeft(*item, band, font));
+    FData->FImages->Draw(c, x, band.Top + (band.Height() - FData->FImages->Height()) / 2, item->ImageIndex(), true);
+    text.Left = x + FData->FImages->Width() + 3;
   }
   if (FData->FIsAeroVista) return;
-  TRect Measured;
-  C->Brush()->SetStyle(bsClear);
-  DrawTextWithEllipsis(C, 0, 16420, Text, Item->Caption().empty() ? Item->WideCaption() : Item->Caption(), &Font, true,
-                       true, aaNone, true, false, Measured);
+  TRect measured;
+  c->Brush()->SetStyle(bsClear);
+  DrawTextWithEllipsis(c, 0, 16420, text, item->Caption().empty() ? item->WideCaption() : item->Caption(), &font, true,
+                       true, aaNone, true, false, measured);
 }
 
-int TVadToolBarPager::CaptionImageLeft(const TTabGroupItem& Item, const TRect& Band, TFont& Font) {
-  const String& Caption = Item.Caption();
-  Canvas()->Font()->Assign(Font);
-  RECT R{0, 0, 0, 0};
-  DrawText(Canvas()->Handle(), Caption.c_str(), static_cast<int>(Caption.size()), &R, DT_CALCRECT | DT_SINGLELINE);
+int TVadToolBarPager::CaptionImageLeft(const TTabGroupItem& item, const TRect& band, TFont& font) {
+  const String& caption = item.Caption();
+  Canvas()->Font()->Assign(font);
+  RECT r{0, 0, 0, 0};
+  DrawText(Canvas()->Handle(), caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
   // The caption's width and its length in characters, as the band has always reckoned them.
-  const int Text = (R.right - R.left) + static_cast<int>(Caption.size());
-  const int Image = FData->FImages->Width();
-  switch (Item.CaptionAlignment()) {
-    case taRightJustify: return Band.Right - Image - Text - 6;
-    case taCenter: return Band.Left + (Band.Width() - Image - Text - 3) / 2;
-    default: return Band.Left + 3;
+  const int text = (r.right - r.left) + static_cast<int>(caption.size());
+  const int image = FData->FImages->Width();
+  switch (item.CaptionAlignment()) {
+    case taRightJustify: return band.Right - image - text - 6;
+    case taCenter: return band.Left + (band.Width() - image - text - 3) / 2;
+    default: return band.Left + 3;
   }
 }
 

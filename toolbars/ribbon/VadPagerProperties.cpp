@@ -28,7 +28,7 @@ void TVadToolBarPager::TabSettingsChanged() {
   ResizePages();
   ResetTabFitting();
   Invalidate();
-  if (TVadPage* Page = ActivePage()) Page->Invalidate();
+  if (TVadPage* page = ActivePage()) page->Invalidate();
 }
 
 void TVadToolBarPager::CaptionChanged() {
@@ -45,36 +45,36 @@ void TVadToolBarPager::ForceCaptionHeight() {
 }
 
 void TVadToolBarPager::ResizePages() {
-  for (int I = 0; I < VadPageCount(); ++I) PositionPage(VadPages(I));
+  for (int i = 0; i < VadPageCount(); ++i) PositionPage(VadPages(i));
 }
 
-void TVadToolBarPager::SetAntiAlias(TAntiAlias Value) {
-  FData->FAntiAlias = Value;
+void TVadToolBarPager::SetAntiAlias(TAntiAlias value) {
+  FData->FAntiAlias = value;
   Invalidate();
 }
 
-void TVadToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
-  if (FData->FCaptionButtons == Value) return;
-  FData->FCaptionButtons = Value;
+void TVadToolBarPager::SetCaptionButtons(TCaptionButtons value) {
+  if (FData->FCaptionButtons == value) return;
+  FData->FCaptionButtons = value;
   UpdateCaptionButtons(true);
   Invalidate();
 }
 
-void TVadToolBarPager::SetImages(TCustomImageList* Value) {
+void TVadToolBarPager::SetImages(TCustomImageList* value) {
   if (FData->FImages) FData->FImages->RemoveFreeNotification(this);
-  FData->FImages = Value;
-  if (Value) Value->FreeNotification(this);
+  FData->FImages = value;
+  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
-void TVadToolBarPager::SetDisabledImages(TCustomImageList* Value) {
+void TVadToolBarPager::SetDisabledImages(TCustomImageList* value) {
   if (FData->FDisabledImages) FData->FDisabledImages->RemoveFreeNotification(this);
-  FData->FDisabledImages = Value;
-  if (Value) Value->FreeNotification(this);
+  FData->FDisabledImages = value;
+  if (value) value->FreeNotification(this);
   Invalidate();
 }
 
-void TVadToolBarPager::SetGlowSpeed(int Speed) { vad_toolbar::SetGlowSpeed(Speed); }
+void TVadToolBarPager::SetGlowSpeed(int speed) { vad_toolbar::SetGlowSpeed(speed); }
 
 void TVadToolBarPager::UpdateLayout() {
   if (FData->FPropertiesLoaded) {

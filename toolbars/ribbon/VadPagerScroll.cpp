@@ -14,8 +14,8 @@ constexpr int kScrollStep = 5;
 }
 
 bool TVadToolBarPager::HasVisibleTabs() const {
-  for (int I = 0; I < VadPageCount(); ++I)
-    if (VadPages(I)->TabVisible()) return true;
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (VadPages(i)->TabVisible()) return true;
   return false;
 }
 
@@ -28,126 +28,126 @@ void TVadToolBarPager::ResetTabScroller() {
   UpdateTabScroller();
 }
 
-int TVadToolBarPager::CountFittingTabs(int From, bool Forward, int& Last) const {
-  const TRect Tabs = GetTabsRect();
-  int X = Tabs.Left, Count = 0;
-  Last = From;
-  for (int I = From; I >= 0 && I < VadPageCount(); I += Forward ? 1 : -1) {
-    TVadPage* Page = VadPages(I);
-    if (!Page->TabVisible()) continue;
-    if (X + Page->GetTabWidth() >= Tabs.Right) break;
-    ++Count;
-    Last = I;
-    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
+int TVadToolBarPager::CountFittingTabs(int from, bool forward, int& last) const {
+  const TRect tabs = GetTabsRect();
+  int x = tabs.Left, count = 0;
+  last = from;
+  for (int i = from; i >= 0 && i < VadPageCount(); i += forward ? 1 : -1) {
+    TVadPage* page = VadPages(i);
+    if (!page->TabVisible()) continue;
+    if (x + page->GetTabWidth() >= tabs.Right) break;
+    ++count;
+    last = i;
+    x += page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
-  return Count;
+  return count;
 }
 
 void TVadToolBarPager::UpdateTabScroller() {
   if (Designing() || LoadingState() || VadPageCount() == 0) return;
-  int VisibleCount = 0;
-  for (int I = 0; I < VadPageCount(); ++I) VisibleCount += VadPages(I)->TabVisible() ? 1 : 0;
-  int Max = 0;
+  int visibleCount = 0;
+  for (int i = 0; i < VadPageCount(); ++i) visibleCount += VadPages(i)->TabVisible() ? 1 : 0;
+  int max = 0;
   if (TotalTabWidth() > GetTabsRect().Width()) {
-    int Counted = 0, Start = 0, Screens = 0;
-    while (Counted < VisibleCount && Start < VadPageCount()) {
-      int Last = Start;
-      Counted += std::max(CountFittingTabs(Start, true, Last), 1);
-      ++Screens;
-      Start = Last + 1;
+    int counted = 0, start = 0, screens = 0;
+    while (counted < visibleCount && start < VadPageCount()) {
+      int last = start;
+      counted += std::max(CountFittingTabs(start, true, last), 1);
+      ++screens;
+      start = last + 1;
     }
-    Max = std::max(Screens - 1, 0);
+    max = std::max(screens - 1, 0);
   }
-  FData->FTabScroller->SetMax(Max);
-  FData->FTabScroller->SetPosition(std::min(FData->FTabScroller->Position(), Max));
+  FData->FTabScroller->SetMax(max);
+  FData->FTabScroller->SetPosition(std::min(FData->FTabScroller->Position(), max));
   UpdateScrollButton(FData->FLeftScrollBtn, FData->FTabScroller->CanGoBack(), true);
   UpdateScrollButton(FData->FRightScrollBtn, FData->FTabScroller->CanGoForward(), false);
 }
 
-void TVadToolBarPager::UpdateScrollButton(TControl*& Button, bool Show, bool Left) {
-  if (!Show) {
-    if (Button) Button->SetVisible(false);
+void TVadToolBarPager::UpdateScrollButton(TControl*& button, bool show, bool left) {
+  if (!show) {
+    if (button) button->SetVisible(false);
     return;
   }
-  auto* Scroll = static_cast<TVadPageScrollButton*>(Button);
-  if (!Scroll) {
-    Scroll = new TVadPageScrollButton(this);
-    Scroll->SetParent(this);
-    Scroll->SetButtonPosition(Left ? bpLeft : bpRight);
-    Scroll->SetScrollArrow(Left ? saLeft : saRight);
-    Scroll->OnClick = [this, Left](TPersistent*) { ScrollTabs(Left ? -1 : 1); };
-    Button = Scroll;
+  auto* scroll = static_cast<TVadPageScrollButton*>(button);
+  if (!scroll) {
+    scroll = new TVadPageScrollButton(this);
+    scroll->SetParent(this);
+    scroll->SetButtonPosition(left ? bpLeft : bpRight);
+    scroll->SetScrollArrow(left ? saLeft : saRight);
+    scroll->OnClick = [this, left](TPersistent*) { ScrollTabs(left ? -1 : 1); };
+    button = scroll;
   }
-  const TRect Tabs = GetTabsRect();
-  const int ButtonWidth = DPIScaled(12);
-  Scroll->SetBounds(Left ? Tabs.Left : Tabs.Right - ButtonWidth, Tabs.Top, ButtonWidth, Tabs.Height() - 5);
-  Scroll->SetAppearance(CurrentStyler()->GlowButtonAppearance());
-  Scroll->SetVisible(true);
-  Scroll->BringToFront();
+  const TRect tabs = GetTabsRect();
+  const int buttonWidth = DPIScaled(12);
+  scroll->SetBounds(left ? tabs.Left : tabs.Right - buttonWidth, tabs.Top, buttonWidth, tabs.Height() - 5);
+  scroll->SetAppearance(CurrentStyler()->GlowButtonAppearance());
+  scroll->SetVisible(true);
+  scroll->BringToFront();
 }
 
-int TVadToolBarPager::ScrollTabs(int Steps) {
-  int Last = 0;
-  if (Steps < 0) {
-    Steps = std::min(-Steps, FData->FTabScroller->Position() - FData->FTabScroller->Min());
-    if (!FData->FTabScroller->CanGoBack() || FData->FStartTabIndex == 0 || Steps <= 0) return 0;
-    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() - Steps);
-    int Start = FData->FStartTabIndex - 1;
-    for (int I = 0; I < Steps; ++I) {
-      CountFittingTabs(Start, false, Last);
-      Start = Last < 2 ? 0 : Last - 1;
+int TVadToolBarPager::ScrollTabs(int steps) {
+  int last = 0;
+  if (steps < 0) {
+    steps = std::min(-steps, FData->FTabScroller->Position() - FData->FTabScroller->Min());
+    if (!FData->FTabScroller->CanGoBack() || FData->FStartTabIndex == 0 || steps <= 0) return 0;
+    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() - steps);
+    int start = FData->FStartTabIndex - 1;
+    for (int i = 0; i < steps; ++i) {
+      CountFittingTabs(start, false, last);
+      start = last < 2 ? 0 : last - 1;
     }
-    ScrollToTab(Start);
-    Steps = -Steps;
+    ScrollToTab(start);
+    steps = -steps;
   } else {
-    Steps = std::min(Steps, FData->FTabScroller->Max() - FData->FTabScroller->Position());
-    if (Steps <= 0) return 0;
-    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() + Steps);
-    int Start = FData->FStartTabIndex;
-    for (int I = 0; I < Steps; ++I) {
-      CountFittingTabs(Start, true, Last);
-      Start = std::min(Last + 1, VadPageCount() - 1);
+    steps = std::min(steps, FData->FTabScroller->Max() - FData->FTabScroller->Position());
+    if (steps <= 0) return 0;
+    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() + steps);
+    int start = FData->FStartTabIndex;
+    for (int i = 0; i < steps; ++i) {
+      CountFittingTabs(start, true, last);
+      start = std::min(last + 1, VadPageCount() - 1);
     }
-    ScrollToTab(Start);
+    ScrollToTab(start);
   }
-  if (TVadPage* Page = ActivePage()) Page->Invalidate();
-  return Steps;
+  if (TVadPage* page = ActivePage()) page->Invalidate();
+  return steps;
 }
 
-void TVadToolBarPager::ScrollToTab(int Index) {
-  TVadPage* Target = VadPages(Index);
-  if (!Target) return;
-  const TRect Tabs = GetTabsRect();
-  auto ShiftAll = [this](int Delta) {
-    for (int I = 0; I < VadPageCount(); ++I) VadPages(I)->SetTabLeft(VadPages(I)->TabLeft() + Delta);
+void TVadToolBarPager::ScrollToTab(int index) {
+  TVadPage* target = VadPages(index);
+  if (!target) return;
+  const TRect tabs = GetTabsRect();
+  auto shiftAll = [this](int delta) {
+    for (int i = 0; i < VadPageCount(); ++i) VadPages(i)->SetTabLeft(VadPages(i)->TabLeft() + delta);
     InvalidateTab(-1);
   };
-  if (Index > FData->FStartTabIndex) {
-    int Unused = 0;
-    while (Index > FData->FStartTabIndex &&
-           CountFittingTabs(Index - 1, true, Unused) > CountFittingTabs(Index, true, Unused))
-      --Index;
-    if (Index == FData->FStartTabIndex) return;
-    Target = VadPages(Index);
-    int LastRight = Tabs.Right;
-    for (int I = VadPageCount() - 1; I >= 0; --I)
-      if (VadPages(I)->TabVisible()) {
-        LastRight = VadPages(I)->TabLeft() + VadPages(I)->GetTabWidth();
+  if (index > FData->FStartTabIndex) {
+    int unused = 0;
+    while (index > FData->FStartTabIndex &&
+           CountFittingTabs(index - 1, true, unused) > CountFittingTabs(index, true, unused))
+      --index;
+    if (index == FData->FStartTabIndex) return;
+    target = VadPages(index);
+    int lastRight = tabs.Right;
+    for (int i = VadPageCount() - 1; i >= 0; --i)
+      if (VadPages(i)->TabVisible()) {
+        lastRight = VadPages(i)->TabLeft() + VadPages(i)->GetTabWidth();
         break;
       }
-    for (int Remaining = std::min(LastRight - Tabs.Right, Target->TabLeft() - Tabs.Left); Remaining > 0;) {
-      const int Step = std::min(kScrollStep, Remaining);
-      ShiftAll(-Step);
-      Remaining -= Step;
+    for (int remaining = std::min(lastRight - tabs.Right, target->TabLeft() - tabs.Left); remaining > 0;) {
+      const int step = std::min(kScrollStep, remaining);
+      shiftAll(-step);
+      remaining -= step;
     }
-  } else if (Index < FData->FStartTabIndex) {
-    for (int Remaining = Tabs.Left - Target->TabLeft(); Remaining > 0;) {
-      const int Step = std::min(kScrollStep, Remaining);
-      ShiftAll(Step);
-      Remaining -= Step;
+  } else if (index < FData->FStartTabIndex) {
+    for (int remaining = tabs.Left - target->TabLeft(); remaining > 0;) {
+      const int step = std::min(kScrollStep, remaining);
+      shiftAll(step);
+      remaining -= step;
     }
   }
-  FData->FStartTabIndex = Index;
+  FData->FStartTabIndex = index;
   UpdateTabScroller();
 }
 

@@ -12,23 +12,23 @@ constexpr int kGlowTop = 100;
 constexpr int kGlowHeld = 120;
 }  // namespace
 
-void StartTabGlow(TVadToolBarPager& Pager, int PageIndex, int TimeInc, TGlowState State) {
-  TVadPage* Page = Pager.VadPages(PageIndex);
-  if (!Page) return;
-  const int Interval = Pager.HasOfficeTones() ? 0 : GlowSpeed();
-  Page->StartGlow(Interval, TimeInc, State);
+void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowState state) {
+  TVadPage* page = pager.VadPages(pageIndex);
+  if (!page) return;
+  const int interval = pager.HasOfficeTones() ? 0 : GlowSpeed();
+  page->StartGlow(interval, timeInc, state);
 }
 
-void TVadPage::StartGlow(int Interval, int TimeInc, TGlowState State) {
-  if (!FTimer && Interval > 0) {
+void TVadPage::StartGlow(int interval, int timeInc, TGlowState state) {
+  if (!FTimer && interval > 0) {
     FRetiredTimer.reset();
     FTimer = std::make_unique<TTimer>(nullptr);
-    FTimer->SetInterval(Interval);
+    FTimer->SetInterval(interval);
     FTimer->OnTimer = [this](TPersistent*) { GlowTimerTick(); };
     FTimer->SetEnabled(true);
   }
-  FTimeInc = TimeInc;
-  FGlowState = State;
+  FTimeInc = timeInc;
+  FGlowState = state;
 }
 
 // The timer may end from its own tick, so it is disabled and kept, not freed.
@@ -39,7 +39,7 @@ void TVadPage::FreeGlowTimer() {
 }
 
 void TVadPage::GlowTimerTick() {
-  const int Index = PageIndex();
+  const int index = PageIndex();
   if (FGlowState == gsPush) {
     FStepPush += FTimeInc;
     if ((FTimeInc > 0 && FStepPush > kGlowTop) || (FTimeInc < 0 && FStepPush < 0)) {
@@ -57,10 +57,10 @@ void TVadPage::GlowTimerTick() {
     FStepHover = kGlowHeld;
     FStepPush = 0;
     if (!FVadToolBarPager) return;
-    POINT Cursor{};
-    GetCursorPos(Cursor);
-    const TPoint At = FVadToolBarPager->ScreenToClient(TPoint{Cursor.x, Cursor.y});
-    if (!FVadToolBarPager->TabRect(Index).Contains(At)) {
+    POINT cursor{};
+    GetCursorPos(cursor);
+    const TPoint at = FVadToolBarPager->ScreenToClient(TPoint{cursor.x, cursor.y});
+    if (!FVadToolBarPager->TabRect(index).Contains(at)) {
       // The mouse left without the pager noticing: the glow fades out.
       FTimeInc = -20;
       FVadToolBarPager->SetHotPageIndex(-1);

@@ -16,7 +16,7 @@ namespace {
 // Set for the length of one tone setter, so a setter reached from inside it does nothing.
 class TSettingTones {
  public:
-  explicit TSettingTones(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  explicit TSettingTones(bool& flag) : FFlag(flag) { FFlag = true; }
   ~TSettingTones() { FFlag = false; }
   TSettingTones(const TSettingTones&) = delete;
   TSettingTones& operator=(const TSettingTones&) = delete;
@@ -25,40 +25,40 @@ class TSettingTones {
   bool& FFlag;
 };
 
-void FillPage(TVistaBackground& Page, TColor Color, TColor Border) {
-  Page.SetColor(Color);
-  Page.SetBorderColor(Border);
-  Page.SetColorTo(clNone);
-  Page.SetColorMirror(clNone);
-  Page.SetColorMirrorTo(clNone);
+void FillPage(TVistaBackground& page, TColor color, TColor border) {
+  page.SetColor(color);
+  page.SetBorderColor(border);
+  page.SetColorTo(clNone);
+  page.SetColorMirror(clNone);
+  page.SetColorMirrorTo(clNone);
 }
 
-void FillToolBars(TToolBarAppearance& A, TColor Color, TColor Border) {
-  A.Color()->SetColor(Color);
-  A.Color()->SetColorTo(clNone);
-  A.ColorHot()->SetColor(clNone);
-  A.ColorHot()->SetColorTo(clNone);
-  A.SetBorderColor(Border);
+void FillToolBars(TToolBarAppearance& a, TColor color, TColor border) {
+  a.Color()->SetColor(color);
+  a.Color()->SetColorTo(clNone);
+  a.ColorHot()->SetColor(clNone);
+  a.ColorHot()->SetColorTo(clNone);
+  a.SetBorderColor(border);
 }
 
-void FillTabStates(TTabAppearance& A, const TColorTones& T) {
-  A.SetColorDisabled(T.Disabled.BrushColor);
-  A.SetBorderColorDisabled(T.Disabled.BorderColor);
-  A.SetTextColorDisabled(T.Disabled.TextColor);
-  A.SetBorderColorSelectedHot(A.BorderColorSelected());
+void FillTabStates(TTabAppearance& a, const TColorTones& t) {
+  a.SetColorDisabled(t.Disabled.BrushColor);
+  a.SetBorderColorDisabled(t.Disabled.BorderColor);
+  a.SetTextColorDisabled(t.Disabled.TextColor);
+  a.SetBorderColorSelectedHot(a.BorderColorSelected());
 }
 
-void ClearTabs(TTabAppearance& A, TColor Background) {
-  A.ClearColors();
-  A.BackGround()->SetColor(Background);
-  A.BackGround()->SetColorTo(clNone);
-  A.SetColor(A.BackGround()->Color());
+void ClearTabs(TTabAppearance& a, TColor background) {
+  a.ClearColors();
+  a.BackGround()->SetColor(background);
+  a.BackGround()->SetColorTo(clNone);
+  a.SetColor(a.BackGround()->Color());
 }
 
 // What a page's toolbars learn of its pager's tones.
 class TPageTonesLink : public IVadToolBarTonesPager {
  public:
-  explicit TPageTonesLink(const TVadPage& Page) : FPage(Page) {}
+  explicit TPageTonesLink(const TVadPage& page) : FPage(page) {}
   bool UsesTones() const override { return Pager() != nullptr; }
   const TToolBarAppearance* ToneToolBarAppearance() const override {
     return Pager() ? Pager()->ToneToolBarAppearance() : nullptr;
@@ -68,8 +68,8 @@ class TPageTonesLink : public IVadToolBarTonesPager {
  private:
   // The page's pager while it uses tones.
   const TVadToolBarPager* Pager() const {
-    const TVadToolBarPager* P = FPage.VadToolBarPager();
-    return P && P->UsesTones() ? P : nullptr;
+    const TVadToolBarPager* p = FPage.VadToolBarPager();
+    return p && p->UsesTones() ? p : nullptr;
   }
   const TVadPage& FPage;
 };
@@ -82,16 +82,16 @@ IVadToolBarTonesPager* TVadPage::TonesPager() const {
 }
 
 void TVadPage::ApplyToolBarTones() {
-  for (int I = 0; I < VadToolBarCount(); ++I) VadToolBars(I)->ApplyPagerTones();
+  for (int i = 0; i < VadToolBarCount(); ++i) VadToolBars(i)->ApplyPagerTones();
 }
 
 void TVadPage::ResetToolBarTones() {
-  for (int I = 0; I < VadToolBarCount(); ++I) VadToolBars(I)->ResetPagerTones();
+  for (int i = 0; i < VadToolBarCount(); ++i) VadToolBars(i)->ResetPagerTones();
 }
 
-TControl* FindAppButton(const TVadToolBarPager& Pager) {
-  for (int I = 0; I < Pager.ControlCount(); ++I)
-    if (Pager.Controls(I)->ClassName() == u"DOROREVUZODUDAV") return Pager.Controls(I);
+TControl* FindAppButton(const TVadToolBarPager& pager) {
+  for (int i = 0; i < pager.ControlCount(); ++i)
+    if (pager.Controls(i)->ClassName() == u"DOROREVUZODUDAV") return pager.Controls(i);
   return nullptr;
 }
 
@@ -123,8 +123,8 @@ void TVadToolBarPager::ApplyFlatLook() {
   FData->FUseCaptionLayer = false;
   if (TonesLinks.ShowCaptionLayer) TonesLinks.ShowCaptionLayer(false);
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
-  TControlStyle Style = ControlStyle();
-  SetControlStyle(Style.Exclude(csParentBackground));
+  TControlStyle style = ControlStyle();
+  SetControlStyle(style.Exclude(csParentBackground));
 }
 
 void TVadToolBarPager::RevertFlatLook() {
@@ -136,8 +136,8 @@ void TVadToolBarPager::RevertFlatLook() {
   FData->FTabRoundEdges = FData->FShadow = FData->FShow3D = true;
   SetDoubleBuffered(true);
   if (FData->FIsAeroVista) {
-    TControlStyle Style = ControlStyle();
-    SetControlStyle(Style.Include(csParentBackground));
+    TControlStyle style = ControlStyle();
+    SetControlStyle(style.Include(csParentBackground));
   }
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(false);
   if (dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormLeaveTones) TonesLinks.FormLeaveTones();
@@ -146,111 +146,111 @@ void TVadToolBarPager::RevertFlatLook() {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TVadToolBarPager::SendToAppButton(uint16_t Message, WPARAM Param) {
-  if (TControl* App = FindAppButton(*this)) App->Perform(Message, Param, 0);
+void TVadToolBarPager::SendToAppButton(uint16_t message, WPARAM param) {
+  if (TControl* app = FindAppButton(*this)) app->Perform(message, param, 0);
 }
 
-void TVadToolBarPager::ApplyPageToolBarTones(bool Apply) {
-  for (int I = 0; I < VadPageCount(); ++I) {
-    if (Apply) VadPages(I)->ApplyToolBarTones();
-    else VadPages(I)->ResetToolBarTones();
+void TVadToolBarPager::ApplyPageToolBarTones(bool apply) {
+  for (int i = 0; i < VadPageCount(); ++i) {
+    if (apply) VadPages(i)->ApplyToolBarTones();
+    else VadPages(i)->ResetToolBarTones();
   }
 }
 
 // Narrowed by one pixel and widened back, so that everything is laid out again.
 void TVadToolBarPager::ForceFullLayout() {
   Invalidate();
-  if (TVadPage* Page = ActivePage()) Page->Invalidate();
-  const int W = Width();
-  SetWidth(W - 1);
-  SetWidth(W);
+  if (TVadPage* page = ActivePage()) page->Invalidate();
+  const int w = Width();
+  SetWidth(w - 1);
+  SetWidth(w);
 }
 
-void TVadToolBarPager::ToneGlowButtons(const TColorTones& W, TColor Color, TColor Mirror, bool Checked) {
-  TGlowButtonAppearance& G = *FData->FToneGlowButtonAppearance;
-  ClearGlowButtonColors(&G);
-  G.SetColor(Color);
-  G.SetColorTo(clNone);
-  G.SetBorderColor(clNone);
-  G.SetColorMirror(Mirror);
-  G.SetColorMirrorTo(clNone);
-  G.SetColorHot(W.Hover.BrushColor);
-  G.SetColorMirrorHot(W.Hover.BrushColor);
-  G.SetColorHotTo(clNone);
-  G.SetColorMirrorHotTo(clNone);
-  G.SetBorderColorHot(W.Hover.BorderColor);
-  G.SetTextColorHot(W.Hover.TextColor);
-  G.SetTextColorDown(W.Selected.TextColor);
-  G.SetColorDown(W.Selected.BrushColor);
-  G.SetColorMirrorDown(W.Selected.BrushColor);
-  G.SetColorDownTo(clNone);
-  G.SetColorMirrorDownTo(clNone);
-  G.SetBorderColorDown(W.Selected.BorderColor);
-  if (Checked) {
-    G.SetColorChecked(W.Selected.BrushColor);
-    G.SetColorCheckedTo(clNone);
-    G.SetColorMirrorChecked(clNone);
-    G.SetColorMirrorCheckedTo(clNone);
-    G.SetBorderColorChecked(W.Selected.BorderColor);
+void TVadToolBarPager::ToneGlowButtons(const TColorTones& w, TColor color, TColor mirror, bool checked) {
+  TGlowButtonAppearance& g = *FData->FToneGlowButtonAppearance;
+  ClearGlowButtonColors(&g);
+  g.SetColor(color);
+  g.SetColorTo(clNone);
+  g.SetBorderColor(clNone);
+  g.SetColorMirror(mirror);
+  g.SetColorMirrorTo(clNone);
+  g.SetColorHot(w.Hover.BrushColor);
+  g.SetColorMirrorHot(w.Hover.BrushColor);
+  g.SetColorHotTo(clNone);
+  g.SetColorMirrorHotTo(clNone);
+  g.SetBorderColorHot(w.Hover.BorderColor);
+  g.SetTextColorHot(w.Hover.TextColor);
+  g.SetTextColorDown(w.Selected.TextColor);
+  g.SetColorDown(w.Selected.BrushColor);
+  g.SetColorMirrorDown(w.Selected.BrushColor);
+  g.SetColorDownTo(clNone);
+  g.SetColorMirrorDownTo(clNone);
+  g.SetBorderColorDown(w.Selected.BorderColor);
+  if (checked) {
+    g.SetColorChecked(w.Selected.BrushColor);
+    g.SetColorCheckedTo(clNone);
+    g.SetColorMirrorChecked(clNone);
+    g.SetColorMirrorCheckedTo(clNone);
+    g.SetBorderColorChecked(w.Selected.BorderColor);
   }
   ClearGlowButtonColors(FData->FTonePageGlowButtonAppearance.get());
-  FData->FTonePageGlowButtonAppearance->Assign(G);
+  FData->FTonePageGlowButtonAppearance->Assign(g);
 }
 
-void TVadToolBarPager::ApplyColorTones(const TColorTones& ATones) {
+void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   if (TonesBlocked()) return;
-  TSettingTones Guard(FData->FItonesBeingSet);
+  TSettingTones guard(FData->FItonesBeingSet);
   ApplyFlatLook();
   MakeToneRecords();
-  FillFlatTones(ATones);
+  FillFlatTones(tones);
   ResizePages();
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
-  if (dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(ATones, nullptr);
+  if (dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(tones, nullptr);
   ApplyPageToolBarTones(true);
   SendToAppButton(WM_TBSETMETRO, 1);
   ForceFullLayout();
 }
 
-void TVadToolBarPager::FillFlatTones(const TColorTones& T) {
-  FillPage(*FData->FTonePageAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
-  SetColor(T.Background.BrushColor);
+void TVadToolBarPager::FillFlatTones(const TColorTones& t) {
+  FillPage(*FData->FTonePageAppearance, t.Background.BrushColor, t.Foreground.BorderColor);
+  SetColor(t.Background.BrushColor);
   if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
-    TonesLinks.QuickAccessTones(T.Background.BrushColor, T);
-  FData->FToneCaptionAppearance->SetCaptionColor(T.Background.BrushColor);
-  FData->FToneCaptionAppearance->SetCaptionTextColor(T.Background.TextColor);
-  TTabAppearance& A = *FData->FToneTabAppearance;
-  ClearTabs(A, T.Selected.BrushColor);
-  A.SetTextColor(T.Background.TextColor);
-  A.SetColorSelected(T.Background.BrushColor);
-  A.SetBorderColorSelected(T.Background.BrushColor);
-  A.SetTextColorSelected(T.Background.TextColor);
-  A.SetColorHot(T.Hover.BrushColor);
-  A.SetBorderColorHot(T.Hover.BorderColor);
-  A.SetTextColorHot(T.Hover.TextColor);
-  FillTabStates(A, T);
-  FillToolBars(*FData->FToneToolBarAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
-  FData->FToolBarCaptionTextColor = T.Background.TextColor;
-  ToneGlowButtons(T, T.Background.BrushColor, T.Background.BrushColor, false);
-  TGroupAppearance& G = *FData->FToneGroupAppearance;
-  G.SetColor(T.Selected.BrushColor);
-  G.SetColorTo(clNone);
-  G.SetColorMirror(clNone);
-  G.SetColorMirrorTo(clNone);
-  G.SetTextColor(T.Selected.TextColor);
+    TonesLinks.QuickAccessTones(t.Background.BrushColor, t);
+  FData->FToneCaptionAppearance->SetCaptionColor(t.Background.BrushColor);
+  FData->FToneCaptionAppearance->SetCaptionTextColor(t.Background.TextColor);
+  TTabAppearance& a = *FData->FToneTabAppearance;
+  ClearTabs(a, t.Selected.BrushColor);
+  a.SetTextColor(t.Background.TextColor);
+  a.SetColorSelected(t.Background.BrushColor);
+  a.SetBorderColorSelected(t.Background.BrushColor);
+  a.SetTextColorSelected(t.Background.TextColor);
+  a.SetColorHot(t.Hover.BrushColor);
+  a.SetBorderColorHot(t.Hover.BorderColor);
+  a.SetTextColorHot(t.Hover.TextColor);
+  FillTabStates(a, t);
+  FillToolBars(*FData->FToneToolBarAppearance, t.Background.BrushColor, t.Foreground.BorderColor);
+  FData->FToolBarCaptionTextColor = t.Background.TextColor;
+  ToneGlowButtons(t, t.Background.BrushColor, t.Background.BrushColor, false);
+  TGroupAppearance& g = *FData->FToneGroupAppearance;
+  g.SetColor(t.Selected.BrushColor);
+  g.SetColorTo(clNone);
+  g.SetColorMirror(clNone);
+  g.SetColorMirrorTo(clNone);
+  g.SetTextColor(t.Selected.TextColor);
 }
 
-void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style) {
+void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle style) {
   if (TonesBlocked()) return;
-  TSettingTones Guard(FData->FItonesBeingSet);
-  const TAppColor Defaults;
-  const TAppColor& App = Tones.App ? *Tones.App : Defaults;
-  TColorTones W = Tones.Buttons;
-  W.Hover = {App.HoverColor(), App.HoverBorderColor(), App.HoverTextColor()};
-  W.Selected = {App.SelectedColor(), App.SelectedBorderColor(), App.SelectedTextColor()};
-  FData->FOfficeTones = Tones;
+  TSettingTones guard(FData->FItonesBeingSet);
+  const TAppColor defaults;
+  const TAppColor& app = tones.App ? *tones.App : defaults;
+  TColorTones w = tones.Buttons;
+  w.Hover = {app.HoverColor(), app.HoverBorderColor(), app.HoverTextColor()};
+  w.Selected = {app.SelectedColor(), app.SelectedBorderColor(), app.SelectedTextColor()};
+  FData->FOfficeTones = tones;
   FData->FOffice2013 = true;
-  FData->FGroupStyle = Style;
-  if (Style == gsOffice2013) {
+  FData->FGroupStyle = style;
+  if (style == gsOffice2013) {
     // Run in full again, so an already flat pager saves its already cleared glass state.
     FData->FMetro = false;
     ApplyFlatLook();
@@ -262,58 +262,58 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Sty
     SetDoubleBuffered(true);
   }
   MakeToneRecords();
-  FillOfficeTones(W, Style);
+  FillOfficeTones(w, style);
   ResizePages();
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
-  const bool Flat2013 = Style == gsOffice2013 || Style == gsOffice2016;
-  if (Flat2013 && dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(W, &App);
-  if (Flat2013) {
-    TColorTones& First = MetroTones();
-    First.Background.BrushColor = First.Background.BorderColor = Tones.Tab.Background.BrushColor;
-    First.Background.TextColor = TColor(0);
-    First.Hover = W.Hover;
-    First.Selected = W.Selected;
+  const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
+  if (flat2013 && dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(w, &app);
+  if (flat2013) {
+    TColorTones& first = MetroTones();
+    first.Background.BrushColor = first.Background.BorderColor = tones.Tab.Background.BrushColor;
+    first.Background.TextColor = TColor(0);
+    first.Hover = w.Hover;
+    first.Selected = w.Selected;
   }
   ApplyPageToolBarTones(true);
-  TColorTones& Second = Office2013Tones();
-  Second.Background.BrushColor = App.AppButtonColor();
-  Second.Background.TextColor = App.TextColor();
-  Second.Hover.BrushColor = App.AppButtonHoverColor();
-  Second.Hover.BorderColor = App.HoverBorderColor();
-  Second.Selected = {App.AppButtonColor(), App.SelectedBorderColor(), App.SelectedTextColor()};
+  TColorTones& second = Office2013Tones();
+  second.Background.BrushColor = app.AppButtonColor();
+  second.Background.TextColor = app.TextColor();
+  second.Hover.BrushColor = app.AppButtonHoverColor();
+  second.Hover.BorderColor = app.HoverBorderColor();
+  second.Selected = {app.AppButtonColor(), app.SelectedBorderColor(), app.SelectedTextColor()};
   SendToAppButton(WM_TBSETOFFICE2013, 1);
   ForceFullLayout();
 }
 
-void TVadToolBarPager::FillOfficeTones(const TColorTones& W, TGroupStyle Style) {
-  const TOfficeTones& O = FData->FOfficeTones;
-  FillPage(*FData->FTonePageAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
-  SetColor(O.Buttons.Background.BrushColor);
+void TVadToolBarPager::FillOfficeTones(const TColorTones& w, TGroupStyle style) {
+  const TOfficeTones& o = FData->FOfficeTones;
+  FillPage(*FData->FTonePageAppearance, o.Tab.Background.BrushColor, o.Buttons.Foreground.BorderColor);
+  SetColor(o.Buttons.Background.BrushColor);
   if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
-    TonesLinks.QuickAccessTones(O.Pager.Background.BrushColor, W);
-  FData->FToneCaptionAppearance->SetCaptionColor(O.Pager.Background.BrushColor);
-  FData->FToneCaptionAppearance->SetCaptionTextColor(O.Pager.Background.TextColor);
-  ToneTabs(O.Tab, O.Pager, Style);
-  FillToolBars(*FData->FToneToolBarAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
+    TonesLinks.QuickAccessTones(o.Pager.Background.BrushColor, w);
+  FData->FToneCaptionAppearance->SetCaptionColor(o.Pager.Background.BrushColor);
+  FData->FToneCaptionAppearance->SetCaptionTextColor(o.Pager.Background.TextColor);
+  ToneTabs(o.Tab, o.Pager, style);
+  FillToolBars(*FData->FToneToolBarAppearance, o.Tab.Background.BrushColor, o.Buttons.Foreground.BorderColor);
   FData->FToolBarCaptionTextColor = clGray;
-  ToneGlowButtons(W, O.Tab.Background.BrushColor, O.Buttons.Background.BrushColor, true);
+  ToneGlowButtons(w, o.Tab.Background.BrushColor, o.Buttons.Background.BrushColor, true);
 }
 
-void TVadToolBarPager::ToneTabs(const TColorTones& Tab, const TColorTones& Pager, TGroupStyle Style) {
+void TVadToolBarPager::ToneTabs(const TColorTones& tab, const TColorTones& pager, TGroupStyle style) {
   FData->FTabRoundEdges = false;
-  TTabAppearance& A = *FData->FToneTabAppearance;
-  ClearTabs(A, Pager.Background.BrushColor);
-  A.SetTextColor(Tab.Background.TextColor);
-  A.SetColorSelected(Tab.Background.BrushColor);
-  A.SetBorderColorSelected(Tab.Selected.BorderColor);
-  A.SetColorHot(Tab.Hover.BrushColor);
-  A.SetColorHotTo(clNone);
-  A.SetBorderColorHot(Tab.Hover.BorderColor);
-  const TAppColor Defaults;
-  const TAppColor& App = FData->FOfficeTones.App ? *FData->FOfficeTones.App : Defaults;
-  A.SetTextColorHot(Style == gsOffice2013 ? App.AppButtonColor() : Tab.Hover.TextColor);
-  A.SetTextColorSelected(Style == gsOffice2016 ? Tab.Selected.TextColor : A.TextColorHot());
-  FillTabStates(A, Tab);
+  TTabAppearance& a = *FData->FToneTabAppearance;
+  ClearTabs(a, pager.Background.BrushColor);
+  a.SetTextColor(tab.Background.TextColor);
+  a.SetColorSelected(tab.Background.BrushColor);
+  a.SetBorderColorSelected(tab.Selected.BorderColor);
+  a.SetColorHot(tab.Hover.BrushColor);
+  a.SetColorHotTo(clNone);
+  a.SetBorderColorHot(tab.Hover.BorderColor);
+  const TAppColor defaults;
+  const TAppColor& app = FData->FOfficeTones.App ? *FData->FOfficeTones.App : defaults;
+  a.SetTextColorHot(style == gsOffice2013 ? app.AppButtonColor() : tab.Hover.TextColor);
+  a.SetTextColorSelected(style == gsOffice2016 ? tab.Selected.TextColor : a.TextColorHot());
+  FillTabStates(a, tab);
 }
 
 // Nothing is repainted here: the next styler change leaves the flat look. The
@@ -328,17 +328,17 @@ void TVadToolBarPager::ClearOfficeTones() {
 }
 
 TGroupAppearance* TVadToolBarPager::DefaultGroupAppearance() const {
-  const bool Own = FData->FItones && FData->FToneGroupAppearance && FData->FGroupStyle != gsOffice2013 &&
+  const bool own = FData->FItones && FData->FToneGroupAppearance && FData->FGroupStyle != gsOffice2013 &&
                    FData->FGroupStyle != gsOffice2016;
-  return Own ? FData->FToneGroupAppearance.get() : CurrentStyler()->GroupAppearance();
+  return own ? FData->FToneGroupAppearance.get() : CurrentStyler()->GroupAppearance();
 }
 
-void TVadToolBarPager::StylerChanged(int Kind) {
+void TVadToolBarPager::StylerChanged(int kind) {
   Invalidate();
   if (FData->FTonesDetached) return;
-  if (TVadPage* Page = ActivePage()) Page->Invalidate();
-  if (TonesLinks.SystemButtonsStylerChanged) TonesLinks.SystemButtonsStylerChanged(Kind);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(Kind);
+  if (TVadPage* page = ActivePage()) page->Invalidate();
+  if (TonesLinks.SystemButtonsStylerChanged) TonesLinks.SystemButtonsStylerChanged(kind);
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(kind);
   if (!FData->FItones) RevertFlatLook();
 }
 

@@ -9,92 +9,92 @@ namespace vad_toolbar {
 
 namespace {
 
-TVadQuickAccessToolBar* QuickAccess(const TVadToolBarPager& P) {
-  return dynamic_cast<TVadQuickAccessToolBar*>(P.QuickAccessToolBar());
+TVadQuickAccessToolBar* QuickAccess(const TVadToolBarPager& p) {
+  return dynamic_cast<TVadQuickAccessToolBar*>(p.QuickAccessToolBar());
 }
 
-void WireMinimizedRibbon(TVadToolBarPager& P) {
-  P.Seams.Collaps = [&P] { P.Collaps(); };
-  P.Seams.Expand = [&P] { P.Expand(); };
-  P.Seams.FloatingRibbonShowing = [&P] { return P.IsFloatingRibbonShowing(); };
-  P.Seams.ShowFloatingRibbon = [&P] { P.ShowFloatingRibbon(); };
-  P.Seams.HideFloatingRibbon = [&P] { P.HideFloatingRibbon(); };
-  P.KeysLinks.SetExpanded = [&P](bool Expand) { P.SetExpanded(Expand); };
-  P.KeysLinks.FloatingRibbonShowing = P.Seams.FloatingRibbonShowing;
-  P.KeysLinks.ShowFloatingRibbon = [&P](bool Show) { Show ? P.ShowFloatingRibbon() : P.HideFloatingRibbon(); };
+void WireMinimizedRibbon(TVadToolBarPager& p) {
+  p.Seams.Collaps = [&p] { p.Collaps(); };
+  p.Seams.Expand = [&p] { p.Expand(); };
+  p.Seams.FloatingRibbonShowing = [&p] { return p.IsFloatingRibbonShowing(); };
+  p.Seams.ShowFloatingRibbon = [&p] { p.ShowFloatingRibbon(); };
+  p.Seams.HideFloatingRibbon = [&p] { p.HideFloatingRibbon(); };
+  p.KeysLinks.SetExpanded = [&p](bool expand) { p.SetExpanded(expand); };
+  p.KeysLinks.FloatingRibbonShowing = p.Seams.FloatingRibbonShowing;
+  p.KeysLinks.ShowFloatingRibbon = [&p](bool show) { show ? p.ShowFloatingRibbon() : p.HideFloatingRibbon(); };
 }
 
-void WireMouse(TVadToolBarPager& P) {
+void WireMouse(TVadToolBarPager& p) {
   // Hiding also drops the mouse capture, which a press must keep while no tip shows.
-  P.Seams.HideKeyTips = [&P] {
-    if (P.TabShortCutHintShowing()) P.HideShortCutHint();
+  p.Seams.HideKeyTips = [&p] {
+    if (p.TabShortCutHintShowing()) p.HideShortCutHint();
   };
-  P.Seams.StartTabGlow = [&P](int PageIndex, int TimeInc, bool Push) {
-    StartTabGlow(P, PageIndex, TimeInc, Push ? gsPush : gsHover);
+  p.Seams.StartTabGlow = [&p](int pageIndex, int timeInc, bool push) {
+    StartTabGlow(p, pageIndex, timeInc, push ? gsPush : gsHover);
   };
-  P.Seams.ToneCaptionAppearance = [&P] { return P.ToneCaptionAppearance(); };
-  P.Seams.ToneGlowButtonAppearance = [&P] { return P.ToneGlowButtonAppearance(); };
+  p.Seams.ToneCaptionAppearance = [&p] { return p.ToneCaptionAppearance(); };
+  p.Seams.ToneGlowButtonAppearance = [&p] { return p.ToneGlowButtonAppearance(); };
 }
 
 // From the minimize button's left to the close button's right edge, as high as
 // the maximize button; the buttons are made when one is missing.
-TRect CaptionButtonsRect(TVadToolBarPager& P) {
-  if (!P.Caption()->Visible() || P.CaptionButtons().Empty()) return TRect(-1, -1, -1, -1);
-  if (!P.CaptionCloseButton() || !P.CaptionMinButton() || !P.CaptionMaxButton()) P.UpdateCaptionButtons(false);
-  const TVadGlowButton& Close = *P.CaptionCloseButton();
-  const TVadGlowButton& Max = *P.CaptionMaxButton();
-  return TRect(P.CaptionMinButton()->Left(), Max.Top(), Close.Left() + Close.Width(), Max.Top() + Max.Height());
+TRect CaptionButtonsRect(TVadToolBarPager& p) {
+  if (!p.Caption()->Visible() || p.CaptionButtons().Empty()) return TRect(-1, -1, -1, -1);
+  if (!p.CaptionCloseButton() || !p.CaptionMinButton() || !p.CaptionMaxButton()) p.UpdateCaptionButtons(false);
+  const TVadGlowButton& close = *p.CaptionCloseButton();
+  const TVadGlowButton& max = *p.CaptionMaxButton();
+  return TRect(p.CaptionMinButton()->Left(), max.Top(), close.Left() + close.Width(), max.Top() + max.Height());
 }
 
-void WireQuickAccess(TVadToolBarPager& P) {
-  P.CaptionButtonsArea = [&P] { return CaptionButtonsRect(P); };
-  P.QATFullSize = [&P] { return QuickAccess(P) && QuickAccess(P)->FullSize(); };
-  P.SetQATFullSize = [&P](bool Value) {
-    if (TVadQuickAccessToolBar* Q = QuickAccess(P)) Q->SetFullSize(Value);
+void WireQuickAccess(TVadToolBarPager& p) {
+  p.CaptionButtonsArea = [&p] { return CaptionButtonsRect(p); };
+  p.QATFullSize = [&p] { return QuickAccess(p) && QuickAccess(p)->FullSize(); };
+  p.SetQATFullSize = [&p](bool value) {
+    if (TVadQuickAccessToolBar* q = QuickAccess(p)) q->SetFullSize(value);
   };
-  P.OnQATVisibilityChanged = [&P] { P.QATVisibilityChanged(); };
-  P.OnQATCaptionResized = [&P] { P.Invalidate(); };
-  P.OnQATKeyTipClicked = [&P] { P.RestoreFocus(); };
-  P.KeysLinks.QuickAccessKeyTips = [&P](bool Show) {
-    if (TVadQuickAccessToolBar* Q = QuickAccess(P)) Show ? Q->ShowKeyTips() : Q->HideKeyTips();
+  p.OnQATVisibilityChanged = [&p] { p.QATVisibilityChanged(); };
+  p.OnQATCaptionResized = [&p] { p.Invalidate(); };
+  p.OnQATKeyTipClicked = [&p] { p.RestoreFocus(); };
+  p.KeysLinks.QuickAccessKeyTips = [&p](bool show) {
+    if (TVadQuickAccessToolBar* q = QuickAccess(p)) show ? q->ShowKeyTips() : q->HideKeyTips();
   };
-  P.KeysLinks.QuickAccessKeyTip = [&P](const String& Typed, int& Shown) {
-    TVadQuickAccessToolBar* Q = QuickAccess(P);
-    return Q && Q->ProcessKeyTip(Typed, Shown);
+  p.KeysLinks.QuickAccessKeyTip = [&p](const String& typed, int& shown) {
+    TVadQuickAccessToolBar* q = QuickAccess(p);
+    return q && q->ProcessKeyTip(typed, shown);
   };
-  P.TonesLinks.QuickAccessTones = [&P](TColor, const TColorTones& Tones) {
-    if (TVadQuickAccessToolBar* Q = QuickAccess(P)) Q->SetColorTones(Tones);
+  p.TonesLinks.QuickAccessTones = [&p](TColor, const TColorTones& tones) {
+    if (TVadQuickAccessToolBar* q = QuickAccess(p)) q->SetColorTones(tones);
   };
-  P.TonesLinks.QuickAccessStylerChanged = [&P](int Kind) {
-    if (TVadQuickAccessToolBar* Q = QuickAccess(P)) Q->StylerChanged(Kind);
+  p.TonesLinks.QuickAccessStylerChanged = [&p](int kind) {
+    if (TVadQuickAccessToolBar* q = QuickAccess(p)) q->StylerChanged(kind);
   };
 }
 
-void WireSystemButtons(TVadToolBarPager& P) {
-  P.TonesLinks.RebuildSystemButtons = [&P](bool WithGlyphs) {
-    P.UpdateCaptionButtons(WithGlyphs);
-    P.UpdateHelpButton();
-    P.UpdateExpandCollapseButton();
-    P.UpdateMDIButtons(true);
+void WireSystemButtons(TVadToolBarPager& p) {
+  p.TonesLinks.RebuildSystemButtons = [&p](bool withGlyphs) {
+    p.UpdateCaptionButtons(withGlyphs);
+    p.UpdateHelpButton();
+    p.UpdateExpandCollapseButton();
+    p.UpdateMDIButtons(true);
   };
   // The scenic switch (kind 11) changes the glyphs; other changes only the buttons' looks.
-  P.TonesLinks.SystemButtonsStylerChanged = [&P](int Kind) {
-    P.UpdateCaptionButtons(Kind == 11);
+  p.TonesLinks.SystemButtonsStylerChanged = [&p](int kind) {
+    p.UpdateCaptionButtons(kind == 11);
     // The application button paints in the styler's colours, which just changed.
-    if (TControl* App = FindAppButton(P)) App->Invalidate();
-    P.UpdateHelpButton();
-    P.UpdateExpandCollapseButton();
+    if (TControl* app = FindAppButton(p)) app->Invalidate();
+    p.UpdateHelpButton();
+    p.UpdateExpandCollapseButton();
   };
 }
 
 }  // namespace
 
-void WireRibbonPieces(TVadToolBarPager& P) {
-  WireMinimizedRibbon(P);
-  WireMouse(P);
-  WireQuickAccess(P);
-  WireSystemButtons(P);
-  WireRibbonFormTones(P);
+void WireRibbonPieces(TVadToolBarPager& p) {
+  WireMinimizedRibbon(p);
+  WireMouse(p);
+  WireQuickAccess(p);
+  WireSystemButtons(p);
+  WireRibbonFormTones(p);
 }
 
 }  // namespace vad_toolbar

@@ -3,6 +3,6 @@
 namespace vad_toolbar {
 
 class TVadToolBarPager;
-void WireRibbonPieces(TVadToolBarPager& Pager);
+void WireRibbonPieces(TVadToolBarPager& pager);
 
 }  // namespace vad_toolbar

@@ -19,13 +19,13 @@ namespace vad_toolbar {
 namespace {
 
 // A copy the caller owns: the window keeps its own icon.
-HICON CopyOfIcon(HICON Icon) {
-  ICONINFO Info;
-  if (!GetIconInfo(Icon, &Info)) return nullptr;
-  HICON Copy = CreateIconIndirect(&Info);
-  DeleteObject(AsObject(Info.hbmMask));
-  DeleteObject(AsObject(Info.hbmColor));
-  return Copy;
+HICON CopyOfIcon(HICON icon) {
+  ICONINFO info;
+  if (!GetIconInfo(icon, &info)) return nullptr;
+  HICON copy = CreateIconIndirect(&info);
+  DeleteObject(AsObject(info.hbmMask));
+  DeleteObject(AsObject(info.hbmColor));
+  return copy;
 }
 
 constexpr DWORD kDoubleClickTime = 300;
@@ -33,11 +33,11 @@ constexpr DWORD kDoubleClickTime = 300;
 }  // namespace
 
 void TVadCustomQuickAccessToolBar::UpdateAppIcon() {
-  const int Size = DPIScaled(16);
+  const int size = DPIScaled(16);
   if (!FApp) {
     FApp = new TAppIconGlowButton(this);
     FApp->SetStaticButton(true);
-    FApp->SetBounds(0, (DPIScaled(26) - Size) / 2, Size, Size);
+    FApp->SetBounds(0, (DPIScaled(26) - size) / 2, size, size);
     FApp->SetParent(this);
     FApp->SetFocusType(ftNone);
     FApp->SetTransparent(true);
@@ -51,7 +51,7 @@ void TVadCustomQuickAccessToolBar::UpdateAppIcon() {
     FApp->SetParent(this);
     return;
   }
-  FApp->SetWidth(Size);
+  FApp->SetWidth(size);
   FApp->SetVisible(true);
   if (!Designing()) LoadAppIcon();
   if (FFullSize && Pager()) {
@@ -65,46 +65,46 @@ void TVadCustomQuickAccessToolBar::UpdateAppIcon() {
 
 // The application window's small icon becomes the button's picture.
 void TVadCustomQuickAccessToolBar::LoadAppIcon() {
-  HWND Window = Application ? Application->Handle() : nullptr;
-  HICON Small = Window ? reinterpret_cast<HICON>(SendMessage(Window, WM_GETICON, ICON_SMALL2, 0)) : nullptr;
-  if (!Small) return;
-  TIcon Icon;
-  Icon.SetHandle(CopyOfIcon(Small));
-  if (Icon.Empty()) return;
-  TMemoryStream Stream;
-  Icon.SaveToStream(Stream);
-  Stream.Seek(0, soBeginning);
-  FApp->Picture()->LoadFromStream(Stream);
+  HWND window = Application ? Application->Handle() : nullptr;
+  HICON small = window ? reinterpret_cast<HICON>(SendMessage(window, WM_GETICON, ICON_SMALL2, 0)) : nullptr;
+  if (!small) return;
+  TIcon icon;
+  icon.SetHandle(CopyOfIcon(small));
+  if (icon.Empty()) return;
+  TMemoryStream stream;
+  icon.SaveToStream(stream);
+  stream.Seek(0, soBeginning);
+  FApp->Picture()->LoadFromStream(stream);
 }
 
 void TVadCustomQuickAccessToolBar::AppIconClick() { AppIconClickAt(GetTickCount()); }
 
-void TVadCustomQuickAccessToolBar::AppIconClickAt(DWORD Tick) {
-  const bool Second = FAppButtonTime && Tick - *FAppButtonTime <= kDoubleClickTime;
-  if (Second) {
+void TVadCustomQuickAccessToolBar::AppIconClickAt(DWORD tick) {
+  const bool second = FAppButtonTime && tick - *FAppButtonTime <= kDoubleClickTime;
+  if (second) {
     FAppButtonTime.reset();
     CloseParentForm();
     return;
   }
-  FAppButtonTime = Tick;
+  FAppButtonTime = tick;
   ShowSystemMenu();
 }
 
 // The form's own system menu below the icon; the chosen command goes to the form.
 void TVadCustomQuickAccessToolBar::ShowSystemMenu() {
-  TCustomForm* Form = GetParentForm(this);
-  HWND Owner = Form ? Form->Handle() : (Application ? Application->Handle() : nullptr);
-  HMENU Menu = Owner ? GetSystemMenu(Owner, FALSE) : nullptr;
-  if (!Menu || !FApp) return;
-  const TPoint P = FApp->Parent()->ClientToScreen(TPoint(FApp->Left(), FApp->Top() + FApp->Height()));
-  const int Command = TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, P.X, P.Y, 0, Owner, nullptr);
-  if (Command != 0) SendMessage(Owner, WM_SYSCOMMAND, static_cast<WPARAM>(Command), 0);
+  TCustomForm* form = GetParentForm(this);
+  HWND owner = form ? form->Handle() : (Application ? Application->Handle() : nullptr);
+  HMENU menu = owner ? GetSystemMenu(owner, FALSE) : nullptr;
+  if (!menu || !FApp) return;
+  const TPoint p = FApp->Parent()->ClientToScreen(TPoint(FApp->Left(), FApp->Top() + FApp->Height()));
+  const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr);
+  if (command != 0) SendMessage(owner, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 
 // Through the form's Close, so that OnCloseQuery and an OnClose that answers
 // caNone keep the form, and the program, running.
 void TVadCustomQuickAccessToolBar::CloseParentForm() {
-  if (TCustomForm* Form = GetParentForm(this)) Form->Close();
+  if (TCustomForm* form = GetParentForm(this)) form->Close();
 }
 
 }  // namespace vad_toolbar

@@ -13,27 +13,27 @@ namespace vad_toolbar {
 bool TVadCustomQuickAccessToolBar::Scenic() const { return GetScenicRibbonFlag(); }
 
 bool TVadCustomQuickAccessToolBar::UsesOffice2013Look() const {
-  TVadToolBarPager* P = Pager();
-  return P && P->HasOfficeTones() && (P->GroupStyle() == gsOffice2013 || P->GroupStyle() == gsOffice2016);
+  TVadToolBarPager* p = Pager();
+  return p && p->HasOfficeTones() && (p->GroupStyle() == gsOffice2013 || p->GroupStyle() == gsOffice2016);
 }
 
 TCustomVadToolBarStyler* TVadCustomQuickAccessToolBar::GetStyler() const {
-  TVadToolBarPager* P = Pager();
-  return P ? P->CurrentStyler() : nullptr;
+  TVadToolBarPager* p = Pager();
+  return p ? p->CurrentStyler() : nullptr;
 }
 
 TRect TVadCustomQuickAccessToolBar::GetFrameRect() const {
-  TRect R = ClientRect();
-  if (FFullSize) return R;
+  TRect r = ClientRect();
+  if (FFullSize) return r;
   if (CompactLook()) {
-    R.Top += 1;
-    R.Right += 1;
-    R.Left -= 1;
+    r.Top += 1;
+    r.Right += 1;
+    r.Left -= 1;
   } else {
-    R.Right -= FButtonWidth + FButtonGap;
-    R.Top += 3;
+    r.Right -= FButtonWidth + FButtonGap;
+    r.Top += 3;
   }
-  return R;
+  return r;
 }
 
 int TVadCustomQuickAccessToolBar::GetLeftMargin() const {
@@ -49,27 +49,29 @@ int TVadCustomQuickAccessToolBar::GetRightMargin() const {
 }
 
 TRect TVadCustomQuickAccessToolBar::GetContentRect() const {
-  TRect R = GetFrameRect();
-  R.Left = GetLeftMargin();
-  R.Right -= GetRightMargin();
-  R.Bottom -= 1;
-  return R;
+  TRect r = GetFrameRect();
+  r.Left = GetLeftMargin();
+  r.Right -= GetRightMargin();
+  r.Bottom -= 1;
+  return r;
 }
 
-TRect TVadCustomQuickAccessToolBar::GetButtonRect() const { return TRect(Width() - FButtonWidth, 1, Width(), Height()); }
+TRect TVadCustomQuickAccessToolBar::GetButtonRect() const {
+  return TRect(Width() - FButtonWidth, 1, Width(), Height());
+}
 
 // In the caption the icon's room and the overflow reserve of the compact
 // looks count too: without them the last control never fits.
 int TVadCustomQuickAccessToolBar::GetFullWidth() const {
-  int W = GetLeftMargin() + GetRightMargin() + FButtonWidth + FButtonGap;
-  if (CompactLook() && !FFullSize) W += DPIScaled(16);
-  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) W += 14;
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (!IsSpecial(C) && !IsHidden(C) && (C->Visible() || Designing())) W += C->Width();
+  int w = GetLeftMargin() + GetRightMargin() + FButtonWidth + FButtonGap;
+  if (CompactLook() && !FFullSize) w += DPIScaled(16);
+  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) w += 14;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!IsSpecial(c) && !IsHidden(c) && (c->Visible() || Designing())) w += c->Width();
   }
-  for (TControl* C : FHiddenCtrlList) W += C->Width();
-  return W;
+  for (TControl* c : FHiddenCtrlList) w += c->Width();
+  return w;
 }
 
 bool TVadCustomQuickAccessToolBar::LayoutBlocked() const {
@@ -79,103 +81,100 @@ bool TVadCustomQuickAccessToolBar::LayoutBlocked() const {
 // The shown controls sorted by their left edge; equal edges keep child order.
 void TVadCustomQuickAccessToolBar::UpdateControlList() {
   FCtrlList.clear();
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (IsSpecial(C) || IsHidden(C) || !(C->Visible() || Designing())) continue;
-    auto At = std::find_if(FCtrlList.begin(), FCtrlList.end(), [C](TControl* L) { return L->Left() > C->Left(); });
-    FCtrlList.insert(At, C);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (IsSpecial(c) || IsHidden(c) || !(c->Visible() || Designing())) continue;
+    auto at = std::find_if(FCtrlList.begin(), FCtrlList.end(), [c](TControl* l) { return l->Left() > c->Left(); });
+    FCtrlList.insert(at, c);
   }
   PurgeHiddenList();
 }
 
 void TVadCustomQuickAccessToolBar::PurgeHiddenList() {
-  std::erase_if(FHiddenCtrlList, [this](TControl* C) {
-    return C->Parent() != this && (!FOverflowWindowPanel || C->Parent() != FOverflowWindowPanel);
+  std::erase_if(FHiddenCtrlList, [this](TControl* c) {
+    return c->Parent() != this && (!FOverflowWindowPanel || c->Parent() != FOverflowWindowPanel);
   });
 }
 
 void TVadCustomQuickAccessToolBar::UpdateSize() {
-  TVadToolBarPager* P = Pager();
-  if (FInternalUpdatingSize || !P) return;
+  TVadToolBarPager* p = Pager();
+  if (FInternalUpdatingSize || !p) return;
   FInternalUpdatingSize = true;
-  const TRect R = P->QATRect();
+  const TRect r = p->QATRect();
   if (FFullSize) {
-    TCustomControl::SetBounds(R.Left, R.Top, std::max(GetMinWidth(), R.Width()), R.Height());
-  } else if (P->Caption()->Visible()) {
-    TCustomControl::SetBounds(R.Left, R.Top, std::max(GetMinWidth(), std::min(GetFullWidth(), R.Width())),
-                              R.Height());
-    if (!Designing() && P->OnQATCaptionResized) P->OnQATCaptionResized();
+    TCustomControl::SetBounds(r.Left, r.Top, std::max(GetMinWidth(), r.Width()), r.Height());
+  } else if (p->Caption()->Visible()) {
+    TCustomControl::SetBounds(r.Left, r.Top, std::max(GetMinWidth(), std::min(GetFullWidth(), r.Width())), r.Height());
+    if (!Designing() && p->OnQATCaptionResized) p->OnQATCaptionResized();
   }
   FInternalUpdatingSize = false;
 }
 
-void TVadCustomQuickAccessToolBar::ArrangeControls(bool AlsoSize) {
+void TVadCustomQuickAccessToolBar::ArrangeControls(bool alsoSize) {
   if (FInternalUpdatingControlPos || Loading() || FUpdateCount > 0) return;
   FInternalUpdatingControlPos = true;
-  const TRect C = GetContentRect();
-  int X = C.Left + (CompactLook() && !FFullSize ? DPIScaled(16) : 0);
-  for (TControl* Control : FCtrlList) {
-    const int Top = IsHidden(Control) ? Control->Top() : (C.Bottom - C.Top - Control->Height()) / 2 + C.Top;
-    Control->SetBounds(X, Top, Control->Width(), Control->Height());
-    X += Control->Width();
+  const TRect c = GetContentRect();
+  int x = c.Left + (CompactLook() && !FFullSize ? DPIScaled(16) : 0);
+  for (TControl* control : FCtrlList) {
+    const int top = IsHidden(control) ? control->Top() : (c.Bottom - c.Top - control->Height()) / 2 + c.Top;
+    control->SetBounds(x, top, control->Width(), control->Height());
+    x += control->Width();
   }
-  for (TControl* Control : FHiddenCtrlList)
-    if (Control->Parent() == this) Control->SetTop(-Control->Height() - 2);
-  const int Left = FFullSize ? X : GetButtonRect().Left;
+  for (TControl* control : FHiddenCtrlList)
+    if (control->Parent() == this) control->SetTop(-control->Height() - 2);
+  const int left = FFullSize ? x : GetButtonRect().Left;
   if (FCustomizeButton && FCustomizeButton->Visible() && FHiddenCtrlList.empty()) {
-    const int CustomizeLeft = FFullSize || CompactLook() ? Left : Width() - FCustomizeButton->Width();
-    FCustomizeButton->SetBounds(CustomizeLeft, C.Top, FCustomizeButton->Width(), C.Bottom - C.Top);
+    const int customizeLeft = FFullSize || CompactLook() ? left : Width() - FCustomizeButton->Width();
+    FCustomizeButton->SetBounds(customizeLeft, c.Top, FCustomizeButton->Width(), c.Bottom - c.Top);
   }
   if (FScrollButton && FScrollButton->Visible() && !FHiddenCtrlList.empty())
-    FScrollButton->SetBounds(Left, C.Top, FScrollButton->Width(), C.Bottom - C.Top);
+    FScrollButton->SetBounds(left, c.Top, FScrollButton->Width(), c.Bottom - c.Top);
   FInternalUpdatingControlPos = false;
-  if (AlsoSize) UpdateSize();
+  if (alsoSize) UpdateSize();
 }
 
 void TVadCustomQuickAccessToolBar::UpdateHiddenControls() {
-  TVadToolBarPager* P = Pager();
-  if (!P || LayoutBlocked()) return;
-  if (CompactLook() && FApp) FApp->SetVisible(P->Caption()->Visible());
-  TRect R = GetContentRect();
-  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) R.Right -= 14;
+  TVadToolBarPager* p = Pager();
+  if (!p || LayoutBlocked()) return;
+  if (CompactLook() && FApp) FApp->SetVisible(p->Caption()->Visible());
+  TRect r = GetContentRect();
+  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) r.Right -= 14;
   FInternalUpdatingControlPos = true;
-  auto K = std::find_if(FCtrlList.begin(), FCtrlList.end(),
-                        [&R](TControl* C) { return C->Left() + C->Width() > R.Right; });
-  if (K != FCtrlList.end())
-    HideOverflowing(static_cast<size_t>(K - FCtrlList.begin()));
-  else if (!FHiddenCtrlList.empty())
-    BringBackHidden();
+  auto k =
+      std::find_if(FCtrlList.begin(), FCtrlList.end(), [&r](TControl* c) { return c->Left() + c->Width() > r.Right; });
+  if (k != FCtrlList.end()) HideOverflowing(static_cast<size_t>(k - FCtrlList.begin()));
+  else if (!FHiddenCtrlList.empty()) BringBackHidden();
   FInternalUpdatingControlPos = false;
   UpdateControlList();
 }
 
 // The controls from First on go to the front of the hidden list; the
 // customize button will show in the overflow window.
-void TVadCustomQuickAccessToolBar::HideOverflowing(size_t First) {
+void TVadCustomQuickAccessToolBar::HideOverflowing(size_t first) {
   if (!FScrollButton || !FScrollButton->Visible()) SetOverflowButtonVisible(true);
-  FHiddenCtrlList.insert(FHiddenCtrlList.begin(), FCtrlList.begin() + static_cast<std::ptrdiff_t>(First),
+  FHiddenCtrlList.insert(FHiddenCtrlList.begin(), FCtrlList.begin() + static_cast<std::ptrdiff_t>(first),
                          FCtrlList.end());
-  for (TControl* C : FHiddenCtrlList)
-    if (C->Parent() == this) C->SetTop(-C->Height() - 2);
+  for (TControl* c : FHiddenCtrlList)
+    if (c->Parent() == this) c->SetTop(-c->Height() - 2);
   if (FCustomizeButton && FCustomizeButton->Parent() == this && FCustomizeButton->Visible())
     FCustomizeButton->SetVisible(false);
 }
 
 // Hidden controls come back from the front while each fits whole.
 void TVadCustomQuickAccessToolBar::BringBackHidden() {
-  TRect R = GetContentRect();
-  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) R.Right -= 14;
-  int X = FCtrlList.empty() ? R.Left : FCtrlList.back()->Left() + FCtrlList.back()->Width();
-  int Room = R.Right - X;
-  while (Room > 0 && !FHiddenCtrlList.empty() && FHiddenCtrlList.front()->Width() <= Room) {
-    TControl* C = FHiddenCtrlList.front();
-    if (C->Parent() != this) {
-      C->SetParent(this);
-      C->SetLeft(X);
-      X += C->Width();
+  TRect r = GetContentRect();
+  if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) r.Right -= 14;
+  int x = FCtrlList.empty() ? r.Left : FCtrlList.back()->Left() + FCtrlList.back()->Width();
+  int room = r.Right - x;
+  while (room > 0 && !FHiddenCtrlList.empty() && FHiddenCtrlList.front()->Width() <= room) {
+    TControl* c = FHiddenCtrlList.front();
+    if (c->Parent() != this) {
+      c->SetParent(this);
+      c->SetLeft(x);
+      x += c->Width();
     }
     FHiddenCtrlList.erase(FHiddenCtrlList.begin());
-    Room -= C->Width();
+    room -= c->Width();
   }
   if (!FHiddenCtrlList.empty()) return;
   SetOverflowButtonVisible(false);

@@ -9,131 +9,130 @@ namespace vad_toolbar {
 
 namespace {
 
-bool StartsWithNoCase(const String& Text, const String& Start) {
-  return Text.size() >= Start.size() && AnsiUpperCase(Text.substr(0, Start.size())) == AnsiUpperCase(Start);
+bool StartsWithNoCase(const String& text, const String& start) {
+  return text.size() >= start.size() && AnsiUpperCase(text.substr(0, start.size())) == AnsiUpperCase(start);
 }
 
 }  // namespace
 
 // The glow buttons on the bar and in the hidden list.
 std::vector<TVadCustomGlowButton*> TVadCustomQuickAccessToolBar::GlowButtons() const {
-  std::vector<TVadCustomGlowButton*> Buttons;
-  for (int I = 0; I < ControlCount(); ++I)
-    if (auto* B = dynamic_cast<TVadCustomGlowButton*>(Controls(I)); B && !IsSpecial(B)) Buttons.push_back(B);
-  for (TControl* C : FHiddenCtrlList)
-    if (auto* B = dynamic_cast<TVadCustomGlowButton*>(C); B && C->Parent() != this) Buttons.push_back(B);
-  return Buttons;
+  std::vector<TVadCustomGlowButton*> buttons;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TVadCustomGlowButton*>(Controls(i)); b && !IsSpecial(b)) buttons.push_back(b);
+  for (TControl* c : FHiddenCtrlList)
+    if (auto* b = dynamic_cast<TVadCustomGlowButton*>(c); b && c->Parent() != this) buttons.push_back(b);
+  return buttons;
 }
 
-void TVadCustomQuickAccessToolBar::StylerChanged(int Kind) {
-  if (Kind == 0 || Kind == 10 || Kind == 11 || Kind == 12) Invalidate();
-  if (Kind == 0 || Kind == 2 || Kind == 7) ApplyStylerToControls();
+void TVadCustomQuickAccessToolBar::StylerChanged(int kind) {
+  if (kind == 0 || kind == 10 || kind == 11 || kind == 12) Invalidate();
+  if (kind == 0 || kind == 2 || kind == 7) ApplyStylerToControls();
 }
 
-void TVadCustomQuickAccessToolBar::ApplyStyler(TControl* Control, TCustomVadToolBarStyler* S) {
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
-    Glow->SetAppearance(S->GlowButtonAppearance());
+void TVadCustomQuickAccessToolBar::ApplyStyler(TControl* control, TCustomVadToolBarStyler* s) {
+  if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(control)) {
+    glow->SetAppearance(s->GlowButtonAppearance());
     return;
   }
-  if (auto* Style = dynamic_cast<IVadStyle*>(Control); Style && dynamic_cast<IVadStyle*>(S) && S->VadStyle() != tsCustom)
-    Style->SetComponentStyle(S->VadStyle());
+  if (auto* style = dynamic_cast<IVadStyle*>(control);
+      style && dynamic_cast<IVadStyle*>(s) && s->VadStyle() != tsCustom)
+    style->SetComponentStyle(s->VadStyle());
 }
 
 void TVadCustomQuickAccessToolBar::ApplyStylerToControls() {
-  TCustomVadToolBarStyler* S = GetStyler();
-  if (!S) return;
-  for (int I = 0; I < ControlCount(); ++I)
-    if (!IsSpecial(Controls(I))) ApplyStyler(Controls(I), S);
-  for (TControl* C : FHiddenCtrlList)
-    if (C->Parent() != this) ApplyStyler(C, S);
-  if (FCustomizeButton) FCustomizeButton->SetAppearance(S->GlowButtonAppearance());
+  TCustomVadToolBarStyler* s = GetStyler();
+  if (!s) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (!IsSpecial(Controls(i))) ApplyStyler(Controls(i), s);
+  for (TControl* c : FHiddenCtrlList)
+    if (c->Parent() != this) ApplyStyler(c, s);
+  if (FCustomizeButton) FCustomizeButton->SetAppearance(s->GlowButtonAppearance());
 }
 
-void TVadCustomQuickAccessToolBar::SetColorTones(const TColorTones& Tones) {
-  const TColorTone& B = Tones.Background;
-  if (B.BrushColor == clNone && B.BorderColor == clNone && B.TextColor == clNone) return;
-  TVadToolBarPager* P = Pager();
-  if (!P || !P->HasOfficeTones()) return;
-  for (TVadCustomGlowButton* Button : GlowButtons()) Button->SetColorTones(Tones);
-  if (!FHiddenCtrlList.empty() && FScrollButton && FScrollButton->Visible()) ToneOverflowButton(Tones);
+void TVadCustomQuickAccessToolBar::SetColorTones(const TColorTones& tones) {
+  const TColorTone& b = tones.Background;
+  if (b.BrushColor == clNone && b.BorderColor == clNone && b.TextColor == clNone) return;
+  TVadToolBarPager* p = Pager();
+  if (!p || !p->HasOfficeTones()) return;
+  for (TVadCustomGlowButton* button : GlowButtons()) button->SetColorTones(tones);
+  if (!FHiddenCtrlList.empty() && FScrollButton && FScrollButton->Visible()) ToneOverflowButton(tones);
 }
 
-void TVadCustomQuickAccessToolBar::ToneOverflowButton(const TColorTones& Tones) {
-  TGlowButtonAppearance& A = *FScrollButton->Appearance();
-  A.SetColor(Tones.Background.BrushColor);
-  A.SetColorMirror(Tones.Background.BrushColor);
-  A.SetBorderColor(Tones.Background.BorderColor);
-  A.SetColorHot(Tones.Hover.BrushColor);
-  A.SetColorMirrorHot(Tones.Hover.BrushColor);
-  A.SetBorderColorHot(Tones.Hover.BorderColor);
-  A.SetTextColorHot(Tones.Hover.TextColor);
-  A.SetColorDown(Tones.Selected.BrushColor);
-  A.SetColorMirrorDown(Tones.Selected.BrushColor);
-  A.SetBorderColorDown(Tones.Selected.BorderColor);
-  A.SetTextColorDown(Tones.Selected.TextColor);
-  for (auto Setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirrorTo,
+void TVadCustomQuickAccessToolBar::ToneOverflowButton(const TColorTones& tones) {
+  TGlowButtonAppearance& a = *FScrollButton->Appearance();
+  a.SetColor(tones.Background.BrushColor);
+  a.SetColorMirror(tones.Background.BrushColor);
+  a.SetBorderColor(tones.Background.BorderColor);
+  a.SetColorHot(tones.Hover.BrushColor);
+  a.SetColorMirrorHot(tones.Hover.BrushColor);
+  a.SetBorderColorHot(tones.Hover.BorderColor);
+  a.SetTextColorHot(tones.Hover.TextColor);
+  a.SetColorDown(tones.Selected.BrushColor);
+  a.SetColorMirrorDown(tones.Selected.BrushColor);
+  a.SetBorderColorDown(tones.Selected.BorderColor);
+  a.SetTextColorDown(tones.Selected.TextColor);
+  for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirrorTo,
                       &TGlowButtonAppearance::SetColorHotTo, &TGlowButtonAppearance::SetColorMirrorHotTo,
                       &TGlowButtonAppearance::SetColorDownTo, &TGlowButtonAppearance::SetColorMirrorDownTo})
-    (A.*Setter)(clNone);
+    (a.*setter)(clNone);
 }
 
 void TVadCustomQuickAccessToolBar::ShowKeyTips() {
-  for (TControl* C : FCtrlList)
-    if (auto* B = dynamic_cast<TVadCustomGlowButton*>(C); B && B->Enabled() && B->Visible() && B->Parent() == this)
-      B->ShowShortCutHint();
+  for (TControl* c : FCtrlList)
+    if (auto* b = dynamic_cast<TVadCustomGlowButton*>(c); b && b->Enabled() && b->Visible() && b->Parent() == this)
+      b->ShowShortCutHint();
 }
 
 void TVadCustomQuickAccessToolBar::HideKeyTips() {
-  for (TControl* C : FCtrlList)
-    if (auto* B = dynamic_cast<TVadCustomGlowButton*>(C)) B->HideShortCutHint();
+  for (TControl* c : FCtrlList)
+    if (auto* b = dynamic_cast<TVadCustomGlowButton*>(c)) b->HideShortCutHint();
 }
 
 // A full match clicks its button; a partial one counts and stays shown; the
 // others are hidden.
-bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& Text, int& Count) {
-  for (TControl* C : FCtrlList) {
-    auto* B = dynamic_cast<TVadCustomGlowButton*>(C);
-    if (!B) continue;
-    const String Tip = B->ShortCutHint();
-    if (AnsiUpperCase(Tip) == AnsiUpperCase(Text)) {
-      if (B->Enabled() && B->Visible()) {
-        B->SetFocus();
-        B->Invalidate();
-        B->PerformClick();
+bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count) {
+  for (TControl* c : FCtrlList) {
+    auto* b = dynamic_cast<TVadCustomGlowButton*>(c);
+    if (!b) continue;
+    const String tip = b->ShortCutHint();
+    if (AnsiUpperCase(tip) == AnsiUpperCase(text)) {
+      if (b->Enabled() && b->Visible()) {
+        b->SetFocus();
+        b->Invalidate();
+        b->PerformClick();
       }
-      if (TVadToolBarPager* P = Pager(); P && P->OnQATKeyTipClicked) P->OnQATKeyTipClicked();
+      if (TVadToolBarPager* p = Pager(); p && p->OnQATKeyTipClicked) p->OnQATKeyTipClicked();
       return true;
     }
-    if (Tip.empty()) continue;
-    if (StartsWithNoCase(Tip, Text))
-      ++Count;
-    else
-      B->HideShortCutHint();
+    if (tip.empty()) continue;
+    if (StartsWithNoCase(tip, text)) ++count;
+    else b->HideShortCutHint();
   }
   return false;
 }
 
 // With the pager's ShowDisabledControlsHint, a disabled control under the
 // mouse gives its own hint.
-void TVadCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
-  TVadToolBarPager* P = Pager();
-  if (!P || !P->ShowDisabledControlsHint() || Designing()) return;
-  TControl* Under = ControlAtPos(TPoint(X, Y), true);
-  if (Under == FHintCtrl) return;
+void TVadCustomQuickAccessToolBar::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  TVadToolBarPager* p = Pager();
+  if (!p || !p->ShowDisabledControlsHint() || Designing()) return;
+  TControl* under = ControlAtPos(TPoint(x, y), true);
+  if (under == FHintCtrl) return;
   if (FHintCtrl) FHintCtrl->RemoveFreeNotification(this);
-  FHintCtrl = Under;
-  if (Under) Under->FreeNotification(this);
+  FHintCtrl = under;
+  if (under) under->FreeNotification(this);
   Application->CancelHint();
 }
 
-void TVadCustomQuickAccessToolBar::CMHintShow(TMessage& Message) {
-  TCustomControl::CMHintShow(Message);
-  auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-  if (!Info || !FHintCtrl || FHintCtrl->Enabled() || !FHintCtrl->ShowHint()) return;
-  if (!Info->HintStr.empty() && Info->HintStr != Hint()) return;
-  Info->HintStr = FHintCtrl->Hint();
-  Info->HintControl = FHintCtrl;
+void TVadCustomQuickAccessToolBar::CMHintShow(TMessage& message) {
+  TCustomControl::CMHintShow(message);
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+  if (!info || !FHintCtrl || FHintCtrl->Enabled() || !FHintCtrl->ShowHint()) return;
+  if (!info->HintStr.empty() && info->HintStr != Hint()) return;
+  info->HintStr = FHintCtrl->Hint();
+  info->HintControl = FHintCtrl;
 }
 
 }  // namespace vad_toolbar

@@ -7,18 +7,18 @@
 
 namespace vad_toolbar {
 
-TVadVistaButton* TVadCustomQuickAccessToolBar::MakeSmallButton(TScrollArrow Arrow, TArrowStyle Style) {
-  auto* B = new TVadVistaButton(this);
-  B->SetParent(this);
-  B->SetArrowStyle(Style);
-  B->SetScrollArrow(Arrow);
-  B->SetBounds(B->Left(), B->Top(), FButtonWidth, Height());
-  return B;
+TVadVistaButton* TVadCustomQuickAccessToolBar::MakeSmallButton(TScrollArrow arrow, TArrowStyle style) {
+  auto* b = new TVadVistaButton(this);
+  b->SetParent(this);
+  b->SetArrowStyle(style);
+  b->SetScrollArrow(arrow);
+  b->SetBounds(b->Left(), b->Top(), FButtonWidth, Height());
+  return b;
 }
 
-void TVadCustomQuickAccessToolBar::SetOverflowButtonVisible(bool Value) {
-  if (FScrollButton && FScrollButton->Visible() == Value) return;
-  if (!Value) {
+void TVadCustomQuickAccessToolBar::SetOverflowButtonVisible(bool value) {
+  if (FScrollButton && FScrollButton->Visible() == value) return;
+  if (!value) {
     if (FScrollButton) FScrollButton->SetVisible(false);
     return;
   }
@@ -26,9 +26,9 @@ void TVadCustomQuickAccessToolBar::SetOverflowButtonVisible(bool Value) {
     FScrollButton = MakeSmallButton(saRight, asDouble);
     FScrollButton->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) { OverflowButtonDown(); };
   }
-  const TRect B = GetButtonRect();
-  FScrollButton->SetBounds(B.Left, B.Top, FScrollButton->Width(), FScrollButton->Height());
-  if (TCustomVadToolBarStyler* S = GetStyler()) FScrollButton->SetAppearance(S->GlowButtonAppearance());
+  const TRect b = GetButtonRect();
+  FScrollButton->SetBounds(b.Left, b.Top, FScrollButton->Width(), FScrollButton->Height());
+  if (TCustomVadToolBarStyler* s = GetStyler()) FScrollButton->SetAppearance(s->GlowButtonAppearance());
   FScrollButton->SetVisible(true);
 }
 
@@ -38,13 +38,13 @@ void TVadCustomQuickAccessToolBar::OverflowButtonDown() {
 }
 
 void TVadCustomQuickAccessToolBar::TakeOverflowColours() {
-  TCustomVadToolBarStyler* S = GetStyler();
-  if (!S) return;
-  TControlSelectorPanel& P = *FOverflowWindowPanel;
-  P.TakeItemColours(*S->ButtonAppearance());
-  P.SetWindowBorderColor(S->QATAppearance()->FullSizeBorderColor());
-  P.SetColor(S->TabAppearance()->BackGround()->Color());
-  P.SetColorTo(S->TabAppearance()->BackGround()->Color());
+  TCustomVadToolBarStyler* s = GetStyler();
+  if (!s) return;
+  TControlSelectorPanel& p = *FOverflowWindowPanel;
+  p.TakeItemColours(*s->ButtonAppearance());
+  p.SetWindowBorderColor(s->QATAppearance()->FullSizeBorderColor());
+  p.SetColor(s->TabAppearance()->BackGround()->Color());
+  p.SetColorTo(s->TabAppearance()->BackGround()->Color());
 }
 
 void TVadCustomQuickAccessToolBar::PrepareOverflowWindow() {
@@ -68,7 +68,7 @@ void TVadCustomQuickAccessToolBar::PrepareOverflowWindow() {
   TakeOverflowColours();
   FOverflowWindowPanel->ClearControls();
   FInternalUpdatingControlPos = true;
-  for (TControl* C : FHiddenCtrlList) FOverflowWindowPanel->AddControl(C);
+  for (TControl* c : FHiddenCtrlList) FOverflowWindowPanel->AddControl(c);
   if (FShowCustomizeOption && FCustomizeButton) {
     FOverflowWindowPanel->AddControl(FCustomizeButton);
     FCustomizeButton->SetVisible(true);
@@ -80,26 +80,26 @@ void TVadCustomQuickAccessToolBar::PrepareOverflowWindow() {
 
 // Below the bar's right end, kept inside the work area.
 TPoint TVadCustomQuickAccessToolBar::OverflowWindowPlace() const {
-  const TPoint Below(Left() + Width() - 12, Top() + Height() + 1);
-  const TPoint P = Parent() ? Parent()->ClientToScreen(Below) : Below;
-  return PlacePopupBeside(P, PopupWorkArea().Right, FOverflowWindow->Width(), FOverflowWindow->Height());
+  const TPoint below(Left() + Width() - 12, Top() + Height() + 1);
+  const TPoint p = Parent() ? Parent()->ClientToScreen(below) : below;
+  return PlacePopupBeside(p, PopupWorkArea().Right, FOverflowWindow->Width(), FOverflowWindow->Height());
 }
 
-void TVadCustomQuickAccessToolBar::ShowOverflowWindow(int X, int Y, bool AtPoint) {
+void TVadCustomQuickAccessToolBar::ShowOverflowWindow(int x, int y, bool atPoint) {
   PrepareOverflowWindow();
   if (!FOverflowWindow || FOverflowWindowPanel->IsEmpty()) return;
-  const TPoint P = AtPoint ? TPoint(X, Y) : OverflowWindowPlace();
+  const TPoint p = atPoint ? TPoint(x, y) : OverflowWindowPlace();
   // Shown at no size first so that it does not flash at its old place.
-  const int W = FOverflowWindow->Width(), H = FOverflowWindow->Height();
-  FOverflowWindow->SetBounds(P.X, P.Y, 0, 0);
+  const int w = FOverflowWindow->Width(), h = FOverflowWindow->Height();
+  FOverflowWindow->SetBounds(p.X, p.Y, 0, 0);
   FOverflowWindow->Show();
-  FOverflowWindow->SetBounds(P.X, P.Y, W, H);
+  FOverflowWindow->SetBounds(p.X, p.Y, w, h);
 }
 
-void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
-  if (Value == FShowCustomizeOption) return;
-  FShowCustomizeOption = Value;
-  if (Value) {
+void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool value) {
+  if (value == FShowCustomizeOption) return;
+  FShowCustomizeOption = value;
+  if (value) {
     if (!FCustomizeButton) {
       FCustomizeButton = MakeSmallButton(saBottom, asWithLine);
       FCustomizeButton->OnClick = [this](TPersistent*) { CustomizeClick(); };
@@ -109,7 +109,7 @@ void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
       FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), FButtonWidth, Height());
     }
     if (FCustomizeButton->Parent() != this) FCustomizeButton->SetParent(this);
-    if (TCustomVadToolBarStyler* S = GetStyler()) FCustomizeButton->SetAppearance(S->GlowButtonAppearance());
+    if (TCustomVadToolBarStyler* s = GetStyler()) FCustomizeButton->SetAppearance(s->GlowButtonAppearance());
     FCustomizeButton->SetVisible(true);
   } else if (FCustomizeButton) {
     FCustomizeButton->SetVisible(false);
@@ -124,14 +124,14 @@ void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
 void TVadCustomQuickAccessToolBar::CustomizeClick() {
   if (OnCustomizeClick) OnCustomizeClick(this);
   if (!FDropDownPopupMenu || !FCustomizeButton) return;
-  TVadVistaButton& B = *FCustomizeButton;
-  const TPoint P = B.Parent()->ClientToScreen(TPoint(B.Left(), B.Top() + B.Height()));
-  B.SetDown(true);
-  FDropDownPopupMenu->Popup(P.X, P.Y);
+  TVadVistaButton& b = *FCustomizeButton;
+  const TPoint p = b.Parent()->ClientToScreen(TPoint(b.Left(), b.Top() + b.Height()));
+  b.SetDown(true);
+  FDropDownPopupMenu->Popup(p.X, p.Y);
   if (!FCustomizeButton) return;
-  B.SetDown(false);
-  B.ResetHover();
-  if (B.Enabled()) B.Invalidate();
+  b.SetDown(false);
+  b.ResetHover();
+  if (b.Enabled()) b.Invalidate();
 }
 
 }  // namespace vad_toolbar

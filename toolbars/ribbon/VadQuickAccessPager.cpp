@@ -5,12 +5,12 @@
 namespace vad_toolbar {
 
 bool TVadToolBarPager::QATShowsBelow() const {
-  auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar);
-  return Bar && Bar->FullSize() && Bar->Visible();
+  auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar);
+  return bar && bar->FullSize() && bar->Visible();
 }
 
 void TVadToolBarPager::UpdateQAT() {
-  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) Bar->Relayout();
+  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) bar->Relayout();
 }
 
 }  // namespace vad_toolbar

@@ -16,7 +16,7 @@ namespace vad_toolbar {
 
 namespace {
 
-TGPRectF RectF(float X, float Y, float W, float H) { return TGPRectF{X, Y, W, H}; }
+TGPRectF RectF(float x, float y, float w, float h) { return TGPRectF{x, y, w, h}; }
 
 }  // namespace
 
@@ -25,150 +25,148 @@ void TVadCustomQuickAccessToolBar::Paint() {
     PaintOffice2013();
     return;
   }
-  TCustomVadToolBarStyler* S = GetStyler();
+  TCustomVadToolBarStyler* s = GetStyler();
   if (!FIsAeroVista || FFullSize) {
-    if (!S || FUpdateCount > 0) return;
-    if (FFullSize)
-      PaintFullSize(*S->QATAppearance());
-    else
-      PaintCaptionShape(*S->QATAppearance());
+    if (!s || FUpdateCount > 0) return;
+    if (FFullSize) PaintFullSize(*s->QATAppearance());
+    else PaintCaptionShape(*s->QATAppearance());
     return;
   }
   PaintOnGlass();
 }
 
 void TVadCustomQuickAccessToolBar::PaintOffice2013() {
-  TCanvas& C = *Canvas();
-  C.Brush()->SetColor(Color());
-  C.FillRect(ClientRect());
-  TRect R = GetFrameRect();
-  R.Top = 0;
-  R.Bottom -= 1;
-  R.Right -= FButtonWidth + 2;
-  const int X = R.Left + DPIScaled(22);
-  PenLine(&C, TColor(0x808080), X, R.Top + 7, X, R.Bottom - 4);
-  if (ControlCount() >= 3) PenLine(&C, TColor(0xC0C0C0), R.Right - 3, R.Top + 7, R.Right - 3, R.Bottom - 4);
+  TCanvas& c = *Canvas();
+  c.Brush()->SetColor(Color());
+  c.FillRect(ClientRect());
+  TRect r = GetFrameRect();
+  r.Top = 0;
+  r.Bottom -= 1;
+  r.Right -= FButtonWidth + 2;
+  const int x = r.Left + DPIScaled(22);
+  PenLine(&c, TColor(0x808080), x, r.Top + 7, x, r.Bottom - 4);
+  if (ControlCount() >= 3) PenLine(&c, TColor(0xC0C0C0), r.Right - 3, r.Top + 7, r.Right - 3, r.Bottom - 4);
 }
 
 // A strip framed in two passes: the border, then a light inner line.
-void TVadCustomQuickAccessToolBar::PaintFullSize(TQATAppearance& Q) {
-  TCanvas& C = *Canvas();
-  const TRect R = GetFrameRect();
-  C.Brush()->SetColor(Q.FullSizeColor());
-  C.Pen()->SetColor(Q.BorderColor());
-  if (Q.FullSizeColorTo() == clNone) {
-    C.Rectangle(R);
+void TVadCustomQuickAccessToolBar::PaintFullSize(TQATAppearance& q) {
+  TCanvas& c = *Canvas();
+  const TRect r = GetFrameRect();
+  c.Brush()->SetColor(q.FullSizeColor());
+  c.Pen()->SetColor(q.BorderColor());
+  if (q.FullSizeColorTo() == clNone) {
+    c.Rectangle(r);
   } else {
-    DrawGradient(&C, Q.FullSizeColor(), Q.FullSizeColorTo(), 80, R, false);
-    C.Brush()->SetStyle(bsClear);
-    C.Rectangle(R);
+    DrawGradient(&c, q.FullSizeColor(), q.FullSizeColorTo(), 80, r, false);
+    c.Brush()->SetStyle(bsClear);
+    c.Rectangle(r);
   }
-  const TColor Light = BlendColor(clWhite, Q.FullSizeColor(), 50);
-  const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+  const TColor light = BlendColor(clWhite, q.FullSizeColor(), 50);
+  const int l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom;
   if (Scenic()) {
-    PenLine(&C, Q.FullSizeBorderColor(), L, T, Rt, T);
-    PenLine(&C, Q.FullSizeBorderColor(), Rt, T + 1, Rt, B - 2);
-    PenLine(&C, Q.FullSizeBorderColor(), L, B - 2, Rt, B - 2);
-    PenLine(&C, Q.FullSizeBorderColor(), L, T + 1, L, B - 2);
-    PenLine(&C, Light, L, T + 1, Rt, T + 1);
-    PenLine(&C, Light, Rt, T, Rt, B - 1);
-    PenLine(&C, Light, L, B - 1, Rt, B - 1);
-    PenLine(&C, Light, L, T + 1, L, B - 2);
+    PenLine(&c, q.FullSizeBorderColor(), l, t, rt, t);
+    PenLine(&c, q.FullSizeBorderColor(), rt, t + 1, rt, b - 2);
+    PenLine(&c, q.FullSizeBorderColor(), l, b - 2, rt, b - 2);
+    PenLine(&c, q.FullSizeBorderColor(), l, t + 1, l, b - 2);
+    PenLine(&c, light, l, t + 1, rt, t + 1);
+    PenLine(&c, light, rt, t, rt, b - 1);
+    PenLine(&c, light, l, b - 1, rt, b - 1);
+    PenLine(&c, light, l, t + 1, l, b - 2);
     return;
   }
-  PenLine(&C, Q.FullSizeBorderColor(), L + 1, T, Rt - 1, T);
-  PenLine(&C, Q.FullSizeBorderColor(), Rt - 1, T + 1, Rt - 1, B - 2);
-  PenLine(&C, Q.FullSizeBorderColor(), L + 1, B - 2, Rt - 1, B - 2);
-  PenLine(&C, Q.FullSizeBorderColor(), L, T + 1, L, B - 2);
-  PenLine(&C, Light, L + 1, T + 1, Rt - 1, T + 1);
-  PenLine(&C, Light, Rt, T, Rt, B - 1);
-  PenLine(&C, Light, L + 1, B - 1, Rt, B - 1);
-  PenLine(&C, Light, L + 1, T + 1, L + 1, B - 2);
+  PenLine(&c, q.FullSizeBorderColor(), l + 1, t, rt - 1, t);
+  PenLine(&c, q.FullSizeBorderColor(), rt - 1, t + 1, rt - 1, b - 2);
+  PenLine(&c, q.FullSizeBorderColor(), l + 1, b - 2, rt - 1, b - 2);
+  PenLine(&c, q.FullSizeBorderColor(), l, t + 1, l, b - 2);
+  PenLine(&c, light, l + 1, t + 1, rt - 1, t + 1);
+  PenLine(&c, light, rt, t, rt, b - 1);
+  PenLine(&c, light, l + 1, b - 1, rt, b - 1);
+  PenLine(&c, light, l + 1, t + 1, l + 1, b - 2);
 }
 
 // What the parent shows behind the bar.
-void TVadCustomQuickAccessToolBar::PaintParentBackground(TCanvas& C) {
-  TWinControl* P = Parent();
-  if (!P) return;
-  HDC DC = C.Handle();
-  const int Saved = SaveDC(DC);
-  OffsetWindowOrgEx(DC, Left(), Top(), nullptr);
-  P->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-  P->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-  RestoreDC(DC, Saved);
+void TVadCustomQuickAccessToolBar::PaintParentBackground(TCanvas& c) {
+  TWinControl* p = Parent();
+  if (!p) return;
+  HDC dc = c.Handle();
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
+  p->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  p->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
 }
 
 bool TVadCustomQuickAccessToolBar::HoldsButton() const {
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (C == FApp || C == FRefGlowButton || !C->Visible()) continue;
-    if (dynamic_cast<TVadCustomToolBarButton*>(C) || dynamic_cast<TVadCustomGlowButton*>(C)) return true;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c == FApp || c == FRefGlowButton || !c->Visible()) continue;
+    if (dynamic_cast<TVadCustomToolBarButton*>(c) || dynamic_cast<TVadCustomGlowButton*>(c)) return true;
   }
   return false;
 }
 
 // The caption band's rounded shape: a gradient body with a round right end
 // and a notch at the left where the application button sits.
-void TVadCustomQuickAccessToolBar::PaintCaptionShape(TQATAppearance& Q) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetSize(Width(), Height());
-  PaintParentBackground(*B->Canvas());
-  TRect R = GetFrameRect();
-  R.Bottom -= 1;
-  const int H = Height();
-  TCustomVadToolBarStyler* S = GetStyler();
+void TVadCustomQuickAccessToolBar::PaintCaptionShape(TQATAppearance& q) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetSize(Width(), Height());
+  PaintParentBackground(*b->Canvas());
+  TRect r = GetFrameRect();
+  r.Bottom -= 1;
+  const int h = Height();
+  TCustomVadToolBarStyler* s = GetStyler();
   if (Scenic()) {
-    R.Right -= FButtonWidth + 2;
-    if (HoldsButton()) DrawQATGlassFrame(B->Canvas()->Handle(), R);
-    Canvas()->Draw(0, 0, B.get());
+    r.Right -= FButtonWidth + 2;
+    if (HoldsButton()) DrawQATGlassFrame(b->Canvas()->Handle(), r);
+    Canvas()->Draw(0, 0, b.get());
     return;
   }
-  const int W = R.Right - R.Left;
+  const int w = r.Right - r.Left;
   {
-    TGPGraphics G(B->Canvas()->Handle());
-    G.SetSmoothingMode(SmoothingModeAntiAlias);
-    TGPRegion Clip(RectF(R.Left, R.Top - 1, R.Right - H / 2, R.Bottom + 1));
-    TGPGraphicsPath RightEnd;
-    RightEnd.AddEllipse(R.Right - H - 6, R.Top - 2, H + 4, H - 1);
-    TGPRegion RightRegion(&RightEnd);
-    Clip.Union(&RightRegion);
-    TGPGraphicsPath Notch;
-    Notch.AddEllipse(R.Left + H / 3 - H + 2, R.Top, H + 1 + (S->QatSharpCurve() ? 1 : 0), H / 3 + H + 3);
-    Clip.Exclude(&Notch);
-    G.SetClip(&Clip);
-    TGPLinearGradientBrush Body(RectF(R.Left, R.Top - 1, W, R.Bottom - R.Top), ColorToGPColor(Q.Color()),
-                                ColorToGPColor(Q.ColorTo()), LinearGradientModeVertical);
-    G.FillRectangle(&Body, RectF(R.Left + 1, R.Top, W - 1, R.Bottom - R.Top - 1));
+    TGPGraphics g(b->Canvas()->Handle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPRegion clip(RectF(r.Left, r.Top - 1, r.Right - h / 2, r.Bottom + 1));
+    TGPGraphicsPath rightEnd;
+    rightEnd.AddEllipse(r.Right - h - 6, r.Top - 2, h + 4, h - 1);
+    TGPRegion rightRegion(&rightEnd);
+    clip.Union(&rightRegion);
+    TGPGraphicsPath notch;
+    notch.AddEllipse(r.Left + h / 3 - h + 2, r.Top, h + 1 + (s->QatSharpCurve() ? 1 : 0), h / 3 + h + 3);
+    clip.Exclude(&notch);
+    g.SetClip(&clip);
+    TGPLinearGradientBrush body(RectF(r.Left, r.Top - 1, w, r.Bottom - r.Top), ColorToGPColor(q.Color()),
+                                ColorToGPColor(q.ColorTo()), LinearGradientModeVertical);
+    g.FillRectangle(&body, RectF(r.Left + 1, r.Top, w - 1, r.Bottom - r.Top - 1));
   }
-  auto Copy = std::make_unique<TBitmap>();
-  Copy->Assign(*B);
+  auto copy = std::make_unique<TBitmap>();
+  copy->Assign(*b);
   {
-    TGPGraphics G(B->Canvas()->Handle());
-    G.SetSmoothingMode(SmoothingModeAntiAlias);
-    TGPPen Pen(ColorToGPColor(Q.BorderColor()), 1);
-    G.DrawEllipse(&Pen, RectF(R.Right - H - 6, R.Top - 2, H + 3, H - 1));
-    G.DrawEllipse(&Pen, RectF(R.Left + H / 3 - H + 2, R.Top, H + 2, H + H / 3 + 4));
+    TGPGraphics g(b->Canvas()->Handle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPPen pen(ColorToGPColor(q.BorderColor()), 1);
+    g.DrawEllipse(&pen, RectF(r.Right - h - 6, r.Top - 2, h + 3, h - 1));
+    g.DrawEllipse(&pen, RectF(r.Left + h / 3 - h + 2, r.Top, h + 2, h + h / 3 + 4));
   }
-  const TRect Strip(GetLeftMargin() - 1, R.Top, R.Right - H / 2, R.Bottom);
-  B->Canvas()->CopyRect(Strip, Copy->Canvas(), Strip);
-  PenLine(B->Canvas(), BlendColor(S->PagerCaption()->Color(), Q.BorderColor(), 60), R.Left, R.Top - 1,
-          R.Left + W - 10, R.Top - 1);
-  PenLine(B->Canvas(), BlendColor(S->PagerCaption()->ColorMirror(), Q.BorderColor(), 40), R.Left + H / 3 + 4,
-          R.Bottom, R.Left + H / 3 + 4 + W - 20, R.Bottom);
-  Canvas()->Draw(0, 0, B.get());
+  const TRect strip(GetLeftMargin() - 1, r.Top, r.Right - h / 2, r.Bottom);
+  b->Canvas()->CopyRect(strip, copy->Canvas(), strip);
+  PenLine(b->Canvas(), BlendColor(s->PagerCaption()->Color(), q.BorderColor(), 60), r.Left, r.Top - 1, r.Left + w - 10,
+          r.Top - 1);
+  PenLine(b->Canvas(), BlendColor(s->PagerCaption()->ColorMirror(), q.BorderColor(), 40), r.Left + h / 3 + 4, r.Bottom,
+          r.Left + h / 3 + 4 + w - 20, r.Bottom);
+  Canvas()->Draw(0, 0, b.get());
 }
 
 void TVadCustomQuickAccessToolBar::PaintOnGlass() {
-  TRect R = GetFrameRect();
-  R.Top = 0;
-  R.Bottom -= 1;
-  if (Scenic()) R.Right -= FButtonWidth + 2;
-  DrawGlassCaption(this, String(), ClientRect(), HoldsButton(), R, clNone, Scenic());
+  TRect r = GetFrameRect();
+  r.Top = 0;
+  r.Bottom -= 1;
+  if (Scenic()) r.Right -= FButtonWidth + 2;
+  DrawGlassCaption(this, String(), ClientRect(), HoldsButton(), r, clNone, Scenic());
   if (!Designing()) {
     if (FCustomizeButton && (!FScrollButton || !FScrollButton->Visible())) FCustomizeButton->Repaint();
     if (FScrollButton && FScrollButton->Visible()) FScrollButton->Repaint();
-    for (int I = 0; I < ControlCount(); ++I)
-      if (auto* B = dynamic_cast<TVadCustomToolBarButton*>(Controls(I)); B && B->Visible()) B->Repaint();
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* b = dynamic_cast<TVadCustomToolBarButton*>(Controls(i)); b && b->Visible()) b->Repaint();
   }
   FRef = !FRef;
   if (FRef) return;
@@ -176,9 +174,9 @@ void TVadCustomQuickAccessToolBar::PaintOnGlass() {
     FRefGlowButton->Invalidate();
     return;
   }
-  for (int I = 0; I < ControlCount(); ++I)
-    if (!dynamic_cast<TVadVistaButton*>(Controls(I))) {
-      Controls(I)->Invalidate();
+  for (int i = 0; i < ControlCount(); ++i)
+    if (!dynamic_cast<TVadVistaButton*>(Controls(i))) {
+      Controls(i)->Invalidate();
       return;
     }
 }

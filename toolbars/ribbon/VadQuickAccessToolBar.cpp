@@ -15,18 +15,18 @@
 
 namespace vad_toolbar {
 
-TVadCustomQuickAccessToolBar::TVadCustomQuickAccessToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  FIsAeroVista = IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() &&
-                 !Designing();
-  int Major = 0, Minor = 0;
-  GetWindowsVersion(Major, Minor);
-  FIsWin7 = Major > 6 || (Major == 6 && Minor >= 1);
+TVadCustomQuickAccessToolBar::TVadCustomQuickAccessToolBar(TComponent* owner) : TCustomControl(owner) {
+  FIsAeroVista =
+      IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() && !Designing();
+  int theMajor = 0, theMinor = 0;
+  GetWindowsVersion(theMajor, theMinor);
+  FIsWin7 = theMajor > 6 || (theMajor == 6 && theMinor >= 1);
   FAppIconAlphaBlended = !FIsWin7;
-  TControlStyle Style = ControlStyle();
-  Style.Exclude(csOpaque);
-  Style.Include(csAcceptsControls);
-  if (FIsAeroVista) Style.Include(csParentBackground);
-  SetControlStyle(Style);
+  TControlStyle style = ControlStyle();
+  style.Exclude(csOpaque);
+  style.Include(csAcceptsControls);
+  if (FIsAeroVista) style.Include(csParentBackground);
+  SetControlStyle(style);
   SetDoubleBuffered(!FIsAeroVista);
   SetBounds(0, 0, 100, 26);
   if (!FIsAeroVista) return;
@@ -39,41 +39,41 @@ TVadCustomQuickAccessToolBar::TVadCustomQuickAccessToolBar(TComponent* AOwner) :
 
 TVadCustomQuickAccessToolBar::~TVadCustomQuickAccessToolBar() = default;
 
-bool TVadCustomQuickAccessToolBar::IsSpecial(const TControl* Control) const {
-  return Control && (Control == FScrollButton || Control == FCustomizeButton || Control == FRefGlowButton ||
-                     Control == FApp || Control == FOverflowWindow || Control == FOverflowWindowPanel);
+bool TVadCustomQuickAccessToolBar::IsSpecial(const TControl* control) const {
+  return control && (control == FScrollButton || control == FCustomizeButton || control == FRefGlowButton ||
+                     control == FApp || control == FOverflowWindow || control == FOverflowWindowPanel);
 }
 
-bool TVadCustomQuickAccessToolBar::IsHidden(const TControl* Control) const {
-  return std::find(FHiddenCtrlList.begin(), FHiddenCtrlList.end(), Control) != FHiddenCtrlList.end();
+bool TVadCustomQuickAccessToolBar::IsHidden(const TControl* control) const {
+  return std::find(FHiddenCtrlList.begin(), FHiddenCtrlList.end(), control) != FHiddenCtrlList.end();
 }
 
-void TVadCustomQuickAccessToolBar::AddToolBarControl(TControl* Control) {
-  if (!Control) return;
-  if (Designing()) Control->SetLeft(GetFullWidth());
-  Control->SetParent(this);
+void TVadCustomQuickAccessToolBar::AddToolBarControl(TControl* control) {
+  if (!control) return;
+  if (Designing()) control->SetLeft(GetFullWidth());
+  control->SetParent(this);
 }
 
-void TVadCustomQuickAccessToolBar::RemoveControl(TControl* Control) {
-  if (!Control) return;
-  if (Control->Parent() == this) Control->SetParent(nullptr);
-  if (!IsHidden(Control)) return;
-  std::erase(FHiddenCtrlList, Control);
-  if (FOverflowWindowPanel && Control->Parent() == FOverflowWindowPanel) Control->SetParent(nullptr);
+void TVadCustomQuickAccessToolBar::RemoveControl(TControl* control) {
+  if (!control) return;
+  if (control->Parent() == this) control->SetParent(nullptr);
+  if (!IsHidden(control)) return;
+  std::erase(FHiddenCtrlList, control);
+  if (FOverflowWindowPanel && control->Parent() == FOverflowWindowPanel) control->SetParent(nullptr);
 }
 
 void TVadCustomQuickAccessToolBar::Clear() {
   if (ComponentState().Contains(csDestroying)) return;
-  for (int I = ControlCount() - 1; I >= 0; --I) {
-    TControl* C = Controls(I);
-    if (IsSpecial(C)) continue;
-    std::erase(FHiddenCtrlList, C);
-    delete C;
+  for (int i = ControlCount() - 1; i >= 0; --i) {
+    TControl* c = Controls(i);
+    if (IsSpecial(c)) continue;
+    std::erase(FHiddenCtrlList, c);
+    delete c;
   }
   FCtrlList.clear();
-  for (TControl* C : std::exchange(FHiddenCtrlList, {})) {
+  for (TControl* c : std::exchange(FHiddenCtrlList, {})) {
     try {
-      delete C;
+      delete c;
     } catch (...) {
       // A control that fails to go is left; clearing goes on.
     }
@@ -121,29 +121,29 @@ void TVadCustomQuickAccessToolBar::Loaded() {
   ApplyStylerToControls();
 }
 
-void TVadCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
-  if (AComponent == FHintCtrl) FHintCtrl = nullptr;
-  if (AComponent == FImages || AComponent == FDisabledImages) Invalidate();
+void TVadCustomQuickAccessToolBar::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
+  if (component == FDisabledImages) FDisabledImages = nullptr;
+  if (component == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
+  if (component == FHintCtrl) FHintCtrl = nullptr;
+  if (component == FImages || component == FDisabledImages) Invalidate();
 }
 
-void TVadCustomQuickAccessToolBar::SetParent(TWinControl* Value) {
-  if (Value && !dynamic_cast<TVadToolBarPager*>(Value)) throw Exception(u"Invalid Parent");
-  if (FIsAeroVista && Parent() && Value && !dynamic_cast<TVadToolBarForm*>(Value->Parent())) {
+void TVadCustomQuickAccessToolBar::SetParent(TWinControl* value) {
+  if (value && !dynamic_cast<TVadToolBarPager*>(value)) throw Exception(u"Invalid Parent");
+  if (FIsAeroVista && Parent() && value && !dynamic_cast<TVadToolBarForm*>(value->Parent())) {
     FIsAeroVista = false;
-    TControlStyle Style = ControlStyle();
-    SetControlStyle(Style.Exclude(csParentBackground));
+    TControlStyle style = ControlStyle();
+    SetControlStyle(style.Exclude(csParentBackground));
     SetDoubleBuffered(true);
   }
-  TCustomControl::SetParent(Value);
+  TCustomControl::SetParent(value);
 }
 
-void TVadCustomQuickAccessToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+void TVadCustomQuickAccessToolBar::SetBounds(int left, int top, int width, int height) {
+  TCustomControl::SetBounds(left, top, width, height);
   UpdateSize();
   UpdateHiddenControls();
 }
@@ -153,28 +153,27 @@ void TVadCustomQuickAccessToolBar::RequestAlign() {
   if (FVisibleChanged) {
     FVisibleChanged = false;
     if (FUpdateCount == 0 && Pager() && !Designing())
-      for (TVadCustomGlowButton* B : GlowButtons())
-        if (B->Visible()) B->Invalidate();
+      for (TVadCustomGlowButton* b : GlowButtons())
+        if (b->Visible()) b->Invalidate();
   }
   if (Parent()) Parent()->Invalidate();
 }
 
-void TVadCustomQuickAccessToolBar::AlignControls(TControl* Control, TRect& Rect) {
-  TCustomControl::AlignControls(Control, Rect);
+void TVadCustomQuickAccessToolBar::AlignControls(TControl* control, TRect& rect) {
+  TCustomControl::AlignControls(control, rect);
   if (!FInternalUpdatingControlPos) Relayout();
 }
 
-void TVadCustomQuickAccessToolBar::WndProc(TMessage& Message) {
-  TCustomControl::WndProc(Message);
-  if (Message.Msg == CM_CONTROLCHANGE)
-    ControlChanged(reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
+void TVadCustomQuickAccessToolBar::WndProc(TMessage& message) {
+  TCustomControl::WndProc(message);
+  if (message.Msg == CM_CONTROLCHANGE) ControlChanged(reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);
 }
 
 namespace {
 // The bar stands at the window's top edge, so a key tip that would stand
 // above its button goes below it, inside the window.
-TShortCutHintPos KeyTipBelowBar(TShortCutHintPos Pos) {
-  switch (Pos) {
+TShortCutHintPos KeyTipBelowBar(TShortCutHintPos pos) {
+  switch (pos) {
     case shpAuto:
     case shpTop:
     case shpAboveTop: return shpBelowBottom;
@@ -182,111 +181,111 @@ TShortCutHintPos KeyTipBelowBar(TShortCutHintPos Pos) {
     case shpAboveTopLeft: return shpBelowBottomLeft;
     case shpTopRight:
     case shpAboveTopRight: return shpBelowBottomRight;
-    default: return Pos;
+    default: return pos;
   }
 }
 }  // namespace
 
-void TVadCustomQuickAccessToolBar::ControlChanged(TControl* Control, bool Inserted) {
-  if (FInternalUpdatingControlPos || Control == FOverflowWindow || Control == FOverflowWindowPanel ||
-      Control == FRefGlowButton)
+void TVadCustomQuickAccessToolBar::ControlChanged(TControl* control, bool inserted) {
+  if (FInternalUpdatingControlPos || control == FOverflowWindow || control == FOverflowWindowPanel ||
+      control == FRefGlowButton)
     return;
-  if (Inserted) {
-    if (auto* Button = dynamic_cast<TVadCustomToolBarControl*>(Control)) Button->SetVadQuickAccessToolBar(
-        static_cast<TVadQuickAccessToolBar*>(this));
-    if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control); Glow && Control != FApp) {
-      TCustomVadToolBarStyler* S = GetStyler();
-      if (S && !Loading() && !Glow->ComponentState().Contains(csDestroying))
-        Glow->SetAppearance(S->GlowButtonAppearance());
+  if (inserted) {
+    if (auto* button = dynamic_cast<TVadCustomToolBarControl*>(control))
+      button->SetVadQuickAccessToolBar(static_cast<TVadQuickAccessToolBar*>(this));
+    if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(control); glow && control != FApp) {
+      TCustomVadToolBarStyler* s = GetStyler();
+      if (s && !Loading() && !glow->ComponentState().Contains(csDestroying))
+        glow->SetAppearance(s->GlowButtonAppearance());
       if (!Designing()) {
-        Glow->OnInternalClick = [this](TPersistent*) { HideOverflowWindow(); };
-        Glow->OnInternalDropDown = [this](TPersistent*) { HideOverflowWindow(); };
-        Glow->SetInternalIsOnGlassQAT(FIsAeroVista);
-        Glow->OnGetShortCutHintPos = [](TPersistent*, TButtonSizeState, TShortCutHintPos& Pos) {
-          Pos = KeyTipBelowBar(Pos);
+        glow->OnInternalClick = [this](TPersistent*) { HideOverflowWindow(); };
+        glow->OnInternalDropDown = [this](TPersistent*) { HideOverflowWindow(); };
+        glow->SetInternalIsOnGlassQAT(FIsAeroVista);
+        glow->OnGetShortCutHintPos = [](TPersistent*, TButtonSizeState, TShortCutHintPos& pos) {
+          pos = KeyTipBelowBar(pos);
         };
       }
     }
   } else {
-    std::erase(FCtrlList, Control);
+    std::erase(FCtrlList, control);
   }
   Relayout();
 }
 
-void TVadCustomQuickAccessToolBar::CMVisibleChanged(TMessage& Message) {
-  TCustomControl::CMVisibleChanged(Message);
+void TVadCustomQuickAccessToolBar::CMVisibleChanged(TMessage& message) {
+  TCustomControl::CMVisibleChanged(message);
   FVisibleChanged = true;
   BeginUpdate();
   EndUpdate();
-  if (TVadToolBarPager* P = Pager(); P && !Designing() && P->OnQATVisibilityChanged) P->OnQATVisibilityChanged();
+  if (TVadToolBarPager* p = Pager(); p && !Designing() && p->OnQATVisibilityChanged) p->OnQATVisibilityChanged();
 }
 
-void TVadCustomQuickAccessToolBar::WMEraseBkgnd(TMessage& Message) {
-  if (!FIsAeroVista || FFullSize) TCustomControl::WMEraseBkgnd(Message);
-  Message.Result = 1;
+void TVadCustomQuickAccessToolBar::WMEraseBkgnd(TMessage& message) {
+  if (!FIsAeroVista || FFullSize) TCustomControl::WMEraseBkgnd(message);
+  message.Result = 1;
 }
 
-void TVadCustomQuickAccessToolBar::SetFullSize(bool Value) {
-  if (Value == FFullSize) return;
-  FFullSize = Value;
+void TVadCustomQuickAccessToolBar::SetFullSize(bool value) {
+  if (value == FFullSize) return;
+  FFullSize = value;
   Relayout();
   ArrangeControls();
   UpdateAppIcon();
 }
 
-void TVadCustomQuickAccessToolBar::SetAeroVista(bool Value) {
-  if (Value == FIsAeroVista || (Value && Designing())) return;
-  FIsAeroVista = Value;
-  TControlStyle Style = ControlStyle();
-  SetControlStyle(Value ? Style.Include(csParentBackground) : Style.Exclude(csParentBackground));
-  SetDoubleBuffered(!Value);
+void TVadCustomQuickAccessToolBar::SetAeroVista(bool value) {
+  if (value == FIsAeroVista || (value && Designing())) return;
+  FIsAeroVista = value;
+  TControlStyle style = ControlStyle();
+  SetControlStyle(value ? style.Include(csParentBackground) : style.Exclude(csParentBackground));
+  SetDoubleBuffered(!value);
 }
 
-void TVadCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
-  FCustomizeHint = Value;
-  if (FCustomizeButton) FCustomizeButton->SetHint(Value);
+void TVadCustomQuickAccessToolBar::SetCustomizeHint(const String& value) {
+  FCustomizeHint = value;
+  if (FCustomizeButton) FCustomizeButton->SetHint(value);
 }
 
-void TVadCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
+void TVadCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* value) {
   if (FDropDownPopupMenu) FDropDownPopupMenu->RemoveFreeNotification(this);
-  FDropDownPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
+  FDropDownPopupMenu = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TVadCustomQuickAccessToolBar::SetAppIconAlphaBlended(bool Value) {
-  if (Value == FAppIconAlphaBlended) return;
-  FAppIconAlphaBlended = Value;
+void TVadCustomQuickAccessToolBar::SetAppIconAlphaBlended(bool value) {
+  if (value == FAppIconAlphaBlended) return;
+  FAppIconAlphaBlended = value;
   if (!Designing()) UpdateAppIcon();
 }
 
 void TVadCustomQuickAccessToolBar::AdjustToolBarControls() {
   FInternalUpdatingControlPos = true;
-  for (TControl* C : FCtrlList)
-    if (auto* Button = dynamic_cast<TVadCustomToolBarControl*>(C)) Button->AdjustSize();
+  for (TControl* c : FCtrlList)
+    if (auto* button = dynamic_cast<TVadCustomToolBarControl*>(c)) button->AdjustSize();
   FInternalUpdatingControlPos = false;
 }
 
-void TVadCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
+void TVadCustomQuickAccessToolBar::SetImages(TCustomImageList* value) {
+  if (value == FImages) return;
   if (FImages) {
     FImages->RemoveFreeNotification(this);
-    SetHeight(Height() + (Value ? Value->Height() : 0) - FImages->Height());
+    SetHeight(Height() + (value ? value->Height() : 0) - FImages->Height());
   }
-  FImages = Value;
+  FImages = value;
   AdjustToolBarControls();
   ArrangeControls(true);
-  if (Value) {
-    Value->FreeNotification(this);
+  if (value) {
+    value->FreeNotification(this);
     AdjustToolBarControls();
   }
   Invalidate();
 }
 
-void TVadCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
-  if (Value == FDisabledImages) return;
+void TVadCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* value) {
+  if (value == FDisabledImages) return;
   if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-  FDisabledImages = Value;
-  if (Value) Value->FreeNotification(this);
+  FDisabledImages = value;
+  if (value) value->FreeNotification(this);
   AdjustToolBarControls();
   Invalidate();
 }

@@ -27,55 +27,55 @@ class TAppIconGlowButton : public TVadGlowButton {
   KES_CLASS(TAppIconGlowButton, TVadGlowButton)
 
  public:
-  explicit TAppIconGlowButton(TComponent* AOwner) : TVadGlowButton(AOwner) {}
+  explicit TAppIconGlowButton(TComponent* owner) : TVadGlowButton(owner) {}
 };
 
 class TVadCustomQuickAccessToolBar : public TCustomControl {
   KES_CLASS(TVadCustomQuickAccessToolBar, TCustomControl)
 
  public:
-  explicit TVadCustomQuickAccessToolBar(TComponent* AOwner);
+  explicit TVadCustomQuickAccessToolBar(TComponent* owner);
   ~TVadCustomQuickAccessToolBar() override;
 
-  void AddToolBarControl(TControl* Control);
-  void RemoveControl(TControl* Control);
+  void AddToolBarControl(TControl* control);
+  void RemoveControl(TControl* control);
   // Frees every control but the special ones, shown or hidden.
   void Clear();
   void BeginUpdate();
   void EndUpdate();
   void Update() override;
   void HideOverflowWindow();
-  void SetParent(TWinControl* Value) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetParent(TWinControl* value) override;
+  void SetBounds(int left, int top, int width, int height) override;
 
   TAppIconGlowButton* App() const { return FApp; }
   bool FullSize() const { return FFullSize; }
-  void SetFullSize(bool Value);
+  void SetFullSize(bool value);
   bool IsAeroVista() const { return FIsAeroVista; }
-  void SetAeroVista(bool Value);
+  void SetAeroVista(bool value);
   bool ShowCustomizeOption() const { return FShowCustomizeOption; }
-  void SetShowCustomizeOption(bool Value);
+  void SetShowCustomizeOption(bool value);
   String CustomizeHint() const { return FCustomizeHint; }
-  void SetCustomizeHint(const String& Value);
+  void SetCustomizeHint(const String& value);
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
-  void SetDisabledImages(TCustomImageList* Value);
+  void SetDisabledImages(TCustomImageList* value);
   TPopupMenu* DropDownPopupMenu() const { return FDropDownPopupMenu; }
-  void SetDropDownPopupMenu(TPopupMenu* Value);
+  void SetDropDownPopupMenu(TPopupMenu* value);
   bool AppIconAlphaBlended() const { return FAppIconAlphaBlended; }
-  void SetAppIconAlphaBlended(bool Value);
+  void SetAppIconAlphaBlended(bool value);
   TNotifyEvent OnCustomizeClick;
 
   // ---- calls from the pager ----
-  void StylerChanged(int Kind);
-  void SetColorTones(const TColorTones& Tones);
+  void StylerChanged(int kind);
+  void SetColorTones(const TColorTones& tones);
   void ShowKeyTips();
   void HideKeyTips();
-  bool ProcessKeyTip(const String& Text, int& Count);
+  bool ProcessKeyTip(const String& text, int& count);
   void UpdateControlList();
   void UpdateSize();
-  void ArrangeControls(bool AlsoSize = false);
+  void ArrangeControls(bool alsoSize = false);
   void UpdateHiddenControls();
   void UpdateAppIcon();
   // The whole layout sequence: list, size, arrange, overflow.
@@ -95,53 +95,53 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
 
   // ---- state for the painting and the tests ----
   int ShownCount() const { return static_cast<int>(FCtrlList.size()); }
-  TControl* Shown(int Index) const { return FCtrlList[Index]; }
+  TControl* Shown(int index) const { return FCtrlList[index]; }
   const std::vector<TControl*>& HiddenControls() const { return FHiddenCtrlList; }
   TVadVistaButton* CustomizeButton() const { return FCustomizeButton; }
   TVadVistaButton* OverflowButton() const { return FScrollButton; }
   TOptionSelectorWindow* OverflowWindow() const { return FOverflowWindow; }
   TControlSelectorPanel* OverflowPanel() const { return FOverflowWindowPanel; }
-  bool IsSpecial(const TControl* Control) const;
-  void ShowOverflowWindow(int X = 0, int Y = 0, bool AtPoint = false);
+  bool IsSpecial(const TControl* control) const;
+  void ShowOverflowWindow(int x = 0, int y = 0, bool atPoint = false);
   // On glass: makes the glass area behind the bar repaint.
   void InvalidateGlassReference();
   // A click on the icon at a given tick count: a second click within 300 ms
   // closes the form, any other opens its system menu.
-  void AppIconClickAt(DWORD Tick);
+  void AppIconClickAt(DWORD tick);
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
   void RequestAlign() override;
-  void AlignControls(TControl* Control, TRect& Rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
   void Paint() override;
-  void WndProc(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void CMVisibleChanged(TMessage& Message) override;
-  void CMHintShow(TMessage& Message) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void WndProc(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void CMVisibleChanged(TMessage& message) override;
+  void CMHintShow(TMessage& message) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
 
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Loading() const { return ComponentState().Contains(csLoading); }
   bool Scenic() const;
   bool CompactLook() const { return Scenic() || UsesOffice2013Look(); }
-  bool IsHidden(const TControl* Control) const;
+  bool IsHidden(const TControl* control) const;
   bool LayoutBlocked() const;
-  void ControlChanged(TControl* Control, bool Inserted);
+  void ControlChanged(TControl* control, bool inserted);
   void PurgeHiddenList();
-  void HideOverflowing(size_t First);
+  void HideOverflowing(size_t first);
   void BringBackHidden();
-  void SetOverflowButtonVisible(bool Value);
-  TVadVistaButton* MakeSmallButton(TScrollArrow Arrow, TArrowStyle Style);
+  void SetOverflowButtonVisible(bool value);
+  TVadVistaButton* MakeSmallButton(TScrollArrow arrow, TArrowStyle style);
   void OverflowButtonDown();
   void PrepareOverflowWindow();
   void TakeOverflowColours();
   TPoint OverflowWindowPlace() const;
   void CustomizeClick();
   void ApplyStylerToControls();
-  void ApplyStyler(TControl* Control, TCustomVadToolBarStyler* S);
-  void ToneOverflowButton(const TColorTones& Tones);
+  void ApplyStyler(TControl* control, TCustomVadToolBarStyler* s);
+  void ToneOverflowButton(const TColorTones& tones);
   std::vector<TVadCustomGlowButton*> GlowButtons() const;
   void AdjustToolBarControls();
   void AppIconClick();
@@ -149,10 +149,10 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
   void CloseParentForm();
   void LoadAppIcon();
   void PaintOffice2013();
-  void PaintFullSize(TQATAppearance& Q);
-  void PaintCaptionShape(TQATAppearance& Q);
+  void PaintFullSize(TQATAppearance& q);
+  void PaintCaptionShape(TQATAppearance& q);
   void PaintOnGlass();
-  void PaintParentBackground(TCanvas& C);
+  void PaintParentBackground(TCanvas& c);
   bool HoldsButton() const;
 
   std::optional<DWORD> FAppButtonTime;
@@ -187,7 +187,7 @@ class TVadQuickAccessToolBar : public TVadCustomQuickAccessToolBar {
   KES_CLASS(TVadQuickAccessToolBar, TVadCustomQuickAccessToolBar)
 
  public:
-  explicit TVadQuickAccessToolBar(TComponent* AOwner) : TVadCustomQuickAccessToolBar(AOwner) {}
+  explicit TVadQuickAccessToolBar(TComponent* owner) : TVadCustomQuickAccessToolBar(owner) {}
 };
 
 void RegisterQuickAccessClasses();

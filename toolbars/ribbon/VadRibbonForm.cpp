@@ -25,145 +25,145 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr UINT SWP_STATECHANGED = 0x8000;
 
-bool IsRibbon(const TVadToolBarForm& Form) { return Form.SubclassAsRibbon(); }
+bool IsRibbon(const TVadToolBarForm& form) { return form.SubclassAsRibbon(); }
 
-bool Maximized(const TVadToolBarForm& Form) { return Form.WindowState() == wsMaximized; }
+bool Maximized(const TVadToolBarForm& form) { return form.WindowState() == wsMaximized; }
 
 }  // namespace
 
-LRESULT RibbonHitCode(TPoint P, int W, int H, int BorderWidth, bool Vista) {
-  LRESULT Code = 0;
-  if (P.Y < 3) Code = HTTOP;
-  if (P.X < 3) Code = HTLEFT;
-  if (P.X > W - (Vista ? 12 : BorderWidth + 13)) Code = HTRIGHT;
-  if (P.Y > H - (Vista ? 12 : BorderWidth + 13)) Code = HTBOTTOM;
-  if (P.X > W - 20 && P.Y > H - 20) Code = HTBOTTOMRIGHT;
-  if (P.X < 20 && P.Y < 20) Code = HTTOPLEFT;
-  if (P.X > W - 20 && P.Y < 20) Code = HTTOPRIGHT;
-  if (P.X < 20 && P.Y > H - 20) Code = HTBOTTOMLEFT;
-  return Code;
+LRESULT RibbonHitCode(TPoint p, int w, int h, int borderWidth, bool vista) {
+  LRESULT code = 0;
+  if (p.Y < 3) code = HTTOP;
+  if (p.X < 3) code = HTLEFT;
+  if (p.X > w - (vista ? 12 : borderWidth + 13)) code = HTRIGHT;
+  if (p.Y > h - (vista ? 12 : borderWidth + 13)) code = HTBOTTOM;
+  if (p.X > w - 20 && p.Y > h - 20) code = HTBOTTOMRIGHT;
+  if (p.X < 20 && p.Y < 20) code = HTTOPLEFT;
+  if (p.X > w - 20 && p.Y < 20) code = HTTOPRIGHT;
+  if (p.X < 20 && p.Y > h - 20) code = HTBOTTOMLEFT;
+  return code;
 }
 
-void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& F, TCreateParams& Params) {
+void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& f, TCreateParams& params) {
   // Under tones the window stays borderless, with the desktop's shadow and a maximize box.
-  if (F.FItones && IsRibbon(F)) {
-    Params.Style |= WS_MAXIMIZEBOX;
-    Params.WindowClass.style |= CS_DROPSHADOW;
+  if (f.FItones && IsRibbon(f)) {
+    params.Style |= WS_MAXIMIZEBOX;
+    params.WindowClass.style |= CS_DROPSHADOW;
     return;
   }
-  if (F.IsSingleBorderMode() || !IsRibbon(F)) {
-    if (!IsRibbon(F) && F.FSwitchingOnXP) F.SetBorderStyle(bsSizeable);
+  if (f.IsSingleBorderMode() || !IsRibbon(f)) {
+    if (!IsRibbon(f) && f.FSwitchingOnXP) f.SetBorderStyle(bsSizeable);
     return;
   }
   // No handle yet: the border style is only stored.
-  F.SetBorderStyle(F.FSwitchingOnXP ? bsSizeable : bsSingle);
-  Params.Style = (Params.Style & ~WS_CAPTION) | WS_POPUP | WS_SYSMENU;
-  if (!F.Designing() && !F.FNoDropShadow && !IsTaskBarAutoHide()) Params.WindowClass.style |= CS_DROPSHADOW;
+  f.SetBorderStyle(f.FSwitchingOnXP ? bsSizeable : bsSingle);
+  params.Style = (params.Style & ~WS_CAPTION) | WS_POPUP | WS_SYSMENU;
+  if (!f.Designing() && !f.FNoDropShadow && !IsTaskBarAutoHide()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
-void TRibbonFormBehaviourImpl::AdjustClientRect(TVadToolBarForm& F, TRect& R) {
-  if (!IsRibbon(F)) return;
-  if (F.FItones) {
+void TRibbonFormBehaviourImpl::AdjustClientRect(TVadToolBarForm& f, TRect& r) {
+  if (!IsRibbon(f)) return;
+  if (f.FItones) {
     // The size grip keeps the bottom 16 px clear.
-    R = TRect(R.Left + 2, R.Top, R.Right - 2, R.Bottom - (F.FSizeGrip ? 16 : 2));
+    r = TRect(r.Left + 2, r.Top, r.Right - 2, r.Bottom - (f.FSizeGrip ? 16 : 2));
     return;
   }
-  int By = 0;
+  int by = 0;
   if (IsVistaOrLater()) {
-    if (!F.IsSingleBorderMode()) return;
-    By = F.FThickBorder && !Maximized(F) ? static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 3)) : 1;
+    if (!f.IsSingleBorderMode()) return;
+    by = f.FThickBorder && !Maximized(f) ? static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 3)) : 1;
   } else {
-    By = Maximized(F) ? 1 : 5;
+    by = Maximized(f) ? 1 : 5;
   }
-  R = TRect(R.Left + By, R.Top + By, R.Right - By, R.Bottom - By);
+  r = TRect(r.Left + by, r.Top + by, r.Right - by, r.Bottom - by);
 }
 
-bool TRibbonFormBehaviourImpl::BeforeMessage(TVadToolBarForm& F, TMessage& M) {
+bool TRibbonFormBehaviourImpl::BeforeMessage(TVadToolBarForm& f, TMessage& m) {
   // The caption of a maximised window moves it on Windows 7 and later.
-  if (M.Msg == WM_NCLBUTTONDOWN && F.FIsWin7 && Maximized(F) && F.BorderIcons().Contains(biSystemMenu) &&
-      M.WParam == HTCAPTION) {
+  if (m.Msg == WM_NCLBUTTONDOWN && f.FIsWin7 && Maximized(f) && f.BorderIcons().Contains(biSystemMenu) &&
+      m.WParam == HTCAPTION) {
     ReleaseCapture();
-    SendMessage(F.Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
+    SendMessage(f.Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
   }
-  ToneMessage(F, M);
+  ToneMessage(f, m);
   return false;
 }
 
-void TRibbonFormBehaviourImpl::AfterMessage(TVadToolBarForm& F, TMessage& M) {
-  ToneAfterMessage(F, M);
-  if (!IsRibbon(F) || F.Designing()) return;
-  switch (M.Msg) {
-    case WM_NCHITTEST: HitTest(F, M); break;
-    case WM_GETMINMAXINFO: MinMaxInfo(F, *reinterpret_cast<MINMAXINFO*>(M.LParam)); break;
-    case WM_SIZE: Sized(F); break;
+void TRibbonFormBehaviourImpl::AfterMessage(TVadToolBarForm& f, TMessage& m) {
+  ToneAfterMessage(f, m);
+  if (!IsRibbon(f) || f.Designing()) return;
+  switch (m.Msg) {
+    case WM_NCHITTEST: HitTest(f, m); break;
+    case WM_GETMINMAXINFO: MinMaxInfo(f, *reinterpret_cast<MINMAXINFO*>(m.LParam)); break;
+    case WM_SIZE: Sized(f); break;
     case WM_WINDOWPOSCHANGING:
-      if ((reinterpret_cast<WINDOWPOS*>(M.LParam)->flags & SWP_STATECHANGED) && !IsVistaOrLater() && !Maximized(F))
-        F.FMaxX = 0;
+      if ((reinterpret_cast<WINDOWPOS*>(m.LParam)->flags & SWP_STATECHANGED) && !IsVistaOrLater() && !Maximized(f))
+        f.FMaxX = 0;
       break;
     default: break;
   }
 }
 
-void TRibbonFormBehaviourImpl::HitTest(TVadToolBarForm& F, TMessage& M) {
-  if (F.BorderStyle() == bsSizeable || F.WindowState() != wsNormal) return;
-  const TPoint P = F.ScreenToClient(
-      TPoint(static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam))));
-  if (const LRESULT Code = RibbonHitCode(P, F.Width(), F.Height(), F.BorderWidth(), IsVistaOrLater())) M.Result = Code;
+void TRibbonFormBehaviourImpl::HitTest(TVadToolBarForm& f, TMessage& m) {
+  if (f.BorderStyle() == bsSizeable || f.WindowState() != wsNormal) return;
+  const TPoint p =
+      f.ScreenToClient(TPoint(static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam))));
+  if (const LRESULT code = RibbonHitCode(p, f.Width(), f.Height(), f.BorderWidth(), IsVistaOrLater())) m.Result = code;
 }
 
-void TRibbonFormBehaviourImpl::MinMaxInfo(TVadToolBarForm& F, MINMAXINFO& Info) {
-  if (F.FIsAeroVista || !F.HandleAllocated()) return;
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof(Monitor);
-  if (!GetMonitorInfo(MonitorFromWindow(F.Handle(), MONITOR_DEFAULTTONEAREST), &Monitor)) return;
-  const bool Vista = IsVistaOrLater();
-  const bool Secondary = !(Monitor.dwFlags & MONITORINFOF_PRIMARY);
-  if (Secondary && Vista && Maximized(F)) return;
-  const int B = Vista ? 0 : 3;
-  const RECT& Work = Monitor.rcWork;
-  const int WorkW = Work.right - Work.left, WorkH = Work.bottom - Work.top;
-  bool WidthSet = false;
-  if (Secondary && !Vista && Info.ptMaxSize.x < WorkW + 2 * B) {
-    F.FMaxX = WorkW;
-    WidthSet = true;
+void TRibbonFormBehaviourImpl::MinMaxInfo(TVadToolBarForm& f, MINMAXINFO& info) {
+  if (f.FIsAeroVista || !f.HandleAllocated()) return;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfo(MonitorFromWindow(f.Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const bool vista = IsVistaOrLater();
+  const bool secondary = !(monitor.dwFlags & MONITORINFOF_PRIMARY);
+  if (secondary && vista && Maximized(f)) return;
+  const int b = vista ? 0 : 3;
+  const RECT& work = monitor.rcWork;
+  const int workW = work.right - work.left, workH = work.bottom - work.top;
+  bool widthSet = false;
+  if (secondary && !vista && info.ptMaxSize.x < workW + 2 * b) {
+    f.FMaxX = workW;
+    widthSet = true;
   }
-  Info.ptMaxPosition = POINT{Work.left - Monitor.rcMonitor.left - B, Work.top - Monitor.rcMonitor.top - B};
-  if (!WidthSet) Info.ptMaxSize.x = Secondary && !Vista && Maximized(F) ? WorkW : WorkW + 2 * B;
-  Info.ptMaxSize.y = WorkH + 2 * B;
-  if (Maximized(F) && F.BorderStyle() == bsNone) Info.ptMaxSize.y -= 1;
-  if (Maximized(F) && IsTaskBarAutoHide()) {
-    Info.ptMaxSize.y -= 4;
-    F.FMaxY = Info.ptMaxSize.y;
+  info.ptMaxPosition = POINT{work.left - monitor.rcMonitor.left - b, work.top - monitor.rcMonitor.top - b};
+  if (!widthSet) info.ptMaxSize.x = secondary && !vista && Maximized(f) ? workW : workW + 2 * b;
+  info.ptMaxSize.y = workH + 2 * b;
+  if (Maximized(f) && f.BorderStyle() == bsNone) info.ptMaxSize.y -= 1;
+  if (Maximized(f) && IsTaskBarAutoHide()) {
+    info.ptMaxSize.y -= 4;
+    f.FMaxY = info.ptMaxSize.y;
   }
 }
 
-void TRibbonFormBehaviourImpl::Sized(TVadToolBarForm& F) {
-  if (TVadToolBarPager* Pager = F.Pager()) {
+void TRibbonFormBehaviourImpl::Sized(TVadToolBarForm& f) {
+  if (TVadToolBarPager* pager = f.Pager()) {
     // Exactly 300 px leaves the state as it is.
-    if (F.Width() < kNarrowWidth) Pager->SetHideState(true);
-    else if (F.Width() > kNarrowWidth) Pager->SetHideState(false);
+    if (f.Width() < kNarrowWidth) pager->SetHideState(true);
+    else if (f.Width() > kNarrowWidth) pager->SetHideState(false);
   }
-  if (!IsVistaOrLater() && !F.FDoNotSizeWindow && F.HandleAllocated()) {
-    const bool Plain = Maximized(F) && FillsWorkArea(F);
-    SetWindowRgn(F.Handle(), Plain ? nullptr : CreateRoundRectRgn(3, 3, F.Width() - 3, F.Height() - 3, 6, 6), TRUE);
-    F.Invalidate();
+  if (!IsVistaOrLater() && !f.FDoNotSizeWindow && f.HandleAllocated()) {
+    const bool plain = Maximized(f) && FillsWorkArea(f);
+    SetWindowRgn(f.Handle(), plain ? nullptr : CreateRoundRectRgn(3, 3, f.Width() - 3, f.Height() - 3, 6, 6), TRUE);
+    f.Invalidate();
   }
-  if (F.IsSingleBorderMode()) F.Invalidate();
+  if (f.IsSingleBorderMode()) f.Invalidate();
 }
 
-bool TRibbonFormBehaviourImpl::FillsWorkArea(TVadToolBarForm& F) {
-  if (!Maximized(F) || (F.Constraints()->MaxWidth() == 0 && F.Constraints()->MaxHeight() == 0)) return false;
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof(Monitor);
-  if (!F.HandleAllocated() || !GetMonitorInfo(MonitorFromWindow(F.Handle(), MONITOR_DEFAULTTONEAREST), &Monitor))
+bool TRibbonFormBehaviourImpl::FillsWorkArea(TVadToolBarForm& f) {
+  if (!Maximized(f) || (f.Constraints()->MaxWidth() == 0 && f.Constraints()->MaxHeight() == 0)) return false;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!f.HandleAllocated() || !GetMonitorInfo(MonitorFromWindow(f.Handle(), MONITOR_DEFAULTTONEAREST), &monitor))
     return false;
-  const RECT& Work = Monitor.rcWork;
-  return F.Width() >= Work.right - Work.left - 10 && F.Height() >= Work.bottom - Work.top - 30;
+  const RECT& work = monitor.rcWork;
+  return f.Width() >= work.right - work.left - 10 && f.Height() >= work.bottom - work.top - 30;
 }
 
 TRibbonFormBehaviour& RibbonFormBehaviour() {
-  static TRibbonFormBehaviourImpl Behaviour;
-  return Behaviour;
+  static TRibbonFormBehaviourImpl behaviour;
+  return behaviour;
 }
 
 }  // namespace vad_toolbar

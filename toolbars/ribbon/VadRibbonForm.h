@@ -9,37 +9,37 @@ namespace vad_toolbar {
 
 class TRibbonFormBehaviourImpl : public TRibbonFormBehaviour {
  public:
-  void CreateParams(TVadToolBarForm& Form, TCreateParams& Params) override;
-  void AdjustClientRect(TVadToolBarForm& Form, TRect& Rect) override;
-  bool BeforeMessage(TVadToolBarForm& Form, TMessage& Message) override;
-  void AfterMessage(TVadToolBarForm& Form, TMessage& Message) override;
+  void CreateParams(TVadToolBarForm& form, TCreateParams& params) override;
+  void AdjustClientRect(TVadToolBarForm& form, TRect& rect) override;
+  bool BeforeMessage(TVadToolBarForm& form, TMessage& message) override;
+  void AfterMessage(TVadToolBarForm& form, TMessage& message) override;
   // VadRibbonFormPaint.cpp.
-  void Paint(TVadToolBarForm& Form) override;
+  void Paint(TVadToolBarForm& form) override;
   // VadRibbonFormTones.cpp.
-  void Created(TVadToolBarForm& Form) override;
-  void SetColorTones(TVadToolBarForm& Form, const TColorTones& Tones) override;
-  void Loaded(TVadToolBarForm& Form) override;
+  void Created(TVadToolBarForm& form) override;
+  void SetColorTones(TVadToolBarForm& form, const TColorTones& tones) override;
+  void Loaded(TVadToolBarForm& form) override;
 
   // Maximised, with a size limit, and within 10 x 30 px of the work area.
-  static bool FillsWorkArea(TVadToolBarForm& Form);
+  static bool FillsWorkArea(TVadToolBarForm& form);
 
  private:
-  static void HitTest(TVadToolBarForm& Form, TMessage& Message);
-  static void MinMaxInfo(TVadToolBarForm& Form, MINMAXINFO& Info);
-  static void Sized(TVadToolBarForm& Form);
-  static void PaintFrame(TVadToolBarForm& Form);
-  static void PaintSingleBorder(TVadToolBarForm& Form, TColor Border);
-  static void PaintSizeGrip(TVadToolBarForm& Form);
-  static void ToneMessage(TVadToolBarForm& Form, const TMessage& Message);
-  static void ToneAfterMessage(TVadToolBarForm& Form, const TMessage& Message);
+  static void HitTest(TVadToolBarForm& form, TMessage& message);
+  static void MinMaxInfo(TVadToolBarForm& form, MINMAXINFO& info);
+  static void Sized(TVadToolBarForm& form);
+  static void PaintFrame(TVadToolBarForm& form);
+  static void PaintSingleBorder(TVadToolBarForm& form, TColor border);
+  static void PaintSizeGrip(TVadToolBarForm& form);
+  static void ToneMessage(TVadToolBarForm& form, const TMessage& message);
+  static void ToneAfterMessage(TVadToolBarForm& form, const TMessage& message);
 };
 
 // The resizing hit code of a point in a window of W x H, 0 when it is none
 // (a later test replacing an earlier one); Vista's border is 12 px wide.
-LRESULT RibbonHitCode(TPoint P, int W, int H, int BorderWidth, bool Vista);
+LRESULT RibbonHitCode(TPoint p, int w, int h, int borderWidth, bool vista);
 
 // The pager's tones reach a ribbon form parent, and that form's own tone setting
 // holds the pager back (VadRibbonFormTones.cpp).
-void WireRibbonFormTones(TVadToolBarPager& Pager);
+void WireRibbonFormTones(TVadToolBarPager& pager);
 
 }  // namespace vad_toolbar

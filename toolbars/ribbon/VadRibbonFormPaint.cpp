@@ -14,67 +14,66 @@ namespace {
 
 constexpr TColor kNoPagerBorder = TColor(0x808080);
 
-bool MaximizedState(const TVadToolBarForm& Form) { return Form.WindowState() == wsMaximized; }
+bool MaximizedState(const TVadToolBarForm& form) { return form.WindowState() == wsMaximized; }
 
 }  // namespace
 
-void TRibbonFormBehaviourImpl::Paint(TVadToolBarForm& F) {
-  if (!F.SubclassAsRibbon()) return;
-  TVadToolBarPager* Pager = F.Pager();
-  const TColor Border =
-      Pager && Pager->CurrentStyler() ? Pager->CurrentStyler()->FormBorderColor() : kNoPagerBorder;
-  TCanvas& C = *F.Canvas();
-  C.Brush()->SetStyle(bsClear);
-  C.Pen()->SetColor(Border);
-  C.Pen()->SetWidth(1);
-  if (F.BorderStyle() != bsNone) PaintFrame(F);
-  if (F.IsSingleBorderMode() || (F.FItones && !F.Designing())) PaintSingleBorder(F, F.FItones ? F.FBorderClr : Border);
-  C.Brush()->SetStyle(bsSolid);
-  if (F.FItones && F.FSizeGrip && !F.Designing() && !MaximizedState(F)) PaintSizeGrip(F);
+void TRibbonFormBehaviourImpl::Paint(TVadToolBarForm& f) {
+  if (!f.SubclassAsRibbon()) return;
+  TVadToolBarPager* pager = f.Pager();
+  const TColor border = pager && pager->CurrentStyler() ? pager->CurrentStyler()->FormBorderColor() : kNoPagerBorder;
+  TCanvas& c = *f.Canvas();
+  c.Brush()->SetStyle(bsClear);
+  c.Pen()->SetColor(border);
+  c.Pen()->SetWidth(1);
+  if (f.BorderStyle() != bsNone) PaintFrame(f);
+  if (f.IsSingleBorderMode() || (f.FItones && !f.Designing())) PaintSingleBorder(f, f.FItones ? f.FBorderClr : border);
+  c.Brush()->SetStyle(bsSolid);
+  if (f.FItones && f.FSizeGrip && !f.Designing() && !MaximizedState(f)) PaintSizeGrip(f);
 }
 
 // Squares of 2 x 2 px on a 3 px pitch: rows of 4, 3, 2 and 1 up from the bottom-right corner.
-void TRibbonFormBehaviourImpl::PaintSizeGrip(TVadToolBarForm& F) {
-  TCanvas& C = *F.Canvas();
-  const TRect Client = F.ClientRect();
-  C.Brush()->SetColor(F.FSizeGripColor);
-  for (int Row = 0; Row < 4; ++Row) {
-    const int Bottom = Client.Bottom - 3 - 3 * Row;
-    for (int I = 0; I < 4 - Row; ++I) {
-      const int Right = Client.Right - 3 - 3 * I;
-      C.FillRect(TRect(Right - 2, Bottom - 2, Right, Bottom));
+void TRibbonFormBehaviourImpl::PaintSizeGrip(TVadToolBarForm& f) {
+  TCanvas& c = *f.Canvas();
+  const TRect client = f.ClientRect();
+  c.Brush()->SetColor(f.FSizeGripColor);
+  for (int row = 0; row < 4; ++row) {
+    const int bottom = client.Bottom - 3 - 3 * row;
+    for (int i = 0; i < 4 - row; ++i) {
+      const int right = client.Right - 3 - 3 * i;
+      c.FillRect(TRect(right - 2, bottom - 2, right, bottom));
     }
   }
 }
 
-void TRibbonFormBehaviourImpl::PaintFrame(TVadToolBarForm& F) {
-  TCanvas& C = *F.Canvas();
-  const int W = F.Width(), H = F.Height(), BW = F.BorderWidth();
-  if (MaximizedState(F)) {
-    if (!FillsWorkArea(F)) return;
-    if (IsVistaOrLater()) C.Rectangle(0, 0, W - 6, H - 6);
-    else C.Rectangle(0, 0, W - 2 * BW - 7, H - 2 * BW - 7);
+void TRibbonFormBehaviourImpl::PaintFrame(TVadToolBarForm& f) {
+  TCanvas& c = *f.Canvas();
+  const int w = f.Width(), h = f.Height(), bw = f.BorderWidth();
+  if (MaximizedState(f)) {
+    if (!FillsWorkArea(f)) return;
+    if (IsVistaOrLater()) c.Rectangle(0, 0, w - 6, h - 6);
+    else c.Rectangle(0, 0, w - 2 * bw - 7, h - 2 * bw - 7);
     return;
   }
-  if (!IsVistaOrLater()) C.RoundRect(0, 0, W - 2 * BW - 7, H - 2 * BW - 7, 8, 8);
+  if (!IsVistaOrLater()) c.RoundRect(0, 0, w - 2 * bw - 7, h - 2 * bw - 7, 8, 8);
 }
 
-void TRibbonFormBehaviourImpl::PaintSingleBorder(TVadToolBarForm& F, TColor Border) {
-  TCanvas& C = *F.Canvas();
-  const int W = F.Width(), H = F.Height();
-  C.Pen()->SetColor(Border);
-  if (F.ThickBorder() && !MaximizedState(F)) {
-    const int T = static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 4));
-    C.Pen()->SetWidth(T);
-    C.Rectangle(T / 2, T / 2, W - T / 2 + 1, H - T / 2 + 1);
-  } else if (F.FItones) {
-    C.Pen()->SetWidth(F.FBorderWidth);
-    C.Rectangle(1, 0, W, H);
+void TRibbonFormBehaviourImpl::PaintSingleBorder(TVadToolBarForm& f, TColor border) {
+  TCanvas& c = *f.Canvas();
+  const int w = f.Width(), h = f.Height();
+  c.Pen()->SetColor(border);
+  if (f.ThickBorder() && !MaximizedState(f)) {
+    const int t = static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 4));
+    c.Pen()->SetWidth(t);
+    c.Rectangle(t / 2, t / 2, w - t / 2 + 1, h - t / 2 + 1);
+  } else if (f.FItones) {
+    c.Pen()->SetWidth(f.FBorderWidth);
+    c.Rectangle(1, 0, w, h);
   } else {
-    C.Pen()->SetWidth(1);
-    C.Rectangle(0, 0, W, H);
+    c.Pen()->SetWidth(1);
+    c.Rectangle(0, 0, w, h);
   }
-  C.Pen()->SetWidth(1);
+  c.Pen()->SetWidth(1);
 }
 
 }  // namespace vad_toolbar

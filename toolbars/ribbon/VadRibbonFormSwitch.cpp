@@ -9,38 +9,38 @@ namespace vad_toolbar {
 
 namespace {
 
-void ParentToOwner(TWinControl* Control) {
-  if (Control) Control->SetParent(dynamic_cast<TWinControl*>(Control->Owner()));
+void ParentToOwner(TWinControl* control) {
+  if (control) control->SetParent(dynamic_cast<TWinControl*>(control->Owner()));
 }
 
 }  // namespace
 
-void TVadToolBarForm::SwitchFromDockPanelToRibbon(TWinControl* ADockPanel, TWinControl* ARibbon) {
-  ParentToOwner(ADockPanel);
+void TVadToolBarForm::SwitchFromDockPanelToRibbon(TWinControl* dockPanel, TWinControl* ribbon) {
+  ParentToOwner(dockPanel);
   FDoNotSizeWindow = false;
-  if (ARibbon) ARibbon->SetParent(this);
+  if (ribbon) ribbon->SetParent(this);
   SetSubclassAsRibbon(true);
   if (FSwitchingOnXP) RecreateWnd();
-  if (ARibbon) ARibbon->Update();
+  if (ribbon) ribbon->Update();
 }
 
-void TVadToolBarForm::SwitchFromRibbonToDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel) {
-  ParentToOwner(ARibbon);
+void TVadToolBarForm::SwitchFromRibbonToDockPanel(TWinControl* ribbon, TWinControl* dockPanel) {
+  ParentToOwner(ribbon);
   FDoNotSizeWindow = true;
   SetSubclassAsRibbon(false);
   if (FSwitchingOnXP) RecreateWnd();
-  if (ADockPanel) ADockPanel->SetParent(this);
+  if (dockPanel) dockPanel->SetParent(this);
 }
 
-void TVadToolBarForm::InitRibbonAndDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel) {
+void TVadToolBarForm::InitRibbonAndDockPanel(TWinControl* ribbon, TWinControl* dockPanel) {
   FSwitchingOnXP = (IsWinXPOrLater() && !IsVistaOrLater() && !FIsWin7) || !FIsAeroVista;
-  SwitchFromDockPanelToRibbon(ADockPanel, ARibbon);
+  SwitchFromDockPanelToRibbon(dockPanel, ribbon);
   Application->ProcessMessages();
 }
 
-void TVadToolBarForm::InitDockPanelAndRibbon(TWinControl* ADockPanel, TWinControl* ARibbon) {
+void TVadToolBarForm::InitDockPanelAndRibbon(TWinControl* dockPanel, TWinControl* ribbon) {
   FSwitchingOnXP = (IsWinXPOrLater() && !IsVistaOrLater() && !FIsWin7) || !FIsAeroVista;
-  SwitchFromRibbonToDockPanel(ARibbon, ADockPanel);
+  SwitchFromRibbonToDockPanel(ribbon, dockPanel);
   Application->ProcessMessages();
 }
 

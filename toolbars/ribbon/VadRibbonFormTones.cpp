@@ -21,7 +21,7 @@ constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 // Set for the duration of a tone setting, so a setter reached from inside it does nothing.
 class TSettingGuard {
  public:
-  explicit TSettingGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  explicit TSettingGuard(bool& flag) : FFlag(flag) { FFlag = true; }
   ~TSettingGuard() { FFlag = false; }
   TSettingGuard(const TSettingGuard&) = delete;
   TSettingGuard& operator=(const TSettingGuard&) = delete;
@@ -30,90 +30,90 @@ class TSettingGuard {
   bool& FFlag;
 };
 
-void ChangeClassShadow(HWND Window, bool On) {
-  const LONG_PTR Style = GetClassLongPtr(Window, GCL_STYLE);
-  SetClassLongPtr(Window, GCL_STYLE, On ? Style | CS_DROPSHADOW : Style & ~static_cast<LONG_PTR>(CS_DROPSHADOW));
+void ChangeClassShadow(HWND window, bool on) {
+  const LONG_PTR style = GetClassLongPtr(window, GCL_STYLE);
+  SetClassLongPtr(window, GCL_STYLE, on ? style | CS_DROPSHADOW : style & ~static_cast<LONG_PTR>(CS_DROPSHADOW));
 }
 
 // The visible "SysShadow" window of this thread at the form's top-left corner, nil without one.
-HWND FindSystemShadow(HWND Form) {
-  RECT Place{};
-  GetWindowRect(Form, &Place);
-  for (HWND W = GetWindow(Form, GW_HWNDFIRST); W; W = GetWindow(W, GW_HWNDNEXT)) {
-    if (W == Form || GetWindowThreadProcessId(W, nullptr) != GetCurrentThreadId() || !IsWindowVisible(W)) continue;
-    RECT R{};
-    GetWindowRect(W, &R);
-    if (GetClassName(W) == u"SysShadow" && R.left == Place.left && R.top == Place.top) return W;
+HWND FindSystemShadow(HWND form) {
+  RECT place{};
+  GetWindowRect(form, &place);
+  for (HWND w = GetWindow(form, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == form || GetWindowThreadProcessId(w, nullptr) != GetCurrentThreadId() || !IsWindowVisible(w)) continue;
+    RECT r{};
+    GetWindowRect(w, &r);
+    if (GetClassName(w) == u"SysShadow" && r.left == place.left && r.top == place.top) return w;
   }
   return nullptr;
 }
 
 }  // namespace
 
-void TRibbonFormBehaviourImpl::Created(TVadToolBarForm& F) {
-  if (!IsColorTonesEmpty(MetroTones()) && !F.FOffice2013) F.SetColorTones(MetroTones());
+void TRibbonFormBehaviourImpl::Created(TVadToolBarForm& f) {
+  if (!IsColorTonesEmpty(MetroTones()) && !f.FOffice2013) f.SetColorTones(MetroTones());
 }
 
-void TRibbonFormBehaviourImpl::SetColorTones(TVadToolBarForm& F, const TColorTones& Tones) {
-  if (F.FItonesBeingSet) return;
-  TSettingGuard Guard(F.FItonesBeingSet);
-  F.FOffice2013 = false;
-  MetroTones() = Tones;
-  F.FBorderClr = Tones.Selected.BrushColor;
-  F.SetSizeGripColor(Tones.Selected.BrushColor);
-  if (F.ComponentState().Contains(csLoading) || F.FDoSetMetro) {
-    F.FDoSetMetro = true;
+void TRibbonFormBehaviourImpl::SetColorTones(TVadToolBarForm& f, const TColorTones& tones) {
+  if (f.FItonesBeingSet) return;
+  TSettingGuard guard(f.FItonesBeingSet);
+  f.FOffice2013 = false;
+  MetroTones() = tones;
+  f.FBorderClr = tones.Selected.BrushColor;
+  f.SetSizeGripColor(tones.Selected.BrushColor);
+  if (f.ComponentState().Contains(csLoading) || f.FDoSetMetro) {
+    f.FDoSetMetro = true;
     return;
   }
-  F.EnterTones();
-  if (TVadToolBarPager* Pager = F.Pager()) Pager->SetColorTones(Tones);
-  F.Invalidate();
-  if (F.Active()) F.BringToFront();
+  f.EnterTones();
+  if (TVadToolBarPager* pager = f.Pager()) pager->SetColorTones(tones);
+  f.Invalidate();
+  if (f.Active()) f.BringToFront();
 }
 
-void TRibbonFormBehaviourImpl::Loaded(TVadToolBarForm& F) {
-  if (F.FDoSetMetro && WM_TBSETMETRO) PostMessage(F.Handle(), WM_TBSETMETRO, 1, 0);
+void TRibbonFormBehaviourImpl::Loaded(TVadToolBarForm& f) {
+  if (f.FDoSetMetro && WM_TBSETMETRO) PostMessage(f.Handle(), WM_TBSETMETRO, 1, 0);
 }
 
 // The registered tone messages a ribbon window without tones takes.
-void TRibbonFormBehaviourImpl::ToneMessage(TVadToolBarForm& F, const TMessage& M) {
-  if (!F.SubclassAsRibbon() || F.FItones || M.Msg == 0) return;
-  if (M.Msg != WM_TBSETMETRO && M.Msg != WM_TBSETOFFICE2013) return;
-  F.FDoSetMetro = false;
-  F.SetColorTones(M.Msg == WM_TBSETMETRO ? MetroTones() : Office2013Tones());
+void TRibbonFormBehaviourImpl::ToneMessage(TVadToolBarForm& f, const TMessage& m) {
+  if (!f.SubclassAsRibbon() || f.FItones || m.Msg == 0) return;
+  if (m.Msg != WM_TBSETMETRO && m.Msg != WM_TBSETOFFICE2013) return;
+  f.FDoSetMetro = false;
+  f.SetColorTones(m.Msg == WM_TBSETMETRO ? MetroTones() : Office2013Tones());
 }
 
 // After the messages that can change the stacking order or the look.
-void TRibbonFormBehaviourImpl::ToneAfterMessage(TVadToolBarForm& F, const TMessage& M) {
-  switch (M.Msg) {
+void TRibbonFormBehaviourImpl::ToneAfterMessage(TVadToolBarForm& f, const TMessage& m) {
+  switch (m.Msg) {
     case WM_ACTIVATE:
     case WM_SIZE:
-      if (F.FItones) F.Invalidate();
-      F.UpdateShadowOrder();
+      if (f.FItones) f.Invalidate();
+      f.UpdateShadowOrder();
       break;
     case WM_WINDOWPOSCHANGED:
-    case WM_NCACTIVATE: F.UpdateShadowOrder(); break;
+    case WM_NCACTIVATE: f.UpdateShadowOrder(); break;
     default: break;
   }
 }
 
-void WireRibbonFormTones(TVadToolBarPager& P) {
-  auto Form = [&P] { return dynamic_cast<TVadToolBarForm*>(P.Parent()); };
-  P.TonesLinks.FormApplyingFlatLook = [Form] { return Form() && Form()->ApplyingFlatLook(); };
-  P.TonesLinks.FormTones = [Form](const TColorTones& Tones, const TAppColor* App) {
-    if (TVadToolBarForm* F = Form()) F->TakePagerTones(Tones, App);
+void WireRibbonFormTones(TVadToolBarPager& p) {
+  auto form = [&p] { return dynamic_cast<TVadToolBarForm*>(p.Parent()); };
+  p.TonesLinks.FormApplyingFlatLook = [form] { return form() && form()->ApplyingFlatLook(); };
+  p.TonesLinks.FormTones = [form](const TColorTones& tones, const TAppColor* app) {
+    if (TVadToolBarForm* f = form()) f->TakePagerTones(tones, app);
   };
-  P.TonesLinks.FormLeaveTones = [Form] {
-    if (TVadToolBarForm* F = Form()) F->LeaveTones();
+  p.TonesLinks.FormLeaveTones = [form] {
+    if (TVadToolBarForm* f = form()) f->LeaveTones();
   };
 }
 
-void TVadToolBarForm::TakePagerTones(const TColorTones& Tones, const TAppColor* App) {
-  SetColorTones(Tones);
+void TVadToolBarForm::TakePagerTones(const TColorTones& tones, const TAppColor* app) {
+  SetColorTones(tones);
   FBorderWidth = 2;
-  if (!App) return;
+  if (!app) return;
   SetThickBorder(false);
-  FBorderClr = App->AppButtonColor();
+  FBorderClr = app->AppButtonColor();
   FOffice2013 = true;
   Invalidate();
 }
@@ -126,10 +126,10 @@ void TVadToolBarForm::EnterTones() {
   FOldBorderWidth = BorderWidth();
   SetBorderWidth(0);
   FOldBorderStyle = BorderStyle();
-  const bool HadWindow = HandleAllocated();
+  const bool hadWindow = HandleAllocated();
   // Re-creates the window, whose creation parameters add the shadow and the maximize box.
   SetBorderStyle(bsNone);
-  if (!HadWindow) return;
+  if (!hadWindow) return;
   ChangeClassShadow(Handle(), true);
   SetWindowLongPtr(Handle(), GWL_STYLE, GetWindowLongPtr(Handle(), GWL_STYLE) | WS_MAXIMIZEBOX);
 }
@@ -139,9 +139,9 @@ void TVadToolBarForm::LeaveTones() {
   FItones = false;
   FIsAeroVista = FOldAeroVista;
   SetBorderWidth(FOldBorderWidth);
-  const bool HadWindow = HandleAllocated();
+  const bool hadWindow = HandleAllocated();
   SetBorderStyle(FOldBorderStyle);
-  if (!HadWindow) return;
+  if (!hadWindow) return;
   ChangeClassShadow(Handle(), false);
   Realign();
   Invalidate();

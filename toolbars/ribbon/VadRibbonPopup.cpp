@@ -16,14 +16,14 @@ namespace {
 
 // The drop shadow came with NT 5.1.
 bool HasDropShadow() {
-  const EnvironmentProfile E = Environment();
-  return E.PlatformId == VER_PLATFORM_WIN32_NT && (E.MajorVersion > 5 || (E.MajorVersion == 5 && E.MinorVersion > 0));
+  const EnvironmentProfile e = Environment();
+  return e.PlatformId == VER_PLATFORM_WIN32_NT && (e.MajorVersion > 5 || (e.MajorVersion == 5 && e.MinorVersion > 0));
 }
 
 }  // namespace
 
-TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner)
-    : TCustomForm(AOwner), FOwner(AOwner), FHideTimer(std::make_unique<TTimer>(nullptr)) {
+TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* owner)
+    : TCustomForm(owner), FOwner(owner), FHideTimer(std::make_unique<TTimer>(nullptr)) {
   FHideTimer->SetInterval(1);
   FHideTimer->SetEnabled(false);
   FHideTimer->OnTimer = [this](TPersistent*) { HideTimerTick(); };
@@ -32,22 +32,22 @@ TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner)
 
 TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { FHideTimer.reset(); }
 
-void TMinimizedRibbonWindow::SetVadPage(TVadPage* Value) {
+void TMinimizedRibbonWindow::SetVadPage(TVadPage* value) {
   if (FVadPage) FVadPage->RemoveFreeNotification(this);
-  FVadPage = Value;
-  if (Value) Value->FreeNotification(this);
+  FVadPage = value;
+  if (value) value->FreeNotification(this);
 }
 
-void TMinimizedRibbonWindow::Notification(TComponent* AComponent, TOperation Operation) {
-  Inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FVadPage) FVadPage = nullptr;
+void TMinimizedRibbonWindow::Notification(TComponent* component, TOperation operation) {
+  Inherited::Notification(component, operation);
+  if (operation == opRemove && component == FVadPage) FVadPage = nullptr;
 }
 
-void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {
-  Inherited::CreateParams(Params);
+void TMinimizedRibbonWindow::CreateParams(TCreateParams& params) {
+  Inherited::CreateParams(params);
   // A top-level popup although its parent control is the pager.
-  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
-  if (HasDropShadow()) Params.WindowClass.style |= CS_DROPSHADOW;
+  params.Style = (params.Style | WS_POPUP) & ~WS_CHILD;
+  if (HasDropShadow()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 void TMinimizedRibbonWindow::SetWindowSize() {
@@ -58,23 +58,23 @@ void TMinimizedRibbonWindow::SetWindowSize() {
 
 void TMinimizedRibbonWindow::Paint() {
   Inherited::Paint();
-  const TRect Client = ClientRect();
-  const TRect R(Client.Left - 4, Client.Top - 4, Client.Right + 4, Client.Bottom + 4);
-  TCanvas& C = *Canvas();
-  C.Brush()->SetColor(Color());
-  C.Pen()->SetColor(Color());
-  C.Rectangle(R);
+  const TRect client = ClientRect();
+  const TRect r(client.Left - 4, client.Top - 4, client.Right + 4, client.Bottom + 4);
+  TCanvas& c = *Canvas();
+  c.Brush()->SetColor(Color());
+  c.Pen()->SetColor(Color());
+  c.Rectangle(r);
 }
 
-void TMinimizedRibbonWindow::WMActivate(TMessage& Message) {
+void TMinimizedRibbonWindow::WMActivate(TMessage& message) {
   if (!Visible()) return;
-  if (LOWORD(Message.WParam) == WA_INACTIVE) {
+  if (LOWORD(message.WParam) == WA_INACTIVE) {
     Deactivated();
     return;
   }
   FHideTimer->SetEnabled(false);
-  TVadToolBar* First = FVadPage ? FVadPage->FirstToolBar(true) : nullptr;
-  if (First && First->CanFocus()) First->SetFocus();
+  TVadToolBar* first = FVadPage ? FVadPage->FirstToolBar(true) : nullptr;
+  if (first && first->CanFocus()) first->SetFocus();
 }
 
 bool TMinimizedRibbonWindow::CanHideOnDeactivate() {
@@ -89,10 +89,10 @@ void TMinimizedRibbonWindow::Deactivated() {
 }
 
 void TMinimizedRibbonWindow::HideTimerTick() {
-  bool CanHide = true;
-  if (FVadToolBarPager && FVadToolBarPager->OnFloatingRibbonHide) FVadToolBarPager->OnFloatingRibbonHide(this, CanHide);
+  bool canHide = true;
+  if (FVadToolBarPager && FVadToolBarPager->OnFloatingRibbonHide) FVadToolBarPager->OnFloatingRibbonHide(this, canHide);
   // A refusing handler is asked again at the next tick.
-  if (!CanHide) return;
+  if (!canHide) return;
   Hide();
   FHideTimer->SetEnabled(false);
   if (FVadToolBarPager) FVadToolBarPager->FreeMinimizedRibbonWindow(true);

@@ -17,15 +17,15 @@ class TMinimizedRibbonWindow : public TCustomForm, public IVadCompactRibbonPopup
   KES_CLASS(TMinimizedRibbonWindow, TCustomForm)
 
  public:
-  explicit TMinimizedRibbonWindow(TComponent* AOwner);
+  explicit TMinimizedRibbonWindow(TComponent* owner);
   ~TMinimizedRibbonWindow() override;
 
   TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
-  void SetVadToolBarPager(TVadToolBarPager* Value) { FVadToolBarPager = Value; }
+  void SetVadToolBarPager(TVadToolBarPager* value) { FVadToolBarPager = value; }
   TVadPage* VadPage() const { return FVadPage; }
-  void SetVadPage(TVadPage* Value);
+  void SetVadPage(TVadPage* value);
   bool HideOnDeActivate() const override { return FHideOnDeActivate; }
-  void SetHideOnDeActivate(bool Value) override { FHideOnDeActivate = Value; }
+  void SetHideOnDeActivate(bool value) override { FHideOnDeActivate = value; }
   // Close query, FHideOnDeActivate and the pager's block.
   bool CanHideOnDeactivate() override;
   TTimer* HideTimer() const { return FHideTimer.get(); }
@@ -34,10 +34,10 @@ class TMinimizedRibbonWindow : public TCustomForm, public IVadCompactRibbonPopup
   void HideTimerTick();
 
  protected:
-  void CreateParams(TCreateParams& Params) override;
+  void CreateParams(TCreateParams& params) override;
   void Paint() override;
-  void WMActivate(TMessage& Message) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMActivate(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void Deactivated();

@@ -13,14 +13,14 @@
 
 namespace vad_toolbar {
 
-TVadToolBarContainer::TVadToolBarContainer(TComponent* AOwner)
-    : TCustomControl(AOwner),
+TVadToolBarContainer::TVadToolBarContainer(TComponent* owner)
+    : TCustomControl(owner),
       FColor(std::make_unique<TGradientBackground>()),
       FOfficeHint(std::make_unique<TVadHintInfo>()) {
-  TControlStyle Style = ControlStyle();
-  Style.Include(csAcceptsControls);
-  Style.Exclude(csOpaque);
-  SetControlStyle(Style);
+  TControlStyle style = ControlStyle();
+  style.Include(csAcceptsControls);
+  style.Exclude(csOpaque);
+  SetControlStyle(style);
   SetDoubleBuffered(true);
   FColor->OnChange = [this](TPersistent*) {
     TControl::SetColor(FColor->Color());
@@ -30,30 +30,30 @@ TVadToolBarContainer::TVadToolBarContainer(TComponent* AOwner)
 
 TVadToolBarContainer::~TVadToolBarContainer() = default;
 
-void TVadToolBarContainer::SetVadToolBar(TVadCustomToolBar* Value) {
-  if (Value == FVadToolBar) return;
+void TVadToolBarContainer::SetVadToolBar(TVadCustomToolBar* value) {
+  if (value == FVadToolBar) return;
   if (FVadToolBar) FVadToolBar->RemoveFreeNotification(this);
-  LinkChildren(FVadToolBar, Value);
-  FVadToolBar = Value;
-  if (Value) Value->FreeNotification(this);
-  for (int I = 0; I < ControlCount(); ++I) BindKeys(Controls(I));
+  LinkChildren(FVadToolBar, value);
+  FVadToolBar = value;
+  if (value) value->FreeNotification(this);
+  for (int i = 0; i < ControlCount(); ++i) BindKeys(Controls(i));
   Invalidate();
 }
 
 // The toolbar controls stay children of the container: they are only linked
 // to the toolbar, as setting their toolbar would move them onto it.
-void TVadToolBarContainer::LinkChildren(TVadCustomToolBar* Old, TVadCustomToolBar* New) {
-  for (int I = 0; I < ControlCount(); ++I) {
-    auto* Control = dynamic_cast<TVadCustomToolBarControl*>(Controls(I));
-    if (!Control) continue;
-    Control->UnregisteredFrom(Old);
-    if (New) Control->RegisteredWith(New);
+void TVadToolBarContainer::LinkChildren(TVadCustomToolBar* old, TVadCustomToolBar* theNew) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* control = dynamic_cast<TVadCustomToolBarControl*>(Controls(i));
+    if (!control) continue;
+    control->UnregisteredFrom(old);
+    if (theNew) control->RegisteredWith(theNew);
   }
 }
 
-void TVadToolBarContainer::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FVadToolBar) {
+void TVadToolBarContainer::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == FVadToolBar) {
     LinkChildren(FVadToolBar, nullptr);
     FVadToolBar = nullptr;
   }
@@ -63,19 +63,19 @@ void TVadToolBarContainer::Notification(TComponent* AComponent, TOperation Opera
 // buttons; without a toolbar the button keeps its own handling. The handler
 // finds the toolbar through the button's container at each key, so a button
 // moved away or a freed toolbar is never reached.
-void TVadToolBarContainer::BindKeys(TControl* Control) {
-  auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control);
-  if (!Glow || !FVadToolBar) return;
-  Glow->OnInternalKeyDown = [](TPersistent* Sender, WORD& Key, TShiftState) {
-    auto* Container = dynamic_cast<TVadToolBarContainer*>(static_cast<TControl*>(Sender)->Parent());
-    if (Container && Container->VadToolBar()) Container->VadToolBar()->Perform(WM_KEYDOWN, Key, 0);
+void TVadToolBarContainer::BindKeys(TControl* control) {
+  auto* glow = dynamic_cast<TVadCustomGlowButton*>(control);
+  if (!glow || !FVadToolBar) return;
+  glow->OnInternalKeyDown = [](TPersistent* sender, WORD& key, TShiftState) {
+    auto* container = dynamic_cast<TVadToolBarContainer*>(static_cast<TControl*>(sender)->Parent());
+    if (container && container->VadToolBar()) container->VadToolBar()->Perform(WM_KEYDOWN, key, 0);
   };
 }
 
-#define KES_CONTAINER_SETTER(Type, Name)          \
-  void TVadToolBarContainer::Set##Name(Type Value) { \
-    F##Name = Value;                              \
-    Invalidate();                                 \
+#define KES_CONTAINER_SETTER(Type, Name)             \
+  void TVadToolBarContainer::Set##Name(Type value) { \
+    F##Name = value;                                 \
+    Invalidate();                                    \
   }
 KES_CONTAINER_SETTER(bool, ParentStyler)
 KES_CONTAINER_SETTER(bool, Line3D)
@@ -83,20 +83,20 @@ KES_CONTAINER_SETTER(const String&, Caption)
 KES_CONTAINER_SETTER(TColor, LineColor)
 #undef KES_CONTAINER_SETTER
 
-void TVadToolBarContainer::SetColor(TGradientBackground* Value) {
-  FColor->Assign(*Value);
+void TVadToolBarContainer::SetColor(TGradientBackground* value) {
+  FColor->Assign(*value);
   Invalidate();
 }
 
-void TVadToolBarContainer::SetMargins(int Value) {
-  if (Value == FMargins || Value < 0 || Value >= 15) return;
-  FMargins = Value;
+void TVadToolBarContainer::SetMargins(int value) {
+  if (value == FMargins || value < 0 || value >= 15) return;
+  FMargins = value;
   FitChildren();
 }
 
-void TVadToolBarContainer::ReadState(TReader& Reader) {
-  TCustomControl::ReadState(Reader);
-  if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Reader.Parent())) SetVadToolBar(ToolBar);
+void TVadToolBarContainer::ReadState(TReader& reader) {
+  TCustomControl::ReadState(reader);
+  if (auto* toolBar = dynamic_cast<TVadToolBar*>(reader.Parent())) SetVadToolBar(toolBar);
 }
 
 void TVadToolBarContainer::Loaded() {
@@ -106,63 +106,62 @@ void TVadToolBarContainer::Loaded() {
 }
 
 void TVadToolBarContainer::ApplyStylerToButtons() {
-  TCustomVadToolBarStyler* S = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
-  if (!S) return;
-  const bool Styled = dynamic_cast<IVadStyle*>(S) && S->VadStyle() != tsCustom;
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* Child = Controls(I);
-    if (auto* Glow = dynamic_cast<TVadGlowButton*>(Child)) Glow->SetAppearance(S->GlowButtonAppearance());
-    if (auto* Style = dynamic_cast<IVadStyle*>(Child); Style && Styled) Style->SetComponentStyle(S->VadStyle());
+  TCustomVadToolBarStyler* s = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
+  if (!s) return;
+  const bool styled = dynamic_cast<IVadStyle*>(s) && s->VadStyle() != tsCustom;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (auto* glow = dynamic_cast<TVadGlowButton*>(child)) glow->SetAppearance(s->GlowButtonAppearance());
+    if (auto* style = dynamic_cast<IVadStyle*>(child); style && styled) style->SetComponentStyle(s->VadStyle());
   }
 }
 
-void TVadToolBarContainer::WndProc(TMessage& Message) {
-  TCustomControl::WndProc(Message);
-  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam)
-    ControlInserted(reinterpret_cast<TControl*>(Message.WParam));
+void TVadToolBarContainer::WndProc(TMessage& message) {
+  TCustomControl::WndProc(message);
+  if (message.Msg == CM_CONTROLCHANGE && message.LParam) ControlInserted(reinterpret_cast<TControl*>(message.WParam));
 }
 
-void TVadToolBarContainer::ControlInserted(TControl* Control) {
-  BindKeys(Control);
+void TVadToolBarContainer::ControlInserted(TControl* control) {
+  BindKeys(control);
   if (!ComponentState().Contains(csDesigning)) return;
-  int Right = 0;
-  for (int I = 0; I < ControlCount(); ++I)
-    if (TControl* Other = Controls(I); Other != Control) Right = std::max(Right, Other->Left() + Other->Width());
-  if (Right > 0 && Right < Width()) Control->SetLeft(Right);
+  int right = 0;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TControl* other = Controls(i); other != control) right = std::max(right, other->Left() + other->Width());
+  if (right > 0 && right < Width()) control->SetLeft(right);
 }
 
-void TVadToolBarContainer::AdjustClientRect(TRect& Rect) {
-  TCustomControl::AdjustClientRect(Rect);
-  Rect = TRect(Rect.Left + FMargins, Rect.Top + FMargins, Rect.Right - FMargins, Rect.Bottom - FMargins);
+void TVadToolBarContainer::AdjustClientRect(TRect& rect) {
+  TCustomControl::AdjustClientRect(rect);
+  rect = TRect(rect.Left + FMargins, rect.Top + FMargins, rect.Right - FMargins, rect.Bottom - FMargins);
 }
 
-void TVadToolBarContainer::AlignControls(TControl* AControl, TRect& Rect) {
-  TCustomControl::AlignControls(AControl, Rect);
+void TVadToolBarContainer::AlignControls(TControl* control, TRect& rect) {
+  TCustomControl::AlignControls(control, rect);
   FitChildren();
 }
 
 void TVadToolBarContainer::FitChildren() {
   if (FInternalUpdating) return;
   FInternalUpdating = true;
-  const int M = FMargins;
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    int L = std::max(C->Left(), M);
-    int T = std::max(C->Top(), M);
-    if (L + C->Width() > Width() - M) L = Width() - C->Width() - M;
-    if (T + C->Height() > Height() - M) T = Height() - C->Height() - M;
-    if (L != C->Left() || T != C->Top()) C->SetBounds(L, T, C->Width(), C->Height());
+  const int m = FMargins;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    int l = std::max(c->Left(), m);
+    int t = std::max(c->Top(), m);
+    if (l + c->Width() > Width() - m) l = Width() - c->Width() - m;
+    if (t + c->Height() > Height() - m) t = Height() - c->Height() - m;
+    if (l != c->Left() || t != c->Top()) c->SetBounds(l, t, c->Width(), c->Height());
   }
   FInternalUpdating = false;
 }
 
-void TVadToolBarContainer::WMEraseBkgnd(TMessage& Message) {
-  Message.Result = 1;
-  TCustomControl::WMEraseBkgnd(Message);
+void TVadToolBarContainer::WMEraseBkgnd(TMessage& message) {
+  message.Result = 1;
+  TCustomControl::WMEraseBkgnd(message);
 }
 
-void TVadToolBarContainer::CMMouseEnter(TMessage& Message) {
-  TCustomControl::CMMouseEnter(Message);
+void TVadToolBarContainer::CMMouseEnter(TMessage& message) {
+  TCustomControl::CMMouseEnter(message);
   Invalidate();
 }
 

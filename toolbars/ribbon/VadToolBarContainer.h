@@ -16,29 +16,29 @@ class TVadToolBarContainer : public TCustomControl {
   KES_CLASS(TVadToolBarContainer, TCustomControl)
 
  public:
-  explicit TVadToolBarContainer(TComponent* AOwner);
+  explicit TVadToolBarContainer(TComponent* owner);
   ~TVadToolBarContainer() override;
 
   TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
   // Links the toolbar controls among the children (they stay in the
   // container) and, once set, hands the
   // glow buttons' keys to the toolbar.
-  void SetVadToolBar(TVadCustomToolBar* Value);
+  void SetVadToolBar(TVadCustomToolBar* value);
   bool ParentStyler() const { return FParentStyler; }
-  void SetParentStyler(bool Value);
+  void SetParentStyler(bool value);
   bool Line3D() const { return FLine3D; }
-  void SetLine3D(bool Value);
+  void SetLine3D(bool value);
   String Caption() const { return FCaption; }
-  void SetCaption(const String& Value);
+  void SetCaption(const String& value);
   TColor LineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value);
+  void SetLineColor(TColor value);
   TGradientBackground* Color() const { return FColor.get(); }
-  void SetColor(TGradientBackground* Value);
+  void SetColor(TGradientBackground* value);
   TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+  void SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
   int Margins() const { return FMargins; }
   // 0..14; anything else is ignored.
-  void SetMargins(int Value);
+  void SetMargins(int value);
 
   // The styler's glow appearance and named style for the children.
   void ApplyStylerToButtons();
@@ -46,22 +46,22 @@ class TVadToolBarContainer : public TCustomControl {
   TColor EffectiveLineColor() const;
   bool EffectiveLine3D() const;
 
-  void ReadState(TReader& Reader) override;
+  void ReadState(TReader& reader) override;
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void AdjustClientRect(TRect& Rect) override;
-  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void AdjustClientRect(TRect& rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
   void Paint() override;
-  void WndProc(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void CMMouseEnter(TMessage& Message) override;
+  void WndProc(TMessage& message) override;
+  void WMEraseBkgnd(TMessage& message) override;
+  void CMMouseEnter(TMessage& message) override;
 
  private:
-  void LinkChildren(TVadCustomToolBar* Old, TVadCustomToolBar* New);
-  void BindKeys(TControl* Control);
-  void ControlInserted(TControl* Control);
+  void LinkChildren(TVadCustomToolBar* old, TVadCustomToolBar* theNew);
+  void BindKeys(TControl* control);
+  void ControlInserted(TControl* control);
   // Moves (never resizes) each child back inside the margins.
   void FitChildren();
   void PaintParentBackground();

@@ -7,13 +7,13 @@
 namespace vad_toolbar {
 
 TColor TVadToolBarContainer::EffectiveLineColor() const {
-  TCustomVadToolBarStyler* S = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
-  return FParentStyler && S ? S->ContainerAppearance()->LineColor() : FLineColor;
+  TCustomVadToolBarStyler* s = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
+  return FParentStyler && s ? s->ContainerAppearance()->LineColor() : FLineColor;
 }
 
 bool TVadToolBarContainer::EffectiveLine3D() const {
-  TCustomVadToolBarStyler* S = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
-  return FParentStyler && S ? S->ContainerAppearance()->Line3D() : FLine3D;
+  TCustomVadToolBarStyler* s = FVadToolBar ? FVadToolBar->CurrentToolBarStyler() : nullptr;
+  return FParentStyler && s ? s->ContainerAppearance()->Line3D() : FLine3D;
 }
 
 void TVadToolBarContainer::Paint() {
@@ -25,47 +25,47 @@ void TVadToolBarContainer::Paint() {
 // The container is see-through: the parent paints itself, and what lies
 // behind the container, onto the container's canvas.
 void TVadToolBarContainer::PaintParentBackground() {
-  TWinControl* P = Parent();
-  if (!P) return;
-  HDC DC = Canvas()->Handle();
-  const int Saved = SaveDC(DC);
-  OffsetWindowOrgEx(DC, Left(), Top(), nullptr);
-  P->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-  P->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-  RestoreDC(DC, Saved);
+  TWinControl* p = Parent();
+  if (!p) return;
+  HDC dc = Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
+  p->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  p->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
 }
 
 void TVadToolBarContainer::PaintFrame() {
-  const TColor LineColor = EffectiveLineColor();
-  if (LineColor == clNone) return;
-  TCanvas& C = *Canvas();
-  const TRect R = ClientRect();
-  const int M = FMargin;
-  const int Y = R.Top + M + 2;
-  C.Brush()->SetStyle(bsClear);
+  const TColor lineColor = EffectiveLineColor();
+  if (lineColor == clNone) return;
+  TCanvas& c = *Canvas();
+  const TRect r = ClientRect();
+  const int m = FMargin;
+  const int y = r.Top + m + 2;
+  c.Brush()->SetStyle(bsClear);
   // The top line's segments: one line without caption, two around it with one.
-  int GapLeft = R.Right - M;
-  int GapRight = R.Right - M;
+  int gapLeft = r.Right - m;
+  int gapRight = r.Right - m;
   if (!FCaption.empty()) {
-    C.Font()->SetColor(clBlack);
-    C.TextOut(R.Left + 10, R.Top, FCaption);
-    GapLeft = R.Left + 9;
-    GapRight = R.Left + (R.Left + 10 + C.TextWidth(FCaption)) + 1;
+    c.Font()->SetColor(clBlack);
+    c.TextOut(r.Left + 10, r.Top, FCaption);
+    gapLeft = r.Left + 9;
+    gapRight = r.Left + (r.Left + 10 + c.TextWidth(FCaption)) + 1;
   }
-  auto TopLine = [&](TColor Color, int At) {
-    PenLine(&C, Color, R.Left, At, GapLeft, At);
-    if (GapRight < R.Right - M) PenLine(&C, Color, GapRight, At, R.Right - M, At);
+  auto topLine = [&](TColor color, int at) {
+    PenLine(&c, color, r.Left, at, gapLeft, at);
+    if (gapRight < r.Right - m) PenLine(&c, color, gapRight, at, r.Right - m, at);
   };
-  TopLine(LineColor, Y);
-  PenLine(&C, LineColor, R.Left, Y, R.Left, R.Bottom - M);
-  C.LineTo(R.Right - M, R.Bottom - M);
-  C.LineTo(R.Right - M, Y);
+  topLine(lineColor, y);
+  PenLine(&c, lineColor, r.Left, y, r.Left, r.Bottom - m);
+  c.LineTo(r.Right - m, r.Bottom - m);
+  c.LineTo(r.Right - m, y);
   if (!EffectiveLine3D()) return;
-  const TColor White = TColor(0xFFFFFF);
-  TopLine(White, Y + 1);
-  PenLine(&C, White, R.Left + 1, Y + 1, R.Left + 1, R.Bottom - M);
-  PenLine(&C, White, R.Left + 1, R.Bottom - M + 1, R.Right - M + 1, R.Bottom - M + 1);
-  PenLine(&C, White, R.Right - M + 1, R.Bottom - M + 1, R.Right - M + 1, Y);
+  const TColor white = TColor(0xFFFFFF);
+  topLine(white, y + 1);
+  PenLine(&c, white, r.Left + 1, y + 1, r.Left + 1, r.Bottom - m);
+  PenLine(&c, white, r.Left + 1, r.Bottom - m + 1, r.Right - m + 1, r.Bottom - m + 1);
+  PenLine(&c, white, r.Right - m + 1, r.Bottom - m + 1, r.Right - m + 1, y);
 }
 
 }  // namespace vad_toolbar

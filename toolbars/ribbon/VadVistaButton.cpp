@@ -6,34 +6,34 @@
 
 namespace vad_toolbar {
 
-TGlowFace StateGlowFace(const TGlowButtonAppearance& A, bool Enabled, bool Down, bool Hot, TButtonPosition Position) {
-  TGlowFace F;
-  auto Set = [&F](TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo, TColor Border, TGDIPGradient Gradient,
-                  TGDIPGradient GradientMirror) {
-    F.Color = Color;
-    F.ColorTo = ColorTo;
-    F.ColorMirror = Mirror;
-    F.ColorMirrorTo = MirrorTo;
-    F.BorderColor = Border;
-    F.Gradient = Gradient;
-    F.GradientMirror = GradientMirror;
+TGlowFace StateGlowFace(const TGlowButtonAppearance& a, bool enabled, bool down, bool hot, TButtonPosition position) {
+  TGlowFace f;
+  auto set = [&f](TColor color, TColor colorTo, TColor mirror, TColor mirrorTo, TColor border, TGDIPGradient gradient,
+                  TGDIPGradient gradientMirror) {
+    f.Color = color;
+    f.ColorTo = colorTo;
+    f.ColorMirror = mirror;
+    f.ColorMirrorTo = mirrorTo;
+    f.BorderColor = border;
+    f.Gradient = gradient;
+    f.GradientMirror = gradientMirror;
   };
-  if (!Enabled)
-    Set(A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
-        A.BorderColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled());
-  else if (Down)
-    Set(A.ColorDown(), A.ColorDownTo(), A.ColorMirrorDown(), A.ColorMirrorDownTo(),
-        Position == bpStandalone ? A.BorderColorDown() : A.BorderColor(), A.GradientDown(), A.GradientMirrorDown());
-  else if (Hot)
-    Set(A.ColorHot(), A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), A.BorderColorHot(), A.GradientHot(),
-        A.GradientMirrorHot());
+  if (!enabled)
+    set(a.ColorDisabled(), a.ColorDisabledTo(), a.ColorMirrorDisabled(), a.ColorMirrorDisabledTo(),
+        a.BorderColorDisabled(), a.GradientDisabled(), a.GradientMirrorDisabled());
+  else if (down)
+    set(a.ColorDown(), a.ColorDownTo(), a.ColorMirrorDown(), a.ColorMirrorDownTo(),
+        position == bpStandalone ? a.BorderColorDown() : a.BorderColor(), a.GradientDown(), a.GradientMirrorDown());
+  else if (hot)
+    set(a.ColorHot(), a.ColorHotTo(), a.ColorMirrorHot(), a.ColorMirrorHotTo(), a.BorderColorHot(), a.GradientHot(),
+        a.GradientMirrorHot());
   else
-    Set(A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.Gradient(), A.GradientMirror());
-  return F;
+    set(a.Color(), a.ColorTo(), a.ColorMirror(), a.ColorMirrorTo(), a.BorderColor(), a.Gradient(), a.GradientMirror());
+  return f;
 }
 
-TVadVistaButton::TVadVistaButton(TComponent* AOwner)
-    : TGraphicControl(AOwner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
+TVadVistaButton::TVadVistaButton(TComponent* owner)
+    : TGraphicControl(owner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
   SetBounds(0, 0, 23, 22);
   SetControlStyle(TControlStyle{csCaptureMouse, csDoubleClicks});
   SetParentFont(true);
@@ -44,102 +44,102 @@ TVadVistaButton::TVadVistaButton(TComponent* AOwner)
 
 TVadVistaButton::~TVadVistaButton() = default;
 
-void TVadVistaButton::SetScrollArrow(TScrollArrow Value) {
-  FScrollArrow = Value;
+void TVadVistaButton::SetScrollArrow(TScrollArrow value) {
+  FScrollArrow = value;
   Invalidate();
 }
 
-void TVadVistaButton::SetArrowStyle(TArrowStyle Value) {
-  if (Value == FArrowStyle) return;
-  FArrowStyle = Value;
+void TVadVistaButton::SetArrowStyle(TArrowStyle value) {
+  if (value == FArrowStyle) return;
+  FArrowStyle = value;
   Invalidate();
 }
 
-void TVadVistaButton::SetDown(bool Value) {
-  if (Value == FDown) return;
-  FDown = Value;
+void TVadVistaButton::SetDown(bool value) {
+  if (value == FDown) return;
+  FDown = value;
   Invalidate();
 }
 
 bool TVadVistaButton::IsOnGlass() const {
-  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent())) return Bar->IsAeroVista();
+  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent())) return bar->IsAeroVista();
   return GetGlassFlag() && GetScenicRibbonFlag();
 }
 
-void TVadVistaButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Designing() || Button != mbLeft || !Enabled()) return;
+void TVadVistaButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGraphicControl::MouseDown(button, shift, x, y);
+  if (Designing() || button != mbLeft || !Enabled()) return;
   FMouseDown = true;
   Invalidate();
 }
 
-void TVadVistaButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseUp(Button, Shift, X, Y);
+void TVadVistaButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TGraphicControl::MouseUp(button, shift, x, y);
   if (Designing()) return;
   Invalidate();
   FMouseDown = false;
   if (Enabled()) Click();
 }
 
-void TVadVistaButton::CMMouseEnter(TMessage& Message) {
-  TGraphicControl::CMMouseEnter(Message);
+void TVadVistaButton::CMMouseEnter(TMessage& message) {
+  TGraphicControl::CMMouseEnter(message);
   if (Designing() || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled() && !FDown) Invalidate();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
-void TVadVistaButton::CMMouseLeave(TMessage& Message) {
-  TGraphicControl::CMMouseLeave(Message);
+void TVadVistaButton::CMMouseLeave(TMessage& message) {
+  TGraphicControl::CMMouseLeave(message);
   if (Designing()) return;
   FMouseEnter = false;
   if (Enabled() && !FDown) Invalidate();
   if (OnMouseLeave) OnMouseLeave(this);
-  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent()); Bar && Bar->IsAeroVista())
-    Bar->InvalidateGlassReference();
+  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent()); bar && bar->IsAeroVista())
+    bar->InvalidateGlassReference();
 }
 
 void TVadVistaButton::Paint() {
-  const bool Pressed = FMouseDown || FDown;
-  TGlowFace Face = StateGlowFace(*FAppearance, Enabled(), Pressed, FMouseEnter, FButtonPosition);
-  if (!Enabled() || Pressed || FMouseEnter) {
-    Face.DrawCaption = false;
-    Face.Font = Font();
-    Face.Enabled = Enabled();
-    Face.Hot = FMouseEnter;
-    Face.ButtonPosition = FButtonPosition;
-    Face.Transparent = FTransparent && !FMouseEnter && !Pressed;
-    TSize Size{};
-    DrawGlowButtonFace(Canvas(), ClientRect(), Face, Size);
+  const bool pressed = FMouseDown || FDown;
+  TGlowFace face = StateGlowFace(*FAppearance, Enabled(), pressed, FMouseEnter, FButtonPosition);
+  if (!Enabled() || pressed || FMouseEnter) {
+    face.DrawCaption = false;
+    face.Font = Font();
+    face.Enabled = Enabled();
+    face.Hot = FMouseEnter;
+    face.ButtonPosition = FButtonPosition;
+    face.Transparent = FTransparent && !FMouseEnter && !pressed;
+    TSize size{};
+    DrawGlowButtonFace(Canvas(), ClientRect(), face, size);
   }
-  DrawArrow(BlendColor(clBlack, Face.BorderColor, 50));
+  DrawArrow(BlendColor(clBlack, face.BorderColor, 50));
 }
 
 namespace {
 
 // A GDI line: the end point is not drawn.
-void Line(TCanvas& C, TColor Color, int X1, int Y1, int X2, int Y2) {
-  C.Pen()->SetColor(Color);
-  C.MoveTo(X1, Y1);
-  C.LineTo(X2, Y2);
+void Line(TCanvas& c, TColor color, int x1, int y1, int x2, int y2) {
+  c.Pen()->SetColor(color);
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
 }
 
 }  // namespace
 
-void TVadVistaButton::DrawArrow(TColor Color) {
-  TCanvas& C = *Canvas();
-  const int W2 = Width() / 2, H2 = Height() / 2;
-  C.Pen()->SetWidth(1);
+void TVadVistaButton::DrawArrow(TColor color) {
+  TCanvas& c = *Canvas();
+  const int w2 = Width() / 2, h2 = Height() / 2;
+  c.Pen()->SetWidth(1);
   if (FScrollArrow == saLeft) {
-    C.SetPixels(W2 - 1, H2, Color);
-    Line(C, Color, W2, H2 - 1, W2, H2 + 2);
-    Line(C, Color, W2 + 1, H2 - 2, W2 + 1, H2 + 3);
+    c.SetPixels(w2 - 1, h2, color);
+    Line(c, color, w2, h2 - 1, w2, h2 + 2);
+    Line(c, color, w2 + 1, h2 - 2, w2 + 1, h2 + 3);
   } else if (FScrollArrow == saRight && FArrowStyle == asDouble) {
     DrawDoubleArrow();
   } else if (FScrollArrow == saRight) {
-    Line(C, Color, W2 - 1, H2 - 2, W2 - 1, H2 + 3);
-    Line(C, Color, W2, H2 - 1, W2, H2 + 2);
-    C.SetPixels(W2 + 1, H2, Color);
+    Line(c, color, w2 - 1, h2 - 2, w2 - 1, h2 + 3);
+    Line(c, color, w2, h2 - 1, w2, h2 + 2);
+    c.SetPixels(w2 + 1, h2, color);
   } else if (FScrollArrow == saBottom) {
     DrawBottomArrow();
   }
@@ -147,39 +147,42 @@ void TVadVistaButton::DrawArrow(TColor Color) {
 
 // Two chevrons pointing right: black with a white shadow, or filled on glass.
 void TVadVistaButton::DrawDoubleArrow() {
-  const int T = 6, Rt = Width();
+  const int t = 6, rt = Width();
   if (IsOnGlass()) {
-    TGPGraphics G(Canvas()->Handle());
-    TGPSolidBrush Black(BuildARGB(255, 0, 0, 0));
-    for (int Shift : {0, 4}) {
-      TGPPoint P[5] = {{Rt - 10 + Shift, T + 3}, {Rt - 10 + Shift, T + 7}, {Rt - 10 + Shift, T + 8},
-                       {Rt - 7 + Shift, T + 5}, {Rt - 10 + Shift, T + 2}};
-      G.FillPolygon(&Black, P, 5);
+    TGPGraphics g(Canvas()->Handle());
+    TGPSolidBrush black(BuildARGB(255, 0, 0, 0));
+    for (int shift : {0, 4}) {
+      TGPPoint p[5] = {{rt - 10 + shift, t + 3},
+                       {rt - 10 + shift, t + 7},
+                       {rt - 10 + shift, t + 8},
+                       {rt - 7 + shift, t + 5},
+                       {rt - 10 + shift, t + 2}};
+      g.FillPolygon(&black, p, 5);
     }
     return;
   }
-  TCanvas& C = *Canvas();
-  for (int X : {Rt - 6, Rt - 10}) {
-    Line(C, clBlack, X, T + 5, X, T + 8);
-    Line(C, clBlack, X, T + 6, X + 2, T + 6);
-    Line(C, clWhite, X + 1, T + 7, X + 1, T + 9);
-    Line(C, clWhite, X + 1, T + 7, X + 3, T + 7);
+  TCanvas& c = *Canvas();
+  for (int x : {rt - 6, rt - 10}) {
+    Line(c, clBlack, x, t + 5, x, t + 8);
+    Line(c, clBlack, x, t + 6, x + 2, t + 6);
+    Line(c, clWhite, x + 1, t + 7, x + 1, t + 9);
+    Line(c, clWhite, x + 1, t + 7, x + 3, t + 7);
   }
 }
 
 // A down triangle under a bar, in black with white edges.
 void TVadVistaButton::DrawBottomArrow() {
-  const int B = Height() - 4, Rt = Width();
-  TGPGraphics G(Canvas()->Handle());
-  TGPPen Dark(BuildARGB(200, 0, 0, 0), 1);
-  TGPPen Light(BuildARGB(200, 255, 255, 255), 1);
-  TGPSolidBrush Black(BuildARGB(255, 0, 0, 0));
-  G.DrawLine(&Dark, Rt - 10, B - 9, Rt - 5, B - 9);
-  TGPPoint P[3] = {{Rt - 10, B - 6}, {Rt - 4, B - 6}, {Rt - 7, B - 3}};
-  G.FillPolygon(&Black, P, 3);
-  G.DrawLine(&Light, Rt - 10, B - 8, Rt - 5, B - 8);
-  G.DrawLine(&Light, Rt - 10, B - 5, Rt - 7, B - 2);
-  G.DrawLine(&Light, Rt - 7, B - 2, Rt - 5, B - 5);
+  const int b = Height() - 4, rt = Width();
+  TGPGraphics g(Canvas()->Handle());
+  TGPPen dark(BuildARGB(200, 0, 0, 0), 1);
+  TGPPen light(BuildARGB(200, 255, 255, 255), 1);
+  TGPSolidBrush black(BuildARGB(255, 0, 0, 0));
+  g.DrawLine(&dark, rt - 10, b - 9, rt - 5, b - 9);
+  TGPPoint p[3] = {{rt - 10, b - 6}, {rt - 4, b - 6}, {rt - 7, b - 3}};
+  g.FillPolygon(&black, p, 3);
+  g.DrawLine(&light, rt - 10, b - 8, rt - 5, b - 8);
+  g.DrawLine(&light, rt - 10, b - 5, rt - 7, b - 2);
+  g.DrawLine(&light, rt - 7, b - 2, rt - 5, b - 5);
 }
 
 }  // namespace vad_toolbar

@@ -16,27 +16,27 @@ enum TArrowStyle : uint8_t { asSingle, asDouble, asWithLine };
 
 // The glow face of a small button in a state; a pressed button inside a group
 // keeps the normal border.
-TGlowFace StateGlowFace(const TGlowButtonAppearance& A, bool Enabled, bool Down, bool Hot, TButtonPosition Position);
+TGlowFace StateGlowFace(const TGlowButtonAppearance& a, bool enabled, bool down, bool hot, TButtonPosition position);
 
 class TVadVistaButton : public TGraphicControl {
   KES_CLASS(TVadVistaButton, TGraphicControl)
 
  public:
-  explicit TVadVistaButton(TComponent* AOwner);
+  explicit TVadVistaButton(TComponent* owner);
   ~TVadVistaButton() override;
 
   TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
-  void SetAppearance(TGlowButtonAppearance* Value) { FAppearance->Assign(*Value); }
+  void SetAppearance(TGlowButtonAppearance* value) { FAppearance->Assign(*value); }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value) { FTransparent = Value; }
+  void SetTransparent(bool value) { FTransparent = value; }
   TButtonPosition ButtonPosition() const { return FButtonPosition; }
-  void SetButtonPosition(TButtonPosition Value) { FButtonPosition = Value; }
+  void SetButtonPosition(TButtonPosition value) { FButtonPosition = value; }
   TScrollArrow ScrollArrow() const { return FScrollArrow; }
-  void SetScrollArrow(TScrollArrow Value);
+  void SetScrollArrow(TScrollArrow value);
   TArrowStyle ArrowStyle() const { return FArrowStyle; }
-  void SetArrowStyle(TArrowStyle Value);
+  void SetArrowStyle(TArrowStyle value);
   bool Down() const { return FDown; }
-  void SetDown(bool Value);
+  void SetDown(bool value);
   bool MouseInside() const { return FMouseEnter; }
   bool IsOnGlass() const;
   // Forgets the hover state (the menu it opened took the mouse).
@@ -47,14 +47,14 @@ class TVadVistaButton : public TGraphicControl {
 
  protected:
   void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
 
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
-  void DrawArrow(TColor Color);
+  void DrawArrow(TColor color);
   void DrawDoubleArrow();
   void DrawBottomArrow();
 

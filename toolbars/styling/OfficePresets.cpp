@@ -30,8 +30,8 @@ constexpr TClassicKeys kClassic[] = {
      X(0x8CC0B1), X(0x8CC0B1), X(0x8CC0B1), X(0xB9EAE1), X(0x8CC0B1), X(0x8CC0B1), dsDots},
     {bsOffice2003Classic, X(0xD2BDB6), X(0xD2BDB6), X(0xFFFFFF), X(0xC9D1D5), X(0xFFFFFF), X(0xC9D1D5), X(0xFFFFFF),
      X(0xC9D1D5), X(0x000000), X(0xC9D1D5), X(0xDFE3E6), X(0), kKeep, dsDots},
-    {bsOffice2007Obsidian, X(0xCFC6C1), X(0xC5BBB4), X(0xC5BBB4), X(0xECECE5), X(0xDFDED6), X(0xE4E2DB),
-     X(0xD7D5CE), X(0xE7E5E0), X(0xC0BCB2), X(0x535353), X(0xE0DBD7), X(0xB4B0AE), X(0xB4B0AE), dsNone},
+    {bsOffice2007Obsidian, X(0xCFC6C1), X(0xC5BBB4), X(0xC5BBB4), X(0xECECE5), X(0xDFDED6), X(0xE4E2DB), X(0xD7D5CE),
+     X(0xE7E5E0), X(0xC0BCB2), X(0x535353), X(0xE0DBD7), X(0xB4B0AE), X(0xB4B0AE), dsNone},
     {bsWindowsXP, kBtnFace, kBtnFace, kBtnFace, kBtnFace, X(0xFFFFFF), X(0xB9D8DC), X(0xB9D8DC), X(0xB9D8DC),
      X(0xB9D8DC), kBtnFace, kBtnFace, X(0), X(0x808080), dsSingleLine},
     {bsWhidbeyStyle, X(0xD7E5E5), X(0xE7F2F3), X(0xF5F9FA), X(0xA8C0C0), X(0xFFFFFF), X(0xDFEDF0), X(0xDFEDF0),
@@ -40,8 +40,8 @@ constexpr TClassicKeys kClassic[] = {
      X(0xF8F7F6), X(0xCCCAC9), X(0xDDD4D0), X(0xF8F4F1), X(0xC1BFBD), X(0x939291), dsNone},
     {bsWindowsVista, X(0xFCEFD5), X(0xFCEFD5), X(0xFDF8F1), X(0xFCEFD5), X(0xFDF8F1), X(0xFDF8F1), X(0xFCEFD5),
      X(0xFDF8F1), X(0xFDDE99), X(0xFFFDF9), X(0xFEF9F0), X(0xFCF2DA), X(0xFCF2DA), dsDots},
-    {bsTerminal, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, X(0x808080),
-     kBtnFace, kBtnFace, X(0x808080), X(0x808080), dsDots},
+    {bsTerminal, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, X(0x808080), kBtnFace,
+     kBtnFace, X(0x808080), X(0x808080), dsDots},
     {bsOffice2010Blue, X(0xF0DAC7), X(0xFDF6EF), X(0xFDF6EF), X(0xF0DAC7), X(0xFDF6EF), X(0xF0DAC7), X(0xF0DAC7),
      X(0xF0DAC7), X(0xC7B29F), X(0xFAF4ED), X(0xFFFAF5), X(0xC7B29F), X(0xC7B29F), dsDots},
     {bsOffice2010Silver, X(0xEDE5E0), X(0xFFFFFF), X(0xFFFFFF), X(0xEDE5E0), X(0xFFFFFF), X(0xEDE5E0), X(0xEDE5E0),
@@ -52,15 +52,15 @@ constexpr TClassicKeys kClassic[] = {
 
 // Windows 7: the scenic look, and the plain one for a ribbon drawn without the scenic flag.
 constexpr TClassicKeys kWindows7[] = {
-    {bsWindows7, X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xFBF8F6), X(0xF5EDE6), X(0xF5EDE6),
-     X(0xFBF8F6), X(0xC5B5A8), X(0xF5E9DF), X(0xFBF8F6), X(0xC5B5A8), X(0xDBC9BA), dsDots},
-    {bsWindows7, X(0xFCDBC1), X(0xFCDBC1), X(0xFCEBDC), X(0xFCDBC1), X(0xFFFFFF), X(0xFCF2EA), X(0xFCF2EA),
-     X(0xFFFFFF), X(0xCEA27D), X(0xFCEBDC), X(0xFFFBF8), X(0xCEA27D), X(0xCEA27D), dsDots},
+    {bsWindows7, X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xFBF8F6), X(0xF5EDE6), X(0xF5EDE6), X(0xFBF8F6),
+     X(0xC5B5A8), X(0xF5E9DF), X(0xFBF8F6), X(0xC5B5A8), X(0xDBC9BA), dsDots},
+    {bsWindows7, X(0xFCDBC1), X(0xFCDBC1), X(0xFCEBDC), X(0xFCDBC1), X(0xFFFFFF), X(0xFCF2EA), X(0xFCF2EA), X(0xFFFFFF),
+     X(0xCEA27D), X(0xFCEBDC), X(0xFFFBF8), X(0xCEA27D), X(0xCEA27D), dsDots},
 };
 
-void GlowState(TGlowButtonAppearance& G, void (TGlowButtonAppearance::*const Setters[5])(TColor),
-               const TColor (&Values)[5]) {
-  for (int i = 0; i < 5; ++i) (G.*Setters[i])(Values[i]);
+void GlowState(TGlowButtonAppearance& g, void (TGlowButtonAppearance::*const setters[5])(TColor),
+               const TColor (&values)[5]) {
+  for (int i = 0; i < 5; ++i) (g.*setters[i])(values[i]);
 }
 
 using TGlowSetter = void (TGlowButtonAppearance::*)(TColor);
@@ -68,56 +68,55 @@ constexpr TGlowSetter kNormal[5] = {&TGlowButtonAppearance::SetColor, &TGlowButt
                                     &TGlowButtonAppearance::SetColorMirror, &TGlowButtonAppearance::SetColorMirrorTo,
                                     &TGlowButtonAppearance::SetBorderColor};
 constexpr TGlowSetter kHot[5] = {&TGlowButtonAppearance::SetColorHot, &TGlowButtonAppearance::SetColorHotTo,
-                                 &TGlowButtonAppearance::SetColorMirrorHot,
-                                 &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetBorderColorHot};
+                                 &TGlowButtonAppearance::SetColorMirrorHot, &TGlowButtonAppearance::SetColorMirrorHotTo,
+                                 &TGlowButtonAppearance::SetBorderColorHot};
 constexpr TGlowSetter kDown[5] = {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
                                   &TGlowButtonAppearance::SetColorMirrorDown,
                                   &TGlowButtonAppearance::SetColorMirrorDownTo,
                                   &TGlowButtonAppearance::SetBorderColorDown};
-constexpr TGlowSetter kChecked[5] = {&TGlowButtonAppearance::SetColorChecked,
-                                     &TGlowButtonAppearance::SetColorCheckedTo,
+constexpr TGlowSetter kChecked[5] = {&TGlowButtonAppearance::SetColorChecked, &TGlowButtonAppearance::SetColorCheckedTo,
                                      &TGlowButtonAppearance::SetColorMirrorChecked,
                                      &TGlowButtonAppearance::SetColorMirrorCheckedTo,
                                      &TGlowButtonAppearance::SetBorderColorChecked};
 
-void AllGradientsVertical(TGlowButtonAppearance& G) {
+void AllGradientsVertical(TGlowButtonAppearance& g) {
   for (auto setter : {&TGlowButtonAppearance::SetGradient, &TGlowButtonAppearance::SetGradientMirror,
                       &TGlowButtonAppearance::SetGradientHot, &TGlowButtonAppearance::SetGradientMirrorHot,
                       &TGlowButtonAppearance::SetGradientDown, &TGlowButtonAppearance::SetGradientMirrorDown,
                       &TGlowButtonAppearance::SetGradientChecked, &TGlowButtonAppearance::SetGradientMirrorChecked})
-    (G.*setter)(ggVertical);
+    (g.*setter)(ggVertical);
 }
 
-void Areas(TCustomVadToolBarStyler& S, TColor Dock, TColor DockTo, TColor Color, TColor ColorTo) {
-  S.DockColor()->SetColorTo(DockTo);
-  S.DockColor()->SetColor(Dock);
-  S.DockColor()->SetDirection(gdHorizontal);
-  S.DockColor()->SetSteps(128);
-  S.Color()->SetColor(Color);
-  S.Color()->SetColorTo(ColorTo);
+void Areas(TCustomVadToolBarStyler& s, TColor dock, TColor dockTo, TColor color, TColor colorTo) {
+  s.DockColor()->SetColorTo(dockTo);
+  s.DockColor()->SetColor(dock);
+  s.DockColor()->SetDirection(gdHorizontal);
+  s.DockColor()->SetSteps(128);
+  s.Color()->SetColor(color);
+  s.Color()->SetColorTo(colorTo);
 }
 
-void ApplyClassicKeys(TCustomVadToolBarStyler& S, const TClassicKeys& K) {
-  Areas(S, K.DockColor, K.DockColorTo, K.Color, K.ColorTo);
-  S.Color()->SetSteps(64);
-  TGlowButtonAppearance& glow = *S.GlowButtonAppearance();
-  GlowState(glow, kNormal, {K.GlowColor, K.GlowColorTo, K.GlowMirror, K.GlowMirrorTo, K.GlowBorder});
+void ApplyClassicKeys(TCustomVadToolBarStyler& s, const TClassicKeys& k) {
+  Areas(s, k.DockColor, k.DockColorTo, k.Color, k.ColorTo);
+  s.Color()->SetSteps(64);
+  TGlowButtonAppearance& glow = *s.GlowButtonAppearance();
+  GlowState(glow, kNormal, {k.GlowColor, k.GlowColorTo, k.GlowMirror, k.GlowMirrorTo, k.GlowBorder});
   glow.SetGradient(ggVertical);
   glow.SetGradientMirror(ggVertical);
-  S.CompactGlowButtonAppearance()->Assign(glow);
-  S.TabAppearance()->BackGround()->SetColor(K.TabBackground);
-  S.PageAppearance()->SetColor(K.Page);
-  S.PageAppearance()->SetBorderColor(K.PageBorder);
-  if (K.BorderColor != kKeep) S.SetBorderColor(K.BorderColor);
-  S.SetDragGripStyle(K.Grip);
-  const bool xp = K.Style == bsWindowsXP || K.Style == bsOfficeXP;
-  S.SetRoundEdges(!xp);
-  S.SetBevel(xp ? bvRaised : bvNone);
-  S.SetUseBevel(xp);
+  s.CompactGlowButtonAppearance()->Assign(glow);
+  s.TabAppearance()->BackGround()->SetColor(k.TabBackground);
+  s.PageAppearance()->SetColor(k.Page);
+  s.PageAppearance()->SetBorderColor(k.PageBorder);
+  if (k.BorderColor != kKeep) s.SetBorderColor(k.BorderColor);
+  s.SetDragGripStyle(k.Grip);
+  const bool xp = k.Style == bsWindowsXP || k.Style == bsOfficeXP;
+  s.SetRoundEdges(!xp);
+  s.SetBevel(xp ? bvRaised : bvNone);
+  s.SetUseBevel(xp);
 }
 
-void LunaTabs(TCustomVadToolBarStyler& S) {
-  TTabAppearance& t = *S.TabAppearance();
+void LunaTabs(TCustomVadToolBarStyler& s) {
+  TTabAppearance& t = *s.TabAppearance();
   t.BackGround()->SetColor(X(0xFFDBBF));
   t.BackGround()->SetColorTo(clNone);
   t.SetBorderColor(clNone);
@@ -148,44 +147,44 @@ void LunaTabs(TCustomVadToolBarStyler& S) {
   t.SetGradientHot(ggRadial);
 }
 
-void LunaAreas(TCustomVadToolBarStyler& S) {
-  Areas(S, X(0xEDD8C7), X(0xFAF1E9), X(0xEDD8C7), X(0xF6E9D9));
-  S.Color()->SetDirection(gdVertical);
-  S.Color()->Mirror()->SetColor(X(0xF3E5DA));
-  S.Color()->Mirror()->SetColorTo(X(0xF0DED0));
-  S.Color()->Mirror()->SetColorMirror(X(0xEDD9C8));
-  S.Color()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
-  S.SetBorderColor(X(0xD7C8B7));
-  S.SetBorderColorHot(X(0xE0C7AD));
-  S.ColorHot()->SetColor(X(0xFFF1E6));
-  S.ColorHot()->SetColorTo(X(0xFAEADE));
-  S.ColorHot()->Mirror()->SetColor(X(0xFDEFE5));
-  S.ColorHot()->Mirror()->SetColorTo(X(0xFCF0E7));
-  S.ColorHot()->Mirror()->SetColorMirror(X(0xFBE9DB));
-  S.ColorHot()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
-  S.ColorHot()->SetDirection(gdVertical);
-  S.SetRightHandleColor(X(0xDFD2C5));
-  S.SetRightHandleColorTo(X(0xE0C7AD));
-  S.SetRightHandleColorHot(X(0xD3F8FF));
-  S.SetRightHandleColorHotTo(X(0x76C1FF));
-  S.SetRightHandleColorDown(X(0x087FE8));
-  S.SetRightHandleColorDownTo(X(0x7CDAF7));
-  S.SetFloatingWindowBorderColor(X(0xE3B28D));
-  S.SetFloatingWindowBorderWidth(1);
-  S.SetDragGripStyle(dsNone);
-  S.SetRoundEdges(true);
-  S.SetBevel(bvNone);
-  S.SetUseBevel(false);
+void LunaAreas(TCustomVadToolBarStyler& s) {
+  Areas(s, X(0xEDD8C7), X(0xFAF1E9), X(0xEDD8C7), X(0xF6E9D9));
+  s.Color()->SetDirection(gdVertical);
+  s.Color()->Mirror()->SetColor(X(0xF3E5DA));
+  s.Color()->Mirror()->SetColorTo(X(0xF0DED0));
+  s.Color()->Mirror()->SetColorMirror(X(0xEDD9C8));
+  s.Color()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
+  s.SetBorderColor(X(0xD7C8B7));
+  s.SetBorderColorHot(X(0xE0C7AD));
+  s.ColorHot()->SetColor(X(0xFFF1E6));
+  s.ColorHot()->SetColorTo(X(0xFAEADE));
+  s.ColorHot()->Mirror()->SetColor(X(0xFDEFE5));
+  s.ColorHot()->Mirror()->SetColorTo(X(0xFCF0E7));
+  s.ColorHot()->Mirror()->SetColorMirror(X(0xFBE9DB));
+  s.ColorHot()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
+  s.ColorHot()->SetDirection(gdVertical);
+  s.SetRightHandleColor(X(0xDFD2C5));
+  s.SetRightHandleColorTo(X(0xE0C7AD));
+  s.SetRightHandleColorHot(X(0xD3F8FF));
+  s.SetRightHandleColorHotTo(X(0x76C1FF));
+  s.SetRightHandleColorDown(X(0x087FE8));
+  s.SetRightHandleColorDownTo(X(0x7CDAF7));
+  s.SetFloatingWindowBorderColor(X(0xE3B28D));
+  s.SetFloatingWindowBorderWidth(1);
+  s.SetDragGripStyle(dsNone);
+  s.SetRoundEdges(true);
+  s.SetBevel(bvNone);
+  s.SetUseBevel(false);
 }
 
-void LunaGlow(TCustomVadToolBarStyler& S) {
-  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
+void LunaGlow(TCustomVadToolBarStyler& s) {
+  TGlowButtonAppearance& g = *s.GlowButtonAppearance();
   GlowState(g, kNormal, {X(0xEEDBC8), X(0xF6DDC9), X(0xEDD4C0), X(0xF7E1D0), X(0xE0B99B)});
   GlowState(g, kHot, {X(0xEBFDFF), X(0xACECFF), X(0x59DAFF), X(0xA4E9FF), X(0x99CEDB)});
   GlowState(g, kDown, {X(0x76AFF1), X(0x4190F3), X(0x0E72F1), X(0x4C9FFD), X(0x45667B)});
   GlowState(g, kChecked, {X(0xB5DBFB), X(0x78C7FE), X(0x9FEBFD), X(0x56B4FE), X(0x45667B)});
   AllGradientsVertical(g);
-  TGlowButtonAppearance& c = *S.CompactGlowButtonAppearance();
+  TGlowButtonAppearance& c = *s.CompactGlowButtonAppearance();
   c.Assign(g);
   GlowState(c, kHot, {X(0xF7F7EF), X(0xF7E7D6), X(0xF7EAC3), X(0xF7E7D6), X(0xE7D6B5)});
   GlowState(c, kDown, {X(0xDEC6AD), X(0xCEAD8C), X(0xFFD6B5), X(0xC69473), X(0xB7A38E)});
@@ -194,28 +193,28 @@ void LunaGlow(TCustomVadToolBarStyler& S) {
 }
 
 // Border, Color, ColorTo, ColorMirror, ColorMirrorTo; vertical gradients and Luna's shadow and highlight.
-void LunaPage(TVistaPageBackground& Page, const std::array<TColor, 5>& C) {
-  Page.SetBorderColor(C[0]);
-  Page.SetColor(C[1]);
-  Page.SetColorTo(C[2]);
-  Page.SetColorMirror(C[3]);
-  Page.SetColorMirrorTo(C[4]);
-  Page.SetGradient(ggVertical);
-  Page.SetGradientMirror(ggVertical);
-  Page.SetShadowColor(X(0xC4AA96));
-  Page.SetHighLightColor(X(0xFDF9CE));
+void LunaPage(TVistaPageBackground& page, const std::array<TColor, 5>& c) {
+  page.SetBorderColor(c[0]);
+  page.SetColor(c[1]);
+  page.SetColorTo(c[2]);
+  page.SetColorMirror(c[3]);
+  page.SetColorMirrorTo(c[4]);
+  page.SetGradient(ggVertical);
+  page.SetGradientMirror(ggVertical);
+  page.SetShadowColor(X(0xC4AA96));
+  page.SetHighLightColor(X(0xFDF9CE));
 }
 
-void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
-  TCaptionAppearance& cap = *S.CaptionAppearance();
+void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& s) {
+  TCaptionAppearance& cap = *s.CaptionAppearance();
   cap.SetCaptionColor(X(0xF2DAC2));
   cap.SetCaptionColorTo(X(0xF0D9C1));
   cap.SetCaptionColorHot(X(0xFFE0C8));
   cap.SetCaptionColorHotTo(X(0xFFEDD6));
   cap.SetCaptionTextColor(X(0xAA6A3E));
   cap.SetCaptionTextColorHot(X(0xAA6A3E));
-  LunaPage(*S.PageAppearance(), {X(0xE3B28D), X(0xF3E5DA), X(0xF0DED0), X(0xEDD9C8), X(0xFFF4E3)});
-  TVistaTextBackground& caption = *S.PagerCaption();
+  LunaPage(*s.PageAppearance(), {X(0xE3B28D), X(0xF3E5DA), X(0xF0DED0), X(0xEDD9C8), X(0xFFF4E3)});
+  TVistaTextBackground& caption = *s.PagerCaption();
   caption.SetColor(X(0xECE7E2));
   caption.SetColorTo(X(0xEDE5DE));
   caption.SetColorMirror(X(0xECE1D8));
@@ -226,8 +225,8 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   caption.SetTextColor(X(0xAA6A3E));
   caption.SetTextColorExtended(X(0x797069));
   caption.Font()->SetSize(10);
-  S.SetSysButtonColor(X(0xB99A82));
-  TQATAppearance& qat = *S.QATAppearance();
+  s.SetSysButtonColor(X(0xB99A82));
+  TQATAppearance& qat = *s.QATAppearance();
   qat.SetColor(X(0xF4E7DE));
   qat.SetColorTo(X(0xEED8C9));
   qat.SetBorderColor(X(0xD5B39A));
@@ -237,20 +236,20 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
 }
 
 // The group's own face: text, the four gradient colours (vertical), the border.
-void GroupColours(TGroupAppearance& G, TColor Text, const TColor (&Face)[4], TColor Border) {
-  G.SetTextColor(Text);
-  G.SetColor(Face[0]);
-  G.SetColorTo(Face[1]);
-  G.SetColorMirror(Face[2]);
-  G.SetColorMirrorTo(Face[3]);
-  G.SetGradient(ggVertical);
-  G.SetGradientMirror(ggVertical);
-  G.SetBorderColor(Border);
+void GroupColours(TGroupAppearance& g, TColor text, const TColor (&face)[4], TColor border) {
+  g.SetTextColor(text);
+  g.SetColor(face[0]);
+  g.SetColorTo(face[1]);
+  g.SetColorMirror(face[2]);
+  g.SetColorMirrorTo(face[3]);
+  g.SetGradient(ggVertical);
+  g.SetGradientMirror(ggVertical);
+  g.SetBorderColor(border);
 }
 
 // The contextual tab group: its own colours, tab, page and toolbar looks, and the styler's captions.
-void LunaGroup(TCustomVadToolBarStyler& S) {
-  TGroupAppearance& g = *S.GroupAppearance();
+void LunaGroup(TCustomVadToolBarStyler& s) {
+  TGroupAppearance& g = *s.GroupAppearance();
   GroupColours(g, X(0x8B4215), {X(0xF1DECC), X(0xD8E2E1), X(0xD8E2E1), X(0xA5E1E9)}, X(0xC2C2C2));
   TCustomTabAppearance& t = *g.TabAppearance();
   t.SetColorHot(X(0xDDE5E4));
@@ -283,30 +282,30 @@ void LunaGroup(TCustomVadToolBarStyler& S) {
   bar.ColorHot()->SetColor(X(0xEEF4F5));
   bar.ColorHot()->SetColorTo(X(0xFDFBFA));
   bar.SetBorderColorHot(X(0xC7C7C7));
-  g.CaptionAppearance()->Assign(*S.CaptionAppearance());
+  g.CaptionAppearance()->Assign(*s.CaptionAppearance());
 }
 
 // The Office 2010 contextual group: one orange look over copies of the styler's tab, page and caption looks.
-void Office2010Group(TCustomVadToolBarStyler& S) {
-  TGroupAppearance& g = *S.GroupAppearance();
+void Office2010Group(TCustomVadToolBarStyler& s) {
+  TGroupAppearance& g = *s.GroupAppearance();
   GroupColours(g, X(0xFFFFFF), {X(0x46C0FF), X(0x46C0FF), X(0x46C0FF), X(0x46C0FF)}, X(0x1475FF));
-  g.TabAppearance()->Assign(*S.TabAppearance());
-  g.PageAppearance()->Assign(*S.PageAppearance());
-  g.CaptionAppearance()->Assign(*S.CaptionAppearance());
+  g.TabAppearance()->Assign(*s.TabAppearance());
+  g.PageAppearance()->Assign(*s.PageAppearance());
+  g.CaptionAppearance()->Assign(*s.CaptionAppearance());
   TToolBarAppearance& bar = *g.ToolBarAppearance();
-  bar.Color()->SetColor(S.PageAppearance()->Color());
-  bar.Color()->SetColorTo(S.PageAppearance()->ColorMirrorTo());
-  bar.SetBorderColor(S.PageAppearance()->BorderColor());
-  bar.ColorHot()->SetColor(S.PageAppearance()->Color());
-  bar.ColorHot()->SetColorTo(S.ColorHot()->Mirror()->ColorMirrorTo());
+  bar.Color()->SetColor(s.PageAppearance()->Color());
+  bar.Color()->SetColorTo(s.PageAppearance()->ColorMirrorTo());
+  bar.SetBorderColor(s.PageAppearance()->BorderColor());
+  bar.ColorHot()->SetColor(s.PageAppearance()->Color());
+  bar.ColorHot()->SetColorTo(s.ColorHot()->Mirror()->ColorMirrorTo());
   TCustomTabAppearance& t = *g.TabAppearance();
   t.SetBorderColorHot(X(0x1475FF));
   t.SetBorderColorSelected(X(0x1475FF));
   t.SetBorderColorSelectedHot(X(0x1475FF));
 }
 
-void LunaButtons(TCustomVadToolBarStyler& S) {
-  TButtonAppearance& b = *S.ButtonAppearance();
+void LunaButtons(TCustomVadToolBarStyler& s) {
+  TButtonAppearance& b = *s.ButtonAppearance();
   b.SetColor(X(0xCFF0EA));
   b.SetColorTo(X(0x8CC0B1));
   b.SetColorDown(X(0x4E91FE));
@@ -331,8 +330,8 @@ struct TToneKeys {
 };
 
 constexpr TToneKeys kTones[] = {
-    {bsWindows8, X(0xF7F6F5), X(0xF7F6F5), X(0xF7F6F5), X(0xF7EFE8), X(0xF9CEA4), X(0xF7E0C9), X(0xE4A262),
-     X(0xF7E0C9), X(0xE4A262), kKeep},
+    {bsWindows8, X(0xF7F6F5), X(0xF7F6F5), X(0xF7F6F5), X(0xF7EFE8), X(0xF9CEA4), X(0xF7E0C9), X(0xE4A262), X(0xF7E0C9),
+     X(0xE4A262), kKeep},
     {bsWindows10, X(0xF7F6F5), X(0xF7F6F5), X(0xF7F6F5), X(0xF7EFE8), X(0xF9CEA4), X(0xF7E0C9), X(0xE4A262),
      X(0xF7E0C9), X(0xE4A262), kKeep},
     {bsOffice2016White, X(0xFFFFFF), X(0xFFFFFF), X(0xD4D4D4), X(0xF2E1D5), X(0xF2E1D5), X(0xE3BDA3), X(0xE3BDA3),
@@ -355,123 +354,122 @@ constexpr TOffice2013Keys kOffice2013[] = {
 };
 
 // Per state: the main colour, the mirror as the main one (Office 2016 light) or clNone, the To colours clNone.
-void ToneState(TGlowButtonAppearance& G, const TGlowSetter (&Setters)[5], TColor Main, TColor Border,
-               TToolBarStyle Style) {
-  const TColor mirror = Style == bsOffice2016White || Style == bsOffice2016Gray || Style == bsOffice2016Black ? Main
-                                                                                                           : clNone;
-  const TColor to = Style == bsOffice2016Black ? Main : clNone;
-  GlowState(G, Setters, {Main, to, mirror, to, Border});
+void ToneState(TGlowButtonAppearance& g, const TGlowSetter (&setters)[5], TColor main, TColor border,
+               TToolBarStyle style) {
+  const TColor mirror =
+      style == bsOffice2016White || style == bsOffice2016Gray || style == bsOffice2016Black ? main : clNone;
+  const TColor to = style == bsOffice2016Black ? main : clNone;
+  GlowState(g, setters, {main, to, mirror, to, border});
 }
 
-void ToneAreas(TCustomVadToolBarStyler& S, TColor Area) {
-  Areas(S, Area, Area, Area, Area);
-  S.Color()->SetDirection(gdVertical);
-  S.Color()->SetSteps(64);
+void ToneAreas(TCustomVadToolBarStyler& s, TColor area) {
+  Areas(s, area, area, area, area);
+  s.Color()->SetDirection(gdVertical);
+  s.Color()->SetSteps(64);
 }
 
-void ApplyToneGlow(TCustomVadToolBarStyler& S, TToolBarStyle Style, const TColor (&States)[8]) {
-  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
-  ToneState(g, kNormal, States[0], States[1], Style);
-  ToneState(g, kHot, States[2], States[3], Style);
-  ToneState(g, kDown, States[4], States[5], Style);
-  ToneState(g, kChecked, States[6], States[7], Style);
+void ApplyToneGlow(TCustomVadToolBarStyler& s, TToolBarStyle style, const TColor (&states)[8]) {
+  TGlowButtonAppearance& g = *s.GlowButtonAppearance();
+  ToneState(g, kNormal, states[0], states[1], style);
+  ToneState(g, kHot, states[2], states[3], style);
+  ToneState(g, kDown, states[4], states[5], style);
+  ToneState(g, kChecked, states[6], states[7], style);
   AllGradientsVertical(g);
 }
 
-void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K, TVadToolBarPager* Ribbon) {
-  ToneAreas(S, K.Area);
-  if (K.Style != bsWindows8 && K.Style != bsWindows10) {
-    S.ButtonAppearance()->SetBorderColor(clNone);
-    S.ButtonAppearance()->SetBorderHotColor(clNone);
-    S.ButtonAppearance()->SetBorderDownColor(clNone);
+void ApplyTone(TCustomVadToolBarStyler& s, const TToneKeys& k, TVadToolBarPager* ribbon) {
+  ToneAreas(s, k.Area);
+  if (k.Style != bsWindows8 && k.Style != bsWindows10) {
+    s.ButtonAppearance()->SetBorderColor(clNone);
+    s.ButtonAppearance()->SetBorderHotColor(clNone);
+    s.ButtonAppearance()->SetBorderDownColor(clNone);
   }
-  S.SetRoundEdges(false);
-  ApplyToneGlow(S, K.Style,
-                {K.Glow, K.GlowBorder, K.Hot, K.HotBorder, K.Down, K.DownBorder, K.Checked, K.CheckedBorder});
-  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
-  if (K.Style == bsWindows8 || K.Style == bsWindows10) {
+  s.SetRoundEdges(false);
+  ApplyToneGlow(s, k.Style,
+                {k.Glow, k.GlowBorder, k.Hot, k.HotBorder, k.Down, k.DownBorder, k.Checked, k.CheckedBorder});
+  TGlowButtonAppearance& g = *s.GlowButtonAppearance();
+  if (k.Style == bsWindows8 || k.Style == bsWindows10) {
     g.SetColorDisabled(g.Color());
     g.SetColorDisabledTo(g.ColorTo());
     g.SetColorMirrorDisabled(g.ColorMirror());
     g.SetColorMirrorDisabledTo(g.ColorMirrorTo());
     g.SetBorderColorDisabled(g.BorderColor());
   }
-  if (Ribbon)
-    HandOfficeTones(S, K.Style, *Ribbon);
-  else if (K.Border != kKeep)
-    S.SetBorderColor(K.Border);
-  const TColor text = K.Style == bsOffice2016White ? X(0x505050) : (K.Style == bsOffice2016Gray ? X(0x424242) : X(0xA6A6A6));
-  if (K.Style == bsOffice2016Black) {
+  if (ribbon) HandOfficeTones(s, k.Style, *ribbon);
+  else if (k.Border != kKeep) s.SetBorderColor(k.Border);
+  const TColor text =
+      k.Style == bsOffice2016White ? X(0x505050) : (k.Style == bsOffice2016Gray ? X(0x424242) : X(0xA6A6A6));
+  if (k.Style == bsOffice2016Black) {
     g.SetTextColor(text);
     g.SetSystemFont(false);
-    S.CompactGlowButtonAppearance()->SetTextColor(text);
-    S.CompactGlowButtonAppearance()->SetSystemFont(false);
-    S.TabAppearance()->SetTextColorHot(X(0x0000FF));
-    S.TabAppearance()->SetTextColorSelected(X(0x00FFFF));
+    s.CompactGlowButtonAppearance()->SetTextColor(text);
+    s.CompactGlowButtonAppearance()->SetSystemFont(false);
+    s.TabAppearance()->SetTextColorHot(X(0x0000FF));
+    s.TabAppearance()->SetTextColorSelected(X(0x00FFFF));
   }
-  if (K.Style >= bsOffice2016White) {
-    g.SetTextColorChecked(K.Style == bsOffice2016Black ? X(0xC8C8C8) : text);
+  if (k.Style >= bsOffice2016White) {
+    g.SetTextColorChecked(k.Style == bsOffice2016Black ? X(0xC8C8C8) : text);
     g.SetTextColorHot(text);
     g.SetTextColorDown(text);
   }
 }
 
-void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K, TVadToolBarPager* Ribbon) {
-  ToneAreas(S, K.Area);
-  S.ButtonAppearance()->SetBorderColor(clNone);
-  S.ButtonAppearance()->SetBorderHotColor(clNone);
-  S.ButtonAppearance()->SetBorderDownColor(clNone);
-  S.SetRoundEdges(false);
-  const TAppColor& app = *S.AppColor();
-  ApplyToneGlow(S, K.Style,
-                {K.Area, K.Area, app.HoverColor(), app.HoverBorderColor(), app.SelectedColor(),
+void ApplyOffice2013(TCustomVadToolBarStyler& s, const TOffice2013Keys& k, TVadToolBarPager* ribbon) {
+  ToneAreas(s, k.Area);
+  s.ButtonAppearance()->SetBorderColor(clNone);
+  s.ButtonAppearance()->SetBorderHotColor(clNone);
+  s.ButtonAppearance()->SetBorderDownColor(clNone);
+  s.SetRoundEdges(false);
+  const TAppColor& app = *s.AppColor();
+  ApplyToneGlow(s, k.Style,
+                {k.Area, k.Area, app.HoverColor(), app.HoverBorderColor(), app.SelectedColor(),
                  app.SelectedBorderColor(), app.SelectedColor(), app.SelectedBorderColor()});
-  if (Ribbon) {
-    HandOfficeTones(S, K.Style, *Ribbon);
+  if (ribbon) {
+    HandOfficeTones(s, k.Style, *ribbon);
     return;
   }
   // Without a ribbon the fallback colours stand for the tone set.
-  Areas(S, K.Fallback, K.Fallback, K.Fallback, K.Fallback);
-  S.SetRightHandleColorHot(K.Style == bsOffice2013White ? X(0x808080) : X(0x707070));
-  S.SetRightHandleColorDown(X(0x808080));
-  if (K.Style != bsOffice2013White) S.SetRightHandleColor(X(0x808080));
-  S.SetBorderColor(K.Border);
+  Areas(s, k.Fallback, k.Fallback, k.Fallback, k.Fallback);
+  s.SetRightHandleColorHot(k.Style == bsOffice2013White ? X(0x808080) : X(0x707070));
+  s.SetRightHandleColorDown(X(0x808080));
+  if (k.Style != bsOffice2013White) s.SetRightHandleColor(X(0x808080));
+  s.SetBorderColor(k.Border);
 }
 
 }  // namespace
 
-bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager* Ribbon) {
-  if (Style == bsOffice2007Luna) {
-    LunaTabs(Styler);
-    LunaAreas(Styler);
-    LunaGlow(Styler);
-    LunaCaptionsPagesAndQuickAccess(Styler);
-    LunaGroup(Styler);
-    LunaButtons(Styler);
+bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager* ribbon) {
+  if (style == bsOffice2007Luna) {
+    LunaTabs(styler);
+    LunaAreas(styler);
+    LunaGlow(styler);
+    LunaCaptionsPagesAndQuickAccess(styler);
+    LunaGroup(styler);
+    LunaButtons(styler);
     return false;
   }
-  const TToolBarStyle keyed = Style == bsOfficeXP ? bsWindowsXP : Style;
+  const TToolBarStyle keyed = style == bsOfficeXP ? bsWindowsXP : style;
   for (const TClassicKeys& keys : kClassic)
     if (keys.Style == keyed) {
-      ApplyClassicKeys(Styler, keys);
-      const bool Office2010 = Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
-      if (Office2010) Office2010Group(Styler);
+      ApplyClassicKeys(styler, keys);
+      const bool office2010 = style == bsOffice2010Blue || style == bsOffice2010Silver || style == bsOffice2010Black;
+      if (office2010) Office2010Group(styler);
       // The quick access toolbar's margins follow the look.
-      if (Ribbon && !Office2010 && Style != bsOffice2003Classic && Style != bsTerminal) Ribbon->UpdateQAT();
+      if (ribbon && !office2010 && style != bsOffice2003Classic && style != bsTerminal) ribbon->UpdateQAT();
       return false;
     }
-  if (Style == bsWindows7) {
-    ApplyClassicKeys(Styler, kWindows7[Ribbon && !GetScenicRibbonFlag() ? 1 : 0]);
+  if (style == bsWindows7) {
+    ApplyClassicKeys(styler, kWindows7[ribbon && !GetScenicRibbonFlag() ? 1 : 0]);
     return false;
   }
   for (const TToneKeys& keys : kTones)
-    if (keys.Style == Style) {
-      ApplyTone(Styler, keys, Ribbon);
+    if (keys.Style == style) {
+      ApplyTone(styler, keys, ribbon);
       return true;
     }
   for (const TOffice2013Keys& keys : kOffice2013)
-    if (keys.Style == Style) {
-      ApplyOffice2013(Styler, keys, Ribbon);
+    if (keys.Style == style) {
+      ApplyOffice2013(styler, keys, ribbon);
       return true;
     }
   return false;

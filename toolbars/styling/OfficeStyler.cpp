@@ -6,57 +6,57 @@
 
 namespace vad_toolbar {
 
-void TNotifierWindow::WndProc(TMessage& Message) {
-  if ((Message.Msg == WM_THEMECHANGED_MSG || Message.Msg == ::WM_OFFICETHEMECHANGED) && OnThemeChange)
+void TNotifierWindow::WndProc(TMessage& message) {
+  if ((message.Msg == WM_THEMECHANGED_MSG || message.Msg == ::WM_OFFICETHEMECHANGED) && OnThemeChange)
     OnThemeChange(this);
-  TWinControl::WndProc(Message);
+  TWinControl::WndProc(message);
 }
 
-TToolBarStyle PresetOfComponentStyle(TVadStyle Style) {
-  if (Style <= tsOffice2007Silver) return static_cast<TToolBarStyle>(Style);
-  return static_cast<TToolBarStyle>(Style + 1);
+TToolBarStyle PresetOfComponentStyle(TVadStyle style) {
+  if (style <= tsOffice2007Silver) return static_cast<TToolBarStyle>(style);
+  return static_cast<TToolBarStyle>(style + 1);
 }
 
-TVadStyle ComponentStyleOfPreset(TToolBarStyle Style) {
-  if (Style <= bsOffice2007Silver) return static_cast<TVadStyle>(Style);
-  if (Style == bsOfficeXP) return tsWindowsXP;
-  return static_cast<TVadStyle>(Style - 1);
+TVadStyle ComponentStyleOfPreset(TToolBarStyle style) {
+  if (style <= bsOffice2007Silver) return static_cast<TVadStyle>(style);
+  if (style == bsOfficeXP) return tsWindowsXP;
+  return static_cast<TVadStyle>(style - 1);
 }
 
-TToolBarStyle PresetOfOfficeTheme(TOfficeTheme Theme, bool& Known) {
+TToolBarStyle PresetOfOfficeTheme(TOfficeTheme theme, bool& known) {
   static constexpr TToolBarStyle kPresets[] = {
-      bsOffice2003Blue,  bsOffice2003Silver, bsOffice2003Olive,  bsOffice2003Classic,   bsOffice2007Luna,
-      bsOffice2007Silver, bsOffice2007Obsidian, bsOffice2010Blue, bsOffice2010Silver,   bsOffice2010Black,
-      bsOffice2013White, bsOffice2013LightGray, bsOffice2013Gray, bsOffice2016White,    bsOffice2016Gray,
-      bsOffice2016Black};
-  Known = Theme < otUnknown;
-  return Known ? kPresets[Theme] : bsCustom;
+      bsOffice2003Blue,   bsOffice2003Silver, bsOffice2003Olive,    bsOffice2003Classic,
+      bsOffice2007Luna,   bsOffice2007Silver, bsOffice2007Obsidian, bsOffice2010Blue,
+      bsOffice2010Silver, bsOffice2010Black,  bsOffice2013White,    bsOffice2013LightGray,
+      bsOffice2013Gray,   bsOffice2016White,  bsOffice2016Gray,     bsOffice2016Black};
+  known = theme < otUnknown;
+  return known ? kPresets[theme] : bsCustom;
 }
 
-TColor SwapRedBlue(TColor Color) {
-  const uint32_t c = static_cast<uint32_t>(Color);
+TColor SwapRedBlue(TColor color) {
+  const uint32_t c = static_cast<uint32_t>(color);
   return TColor(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
 // The nearest windowed owner hosts the notifier; without one it stays a window of its own.
-TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* AOwner) : TCustomVadToolBarStyler(AOwner) {
+TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* aAOwner) : TCustomVadToolBarStyler(aAOwner) {
   FNotifierWnd = new TNotifierWindow(this);
-  for (TComponent* owner = AOwner; owner; owner = owner->Owner())
+  for (TComponent* owner = aAOwner; owner; owner = owner->Owner())
     if (auto* window = dynamic_cast<TWinControl*>(owner)) {
       FNotifierWnd->SetParent(window);
       break;
     }
-  FNotifierWnd->OnThemeChange = [this](TPersistent* Sender) { ThemeChanged(Sender); };
+  FNotifierWnd->OnThemeChange = [this](TPersistent* sender) { ThemeChanged(sender); };
 }
 
 TVadToolBarOfficeStyler::~TVadToolBarOfficeStyler() { RegisterNotifier(false); }
 
-void TVadToolBarOfficeStyler::RegisterNotifier(bool Register) {
-  if (Register && !FRegisteredWith) {
+void TVadToolBarOfficeStyler::RegisterNotifier(bool theRegister) {
+  if (theRegister && !FRegisteredWith) {
     FRegisteredWith = GetThemeNotifier(FNotifierWnd->Parent());
     FRegisteredWith->FreeNotification(this);
     FRegisteredWith->RegisterWindow(FNotifierWnd->Handle());
-  } else if (!Register && FRegisteredWith) {
+  } else if (!theRegister && FRegisteredWith) {
     if (FNotifierWnd->HandleAllocated()) FRegisteredWith->UnRegisterWindow(FNotifierWnd->Handle());
     FRegisteredWith->RemoveFreeNotification(this);
     FRegisteredWith = nullptr;
@@ -65,9 +65,9 @@ void TVadToolBarOfficeStyler::RegisterNotifier(bool Register) {
 
 TVadToolBarPager* TVadToolBarOfficeStyler::FindPager() const { return dynamic_cast<TVadToolBarPager*>(FirstPager()); }
 
-void TVadToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomVadToolBarStyler::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FRegisteredWith) FRegisteredWith = nullptr;
+void TVadToolBarOfficeStyler::Notification(TComponent* component, TOperation operation) {
+  TCustomVadToolBarStyler::Notification(component, operation);
+  if (operation == opRemove && component == FRegisteredWith) FRegisteredWith = nullptr;
 }
 
 void TVadToolBarOfficeStyler::Loaded() {
@@ -83,7 +83,7 @@ void TVadToolBarOfficeStyler::Loaded() {
   }
 }
 
-void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle Value) {
+void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle value) {
   SetSysButtonColor(clBlack);
   PagerCaption()->SetTextColor(TColor(0x808080));
   PagerCaption()->SetTextColorExtended(TColor(0xFF0000));
@@ -99,7 +99,7 @@ void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle Value) {
     CaptionFont()->SetName(face);
   }
   TGlowButtonAppearance& glow = *GlowButtonAppearance();
-  const int v = Value;
+  const int v = value;
   glow.TranspHover = (v >= 14 && v <= 16) || (v >= 18 && v <= 20) || v >= 22;
   glow.NoBorderDefault = (v >= 18 && v <= 20) || v >= 22;
   glow.SetTextColor(clNone);
@@ -134,38 +134,37 @@ void TVadToolBarOfficeStyler::WarmHoverSet() {
   CompactGlowButtonAppearance()->Assign(g);
 }
 
-void TVadToolBarOfficeStyler::ApplyPreset(TToolBarStyle Value) {
-  CommonResets(Value);
-  if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
-      Value == bsWhidbeyStyle)
+void TVadToolBarOfficeStyler::ApplyPreset(TToolBarStyle value) {
+  CommonResets(value);
+  if (value == bsOffice2003Blue || value == bsOffice2003Silver || value == bsOffice2003Olive || value == bsWhidbeyStyle)
     WarmHoverSet();
-  const bool tone = ApplyOfficePreset(*this, Value, FindPager());
+  const bool tone = ApplyOfficePreset(*this, value, FindPager());
   // Every preset ends with its own component style, but Windows 10 with Windows 8's.
-  FVadStyle = Value == bsWindows10 ? tsWindows8 : ComponentStyleOfPreset(Value);
-  FQatSharpCurve = Value == bsOffice2007Obsidian;
+  FVadStyle = value == bsWindows10 ? tsWindows8 : ComponentStyleOfPreset(value);
+  FQatSharpCurve = value == bsOffice2007Obsidian;
   if (!tone) NotifyChange(2);
 }
 
-void TVadToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
-  FToolBarStyle = Value;
-  if (Value <= bsOffice2016Black) {
-    ApplyStyleToPagers(ComponentStyleOfPreset(Value));
+void TVadToolBarOfficeStyler::SetStyle(TToolBarStyle value) {
+  FToolBarStyle = value;
+  if (value <= bsOffice2016Black) {
+    ApplyStyleToPagers(ComponentStyleOfPreset(value));
     FVadStyle = FNewVURStyle;
   }
-  if (Value == bsCustom || Value > bsOffice2016Black) return;
-  ApplyPreset(Value);
+  if (value == bsCustom || value > bsOffice2016Black) return;
+  ApplyPreset(value);
 }
 
-void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
-  if (Value == FAutoThemeAdapt) return;
-  TCustomVadToolBarStyler::SetAutoThemeAdapt(Value);
-  if (Value) {
+void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool value) {
+  if (value == FAutoThemeAdapt) return;
+  TCustomVadToolBarStyler::SetAutoThemeAdapt(value);
+  if (value) {
     FOldOfficeTheme = otUnknown;
     ThemeChanged(this);
   }
   const TComponentState state = ComponentState();
   if (!state.Contains(csDesigning) && !state.Contains(csLoading) && FNotifierWnd->HandleAllocated())
-    RegisterNotifier(Value);
+    RegisterNotifier(value);
 }
 
 void TVadToolBarOfficeStyler::ThemeChanged(TPersistent*) {
@@ -190,30 +189,30 @@ void TVadToolBarOfficeStyler::UpdateAppColors() {
   SetStyle(current);
 }
 
-void TVadToolBarOfficeStyler::SetComponentStyle(TVadStyle AStyle) { SetComponentStyleAndAppColor(AStyle, clNone); }
+void TVadToolBarOfficeStyler::SetComponentStyle(TVadStyle style) { SetComponentStyleAndAppColor(style, clNone); }
 
-void TVadToolBarOfficeStyler::SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) {
-  if (AAppColor != clNone) {
-    AppColor()->SetAppButtonColor(AAppColor);
-    AppColor()->SetAppButtonHoverColor(AdjustColorBrightness(AAppColor, 10));
+void TVadToolBarOfficeStyler::SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) {
+  if (appColor != clNone) {
+    AppColor()->SetAppButtonColor(appColor);
+    AppColor()->SetAppButtonHoverColor(AdjustColorBrightness(appColor, 10));
   }
-  if (AStyle == tsCustom) return;
-  SetStyle(PresetOfComponentStyle(AStyle));
+  if (style == tsCustom) return;
+  SetStyle(PresetOfComponentStyle(style));
 }
 
-void TVadToolBarOfficeStyler::SaveToFile(const String& FileName) {
+void TVadToolBarOfficeStyler::SaveToFile(const String& fileName) {
   try {
-    SaveStyleFile(*this, FToolBarStyle, FileName);
+    SaveStyleFile(*this, FToolBarStyle, fileName);
   } catch (const EFCreateError&) {
-    throw EFCreateError(u"Cannot Create " + FileName);
+    throw EFCreateError(u"Cannot Create " + fileName);
   }
 }
 
-void TVadToolBarOfficeStyler::LoadFromFile(const String& FileName) {
+void TVadToolBarOfficeStyler::LoadFromFile(const String& fileName) {
   try {
-    LoadStyleFile(*this, FileName, [this](TToolBarStyle Style) { SetStyle(Style); });
+    LoadStyleFile(*this, fileName, [this](TToolBarStyle style) { SetStyle(style); });
   } catch (const EFOpenError&) {
-    throw EFOpenError(u"Cannot open file " + FileName);
+    throw EFOpenError(u"Cannot open file " + fileName);
   }
 }
 

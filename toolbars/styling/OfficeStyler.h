@@ -18,40 +18,40 @@ class TNotifierWindow : public TWinControl {
   KES_CLASS(TNotifierWindow, TWinControl)
 
  public:
-  explicit TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+  explicit TNotifierWindow(TComponent* owner) : TWinControl(owner) {}
   TNotifyEvent OnThemeChange;
 
  protected:
-  void WndProc(TMessage& Message) override;
+  void WndProc(TMessage& message) override;
 };
 
 // Component style to preset and back; bsCustom and tsCustom map to each other.
-TToolBarStyle PresetOfComponentStyle(TVadStyle Style);
-TVadStyle ComponentStyleOfPreset(TToolBarStyle Style);
-TToolBarStyle PresetOfOfficeTheme(TOfficeTheme Theme, bool& Known);
+TToolBarStyle PresetOfComponentStyle(TVadStyle style);
+TVadStyle ComponentStyleOfPreset(TToolBarStyle style);
+TToolBarStyle PresetOfOfficeTheme(TOfficeTheme theme, bool& known);
 // Red and blue exchanged, the top byte cleared.
-TColor SwapRedBlue(TColor Color);
+TColor SwapRedBlue(TColor color);
 
 class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyleEx {
   KES_CLASS(TVadToolBarOfficeStyler, TCustomVadToolBarStyler)
 
  public:
-  explicit TVadToolBarOfficeStyler(TComponent* AOwner);
+  explicit TVadToolBarOfficeStyler(TComponent* owner);
   // Leaves the theme notifier, which would post to the freed window otherwise.
   ~TVadToolBarOfficeStyler() override;
 
   TToolBarStyle Style() const { return FToolBarStyle; }
-  virtual void SetStyle(TToolBarStyle Value);
-  void SetAutoThemeAdapt(bool Value) override;
+  virtual void SetStyle(TToolBarStyle value);
+  void SetAutoThemeAdapt(bool value) override;
   void ReapplyStyle() override;
-  void SetComponentStyle(TVadStyle AStyle) override;
-  void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) override;
+  void SetComponentStyle(TVadStyle style) override;
+  void SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) override;
   void UpdateAppColors();
-  void ThemeChanged(TPersistent* Sender);
+  void ThemeChanged(TPersistent* sender);
   // Raise EFCreateError "Cannot Create " / EFOpenError "Cannot open file " with the name; nothing
   // changes then.
-  void SaveToFile(const String& FileName);
-  void LoadFromFile(const String& FileName);
+  void SaveToFile(const String& fileName);
+  void LoadFromFile(const String& fileName);
   TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }
   // The theme notifier the notifier window is registered with while AutoThemeAdapt is set.
   TThemeNotifier* RegisteredNotifier() const { return FRegisteredWith; }
@@ -60,13 +60,13 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void CommonResets(TToolBarStyle Value);
+  void CommonResets(TToolBarStyle value);
   void WarmHoverSet();
-  void ApplyPreset(TToolBarStyle Value);
-  void RegisterNotifier(bool Register);
+  void ApplyPreset(TToolBarStyle value);
+  void RegisterNotifier(bool theRegister);
 
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNotifierWindow* FNotifierWnd = nullptr;
@@ -77,9 +77,9 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 // The preset's own values (the office styler's Style setter, step 6). Answers
 // whether it is a tone preset (those skip the classic closing step). Ribbon is
 // the attached ribbon or nil.
-bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager* Ribbon);
+bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager* ribbon);
 // The tone presets' colour tones, adjusted AppColor and group style, handed to the ribbon.
-void HandOfficeTones(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager& Ribbon);
+void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager& ribbon);
 
 }  // namespace vad_toolbar
 

@@ -15,49 +15,70 @@ struct TToneChanges {
 };
 
 constexpr TToneChanges kChanges[] = {
-    {bsWindows8, X(0xFFFFFF), {X(0xF7F6F5), X(0xDCDBDA), kBase}, {X(0xC0C0C0), X(0xC0C0C0), X(0)},
+    {bsWindows8,
+     X(0xFFFFFF),
+     {X(0xF7F6F5), X(0xDCDBDA), kBase},
+     {X(0xC0C0C0), X(0xC0C0C0), X(0)},
      {X(0xFFFDFD), X(0xECECEB), X(0)}},
-    {bsOffice2013White, X(0xFFFFFF), {X(0xFFFFFF), X(0xC0C0C0), X(0x666666)}, {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+    {bsOffice2013White,
+     X(0xFFFFFF),
+     {X(0xFFFFFF), X(0xC0C0C0), X(0x666666)},
+     {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
      {X(0xFFFFFF), X(0xFFFFFF), X(0)}},
-    {bsOffice2013LightGray, X(0xF1F1F1), {X(0xFAFAFA), X(0xC0C0C0), kBase}, {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+    {bsOffice2013LightGray,
+     X(0xF1F1F1),
+     {X(0xFAFAFA), X(0xC0C0C0), kBase},
+     {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
      {X(0xFAFAFA), X(0xFAFAFA), X(0xFF0000)}},
-    {bsOffice2013Gray, X(0xDEDEDE), {X(0xF3F3F3), X(0xC0C0C0), kBase}, {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+    {bsOffice2013Gray,
+     X(0xDEDEDE),
+     {X(0xF3F3F3), X(0xC0C0C0), kBase},
+     {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
      {X(0xF3F3F3), X(0xF3F3F3), X(0xFF0000)}},
-    {bsOffice2016White, kAppButton, {X(0xFFFFFF), X(0xD4D4D4), X(0xFFFFFF)}, {X(0xFFFFFF), X(0xD4D4D4), kAppButton},
+    {bsOffice2016White,
+     kAppButton,
+     {X(0xFFFFFF), X(0xD4D4D4), X(0xFFFFFF)},
+     {X(0xFFFFFF), X(0xD4D4D4), kAppButton},
      {X(0xFFFFFF), clNone, X(0)}},
-    {bsOffice2016Gray, X(0x444444), {X(0xB2B2B2), X(0x444444), X(0xF0F0F0)}, {X(0xB2B2B2), X(0xB2B2B2), X(0x262626)},
+    {bsOffice2016Gray,
+     X(0x444444),
+     {X(0xB2B2B2), X(0x444444), X(0xF0F0F0)},
+     {X(0xB2B2B2), X(0xB2B2B2), X(0x262626)},
      {X(0x454545), X(0x454545), X(0xFFFFFF)}},
-    {bsOffice2016Black, X(0x252525), {X(0x363636), X(0x4E4E4E), X(0xDADADA)}, {X(0x363636), X(0x4D4D4D), X(0xFFFFFF)},
+    {bsOffice2016Black,
+     X(0x252525),
+     {X(0x363636), X(0x4E4E4E), X(0xDADADA)},
+     {X(0x363636), X(0x4D4D4D), X(0xFFFFFF)},
      {X(0x262626), X(0x262626), X(0xFFFFFF)}},
 };
 
-TColor Resolve(TColor Value, TColor Base, const TAppColor& App) {
-  if (Value == kBase) return Base;
-  return Value == kAppButton ? App.AppButtonColor() : Value;
+TColor Resolve(TColor value, TColor base, const TAppColor& app) {
+  if (value == kBase) return base;
+  return value == kAppButton ? app.AppButtonColor() : value;
 }
 
-TColorTone Changed(const TColorTone& Base, const TColorTone& Change, const TAppColor& App) {
-  return {Resolve(Change.BrushColor, Base.BrushColor, App), Resolve(Change.BorderColor, Base.BorderColor, App),
-          Resolve(Change.TextColor, Base.TextColor, App)};
+TColorTone Changed(const TColorTone& base, const TColorTone& change, const TAppColor& app) {
+  return {Resolve(change.BrushColor, base.BrushColor, app), Resolve(change.BorderColor, base.BorderColor, app),
+          Resolve(change.TextColor, base.TextColor, app)};
 }
 
-void AdjustAppColor(TAppColor& App, TToolBarStyle Style) {
-  if (Style == bsWindows8) {
-    App.SetHoverColor(X(0xF7EFE8));
-    App.SetHoverBorderColor(X(0xF9CEA4));
-    App.SetSelectedColor(X(0xF7E0C9));
-    App.SetSelectedBorderColor(X(0xE4A262));
+void AdjustAppColor(TAppColor& app, TToolBarStyle style) {
+  if (style == bsWindows8) {
+    app.SetHoverColor(X(0xF7EFE8));
+    app.SetHoverBorderColor(X(0xF9CEA4));
+    app.SetSelectedColor(X(0xF7E0C9));
+    app.SetSelectedBorderColor(X(0xE4A262));
     return;
   }
-  App.SetHoverBorderColor(App.HoverColor());
-  App.SetSelectedBorderColor(App.SelectedColor());
+  app.SetHoverBorderColor(app.HoverColor());
+  app.SetSelectedBorderColor(app.SelectedColor());
 }
 
 }  // namespace
 
-void HandOfficeTones(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager& Ribbon) {
-  const TToolBarStyle keyed = Style == bsWindows10 ? bsWindows8 : Style;
-  TAppColor& app = *Styler.AppColor();
+void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager& ribbon) {
+  const TToolBarStyle keyed = style == bsWindows10 ? bsWindows8 : style;
+  TAppColor& app = *styler.AppColor();
   for (const TToneChanges& c : kChanges) {
     if (c.Style != keyed) continue;
     TOfficeTones tones;
@@ -70,7 +91,7 @@ void HandOfficeTones(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadT
     tones.Tab.Hover = Changed(tones.Buttons.Hover, c.Hover, app);
     tones.App = &app;
     AdjustAppColor(app, keyed);
-    Ribbon.SetOfficeTones(tones, keyed == bsWindows8 ? gsWindows8 : gsOffice2013);
+    ribbon.SetOfficeTones(tones, keyed == bsWindows8 ? gsWindows8 : gsOffice2013);
     return;
   }
 }

@@ -34,37 +34,57 @@ struct TStyleLineInfo {
 const std::vector<TStyleLineInfo>& StyleLineLayout();
 
 // Lines 2 to 304 of a styler.
-std::vector<String> SaveStyleLines(const TCustomVadToolBarStyler& Styler);
+std::vector<String> SaveStyleLines(const TCustomVadToolBarStyler& styler);
 // Reads lines 2 to 304 (missing lines read as empty) and applies them through
 // the setters; raises Exception "Corrupt file" before applying anything when
 // a line does not belong at its place or holds a value out of range.
-void LoadStyleLines(TCustomVadToolBarStyler& Styler, const std::vector<String>& Lines);
+void LoadStyleLines(TCustomVadToolBarStyler& styler, const std::vector<String>& lines);
 // The text after the first "=", or "" without one.
-String GetTextAfterEquals(const String& Line);
+String GetTextAfterEquals(const String& line);
 
 // The presets of the office styler, in their fixed order.
 enum TToolBarStyle : uint8_t {
-  bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic, bsOffice2007Luna,
-  bsOffice2007Obsidian, bsWindowsXP, bsWhidbeyStyle, bsCustom, bsOffice2007Silver, bsOfficeXP,
-  bsWindowsVista, bsWindows7, bsTerminal, bsOffice2010Blue, bsOffice2010Silver, bsOffice2010Black,
-  bsWindows8, bsOffice2013White, bsOffice2013LightGray, bsOffice2013Gray, bsWindows10,
-  bsOffice2016White, bsOffice2016Gray, bsOffice2016Black
+  bsOffice2003Blue,
+  bsOffice2003Silver,
+  bsOffice2003Olive,
+  bsOffice2003Classic,
+  bsOffice2007Luna,
+  bsOffice2007Obsidian,
+  bsWindowsXP,
+  bsWhidbeyStyle,
+  bsCustom,
+  bsOffice2007Silver,
+  bsOfficeXP,
+  bsWindowsVista,
+  bsWindows7,
+  bsTerminal,
+  bsOffice2010Blue,
+  bsOffice2010Silver,
+  bsOffice2010Black,
+  bsWindows8,
+  bsOffice2013White,
+  bsOffice2013LightGray,
+  bsOffice2013Gray,
+  bsWindows10,
+  bsOffice2016White,
+  bsOffice2016Gray,
+  bsOffice2016Black
 };
 
 // Line 1 as written for a preset: its own name, so every preset reads back as itself.
-String PresetLineName(TToolBarStyle Style);
+String PresetLineName(TToolBarStyle style);
 // The preset line 1 names (compared in upper case), "bsWhidbey" included; false for none.
-bool PresetFromLineName(const String& Name, TToolBarStyle& Style);
+bool PresetFromLineName(const String& name, TToolBarStyle& style);
 
 // Writes the whole file with CR LF line ends in the system ANSI code page;
 // a file that cannot be made raises EFCreateError, a failed write EWriteError.
-void SaveStyleFile(const TCustomVadToolBarStyler& Styler, TToolBarStyle Style, const String& FileName);
+void SaveStyleFile(const TCustomVadToolBarStyler& styler, TToolBarStyle style, const String& fileName);
 // Reads the whole file (CR, LF or CR LF); a file that cannot be opened raises
 // EFOpenError, a failed read EReadError. Once the body has been checked, a preset named by line 1 goes
 // to SetStyle and then the body is applied. Returns whether line 1 named one.
-bool LoadStyleFile(TCustomVadToolBarStyler& Styler, const String& FileName,
-                   const std::function<void(TToolBarStyle)>& SetStyle);
+bool LoadStyleFile(TCustomVadToolBarStyler& styler, const String& fileName,
+                   const std::function<void(TToolBarStyle)>& setStyle);
 // The lines of a style file's text, as the reader splits them.
-std::vector<String> SplitStyleText(const String& Text);
+std::vector<String> SplitStyleText(const String& text);
 
 }  // namespace vad_toolbar

@@ -32,15 +32,15 @@ struct TPendingValue {
 };
 
 // The written form of a line's value ("" for an empty font name line).
-String WriteLine(const TStyleLine& Line, const TStyler& Styler);
+String WriteLine(const TStyleLine& line, const TStyler& styler);
 // Reads a line of its place; raises "Corrupt file" for a line that does not
 // name its key or holds a value that does not convert or is out of range.
-TPendingValue ReadLine(const TStyleLine& Line, const String& Text);
-void ApplyLine(const TStyleLine& Line, TStyler& Styler, const TPendingValue& Value);
+TPendingValue ReadLine(const TStyleLine& line, const String& text);
+void ApplyLine(const TStyleLine& line, TStyler& styler, const TPendingValue& value);
 // One pair "Key=Value" as comma text (quoted when it holds a space, quote or comma).
-String PairAsCommaText(const String& Key, const String& Value);
+String PairAsCommaText(const String& key, const String& value);
 // The value of Key among the comma-text items of Text; false without one.
-bool FindKeyValue(const String& Text, const String& Key, String& Value);
+bool FindKeyValue(const String& text, const String& key, String& value);
 [[noreturn]] void RaiseCorrupt();
 
 }  // namespace vad_toolbar::style_file

@@ -11,39 +11,39 @@ using TRecordOf = std::function<R*(const TStyler&)>;
 template <class R>
 class TGroup {
  public:
-  TGroup(std::vector<TStyleLine>& Lines, String Prefix, TRecordOf<R> Record)
-      : FLines(Lines), FPrefix(std::move(Prefix)), FRecord(std::move(Record)) {}
+  TGroup(std::vector<TStyleLine>& lines, String prefix, TRecordOf<R> record)
+      : FLines(lines), FPrefix(std::move(prefix)), FRecord(std::move(record)) {}
 
   // B is R or a base of it.
   template <class V, class B>
-  TGroup& Add(const char16_t* Name, TStyleValueKind Kind, V (B::*Get)() const, void (B::*Set)(V)) {
+  TGroup& Add(const char16_t* name, TStyleValueKind kind, V (B::*get)() const, void (B::*set)(V)) {
     TRecordOf<R> record = FRecord;
-    FLines.push_back({{FPrefix + Name, Kind},
-                      [record, Get](const TStyler& s) { return static_cast<int64_t>((record(s)->*Get)()); },
-                      [record, Set](TStyler& s, int64_t v) { (record(s)->*Set)(static_cast<V>(v)); },
+    FLines.push_back({{FPrefix + name, kind},
+                      [record, get](const TStyler& s) { return static_cast<int64_t>((record(s)->*get)()); },
+                      [record, set](TStyler& s, int64_t v) { (record(s)->*set)(static_cast<V>(v)); },
                       nullptr});
     return *this;
   }
   template <class B>
-  TGroup& Color(const char16_t* Name, TColor (B::*Get)() const, void (B::*Set)(TColor)) {
-    return Add(Name, svColor, Get, Set);
+  TGroup& Color(const char16_t* name, TColor (B::*get)() const, void (B::*set)(TColor)) {
+    return Add(name, svColor, get, set);
   }
   template <class B>
-  TGroup& Gradient(const char16_t* Name, TGDIPGradient (B::*Get)() const, void (B::*Set)(TGDIPGradient)) {
-    return Add(Name, svGradient, Get, Set);
+  TGroup& Gradient(const char16_t* name, TGDIPGradient (B::*get)() const, void (B::*set)(TGDIPGradient)) {
+    return Add(name, svGradient, get, set);
   }
   // The font lines (Color, Style, Size and, unless left out, Name) of a font.
   template <class B>
-  TGroup& FontLines(TFont* (B::*Get)() const, bool WithName = true) {
+  TGroup& FontLines(TFont* (B::*get)() const, bool withName = true) {
     TRecordOf<R> record = FRecord;
-    auto font = [record, Get](const TStyler& s) { return (record(s)->*Get)(); };
+    auto font = [record, get](const TStyler& s) { return (record(s)->*get)(); };
     FLines.push_back({{FPrefix + u"Color", svColor},
                       [font](const TStyler& s) { return static_cast<int64_t>(font(s)->Color()); },
                       [font](TStyler& s, int64_t v) { font(s)->SetColor(static_cast<TColor>(v)); },
                       nullptr});
     FLines.push_back({{FPrefix + u"Style", svFontStyle}, nullptr, nullptr, font});
     FLines.push_back({{FPrefix + u"Size", svFontSize}, nullptr, nullptr, font});
-    if (WithName) FLines.push_back({{FPrefix + u"Name", svFontName}, nullptr, nullptr, font});
+    if (withName) FLines.push_back({{FPrefix + u"Name", svFontName}, nullptr, nullptr, font});
     return *this;
   }
 
@@ -54,33 +54,33 @@ class TGroup {
 };
 
 template <class R>
-TGroup<R> Group(std::vector<TStyleLine>& Lines, String Prefix, TRecordOf<R> Record) {
-  return TGroup<R>(Lines, std::move(Prefix), std::move(Record));
+TGroup<R> Group(std::vector<TStyleLine>& lines, String prefix, TRecordOf<R> record) {
+  return TGroup<R>(lines, std::move(prefix), std::move(record));
 }
 
-void AddGradientLines(std::vector<TStyleLine>& Lines, const String& Prefix,
-                      const TRecordOf<TGradientBackground>& Record) {
+void AddGradientLines(std::vector<TStyleLine>& lines, const String& prefix,
+                      const TRecordOf<TGradientBackground>& record) {
   using G = TGradientBackground;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Color(u"Color", &G::Color, &G::SetColor)
       .Color(u"ColorTo", &G::ColorTo, &G::SetColorTo)
       .Add(u"Direction", svDirection, &G::Direction, &G::SetDirection)
       .Add(u"Steps", svInteger, &G::Steps, &G::SetSteps);
 }
 
-void AddMirrorLines(std::vector<TStyleLine>& Lines, const String& Prefix, const TRecordOf<TMirrorGradient>& Record) {
+void AddMirrorLines(std::vector<TStyleLine>& lines, const String& prefix, const TRecordOf<TMirrorGradient>& record) {
   using M = TMirrorGradient;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Color(u"Color", &M::Color, &M::SetColor)
       .Color(u"ColorTo", &M::ColorTo, &M::SetColorTo)
       .Color(u"ColorMirror", &M::ColorMirror, &M::SetColorMirror)
       .Color(u"ColorMirrorTo", &M::ColorMirrorTo, &M::SetColorMirrorTo);
 }
 
-void AddButtonLines(std::vector<TStyleLine>& Lines) {
+void AddButtonLines(std::vector<TStyleLine>& lines) {
   using B = TButtonAppearance;
   TRecordOf<B> record = [](const TStyler& s) { return s.ButtonAppearance(); };
-  Group(Lines, u"ButtonAppearance.", record)
+  Group(lines, u"ButtonAppearance.", record)
       .Color(u"Color", &B::Color, &B::SetColor)
       .Color(u"ColorTo", &B::ColorTo, &B::SetColorTo)
       .Color(u"ColorChecked", &B::ColorChecked, &B::SetColorChecked)
@@ -101,14 +101,14 @@ void AddButtonLines(std::vector<TStyleLine>& Lines) {
       .Color(u"BorderDownColor", &B::BorderDownColor, &B::SetBorderDownColor)
       .Color(u"BorderHotColor", &B::BorderHotColor, &B::SetBorderHotColor)
       .Color(u"BorderCheckedColor", &B::BorderCheckedColor, &B::SetBorderCheckedColor);
-  Group(Lines, u"ButtonAppearance.CaptionFont.", record).FontLines(&B::CaptionFont);
+  Group(lines, u"ButtonAppearance.CaptionFont.", record).FontLines(&B::CaptionFont);
 }
 
-void AddStylerLines(std::vector<TStyleLine>& Lines) {
+void AddStylerLines(std::vector<TStyleLine>& lines) {
   using S = TStyler;
   TRecordOf<S> self = [](const TStyler& s) { return const_cast<TStyler*>(&s); };
-  Group(Lines, u"Font.", self).FontLines(&S::Font);
-  Group(Lines, u"", self)
+  Group(lines, u"Font.", self).FontLines(&S::Font);
+  Group(lines, u"", self)
       .Add(u"DragGripStyle", svGripStyle, &S::DragGripStyle, &S::SetDragGripStyle)
       .Color(u"RightHandleColor", &S::RightHandleColor, &S::SetRightHandleColor)
       .Color(u"RightHandleColorHot", &S::RightHandleColorHot, &S::SetRightHandleColorHot)
@@ -120,10 +120,10 @@ void AddStylerLines(std::vector<TStyleLine>& Lines) {
       .Add(u"FloatingWindowBorderWidth", svInteger, &S::FloatingWindowBorderWidth, &S::SetFloatingWindowBorderWidth);
 }
 
-void AddCaptionLines(std::vector<TStyleLine>& Lines, const String& Prefix,
-                     const TRecordOf<TCaptionAppearance>& Record) {
+void AddCaptionLines(std::vector<TStyleLine>& lines, const String& prefix,
+                     const TRecordOf<TCaptionAppearance>& record) {
   using A = TCaptionAppearance;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Color(u"CaptionColor", &A::CaptionColor, &A::SetCaptionColor)
       .Color(u"CaptionColorTo", &A::CaptionColorTo, &A::SetCaptionColorTo)
       .Color(u"CaptionTextColor", &A::CaptionTextColor, &A::SetCaptionTextColor)
@@ -134,10 +134,10 @@ void AddCaptionLines(std::vector<TStyleLine>& Lines, const String& Prefix,
       .Color(u"CaptionBorderColorHot", &A::CaptionBorderColorHot, &A::SetCaptionBorderColorHot);
 }
 
-void AddGlowLines(std::vector<TStyleLine>& Lines, const String& Prefix,
-                  const TRecordOf<TGlowButtonAppearance>& Record) {
+void AddGlowLines(std::vector<TStyleLine>& lines, const String& prefix,
+                  const TRecordOf<TGlowButtonAppearance>& record) {
   using A = TGlowButtonAppearance;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Color(u"BorderColor", &A::BorderColor, &A::SetBorderColor)
       .Color(u"BorderColorHot", &A::BorderColorHot, &A::SetBorderColorHot)
       .Color(u"BorderColorDown", &A::BorderColorDown, &A::SetBorderColorDown)
@@ -175,10 +175,10 @@ void AddGlowLines(std::vector<TStyleLine>& Lines, const String& Prefix,
       .Gradient(u"GradientMirrorDisabled", &A::GradientMirrorDisabled, &A::SetGradientMirrorDisabled);
 }
 
-void AddPagerCaptionLines(std::vector<TStyleLine>& Lines) {
+void AddPagerCaptionLines(std::vector<TStyleLine>& lines) {
   using P = TVistaTextBackground;
   TRecordOf<P> record = [](const TStyler& s) { return s.PagerCaption(); };
-  Group(Lines, u"PagerCaption.", record)
+  Group(lines, u"PagerCaption.", record)
       .Color(u"BorderColor", &P::BorderColor, &P::SetBorderColor)
       .Color(u"Color", &P::Color, &P::SetColor)
       .Color(u"ColorTo", &P::ColorTo, &P::SetColorTo)
@@ -188,15 +188,15 @@ void AddPagerCaptionLines(std::vector<TStyleLine>& Lines) {
       .Gradient(u"GradientMirror", &P::GradientMirror, &P::SetGradientMirror)
       .Add(u"Steps", svInteger, &P::Steps, &P::SetSteps)
       .Color(u"TextColor", &P::TextColor, &P::SetTextColor);
-  Group(Lines, u"PagerCaption.Font.", record).FontLines(&P::Font);
+  Group(lines, u"PagerCaption.Font.", record).FontLines(&P::Font);
 }
 
 // The 22 colours of a tab appearance (first block) and the 18 gradients and
 // text colours after its font (second block).
-void AddTabColorLines(std::vector<TStyleLine>& Lines, const String& Prefix,
-                      const TRecordOf<TCustomTabAppearance>& Record) {
+void AddTabColorLines(std::vector<TStyleLine>& lines, const String& prefix,
+                      const TRecordOf<TCustomTabAppearance>& record) {
   using T = TCustomTabAppearance;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Color(u"BorderColor", &T::BorderColor, &T::SetBorderColor)
       .Color(u"BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
       .Color(u"BorderColorSelected", &T::BorderColorSelected, &T::SetBorderColorSelected)
@@ -221,10 +221,10 @@ void AddTabColorLines(std::vector<TStyleLine>& Lines, const String& Prefix,
       .Color(u"ColorMirrorDisabledTo", &T::ColorMirrorDisabledTo, &T::SetColorMirrorDisabledTo);
 }
 
-void AddTabGradientLines(std::vector<TStyleLine>& Lines, const String& Prefix,
-                         const TRecordOf<TCustomTabAppearance>& Record) {
+void AddTabGradientLines(std::vector<TStyleLine>& lines, const String& prefix,
+                         const TRecordOf<TCustomTabAppearance>& record) {
   using T = TCustomTabAppearance;
-  Group(Lines, Prefix, Record)
+  Group(lines, prefix, record)
       .Gradient(u"Gradient", &T::Gradient, &T::SetGradient)
       .Gradient(u"GradientMirror", &T::GradientMirror, &T::SetGradientMirror)
       .Gradient(u"GradientHot", &T::GradientHot, &T::SetGradientHot)
@@ -245,61 +245,62 @@ void AddTabGradientLines(std::vector<TStyleLine>& Lines, const String& Prefix,
       .Color(u"HighLightColorDown", &T::HighLightColorDown, &T::SetHighLightColorDown);
 }
 
-void AddTabLines(std::vector<TStyleLine>& Lines, const String& Prefix, const TRecordOf<TCustomTabAppearance>& Record) {
-  AddTabColorLines(Lines, Prefix, Record);
-  Group(Lines, Prefix + u"Font.", Record).FontLines(&TCustomTabAppearance::Font);
-  AddTabGradientLines(Lines, Prefix, Record);
+void AddTabLines(std::vector<TStyleLine>& lines, const String& prefix, const TRecordOf<TCustomTabAppearance>& record) {
+  AddTabColorLines(lines, prefix, record);
+  Group(lines, prefix + u"Font.", record).FontLines(&TCustomTabAppearance::Font);
+  AddTabGradientLines(lines, prefix, record);
 }
 
-void AddPageLines(std::vector<TStyleLine>& Lines, const String& Prefix, const TRecordOf<TVistaBackground>& Record,
-                  bool WithShadow) {
+void AddPageLines(std::vector<TStyleLine>& lines, const String& prefix, const TRecordOf<TVistaBackground>& record,
+                  bool withShadow) {
   using P = TVistaBackground;
-  auto group = Group(Lines, Prefix, Record);
+  auto group = Group(lines, prefix, record);
   group.Color(u"BorderColor", &P::BorderColor, &P::SetBorderColor)
       .Color(u"Color", &P::Color, &P::SetColor)
       .Color(u"ColorTo", &P::ColorTo, &P::SetColorTo)
       .Color(u"ColorMirror", &P::ColorMirror, &P::SetColorMirror)
       .Color(u"ColorMirrorTo", &P::ColorMirrorTo, &P::SetColorMirrorTo);
-  if (WithShadow) group.Color(u"ShadowColor", &P::ShadowColor, &P::SetShadowColor);
+  if (withShadow) group.Color(u"ShadowColor", &P::ShadowColor, &P::SetShadowColor);
   group.Gradient(u"Gradient", &P::Gradient, &P::SetGradient)
       .Gradient(u"GradientMirror", &P::GradientMirror, &P::SetGradientMirror)
       .Add(u"Steps", svInteger, &P::Steps, &P::SetSteps);
 }
 
-void AddGroupLines(std::vector<TStyleLine>& Lines) {
+void AddGroupLines(std::vector<TStyleLine>& lines) {
   using G = TGroupAppearance;
   TRecordOf<G> group = [](const TStyler& s) { return s.GroupAppearance(); };
-  Group(Lines, u"GroupAppearance.", group)
+  Group(lines, u"GroupAppearance.", group)
       .Color(u"BorderColor", &G::BorderColor, &G::SetBorderColor)
       .Color(u"Color", &G::Color, &G::SetColor)
       .Color(u"ColorTo", &G::ColorTo, &G::SetColorTo)
       .Color(u"ColorMirror", &G::ColorMirror, &G::SetColorMirror)
       .Color(u"ColorMirrorTo", &G::ColorMirrorTo, &G::SetColorMirrorTo);
-  Group(Lines, u"GroupAppearance.Font.", group).FontLines(&G::Font);
-  Group(Lines, u"GroupAppearance.", group)
+  Group(lines, u"GroupAppearance.Font.", group).FontLines(&G::Font);
+  Group(lines, u"GroupAppearance.", group)
       .Gradient(u"Gradient", &G::Gradient, &G::SetGradient)
       .Gradient(u"GradientMirror", &G::GradientMirror, &G::SetGradientMirror)
       .Color(u"TextColor", &G::TextColor, &G::SetTextColor);
-  AddCaptionLines(Lines, u"GroupAppearance.CaptionAppearance.",
+  AddCaptionLines(lines, u"GroupAppearance.CaptionAppearance.",
                   [](const TStyler& s) { return s.GroupAppearance()->CaptionAppearance(); });
-  AddPageLines(Lines, u"GroupAppearance.PageAppearance.",
-               [](const TStyler& s) { return s.GroupAppearance()->PageAppearance(); }, false);
-  AddTabLines(Lines, u"GroupAppearance.TabAppearance.",
+  AddPageLines(
+      lines, u"GroupAppearance.PageAppearance.", [](const TStyler& s) { return s.GroupAppearance()->PageAppearance(); },
+      false);
+  AddTabLines(lines, u"GroupAppearance.TabAppearance.",
               [](const TStyler& s) { return s.GroupAppearance()->TabAppearance(); });
   using T = TToolBarAppearance;
-  Group(Lines, u"GroupAppearance.ToolBarAppearance.",
+  Group(lines, u"GroupAppearance.ToolBarAppearance.",
         TRecordOf<T>([](const TStyler& s) { return s.GroupAppearance()->ToolBarAppearance(); }))
       .Color(u"BorderColor", &T::BorderColor, &T::SetBorderColor)
       .Color(u"BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot);
-  AddGradientLines(Lines, u"GroupAppearance.ToolBarAppearance.Color.",
+  AddGradientLines(lines, u"GroupAppearance.ToolBarAppearance.Color.",
                    [](const TStyler& s) { return s.GroupAppearance()->ToolBarAppearance()->Color(); });
-  AddGradientLines(Lines, u"GroupAppearance.ToolBarAppearance.ColorHot.",
+  AddGradientLines(lines, u"GroupAppearance.ToolBarAppearance.ColorHot.",
                    [](const TStyler& s) { return s.GroupAppearance()->ToolBarAppearance()->ColorHot(); });
 }
 
-void AddQATLines(std::vector<TStyleLine>& Lines) {
+void AddQATLines(std::vector<TStyleLine>& lines) {
   using Q = TQATAppearance;
-  Group(Lines, u"QATAppearance.", TRecordOf<Q>([](const TStyler& s) { return s.QATAppearance(); }))
+  Group(lines, u"QATAppearance.", TRecordOf<Q>([](const TStyler& s) { return s.QATAppearance(); }))
       .Color(u"BorderColor", &Q::BorderColor, &Q::SetBorderColor)
       .Color(u"Color", &Q::Color, &Q::SetColor)
       .Color(u"ColorTo", &Q::ColorTo, &Q::SetColorTo)
@@ -331,9 +332,11 @@ std::vector<TStyleLine> BuildLines() {
       .Add(u"Line3D", svBoolean, &C::Line3D, &C::SetLine3D);
   AddGlowLines(lines, u"GlowButtonAppearance.", [](const TStyler& s) { return s.GlowButtonAppearance(); });
   AddPagerCaptionLines(lines);
-  AddGradientLines(lines, u"TabAppearance.BackGround.", [](const TStyler& s) { return s.TabAppearance()->BackGround(); });
+  AddGradientLines(lines, u"TabAppearance.BackGround.",
+                   [](const TStyler& s) { return s.TabAppearance()->BackGround(); });
   AddTabLines(lines, u"TabAppearance.", [](const TStyler& s) { return s.TabAppearance(); });
-  AddPageLines(lines, u"PageAppearance.", [](const TStyler& s) { return s.PageAppearance(); }, true);
+  AddPageLines(
+      lines, u"PageAppearance.", [](const TStyler& s) { return s.PageAppearance(); }, true);
   AddGroupLines(lines);
   AddGlowLines(lines, u"CompactGlowButtonAppearance.",
                [](const TStyler& s) { return s.CompactGlowButtonAppearance(); });

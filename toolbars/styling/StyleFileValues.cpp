@@ -51,10 +51,8 @@ void CheckRange(int64_t value, int64_t low, int64_t high) {
 
 // Integer lines hold gradient steps, except the floating window's border width.
 void CheckIntegerLine(const String& key, int64_t value) {
-  if (EndsWith(key, u"Steps"))
-    CheckRange(value, 1, kMaxSteps);
-  else
-    CheckRange(value, 0, kMaxBorderWidth);
+  if (EndsWith(key, u"Steps")) CheckRange(value, 1, kMaxSteps);
+  else CheckRange(value, 0, kMaxBorderWidth);
 }
 
 String WriteFontStyle(TFontStyles style) {
@@ -86,53 +84,53 @@ TPendingValue SetTo(int64_t number) { return {TPendingValue::Set, number, u""}; 
 
 void RaiseCorrupt() { throw Exception(u"Corrupt file"); }
 
-String PairAsCommaText(const String& Key, const String& Value) {
+String PairAsCommaText(const String& key, const String& value) {
   TStringList list;
-  list.Add(Key + u"=" + Value);
+  list.Add(key + u"=" + value);
   return list.CommaText();
 }
 
-bool FindKeyValue(const String& Text, const String& Key, String& Value) {
+bool FindKeyValue(const String& text, const String& key, String& value) {
   TStringList items;
-  items.SetCommaText(Text);
+  items.SetCommaText(text);
   for (int i = 0; i < items.Count(); ++i) {
     const String item = items.Strings(i);
     const size_t equals = item.find(u'=');
-    if (equals != String::npos && SameText(item.substr(0, equals), Key)) {
-      Value = item.substr(equals + 1);
+    if (equals != String::npos && SameText(item.substr(0, equals), key)) {
+      value = item.substr(equals + 1);
       return true;
     }
   }
   return false;
 }
 
-String WriteLine(const TStyleLine& Line, const TStyler& Styler) {
-  const String& key = Line.Info.Key;
-  switch (Line.Info.Kind) {
-    case svColor: return key + u"=" + ColorToString(static_cast<TColor>(Line.Get(Styler)));
-    case svInteger: return key + u"=" + IntToStr(Line.Get(Styler));
-    case svFontSize: return key + u"=" + IntToStr(Line.Font(Styler)->Size());
-    case svBoolean: return PairAsCommaText(key, Line.Get(Styler) ? u"True" : u"False");
-    case svDirection: return key + (Line.Get(Styler) == gdHorizontal ? u"=gdHorizontal" : u"=gdVertical");
-    case svGradient: return key + u"=" + kGradientNames[static_cast<std::size_t>(Line.Get(Styler)) & 3];
-    case svGripStyle: return key + u"=" + kGripNames.at(static_cast<std::size_t>(Line.Get(Styler)));
-    case svFontStyle: return key + u"=" + WriteFontStyle(Line.Font(Styler)->Style());
+String WriteLine(const TStyleLine& line, const TStyler& styler) {
+  const String& key = line.Info.Key;
+  switch (line.Info.Kind) {
+    case svColor: return key + u"=" + ColorToString(static_cast<TColor>(line.Get(styler)));
+    case svInteger: return key + u"=" + IntToStr(line.Get(styler));
+    case svFontSize: return key + u"=" + IntToStr(line.Font(styler)->Size());
+    case svBoolean: return PairAsCommaText(key, line.Get(styler) ? u"True" : u"False");
+    case svDirection: return key + (line.Get(styler) == gdHorizontal ? u"=gdHorizontal" : u"=gdVertical");
+    case svGradient: return key + u"=" + kGradientNames[static_cast<std::size_t>(line.Get(styler)) & 3];
+    case svGripStyle: return key + u"=" + kGripNames.at(static_cast<std::size_t>(line.Get(styler)));
+    case svFontStyle: return key + u"=" + WriteFontStyle(line.Font(styler)->Style());
     case svFontName: {
-      const String& name = Line.Font(Styler)->Name();
+      const String& name = line.Font(styler)->Name();
       return name.empty() ? String() : PairAsCommaText(key, name);
     }
   }
   return {};
 }
 
-TPendingValue ReadLine(const TStyleLine& Line, const String& Text) {
-  const String& key = Line.Info.Key;
-  if (Line.Info.Kind == svFontStyle) return ReadFontStyle(key, Text);
+TPendingValue ReadLine(const TStyleLine& line, const String& text) {
+  const String& key = line.Info.Key;
+  if (line.Info.Kind == svFontStyle) return ReadFontStyle(key, text);
   // A font name line is empty when the font had no face name.
-  if (Line.Info.Kind == svFontName && Trim(Text).empty()) return {};
+  if (line.Info.Kind == svFontName && Trim(text).empty()) return {};
   String value;
-  if (!FindKeyValue(Text, key, value)) RaiseCorrupt();
-  switch (Line.Info.Kind) {
+  if (!FindKeyValue(text, key, value)) RaiseCorrupt();
+  switch (line.Info.Kind) {
     case svColor: return SetTo(ReadColor(value));
     case svInteger: {
       const int64_t number = ReadInteger(value);
@@ -160,13 +158,13 @@ TPendingValue ReadLine(const TStyleLine& Line, const String& Text) {
   return {};
 }
 
-void ApplyLine(const TStyleLine& Line, TStyler& Styler, const TPendingValue& Value) {
-  if (Value.Action == TPendingValue::Keep) return;
-  switch (Line.Info.Kind) {
-    case svFontSize: Line.Font(Styler)->SetSize(static_cast<int>(Value.Number)); return;
-    case svFontStyle: Line.Font(Styler)->SetStyle(TFontStyles::FromBits(static_cast<uint8_t>(Value.Number))); return;
-    case svFontName: Line.Font(Styler)->SetName(Value.Name); return;
-    default: Line.Set(Styler, Value.Number);
+void ApplyLine(const TStyleLine& line, TStyler& styler, const TPendingValue& value) {
+  if (value.Action == TPendingValue::Keep) return;
+  switch (line.Info.Kind) {
+    case svFontSize: line.Font(styler)->SetSize(static_cast<int>(value.Number)); return;
+    case svFontStyle: line.Font(styler)->SetStyle(TFontStyles::FromBits(static_cast<uint8_t>(value.Number))); return;
+    case svFontName: line.Font(styler)->SetName(value.Name); return;
+    default: line.Set(styler, value.Number);
   }
 }
 
@@ -174,9 +172,9 @@ void ApplyLine(const TStyleLine& Line, TStyler& Styler, const TPendingValue& Val
 
 namespace vad_toolbar {
 
-String GetTextAfterEquals(const String& Line) {
-  const size_t equals = Line.find(u'=');
-  return equals == String::npos ? String() : Line.substr(equals + 1);
+String GetTextAfterEquals(const String& line) {
+  const size_t equals = line.find(u'=');
+  return equals == String::npos ? String() : line.substr(equals + 1);
 }
 
 }  // namespace vad_toolbar

@@ -27,15 +27,15 @@ constexpr uint32_t GetVersionNr() { return (6u << 24) | (3u << 16) | (3u << 8) |
 
 }  // namespace
 
-TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* ToolBar, TComponent* AOwner)
-    : FOwner(AOwner), FPersistence(std::make_unique<TPersistence>(ToolBar)) {}
+TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* toolBar, TComponent* owner)
+    : FOwner(owner), FPersistence(std::make_unique<TPersistence>(toolBar)) {}
 
 TVadCustomToolBar::TFields::~TFields() = default;
 
-TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
-    : TCustomControl(AOwner), FData(std::make_unique<TFields>(this, AOwner)) {
-  TControlStyle Style = ControlStyle();
-  SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
+TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
+    : TCustomControl(owner), FData(std::make_unique<TFields>(this, owner)) {
+  TControlStyle style = ControlStyle();
+  SetControlStyle(style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
   Constraints()->SetMinWidth(60);
   FData->FInternalToolBarStyler = new TCustomVadToolBarStyler(this);
@@ -66,9 +66,9 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
   FData->FMergedMenu = nullptr;
   while (!FData->FMergedButtons.empty()) {
-    TVadCustomToolBarButton* B = FData->FMergedButtons.back();
+    TVadCustomToolBarButton* b = FData->FMergedButtons.back();
     FData->FMergedButtons.pop_back();
-    delete B;
+    delete b;
   }
   HookMenuChanges(nullptr);
   FreeMenuButtons();
@@ -77,8 +77,8 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   if (FData->FCurrentDock && !FData->FCurrentDockControl->ComponentState().Contains(csDestroying))
     FData->FCurrentDock->RemoveToolBar(this);
   if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
-  const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (!designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
     FData->FToolBarStyler->RemoveControl(this);
 }
 
@@ -114,30 +114,30 @@ void TVadCustomToolBar::Loaded() {
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
 }
 
-void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
-  Inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  CompactNotification(AComponent);
-  if (AComponent == FData->FHookedForm) FData->FHookedForm = nullptr;
-  MergeNotification(AComponent);
-  MenuBarNotification(AComponent);
-  if (AComponent == FData->FCurrentDockControl) {
+void TVadCustomToolBar::Notification(TComponent* component, TOperation operation) {
+  Inherited::Notification(component, operation);
+  if (operation != opRemove) return;
+  CompactNotification(component);
+  if (component == FData->FHookedForm) FData->FHookedForm = nullptr;
+  MergeNotification(component);
+  MenuBarNotification(component);
+  if (component == FData->FCurrentDockControl) {
     FData->FCurrentDock = nullptr;
     FData->FCurrentDockControl = nullptr;
   }
-  if (AComponent == FData->FLastDockControl) {
+  if (component == FData->FLastDockControl) {
     FData->FLastDock = nullptr;
     FData->FLastDockControl = nullptr;
   }
-  if (AComponent == FData->FOptionMenu) FData->FOptionMenu = nullptr;
-  if (AComponent == FData->FFloatingWindow) FData->FFloatingWindow = nullptr;
-  if (AComponent == FData->FParentForm) FData->FParentForm = nullptr;
-  if (AComponent == FData->FImages || AComponent == FData->FDisabledImages) {
-    if (AComponent == FData->FImages) FData->FImages = nullptr;
-    if (AComponent == FData->FDisabledImages) FData->FDisabledImages = nullptr;
+  if (component == FData->FOptionMenu) FData->FOptionMenu = nullptr;
+  if (component == FData->FFloatingWindow) FData->FFloatingWindow = nullptr;
+  if (component == FData->FParentForm) FData->FParentForm = nullptr;
+  if (component == FData->FImages || component == FData->FDisabledImages) {
+    if (component == FData->FImages) FData->FImages = nullptr;
+    if (component == FData->FDisabledImages) FData->FDisabledImages = nullptr;
     Invalidate();
   }
-  if (AComponent != FData->FToolBarStyler) return;
+  if (component != FData->FToolBarStyler) return;
   // The styler is half gone: forget it before anything else may call it.
   FData->FToolBarStyler = nullptr;
   FData->FCurrentToolBarStyler = FData->FInternalToolBarStyler;
@@ -153,30 +153,30 @@ void TVadCustomToolBar::Click() {
 }
 
 String TVadCustomToolBar::Version() const {
-  const uint32_t Nr = GetVersionNr();
-  return IntToStr(Nr >> 24) + u"." + IntToStr((Nr >> 16) & 0xFF) + u"." + IntToStr((Nr >> 8) & 0xFF) + u"." +
-         IntToStr(Nr & 0xFF);
+  const uint32_t nr = GetVersionNr();
+  return IntToStr(nr >> 24) + u"." + IntToStr((nr >> 16) & 0xFF) + u"." + IntToStr((nr >> 8) & 0xFF) + u"." +
+         IntToStr(nr & 0xFF);
 }
 
-void TVadCustomToolBar::SetAllowFloating(bool Value) {
-  if (!Value && FData->FToolBarState == tsFloating) return;
-  FData->FAllowFloating = Value;
+void TVadCustomToolBar::SetAllowFloating(bool value) {
+  if (!value && FData->FToolBarState == tsFloating) return;
+  FData->FAllowFloating = value;
 }
 
-void TVadCustomToolBar::SetLocked(bool Value) {
-  if (Value && FData->FToolBarState == tsFloating) return;
-  FData->FLocked = Value;
+void TVadCustomToolBar::SetLocked(bool value) {
+  if (value && FData->FToolBarState == tsFloating) return;
+  FData->FLocked = value;
 }
 
-void TVadCustomToolBar::SetAntiAlias(TAntiAlias Value) {
-  FData->FAntiAlias = Value;
+void TVadCustomToolBar::SetAntiAlias(TAntiAlias value) {
+  FData->FAntiAlias = value;
   Invalidate();
 }
 
-void TVadCustomToolBar::SetAutoArrangeButtons(bool Value) {
-  if (Value == FData->FAutoArrangeButtons) return;
-  FData->FAutoArrangeButtons = Value;
-  if (!Value && !ComponentState().Contains(csLoading) && FData->FAutoRUL)
+void TVadCustomToolBar::SetAutoArrangeButtons(bool value) {
+  if (value == FData->FAutoArrangeButtons) return;
+  FData->FAutoArrangeButtons = value;
+  if (!value && !ComponentState().Contains(csLoading) && FData->FAutoRUL)
     FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
@@ -184,134 +184,134 @@ bool TVadCustomToolBar::FixedOutsideDock() const {
   return FData->FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(Parent());
 }
 
-void TVadCustomToolBar::SetAutoSize(bool Value) {
-  if (Value == FData->FAutoSize || (!Value && !FixedOutsideDock())) return;
-  FData->FAutoSize = Value;
+void TVadCustomToolBar::SetAutoSize(bool value) {
+  if (value == FData->FAutoSize || (!value && !FixedOutsideDock())) return;
+  FData->FAutoSize = value;
   PositionControls(true);
-  if (Value) return;
+  if (value) return;
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
 }
 
-void TVadCustomToolBar::SetAutoPositionControls(bool Value) {
-  if (Value == FData->FAutoPositionControls || (!Value && !FixedOutsideDock())) return;
-  FData->FAutoPositionControls = Value;
-  if (Value) PositionControls(true);
+void TVadCustomToolBar::SetAutoPositionControls(bool value) {
+  if (value == FData->FAutoPositionControls || (!value && !FixedOutsideDock())) return;
+  FData->FAutoPositionControls = value;
+  if (value) PositionControls(true);
   else SetAutoSize(false);
 }
 
-void TVadCustomToolBar::SetAutoPositionMultiRow(bool Value) {
-  FData->FAutoPositionMultiRow = Value;
+void TVadCustomToolBar::SetAutoPositionMultiRow(bool value) {
+  FData->FAutoPositionMultiRow = value;
   PositionControls(true);
 }
 
-void TVadCustomToolBar::SetText(const String& Value) {
-  Inherited::SetText(Value);
+void TVadCustomToolBar::SetText(const String& value) {
+  Inherited::SetText(value);
   Invalidate();
 }
 
-void TVadCustomToolBar::SetCaptionFont(TFont* Value) {
-  FData->FCaptionFont->Assign(*Value);
+void TVadCustomToolBar::SetCaptionFont(TFont* value) {
+  FData->FCaptionFont->Assign(*value);
   Invalidate();
 }
 
-void TVadCustomToolBar::SetCaptionHeight(int Value) {
-  if (Value == FData->FCaptionHeight) return;
-  FData->FCaptionHeight = Value;
+void TVadCustomToolBar::SetCaptionHeight(int value) {
+  if (value == FData->FCaptionHeight) return;
+  FData->FCaptionHeight = value;
   if (FData->FShowCaption) PositionControls(false);
   Invalidate();
 }
 
-void TVadCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
-  if (Value == FData->FCaptionPosition) return;
-  FData->FCaptionPosition = Value;
+void TVadCustomToolBar::SetCaptionPosition(TCaptionPosition value) {
+  if (value == FData->FCaptionPosition) return;
+  FData->FCaptionPosition = value;
   if (FData->FShowCaption) PositionControls(false);
   Invalidate();
 }
 
-void TVadCustomToolBar::SetCaptionAlignment(TAlignment Value) {
-  if (Value == FData->FCaptionAlignment) return;
-  FData->FCaptionAlignment = Value;
+void TVadCustomToolBar::SetCaptionAlignment(TAlignment value) {
+  if (value == FData->FCaptionAlignment) return;
+  FData->FCaptionAlignment = value;
   Invalidate();
 }
 
-void TVadCustomToolBar::SetShowCaption(bool Value) {
-  if (Value == FData->FShowCaption) return;
-  FData->FShowCaption = Value;
+void TVadCustomToolBar::SetShowCaption(bool value) {
+  if (value == FData->FShowCaption) return;
+  FData->FShowCaption = value;
   PositionControls(true);
   Invalidate();
 }
 
-void TVadCustomToolBar::SetWideCaption(const String& Value) {
-  FData->FWideCaption = Value;
+void TVadCustomToolBar::SetWideCaption(const String& value) {
+  FData->FWideCaption = value;
   Invalidate();
 }
 
-void TVadCustomToolBar::SetShowRightHandle(bool Value) {
-  if (Value == FData->FShowRightHandle) return;
-  FData->FShowRightHandle = Value;
-  FData->FPopupIndicatorWidth = Value ? 14 : 4;
+void TVadCustomToolBar::SetShowRightHandle(bool value) {
+  if (value == FData->FShowRightHandle) return;
+  FData->FShowRightHandle = value;
+  FData->FPopupIndicatorWidth = value ? 14 : 4;
   if (!Visible()) return;
   PositionControls(true);
   if (FData->FToolBarState == tsDocked && FData->FCurrentDock) FData->FCurrentDock->UpdateRowRects();
   Invalidate();
 }
 
-void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
-  FData->FShowOptionIndicator = Value;
+void TVadCustomToolBar::SetShowOptionIndicator(bool value) {
+  FData->FShowOptionIndicator = value;
   Invalidate();
 }
 
-void TVadCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
+void TVadCustomToolBar::SetOptionMenu(TPopupMenu* value) {
   if (FData->FOptionMenu) FData->FOptionMenu->RemoveFreeNotification(this);
-  FData->FOptionMenu = Value;
+  FData->FOptionMenu = value;
   if (FData->FOptionMenu) FData->FOptionMenu->FreeNotification(this);
 }
 
-void TVadCustomToolBar::SetParentOptionPicture(bool Value) {
-  FData->FParentOptionPicture = Value;
+void TVadCustomToolBar::SetParentOptionPicture(bool value) {
+  FData->FParentOptionPicture = value;
   Invalidate();
 }
 
-void TVadCustomToolBar::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND) {
-    Message.Result = 1;
+void TVadCustomToolBar::WndProc(TMessage& message) {
+  if (message.Msg == WM_ERASEBKGND) {
+    message.Result = 1;
     return;
   }
-  if (WM_TBCOMPACTWINHIDE != 0 && Message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
-  if (MenuBarMessage(Message)) return;
-  if (Message.Msg == WM_KEYDOWN) RibbonKeyDown(static_cast<WORD>(Message.WParam));
-  Inherited::WndProc(Message);
-  if (Message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged();
-  if (Message.Msg == CM_MOUSEENTER) RibbonMouseEnter();
-  MenuBarAfterMessage(Message);
-  if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
-  FloatingTimer(Message);
-  if (Message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
+  if (WM_TBCOMPACTWINHIDE != 0 && message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
+  if (MenuBarMessage(message)) return;
+  if (message.Msg == WM_KEYDOWN) RibbonKeyDown(static_cast<WORD>(message.WParam));
+  Inherited::WndProc(message);
+  if (message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged();
+  if (message.Msg == CM_MOUSEENTER) RibbonMouseEnter();
+  MenuBarAfterMessage(message);
+  if (message.Msg == CM_CONTROLCHANGE) CMControlChange(message);
+  FloatingTimer(message);
+  if (message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
 }
 
-void TVadCustomToolBar::CMControlChange(TMessage& Message) {
-  auto* Control = reinterpret_cast<TControl*>(Message.WParam);
-  if (FData->FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
-  if (Message.LParam) ControlInserted(Control);
-  else ControlRemoved(Control);
+void TVadCustomToolBar::CMControlChange(TMessage& message) {
+  auto* control = reinterpret_cast<TControl*>(message.WParam);
+  if (FData->FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(control)) return;
+  if (message.LParam) ControlInserted(control);
+  else ControlRemoved(control);
 }
 
 int TVadCustomToolBar::ToolBarIndex() const { return OnRibbonPage() ? Host()->IndexOfHostedToolBar(this) : -1; }
 
-void TVadCustomToolBar::SetToolBarIndex(int Value) {
+void TVadCustomToolBar::SetToolBarIndex(int value) {
   if (ComponentState().Contains(csLoading)) {
-    FData->FStreamedToolBarIndex = Value;
+    FData->FStreamedToolBarIndex = value;
     return;
   }
   if (!OnRibbonPage() || Host()->HostedToolBarCount() == 0) return;
-  IVadToolBarHost& Page = *Host();
-  const int Index = std::clamp(Value, 0, Page.HostedToolBarCount() - 1);
-  const int Current = Page.IndexOfHostedToolBar(this);
-  if (Current >= 0 && Current != Index) Page.MoveHostedToolBar(Current, Index);
-  SetTabOrder(Index);
+  IVadToolBarHost& page = *Host();
+  const int index = std::clamp(value, 0, page.HostedToolBarCount() - 1);
+  const int current = page.IndexOfHostedToolBar(this);
+  if (current >= 0 && current != index) page.MoveHostedToolBar(current, index);
+  SetTabOrder(index);
 }
 
 void RegisterToolBarClasses() { RegisterClasses<TVadToolBar>(); }

@@ -43,26 +43,26 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
 
  public:
-  explicit TVadCustomToolBar(TComponent* AOwner);
+  explicit TVadCustomToolBar(TComponent* owner);
   ~TVadCustomToolBar() override;
 
   // ---- control list, in layout order (VadCustomToolBarControls.cpp) ----
   int ToolBarControlCount() const;
   // nil outside 0..count-1.
-  TControl* GetToolBarControls(int Index) const;
-  int IndexOfToolBarControl(TControl* Control) const;
-  int AddToolBarControl(TControl* Control);
-  int InsertToolBarControl(int Index, TControl* Control);
-  void MoveToolBarControl(int FromIndex, int ToIndex);
-  void EnableAllControls(bool Value);
+  TControl* GetToolBarControls(int index) const;
+  int IndexOfToolBarControl(TControl* control) const;
+  int AddToolBarControl(TControl* control);
+  int InsertToolBarControl(int index, TControl* control);
+  void MoveToolBarControl(int fromIndex, int toIndex);
+  void EnableAllControls(bool value);
   // The control list's upkeep as children come and go.
-  virtual void ControlInserted(TControl* Control);
-  void ControlRemoved(TControl* Control);
-  int GetInsertIndex(int Index, int X, int Y) const;
-  int MoveControlToPosition(int Index, int X, int Y);
+  virtual void ControlInserted(TControl* control);
+  void ControlRemoved(TControl* control);
+  int GetInsertIndex(int index, int x, int y) const;
+  int MoveControlToPosition(int index, int x, int y);
   void BuildControlList();
   // Child controls sorted by position (visible ones only when asked).
-  void GetSortedControls(TList& List, bool VisibleOnly) const;
+  void GetSortedControls(TList& list, bool visibleOnly) const;
   TList* RUControls() const;
   TList* LUHidedControls() const;
   TList* SeqControlList() const;
@@ -72,12 +72,12 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TDockAlign Position() const;
   bool IsHorizontalToolBar() const;
   int Row() const;
-  void SetRow(int Value);
+  void SetRow(int value);
   bool AllowBoundChange() const;
-  void SetAllowBoundChange(bool Value);
+  void SetAllowBoundChange(bool value);
   IVadToolBarDockSite* VadDockPanel() const;
   // Docks into Site (ignored for nil or the present dock panel).
-  void SetVadDockPanel(IVadToolBarDockSite* Site);
+  void SetVadDockPanel(IVadToolBarDockSite* site);
   IVadToolBarDockSite* LastDock() const;
   // The kind of host the parent is, or nullptr for a plain parent.
   IVadToolBarHost* Host() const;
@@ -87,97 +87,97 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TCustomForm* GetToolBarForm() const;
   // A drag moves the toolbar between parents without a new window.
   bool Dragging() const;
-  void SetDragging(bool Value);
-  void SetParent(TWinControl* Value) override;
+  void SetDragging(bool value);
+  void SetParent(TWinControl* value) override;
 
   TCustomVadToolBarStyler* ToolBarStyler() const;
-  void SetToolBarStyler(TCustomVadToolBarStyler* Value);
+  void SetToolBarStyler(TCustomVadToolBarStyler* value);
   bool ParentStyler() const;
-  void SetParentStyler(bool Value);
+  void SetParentStyler(bool value);
   TCustomVadToolBarStyler* CurrentToolBarStyler() const;
   TCustomVadToolBarStyler* InternalToolBarStyler() const;
   TDragGripStyle DragGripStyle() const;
-  void SetDragGripStyle(TDragGripStyle Value);
+  void SetDragGripStyle(TDragGripStyle value);
   void ApplyStyleToControls();
-  void ToolBarStylerChanged(int Kind) override;
+  void ToolBarStylerChanged(int kind) override;
 
   // ---- properties (VadCustomToolBar.cpp) ----
   bool AllowFloating() const;
-  void SetAllowFloating(bool Value);
+  void SetAllowFloating(bool value);
   TAntiAlias AntiAlias() const;
-  void SetAntiAlias(TAntiAlias Value);
+  void SetAntiAlias(TAntiAlias value);
   bool AutoArrangeButtons() const;
-  void SetAutoArrangeButtons(bool Value);
+  void SetAutoArrangeButtons(bool value);
   bool AutoDockOnClose() const;
-  void SetAutoDockOnClose(bool Value);
+  void SetAutoDockOnClose(bool value);
   bool AutoMDIButtons() const;
-  void SetAutoMDIButtons(bool Value);
+  void SetAutoMDIButtons(bool value);
   bool AutoOptionMenu() const;
-  void SetAutoOptionMenu(bool Value);
+  void SetAutoOptionMenu(bool value);
   bool AutoPositionControls() const;
-  void SetAutoPositionControls(bool Value);
+  void SetAutoPositionControls(bool value);
   bool AutoPositionMultiRow() const;
-  void SetAutoPositionMultiRow(bool Value);
+  void SetAutoPositionMultiRow(bool value);
   bool AutoSize() const;
-  void SetAutoSize(bool Value);
+  void SetAutoSize(bool value);
   bool Locked() const;
-  void SetLocked(bool Value);
-  void SetText(const String& Value) override;
+  void SetLocked(bool value);
+  void SetText(const String& value) override;
   TFont* CaptionFont() const;
-  void SetCaptionFont(TFont* Value);
+  void SetCaptionFont(TFont* value);
   int CaptionHeight() const;
-  void SetCaptionHeight(int Value);
+  void SetCaptionHeight(int value);
   TCaptionPosition CaptionPosition() const;
-  void SetCaptionPosition(TCaptionPosition Value);
+  void SetCaptionPosition(TCaptionPosition value);
   TAlignment CaptionAlignment() const;
-  void SetCaptionAlignment(TAlignment Value);
+  void SetCaptionAlignment(TAlignment value);
   bool ShowCaption() const;
-  void SetShowCaption(bool Value);
+  void SetShowCaption(bool value);
   const String& WideCaption() const;
-  void SetWideCaption(const String& Value);
+  void SetWideCaption(const String& value);
   const String& HintOptionButton() const;
-  void SetHintOptionButton(const String& Value);
+  void SetHintOptionButton(const String& value);
   const String& HintCloseButton() const;
-  void SetHintCloseButton(const String& Value);
+  void SetHintCloseButton(const String& value);
   bool ShowRightHandle() const;
-  void SetShowRightHandle(bool Value);
+  void SetShowRightHandle(bool value);
   bool ShowClose() const;
-  void SetShowClose(bool Value);
+  void SetShowClose(bool value);
   bool ShowOptionIndicator() const;
-  void SetShowOptionIndicator(bool Value);
+  void SetShowOptionIndicator(bool value);
   TDockableTo DockableTo() const;
-  void SetDockableTo(TDockableTo Value);
+  void SetDockableTo(TDockableTo value);
   TDockMode DockMode() const;
-  void SetDockMode(TDockMode Value);
+  void SetDockMode(TDockMode value);
   bool FullSize() const;
-  void SetFullSize(bool Value);
+  void SetFullSize(bool value);
   const String& TextAutoOptionMenu() const;
-  void SetTextAutoOptionMenu(const String& Value);
+  void SetTextAutoOptionMenu(const String& value);
   const String& TextOptionMenu() const;
-  void SetTextOptionMenu(const String& Value);
+  void SetTextOptionMenu(const String& value);
   // Replacing one list by another changes the thickness by the difference
   // of their image heights (widths when vertical).
   TCustomImageList* Images() const;
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* value);
   TCustomImageList* DisabledImages() const;
-  void SetDisabledImages(TCustomImageList* Value);
+  void SetDisabledImages(TCustomImageList* value);
   // Popped up by the caption's option indicator when OnOptionClick is not set.
   TPopupMenu* OptionMenu() const;
-  void SetOptionMenu(TPopupMenu* Value);
+  void SetOptionMenu(TPopupMenu* value);
   TVadHintInfo* OfficeHint() const;
-  void SetOfficeHint(TVadHintInfo* Value);
+  void SetOfficeHint(TVadHintInfo* value);
   TGDIPPicture* OptionPicture() const;
-  void SetOptionPicture(TGDIPPicture* Value);
+  void SetOptionPicture(TGDIPPicture* value);
   TGDIPPicture* OptionDisabledPicture() const;
-  void SetOptionDisabledPicture(TGDIPPicture* Value);
+  void SetOptionDisabledPicture(TGDIPPicture* value);
   bool ParentOptionPicture() const;
-  void SetParentOptionPicture(bool Value);
+  void SetParentOptionPicture(bool value);
   bool HideOnEmpty() const;
-  void SetHideOnEmpty(bool Value);
+  void SetHideOnEmpty(bool value);
   // The place among the ribbon page's toolbars; -1 on any other parent.
   int ToolBarIndex() const;
   // Clamped to the page's toolbars; moves the toolbar there and makes it its tab order.
-  void SetToolBarIndex(int Value);
+  void SetToolBarIndex(int value);
   String Version() const;
   void SetVersion(const String&) {}
   TPersistence* Persistence() const;
@@ -193,29 +193,29 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TCustomForm* ParentForm() const;
   bool AutoHiding() const;
   // Floats the toolbar with its window at a screen point, or moves the window there.
-  void SetToolBarFloating(TPoint Point);
-  void CreateFloatingWindow(int X, int Y, bool UsePoint);
+  void SetToolBarFloating(TPoint point);
+  void CreateFloatingWindow(int x, int y, bool usePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
-  bool CanDockTo(TVadDockPanel* Panel) const;
+  bool CanDockTo(TVadDockPanel* panel) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
-  void TrackDrag(TShiftState Shift, int X, int Y);
-  void DragMove(int X, int Y);
+  void TrackDrag(TShiftState shift, int x, int y);
+  void DragMove(int x, int y);
   void StopDrag();
   void PopupIndicatorClick();
   void CapOptIndicatorClick();
-  TVadCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+  TVadCustomToolBarButton* ButtonAtPos(int x, int y) const;
   // The rows a floating toolbar wraps its controls into; counts outside 1..GetMaxFloatingRows are ignored.
-  void SetFloatingRows(int N);
+  void SetFloatingRows(int n);
   int GetMaxFloatingRows() const;
-  void GetFloatingSize(int& AWidth, int& AHeight) const;
+  void GetFloatingSize(int& width, int& height) const;
   // False for a count no layout has.
-  bool GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const;
+  bool GetFloatingSizeForRows(int n, int& width, int& height) const;
   // Floating state, window place, rows and control visibility in the persistence store.
   void SavePosition();
   void LoadPosition();
-  void SavePosition(TCustomIniFile& Store);
-  void LoadPosition(TCustomIniFile& Store);
+  void SavePosition(TCustomIniFile& store);
+  void LoadPosition(TCustomIniFile& store);
   TPoint GetPosition() const;
   bool PersistSettingLoaded() const;
   // A floating toolbar's window takes its new size.
@@ -234,14 +234,14 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   // ---- layout (VadCustomToolBarLayout.cpp) ----
   // Places the controls (and fits the toolbar's size to them when asked).
-  void PositionControls(bool DoUpdateSize);
+  void PositionControls(bool doUpdateSize);
   void UpdateSize();
   // Turns the toolbar (the dock panel's alignment, or daTop when floating).
-  void SetPosition(TDockAlign Value);
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetPosition(TDockAlign value);
+  void SetBounds(int left, int top, int width, int height) override;
   int GetGrowableLength() const;
   int GetShrinkableLength() const;
-  int GetSizeAtDock(bool ForFloating) const;
+  int GetSizeAtDock(bool forFloating) const;
   // Grip offset: where the first control starts along the length.
   int GripOffset() const;
   bool GripShows() const;
@@ -252,16 +252,16 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TRect GetCustomizeButtonRect() const;
   TRect GetCapOptIndicatorRect() const;
   void ArrangeSeparators();
-  void AlignControls(TControl* Control, TRect& Rect) override;
-  void AdjustClientRect(TRect& Rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  void AdjustClientRect(TRect& rect) override;
 
   // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
   // Hides or shows controls to fit the docked length.
   void FitControls();
   // The control was used: it moves to the front of the recently-used order
   // and, when hidden for room, shows again.
-  void MarkControlUsed(TControl* Control);
-  void MoveUpInRUList(TControl* Control);
+  void MarkControlUsed(TControl* control);
+  void MoveUpInRUList(TControl* control);
   // The first paint's refit with the room measured along the width.
   void RestoreFittingControls();
   // Every control hidden for room returns to the toolbar (also when it floats).
@@ -270,11 +270,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // ---- upkeep (VadToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
   void UpdateImagesShade();
-  void AdjustButtonSizes(bool MenuButtonsOnly);
+  void AdjustButtonSizes(bool menuButtonsOnly);
   // The length the visible controls need along the present orientation.
   int GetContentLength() const;
   // Docks into (becomes a child of) NewDockSite; nil does nothing.
-  void Dock(TWinControl* NewDockSite);
+  void Dock(TWinControl* newDockSite);
 
   // ---- ribbon pager tones (VadToolBarTones.cpp) ----
   IVadToolBarTonesPager* GetPager() const;
@@ -291,18 +291,18 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ShowShortCutHints();
   void HideShortCutHints();
   // Offers typed key-tip text; Partial counts the tips that begin with it.
-  bool MatchShortCutHint(const String& Text, int& Partial);
+  bool MatchShortCutHint(const String& text, int& partial);
   void EndKeyTips();
-  TWinControl* FirstFocusableControl(bool CanFocusOnly) const;
-  TWinControl* LastFocusableControl(bool CanFocusOnly) const;
+  TWinControl* FirstFocusableControl(bool canFocusOnly) const;
+  TWinControl* LastFocusableControl(bool canFocusOnly) const;
   // The internal key-down handler of the glow buttons on a ribbon page.
-  void GlowButtonKeyDown(TPersistent* Sender, WORD& Key, TShiftState Shift);
+  void GlowButtonKeyDown(TPersistent* sender, WORD& key, TShiftState shift);
   void RepaintTransparentControls();
   // The Tops of up to three rows of controls, -100 where free.
   void UpdateButtonRows();
-  int ButtonRow(int Index) const;
+  int ButtonRow(int index) const;
   // The key-tip position handler of the glow buttons on a ribbon page.
-  void GetShortCutHintPos(TPersistent* Sender, TButtonSizeState State, TShortCutHintPos& Pos) const;
+  void GetShortCutHintPos(TPersistent* sender, TButtonSizeState state, TShortCutHintPos& pos) const;
   bool CompactShortCutHintShowing() const;
   // The hover glow on a ribbon page: its level (0..100) and state.
   int HoverGlowStep() const;
@@ -318,42 +318,42 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
   // A main menu makes the toolbar a menu bar: one menu button per top-level item.
   TMainMenu* Menu() const;
-  void SetMenu(TMainMenu* Value);
+  void SetMenu(TMainMenu* value);
   void UpdateMenu();
   // The first visible, enabled button whose caption marks Key as its access key.
-  TVadCustomToolBarButton* FindAccelButton(WORD Key) const;
+  TVadCustomToolBarButton* FindAccelButton(WORD key) const;
   TVadCustomToolBarButton* HotButton() const;
-  bool SetHotButton(TVadCustomToolBarButton* Button);
+  bool SetHotButton(TVadCustomToolBarButton* button);
   // The N-th visible, enabled menu button not hidden for lack of room becomes hot; N < 0 clears.
-  bool SetHotIndex(int N);
+  bool SetHotIndex(int n);
   // Where Button stands among the buttons SetHotIndex counts; -1 when it is not one.
-  int MenuButtonIndex(const TVadCustomToolBarButton* Button) const;
-  void HotChanged(TVadCustomToolBarButton* Button);
+  int MenuButtonIndex(const TVadCustomToolBarButton* button) const;
+  void HotChanged(TVadCustomToolBarButton* button);
   TVadPopupMenu* ActiveMenu() const;
   bool InMenuLoop() const;
   bool MenuDropped() const;
   bool MenuFocused() const;
   bool MenuResult() const;
-  void SetMenuResult(bool Value);
-  void SetCaptureChangeCancels(bool Value);
-  virtual bool DropDownButtonMenu(TVadCustomToolBarButton* Button);
+  void SetMenuResult(bool value);
+  void SetCaptureChangeCancels(bool value);
+  virtual bool DropDownButtonMenu(TVadCustomToolBarButton* button);
   virtual void EndMenuMode();
-  virtual void ClickMenuButton(TVadCustomToolBarButton* Button, bool ByMouse);
-  virtual bool RunMenuLoop(TVadCustomToolBarButton* Button);
-  virtual void BeginMenuMode(TVadCustomToolBarButton* Button);
-  virtual bool IsShortCut(WORD Key, TShiftState Shift, bool ConsiderButtons);
+  virtual void ClickMenuButton(TVadCustomToolBarButton* button, bool byMouse);
+  virtual bool RunMenuLoop(TVadCustomToolBarButton* button);
+  virtual void BeginMenuMode(TVadCustomToolBarButton* button);
+  virtual bool IsShortCut(WORD key, TShiftState shift, bool considerButtons);
   // Child forms of a multi-document frame listed in the window menu while it is dropped.
-  void AddMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
-  void RemoveMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
+  void AddMDIChildMenu(TCustomForm* childForm, const String& caption);
+  void RemoveMDIChildMenu(TCustomForm* childForm, const String& caption);
   void RemoveAllMDIChildMenu();
   int MDIChildMenuCount() const;
   // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
   TRect GetMDICloseRect();
   TRect GetMDIMaxRect();
   TRect GetMDIMinRect();
-  bool PtInMDIClose(TPoint P);
-  bool PtInMDIMax(TPoint P);
-  bool PtInMDIMin(TPoint P);
+  bool PtInMDIClose(TPoint p);
+  bool PtInMDIMax(TPoint p);
+  bool PtInMDIMin(TPoint p);
   void MDIClose();
   void MDIRestore();
   void MDIMinimize();
@@ -362,38 +362,38 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void WndProc(TMessage& Message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void WndProc(TMessage& message) override;
   void Click() override;
   void Paint() override;
-  void CMVisibleChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& message) override;
   // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void WMLButtonUp(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void WMLButtonUp(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
 
  private:
   // The state, private to the class's own units (VadCustomToolBarPrivate.h).
   struct TFields;
   std::unique_ptr<TFields> FData;
 
-  void CMControlChange(TMessage& Message);
+  void CMControlChange(TMessage& message);
   void AdjustControlSizes();
-  void ControlMoved(TControl* Control);
+  void ControlMoved(TControl* control);
   void LeaveDock();
-  void DockInto(IVadToolBarDockSite* Site, TWinControl* Panel);
+  void DockInto(IVadToolBarDockSite* site, TWinControl* panel);
   void FloatInto();
-  void KeepWindowWhileMoving(TWinControl* Value);
+  void KeepWindowWhileMoving(TWinControl* value);
   bool FixedOutsideDock() const;
-  bool ParentFormWndProc(TMessage& Message);
+  bool ParentFormWndProc(TMessage& message);
   void HookParentForm();
   void UnhookParentForm();
   // Layout steps.
-  void PlaceOutOfSight(TControl* Control);
-  bool HiddenForRoom(TControl* Control) const;
-  bool Counted(TControl* Control) const;
+  void PlaceOutOfSight(TControl* control);
+  bool HiddenForRoom(TControl* control) const;
+  bool Counted(TControl* control) const;
   void PlaceFloating();
   void PlaceInGroup();
   void PlaceInLine();
@@ -402,88 +402,88 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void UpdateVerticalSize();
   int ShownLength() const;
   void FitMinimumLength();
-  int FullLengthFor(bool Horizontal) const;
+  int FullLengthFor(bool horizontal) const;
   // Painting steps.
   struct TBackColors;
-  void PaintFloatingCaption(const TRect& C);
-  void PaintCaptionBand(const TRect& C);
-  void PaintCaptionText(const TRect& C, TColor TextColor);
-  void PaintVerticalCaption(const TRect& T, TColor TextColor);
+  void PaintFloatingCaption(const TRect& c);
+  void PaintCaptionBand(const TRect& c);
+  void PaintCaptionText(const TRect& c, TColor textColor);
+  void PaintVerticalCaption(const TRect& t, TColor textColor);
   TBackColors BackgroundColors() const;
-  void PaintBackground(const TRect& BR, const TBackColors& B);
+  void PaintBackground(const TRect& br, const TBackColors& b);
   void PaintBevel();
-  void PaintCorners(TRect BR);
-  void PaintBorder(const TRect& BR, const TBackColors& B);
+  void PaintCorners(TRect br);
+  void PaintBorder(const TRect& br, const TBackColors& b);
   TRect HandleRect() const;
-  void PaintHandleCorners(const TRect& H, TColor Color, TColor ColorTo);
-  void PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph);
-  void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
+  void PaintHandleCorners(const TRect& h, TColor color, TColor colorTo);
+  void PaintChevron(const TRect& h, bool roundEdges, TColor glyph);
+  void PaintOptionArrow(const TRect& h, bool roundEdges, TColor glyph);
   void PaintCaptionOptionIndicator();
-  void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
+  void PaintCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& glyph);
   // Floating and dragging steps.
   struct TDockTarget;
-  bool PtInDragGrip(TPoint P) const;
-  bool PtInPopupIndicator(TPoint P) const;
-  bool PtInFloatingCaption(TPoint P) const;
+  bool PtInDragGrip(TPoint p) const;
+  bool PtInPopupIndicator(TPoint p) const;
+  bool PtInFloatingCaption(TPoint p) const;
   void CollectDockTargets();
-  void ExamineDockTarget(TControl* Control);
+  void ExamineDockTarget(TControl* control);
   void ReadDockTargetRects();
-  bool DragAlongDock(int X, int Y);
-  bool DockAtPoint(TPoint At);
+  bool DragAlongDock(int x, int y);
+  bool DockAtPoint(TPoint at);
   void FreeFloatingWindow();
-  void FloatingTimer(const TMessage& Message);
+  void FloatingTimer(const TMessage& message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();
-  static TPoint OnNearestScreen(TPoint P);
+  static TPoint OnNearestScreen(TPoint p);
   bool PositionStoreUsable() const;
-  int FloatingLength(TControl* C) const;
+  int FloatingLength(TControl* c) const;
 
   // Hiding steps.
-  int AlongStart(const TControl* C) const;
-  int AlongExtent(const TControl* C) const;
+  int AlongStart(const TControl* c) const;
+  int AlongExtent(const TControl* c) const;
   int FitLimit() const;
   TControl* LastShownControl() const;
-  bool GroupHiddenToward(int Index, int Step, bool PassHiddenSeparators, TControl*& Sep) const;
-  TControl* SeparatorToShowWith(int Index) const;
+  bool GroupHiddenToward(int index, int step, bool passHiddenSeparators, TControl*& sep) const;
+  TControl* SeparatorToShowWith(int index) const;
   TControl* LeastRecentlyUsedShown() const;
   TControl* LatestHiddenNonSeparator() const;
-  void ReparentToToolBar(TControl* Control);
-  void GiveBack(TControl* Control);
+  void ReparentToToolBar(TControl* control);
+  void GiveBack(TControl* control);
   void HideAfterHiddenSeparator();
   void ShowIntoEmptyToolBar();
-  void HideForRoom(int Over);
-  bool ShowOneForRoom(int& Space);
+  void HideForRoom(int over);
+  bool ShowOneForRoom(int& space);
   // Upkeep and tones.
   void ShowingChanged();
   bool PagerTonesSet() const;
-  void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
-  void HookPageGlowButton(TVadCustomGlowButton& Glow);
-  void HookGlowButton(TVadCustomGlowButton& Glow);
-  void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
+  void GiveGlowButtonLooks(TVadCustomGlowButton& glow) const;
+  void HookPageGlowButton(TVadCustomGlowButton& glow);
+  void HookGlowButton(TVadCustomGlowButton& glow);
+  void GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& width, int& height) const;
   // Menu-bar mode and MDI buttons.
-  bool MenuBarMessage(TMessage& Message);
-  void MenuBarAfterMessage(TMessage& Message);
-  void MenuBarKeyDown(WORD Key);
-  void MenuBarNotification(TComponent* AComponent);
+  bool MenuBarMessage(TMessage& message);
+  void MenuBarAfterMessage(TMessage& message);
+  void MenuBarKeyDown(WORD key);
+  void MenuBarNotification(TComponent* component);
   void FreeMenuButtons();
-  void MakeMenuButton(TMenuItem* Item);
+  void MakeMenuButton(TMenuItem* item);
   void RestoreButtonMenu();
-  void AddMDIChildMenuItems(TMenuItem* Item);
-  void MenuClosed(WPARAM Drop);
-  TPoint MenuPopupPoint(TVadCustomToolBarButton* Button, int W);
+  void AddMDIChildMenuItems(TMenuItem* item);
+  void MenuClosed(WPARAM drop);
+  TPoint MenuPopupPoint(TVadCustomToolBarButton* button, int w);
   void MenuItemTimerTick();
-  bool SysKeyMenu(TMessage& Message);
+  bool SysKeyMenu(TMessage& message);
   bool MDIButtonsUsable();
-  TRect MDIRect(int Back);
-  void PaintMDIButton(const TRect& R, bool Down, bool Hot);
-  void MDIButtonsMouse(UINT Msg, TPoint P);
+  TRect MDIRect(int back);
+  void PaintMDIButton(const TRect& r, bool down, bool hot);
+  void MDIButtonsMouse(UINT msg, TPoint p);
 
   // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
  public:
   // Fills the option window: the controls hidden for room, the entries.
   void BuildOptionWindow();
   // Shows it at (X, Y) when AtPoint, else below the popup indicator; not when it would be empty.
-  void ShowOptionWindow(int X, int Y, bool AtPoint);
+  void ShowOptionWindow(int x, int y, bool atPoint);
   void HideOptionWindow();
   TOptionSelectorWindow* OptionWindow() const;
 
@@ -494,14 +494,14 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TPoint OptionWindowPlace() const;
   void GiveBackOptionControls();
   // The option and close buttons' hints over their places.
-  void CMHintShow(TMessage& Message) override;
-  String OptionHintAt(TPoint P) const;
+  void CMHintShow(TMessage& message) override;
+  String OptionHintAt(TPoint p) const;
 
  public:
   // ---- customizer link (toolbars/customizer/VadToolBarCustomizerLink.cpp) ----
   // Set by the customizer; cleared by it when it goes.
   TVadToolBarCustomizer* Customizer() const;
-  void SetCustomizer(TVadToolBarCustomizer* Value);
+  void SetCustomizer(TVadToolBarCustomizer* value);
   // With a customizer, shows its dialog.
   void ShowCustomizer();
 
@@ -513,37 +513,37 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
   // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
   // positions and sizes itself on a ribbon page or in a compact window.
-  int ShrinkStep(bool Apply, int& Level);
-  int GrowStep(bool Apply, int& Level);
-  int MeasureShrinkStep(int& Level) { return ShrinkStep(false, Level); }
-  int MeasureGrowStep(int& Level) { return GrowStep(false, Level); }
+  int ShrinkStep(bool apply, int& level);
+  int GrowStep(bool apply, int& level);
+  int MeasureShrinkStep(int& level) { return ShrinkStep(false, level); }
+  int MeasureGrowStep(int& level) { return GrowStep(false, level); }
   void ShrinkToSmallest();
   void GrowToLargest();
-  void GetLargeButtonHeight(TPersistent* Sender, int& W, int& H);
+  void GetLargeButtonHeight(TPersistent* sender, int& w, int& h);
   bool Compact() const;
-  void SetCompact(bool Value);
+  void SetCompact(bool value);
   bool IsCompact() const;
   bool CanAutoCompact() const;
   bool PropertiesLoaded() const;
   // What a ribbon page does for a toolbar made or added in code.
   void MarkPropertiesLoaded();
   // Set by a page that compacted the toolbar at its smallest.
-  void SetCompactSmallest(bool Value);
-  void SetCompactState(bool Value);
+  void SetCompactSmallest(bool value);
+  void SetCompactState(bool value);
   int GetCompactWidth() const;
   int GetExpandedWidth();
   const String& CompactCaption() const;
-  void SetCompactCaption(const String& Value);
+  void SetCompactCaption(const String& value);
   const String& WideCompactCaption() const;
-  void SetWideCompactCaption(const String& Value);
+  void SetWideCompactCaption(const String& value);
   TGDIPPicture* CompactPicture() const;
-  void SetCompactPicture(TGDIPPicture* Value);
+  void SetCompactPicture(TGDIPPicture* value);
   int CompactImageIndex() const;
-  void SetCompactImageIndex(int Value);
+  void SetCompactImageIndex(int value);
   const String& CompactShortCutHint() const;
-  void SetCompactShortCutHint(const String& Value);
+  void SetCompactShortCutHint(const String& value);
   TCloseQueryEvent OnCompactCloseQuery() const;
-  void SetOnCompactCloseQuery(TCloseQueryEvent Value);
+  void SetOnCompactCloseQuery(TCloseQueryEvent value);
   TNotifyEvent OnCompactShow;
   // On the toolbar: its clone; on the clone: the toolbar it stands for.
   TVadCustomToolBar* SelfClone() const;
@@ -554,13 +554,13 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void UpdateCompactButtonAppearance();
   void UpdateControlsVisibility();
   // The compact button's click: drops the popup under the toolbar.
-  void ShowCompactWindow(TPersistent* Sender);
+  void ShowCompactWindow(TPersistent* sender);
   void PostCompactWinHide();
   void CompactWindowClosed();
   virtual void DoCompactShow();
 
  private:
-  void CopyToClone(bool MoveControls);
+  void CopyToClone(bool moveControls);
   void CopyPropertiesToClone();
   void MoveControlsToClone();
   void MoveControlsBack();
@@ -571,18 +571,18 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CompactPictureChanged();
   void ApplyCompactButtonTones();
   void CompactOn();
-  void CompactNotification(TComponent* AComponent);
+  void CompactNotification(TComponent* component);
   void CompactWinHideReceived();
   void CompactLoaded();
   void CompactOff();
   void RefillCtrlVisList();
   bool CtrlVisListChanged() const;
   TPoint CompactWindowPlace() const;
-  int SizeStep(bool Shrink, bool Apply, int& Level);
-  int FindShrinkStep(bool Apply, int& Level);
-  int FindGrowStep(bool Apply, int& Level);
-  int StepLarge(int Index, TButtonSizeState To, bool Apply, int& Level);
-  int StepColumn(int Index, TButtonSizeState To, bool Apply, int& Level);
+  int SizeStep(bool shrink, bool apply, int& level);
+  int FindShrinkStep(bool apply, int& level);
+  int FindGrowStep(bool apply, int& level);
+  int StepLarge(int index, TButtonSizeState to, bool apply, int& level);
+  int StepColumn(int index, TButtonSizeState to, bool apply, int& level);
   bool StepsAllowed() const;
 
   // ---- end of compact mode ----
@@ -590,20 +590,20 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // ---- menu merging (VadToolBarMenuMerge.cpp) ----
  public:
   // Shows Value's top-level items on the menu buttons, placed by group; nil takes them off again.
-  void MergeMenu(TMainMenu* Value);
+  void MergeMenu(TMainMenu* value);
   // Takes Value's items off when it is the merged menu.
-  void UnmergeMenu(TMainMenu* Value);
+  void UnmergeMenu(TMainMenu* value);
   TMainMenu* MergedMenu() const;
 
  private:
   // The menu's change notification; acts only at design time.
-  void MenuChanged(TMenuItem* Source);
-  void HookMenuChanges(TMainMenu* Value);
+  void MenuChanged(TMenuItem* source);
+  void HookMenuChanges(TMainMenu* value);
   void AddMergedButtons();
   void RemoveMergedButtons();
   void OrderMenuButtonsByGroup();
-  bool IsOwnMenuButton(TVadCustomToolBarButton* Button) const;
-  void MergeNotification(TComponent* AComponent);
+  bool IsOwnMenuButton(TVadCustomToolBarButton* button) const;
+  void MergeNotification(TComponent* component);
   // ---- end of menu merging ----
 
   // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
@@ -622,29 +622,29 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
  private:
   bool OptionIndicatorShows() const;
   // Starts (or turns) the fade with Inc a tick; none with the ribbon pager's tones.
-  void StartOptionGlow(int Inc, TGlowState State);
+  void StartOptionGlow(int inc, TGlowState state);
   void OptionGlowTick();
   void ReleaseOptionTimer();
   void InvalidateOptionIndicator();
-  void TrackOptionIndicator(bool Inside);
+  void TrackOptionIndicator(bool inside);
   // The face behind the option picture; false for none.
-  bool OptionIndicatorFace(TOptionFace& Face) const;
+  bool OptionIndicatorFace(TOptionFace& face) const;
   // ---- end of caption option indicator glow ----
   // ---- ribbon keyboard, key tips and hover glow ----
   IVadRibbonKeysPage* KeysPage() const;
-  void RibbonKeyDown(WORD Key);
-  void CloneKeyDown(WORD Key);
+  void RibbonKeyDown(WORD key);
+  void CloneKeyDown(WORD key);
   void RibbonFocusChanged();
   void RibbonMouseEnter();
   void HoverGlowTick();
-  void FocusNeighbourToolBar(bool Forward);
+  void FocusNeighbourToolBar(bool forward);
 };
 
 class TVadToolBar : public TVadCustomToolBar {
   KES_CLASS(TVadToolBar, TVadCustomToolBar)
 
  public:
-  explicit TVadToolBar(TComponent* AOwner) : TVadCustomToolBar(AOwner) {}
+  explicit TVadToolBar(TComponent* owner) : TVadCustomToolBar(owner) {}
 };
 
 void RegisterToolBarClasses();

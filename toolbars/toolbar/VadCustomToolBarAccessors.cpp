@@ -4,7 +4,7 @@
 namespace vad_toolbar {
 
 int TVadCustomToolBar::ToolBarControlCount() const { return FData->FVTBControls->Count(); }
-int TVadCustomToolBar::IndexOfToolBarControl(TControl* Control) const { return FData->FVTBControls->IndexOf(Control); }
+int TVadCustomToolBar::IndexOfToolBarControl(TControl* control) const { return FData->FVTBControls->IndexOf(control); }
 TList* TVadCustomToolBar::RUControls() const { return FData->FRUControls.get(); }
 TList* TVadCustomToolBar::LUHidedControls() const { return FData->FLUHidedControls.get(); }
 TList* TVadCustomToolBar::SeqControlList() const { return FData->FSeqControlList.get(); }
@@ -12,29 +12,29 @@ TToolBarState TVadCustomToolBar::ToolBarState() const { return FData->FToolBarSt
 TDockAlign TVadCustomToolBar::Position() const { return FData->FPosition; }
 bool TVadCustomToolBar::IsHorizontalToolBar() const { return IsHorizontal(FData->FPosition); }
 int TVadCustomToolBar::Row() const { return FData->FRow; }
-void TVadCustomToolBar::SetRow(int Value) { FData->FRow = Value; }
+void TVadCustomToolBar::SetRow(int value) { FData->FRow = value; }
 bool TVadCustomToolBar::AllowBoundChange() const { return FData->FAllowBoundChange; }
-void TVadCustomToolBar::SetAllowBoundChange(bool Value) { FData->FAllowBoundChange = Value; }
+void TVadCustomToolBar::SetAllowBoundChange(bool value) { FData->FAllowBoundChange = value; }
 IVadToolBarDockSite* TVadCustomToolBar::VadDockPanel() const { return FData->FCurrentDock; }
 IVadToolBarDockSite* TVadCustomToolBar::LastDock() const { return FData->FLastDock; }
 bool TVadCustomToolBar::Dragging() const { return FData->FDragging; }
-void TVadCustomToolBar::SetDragging(bool Value) { FData->FDragging = Value; }
+void TVadCustomToolBar::SetDragging(bool value) { FData->FDragging = value; }
 TCustomVadToolBarStyler* TVadCustomToolBar::ToolBarStyler() const { return FData->FToolBarStyler; }
 bool TVadCustomToolBar::ParentStyler() const { return FData->FParentStyler; }
 TCustomVadToolBarStyler* TVadCustomToolBar::CurrentToolBarStyler() const { return FData->FCurrentToolBarStyler; }
 TCustomVadToolBarStyler* TVadCustomToolBar::InternalToolBarStyler() const { return FData->FInternalToolBarStyler; }
 TDragGripStyle TVadCustomToolBar::DragGripStyle() const { return FData->FCurrentToolBarStyler->DragGripStyle(); }
-void TVadCustomToolBar::SetDragGripStyle(TDragGripStyle Value) {
-  FData->FCurrentToolBarStyler->SetDragGripStyle(Value);
+void TVadCustomToolBar::SetDragGripStyle(TDragGripStyle value) {
+  FData->FCurrentToolBarStyler->SetDragGripStyle(value);
 }
 bool TVadCustomToolBar::AllowFloating() const { return FData->FAllowFloating; }
 TAntiAlias TVadCustomToolBar::AntiAlias() const { return FData->FAntiAlias; }
 bool TVadCustomToolBar::AutoArrangeButtons() const { return FData->FAutoArrangeButtons; }
 bool TVadCustomToolBar::AutoDockOnClose() const { return FData->FAutoDockOnClose; }
-void TVadCustomToolBar::SetAutoDockOnClose(bool Value) { FData->FAutoDockOnClose = Value; }
+void TVadCustomToolBar::SetAutoDockOnClose(bool value) { FData->FAutoDockOnClose = value; }
 bool TVadCustomToolBar::AutoMDIButtons() const { return FData->FAutoMDIButtons; }
 bool TVadCustomToolBar::AutoOptionMenu() const { return FData->FAutoOptionMenu; }
-void TVadCustomToolBar::SetAutoOptionMenu(bool Value) { FData->FAutoOptionMenu = Value; }
+void TVadCustomToolBar::SetAutoOptionMenu(bool value) { FData->FAutoOptionMenu = value; }
 bool TVadCustomToolBar::AutoPositionControls() const { return FData->FAutoPositionControls; }
 bool TVadCustomToolBar::AutoPositionMultiRow() const { return FData->FAutoPositionMultiRow; }
 bool TVadCustomToolBar::AutoSize() const { return FData->FAutoSize; }
@@ -46,36 +46,36 @@ TAlignment TVadCustomToolBar::CaptionAlignment() const { return FData->FCaptionA
 bool TVadCustomToolBar::ShowCaption() const { return FData->FShowCaption; }
 const String& TVadCustomToolBar::WideCaption() const { return FData->FWideCaption; }
 const String& TVadCustomToolBar::HintOptionButton() const { return FData->FHintOptionButton; }
-void TVadCustomToolBar::SetHintOptionButton(const String& Value) { FData->FHintOptionButton = Value; }
+void TVadCustomToolBar::SetHintOptionButton(const String& value) { FData->FHintOptionButton = value; }
 const String& TVadCustomToolBar::HintCloseButton() const { return FData->FHintCloseButton; }
-void TVadCustomToolBar::SetHintCloseButton(const String& Value) { FData->FHintCloseButton = Value; }
+void TVadCustomToolBar::SetHintCloseButton(const String& value) { FData->FHintCloseButton = value; }
 bool TVadCustomToolBar::ShowRightHandle() const { return FData->FShowRightHandle; }
 bool TVadCustomToolBar::ShowClose() const { return FData->FShowClose; }
-void TVadCustomToolBar::SetShowClose(bool Value) { FData->FShowClose = Value; }
+void TVadCustomToolBar::SetShowClose(bool value) { FData->FShowClose = value; }
 bool TVadCustomToolBar::ShowOptionIndicator() const { return FData->FShowOptionIndicator; }
 TDockableTo TVadCustomToolBar::DockableTo() const { return FData->FDockableTo; }
-void TVadCustomToolBar::SetDockableTo(TDockableTo Value) { FData->FDockableTo = Value; }
+void TVadCustomToolBar::SetDockableTo(TDockableTo value) { FData->FDockableTo = value; }
 TDockMode TVadCustomToolBar::DockMode() const { return FData->FDockMode; }
-void TVadCustomToolBar::SetDockMode(TDockMode Value) { FData->FDockMode = Value; }
+void TVadCustomToolBar::SetDockMode(TDockMode value) { FData->FDockMode = value; }
 bool TVadCustomToolBar::FullSize() const { return FData->FFullSize; }
 const String& TVadCustomToolBar::TextAutoOptionMenu() const { return FData->FTextAutoOptionMenu; }
-void TVadCustomToolBar::SetTextAutoOptionMenu(const String& Value) { FData->FTextAutoOptionMenu = Value; }
+void TVadCustomToolBar::SetTextAutoOptionMenu(const String& value) { FData->FTextAutoOptionMenu = value; }
 const String& TVadCustomToolBar::TextOptionMenu() const { return FData->FTextOptionMenu; }
-void TVadCustomToolBar::SetTextOptionMenu(const String& Value) { FData->FTextOptionMenu = Value; }
+void TVadCustomToolBar::SetTextOptionMenu(const String& value) { FData->FTextOptionMenu = value; }
 TCustomImageList* TVadCustomToolBar::Images() const { return FData->FImages; }
 TCustomImageList* TVadCustomToolBar::DisabledImages() const { return FData->FDisabledImages; }
 TPopupMenu* TVadCustomToolBar::OptionMenu() const { return FData->FOptionMenu; }
 TVadHintInfo* TVadCustomToolBar::OfficeHint() const { return FData->FOfficeHint.get(); }
-void TVadCustomToolBar::SetOfficeHint(TVadHintInfo* Value) { FData->FOfficeHint->Assign(*Value); }
+void TVadCustomToolBar::SetOfficeHint(TVadHintInfo* value) { FData->FOfficeHint->Assign(*value); }
 TGDIPPicture* TVadCustomToolBar::OptionPicture() const { return FData->FIOptionPicture.get(); }
-void TVadCustomToolBar::SetOptionPicture(TGDIPPicture* Value) { FData->FIOptionPicture->Assign(*Value); }
+void TVadCustomToolBar::SetOptionPicture(TGDIPPicture* value) { FData->FIOptionPicture->Assign(*value); }
 TGDIPPicture* TVadCustomToolBar::OptionDisabledPicture() const { return FData->FIOptionDisabledPicture.get(); }
-void TVadCustomToolBar::SetOptionDisabledPicture(TGDIPPicture* Value) {
-  FData->FIOptionDisabledPicture->Assign(*Value);
+void TVadCustomToolBar::SetOptionDisabledPicture(TGDIPPicture* value) {
+  FData->FIOptionDisabledPicture->Assign(*value);
 }
 bool TVadCustomToolBar::ParentOptionPicture() const { return FData->FParentOptionPicture; }
 bool TVadCustomToolBar::HideOnEmpty() const { return FData->FHideOnEmpty; }
-void TVadCustomToolBar::SetHideOnEmpty(bool Value) { FData->FHideOnEmpty = Value; }
+void TVadCustomToolBar::SetHideOnEmpty(bool value) { FData->FHideOnEmpty = value; }
 TPersistence* TVadCustomToolBar::Persistence() const { return FData->FPersistence.get(); }
 int TVadCustomToolBar::PopupIndicatorWidth() const { return FData->FPopupIndicatorWidth; }
 int TVadCustomToolBar::DragGripWidth() const { return FData->FDragGripWidth; }
@@ -87,7 +87,7 @@ TFloatingWindow* TVadCustomToolBar::FloatingWindow() const { return FData->FFloa
 TCustomForm* TVadCustomToolBar::ParentForm() const { return FData->FParentForm; }
 bool TVadCustomToolBar::AutoHiding() const { return FData->FAutoHiding; }
 bool TVadCustomToolBar::PersistSettingLoaded() const { return FData->FPersistSettingLoaded; }
-int TVadCustomToolBar::ButtonRow(int Index) const { return FData->FButtonRows[Index]; }
+int TVadCustomToolBar::ButtonRow(int index) const { return FData->FButtonRows[index]; }
 bool TVadCustomToolBar::CompactShortCutHintShowing() const { return FData->FCompactShortCutHintShowing; }
 int TVadCustomToolBar::HoverGlowStep() const { return FData->FStepHover; }
 TGlowState TVadCustomToolBar::HoverGlowState() const { return FData->FGlowState; }
@@ -99,28 +99,28 @@ bool TVadCustomToolBar::InMenuLoop() const { return FData->FInMenuLoop; }
 bool TVadCustomToolBar::MenuDropped() const { return FData->FMenuDropped; }
 bool TVadCustomToolBar::MenuFocused() const { return FData->FMenuFocused; }
 bool TVadCustomToolBar::MenuResult() const { return FData->FMenuResult; }
-void TVadCustomToolBar::SetMenuResult(bool Value) { FData->FMenuResult = Value; }
-void TVadCustomToolBar::SetCaptureChangeCancels(bool Value) { FData->FCaptureChangeCancels = Value; }
+void TVadCustomToolBar::SetMenuResult(bool value) { FData->FMenuResult = value; }
+void TVadCustomToolBar::SetCaptureChangeCancels(bool value) { FData->FCaptureChangeCancels = value; }
 void TVadCustomToolBar::RemoveAllMDIChildMenu() { FData->FMDIChildMenuSL.clear(); }
 int TVadCustomToolBar::MDIChildMenuCount() const { return static_cast<int>(FData->FMDIChildMenuSL.size()); }
 bool TVadCustomToolBar::MDIButtonsVisible() const { return FData->FMDIButtonsVisible; }
 TOptionSelectorWindow* TVadCustomToolBar::OptionWindow() const { return FData->FOptionWindow; }
 TVadToolBarCustomizer* TVadCustomToolBar::Customizer() const { return FData->FCustomizer; }
-void TVadCustomToolBar::SetCustomizer(TVadToolBarCustomizer* Value) { FData->FCustomizer = Value; }
+void TVadCustomToolBar::SetCustomizer(TVadToolBarCustomizer* value) { FData->FCustomizer = value; }
 bool TVadCustomToolBar::Compact() const { return FData->FCompact; }
 bool TVadCustomToolBar::IsCompact() const { return FData->FCompact; }
 bool TVadCustomToolBar::CanAutoCompact() const { return !FData->FCompactMode; }
 bool TVadCustomToolBar::PropertiesLoaded() const { return FData->FPropertiesLoaded; }
 void TVadCustomToolBar::MarkPropertiesLoaded() { FData->FPropertiesLoaded = true; }
-void TVadCustomToolBar::SetCompactSmallest(bool Value) { FData->FCompactSmallest = Value; }
+void TVadCustomToolBar::SetCompactSmallest(bool value) { FData->FCompactSmallest = value; }
 const String& TVadCustomToolBar::CompactCaption() const { return FData->FCompactCaption; }
 const String& TVadCustomToolBar::WideCompactCaption() const { return FData->FWideCompactCaption; }
-void TVadCustomToolBar::SetWideCompactCaption(const String& Value) { FData->FWideCompactCaption = Value; }
+void TVadCustomToolBar::SetWideCompactCaption(const String& value) { FData->FWideCompactCaption = value; }
 TGDIPPicture* TVadCustomToolBar::CompactPicture() const { return FData->FICompactPicture.get(); }
-void TVadCustomToolBar::SetCompactPicture(TGDIPPicture* Value) { FData->FICompactPicture->Assign(*Value); }
+void TVadCustomToolBar::SetCompactPicture(TGDIPPicture* value) { FData->FICompactPicture->Assign(*value); }
 int TVadCustomToolBar::CompactImageIndex() const { return FData->FCompactImageIndex; }
 const String& TVadCustomToolBar::CompactShortCutHint() const { return FData->FCompactShortCutHint; }
-void TVadCustomToolBar::SetCompactShortCutHint(const String& Value) { FData->FCompactShortCutHint = Value; }
+void TVadCustomToolBar::SetCompactShortCutHint(const String& value) { FData->FCompactShortCutHint = value; }
 TCloseQueryEvent TVadCustomToolBar::OnCompactCloseQuery() const { return FData->FOnCompactCloseQuery; }
 TVadCustomToolBar* TVadCustomToolBar::SelfClone() const { return FData->FSelfClone; }
 TCompactWindow* TVadCustomToolBar::CompactWindow() const { return FData->FCompactWindow; }

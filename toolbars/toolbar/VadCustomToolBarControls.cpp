@@ -13,141 +13,141 @@ using namespace toolbar_internal;
 namespace {
 
 // After the last entry left of C, or level with it and not below it.
-void InsertByLeftThenTop(TList& List, TControl* C) {
-  int J = List.Count();
-  while (J > 0 && (At(List, J - 1)->Left() > C->Left() ||
-                   (At(List, J - 1)->Left() == C->Left() && At(List, J - 1)->Top() > C->Top())))
-    --J;
-  List.Insert(J, C);
+void InsertByLeftThenTop(TList& list, TControl* c) {
+  int j = list.Count();
+  while (j > 0 && (At(list, j - 1)->Left() > c->Left() ||
+                   (At(list, j - 1)->Left() == c->Left() && At(list, j - 1)->Top() > c->Top())))
+    --j;
+  list.Insert(j, c);
 }
 
 }  // namespace
 
-TControl* TVadCustomToolBar::GetToolBarControls(int Index) const {
-  if (Index < 0 || Index >= FData->FVTBControls->Count()) return nullptr;
-  return At(*FData->FVTBControls, Index);
+TControl* TVadCustomToolBar::GetToolBarControls(int index) const {
+  if (index < 0 || index >= FData->FVTBControls->Count()) return nullptr;
+  return At(*FData->FVTBControls, index);
 }
 
-int TVadCustomToolBar::AddToolBarControl(TControl* Control) {
-  if (!Control || FData->FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
-  Control->SetParent(this);
-  const int Index = FData->FVTBControls->IndexOf(Control);
-  if (Index < 0) return -1;
-  FData->FVTBControls->Move(Index, FData->FVTBControls->Count() - 1);
+int TVadCustomToolBar::AddToolBarControl(TControl* control) {
+  if (!control || FData->FVTBControls->IndexOf(control) >= 0 || control->Parent() == this) return -1;
+  control->SetParent(this);
+  const int index = FData->FVTBControls->IndexOf(control);
+  if (index < 0) return -1;
+  FData->FVTBControls->Move(index, FData->FVTBControls->Count() - 1);
   PositionControls(true);
   return FData->FVTBControls->Count() - 1;
 }
 
-int TVadCustomToolBar::InsertToolBarControl(int Index, TControl* Control) {
-  if (!Control || FData->FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
-  Control->SetParent(this);
-  const int Current = FData->FVTBControls->IndexOf(Control);
-  if (Current < 0) return -1;
-  const int Target = std::clamp(Index, 0, FData->FVTBControls->Count() - 1);
-  FData->FVTBControls->Move(Current, Target);
+int TVadCustomToolBar::InsertToolBarControl(int index, TControl* control) {
+  if (!control || FData->FVTBControls->IndexOf(control) >= 0 || control->Parent() == this) return -1;
+  control->SetParent(this);
+  const int current = FData->FVTBControls->IndexOf(control);
+  if (current < 0) return -1;
+  const int target = std::clamp(index, 0, FData->FVTBControls->Count() - 1);
+  FData->FVTBControls->Move(current, target);
   PositionControls(true);
-  return Target;
+  return target;
 }
 
-void TVadCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
-  const int Count = FData->FVTBControls->Count();
-  if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count || FromIndex == ToIndex) return;
-  void* Control = FData->FVTBControls->Get(FromIndex);
-  FData->FRUControls->Remove(Control);
-  FData->FLUHidedControls->Remove(Control);
-  FData->FVTBControls->Move(FromIndex, ToIndex);
+void TVadCustomToolBar::MoveToolBarControl(int fromIndex, int toIndex) {
+  const int count = FData->FVTBControls->Count();
+  if (fromIndex < 0 || fromIndex >= count || toIndex < 0 || toIndex >= count || fromIndex == toIndex) return;
+  void* control = FData->FVTBControls->Get(fromIndex);
+  FData->FRUControls->Remove(control);
+  FData->FLUHidedControls->Remove(control);
+  FData->FVTBControls->Move(fromIndex, toIndex);
   PositionControls(true);
   FitControls();
 }
 
-void TVadCustomToolBar::EnableAllControls(bool Value) {
+void TVadCustomToolBar::EnableAllControls(bool value) {
   if (ComponentState().Contains(csDesigning)) return;
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (C->Visible() && !dynamic_cast<TVadToolBarSeparator*>(C)) C->SetEnabled(Value);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Visible() && !dynamic_cast<TVadToolBarSeparator*>(c)) c->SetEnabled(value);
   }
 }
 
-int TVadCustomToolBar::GetInsertIndex(int Index, int X, int Y) const {
-  const int Count = FData->FVTBControls->Count();
-  if (Index >= 0 && Count <= 1) return Index;
-  if (X == 0 || Y == 0) return Count;
-  const bool Horizontal = IsHorizontalToolBar();
-  for (int I = 0; I < Count; ++I) {
-    if (I == Index) continue;
-    const TControl* C = At(*FData->FVTBControls, I);
-    if ((Horizontal ? C->Left() : C->Top()) >= (Horizontal ? X : Y)) return I;
+int TVadCustomToolBar::GetInsertIndex(int index, int x, int y) const {
+  const int count = FData->FVTBControls->Count();
+  if (index >= 0 && count <= 1) return index;
+  if (x == 0 || y == 0) return count;
+  const bool horizontal = IsHorizontalToolBar();
+  for (int i = 0; i < count; ++i) {
+    if (i == index) continue;
+    const TControl* c = At(*FData->FVTBControls, i);
+    if ((horizontal ? c->Left() : c->Top()) >= (horizontal ? x : y)) return i;
   }
-  return Count;
+  return count;
 }
 
-int TVadCustomToolBar::MoveControlToPosition(int Index, int X, int Y) {
-  const int K = GetInsertIndex(Index, X, Y);
-  if (K != Index) {
-    void* Control = FData->FVTBControls->Get(Index);
-    FData->FVTBControls->Delete(Index);
-    FData->FVTBControls->Insert(Index < K ? K - 1 : K, Control);
+int TVadCustomToolBar::MoveControlToPosition(int index, int x, int y) {
+  const int k = GetInsertIndex(index, x, y);
+  if (k != index) {
+    void* control = FData->FVTBControls->Get(index);
+    FData->FVTBControls->Delete(index);
+    FData->FVTBControls->Insert(index < k ? k - 1 : k, control);
   }
-  return K;
+  return k;
 }
 
-void TVadCustomToolBar::ControlInserted(TControl* Control) {
-  const bool Quiet = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
-  if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) {
-    TBControl->RegisteredWith(this);
-    TBControl->SetPosition(FData->FPosition);
-    if (!Quiet) TBControl->AdjustSize();
+void TVadCustomToolBar::ControlInserted(TControl* control) {
+  const bool quiet = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
+  if (auto* tbControl = dynamic_cast<TVadCustomToolBarControl*>(control)) {
+    tbControl->RegisteredWith(this);
+    tbControl->SetPosition(FData->FPosition);
+    if (!quiet) tbControl->AdjustSize();
   }
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
-    GiveGlowButtonLooks(*Glow);
-    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*Glow);
+  if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(control)) {
+    GiveGlowButtonLooks(*glow);
+    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*glow);
   }
-  const int Index = FData->FVTBControls->IndexOf(Control);
-  if (Index < 0) FData->FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
-  else MoveControlToPosition(Index, Control->Left(), Control->Top());
-  if (FData->FAutoRUL && FData->FRUControls->IndexOf(Control) < 0) FData->FRUControls->Add(Control);
+  const int index = FData->FVTBControls->IndexOf(control);
+  if (index < 0) FData->FVTBControls->Insert(GetInsertIndex(-1, control->Left(), control->Top()), control);
+  else MoveControlToPosition(index, control->Left(), control->Top());
+  if (FData->FAutoRUL && FData->FRUControls->IndexOf(control) < 0) FData->FRUControls->Add(control);
   PositionControls(true);
 }
 
-void TVadCustomToolBar::ControlRemoved(TControl* Control) {
-  if (FData->FVTBControls->IndexOf(Control) < 0) return;
-  if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) TBControl->UnregisteredFrom(this);
-  FData->FVTBControls->Remove(Control);
-  FData->FArrangedHidden->Remove(Control);
+void TVadCustomToolBar::ControlRemoved(TControl* control) {
+  if (FData->FVTBControls->IndexOf(control) < 0) return;
+  if (auto* tbControl = dynamic_cast<TVadCustomToolBarControl*>(control)) tbControl->UnregisteredFrom(this);
+  FData->FVTBControls->Remove(control);
+  FData->FArrangedHidden->Remove(control);
   if (FData->FAutoRUL) {
-    FData->FRUControls->Remove(Control);
-    FData->FLUHidedControls->Remove(Control);
+    FData->FRUControls->Remove(control);
+    FData->FLUHidedControls->Remove(control);
   }
   PositionControls(true);
 }
 
 void TVadCustomToolBar::BuildControlList() {
   FData->FVTBControls->Clear();
-  const bool Page = OnRibbonPage();
-  const bool Horizontal = IsHorizontalToolBar();
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
-    if (Page) {
-      InsertByLeftThenTop(*FData->FVTBControls, C);
+  const bool page = OnRibbonPage();
+  const bool horizontal = IsHorizontalToolBar();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (dynamic_cast<IVadToolBarOwnWindow*>(c)) continue;
+    if (page) {
+      InsertByLeftThenTop(*FData->FVTBControls, c);
       continue;
     }
-    const auto Coord = [Horizontal](const TControl* X) { return Horizontal ? X->Left() : X->Top(); };
-    int J = FData->FVTBControls->Count();
-    while (J > 0 && Coord(At(*FData->FVTBControls, J - 1)) > Coord(C)) --J;
-    FData->FVTBControls->Insert(J, C);
+    const auto coord = [horizontal](const TControl* x) { return horizontal ? x->Left() : x->Top(); };
+    int j = FData->FVTBControls->Count();
+    while (j > 0 && coord(At(*FData->FVTBControls, j - 1)) > coord(c)) --j;
+    FData->FVTBControls->Insert(j, c);
   }
   if (FData->FAutoRUL) FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
-void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {
-  List.Clear();
-  const bool Horizontal = IsHorizontalToolBar();
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if ((VisibleOnly && !C->Visible()) || dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
-    if (Horizontal) InsertByLeftThenTop(List, C);
-    else List.Insert(0, C);
+void TVadCustomToolBar::GetSortedControls(TList& list, bool visibleOnly) const {
+  list.Clear();
+  const bool horizontal = IsHorizontalToolBar();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if ((visibleOnly && !c->Visible()) || dynamic_cast<IVadToolBarOwnWindow*>(c)) continue;
+    if (horizontal) InsertByLeftThenTop(list, c);
+    else list.Insert(0, c);
   }
 }
 

@@ -7,66 +7,66 @@
 namespace vad_toolbar {
 
 TRect TVadCustomToolBar::GetCaptionRect() const {
-  TRect R = ClientRect();
+  TRect r = ClientRect();
   if (FData->FToolBarState == tsFloating) {
-    R.Bottom = R.Top + FData->FCaptionHeight;
-    return R;
+    r.Bottom = r.Top + FData->FCaptionHeight;
+    return r;
   }
   if (!FData->FShowCaption) return TRect{};
-  const bool Top = FData->FCaptionPosition == cpTop;
+  const bool top = FData->FCaptionPosition == cpTop;
   if (IsHorizontalToolBar()) {
-    if (Top) R.Bottom = R.Top + FData->FCaptionHeight;
-    else R.Top = R.Bottom - FData->FCaptionHeight;
+    if (top) r.Bottom = r.Top + FData->FCaptionHeight;
+    else r.Top = r.Bottom - FData->FCaptionHeight;
   } else {
-    if (Top) R.Right = R.Left + FData->FCaptionHeight;
-    else R.Left = R.Right - FData->FCaptionHeight;
+    if (top) r.Right = r.Left + FData->FCaptionHeight;
+    else r.Left = r.Right - FData->FCaptionHeight;
   }
-  return R;
+  return r;
 }
 
 TRect TVadCustomToolBar::GetControlAreaRect() const {
-  TRect R = ClientRect();
-  const TRect C = GetCaptionRect();
+  TRect r = ClientRect();
+  const TRect c = GetCaptionRect();
   if (FData->FToolBarState == tsFloating) {
-    R.Top = C.Bottom;
-    return R;
+    r.Top = c.Bottom;
+    return r;
   }
-  if (!FData->FShowCaption) return R;
-  const bool Top = FData->FCaptionPosition == cpTop;
+  if (!FData->FShowCaption) return r;
+  const bool top = FData->FCaptionPosition == cpTop;
   if (IsHorizontalToolBar()) {
-    if (Top) R.Top = C.Bottom;
-    else R.Bottom = C.Top;
+    if (top) r.Top = c.Bottom;
+    else r.Bottom = c.Top;
   } else {
-    if (Top) R.Left = C.Right;
-    else R.Right = C.Left;
+    if (top) r.Left = c.Right;
+    else r.Right = c.Left;
   }
-  return R;
+  return r;
 }
 
 TRect TVadCustomToolBar::GetCloseButtonRect() const {
   if (FData->FToolBarState != tsFloating || !FData->FShowClose) return TRect{};
-  const TRect R = GetCaptionRect();
-  return Rect(R.Right - FData->FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  const TRect r = GetCaptionRect();
+  return Rect(r.Right - FData->FCaptionHeight - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
 }
 
 TRect TVadCustomToolBar::GetCustomizeButtonRect() const {
   if (FData->FToolBarState != tsFloating || !FData->FShowOptionIndicator) return TRect{};
   if (FData->FShowClose) {
-    const TRect Close = GetCloseButtonRect();
-    return Rect(Close.Left - FData->FCaptionHeight - 2, Close.Top, Close.Left - 2, Close.Bottom);
+    const TRect close = GetCloseButtonRect();
+    return Rect(close.Left - FData->FCaptionHeight - 2, close.Top, close.Left - 2, close.Bottom);
   }
-  const TRect R = GetCaptionRect();
-  return Rect(R.Right - FData->FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  const TRect r = GetCaptionRect();
+  return Rect(r.Right - FData->FCaptionHeight - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
 }
 
 TRect TVadCustomToolBar::GetCapOptIndicatorRect() const {
   if (!IsHorizontalToolBar() || FData->FToolBarState == tsFloating || !FData->FShowCaption ||
       !FData->FShowOptionIndicator || FData->FShowRightHandle)
     return Rect(-1, -1, -1, -1);
-  const TRect R = GetCaptionRect();
-  TRect Result = Rect(R.Right - FData->FCaptionHeight + 1, R.Top + 2, R.Right - 1, R.Bottom - 1);
-  if (GetScenicRibbonFlag()) Result.Right -= 2;
-  return Result;
+  const TRect r = GetCaptionRect();
+  TRect result = Rect(r.Right - FData->FCaptionHeight + 1, r.Top + 2, r.Right - 1, r.Bottom - 1);
+  if (GetScenicRibbonFlag()) result.Right -= 2;
+  return result;
 }
 
 }  // namespace vad_toolbar

@@ -6,39 +6,39 @@
 namespace vad_toolbar {
 
 void TVadCustomToolBar::AdjustControlSizes() {
-  const bool Saved = FData->FInternalControlPositioning;
+  const bool saved = FData->FInternalControlPositioning;
   FData->FInternalControlPositioning = true;
-  for (int I = 0; I < ControlCount(); ++I)
-    if (auto* C = dynamic_cast<TVadCustomToolBarControl*>(Controls(I))) C->AdjustSize();
-  FData->FInternalControlPositioning = Saved;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(Controls(i))) c->AdjustSize();
+  FData->FInternalControlPositioning = saved;
 }
 
-void TVadCustomToolBar::SetImages(TCustomImageList* Value) {
-  if (Value == FData->FImages) return;
-  const bool Floating = FData->FToolBarState == tsFloating && !ComponentState().Contains(csLoading);
-  if (TCustomImageList* Old = FData->FImages) {
-    Old->RemoveFreeNotification(this);
-    const int HeightChange = Value ? Value->Height() - Old->Height() : -Old->Height();
-    if (IsHorizontalToolBar()) SetHeight(Height() + HeightChange);
-    else SetWidth(Width() + (Value ? Value->Width() - Old->Width() : -Old->Width()));
-    if (Floating) FData->FSizeAtDock += HeightChange;
+void TVadCustomToolBar::SetImages(TCustomImageList* value) {
+  if (value == FData->FImages) return;
+  const bool floating = FData->FToolBarState == tsFloating && !ComponentState().Contains(csLoading);
+  if (TCustomImageList* old = FData->FImages) {
+    old->RemoveFreeNotification(this);
+    const int heightChange = value ? value->Height() - old->Height() : -old->Height();
+    if (IsHorizontalToolBar()) SetHeight(Height() + heightChange);
+    else SetWidth(Width() + (value ? value->Width() - old->Width() : -old->Width()));
+    if (floating) FData->FSizeAtDock += heightChange;
   }
-  FData->FImages = Value;
+  FData->FImages = value;
   if (FData->FImages) FData->FImages->FreeNotification(this);
   AdjustControlSizes();
   PositionControls(true);
   UpdateImagesShade();
-  if (Floating) {
+  if (floating) {
     FData->FSizeAtDock = GetSizeAtDock(true);
     PositionControls(true);
   }
   Invalidate();
 }
 
-void TVadCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
-  if (Value == FData->FDisabledImages) return;
+void TVadCustomToolBar::SetDisabledImages(TCustomImageList* value) {
+  if (value == FData->FDisabledImages) return;
   if (FData->FDisabledImages) FData->FDisabledImages->RemoveFreeNotification(this);
-  FData->FDisabledImages = Value;
+  FData->FDisabledImages = value;
   if (FData->FDisabledImages) FData->FDisabledImages->FreeNotification(this);
   AdjustControlSizes();
   Invalidate();

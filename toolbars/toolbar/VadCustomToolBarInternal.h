@@ -7,14 +7,14 @@
 
 namespace vad_toolbar::toolbar_internal {
 
-inline TControl* At(const TList& List, int Index) { return static_cast<TControl*>(List.Get(Index)); }
+inline TControl* At(const TList& list, int index) { return static_cast<TControl*>(list.Get(index)); }
 
-inline bool IsSeparator(const TControl* C) { return dynamic_cast<const TVadToolBarSeparator*>(C) != nullptr; }
+inline bool IsSeparator(const TControl* c) { return dynamic_cast<const TVadToolBarSeparator*>(c) != nullptr; }
 
 // A glow button that stacks in a ribbon group's column (glyph or label size).
-inline bool IsSmallGlowButton(const TControl* C) {
-  auto* Glow = dynamic_cast<const TVadCustomGlowButton*>(C);
-  return Glow && Glow->ButtonSizeState() != bsLarge;
+inline bool IsSmallGlowButton(const TControl* c) {
+  auto* glow = dynamic_cast<const TVadCustomGlowButton*>(c);
+  return glow && glow->ButtonSizeState() != bsLarge;
 }
 
 }  // namespace vad_toolbar::toolbar_internal

@@ -16,10 +16,10 @@ using namespace toolbar_internal;
 namespace {
 
 // The integer a control publishes as "LabelMargin", 0 when it has none.
-int LabelMargin(const TControl* C) {
-  const TPropInfo* Prop = GetPropInfo(*C, u"LabelMargin");
-  if (!Prop || !Prop->PropType || Prop->PropType->Kind != tkInteger) return 0;
-  return static_cast<int>(GetOrdProp(*C, Prop));
+int LabelMargin(const TControl* c) {
+  const TPropInfo* prop = GetPropInfo(*c, u"LabelMargin");
+  if (!prop || !prop->PropType || prop->PropType->Kind != tkInteger) return 0;
+  return static_cast<int>(GetOrdProp(*c, prop));
 }
 
 }  // namespace
@@ -37,151 +37,151 @@ int TVadCustomToolBar::CaptionOffset() const {
   return 2;
 }
 
-bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const {
-  return FData->FLUHidedControls->IndexOf(Control) >= 0;
+bool TVadCustomToolBar::HiddenForRoom(TControl* control) const {
+  return FData->FLUHidedControls->IndexOf(control) >= 0;
 }
 
-bool TVadCustomToolBar::Counted(TControl* Control) const {
-  return Control->Visible() || ComponentState().Contains(csDesigning);
+bool TVadCustomToolBar::Counted(TControl* control) const {
+  return control->Visible() || ComponentState().Contains(csDesigning);
 }
 
-void TVadCustomToolBar::PlaceOutOfSight(TControl* Control) {
-  if (Control->Parent() != this) return;
-  if (IsHorizontalToolBar() || FData->FToolBarState == tsFloating) Control->SetTop(Height() + 2);
-  else Control->SetLeft(Width() + 2);
+void TVadCustomToolBar::PlaceOutOfSight(TControl* control) {
+  if (control->Parent() != this) return;
+  if (IsHorizontalToolBar() || FData->FToolBarState == tsFloating) control->SetTop(Height() + 2);
+  else control->SetLeft(Width() + 2);
 }
 
-void TVadCustomToolBar::PositionControls(bool DoUpdateSize) {
+void TVadCustomToolBar::PositionControls(bool doUpdateSize) {
   if (ComponentState().Contains(csLoading) || FData->FUpdateCount > 0 || !FData->FVTBControls) return;
   if (!FData->FAutoPositionControls && FixedOutsideDock()) return;
   FData->FInternalControlPositioning = true;
-  const bool Floating = FData->FToolBarState == tsFloating;
+  const bool floating = FData->FToolBarState == tsFloating;
   if (OnRibbonPage() && !FData->FAutoSize && FData->FAutoPositionMultiRow) {
     PlaceInGroup();
     FData->FInternalControlPositioning = false;
     return;
   }
-  if (Floating && FData->FFloatingRows > 1 && DoUpdateSize) UpdateSize();
-  if (Floating) PlaceFloating();
+  if (floating && FData->FFloatingRows > 1 && doUpdateSize) UpdateSize();
+  if (floating) PlaceFloating();
   else if (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())) PlaceInGroup();
   else PlaceInLine();
-  if (DoUpdateSize && !(Floating && FData->FFloatingRows > 1)) UpdateSize();
+  if (doUpdateSize && !(floating && FData->FFloatingRows > 1)) UpdateSize();
   FData->FInternalControlPositioning = false;
 }
 
 void TVadCustomToolBar::PlaceFloating() {
-  int X = 2;
-  int Y = FData->FCaptionHeight + 2;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!C->Visible()) {
-      PlaceOutOfSight(C);
+  int x = 2;
+  int y = FData->FCaptionHeight + 2;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!c->Visible()) {
+      PlaceOutOfSight(c);
       continue;
     }
-    if (FData->FFloatingRows > 1 && C->Width() > Width() - X - 2 && X > 2) {
-      X = 2;
-      Y += FData->FSizeAtDock;
+    if (FData->FFloatingRows > 1 && c->Width() > Width() - x - 2 && x > 2) {
+      x = 2;
+      y += FData->FSizeAtDock;
     }
-    C->SetBounds(X, Y, C->Width(), C->Height());
-    X += C->Width();
+    c->SetBounds(x, y, c->Width(), c->Height());
+    x += c->Width();
   }
 }
 
 // Ribbon groups: small glow buttons in columns of up to three; with
 // AutoPositionMultiRow (and no auto size) every control wraps into rows.
 void TVadCustomToolBar::PlaceInGroup() {
-  const bool MultiRow = !FData->FAutoSize && FData->FAutoPositionMultiRow;
-  const bool Designing = ComponentState().Contains(csDesigning);
-  const int C0 = MultiRow ? 0 : CaptionOffset();
-  int X = MultiRow ? 2 : GripOffset();
-  int Y = C0;
-  int ColumnX = X, ColumnWidth = 0, InColumn = 0;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!C->Visible() && !(Designing && !MultiRow)) {
-      PlaceOutOfSight(C);
+  const bool multiRow = !FData->FAutoSize && FData->FAutoPositionMultiRow;
+  const bool designing = ComponentState().Contains(csDesigning);
+  const int c0 = multiRow ? 0 : CaptionOffset();
+  int x = multiRow ? 2 : GripOffset();
+  int y = c0;
+  int columnX = x, columnWidth = 0, inColumn = 0;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!c->Visible() && !(designing && !multiRow)) {
+      PlaceOutOfSight(c);
       continue;
     }
-    if (MultiRow) {
-      if (C->Width() > Width() - X - 2) {
-        X = 2;
-        for (int J = 0; J < I; ++J) {
-          TControl* E = At(*FData->FVTBControls, J);
-          if (E->Visible() && E->Height() > C->Height()) X = std::max(X, E->Left() + E->Width());
+    if (multiRow) {
+      if (c->Width() > Width() - x - 2) {
+        x = 2;
+        for (int j = 0; j < i; ++j) {
+          TControl* e = At(*FData->FVTBControls, j);
+          if (e->Visible() && e->Height() > c->Height()) x = std::max(x, e->Left() + e->Width());
         }
-        Y += C->Height();
+        y += c->Height();
       }
-      C->SetBounds(X, Y, C->Width(), C->Height());
-      X += C->Width();
-    } else if (IsSmallGlowButton(C)) {
-      if (InColumn == 0 || InColumn == 3) {
-        ColumnX = X;
-        ColumnWidth = 0;
-        InColumn = 0;
+      c->SetBounds(x, y, c->Width(), c->Height());
+      x += c->Width();
+    } else if (IsSmallGlowButton(c)) {
+      if (inColumn == 0 || inColumn == 3) {
+        columnX = x;
+        columnWidth = 0;
+        inColumn = 0;
       }
-      C->SetBounds(ColumnX, C0 + InColumn * C->Height(), C->Width(), C->Height());
-      if (C->Width() > ColumnWidth) {
-        X += C->Width() - ColumnWidth;
-        ColumnWidth = C->Width();
+      c->SetBounds(columnX, c0 + inColumn * c->Height(), c->Width(), c->Height());
+      if (c->Width() > columnWidth) {
+        x += c->Width() - columnWidth;
+        columnWidth = c->Width();
       }
-      ++InColumn;
+      ++inColumn;
     } else {
-      InColumn = 0;
-      if (!dynamic_cast<TVadCustomGlowButton*>(C)) X += LabelMargin(C);
-      C->SetBounds(X, C0, C->Width(), C->Height());
-      X += C->Width();
+      inColumn = 0;
+      if (!dynamic_cast<TVadCustomGlowButton*>(c)) x += LabelMargin(c);
+      c->SetBounds(x, c0, c->Width(), c->Height());
+      x += c->Width();
     }
   }
 }
 
 void TVadCustomToolBar::PlaceInLine() {
-  const bool Horizontal = IsHorizontalToolBar();
-  const int Across = CaptionOffset();
-  int Along = GripOffset();
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!Counted(C) || HiddenForRoom(C)) {
-      PlaceOutOfSight(C);
+  const bool horizontal = IsHorizontalToolBar();
+  const int across = CaptionOffset();
+  int along = GripOffset();
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!Counted(c) || HiddenForRoom(c)) {
+      PlaceOutOfSight(c);
       continue;
     }
-    if (Horizontal) {
-      C->SetBounds(Along, Across, C->Width(), C->Height());
-      Along += C->Width();
+    if (horizontal) {
+      c->SetBounds(along, across, c->Width(), c->Height());
+      along += c->Width();
     } else {
-      C->SetBounds(Across, Along, C->Width(), C->Height());
-      Along += C->Height();
+      c->SetBounds(across, along, c->Width(), c->Height());
+      along += c->Height();
     }
   }
 }
 
-void TVadCustomToolBar::AlignControls(TControl* Control, TRect& Rect) {
-  Inherited::AlignControls(Control, Rect);
-  if (Control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(Control);
+void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {
+  Inherited::AlignControls(control, rect);
+  if (control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(control);
   UpdateButtonRows();
 }
 
-void TVadCustomToolBar::ControlMoved(TControl* Control) {
-  const int Index = FData->FVTBControls->IndexOf(Control);
-  if (Index < 0) return;
-  const TComponentState State = ComponentState();
-  if (State.Contains(csDesigning) || State.Contains(csLoading)) {
-    MoveControlToPosition(Index, Control->Left(), Control->Top());
+void TVadCustomToolBar::ControlMoved(TControl* control) {
+  const int index = FData->FVTBControls->IndexOf(control);
+  if (index < 0) return;
+  const TComponentState state = ComponentState();
+  if (state.Contains(csDesigning) || state.Contains(csLoading)) {
+    MoveControlToPosition(index, control->Left(), control->Top());
     return;
   }
-  const bool Docked = FData->FToolBarState == tsDocked && FData->FCurrentDock;
-  FData->FDoCheckBoundChange = Docked;
+  const bool docked = FData->FToolBarState == tsDocked && FData->FCurrentDock;
+  FData->FDoCheckBoundChange = docked;
   PositionControls(true);
-  if (Docked) FitControls();
+  if (docked) FitControls();
   FData->FDoCheckBoundChange = false;
-  if (Docked && !FData->FAllowBoundChange) FData->FCurrentDock->ArrangeRow(FData->FRow);
+  if (docked && !FData->FAllowBoundChange) FData->FCurrentDock->ArrangeRow(FData->FRow);
   if (FData->FAutoOptionMenu && FData->FOptionWindow && FData->FOptionWindow->Visible()) BuildOptionWindow();
 }
 
-void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
-  Inherited::AdjustClientRect(Rect);
+void TVadCustomToolBar::AdjustClientRect(TRect& rect) {
+  Inherited::AdjustClientRect(rect);
   if (IsHorizontalToolBar() && !FData->FAutoPositionControls && FData->FToolBarState != tsFloating &&
       FData->FShowCaption && OnRibbonPage())
-    Rect = GetControlAreaRect();
+    rect = GetControlAreaRect();
   if (FData->FAutoPositionControls) ArrangeSeparators();
 }
 
@@ -192,23 +192,23 @@ void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
 void TVadCustomToolBar::ArrangeSeparators() {
   if (FData->FArrangingSeparators) return;
   FData->FArrangingSeparators = true;
-  int Seen = 0;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    auto* Sep = dynamic_cast<TVadToolBarSeparator*>(C);
-    if (!Sep) {
-      if (C->Visible()) ++Seen;
+  int seen = 0;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    auto* sep = dynamic_cast<TVadToolBarSeparator*>(c);
+    if (!sep) {
+      if (c->Visible()) ++seen;
       continue;
     }
-    if (!Sep->Visible() && FData->FArrangedHidden->IndexOf(Sep) < 0) continue;
-    if (Seen > 0) {
-      FData->FArrangedHidden->Remove(Sep);
-      if (!Sep->Visible()) Sep->SetVisible(true);
-    } else if (Sep->Visible()) {
-      FData->FArrangedHidden->Add(Sep);
-      Sep->SetVisible(false);
+    if (!sep->Visible() && FData->FArrangedHidden->IndexOf(sep) < 0) continue;
+    if (seen > 0) {
+      FData->FArrangedHidden->Remove(sep);
+      if (!sep->Visible()) sep->SetVisible(true);
+    } else if (sep->Visible()) {
+      FData->FArrangedHidden->Add(sep);
+      sep->SetVisible(false);
     }
-    Seen = 0;
+    seen = 0;
   }
   FData->FArrangingSeparators = false;
 }

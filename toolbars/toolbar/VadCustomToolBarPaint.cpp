@@ -22,30 +22,30 @@ struct TVadCustomToolBar::TBackColors {
 namespace {
 
 // A gradient, a solid fill when one end is not set, nothing when neither is.
-void FillBand(TCanvas& C, const TRect& R, TColor From, TColor To, int Steps, bool Horizontal) {
-  if (From == clNone && To == clNone) return;
-  if (From == clNone || To == clNone) {
-    const TColor Solid = From == clNone ? To : From;
-    C.Pen()->SetColor(Solid);
-    C.Brush()->SetColor(Solid);
-    C.Rectangle(R);
+void FillBand(TCanvas& c, const TRect& r, TColor from, TColor to, int steps, bool horizontal) {
+  if (from == clNone && to == clNone) return;
+  if (from == clNone || to == clNone) {
+    const TColor solid = from == clNone ? to : from;
+    c.Pen()->SetColor(solid);
+    c.Brush()->SetColor(solid);
+    c.Rectangle(r);
     return;
   }
-  DrawGradient(&C, From, To, Steps, R, Horizontal);
+  DrawGradient(&c, from, to, steps, r, horizontal);
 }
 
-void Frame(TCanvas& C, const TRect& R, TColor Color) {
-  C.Pen()->SetColor(Color);
-  C.Brush()->SetStyle(bsClear);
-  C.Rectangle(R);
-  C.Brush()->SetStyle(bsSolid);
+void Frame(TCanvas& c, const TRect& r, TColor color) {
+  c.Pen()->SetColor(color);
+  c.Brush()->SetStyle(bsClear);
+  c.Rectangle(r);
+  c.Brush()->SetStyle(bsSolid);
 }
 
-void Polyline(TCanvas& C, TColor Color, std::initializer_list<TPoint> Points) {
-  C.Pen()->SetColor(Color);
-  const TPoint* P = Points.begin();
-  C.MoveTo(P->X, P->Y);
-  for (++P; P != Points.end(); ++P) C.LineTo(P->X, P->Y);
+void Polyline(TCanvas& c, TColor color, std::initializer_list<TPoint> points) {
+  c.Pen()->SetColor(color);
+  const TPoint* p = points.begin();
+  c.MoveTo(p->X, p->Y);
+  for (++p; p != points.end(); ++p) c.LineTo(p->X, p->Y);
 }
 
 }  // namespace
@@ -57,242 +57,237 @@ void TVadCustomToolBar::Paint() {
     FData->FFirstRun = false;
     if (FData->FToolBarState == tsDocked && FData->FCurrentDock) RestoreFittingControls();
   }
-  const TRect A = GetControlAreaRect();
-  const TRect Cap = GetCaptionRect();
-  if (FData->FToolBarState == tsFloating) PaintFloatingCaption(Cap);
-  else if (FData->FShowCaption) PaintCaptionBand(Cap);
-  const TRect BR = Rect(A.Left, A.Top, A.Right + 1, A.Bottom + 1);
-  const TBackColors B = BackgroundColors();
-  if (!FData->FCurrentToolBarStyler->Transparent()) PaintBackground(BR, B);
+  const TRect a = GetControlAreaRect();
+  const TRect cap = GetCaptionRect();
+  if (FData->FToolBarState == tsFloating) PaintFloatingCaption(cap);
+  else if (FData->FShowCaption) PaintCaptionBand(cap);
+  const TRect br = Rect(a.Left, a.Top, a.Right + 1, a.Bottom + 1);
+  const TBackColors b = BackgroundColors();
+  if (!FData->FCurrentToolBarStyler->Transparent()) PaintBackground(br, b);
   PaintBevel();
   DrawDragGrip();
   DrawPopupIndicator();
-  if (B.RoundEdges && FData->FCurrentToolBarStyler->Bevel() == bvNone) PaintCorners(BR);
-  PaintBorder(BR, B);
+  if (b.RoundEdges && FData->FCurrentToolBarStyler->Bevel() == bvNone) PaintCorners(br);
+  PaintBorder(br, b);
   PaintMDIButtons();
 }
 
-void TVadCustomToolBar::PaintFloatingCaption(const TRect& C) {
-  const TCaptionAppearance& A = *FData->FCurrentToolBarStyler->CaptionAppearance();
-  TCanvas& Cv = *Canvas();
-  FillBand(Cv, C, A.CaptionColor(), A.CaptionColorTo(), 80, false);
-  if (A.CaptionBorderColor() != clNone) Frame(Cv, C, A.CaptionBorderColor());
-  TRect T = C;
-  T.Left += 3;
-  if (FData->FShowOptionIndicator) T.Right = GetCustomizeButtonRect().Left;
-  else if (FData->FShowClose) T.Right = GetCloseButtonRect().Left;
-  Cv.Font()->Assign(FData->FParentStyler ? *FData->FCurrentToolBarStyler->CaptionFont() : *FData->FCaptionFont);
-  PaintCaptionText(T, A.CaptionTextColor());
+void TVadCustomToolBar::PaintFloatingCaption(const TRect& c) {
+  const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
+  TCanvas& cv = *Canvas();
+  FillBand(cv, c, a.CaptionColor(), a.CaptionColorTo(), 80, false);
+  if (a.CaptionBorderColor() != clNone) Frame(cv, c, a.CaptionBorderColor());
+  TRect t = c;
+  t.Left += 3;
+  if (FData->FShowOptionIndicator) t.Right = GetCustomizeButtonRect().Left;
+  else if (FData->FShowClose) t.Right = GetCloseButtonRect().Left;
+  cv.Font()->Assign(FData->FParentStyler ? *FData->FCurrentToolBarStyler->CaptionFont() : *FData->FCaptionFont);
+  PaintCaptionText(t, a.CaptionTextColor());
   DrawCustomizeButton();
   DrawCloseButton();
 }
 
-void TVadCustomToolBar::PaintCaptionText(const TRect& T, TColor TextColor) {
-  const String Text = Caption().empty() ? FData->FWideCaption : Caption();
-  if (Text.empty()) return;
-  TCanvas& Cv = *Canvas();
-  Cv.Font()->SetColor(TextColor);
-  Cv.Brush()->SetStyle(bsClear);
-  UINT Flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
-  if (FData->FCaptionAlignment == taRightJustify) Flags |= DT_RIGHT;
-  if (FData->FCaptionAlignment == taCenter) Flags |= DT_CENTER;
-  RECT R{T.Left, T.Top, T.Right, T.Bottom};
-  DrawText(Cv.Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, Flags);
-  Cv.Brush()->SetStyle(bsSolid);
+void TVadCustomToolBar::PaintCaptionText(const TRect& t, TColor textColor) {
+  const String text = Caption().empty() ? FData->FWideCaption : Caption();
+  if (text.empty()) return;
+  TCanvas& cv = *Canvas();
+  cv.Font()->SetColor(textColor);
+  cv.Brush()->SetStyle(bsClear);
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+  if (FData->FCaptionAlignment == taRightJustify) flags |= DT_RIGHT;
+  if (FData->FCaptionAlignment == taCenter) flags |= DT_CENTER;
+  RECT r{t.Left, t.Top, t.Right, t.Bottom};
+  DrawText(cv.Handle(), text.c_str(), static_cast<int>(text.size()), &r, flags);
+  cv.Brush()->SetStyle(bsSolid);
 }
 
-void TVadCustomToolBar::PaintCaptionBand(const TRect& C) {
-  const TCaptionAppearance& A = *FData->FCurrentToolBarStyler->CaptionAppearance();
-  const bool Hot = FData->FHot || ((OnRibbonPage() || InCompactWindow()) && FData->FActive && Enabled());
+void TVadCustomToolBar::PaintCaptionBand(const TRect& c) {
+  const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
+  const bool hot = FData->FHot || ((OnRibbonPage() || InCompactWindow()) && FData->FActive && Enabled());
   // While the hover glow runs the hot colours fade in and out.
-  const bool Glow = FData->FGlowTimer && (!OnRibbonPage() || !FData->FActive);
-  const auto Pick = [&](TColor Normal, TColor HotColor) {
-    if (HotColor == clNone) return Normal;
-    if (Glow) return BlendColor(HotColor, Normal, FData->FStepHover);
-    return Hot ? HotColor : Normal;
+  const bool glow = FData->FGlowTimer && (!OnRibbonPage() || !FData->FActive);
+  const auto pick = [&](TColor normal, TColor hotColor) {
+    if (hotColor == clNone) return normal;
+    if (glow) return BlendColor(hotColor, normal, FData->FStepHover);
+    return hot ? hotColor : normal;
   };
   // The pager's tones stand in for the normal colours; the styler's hot ones still apply.
-  const TToolBarAppearance* Tones = PagerToolBarTones();
-  const TColor Back = Tones ? Tones->Color()->Color() : clNone;
-  const TColor Color = Pick(Tones ? Back : A.CaptionColor(), A.CaptionColorHot());
-  const TColor ColorTo = Pick(Tones ? Back : A.CaptionColorTo(), A.CaptionColorHotTo());
-  const TColor Border = Pick(Tones ? clNone : A.CaptionBorderColor(), A.CaptionBorderColorHot());
-  const TColor Text =
-      Pick(Tones ? GetPager()->ToolBarCaptionTextColor() : A.CaptionTextColor(), A.CaptionTextColorHot());
-  TCanvas& Cv = *Canvas();
-  FillBand(Cv, C, Color, ColorTo, 80, false);
-  if (Border != clNone) Frame(Cv, C, Border);
-  const bool Horizontal = IsHorizontalToolBar();
-  TRect T = C;
-  const int Start =
+  const TToolBarAppearance* tones = PagerToolBarTones();
+  const TColor back = tones ? tones->Color()->Color() : clNone;
+  const TColor color = pick(tones ? back : a.CaptionColor(), a.CaptionColorHot());
+  const TColor colorTo = pick(tones ? back : a.CaptionColorTo(), a.CaptionColorHotTo());
+  const TColor border = pick(tones ? clNone : a.CaptionBorderColor(), a.CaptionBorderColorHot());
+  const TColor text =
+      pick(tones ? GetPager()->ToolBarCaptionTextColor() : a.CaptionTextColor(), a.CaptionTextColorHot());
+  TCanvas& cv = *Canvas();
+  FillBand(cv, c, color, colorTo, 80, false);
+  if (border != clNone) Frame(cv, c, border);
+  const bool horizontal = IsHorizontalToolBar();
+  TRect t = c;
+  const int start =
       FData->FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() ? FData->FDragGripWidth + 3 : 3;
-  (Horizontal ? T.Left : T.Top) += Start;
+  (horizontal ? t.Left : t.Top) += start;
   if (FData->FShowPopupIndicator && FData->FShowRightHandle && !FData->FFullSize)
-    (Horizontal ? T.Right : T.Bottom) -= FData->FPopupIndicatorWidth + 2;
-  const float Factor = GetDPIScale(nullptr);
-  Cv.Font()->Assign(*FData->FCurrentToolBarStyler->CaptionFont());
-  Cv.Font()->SetSize(static_cast<int>(std::lround(Cv.Font()->Size() * Factor)));
-  if (!Horizontal) {
-    PaintVerticalCaption(T, Text);
+    (horizontal ? t.Right : t.Bottom) -= FData->FPopupIndicatorWidth + 2;
+  const float factor = GetDPIScale(nullptr);
+  cv.Font()->Assign(*FData->FCurrentToolBarStyler->CaptionFont());
+  cv.Font()->SetSize(static_cast<int>(std::lround(cv.Font()->Size() * factor)));
+  if (!horizontal) {
+    PaintVerticalCaption(t, text);
     return;
   }
-  T.Top -= static_cast<int>(std::lround((Factor - 1) * 3));
-  if (FData->FShowOptionIndicator && !FData->FShowRightHandle) T.Right = GetCapOptIndicatorRect().Left;
-  PaintCaptionText(T, Text);
+  t.Top -= static_cast<int>(std::lround((factor - 1) * 3));
+  if (FData->FShowOptionIndicator && !FData->FShowRightHandle) t.Right = GetCapOptIndicatorRect().Left;
+  PaintCaptionText(t, text);
 }
 
 // The caption turned to read up the band (docked left) or down it (right).
-void TVadCustomToolBar::PaintVerticalCaption(const TRect& T, TColor TextColor) {
-  TCanvas& Cv = *Canvas();
-  Cv.Font()->SetColor(TextColor);
-  Cv.Brush()->SetStyle(bsClear);
-  const int W = Cv.TextWidth(Caption());
-  const int Free = T.Bottom - T.Top - W;
-  const bool Left = FData->FPosition == daLeft;
-  TPoint P = Left ? TPoint(T.Left, T.Bottom - Free / 2) : TPoint(T.Right, T.Top + Free / 2);
-  if (FData->FCaptionAlignment == taLeftJustify) P = Left ? TPoint(T.Left, T.Bottom - 2) : TPoint(T.Right, T.Top);
+void TVadCustomToolBar::PaintVerticalCaption(const TRect& t, TColor textColor) {
+  TCanvas& cv = *Canvas();
+  cv.Font()->SetColor(textColor);
+  cv.Brush()->SetStyle(bsClear);
+  const int w = cv.TextWidth(Caption());
+  const int free = t.Bottom - t.Top - w;
+  const bool left = FData->FPosition == daLeft;
+  TPoint p = left ? TPoint(t.Left, t.Bottom - free / 2) : TPoint(t.Right, t.Top + free / 2);
+  if (FData->FCaptionAlignment == taLeftJustify) p = left ? TPoint(t.Left, t.Bottom - 2) : TPoint(t.Right, t.Top);
   if (FData->FCaptionAlignment == taRightJustify)
-    P = Left ? TPoint(T.Left, T.Top + W + 2) : TPoint(T.Right, T.Bottom - W - 5);
-  Cv.Font()->SetOrientation(Left ? 900 : 2700);
-  DrawVerticalHotKeyText(&Cv, Caption(), P);
-  Cv.Font()->SetOrientation(0);
-  Cv.Brush()->SetStyle(bsSolid);
+    p = left ? TPoint(t.Left, t.Top + w + 2) : TPoint(t.Right, t.Bottom - w - 5);
+  cv.Font()->SetOrientation(left ? 900 : 2700);
+  DrawVerticalHotKeyText(&cv, Caption(), p);
+  cv.Font()->SetOrientation(0);
+  cv.Brush()->SetStyle(bsSolid);
 }
 
 TVadCustomToolBar::TBackColors TVadCustomToolBar::BackgroundColors() const {
-  const TCustomVadToolBarStyler& S = *FData->FCurrentToolBarStyler;
-  const TVistaGradientBackground& Color = *S.Color();
-  TBackColors B{};
-  B.Horizontal = Color.Direction() == gdHorizontal;
-  if (!IsHorizontalToolBar() && !FData->FParentStyler) B.Horizontal = !B.Horizontal;
-  B.RoundEdges = S.RoundEdges();
-  const bool Group = OnRibbonPage() || InCompactWindow();
-  const bool Hot = FData->FHot || (Group && FData->FActive && Enabled());
-  const TVistaGradientBackground& Back = Hot ? *S.ColorHot() : Color;
-  B.Steps = Back.Steps();
-  B.Color = Group ? Back.Mirror()->Color() : Back.Color();
-  B.ColorTo = Group ? Back.Mirror()->ColorTo() : Back.ColorTo();
-  if (Hot && B.Color == clNone) B.Color = Group ? Color.Mirror()->Color() : Color.Color();
-  if (Hot && B.ColorTo == clNone) B.ColorTo = Group ? Color.Mirror()->ColorTo() : Color.ColorTo();
-  B.Border = Hot && (S.BorderColorHot() != clNone || S.BorderColor() != clNone) ? S.BorderColorHot() : S.BorderColor();
-  if (const TToolBarAppearance* Tones = PagerToolBarTones(); Tones && FData->FToolBarState != tsFloating) {
-    B.Color = Tones->Color()->Color();
-    B.ColorTo = Tones->Color()->ColorTo();
-    B.Border = Tones->BorderColor();
+  const TCustomVadToolBarStyler& s = *FData->FCurrentToolBarStyler;
+  const TVistaGradientBackground& color = *s.Color();
+  TBackColors b{};
+  b.Horizontal = color.Direction() == gdHorizontal;
+  if (!IsHorizontalToolBar() && !FData->FParentStyler) b.Horizontal = !b.Horizontal;
+  b.RoundEdges = s.RoundEdges();
+  const bool group = OnRibbonPage() || InCompactWindow();
+  const bool hot = FData->FHot || (group && FData->FActive && Enabled());
+  const TVistaGradientBackground& back = hot ? *s.ColorHot() : color;
+  b.Steps = back.Steps();
+  b.Color = group ? back.Mirror()->Color() : back.Color();
+  b.ColorTo = group ? back.Mirror()->ColorTo() : back.ColorTo();
+  if (hot && b.Color == clNone) b.Color = group ? color.Mirror()->Color() : color.Color();
+  if (hot && b.ColorTo == clNone) b.ColorTo = group ? color.Mirror()->ColorTo() : color.ColorTo();
+  b.Border = hot && (s.BorderColorHot() != clNone || s.BorderColor() != clNone) ? s.BorderColorHot() : s.BorderColor();
+  if (const TToolBarAppearance* tones = PagerToolBarTones(); tones && FData->FToolBarState != tsFloating) {
+    b.Color = tones->Color()->Color();
+    b.ColorTo = tones->Color()->ColorTo();
+    b.Border = tones->BorderColor();
   }
   if (FData->FFullSize) {
-    B.Steps = 256;
-    B.Color = S.DockColor()->Color();
-    B.ColorTo = FData->FToolBarState == tsFloating ? B.Color : S.DockColor()->ColorTo();
-    B.Horizontal = S.DockColor()->Direction() == gdHorizontal;
-    if (FData->FToolBarState != tsFloating) B.Border = clNone;
-    B.RoundEdges = false;
+    b.Steps = 256;
+    b.Color = s.DockColor()->Color();
+    b.ColorTo = FData->FToolBarState == tsFloating ? b.Color : s.DockColor()->ColorTo();
+    b.Horizontal = s.DockColor()->Direction() == gdHorizontal;
+    if (FData->FToolBarState != tsFloating) b.Border = clNone;
+    b.RoundEdges = false;
   }
-  return B;
+  return b;
 }
 
-void TVadCustomToolBar::PaintBackground(const TRect& BR, const TBackColors& B) {
-  TCanvas& Cv = *Canvas();
-  if (B.ColorTo == clNone) {
-    Cv.Pen()->SetColor(B.Color);
-    Cv.Brush()->SetColor(B.Color);
-    Cv.Rectangle(BR);
+void TVadCustomToolBar::PaintBackground(const TRect& br, const TBackColors& b) {
+  TCanvas& cv = *Canvas();
+  if (b.ColorTo == clNone) {
+    cv.Pen()->SetColor(b.Color);
+    cv.Brush()->SetColor(b.Color);
+    cv.Rectangle(br);
   } else if (FData->FToolBarState == tsFloating && FData->FFloatingRows > 1) {
-    for (int Row = 0; Row < FData->FFloatingRows; ++Row) {
-      const int Top = BR.Top + Row * FData->FSizeAtDock;
-      DrawGradient(&Cv, B.Color, B.ColorTo, B.Steps, Rect(BR.Left, Top, BR.Right, Top + FData->FSizeAtDock),
-                   B.Horizontal);
+    for (int row = 0; row < FData->FFloatingRows; ++row) {
+      const int top = br.Top + row * FData->FSizeAtDock;
+      DrawGradient(&cv, b.Color, b.ColorTo, b.Steps, Rect(br.Left, top, br.Right, top + FData->FSizeAtDock),
+                   b.Horizontal);
     }
   } else {
-    DrawGradient(&Cv, B.Color, B.ColorTo, B.Steps, BR, B.Horizontal);
+    DrawGradient(&cv, b.Color, b.ColorTo, b.Steps, br, b.Horizontal);
   }
-  TBitmap* Picture = FData->FCurrentToolBarStyler->BackGround();
-  if (!Picture || Picture->Empty() || Picture->Width() <= 0 || Picture->Height() <= 0) return;
+  TBitmap* picture = FData->FCurrentToolBarStyler->BackGround();
+  if (!picture || picture->Empty() || picture->Width() <= 0 || picture->Height() <= 0) return;
   switch (FData->FCurrentToolBarStyler->BackGroundDisplay()) {
     case bdTile:
-      for (int Y = 0; Y < Height() - 1; Y += Picture->Height())
-        for (int X = 0; X < Width() - 1; X += Picture->Width()) Cv.Draw(X, Y, Picture);
+      for (int y = 0; y < Height() - 1; y += picture->Height())
+        for (int x = 0; x < Width() - 1; x += picture->Width()) cv.Draw(x, y, picture);
       break;
-    case bdCenter:
-      Cv.Draw((Width() - Picture->Width()) / 2, (Height() - Picture->Height()) / 2, Picture);
-      break;
-    case bdStretch:
-      Cv.StretchDraw(Rect(BR.Left + 2, BR.Top + 2, BR.Right - 2, BR.Bottom - 2), Picture);
-      break;
+    case bdCenter: cv.Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture); break;
+    case bdStretch: cv.StretchDraw(Rect(br.Left + 2, br.Top + 2, br.Right - 2, br.Bottom - 2), picture); break;
   }
 }
 
 void TVadCustomToolBar::PaintBevel() {
   if (!FData->FCurrentToolBarStyler->UseBevel() || FData->FToolBarState == tsFloating) return;
-  TCanvas& Cv = *Canvas();
-  const int W = Width(), H = Height();
+  TCanvas& cv = *Canvas();
+  const int w = Width(), h = Height();
   switch (FData->FCurrentToolBarStyler->Bevel()) {
     case bvLowered:
-      Polyline(Cv, clBtnShadow, {TPoint(1, H), TPoint(1, 1), TPoint(W, 1)});
-      Polyline(Cv, clWhite, {TPoint(W - 1, 1), TPoint(W - 1, H - 1), TPoint(1, H - 1)});
+      Polyline(cv, clBtnShadow, {TPoint(1, h), TPoint(1, 1), TPoint(w, 1)});
+      Polyline(cv, clWhite, {TPoint(w - 1, 1), TPoint(w - 1, h - 1), TPoint(1, h - 1)});
       break;
     case bvRaised:
     case bvSpace:
-      Polyline(Cv, clWhite, {TPoint(0, H), TPoint(0, 0), TPoint(W, 0)});
-      Polyline(Cv, clBtnShadow, {TPoint(W - 1, 0), TPoint(W - 1, H - 1), TPoint(0, H - 1)});
+      Polyline(cv, clWhite, {TPoint(0, h), TPoint(0, 0), TPoint(w, 0)});
+      Polyline(cv, clBtnShadow, {TPoint(w - 1, 0), TPoint(w - 1, h - 1), TPoint(0, h - 1)});
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 // Three pixels at each corner take the colour of what lies just outside the
 // toolbar there, read from the dock panel's kept background.
-void TVadCustomToolBar::PaintCorners(TRect BR) {
+void TVadCustomToolBar::PaintCorners(TRect br) {
   if (FData->FShowCaption && FData->FToolBarState != tsFloating) {
-    const TRect Client = ClientRect();
-    const bool Horizontal = IsHorizontalToolBar();
-    if (FData->FCaptionPosition == cpTop) (Horizontal ? BR.Top : BR.Left) = Horizontal ? Client.Top : Client.Left;
-    else (Horizontal ? BR.Bottom : BR.Right) = (Horizontal ? Client.Bottom : Client.Right) + 1;
+    const TRect client = ClientRect();
+    const bool horizontal = IsHorizontalToolBar();
+    if (FData->FCaptionPosition == cpTop) (horizontal ? br.Top : br.Left) = horizontal ? client.Top : client.Left;
+    else (horizontal ? br.Bottom : br.Right) = (horizontal ? client.Bottom : client.Right) + 1;
   }
-  TBitmap* Back =
+  TBitmap* back =
       FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
-  if (!Back || Back->Empty()) return;
-  TCanvas& Cv = *Canvas();
-  TCanvas& Bk = *Back->Canvas();
-  const int X = Left(), Y = Top(), W = Width(), H = Height();
-  const int L = BR.Left, T = BR.Top, R = BR.Right, B = BR.Bottom;
-  const auto Copy = [&](TPoint To, TPoint From) { Cv.SetPixels(To.X, To.Y, Bk.Pixels(From.X, From.Y)); };
-  const auto Pattern = [&](TPoint P1, TPoint P2, TPoint P3, TPoint F1, TPoint F2, TPoint F3) {
-    Copy(P1, F1);
-    Copy(P2, F2);
-    Copy(P3, F3);
+  if (!back || back->Empty()) return;
+  TCanvas& cv = *Canvas();
+  TCanvas& bk = *back->Canvas();
+  const int x = Left(), y = Top(), w = Width(), h = Height();
+  const int l = br.Left, t = br.Top, r = br.Right, b = br.Bottom;
+  const auto copy = [&](TPoint to, TPoint from) { cv.SetPixels(to.X, to.Y, bk.Pixels(from.X, from.Y)); };
+  const auto pattern = [&](TPoint p1, TPoint p2, TPoint p3, TPoint f1, TPoint f2, TPoint f3) {
+    copy(p1, f1);
+    copy(p2, f2);
+    copy(p3, f3);
   };
-  const bool Conditional = !FData->FShowRightHandle && !FData->FFullSize;
-  Pattern({L, T}, {L + 1, T}, {L, T + 1}, {X - 1, Y - 1}, {X + 1, Y - 1}, {X - 1, Y});
+  const bool conditional = !FData->FShowRightHandle && !FData->FFullSize;
+  pattern({l, t}, {l + 1, t}, {l, t + 1}, {x - 1, y - 1}, {x + 1, y - 1}, {x - 1, y});
   if (IsHorizontalToolBar()) {
-    Pattern({L, B - 2}, {L + 1, B - 2}, {L, B - 3}, {X - 1, Y + H}, {X - 1, Y + H}, {X - 1, Y + H});
-    if (!Conditional) return;
-    Pattern({R - 2, T}, {R - 3, T}, {R - 2, T + 1}, {X + W - 1, Y}, {X + W - 2, Y}, {X + W - 1, Y});
-    Pattern({R - 2, B - 2}, {R - 3, B - 2}, {R - 2, B - 3}, {X + W - 1, Y + H}, {X + W - 2, Y + H}, {X + W - 1, Y + H});
+    pattern({l, b - 2}, {l + 1, b - 2}, {l, b - 3}, {x - 1, y + h}, {x - 1, y + h}, {x - 1, y + h});
+    if (!conditional) return;
+    pattern({r - 2, t}, {r - 3, t}, {r - 2, t + 1}, {x + w - 1, y}, {x + w - 2, y}, {x + w - 1, y});
+    pattern({r - 2, b - 2}, {r - 3, b - 2}, {r - 2, b - 3}, {x + w - 1, y + h}, {x + w - 2, y + h}, {x + w - 1, y + h});
     return;
   }
-  Pattern({R - 1, T}, {R - 2, T}, {R - 1, T + 1}, {X + W, Y}, {X + W - 1, Y}, {X + W, Y + 1});
-  if (!Conditional) return;
-  Pattern({L, B - 2}, {L + 1, B - 2}, {L, B - 3}, {X + 1, Y + H}, {X + 2, Y + H}, {X + 1, Y + H});
-  Pattern({R - 2, B - 2}, {R - 3, B - 2}, {R - 2, B - 3}, {X + W - 1, Y + H}, {X + W - 2, Y + H}, {X + W - 1, Y + H});
+  pattern({r - 1, t}, {r - 2, t}, {r - 1, t + 1}, {x + w, y}, {x + w - 1, y}, {x + w, y + 1});
+  if (!conditional) return;
+  pattern({l, b - 2}, {l + 1, b - 2}, {l, b - 3}, {x + 1, y + h}, {x + 2, y + h}, {x + 1, y + h});
+  pattern({r - 2, b - 2}, {r - 3, b - 2}, {r - 2, b - 3}, {x + w - 1, y + h}, {x + w - 2, y + h}, {x + w - 1, y + h});
 }
 
-void TVadCustomToolBar::PaintBorder(const TRect& BR, const TBackColors& B) {
-  if (B.Border == clNone || FData->FToolBarState == tsFloating) return;
-  TCanvas& Cv = *Canvas();
+void TVadCustomToolBar::PaintBorder(const TRect& br, const TBackColors& b) {
+  if (b.Border == clNone || FData->FToolBarState == tsFloating) return;
+  TCanvas& cv = *Canvas();
   // With the pager's tones a line at the right end parts the toolbars of a page.
   if (PagerToolBarTones() && !FData->FCompact) {
-    Cv.Pen()->SetColor(B.Border);
-    Cv.MoveTo(BR.Right - 2, BR.Top);
-    Cv.LineTo(BR.Right - 2, BR.Bottom);
+    cv.Pen()->SetColor(b.Border);
+    cv.MoveTo(br.Right - 2, br.Top);
+    cv.LineTo(br.Right - 2, br.Bottom);
   }
   if (GetScenicRibbonFlag() || PagerToolBarTones()) return;
-  Cv.Pen()->SetColor(B.Border);
-  Cv.Brush()->SetStyle(bsClear);
-  if (!B.RoundEdges || FData->FCurrentToolBarStyler->Bevel() != bvNone) Cv.Rectangle(BR);
-  else Cv.RoundRect(BR.Left, BR.Top, BR.Right - 1, BR.Bottom - 1, 6, 6);
-  Cv.Brush()->SetStyle(bsSolid);
+  cv.Pen()->SetColor(b.Border);
+  cv.Brush()->SetStyle(bsClear);
+  if (!b.RoundEdges || FData->FCurrentToolBarStyler->Bevel() != bvNone) cv.Rectangle(br);
+  else cv.RoundRect(br.Left, br.Top, br.Right - 1, br.Bottom - 1, 6, 6);
+  cv.Brush()->SetStyle(bsSolid);
 }
 
 }  // namespace vad_toolbar

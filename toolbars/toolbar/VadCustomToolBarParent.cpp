@@ -12,26 +12,26 @@ namespace vad_toolbar {
 IVadToolBarHost* TVadCustomToolBar::Host() const { return dynamic_cast<IVadToolBarHost*>(Parent()); }
 
 bool TVadCustomToolBar::OnRibbonPage() const {
-  const IVadToolBarHost* H = Host();
-  return H && H->ToolBarHostKind() == hkRibbonPage;
+  const IVadToolBarHost* h = Host();
+  return h && h->ToolBarHostKind() == hkRibbonPage;
 }
 
 bool TVadCustomToolBar::InCompactWindow() const {
-  const IVadToolBarHost* H = Host();
-  return H && H->ToolBarHostKind() == hkCompactWindow;
+  const IVadToolBarHost* h = Host();
+  return h && h->ToolBarHostKind() == hkCompactWindow;
 }
 
 TCustomForm* TVadCustomToolBar::GetToolBarForm() const {
-  const TControl* Start = dynamic_cast<TControl*>(FData->FCurrentDock ? FData->FCurrentDock : FData->FLastDock);
-  if (!Start) Start = Parent();
-  for (const TControl* C = Start; C; C = C->Parent())
-    if (auto* Form = dynamic_cast<const TCustomForm*>(C)) return const_cast<TCustomForm*>(Form);
+  const TControl* start = dynamic_cast<TControl*>(FData->FCurrentDock ? FData->FCurrentDock : FData->FLastDock);
+  if (!start) start = Parent();
+  for (const TControl* c = start; c; c = c->Parent())
+    if (auto* form = dynamic_cast<const TCustomForm*>(c)) return const_cast<TCustomForm*>(form);
   return nullptr;
 }
 
-void TVadCustomToolBar::SetVadDockPanel(IVadToolBarDockSite* Site) {
-  if (!Site || Site == FData->FCurrentDock) return;
-  if (auto* Panel = dynamic_cast<TWinControl*>(Site)) SetParent(Panel);
+void TVadCustomToolBar::SetVadDockPanel(IVadToolBarDockSite* site) {
+  if (!site || site == FData->FCurrentDock) return;
+  if (auto* panel = dynamic_cast<TWinControl*>(site)) SetParent(panel);
 }
 
 void TVadCustomToolBar::LeaveDock() {
@@ -41,54 +41,54 @@ void TVadCustomToolBar::LeaveDock() {
 }
 
 // Hands the window itself to the new parent, so a drag under capture goes on.
-void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* Value) {
-  HWND Kept = FHandle;
+void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* value) {
+  HWND kept = FHandle;
   FHandle = nullptr;
   try {
     TWinControl::SetParent(nullptr);
-    FHandle = Kept;
-    if (Kept) ::SetParentWindow(Kept, Value->Handle());
-    TWinControl::SetParent(Value);
+    FHandle = kept;
+    if (kept) ::SetParentWindow(kept, value->Handle());
+    TWinControl::SetParent(value);
   } catch (...) {
     FData->FChangingParent = false;
     throw;
   }
 }
 
-void TVadCustomToolBar::SetParent(TWinControl* Value) {
-  const bool Loading = ComponentState().Contains(csLoading);
-  const bool Designing = ComponentState().Contains(csDesigning);
-  if (Value == Parent()) return;
+void TVadCustomToolBar::SetParent(TWinControl* value) {
+  const bool loading = ComponentState().Contains(csLoading);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (value == Parent()) return;
   FData->FChangingParent = true;
-  if (FData->FDragging && Value && HandleAllocated()) KeepWindowWhileMoving(Value);
-  else TWinControl::SetParent(Value);
+  if (FData->FDragging && value && HandleAllocated()) KeepWindowWhileMoving(value);
+  else TWinControl::SetParent(value);
   FData->FOldState = FData->FToolBarState;
-  auto* Kind = dynamic_cast<IVadToolBarHost*>(Value);
-  auto* Site = dynamic_cast<IVadToolBarDockSite*>(Value);
-  bool Docked = false;
-  bool Undocked = false;
-  if (Site && Site != FData->FCurrentDock) {
-    DockInto(Site, Value);
-    Docked = FData->FToolBarState == tsDocked && FData->FCurrentDock == Site;
-    if (Docked) FreeFloatingWindow();
-  } else if (Kind && Kind->ToolBarHostKind() == hkFloatingWindow) {
+  auto* kind = dynamic_cast<IVadToolBarHost*>(value);
+  auto* site = dynamic_cast<IVadToolBarDockSite*>(value);
+  bool docked = false;
+  bool undocked = false;
+  if (site && site != FData->FCurrentDock) {
+    DockInto(site, value);
+    docked = FData->FToolBarState == tsDocked && FData->FCurrentDock == site;
+    if (docked) FreeFloatingWindow();
+  } else if (kind && kind->ToolBarHostKind() == hkFloatingWindow) {
     FloatInto();
-    Undocked = true;
-  } else if (!Site) {
-    const bool KeepsStyler = Kind && ((Kind->ToolBarHostKind() == hkRibbonPage && Kind->InPager()) ||
-                                      Kind->ToolBarHostKind() == hkMinimizedRibbon);
-    if (!KeepsStyler) SetParentStyler(false);
+    undocked = true;
+  } else if (!site) {
+    const bool keepsStyler = kind && ((kind->ToolBarHostKind() == hkRibbonPage && kind->InPager()) ||
+                                      kind->ToolBarHostKind() == hkMinimizedRibbon);
+    if (!keepsStyler) SetParentStyler(false);
     FData->FToolBarState = tsFixed;
     LeaveDock();
   }
   PositionControls(true);
-  if (!Loading && Docked && OnDocked) OnDocked(this, dynamic_cast<TComponent*>(Site));
-  if (!Loading && Undocked && OnUnDocked) OnUnDocked(this);
+  if (!loading && docked && OnDocked) OnDocked(this, dynamic_cast<TComponent*>(site));
+  if (!loading && undocked && OnUnDocked) OnUnDocked(this);
   FData->FChangingParent = false;
-  if (Designing && Site && Site->CurrentToolBarStyler()) SetToolBarStyler(Site->CurrentToolBarStyler());
+  if (designing && site && site->CurrentToolBarStyler()) SetToolBarStyler(site->CurrentToolBarStyler());
 }
 
-void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* Panel) {
+void TVadCustomToolBar::DockInto(IVadToolBarDockSite* site, TWinControl* panel) {
   if (FData->FCurrentDock) LeaveDock();
   if (FData->FOldState == tsFloating && IsHorizontalToolBar()) {
     Constraints()->SetMinHeight(0);
@@ -96,20 +96,20 @@ void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* Panel) 
     SetHeight(FData->FSizeAtDock);
   }
   FData->FToolBarState = tsDocked;
-  const int NewRow = Site->AddToolBar(this);
-  if (NewRow < 0) {
+  const int newRow = site->AddToolBar(this);
+  if (newRow < 0) {
     FData->FToolBarState = FData->FOldState;
     return;
   }
-  FData->FCurrentDock = Site;
-  FData->FCurrentDockControl = Panel;
-  FData->FLastDock = Site;
-  if (FData->FLastDockControl != Panel) {
+  FData->FCurrentDock = site;
+  FData->FCurrentDockControl = panel;
+  FData->FLastDock = site;
+  if (FData->FLastDockControl != panel) {
     if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
-    FData->FLastDockControl = Panel;
-    Panel->FreeNotification(this);
+    FData->FLastDockControl = panel;
+    panel->FreeNotification(this);
   }
-  FData->FRow = NewRow;
+  FData->FRow = newRow;
   SetParentStyler(FData->FParentStyler);
 }
 
@@ -120,23 +120,21 @@ void TVadCustomToolBar::FloatInto() {
   SetHeight(Height() + FData->FCaptionHeight);
 }
 
-void TVadCustomToolBar::SetParentStyler(bool Value) {
-  const bool Resolve = Value || Value != FData->FParentStyler;
-  FData->FParentStyler = Value;
-  if (Resolve) SetToolBarStyler(nullptr);
+void TVadCustomToolBar::SetParentStyler(bool value) {
+  const bool resolve = value || value != FData->FParentStyler;
+  FData->FParentStyler = value;
+  if (resolve) SetToolBarStyler(nullptr);
 }
 
-void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
-  if (Value && Value == FData->FToolBarStyler) return;
+void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* value) {
+  if (value && value == FData->FToolBarStyler) return;
   if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
     FData->FToolBarStyler->RemoveControl(this);
-  FData->FToolBarStyler = Value;
-  const auto Usable = [](TCustomVadToolBarStyler* S) {
-    return S && !S->ComponentState().Contains(csDestroying);
-  };
-  if (FData->FParentStyler && FData->FLastDock && Usable(FData->FLastDock->CurrentToolBarStyler()))
+  FData->FToolBarStyler = value;
+  const auto usable = [](TCustomVadToolBarStyler* s) { return s && !s->ComponentState().Contains(csDestroying); };
+  if (FData->FParentStyler && FData->FLastDock && usable(FData->FLastDock->CurrentToolBarStyler()))
     FData->FToolBarStyler = FData->FLastDock->CurrentToolBarStyler();
-  if (FData->FParentStyler && OnRibbonPage() && Usable(Host()->HostToolBarStyler()))
+  if (FData->FParentStyler && OnRibbonPage() && usable(Host()->HostToolBarStyler()))
     FData->FToolBarStyler = Host()->HostToolBarStyler();
   if (FData->FToolBarStyler) {
     FData->FCurrentToolBarStyler = FData->FToolBarStyler;
@@ -152,32 +150,32 @@ void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
 // A styler offering the extended style interface restyles controls that
 // offer it; one offering only the plain interface, those with the plain one.
 void TVadCustomToolBar::ApplyStyleToControls() {
-  TCustomVadToolBarStyler* S = FData->FCurrentToolBarStyler;
-  const bool Styled = S->VadStyle() != tsCustom;
-  const bool StylerEx = Styled && dynamic_cast<IVadStyleEx*>(S);
-  const bool StylerPlain = Styled && dynamic_cast<IVadStyle*>(S);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) {
-      Glow->SetAppearance(S->GlowButtonAppearance());
-      if (S->GlowButtonAppearance()->TextColor() != clNone)
-        Glow->Font()->SetColor(S->GlowButtonAppearance()->TextColor());
-    } else if (StylerEx) {
-      if (auto* Ex = dynamic_cast<IVadStyleEx*>(C)) Ex->SetComponentStyleAndAppColor(S->VadStyle(), clNone);
-    } else if (StylerPlain) {
-      if (auto* Plain = dynamic_cast<IVadStyle*>(C)) Plain->SetComponentStyle(S->VadStyle());
+  TCustomVadToolBarStyler* s = FData->FCurrentToolBarStyler;
+  const bool styled = s->VadStyle() != tsCustom;
+  const bool stylerEx = styled && dynamic_cast<IVadStyleEx*>(s);
+  const bool stylerPlain = styled && dynamic_cast<IVadStyle*>(s);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* c = static_cast<TControl*>(FData->FVTBControls->Get(i));
+    if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(c)) {
+      glow->SetAppearance(s->GlowButtonAppearance());
+      if (s->GlowButtonAppearance()->TextColor() != clNone)
+        glow->Font()->SetColor(s->GlowButtonAppearance()->TextColor());
+    } else if (stylerEx) {
+      if (auto* ex = dynamic_cast<IVadStyleEx*>(c)) ex->SetComponentStyleAndAppColor(s->VadStyle(), clNone);
+    } else if (stylerPlain) {
+      if (auto* plain = dynamic_cast<IVadStyle*>(c)) plain->SetComponentStyle(s->VadStyle());
     }
   }
 }
 
-void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
+void TVadCustomToolBar::ToolBarStylerChanged(int kind) {
   SetColor(FData->FCurrentToolBarStyler->Color()->Color());
-  if (Kind == 2 || Kind == 7) ApplyStyleToControls();
-  if (Kind == 5) {
+  if (kind == 2 || kind == 7) ApplyStyleToControls();
+  if (kind == 5) {
     PositionControls(true);
     FitControls();
   }
-  if (Kind == 6 && !ComponentState().Contains(csLoading)) AdjustButtonSizes(true);
+  if (kind == 6 && !ComponentState().Contains(csLoading)) AdjustButtonSizes(true);
   UpdateCompactButtonAppearance();
   Invalidate();
 }
@@ -199,8 +197,8 @@ void TVadCustomToolBar::UnhookParentForm() {
   FData->FHookedForm = nullptr;
 }
 
-bool TVadCustomToolBar::ParentFormWndProc(TMessage& Message) {
-  if (Message.Msg == WM_WINDOWPOSCHANGED) Invalidate();
+bool TVadCustomToolBar::ParentFormWndProc(TMessage& message) {
+  if (message.Msg == WM_WINDOWPOSCHANGED) Invalidate();
   return false;
 }
 

@@ -11,7 +11,7 @@ struct TVadCustomToolBar::TDockTarget {
 };
 
 struct TVadCustomToolBar::TFields {
-  TFields(TVadCustomToolBar* ToolBar, TComponent* AOwner);
+  TFields(TVadCustomToolBar* toolBar, TComponent* owner);
   ~TFields();
 
   bool FUpdatingControls = false;

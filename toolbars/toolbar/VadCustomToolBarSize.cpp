@@ -24,16 +24,16 @@ void TVadCustomToolBar::UpdateFloatingSize() {
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
   if (FData->FFloatingRows > 1) {
-    int W = 0, H = 0;
-    GetFloatingSize(W, H);
-    SetBounds(Left(), Top(), W, H);
+    int w = 0, h = 0;
+    GetFloatingSize(w, h);
+    SetBounds(Left(), Top(), w, h);
   } else {
-    int Right = 0;
-    for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-      TControl* C = At(*FData->FVTBControls, I);
-      if (C->Visible()) Right = C->Left() + C->Width();
+    int right = 0;
+    for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+      TControl* c = At(*FData->FVTBControls, i);
+      if (c->Visible()) right = c->Left() + c->Width();
     }
-    SetBounds(Left(), Top(), std::max(FData->FMinLength, Right + 2), FData->FSizeAtDock + FData->FCaptionHeight);
+    SetBounds(Left(), Top(), std::max(FData->FMinLength, right + 2), FData->FSizeAtDock + FData->FCaptionHeight);
   }
   FitFloatingWindow();
 }
@@ -41,136 +41,135 @@ void TVadCustomToolBar::UpdateFloatingSize() {
 // M: where the last shown control ends (in a ribbon group, its last column),
 // with the popup indicator; the toolbar may be shortened down to it.
 int TVadCustomToolBar::ShownLength() const {
-  const int Count = FData->FVTBControls->Count();
-  if (Count == 0) return FData->FMinLength;
-  const bool Horizontal = IsHorizontalToolBar();
-  int LastShown = -1;
-  for (int I = 0; I < Count; ++I)
-    if (Counted(At(*FData->FVTBControls, I)) && !HiddenForRoom(At(*FData->FVTBControls, I))) LastShown = I;
-  int M = 15;
-  if (LastShown >= 0)
-    M = AlongStart(At(*FData->FVTBControls, LastShown)) + AlongExtent(At(*FData->FVTBControls, LastShown));
-  if (Horizontal && LastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
-    M = 0;
-    for (int I = LastShown, Small = 0; I >= 0 && Small < 3; --I) {
-      TControl* C = At(*FData->FVTBControls, I);
-      if (!Counted(C)) continue;
-      M = std::max(M, C->Left() + C->Width());
-      if (!IsSmallGlowButton(C)) break;
-      ++Small;
+  const int count = FData->FVTBControls->Count();
+  if (count == 0) return FData->FMinLength;
+  const bool horizontal = IsHorizontalToolBar();
+  int lastShown = -1;
+  for (int i = 0; i < count; ++i)
+    if (Counted(At(*FData->FVTBControls, i)) && !HiddenForRoom(At(*FData->FVTBControls, i))) lastShown = i;
+  int m = 15;
+  if (lastShown >= 0)
+    m = AlongStart(At(*FData->FVTBControls, lastShown)) + AlongExtent(At(*FData->FVTBControls, lastShown));
+  if (horizontal && lastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
+    m = 0;
+    for (int i = lastShown, small = 0; i >= 0 && small < 3; --i) {
+      TControl* c = At(*FData->FVTBControls, i);
+      if (!Counted(c)) continue;
+      m = std::max(m, c->Left() + c->Width());
+      if (!IsSmallGlowButton(c)) break;
+      ++small;
     }
   }
-  return M + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  return m + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
 }
 
 // Once controls are hidden for room, what still shows is the least the
 // toolbar needs, so a row of a narrow window can shorten it that far.
 void TVadCustomToolBar::FitMinimumLength() {
   if (FData->FToolBarState != tsDocked || FData->FFullSize || !FData->FAutoSize || !Visible()) return;
-  const int Minimum = std::min(FData->FMinLength, ShownLength());
-  if (IsHorizontalToolBar()) Constraints()->SetMinWidth(Minimum);
-  else Constraints()->SetMinHeight(Minimum);
+  const int minimum = std::min(FData->FMinLength, ShownLength());
+  if (IsHorizontalToolBar()) Constraints()->SetMinWidth(minimum);
+  else Constraints()->SetMinHeight(minimum);
 }
 
 void TVadCustomToolBar::UpdateHorizontalSize() {
-  const bool Group = OnRibbonPage() || InCompactWindow();
-  int Sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  int T = 26;
-  bool AnyShown = false;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!Counted(C)) continue;
-    Sum += C->Width();
-    if (!IsSeparator(C)) T = std::max(T, C->Height() + 4);
-    AnyShown = AnyShown || !HiddenForRoom(C);
+  const bool group = OnRibbonPage() || InCompactWindow();
+  int sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  int t = 26;
+  bool anyShown = false;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!Counted(c)) continue;
+    sum += c->Width();
+    if (!IsSeparator(c)) t = std::max(t, c->Height() + 4);
+    anyShown = anyShown || !HiddenForRoom(c);
   }
-  int M = ShownLength();
-  int Full = Group ? M : std::max(Sum, M);
-  const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Visible() || (!AnyShown && FData->FHideOnEmpty && !Designing && OnRibbonPage())) M = Full = 0;
-  FData->FMaxLength = Full;
+  int m = ShownLength();
+  int full = group ? m : std::max(sum, m);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (!Visible() || (!anyShown && FData->FHideOnEmpty && !designing && OnRibbonPage())) m = full = 0;
+  FData->FMaxLength = full;
   if (FData->FToolBarState == tsFloating || FData->FFullSize || !FData->FAutoSize) return;
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
-  Constraints()->SetMinWidth(std::min(FData->FMinLength, M));
+  Constraints()->SetMinWidth(std::min(FData->FMinLength, m));
   if (FData->FDoCheckBoundChange && Constraints()->MaxWidth() != FData->FMaxLength && Width() > FData->FMaxLength &&
-      Width() != M)
-    SetWidth(M);
+      Width() != m)
+    SetWidth(m);
   Constraints()->SetMaxWidth(FData->FMaxLength);
-  if (Width() < M) {
-    SetWidth(M);
-  } else if (Width() > M && Width() > FData->FMaxLength) {
-    const bool Saved = FData->FAllowBoundChange;
+  if (Width() < m) {
+    SetWidth(m);
+  } else if (Width() > m && Width() > FData->FMaxLength) {
+    const bool saved = FData->FAllowBoundChange;
     FData->FAllowBoundChange = !FData->FDoCheckBoundChange;
-    SetWidth(M);
-    FData->FAllowBoundChange = Saved;
+    SetWidth(m);
+    FData->FAllowBoundChange = saved;
   }
-  const int H = T + (FData->FShowCaption ? FData->FCaptionHeight : 0);
-  if (H != Height()) SetHeight(H);
+  const int h = t + (FData->FShowCaption ? FData->FCaptionHeight : 0);
+  if (h != Height()) SetHeight(h);
 }
 
 void TVadCustomToolBar::UpdateVerticalSize() {
-  int Sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  int T = 26;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!Counted(C)) continue;
-    Sum += C->Height();
-    if (!IsSeparator(C)) T = std::max(T, C->Width() + 4);
+  int sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  int t = 26;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!Counted(c)) continue;
+    sum += c->Height();
+    if (!IsSeparator(c)) t = std::max(t, c->Width() + 4);
   }
-  const int M = ShownLength();
-  FData->FMaxLength = std::max(Sum, M);
+  const int m = ShownLength();
+  FData->FMaxLength = std::max(sum, m);
   if (!FData->FAutoSize) return;
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
-  Constraints()->SetMinHeight(std::min(FData->FMinLength, M));
+  Constraints()->SetMinHeight(std::min(FData->FMinLength, m));
   Constraints()->SetMaxHeight(FData->FMaxLength);
-  if (Height() < M || (Height() > M && Height() > FData->FMaxLength)) SetHeight(M);
-  const int W = T + (FData->FShowCaption ? FData->FCaptionHeight : 0);
-  if (W != Width()) SetWidth(W);
+  if (Height() < m || (Height() > m && Height() > FData->FMaxLength)) SetHeight(m);
+  const int w = t + (FData->FShowCaption ? FData->FCaptionHeight : 0);
+  if (w != Width()) SetWidth(w);
 }
 
-int TVadCustomToolBar::FullLengthFor(bool Horizontal) const {
-  int Length = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (C->Visible()) Length += Horizontal ? C->Width() : C->Height();
+int TVadCustomToolBar::FullLengthFor(bool horizontal) const {
+  int length = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (c->Visible()) length += horizontal ? c->Width() : c->Height();
   }
-  return std::max(Length, FData->FMinLength);
+  return std::max(length, FData->FMinLength);
 }
 
-void TVadCustomToolBar::SetPosition(TDockAlign Value) {
-  if (Value == FData->FPosition || Value > daBottom) return;
-  FData->FPosition = Value;
-  const bool Horizontal = IsHorizontal(Value);
-  const auto Turn = [this, Horizontal] {
-    const bool Saved = FData->FAllowBoundChange;
+void TVadCustomToolBar::SetPosition(TDockAlign value) {
+  if (value == FData->FPosition || value > daBottom) return;
+  FData->FPosition = value;
+  const bool horizontal = IsHorizontal(value);
+  const auto turn = [this, horizontal] {
+    const bool saved = FData->FAllowBoundChange;
     FData->FAllowBoundChange = true;
-    Constraints()->SetMinWidth(Horizontal ? FData->FMinLength : 0);
-    Constraints()->SetMaxWidth(Horizontal ? FData->FMaxLength : 0);
-    Constraints()->SetMinHeight(Horizontal ? 0 : FData->FMinLength);
-    Constraints()->SetMaxHeight(Horizontal ? 0 : FData->FMaxLength);
-    if (Horizontal) SetBounds(Left(), Top(), FData->FMaxLength, FData->FSizeAtDock);
+    Constraints()->SetMinWidth(horizontal ? FData->FMinLength : 0);
+    Constraints()->SetMaxWidth(horizontal ? FData->FMaxLength : 0);
+    Constraints()->SetMinHeight(horizontal ? 0 : FData->FMinLength);
+    Constraints()->SetMaxHeight(horizontal ? 0 : FData->FMaxLength);
+    if (horizontal) SetBounds(Left(), Top(), FData->FMaxLength, FData->FSizeAtDock);
     else SetBounds(Left(), Top(), FData->FSizeAtDock, FData->FMaxLength);
-    FData->FAllowBoundChange = Saved;
+    FData->FAllowBoundChange = saved;
   };
-  Turn();
+  turn();
   if (FData->FInternalControlPositioning)
-    for (int I = 0; I < ControlCount(); ++I)
-      if (auto* C = dynamic_cast<TVadCustomToolBarControl*>(Controls(I))) C->SetPosition(Value);
-  FData->FMaxLength = FullLengthFor(Horizontal);
-  Turn();
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(Controls(i))) c->SetPosition(value);
+  FData->FMaxLength = FullLengthFor(horizontal);
+  turn();
   PositionControls(false);
   FitControls();
 }
 
-void TVadCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+void TVadCustomToolBar::SetBounds(int left, int top, int width, int height) {
   if (FData->FToolBarState == tsDocked && FData->FCurrentDock && !FData->FAllowBoundChange)
-    FData->FCurrentDock->AdjustToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
-  const int OldLength = IsHorizontalToolBar() ? Width() : Height();
-  Inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (!ComponentState().Contains(csLoading) && OldLength != (IsHorizontalToolBar() ? Width() : Height()))
-    FitControls();
+    FData->FCurrentDock->AdjustToolBarBounds(this, left, top, width, height);
+  const int oldLength = IsHorizontalToolBar() ? Width() : Height();
+  Inherited::SetBounds(left, top, width, height);
+  if (!ComponentState().Contains(csLoading) && oldLength != (IsHorizontalToolBar() ? Width() : Height())) FitControls();
 }
 
 int TVadCustomToolBar::GetGrowableLength() const {
@@ -183,25 +182,25 @@ int TVadCustomToolBar::GetShrinkableLength() const {
   return Height() - Constraints()->MinHeight();
 }
 
-int TVadCustomToolBar::GetSizeAtDock(bool ForFloating) const {
-  const bool Turning = !IsHorizontalToolBar() && (ForFloating || FData->FToolBarState == tsFloating);
-  int Largest = 0;
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (IsSeparator(C)) continue;
-    if (IsHorizontalToolBar()) Largest = std::max(Largest, C->Height());
-    else if (!Turning) Largest = std::max(Largest, C->Width());
-    else if (dynamic_cast<TVadCustomToolBarControl*>(C)) Largest = std::max(Largest, C->Width());
-    else Largest = std::max(Largest, C->Height());
+int TVadCustomToolBar::GetSizeAtDock(bool forFloating) const {
+  const bool turning = !IsHorizontalToolBar() && (forFloating || FData->FToolBarState == tsFloating);
+  int largest = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (IsSeparator(c)) continue;
+    if (IsHorizontalToolBar()) largest = std::max(largest, c->Height());
+    else if (!turning) largest = std::max(largest, c->Width());
+    else if (dynamic_cast<TVadCustomToolBarControl*>(c)) largest = std::max(largest, c->Width());
+    else largest = std::max(largest, c->Height());
   }
-  return std::max(26, Largest + 4);
+  return std::max(26, largest + 4);
 }
 
-void TVadCustomToolBar::SetFullSize(bool Value) {
-  if (Value == FData->FFullSize) return;
-  FData->FFullSize = Value;
+void TVadCustomToolBar::SetFullSize(bool value) {
+  if (value == FData->FFullSize) return;
+  FData->FFullSize = value;
   if (FData->FToolBarState != tsDocked || !FData->FCurrentDock) return;
-  if (Value) {
+  if (value) {
     SetParentStyler(true);
     FData->FCurrentDock->InsertRowForToolBar(this);
     FitControls();

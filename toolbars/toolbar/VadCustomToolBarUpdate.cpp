@@ -37,11 +37,11 @@ void TVadCustomToolBar::Update() {
 
 // The dock panel hears of a toolbar coming into view before it shows, and of
 // one leaving after it is hidden.
-void TVadCustomToolBar::CMVisibleChanged(TMessage& Message) {
-  const bool Tell = FData->FToolBarState == tsDocked && FData->FCurrentDock && !ComponentState().Contains(csDesigning);
-  if (Tell && Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
-  Inherited::CMVisibleChanged(Message);
-  if (Tell && !Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
+void TVadCustomToolBar::CMVisibleChanged(TMessage& message) {
+  const bool tell = FData->FToolBarState == tsDocked && FData->FCurrentDock && !ComponentState().Contains(csDesigning);
+  if (tell && Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
+  Inherited::CMVisibleChanged(message);
+  if (tell && !Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
   FloatingVisibilityChanged();
 }
 

@@ -19,56 +19,56 @@ using namespace toolbar_internal;
 
 namespace {
 
-std::vector<TControl*> OrderOf(const TList& List) {
-  std::vector<TControl*> Order;
-  for (int I = 0; I < List.Count(); ++I) Order.push_back(At(List, I));
-  return Order;
+std::vector<TControl*> OrderOf(const TList& list) {
+  std::vector<TControl*> order;
+  for (int i = 0; i < list.Count(); ++i) order.push_back(At(list, i));
+  return order;
 }
 
 // A list holding the same number of controls takes the remembered order.
-void TakeOrder(TList& List, const std::vector<TControl*>& Order) {
-  if (static_cast<size_t>(List.Count()) != Order.size()) return;
-  List.Clear();
-  for (TControl* C : Order) List.Add(C);
+void TakeOrder(TList& list, const std::vector<TControl*>& order) {
+  if (static_cast<size_t>(list.Count()) != order.size()) return;
+  list.Clear();
+  for (TControl* c : order) list.Add(c);
 }
 
 // Moves a control between the toolbar and its clone where it stood; a glow
 // button takes the assigned styler's font and keeps its Down state.
-void MoveControl(TControl& C, TVadCustomToolBar& To, TCustomVadToolBarStyler* Styler, bool Toggle) {
-  const int L = C.Left(), T = C.Top();
-  C.SetParent(&To);
-  C.SetBounds(L, T, C.Width(), C.Height());
-  auto* Glow = dynamic_cast<TVadGlowButton*>(&C);
-  if (!Glow) return;
-  const bool Down = Glow->Down();
-  if (Styler) {
-    const bool SystemFont = Styler->GlowButtonAppearance()->SystemFont();
-    Glow->Appearance()->SetSystemFont(SystemFont);
-    Glow->Font()->SetColor(SystemFont ? clWindowText : Styler->GlowButtonAppearance()->TextColor());
+void MoveControl(TControl& c, TVadCustomToolBar& to, TCustomVadToolBarStyler* styler, bool toggle) {
+  const int l = c.Left(), t = c.Top();
+  c.SetParent(&to);
+  c.SetBounds(l, t, c.Width(), c.Height());
+  auto* glow = dynamic_cast<TVadGlowButton*>(&c);
+  if (!glow) return;
+  const bool down = glow->Down();
+  if (styler) {
+    const bool systemFont = styler->GlowButtonAppearance()->SystemFont();
+    glow->Appearance()->SetSystemFont(systemFont);
+    glow->Font()->SetColor(systemFont ? clWindowText : styler->GlowButtonAppearance()->TextColor());
   }
-  if (Toggle) Glow->SetDown(false);
-  Glow->SetDown(Down);
+  if (toggle) glow->SetDown(false);
+  glow->SetDown(down);
 }
 
-IVadCompactPage* CompactPageOf(const TControl* ToolBar) { return dynamic_cast<IVadCompactPage*>(ToolBar->Parent()); }
+IVadCompactPage* CompactPageOf(const TControl* toolBar) { return dynamic_cast<IVadCompactPage*>(toolBar->Parent()); }
 
 }  // namespace
 
-void TVadCustomToolBar::SetCompact(bool Value) {
+void TVadCustomToolBar::SetCompact(bool value) {
   // A stored Compact is applied once loading is over.
   if (ComponentState().Contains(csLoading)) {
-    FData->FCompactMode = Value;
+    FData->FCompactMode = value;
     return;
   }
-  if (!OnRibbonPage() || Value == FData->FCompact) return;
-  if (Value) {
+  if (!OnRibbonPage() || value == FData->FCompact) return;
+  if (value) {
     SetCompactState(true);
     FData->FCompactMode = true;
   } else {
     FData->FCompactMode = false;
     SetCompactState(false);
   }
-  if (IVadCompactPage* Page = CompactPageOf(this)) Page->UpdateAllToolBars();
+  if (IVadCompactPage* page = CompactPageOf(this)) page->UpdateAllToolBars();
 }
 
 void TVadCustomToolBar::CompactLoaded() {
@@ -77,9 +77,9 @@ void TVadCustomToolBar::CompactLoaded() {
   SetCompact(true);
 }
 
-void TVadCustomToolBar::SetCompactState(bool Value) {
-  if (Value == FData->FCompact || !OnRibbonPage() || !FData->FPropertiesLoaded || FData->FCompactMode) return;
-  if (Value) CompactOn();
+void TVadCustomToolBar::SetCompactState(bool value) {
+  if (value == FData->FCompact || !OnRibbonPage() || !FData->FPropertiesLoaded || FData->FCompactMode) return;
+  if (value) CompactOn();
   else CompactOff();
 }
 
@@ -106,37 +106,37 @@ void TVadCustomToolBar::CompactOn() {
 }
 
 void TVadCustomToolBar::CreateCompactWindow() {
-  auto* Window = new TCompactWindow(this);
-  if (!Name().empty()) Window->SetName(Name() + u"_CompactWindow");
-  Window->SetBorderStyle(bsNone);
-  Window->SetFormStyle(fsStayOnTop);
-  Window->SetPosition(poDesigned);
-  Window->SetBounds(0, 0, 30, 30);
-  Window->SetAutoScroll(false);
-  Window->OnCloseQuery = FData->FOnCompactCloseQuery;
-  if (TCustomForm* Form = GetToolBarForm()) Window->Font()->Assign(*Form->Font());
-  Window->FreeNotification(this);
-  FData->FCompactWindow = Window;
+  auto* window = new TCompactWindow(this);
+  if (!Name().empty()) window->SetName(Name() + u"_CompactWindow");
+  window->SetBorderStyle(bsNone);
+  window->SetFormStyle(fsStayOnTop);
+  window->SetPosition(poDesigned);
+  window->SetBounds(0, 0, 30, 30);
+  window->SetAutoScroll(false);
+  window->OnCloseQuery = FData->FOnCompactCloseQuery;
+  if (TCustomForm* form = GetToolBarForm()) window->Font()->Assign(*form->Font());
+  window->FreeNotification(this);
+  FData->FCompactWindow = window;
 }
 
 void TVadCustomToolBar::CreateSelfClone() {
-  auto* Clone = new TVadCustomToolBar(FData->FCompactWindow);
-  if (!Name().empty()) Clone->SetName(Name() + u"_SelfClone");
-  Clone->SetParent(FData->FCompactWindow);
-  Clone->FData->FSelfClone = this;
-  Clone->FData->FPropertiesLoaded = true;
-  if (OnDblClick) Clone->OnDblClick = OnDblClick;
-  if (OnKeyPress) Clone->OnKeyPress = OnKeyPress;
-  if (OnKeyDown) Clone->OnKeyDown = OnKeyDown;
-  if (OnKeyUp) Clone->OnKeyUp = OnKeyUp;
-  Clone->FreeNotification(this);
-  FData->FSelfClone = Clone;
+  auto* clone = new TVadCustomToolBar(FData->FCompactWindow);
+  if (!Name().empty()) clone->SetName(Name() + u"_SelfClone");
+  clone->SetParent(FData->FCompactWindow);
+  clone->FData->FSelfClone = this;
+  clone->FData->FPropertiesLoaded = true;
+  if (OnDblClick) clone->OnDblClick = OnDblClick;
+  if (OnKeyPress) clone->OnKeyPress = OnKeyPress;
+  if (OnKeyDown) clone->OnKeyDown = OnKeyDown;
+  if (OnKeyUp) clone->OnKeyUp = OnKeyUp;
+  clone->FreeNotification(this);
+  FData->FSelfClone = clone;
 }
 
 void TVadCustomToolBar::CompactOff() {
   FData->FCompactWindow->Hide();
   FData->FCompactChanging = true;
-  const std::vector<TControl*> Order = OrderOf(*FData->FSelfClone->FData->FVTBControls);
+  const std::vector<TControl*> order = OrderOf(*FData->FSelfClone->FData->FVTBControls);
   SetWidth(GetExpandedWidth());
   SetShowCaption(FData->FSelfClone->ShowCaption());
   SetAutoPositionControls(false);
@@ -145,7 +145,7 @@ void TVadCustomToolBar::CompactOff() {
   delete FData->FCompactBtn;
   FData->FCompactBtn = nullptr;
   MoveControlsBack();
-  TakeOrder(*FData->FVTBControls, Order);
+  TakeOrder(*FData->FVTBControls, order);
   FData->FSelfClone->SetToolBarStyler(nullptr);
   delete FData->FCompactWindow;
   FData->FCompact = false;
@@ -156,85 +156,85 @@ void TVadCustomToolBar::CompactOff() {
 }
 
 void TVadCustomToolBar::MoveControlsBack() {
-  TCustomVadToolBarStyler* Styler =
+  TCustomVadToolBarStyler* styler =
       FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
-  while (FData->FSelfClone->ControlCount() > 0) MoveControl(*FData->FSelfClone->Controls(0), *this, Styler, true);
+  while (FData->FSelfClone->ControlCount() > 0) MoveControl(*FData->FSelfClone->Controls(0), *this, styler, true);
 }
 
 void TVadCustomToolBar::MoveControlsToClone() {
-  TVadCustomToolBar& Clone = *FData->FSelfClone;
-  const std::vector<TControl*> Order = OrderOf(*FData->FVTBControls);
-  Clone.SetBounds(Clone.Left(), Clone.Top(), Width(), Height());
-  Clone.SetShowCaption(FData->FShowCaption);
+  TVadCustomToolBar& clone = *FData->FSelfClone;
+  const std::vector<TControl*> order = OrderOf(*FData->FVTBControls);
+  clone.SetBounds(clone.Left(), clone.Top(), Width(), Height());
+  clone.SetShowCaption(FData->FShowCaption);
   SetShowCaption(false);
-  TCustomVadToolBarStyler* Styler =
+  TCustomVadToolBarStyler* styler =
       FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
-  std::vector<TControl*> Children;
-  for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
-  for (TControl* C : Children)
-    if (C->ClassName() != u"TCompactWindow" && C != FData->FCompactBtn) MoveControl(*C, Clone, Styler, false);
-  TakeOrder(*Clone.FData->FVTBControls, Order);
-  Clone.RefillCtrlVisList();
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  for (TControl* c : children)
+    if (c->ClassName() != u"TCompactWindow" && c != FData->FCompactBtn) MoveControl(*c, clone, styler, false);
+  TakeOrder(*clone.FData->FVTBControls, order);
+  clone.RefillCtrlVisList();
 }
 
 void TVadCustomToolBar::RefillCtrlVisList() {
   FData->FCtrlVisList.clear();
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
-    FData->FCtrlVisList.push_back(At(*FData->FVTBControls, I)->Visible() ? 1 : 0);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
+    FData->FCtrlVisList.push_back(At(*FData->FVTBControls, i)->Visible() ? 1 : 0);
 }
 
 bool TVadCustomToolBar::CtrlVisListChanged() const {
   if (FData->FCtrlVisList.size() != static_cast<size_t>(FData->FVTBControls->Count())) return true;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
-    if ((FData->FCtrlVisList[I] == 1) != At(*FData->FVTBControls, I)->Visible()) return true;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
+    if ((FData->FCtrlVisList[i] == 1) != At(*FData->FVTBControls, i)->Visible()) return true;
   return false;
 }
 
-void TVadCustomToolBar::CopyToClone(bool MoveControls) {
+void TVadCustomToolBar::CopyToClone(bool moveControls) {
   if (!FData->FSelfClone) return;
   CopyPropertiesToClone();
-  if (MoveControls) MoveControlsToClone();
+  if (moveControls) MoveControlsToClone();
 }
 
 void TVadCustomToolBar::CopyPropertiesToClone() {
-  TVadCustomToolBar& Clone = *FData->FSelfClone;
-  Clone.SetToolBarStyler(FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr);
-  Clone.FData->FAutoPositionControls = false;
-  Clone.FData->FAutoSize = false;
-  Clone.SetAutoArrangeButtons(false);
-  Clone.SetAllowFloating(FData->FAllowFloating);
-  Clone.SetAutoOptionMenu(FData->FAutoOptionMenu);
-  Clone.SetText(Text());
-  Clone.SetCaptionFont(FData->FCaptionFont.get());
-  Clone.SetCaptionHeight(FData->FCaptionHeight);
-  Clone.SetCaptionPosition(FData->FCaptionPosition);
-  Clone.SetCaptionAlignment(FData->FCaptionAlignment);
-  Clone.SetShowRightHandle(FData->FShowRightHandle);
-  Clone.SetShowClose(FData->FShowClose);
-  Clone.SetShowOptionIndicator(FData->FShowOptionIndicator);
-  Clone.SetEnabled(Enabled());
-  Clone.SetImages(FData->FImages);
-  Clone.SetDisabledImages(FData->FDisabledImages);
-  Clone.SetShowHint(ShowHint());
-  Clone.Font()->Assign(*Font());
-  Clone.SetOptionMenu(FData->FOptionMenu);
-  const IVadCompactPage* Page = CompactPageOf(this);
-  const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
-  const bool FromPager = FData->FParentOptionPicture && Pager && Pager->PagerOptionPicture();
-  Clone.SetOptionPicture(FromPager ? Pager->PagerOptionPicture() : FData->FIOptionPicture.get());
-  Clone.SetOptionDisabledPicture(FromPager && Pager->PagerOptionDisabledPicture()
-                                     ? Pager->PagerOptionDisabledPicture()
+  TVadCustomToolBar& clone = *FData->FSelfClone;
+  clone.SetToolBarStyler(FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr);
+  clone.FData->FAutoPositionControls = false;
+  clone.FData->FAutoSize = false;
+  clone.SetAutoArrangeButtons(false);
+  clone.SetAllowFloating(FData->FAllowFloating);
+  clone.SetAutoOptionMenu(FData->FAutoOptionMenu);
+  clone.SetText(Text());
+  clone.SetCaptionFont(FData->FCaptionFont.get());
+  clone.SetCaptionHeight(FData->FCaptionHeight);
+  clone.SetCaptionPosition(FData->FCaptionPosition);
+  clone.SetCaptionAlignment(FData->FCaptionAlignment);
+  clone.SetShowRightHandle(FData->FShowRightHandle);
+  clone.SetShowClose(FData->FShowClose);
+  clone.SetShowOptionIndicator(FData->FShowOptionIndicator);
+  clone.SetEnabled(Enabled());
+  clone.SetImages(FData->FImages);
+  clone.SetDisabledImages(FData->FDisabledImages);
+  clone.SetShowHint(ShowHint());
+  clone.Font()->Assign(*Font());
+  clone.SetOptionMenu(FData->FOptionMenu);
+  const IVadCompactPage* page = CompactPageOf(this);
+  const IVadCompactPager* pager = page ? page->CompactPager() : nullptr;
+  const bool fromPager = FData->FParentOptionPicture && pager && pager->PagerOptionPicture();
+  clone.SetOptionPicture(fromPager ? pager->PagerOptionPicture() : FData->FIOptionPicture.get());
+  clone.SetOptionDisabledPicture(fromPager && pager->PagerOptionDisabledPicture()
+                                     ? pager->PagerOptionDisabledPicture()
                                      : FData->FIOptionDisabledPicture.get());
-  Clone.SetParentOptionPicture(false);
-  Clone.OnOptionClick = OnOptionClick;
+  clone.SetParentOptionPicture(false);
+  clone.OnOptionClick = OnOptionClick;
 }
 
 int TVadCustomToolBar::GetCompactWidth() const {
   if (!OnRibbonPage()) return Width();
   if (!FData->FCompactBtn || FData->FCompactCaption.empty()) return FData->FCompactMinWidth;
-  int W = 0, H = 0;
-  FData->FCompactBtn->GetSizeForState(bsLarge, W, H);
-  return std::max(FData->FCompactMinWidth, W);
+  int w = 0, h = 0;
+  FData->FCompactBtn->GetSizeForState(bsLarge, w, h);
+  return std::max(FData->FCompactMinWidth, w);
 }
 
 int TVadCustomToolBar::GetExpandedWidth() {
@@ -250,8 +250,8 @@ int TVadCustomToolBar::GetExpandedWidth() {
 }
 
 void TVadCustomToolBar::UpdateControlsVisibility() {
-  const TComponentState State = ComponentState();
-  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning)) return;
+  const TComponentState state = ComponentState();
+  if (!FData->FCompact || !OnRibbonPage() || state.Contains(csLoading) || state.Contains(csDesigning)) return;
   if (FData->FCompactChanging || !FData->FSelfClone || FData->FSelfClone->FData->FCompactChanging) return;
   if (!FData->FOldAutoPosition || !FData->FOldAutoSize || !FData->FCompactSmallest ||
       FData->FInternalControlPositioning)
@@ -262,18 +262,18 @@ void TVadCustomToolBar::UpdateControlsVisibility() {
   Parent()->Perform(WM_SIZE, 0, MAKELPARAM(Parent()->Width(), Parent()->Height()));
 }
 
-void TVadCustomToolBar::CompactNotification(TComponent* AComponent) {
-  if (AComponent == FData->FCompactWindow) FData->FCompactWindow = nullptr;
-  if (AComponent == FData->FSelfClone) FData->FSelfClone = nullptr;
-  if (AComponent == FData->FCompactBtn) FData->FCompactBtn = nullptr;
+void TVadCustomToolBar::CompactNotification(TComponent* component) {
+  if (component == FData->FCompactWindow) FData->FCompactWindow = nullptr;
+  if (component == FData->FSelfClone) FData->FSelfClone = nullptr;
+  if (component == FData->FCompactBtn) FData->FCompactBtn = nullptr;
 }
 
 void TVadCustomToolBar::HideCompactWindow() {
   if (FData->FCompactWindow && FData->FCompact && FData->FCompactWindow->Visible()) FData->FCompactWindow->Hide();
 }
 
-void TVadCustomToolBar::SetOnCompactCloseQuery(TCloseQueryEvent Value) {
-  FData->FOnCompactCloseQuery = std::move(Value);
+void TVadCustomToolBar::SetOnCompactCloseQuery(TCloseQueryEvent value) {
+  FData->FOnCompactCloseQuery = std::move(value);
   if (FData->FCompact && FData->FCompactWindow) FData->FCompactWindow->OnCloseQuery = FData->FOnCompactCloseQuery;
 }
 

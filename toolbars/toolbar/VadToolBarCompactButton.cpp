@@ -9,27 +9,27 @@
 namespace vad_toolbar {
 
 void TVadCustomToolBar::CreateCompactButton() {
-  auto* B = new TVadGlowButton(this);
-  FData->FCompactBtn = B;
-  B->SetParent(this);
-  B->SetFocusType(ftNone);
-  B->SetPicture(FData->FICompactPicture.get());
+  auto* b = new TVadGlowButton(this);
+  FData->FCompactBtn = b;
+  b->SetParent(this);
+  b->SetFocusType(ftNone);
+  b->SetPicture(FData->FICompactPicture.get());
   if (FData->FICompactPicture->Empty() && FData->FImages && FData->FCompactImageIndex >= 0) SetCompactButtonImage();
-  B->SetCaption(FData->FCompactCaption);
-  B->SetWideCaption(FData->FWideCompactCaption);
-  B->SetLayout(blGlyphTop);
-  B->SetBounds(0, 0, GetCompactWidth(), Height());
-  B->SetVisible(true);
-  B->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
+  b->SetCaption(FData->FCompactCaption);
+  b->SetWideCaption(FData->FWideCompactCaption);
+  b->SetLayout(blGlyphTop);
+  b->SetBounds(0, 0, GetCompactWidth(), Height());
+  b->SetVisible(true);
+  b->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
   ApplyCompactButtonTones();
-  B->SetDropDownButton(true);
-  B->SetDropDownPosition(dpBottom);
-  B->SetDropDownSplit(false);
-  B->SetOfficeHint(FData->FOfficeHint.get());
-  B->OnClick = [this](TPersistent* Sender) { ShowCompactWindow(Sender); };
-  B->SetStyle(bsCheck);
-  B->SetShortCutHint(FData->FCompactShortCutHint);
-  B->SetShortCutHintPos(shpBelowBottomCenter);
+  b->SetDropDownButton(true);
+  b->SetDropDownPosition(dpBottom);
+  b->SetDropDownSplit(false);
+  b->SetOfficeHint(FData->FOfficeHint.get());
+  b->OnClick = [this](TPersistent* sender) { ShowCompactWindow(sender); };
+  b->SetStyle(bsCheck);
+  b->SetShortCutHint(FData->FCompactShortCutHint);
+  b->SetShortCutHintPos(shpBelowBottomCenter);
 }
 
 // The image lists here are all plain ones: the button shows the list's image itself.
@@ -39,25 +39,25 @@ void TVadCustomToolBar::SetCompactButtonImage() {
 }
 
 void TVadCustomToolBar::ApplyCompactButtonTones() {
-  const auto* Page = dynamic_cast<IVadCompactPage*>(Parent());
-  const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
-  const TGlowButtonAppearance* From = Pager && Pager->UsesPagerTones() ? Pager->PagerGlowButtonAppearance() : nullptr;
-  if (!From) return;
-  TGlowButtonAppearance& A = *FData->FCompactBtn->Appearance();
-  A.SetColor(From->Color());
-  A.SetColorTo(From->ColorTo());
-  A.SetColorMirror(From->ColorMirror());
-  A.SetColorMirrorTo(clNone);
-  A.SetColorHot(From->ColorHot());
-  A.SetColorHotTo(From->ColorHotTo());
-  A.SetColorMirrorHot(From->ColorMirrorHot());
-  A.SetColorMirrorHotTo(From->ColorMirrorHotTo());
-  A.SetBorderColorHot(From->BorderColorHot());
-  FData->FCompactBtn->SetRounded(Pager->TabRoundEdges());
-  A.SetColorCheckedTo(clNone);
-  A.SetColorMirrorChecked(clNone);
-  A.SetColorMirrorCheckedTo(clNone);
-  if (!From->SystemFont()) FData->FCompactBtn->Font()->SetColor(From->TextColor());
+  const auto* page = dynamic_cast<IVadCompactPage*>(Parent());
+  const IVadCompactPager* pager = page ? page->CompactPager() : nullptr;
+  const TGlowButtonAppearance* from = pager && pager->UsesPagerTones() ? pager->PagerGlowButtonAppearance() : nullptr;
+  if (!from) return;
+  TGlowButtonAppearance& a = *FData->FCompactBtn->Appearance();
+  a.SetColor(from->Color());
+  a.SetColorTo(from->ColorTo());
+  a.SetColorMirror(from->ColorMirror());
+  a.SetColorMirrorTo(clNone);
+  a.SetColorHot(from->ColorHot());
+  a.SetColorHotTo(from->ColorHotTo());
+  a.SetColorMirrorHot(from->ColorMirrorHot());
+  a.SetColorMirrorHotTo(from->ColorMirrorHotTo());
+  a.SetBorderColorHot(from->BorderColorHot());
+  FData->FCompactBtn->SetRounded(pager->TabRoundEdges());
+  a.SetColorCheckedTo(clNone);
+  a.SetColorMirrorChecked(clNone);
+  a.SetColorMirrorCheckedTo(clNone);
+  if (!from->SystemFont()) FData->FCompactBtn->Font()->SetColor(from->TextColor());
 }
 
 void TVadCustomToolBar::UpdateCompactButtonAppearance() {
@@ -65,10 +65,10 @@ void TVadCustomToolBar::UpdateCompactButtonAppearance() {
     FData->FCompactBtn->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
 }
 
-void TVadCustomToolBar::SetCompactCaption(const String& Value) {
-  if (Value == FData->FCompactCaption) return;
-  FData->FCompactCaption = Value;
-  if (FData->FCompactBtn && FData->FCompactBtn->Caption() != Value) FData->FCompactBtn->SetCaption(Value);
+void TVadCustomToolBar::SetCompactCaption(const String& value) {
+  if (value == FData->FCompactCaption) return;
+  FData->FCompactCaption = value;
+  if (FData->FCompactBtn && FData->FCompactBtn->Caption() != value) FData->FCompactBtn->SetCaption(value);
 }
 
 void TVadCustomToolBar::CompactPictureChanged() {
@@ -76,15 +76,15 @@ void TVadCustomToolBar::CompactPictureChanged() {
   Invalidate();
 }
 
-void TVadCustomToolBar::SetCompactImageIndex(int Value) {
-  if (Value == FData->FCompactImageIndex) return;
-  FData->FCompactImageIndex = Value;
-  const TComponentState State = ComponentState();
-  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning) ||
+void TVadCustomToolBar::SetCompactImageIndex(int value) {
+  if (value == FData->FCompactImageIndex) return;
+  FData->FCompactImageIndex = value;
+  const TComponentState state = ComponentState();
+  if (!FData->FCompact || !OnRibbonPage() || state.Contains(csLoading) || state.Contains(csDesigning) ||
       !FData->FCompactBtn)
     return;
-  if (FData->FICompactPicture->Empty() && FData->FImages && Value >= 0) SetCompactButtonImage();
-  else if (Value < 0) FData->FCompactBtn->SetImageIndex(Value);
+  if (FData->FICompactPicture->Empty() && FData->FImages && value >= 0) SetCompactButtonImage();
+  else if (value < 0) FData->FCompactBtn->SetImageIndex(value);
   Invalidate();
 }
 

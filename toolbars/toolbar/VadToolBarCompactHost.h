@@ -13,7 +13,7 @@ class IVadCompactPager {
  public:
   virtual ~IVadCompactPager() = default;
   // The compact button dropped last, focused when the mouse is over it.
-  virtual void SetLastDroppedCompactBtn(TVadGlowButton* Button) = 0;
+  virtual void SetLastDroppedCompactBtn(TVadGlowButton* button) = 0;
   virtual void FocusCompactButtonUnderMouse() = 0;
   // The pager's colour tones for a compact button, nil when it has none.
   virtual TGlowButtonAppearance* PagerGlowButtonAppearance() const { return nullptr; }
@@ -28,7 +28,7 @@ class IVadCompactRibbonPopup {
  public:
   virtual ~IVadCompactRibbonPopup() = default;
   virtual bool HideOnDeActivate() const = 0;
-  virtual void SetHideOnDeActivate(bool Value) = 0;
+  virtual void SetHideOnDeActivate(bool value) = 0;
   // Its own hide test: close query, FHideOnDeActivate and the pager's block.
   virtual bool CanHideOnDeactivate() = 0;
 };

@@ -15,60 +15,60 @@ namespace vad_toolbar {
 
 namespace {
 
-IVadCompactPager* PagerOf(const TControl* ToolBar) {
-  const auto* Page = dynamic_cast<IVadCompactPage*>(ToolBar->Parent());
-  return Page ? Page->CompactPager() : nullptr;
+IVadCompactPager* PagerOf(const TControl* toolBar) {
+  const auto* page = dynamic_cast<IVadCompactPage*>(toolBar->Parent());
+  return page ? page->CompactPager() : nullptr;
 }
 
 }  // namespace
 
 TPoint TVadCustomToolBar::CompactWindowPlace() const {
-  TPoint P = Parent()->ClientToScreen(TPoint(Left(), Top() + Height() + 1));
-  const TRect Work = WorkAreaAt(P);
-  const int W = FData->FCompactWindow->Width();
+  TPoint p = Parent()->ClientToScreen(TPoint(Left(), Top() + Height() + 1));
+  const TRect work = WorkAreaAt(p);
+  const int w = FData->FCompactWindow->Width();
   // Only a popup starting inside the work area is pulled back to its right edge.
-  if (P.X >= Work.Left && P.X < Work.Right && P.X + W > Work.Right) P.X = Work.Right - W;
-  return P;
+  if (p.X >= work.Left && p.X < work.Right && p.X + w > work.Right) p.X = work.Right - w;
+  return p;
 }
 
-void TVadCustomToolBar::ShowCompactWindow(TPersistent* Sender) {
+void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
   if (!FData->FCompact || !FData->FSelfClone || !FData->FCompactWindow) return;
-  TVadCustomToolBar& Clone = *FData->FSelfClone;
-  const bool OnPage = OnRibbonPage();
-  if (FData->FOldAutoPosition && FData->FOldAutoSize && OnPage && FData->FCompactSmallest) {
-    Clone.GetSortedControls(*Clone.FData->FSeqControlList, true);
-    Clone.FData->FAutoPositionControls = FData->FOldAutoPosition;
-    Clone.FData->FAutoSize = FData->FOldAutoSize;
-    Clone.GrowToLargest();
+  TVadCustomToolBar& clone = *FData->FSelfClone;
+  const bool onPage = OnRibbonPage();
+  if (FData->FOldAutoPosition && FData->FOldAutoSize && onPage && FData->FCompactSmallest) {
+    clone.GetSortedControls(*clone.FData->FSeqControlList, true);
+    clone.FData->FAutoPositionControls = FData->FOldAutoPosition;
+    clone.FData->FAutoSize = FData->FOldAutoSize;
+    clone.GrowToLargest();
     FData->FCompactSmallest = false;
   }
-  if (FData->FOldAutoPosition && OnPage && Clone.CtrlVisListChanged()) {
-    Clone.RefillCtrlVisList();
-    const bool Saved = Clone.FData->FAutoPositionControls;
-    Clone.FData->FAutoPositionControls = true;
-    Clone.PositionControls(FData->FOldAutoSize);
-    Clone.FData->FAutoPositionControls = Saved;
+  if (FData->FOldAutoPosition && onPage && clone.CtrlVisListChanged()) {
+    clone.RefillCtrlVisList();
+    const bool saved = clone.FData->FAutoPositionControls;
+    clone.FData->FAutoPositionControls = true;
+    clone.PositionControls(FData->FOldAutoSize);
+    clone.FData->FAutoPositionControls = saved;
   }
-  TCompactWindow& Window = *FData->FCompactWindow;
-  if (TCustomForm* Form = GetToolBarForm()) Window.Font()->Assign(*Form->Font());
-  Window.SetDropDownButton(dynamic_cast<TVadGlowButton*>(Sender));
-  const bool SavedAutoSize = Clone.FData->FAutoSize;
-  Clone.FData->FAutoSize = true;
-  Clone.UpdateSize();
-  Clone.FData->FAutoSize = SavedAutoSize;
-  Window.SetWindowSize();
-  const TPoint P = CompactWindowPlace();
-  const auto* Page = dynamic_cast<IVadCompactPage*>(Parent());
-  IVadCompactRibbonPopup* RibbonPopup = Page ? Page->RibbonPopup() : nullptr;
-  const bool RibbonPopupHides = RibbonPopup && RibbonPopup->CanHideOnDeactivate();
-  if (RibbonPopup) RibbonPopup->SetHideOnDeActivate(false);
-  const int W = Window.Width(), H = Window.Height();
-  Window.SetBounds(Window.Left(), Window.Top(), 1, 1);
+  TCompactWindow& window = *FData->FCompactWindow;
+  if (TCustomForm* form = GetToolBarForm()) window.Font()->Assign(*form->Font());
+  window.SetDropDownButton(dynamic_cast<TVadGlowButton*>(sender));
+  const bool savedAutoSize = clone.FData->FAutoSize;
+  clone.FData->FAutoSize = true;
+  clone.UpdateSize();
+  clone.FData->FAutoSize = savedAutoSize;
+  window.SetWindowSize();
+  const TPoint p = CompactWindowPlace();
+  const auto* page = dynamic_cast<IVadCompactPage*>(Parent());
+  IVadCompactRibbonPopup* ribbonPopup = page ? page->RibbonPopup() : nullptr;
+  const bool ribbonPopupHides = ribbonPopup && ribbonPopup->CanHideOnDeactivate();
+  if (ribbonPopup) ribbonPopup->SetHideOnDeActivate(false);
+  const int w = window.Width(), h = window.Height();
+  window.SetBounds(window.Left(), window.Top(), 1, 1);
   DoCompactShow();
-  Window.Show();
-  Window.SetBounds(P.X, P.Y, W, H);
-  Window.SetRoundRegion();
-  if (RibbonPopup) RibbonPopup->SetHideOnDeActivate(RibbonPopupHides);
+  window.Show();
+  window.SetBounds(p.X, p.Y, w, h);
+  window.SetRoundRegion();
+  if (ribbonPopup) ribbonPopup->SetHideOnDeActivate(ribbonPopupHides);
 }
 
 void TVadCustomToolBar::DoCompactShow() {
@@ -81,24 +81,24 @@ void TVadCustomToolBar::PostCompactWinHide() {
 
 // A form with a main menu is nudged so that its menu bar is drawn again.
 void TVadCustomToolBar::CompactWinHideReceived() {
-  const TControl* Top = this;
-  while (Top->Parent()) Top = Top->Parent();
-  auto* Form = const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(Top));
-  if (!Form || !Form->Menu()) return;
-  Form->SetHeight(Form->Height() + 1);
-  Form->SetHeight(Form->Height() - 1);
+  const TControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  auto* form = const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(top));
+  if (!form || !form->Menu()) return;
+  form->SetHeight(form->Height() + 1);
+  form->SetHeight(form->Height() - 1);
 }
 
 void TVadCustomToolBar::CompactWindowClosed() {
   if (ComponentState().Contains(csDesigning) || !Parent()) return;
-  if (IVadCompactPager* Pager = PagerOf(this)) {
-    Pager->SetLastDroppedCompactBtn(FData->FCompactBtn);
-    Pager->FocusCompactButtonUnderMouse();
+  if (IVadCompactPager* pager = PagerOf(this)) {
+    pager->SetLastDroppedCompactBtn(FData->FCompactBtn);
+    pager->FocusCompactButtonUnderMouse();
   }
   if (!InCompactWindow() || !FData->FSelfClone) return;
-  if (IVadCompactPager* Pager = PagerOf(FData->FSelfClone)) {
-    Pager->SetLastDroppedCompactBtn(FData->FSelfClone->FData->FCompactBtn);
-    Pager->FocusCompactButtonUnderMouse();
+  if (IVadCompactPager* pager = PagerOf(FData->FSelfClone)) {
+    pager->SetLastDroppedCompactBtn(FData->FSelfClone->FData->FCompactBtn);
+    pager->FocusCompactButtonUnderMouse();
   }
 }
 

@@ -16,53 +16,53 @@ using namespace toolbar_internal;
 
 namespace {
 
-TVadCustomGlowButton* AutoSizedGlow(TControl* C) {
-  auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C);
-  return Glow && Glow->AutoSize() ? Glow : nullptr;
+TVadCustomGlowButton* AutoSizedGlow(TControl* c) {
+  auto* glow = dynamic_cast<TVadCustomGlowButton*>(c);
+  return glow && glow->AutoSize() ? glow : nullptr;
 }
 
-bool CanShrinkFrom(TControl* C, TButtonSizeState State) {
-  const TVadCustomGlowButton* Glow = AutoSizedGlow(C);
-  return Glow && Glow->ButtonSizeState() == State && Glow->MinButtonSizeState() < State;
+bool CanShrinkFrom(TControl* c, TButtonSizeState state) {
+  const TVadCustomGlowButton* glow = AutoSizedGlow(c);
+  return glow && glow->ButtonSizeState() == state && glow->MinButtonSizeState() < state;
 }
 
-bool CanGrowFrom(TControl* C, TButtonSizeState State) {
-  const TVadCustomGlowButton* Glow = AutoSizedGlow(C);
-  return Glow && Glow->ButtonSizeState() == State && Glow->MaxButtonSizeState() > State;
+bool CanGrowFrom(TControl* c, TButtonSizeState state) {
+  const TVadCustomGlowButton* glow = AutoSizedGlow(c);
+  return glow && glow->ButtonSizeState() == state && glow->MaxButtonSizeState() > state;
 }
 
 // The button's width in the state: taken at once when applied, since an
 // auto-sized button would only resize at its next paint.
-int SetOrMeasure(TVadCustomGlowButton& Glow, TButtonSizeState State, bool Apply) {
-  int W = 0, H = 0;
-  if (Apply) Glow.SetButtonSizeState(State);
-  Glow.GetSizeForState(State, W, H);
-  if (!Apply) return W;
-  if (Glow.OnSetButtonSize) Glow.OnSetButtonSize(&Glow, W, H);
-  Glow.SetBounds(Glow.Left(), Glow.Top(), W, H);
-  return W;
+int SetOrMeasure(TVadCustomGlowButton& glow, TButtonSizeState state, bool apply) {
+  int w = 0, h = 0;
+  if (apply) glow.SetButtonSizeState(state);
+  glow.GetSizeForState(state, w, h);
+  if (!apply) return w;
+  if (glow.OnSetButtonSize) glow.OnSetButtonSize(&glow, w, h);
+  glow.SetBounds(glow.Left(), glow.Top(), w, h);
+  return w;
 }
 
 // The run ending at Index going towards the start: at most three controls
 // that pass the test (and stand in the column of the last one when asked).
 template <typename Test>
-std::vector<TVadCustomGlowButton*> RunBackwards(const TList& List, int Index, bool SameColumn, Test Passes) {
-  std::vector<TVadCustomGlowButton*> Run;
-  const int Left = At(List, Index)->Left();
-  for (int J = Index; J >= 0 && Run.size() < 3; --J) {
-    TControl* C = At(List, J);
-    if (!Passes(C) || (SameColumn && C->Left() != Left)) break;
-    Run.push_back(static_cast<TVadCustomGlowButton*>(C));
+std::vector<TVadCustomGlowButton*> RunBackwards(const TList& list, int index, bool sameColumn, Test passes) {
+  std::vector<TVadCustomGlowButton*> run;
+  const int left = At(list, index)->Left();
+  for (int j = index; j >= 0 && run.size() < 3; --j) {
+    TControl* c = At(list, j);
+    if (!passes(c) || (sameColumn && c->Left() != left)) break;
+    run.push_back(static_cast<TVadCustomGlowButton*>(c));
   }
-  return Run;
+  return run;
 }
 
 // From the end towards the start, the first index whose control and the one
 // before it both pass; -1 when none.
 template <typename Test>
-int FindPair(const TList& List, Test Passes) {
-  for (int I = List.Count() - 1; I >= 1; --I)
-    if (Passes(At(List, I)) && Passes(At(List, I - 1))) return I;
+int FindPair(const TList& list, Test passes) {
+  for (int i = list.Count() - 1; i >= 1; --i)
+    if (passes(At(list, i)) && passes(At(list, i - 1))) return i;
   return -1;
 }
 
@@ -70,16 +70,16 @@ struct TRunWidths {
   int SumOld = 0, MaxOld = 0, SumNew = 0, MaxNew = 0;
 };
 
-TRunWidths ResizeRun(const std::vector<TVadCustomGlowButton*>& Run, TButtonSizeState State, bool Apply) {
-  TRunWidths R;
-  for (TVadCustomGlowButton* Glow : Run) {
-    R.SumOld += Glow->Width();
-    R.MaxOld = std::max(R.MaxOld, Glow->Width());
-    const int W = SetOrMeasure(*Glow, State, Apply);
-    R.SumNew += W;
-    R.MaxNew = std::max(R.MaxNew, W);
+TRunWidths ResizeRun(const std::vector<TVadCustomGlowButton*>& run, TButtonSizeState state, bool apply) {
+  TRunWidths r;
+  for (TVadCustomGlowButton* glow : run) {
+    r.SumOld += glow->Width();
+    r.MaxOld = std::max(r.MaxOld, glow->Width());
+    const int w = SetOrMeasure(*glow, state, apply);
+    r.SumNew += w;
+    r.MaxNew = std::max(r.MaxNew, w);
   }
-  return R;
+  return r;
 }
 
 }  // namespace
@@ -88,74 +88,74 @@ bool TVadCustomToolBar::StepsAllowed() const {
   return FData->FAutoPositionControls && FData->FAutoSize && (OnRibbonPage() || InCompactWindow()) && !FData->FCompact;
 }
 
-int TVadCustomToolBar::StepLarge(int Index, TButtonSizeState To, bool Apply, int& Level) {
-  const bool Shrink = To == bsLabel;
-  const auto Passes = [Shrink](TControl* C) { return Shrink ? CanShrinkFrom(C, bsLarge) : CanGrowFrom(C, bsLabel); };
-  const TRunWidths R = ResizeRun(RunBackwards(*FData->FSeqControlList, Index, false, Passes), To, Apply);
-  Level = Shrink ? 1 : 2;
-  return Shrink ? R.SumOld - R.MaxNew : R.SumNew - R.MaxOld;
+int TVadCustomToolBar::StepLarge(int index, TButtonSizeState to, bool apply, int& level) {
+  const bool shrink = to == bsLabel;
+  const auto passes = [shrink](TControl* c) { return shrink ? CanShrinkFrom(c, bsLarge) : CanGrowFrom(c, bsLabel); };
+  const TRunWidths r = ResizeRun(RunBackwards(*FData->FSeqControlList, index, false, passes), to, apply);
+  level = shrink ? 1 : 2;
+  return shrink ? r.SumOld - r.MaxNew : r.SumNew - r.MaxOld;
 }
 
-int TVadCustomToolBar::StepColumn(int Index, TButtonSizeState To, bool Apply, int& Level) {
-  const bool Shrink = To == bsGlyph;
-  const auto Passes = [Shrink](TControl* C) { return Shrink ? CanShrinkFrom(C, bsLabel) : CanGrowFrom(C, bsGlyph); };
-  const TRunWidths R = ResizeRun(RunBackwards(*FData->FSeqControlList, Index, true, Passes), To, Apply);
-  Level = Shrink ? 0 : 1;
-  return Shrink ? R.MaxOld - R.MaxNew : R.MaxNew - R.MaxOld;
+int TVadCustomToolBar::StepColumn(int index, TButtonSizeState to, bool apply, int& level) {
+  const bool shrink = to == bsGlyph;
+  const auto passes = [shrink](TControl* c) { return shrink ? CanShrinkFrom(c, bsLabel) : CanGrowFrom(c, bsGlyph); };
+  const TRunWidths r = ResizeRun(RunBackwards(*FData->FSeqControlList, index, true, passes), to, apply);
+  level = shrink ? 0 : 1;
+  return shrink ? r.MaxOld - r.MaxNew : r.MaxNew - r.MaxOld;
 }
 
 // Returns -1 when no step is left.
-int TVadCustomToolBar::FindShrinkStep(bool Apply, int& Level) {
-  const TList& L = *FData->FSeqControlList;
-  int I = FindPair(L, [](TControl* C) { return CanShrinkFrom(C, bsLarge); });
-  if (I >= 0) return std::abs(StepLarge(I, bsLabel, Apply, Level));
-  I = FindPair(L, [](TControl* C) { return CanShrinkFrom(C, bsLabel); });
-  if (I >= 0) return std::abs(StepColumn(I, bsGlyph, Apply, Level));
+int TVadCustomToolBar::FindShrinkStep(bool apply, int& level) {
+  const TList& l = *FData->FSeqControlList;
+  int i = FindPair(l, [](TControl* c) { return CanShrinkFrom(c, bsLarge); });
+  if (i >= 0) return std::abs(StepLarge(i, bsLabel, apply, level));
+  i = FindPair(l, [](TControl* c) { return CanShrinkFrom(c, bsLabel); });
+  if (i >= 0) return std::abs(StepColumn(i, bsGlyph, apply, level));
   return -1;
 }
 
-int TVadCustomToolBar::FindGrowStep(bool Apply, int& Level) {
-  const TList& L = *FData->FSeqControlList;
-  int I = FindPair(L, [](TControl* C) { return CanGrowFrom(C, bsGlyph); });
-  if (I >= 0) return std::abs(StepColumn(I, bsLabel, Apply, Level));
-  I = FindPair(L, [](TControl* C) { return CanGrowFrom(C, bsLabel); });
-  if (I >= 0) return std::abs(StepLarge(I, bsLarge, Apply, Level));
+int TVadCustomToolBar::FindGrowStep(bool apply, int& level) {
+  const TList& l = *FData->FSeqControlList;
+  int i = FindPair(l, [](TControl* c) { return CanGrowFrom(c, bsGlyph); });
+  if (i >= 0) return std::abs(StepColumn(i, bsLabel, apply, level));
+  i = FindPair(l, [](TControl* c) { return CanGrowFrom(c, bsLabel); });
+  if (i >= 0) return std::abs(StepLarge(i, bsLarge, apply, level));
   return -1;
 }
 
-int TVadCustomToolBar::SizeStep(bool Shrink, bool Apply, int& Level) {
+int TVadCustomToolBar::SizeStep(bool shrink, bool apply, int& level) {
   if (!StepsAllowed()) return 0;
-  const bool SavedPositioning = FData->FInternalControlPositioning, SavedUpdation = FData->FInternalControlUpdation;
+  const bool savedPositioning = FData->FInternalControlPositioning, savedUpdation = FData->FInternalControlUpdation;
   FData->FInternalControlPositioning = FData->FInternalControlUpdation = true;
   GetSortedControls(*FData->FSeqControlList, true);
-  const int Result = Shrink ? FindShrinkStep(Apply, Level) : FindGrowStep(Apply, Level);
-  FData->FInternalControlPositioning = SavedPositioning;
-  FData->FInternalControlUpdation = SavedUpdation;
-  if (Apply && Result >= 0) PositionControls(true);
-  return std::max(Result, 0);
+  const int result = shrink ? FindShrinkStep(apply, level) : FindGrowStep(apply, level);
+  FData->FInternalControlPositioning = savedPositioning;
+  FData->FInternalControlUpdation = savedUpdation;
+  if (apply && result >= 0) PositionControls(true);
+  return std::max(result, 0);
 }
 
-int TVadCustomToolBar::ShrinkStep(bool Apply, int& Level) { return SizeStep(true, Apply, Level); }
+int TVadCustomToolBar::ShrinkStep(bool apply, int& level) { return SizeStep(true, apply, level); }
 
-int TVadCustomToolBar::GrowStep(bool Apply, int& Level) { return SizeStep(false, Apply, Level); }
+int TVadCustomToolBar::GrowStep(bool apply, int& level) { return SizeStep(false, apply, level); }
 
 void TVadCustomToolBar::ShrinkToSmallest() {
-  int Level = 0;
-  while (ShrinkStep(true, Level) > 0) {
+  int level = 0;
+  while (ShrinkStep(true, level) > 0) {
   }
 }
 
 void TVadCustomToolBar::GrowToLargest() {
-  int Level = 0;
-  while (GrowStep(true, Level) > 0) {
+  int level = 0;
+  while (GrowStep(true, level) > 0) {
   }
 }
 
-void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* Sender, int& /*W*/, int& H) {
-  auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Sender);
-  if (!Glow || Glow->ButtonSizeState() != bsLarge) return;
+void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* sender, int& /*W*/, int& h) {
+  auto* glow = dynamic_cast<TVadCustomGlowButton*>(sender);
+  if (!glow || glow->ButtonSizeState() != bsLarge) return;
   if (FData->FAutoPositionControls || (FData->FCompact && FData->FOldAutoPosition))
-    H = Height() - (FData->FCaptionHeight + 5);
+    h = Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar

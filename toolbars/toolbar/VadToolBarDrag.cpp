@@ -20,37 +20,37 @@ constexpr int kLeaveMargin = 26;
 constexpr int kCatchMargin = 15;
 
 // The rounded corners take the background of their new place.
-void InvalidateSquare(HWND Window, int Left, int Top, int Size) {
-  const RECT R{Left, Top, Left + Size, Top + Size};
-  InvalidateRect(Window, &R, FALSE);
+void InvalidateSquare(HWND window, int left, int top, int size) {
+  const RECT r{left, top, left + size, top + size};
+  InvalidateRect(window, &r, FALSE);
 }
 
 }  // namespace
 
-void TVadCustomToolBar::TrackDrag(TShiftState /*Shift*/, int X, int Y) {
+void TVadCustomToolBar::TrackDrag(TShiftState /*Shift*/, int x, int y) {
   CollectDockTargets();
-  FData->FOldMouseX = X;
-  FData->FOldMouseY = Y;
-  const HWND Window = Handle();
-  SetCapture(Window);
+  FData->FOldMouseX = x;
+  FData->FOldMouseY = y;
+  const HWND window = Handle();
+  SetCapture(window);
   FData->FDragging = true;
-  MSG Msg;
-  while (GetCapture() == Window) {
-    const BOOL Got = GetMessage(Msg, nullptr, 0, 0);
-    if (Got == 0) {
-      PostQuitMessage(static_cast<int>(Msg.wParam));
+  MSG msg;
+  while (GetCapture() == window) {
+    const BOOL got = GetMessage(msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (Got < 0) break;
-    if (Msg.message == WM_MOUSEMOVE) {
+    if (got < 0) break;
+    if (msg.message == WM_MOUSEMOVE) {
       // Where the pointer was for this move: moves queued together each keep their own place.
-      const TPoint P = ScreenToClient(TPoint(Msg.pt.x, Msg.pt.y));
-      DragMove(P.X, P.Y);
-    } else if (Msg.message == WM_LBUTTONUP) {
+      const TPoint p = ScreenToClient(TPoint(msg.pt.x, msg.pt.y));
+      DragMove(p.X, p.Y);
+    } else if (msg.message == WM_LBUTTONUP) {
       break;
     } else {
-      TranslateMessage(Msg);
-      DispatchMessage(Msg);
+      TranslateMessage(msg);
+      DispatchMessage(msg);
     }
   }
   StopDrag();
@@ -63,22 +63,22 @@ void TVadCustomToolBar::StopDrag() {
   FData->FDockList.clear();
 }
 
-bool TVadCustomToolBar::CanDockTo(TVadDockPanel* Panel) const {
-  if (!Panel || !FData->FDockableTo.Contains(Panel->Align())) return false;
-  const bool Locked =
-      Panel->LockHeight() && !Panel->ComponentState().Contains(csDesigning) && Panel->PropertiesLoaded();
-  return !Locked || Panel->FindAllowedRow(const_cast<TVadCustomToolBar*>(this)) >= 0;
+bool TVadCustomToolBar::CanDockTo(TVadDockPanel* panel) const {
+  if (!panel || !FData->FDockableTo.Contains(panel->Align())) return false;
+  const bool locked =
+      panel->LockHeight() && !panel->ComponentState().Contains(csDesigning) && panel->PropertiesLoaded();
+  return !locked || panel->FindAllowedRow(const_cast<TVadCustomToolBar*>(this)) >= 0;
 }
 
 void TVadCustomToolBar::CollectDockTargets() {
   FData->FDockList.clear();
-  auto* Last = dynamic_cast<TVadDockPanel*>(FData->FLastDockControl);
-  if (FData->FDockMode == dmParentDockPanelOnly && Last) {
-    ExamineDockTarget(Last);
-  } else if (FData->FDockMode == dmAllParentDockPanels && Last) {
-    ExamineDockTarget(Last->Parent() ? static_cast<TControl*>(Last->Parent()) : GetParentForm(Last));
-  } else if (Last) {
-    ExamineDockTarget(GetParentForm(Last));
+  auto* last = dynamic_cast<TVadDockPanel*>(FData->FLastDockControl);
+  if (FData->FDockMode == dmParentDockPanelOnly && last) {
+    ExamineDockTarget(last);
+  } else if (FData->FDockMode == dmAllParentDockPanels && last) {
+    ExamineDockTarget(last->Parent() ? static_cast<TControl*>(last->Parent()) : GetParentForm(last));
+  } else if (last) {
+    ExamineDockTarget(GetParentForm(last));
   } else {
     // Never docked: the form the toolbar floated from, or the one it sits on.
     ExamineDockTarget(FData->FParentForm ? FData->FParentForm : GetToolBarForm());
@@ -86,95 +86,95 @@ void TVadCustomToolBar::CollectDockTargets() {
   ReadDockTargetRects();
 }
 
-void TVadCustomToolBar::ExamineDockTarget(TControl* Control) {
-  if (!Control || Control == this || ContainsControl(Control) || !Control->Showing()) return;
-  if (auto* Panel = dynamic_cast<TVadDockPanel*>(Control)) {
-    if (CanDockTo(Panel)) FData->FDockList.push_back({Panel, TRect()});
+void TVadCustomToolBar::ExamineDockTarget(TControl* control) {
+  if (!control || control == this || ContainsControl(control) || !control->Showing()) return;
+  if (auto* panel = dynamic_cast<TVadDockPanel*>(control)) {
+    if (CanDockTo(panel)) FData->FDockList.push_back({panel, TRect()});
     return;
   }
-  auto* Windowed = dynamic_cast<TWinControl*>(Control);
-  if (!Windowed) return;
-  for (int I = 0; I < Windowed->ControlCount(); ++I) {
-    TControl* Child = Windowed->Controls(I);
-    if (!dynamic_cast<TWinControl*>(Child)) continue;
-    if (FData->FDockMode == dmAll || dynamic_cast<TVadDockPanel*>(Child)) ExamineDockTarget(Child);
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  if (!windowed) return;
+  for (int i = 0; i < windowed->ControlCount(); ++i) {
+    TControl* child = windowed->Controls(i);
+    if (!dynamic_cast<TWinControl*>(child)) continue;
+    if (FData->FDockMode == dmAll || dynamic_cast<TVadDockPanel*>(child)) ExamineDockTarget(child);
   }
 }
 
 // Each panel's screen rectangle, widened on its inner side.
 void TVadCustomToolBar::ReadDockTargetRects() {
-  for (TDockTarget& T : FData->FDockList) {
-    RECT R{};
-    GetWindowRect(T.Panel->Handle(), &R);
-    T.Rect = TRect(R.left, R.top, R.right, R.bottom);
-    switch (T.Panel->Align()) {
-      case daLeft: T.Rect.Right += kCatchMargin; break;
-      case daTop: T.Rect.Bottom += kCatchMargin; break;
-      case daRight: T.Rect.Left -= kCatchMargin; break;
-      case daBottom: T.Rect.Top -= kCatchMargin; break;
+  for (TDockTarget& t : FData->FDockList) {
+    RECT r{};
+    GetWindowRect(t.Panel->Handle(), &r);
+    t.Rect = TRect(r.left, r.top, r.right, r.bottom);
+    switch (t.Panel->Align()) {
+      case daLeft: t.Rect.Right += kCatchMargin; break;
+      case daTop: t.Rect.Bottom += kCatchMargin; break;
+      case daRight: t.Rect.Left -= kCatchMargin; break;
+      case daBottom: t.Rect.Top -= kCatchMargin; break;
     }
   }
 }
 
-void TVadCustomToolBar::DragMove(int X, int Y) {
+void TVadCustomToolBar::DragMove(int x, int y) {
   if (!FData->FDragging) return;
-  const TPoint Cursor = ClientToScreen(TPoint(X, Y));
-  bool Leave = false;
+  const TPoint cursor = ClientToScreen(TPoint(x, y));
+  bool leave = false;
   if (FData->FToolBarState == tsFloating && FData->FFloatingWindow) {
     // The grab point stays under the pointer.
-    FData->FFloatingWindow->SetBounds(FData->FFloatingWindow->Left() + X - FData->FOldMouseX,
-                                      FData->FFloatingWindow->Top() + Y - FData->FOldMouseY,
+    FData->FFloatingWindow->SetBounds(FData->FFloatingWindow->Left() + x - FData->FOldMouseX,
+                                      FData->FFloatingWindow->Top() + y - FData->FOldMouseY,
                                       FData->FFloatingWindow->Width(), FData->FFloatingWindow->Height());
   } else if (FData->FToolBarState == tsDocked && FData->FCurrentDockControl) {
-    Leave = DragAlongDock(X, Y);
+    leave = DragAlongDock(x, y);
   }
-  if (!FData->FAllowFloating) Leave = false;
-  if (!Leave && FData->FToolBarState != tsFloating) return;
-  if (DockAtPoint(Cursor) || FData->FToolBarState == tsFloating) return;
-  bool Allow = true;
-  if (OnCanFloat) OnCanFloat(this, Allow);
-  if (!Allow) return;
-  CreateFloatingWindow(Cursor.X, Cursor.Y, true);
+  if (!FData->FAllowFloating) leave = false;
+  if (!leave && FData->FToolBarState != tsFloating) return;
+  if (DockAtPoint(cursor) || FData->FToolBarState == tsFloating) return;
+  bool allow = true;
+  if (OnCanFloat) OnCanFloat(this, allow);
+  if (!allow) return;
+  CreateFloatingWindow(cursor.X, cursor.Y, true);
   ReadDockTargetRects();
 }
 
 // Moves a docked toolbar with the pointer; true once it has gone far enough
 // beyond its dock panel to leave it.
-bool TVadCustomToolBar::DragAlongDock(int X, int Y) {
-  const TWinControl& Panel = *FData->FCurrentDockControl;
-  const int OldRow = FData->FRow;
-  bool Leave = false;
+bool TVadCustomToolBar::DragAlongDock(int x, int y) {
+  const TWinControl& panel = *FData->FCurrentDockControl;
+  const int oldRow = FData->FRow;
+  bool leave = false;
   if (IsHorizontalToolBar()) {
-    const int OldLeft = Left();
-    const int NewLeft = Left() + X - FData->FOldMouseX;
-    SetLeft(NewLeft);
-    if (Y > Height()) SetTop(Top() + Y - Height());
-    else if (Y < 0) SetTop(Top() + Y);
-    if (Y != Top() && FData->FRow == OldRow)
-      Leave = (Y > Height() && Top() + Y > Panel.Height() + kLeaveMargin) || (Y < 0 && Top() + Y < -kLeaveMargin);
-    if (Left() != NewLeft && !Leave)
-      Leave = (NewLeft > Width() && NewLeft > Panel.Width() + kLeaveMargin) || (X < 0 && OldLeft + X < -kLeaveMargin);
+    const int oldLeft = Left();
+    const int newLeft = Left() + x - FData->FOldMouseX;
+    SetLeft(newLeft);
+    if (y > Height()) SetTop(Top() + y - Height());
+    else if (y < 0) SetTop(Top() + y);
+    if (y != Top() && FData->FRow == oldRow)
+      leave = (y > Height() && Top() + y > panel.Height() + kLeaveMargin) || (y < 0 && Top() + y < -kLeaveMargin);
+    if (Left() != newLeft && !leave)
+      leave = (newLeft > Width() && newLeft > panel.Width() + kLeaveMargin) || (x < 0 && oldLeft + x < -kLeaveMargin);
     InvalidateSquare(Handle(), Width() - 2, 0, 2);
     InvalidateSquare(Handle(), Width() - 2, Height() - 2, 2);
   } else {
-    const int NewTop = Top() + Y - FData->FOldMouseY;
-    SetTop(NewTop);
-    if (X > Width()) SetLeft(Left() + X - Width());
-    else if (X < 0) SetLeft(Left() + X);
-    if (X != Left() && FData->FRow == OldRow)
-      Leave = (X > Width() && Left() + X > Panel.Width() + kLeaveMargin) || (X < 0 && Left() + X < -kLeaveMargin);
-    if (Top() != NewTop && !Leave)
-      Leave = (NewTop > Height() && NewTop > Panel.Height() + kLeaveMargin) || NewTop < -kLeaveMargin;
+    const int newTop = Top() + y - FData->FOldMouseY;
+    SetTop(newTop);
+    if (x > Width()) SetLeft(Left() + x - Width());
+    else if (x < 0) SetLeft(Left() + x);
+    if (x != Left() && FData->FRow == oldRow)
+      leave = (x > Width() && Left() + x > panel.Width() + kLeaveMargin) || (x < 0 && Left() + x < -kLeaveMargin);
+    if (Top() != newTop && !leave)
+      leave = (newTop > Height() && newTop > panel.Height() + kLeaveMargin) || newTop < -kLeaveMargin;
     InvalidateSquare(Handle(), 0, Height() - 3, 3);
     InvalidateSquare(Handle(), Width() - 3, Height() - 3, 3);
   }
-  return Leave;
+  return leave;
 }
 
-bool TVadCustomToolBar::DockAtPoint(TPoint At) {
-  for (const TDockTarget& T : FData->FDockList) {
-    if (!PtInRect(T.Rect, At) || T.Panel == Parent()) continue;
-    SetParent(T.Panel);
+bool TVadCustomToolBar::DockAtPoint(TPoint at) {
+  for (const TDockTarget& t : FData->FDockList) {
+    if (!PtInRect(t.Rect, at) || t.Panel == Parent()) continue;
+    SetParent(t.Panel);
     FData->FOldMouseX = 1;
     FreeFloatingWindow();
     return true;

@@ -16,46 +16,46 @@ constexpr UINT kFloatingTimerInterval = 40;
 
 }  // namespace
 
-void TVadCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint) {
+void TVadCustomToolBar::CreateFloatingWindow(int x, int y, bool usePoint) {
   if (OnRibbonPage() || InCompactWindow() || FData->FFloatingWindow || FData->FToolBarState == tsFloating) return;
   // Taken before the toolbar leaves: a toolbar never docked floats from its own form.
   FData->FParentForm = GetToolBarForm();
-  auto* Window = new TFloatingWindow(FData->FOwner);
-  Window->SetBorderStyle(bsNone);
-  Window->SetFormStyle(fsStayOnTop);
-  Window->SetPosition(poDesigned);
-  Window->SetBorderWidth(FData->FCurrentToolBarStyler->FloatingWindowBorderWidth());
-  Window->SetBorderColor(FData->FCurrentToolBarStyler->FloatingWindowBorderColor());
-  const TColor To = FData->FCurrentToolBarStyler->Color()->ColorTo();
-  Window->SetColor(To == clNone ? FData->FCurrentToolBarStyler->Color()->Color() : To);
-  POINT At{X, Y};
-  if (!UsePoint) GetCursorPos(At);
-  FData->FFloatingWindow = Window;
-  Window->FreeNotification(this);
+  auto* window = new TFloatingWindow(FData->FOwner);
+  window->SetBorderStyle(bsNone);
+  window->SetFormStyle(fsStayOnTop);
+  window->SetPosition(poDesigned);
+  window->SetBorderWidth(FData->FCurrentToolBarStyler->FloatingWindowBorderWidth());
+  window->SetBorderColor(FData->FCurrentToolBarStyler->FloatingWindowBorderColor());
+  const TColor to = FData->FCurrentToolBarStyler->Color()->ColorTo();
+  window->SetColor(to == clNone ? FData->FCurrentToolBarStyler->Color()->Color() : to);
+  POINT at{x, y};
+  if (!usePoint) GetCursorPos(at);
+  FData->FFloatingWindow = window;
+  window->FreeNotification(this);
   if (FData->FParentForm) FData->FParentForm->FreeNotification(this);
   FData->FSizeAtDock = GetSizeAtDock(true);
   RestoreHiddenControls();
-  SetParent(Window);
-  Window->SetVadCustomToolBar(this);
-  Window->SetWindowSize();
-  Window->SetBounds(At.x, At.y, Window->Width(), Window->Height());
-  if ((FData->FParentForm && !FData->FParentForm->Visible()) || Window->Visible()) {
-    Window->Hide();
+  SetParent(window);
+  window->SetVadCustomToolBar(this);
+  window->SetWindowSize();
+  window->SetBounds(at.x, at.y, window->Width(), window->Height());
+  if ((FData->FParentForm && !FData->FParentForm->Visible()) || window->Visible()) {
+    window->Hide();
     FData->FAutoHiding = true;
   } else {
-    Window->Show();
+    window->Show();
   }
   FData->FTimerID = SetTimer(Handle(), kFloatingTimer, kFloatingTimerInterval, nullptr);
 }
 
-void TVadCustomToolBar::SetToolBarFloating(TPoint Point) {
+void TVadCustomToolBar::SetToolBarFloating(TPoint point) {
   if (FData->FToolBarState == tsFloating || FData->FFloatingWindow) {
     if (FData->FFloatingWindow)
-      FData->FFloatingWindow->SetBounds(Point.X, Point.Y, FData->FFloatingWindow->Width(),
+      FData->FFloatingWindow->SetBounds(point.X, point.Y, FData->FFloatingWindow->Width(),
                                         FData->FFloatingWindow->Height());
     return;
   }
-  CreateFloatingWindow(Point.X, Point.Y, true);
+  CreateFloatingWindow(point.X, point.Y, true);
 }
 
 void TVadCustomToolBar::CloseFloating() {
@@ -77,12 +77,12 @@ void TVadCustomToolBar::FreeFloatingWindow() {
   FData->FTimerID = 0;
   FData->FAutoHiding = false;
   if (!FData->FFloatingWindow) return;
-  TFloatingWindow* Window = FData->FFloatingWindow;
+  TFloatingWindow* window = FData->FFloatingWindow;
   FData->FFloatingWindow = nullptr;
-  Window->RemoveFreeNotification(this);
-  Window->SetVadCustomToolBar(nullptr);
-  Window->Hide();
-  Window->Release();
+  window->RemoveFreeNotification(this);
+  window->SetVadCustomToolBar(nullptr);
+  window->Hide();
+  window->Release();
 }
 
 // The window shows and hides with its toolbar; a shown one follows its form again.
@@ -92,13 +92,13 @@ void TVadCustomToolBar::FloatingVisibilityChanged() {
   FData->FFloatingWindow->SetVisible(Visible());
 }
 
-void TVadCustomToolBar::FloatingTimer(const TMessage& Message) {
-  if (Message.Msg == WM_DESTROY) {
+void TVadCustomToolBar::FloatingTimer(const TMessage& message) {
+  if (message.Msg == WM_DESTROY) {
     if (FData->FTimerID) KillTimer(Handle(), FData->FTimerID);
     FData->FTimerID = 0;
     return;
   }
-  if (Message.Msg != WM_TIMER || Message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow)
+  if (message.Msg != WM_TIMER || message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow)
     return;
   if (!FData->FParentForm->Visible() && FData->FFloatingWindow->Visible()) {
     FData->FFloatingWindow->Hide();

@@ -12,59 +12,59 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
-bool TVadCustomToolBar::PtInDragGrip(TPoint P) const {
+bool TVadCustomToolBar::PtInDragGrip(TPoint p) const {
   if (!GripShows() || FData->FToolBarState == tsFloating) return false;
-  const TRect R = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height())
+  const TRect r = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height())
                                         : TRect(0, 0, Width(), FData->FDragGripWidth);
-  return PtInRect(R, P);
+  return PtInRect(r, p);
 }
 
-bool TVadCustomToolBar::PtInPopupIndicator(TPoint P) const {
+bool TVadCustomToolBar::PtInPopupIndicator(TPoint p) const {
   if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating) return false;
-  const TRect R = IsHorizontalToolBar() ? TRect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
+  const TRect r = IsHorizontalToolBar() ? TRect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
                                         : TRect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
-  return PtInRect(R, P);
+  return PtInRect(r, p);
 }
 
 // The caption band up to the first of its buttons.
-bool TVadCustomToolBar::PtInFloatingCaption(TPoint P) const {
+bool TVadCustomToolBar::PtInFloatingCaption(TPoint p) const {
   if (FData->FToolBarState != tsFloating) return false;
-  TRect R = GetCaptionRect();
-  if (!GetCustomizeButtonRect().IsEmpty()) R.Right = GetCustomizeButtonRect().Left;
-  else if (!GetCloseButtonRect().IsEmpty()) R.Right = GetCloseButtonRect().Left;
-  return PtInRect(R, P);
+  TRect r = GetCaptionRect();
+  if (!GetCustomizeButtonRect().IsEmpty()) r.Right = GetCustomizeButtonRect().Left;
+  else if (!GetCloseButtonRect().IsEmpty()) r.Right = GetCloseButtonRect().Left;
+  return PtInRect(r, p);
 }
 
-void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Inherited::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(X, Y));
+void TVadCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Inherited::MouseDown(button, shift, x, y);
+  if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(x, y));
   // The drag loop ends with the left button's release, so only that button starts one.
-  if (FData->FDragging || Button != mbLeft) return;
-  const TPoint P(X, Y);
-  const bool Designing = ComponentState().Contains(csDesigning);
-  if (FData->FToolBarState == tsDocked && PtInDragGrip(P)) {
-    if (!FData->FLocked) TrackDrag(Shift, X, Y);
+  if (FData->FDragging || button != mbLeft) return;
+  const TPoint p(x, y);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (FData->FToolBarState == tsDocked && PtInDragGrip(p)) {
+    if (!FData->FLocked) TrackDrag(shift, x, y);
     return;
   }
-  if (FData->FToolBarState == tsDocked && !Designing && PtInPopupIndicator(P)) {
+  if (FData->FToolBarState == tsDocked && !designing && PtInPopupIndicator(p)) {
     FData->FDownPopupIndicator = true;
     Invalidate();
     PopupIndicatorClick();
   } else if (FData->FToolBarState == tsFloating) {
-    if (PtInFloatingCaption(P)) {
+    if (PtInFloatingCaption(p)) {
       if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
-      TrackDrag(Shift, X, Y);
-    } else if (PtInRect(GetCustomizeButtonRect(), P) && !FData->FDownCustomizedBtn) {
+      TrackDrag(shift, x, y);
+    } else if (PtInRect(GetCustomizeButtonRect(), p) && !FData->FDownCustomizedBtn) {
       FData->FDownCustomizedBtn = true;
       Invalidate();
       PopupIndicatorClick();
-    } else if (PtInRect(GetCloseButtonRect(), P) && !FData->FDownCloseBtn) {
+    } else if (PtInRect(GetCloseButtonRect(), p) && !FData->FDownCloseBtn) {
       FData->FDownCloseBtn = true;
       Invalidate();
     }
     return;
   }
-  if (OptionIndicatorShows() && !Designing && PtInRect(GetCapOptIndicatorRect(), P)) {
+  if (OptionIndicatorShows() && !designing && PtInRect(GetCapOptIndicatorRect(), p)) {
     StartOptionGlow(20, gsPush);
     FData->FCapOptIndicatorDown = true;
     InvalidateOptionIndicator();
@@ -72,44 +72,44 @@ void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
   }
 }
 
-void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
-  Inherited::MouseMove(Shift, X, Y);
-  MDIButtonsMouse(WM_MOUSEMOVE, TPoint(X, Y));
+void TVadCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
+  Inherited::MouseMove(shift, x, y);
+  MDIButtonsMouse(WM_MOUSEMOVE, TPoint(x, y));
   if (FData->FDragging) return;
-  const TPoint P(X, Y);
-  if (!Shift.Contains(ssLeft) && !FData->FLocked) {
-    if (PtInDragGrip(P)) {
+  const TPoint p(x, y);
+  if (!shift.Contains(ssLeft) && !FData->FLocked) {
+    if (PtInDragGrip(p)) {
       if (Cursor() != crSizeAll) SetCursor(crSizeAll);
     } else if (Cursor() == crSizeAll) {
       SetCursor(FData->FOldCursor);
     }
   }
   if (ComponentState().Contains(csDesigning)) return;
-  const auto Track = [this](bool& Flag, bool Now) {
-    if (Flag == Now) return;
-    Flag = Now;
+  const auto track = [this](bool& flag, bool now) {
+    if (flag == now) return;
+    flag = now;
     Invalidate();
   };
-  Track(FData->FHotPopupIndicator, PtInPopupIndicator(P));
+  track(FData->FHotPopupIndicator, PtInPopupIndicator(p));
   if (FData->FToolBarState == tsFloating) {
-    Track(FData->FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), P));
-    Track(FData->FHotCloseBtn, PtInRect(GetCloseButtonRect(), P));
+    track(FData->FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), p));
+    track(FData->FHotCloseBtn, PtInRect(GetCloseButtonRect(), p));
   } else if (OptionIndicatorShows()) {
-    TrackOptionIndicator(PtInRect(GetCapOptIndicatorRect(), P));
+    TrackOptionIndicator(PtInRect(GetCapOptIndicatorRect(), p));
   }
 }
 
 // Entering the caption option indicator fades its face in, leaving fades it out.
-void TVadCustomToolBar::TrackOptionIndicator(bool Inside) {
-  if (Inside == FData->FCapOptIndicatorHot) return;
-  StartOptionGlow(Inside ? 20 : -20, gsHover);
-  FData->FCapOptIndicatorHot = Inside;
+void TVadCustomToolBar::TrackOptionIndicator(bool inside) {
+  if (inside == FData->FCapOptIndicatorHot) return;
+  StartOptionGlow(inside ? 20 : -20, gsHover);
+  FData->FCapOptIndicatorHot = inside;
   InvalidateOptionIndicator();
 }
 
-void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Inherited::MouseUp(Button, Shift, X, Y);
-  if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(X, Y));
+void TVadCustomToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  Inherited::MouseUp(button, shift, x, y);
+  if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(x, y));
   if (FData->FCapOptIndicatorDown && OptionIndicatorShows()) {
     if (!ComponentState().Contains(csDesigning)) StartOptionGlow(-20, gsPush);
     FData->FCapOptIndicatorDown = false;
@@ -126,18 +126,17 @@ void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 // A release on the grip or a caption button is no click on the toolbar.
-void TVadCustomToolBar::WMLButtonUp(TMessage& Message) {
-  const TPoint P(static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam)));
+void TVadCustomToolBar::WMLButtonUp(TMessage& message) {
+  const TPoint p(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
   if (FData->FToolBarState == tsFloating)
     FData->FSupressClick =
-        PtInFloatingCaption(P) || PtInRect(GetCustomizeButtonRect(), P) || PtInRect(GetCloseButtonRect(), P);
-  else if (FData->FToolBarState == tsDocked)
-    FData->FSupressClick = PtInDragGrip(P) || PtInPopupIndicator(P);
-  Inherited::WMLButtonUp(Message);
+        PtInFloatingCaption(p) || PtInRect(GetCustomizeButtonRect(), p) || PtInRect(GetCloseButtonRect(), p);
+  else if (FData->FToolBarState == tsDocked) FData->FSupressClick = PtInDragGrip(p) || PtInPopupIndicator(p);
+  Inherited::WMLButtonUp(message);
 }
 
-void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
-  Inherited::CMMouseLeave(Message);
+void TVadCustomToolBar::CMMouseLeave(TMessage& message) {
+  Inherited::CMMouseLeave(message);
   FData->FTimeInc = -20;
   if (!FData->FDragging && Cursor() == crSizeAll) SetCursor(FData->FOldCursor);
   FData->FHotPopupIndicator = FData->FDownPopupIndicator = false;
@@ -150,16 +149,16 @@ void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
 void TVadCustomToolBar::PopupIndicatorClick() {
   if (!Parent()) return;
   if (!OnOptionClick && !FData->FOptionMenu) return ShowOptionWindow(0, 0, false);
-  TPoint Client;
-  TPoint ScreenPoint;
+  TPoint client;
+  TPoint screenPoint;
   if (FData->FToolBarState == tsFloating) {
-    Client = TPoint(Left() + Width() - (FData->FShowClose ? 40 : 20), Top() + FData->FCaptionHeight - 2);
-    ScreenPoint = ClientToScreen(Client);
+    client = TPoint(Left() + Width() - (FData->FShowClose ? 40 : 20), Top() + FData->FCaptionHeight - 2);
+    screenPoint = ClientToScreen(client);
   } else {
-    Client = TPoint(Left() + Width() - 12, Top() + Height() + 1);
-    ScreenPoint = Parent()->ClientToScreen(Client);
+    client = TPoint(Left() + Width() - 12, Top() + Height() + 1);
+    screenPoint = Parent()->ClientToScreen(client);
   }
-  if (OnOptionClick) OnOptionClick(this, Client, ScreenPoint);
+  if (OnOptionClick) OnOptionClick(this, client, screenPoint);
   ShowOptionWindow(0, 0, false);
   FData->FDownPopupIndicator = FData->FHotPopupIndicator = false;
   Invalidate();
@@ -167,19 +166,19 @@ void TVadCustomToolBar::PopupIndicatorClick() {
 
 void TVadCustomToolBar::CapOptIndicatorClick() {
   if (FData->FToolBarState == tsFloating || !Parent()) return;
-  const TPoint Client(Left() + Width() - 12, Top() + Height() + 1);
-  const TPoint ScreenPoint = Parent()->ClientToScreen(Client);
-  if (OnOptionClick) OnOptionClick(this, Client, ScreenPoint);
-  else if (FData->FOptionMenu) FData->FOptionMenu->Popup(ScreenPoint.X, ScreenPoint.Y);
+  const TPoint client(Left() + Width() - 12, Top() + Height() + 1);
+  const TPoint screenPoint = Parent()->ClientToScreen(client);
+  if (OnOptionClick) OnOptionClick(this, client, screenPoint);
+  else if (FData->FOptionMenu) FData->FOptionMenu->Popup(screenPoint.X, screenPoint.Y);
 }
 
-TVadCustomToolBarButton* TVadCustomToolBar::ButtonAtPos(int X, int Y) const {
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, I));
-    if (!B || !B->Visible() || !B->Enabled()) continue;
-    if (FData->FToolBarState == tsDocked && HiddenForRoom(B)) continue;
-    const TRect R = B->BoundsRect();
-    if (X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom) return B;
+TVadCustomToolBarButton* TVadCustomToolBar::ButtonAtPos(int x, int y) const {
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* b = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, i));
+    if (!b || !b->Visible() || !b->Enabled()) continue;
+    if (FData->FToolBarState == tsDocked && HiddenForRoom(b)) continue;
+    const TRect r = b->BoundsRect();
+    if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) return b;
   }
   return nullptr;
 }

@@ -20,51 +20,51 @@ struct TRowPass {
   int Slack = 0;
 };
 
-TRowPass WrapAt(const std::vector<int>& Lengths, int W, int MaxRows, int Slack) {
-  TRowPass Pass;
-  Pass.Slack = Slack;
-  for (const int Length : Lengths) {
-    if (Pass.Rows > MaxRows) break;
-    if (W - Pass.LastX - 2 < Length) {
-      Pass.Slack = std::min(Pass.Slack, W - Pass.LastX - 2);
-      Pass.LastX = 2;
-      ++Pass.Rows;
+TRowPass WrapAt(const std::vector<int>& lengths, int w, int maxRows, int slack) {
+  TRowPass pass;
+  pass.Slack = slack;
+  for (const int length : lengths) {
+    if (pass.Rows > maxRows) break;
+    if (w - pass.LastX - 2 < length) {
+      pass.Slack = std::min(pass.Slack, w - pass.LastX - 2);
+      pass.LastX = 2;
+      ++pass.Rows;
     }
-    Pass.LastX += Length;
+    pass.LastX += length;
   }
-  return Pass;
+  return pass;
 }
 
 }  // namespace
 
-int TVadCustomToolBar::FloatingLength(TControl* C) const {
-  return IsHorizontalToolBar() || FData->FToolBarState == tsFloating ? C->Width() : C->Height();
+int TVadCustomToolBar::FloatingLength(TControl* c) const {
+  return IsHorizontalToolBar() || FData->FToolBarState == tsFloating ? c->Width() : c->Height();
 }
 
 int TVadCustomToolBar::GetMaxFloatingRows() const {
-  const int Count = FData->FVTBControls->Count();
-  int Largest = 0;
-  for (int I = 0; I < Count; ++I) Largest = std::max(Largest, FloatingLength(At(*FData->FVTBControls, I)));
-  const int W = std::max(Largest + 2, FData->FMinLength);
-  int Rows = 1, X = 2;
-  for (int I = 0; I < Count; ++I) {
-    const int Length = FloatingLength(At(*FData->FVTBControls, I));
-    if (Length > W - X) {
-      ++Rows;
-      X = 2;
+  const int count = FData->FVTBControls->Count();
+  int largest = 0;
+  for (int i = 0; i < count; ++i) largest = std::max(largest, FloatingLength(At(*FData->FVTBControls, i)));
+  const int w = std::max(largest + 2, FData->FMinLength);
+  int rows = 1, x = 2;
+  for (int i = 0; i < count; ++i) {
+    const int length = FloatingLength(At(*FData->FVTBControls, i));
+    if (length > w - x) {
+      ++rows;
+      x = 2;
     }
-    X += Length;
-    if (X >= W) {
-      ++Rows;
-      X = 2;
+    x += length;
+    if (x >= w) {
+      ++rows;
+      x = 2;
     }
   }
-  return Rows > 1 ? std::min(Rows, Count) : Rows;
+  return rows > 1 ? std::min(rows, count) : rows;
 }
 
-void TVadCustomToolBar::SetFloatingRows(int N) {
-  if (N <= 0 || N > GetMaxFloatingRows() || N == FData->FFloatingRows) return;
-  FData->FFloatingRows = N;
+void TVadCustomToolBar::SetFloatingRows(int n) {
+  if (n <= 0 || n > GetMaxFloatingRows() || n == FData->FFloatingRows) return;
+  FData->FFloatingRows = n;
   if (ComponentState().Contains(csLoading)) return;
   PositionControls(true);
   FitFloatingWindow();
@@ -72,38 +72,38 @@ void TVadCustomToolBar::SetFloatingRows(int N) {
 
 namespace {
 
-void SizeForRows(const std::vector<int>& Lengths, int Rows, int MinLength, int RowHeight, int CaptionHeight,
-                 int& AWidth, int& AHeight) {
-  int Largest = 0;
-  for (const int Length : Lengths) Largest = std::max(Largest, Length);
-  int W = std::max(Largest + 4, MinLength);
-  int Slack = W;
-  TRowPass Pass = WrapAt(Lengths, W, Rows, Slack);
-  while (Pass.Rows > Rows) {
-    Slack = Pass.Slack;
-    W += 10;
-    Pass = WrapAt(Lengths, W, Rows, Slack);
+void SizeForRows(const std::vector<int>& lengths, int rows, int minLength, int rowHeight, int captionHeight, int& width,
+                 int& height) {
+  int largest = 0;
+  for (const int length : lengths) largest = std::max(largest, length);
+  int w = std::max(largest + 4, minLength);
+  int slack = w;
+  TRowPass pass = WrapAt(lengths, w, rows, slack);
+  while (pass.Rows > rows) {
+    slack = pass.Slack;
+    w += 10;
+    pass = WrapAt(lengths, w, rows, slack);
   }
-  AHeight = Pass.Rows * RowHeight + CaptionHeight;
-  if (Pass.Rows > 1) W -= std::min(Pass.Slack, W - Pass.LastX - 2);
-  AWidth = W;
+  height = pass.Rows * rowHeight + captionHeight;
+  if (pass.Rows > 1) w -= std::min(pass.Slack, w - pass.LastX - 2);
+  width = w;
 }
 
 }  // namespace
 
-void TVadCustomToolBar::GetFloatingSize(int& AWidth, int& AHeight) const {
-  std::vector<int> Lengths;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
-    if (At(*FData->FVTBControls, I)->Visible()) Lengths.push_back(FloatingLength(At(*FData->FVTBControls, I)));
-  SizeForRows(Lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth,
-              AHeight);
+void TVadCustomToolBar::GetFloatingSize(int& width, int& height) const {
+  std::vector<int> lengths;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
+    if (At(*FData->FVTBControls, i)->Visible()) lengths.push_back(FloatingLength(At(*FData->FVTBControls, i)));
+  SizeForRows(lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, width,
+              height);
 }
 
-bool TVadCustomToolBar::GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const {
-  if (N <= 0 || N > GetMaxFloatingRows()) return false;
-  std::vector<int> Lengths;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) Lengths.push_back(FloatingLength(At(*FData->FVTBControls, I)));
-  SizeForRows(Lengths, N, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth, AHeight);
+bool TVadCustomToolBar::GetFloatingSizeForRows(int n, int& width, int& height) const {
+  if (n <= 0 || n > GetMaxFloatingRows()) return false;
+  std::vector<int> lengths;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) lengths.push_back(FloatingLength(At(*FData->FVTBControls, i)));
+  SizeForRows(lengths, n, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, width, height);
   return true;
 }
 

@@ -10,20 +10,18 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
-int TVadCustomToolBar::AlongStart(const TControl* C) const { return IsHorizontalToolBar() ? C->Left() : C->Top(); }
+int TVadCustomToolBar::AlongStart(const TControl* c) const { return IsHorizontalToolBar() ? c->Left() : c->Top(); }
 
-int TVadCustomToolBar::AlongExtent(const TControl* C) const {
-  return IsHorizontalToolBar() ? C->Width() : C->Height();
-}
+int TVadCustomToolBar::AlongExtent(const TControl* c) const { return IsHorizontalToolBar() ? c->Width() : c->Height(); }
 
 int TVadCustomToolBar::FitLimit() const {
   return (IsHorizontalToolBar() ? Width() : Height()) - FData->FPopupIndicatorWidth;
 }
 
 TControl* TVadCustomToolBar::LastShownControl() const {
-  for (int I = FData->FVTBControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (C->Visible() && !HiddenForRoom(C)) return C;
+  for (int i = FData->FVTBControls->Count() - 1; i >= 0; --i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (c->Visible() && !HiddenForRoom(c)) return c;
   }
   return nullptr;
 }
@@ -32,82 +30,82 @@ TControl* TVadCustomToolBar::LastShownControl() const {
 // passed over, and hidden separators too when PassHiddenSeparators; the
 // first other separator ends the walk and is answered in Sep. False when a
 // shown non-separator is met first (the group still shows something).
-bool TVadCustomToolBar::GroupHiddenToward(int Index, int Step, bool PassHiddenSeparators, TControl*& Sep) const {
-  Sep = nullptr;
-  for (int I = Index + Step; I >= 0 && I < FData->FVTBControls->Count(); I += Step) {
-    TControl* C = At(*FData->FVTBControls, I);
-    const bool Hidden = HiddenForRoom(C);
-    if (IsSeparator(C)) {
-      if (Hidden && PassHiddenSeparators) continue;
-      Sep = C;
+bool TVadCustomToolBar::GroupHiddenToward(int index, int step, bool passHiddenSeparators, TControl*& sep) const {
+  sep = nullptr;
+  for (int i = index + step; i >= 0 && i < FData->FVTBControls->Count(); i += step) {
+    TControl* c = At(*FData->FVTBControls, i);
+    const bool hidden = HiddenForRoom(c);
+    if (IsSeparator(c)) {
+      if (hidden && passHiddenSeparators) continue;
+      sep = c;
       return true;
     }
-    if (!Hidden) return false;
+    if (!hidden) return false;
   }
   return true;
 }
 
 // The hidden separator to show with the control at Index: the one before
 // it, else the one after it, when its whole group is hidden.
-TControl* TVadCustomToolBar::SeparatorToShowWith(int Index) const {
-  TControl* Before = nullptr;
-  TControl* After = nullptr;
-  if (!GroupHiddenToward(Index, -1, false, Before) || !GroupHiddenToward(Index, 1, false, After)) return nullptr;
-  if (Before && HiddenForRoom(Before)) return Before;
-  if (After && HiddenForRoom(After)) return After;
+TControl* TVadCustomToolBar::SeparatorToShowWith(int index) const {
+  TControl* before = nullptr;
+  TControl* after = nullptr;
+  if (!GroupHiddenToward(index, -1, false, before) || !GroupHiddenToward(index, 1, false, after)) return nullptr;
+  if (before && HiddenForRoom(before)) return before;
+  if (after && HiddenForRoom(after)) return after;
   return nullptr;
 }
 
-void TVadCustomToolBar::ReparentToToolBar(TControl* Control) {
-  const TComponentState State = ComponentState();
-  if (State.Contains(csDesigning) || State.Contains(csLoading) || Control->Parent() == this) return;
-  const bool SavedUpdation = FData->FInternalControlUpdation;
-  const bool SavedUpdating = FData->FUpdatingControls;
+void TVadCustomToolBar::ReparentToToolBar(TControl* control) {
+  const TComponentState state = ComponentState();
+  if (state.Contains(csDesigning) || state.Contains(csLoading) || control->Parent() == this) return;
+  const bool savedUpdation = FData->FInternalControlUpdation;
+  const bool savedUpdating = FData->FUpdatingControls;
   FData->FInternalControlUpdation = true;
   FData->FUpdatingControls = true;
-  Control->SetParent(this);
-  FData->FInternalControlUpdation = SavedUpdation;
-  FData->FUpdatingControls = SavedUpdating;
+  control->SetParent(this);
+  FData->FInternalControlUpdation = savedUpdation;
+  FData->FUpdatingControls = savedUpdating;
 }
 
-void TVadCustomToolBar::GiveBack(TControl* Control) {
-  ReparentToToolBar(Control);
-  FData->FLUHidedControls->Remove(Control);
+void TVadCustomToolBar::GiveBack(TControl* control) {
+  ReparentToToolBar(control);
+  FData->FLUHidedControls->Remove(control);
 }
 
 void TVadCustomToolBar::RestoreHiddenControls() {
-  for (int I = 0; I < FData->FLUHidedControls->Count(); ++I) ReparentToToolBar(At(*FData->FLUHidedControls, I));
+  for (int i = 0; i < FData->FLUHidedControls->Count(); ++i) ReparentToToolBar(At(*FData->FLUHidedControls, i));
   FData->FLUHidedControls->Clear();
 }
 
-void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
-  if (ComponentState().Contains(csDestroying) || FData->FVTBControls->IndexOf(Control) < 0) return;
-  if (FData->FAutoArrangeButtons && FData->FRUControls->IndexOf(Control) >= 0)
-    FData->FRUControls->Move(FData->FRUControls->IndexOf(Control), 0);
-  if (HiddenForRoom(Control)) {
-    if (!IsSeparator(Control))
-      if (TControl* Sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(Control))) GiveBack(Sep);
-    FData->FLUHidedControls->Remove(Control);
+void TVadCustomToolBar::MarkControlUsed(TControl* control) {
+  if (ComponentState().Contains(csDestroying) || FData->FVTBControls->IndexOf(control) < 0) return;
+  if (FData->FAutoArrangeButtons && FData->FRUControls->IndexOf(control) >= 0)
+    FData->FRUControls->Move(FData->FRUControls->IndexOf(control), 0);
+  if (HiddenForRoom(control)) {
+    if (!IsSeparator(control))
+      if (TControl* sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(control))) GiveBack(sep);
+    FData->FLUHidedControls->Remove(control);
   }
-  if (FData->FAutoArrangeButtons) ReparentToToolBar(Control);
+  if (FData->FAutoArrangeButtons) ReparentToToolBar(control);
   HideOptionWindow();
   FitControls();
 }
 
-void TVadCustomToolBar::MoveUpInRUList(TControl* Control) {
-  MarkControlUsed(Control);
+void TVadCustomToolBar::MoveUpInRUList(TControl* control) {
+  MarkControlUsed(control);
   FitControls();
 }
 
 // A last shown control whose separator went with the group before it goes
 // the same way, so no control shows after a hidden separator.
 void TVadCustomToolBar::HideAfterHiddenSeparator() {
-  for (int I = FData->FVTBControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!C->Visible() || HiddenForRoom(C) || IsSeparator(C)) continue;
-    for (int J = I - 1; J >= 0; --J)
-      if (IsSeparator(At(*FData->FVTBControls, J))) {
-        if (HiddenForRoom(At(*FData->FVTBControls, J))) FData->FLUHidedControls->Add(C);
+  for (int i = FData->FVTBControls->Count() - 1; i >= 0; --i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!c->Visible() || HiddenForRoom(c) || IsSeparator(c)) continue;
+    for (int j = i - 1; j >= 0; --j)
+      if (IsSeparator(At(*FData->FVTBControls, j))) {
+        if (HiddenForRoom(At(*FData->FVTBControls, j))) FData->FLUHidedControls->Add(c);
         break;
       }
     return;
@@ -118,61 +116,61 @@ void TVadCustomToolBar::HideAfterHiddenSeparator() {
 // the grip and the popup indicator.
 void TVadCustomToolBar::ShowIntoEmptyToolBar() {
   if (FData->FLUHidedControls->Count() == 0) return;
-  int Room = FitLimit() - (GripShows() ? FData->FDragGripWidth : 0);
-  while (Room > 0 && FData->FLUHidedControls->Count() > 0) {
-    TControl* C = At(*FData->FLUHidedControls, FData->FLUHidedControls->Count() - 1);
-    if (AlongExtent(C) > Room) break;
-    GiveBack(C);
-    Room -= AlongExtent(C);
+  int room = FitLimit() - (GripShows() ? FData->FDragGripWidth : 0);
+  while (room > 0 && FData->FLUHidedControls->Count() > 0) {
+    TControl* c = At(*FData->FLUHidedControls, FData->FLUHidedControls->Count() - 1);
+    if (AlongExtent(c) > room) break;
+    GiveBack(c);
+    room -= AlongExtent(c);
   }
   PositionControls(false);
 }
 
 TControl* TVadCustomToolBar::LeastRecentlyUsedShown() const {
-  for (int I = FData->FRUControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FData->FRUControls, I);
-    if (C->Visible() && !IsSeparator(C) && !HiddenForRoom(C)) return C;
+  for (int i = FData->FRUControls->Count() - 1; i >= 0; --i) {
+    TControl* c = At(*FData->FRUControls, i);
+    if (c->Visible() && !IsSeparator(c) && !HiddenForRoom(c)) return c;
   }
   return nullptr;
 }
 
-void TVadCustomToolBar::HideForRoom(int Over) {
-  while (Over > 0) {
-    TControl* C = LeastRecentlyUsedShown();
-    if (!C) return;
-    FData->FLUHidedControls->Add(C);
-    Over -= AlongExtent(C);
-    const int Index = FData->FVTBControls->IndexOf(C);
-    TControl* Before = nullptr;
-    TControl* After = nullptr;
-    if (!GroupHiddenToward(Index, -1, true, Before) || !GroupHiddenToward(Index, 1, true, After)) continue;
-    if (TControl* Sep = Before ? Before : After) {
-      FData->FLUHidedControls->Add(Sep);
-      Over -= AlongExtent(Sep);
+void TVadCustomToolBar::HideForRoom(int over) {
+  while (over > 0) {
+    TControl* c = LeastRecentlyUsedShown();
+    if (!c) return;
+    FData->FLUHidedControls->Add(c);
+    over -= AlongExtent(c);
+    const int index = FData->FVTBControls->IndexOf(c);
+    TControl* before = nullptr;
+    TControl* after = nullptr;
+    if (!GroupHiddenToward(index, -1, true, before) || !GroupHiddenToward(index, 1, true, after)) continue;
+    if (TControl* sep = before ? before : after) {
+      FData->FLUHidedControls->Add(sep);
+      over -= AlongExtent(sep);
     }
   }
 }
 
 TControl* TVadCustomToolBar::LatestHiddenNonSeparator() const {
-  for (int I = FData->FLUHidedControls->Count() - 1; I >= 0; --I)
-    if (!IsSeparator(At(*FData->FLUHidedControls, I))) return At(*FData->FLUHidedControls, I);
+  for (int i = FData->FLUHidedControls->Count() - 1; i >= 0; --i)
+    if (!IsSeparator(At(*FData->FLUHidedControls, i))) return At(*FData->FLUHidedControls, i);
   return nullptr;
 }
 
 // One pass: the most recently hidden control comes back with its group's
 // separator when both fit; false when nothing came back.
-bool TVadCustomToolBar::ShowOneForRoom(int& Space) {
-  TControl* C = LatestHiddenNonSeparator();
-  if (!C || AlongExtent(C) > Space) return false;
-  TControl* Sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(C));
-  if (Sep && AlongExtent(C) + AlongExtent(Sep) > Space) return false;
-  GiveBack(C);
-  Space -= AlongExtent(C);
-  if (!Sep) return true;
+bool TVadCustomToolBar::ShowOneForRoom(int& space) {
+  TControl* c = LatestHiddenNonSeparator();
+  if (!c || AlongExtent(c) > space) return false;
+  TControl* sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(c));
+  if (sep && AlongExtent(c) + AlongExtent(sep) > space) return false;
+  GiveBack(c);
+  space -= AlongExtent(c);
+  if (!sep) return true;
   // A vertical toolbar only takes the separator off the list.
-  if (IsHorizontalToolBar()) GiveBack(Sep);
-  else FData->FLUHidedControls->Remove(Sep);
-  Space -= AlongExtent(Sep);
+  if (IsHorizontalToolBar()) GiveBack(sep);
+  else FData->FLUHidedControls->Remove(sep);
+  space -= AlongExtent(sep);
   return true;
 }
 
@@ -184,19 +182,19 @@ void TVadCustomToolBar::FitControls() {
     return;
   }
   HideAfterHiddenSeparator();
-  TControl* Last = LastShownControl();
-  if (!Last) {
+  TControl* last = LastShownControl();
+  if (!last) {
     ShowIntoEmptyToolBar();
     FitMinimumLength();
     return;
   }
-  const int End = AlongStart(Last) + AlongExtent(Last);
-  const int Limit = FitLimit();
-  if (End >= Limit) {
-    HideForRoom(End - Limit);
+  const int end = AlongStart(last) + AlongExtent(last);
+  const int limit = FitLimit();
+  if (end >= limit) {
+    HideForRoom(end - limit);
   } else if (FData->FLUHidedControls->Count() > 0) {
-    int Space = Limit - End;
-    while (Space > 0 && ShowOneForRoom(Space)) {
+    int space = limit - end;
+    while (space > 0 && ShowOneForRoom(space)) {
     }
   }
   PositionControls(false);
@@ -205,22 +203,22 @@ void TVadCustomToolBar::FitControls() {
 
 // The free room is measured once, along the width in both orientations.
 void TVadCustomToolBar::RestoreFittingControls() {
-  TControl* Last = LastShownControl();
-  if (!Last) return;
-  const int Free = Width() - FData->FPopupIndicatorWidth - (Last->Left() + Last->Width());
-  if (Free <= 0) return;
-  int I = FData->FLUHidedControls->Count() - 1;
-  while (I >= 0) {
-    TControl* C = At(*FData->FLUHidedControls, I);
-    if (IsSeparator(C)) {
-      --I;
+  TControl* last = LastShownControl();
+  if (!last) return;
+  const int free = Width() - FData->FPopupIndicatorWidth - (last->Left() + last->Width());
+  if (free <= 0) return;
+  int i = FData->FLUHidedControls->Count() - 1;
+  while (i >= 0) {
+    TControl* c = At(*FData->FLUHidedControls, i);
+    if (IsSeparator(c)) {
+      --i;
       continue;
     }
-    if (Free < C->Width()) return;
-    const int Before = FData->FLUHidedControls->Count();
+    if (free < c->Width()) return;
+    const int before = FData->FLUHidedControls->Count();
     FitControls();
-    if (FData->FLUHidedControls->Count() == Before) return;
-    I = FData->FLUHidedControls->Count() - 1;
+    if (FData->FLUHidedControls->Count() == before) return;
+    i = FData->FLUHidedControls->Count() - 1;
   }
 }
 

@@ -55,8 +55,8 @@ class IVadToolBarHost {
 class IVadToolBarDockSite : public IVadToolBarHost {
  public:
   TToolBarHostKind ToolBarHostKind() const override { return hkDockPanel; }
-  virtual int AddToolBar(TVadCustomToolBar* ToolBar) = 0;
-  virtual void RemoveToolBar(TVadCustomToolBar* ToolBar) = 0;
+  virtual int AddToolBar(TVadCustomToolBar* toolBar) = 0;
+  virtual void RemoveToolBar(TVadCustomToolBar* toolBar) = 0;
   virtual void UpdateToolBarVisibility(TVadCustomToolBar* /*ToolBar*/) {}
   // Fits requested bounds into the panel's rows.
   virtual void AdjustToolBarBounds(TVadCustomToolBar* /*ToolBar*/, int& /*Left*/, int& /*Top*/, int& /*Width*/,

@@ -19,58 +19,58 @@ namespace {
 constexpr int kSize = 18;
 constexpr TColor kGreyGlyph = TColor(0x808080);
 
-void Line(TCanvas& C, int X1, int Y1, int X2, int Y2) {
-  C.MoveTo(X1, Y1);
-  C.LineTo(X2, Y2);
+void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
 }
 
-void DrawClose(TCanvas& C, int X, int Y) {
-  Line(C, X, Y + 7, X + 8, Y);
-  Line(C, X + 1, Y + 7, X + 7, Y);
-  Line(C, X, Y + 1, X + 8, Y + 8);
-  Line(C, X + 1, Y + 1, X + 7, Y + 8);
+void DrawClose(TCanvas& c, int x, int y) {
+  Line(c, x, y + 7, x + 8, y);
+  Line(c, x + 1, y + 7, x + 7, y);
+  Line(c, x, y + 1, x + 8, y + 8);
+  Line(c, x + 1, y + 1, x + 7, y + 8);
 }
 
-void DrawRestore(TCanvas& C, int X, int Y, int R, bool Horizontal) {
-  if (Horizontal) {
-    Line(C, X + 2, Y, X + 8, Y);
-    Line(C, X + 2, Y + 1, X + 8, Y + 1);
-    Line(C, X + 8, Y, X + 8, Y + 6);
-    Line(C, X, Y + 3, X + 7, Y + 3);
-    Line(C, X, Y + 4, X + 7, Y + 4);
-    const std::vector<TPoint> P = {{X, Y + 4}, {X, Y + 8}, {X + 6, Y + 8}, {X + 6, Y + 4}};
-    C.Polyline(P);
+void DrawRestore(TCanvas& c, int x, int y, int r, bool horizontal) {
+  if (horizontal) {
+    Line(c, x + 2, y, x + 8, y);
+    Line(c, x + 2, y + 1, x + 8, y + 1);
+    Line(c, x + 8, y, x + 8, y + 6);
+    Line(c, x, y + 3, x + 7, y + 3);
+    Line(c, x, y + 4, x + 7, y + 4);
+    const std::vector<TPoint> p = {{x, y + 4}, {x, y + 8}, {x + 6, y + 8}, {x + 6, y + 4}};
+    c.Polyline(p);
     return;
   }
-  Line(C, R - 5, Y + 2, R - 5, Y + 8);
-  Line(C, R - 6, Y + 2, R - 6, Y + 8);
-  Line(C, R - 5, Y + 8, R - 11, Y + 8);
-  Line(C, R - 8, Y, R - 8, Y + 7);
-  Line(C, R - 9, Y, R - 9, Y + 7);
-  const std::vector<TPoint> P = {{R - 9, Y}, {R - 13, Y}, {R - 13, Y + 6}, {R - 9, Y + 6}};
-  C.Polyline(P);
+  Line(c, r - 5, y + 2, r - 5, y + 8);
+  Line(c, r - 6, y + 2, r - 6, y + 8);
+  Line(c, r - 5, y + 8, r - 11, y + 8);
+  Line(c, r - 8, y, r - 8, y + 7);
+  Line(c, r - 9, y, r - 9, y + 7);
+  const std::vector<TPoint> p = {{r - 9, y}, {r - 13, y}, {r - 13, y + 6}, {r - 9, y + 6}};
+  c.Polyline(p);
 }
 
-void DrawMinimize(TCanvas& C, const TRect& R, bool Horizontal) {
-  if (Horizontal) {
-    const int X = R.Left + (R.Width() - 6) / 2, Y = R.Bottom - 6;
-    Line(C, X, Y, X + 6, Y);
-    Line(C, X, Y + 1, X + 6, Y + 1);
+void DrawMinimize(TCanvas& c, const TRect& r, bool horizontal) {
+  if (horizontal) {
+    const int x = r.Left + (r.Width() - 6) / 2, y = r.Bottom - 6;
+    Line(c, x, y, x + 6, y);
+    Line(c, x, y + 1, x + 6, y + 1);
     return;
   }
-  const int Y = R.Top + (R.Height() - 6) / 2, X = R.Left + 5;
-  Line(C, X, Y, X, Y + 6);
-  Line(C, X + 1, Y, X + 1, Y + 6);
+  const int y = r.Top + (r.Height() - 6) / 2, x = r.Left + 5;
+  Line(c, x, y, x, y + 6);
+  Line(c, x + 1, y, x + 1, y + 6);
 }
 
 }  // namespace
 
-void TVadCustomToolBar::SetAutoMDIButtons(bool Value) {
-  if (Value == FData->FAutoMDIButtons) return;
-  if (Value && dynamic_cast<TVadToolBarPager*>(Parent())) return;
-  FData->FAutoMDIButtons = Value;
+void TVadCustomToolBar::SetAutoMDIButtons(bool value) {
+  if (value == FData->FAutoMDIButtons) return;
+  if (value && dynamic_cast<TVadToolBarPager*>(Parent())) return;
+  FData->FAutoMDIButtons = value;
   if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-  if (Value && FData->FFullSize && FData->FMenu) {
+  if (value && FData->FFullSize && FData->FMenu) {
     if (!GetToolBarForm()) {
       FData->FAutoMDIButtons = false;
     } else if (FData->FHookedForm != GetToolBarForm()) {
@@ -88,18 +88,18 @@ void TVadCustomToolBar::SetAutoMDIButtons(bool Value) {
 }
 
 // Back 0: the close button; 1: maximise (restore); 2: minimise.
-TRect TVadCustomToolBar::MDIRect(int Back) {
-  TCustomForm* Form = GetToolBarForm();
-  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+TRect TVadCustomToolBar::MDIRect(int back) {
+  TCustomForm* form = GetToolBarForm();
+  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
   if (!FData->FMDIChildForm || !FData->FMDIChildForm->BorderIcons().Contains(biSystemMenu)) return {};
-  if (Back > 0 && FData->FToolBarState == tsFloating) return {};
-  const int Cut = FData->FShowOptionIndicator && !FData->FFullSize ? FData->FPopupIndicatorWidth : 0;
+  if (back > 0 && FData->FToolBarState == tsFloating) return {};
+  const int cut = FData->FShowOptionIndicator && !FData->FFullSize ? FData->FPopupIndicatorWidth : 0;
   if (IsHorizontalToolBar()) {
-    const int X = Width() - 21 - Cut - 19 * Back, Y = std::max(2, (Height() - kSize) / 2);
-    return Rect(X, Y, X + kSize, Y + kSize);
+    const int x = Width() - 21 - cut - 19 * back, y = std::max(2, (Height() - kSize) / 2);
+    return Rect(x, y, x + kSize, y + kSize);
   }
-  const int Y = Height() - 21 - Cut - 19 * Back, X = std::max(2, (Width() - kSize) / 2);
-  return Rect(X, Y, X + kSize, Y + kSize);
+  const int y = Height() - 21 - cut - 19 * back, x = std::max(2, (Width() - kSize) / 2);
+  return Rect(x, y, x + kSize, y + kSize);
 }
 
 TRect TVadCustomToolBar::GetMDICloseRect() { return MDIRect(0); }
@@ -108,19 +108,19 @@ TRect TVadCustomToolBar::GetMDIMaxRect() { return MDIRect(1); }
 
 TRect TVadCustomToolBar::GetMDIMinRect() { return MDIRect(2); }
 
-bool TVadCustomToolBar::PtInMDIClose(TPoint P) { return PtInRect(GetMDICloseRect(), P); }
+bool TVadCustomToolBar::PtInMDIClose(TPoint p) { return PtInRect(GetMDICloseRect(), p); }
 
-bool TVadCustomToolBar::PtInMDIMax(TPoint P) {
-  return PtInRect(GetMDIMaxRect(), P) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize);
+bool TVadCustomToolBar::PtInMDIMax(TPoint p) {
+  return PtInRect(GetMDIMaxRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize);
 }
 
-bool TVadCustomToolBar::PtInMDIMin(TPoint P) {
-  return PtInRect(GetMDIMinRect(), P) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize);
+bool TVadCustomToolBar::PtInMDIMin(TPoint p) {
+  return PtInRect(GetMDIMinRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize);
 }
 
 bool TVadCustomToolBar::MDIButtonsUsable() {
-  TCustomForm* Form = GetToolBarForm();
-  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  TCustomForm* form = GetToolBarForm();
+  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
   return FData->FAutoMDIButtons && FData->FMDIChildForm && FData->FMDIChildForm->WindowState() == wsMaximized &&
          FData->FMDIButtonsVisible && FData->FToolBarState != tsFloating;
 }
@@ -139,81 +139,81 @@ void TVadCustomToolBar::MDIMinimize() {
     FData->FMDIChildForm->SetWindowState(wsMinimized);
 }
 
-void TVadCustomToolBar::PaintMDIButton(const TRect& R, bool Down, bool Hot) {
-  const TButtonAppearance& A = *FData->FCurrentToolBarStyler->ButtonAppearance();
-  TColor From = clNone, To = clNone, Border = clNone;
-  TGradientDirection Dir = A.GradientDirection();
-  if (Down) {
-    From = A.ColorDown(), To = A.ColorDownTo(), Border = A.BorderDownColor(), Dir = A.GradientDirectionDown();
-  } else if (Hot) {
-    From = A.ColorHot(), To = A.ColorHotTo(), Border = A.BorderHotColor(), Dir = A.GradientDirectionHot();
+void TVadCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot) {
+  const TButtonAppearance& a = *FData->FCurrentToolBarStyler->ButtonAppearance();
+  TColor from = clNone, to = clNone, border = clNone;
+  TGradientDirection dir = a.GradientDirection();
+  if (down) {
+    from = a.ColorDown(), to = a.ColorDownTo(), border = a.BorderDownColor(), dir = a.GradientDirectionDown();
+  } else if (hot) {
+    from = a.ColorHot(), to = a.ColorHotTo(), border = a.BorderHotColor(), dir = a.GradientDirectionHot();
   }
-  TCanvas& C = *Canvas();
-  if (From != clNone && To != clNone) {
-    DrawGradient(&C, From, To, 40, R, Dir == gdHorizontal);
-  } else if (From != clNone) {
-    C.Brush()->SetColor(From);
-    C.Pen()->SetColor(From);
-    C.Rectangle(R);
+  TCanvas& c = *Canvas();
+  if (from != clNone && to != clNone) {
+    DrawGradient(&c, from, to, 40, r, dir == gdHorizontal);
+  } else if (from != clNone) {
+    c.Brush()->SetColor(from);
+    c.Pen()->SetColor(from);
+    c.Rectangle(r);
   }
-  if (Border == clNone) return;
-  C.Brush()->SetStyle(bsClear);
-  C.Pen()->SetColor(Border);
-  C.Rectangle(R);
-  C.Brush()->SetStyle(bsSolid);
+  if (border == clNone) return;
+  c.Brush()->SetStyle(bsClear);
+  c.Pen()->SetColor(border);
+  c.Rectangle(r);
+  c.Brush()->SetStyle(bsSolid);
 }
 
 void TVadCustomToolBar::PaintMDIButtons() {
-  TCustomForm* Form = GetToolBarForm();
-  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  TCustomForm* form = GetToolBarForm();
+  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
   if (!FData->FAutoMDIButtons || !FData->FMDIChildForm || FData->FMDIChildForm->WindowState() != wsMaximized ||
       FData->FToolBarState == tsFloating) {
     FData->FMDIButtonsVisible = false;
     return;
   }
   FData->FMDIButtonsVisible = true;
-  const bool Horizontal = IsHorizontalToolBar();
-  const TBorderIcons Icons = FData->FMDIChildForm->BorderIcons();
-  TCanvas& C = *Canvas();
-  const auto Glyph = [&C](const TRect& R, bool Grey) {
-    C.Pen()->SetColor(Grey ? kGreyGlyph : clBlack);
-    return TPoint(R.Left + (R.Width() - 8) / 2, R.Top + (R.Height() - 8) / 2);
+  const bool horizontal = IsHorizontalToolBar();
+  const TBorderIcons icons = FData->FMDIChildForm->BorderIcons();
+  TCanvas& c = *Canvas();
+  const auto glyph = [&c](const TRect& r, bool grey) {
+    c.Pen()->SetColor(grey ? kGreyGlyph : clBlack);
+    return TPoint(r.Left + (r.Width() - 8) / 2, r.Top + (r.Height() - 8) / 2);
   };
-  const TRect Close = GetMDICloseRect(), Max = GetMDIMaxRect(), Min = GetMDIMinRect();
-  PaintMDIButton(Close, FData->FMDIDownCloseBtn, FData->FMDIHotCloseBtn);
-  TPoint P = Glyph(Close, false);
-  DrawClose(C, P.X, P.Y);
-  PaintMDIButton(Max, FData->FMDIDownMaxBtn, FData->FMDIHotMaxBtn);
-  P = Glyph(Max, !Icons.Contains(biMaximize));
-  DrawRestore(C, P.X, P.Y, Max.Right, Horizontal);
-  PaintMDIButton(Min, FData->FMDIDownMinBtn, FData->FMDIHotMinBtn);
-  Glyph(Min, !Icons.Contains(biMinimize));
-  DrawMinimize(C, Min, Horizontal);
+  const TRect close = GetMDICloseRect(), max = GetMDIMaxRect(), min = GetMDIMinRect();
+  PaintMDIButton(close, FData->FMDIDownCloseBtn, FData->FMDIHotCloseBtn);
+  TPoint p = glyph(close, false);
+  DrawClose(c, p.X, p.Y);
+  PaintMDIButton(max, FData->FMDIDownMaxBtn, FData->FMDIHotMaxBtn);
+  p = glyph(max, !icons.Contains(biMaximize));
+  DrawRestore(c, p.X, p.Y, max.Right, horizontal);
+  PaintMDIButton(min, FData->FMDIDownMinBtn, FData->FMDIHotMinBtn);
+  glyph(min, !icons.Contains(biMinimize));
+  DrawMinimize(c, min, horizontal);
 }
 
 // Hot while under the mouse, down from a press over it; the release over the
 // pressed button performs it.
-void TVadCustomToolBar::MDIButtonsMouse(UINT Msg, TPoint P) {
+void TVadCustomToolBar::MDIButtonsMouse(UINT msg, TPoint p) {
   if (!FData->FAutoMDIButtons || !FData->FMDIButtonsVisible) return;
-  const bool InClose = PtInMDIClose(P), InMax = PtInMDIMax(P), InMin = PtInMDIMin(P);
-  const bool Was[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+  const bool inClose = PtInMDIClose(p), inMax = PtInMDIMax(p), inMin = PtInMDIMin(p);
+  const bool was[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
                       FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
-  FData->FMDIHotCloseBtn = InClose, FData->FMDIHotMaxBtn = InMax, FData->FMDIHotMinBtn = InMin;
-  if (Msg == WM_LBUTTONDOWN)
-    FData->FMDIDownCloseBtn = InClose, FData->FMDIDownMaxBtn = InMax, FData->FMDIDownMinBtn = InMin;
-  if (Msg == WM_LBUTTONUP) {
-    const bool Close = FData->FMDIDownCloseBtn && InClose, Max = FData->FMDIDownMaxBtn && InMax,
-               Min = FData->FMDIDownMinBtn && InMin;
+  FData->FMDIHotCloseBtn = inClose, FData->FMDIHotMaxBtn = inMax, FData->FMDIHotMinBtn = inMin;
+  if (msg == WM_LBUTTONDOWN)
+    FData->FMDIDownCloseBtn = inClose, FData->FMDIDownMaxBtn = inMax, FData->FMDIDownMinBtn = inMin;
+  if (msg == WM_LBUTTONUP) {
+    const bool close = FData->FMDIDownCloseBtn && inClose, max = FData->FMDIDownMaxBtn && inMax,
+               min = FData->FMDIDownMinBtn && inMin;
     FData->FMDIDownCloseBtn = FData->FMDIDownMaxBtn = FData->FMDIDownMinBtn = false;
     Invalidate();
-    if (Close) MDIClose();
-    else if (Max) MDIRestore();
-    else if (Min) MDIMinimize();
+    if (close) MDIClose();
+    else if (max) MDIRestore();
+    else if (min) MDIMinimize();
     return;
   }
-  const bool Now[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+  const bool now[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
                       FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
-  if (!std::equal(std::begin(Was), std::end(Was), std::begin(Now))) Invalidate();
+  if (!std::equal(std::begin(was), std::end(was), std::begin(now))) Invalidate();
 }
 
 }  // namespace vad_toolbar

@@ -14,9 +14,9 @@
 
 namespace vad_toolbar {
 
-void TMenuBarButtonHost::HotChanged(TControl* Button, bool Hot) {
-  TToolBarAsButtonHost::HotChanged(Button, Hot);
-  FBar->HotChanged(static_cast<TVadCustomToolBarButton*>(Button));
+void TMenuBarButtonHost::HotChanged(TControl* button, bool hot) {
+  TToolBarAsButtonHost::HotChanged(button, hot);
+  FBar->HotChanged(static_cast<TVadCustomToolBarButton*>(button));
 }
 
 bool TMenuBarButtonHost::MenuLoopFocused() const { return FBar->MenuFocused(); }
@@ -25,90 +25,90 @@ bool TMenuBarButtonHost::HasMenu() const { return FBar->Menu() != nullptr; }
 
 bool TMenuBarButtonHost::MenuDropped() const { return FBar->MenuDropped(); }
 
-bool TMenuBarButtonHost::DropDownButtonMenu(TControl* Button) {
-  return FBar->DropDownButtonMenu(dynamic_cast<TVadCustomToolBarButton*>(Button));
+bool TMenuBarButtonHost::DropDownButtonMenu(TControl* button) {
+  return FBar->DropDownButtonMenu(dynamic_cast<TVadCustomToolBarButton*>(button));
 }
 
-void TVadCustomToolBar::SetMenu(TMainMenu* Value) {
-  if (Value == FData->FMenu) return;
+void TVadCustomToolBar::SetMenu(TMainMenu* value) {
+  if (value == FData->FMenu) return;
   if (ControlStyle().Contains(csAcceptsControls)) {
     SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
   }
   FreeMenuButtons();
-  HookMenuChanges(Value);
+  HookMenuChanges(value);
   if (FData->FMenu) FData->FMenu->RemoveFreeNotification(this);
-  FData->FMenu = Value;
-  if (!Value) return;
-  Value->FreeNotification(this);
-  Value->Handle();
-  const bool Loading = ComponentState().Contains(csLoading);
-  if (!Loading || Value->Images()) SetImages(Value->Images());
-  if (ComponentState().Contains(csDesigning)) FData->FMenuImages = Value->Images();
+  FData->FMenu = value;
+  if (!value) return;
+  value->FreeNotification(this);
+  value->Handle();
+  const bool loading = ComponentState().Contains(csLoading);
+  if (!loading || value->Images()) SetImages(value->Images());
+  if (ComponentState().Contains(csDesigning)) FData->FMenuImages = value->Images();
   if (!FData->FMenuBarHost) FData->FMenuBarHost = std::make_unique<TMenuBarButtonHost>(this);
-  for (int I = 0; I < Value->Items()->Count(); ++I) MakeMenuButton(Value->Items()->Items(I));
+  for (int i = 0; i < value->Items()->Count(); ++i) MakeMenuButton(value->Items()->Items(i));
   // The buttons' order on the toolbar decides which item each one shows.
-  int Item = 0;
-  for (int I = 0; I < FData->FVTBControls->Count() && Item < Value->Items()->Count(); ++I) {
-    auto* B = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    if (std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), B) == FData->FMenuBarButtons.end())
+  int item = 0;
+  for (int i = 0; i < FData->FVTBControls->Count() && item < value->Items()->Count(); ++i) {
+    auto* b = static_cast<TControl*>(FData->FVTBControls->Get(i));
+    if (std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), b) == FData->FMenuBarButtons.end())
       continue;
-    static_cast<TVadCustomToolBarButton*>(B)->SetMenuItem(Value->Items()->Items(Item++));
+    static_cast<TVadCustomToolBarButton*>(b)->SetMenuItem(value->Items()->Items(item++));
   }
 }
 
-void TVadCustomToolBar::MakeMenuButton(TMenuItem* Item) {
-  auto* B = new TVadToolBarMenuButton(this);
+void TVadCustomToolBar::MakeMenuButton(TMenuItem* item) {
+  auto* b = new TVadToolBarMenuButton(this);
   try {
-    B->SetToolBarHost(FData->FMenuBarHost.get());
-    B->SetParent(this);
-    B->SetShowCaption(true);
-    B->SetMenuItem(Item);
-    B->SetAutoSize(true);
+    b->SetToolBarHost(FData->FMenuBarHost.get());
+    b->SetParent(this);
+    b->SetShowCaption(true);
+    b->SetMenuItem(item);
+    b->SetAutoSize(true);
   } catch (...) {
-    delete B;
+    delete b;
     throw;
   }
-  FData->FMenuBarButtons.push_back(B);
+  FData->FMenuBarButtons.push_back(b);
 }
 
 void TVadCustomToolBar::FreeMenuButtons() {
   EndMenuMode();
   while (!FData->FMenuBarButtons.empty()) {
-    TVadCustomToolBarButton* B = FData->FMenuBarButtons.back();
+    TVadCustomToolBarButton* b = FData->FMenuBarButtons.back();
     FData->FMenuBarButtons.pop_back();
-    delete B;
+    delete b;
   }
 }
 
 void TVadCustomToolBar::UpdateMenu() {
   if (!FData->FMenu) return;
   FData->FMenu->Handle();
-  for (int I = 0; I < FData->FMenu->Items()->Count(); ++I) {
-    TMenuItem* Item = FData->FMenu->Items()->Items(I);
-    auto Found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
-                              [Item](TVadCustomToolBarButton* B) { return B->MenuItem() == Item; });
-    if (Found == FData->FMenuBarButtons.end()) {
-      TMainMenu* Same = FData->FMenu;
+  for (int i = 0; i < FData->FMenu->Items()->Count(); ++i) {
+    TMenuItem* item = FData->FMenu->Items()->Items(i);
+    auto found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
+                              [item](TVadCustomToolBarButton* b) { return b->MenuItem() == item; });
+    if (found == FData->FMenuBarButtons.end()) {
+      TMainMenu* same = FData->FMenu;
       SetMenu(nullptr);
-      SetMenu(Same);
+      SetMenu(same);
       return;
     }
-    (*Found)->SetMenuItem(Item);
+    (*found)->SetMenuItem(item);
   }
 }
 
-TVadCustomToolBarButton* TVadCustomToolBar::FindAccelButton(WORD Key) const {
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
-    if (B && B->Visible() && B->Enabled() && IsAccel(Key, B->Caption())) return B;
+TVadCustomToolBarButton* TVadCustomToolBar::FindAccelButton(WORD key) const {
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* b = dynamic_cast<TVadCustomToolBarButton*>(static_cast<TControl*>(FData->FVTBControls->Get(i)));
+    if (b && b->Visible() && b->Enabled() && IsAccel(key, b->Caption())) return b;
   }
   return nullptr;
 }
 
-bool TVadCustomToolBar::SetHotButton(TVadCustomToolBarButton* Button) {
-  if (Button) {
-    Button->SetHot(true);
+bool TVadCustomToolBar::SetHotButton(TVadCustomToolBarButton* button) {
+  if (button) {
+    button->SetHot(true);
     return true;
   }
   if (!FData->FHotButton) return false;
@@ -117,93 +117,92 @@ bool TVadCustomToolBar::SetHotButton(TVadCustomToolBarButton* Button) {
 }
 
 // Menu buttons hidden for lack of room count only on a floating or fixed toolbar.
-int TVadCustomToolBar::MenuButtonIndex(const TVadCustomToolBarButton* Button) const {
-  int N = 0;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
-    if (!B || !B->Visible() || !B->Enabled()) continue;
-    if (FData->FToolBarState == tsDocked && FData->FCurrentDock && FData->FLUHidedControls->IndexOf(B) >= 0) continue;
-    if (B == Button) return N;
-    ++N;
+int TVadCustomToolBar::MenuButtonIndex(const TVadCustomToolBarButton* button) const {
+  int n = 0;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* b = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(i)));
+    if (!b || !b->Visible() || !b->Enabled()) continue;
+    if (FData->FToolBarState == tsDocked && FData->FCurrentDock && FData->FLUHidedControls->IndexOf(b) >= 0) continue;
+    if (b == button) return n;
+    ++n;
   }
-  return Button ? -1 : N;
+  return button ? -1 : n;
 }
 
-bool TVadCustomToolBar::SetHotIndex(int N) {
-  if (N < 0) return SetHotButton(nullptr);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
-    if (B && MenuButtonIndex(B) == N) return SetHotButton(B);
+bool TVadCustomToolBar::SetHotIndex(int n) {
+  if (n < 0) return SetHotButton(nullptr);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* b = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(i)));
+    if (b && MenuButtonIndex(b) == n) return SetHotButton(b);
   }
   return false;
 }
 
-void TVadCustomToolBar::HotChanged(TVadCustomToolBarButton* Button) {
-  if (Button->Hot()) {
-    if (FData->FHotButton && FData->FHotButton != Button) FData->FHotButton->SetHot(false);
-    FData->FHotButton = Button;
-  } else if (Button == FData->FHotButton) {
+void TVadCustomToolBar::HotChanged(TVadCustomToolBarButton* button) {
+  if (button->Hot()) {
+    if (FData->FHotButton && FData->FHotButton != button) FData->FHotButton->SetHot(false);
+    FData->FHotButton = button;
+  } else if (button == FData->FHotButton) {
     FData->FHotButton = nullptr;
   }
 }
 
-void TVadCustomToolBar::AddMDIChildMenu(TCustomForm* ChildForm, const String& Caption) {
-  TCustomForm* Form = GetToolBarForm();
-  if (!Form || !Form->WindowMenu() || !FData->FMenu || !ChildForm) return;
-  FData->FMDIChildMenuSL.emplace_back(Caption.empty() ? ChildForm->Caption() : Caption, ChildForm);
+void TVadCustomToolBar::AddMDIChildMenu(TCustomForm* childForm, const String& caption) {
+  TCustomForm* form = GetToolBarForm();
+  if (!form || !form->WindowMenu() || !FData->FMenu || !childForm) return;
+  FData->FMDIChildMenuSL.emplace_back(caption.empty() ? childForm->Caption() : caption, childForm);
 }
 
-void TVadCustomToolBar::RemoveMDIChildMenu(TCustomForm* ChildForm, const String& Caption) {
-  if (!ChildForm) return;
-  const String Text = Caption.empty() ? ChildForm->Caption() : Caption;
-  auto Found = std::find_if(FData->FMDIChildMenuSL.begin(), FData->FMDIChildMenuSL.end(), [&](const auto& E) {
-    return E.second == ChildForm && SameText(E.first, Text);
-  });
-  if (Found != FData->FMDIChildMenuSL.end()) FData->FMDIChildMenuSL.erase(Found);
+void TVadCustomToolBar::RemoveMDIChildMenu(TCustomForm* childForm, const String& caption) {
+  if (!childForm) return;
+  const String text = caption.empty() ? childForm->Caption() : caption;
+  auto found = std::find_if(FData->FMDIChildMenuSL.begin(), FData->FMDIChildMenuSL.end(),
+                            [&](const auto& e) { return e.second == childForm && SameText(e.first, text); });
+  if (found != FData->FMDIChildMenuSL.end()) FData->FMDIChildMenuSL.erase(found);
 }
 
 namespace {
 
 // The first control, depth first through windowed ones, whose action has the short cut.
-TControl* ControlOfShortCut(TControl* C, TShortCut Key) {
-  const bool Button = dynamic_cast<TVadCustomToolBarButton*>(C) || dynamic_cast<TVadCustomGlowButton*>(C);
-  auto* A = dynamic_cast<TCustomAction*>(C->Action());
-  if (Button && A && A->ShortCut() == Key) return C;
-  if (auto* W = dynamic_cast<TWinControl*>(C))
-    for (int I = 0; I < W->ControlCount(); ++I)
-      if (TControl* Found = ControlOfShortCut(W->Controls(I), Key)) return Found;
+TControl* ControlOfShortCut(TControl* c, TShortCut key) {
+  const bool button = dynamic_cast<TVadCustomToolBarButton*>(c) || dynamic_cast<TVadCustomGlowButton*>(c);
+  auto* a = dynamic_cast<TCustomAction*>(c->Action());
+  if (button && a && a->ShortCut() == key) return c;
+  if (auto* w = dynamic_cast<TWinControl*>(c))
+    for (int i = 0; i < w->ControlCount(); ++i)
+      if (TControl* found = ControlOfShortCut(w->Controls(i), key)) return found;
   return nullptr;
 }
 
 }  // namespace
 
-bool TVadCustomToolBar::IsShortCut(WORD Key, TShiftState Shift, bool ConsiderButtons) {
-  if (FData->FMenu && FData->FMenu->IsShortCut(Key, Shift)) return true;
-  if (!ConsiderButtons) return false;
-  const TShortCut Wanted = ShortCut(Key, Shift);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = ControlOfShortCut(static_cast<TControl*>(FData->FVTBControls->Get(I)), Wanted);
-    if (!C) continue;
-    auto* A = static_cast<TCustomAction*>(C->Action());
-    if (A->OnExecute) A->OnExecute(A);
-    else C->Click();
+bool TVadCustomToolBar::IsShortCut(WORD key, TShiftState shift, bool considerButtons) {
+  if (FData->FMenu && FData->FMenu->IsShortCut(key, shift)) return true;
+  if (!considerButtons) return false;
+  const TShortCut wanted = ShortCut(key, shift);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = ControlOfShortCut(static_cast<TControl*>(FData->FVTBControls->Get(i)), wanted);
+    if (!c) continue;
+    auto* a = static_cast<TCustomAction*>(c->Action());
+    if (a->OnExecute) a->OnExecute(a);
+    else c->Click();
     return true;
   }
   return false;
 }
 
-void TVadCustomToolBar::MenuBarNotification(TComponent* AComponent) {
-  if (AComponent == FData->FMenu) {
+void TVadCustomToolBar::MenuBarNotification(TComponent* component) {
+  if (component == FData->FMenu) {
     EndMenuMode();
     FData->FMenu = nullptr;
   }
-  std::erase(FData->FMenuBarButtons, AComponent);
-  for (auto** P : {&FData->FMenuButton, &FData->FLastMenuButton, &FData->FHotButton, &FData->FNextMenuHotButton})
-    if (*P == AComponent) *P = nullptr;
-  if (FData->FTempMenu && AComponent == static_cast<TComponent*>(FData->FTempMenu)) FData->FTempMenu = nullptr;
-  if (AComponent == FData->FMDIChildForm) FData->FMDIChildForm = nullptr;
-  std::erase_if(FData->FMDIChildMenuSL, [AComponent](const auto& E) { return E.second == AComponent; });
-  std::erase(FData->FMDIChildMenuList, AComponent);
+  std::erase(FData->FMenuBarButtons, component);
+  for (auto** p : {&FData->FMenuButton, &FData->FLastMenuButton, &FData->FHotButton, &FData->FNextMenuHotButton})
+    if (*p == component) *p = nullptr;
+  if (FData->FTempMenu && component == static_cast<TComponent*>(FData->FTempMenu)) FData->FTempMenu = nullptr;
+  if (component == FData->FMDIChildForm) FData->FMDIChildForm = nullptr;
+  std::erase_if(FData->FMDIChildMenuSL, [component](const auto& e) { return e.second == component; });
+  std::erase(FData->FMDIChildMenuList, component);
 }
 
 }  // namespace vad_toolbar

@@ -13,29 +13,29 @@ class TVadCustomToolBarButton;
 // The toolbar's answers about its menus for the buttons it made.
 class TMenuBarButtonHost : public TToolBarAsButtonHost {
  public:
-  explicit TMenuBarButtonHost(TVadCustomToolBar* ToolBar) : TToolBarAsButtonHost(ToolBar), FBar(ToolBar) {}
-  void HotChanged(TControl* Button, bool Hot) override;
+  explicit TMenuBarButtonHost(TVadCustomToolBar* toolBar) : TToolBarAsButtonHost(toolBar), FBar(toolBar) {}
+  void HotChanged(TControl* button, bool hot) override;
   bool MenuLoopFocused() const override;
   bool HasMenu() const override;
   bool MenuDropped() const override;
-  bool DropDownButtonMenu(TControl* Button) override;
+  bool DropDownButtonMenu(TControl* button) override;
 
  private:
   TVadCustomToolBar* FBar;
 };
 
 // The message-filter hook while a popup of ToolBar's button is open.
-void HookMenuBarPopup(TVadCustomToolBar* ToolBar, int ButtonIndex);
+void HookMenuBarPopup(TVadCustomToolBar* toolBar, int buttonIndex);
 void UnhookMenuBarPopup();
 bool MenuBarPopupHooked();
 // Escape or a move to another menu button: menu mode outlives the popup.
 bool MenuBarKeepOpen();
 // The get-message hook routing the keyboard to ToolBar during menu mode.
-void HookMenuBarKeys(TVadCustomToolBar* ToolBar);
+void HookMenuBarKeys(TVadCustomToolBar* toolBar);
 void UnhookMenuBarKeys();
 TVadCustomToolBar* MenuBarKeyToolBar();
 // A toolbar going away takes the hooks that name it with it.
-void ForgetMenuBarToolBar(TVadCustomToolBar* ToolBar);
+void ForgetMenuBarToolBar(TVadCustomToolBar* toolBar);
 
 // The message that tells a toolbar its popup has closed.
 constexpr UINT WM_MENUBARPOPUPCLOSED = 0x1400;

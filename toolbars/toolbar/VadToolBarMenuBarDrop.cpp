@@ -21,155 +21,158 @@ namespace vad_toolbar {
 
 namespace {
 
-TSize MeasureThroughPopupList(TMenuItem* Item) {
-  MEASUREITEMSTRUCT M;
-  M.CtlType = ODT_MENU;
-  M.itemID = Item->Command();
-  M.itemWidth = M.itemHeight = 10;
-  SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&M));
-  return {static_cast<int>(M.itemWidth), static_cast<int>(M.itemHeight)};
+TSize MeasureThroughPopupList(TMenuItem* item) {
+  MEASUREITEMSTRUCT m;
+  m.CtlType = ODT_MENU;
+  m.itemID = item->Command();
+  m.itemWidth = m.itemHeight = 10;
+  SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+  return {static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight)};
 }
 
 // The popup's width: the item of the widest caption and short cut, measured
 // as the popup will measure it (the first of equals wins).
-int PopupWidth(TMenuItem* Root, TCanvas& Canvas) {
-  TMenuItem* Widest = nullptr;
-  int Best = -1;
-  for (int I = 0; I < Root->Count(); ++I) {
-    TMenuItem* It = Root->Items(I);
-    const int W = Canvas.TextWidth(It->Caption()) + Canvas.TextWidth(ShortCutToText(It->ShortCut()));
-    if (W > Best) {
-      Best = W;
-      Widest = It;
+int PopupWidth(TMenuItem* root, TCanvas& canvas) {
+  TMenuItem* widest = nullptr;
+  int best = -1;
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* it = root->Items(i);
+    const int w = canvas.TextWidth(it->Caption()) + canvas.TextWidth(ShortCutToText(it->ShortCut()));
+    if (w > best) {
+      best = w;
+      widest = it;
     }
   }
-  return Widest ? MeasureThroughPopupList(Widest).cx : 0;
+  return widest ? MeasureThroughPopupList(widest).cx : 0;
 }
 
-TRect MonitorAt(TPoint P) {
-  for (int I = 0; I < Screen->MonitorCount(); ++I)
-    if (PtInRect(Screen->Monitors(I)->BoundsRect(), P)) return Screen->Monitors(I)->BoundsRect();
+TRect MonitorAt(TPoint p) {
+  for (int i = 0; i < Screen->MonitorCount(); ++i)
+    if (PtInRect(Screen->Monitors(i)->BoundsRect(), p)) return Screen->Monitors(i)->BoundsRect();
   return Rect(0, 0, Screen->Width(), Screen->Height());
 }
 
-bool Holds(TMenuItem* Item, TMenuItem* Inner) {
-  for (TMenuItem* P = Inner; P; P = P->Parent())
-    if (P == Item) return true;
+bool Holds(TMenuItem* item, TMenuItem* inner) {
+  for (TMenuItem* p = inner; p; p = p->Parent())
+    if (p == item) return true;
   return false;
 }
 
 }  // namespace
 
-TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* Button, int W) {
-  TPoint P;
+TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* button, int w) {
+  TPoint p;
   switch (FData->FPosition) {
-    case daLeft: return Button->ClientToScreen(Point(Button->ClientWidth(), 1));
-    case daRight: P = Button->ClientToScreen(Point(0, 1)); P.X -= W; return P;
+    case daLeft: return button->ClientToScreen(Point(button->ClientWidth(), 1));
+    case daRight:
+      p = button->ClientToScreen(Point(0, 1));
+      p.X -= w;
+      return p;
     default: break;
   }
-  P = Button->ClientToScreen(Point(0, Button->ClientHeight()));
-  if (FData->FTempMenu->IsRightToLeft()) P.X += Button->Width();
-  const TRect Mon = MonitorAt(P);
-  int S = 0;
-  const int Count = FData->FTempMenu->Items()->Count();
+  p = button->ClientToScreen(Point(0, button->ClientHeight()));
+  if (FData->FTempMenu->IsRightToLeft()) p.X += button->Width();
+  const TRect mon = MonitorAt(p);
+  int s = 0;
+  const int count = FData->FTempMenu->Items()->Count();
   if (FData->FPosition == daTop) {
-    for (int I = 0; I < Count; ++I)
-      if (FData->FTempMenu->Items()->Items(I)->Visible())
-        S += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(I)).cy;
+    for (int i = 0; i < count; ++i)
+      if (FData->FTempMenu->Items()->Items(i)->Visible())
+        s += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(i)).cy;
   } else {
-    S = GetSystemMetrics(SM_CYMENU) * Count;
+    s = GetSystemMetrics(SM_CYMENU) * count;
   }
-  if (Mon.Bottom < S + P.Y + 10) P.Y = P.Y - Button->Height() - S - 4;
-  if (Mon.Right < W + P.X + 52) P.X = Mon.Right - W - 52;
-  return P;
+  if (mon.Bottom < s + p.Y + 10) p.Y = p.Y - button->Height() - s - 4;
+  if (mon.Right < w + p.X + 52) p.X = mon.Right - w - 52;
+  return p;
 }
 
-bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
-  if (!Button) return false;
+bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
+  if (!button) return false;
   ++FData->FMenuDrops;
   FData->FCaptureChangeCancels = false;
-  TMenuItem* Item = Button->MenuItem();
-  if (Button->DropDownMenu()) {
-    FData->FTempMenu = Button->DropDownMenu();
-  } else if (!Item) {
+  TMenuItem* item = button->MenuItem();
+  if (button->DropDownMenu()) {
+    FData->FTempMenu = button->DropDownMenu();
+  } else if (!item) {
     PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0);
     return false;
   } else {
-    if (!(Button->InternalClick() && Item->Count() == 0)) Item->Click();
+    if (!(button->InternalClick() && item->Count() == 0)) item->Click();
     RestoreButtonMenu();
-    auto* Temp = new TVadPopupMenu(this);
-    TMenu* Parent = Item->GetParentMenu();
-    if (Parent) {
-      Temp->SetBiDiMode(Parent->BiDiMode());
-      Temp->SetAutoHotkeys(Parent->AutoHotkeys());
-      Temp->SetImages(Parent->Images());
-      if (auto* Main = dynamic_cast<TVadMainMenu*>(Parent))
-        Temp->Core().SetDisabledImages(Main->Core().DisabledImages());
+    auto* temp = new TVadPopupMenu(this);
+    TMenu* parent = item->GetParentMenu();
+    if (parent) {
+      temp->SetBiDiMode(parent->BiDiMode());
+      temp->SetAutoHotkeys(parent->AutoHotkeys());
+      temp->SetImages(parent->Images());
+      if (auto* main = dynamic_cast<TVadMainMenu*>(parent))
+        temp->Core().SetDisabledImages(main->Core().DisabledImages());
     }
-    Temp->Items()->SetHelpContext(Item->HelpContext());
-    FData->FTempMenu = Temp;
-    FData->FButtonMenu = Item;
-    AddMDIChildMenuItems(Item);
-    while (Item->Count() > 0) {
-      TMenuItem* Sub = Item->Items(0);
-      Item->Remove(Sub);
-      Temp->Items()->Add(Sub);
+    temp->Items()->SetHelpContext(item->HelpContext());
+    FData->FTempMenu = temp;
+    FData->FButtonMenu = item;
+    AddMDIChildMenuItems(item);
+    while (item->Count() > 0) {
+      TMenuItem* sub = item->Items(0);
+      item->Remove(sub);
+      temp->Items()->Add(sub);
     }
   }
-  bool Hooked = false;
+  bool hooked = false;
   // Known from here on, so that the closing message gives the items back even after a failure.
-  FData->FMenuButton = Button;
+  FData->FMenuButton = button;
   TScopeExit postClosed(
       [this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0); });
   {
-    TScopeExit unhook([&Hooked] {
-      if (Hooked) UnhookMenuBarPopup();
+    TScopeExit unhook([&hooked] {
+      if (hooked) UnhookMenuBarPopup();
     });
-    int Visible = 0;
+    int visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
       if (FData->FTempMenu->OnPopup) FData->FTempMenu->OnPopup(FData->FTempMenu);
-      for (int I = 0; I < FData->FTempMenu->Items()->Count(); ++I)
-        Visible += FData->FTempMenu->Items()->Items(I)->Visible();
-      if (TControl* C = GetCaptureControl(); C && C != this) SetCaptureControl(nullptr);
+      for (int i = 0; i < FData->FTempMenu->Items()->Count(); ++i)
+        visible += FData->FTempMenu->Items()->Items(i)->Visible();
+      if (TControl* c = GetCaptureControl(); c && c != this) SetCaptureControl(nullptr);
     }
     FData->FTempMenu->SetPopupComponent(this);
-    const bool HasItems = FData->FTempMenu->Items()->Count() > 0;
-    if (HasItems && FData->FMenu) {
-      HookMenuBarPopup(this, MenuButtonIndex(Button));
-      Hooked = true;
+    const bool hasItems = FData->FTempMenu->Items()->Count() > 0;
+    if (hasItems && FData->FMenu) {
+      HookMenuBarPopup(this, MenuButtonIndex(button));
+      hooked = true;
     }
     SetHotIndex(-1);
     // Measured on a bitmap in the toolbar's font: the toolbar's own canvas draws only while painting.
-    TBitmap Measure;
-    Measure.SetSize(1, 1);
-    Measure.Canvas()->Font()->Assign(*Font());
-    const TPoint P = MenuPopupPoint(Button, PopupWidth(FData->FTempMenu->Items(), *Measure.Canvas()));
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    measure.Canvas()->Font()->Assign(*Font());
+    const TPoint p = MenuPopupPoint(button, PopupWidth(FData->FTempMenu->Items(), *measure.Canvas()));
     FData->FMenuDropped = true;
     FData->FTempMenu->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
-    if ((Hooked || (HasItems && !FData->FMenu)) && Visible > 0) {
-      FData->FTempMenu->Popup(P.X, P.Y);
-      FData->FLastMenuButton = Button;
+    if ((hooked || (hasItems && !FData->FMenu)) && visible > 0) {
+      FData->FTempMenu->Popup(p.X, p.Y);
+      FData->FLastMenuButton = button;
     }
   }
-  FData->FMenuButton = Button;
-  Button->ResetHotState();
-  if (MenuBarKeepOpen() && FData->FMenuFocused) SetHotButton(Button);
+  FData->FMenuButton = button;
+  button->ResetHotState();
+  if (MenuBarKeepOpen() && FData->FMenuFocused) SetHotButton(button);
   return true;
 }
 
 // Only the latest drop's closing counts: one posted before a newer popup
 // opened must not take that popup's items while it shows them.
-void TVadCustomToolBar::MenuClosed(WPARAM Drop) {
-  if (static_cast<int>(Drop) != FData->FMenuDrops) return;
-  TVadCustomToolBarButton* L = FData->FLastMenuButton;
+void TVadCustomToolBar::MenuClosed(WPARAM drop) {
+  if (static_cast<int>(drop) != FData->FMenuDrops) return;
+  TVadCustomToolBarButton* l = FData->FLastMenuButton;
   RestoreButtonMenu();
-  if (L && Parent() && FData->FMenu && !L->InternalClick()) {
-    POINT C{0, 0};
-    GetCursorPos(C);
-    if (ControlAtPos(ScreenToClient(Point(C.x, C.y)), true) == L) {
-      L->SetMenuBeingClosed(true);
-      const TPoint P = L->BoundsRect().TopLeft();
-      PostMessage(Parent()->Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(P.X + 1, P.Y + 1));
+  if (l && Parent() && FData->FMenu && !l->InternalClick()) {
+    POINT c{0, 0};
+    GetCursorPos(c);
+    if (ControlAtPos(ScreenToClient(Point(c.x, c.y)), true) == l) {
+      l->SetMenuBeingClosed(true);
+      const TPoint p = l->BoundsRect().TopLeft();
+      PostMessage(Parent()->Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(p.X + 1, p.Y + 1));
     }
   }
   FData->FMenuDropped = false;
@@ -179,36 +182,36 @@ void TVadCustomToolBar::MenuClosed(WPARAM Drop) {
 
 void TVadCustomToolBar::RestoreButtonMenu() {
   if (!FData->FButtonMenu || !FData->FMenuButton || !FData->FMenuButton->MenuItem() || !FData->FTempMenu) return;
-  for (TMenuItem* M : FData->FMDIChildMenuList) delete M;
+  for (TMenuItem* m : FData->FMDIChildMenuList) delete m;
   FData->FMDIChildMenuList.clear();
-  TMenuItem* Items = FData->FTempMenu->Items();
-  while (Items->Count() > 0) {
-    TMenuItem* Sub = Items->Items(0);
-    Items->Remove(Sub);
-    FData->FButtonMenu->Add(Sub);
+  TMenuItem* items = FData->FTempMenu->Items();
+  while (items->Count() > 0) {
+    TMenuItem* sub = items->Items(0);
+    items->Remove(sub);
+    FData->FButtonMenu->Add(sub);
   }
-  TVadPopupMenu* Temp = FData->FTempMenu;
+  TVadPopupMenu* temp = FData->FTempMenu;
   FData->FTempMenu = nullptr;
   FData->FMenuButton = nullptr;
   FData->FButtonMenu = nullptr;
-  delete Temp;
+  delete temp;
 }
 
-void TVadCustomToolBar::AddMDIChildMenuItems(TMenuItem* Item) {
-  TCustomForm* Form = GetToolBarForm();
-  if (!Form || !Form->WindowMenu() || !Holds(Item, Form->WindowMenu())) return;
-  for (size_t I = 0; I < FData->FMDIChildMenuSL.size(); ++I) {
-    auto* M = new TMenuItem(this);
-    M->SetCaption(FData->FMDIChildMenuSL[I].first);
-    M->SetTag(static_cast<int>(I));
-    M->SetRadioItem(true);
-    M->SetChecked(FData->FMDIChildMenuSL[I].second == Form->ActiveMDIChild());
-    M->OnClick = [this](TPersistent* Sender) {
-      const auto Tag = static_cast<size_t>(static_cast<TMenuItem*>(Sender)->Tag());
-      if (Tag < FData->FMDIChildMenuSL.size() && GetToolBarForm()) FData->FMDIChildMenuSL[Tag].second->BringToFront();
+void TVadCustomToolBar::AddMDIChildMenuItems(TMenuItem* item) {
+  TCustomForm* form = GetToolBarForm();
+  if (!form || !form->WindowMenu() || !Holds(item, form->WindowMenu())) return;
+  for (size_t i = 0; i < FData->FMDIChildMenuSL.size(); ++i) {
+    auto* m = new TMenuItem(this);
+    m->SetCaption(FData->FMDIChildMenuSL[i].first);
+    m->SetTag(static_cast<int>(i));
+    m->SetRadioItem(true);
+    m->SetChecked(FData->FMDIChildMenuSL[i].second == form->ActiveMDIChild());
+    m->OnClick = [this](TPersistent* sender) {
+      const auto tag = static_cast<size_t>(static_cast<TMenuItem*>(sender)->Tag());
+      if (tag < FData->FMDIChildMenuSL.size() && GetToolBarForm()) FData->FMDIChildMenuSL[tag].second->BringToFront();
     };
-    Form->WindowMenu()->Add(M);
-    FData->FMDIChildMenuList.push_back(M);
+    form->WindowMenu()->Add(m);
+    FData->FMDIChildMenuList.push_back(m);
   }
 }
 

@@ -31,79 +31,78 @@ TMenuItem* TempRoot() { return gToolBar && gToolBar->ActiveMenu() ? gToolBar->Ac
 
 // The next (Step 1) or previous (-1) visible, enabled button after the open
 // one, wrapping around; none when the search comes back to it.
-TVadCustomToolBarButton* Neighbour(int Step) {
-  const int Count = gToolBar->MenuButtonIndex(nullptr);
-  if (Count <= 1 || gButtonIndex < 0) return nullptr;
-  const int N = (gButtonIndex + Step + Count) % Count;
-  for (int I = 0; I < gToolBar->ToolBarControlCount(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(gToolBar->GetToolBarControls(I));
-    if (B && gToolBar->MenuButtonIndex(B) == N) return B;
+TVadCustomToolBarButton* Neighbour(int step) {
+  const int count = gToolBar->MenuButtonIndex(nullptr);
+  if (count <= 1 || gButtonIndex < 0) return nullptr;
+  const int n = (gButtonIndex + step + count) % count;
+  for (int i = 0; i < gToolBar->ToolBarControlCount(); ++i) {
+    auto* b = dynamic_cast<TVadCustomToolBarButton*>(gToolBar->GetToolBarControls(i));
+    if (b && gToolBar->MenuButtonIndex(b) == n) return b;
   }
   return nullptr;
 }
 
-TControl* KeyTarget(WORD Key) {
-  const bool Rtl = gLastItem && gLastItem->GetParentMenu() && gLastItem->GetParentMenu()->IsRightToLeft();
-  const WORD Next = Rtl ? VK_LEFT : VK_RIGHT;
-  const bool TopLevel = !gLastItem || gLastItem->Parent() == TempRoot();
-  if (Key == Next && (!gLastItem || gLastItem->Count() == 0)) return Neighbour(Rtl ? -1 : 1);
-  if (Key == (Rtl ? VK_RIGHT : VK_LEFT) && TopLevel) return Neighbour(Rtl ? 1 : -1);
+TControl* KeyTarget(WORD key) {
+  const bool rtl = gLastItem && gLastItem->GetParentMenu() && gLastItem->GetParentMenu()->IsRightToLeft();
+  const WORD next = rtl ? VK_LEFT : VK_RIGHT;
+  const bool topLevel = !gLastItem || gLastItem->Parent() == TempRoot();
+  if (key == next && (!gLastItem || gLastItem->Count() == 0)) return Neighbour(rtl ? -1 : 1);
+  if (key == (rtl ? VK_RIGHT : VK_LEFT) && topLevel) return Neighbour(rtl ? 1 : -1);
   return nullptr;
 }
 
 // Left or Escape in a sub-menu closes it; the platform tells of no new
 // selection then, so the item whose sub-menu it was is the last one again.
-void ClosingSubMenu(WORD Key) {
-  const bool Rtl = gLastItem && gLastItem->GetParentMenu() && gLastItem->GetParentMenu()->IsRightToLeft();
-  if (Key != VK_ESCAPE && Key != (Rtl ? VK_RIGHT : VK_LEFT)) return;
+void ClosingSubMenu(WORD key) {
+  const bool rtl = gLastItem && gLastItem->GetParentMenu() && gLastItem->GetParentMenu()->IsRightToLeft();
+  if (key != VK_ESCAPE && key != (rtl ? VK_RIGHT : VK_LEFT)) return;
   if (gLastItem && gLastItem->Parent() != TempRoot()) gLastItem = gLastItem->Parent();
 }
 
 TControl* MouseTarget() {
-
-  POINT C{0, 0};
-  GetCursorPos(C);
-  const TPoint P = Point(C.x, C.y);
-  if (P == gLastMousePos) return nullptr;
-  gLastMousePos = P;
-  const TPoint Local = gToolBar->ScreenToClient(P);
-  if (!PtInRect(gToolBar->ClientRect(), Local)) return nullptr;
-  return gToolBar->ControlAtPos(Local, false);
+  POINT c{0, 0};
+  GetCursorPos(c);
+  const TPoint p = Point(c.x, c.y);
+  if (p == gLastMousePos) return nullptr;
+  gLastMousePos = p;
+  const TPoint local = gToolBar->ScreenToClient(p);
+  if (!PtInRect(gToolBar->ClientRect(), local)) return nullptr;
+  return gToolBar->ControlAtPos(local, false);
 }
 
 // The open popup closes and the target's menu opens after it.
-LRESULT MoveTo(TControl* Target) {
-  auto* B = dynamic_cast<TVadToolBarMenuButton*>(Target);
-  if (!B || gToolBar->MenuButtonIndex(B) == gButtonIndex || !B->Parent() || !B->Parent()->HandleAllocated()) return 0;
+LRESULT MoveTo(TControl* target) {
+  auto* b = dynamic_cast<TVadToolBarMenuButton*>(target);
+  if (!b || gToolBar->MenuButtonIndex(b) == gButtonIndex || !b->Parent() || !b->Parent()->HandleAllocated()) return 0;
   gKeepOpen = true;
   gToolBar->SetCaptureChangeCancels(false);
-  gToolBar->ClickMenuButton(B, false);
+  gToolBar->ClickMenuButton(b, false);
   EndMenu();
   return 1;
 }
 
-LRESULT MsgFilterProc(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* M = reinterpret_cast<MSG*>(LParam);
+LRESULT MsgFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
   // Left and Right change places in a right-to-left menu.
   if (gLastItem && gLastItem->GetParentMenu() && gLastItem->GetParentMenu()->IsRightToLeft()) {
-    if (M->wParam == VK_LEFT) M->wParam = VK_RIGHT;
-    else if (M->wParam == VK_RIGHT) M->wParam = VK_LEFT;
+    if (m->wParam == VK_LEFT) m->wParam = VK_RIGHT;
+    else if (m->wParam == VK_RIGHT) m->wParam = VK_LEFT;
   }
-  const LRESULT Next = CallNextHookEx(gMsgFilterHook, Code, WParam, LParam);
-  if (Next || Code != MSGF_MENU || !gToolBar) return Next;
+  const LRESULT next = CallNextHookEx(gMsgFilterHook, code, wParam, lParam);
+  if (next || code != MSGF_MENU || !gToolBar) return next;
   if (!gFirstKeyPosted) {
     gFirstKeyPosted = true;
-    PostMessage(M->hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessage(m->hwnd, WM_KEYDOWN, VK_DOWN, 0);
   }
-  switch (M->message) {
+  switch (m->message) {
     case WM_KEYDOWN:
-      if (M->wParam == VK_RETURN) gToolBar->SetMenuResult(true);
-      if (M->wParam == VK_ESCAPE) gKeepOpen = true;
-      if (TControl* Target = KeyTarget(static_cast<WORD>(M->wParam))) return MoveTo(Target);
-      ClosingSubMenu(static_cast<WORD>(M->wParam));
+      if (m->wParam == VK_RETURN) gToolBar->SetMenuResult(true);
+      if (m->wParam == VK_ESCAPE) gKeepOpen = true;
+      if (TControl* target = KeyTarget(static_cast<WORD>(m->wParam))) return MoveTo(target);
+      ClosingSubMenu(static_cast<WORD>(m->wParam));
       return 0;
     case WM_SYSKEYDOWN:
-      if (M->wParam == VK_MENU) gToolBar->EndMenuMode();
+      if (m->wParam == VK_MENU) gToolBar->EndMenuMode();
       return 0;
     // Synthetic and direct mouse moves pass no queue: any message of the
     // loop looks whether the pointer has moved.
@@ -111,60 +110,60 @@ LRESULT MsgFilterProc(int Code, WPARAM WParam, LPARAM LParam) {
   }
 }
 
-void MenuSelected(WPARAM WParam, LPARAM LParam) {
-  const UINT Flags = HIWORD(WParam);
-  if (Flags == 0xFFFF && LParam == 0) {
+void MenuSelected(WPARAM wParam, LPARAM lParam) {
+  const UINT flags = HIWORD(wParam);
+  if (flags == 0xFFFF && lParam == 0) {
     if (!gKeepOpen) gToolBar->EndMenuMode();
     return;
   }
   gKeepOpen = false;
-  const WORD Id = LOWORD(WParam);
-  if (Flags & MF_POPUP) {
-    TMenuItem* Parent = MenuItemOfHandle(reinterpret_cast<HMENU>(LParam));
-    gLastItem = Parent && Id < Parent->Count() ? Parent->Items(Id) : nullptr;
-  } else if (TMenuItem* Root = TempRoot()) {
-    gLastItem = Root->Find([Id, Root](TMenuItem* I) { return I != Root && I->Command() == Id; });
+  const WORD id = LOWORD(wParam);
+  if (flags & MF_POPUP) {
+    TMenuItem* parent = MenuItemOfHandle(reinterpret_cast<HMENU>(lParam));
+    gLastItem = parent && id < parent->Count() ? parent->Items(id) : nullptr;
+  } else if (TMenuItem* root = TempRoot()) {
+    gLastItem = root->Find([id, root](TMenuItem* i) { return i != root && i->Command() == id; });
   }
 }
 
-LRESULT SelectProc(int Code, WPARAM WParam, LPARAM LParam) {
-  const auto* S = reinterpret_cast<const CWPSTRUCT*>(LParam);
-  const HHOOK Self = gSelectHook;
-  if (Code == HC_ACTION && gToolBar && S->message == WM_MENUSELECT) MenuSelected(S->wParam, S->lParam);
+LRESULT SelectProc(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* s = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  const HHOOK self = gSelectHook;
+  if (code == HC_ACTION && gToolBar && s->message == WM_MENUSELECT) MenuSelected(s->wParam, s->lParam);
   // Mouse moves reach the open menu's window directly, past the menu loop's queue.
-  if (Code == HC_ACTION && gToolBar && S->message == WM_MOUSEMOVE) MoveTo(MouseTarget());
-  return CallNextHookEx(Self, Code, WParam, LParam);
+  if (code == HC_ACTION && gToolBar && s->message == WM_MOUSEMOVE) MoveTo(MouseTarget());
+  return CallNextHookEx(self, code, wParam, lParam);
 }
 
-bool IsRoutedKey(UINT Msg) {
-  return Msg == WM_KEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR || Msg == WM_SYSKEYDOWN || Msg == WM_SYSKEYUP;
+bool IsRoutedKey(UINT msg) {
+  return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
 }
 
-LRESULT GetMessageProc(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* M = reinterpret_cast<MSG*>(LParam);
-  const HHOOK Self = gGetMessageHook;
-  if (Code == HC_ACTION && gKeyToolBar) {
-    if (M->message == CM_DEACTIVATE) {
+LRESULT GetMessageProc(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
+  const HHOOK self = gGetMessageHook;
+  if (code == HC_ACTION && gKeyToolBar) {
+    if (m->message == CM_DEACTIVATE) {
       gKeyToolBar->EndMenuMode();
-    } else if (M->message == WM_COMMAND) {
+    } else if (m->message == WM_COMMAND) {
       UnhookMenuBarKeys();
-    } else if (!gMsgFilterHook && IsRoutedKey(M->message) && gKeyToolBar->HandleAllocated()) {
-      M->hwnd = gKeyToolBar->Handle();
+    } else if (!gMsgFilterHook && IsRoutedKey(m->message) && gKeyToolBar->HandleAllocated()) {
+      m->hwnd = gKeyToolBar->Handle();
     }
   }
-  return CallNextHookEx(Self, Code, WParam, LParam);
+  return CallNextHookEx(self, code, wParam, lParam);
 }
 
 }  // namespace
 
-void HookMenuBarPopup(TVadCustomToolBar* ToolBar, int ButtonIndex) {
+void HookMenuBarPopup(TVadCustomToolBar* toolBar, int buttonIndex) {
   UnhookMenuBarPopup();
-  gButtonIndex = ButtonIndex;
-  gToolBar = ToolBar;
+  gButtonIndex = buttonIndex;
+  gToolBar = toolBar;
   gKeepOpen = false;
-  POINT C{0, 0};
-  GetCursorPos(C);
-  gLastMousePos = Point(C.x, C.y);
+  POINT c{0, 0};
+  GetCursorPos(c);
+  gLastMousePos = Point(c.x, c.y);
   gMsgFilterHook = SetWindowsHookEx(WH_MSGFILTER, MsgFilterProc, nullptr, 0);
   gSelectHook = SetWindowsHookEx(WH_CALLWNDPROC, SelectProc, nullptr, 0);
 }
@@ -183,9 +182,9 @@ bool MenuBarPopupHooked() { return gMsgFilterHook != nullptr; }
 
 bool MenuBarKeepOpen() { return gKeepOpen; }
 
-void HookMenuBarKeys(TVadCustomToolBar* ToolBar) {
+void HookMenuBarKeys(TVadCustomToolBar* toolBar) {
   UnhookMenuBarKeys();
-  gKeyToolBar = ToolBar;
+  gKeyToolBar = toolBar;
   gGetMessageHook = SetWindowsHookEx(WH_GETMESSAGE, GetMessageProc, nullptr, 0);
 }
 
@@ -197,9 +196,9 @@ void UnhookMenuBarKeys() {
 
 TVadCustomToolBar* MenuBarKeyToolBar() { return gKeyToolBar; }
 
-void ForgetMenuBarToolBar(TVadCustomToolBar* ToolBar) {
-  if (gToolBar == ToolBar) UnhookMenuBarPopup();
-  if (gKeyToolBar == ToolBar) UnhookMenuBarKeys();
+void ForgetMenuBarToolBar(TVadCustomToolBar* toolBar) {
+  if (gToolBar == toolBar) UnhookMenuBarPopup();
+  if (gKeyToolBar == toolBar) UnhookMenuBarKeys();
 }
 
 }  // namespace vad_toolbar

@@ -15,13 +15,13 @@
 
 namespace vad_toolbar {
 
-bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
+bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* button) {
   if (FData->FInMenuLoop) {
-    if (!Button) return false;
-    ClickMenuButton(Button, false);
+    if (!button) return false;
+    ClickMenuButton(button, false);
     return true;
   }
-  BeginMenuMode(Button);
+  BeginMenuMode(button);
   {
     TScopeExit endMenuMode([this] { EndMenuMode(); });
     if (FData->FMenu) {
@@ -32,14 +32,14 @@ bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
   return FData->FMenuResult;
 }
 
-void TVadCustomToolBar::BeginMenuMode(TVadCustomToolBarButton* Button) {
+void TVadCustomToolBar::BeginMenuMode(TVadCustomToolBarButton* button) {
   FData->FMenuResult = false;
   SetMouseCapture(true);
   FData->FMenuFocused = true;
   HookMenuBarKeys(this);
-  if (Button) {
-    SetHotIndex(MenuButtonIndex(Button));
-    Button->DoDropDown();
+  if (button) {
+    SetHotIndex(MenuButtonIndex(button));
+    button->DoDropDown();
   } else {
     SetHotIndex(0);
     FData->FCaptureChangeCancels = true;
@@ -59,20 +59,20 @@ void TVadCustomToolBar::EndMenuMode() {
 
 // A move by mouse synthesises no press: the platform would hand it to the
 // toolbar as well once the open popup has closed, dropping the menu twice.
-void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* Button, bool /*ByMouse*/) {
+void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* button, bool /*ByMouse*/) {
   FData->FCaptureChangeCancels = false;
-  const TPoint P = Button->BoundsRect().TopLeft();
+  const TPoint p = button->BoundsRect().TopLeft();
   FData->FLastMenuButton = nullptr;
-  Button->SetInternalClick(true);
-  if (Button->MenuItem() && Button->MenuItem()->Count() > 0) {
-    PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+  button->SetInternalClick(true);
+  if (button->MenuItem() && button->MenuItem()->Count() > 0) {
+    PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
     return;
   }
-  const TPoint Q = IsHorizontalToolBar() ? Point(P.X, P.Y - 1) : Point(P.X - 1, P.Y);
-  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
-  PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
-  FData->FNextMenuHotButton = Button;
-  Button->SetInternalClick(false);
+  const TPoint q = IsHorizontalToolBar() ? Point(p.X, p.Y - 1) : Point(p.X - 1, p.Y);
+  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(q.X, q.Y));
+  PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(q.X, q.Y));
+  FData->FNextMenuHotButton = button;
+  button->SetInternalClick(false);
   if (!FData->FMenuItemTimer) {
     FData->FMenuItemTimer = new TTimer(this);
     FData->FMenuItemTimer->SetEnabled(false);
@@ -84,84 +84,80 @@ void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* Button, bool /*
 
 void TVadCustomToolBar::MenuItemTimerTick() {
   FData->FMenuItemTimer->SetEnabled(false);
-  TVadCustomToolBarButton* Next = FData->FNextMenuHotButton;
-  if (!Next) return;
+  TVadCustomToolBarButton* next = FData->FNextMenuHotButton;
+  if (!next) return;
   FData->FNextMenuHotButton = nullptr;
   RunMenuLoop(nullptr);
-  SetHotButton(Next);
+  SetHotButton(next);
 }
 
-void TVadCustomToolBar::MenuBarKeyDown(WORD Key) {
-  const int Count = MenuButtonIndex(nullptr);
-  const int Hot = MenuButtonIndex(FData->FHotButton);
-  switch (Key) {
+void TVadCustomToolBar::MenuBarKeyDown(WORD key) {
+  const int count = MenuButtonIndex(nullptr);
+  const int hot = MenuButtonIndex(FData->FHotButton);
+  switch (key) {
     case VK_RETURN:
     case VK_DOWN:
       if (FData->FHotButton) FData->FHotButton->DoDropDown();
       break;
     case VK_ESCAPE: EndMenuMode(); break;
-    case VK_LEFT: SetHotIndex(Hot - 1 < 0 ? Count - 1 : Hot - 1); break;
-    case VK_RIGHT: SetHotIndex(Hot + 1 >= Count ? 0 : Hot + 1); break;
+    case VK_LEFT: SetHotIndex(hot - 1 < 0 ? count - 1 : hot - 1); break;
+    case VK_RIGHT: SetHotIndex(hot + 1 >= count ? 0 : hot + 1); break;
     default: break;
   }
 }
 
 // WM_SYSCOMMAND's keyboard menu: Alt or F10 alone, or Alt and an access key.
-bool TVadCustomToolBar::SysKeyMenu(TMessage& Message) {
+bool TVadCustomToolBar::SysKeyMenu(TMessage& message) {
   if (FData->FInMenuLoop || !Enabled() || !Showing() || !FData->FMenu) return false;
-  if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
-  const auto Key = static_cast<WORD>(Message.LParam);
-  if (Key == 32 || Key == 45 || GetCapture()) return false;
-  if (Key == 0) {
+  if ((message.WParam & 0xFFF0) != SC_KEYMENU) return false;
+  const auto key = static_cast<WORD>(message.LParam);
+  if (key == 32 || key == 45 || GetCapture()) return false;
+  if (key == 0) {
     RunMenuLoop(nullptr);
   } else {
-    TVadCustomToolBarButton* B = FindAccelButton(Key);
-    if (!B) return false;
-    RunMenuLoop(B);
+    TVadCustomToolBarButton* b = FindAccelButton(key);
+    if (!b) return false;
+    RunMenuLoop(b);
   }
-  Message.Result = 1;
+  message.Result = 1;
   return true;
 }
 
-bool TVadCustomToolBar::MenuBarMessage(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_SYSCOMMAND: return SysKeyMenu(Message);
-    case WM_GETDLGCODE:
-      Message.Result = FData->FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0;
-      return true;
-    case WM_MENUBARPOPUPCLOSED:
-      MenuClosed(Message.WParam);
-      return true;
+bool TVadCustomToolBar::MenuBarMessage(TMessage& message) {
+  switch (message.Msg) {
+    case WM_SYSCOMMAND: return SysKeyMenu(message);
+    case WM_GETDLGCODE: message.Result = FData->FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0; return true;
+    case WM_MENUBARPOPUPCLOSED: MenuClosed(message.WParam); return true;
     case WM_KEYDOWN:
       if (!FData->FInMenuLoop) return false;
-      MenuBarKeyDown(static_cast<WORD>(Message.WParam));
-      return Message.WParam == VK_DOWN;
+      MenuBarKeyDown(static_cast<WORD>(message.WParam));
+      return message.WParam == VK_DOWN;
     case WM_SYSKEYUP:
-      if (!FData->FInMenuLoop || Message.WParam != VK_MENU) return false;
+      if (!FData->FInMenuLoop || message.WParam != VK_MENU) return false;
       EndMenuMode();
       return true;
     case WM_CHAR:
       if (!FData->FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
-      if (Perform(CM_DIALOGCHAR, Message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
-      Message.Result = 1;
+      if (Perform(CM_DIALOGCHAR, message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
+      message.Result = 1;
       return true;
     case CM_DIALOGCHAR: {
-      const bool Alt = (Message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
+      const bool alt = (message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
       // Only a menu bar answers access keys: a plain toolbar's buttons have none.
-      if (!FData->FMenu || !Enabled() || !Showing() || !Alt) return false;
-      TVadCustomToolBarButton* B = FindAccelButton(static_cast<WORD>(Message.WParam));
-      if (!B) return false;
-      if (B->MenuItem() || B->DropDownMenu()) B->DoDropDown();
-      else B->Click();
-      Message.Result = 1;
+      if (!FData->FMenu || !Enabled() || !Showing() || !alt) return false;
+      TVadCustomToolBarButton* b = FindAccelButton(static_cast<WORD>(message.WParam));
+      if (!b) return false;
+      if (b->MenuItem() || b->DropDownMenu()) b->DoDropDown();
+      else b->Click();
+      message.Result = 1;
       return true;
     }
     default: return false;
   }
 }
 
-void TVadCustomToolBar::MenuBarAfterMessage(TMessage& Message) {
-  if (Message.Msg == WM_CAPTURECHANGED && FData->FCaptureChangeCancels) EndMenuMode();
+void TVadCustomToolBar::MenuBarAfterMessage(TMessage& message) {
+  if (message.Msg == WM_CAPTURECHANGED && FData->FCaptureChangeCancels) EndMenuMode();
 }
 
 }  // namespace vad_toolbar

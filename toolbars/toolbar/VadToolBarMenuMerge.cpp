@@ -12,22 +12,22 @@ using namespace toolbar_internal;
 
 namespace {
 
-int ItemsBelow(const TMenuItem* Item) {
-  int N = 0;
-  for (int I = 0; I < Item->Count(); ++I) N += 1 + ItemsBelow(Item->Items(I));
-  return N;
+int ItemsBelow(const TMenuItem* item) {
+  int n = 0;
+  for (int i = 0; i < item->Count(); ++i) n += 1 + ItemsBelow(item->Items(i));
+  return n;
 }
 
 }  // namespace
 
-void TVadCustomToolBar::MergeMenu(TMainMenu* Value) {
-  if (Value && FData->FMenu) {
-    if (Value == FData->FMergedMenu || Value == FData->FMenu) return;
+void TVadCustomToolBar::MergeMenu(TMainMenu* value) {
+  if (value && FData->FMenu) {
+    if (value == FData->FMergedMenu || value == FData->FMenu) return;
     RemoveMergedButtons();
     if (FData->FMergedMenu) FData->FMergedMenu->RemoveFreeNotification(this);
-    FData->FMergedMenu = Value;
+    FData->FMergedMenu = value;
     AddMergedButtons();
-    Value->FreeNotification(this);
+    value->FreeNotification(this);
     return;
   }
   RemoveMergedButtons();
@@ -35,33 +35,33 @@ void TVadCustomToolBar::MergeMenu(TMainMenu* Value) {
   FData->FMergedMenu = nullptr;
 }
 
-void TVadCustomToolBar::UnmergeMenu(TMainMenu* Value) {
-  if (Value && Value == FData->FMergedMenu) MergeMenu(nullptr);
+void TVadCustomToolBar::UnmergeMenu(TMainMenu* value) {
+  if (value && value == FData->FMergedMenu) MergeMenu(nullptr);
 }
 
-bool TVadCustomToolBar::IsOwnMenuButton(TVadCustomToolBarButton* Button) const {
-  return std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), Button) !=
+bool TVadCustomToolBar::IsOwnMenuButton(TVadCustomToolBarButton* button) const {
+  return std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), button) !=
              FData->FMenuBarButtons.end() ||
-         std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), Button) != FData->FMergedButtons.end();
+         std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), button) != FData->FMergedButtons.end();
 }
 
 // Each item takes a button the toolbar made for an item of its own group, else a new one.
 void TVadCustomToolBar::AddMergedButtons() {
-  TMenuItem* Root = FData->FMergedMenu->Items();
-  for (int I = 0; I < Root->Count(); ++I) {
-    TMenuItem* Item = Root->Items(I);
-    auto Same =
-        std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), [&](TVadCustomToolBarButton* B) {
-          return Item->GroupIndex() != 0 && B->MenuItem() && B->MenuItem()->GroupIndex() == Item->GroupIndex() &&
-                 std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), B) ==
+  TMenuItem* root = FData->FMergedMenu->Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* item = root->Items(i);
+    auto same =
+        std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), [&](TVadCustomToolBarButton* b) {
+          return item->GroupIndex() != 0 && b->MenuItem() && b->MenuItem()->GroupIndex() == item->GroupIndex() &&
+                 std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), b) ==
                      FData->FMergedButtons.end();
         });
-    if (Same != FData->FMenuBarButtons.end()) {
-      (*Same)->SetMenuItem(Item);
-      FData->FMergedButtons.push_back(*Same);
+    if (same != FData->FMenuBarButtons.end()) {
+      (*same)->SetMenuItem(item);
+      FData->FMergedButtons.push_back(*same);
       continue;
     }
-    MakeMenuButton(Item);
+    MakeMenuButton(item);
     // A button of the merged menu only: it goes when the merged menu goes.
     FData->FMergedButtons.push_back(FData->FMenuBarButtons.back());
     FData->FMenuBarButtons.pop_back();
@@ -71,22 +71,22 @@ void TVadCustomToolBar::AddMergedButtons() {
 
 // From each place on, the button of the smallest group up to the next button of group 0 moves there.
 void TVadCustomToolBar::OrderMenuButtonsByGroup() {
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* Here = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, I));
-    if (!Here || !Here->IsMenuButton()) continue;
-    int Best = -1;
-    int BestGroup = 0;
-    for (int J = I; J < FData->FVTBControls->Count(); ++J) {
-      auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, J));
-      if (!B || !B->IsMenuButton() || !IsOwnMenuButton(B) || !B->MenuItem()) continue;
-      const int Group = B->MenuItem()->GroupIndex();
-      if (Group == 0) break;
-      if (Best < 0 || Group < BestGroup) {
-        Best = J;
-        BestGroup = Group;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* here = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, i));
+    if (!here || !here->IsMenuButton()) continue;
+    int best = -1;
+    int bestGroup = 0;
+    for (int j = i; j < FData->FVTBControls->Count(); ++j) {
+      auto* b = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, j));
+      if (!b || !b->IsMenuButton() || !IsOwnMenuButton(b) || !b->MenuItem()) continue;
+      const int group = b->MenuItem()->GroupIndex();
+      if (group == 0) break;
+      if (best < 0 || group < bestGroup) {
+        best = j;
+        bestGroup = group;
       }
     }
-    if (Best > I) FData->FVTBControls->Move(Best, I);
+    if (best > i) FData->FVTBControls->Move(best, i);
   }
   PositionControls(true);
   FitControls();
@@ -94,54 +94,54 @@ void TVadCustomToolBar::OrderMenuButtonsByGroup() {
 
 void TVadCustomToolBar::RemoveMergedButtons() {
   while (!FData->FMergedButtons.empty()) {
-    TVadCustomToolBarButton* B = FData->FMergedButtons.back();
+    TVadCustomToolBarButton* b = FData->FMergedButtons.back();
     FData->FMergedButtons.pop_back();
-    delete B;
+    delete b;
   }
   UpdateMenu();
 }
 
-void TVadCustomToolBar::MergeNotification(TComponent* AComponent) {
-  std::erase(FData->FMergedButtons, AComponent);
-  if (AComponent == FData->FMergedMenu) {
+void TVadCustomToolBar::MergeNotification(TComponent* component) {
+  std::erase(FData->FMergedButtons, component);
+  if (component == FData->FMergedMenu) {
     // The menu is being freed: its items leave the buttons before they go.
     FData->FMergedMenu = nullptr;
     if (!ComponentState().Contains(csDestroying)) RemoveMergedButtons();
   }
-  if (AComponent == FData->FMenu) FData->FMenuChangesHooked = false;
+  if (component == FData->FMenu) FData->FMenuChangesHooked = false;
 }
 
-void TVadCustomToolBar::HookMenuChanges(TMainMenu* Value) {
+void TVadCustomToolBar::HookMenuChanges(TMainMenu* value) {
   if (FData->FMenuChangesHooked && FData->FMenu) FData->FMenu->OnChange = nullptr;
   FData->FMenuChangesHooked = false;
-  if (!Value || !ComponentState().Contains(csDesigning)) return;
-  Value->OnChange = [this](TPersistent*, TMenuItem* Source, bool) { MenuChanged(Source); };
+  if (!value || !ComponentState().Contains(csDesigning)) return;
+  value->OnChange = [this](TPersistent*, TMenuItem* source, bool) { MenuChanged(source); };
   FData->FMenuChangesHooked = true;
 }
 
-void TVadCustomToolBar::MenuChanged(TMenuItem* Source) {
+void TVadCustomToolBar::MenuChanged(TMenuItem* source) {
   if (!ComponentState().Contains(csDesigning) || !FData->FMenu) return;
   if (FData->FTempMenuItemCount > 0) {
     --FData->FTempMenuItemCount;
     return;
   }
   // Items coming or going are told by the menu's root: no single item changed.
-  bool Rebuild = !Source || Source == FData->FMenu->Items();
-  if (Source && Source->Parent() == FData->FMenu->Items()) {
-    auto Found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
-                              [Source](TVadCustomToolBarButton* B) { return B->MenuItem() == Source; });
-    if (Found != FData->FMenuBarButtons.end()) (*Found)->SetMenuItem(Source);
-    else Rebuild = true;
+  bool rebuild = !source || source == FData->FMenu->Items();
+  if (source && source->Parent() == FData->FMenu->Items()) {
+    auto found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
+                              [source](TVadCustomToolBarButton* b) { return b->MenuItem() == source; });
+    if (found != FData->FMenuBarButtons.end()) (*found)->SetMenuItem(source);
+    else rebuild = true;
   }
   // A new image list is told to every item: those notifications change nothing more.
   if (FData->FMenu->Images() != FData->FMenuImages) {
     FData->FTempMenuItemCount = ItemsBelow(FData->FMenu->Items()) - 1;
     FData->FMenuImages = FData->FMenu->Images();
   }
-  if (!Rebuild) return;
-  TMainMenu* Same = FData->FMenu;
+  if (!rebuild) return;
+  TMainMenu* same = FData->FMenu;
   SetMenu(nullptr);
-  SetMenu(Same);
+  SetMenu(same);
 }
 
 }  // namespace vad_toolbar

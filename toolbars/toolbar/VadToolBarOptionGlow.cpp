@@ -13,35 +13,35 @@ namespace {
 
 using TFace = TVadCustomToolBar::TOptionFace;
 
-TFace HotFace(const TGlowButtonAppearance& G) {
-  return {G.ColorHot(), G.ColorHotTo(), G.ColorMirrorHot(), G.ColorMirrorHotTo(), G.BorderColorHot(),
-          G.GradientHot(), G.GradientMirrorHot()};
+TFace HotFace(const TGlowButtonAppearance& g) {
+  return {g.ColorHot(),       g.ColorHotTo(),  g.ColorMirrorHot(),   g.ColorMirrorHotTo(),
+          g.BorderColorHot(), g.GradientHot(), g.GradientMirrorHot()};
 }
 
 // The pressed face, fading from the hot one while the push runs.
-TFace DownFace(const TGlowButtonAppearance& G, bool Pushing, int Step) {
-  TFace F{G.ColorDown(), G.ColorDownTo(), G.ColorMirrorDown(), G.ColorMirrorDownTo(), G.BorderColorDown(),
-          G.GradientDown(), G.GradientMirrorDown()};
-  if (!Pushing) return F;
-  const TFace H = HotFace(G);
-  F.Color = BlendGlowColor(F.Color, H.Color, Step);
-  F.ColorTo = BlendGlowColor(F.ColorTo, H.ColorTo, Step);
-  F.Mirror = BlendGlowColor(F.Mirror, H.Mirror, Step);
-  F.MirrorTo = BlendGlowColor(F.MirrorTo, H.MirrorTo, Step);
-  F.Border = BlendGlowColor(F.Border, H.Border, Step);
-  return F;
+TFace DownFace(const TGlowButtonAppearance& g, bool pushing, int step) {
+  TFace f{g.ColorDown(),       g.ColorDownTo(),  g.ColorMirrorDown(),   g.ColorMirrorDownTo(),
+          g.BorderColorDown(), g.GradientDown(), g.GradientMirrorDown()};
+  if (!pushing) return f;
+  const TFace h = HotFace(g);
+  f.Color = BlendGlowColor(f.Color, h.Color, step);
+  f.ColorTo = BlendGlowColor(f.ColorTo, h.ColorTo, step);
+  f.Mirror = BlendGlowColor(f.Mirror, h.Mirror, step);
+  f.MirrorTo = BlendGlowColor(f.MirrorTo, h.MirrorTo, step);
+  f.Border = BlendGlowColor(f.Border, h.Border, step);
+  return f;
 }
 
 // The hot face rising out of (or sinking into) the caption band.
-TFace HoverFace(const TGlowButtonAppearance& G, const TCaptionAppearance& A, int Step) {
-  TFace F = HotFace(G);
-  const TColor To = A.CaptionColorTo() == clNone ? A.CaptionColor() : A.CaptionColorTo();
-  F.Color = BlendGlowColor(F.Color, A.CaptionColor(), Step);
-  F.ColorTo = BlendGlowColor(F.ColorTo, To, Step);
-  F.Mirror = BlendGlowColor(F.Mirror, A.CaptionColor(), Step);
-  F.MirrorTo = BlendGlowColor(F.MirrorTo, A.CaptionColor(), Step);
-  F.Border = BlendGlowColor(F.Border, G.BorderColor(), Step);
-  return F;
+TFace HoverFace(const TGlowButtonAppearance& g, const TCaptionAppearance& a, int step) {
+  TFace f = HotFace(g);
+  const TColor to = a.CaptionColorTo() == clNone ? a.CaptionColor() : a.CaptionColorTo();
+  f.Color = BlendGlowColor(f.Color, a.CaptionColor(), step);
+  f.ColorTo = BlendGlowColor(f.ColorTo, to, step);
+  f.Mirror = BlendGlowColor(f.Mirror, a.CaptionColor(), step);
+  f.MirrorTo = BlendGlowColor(f.MirrorTo, a.CaptionColor(), step);
+  f.Border = BlendGlowColor(f.Border, g.BorderColor(), step);
+  return f;
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ bool TVadCustomToolBar::OptionIndicatorShows() const {
          FData->FToolBarState != tsFloating;
 }
 
-void TVadCustomToolBar::StartOptionGlow(int Inc, TGlowState State) {
+void TVadCustomToolBar::StartOptionGlow(int inc, TGlowState state) {
   if (UsesPagerTones() || GlowSpeed() <= 0) return;
   if (!FData->FOptionTimer) {
     FData->FOptionTimer = std::make_unique<TTimer>(nullptr);
@@ -59,8 +59,8 @@ void TVadCustomToolBar::StartOptionGlow(int Inc, TGlowState State) {
     FData->FOptionTimer->OnTimer = [this](TPersistent*) { OptionGlowTick(); };
     FData->FOptionTimer->SetEnabled(true);
   }
-  FData->FOptionTimeInc = Inc;
-  FData->FOptionGlowState = State;
+  FData->FOptionTimeInc = inc;
+  FData->FOptionGlowState = state;
 }
 
 // The timer may be released from its own tick: it is kept until the next one is made or the toolbar goes.
@@ -72,15 +72,15 @@ void TVadCustomToolBar::ReleaseOptionTimer() {
 }
 
 void TVadCustomToolBar::OptionGlowTick() {
-  const bool Hover = FData->FOptionGlowState == gsHover;
-  if (!Hover && FData->FOptionGlowState != gsPush) return;
-  int& Step = Hover ? FData->FOptionStepHover : FData->FOptionStepPush;
-  Step += FData->FOptionTimeInc;
-  const bool Past = (FData->FOptionTimeInc > 0 && Step > 100) || (FData->FOptionTimeInc < 0 && Step < 0);
-  if (Past) {
+  const bool hover = FData->FOptionGlowState == gsHover;
+  if (!hover && FData->FOptionGlowState != gsPush) return;
+  int& step = hover ? FData->FOptionStepHover : FData->FOptionStepPush;
+  step += FData->FOptionTimeInc;
+  const bool past = (FData->FOptionTimeInc > 0 && step > 100) || (FData->FOptionTimeInc < 0 && step < 0);
+  if (past) {
     ReleaseOptionTimer();
-    if (Step < 0) (Hover ? FData->FCapOptIndicatorHot : FData->FCapOptIndicatorDown) = false;
-    if (Hover) {
+    if (step < 0) (hover ? FData->FCapOptIndicatorHot : FData->FCapOptIndicatorDown) = false;
+    if (hover) {
       FData->FOptionStepPush = 0;
       FData->FOptionStepHover = FData->FOptionStepHover > 100 ? 120 : -20;
     }
@@ -90,20 +90,20 @@ void TVadCustomToolBar::OptionGlowTick() {
 
 void TVadCustomToolBar::InvalidateOptionIndicator() {
   if (!HandleAllocated()) return;
-  const RECT R = GetCapOptIndicatorRect();
-  InvalidateRect(Handle(), &R, false);
+  const RECT r = GetCapOptIndicatorRect();
+  InvalidateRect(Handle(), &r, false);
 }
 
-bool TVadCustomToolBar::OptionIndicatorFace(TOptionFace& Face) const {
-  const TGlowButtonAppearance& G = *FData->FCurrentToolBarStyler->GlowButtonAppearance();
-  const TCaptionAppearance& A = *FData->FCurrentToolBarStyler->CaptionAppearance();
-  const bool Running = FData->FOptionTimer != nullptr;
-  const bool Pushing = Running && FData->FOptionGlowState == gsPush;
-  const bool Hovering = Running && FData->FOptionGlowState == gsHover;
-  if (FData->FCapOptIndicatorDown) Face = DownFace(G, Pushing, FData->FOptionStepPush);
-  else if (FData->FCapOptIndicatorHot && Pushing) Face = DownFace(G, true, FData->FOptionStepPush);
-  else if (FData->FCapOptIndicatorHot && !Hovering) Face = HotFace(G);
-  else if (Hovering) Face = HoverFace(G, A, FData->FOptionStepHover);
+bool TVadCustomToolBar::OptionIndicatorFace(TOptionFace& face) const {
+  const TGlowButtonAppearance& g = *FData->FCurrentToolBarStyler->GlowButtonAppearance();
+  const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
+  const bool running = FData->FOptionTimer != nullptr;
+  const bool pushing = running && FData->FOptionGlowState == gsPush;
+  const bool hovering = running && FData->FOptionGlowState == gsHover;
+  if (FData->FCapOptIndicatorDown) face = DownFace(g, pushing, FData->FOptionStepPush);
+  else if (FData->FCapOptIndicatorHot && pushing) face = DownFace(g, true, FData->FOptionStepPush);
+  else if (FData->FCapOptIndicatorHot && !hovering) face = HotFace(g);
+  else if (hovering) face = HoverFace(g, a, FData->FOptionStepHover);
   else return false;
   return true;
 }

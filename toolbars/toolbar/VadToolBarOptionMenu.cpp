@@ -22,9 +22,9 @@ void TVadCustomToolBar::CreateOptionWindow() {
 }
 
 void TVadCustomToolBar::SetOptionItemColours() {
-  const TButtonAppearance& A = *FData->FCurrentToolBarStyler->ButtonAppearance();
-  FData->FOptionWindowPanel->TakeItemColours(A);
-  FData->FOptionWindowPanel->ItemTextFontSize = A.CaptionFont()->Size();
+  const TButtonAppearance& a = *FData->FCurrentToolBarStyler->ButtonAppearance();
+  FData->FOptionWindowPanel->TakeItemColours(a);
+  FData->FOptionWindowPanel->ItemTextFontSize = a.CaptionFont()->Size();
 }
 
 // The hidden controls in toolbar order; a separator passed since the last
@@ -32,22 +32,22 @@ void TVadCustomToolBar::SetOptionItemColours() {
 void TVadCustomToolBar::ListHiddenControls() {
   FData->FOptionWindowPanel->ClearControls();
   FData->FInternalControlUpdation = true;
-  TVadToolBarSeparator* Passed = nullptr;
-  int Listed = 0;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = GetToolBarControls(I);
-    auto* Separator = dynamic_cast<TVadToolBarSeparator*>(C);
-    if (Separator) Passed = Separator;
-    if (!HiddenForRoom(C)) continue;
-    if (Separator) {
-      if (Listed == 0 || Listed + 1 == FData->FLUHidedControls->Count()) continue;
-    } else if (Passed && Listed > 0) {
-      FData->FOptionWindowPanel->AddSeparator(Passed);
-      ++Listed;
+  TVadToolBarSeparator* passed = nullptr;
+  int listed = 0;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = GetToolBarControls(i);
+    auto* separator = dynamic_cast<TVadToolBarSeparator*>(c);
+    if (separator) passed = separator;
+    if (!HiddenForRoom(c)) continue;
+    if (separator) {
+      if (listed == 0 || listed + 1 == FData->FLUHidedControls->Count()) continue;
+    } else if (passed && listed > 0) {
+      FData->FOptionWindowPanel->AddSeparator(passed);
+      ++listed;
     }
-    FData->FOptionWindowPanel->AddControl(C);
-    ++Listed;
-    Passed = nullptr;
+    FData->FOptionWindowPanel->AddControl(c);
+    ++listed;
+    passed = nullptr;
   }
   FData->FInternalControlUpdation = false;
 }
@@ -55,51 +55,51 @@ void TVadCustomToolBar::ListHiddenControls() {
 void TVadCustomToolBar::BuildOptionWindow() {
   if (ComponentState().Contains(csDesigning)) return;
   if (!FData->FOptionWindow) CreateOptionWindow();
-  TControlSelectorPanel& P = *FData->FOptionWindowPanel;
-  P.ShowAddAndRemoveBtn = FData->FAutoOptionMenu;
-  if (auto* Styled = dynamic_cast<TVadPopupMenu*>(FData->FOptionMenu))
-    Styled->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
-  P.OptionsMenu = FData->FOptionMenu;
-  P.Customizer = FData->FCustomizer;
+  TControlSelectorPanel& p = *FData->FOptionWindowPanel;
+  p.ShowAddAndRemoveBtn = FData->FAutoOptionMenu;
+  if (auto* styled = dynamic_cast<TVadPopupMenu*>(FData->FOptionMenu))
+    styled->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
+  p.OptionsMenu = FData->FOptionMenu;
+  p.Customizer = FData->FCustomizer;
   // The font size first, so that the texts are measured in it.
   SetOptionItemColours();
-  P.SetTextAutoOptionMenu(FData->FTextAutoOptionMenu);
-  P.SetTextOptionMenu(FData->FTextOptionMenu);
-  P.SetVadToolBar(this);
-  FData->FOptionWindow->SetOptionsPanel(&P);
+  p.SetTextAutoOptionMenu(FData->FTextAutoOptionMenu);
+  p.SetTextOptionMenu(FData->FTextOptionMenu);
+  p.SetVadToolBar(this);
+  FData->FOptionWindow->SetOptionsPanel(&p);
   ListHiddenControls();
-  P.ArrangeControls();
+  p.ArrangeControls();
   FData->FOptionWindow->SetWindowSize();
 }
 
 // Below the popup indicator, kept inside the work area and the monitor; a
 // floating toolbar opens it from its caption.
 TPoint TVadCustomToolBar::OptionWindowPlace() const {
-  const int W = FData->FOptionWindow->Width(), H = FData->FOptionWindow->Height();
+  const int w = FData->FOptionWindow->Width(), h = FData->FOptionWindow->Height();
   if (FData->FToolBarState == tsFloating)
     return ClientToScreen(TPoint(Width() - (FData->FShowClose ? 40 : 20), FData->FCaptionHeight - 2));
-  TWinControl* Above = Parent();
-  const auto OnScreen = [Above](TPoint P) { return Above ? Above->ClientToScreen(P) : P; };
-  TPoint P = OnScreen(TPoint(Left() + Width() - 12, Top() + Height() + 1));
-  const TRect Area = PopupWorkArea();
-  if (H + P.Y + 2 > Area.Bottom) P.Y = Area.Bottom - H - 2;
-  const TRect Monitor = NearestMonitorBounds(P);
-  if (W + P.X > Monitor.Right)
-    P.X = FData->FPosition == daRight ? OnScreen(TPoint(Left() - W, Top() + Height() + 1)).X : Monitor.Right - W;
-  return P;
+  TWinControl* above = Parent();
+  const auto onScreen = [above](TPoint p) { return above ? above->ClientToScreen(p) : p; };
+  TPoint p = onScreen(TPoint(Left() + Width() - 12, Top() + Height() + 1));
+  const TRect area = PopupWorkArea();
+  if (h + p.Y + 2 > area.Bottom) p.Y = area.Bottom - h - 2;
+  const TRect monitor = NearestMonitorBounds(p);
+  if (w + p.X > monitor.Right)
+    p.X = FData->FPosition == daRight ? onScreen(TPoint(Left() - w, Top() + Height() + 1)).X : monitor.Right - w;
+  return p;
 }
 
-void TVadCustomToolBar::ShowOptionWindow(int X, int Y, bool AtPoint) {
+void TVadCustomToolBar::ShowOptionWindow(int x, int y, bool atPoint) {
   BuildOptionWindow();
   if (!FData->FOptionWindow || FData->FOptionWindowPanel->IsEmpty()) return;
-  const TPoint P = AtPoint ? TPoint(X, Y) : OptionWindowPlace();
+  const TPoint p = atPoint ? TPoint(x, y) : OptionWindowPlace();
   // Shown at no size first so that it does not flash at its old place.
-  const int W = FData->FOptionWindow->Width(), H = FData->FOptionWindow->Height();
+  const int w = FData->FOptionWindow->Width(), h = FData->FOptionWindow->Height();
   FData->FOptionWindow->SetBounds(FData->FOptionWindow->Left(), FData->FOptionWindow->Top(), 0, 0);
   FData->FOptionWindow->SetVisible(true);
-  FData->FOptionWindow->SetBounds(P.X, P.Y, 0, 0);
+  FData->FOptionWindow->SetBounds(p.X, p.Y, 0, 0);
   FData->FOptionWindow->Show();
-  FData->FOptionWindow->SetBounds(P.X, P.Y, W, H);
+  FData->FOptionWindow->SetBounds(p.X, p.Y, w, h);
 }
 
 void TVadCustomToolBar::HideOptionWindow() {
@@ -109,9 +109,9 @@ void TVadCustomToolBar::HideOptionWindow() {
 // Every control of the toolbar in the panel (listed, or left there by a
 // rebuild) goes back to the toolbar, which hides again what does not fit.
 void TVadCustomToolBar::GiveBackOptionControls() {
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = GetToolBarControls(I);
-    if (C->Parent() == FData->FOptionWindowPanel) ReparentToToolBar(C);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = GetToolBarControls(i);
+    if (c->Parent() == FData->FOptionWindowPanel) ReparentToToolBar(c);
   }
   FitControls();
   PositionControls(false);
@@ -119,27 +119,27 @@ void TVadCustomToolBar::GiveBackOptionControls() {
 }
 
 // Empty where no button's hint applies.
-String TVadCustomToolBar::OptionHintAt(TPoint P) const {
+String TVadCustomToolBar::OptionHintAt(TPoint p) const {
   if (!ShowHint()) return String();
   if (FData->FToolBarState == tsFloating) {
-    if (FData->FShowClose && !FData->FHintCloseButton.empty() && GetCloseButtonRect().Contains(P))
+    if (FData->FShowClose && !FData->FHintCloseButton.empty() && GetCloseButtonRect().Contains(p))
       return FData->FHintCloseButton;
-    if (FData->FShowOptionIndicator && !FData->FHintOptionButton.empty() && GetCustomizeButtonRect().Contains(P))
+    if (FData->FShowOptionIndicator && !FData->FHintOptionButton.empty() && GetCustomizeButtonRect().Contains(p))
       return FData->FHintOptionButton;
     return String();
   }
   if (FData->FHintOptionButton.empty() || !FData->FShowPopupIndicator || !FData->FShowRightHandle) return String();
-  const TRect Indicator = IsHorizontalToolBar() ? Rect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
+  const TRect indicator = IsHorizontalToolBar() ? Rect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
                                                 : Rect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
-  return Indicator.Contains(P) ? FData->FHintOptionButton : String();
+  return indicator.Contains(p) ? FData->FHintOptionButton : String();
 }
 
-void TVadCustomToolBar::CMHintShow(TMessage& Message) {
-  TCustomControl::CMHintShow(Message);
-  auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-  if (!Info) return;
-  const String Hint = OptionHintAt(Info->CursorPos);
-  if (!Hint.empty()) Info->HintStr = Hint;
+void TVadCustomToolBar::CMHintShow(TMessage& message) {
+  TCustomControl::CMHintShow(message);
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+  if (!info) return;
+  const String hint = OptionHintAt(info->CursorPos);
+  if (!hint.empty()) info->HintStr = hint;
 }
 
 }  // namespace vad_toolbar

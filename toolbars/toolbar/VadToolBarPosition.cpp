@@ -23,12 +23,12 @@ bool TVadCustomToolBar::PositionStoreUsable() const {
 
 void TVadCustomToolBar::SavePosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = FData->FPersistence->OpenStore()) SavePosition(*Store);
+  if (auto store = FData->FPersistence->OpenStore()) SavePosition(*store);
 }
 
 void TVadCustomToolBar::LoadPosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = FData->FPersistence->OpenStore()) LoadPosition(*Store);
+  if (auto store = FData->FPersistence->OpenStore()) LoadPosition(*store);
 }
 
 TPoint TVadCustomToolBar::GetPosition() const {
@@ -37,83 +37,83 @@ TPoint TVadCustomToolBar::GetPosition() const {
   return TPoint(Left(), Top());
 }
 
-void TVadCustomToolBar::SavePosition(TCustomIniFile& Store) {
-  const String& Section = FData->FPersistence->Section();
-  const String& N = Name();
+void TVadCustomToolBar::SavePosition(TCustomIniFile& store) {
+  const String& section = FData->FPersistence->Section();
+  const String& n = Name();
   if (FData->FToolBarState == tsFloating) {
-    const TPoint At = GetPosition();
-    Store.WriteString(Section, N + u".Name", N);
-    Store.WriteInteger(Section, N + u".State", static_cast<int>(FData->FToolBarState));
-    Store.WriteInteger(Section, N + u".FloatingRows", FData->FFloatingRows);
-    Store.WriteInteger(Section, N + u".Left", At.X);
-    Store.WriteInteger(Section, N + u".Top", At.Y);
-    Store.WriteInteger(Section, N + u".Width", Width());
-    Store.WriteInteger(Section, N + u".Height", Height());
-    Store.WriteInteger(Section, N + u".Visible", Visible() ? 1 : 0);
-  } else if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
-             Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
+    const TPoint at = GetPosition();
+    store.WriteString(section, n + u".Name", n);
+    store.WriteInteger(section, n + u".State", static_cast<int>(FData->FToolBarState));
+    store.WriteInteger(section, n + u".FloatingRows", FData->FFloatingRows);
+    store.WriteInteger(section, n + u".Left", at.X);
+    store.WriteInteger(section, n + u".Top", at.Y);
+    store.WriteInteger(section, n + u".Width", Width());
+    store.WriteInteger(section, n + u".Height", Height());
+    store.WriteInteger(section, n + u".Visible", Visible() ? 1 : 0);
+  } else if (SameText(store.ReadString(section, n + u".Name", u""), n) &&
+             store.ReadInteger(section, n + u".State", 0) == tsFloating) {
     // Docked since: no longer counts as floating.
-    Store.WriteInteger(Section, N + u".State", static_cast<int>(FData->FToolBarState));
+    store.WriteInteger(section, n + u".State", static_cast<int>(FData->FToolBarState));
   }
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (!C->Name().empty()) Store.WriteInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!c->Name().empty()) store.WriteInteger(section, n + u"." + c->Name(), c->Visible() ? 1 : 0);
   }
 }
 
-void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
-  const String& Section = FData->FPersistence->Section();
-  const String& N = Name();
-  if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
-      Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
-    const int Rows = Store.ReadInteger(Section, N + u".FloatingRows", FData->FFloatingRows);
-    const TPoint At = OnNearestScreen(
-        TPoint(Store.ReadInteger(Section, N + u".Left", Left()), Store.ReadInteger(Section, N + u".Top", Top())));
-    CreateFloatingWindow(At.X, At.Y, true);
-    if (Rows > FData->FFloatingRows) SetFloatingRows(Rows);
+void TVadCustomToolBar::LoadPosition(TCustomIniFile& store) {
+  const String& section = FData->FPersistence->Section();
+  const String& n = Name();
+  if (SameText(store.ReadString(section, n + u".Name", u""), n) &&
+      store.ReadInteger(section, n + u".State", 0) == tsFloating) {
+    const int rows = store.ReadInteger(section, n + u".FloatingRows", FData->FFloatingRows);
+    const TPoint at = OnNearestScreen(
+        TPoint(store.ReadInteger(section, n + u".Left", Left()), store.ReadInteger(section, n + u".Top", Top())));
+    CreateFloatingWindow(at.X, at.Y, true);
+    if (rows > FData->FFloatingRows) SetFloatingRows(rows);
     ClampFloatingWindow();
-    const bool Shown = Store.ReadInteger(Section, N + u".Visible", Visible() ? 1 : 0) != 0;
-    if (Shown != Visible()) SetVisible(Shown);
+    const bool shown = store.ReadInteger(section, n + u".Visible", Visible() ? 1 : 0) != 0;
+    if (shown != Visible()) SetVisible(shown);
   }
-  bool Changed = false;
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    TControl* C = At(*FData->FVTBControls, I);
-    if (C->Name().empty()) continue;
-    const bool Shown = Store.ReadInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0) != 0;
-    if (Shown == C->Visible()) continue;
-    C->SetVisible(Shown);
-    Changed = true;
+  bool changed = false;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (c->Name().empty()) continue;
+    const bool shown = store.ReadInteger(section, n + u"." + c->Name(), c->Visible() ? 1 : 0) != 0;
+    if (shown == c->Visible()) continue;
+    c->SetVisible(shown);
+    changed = true;
   }
-  if (Changed) PositionControls(true);
+  if (changed) PositionControls(true);
   FData->FPersistSettingLoaded = true;
 }
 
 // A stored point moved into the nearest work area before any window stands
 // there: a value written by hand may lie where no window geometry reaches.
-TPoint TVadCustomToolBar::OnNearestScreen(TPoint P) {
+TPoint TVadCustomToolBar::OnNearestScreen(TPoint p) {
   // No screen lies farther from the origin than the screens' whole extent.
-  const int Wide = std::max(1, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  const int High = std::max(1, GetSystemMetrics(SM_CYVIRTUALSCREEN));
-  P = TPoint(std::clamp(P.X, -Wide, 2 * Wide), std::clamp(P.Y, -High, 2 * High));
-  MONITORINFO Info;
-  if (!GetMonitorInfo(MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST), &Info)) return P;
-  const RECT& Work = Info.rcWork;
-  return TPoint(std::clamp(P.X, static_cast<int>(Work.left), std::max<int>(Work.left, Work.right - 1)),
-                std::clamp(P.Y, static_cast<int>(Work.top), std::max<int>(Work.top, Work.bottom - 1)));
+  const int wide = std::max(1, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  const int high = std::max(1, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  p = TPoint(std::clamp(p.X, -wide, 2 * wide), std::clamp(p.Y, -high, 2 * high));
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST), &info)) return p;
+  const RECT& work = info.rcWork;
+  return TPoint(std::clamp(p.X, static_cast<int>(work.left), std::max<int>(work.left, work.right - 1)),
+                std::clamp(p.Y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - 1)));
 }
 
 // A place saved on a screen that is gone, or written by hand, must not put the
 // window where no one can reach it: it moves into the nearest work area.
 void TVadCustomToolBar::ClampFloatingWindow() {
   if (!FData->FFloatingWindow) return;
-  TFloatingWindow& W = *FData->FFloatingWindow;
-  const RECT Place{W.Left(), W.Top(), W.Left() + W.Width(), W.Top() + W.Height()};
-  MONITORINFO Info;
-  if (!GetMonitorInfo(MonitorFromRect(&Place, MONITOR_DEFAULTTONEAREST), &Info)) return;
-  const RECT& Work = Info.rcWork;
-  const int X = std::max(static_cast<int>(Work.left), std::min(W.Left(), static_cast<int>(Work.right) - W.Width()));
-  const int Y = std::max(static_cast<int>(Work.top), std::min(W.Top(), static_cast<int>(Work.bottom) - W.Height()));
-  if (X != W.Left() || Y != W.Top()) W.SetBounds(X, Y, W.Width(), W.Height());
+  TFloatingWindow& w = *FData->FFloatingWindow;
+  const RECT place{w.Left(), w.Top(), w.Left() + w.Width(), w.Top() + w.Height()};
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const RECT& work = info.rcWork;
+  const int x = std::max(static_cast<int>(work.left), std::min(w.Left(), static_cast<int>(work.right) - w.Width()));
+  const int y = std::max(static_cast<int>(work.top), std::min(w.Top(), static_cast<int>(work.bottom) - w.Height()));
+  if (x != w.Left() || y != w.Top()) w.SetBounds(x, y, w.Width(), w.Height());
 }
 
 }  // namespace vad_toolbar

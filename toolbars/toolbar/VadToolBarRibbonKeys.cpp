@@ -18,108 +18,108 @@ namespace vad_toolbar {
 namespace {
 
 std::function<void()>& BeepHook() {
-  static std::function<void()> Hook;
-  return Hook;
+  static std::function<void()> hook;
+  return hook;
 }
 
-bool Shown(const TControl& C) { return C.Enabled() && C.Visible(); }
+bool Shown(const TControl& c) { return c.Enabled() && c.Visible(); }
 
 template <class Each>
-void ForEachGlowButtonIn(TWinControl& Parent, bool ShowingOnly, Each Do) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) {
-    TControl* C = Parent.Controls(I);
-    if (ShowingOnly && (!Shown(*C) || !C->Showing())) continue;
-    if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) Do(*Glow);
-    else if (auto* W = dynamic_cast<TWinControl*>(C)) ForEachGlowButtonIn(*W, ShowingOnly, Do);
+void ForEachGlowButtonIn(TWinControl& parent, bool showingOnly, Each theDo) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    if (showingOnly && (!Shown(*c) || !c->Showing())) continue;
+    if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(c)) theDo(*glow);
+    else if (auto* w = dynamic_cast<TWinControl*>(c)) ForEachGlowButtonIn(*w, showingOnly, theDo);
   }
 }
 
 // A tip other than the typed text: one it begins counts as partly typed, any other goes.
-void SortOutTip(TVadCustomGlowButton& Glow, const String& Typed, int& Partial) {
-  const String Tip = UpperCase(Glow.ShortCutHint());
-  if (Tip.empty()) return;
-  if (Tip.compare(0, Typed.size(), Typed) == 0) ++Partial;
-  else Glow.HideShortCutHint();
+void SortOutTip(TVadCustomGlowButton& glow, const String& typed, int& partial) {
+  const String tip = UpperCase(glow.ShortCutHint());
+  if (tip.empty()) return;
+  if (tip.compare(0, typed.size(), typed) == 0) ++partial;
+  else glow.HideShortCutHint();
 }
 
-void Press(TVadCustomGlowButton& Glow) {
-  if (Glow.CanFocus()) Glow.SetFocus();
-  Glow.Invalidate();
+void Press(TVadCustomGlowButton& glow) {
+  if (glow.CanFocus()) glow.SetFocus();
+  glow.Invalidate();
 }
 
 // The first control the arrow keys may reach: a window that is no key tip,
 // popup or toolbar of its own.
 template <class It>
-TWinControl* FirstArrowTarget(It From, It To, bool CanFocusOnly) {
-  for (; From != To; ++From) {
-    TWinControl* W = *From;
-    if (dynamic_cast<THintWindow*>(W) || dynamic_cast<TCompactWindow*>(W) || dynamic_cast<TVadCustomToolBar*>(W))
+TWinControl* FirstArrowTarget(It from, It to, bool canFocusOnly) {
+  for (; from != to; ++from) {
+    TWinControl* w = *from;
+    if (dynamic_cast<THintWindow*>(w) || dynamic_cast<TCompactWindow*>(w) || dynamic_cast<TVadCustomToolBar*>(w))
       continue;
-    if (!CanFocusOnly || W->CanFocus()) return W;
+    if (!canFocusOnly || w->CanFocus()) return w;
   }
   return nullptr;
 }
 
 }  // namespace
 
-IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* Page) {
-  const auto* Compact = dynamic_cast<const IVadCompactPage*>(Page);
-  return Compact ? Compact->RibbonPopup() : nullptr;
+IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* page) {
+  const auto* compact = dynamic_cast<const IVadCompactPage*>(page);
+  return compact ? compact->RibbonPopup() : nullptr;
 }
 
-bool IsKeyTipKey(WORD Key) { return (Key >= 48 && Key <= 57) || (Key >= 65 && Key <= 90) || (Key >= 97 && Key <= 122); }
+bool IsKeyTipKey(WORD key) { return (key >= 48 && key <= 57) || (key >= 65 && key <= 90) || (key >= 97 && key <= 122); }
 
-char16_t KeyTipChar(WORD Key) { return static_cast<char16_t>(Key >= 97 && Key <= 105 ? Key - 48 : Key); }
+char16_t KeyTipChar(WORD key) { return static_cast<char16_t>(key >= 97 && key <= 105 ? key - 48 : key); }
 
 void KeyTipBeep() {
   if (BeepHook()) BeepHook()();
   else MessageBeep(0);
 }
 
-void SetKeyTipBeep(std::function<void()> Beep) { BeepHook() = std::move(Beep); }
+void SetKeyTipBeep(std::function<void()> beep) { BeepHook() = std::move(beep); }
 
 // The page whose key-tip mode the toolbar follows: its own, or for a clone in
 // a compact window the page of the toolbar it was cloned from.
 IVadRibbonKeysPage* TVadCustomToolBar::KeysPage() const {
-  const TVadCustomToolBar* Origin = InCompactWindow() && FData->FSelfClone ? FData->FSelfClone : this;
-  const IVadToolBarHost* H = Origin->Host();
-  return H ? H->RibbonKeysPage() : nullptr;
+  const TVadCustomToolBar* origin = InCompactWindow() && FData->FSelfClone ? FData->FSelfClone : this;
+  const IVadToolBarHost* h = origin->Host();
+  return h ? h->RibbonKeysPage() : nullptr;
 }
 
 void TVadCustomToolBar::ShowShortCutHints() {
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    if (!Shown(*C)) continue;
-    if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) Glow->ShowShortCutHint();
-    else if (auto* W = dynamic_cast<TWinControl*>(C))
-      ForEachGlowButtonIn(*W, true, [](TVadCustomGlowButton& G) { G.ShowShortCutHint(); });
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* c = static_cast<TControl*>(FData->FVTBControls->Get(i));
+    if (!Shown(*c)) continue;
+    if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(c)) glow->ShowShortCutHint();
+    else if (auto* w = dynamic_cast<TWinControl*>(c))
+      ForEachGlowButtonIn(*w, true, [](TVadCustomGlowButton& g) { g.ShowShortCutHint(); });
   }
 }
 
 void TVadCustomToolBar::HideShortCutHints() {
-  ForEachGlowButtonIn(*this, false, [](TVadCustomGlowButton& G) { G.HideShortCutHint(); });
+  ForEachGlowButtonIn(*this, false, [](TVadCustomGlowButton& g) { g.HideShortCutHint(); });
   FData->FCompactShortCutHintShowing = false;
 }
 
-bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
-  const String Typed = UpperCase(Text);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C);
-    if (Glow && UpperCase(Glow->ShortCutHint()) != Typed) {
-      SortOutTip(*Glow, Typed, Partial);
+bool TVadCustomToolBar::MatchShortCutHint(const String& text, int& partial) {
+  const String typed = UpperCase(text);
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    auto* c = static_cast<TControl*>(FData->FVTBControls->Get(i));
+    auto* glow = dynamic_cast<TVadCustomGlowButton*>(c);
+    if (glow && UpperCase(glow->ShortCutHint()) != typed) {
+      SortOutTip(*glow, typed, partial);
       continue;
     }
-    if (Glow && Shown(*Glow)) {
+    if (glow && Shown(*glow)) {
       // The compact popup opening must not hide the minimised ribbon's popup it lies in.
-      IVadCompactRibbonPopup* Popup = Glow == FData->FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
-      const bool PopupHides = Popup && Popup->HideOnDeActivate();
-      if (Popup) Popup->SetHideOnDeActivate(false);
-      Press(*Glow);
-      if (Glow->DropDownButton()) Glow->DoDropDown();
-      else Glow->PerformClick();
-      if (Glow != FData->FCompactBtn)
-        if (IVadRibbonKeysPage* Page = KeysPage()) Page->HideFloatingRibbon();
+      IVadCompactRibbonPopup* popup = glow == FData->FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
+      const bool popupHides = popup && popup->HideOnDeActivate();
+      if (popup) popup->SetHideOnDeActivate(false);
+      Press(*glow);
+      if (glow->DropDownButton()) glow->DoDropDown();
+      else glow->PerformClick();
+      if (glow != FData->FCompactBtn)
+        if (IVadRibbonKeysPage* page = KeysPage()) page->HideFloatingRibbon();
       if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
         FData->FSelfClone->ShowShortCutHints();
         FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
@@ -128,20 +128,20 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
       } else {
         EndKeyTips();
       }
-      if (Popup) Popup->SetHideOnDeActivate(PopupHides);
+      if (popup) popup->SetHideOnDeActivate(popupHides);
       return true;
     }
-    auto* W = dynamic_cast<TWinControl*>(C);
-    if (Glow || !W) continue;
-    TVadCustomGlowButton* Hit = nullptr;
-    ForEachGlowButtonIn(*W, true, [&](TVadCustomGlowButton& G) {
-      if (Hit) return;
-      if (UpperCase(G.ShortCutHint()) == Typed) Hit = &G;
-      else SortOutTip(G, Typed, Partial);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (glow || !w) continue;
+    TVadCustomGlowButton* hit = nullptr;
+    ForEachGlowButtonIn(*w, true, [&](TVadCustomGlowButton& g) {
+      if (hit) return;
+      if (UpperCase(g.ShortCutHint()) == typed) hit = &g;
+      else SortOutTip(g, typed, partial);
     });
-    if (!Hit) continue;
-    Press(*Hit);
-    Hit->PerformClick();
+    if (!hit) continue;
+    Press(*hit);
+    hit->PerformClick();
     EndKeyTips();
     return true;
   }
@@ -150,19 +150,19 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
 
 void TVadCustomToolBar::EndKeyTips() {
   if (ComponentState().Contains(csDesigning) || !Parent()) return;
-  if (IVadRibbonKeysPage* Page = KeysPage(); Page && Page->HasPager()) Page->RestorePagerFocus();
+  if (IVadRibbonKeysPage* page = KeysPage(); page && page->HasPager()) page->RestorePagerFocus();
 }
 
-TWinControl* TVadCustomToolBar::FirstFocusableControl(bool CanFocusOnly) const {
+TWinControl* TVadCustomToolBar::FirstFocusableControl(bool canFocusOnly) const {
   if (FData->FCompact) return FData->FCompactBtn && FData->FCompactBtn->CanFocus() ? FData->FCompactBtn : nullptr;
-  const std::vector<TWinControl*> List = GetTabOrderList();
-  return FirstArrowTarget(List.begin(), List.end(), CanFocusOnly);
+  const std::vector<TWinControl*> list = GetTabOrderList();
+  return FirstArrowTarget(list.begin(), list.end(), canFocusOnly);
 }
 
-TWinControl* TVadCustomToolBar::LastFocusableControl(bool CanFocusOnly) const {
+TWinControl* TVadCustomToolBar::LastFocusableControl(bool canFocusOnly) const {
   if (FData->FCompact) return FData->FCompactBtn && FData->FCompactBtn->CanFocus() ? FData->FCompactBtn : nullptr;
-  const std::vector<TWinControl*> List = GetTabOrderList();
-  return FirstArrowTarget(List.rbegin(), List.rend(), CanFocusOnly);
+  const std::vector<TWinControl*> list = GetTabOrderList();
+  return FirstArrowTarget(list.rbegin(), list.rend(), canFocusOnly);
 }
 
 }  // namespace vad_toolbar

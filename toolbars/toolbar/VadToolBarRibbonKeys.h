@@ -26,7 +26,7 @@ class IVadRibbonKeysPage {
   virtual void HideToolBarShortCutHints() = 0;
   // Appends a typed key-tip character and offers the text to the toolbars;
   // a complete match ends the toolbars' key-tip mode.
-  virtual void TypeToolBarShortCut(char16_t Char) = 0;
+  virtual void TypeToolBarShortCut(char16_t theChar) = 0;
   // The page's visible toolbars in placing order.
   virtual std::vector<TVadCustomToolBar*> VisibleToolBars() const = 0;
   virtual bool HasPager() const = 0;
@@ -39,16 +39,16 @@ class IVadRibbonKeysPage {
 };
 
 // The minimised ribbon's popup a page lies in; nil for a page in the pager or any other control.
-IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* Page);
+IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* page);
 
 // The key codes typed into key tips: digits, letters (both cases) and the
 // keypad's 1 to 9 (codes 97 to 105), which stand for their digit.
-bool IsKeyTipKey(WORD Key);
-char16_t KeyTipChar(WORD Key);
+bool IsKeyTipKey(WORD key);
+char16_t KeyTipChar(WORD key);
 
 // The beep for typed key tips that match nothing (the system's default beep);
 // tests replace it to count the beeps.
 void KeyTipBeep();
-void SetKeyTipBeep(std::function<void()> Beep);
+void SetKeyTipBeep(std::function<void()> beep);
 
 }  // namespace vad_toolbar

@@ -18,116 +18,116 @@ namespace vad_toolbar {
 
 namespace {
 
-void FocusIfCan(TWinControl* W) {
-  if (W && W->CanFocus()) W->SetFocus();
+void FocusIfCan(TWinControl* w) {
+  if (w && w->CanFocus()) w->SetFocus();
 }
 
 // The toolbar's tab order without the controls that cannot take the focus.
-std::vector<TWinControl*> FocusableTabOrder(const TVadCustomToolBar& ToolBar) {
-  std::vector<TWinControl*> L = ToolBar.GetTabOrderList();
-  L.erase(std::remove_if(L.begin(), L.end(), [](TWinControl* W) { return !W->CanFocus(); }), L.end());
-  return L;
+std::vector<TWinControl*> FocusableTabOrder(const TVadCustomToolBar& toolBar) {
+  std::vector<TWinControl*> l = toolBar.GetTabOrderList();
+  l.erase(std::remove_if(l.begin(), l.end(), [](TWinControl* w) { return !w->CanFocus(); }), l.end());
+  return l;
 }
 
-bool Near(int Top, int Row) { return std::abs(Top - Row) <= 4; }
+bool Near(int top, int row) { return std::abs(top - row) <= 4; }
 
 // A toolbar on the page in the minimised ribbon's popup keeps the focus itself
 // (no control of it takes it), so the page's key tips are typed here; Escape
 // hides the popup, an arrow enters the toolbar.
-void PopupPageKeyDown(TVadCustomToolBar& ToolBar, IVadRibbonKeysPage& Page, WORD Key) {
-  if (Page.ToolBarShortCutShowing()) {
-    if (IsKeyTipKey(Key)) return Page.TypeToolBarShortCut(KeyTipChar(Key));
-    Page.HideToolBarShortCutHints();
-    if (Key == VK_ESCAPE) Page.ShowTabShortCutHints();
+void PopupPageKeyDown(TVadCustomToolBar& toolBar, IVadRibbonKeysPage& page, WORD key) {
+  if (page.ToolBarShortCutShowing()) {
+    if (IsKeyTipKey(key)) return page.TypeToolBarShortCut(KeyTipChar(key));
+    page.HideToolBarShortCutHints();
+    if (key == VK_ESCAPE) page.ShowTabShortCutHints();
   }
-  if (Key == VK_ESCAPE) Page.HideFloatingRibbon();
-  else if (Key >= VK_LEFT && Key <= VK_DOWN) FocusIfCan(ToolBar.FirstFocusableControl(true));
+  if (key == VK_ESCAPE) page.HideFloatingRibbon();
+  else if (key >= VK_LEFT && key <= VK_DOWN) FocusIfCan(toolBar.FirstFocusableControl(true));
 }
 
 }  // namespace
 
 // The toolbar before (or after) this one among the page's visible toolbars,
 // wrapping at the ends, gives its last (or first) control the focus.
-void TVadCustomToolBar::FocusNeighbourToolBar(bool Forward) {
-  IVadRibbonKeysPage* Page = KeysPage();
-  if (!Page) return;
-  const std::vector<TVadCustomToolBar*> Bars = Page->VisibleToolBars();
-  const auto It = std::find(Bars.begin(), Bars.end(), this);
-  if (It == Bars.end()) return;
-  const int Index = static_cast<int>(It - Bars.begin()), Count = static_cast<int>(Bars.size());
-  TVadCustomToolBar* Next = Bars[(Index + (Forward ? 1 : Count - 1)) % Count];
-  FocusIfCan(Forward ? Next->FirstFocusableControl(true) : Next->LastFocusableControl(true));
+void TVadCustomToolBar::FocusNeighbourToolBar(bool forward) {
+  IVadRibbonKeysPage* page = KeysPage();
+  if (!page) return;
+  const std::vector<TVadCustomToolBar*> bars = page->VisibleToolBars();
+  const auto it = std::find(bars.begin(), bars.end(), this);
+  if (it == bars.end()) return;
+  const int index = static_cast<int>(it - bars.begin()), count = static_cast<int>(bars.size());
+  TVadCustomToolBar* next = bars[(index + (forward ? 1 : count - 1)) % count];
+  FocusIfCan(forward ? next->FirstFocusableControl(true) : next->LastFocusableControl(true));
 }
 
-void TVadCustomToolBar::GlowButtonKeyDown(TPersistent* Sender, WORD& Key, TShiftState) {
-  auto* Control = dynamic_cast<TWinControl*>(Sender);
-  if (!Control) return;
-  IVadRibbonKeysPage* Page = OnRibbonPage() ? KeysPage() : nullptr;
-  if (Page && Page->ToolBarShortCutShowing()) {
-    if (IsKeyTipKey(Key)) {
-      Page->TypeToolBarShortCut(KeyTipChar(Key));
+void TVadCustomToolBar::GlowButtonKeyDown(TPersistent* sender, WORD& key, TShiftState) {
+  auto* control = dynamic_cast<TWinControl*>(sender);
+  if (!control) return;
+  IVadRibbonKeysPage* page = OnRibbonPage() ? KeysPage() : nullptr;
+  if (page && page->ToolBarShortCutShowing()) {
+    if (IsKeyTipKey(key)) {
+      page->TypeToolBarShortCut(KeyTipChar(key));
     } else {
-      Page->HideToolBarShortCutHints();
-      if (Key == VK_ESCAPE) Page->ShowTabShortCutHints();
+      page->HideToolBarShortCutHints();
+      if (key == VK_ESCAPE) page->ShowTabShortCutHints();
     }
   }
-  if (Page && Key == VK_ESCAPE) Page->HideFloatingRibbon();
-  if (Key == VK_ESCAPE || Key == VK_UP) {
-    if (Page && Page->HasPager()) Page->FocusPagerByKey();
+  if (page && key == VK_ESCAPE) page->HideFloatingRibbon();
+  if (key == VK_ESCAPE || key == VK_UP) {
+    if (page && page->HasPager()) page->FocusPagerByKey();
     return;
   }
-  if (Key != VK_LEFT && Key != VK_RIGHT) return;
-  const std::vector<TWinControl*> L = FocusableTabOrder(*this);
-  const auto It = std::find(L.begin(), L.end(), Control);
-  const int At = It == L.end() ? -1 : static_cast<int>(It - L.begin());
-  const int Last = static_cast<int>(L.size()) - 1;
-  if (Key == VK_LEFT) {
-    if (At == 0 && Page) FocusNeighbourToolBar(false);
-    else if (At > 0) FocusIfCan(L[At - 1]);
+  if (key != VK_LEFT && key != VK_RIGHT) return;
+  const std::vector<TWinControl*> l = FocusableTabOrder(*this);
+  const auto it = std::find(l.begin(), l.end(), control);
+  const int at = it == l.end() ? -1 : static_cast<int>(it - l.begin());
+  const int last = static_cast<int>(l.size()) - 1;
+  if (key == VK_LEFT) {
+    if (at == 0 && page) FocusNeighbourToolBar(false);
+    else if (at > 0) FocusIfCan(l[at - 1]);
   } else {
-    if (At == Last && Page) FocusNeighbourToolBar(true);
-    else if (At >= 0 && At < Last) FocusIfCan(L[At + 1]);
+    if (at == last && page) FocusNeighbourToolBar(true);
+    else if (at >= 0 && at < last) FocusIfCan(l[at + 1]);
   }
 }
 
 // WM_KEYDOWN outside the menu loop, before the class library's handling.
-void TVadCustomToolBar::RibbonKeyDown(WORD Key) {
+void TVadCustomToolBar::RibbonKeyDown(WORD key) {
   if (OnRibbonPage()) {
-    IVadRibbonKeysPage* Page = KeysPage();
-    if (Page && Page->TabShortCutShowing()) Page->HideToolBarShortCutHints();
-    if (Page && MinimizedRibbonPopupOf(Parent())) PopupPageKeyDown(*this, *Page, Key);
+    IVadRibbonKeysPage* page = KeysPage();
+    if (page && page->TabShortCutShowing()) page->HideToolBarShortCutHints();
+    if (page && MinimizedRibbonPopupOf(Parent())) PopupPageKeyDown(*this, *page, key);
     return;
   }
-  if (InCompactWindow() && FData->FSelfClone) CloneKeyDown(Key);
+  if (InCompactWindow() && FData->FSelfClone) CloneKeyDown(key);
 }
 
 // A clone in a compact window: its key tips take typed characters; Escape or
 // Up go back to the pager, the other arrows into the clone.
-void TVadCustomToolBar::CloneKeyDown(WORD Key) {
-  IVadRibbonKeysPage* Page = KeysPage();
-  if (Page && FData->FCompactShortCutHintShowing) {
-    if (!IsKeyTipKey(Key)) {
+void TVadCustomToolBar::CloneKeyDown(WORD key) {
+  IVadRibbonKeysPage* page = KeysPage();
+  if (page && FData->FCompactShortCutHintShowing) {
+    if (!IsKeyTipKey(key)) {
       HideShortCutHints();
-      if (Key == VK_ESCAPE && Page->HasPager()) {
-        TVadGlowButton* Compact = FData->FSelfClone->CompactButton();
-        if (Compact && Compact->Visible()) FocusIfCan(Compact);
-        Page->ShowToolBarShortCutHints();
+      if (key == VK_ESCAPE && page->HasPager()) {
+        TVadGlowButton* compact = FData->FSelfClone->CompactButton();
+        if (compact && compact->Visible()) FocusIfCan(compact);
+        page->ShowToolBarShortCutHints();
         return;
       }
     } else {
-      int Partial = 0;
-      if (MatchShortCutHint(String(1, KeyTipChar(Key)), Partial)) HideShortCutHints();
+      int partial = 0;
+      if (MatchShortCutHint(String(1, KeyTipChar(key)), partial)) HideShortCutHints();
     }
   }
-  if ((Key == VK_ESCAPE || Key == VK_UP) && Page && Page->HasPager()) Page->FocusPagerByKey();
-  else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DOWN) FocusIfCan(FirstFocusableControl(true));
+  if ((key == VK_ESCAPE || key == VK_UP) && page && page->HasPager()) page->FocusPagerByKey();
+  else if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN) FocusIfCan(FirstFocusableControl(true));
 }
 
 // CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control.
 void TVadCustomToolBar::RibbonFocusChanged() {
-  const bool Self = Focused() && FData->FVTBControls->Count() > 0;
+  const bool self = Focused() && FData->FVTBControls->Count() > 0;
   // In the minimised ribbon's popup the toolbar keeps it; an arrow key passes it on.
-  if (Self && !InCompactWindow() && Parent() && Parent()->Parent() && !MinimizedRibbonPopupOf(Parent()))
+  if (self && !InCompactWindow() && Parent() && Parent()->Parent() && !MinimizedRibbonPopupOf(Parent()))
     FocusIfCan(FirstFocusableControl(true));
   if (!FData->FActive) return;
   FData->FActive = false;
@@ -137,15 +137,15 @@ void TVadCustomToolBar::RibbonFocusChanged() {
 void TVadCustomToolBar::UpdateButtonRows() {
   if (!OnRibbonPage() || !Host() || !Host()->InPager()) return;
   FData->FButtonRows.fill(-100);
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
-    const auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    if (!C->Visible() || C->Top() < 0) continue;
-    for (int& Row : FData->FButtonRows) {
-      if (Row == -100) {
-        Row = C->Top();
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    const auto* c = static_cast<TControl*>(FData->FVTBControls->Get(i));
+    if (!c->Visible() || c->Top() < 0) continue;
+    for (int& row : FData->FButtonRows) {
+      if (row == -100) {
+        row = c->Top();
         break;
       }
-      if (Near(C->Top(), Row)) break;
+      if (Near(c->Top(), row)) break;
     }
   }
   if (FData->FButtonRows[1] < FData->FButtonRows[0] && FData->FButtonRows[1] > 0)
@@ -154,16 +154,16 @@ void TVadCustomToolBar::UpdateButtonRows() {
     std::swap(FData->FButtonRows[1], FData->FButtonRows[2]);
 }
 
-void TVadCustomToolBar::GetShortCutHintPos(TPersistent* Sender, TButtonSizeState, TShortCutHintPos& Pos) const {
-  const auto* Button = dynamic_cast<const TControl*>(Sender);
-  if (Pos != shpAuto || !Button) return;
-  const bool ThreeRows = FData->FButtonRows[2] > 0;
-  if (Button->Height() >= Height() - FData->FCaptionHeight - 15) Pos = shpBottom;
-  else if (FData->FButtonRows[0] > 0 && Near(Button->Top(), FData->FButtonRows[0]))
-    Pos = ThreeRows ? shpTopLeft : shpAboveTopLeft;
-  else if (FData->FButtonRows[1] > 0 && Near(Button->Top(), FData->FButtonRows[1]))
-    Pos = ThreeRows ? shpLeft : shpBelowBottomLeft;
-  else Pos = shpBottomLeft;
+void TVadCustomToolBar::GetShortCutHintPos(TPersistent* sender, TButtonSizeState, TShortCutHintPos& pos) const {
+  const auto* button = dynamic_cast<const TControl*>(sender);
+  if (pos != shpAuto || !button) return;
+  const bool threeRows = FData->FButtonRows[2] > 0;
+  if (button->Height() >= Height() - FData->FCaptionHeight - 15) pos = shpBottom;
+  else if (FData->FButtonRows[0] > 0 && Near(button->Top(), FData->FButtonRows[0]))
+    pos = threeRows ? shpTopLeft : shpAboveTopLeft;
+  else if (FData->FButtonRows[1] > 0 && Near(button->Top(), FData->FButtonRows[1]))
+    pos = threeRows ? shpLeft : shpBelowBottomLeft;
+  else pos = shpBottomLeft;
 }
 
 }  // namespace vad_toolbar

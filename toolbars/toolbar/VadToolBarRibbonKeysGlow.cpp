@@ -12,25 +12,25 @@ namespace vad_toolbar {
 namespace {
 
 // The container lives above this library, so it is known by its class name.
-bool IsContainer(const TControl& C) { return C.ClassName() == u"TVadToolBarContainer"; }
+bool IsContainer(const TControl& c) { return c.ClassName() == u"TVadToolBarContainer"; }
 
 // Controls that paint the toolbar through them: containers, glow buttons,
 // the office controls and any control with a published Transparent.
-bool ShowsToolBarThrough(const TControl& C) {
-  return IsContainer(C) || dynamic_cast<const TVadCustomGlowButton*>(&C) ||
-         C.ClassName().find(u"VadOffice") != String::npos || GetPropInfo(C, u"Transparent");
+bool ShowsToolBarThrough(const TControl& c) {
+  return IsContainer(c) || dynamic_cast<const TVadCustomGlowButton*>(&c) ||
+         c.ClassName().find(u"VadOffice") != String::npos || GetPropInfo(c, u"Transparent");
 }
 
-void RepaintChildren(TWinControl& Parent) {
-  for (int I = 0; I < Parent.ControlCount(); ++I) Parent.Controls(I)->Repaint();
+void RepaintChildren(TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) parent.Controls(i)->Repaint();
 }
 
 }  // namespace
 
 void TVadCustomToolBar::RepaintTransparentControls() {
   Repaint();
-  for (int I = 0; I < ControlCount(); ++I)
-    if (ShowsToolBarThrough(*Controls(I))) Controls(I)->Repaint();
+  for (int i = 0; i < ControlCount(); ++i)
+    if (ShowsToolBarThrough(*Controls(i))) Controls(i)->Repaint();
 }
 
 // CM_MOUSEENTER, after the class library's handling.
@@ -50,8 +50,8 @@ void TVadCustomToolBar::RibbonMouseEnter() {
 
 void TVadCustomToolBar::HoverGlowTick() {
   FData->FStepHover += FData->FTimeInc;
-  const bool Done = (FData->FStepHover > 100 && FData->FTimeInc > 0) || (FData->FStepHover < 0 && FData->FTimeInc < 0);
-  if (Done || FData->FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
+  const bool done = (FData->FStepHover > 100 && FData->FTimeInc > 0) || (FData->FStepHover < 0 && FData->FTimeInc < 0);
+  if (done || FData->FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
     // Kept until the next glow starts: this runs inside the timer's own event.
     FData->FGlowTimer->SetEnabled(false);
     FData->FRetiredGlowTimer = std::move(FData->FGlowTimer);
@@ -59,9 +59,9 @@ void TVadCustomToolBar::HoverGlowTick() {
     return;
   }
   RepaintTransparentControls();
-  for (int I = 0; I < ControlCount(); ++I)
-    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FData->FStepHover > 0)
-      RepaintChildren(*W);
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w && IsContainer(*w) && FData->FStepHover > 0)
+      RepaintChildren(*w);
 }
 
 }  // namespace vad_toolbar

@@ -11,81 +11,81 @@ namespace vad_toolbar {
 namespace {
 
 template <class Each>
-void ForEachGlowButton(const TList& List, Each Do) {
-  for (int I = 0; I < List.Count(); ++I)
-    if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(static_cast<TControl*>(List.Get(I)))) Do(*Glow);
+void ForEachGlowButton(const TList& list, Each theDo) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(static_cast<TControl*>(list.Get(i)))) theDo(*glow);
 }
 
 }  // namespace
 
 IVadToolBarTonesPager* TVadCustomToolBar::GetPager() const {
-  const IVadToolBarHost* H = Host();
-  return H ? H->TonesPager() : nullptr;
+  const IVadToolBarHost* h = Host();
+  return h ? h->TonesPager() : nullptr;
 }
 
 bool TVadCustomToolBar::UsesPagerTones() const {
-  const IVadToolBarTonesPager* Pager = GetPager();
-  return Pager && Pager->UsesTones();
+  const IVadToolBarTonesPager* pager = GetPager();
+  return pager && pager->UsesTones();
 }
 
 const TToolBarAppearance* TVadCustomToolBar::PagerToolBarTones() const {
-  const IVadToolBarTonesPager* Pager = GetPager();
-  return Pager && Pager->UsesTones() ? Pager->ToneToolBarAppearance() : nullptr;
+  const IVadToolBarTonesPager* pager = GetPager();
+  return pager && pager->UsesTones() ? pager->ToneToolBarAppearance() : nullptr;
 }
 
 bool TVadCustomToolBar::PagerTonesSet() const { return UsesPagerTones() && !IsColorTonesEmpty(MetroTones()); }
 
 void TVadCustomToolBar::ApplyPagerTones() {
   if (!PagerTonesSet()) return;
-  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetColorTones(MetroTones()); });
+  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& glow) { glow.SetColorTones(MetroTones()); });
 }
 
 void TVadCustomToolBar::ResetPagerTones() {
-  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetTransparent(true); });
+  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& glow) { glow.SetTransparent(true); });
 }
 
-void TVadCustomToolBar::GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const {
-  if (PagerTonesSet()) Glow.SetColorTones(MetroTones());
-  else Glow.SetAppearance(FData->FCurrentToolBarStyler->GlowButtonAppearance());
+void TVadCustomToolBar::GiveGlowButtonLooks(TVadCustomGlowButton& glow) const {
+  if (PagerTonesSet()) glow.SetColorTones(MetroTones());
+  else glow.SetAppearance(FData->FCurrentToolBarStyler->GlowButtonAppearance());
 }
 
 void TVadCustomToolBar::HookPageGlowButtons() {
   if (ComponentState().Contains(csDesigning) || !OnRibbonPage()) return;
-  ForEachGlowButton(*FData->FVTBControls, [this](TVadCustomGlowButton& Glow) { HookPageGlowButton(Glow); });
+  ForEachGlowButton(*FData->FVTBControls, [this](TVadCustomGlowButton& glow) { HookPageGlowButton(glow); });
 }
 
 // The hooks act only while the button is this toolbar's child, so a button
 // that outlives the toolbar never reaches it.
-void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& Glow) {
-  Glow.OnSetButtonSize = [Self = this](TPersistent* Sender, int& Width, int& Height) {
-    auto* Button = dynamic_cast<TVadCustomGlowButton*>(Sender);
-    if (Button && Button->Parent() == Self) Self->GetLargeButtonHeight(*Button, Width, Height);
+void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& glow) {
+  glow.OnSetButtonSize = [Self = this](TPersistent* sender, int& width, int& height) {
+    auto* button = dynamic_cast<TVadCustomGlowButton*>(sender);
+    if (button && button->Parent() == Self) Self->GetLargeButtonHeight(*button, width, height);
   };
-  Glow.OnInternalKeyDown = [Self = this, Button = &Glow](TPersistent* Sender, WORD& Key, TShiftState Shift) {
-    if (Button->Parent() == Self) Self->GlowButtonKeyDown(Sender, Key, Shift);
+  glow.OnInternalKeyDown = [Self = this, Button = &glow](TPersistent* sender, WORD& key, TShiftState shift) {
+    if (Button->Parent() == Self) Self->GlowButtonKeyDown(sender, key, shift);
   };
-  Glow.OnGetShortCutHintPos = [Self = this, Button = &Glow](TPersistent* Sender, TButtonSizeState State,
-                                                             TShortCutHintPos& Pos) {
-    if (Button->Parent() == Self) Self->GetShortCutHintPos(Sender, State, Pos);
+  glow.OnGetShortCutHintPos = [Self = this, Button = &glow](TPersistent* sender, TButtonSizeState state,
+                                                            TShortCutHintPos& pos) {
+    if (Button->Parent() == Self) Self->GetShortCutHintPos(sender, state, pos);
   };
 }
 
 // On a ribbon page the page's hooks; on a dock panel a click closes the
 // option window, also from inside it (a window the toolbar owns).
-void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
+void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& glow) {
   if (OnRibbonPage()) {
-    HookPageGlowButton(Glow);
+    HookPageGlowButton(glow);
   } else if (FData->FToolBarState == tsDocked && FData->FCurrentDock) {
-    Glow.OnInternalClick = [Self = this, Button = &Glow](TPersistent*) {
-      for (const TControl* P = Button->Parent(); P; P = P->Parent())
-        if (P == Self || P->Owner() == Self) return Self->HideOptionWindow();
+    glow.OnInternalClick = [Self = this, Button = &glow](TPersistent*) {
+      for (const TControl* p = Button->Parent(); p; p = p->Parent())
+        if (p == Self || p->Owner() == Self) return Self->HideOptionWindow();
     };
   }
 }
 
-void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& /*Width*/, int& Height) const {
-  if (Glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
-    Height = this->Height() - (FData->FCaptionHeight + 5);
+void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& /*Width*/, int& height) const {
+  if (glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
+    height = this->Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar

@@ -20,12 +20,12 @@ enum TDockMode : uint8_t { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly }
 enum TVadSeparatorStyle : uint8_t { ssOffice2003, ssBlank };
 
 // daTop and daBottom lay controls out left to right.
-inline bool IsHorizontal(TDockAlign Position) { return Position == daTop || Position == daBottom; }
+inline bool IsHorizontal(TDockAlign position) { return position == daTop || position == daBottom; }
 
 class TVadCustomToolBar;
-using TOptionEvent = std::function<void(TPersistent* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
-using TDockedEvent = std::function<void(TPersistent* Sender, TComponent* VadDockPanel)>;
-using TCanFloatEvent = std::function<void(TPersistent* Sender, bool& Allow)>;
+using TOptionEvent = std::function<void(TPersistent* sender, TPoint clientPoint, TPoint screenPoint)>;
+using TDockedEvent = std::function<void(TPersistent* sender, TComponent* vadDockPanel)>;
+using TCanFloatEvent = std::function<void(TPersistent* sender, bool& allow)>;
 
 }  // namespace vad_toolbar
 

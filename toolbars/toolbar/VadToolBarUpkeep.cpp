@@ -9,16 +9,16 @@ namespace vad_toolbar {
 
 void TVadCustomToolBar::UpdateImagesShade() {
   if (!FData->FImages) return;
-  for (int I = 0; I < ControlCount(); ++I) {
-    if (auto* C = dynamic_cast<TVadCustomToolBarControl*>(Controls(I))) C->AdjustSize();
-    if (auto* Button = dynamic_cast<TVadCustomToolBarButton*>(Controls(I))) Button->UpdateShade();
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(Controls(i))) c->AdjustSize();
+    if (auto* button = dynamic_cast<TVadCustomToolBarButton*>(Controls(i))) button->UpdateShade();
   }
 }
 
-void TVadCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
-  for (int I = 0; I < ControlCount(); ++I) {
-    auto* Button = dynamic_cast<TVadCustomToolBarButton*>(Controls(I));
-    if (Button && (!MenuButtonsOnly || Button->IsMenuButton())) Button->AdjustSize();
+void TVadCustomToolBar::AdjustButtonSizes(bool menuButtonsOnly) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* button = dynamic_cast<TVadCustomToolBarButton*>(Controls(i));
+    if (button && (!menuButtonsOnly || button->IsMenuButton())) button->AdjustSize();
   }
 }
 
@@ -26,8 +26,8 @@ int TVadCustomToolBar::GetContentLength() const {
   return FullLengthFor(IsHorizontalToolBar() || FData->FToolBarState == tsFloating);
 }
 
-void TVadCustomToolBar::Dock(TWinControl* NewDockSite) {
-  if (NewDockSite) SetParent(NewDockSite);
+void TVadCustomToolBar::Dock(TWinControl* newDockSite) {
+  if (newDockSite) SetParent(newDockSite);
 }
 
 void TVadCustomToolBar::ShowingChanged() {

@@ -29,7 +29,7 @@
 namespace {
 
 // The kinds the lists are built for; the table's other sections are kept as they stand.
-constexpr TStringsType kBuiltKinds[] = {stCaptions, stHints,        stDisplayLabels, stFonts,
+constexpr TStringsType kBuiltKinds[] = {stCaptions,   stHints,        stDisplayLabels, stFonts,
                                         stMultiLines, stOtherStrings, stCollections,   stCharSets};
 
 bool IsBuiltKind(TStringsType kind) {
@@ -58,10 +58,8 @@ TTable ReadTable(std::istream& in) {
     line = WithoutLineEnd(line);
     if (line.size() > 2 && line.front() == '[' && line.back() == ']')
       table.Sections.push_back(TSection{line.substr(1, line.size() - 2), {}});
-    else if (table.Sections.empty())
-      table.Preamble.push_back(line);
-    else if (!line.empty())
-      table.Sections.back().Lines.push_back(line);
+    else if (table.Sections.empty()) table.Preamble.push_back(line);
+    else if (!line.empty()) table.Sections.back().Lines.push_back(line);
   }
   return table;
 }
@@ -177,7 +175,8 @@ bool RefreshForm(const std::filesystem::path& formPath, bool check) {
   const size_t at = formText.find(marker);
   if (at == std::string::npos) throw Exception(u"no TranslationData line");
   const size_t close = formText.find('>', at);
-  const std::filesystem::path tablePath = formPath.parent_path() / formText.substr(at + marker.size(), close - at - marker.size());
+  const std::filesystem::path tablePath =
+      formPath.parent_path() / formText.substr(at + marker.size(), close - at - marker.size());
   const size_t lineStart = formText.rfind('\n', at) + 1;
   formText.erase(lineStart, formText.find('\n', at) + 1 - lineStart);
 

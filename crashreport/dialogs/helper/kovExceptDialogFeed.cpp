@@ -39,7 +39,7 @@ struct TFeed {
   int toHost = -1, fromHost = -1;
   pid_t pid = -1;
   std::mutex writeLock;
-  TExceptAction finalAction = eaHelp;  // eaHelp: nothing after the dialog
+  TExceptAction finalAction = eaHelp;    // eaHelp: nothing after the dialog
   TAssistantOutcome* outcome = nullptr;  // set while an assistant shows
 };
 
@@ -122,8 +122,7 @@ bool Introduce(TFeed& feed, TBoxKind kind, bool beep) {
   return Send(feed, wtBox, EncodeRecord(box)) &&
          (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeRecord(PreviewDetailsRecord(exception)))) &&
          Send(feed, wtFacts, Facts(exception)) &&
-         Send(feed, wtReport, ReportPayload(exception, exception->GetBugReport(false, -1))) &&
-         Send(feed, wtStart, {});
+         Send(feed, wtReport, ReportPayload(exception, exception->GetBugReport(false, -1))) && Send(feed, wtStart, {});
 }
 
 bool RunHandlers(const IKEException& exception, TExceptAction action) {
@@ -281,7 +280,6 @@ bool ShowAssistantThroughHost(const IKEException& exception, const TAssistantReq
   feed.outcome = &outcome;
   return RunFeed(feed, [&request](TFeed& f) {
     return Send(f, wtAssistant, EncodeAssistantRequest(request)) && Send(f, wtFacts, Facts(f.exception)) &&
-           Send(f, wtReport, ReportPayload(f.exception, f.exception->GetBugReport(false, -1))) &&
-           Send(f, wtStart, {});
+           Send(f, wtReport, ReportPayload(f.exception, f.exception->GetBugReport(false, -1))) && Send(f, wtStart, {});
   });
 }

@@ -158,8 +158,8 @@ bool DecodeRecord(const AnsiString& data, TBoxRecord& record) {
   const int32_t kind = in.Int();
   if (kind != bkFull && kind != bkDetail && kind != bkSimple) return false;
   record.kind = TBoxKind(kind);
-  for (bool* flag : {&record.beep, &record.frozen, &record.canContinue, &record.continueSetting, &record.autoShowBugReport,
-                     &record.noOwnerDraw})
+  for (bool* flag : {&record.beep, &record.frozen, &record.canContinue, &record.continueSetting,
+                     &record.autoShowBugReport, &record.noOwnerDraw})
     *flag = in.Bool();
   for (String* text : {&record.body, &record.title, &record.message}) *text = in.Text();
   for (int32_t b = 0; b < kButtonCount; ++b) {

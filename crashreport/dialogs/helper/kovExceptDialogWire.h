@@ -8,16 +8,16 @@
 #include "crashreport/dialogs/kovExceptDialogRecord.h"
 
 enum TWireTag : uint32_t {
-  wtBox = 1,      // the box to show (a record)
-  wtDetailsBox,   // the full box "details" opens (a record)
-  wtFacts,        // exception class, message, type and whether it can continue
-  wtReport,       // the report text with its header and sections
-  wtStart,        // everything is there: show the dialog
-  wtAction,       // helper to program: a TExceptAction the user asked for
-  wtReply,        // program to helper: whether a handler took the action
-  wtAssistant,    // the assistant to show instead of a box (an assistant request)
+  wtBox = 1,        // the box to show (a record)
+  wtDetailsBox,     // the full box "details" opens (a record)
+  wtFacts,          // exception class, message, type and whether it can continue
+  wtReport,         // the report text with its header and sections
+  wtStart,          // everything is there: show the dialog
+  wtAction,         // helper to program: a TExceptAction the user asked for
+  wtReply,          // program to helper: whether a handler took the action
+  wtAssistant,      // the assistant to show instead of a box (an assistant request)
   wtAssistantDone,  // helper to program: how the assistant ended (an assistant outcome)
-  wtAwake,        // program to helper: the frozen main thread answers again (no payload)
+  wtAwake,          // program to helper: the frozen main thread answers again (no payload)
 };
 
 // Larger frames are refused.

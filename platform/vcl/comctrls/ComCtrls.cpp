@@ -21,8 +21,7 @@
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
-TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held,
-                                   TCustomImageList* value) {
+TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held, TCustomImageList* value) {
   TCustomImageList* previous = held;
   held = value;
   if (value) value->FreeNotification(&control);
@@ -192,10 +191,8 @@ void TUpDown::Paint() {
   UINT firstKind = vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
   UINT secondKind = vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
   UINT inactive = Enabled() ? 0 : DFCS_INACTIVE;
-  DrawFrameControl(canvas.Handle(), &first, DFC_SCROLL,
-                   firstKind | inactive | (FPressedHalf == 0 ? DFCS_PUSHED : 0));
-  DrawFrameControl(canvas.Handle(), &second, DFC_SCROLL,
-                   secondKind | inactive | (FPressedHalf == 1 ? DFCS_PUSHED : 0));
+  DrawFrameControl(canvas.Handle(), &first, DFC_SCROLL, firstKind | inactive | (FPressedHalf == 0 ? DFCS_PUSHED : 0));
+  DrawFrameControl(canvas.Handle(), &second, DFC_SCROLL, secondKind | inactive | (FPressedHalf == 1 ? DFCS_PUSHED : 0));
 }
 
 void TUpDown::StepBy(TUDBtnType button) {
@@ -318,7 +315,8 @@ class TPickerEdit : public QDateTimeEdit {
   int LongestTextWidth() const {
     int widest = 0;
     for (int hour : {10, 22, 23})
-      widest = std::max(widest, fontMetrics().horizontalAdvance(textFromDateTime(QDateTime(date(), QTime(hour, 58, 58)))));
+      widest =
+          std::max(widest, fontMetrics().horizontalAdvance(textFromDateTime(QDateTime(date(), QTime(hour, 58, 58)))));
     return widest;
   }
 };
@@ -362,10 +360,8 @@ void TDateTimePicker::UpdateWidget() {
   edit->setCalendarPopup(date);
   QLocale locale;
   if (date)
-    edit->setDisplayFormat(locale.dateFormat(FDateFormat == dfLong ? QLocale::LongFormat
-                                                                   : QLocale::ShortFormat));
-  else
-    edit->setDisplayFormat(locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")));
+    edit->setDisplayFormat(locale.dateFormat(FDateFormat == dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
+  else edit->setDisplayFormat(locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")));
   edit->setDateTime(ToQDateTime(FDateTime));
   if (auto* picker = dynamic_cast<TPickerEdit*>(edit)) picker->FitButtons();
 }
@@ -398,9 +394,7 @@ void TDateTimePicker::SetDate(TDateTime value) { SetDateTime(std::floor(value) +
 
 TDateTime TDateTimePicker::Time() const { return FDateTime - std::floor(FDateTime); }
 
-void TDateTimePicker::SetTime(TDateTime value) {
-  SetDateTime(Date() + (value - std::floor(value)));
-}
+void TDateTimePicker::SetTime(TDateTime value) { SetDateTime(Date() + (value - std::floor(value))); }
 
 void TDateTimePicker::SetShowCheckbox(bool value) {
   FShowCheckbox = value;
@@ -417,9 +411,7 @@ void TDateTimePicker::SetDateFormat(TDTDateFormat value) {
   RefreshWidget();
 }
 
-void TDateTimePicker::WMGetDlgCode(TMessage& message) {
-  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+void TDateTimePicker::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // ---- TComboBoxEx ----
 
@@ -443,8 +435,8 @@ void TComboExItem::SetIndent(int value) {
   Changed(false);
 }
 
-TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex,
-                                     int selectedImageIndex, int, int indent, void* data) {
+TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex, int selectedImageIndex, int, int indent,
+                                     void* data) {
   BeginUpdate();
   TComboExItem* item = Add();
   item->SetCaption(caption);
@@ -458,8 +450,7 @@ TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex,
 
 void TComboExItems::Update(TCollectionItem*) { FControl->ItemsExChanged(); }
 
-TComboBoxEx::TComboBoxEx(TComponent* owner)
-    : TCustomComboBox(owner), FItemsEx(std::make_unique<TComboExItems>(this)) {
+TComboBoxEx::TComboBoxEx(TComponent* owner) : TCustomComboBox(owner), FItemsEx(std::make_unique<TComboExItems>(this)) {
   SetStyle(csDropDownList);
 }
 
@@ -529,8 +520,7 @@ void TComboBoxEx::Dispatch(TMessage& message) {
 bool TItemDragStart::TakePress(TControl& control, TMessage& message) {
   if (message.Msg == WM_LBUTTONUP) Pressed = false;
   if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) return false;
-  if (control.DragMode() != dmAutomatic || control.ComponentState().Contains(csDesigning) ||
-      control.Dragging())
+  if (control.DragMode() != dmAutomatic || control.ComponentState().Contains(csDesigning) || control.Dragging())
     return false;
   Pressed = true;
   Point = PointFromLParam(message.LParam);
@@ -544,8 +534,7 @@ bool TItemDragStart::MovedFar(TShiftState shift, int x, int y) const {
 }
 
 KES_PUBLISHED_CPP(TListColumn) {
-  b.Property(u"Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment)
-      .Default(taLeftJustify);
+  b.Property(u"Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment).Default(taLeftJustify);
   b.Property(u"Caption", &TListColumn::Caption, &TListColumn::SetCaption);
   b.Property(u"Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50);
 }
@@ -555,8 +544,7 @@ KES_PUBLISHED_CPP(TListColumns) {}
 KES_PUBLISHED_CPP(TListView) {
   b.Property(u"Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes).Default(false);
   b.Property(u"Columns", &TListView::Columns, &TListView::SetColumns);
-  b.Property(u"HideSelection", &TListView::HideSelection, &TListView::SetHideSelection)
-      .Default(true);
+  b.Property(u"HideSelection", &TListView::HideSelection, &TListView::SetHideSelection).Default(true);
   b.Property(u"MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect).Default(false);
   b.Property(u"OwnerData", &TListView::OwnerData, &TListView::SetOwnerData).Default(false);
   b.Property(u"ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly).Default(false);
@@ -576,13 +564,11 @@ KES_PUBLISHED_CPP(TListView) {
 
 KES_PUBLISHED_CPP(TTreeView) {
   b.Property(u"AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand).Default(false);
-  b.Property(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection)
-      .Default(true);
+  b.Property(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection).Default(true);
   b.Property(u"Images", &TTreeView::Images, &TTreeView::SetImages);
   b.Property(u"Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   b.Property(u"ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
-  b.Property(u"RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect)
-      .Default(false);
+  b.Property(u"RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect).Default(false);
   b.Property(u"ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons).Default(true);
   b.Property(u"ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines).Default(true);
   b.Property(u"ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot).Default(true);
@@ -601,8 +587,7 @@ KES_PUBLISHED_CPP(TTreeView) {
 KES_PUBLISHED_CPP(TProgressBar) {
   b.Property(u"Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
   b.Property(u"Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
-  b.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation)
-      .Default(pbHorizontal);
+  b.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);
   b.Property(u"Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
   b.Property(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
   b.Property(u"Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
@@ -612,8 +597,7 @@ KES_PUBLISHED_CPP(TTrackBar) {
   b.Property(u"Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
   b.Property(u"Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
   b.Property(u"Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
-  b.Property(u"Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation)
-      .Default(trHorizontal);
+  b.Property(u"Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation).Default(trHorizontal);
   b.Property(u"PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
   b.Property(u"Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
   b.Property(u"OnChange", &TTrackBar::OnChange, &TTrackBar::OnChange);
@@ -624,8 +608,7 @@ KES_PUBLISHED_CPP(TUpDown) {
   b.Property(u"Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
   b.Property(u"Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
   b.Property(u"Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
-  b.Property(u"Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation)
-      .Default(udVertical);
+  b.Property(u"Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation).Default(udVertical);
   b.Property(u"Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
   b.Property(u"Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
   b.Property(u"Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
@@ -636,11 +619,9 @@ KES_PUBLISHED_CPP(TUpDown) {
 KES_PUBLISHED_CPP(TDateTimePicker) {
   b.Property(u"Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
   b.Property(u"Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
-  b.Property(u"DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat)
-      .Default(dfShort);
+  b.Property(u"DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat).Default(dfShort);
   b.Property(u"Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).Default(dtkDate);
-  b.Property(u"ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox)
-      .Default(false);
+  b.Property(u"ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);
   b.Property(u"Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime);
   b.Property(u"OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::OnChange);
 }
@@ -659,8 +640,7 @@ KES_PUBLISHED_CPP(TPageControl) {
 }
 
 KES_PUBLISHED_CPP(TStatusPanel) {
-  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
-      .Default(taLeftJustify);
+  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(taLeftJustify);
   b.Property(u"Text", &TStatusPanel::Text, &TStatusPanel::SetText);
   b.Property(u"Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50);
 }
@@ -669,8 +649,7 @@ KES_PUBLISHED_CPP(TStatusPanels) {}
 
 KES_PUBLISHED_CPP(TStatusBar) {
   b.Property(u"Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
-  b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel)
-      .Default(false);
+  b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   b.Property(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
   b.Property(u"SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
 }
@@ -679,16 +658,14 @@ KES_PUBLISHED_CPP(TComboExItem) {
   b.Property(u"Caption", &TComboExItem::Caption, &TComboExItem::SetCaption);
   b.Property(u"ImageIndex", &TComboExItem::ImageIndex, &TComboExItem::SetImageIndex).Default(-1);
   b.Property(u"Indent", &TComboExItem::Indent, &TComboExItem::SetIndent).Default(0);
-  b.Property(u"SelectedImageIndex", &TComboExItem::SelectedImageIndex,
-             &TComboExItem::SetSelectedImageIndex)
+  b.Property(u"SelectedImageIndex", &TComboExItem::SelectedImageIndex, &TComboExItem::SetSelectedImageIndex)
       .Default(-1);
 }
 
 KES_PUBLISHED_CPP(TComboExItems) {}
 
 KES_PUBLISHED_CPP(TComboBoxEx) {
-  b.Property(u"DropDownCount", &TComboBoxEx::DropDownCount, &TComboBoxEx::SetDropDownCount)
-      .Default(8);
+  b.Property(u"DropDownCount", &TComboBoxEx::DropDownCount, &TComboBoxEx::SetDropDownCount).Default(8);
   b.Property(u"Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages);
   b.Property(u"ItemIndex", &TComboBoxEx::ItemIndex, &TComboBoxEx::SetItemIndex).Default(-1);
   b.Property(u"ItemsEx", &TComboBoxEx::ItemsEx, &TComboBoxEx::SetItemsEx);

@@ -34,8 +34,7 @@ KES_ENUM(TSortType, u"stNone", u"stData", u"stText", u"stBoth")
 template <class TItem, class TOwnerControl>
 class TControlCollection : public TCollection {
  public:
-  explicit TControlCollection(TOwnerControl* control)
-      : TCollection(control, ItemClassOf<TItem>()), FControl(control) {}
+  explicit TControlCollection(TOwnerControl* control) : TCollection(control, ItemClassOf<TItem>()), FControl(control) {}
   TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
   TItem* Items(int index) const { return static_cast<TItem*>(TCollection::Items(index)); }
 

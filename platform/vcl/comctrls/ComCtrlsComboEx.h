@@ -41,8 +41,8 @@ class TComboExItems : public TControlCollection<TComboExItem, TComboBoxEx> {
 
  public:
   using TControlCollection::TControlCollection;
-  TComboExItem* AddItem(const String& caption, int imageIndex, int selectedImageIndex,
-                        int overlayImageIndex, int indent, void* data);
+  TComboExItem* AddItem(const String& caption, int imageIndex, int selectedImageIndex, int overlayImageIndex,
+                        int indent, void* data);
 
  protected:
   void Update(TCollectionItem* item) override;

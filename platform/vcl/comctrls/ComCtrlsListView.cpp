@@ -23,11 +23,9 @@ Qt::ItemFlags RowFlags(const TListView& view) {
   return flags;
 }
 
-void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view,
-             TCustomImageList* images) {
+void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view, TCustomImageList* images) {
   row.setText(0, ToQ(item.Caption()));
-  for (int i = 0; i < item.SubItems()->Count(); ++i)
-    row.setText(i + 1, ToQ(item.SubItems()->Get(i)));
+  for (int i = 0; i < item.SubItems()->Count(); ++i) row.setText(i + 1, ToQ(item.SubItems()->Get(i)));
   row.setIcon(0, ImageListIcon(images, item.ImageIndex()));
   if (view.Checkboxes()) row.setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
   row.setFlags(RowFlags(view));
@@ -62,9 +60,7 @@ class TDataRow : public QTreeWidgetItem {
   QVariant data(int column, int role) const override {
     switch (role) {
       case Qt::DisplayRole:
-      case Qt::EditRole:
-        Fetch();
-        return column < FTexts.size() ? QVariant(FTexts[column]) : QVariant();
+      case Qt::EditRole: Fetch(); return column < FTexts.size() ? QVariant(FTexts[column]) : QVariant();
       case Qt::DecorationRole:
         if (column != 0) return QVariant();
         Fetch();
@@ -148,8 +144,7 @@ void TListColumns::Update(TCollectionItem*) { FControl->ColumnsChanged(); }
 
 // ---- TListItem ----
 
-TListItem::TListItem(TListItems* owner)
-    : FOwner(owner), FSubItems(std::make_unique<TStringList>()) {
+TListItem::TListItem(TListItems* owner) : FOwner(owner), FSubItems(std::make_unique<TStringList>()) {
   FSubItems->OnChange = [this](TPersistent*) { Changed(); };
 }
 
@@ -198,8 +193,7 @@ void TListItem::SetFocused(bool value) {
 
 void TListItem::MakeVisible(bool) {
   QTreeWidget* widget = ViewOf(*ListView());
-  if (widget && Index() < widget->topLevelItemCount())
-    widget->scrollToItem(widget->topLevelItem(Index()));
+  if (widget && Index() < widget->topLevelItemCount()) widget->scrollToItem(widget->topLevelItem(Index()));
 }
 
 bool TListItem::EditCaption() {
@@ -231,8 +225,7 @@ void TListItems::SetCount(int value) {
 
 TListItem* TListItems::Item(int index) const {
   if (FOwner->OwnerData()) return FOwner->DataItem(index);
-  if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   return FItems[static_cast<size_t>(index)].get();
 }
 
@@ -316,11 +309,9 @@ void TListView::BuildWidget() {
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     if (FromQ(row->text(0)) != item->Caption())
       QMetaObject::invokeMethod(
-          widget, [this, index, text = FromQ(row->text(0))] { UserEdited(index, text); },
-          Qt::QueuedConnection);
+          widget, [this, index, text = FromQ(row->text(0))] { UserEdited(index, text); }, Qt::QueuedConnection);
   });
-  QObject::connect(widget->header(), &QHeaderView::sectionClicked,
-                   [this](int section) { UserClickedColumn(section); });
+  QObject::connect(widget->header(), &QHeaderView::sectionClicked, [this](int section) { UserClickedColumn(section); });
 }
 
 void TListView::UpdateWidget() {
@@ -339,11 +330,9 @@ void TListView::UpdateWidget() {
     widget->headerItem()->setTextAlignment(i, AlignmentOf(Column(i)->Alignment()));
   }
   widget->setHeaderLabels(labels);
-  widget->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
-                                        : QAbstractItemView::SingleSelection);
+  widget->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::EditKeyPressed |
-                                          QAbstractItemView::SelectedClicked);
+                                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   widget->clear();
   QList<QTreeWidgetItem*> rows;
   rows.reserve(FItems->Count());
@@ -447,15 +436,13 @@ bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
   return true;
 }
 
-TListItem* TListView::FindCaption(int startIndex, const String& value, bool partial,
-                                  bool inclusive, bool wrap) {
+TListItem* TListView::FindCaption(int startIndex, const String& value, bool partial, bool inclusive, bool wrap) {
   int count = FItems->Count();
   int first = inclusive ? startIndex : startIndex + 1;
   if (FOwnerData) {
     int found = -1;
     if (OnDataFind)
-      OnDataFind(this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr,
-                 first, 0, wrap, found);
+      OnDataFind(this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr, first, 0, wrap, found);
     return found >= 0 && found < count ? FItems->Item(found) : nullptr;
   }
   int steps = wrap ? count : count - first;
@@ -463,16 +450,15 @@ TListItem* TListView::FindCaption(int startIndex, const String& value, bool part
     int index = (first + step) % std::max(1, count);
     if (index < 0 || index >= count) continue;
     const String& caption = FItems->Item(index)->Caption();
-    bool match = partial ? AnsiCompareText(caption.substr(0, value.size()), value) == 0
-                         : AnsiCompareText(caption, value) == 0;
+    bool match =
+        partial ? AnsiCompareText(caption.substr(0, value.size()), value) == 0 : AnsiCompareText(caption, value) == 0;
     if (match) return FItems->Item(index);
   }
   return nullptr;
 }
 
 TListItem* TListView::DataItem(int index) {
-  if (index < 0 || index >= FItems->Count())
-    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= FItems->Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   FDataItem = std::make_unique<TListItem>(FItems.get());
   FetchDataItem(index, *FDataItem);
   return FDataItem.get();
@@ -586,8 +572,8 @@ void TListView::SetItemIndex(int value) {
 
 int TListView::SelCount() const {
   if (FOwnerData) return static_cast<int>(std::count(FDataSelected.begin(), FDataSelected.end(), true));
-  return static_cast<int>(std::count_if(FItems->FItems.begin(), FItems->FItems.end(),
-                                        [](const auto& item) { return item->FSelected; }));
+  return static_cast<int>(
+      std::count_if(FItems->FItems.begin(), FItems->FItems.end(), [](const auto& item) { return item->FSelected; }));
 }
 
 void TListView::ClearSelection() {
@@ -674,8 +660,7 @@ void TListView::UserEdited(int row, const String& text) {
 }
 
 void TListView::UserClickedColumn(int index) {
-  if (OnColumnClick && index >= 0 && index < FColumns->Count())
-    OnColumnClick(this, Column(index));
+  if (OnColumnClick && index >= 0 && index < FColumns->Count()) OnColumnClick(this, Column(index));
 }
 
 void TListView::WndProc(TMessage& message) {
@@ -751,6 +736,4 @@ void TListView::SetHideSelection(bool value) {
   ApplyLook();
 }
 
-TUnfocusedSelection TListView::UnfocusedSelection() const {
-  return FHideSelection ? usHidden : usButtonFace;
-}
+TUnfocusedSelection TListView::UnfocusedSelection() const { return FHideSelection ? usHidden : usButtonFace; }

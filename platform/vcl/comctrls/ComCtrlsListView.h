@@ -127,23 +127,20 @@ class TListItems {
   bool FPending = false;
 };
 
-using TLVColumnClickEvent = std::function<void(TPersistent* Sender, TListColumn* Column)>;
-using TLVCompareEvent = std::function<void(TPersistent* Sender, TListItem* Item1,
-                                           TListItem* Item2, int Data, int& Compare)>;
-using TLVEditedEvent = std::function<void(TPersistent* Sender, TListItem* Item, String& S)>;
-using TLVEditingEvent =
-    std::function<void(TPersistent* Sender, TListItem* Item, bool& AllowEdit)>;
-using TLVOwnerDataEvent = std::function<void(TPersistent* Sender, TListItem* Item)>;
+using TLVColumnClickEvent = std::function<void(TPersistent* sender, TListColumn* column)>;
+using TLVCompareEvent =
+    std::function<void(TPersistent* sender, TListItem* item1, TListItem* item2, int data, int& compare)>;
+using TLVEditedEvent = std::function<void(TPersistent* sender, TListItem* item, String& s)>;
+using TLVEditingEvent = std::function<void(TPersistent* sender, TListItem* item, bool& allowEdit)>;
+using TLVOwnerDataEvent = std::function<void(TPersistent* sender, TListItem* item)>;
 enum TItemFind : uint8_t { ifData, ifPartialString, ifExactString, ifNearest };
 using TLVOwnerDataFindEvent =
-    std::function<void(TPersistent* Sender, TItemFind Find, const String& FindString,
-                       TPoint FindPosition, void* FindData, int StartIndex, int Direction,
-                       bool Wrap, int& Index)>;
-using TLVSelectItemEvent =
-    std::function<void(TPersistent* Sender, TListItem* Item, bool Selected)>;
-using TLVChangeEvent = std::function<void(TPersistent* Sender, TListItem* Item)>;
+    std::function<void(TPersistent* sender, TItemFind find, const String& findString, TPoint findPosition,
+                       void* findData, int startIndex, int direction, bool wrap, int& index)>;
+using TLVSelectItemEvent = std::function<void(TPersistent* sender, TListItem* item, bool selected)>;
+using TLVChangeEvent = std::function<void(TPersistent* sender, TListItem* item)>;
 // CustomSort's comparison: negative, zero or positive, as for sorting.
-using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, intptr_t Data)>;
+using TLVCompare = std::function<int(TListItem* item1, TListItem* item2, intptr_t data)>;
 
 // Rows in columns (the report style is the one drawn; the others show as a
 // plain list). Sorting is the view's own: SortType stText keeps the rows in
@@ -197,8 +194,7 @@ class TListView : public TWidgetControl {
   // The first row from startIndex on (after it unless inclusive, round to
   // the top when wrap) whose caption is value, or begins with it when
   // partial; owner-data views ask OnDataFind.
-  TListItem* FindCaption(int startIndex, const String& value, bool partial, bool inclusive,
-                         bool wrap);
+  TListItem* FindCaption(int startIndex, const String& value, bool partial, bool inclusive, bool wrap);
   // The row OnData filled for index (owner-data mode); valid until the next call.
   TListItem* DataItem(int index);
   bool IsEditing() const;

@@ -85,8 +85,7 @@ TPageControl::~TPageControl() {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-  if (index < 0 || index >= PageCount())
-    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= PageCount()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   return FPages[static_cast<size_t>(index)];
 }
 
@@ -249,8 +248,7 @@ void TPageControl::CMDialogKey(TMessage& message) {
 void TPageControl::CMDialogChar(TMessage& message) {
   for (int index = 0; index < PageCount(); ++index) {
     TTabSheet& page = *FPages[static_cast<size_t>(index)];
-    if (page.TabVisible() && IsAccel(static_cast<WORD>(message.WParam), page.Caption()) &&
-        CanFocus()) {
+    if (page.TabVisible() && IsAccel(static_cast<WORD>(message.WParam), page.Caption()) && CanFocus()) {
       UserChoseTab(index);
       message.Result = 1;
       return;
@@ -333,8 +331,7 @@ void TStatusPanel::SetAlignment(TAlignment value) {
 
 void TStatusPanels::Update(TCollectionItem*) { FControl->Invalidate(); }
 
-TStatusBar::TStatusBar(TComponent* owner)
-    : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {
+TStatusBar::TStatusBar(TComponent* owner) : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {
   FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
   SetBounds(0, 0, 200, 19);
   SetParentColor(false);
@@ -389,15 +386,13 @@ void TStatusBar::PaintPanels(TCanvas& canvas) {
     TRect rect = PanelRect(i);
     TRect inner = rect;
     DrawEdgeAround(canvas, inner, BDR_SUNKENOUTER);
-    UINT align = panel.Alignment() == taRightJustify ? DT_RIGHT
-                 : panel.Alignment() == taCenter     ? DT_CENTER
-                                                     : DT_LEFT;
+    UINT align = panel.Alignment() == taRightJustify ? DT_RIGHT : panel.Alignment() == taCenter ? DT_CENTER : DT_LEFT;
     DrawTextIn(canvas, panel.Text(), Rect(inner.Left + 2, inner.Top, inner.Right - 2, inner.Bottom),
                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align, textColor);
   }
 }
 
 void RegisterComControls() {
-  RegisterClasses<TListView, TTreeView, TProgressBar, TTrackBar, TUpDown, TDateTimePicker,
-                  TTabSheet, TPageControl, TStatusBar, TComboBoxEx>();
+  RegisterClasses<TListView, TTreeView, TProgressBar, TTrackBar, TUpDown, TDateTimePicker, TTabSheet, TPageControl,
+                  TStatusBar, TComboBoxEx>();
 }

@@ -37,7 +37,7 @@ class TTabSheet : public TWinControl {
   int FImageIndex = -1;
 };
 
-using TTabChangingEvent = std::function<void(TPersistent* Sender, bool& AllowChange)>;
+using TTabChangingEvent = std::function<void(TPersistent* sender, bool& allowChange)>;
 
 // Tabs over a stack of pages; a tab chosen by the user shows its page and
 // fires OnChanging (which may refuse) and OnChange. The user turns pages with

@@ -10,5 +10,4 @@ QIcon ImageListIcon(TCustomImageList* images, int index, int overlay = -1);
 
 // Makes value the image list a window draws with (held), kept under free
 // notification of control; returns the list it replaces.
-TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held,
-                                   TCustomImageList* value);
+TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held, TCustomImageList* value);

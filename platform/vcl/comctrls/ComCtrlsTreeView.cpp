@@ -17,25 +17,22 @@ namespace {
 QTreeWidget* TreeOf(const TTreeView& view) { return InnerOf<QTreeWidget>(view); }
 
 TTreeNode* NodeOfRow(const QTreeWidgetItem* row) {
-  return row ? reinterpret_cast<TTreeNode*>(row->data(0, Qt::UserRole).value<quintptr>())
-             : nullptr;
+  return row ? reinterpret_cast<TTreeNode*>(row->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
 // The widget row of a node, found by the child indexes from the root.
 QTreeWidgetItem* RowOf(QTreeWidget& widget, const TTreeNode& node) {
-  QTreeWidgetItem* parent =
-      node.Parent() ? RowOf(widget, *node.Parent()) : widget.invisibleRootItem();
+  QTreeWidgetItem* parent = node.Parent() ? RowOf(widget, *node.Parent()) : widget.invisibleRootItem();
   return parent ? parent->child(node.Index()) : nullptr;
 }
 
 void FillRow(QTreeWidgetItem& row, TTreeNode& node, TCustomImageList* images) {
   row.setText(0, ToQ(node.Text()));
   row.setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-  row.setIcon(0, ImageListIcon(images, node.Selected() ? node.SelectedIndex() : node.ImageIndex(),
-                               node.OverlayIndex()));
-  row.setChildIndicatorPolicy(node.HasChildren()
-                                  ? QTreeWidgetItem::ShowIndicator
-                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  row.setIcon(0,
+              ImageListIcon(images, node.Selected() ? node.SelectedIndex() : node.ImageIndex(), node.OverlayIndex()));
+  row.setChildIndicatorPolicy(node.HasChildren() ? QTreeWidgetItem::ShowIndicator
+                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 QTreeWidgetItem* MakeRows(TTreeNode& node, TCustomImageList* images, bool editable) {
@@ -143,8 +140,7 @@ void TTreeNode::SetSelected(bool value) {
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   return FChildren[static_cast<size_t>(index)].get();
 }
 
@@ -175,8 +171,7 @@ TTreeNode* TTreeNode::GetNext() const {
 
 int TTreeNode::AbsoluteIndex() const {
   int index = 0;
-  for (TTreeNode* node = FOwner->GetFirstNode(); node && node != this; node = node->GetNext())
-    ++index;
+  for (TTreeNode* node = FOwner->GetFirstNode(); node && node != this; node = node->GetNext()) ++index;
   return index;
 }
 
@@ -206,8 +201,7 @@ bool TTreeNode::EditText() {
 void TTreeNode::Delete() {
   TreeView()->NodeDeleting(*this);
   auto& siblings = Siblings();
-  auto found = std::find_if(siblings.begin(), siblings.end(),
-                            [this](const auto& node) { return node.get() == this; });
+  auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& node) { return node.get() == this; });
   siblings.erase(found);
 }
 
@@ -215,12 +209,9 @@ void TTreeNode::DeleteChildren() {
   while (!FChildren.empty()) FChildren.back()->Delete();
 }
 
-bool TTreeNode::AlphaSort(bool recurse) {
-  return CustomSort(nullptr, 0, recurse);
-}
+bool TTreeNode::AlphaSort(bool recurse) { return CustomSort(nullptr, 0, recurse); }
 
-bool TTreeNode::CustomSort(const TTVCompare& compare,
-                           intptr_t data, bool recurse) {
+bool TTreeNode::CustomSort(const TTVCompare& compare, intptr_t data, bool recurse) {
   TTreeView& view = *TreeView();
   SortChildren(view.NodeComparison(compare, data), recurse);
   view.ChildrenReordered(*this);
@@ -235,9 +226,7 @@ void TTreeNode::SortChildren(const TNodeCompare& compare, bool recurse) {
 
 // ---- TTreeNodes ----
 
-TTreeNodes::~TTreeNodes() {
-  FRoots.clear();
-}
+TTreeNodes::~TTreeNodes() { FRoots.clear(); }
 
 int TTreeNodes::Count() const {
   int count = 0;
@@ -252,29 +241,24 @@ TTreeNode* TTreeNodes::Item(int absoluteIndex) const {
   throw EListError(u"List index out of bounds (" + IntToStr(absoluteIndex) + u")");
 }
 
-TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, size_t position, const String& text,
-                                void* data) {
+TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, size_t position, const String& text, void* data) {
   auto& siblings = parent ? parent->FChildren : FRoots;
   auto node = std::make_unique<TTreeNode>(this, parent);
   node->FText = text;
   node->FData = data;
   if (FOwner->SortType() == stText || FOwner->SortType() == stBoth)
-    position = static_cast<size_t>(
-        std::upper_bound(siblings.begin(), siblings.end(), text,
-                         [](const String& value, const auto& other) {
-                           return AnsiCompareText(value, other->Text()) < 0;
-                         }) -
-        siblings.begin());
+    position = static_cast<size_t>(std::upper_bound(siblings.begin(), siblings.end(), text,
+                                                    [](const String& value, const auto& other) {
+                                                      return AnsiCompareText(value, other->Text()) < 0;
+                                                    }) -
+                                   siblings.begin());
   TTreeNode* result = node.get();
-  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())),
-                  std::move(node));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())), std::move(node));
   FOwner->NodeInserted(*result);
   return result;
 }
 
-TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const String& text) {
-  return AddObject(sibling, text, nullptr);
-}
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const String& text) { return AddObject(sibling, text, nullptr); }
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const String& text, void* data) {
   TTreeNode* parent = sibling ? sibling->Parent() : nullptr;
@@ -282,9 +266,7 @@ TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const String& text, void* d
   return InsertAt(parent, end, text, data);
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const String& text) {
-  return AddChildObject(parent, text, nullptr);
-}
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const String& text) { return AddChildObject(parent, text, nullptr); }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const String& text, void* data) {
   size_t end = parent ? parent->FChildren.size() : FRoots.size();
@@ -314,8 +296,7 @@ void TTreeNodes::EndUpdate() {
 
 // ---- TTreeView ----
 
-TTreeView::TTreeView(TComponent* owner)
-    : TWidgetControl(owner), FItems(std::make_unique<TTreeNodes>(this)) {
+TTreeView::TTreeView(TComponent* owner) : TWidgetControl(owner), FItems(std::make_unique<TTreeNodes>(this)) {
   SetBounds(0, 0, 121, 97);
   SetParentColor(false);
   SetColor(clWindow);
@@ -345,8 +326,7 @@ void TTreeView::BuildWidget() {
     if (Updating() || !node || FromQ(row->text(0)) == node->Text()) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     QMetaObject::invokeMethod(
-        widget, [this, node, text = FromQ(row->text(0))] { UserEdited(*node, text); },
-        Qt::QueuedConnection);
+        widget, [this, node, text = FromQ(row->text(0))] { UserEdited(*node, text); }, Qt::QueuedConnection);
   });
 }
 
@@ -357,8 +337,7 @@ void TTreeView::UpdateWidget() {
   widget->setIndentation(FIndent);
   widget->setItemsExpandable(FShowButtons);
   widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::EditKeyPressed |
-                                          QAbstractItemView::SelectedClicked);
+                                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   widget->clear();
   QList<QTreeWidgetItem*> rows;
   for (auto& root : FItems->FRoots) rows << MakeRows(*root, FWindowImages, !FReadOnly);
@@ -375,8 +354,7 @@ void TTreeView::NodeInserted(TTreeNode& node) {
   QTreeWidget* widget = TreeOf(*this);
   if (!widget || FItems->FUpdateCount > 0) return;
   Quietly([&] {
-    QTreeWidgetItem* parent =
-        node.Parent() ? RowOf(*widget, *node.Parent()) : widget->invisibleRootItem();
+    QTreeWidgetItem* parent = node.Parent() ? RowOf(*widget, *node.Parent()) : widget->invisibleRootItem();
     parent->insertChild(node.Index(), MakeRows(node, FWindowImages, !FReadOnly));
     if (node.Parent()) FillRow(*parent, *node.Parent(), FWindowImages);
   });
@@ -570,8 +548,7 @@ void TTreeView::FullCollapse() {
 
 bool TTreeView::AlphaSort(bool recurse) { return CustomSort(nullptr, 0, recurse); }
 
-bool TTreeView::CustomSort(const TTVCompare& compare,
-                           intptr_t data, bool recurse) {
+bool TTreeView::CustomSort(const TTVCompare& compare, intptr_t data, bool recurse) {
   TNodeCompare comparison = NodeComparison(compare, data);
   SortNodeList(FItems->FRoots, comparison);
   if (recurse)
@@ -628,6 +605,4 @@ void TTreeView::SetHideSelection(bool value) {
   ApplyLook();
 }
 
-TUnfocusedSelection TTreeView::UnfocusedSelection() const {
-  return FHideSelection ? usHidden : usButtonFace;
-}
+TUnfocusedSelection TTreeView::UnfocusedSelection() const { return FHideSelection ? usHidden : usButtonFace; }

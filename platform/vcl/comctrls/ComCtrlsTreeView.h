@@ -13,7 +13,7 @@ class TTreeNodes;
 
 class TTreeNode;
 // CustomSort's comparison: negative, zero or positive, as for sorting.
-using TTVCompare = std::function<int(TTreeNode* Node1, TTreeNode* Node2, intptr_t Data)>;
+using TTVCompare = std::function<int(TTreeNode* node1, TTreeNode* node2, intptr_t data)>;
 using TNodeCompare = std::function<int(TTreeNode*, TTreeNode*)>;
 
 class TTreeNode {
@@ -64,8 +64,7 @@ class TTreeNode {
   void Delete();
   void DeleteChildren();
   bool AlphaSort(bool recurse = false);
-  bool CustomSort(const TTVCompare& compare,
-                  intptr_t data, bool recurse = false);
+  bool CustomSort(const TTVCompare& compare, intptr_t data, bool recurse = false);
 
  private:
   friend class TTreeNodes;
@@ -123,19 +122,15 @@ class TTreeNodes {
   int FUpdateCount = 0;
 };
 
-using TTVChangedEvent = std::function<void(TPersistent* Sender, TTreeNode* Node)>;
-using TTVChangingEvent =
-    std::function<void(TPersistent* Sender, TTreeNode* Node, bool& AllowChange)>;
-using TTVExpandingEvent =
-    std::function<void(TPersistent* Sender, TTreeNode* Node, bool& AllowExpansion)>;
-using TTVCollapsingEvent =
-    std::function<void(TPersistent* Sender, TTreeNode* Node, bool& AllowCollapse)>;
-using TTVExpandedEvent = std::function<void(TPersistent* Sender, TTreeNode* Node)>;
-using TTVEditingEvent =
-    std::function<void(TPersistent* Sender, TTreeNode* Node, bool& AllowEdit)>;
-using TTVEditedEvent = std::function<void(TPersistent* Sender, TTreeNode* Node, String& S)>;
-using TTVCompareEvent = std::function<void(TPersistent* Sender, TTreeNode* Node1,
-                                           TTreeNode* Node2, int Data, int& Compare)>;
+using TTVChangedEvent = std::function<void(TPersistent* sender, TTreeNode* node)>;
+using TTVChangingEvent = std::function<void(TPersistent* sender, TTreeNode* node, bool& allowChange)>;
+using TTVExpandingEvent = std::function<void(TPersistent* sender, TTreeNode* node, bool& allowExpansion)>;
+using TTVCollapsingEvent = std::function<void(TPersistent* sender, TTreeNode* node, bool& allowCollapse)>;
+using TTVExpandedEvent = std::function<void(TPersistent* sender, TTreeNode* node)>;
+using TTVEditingEvent = std::function<void(TPersistent* sender, TTreeNode* node, bool& allowEdit)>;
+using TTVEditedEvent = std::function<void(TPersistent* sender, TTreeNode* node, String& s)>;
+using TTVCompareEvent =
+    std::function<void(TPersistent* sender, TTreeNode* node1, TTreeNode* node2, int data, int& compare)>;
 
 // Nodes in a tree with expand buttons. A node with HasChildren and no
 // children is filled when it first expands (OnExpanding).
@@ -177,8 +172,7 @@ class TTreeView : public TWidgetControl {
   void FullExpand();
   void FullCollapse();
   bool AlphaSort(bool recurse = true);
-  bool CustomSort(const TTVCompare& compare,
-                  intptr_t data, bool recurse = true);
+  bool CustomSort(const TTVCompare& compare, intptr_t data, bool recurse = true);
   bool IsEditing() const;
 
   TTVExpandingEvent OnExpanding;

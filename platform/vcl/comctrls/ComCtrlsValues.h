@@ -86,8 +86,8 @@ KES_ENUM(TUDBtnType, u"btNext", u"btPrev")
 enum TUDOrientation : uint8_t { udVertical, udHorizontal };
 KES_ENUM(TUDOrientation, u"udVertical", u"udHorizontal")
 
-using TUDClickEvent = std::function<void(TPersistent* Sender, TUDBtnType Button)>;
-using TUDChangingEvent = std::function<void(TPersistent* Sender, bool& AllowChange)>;
+using TUDClickEvent = std::function<void(TPersistent* sender, TUDBtnType button)>;
+using TUDChangingEvent = std::function<void(TPersistent* sender, bool& allowChange)>;
 
 // Two arrow buttons stepping Position; the associated control shows it.
 class TUpDown : public TCustomControl {

@@ -21,9 +21,7 @@ int TBasicAction::Index() const { return FActionList ? FActionList->IndexOfActio
 
 TComponent* TBasicAction::GetParentComponent() const { return FActionList; }
 
-void TBasicAction::SetParentComponent(TComponent* parent) {
-  SetActionList(dynamic_cast<TCustomActionList*>(parent));
-}
+void TBasicAction::SetParentComponent(TComponent* parent) { SetActionList(dynamic_cast<TCustomActionList*>(parent)); }
 
 TCustomAction::TCustomAction(TComponent* owner)
     : TBasicAction(owner), FSecondaryShortCuts(std::make_unique<TShortCutList>()) {}
@@ -170,8 +168,7 @@ bool TBasicActionLink::IsCheckedLinked() const { return dynamic_cast<TCustomActi
 bool TBasicActionLink::IsGroupIndexLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
 
 bool TControlActionLink::IsCaptionLinked() const {
-  return TBasicActionLink::IsCaptionLinked() &&
-         FClient->Caption() == static_cast<TCustomAction*>(Action())->Caption();
+  return TBasicActionLink::IsCaptionLinked() && FClient->Caption() == static_cast<TCustomAction*>(Action())->Caption();
 }
 
 KES_PUBLISHED_CPP(TBasicAction) {

@@ -47,8 +47,8 @@ class TBasicAction : public TComponent {
   virtual bool HandlesTarget(TPersistent* target);
   virtual void ExecuteTarget(TPersistent* target);
 
-  std::function<void(TPersistent* Sender)> OnExecute;
-  std::function<void(TPersistent* Sender)> OnUpdate;
+  std::function<void(TPersistent* sender)> OnExecute;
+  std::function<void(TPersistent* sender)> OnUpdate;
 
  protected:
   // Tells every linked client that a property changed.
@@ -121,7 +121,7 @@ class TAction : public TCustomAction {
 enum TActionListState : uint8_t { asNormal, asSuspended, asSuspendedEnabled };
 KES_ENUM(TActionListState, u"asNormal", u"asSuspended", u"asSuspendedEnabled")
 
-using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
+using TActionEvent = std::function<void(TBasicAction* action, bool& handled)>;
 
 // The actions of a form or frame; its OnExecute and OnUpdate see every action first.
 class TCustomActionList : public TComponent {
@@ -150,7 +150,7 @@ class TCustomActionList : public TComponent {
 
   TActionEvent OnExecute;
   TActionEvent OnUpdate;
-  std::function<void(TPersistent* Sender)> OnChange;
+  std::function<void(TPersistent* sender)> OnChange;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -31,8 +31,7 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::AlignControl(TControl* control) {
-  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) ||
-      FAlignLevel != 0) {
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FAlignLevel != 0) {
     FControlState.Include(csAlignmentNeeded);
     return;
   }
@@ -50,8 +49,7 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
   // Anchors keep their distances to the whole client area, not to what the
   // aligned controls leave of it.
   TRect wholeArea = rect;
-  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom})
-    DoAlign(control, align, rect);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) DoAlign(control, align, rect);
   DoAlign(control, alNone, wholeArea);
 }
 
@@ -62,8 +60,8 @@ void TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
     if (child == control || !takes(child)) continue;
-    auto at = std::find_if(list.begin(), list.end(),
-                           [&](TControl* placed) { return InsertBefore(child, placed, align); });
+    auto at =
+        std::find_if(list.begin(), list.end(), [&](TControl* placed) { return InsertBefore(child, placed, align); });
     list.insert(at, child);
   }
   for (TControl* child : list) {

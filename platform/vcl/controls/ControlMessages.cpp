@@ -6,9 +6,7 @@ namespace {
 
 THintMouseHook gHintMouseHook = nullptr;
 
-bool IsDoubleClick(UINT msg) {
-  return msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
-}
+bool IsDoubleClick(UINT msg) { return msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK; }
 
 }  // namespace
 
@@ -93,8 +91,7 @@ void TControl::DoMouseUp(TMessage& message, TMouseButton button) {
 void TControl::ButtonDown(TMessage& message, TMouseButton button, bool doubleClick) {
   DefaultHandler(message);
   if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (button == mbLeft && !doubleClick && FControlStyle.Contains(csClickEvents))
-    FControlState.Include(csClicked);
+  if (button == mbLeft && !doubleClick && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   if (doubleClick && button == mbLeft && FControlStyle.Contains(csClickEvents)) DblClick();
   DoMouseDown(message, button, doubleClick ? TShiftState{ssDouble} : TShiftState{});
 }

@@ -16,23 +16,28 @@ enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 KES_ENUM(TMouseButton, u"mbLeft", u"mbRight", u"mbMiddle")
 
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-KES_ENUM(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle",
-         u"ssDouble")
+KES_ENUM(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
 using TShiftState = Set<TShiftStateItem, uint16_t>;
 
-enum TOwnerDrawStateItem : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused,
-                                     odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect,
-                                     odReserved1, odReserved2, odComboBoxEdit };
+enum TOwnerDrawStateItem : uint8_t {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
+};
 using TOwnerDrawState = Set<TOwnerDrawStateItem, uint16_t>;
 
-enum TBiDiMode : uint8_t {
-  bdLeftToRight,
-  bdRightToLeft,
-  bdRightToLeftNoAlign,
-  bdRightToLeftReadingOnly
-};
-KES_ENUM(TBiDiMode, u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign",
-         u"bdRightToLeftReadingOnly")
+enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+KES_ENUM(TBiDiMode, u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign", u"bdRightToLeftReadingOnly")
 
 enum TControlStyleItem : uint8_t {
   csAcceptsControls,
@@ -88,8 +93,7 @@ enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 KES_ENUM(TDragState, u"dsDragEnter", u"dsDragLeave", u"dsDragMove")
 
 // What CM_DRAG asks of its target (in WParam).
-enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel,
-                              dmFindTarget };
+enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
 
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
@@ -131,6 +135,5 @@ constexpr TModalResult mrClose = 11;
 
 // Controls use the first two values, forms all six.
 enum TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-KES_ENUM(TFormBorderStyle, u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow",
-         u"bsSizeToolWin")
+KES_ENUM(TFormBorderStyle, u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin")
 using TBorderStyle = TFormBorderStyle;

@@ -66,8 +66,7 @@ void TSizeConstraints::Apply(int& width, int& height) const {
 }
 
 void TSizeConstraints::Change() {
-  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(),
-                                    FControl->Height());
+  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
   if (OnChange) OnChange(this);
 }
 
@@ -140,8 +139,7 @@ TPoint TControl::ClientToParent(TPoint point, const TWinControl* ancestor) const
   if (!ancestor) ancestor = FParent;
   if (!ancestor) throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   for (const TControl* control = this; control != ancestor; control = control->FParent) {
-    if (!control->FParent)
-      throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+    if (!control->FParent) throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
     point.X += control->FLeft;
     point.Y += control->FTop;
   }
@@ -167,20 +165,15 @@ void TControl::SetConstraints(TSizeConstraints* value) {
 }
 
 void TControl::UpdateAnchorRules() {
-  if (ComponentState().Contains(csLoading) || (FParent && FParent->FControlState.Contains(csAligning)))
-    return;
+  if (ComponentState().Contains(csLoading) || (FParent && FParent->FControlState.Contains(csAligning))) return;
   if (FAnchors == TAnchors{akLeft, akTop} || !FParent) {
     FOriginalParentSize = Point(0, 0);
     return;
   }
-  if (FAnchors.Contains(akRight))
-    FAnchorRules.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
-  else
-    FAnchorRules.X = FLeft + FWidth / 2;
-  if (FAnchors.Contains(akBottom))
-    FAnchorRules.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
-  else
-    FAnchorRules.Y = FTop + FHeight / 2;
+  if (FAnchors.Contains(akRight)) FAnchorRules.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
+  else FAnchorRules.X = FLeft + FWidth / 2;
+  if (FAnchors.Contains(akBottom)) FAnchorRules.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
+  else FAnchorRules.Y = FTop + FHeight / 2;
   TRect parentArea = FParent->ClientRect();
   FParent->AdjustClientRect(parentArea);
   FOriginalParentSize = Point(parentArea.Right, parentArea.Bottom);
@@ -287,9 +280,7 @@ void TControl::SetParentShowHint(bool value) {
   if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
-bool TControl::InheritedShowHint() const {
-  return FParentShowHint && FParent ? FParent->ShowHint() : FShowHint;
-}
+bool TControl::InheritedShowHint() const { return FParentShowHint && FParent ? FParent->ShowHint() : FShowHint; }
 
 void TControl::SetBiDiMode(TBiDiMode value) {
   if (value == FBiDiMode) return;
@@ -305,8 +296,8 @@ void TControl::SetParentBiDiMode(bool value) {
 }
 
 void TControl::SetName(const String& name) {
-  bool followCaption = FControlStyle.Contains(csSetCaption) &&
-                       !ComponentState().Contains(csLoading) && Name() == GetText();
+  bool followCaption =
+      FControlStyle.Contains(csSetCaption) && !ComponentState().Contains(csLoading) && Name() == GetText();
   TComponent::SetName(name);
   if (followCaption) SetText(name);
 }
@@ -533,8 +524,7 @@ void SetMouseControl(TControl* control) {
 }
 
 bool RenderControlToPng(TControl& control, const String& fileName) {
-  if (auto* windowed = dynamic_cast<TWinControl*>(&control))
-    return RenderWindowToPng(windowed->Handle(), fileName);
+  if (auto* windowed = dynamic_cast<TWinControl*>(&control)) return RenderWindowToPng(windowed->Handle(), fileName);
   if (!control.Parent()) return false;
   RECT area = control.BoundsRect();
   return RenderWindowToPng(control.Parent()->Handle(), fileName, &area);
@@ -567,11 +557,12 @@ KES_PUBLISHED_CPP(TControl) {
   b.Property(u"Height", &TControl::Height, &TControl::SetHeight);
   b.Property(u"Action", &TControl::Action, &TControl::SetAction);
   b.Property(u"Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors)
-      .Default(TAnchors{akLeft, akTop}.Bits());
+  b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}.Bits());
   b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
   b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption);
-  b.Property(u"Color", &TControl::Color, &TControl::SetColor).AsNamedInteger(ColorTypeInfo()).Stored(&TControl::IsColorStored);
+  b.Property(u"Color", &TControl::Color, &TControl::SetColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Stored(&TControl::IsColorStored);
   b.Property(u"Constraints", &TControl::Constraints, &TControl::SetConstraints);
   b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).AsNamedInteger(CursorTypeInfo()).Default(crDefault);
   b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
@@ -583,14 +574,11 @@ KES_PUBLISHED_CPP(TControl) {
   b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
   b.Property(u"Hint", &TControl::Hint, &TControl::SetHint);
   b.Property(u"PopupMenu", &TControl::PopupMenuComponent, &TControl::SetPopupMenu);
-  b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
-      .Default(true);
+  b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
   b.Property(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-      .Default(true);
-  b.Property(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-      .Stored(&TControl::IsShowHintStored);
+  b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  b.Property(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property(u"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   b.Property(u"OnClick", &TControl::OnClick, &TControl::OnClick);
   b.Property(u"OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
@@ -608,8 +596,7 @@ KES_PUBLISHED_CPP(TControl) {
 }
 
 KES_PUBLISHED_CPP(TWinControl) {
-  b.Property(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered)
-      .Default(false);
+  b.Property(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false);
   b.Property(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault();
   b.Property(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   b.Property(u"OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter);

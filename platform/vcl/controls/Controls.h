@@ -29,22 +29,18 @@ class TCustomForm;
 class TPopupMenu;
 class TSizeConstraints;
 
-using TMouseEvent =
-    std::function<void(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TPersistent* Sender, TShiftState Shift, int X, int Y)>;
-using TKeyEvent = std::function<void(TPersistent* Sender, WORD& Key, TShiftState Shift)>;
-using TKeyPressEvent = std::function<void(TPersistent* Sender, char16_t& Key)>;
-using TMouseWheelEvent = std::function<void(TPersistent* Sender, TShiftState Shift,
-                                            int WheelDelta, TPoint MousePos, bool& Handled)>;
-using TContextPopupEvent =
-    std::function<void(TPersistent* Sender, TPoint MousePos, bool& Handled)>;
-using TStartDragEvent = std::function<void(TPersistent* Sender, TDragObject*& DragObject)>;
-using TDragOverEvent = std::function<void(TPersistent* Sender, TPersistent* Source, int X, int Y,
-                                          TDragState State, bool& Accept)>;
-using TDragDropEvent =
-    std::function<void(TPersistent* Sender, TPersistent* Source, int X, int Y)>;
-using TEndDragEvent =
-    std::function<void(TPersistent* Sender, TPersistent* Target, int X, int Y)>;
+using TMouseEvent = std::function<void(TPersistent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TPersistent* sender, TShiftState shift, int x, int y)>;
+using TKeyEvent = std::function<void(TPersistent* sender, WORD& key, TShiftState shift)>;
+using TKeyPressEvent = std::function<void(TPersistent* sender, char16_t& key)>;
+using TMouseWheelEvent =
+    std::function<void(TPersistent* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
+using TContextPopupEvent = std::function<void(TPersistent* sender, TPoint mousePos, bool& handled)>;
+using TStartDragEvent = std::function<void(TPersistent* sender, TDragObject*& dragObject)>;
+using TDragOverEvent =
+    std::function<void(TPersistent* sender, TPersistent* source, int x, int y, TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(TPersistent* sender, TPersistent* source, int x, int y)>;
+using TEndDragEvent = std::function<void(TPersistent* sender, TPersistent* target, int x, int y)>;
 
 // What CM_HINTSHOW carries in its LParam.
 struct THintInfo {
@@ -446,8 +442,7 @@ class TWinControl : public TControl {
   // The windowed children in tab order (all of them, or only those with TabStop
   // that can take the focus, recursively).
   std::vector<TWinControl*> GetTabOrderList() const;
-  TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
-                               bool checkParent) const;
+  TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
   void Invalidate() override;
@@ -575,7 +570,7 @@ class TWinControl : public TControl {
   void UpdateBounds();
   void ReflectToChild(TMessage& message, HWND child);
 
-  std::vector<TControl*> FControls;     // non-windowed children, bottom first
+  std::vector<TControl*> FControls;        // non-windowed children, bottom first
   std::vector<TWinControl*> FWinControls;  // windowed children, bottom first
   std::vector<TWinControl*> FTabList;
   HWND FParentWindow = nullptr;

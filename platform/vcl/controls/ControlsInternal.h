@@ -43,8 +43,7 @@ TCustomForm* ParentFormOf(const TControl* control);
 
 // Lends dc to canvas, with font, for the length of paint; the canvas is
 // locked so that other threads keep off it meanwhile.
-void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
-                        const std::function<void()>& paint);
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::function<void()>& paint);
 
 // The window a painting context was made for (WindowFromDC), kept until it is released.
 void RememberWindowOfDC(HDC dc, HWND window);

@@ -30,9 +30,7 @@ bool gReleasingCapture = false;
 
 bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MOUSEHWHEEL; }
 
-bool IsButtonUp(UINT msg) {
-  return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
-}
+bool IsButtonUp(UINT msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP; }
 
 // Sends CM_DRAG to target; the answer of the target.
 LRESULT SendDragMessage(TControl* target, TDragMessage kind, TPoint pos) {
@@ -115,8 +113,7 @@ TCursor TDragControlObject::GetDragCursor(bool accepted, int x, int y) {
 TDragObject* DragObjectInProgress() { return gDrag ? gDrag->Object : nullptr; }
 
 TPersistent* DragSourceOf(TDragObject* object) {
-  if (auto* controlObject = dynamic_cast<TDragControlObject*>(object))
-    return controlObject->Control();
+  if (auto* controlObject = dynamic_cast<TDragControlObject*>(object)) return controlObject->Control();
   return object;
 }
 
@@ -206,8 +203,7 @@ void TControl::CMDrag(TMessage& message) {
 // ---- the drag's share of the messages ----
 
 bool DragInterceptsMessage(TWinControl& receiver, TMessage& message) {
-  if (!gDrag || !receiver.HandleAllocated() || receiver.Handle() != gDrag->CaptureWindow)
-    return false;
+  if (!gDrag || !receiver.HandleAllocated() || receiver.Handle() != gDrag->CaptureWindow) return false;
   if (message.Msg == WM_CAPTURECHANGED) {
     if (!gReleasingCapture) DragDone(false);
     return false;
@@ -240,8 +236,7 @@ void DragControlDestroyed(TControl* control) {
   if (gDrag->Source != control) return;
   // Nobody is left to tell that the drag ended.
   std::unique_ptr<TDragSession> session = CloseSession();
-  if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(session->Object))
-    controlObject->SetControl(nullptr);
+  if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(session->Object)) controlObject->SetControl(nullptr);
 }
 
 KES_PUBLISHED_CPP(TDragObject) {}

@@ -33,8 +33,7 @@ HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point) {
   RECT client{};
   GetClientRect(window, &client);
   auto drop = reinterpret_cast<HDROP>(gNextDrop++);
-  bool inClient = point.x >= client.left && point.x < client.right && point.y >= client.top &&
-                  point.y < client.bottom;
+  bool inClient = point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom;
   gDrops[drop] = TDrop{std::move(files), point, inClient};
   return drop;
 }

@@ -23,16 +23,14 @@ constexpr std::array<std::pair<int, WORD>, 24> kNamedKeys{{
 WORD VirtualKeyFromQt(int qtKey) {
   if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
     return static_cast<WORD>(qtKey);
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-    return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
   for (const auto& [qt, virtualKey] : kNamedKeys)
     if (qt == qtKey) return virtualKey;
   return 0;
 }
 
 int QtKeyFromVirtualKey(WORD virtualKey) {
-  if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
-    return virtualKey;
+  if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) return virtualKey;
   if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return Qt::Key_F1 + (virtualKey - VK_F1);
   for (const auto& [qt, key] : kNamedKeys)
     if (key == virtualKey) return qt;

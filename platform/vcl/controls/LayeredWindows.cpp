@@ -1,6 +1,5 @@
 #include "platform/vcl/controls/LayeredWindows.h"
 
-
 #include <map>
 
 #include "platform/gdi/DcInternal.h"
@@ -52,8 +51,7 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD fla
     return FALSE;
   }
   Layered()[window] = TLayered{key, alpha, flags};
-  if (widget->isWindow() && DesktopComposites())
-    widget->setWindowOpacity((flags & LWA_ALPHA) ? alpha / 255.0 : 1.0);
+  if (widget->isWindow() && DesktopComposites()) widget->setWindowOpacity((flags & LWA_ALPHA) ? alpha / 255.0 : 1.0);
   return TRUE;
 }
 

@@ -46,7 +46,6 @@ HWND RootOf(HWND window) {
   return window;
 }
 
-
 // The rectangle sizing from an edge (WMSZ_*) gives, within the window's limits;
 // the opposite edges stay where they are.
 RECT SizedRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& limits) {
@@ -56,9 +55,13 @@ RECT SizedRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& li
   const bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
   const bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
   const auto clamp = [](int size, LONG low, LONG high) { return std::clamp<int>(size, low, std::max(low, high)); };
-  const int width = clamp((start.right - start.left) + (right ? dx : left ? -dx : 0),
+  const int width = clamp((start.right - start.left) + (right  ? dx
+                                                        : left ? -dx
+                                                               : 0),
                           limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
-  const int height = clamp((start.bottom - start.top) + (bottom ? dy : top ? -dy : 0),
+  const int height = clamp((start.bottom - start.top) + (bottom ? dy
+                                                         : top  ? -dy
+                                                                : 0),
                            limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
   if (left) rect.left = rect.right - width;
   else rect.right = rect.left + width;
@@ -70,8 +73,7 @@ RECT SizedRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& li
 // Where a window's rectangle (screen coordinates) goes in its parent's coordinates.
 void PlaceWindow(HWND window, const RECT& screenRect) {
   POINT origin{screenRect.left, screenRect.top};
-  if ((GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window))
-    ScreenToClient(GetParent(window), origin);
+  if ((GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) ScreenToClient(GetParent(window), origin);
   SetWindowPos(window, nullptr, origin.x, origin.y, screenRect.right - screenRect.left,
                screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -109,7 +111,9 @@ void TrackFrame(HWND window, int edge) {
   SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
-bool IsSizingCode(WPARAM hit) { return hit >= static_cast<WPARAM>(HTLEFT) && hit <= static_cast<WPARAM>(HTBOTTOMRIGHT); }
+bool IsSizingCode(WPARAM hit) {
+  return hit >= static_cast<WPARAM>(HTLEFT) && hit <= static_cast<WPARAM>(HTBOTTOMRIGHT);
+}
 
 // A press on the caption or a sizing edge becomes the system command that
 // moves or sizes the window (a child's press acts on its top-level window).
@@ -166,9 +170,7 @@ void SetModeCanceller(TModeCanceller canceller) { gModeCanceller = canceller; }
 bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   result = 0;
   switch (message) {
-    case WM_NCHITTEST:
-      result = HTCLIENT;
-      return true;
+    case WM_NCHITTEST: result = HTCLIENT; return true;
     case WM_NCLBUTTONDOWN: return NonClientPress(window, wParam);
     case WM_SYSCOMMAND: {
       const WPARAM command = wParam & 0xFFF0;

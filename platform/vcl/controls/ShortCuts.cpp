@@ -12,22 +12,14 @@ String KeyName(WORD key) {
   if ((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')) return String(1, char16_t(key));
   if (key >= VK_F1 && key <= VK_F1 + 11) return u"F" + IntToStr(key - VK_F1 + 1);
   switch (key) {
-    case VK_RETURN:
-      return u"Enter";
-    case VK_ESCAPE:
-      return u"Esc";
-    case VK_SPACE:
-      return u"Space";
-    case VK_BACK:
-      return u"BkSp";
-    case VK_TAB:
-      return u"Tab";
-    case VK_DELETE:
-      return u"Del";
-    case VK_INSERT:
-      return u"Ins";
-    default:
-      return String();
+    case VK_RETURN: return u"Enter";
+    case VK_ESCAPE: return u"Esc";
+    case VK_SPACE: return u"Space";
+    case VK_BACK: return u"BkSp";
+    case VK_TAB: return u"Tab";
+    case VK_DELETE: return u"Del";
+    case VK_INSERT: return u"Ins";
+    default: return String();
   }
 }
 

@@ -51,8 +51,7 @@ QWidget& TopWidget(TControl& control) {
   return *widget;
 }
 
-void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point,
-               TShiftState shift) {
+void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point, TShiftState shift) {
   QWidget& top = TopWidget(control);
   TPoint screen = control.ClientToScreen(point);
   QPointF global(screen.X, screen.Y);
@@ -113,8 +112,8 @@ void InputDoubleClick(TControl& control, TPoint point) {
   if (!receiver) receiver = &top;
   QPointF local = receiver->mapFromGlobal(global);
   gButtons &= ~Qt::LeftButton;
-  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
-                      gButtons, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton, gButtons,
+                      Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);
   DispatchQueuedInput();
 }
@@ -130,8 +129,7 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   TPoint screen = control.ClientToScreen(point);
   QPointF global(screen.X, screen.Y);
   QPointF local = top.mapFromGlobal(global.toPoint());
-  QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(top.windowHandle(), &event);
   DispatchQueuedInput();
 }
@@ -141,8 +139,7 @@ namespace {
 // Keys go where the window system sends them: to an open popup (a combo
 // box's list) first, else to the focused window.
 QWidget* KeyReceiver(HWND target) {
-  if (QWidget* popup = QApplication::activePopupWidget())
-    return popup->focusWidget() ? popup->focusWidget() : popup;
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
   return WidgetOf(target);
 }
 
@@ -171,8 +168,7 @@ int KeyOfCharacter(QChar ch) {
 }  // namespace
 
 void InputKey(WORD virtualKey, TShiftState shift) {
-  SendKey(QtKeyFromVirtualKey(virtualKey), QtModifiers(shift),
-          QString::fromStdU16String(KeyText(virtualKey, shift)));
+  SendKey(QtKeyFromVirtualKey(virtualKey), QtModifiers(shift), QString::fromStdU16String(KeyText(virtualKey, shift)));
 }
 
 void InputText(const String& text) {
@@ -227,8 +223,7 @@ QPoint DevicePoint(const MOUSEINPUT& input) {
     return QPoint(cursor.x + input.dx, cursor.y + input.dy);
   }
   QRect screen = QGuiApplication::primaryScreen()->geometry();
-  return QPoint(screen.left() + input.dx * screen.width() / 65536,
-                screen.top() + input.dy * screen.height() / 65536);
+  return QPoint(screen.left() + input.dx * screen.width() / 65536, screen.top() + input.dy * screen.height() / 65536);
 }
 
 // The press or release a mouse input's flags carry (the first only).
@@ -245,14 +240,12 @@ std::pair<QEvent::Type, Qt::MouseButton> ButtonChange(DWORD flags) {
 void DeviceMouse(const MOUSEINPUT& input) {
   QPoint global = DevicePoint(input);
   SetCursorPos(global.x(), global.y());
-  QWidget* top = gButtons != Qt::NoButton && gPressWindow ? gPressWindow.data()
-                                                           : QApplication::topLevelAt(global);
+  QWidget* top = gButtons != Qt::NoButton && gPressWindow ? gPressWindow.data() : QApplication::topLevelAt(global);
   if (!top || !top->windowHandle()) return;
   QPointF local = top->mapFromGlobal(global);
   if (input.dwFlags & MOUSEEVENTF_WHEEL) {
-    QWheelEvent wheel(local, QPointF(global), QPoint(),
-                      QPoint(0, static_cast<int16_t>(input.mouseData)), gButtons, gHeldModifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, QPointF(global), QPoint(), QPoint(0, static_cast<int16_t>(input.mouseData)), gButtons,
+                      gHeldModifiers, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(top->windowHandle(), &wheel);
     return;
   }
@@ -275,8 +268,7 @@ void DeviceKey(const KEYBDINPUT& input) {
   QWidget* widget = KeyReceiver(target);
   if (!widget) return;
   QString text = up ? QString() : QString::fromStdU16String(KeyText(input.wVk, HeldShift()));
-  QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyFromVirtualKey(input.wVk),
-                  gHeldModifiers, text);
+  QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyFromVirtualKey(input.wVk), gHeldModifiers, text);
   if (up) gHeldModifiers &= ~modifier;
   QCoreApplication::sendEvent(widget, &event);
 }

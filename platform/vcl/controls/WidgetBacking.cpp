@@ -76,8 +76,8 @@ LPARAM KeyData(const QKeyEvent& event, bool up) {
 }
 
 bool IsMouseButtonOrMove(QEvent::Type type) {
-  return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+  return type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick;
 }
 
 }  // namespace
@@ -118,12 +118,10 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-      return MouseEvent(static_cast<QMouseEvent&>(*event));
+    case QEvent::MouseButtonDblClick: return MouseEvent(static_cast<QMouseEvent&>(*event));
     case QEvent::Wheel: return WheelEvent(static_cast<QWheelEvent&>(*event));
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      return KeyEvent(static_cast<QKeyEvent&>(*event));
+    case QEvent::KeyRelease: return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Leave:
       // Top-level windows always hear it; child windows when they track the mouse.
       if (MouseLeftWindow(FHandle) || isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
@@ -134,19 +132,13 @@ bool TBackingWidget::event(QEvent* event) {
       Invalidate(rect(), true);
       GeometryEvent();
       return true;
-    case QEvent::Move:
-      GeometryEvent();
-      return true;
-    case QEvent::Close:
-      CloseEvent(static_cast<QCloseEvent&>(*event));
-      return true;
+    case QEvent::Move: GeometryEvent(); return true;
+    case QEvent::Close: CloseEvent(static_cast<QCloseEvent&>(*event)); return true;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-      return ActivationEvent(event->type() == QEvent::WindowActivate);
+    case QEvent::WindowDeactivate: return ActivationEvent(event->type() == QEvent::WindowActivate);
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-      return DropEvent(static_cast<QDropEvent&>(*event));
+    case QEvent::Drop: return DropEvent(static_cast<QDropEvent&>(*event));
     case QEvent::ContextMenu: {
       // Queued behind the button's messages, as the button's release gives it.
       QPoint global = static_cast<QContextMenuEvent&>(*event).globalPos();
@@ -247,8 +239,12 @@ bool TBackingWidget::MouseEvent(QMouseEvent& event) {
   if (message == WM_MOUSEMOVE && !capture && hit != HTNOWHERE)
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                 MAKELPARAM(static_cast<int>(hit), static_cast<int>(WM_MOUSEMOVE)));
-  MSG msg{target, message, MouseKeyFlags(event.buttons(), event.modifiers()),
-          MAKELPARAM(local.x(), local.y()), GetTickCount(), POINT{global.x(), global.y()}};
+  MSG msg{target,
+          message,
+          MouseKeyFlags(event.buttons(), event.modifiers()),
+          MAKELPARAM(local.x(), local.y()),
+          GetTickCount(),
+          POINT{global.x(), global.y()}};
   if (hit != HTCLIENT) {
     msg.message = NonClientMouseMessage(message);
     msg.wParam = static_cast<WPARAM>(hit);
@@ -263,10 +259,10 @@ bool TBackingWidget::WheelEvent(QWheelEvent& event) {
   NoteCursorPos(global);
   HWND target = GetFocus() ? GetFocus() : FHandle;
   int delta = event.angleDelta().y();
-  WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) |
-                  MouseKeyFlags(event.buttons(), event.modifiers());
-  MSG msg{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), GetTickCount(),
-          POINT{global.x(), global.y()}};
+  WPARAM wParam =
+      (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(event.buttons(), event.modifiers());
+  MSG msg{
+      target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), GetTickCount(), POINT{global.x(), global.y()}};
   DeliverInput(msg);
   return true;
 }
@@ -288,7 +284,8 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
   DWORD time = GetTickCount();
   if (key) {
     MSG msg{target, down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP),
-            key, KeyData(event, !down), time, cursor};
+            key,    KeyData(event, !down),
+            time,   cursor};
     DeliverInput(msg);
   }
   if (!down) return true;
@@ -332,8 +329,7 @@ void TBackingWidget::GeometryEvent() {
   QRect now = geometry();
   if (now == FReported || !testAttribute(Qt::WA_WState_Created)) return;
   FReported = now;
-  WINDOWPOS position{FHandle, nullptr, now.x(), now.y(), now.width(), now.height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE};
+  WINDOWPOS position{FHandle, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE};
   SendMessage(FHandle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   SendMessage(FHandle, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
   WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
@@ -367,9 +363,9 @@ namespace {
 
 WPARAM MouseKeyFlagsNow() {
   WPARAM flags = 0;
-  for (auto [key, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON},
-                           std::pair{VK_MBUTTON, MK_MBUTTON}, std::pair{VK_SHIFT, MK_SHIFT},
-                           std::pair{VK_CONTROL, MK_CONTROL}})
+  for (auto [key, flag] :
+       {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON}, std::pair{VK_MBUTTON, MK_MBUTTON},
+        std::pair{VK_SHIFT, MK_SHIFT}, std::pair{VK_CONTROL, MK_CONTROL}})
     if (GetKeyState(key) < 0) flags |= flag;
   return flags;
 }

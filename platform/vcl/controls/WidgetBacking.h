@@ -70,7 +70,7 @@ class TBackingWidget : public QWidget {
   HWND FHandle;
   QRect FReported;
   QImage FBuffer;
-  QImage FStoreView;              // the backing store's memory, seen as the buffer's format
+  QImage FStoreView;               // the backing store's memory, seen as the buffer's format
   QImage* FPaintTarget = nullptr;  // set while a rendering elsewhere (grab) paints
   void PaintNow(const QRegion& region);
 

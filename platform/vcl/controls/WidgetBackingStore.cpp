@@ -24,8 +24,8 @@ QImage* TBackingWidget::StoreImage() {
   if (!StoreFits(image, size())) return nullptr;
   // Seen in the buffer's format, so drawing and copying behave as they do in a buffer.
   if (FStoreView.constBits() != image.constBits() || FStoreView.size() != image.size())
-    FStoreView = QImage(image.bits(), image.width(), image.height(), image.bytesPerLine(),
-                        QImage::Format_ARGB32_Premultiplied);
+    FStoreView =
+        QImage(image.bits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
   CarryBufferIntoStore(FStoreView);
   return &FStoreView;
 }

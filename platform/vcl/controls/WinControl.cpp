@@ -146,8 +146,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
 void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   EnsureWindowClass(params.WinClassName);
   gCreationControl = this;
-  CreateWindowEx(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X,
-                 params.Y, params.Width, params.Height, params.WndParent, 0, nullptr, 0);
+  CreateWindowEx(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X, params.Y, params.Width,
+                 params.Height, params.WndParent, 0, nullptr, 0);
   gCreationControl = nullptr;
 }
 
@@ -264,9 +264,7 @@ TPoint TWinControl::ClientOrigin() const {
   return origin;
 }
 
-int TWinControl::ControlCount() const {
-  return static_cast<int>(FControls.size() + FWinControls.size());
-}
+int TWinControl::ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
 
 TControl* TWinControl::Controls(int index) const {
   int graphicCount = static_cast<int>(FControls.size());
@@ -286,9 +284,7 @@ void TWinControl::InsertIntoLists(TControl* control) {
 }
 
 void TWinControl::RemoveFromLists(TControl* control) {
-  auto erase = [](auto& list, auto* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-  };
+  auto erase = [](auto& list, auto* item) { list.erase(std::remove(list.begin(), list.end(), item), list.end()); };
   erase(FControls, control);
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     erase(FWinControls, windowed);
@@ -322,8 +318,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     // The form forgets it as its active and focused control, so neither is left dangling.
     if (TCustomForm* form = ParentFormOf(windowed)) form->DefocusControl(windowed, true);
-    if (windowed->Focused() || windowed->ContainsControl(FindControl(GetFocus())))
-      ::SetFocus(nullptr);
+    if (windowed->Focused() || windowed->ContainsControl(FindControl(GetFocus()))) ::SetFocus(nullptr);
     windowed->DestroyHandle();
   } else {
     control->InvalidateControl(control->FVisible, false);
@@ -343,8 +338,7 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
   auto hits = [&](TControl* control) {
     if (!control->FVisible || (!control->FEnabled && !allowDisabled)) return false;
     if (!control->BoundsRect().Contains(pos)) return false;
-    return control->Perform(CM_HITTEST, 0,
-                            MAKELPARAM(pos.X - control->FLeft, pos.Y - control->FTop)) != 0;
+    return control->Perform(CM_HITTEST, 0, MAKELPARAM(pos.X - control->FLeft, pos.Y - control->FTop)) != 0;
   };
   if (allowWinControls)
     for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
@@ -372,8 +366,7 @@ void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TCom
   if (root != this) return;
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* owned = Components(i);
-    if (owned->GetParentComponent() == nullptr && !owned->ComponentStyle().Contains(csSubComponent))
-      proc(owned);
+    if (owned->GetParentComponent() == nullptr && !owned->ComponentStyle().Contains(csSubComponent)) proc(owned);
   }
 }
 

@@ -73,8 +73,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
   if (list.empty()) return nullptr;
   int count = static_cast<int>(list.size());
   auto found = std::find(list.begin(), list.end(), current);
-  int start = found != list.end() ? static_cast<int>(found - list.begin())
-                                  : (goForward ? count - 1 : 0);
+  int start = found != list.end() ? static_cast<int>(found - list.begin()) : (goForward ? count - 1 : 0);
   int index = start;
   do {
     index = goForward ? (index + 1) % count : (index + count - 1) % count;
@@ -205,8 +204,7 @@ void TWinControl::CNKeyDown(TMessage& message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: break;
   }
-  if (mask != 0 && Perform(CM_WANTSPECIALKEY, message.WParam, 0) == 0 &&
-      (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+  if (mask != 0 && Perform(CM_WANTSPECIALKEY, message.WParam, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
     TCustomForm* form = GetParentForm(this);
     TControl* target = form ? static_cast<TControl*>(form) : this;
     if (target->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0) return;

@@ -40,8 +40,8 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
   }
   if (!target) return false;
   TPoint pos = PointFromLParam(message.LParam);
-  message.Result = target->Perform(message.Msg, message.WParam,
-                                   MAKELPARAM(pos.X - target->FLeft, pos.Y - target->FTop));
+  message.Result =
+      target->Perform(message.Msg, message.WParam, MAKELPARAM(pos.X - target->FLeft, pos.Y - target->FTop));
   return true;
 }
 
@@ -89,11 +89,9 @@ void TWinControl::Dispatch(TMessage& message) {
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
     case WM_MOUSEWHEEL: {
       int delta = static_cast<int16_t>(HIWORD(message.WParam));
-      if (DoMouseWheel(KeysToShiftState(LOWORD(message.WParam)), delta,
-                       PointFromLParam(message.LParam)))
+      if (DoMouseWheel(KeysToShiftState(LOWORD(message.WParam)), delta, PointFromLParam(message.LParam)))
         message.Result = 1;
-      else
-        TControl::Dispatch(message);
+      else TControl::Dispatch(message);
       break;
     }
     default: TControl::Dispatch(message); break;
@@ -102,16 +100,12 @@ void TWinControl::Dispatch(TMessage& message) {
 
 void TWinControl::DefaultHandler(TMessage& message) {
   switch (message.Msg) {
-    case WM_GETTEXTLENGTH:
-      message.Result = static_cast<LRESULT>(GetText().size());
-      return;
+    case WM_GETTEXTLENGTH: message.Result = static_cast<LRESULT>(GetText().size()); return;
     case WM_CLOSE:
-    case WM_PAINT:
-      return;
+    case WM_PAINT: return;
     default: break;
   }
-  if (FHandle && DefaultFrameMessage(FHandle, message.Msg, message.WParam, message.LParam, message.Result))
-    return;
+  if (FHandle && DefaultFrameMessage(FHandle, message.Msg, message.WParam, message.LParam, message.Result)) return;
   if (FHandle) message.Result = DefWindowProc(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
@@ -132,9 +126,7 @@ void TWinControl::WMWindowPosChanged(TMessage& message) {
   TControl::WMWindowPosChanged(message);
 }
 
-void TWinControl::WMCommand(TMessage& message) {
-  ReflectToChild(message, reinterpret_cast<HWND>(message.LParam));
-}
+void TWinControl::WMCommand(TMessage& message) { ReflectToChild(message, reinterpret_cast<HWND>(message.LParam)); }
 
 void TWinControl::WMNotify(TMessage& message) {
   // The notification record starts with the sending window.
@@ -181,8 +173,7 @@ void TWinControl::WMNCDestroy(TMessage& message) {
 void TWinControl::WMNCHitTest(TMessage& message) { message.Result = HTCLIENT; }
 
 void TWinControl::WMSetCursor(TMessage& message) {
-  if (reinterpret_cast<HWND>(message.WParam) != FHandle ||
-      LOWORD(static_cast<uintptr_t>(message.LParam)) != HTCLIENT) {
+  if (reinterpret_cast<HWND>(message.WParam) != FHandle || LOWORD(static_cast<uintptr_t>(message.LParam)) != HTCLIENT) {
     DefaultHandler(message);
     return;
   }

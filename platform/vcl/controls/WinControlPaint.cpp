@@ -111,8 +111,7 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
 
 // ---- TGraphicControl and TCustomControl ----
 
-TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TGraphicControl::~TGraphicControl() = default;
 
@@ -126,13 +125,11 @@ void TGraphicControl::Dispatch(TMessage& message) {
   PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
 }
 
-TCustomControl::TCustomControl(TComponent* owner)
-    : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl() = default;
 
-void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
-                        const std::function<void()>& paint) {
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::function<void()>& paint) {
   canvas.Lock();
   TScopeExit release([&canvas] {
     canvas.SetHandle(nullptr);

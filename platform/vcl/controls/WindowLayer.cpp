@@ -20,8 +20,7 @@ namespace {
 QScreen* ScreenOf(HMONITOR monitor) {
   const auto screens = QGuiApplication::screens();
   const auto index = reinterpret_cast<uintptr_t>(monitor);
-  return index >= 1 && index <= static_cast<uintptr_t>(screens.size()) ? screens[static_cast<int>(index - 1)]
-                                                                        : nullptr;
+  return index >= 1 && index <= static_cast<uintptr_t>(screens.size()) ? screens[static_cast<int>(index - 1)] : nullptr;
 }
 
 HMONITOR HandleOf(QScreen* screen) {
@@ -69,9 +68,7 @@ std::map<HDC, HWND>& WindowsOfDCs() {
 
 }  // namespace
 
-HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
-  return MonitorOfRect(QRect(point.x, point.y, 1, 1), flags);
-}
+HMONITOR MonitorFromPoint(POINT point, DWORD flags) { return MonitorOfRect(QRect(point.x, point.y, 1, 1), flags); }
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   if (!rect) return nullptr;
@@ -207,19 +204,32 @@ struct TKeyName {
 
 // The keys of a PC keyboard with their set-1 scan codes and the names drivers give them.
 constexpr TKeyName kKeys[] = {
-    {VK_ESCAPE, 0x01, false, u"Esc"},      {VK_BACK, 0x0E, false, u"Backspace"},
-    {VK_TAB, 0x0F, false, u"Tab"},         {VK_RETURN, 0x1C, false, u"Enter"},
-    {VK_CONTROL, 0x1D, false, u"Ctrl"},    {VK_SHIFT, 0x2A, false, u"Shift"},
-    {VK_MENU, 0x38, false, u"Alt"},        {VK_SPACE, 0x39, false, u"Space"},
-    {VK_CAPITAL, 0x3A, false, u"Caps Lock"}, {VK_NUMLOCK, 0x45, true, u"Num Lock"},
-    {VK_SCROLL, 0x46, false, u"Scroll Lock"}, {VK_HOME, 0x47, true, u"Home"},
-    {VK_UP, 0x48, true, u"Up"},            {VK_PRIOR, 0x49, true, u"Page Up"},
-    {VK_LEFT, 0x4B, true, u"Left"},        {VK_RIGHT, 0x4D, true, u"Right"},
-    {VK_END, 0x4F, true, u"End"},          {VK_DOWN, 0x50, true, u"Down"},
-    {VK_NEXT, 0x51, true, u"Page Down"},   {VK_INSERT, 0x52, true, u"Insert"},
-    {VK_DELETE, 0x53, true, u"Delete"},    {VK_OEM_MINUS, 0x0C, false, u"-"},
-    {VK_OEM_PLUS, 0x0D, false, u"="},      {VK_OEM_COMMA, 0x33, false, u","},
-    {VK_OEM_PERIOD, 0x34, false, u"."},    {VK_OEM_2, 0x35, false, u"/"},
+    {VK_ESCAPE, 0x01, false, u"Esc"},
+    {VK_BACK, 0x0E, false, u"Backspace"},
+    {VK_TAB, 0x0F, false, u"Tab"},
+    {VK_RETURN, 0x1C, false, u"Enter"},
+    {VK_CONTROL, 0x1D, false, u"Ctrl"},
+    {VK_SHIFT, 0x2A, false, u"Shift"},
+    {VK_MENU, 0x38, false, u"Alt"},
+    {VK_SPACE, 0x39, false, u"Space"},
+    {VK_CAPITAL, 0x3A, false, u"Caps Lock"},
+    {VK_NUMLOCK, 0x45, true, u"Num Lock"},
+    {VK_SCROLL, 0x46, false, u"Scroll Lock"},
+    {VK_HOME, 0x47, true, u"Home"},
+    {VK_UP, 0x48, true, u"Up"},
+    {VK_PRIOR, 0x49, true, u"Page Up"},
+    {VK_LEFT, 0x4B, true, u"Left"},
+    {VK_RIGHT, 0x4D, true, u"Right"},
+    {VK_END, 0x4F, true, u"End"},
+    {VK_DOWN, 0x50, true, u"Down"},
+    {VK_NEXT, 0x51, true, u"Page Down"},
+    {VK_INSERT, 0x52, true, u"Insert"},
+    {VK_DELETE, 0x53, true, u"Delete"},
+    {VK_OEM_MINUS, 0x0C, false, u"-"},
+    {VK_OEM_PLUS, 0x0D, false, u"="},
+    {VK_OEM_COMMA, 0x33, false, u","},
+    {VK_OEM_PERIOD, 0x34, false, u"."},
+    {VK_OEM_2, 0x35, false, u"/"},
 };
 
 // Letters and digits by their rows on the keyboard.

@@ -72,8 +72,8 @@ constexpr UINT SW_ERASE = 0x0004;
 // uncovered is given in update and updateRect and, with SW_INVALIDATE, invalidated (erased with
 // SW_ERASE); SW_SCROLLCHILDREN moves the children in the area along. Answers NULLREGION,
 // SIMPLEREGION or COMPLEXREGION for what was uncovered, ERROR (0) for a window without pixels.
-int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-                   RECT* updateRect, UINT flags);
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags);
 
 constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;

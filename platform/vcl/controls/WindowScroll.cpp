@@ -38,8 +38,8 @@ void MoveChildren(HWND window, const QRect& area, bool wholeClient, int dx, int 
 
 }  // namespace
 
-int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-                   RECT* updateRect, UINT flags) {
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return ERROR;
   const QRect client(QPoint(0, 0), widget->size());

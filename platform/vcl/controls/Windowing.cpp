@@ -28,8 +28,7 @@ QPoint gCursor;
 std::bitset<256> gKeysDown;
 std::map<int16_t, QCursor> gCursorImages;
 
-QRect TargetGeometry(const TBackingWidget& widget, int x, int y, int width, int height,
-                     UINT flags) {
+QRect TargetGeometry(const TBackingWidget& widget, int x, int y, int width, int height, UINT flags) {
   QRect now = widget.geometry();
   if (flags & SWP_NOMOVE) {
     x = now.x();
@@ -48,10 +47,8 @@ void ReportGeometry(TBackingWidget& widget, const QRect& before, UINT flags) {
   HWND window = widget.Handle();
   WINDOWPOS position{window, nullptr, now.x(), now.y(), now.width(), now.height(), flags};
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  if (now.topLeft() != before.topLeft())
-    SendMessage(window, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
-  if (now.size() != before.size())
-    SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(now.width(), now.height()));
+  if (now.topLeft() != before.topLeft()) SendMessage(window, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
+  if (now.size() != before.size()) SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(now.width(), now.height()));
 }
 
 void SetStyleBit(HWND window, DWORD bit, bool on) {
@@ -519,13 +516,11 @@ void SetWindowCursor(HWND window, int16_t cursor) {
     return;
   }
   static const std::map<int16_t, Qt::CursorShape> kShapes{
-      {-1, Qt::BlankCursor},      {-3, Qt::CrossCursor},     {-4, Qt::IBeamCursor},
-      {-6, Qt::SizeBDiagCursor},  {-7, Qt::SizeVerCursor},   {-8, Qt::SizeFDiagCursor},
-      {-9, Qt::SizeHorCursor},    {-10, Qt::UpArrowCursor},  {-11, Qt::WaitCursor},
-      {-12, Qt::DragMoveCursor},  {-13, Qt::ForbiddenCursor}, {-14, Qt::SplitHCursor},
-      {-15, Qt::SplitVCursor},    {-17, Qt::WaitCursor},     {-18, Qt::ForbiddenCursor},
-      {-19, Qt::BusyCursor},      {-20, Qt::WhatsThisCursor}, {-21, Qt::PointingHandCursor},
-      {-22, Qt::SizeAllCursor}};
+      {-1, Qt::BlankCursor},      {-3, Qt::CrossCursor},         {-4, Qt::IBeamCursor},      {-6, Qt::SizeBDiagCursor},
+      {-7, Qt::SizeVerCursor},    {-8, Qt::SizeFDiagCursor},     {-9, Qt::SizeHorCursor},    {-10, Qt::UpArrowCursor},
+      {-11, Qt::WaitCursor},      {-12, Qt::DragMoveCursor},     {-13, Qt::ForbiddenCursor}, {-14, Qt::SplitHCursor},
+      {-15, Qt::SplitVCursor},    {-17, Qt::WaitCursor},         {-18, Qt::ForbiddenCursor}, {-19, Qt::BusyCursor},
+      {-20, Qt::WhatsThisCursor}, {-21, Qt::PointingHandCursor}, {-22, Qt::SizeAllCursor}};
   auto found = kShapes.find(cursor);
   widget->setCursor(found == kShapes.end() ? Qt::ArrowCursor : found->second);
 }
@@ -538,8 +533,7 @@ int16_t GetWindowCursor(HWND window) {
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
-  QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
-                   : widget->rect();
+  QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : widget->rect();
   widget->Invalidate(area, erase != FALSE);
   return TRUE;
 }

@@ -18,7 +18,6 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // A cursor picture is an icon with a hot spot.
 using HCURSOR = HICON;
 
-
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
@@ -59,8 +58,7 @@ struct WINDOWPOS {
 // Position relative to the parent's client area (the screen for a top-level
 // window); a top-level window has no frame here, so its window and client
 // rectangles have the same size.
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);

@@ -56,8 +56,8 @@ void ShowMessageBox(const String& title, const String& text) {
 bool IsKeyMessage(UINT msg) { return msg >= WM_KEYDOWN && msg <= WM_SYSCHAR; }
 
 bool CancelsHint(UINT msg) {
-  return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_LBUTTONDOWN ||
-         msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN ||
+         msg == WM_MBUTTONDOWN;
 }
 
 void HintHook(TControl* control, TMessage& message) {
@@ -111,8 +111,7 @@ TControl* DeepestControlAt(TWinControl* top, POINT screen) {
 }  // namespace
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
-  if (!QCoreApplication::instance())
-    FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
+  if (!QCoreApplication::instance()) FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
   if (Application == this) WatchDisplayChanges();
@@ -352,8 +351,7 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   int left = cursorPos.X;
   int top = cursorPos.Y + kHintCursorOffset;
   FHintWindow->ActivateHint(Bounds(left, top, rect.Width(), rect.Height()), info.HintStr);
-  if (info.HideTimeout > 0)
-    SetTimer(FUtilWindow, kHintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
+  if (info.HideTimeout > 0) SetTimer(FUtilWindow, kHintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
 }
 
 void TApplication::CancelHint() {

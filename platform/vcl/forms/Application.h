@@ -11,14 +11,13 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/HintWindow.h"
 
-using TExceptionEvent = std::function<void(TPersistent* Sender, const Exception& E)>;
-using TIdleEvent = std::function<void(TPersistent* Sender, bool& Done)>;
+using TExceptionEvent = std::function<void(TPersistent* sender, const Exception& e)>;
+using TIdleEvent = std::function<void(TPersistent* sender, bool& done)>;
 // Sees each message the program's loop takes before it is dispatched; Handled stops it.
-using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+using TMessageEvent = std::function<void(MSG& msg, bool& handled)>;
 // Sees each message to the application's window first; true: handled.
-using TWindowHook = std::function<bool(TMessage& Message)>;
-using TShowHintEvent =
-    std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+using TWindowHook = std::function<bool(TMessage& message)>;
+using TShowHintEvent = std::function<void(String& hintStr, bool& canShow, THintInfo& hintInfo)>;
 
 class TApplication : public TComponent {
   KES_CLASS(TApplication, TComponent)

@@ -105,8 +105,7 @@ std::vector<String> FilesOfFileList(const TBytes& bytes) {
     return SplitNames(units);
   }
   std::vector<String> files;
-  for (const AnsiString& name : SplitNames(AnsiString(names.begin(), names.end())))
-    files.push_back(AnsiToString(name));
+  for (const AnsiString& name : SplitNames(AnsiString(names.begin(), names.end()))) files.push_back(AnsiToString(name));
   return files;
 }
 

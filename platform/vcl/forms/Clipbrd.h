@@ -10,7 +10,7 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
-constexpr UINT CF_TEXT = 1;         // bytes of the system code page, zero-terminated
+constexpr UINT CF_TEXT = 1;          // bytes of the system code page, zero-terminated
 constexpr UINT CF_UNICODETEXT = 13;  // UTF-16 units, zero-terminated
 // Files copied: a 20-byte DROPFILES header (offset of the names, drop point,
 // non-client flag, wide flag), then the names, each ended by a zero, and one

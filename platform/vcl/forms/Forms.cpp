@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr const char16_t* kCannotFocus =
-    u"Cannot focus a disabled or invisible window";
+constexpr const char16_t* kCannotFocus = u"Cannot focus a disabled or invisible window";
 
 }  // namespace
 
@@ -44,10 +43,8 @@ TFrame::TFrame(TComponent* owner) : TScrollingWinControl(owner) {
   SetBounds(0, 0, 320, 240);
 }
 
-TCustomForm::TCustomForm(TComponent* owner)
-    : TScrollingWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                csDoubleClicks};
+TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   FLeft = 0;
   FTop = 0;
@@ -82,8 +79,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.Style &= ~WS_CHILD;
   if (FBorderStyle == bsNone) params.Style |= WS_POPUP;
-  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
-    params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) params.ExStyle |= WS_EX_TOOLWINDOW;
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
   params.WndParent = nullptr;
   if (FFormStyle == fsMDIChild) MDICreateParams(params);
@@ -186,8 +182,7 @@ void TCustomForm::ApplyPosition() {
     default: return;
   }
   if (center && center->Visible()) area = center->BoundsRect();
-  SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2,
-            FWidth, FHeight);
+  SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -199,8 +194,7 @@ TModalResult TCustomForm::ShowModal() {
   TModalResult result = mrNone;
   {
     TScopeExit endModal([this] { FFormState.Exclude(fsModal); });
-    std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this)
-                                                : std::vector<TCustomForm*>{};
+    std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this) : std::vector<TCustomForm*>{};
     FModalResult = mrNone;
     {
       TScopeExit enableOthers([&disabled] {
@@ -210,11 +204,13 @@ TModalResult TCustomForm::ShowModal() {
       bool running = true;
       if (FModalResult != mrNone) CloseModal();
       if (FModalResult == mrNone)
-        running = RunFilteredNestedLoop([this] {
-          if (Application && Application->Terminated()) FModalResult = mrCancel;
-          else if (FModalResult != mrNone) CloseModal();
-          return FModalResult != mrNone;
-        }, MSGF_DIALOGBOX);
+        running = RunFilteredNestedLoop(
+            [this] {
+              if (Application && Application->Terminated()) FModalResult = mrCancel;
+              else if (FModalResult != mrNone) CloseModal();
+              return FModalResult != mrNone;
+            },
+            MSGF_DIALOGBOX);
       if (!running) FModalResult = mrCancel;
     }
     result = FModalResult;
@@ -321,9 +317,7 @@ void TCustomForm::SetWindowState(TWindowState value) {
   }
   FWindowState = value;
   if (!FShowing || !FHandle) return;
-  ShowWindow(FHandle, value == wsMaximized   ? SW_SHOWMAXIMIZED
-                      : value == wsMinimized ? SW_MINIMIZE
-                                             : SW_RESTORE);
+  ShowWindow(FHandle, value == wsMaximized ? SW_SHOWMAXIMIZED : value == wsMinimized ? SW_MINIMIZE : SW_RESTORE);
 }
 
 namespace {
@@ -478,8 +472,7 @@ void TCustomForm::SetWindowFocus() {
 void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control == FActiveControl) return;
   bool loading = ComponentState().Contains(csLoading);
-  if (control && (control == this || GetParentForm(control) != this ||
-                  (!loading && !control->CanFocus())))
+  if (control && (control == this || GetParentForm(control) != this || (!loading && !control->CanFocus())))
     throw EInvalidOperation(kCannotFocus);
   FActiveControl = control;
   if (!loading && FActive) SetWindowFocus();
@@ -501,9 +494,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   if (Screen) Screen->SetActiveControl(control, this);
   if (control->ControlState().Contains(csFocusing)) return false;
   control->SetControlState(control->ControlState() + TControlState{csFocusing});
-  TScopeExit focused([control] {
-    control->SetControlState(control->ControlState() - TControlState{csFocusing});
-  });
+  TScopeExit focused([control] { control->SetControlState(control->ControlState() - TControlState{csFocusing}); });
   SendFocusChange(FFocusedControl ? FFocusedControl : this, control);
   return true;
 }
@@ -569,9 +560,7 @@ bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
 
 // Read from the class information: this walk runs at every idle over every control, and a
 // dynamic_cast per control was most of the program's idle work.
-bool IsWindowed(const TControl& control) {
-  return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo());
-}
+bool IsWindowed(const TControl& control) { return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo()); }
 
 // Only controls linked to an action take part, as in the class library.
 void InitiateActions(TWinControl& container) {
@@ -615,9 +604,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
   }
 }
 
-bool TCustomForm::RenderToPng(const String& fileName) {
-  return RenderWindowToPng(Handle(), fileName);
-}
+bool TCustomForm::RenderToPng(const String& fileName) { return RenderWindowToPng(Handle(), fileName); }
 
 KES_PUBLISHED_CPP(TScrollingWinControl) {}
 

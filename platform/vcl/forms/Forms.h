@@ -25,8 +25,8 @@ enum TPosition : uint8_t {
   poMainFormCenter,
   poOwnerFormCenter
 };
-KES_ENUM(TPosition, u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly",
-         u"poScreenCenter", u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter")
+KES_ENUM(TPosition, u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly", u"poScreenCenter",
+         u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter")
 
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 KES_ENUM(TWindowState, u"wsNormal", u"wsMinimized", u"wsMaximized")
@@ -40,8 +40,8 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem : uint8_t { fsCreating, fsVisible, fsShowing, fsModal, fsActivated };
 using TFormState = Set<TFormStateItem, uint8_t>;
 
-using TCloseEvent = std::function<void(TPersistent* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = std::function<void(TPersistent* Sender, bool& CanClose)>;
+using TCloseEvent = std::function<void(TPersistent* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TPersistent* sender, bool& canClose)>;
 
 // A windowed container that can scroll its contents (scrolling itself is not needed here).
 class TScrollingWinControl : public TWinControl {
@@ -233,9 +233,9 @@ class TCustomForm : public TScrollingWinControl {
   bool FDestroyed = false;
   TMainMenu* FMenu = nullptr;
   std::unique_ptr<TMenuBar> FMenuBar;
-  std::unique_ptr<TMDIFrame> FMDI;     // the client window of an fsMDIForm
+  std::unique_ptr<TMDIFrame> FMDI;       // the client window of an fsMDIForm
   TCustomForm* FMDIFrameForm = nullptr;  // the frame an fsMDIChild sits in
-  TRect FMDIRestore{};                 // a maximised or minimised child's normal place
+  TRect FMDIRestore{};                   // a maximised or minimised child's normal place
   TMenuItem* FWindowMenu = nullptr;
   TTileMode FTileMode = tbHorizontal;
 };

@@ -78,7 +78,8 @@ int TCustomForm::MDIChildCount() const { return FMDI ? static_cast<int>(FMDI->Sh
 
 TCustomForm* TCustomForm::MDIChildren(int index) const {
   const std::vector<TCustomForm*> shown = FMDI ? FMDI->Shown(true) : std::vector<TCustomForm*>{};
-  if (index < 0 || static_cast<size_t>(index) >= shown.size()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || static_cast<size_t>(index) >= shown.size())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   return shown[static_cast<size_t>(index)];
 }
 
@@ -96,7 +97,8 @@ void TCustomForm::Cascade() {
 }
 
 void TCustomForm::Tile() {
-  if (FMDI) SendMessage(ClientHandle(), WM_MDITILE, FTileMode == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+  if (FMDI)
+    SendMessage(ClientHandle(), WM_MDITILE, FTileMode == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
 }
 
 void TCustomForm::ArrangeIcons() {

@@ -39,8 +39,7 @@ void THintWindow::ActivateHint(TRect rect, const String& hint) {
   SetCaption(hint);
   SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
   HandleNeeded();
-  SetWindowPos(FHandle, nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(),
-               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(FHandle, nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
   FShowingHint = true;
   Invalidate();
 }

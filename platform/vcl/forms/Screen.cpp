@@ -87,10 +87,8 @@ TMonitor* TScreen::Monitors(int index) {
   int number = 0;
   for (QScreen* screen : QGuiApplication::screens())
     FMonitors.push_back(std::make_unique<TMonitor>(number++, ToRect(screen->geometry()),
-                                                   ToRect(screen->availableGeometry()),
-                                                   screen == primary));
-  if (index < 0 || index >= static_cast<int>(FMonitors.size()))
-    throw EListError(u"List index out of bounds");
+                                                   ToRect(screen->availableGeometry()), screen == primary));
+  if (index < 0 || index >= static_cast<int>(FMonitors.size())) throw EListError(u"List index out of bounds");
   return FMonitors[static_cast<size_t>(index)].get();
 }
 

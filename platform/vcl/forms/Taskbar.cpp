@@ -16,6 +16,7 @@ void RegisterTaskbarClass() { RegisterClass<TTaskbar>(); }
 
 KES_PUBLISHED_CPP(TTaskbar) {
   b.Property(u"ProgressMaxValue", &TTaskbar::ProgressMaxValue, &TTaskbar::SetProgressMaxValue).Default(100);
-  b.Property(u"ProgressState", &TTaskbar::ProgressState, &TTaskbar::SetProgressState).Default(static_cast<int64_t>(TTaskBarProgressState::None));
+  b.Property(u"ProgressState", &TTaskbar::ProgressState, &TTaskbar::SetProgressState)
+      .Default(static_cast<int64_t>(TTaskBarProgressState::None));
   b.Property(u"ProgressValue", &TTaskbar::ProgressValue, &TTaskbar::SetProgressValue).Default(0);
 }

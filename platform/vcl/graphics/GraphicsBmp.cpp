@@ -69,8 +69,7 @@ DecodedBmp DecodeBmp(TStream& stream) {
   const bool direct = (bits == 24 || bits == 32) && compression == 0 && width > 0 && height > 0;
   if (direct && offset + static_cast<int64_t>(Stride(width, bits)) * height <= file.size())
     decoded.image = DirectPixels(file, width, height, bits, rawHeight > 0, static_cast<int>(offset));
-  else
-    decoded.image = DecodeImageAs(file, "BMP").convertToFormat(QImage::Format_ARGB32);
+  else decoded.image = DecodeImageAs(file, "BMP").convertToFormat(QImage::Format_ARGB32);
   return decoded;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
-
 namespace {
 
 QImage Fitted(const QImage& piece, int width, int height) {
@@ -38,7 +37,6 @@ QImage KeyedOut(QImage image, QRgb key) {
   return image;
 }
 
-
 }  // namespace
 
 TChangeLink::~TChangeLink() {
@@ -49,8 +47,7 @@ void TChangeLink::Change() {
   if (OnChange) OnChange(FSender);
 }
 
-TCustomImageList::TCustomImageList(TComponent* owner)
-    : TComponent(owner), FData(std::make_unique<TImageListData>()) {
+TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner), FData(std::make_unique<TImageListData>()) {
   RegisterImageListHandle(this, true);
 }
 
@@ -99,15 +96,16 @@ int TCustomImageList::AddMasked(TBitmap* image, TColor maskColor) {
   keyed.SetSize(pixels.width(), pixels.height());
   const QImage cut = KeyedOut(pixels, key);
   for (int y = 0; y < cut.height(); ++y)
-    std::copy_n(reinterpret_cast<const QRgb*>(cut.constScanLine(y)), cut.width(), static_cast<QRgb*>(keyed.ScanLine(y)));
+    std::copy_n(reinterpret_cast<const QRgb*>(cut.constScanLine(y)), cut.width(),
+                static_cast<QRgb*>(keyed.ScanLine(y)));
   return Add(&keyed, nullptr);
 }
 
 int TCustomImageList::AddIcon(TIcon* image) {
   if (image == nullptr || image->Empty()) return -1;
   const QImage pixels = IconToImage(image->Handle()).convertToFormat(QImage::Format_ARGB32);
-  FData->images.push_back(Fitted(pixels.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                                 FWidth, FHeight));
+  FData->images.push_back(
+      Fitted(pixels.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), FWidth, FHeight));
   Change();
   return Count() - 1;
 }
@@ -194,7 +192,7 @@ KES_PUBLISHED_CPP(TImageList) {
       .Default(clNone);
   b.Property(u"ColorDepth", &TImageList::ColorDepth, &TImageList::SetColorDepth).Default(cd32Bit);
   b.Property(u"DrawingStyle", &TImageList::DrawingStyle, &TImageList::SetDrawingStyle).Default(dsNormal);
-  b.Property(u"ImageType", &TImageList::ImageType, &TImageList::SetImageType).Default(ImgList::itImage);
+  b.Property(u"ImageType", &TImageList::ImageType, &TImageList::SetImageType).Default(img_list::itImage);
   b.Property(u"Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
   b.Property(u"Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true);
   b.Property(u"Width", &TImageList::Width, &TImageList::SetWidth).Default(16);

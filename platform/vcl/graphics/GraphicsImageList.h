@@ -17,10 +17,10 @@ enum TDrawingStyle : uint8_t { dsFocus, dsSelected, dsNormal, dsTransparent };
 KES_ENUM(TDrawingStyle, u"dsFocus", u"dsSelected", u"dsNormal", u"dsTransparent")
 // The picture itself, or its mask (black where the image is, white where it is not).
 // Scoped as its unit would scope it: another picture library has a TImageType of its own.
-namespace ImgList {
+namespace img_list {
 enum TImageType : uint8_t { itImage, itMask };
-}  // namespace ImgList
-KES_ENUM(ImgList::TImageType, u"itImage", u"itMask")
+}  // namespace img_list
+KES_ENUM(img_list::TImageType, u"itImage", u"itMask")
 enum TColorDepth : uint8_t { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
 KES_ENUM(TColorDepth, u"cdDeviceDependent", u"cd4Bit", u"cd8Bit", u"cd16Bit", u"cd24Bit", u"cd32Bit")
 
@@ -77,8 +77,8 @@ class TCustomImageList : public TComponent {
 
   TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
   void SetDrawingStyle(TDrawingStyle value);
-  ImgList::TImageType ImageType() const { return FImageType; }
-  void SetImageType(ImgList::TImageType value);
+  img_list::TImageType ImageType() const { return FImageType; }
+  void SetImageType(img_list::TImageType value);
   // A new depth empties the list, as making the list again does; the images are kept at 32 bits.
   TColorDepth ColorDepth() const { return FColorDepth; }
   void SetColorDepth(TColorDepth value);
@@ -87,7 +87,8 @@ class TCustomImageList : public TComponent {
 
   // Disabled images are drawn grey and faded. An index outside the list draws nothing.
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
-  void Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, ImgList::TImageType type, bool enabled = true);
+  void Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, img_list::TImageType type,
+            bool enabled = true);
   // What ImageList_DrawIndirect does with the list's own images.
   bool DrawIndirect(const IMAGELISTDRAWPARAMS& params);
   // The image on a bitmap of the list's size (filled with BkColor unless it is clNone).
@@ -112,7 +113,7 @@ class TCustomImageList : public TComponent {
   TColor FBlendColor = clNone;
   bool FMasked = true;
   TDrawingStyle FDrawingStyle = dsNormal;
-  ImgList::TImageType FImageType = ImgList::itImage;
+  img_list::TImageType FImageType = img_list::itImage;
   TColorDepth FColorDepth = cd32Bit;
   int FUpdateCount = 0;
   bool FChanged = false;

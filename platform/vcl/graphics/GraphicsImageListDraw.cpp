@@ -28,8 +28,9 @@ QImage Blended(QImage image, QRgb colour, int quarters) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QRgb pixel = image.pixel(x, y);
-      image.setPixel(x, y, qRgba(mix(qRed(pixel), qRed(colour)), mix(qGreen(pixel), qGreen(colour)),
-                                 mix(qBlue(pixel), qBlue(colour)), qAlpha(pixel)));
+      image.setPixel(x, y,
+                     qRgba(mix(qRed(pixel), qRed(colour)), mix(qGreen(pixel), qGreen(colour)),
+                           mix(qBlue(pixel), qBlue(colour)), qAlpha(pixel)));
     }
   return image;
 }
@@ -57,9 +58,9 @@ QImage Greyed(QImage image, bool grey, int alpha, bool disabled) {
 // Not a state of the flat functions: how the class library draws a disabled image (grey, half opaque).
 constexpr DWORD kDisabledState = 0x80000000;
 
-UINT StyleFlags(TDrawingStyle style, ImgList::TImageType type) {
+UINT StyleFlags(TDrawingStyle style, img_list::TImageType type) {
   const UINT flags[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
-  return flags[style] | (type == ImgList::itMask ? ILD_MASK : 0);
+  return flags[style] | (type == img_list::itMask ? ILD_MASK : 0);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ HIMAGELIST TCustomImageList::Handle() const {
     Change();                                    \
   }
 KES_IMAGE_LIST_SETTER(DrawingStyle, TDrawingStyle, FDrawingStyle)
-KES_IMAGE_LIST_SETTER(ImageType, ImgList::TImageType, FImageType)
+KES_IMAGE_LIST_SETTER(ImageType, img_list::TImageType, FImageType)
 #undef KES_IMAGE_LIST_SETTER
 
 void TCustomImageList::SetColorDepth(TColorDepth value) {
@@ -94,7 +95,7 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
 }
 
 // A disabled image is drawn grey and half transparent.
-void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, ImgList::TImageType type,
+void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, img_list::TImageType type,
                             bool enabled) {
   if (canvas == nullptr || !Valid(index)) return;
   IMAGELISTDRAWPARAMS params;
@@ -121,9 +122,8 @@ bool TCustomImageList::DrawIndirect(const IMAGELISTDRAWPARAMS& params) {
     DrawImageOn(params.hdcDst, area, MaskOf(image), Blend::Opaque);
     return true;
   }
-  const COLORREF background = params.rgbBk == CLR_DEFAULT
-                                  ? (FBkColor == clNone ? CLR_NONE : ColorToRGB(FBkColor))
-                                  : params.rgbBk;
+  const COLORREF background =
+      params.rgbBk == CLR_DEFAULT ? (FBkColor == clNone ? CLR_NONE : ColorToRGB(FBkColor)) : params.rgbBk;
   if (!(params.fStyle & ILD_TRANSPARENT) && background != CLR_NONE) {
     const RECT fill = area;
     HBRUSH brush = CreateSolidBrush(background);

@@ -37,7 +37,8 @@ TPicture::~TPicture() = default;
 
 void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
   FGraphic = std::move(graphic);
-  if (FGraphic) FGraphic->OnChange = [this](TPersistent*) {
+  if (FGraphic)
+    FGraphic->OnChange = [this](TPersistent*) {
       if (OnChange) OnChange(this);
     };
   if (OnChange) OnChange(this);

@@ -107,8 +107,7 @@ void TGraphic::SaveToFile(const String& fileName) const {
 
 void TGraphic::DefineProperties(TFiler& filer) {
   filer.DefineBinaryProperty(
-      u"Data", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); },
-      !Empty());
+      u"Data", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); }, !Empty());
 }
 
 void TGraphic::Changed() {
@@ -215,7 +214,8 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
     QImage pixels = Opaque(RawImage(FHandle));
     if (value == pf1bit)
       for (int y = 0; y < pixels.height(); ++y)
-        for (int x = 0; x < pixels.width(); ++x) pixels.setPixel(x, y, qGray(pixels.pixel(x, y)) < 128 ? 0xFF000000 : 0xFFFFFFFF);
+        for (int x = 0; x < pixels.width(); ++x)
+          pixels.setPixel(x, y, qGray(pixels.pixel(x, y)) < 128 ? 0xFF000000 : 0xFFFFFFFF);
     Replace(RawSection(pixels));
   }
   Changed();
@@ -244,8 +244,8 @@ TColor TBitmap::TransparentColor() const {
   if (FTransparentMode == tmFixed) return FTransparentColor;
   if (FHandle == nullptr) return clDefault;
   const QRgb corner = RawImage(FHandle).pixel(0, FHeight - 1);
-  return static_cast<TColor>(RGB(static_cast<BYTE>(qRed(corner)), static_cast<BYTE>(qGreen(corner)),
-                                 static_cast<BYTE>(qBlue(corner))));
+  return static_cast<TColor>(
+      RGB(static_cast<BYTE>(qRed(corner)), static_cast<BYTE>(qGreen(corner)), static_cast<BYTE>(qBlue(corner))));
 }
 
 void TBitmap::SetTransparentColor(TColor value) {
@@ -259,14 +259,11 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
   if (FHandle == nullptr) return;
   const QImage pixels = RawImage(FHandle);
   HDC dc = canvas->Handle();
-  if (Transparent())
-    DrawImageOn(dc, rect, KeyedOut(pixels, ColorToRGB(TransparentColor())), Blend::StraightAlpha);
-  else if (FPixelFormat == pf32bit && FAlphaFormat == afDefined)
-    DrawImageOn(dc, rect, pixels, Blend::StraightAlpha);
+  if (Transparent()) DrawImageOn(dc, rect, KeyedOut(pixels, ColorToRGB(TransparentColor())), Blend::StraightAlpha);
+  else if (FPixelFormat == pf32bit && FAlphaFormat == afDefined) DrawImageOn(dc, rect, pixels, Blend::StraightAlpha);
   else if (FPixelFormat == pf32bit && FAlphaFormat == afPremultiplied)
     DrawImageOn(dc, rect, pixels, Blend::PremultipliedAlpha);
-  else
-    DrawImageOn(dc, rect, Opaque(pixels), Blend::Opaque);
+  else DrawImageOn(dc, rect, Opaque(pixels), Blend::Opaque);
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {

@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr UINT kPenStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT,
+constexpr UINT kPenStyles[] = {PS_SOLID, PS_DASH,        PS_DOT,   PS_DASHDOT,  PS_DASHDOTDOT,
                                PS_NULL,  PS_INSIDEFRAME, PS_SOLID, PS_ALTERNATE};
 constexpr int kHatches[] = {0, 0, HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS};
-constexpr BYTE kQualities[] = {DEFAULT_QUALITY, 1, 2, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY, CLEARTYPE_QUALITY, 6};
+constexpr BYTE kQualities[] = {DEFAULT_QUALITY,   1, 2, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY,
+                               CLEARTYPE_QUALITY, 6};
 
 int MulDivRound(int value, int numerator, int denominator) {
   return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
@@ -63,7 +64,7 @@ void TFont::Assign(const TPersistent& source) {
   if (font == nullptr) return TGraphicsObject::Assign(source);
   FColor = font->FColor;
   FHeight = font->FPixelsPerInch == FPixelsPerInch ? font->FHeight
-                                                    : MulDivRound(font->FHeight, FPixelsPerInch, font->FPixelsPerInch);
+                                                   : MulDivRound(font->FHeight, FPixelsPerInch, font->FPixelsPerInch);
   FName = font->FName;
   FStyle = font->FStyle;
   FCharset = font->FCharset;
@@ -116,9 +117,8 @@ void TPen::Assign(const TPersistent& source) {
 }
 
 HPEN TPen::Handle() const {
-  return AsHandle<HPEN>(ObjectHandle([this] {
-    return AsObject(CreatePen(static_cast<int>(kPenStyles[FStyle]), FWidth, ColorToRGB(FColor)));
-  }));
+  return AsHandle<HPEN>(ObjectHandle(
+      [this] { return AsObject(CreatePen(static_cast<int>(kPenStyles[FStyle]), FWidth, ColorToRGB(FColor))); }));
 }
 
 void TPen::SetColor(TColor value) { Store(FColor, value); }

@@ -11,7 +11,7 @@
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 
-using TNotifyEvent = std::function<void(TPersistent* Sender)>;
+using TNotifyEvent = std::function<void(TPersistent* sender)>;
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 KES_ENUM(TFontStyle, u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut")
@@ -27,8 +27,8 @@ enum TFontQuality : uint8_t {
   fqClearType,
   fqClearTypeNatural
 };
-KES_ENUM(TFontQuality, u"fqDefault", u"fqDraft", u"fqProof", u"fqNonAntialiased", u"fqAntialiased",
-         u"fqClearType", u"fqClearTypeNatural")
+KES_ENUM(TFontQuality, u"fqDefault", u"fqDraft", u"fqProof", u"fqNonAntialiased", u"fqAntialiased", u"fqClearType",
+         u"fqClearTypeNatural")
 using TFontCharset = uint8_t;
 
 enum TPenStyle : uint8_t {
@@ -65,7 +65,16 @@ enum TPenMode : uint8_t {
 KES_ENUM(TPenMode, u"pmBlack", u"pmWhite", u"pmNop", u"pmNot", u"pmCopy", u"pmNotCopy", u"pmMergePenNot",
          u"pmMaskPenNot", u"pmMergeNotPen", u"pmMaskNotPen", u"pmMerge", u"pmNotMerge", u"pmMask", u"pmNotMask",
          u"pmXor", u"pmNotXor")
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 KES_ENUM(TBrushStyle, u"bsSolid", u"bsClear", u"bsHorizontal", u"bsVertical", u"bsFDiagonal", u"bsBDiagonal",
          u"bsCross", u"bsDiagCross")
 

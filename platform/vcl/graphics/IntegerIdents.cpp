@@ -13,23 +13,37 @@ struct TIdentEntry {
 };
 
 constexpr TIdentEntry kCursors[] = {
-    {crDefault, u"crDefault"},     {crArrow, u"crArrow"},         {crCross, u"crCross"},
-    {crIBeam, u"crIBeam"},         {crSizeNESW, u"crSizeNESW"},   {crSizeNS, u"crSizeNS"},
-    {crSizeNWSE, u"crSizeNWSE"},   {crSizeWE, u"crSizeWE"},       {crUpArrow, u"crUpArrow"},
-    {crHourGlass, u"crHourGlass"}, {crDrag, u"crDrag"},           {crNoDrop, u"crNoDrop"},
-    {crHSplit, u"crHSplit"},       {crVSplit, u"crVSplit"},       {crMultiDrag, u"crMultiDrag"},
-    {crSQLWait, u"crSQLWait"},     {crNo, u"crNo"},               {crAppStart, u"crAppStart"},
-    {crHelp, u"crHelp"},           {crHandPoint, u"crHandPoint"}, {crSizeAll, u"crSizeAll"},
+    {crDefault, u"crDefault"},
+    {crArrow, u"crArrow"},
+    {crCross, u"crCross"},
+    {crIBeam, u"crIBeam"},
+    {crSizeNESW, u"crSizeNESW"},
+    {crSizeNS, u"crSizeNS"},
+    {crSizeNWSE, u"crSizeNWSE"},
+    {crSizeWE, u"crSizeWE"},
+    {crUpArrow, u"crUpArrow"},
+    {crHourGlass, u"crHourGlass"},
+    {crDrag, u"crDrag"},
+    {crNoDrop, u"crNoDrop"},
+    {crHSplit, u"crHSplit"},
+    {crVSplit, u"crVSplit"},
+    {crMultiDrag, u"crMultiDrag"},
+    {crSQLWait, u"crSQLWait"},
+    {crNo, u"crNo"},
+    {crAppStart, u"crAppStart"},
+    {crHelp, u"crHelp"},
+    {crHandPoint, u"crHandPoint"},
+    {crSizeAll, u"crSizeAll"},
     {crNone, u"crNone"},
 };
 
 constexpr TIdentEntry kCharsets[] = {
-    {0, u"ANSI_CHARSET"},          {1, u"DEFAULT_CHARSET"},     {2, u"SYMBOL_CHARSET"},
-    {77, u"MAC_CHARSET"},          {128, u"SHIFTJIS_CHARSET"},  {129, u"HANGEUL_CHARSET"},
-    {130, u"JOHAB_CHARSET"},       {134, u"GB2312_CHARSET"},    {136, u"CHINESEBIG5_CHARSET"},
-    {161, u"GREEK_CHARSET"},       {162, u"TURKISH_CHARSET"},   {163, u"VIETNAMESE_CHARSET"},
-    {177, u"HEBREW_CHARSET"},      {178, u"ARABIC_CHARSET"},    {186, u"BALTIC_CHARSET"},
-    {204, u"RUSSIAN_CHARSET"},     {222, u"THAI_CHARSET"},      {238, u"EASTEUROPE_CHARSET"},
+    {0, u"ANSI_CHARSET"},      {1, u"DEFAULT_CHARSET"},    {2, u"SYMBOL_CHARSET"},
+    {77, u"MAC_CHARSET"},      {128, u"SHIFTJIS_CHARSET"}, {129, u"HANGEUL_CHARSET"},
+    {130, u"JOHAB_CHARSET"},   {134, u"GB2312_CHARSET"},   {136, u"CHINESEBIG5_CHARSET"},
+    {161, u"GREEK_CHARSET"},   {162, u"TURKISH_CHARSET"},  {163, u"VIETNAMESE_CHARSET"},
+    {177, u"HEBREW_CHARSET"},  {178, u"ARABIC_CHARSET"},   {186, u"BALTIC_CHARSET"},
+    {204, u"RUSSIAN_CHARSET"}, {222, u"THAI_CHARSET"},     {238, u"EASTEUROPE_CHARSET"},
     {255, u"OEM_CHARSET"},
 };
 
@@ -72,20 +86,20 @@ bool CharsetIntToIdent(int64_t value, String& ident) { return FindName(kCharsets
 }  // namespace
 
 const TTypeInfo* ColorTypeInfo() {
-  static const TTypeInfo* info = typinfo_detail::MakeNamedInteger(
-      u"TColor", TypeInfoOf<TColor>(), ColorIdentToInt, ColorIntToIdent);
+  static const TTypeInfo* info =
+      typinfo_detail::MakeNamedInteger(u"TColor", TypeInfoOf<TColor>(), ColorIdentToInt, ColorIntToIdent);
   return info;
 }
 
 const TTypeInfo* CursorTypeInfo() {
-  static const TTypeInfo* info = typinfo_detail::MakeNamedInteger(
-      u"TCursor", TypeInfoOf<TCursor>(), CursorIdentToInt, CursorIntToIdent);
+  static const TTypeInfo* info =
+      typinfo_detail::MakeNamedInteger(u"TCursor", TypeInfoOf<TCursor>(), CursorIdentToInt, CursorIntToIdent);
   return info;
 }
 
 const TTypeInfo* FontCharsetTypeInfo() {
-  static const TTypeInfo* info = typinfo_detail::MakeNamedInteger(
-      u"TFontCharset", TypeInfoOf<uint8_t>(), CharsetIdentToInt, CharsetIntToIdent);
+  static const TTypeInfo* info =
+      typinfo_detail::MakeNamedInteger(u"TFontCharset", TypeInfoOf<uint8_t>(), CharsetIdentToInt, CharsetIntToIdent);
   return info;
 }
 

@@ -47,8 +47,8 @@ enum TMsgDlgBtn : uint8_t {
   mbHelp,
   mbClose
 };
-KES_ENUM(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore",
-         u"mbAll", u"mbNoToAll", u"mbYesToAll", u"mbHelp", u"mbClose")
+KES_ENUM(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore", u"mbAll",
+         u"mbNoToAll", u"mbYesToAll", u"mbHelp", u"mbClose")
 using TMsgDlgButtons = Set<TMsgDlgBtn, uint16_t>;
 inline const TMsgDlgButtons mbYesNo{mbYes, mbNo};
 inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
@@ -64,8 +64,7 @@ TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButton
 // Shows the message form modally and answers its modal result (mrYes, ...).
 int MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx);
 // The same with the form's top-left corner at X, Y (screen); -1 centres it.
-int MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx,
-                  int x, int y);
+int MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx, int x, int y);
 void ShowMessage(const String& msg);
 void ShowMessagePos(const String& msg, int x, int y);
 

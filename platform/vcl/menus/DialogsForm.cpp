@@ -28,8 +28,7 @@ TDialogForm::TDialogForm(TComponent* owner) : TForm(owner) {
   SetPosition(poScreenCenter);
 }
 
-void TDialogForm::Place(TControl& control, const String& name, int id, const TRect& bounds,
-                        const String& caption) {
+void TDialogForm::Place(TControl& control, const String& name, int id, const TRect& bounds, const String& caption) {
   control.SetName(name);
   control.SetParent(this);
   control.SetBoundsRect(bounds);

@@ -117,7 +117,8 @@ class TFileDialogForm : public TDialogForm {
     Add<TLabel>(u"FileNameLabel", stc3, Bounds(8, 254, 90, 16), DesktopText(u"File &name:"));
     FName = Add<TEdit>(u"FileName", edt1, Bounds(100, 250, 270, 24), u"");
     FName->SetText(ExtractFileName(dialog.FileName()));
-    Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16), DesktopText(save ? u"Save as &type:" : u"Files of &type:"));
+    Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16),
+                DesktopText(save ? u"Save as &type:" : u"Files of &type:"));
     FTypes = Add<TComboBox>(u"FileType", cmb1, Bounds(100, 282, 270, 24), u"");
     FTypes->SetStyle(csDropDownList);
     for (const TFilterLine& line : FLines) FTypes->Items()->Add(line.description);
@@ -138,7 +139,8 @@ class TFileDialogForm : public TDialogForm {
 
  private:
   String StartDirectory() const {
-    if (!FDialog.InitialDir().empty() && DirectoryExists(FDialog.InitialDir())) return ExpandFileName(FDialog.InitialDir());
+    if (!FDialog.InitialDir().empty() && DirectoryExists(FDialog.InitialDir()))
+      return ExpandFileName(FDialog.InitialDir());
     const String folder = ExtractFileDir(FDialog.FileName());
     if (!folder.empty() && DirectoryExists(folder)) return ExpandFileName(folder);
     return DocumentsFolder();
@@ -200,7 +202,8 @@ class TFileDialogForm : public TDialogForm {
   void ItemClicked() {
     std::vector<String> chosen;
     for (int i = 0; i < FList->Count(); ++i)
-      if (FList->Selected(i) && !FItems[static_cast<size_t>(i)].folder) chosen.push_back(FItems[static_cast<size_t>(i)].name);
+      if (FList->Selected(i) && !FItems[static_cast<size_t>(i)].folder)
+        chosen.push_back(FItems[static_cast<size_t>(i)].name);
     if (chosen.size() == 1) FName->SetText(chosen[0]);
     if (chosen.size() > 1) {
       String text;
@@ -259,13 +262,13 @@ class TFileDialogForm : public TDialogForm {
   bool Acceptable(const String& path) {
     const String name = ExtractFileName(path);
     if (FDialog.Options().Contains(ofFileMustExist) && !FileExists(path)) {
-      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."), Caption(),
-                 MB_OK | MB_ICONWARNING);
+      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."),
+                 Caption(), MB_OK | MB_ICONWARNING);
       return false;
     }
     if (FDialog.Options().Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
-      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."), Caption(),
-                 MB_OK | MB_ICONWARNING);
+      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."),
+                 Caption(), MB_OK | MB_ICONWARNING);
       return false;
     }
     if (FDialog.IsSaveDialog() && FDialog.Options().Contains(ofOverwritePrompt) && FileExists(path))

@@ -10,15 +10,15 @@
 #include "platform/vcl/menus/Dialogs.h"
 
 // Control IDs of the file dialogs, as the platform's own dialogs number them.
-constexpr int chx1 = 1040;   // read-only check box (not shown)
+constexpr int chx1 = 1040;  // read-only check box (not shown)
 constexpr int pshHelp = 1038;
-constexpr int stc2 = 1089;   // "Files of type:"
-constexpr int stc3 = 1090;   // "File name:"
-constexpr int stc4 = 1091;   // "Look in:" / "Save in:"
-constexpr int lst1 = 1120;   // the folder's items
-constexpr int cmb1 = 1136;   // the file types
-constexpr int cmb2 = 1137;   // the folder and its parents
-constexpr int edt1 = 1152;   // the file name
+constexpr int stc2 = 1089;  // "Files of type:"
+constexpr int stc3 = 1090;  // "File name:"
+constexpr int stc4 = 1091;  // "Look in:" / "Save in:"
+constexpr int lst1 = 1120;  // the folder's items
+constexpr int cmb1 = 1136;  // the file types
+constexpr int cmb2 = 1137;  // the folder and its parents
+constexpr int edt1 = 1152;  // the file name
 
 enum TOpenOption : uint8_t {
   ofReadOnly,
@@ -44,11 +44,10 @@ enum TOpenOption : uint8_t {
   ofDontAddToRecent,
   ofForceShowHidden
 };
-KES_ENUM(TOpenOption, u"ofReadOnly", u"ofOverwritePrompt", u"ofHideReadOnly", u"ofNoChangeDir",
-         u"ofShowHelp", u"ofNoValidate", u"ofAllowMultiSelect", u"ofExtensionDifferent",
-         u"ofPathMustExist", u"ofFileMustExist", u"ofCreatePrompt", u"ofShareAware",
-         u"ofNoReadOnlyReturn", u"ofNoTestFileCreate", u"ofNoNetworkButton", u"ofNoLongNames",
-         u"ofOldStyleDialog", u"ofNoDereferenceLinks", u"ofEnableIncludeNotify", u"ofEnableSizing",
+KES_ENUM(TOpenOption, u"ofReadOnly", u"ofOverwritePrompt", u"ofHideReadOnly", u"ofNoChangeDir", u"ofShowHelp",
+         u"ofNoValidate", u"ofAllowMultiSelect", u"ofExtensionDifferent", u"ofPathMustExist", u"ofFileMustExist",
+         u"ofCreatePrompt", u"ofShareAware", u"ofNoReadOnlyReturn", u"ofNoTestFileCreate", u"ofNoNetworkButton",
+         u"ofNoLongNames", u"ofOldStyleDialog", u"ofNoDereferenceLinks", u"ofEnableIncludeNotify", u"ofEnableSizing",
          u"ofDontAddToRecent", u"ofForceShowHidden")
 using TOpenOptions = Set<TOpenOption, uint32_t>;
 

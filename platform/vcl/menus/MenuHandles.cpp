@@ -86,13 +86,12 @@ void UpdateSystemMenu(HWND window, HMENU menu) {
       form ? form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin : (style & kWsThickFrame) != 0;
   const bool minimizable = (form || (style & kWsMinimizeBox)) && state != wsMinimized;
   const bool maximizable = form ? sizeable : (style & kWsMaximizeBox) != 0;
-  const std::pair<UINT, bool> enabled[] = {
-      {SC_RESTORE, state != wsNormal},
-      {SC_MOVE, state != wsMaximized},
-      {SC_SIZE, sizeable && state == wsNormal},
-      {SC_MINIMIZE, minimizable},
-      {SC_MAXIMIZE, maximizable && state != wsMaximized},
-      {SC_CLOSE, true}};
+  const std::pair<UINT, bool> enabled[] = {{SC_RESTORE, state != wsNormal},
+                                           {SC_MOVE, state != wsMaximized},
+                                           {SC_SIZE, sizeable && state == wsNormal},
+                                           {SC_MINIMIZE, minimizable},
+                                           {SC_MAXIMIZE, maximizable && state != wsMaximized},
+                                           {SC_CLOSE, true}};
   for (const auto& [command, on] : enabled)
     if (TMenuItem* item = ItemOf(menu, command, false)) item->SetEnabled(on);
 }

@@ -161,11 +161,11 @@ void TMenuItem::SetChecked(bool value) {
 }
 
 // Setters of what the menu shows tell the menu.
-#define KES_MENU_ITEM_SETTER(Name, Type, Field)  \
-  void TMenuItem::Set##Name(Type value) {        \
-    if (Field == value) return;                  \
-    Field = value;                               \
-    MenuChanged(false);                          \
+#define KES_MENU_ITEM_SETTER(Name, Type, Field) \
+  void TMenuItem::Set##Name(Type value) {       \
+    if (Field == value) return;                 \
+    Field = value;                              \
+    MenuChanged(false);                         \
   }
 KES_MENU_ITEM_SETTER(Caption, const String&, FCaption)
 KES_MENU_ITEM_SETTER(ShortCut, TShortCut, FShortCut)
@@ -196,8 +196,7 @@ void TMenuItem::SetRadioItem(bool value) {
 void TMenuItem::UncheckGroupSiblings() {
   if (!FParent) return;
   for (TMenuItem* sibling : FParent->FItems)
-    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex)
-      sibling->FChecked = false;
+    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex) sibling->FChecked = false;
 }
 
 void TMenuItem::Click() {
@@ -215,7 +214,8 @@ void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
 }
 
 void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, bool selected) {
-  AdvancedDrawItem(canvas, rect, selected ? TOwnerDrawState{odSelected} : TOwnerDrawState{}, !FParent || !FParent->FParent);
+  AdvancedDrawItem(canvas, rect, selected ? TOwnerDrawState{odSelected} : TOwnerDrawState{},
+                   !FParent || !FParent->FParent);
 }
 
 void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawState state, bool) {
@@ -318,8 +318,7 @@ bool PopupForControl(TControl& control, TPoint screenPos) {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
   static const bool supported = [] {
-    SetPopupMenuSupport({[](TComponent* component) { return dynamic_cast<TPopupMenu*>(component); },
-                         PopupForControl});
+    SetPopupMenuSupport({[](TComponent* component) { return dynamic_cast<TPopupMenu*>(component); }, PopupForControl});
     return true;
   }();
   static_cast<void>(supported);
@@ -348,7 +347,7 @@ TMenuItem* FindMenuItemOfCommand(WORD command) {
   return nullptr;
 }
 
-void RegisterMenuClasses() { 
+void RegisterMenuClasses() {
   RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
   RegisterActionClasses();
 }

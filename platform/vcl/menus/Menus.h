@@ -68,13 +68,11 @@ struct DRAWITEMSTRUCT {
   uintptr_t itemData = 0;
 };
 
-using TMenuMeasureItemEvent =
-    std::function<void(TPersistent* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
-using TMenuDrawItemEvent =
-    std::function<void(TPersistent* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+using TMenuMeasureItemEvent = std::function<void(TPersistent* sender, TCanvas* canvas, int& width, int& height)>;
+using TMenuDrawItemEvent = std::function<void(TPersistent* sender, TCanvas* canvas, TRect rect, bool selected)>;
 using TAdvancedMenuDrawItemEvent =
-    std::function<void(TPersistent* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
-using TMenuChangeEvent = std::function<void(TPersistent* Sender, TMenuItem* Source, bool Rebuild)>;
+    std::function<void(TPersistent* sender, TCanvas* canvas, TRect rect, TOwnerDrawState state)>;
+using TMenuChangeEvent = std::function<void(TPersistent* sender, TMenuItem* source, bool rebuild)>;
 
 class TMenuItem : public TComponent {
   KES_CLASS(TMenuItem, TComponent)

@@ -232,7 +232,9 @@ size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM typed) {
 // Keys move along the strip until an item is chosen or the loop is left.
 TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   const std::vector<TMenuItem*> items = VisibleItems();
-  const auto neighbour = [&](int step) { return (index + items.size() + (step > 0 ? 1 : items.size() - 1)) % items.size(); };
+  const auto neighbour = [&](int step) {
+    return (index + items.size() + (step > 0 ? 1 : items.size() - 1)) % items.size();
+  };
   const auto select = [&](size_t at) {
     index = at;
     Hot(items[index]);

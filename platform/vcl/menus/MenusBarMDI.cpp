@@ -23,9 +23,7 @@ HWND TMenuBar::MaximisedChild() const {
   return maximised ? child : nullptr;
 }
 
-int TMenuBar::StripLeft() const {
-  return kItemIndent + (MaximisedChild() ? ChildButtonRect(0).Right : 0);
-}
+int TMenuBar::StripLeft() const { return kItemIndent + (MaximisedChild() ? ChildButtonRect(0).Right : 0); }
 
 TRect TMenuBar::ChildButtonRect(int index) const {
   const int size = Height() - 6;

@@ -7,7 +7,6 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/menus/MenusInternal.h"
 
-
 TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
 void TMenuItem::SetAction(TBasicAction* value) {

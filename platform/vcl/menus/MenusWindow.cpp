@@ -27,9 +27,11 @@ constexpr int BarGap = 6;
 
 TOwnerDrawState OwnerDrawState(UINT itemState) {
   TOwnerDrawState state;
-  constexpr std::pair<UINT, TOwnerDrawStateItem> kStates[] = {
-      {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed}, {ODS_DISABLED, odDisabled},
-      {ODS_CHECKED, odChecked},   {ODS_DEFAULT, odDefault}};
+  constexpr std::pair<UINT, TOwnerDrawStateItem> kStates[] = {{ODS_SELECTED, odSelected},
+                                                              {ODS_GRAYED, odGrayed},
+                                                              {ODS_DISABLED, odDisabled},
+                                                              {ODS_CHECKED, odChecked},
+                                                              {ODS_DEFAULT, odDefault}};
   for (const auto& [bit, item] : kStates)
     if (itemState & bit) state.Include(item);
   return state;
@@ -189,14 +191,11 @@ class TMenuSession {
     const size_t depth = FLevels.size() - 1;
     switch (key) {
       case VK_DOWN:
-      case VK_UP:
-        Select(depth, level.NextRow(key == VK_DOWN ? 1 : -1), false);
-        break;
+      case VK_UP: Select(depth, level.NextRow(key == VK_DOWN ? 1 : -1), false); break;
       case VK_RIGHT:
         if (level.Selected() >= 0 && level.RowItem(level.Selected())->Count() > 0)
           Activate(depth, level.Selected(), true);
-        else if (FOptions.FromStrip)
-          LeaveToStrip(TStripExit::Next);
+        else if (FOptions.FromStrip) LeaveToStrip(TStripExit::Next);
         break;
       case VK_LEFT:
       case VK_ESCAPE:
@@ -204,13 +203,9 @@ class TMenuSession {
         else if (key == VK_ESCAPE) LeaveToStrip(TStripExit::Escaped);
         else if (FOptions.FromStrip) LeaveToStrip(TStripExit::Previous);
         break;
-      case VK_RETURN:
-        Activate(depth, level.Selected(), true);
-        break;
+      case VK_RETURN: Activate(depth, level.Selected(), true); break;
       case VK_MENU:
-      case VK_F10:
-        Finish(nullptr);
-        break;
+      case VK_F10: Finish(nullptr); break;
       default:
         // A letter or digit key whose character is not queued behind it (a key-down
         // posted alone) chooses as the character it would type.
@@ -223,8 +218,7 @@ class TMenuSession {
   // Access keys come from the characters typed, whatever keys typed them.
   bool TakeKey(const MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-      Key(static_cast<WORD>(msg.wParam));
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) Key(static_cast<WORD>(msg.wParam));
     if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) Typed(static_cast<char16_t>(msg.wParam));
     return true;
   }
@@ -285,8 +279,8 @@ class TMenuSession {
     level.Select(row);
     const TMenuItem& item = *level.RowItem(row);
     UINT flags = MF_HILITE | (byMouse ? MF_MOUSESELECT : 0) | (item.Checked() ? MF_CHECKED : 0) |
-                 (item.Enabled() ? 0 : MF_GRAYED | MF_DISABLED) |
-                 (IsOwnerDrawn(item) ? MF_OWNERDRAW : 0) | (item.IsLine() ? MF_SEPARATOR : 0);
+                 (item.Enabled() ? 0 : MF_GRAYED | MF_DISABLED) | (IsOwnerDrawn(item) ? MF_OWNERDRAW : 0) |
+                 (item.IsLine() ? MF_SEPARATOR : 0);
     UINT id = IdOf(item);
     if (item.Count() > 0) {
       flags |= MF_POPUP;
@@ -343,8 +337,8 @@ class TMenuSession {
       Activate(depth, row, true);
       return;
     }
-    const LRESULT answer = Notify(WM_MENUCHAR, MAKELPARAM(typed, MF_POPUP),
-                                  reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
+    const LRESULT answer =
+        Notify(WM_MENUCHAR, MAKELPARAM(typed, MF_POPUP), reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
     const int row = LOWORD(static_cast<uintptr_t>(answer));
     switch (HIWORD(static_cast<uintptr_t>(answer))) {
       case MNC_CLOSE: Finish(nullptr); break;
@@ -378,26 +372,19 @@ void TMenuWindow::WndProc(TMessage& message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      FSession.Mouse(message.Msg, Point(static_cast<int16_t>(LOWORD(message.LParam)),
-                                        static_cast<int16_t>(HIWORD(message.LParam))));
+      FSession.Mouse(message.Msg,
+                     Point(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))));
       return;
-    case WM_KEYDOWN:
-      FSession.Key(static_cast<WORD>(message.WParam));
-      return;
+    case WM_KEYDOWN: FSession.Key(static_cast<WORD>(message.WParam)); return;
     case WM_CHAR:
-    case WM_SYSCHAR:
-      FSession.Typed(static_cast<char16_t>(message.WParam));
-      return;
-    case WM_CANCELMODE:
-      FSession.Finish(nullptr);
-      return;
+    case WM_SYSCHAR: FSession.Typed(static_cast<char16_t>(message.WParam)); return;
+    case WM_CANCELMODE: FSession.Finish(nullptr); return;
     case WM_CAPTURECHANGED:
       if (!FSession.Done() && FSession.Levels().front().get() == this &&
           reinterpret_cast<HWND>(message.LParam) != Handle())
         FSession.Finish(nullptr);
       return;
-    default:
-      TCustomForm::WndProc(message);
+    default: TCustomForm::WndProc(message);
   }
 }
 
@@ -488,8 +475,7 @@ TPopupList*& CurrentPopupList() {
 
 }  // namespace
 
-TPopupList::TPopupList()
-    : FWindow(AllocateHWnd([this](TMessage& message) { WndProc(message); })) {}
+TPopupList::TPopupList() : FWindow(AllocateHWnd([this](TMessage& message) { WndProc(message); })) {}
 
 TPopupList::~TPopupList() { DeallocateHWnd(FWindow); }
 
@@ -541,8 +527,8 @@ void TPopupList::WndProc(TMessage& message) {
   }
 }
 
-TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
-                   const TMenuLoopOptions& options, TStripExit* stripExit) {
+TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment, const TMenuLoopOptions& options,
+                   TStripExit* stripExit) {
   menu.RethinkHotkeys();
   TMenuSession session(menu, options);
   session.Open(root, at, alignment);
@@ -584,8 +570,7 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool sele
                  item.Enabled());
   else if (item.HasBitmap())
     canvas.Draw(rect.Left + 4, rect.Top + (rect.Height() - item.Bitmap()->Height()) / 2, item.Bitmap());
-  else if (item.Checked())
-    canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
+  else if (item.Checked()) canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
   canvas.TextOut(rect.Left + Gutter, textTop, StripHotkey(item.Caption()));
   const String shortCut = ShortCutToText(item.ShortCut());
   if (!shortCut.empty()) canvas.TextOut(rect.Right - 12 - canvas.TextWidth(shortCut), textTop, shortCut);

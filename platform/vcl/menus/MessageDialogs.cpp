@@ -64,8 +64,8 @@ String DialogText(TForm& form, const String& text) {
   String buttons;
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TButton*>(form.Components(i))) buttons += button->Caption() + u"\t";
-  return dashes + u"\r\n" + form.Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
-         buttons + u"\r\n" + dashes;
+  return dashes + u"\r\n" + form.Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" + buttons +
+         u"\r\n" + dashes;
 }
 
 // Ctrl+C (and no other modifier) copies the dialog as text, with its message as it was given.
@@ -189,12 +189,18 @@ int FirstPresent(const std::vector<TButtonSpec>& buttons, std::initializer_list<
 }
 
 const TButtonSpec DialogButtons[] = {
-    {u"Yes", u"&Yes", mrYes},          {u"No", u"&No", mrNo},
-    {u"OK", u"OK", mrOk},              {u"Cancel", u"Cancel", mrCancel},
-    {u"Abort", u"&Abort", mrAbort},    {u"Retry", u"&Retry", mrRetry},
-    {u"Ignore", u"&Ignore", mrIgnore}, {u"All", u"&All", mrAll},
-    {u"NoToAll", u"N&o to All", mrNoToAll}, {u"YesToAll", u"Yes to &All", mrYesToAll},
-    {u"Help", u"&Help", mrNone},       {u"Close", u"&Close", mrClose},
+    {u"Yes", u"&Yes", mrYes},
+    {u"No", u"&No", mrNo},
+    {u"OK", u"OK", mrOk},
+    {u"Cancel", u"Cancel", mrCancel},
+    {u"Abort", u"&Abort", mrAbort},
+    {u"Retry", u"&Retry", mrRetry},
+    {u"Ignore", u"&Ignore", mrIgnore},
+    {u"All", u"&All", mrAll},
+    {u"NoToAll", u"N&o to All", mrNoToAll},
+    {u"YesToAll", u"Yes to &All", mrYesToAll},
+    {u"Help", u"&Help", mrNone},
+    {u"Close", u"&Close", mrClose},
 };
 
 TIconKind IconOfType(TMsgDlgType type) {
@@ -216,35 +222,23 @@ std::vector<TButtonSpec> BoxButtons(UINT type) {
   const TButtonSpec no{u"No", u"&No", IDNO}, tryAgain{u"TryAgain", u"&Try Again", IDTRYAGAIN};
   const TButtonSpec proceed{u"Continue", u"&Continue", IDCONTINUE};
   switch (type & 0xF) {
-    case MB_OKCANCEL:
-      return {ok, cancel};
-    case MB_ABORTRETRYIGNORE:
-      return {abort, retry, ignore};
-    case MB_YESNOCANCEL:
-      return {yes, no, cancel};
-    case MB_YESNO:
-      return {yes, no};
-    case MB_RETRYCANCEL:
-      return {retry, cancel};
-    case MB_CANCELTRYCONTINUE:
-      return {cancel, tryAgain, proceed};
-    default:
-      return {ok};
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    case MB_CANCELTRYCONTINUE: return {cancel, tryAgain, proceed};
+    default: return {ok};
   }
 }
 
 TIconKind IconOfBox(UINT type) {
   switch (type & 0xF0) {
-    case MB_ICONHAND:
-      return ikError;
-    case MB_ICONQUESTION:
-      return ikQuestion;
-    case MB_ICONEXCLAMATION:
-      return ikWarning;
-    case MB_ICONASTERISK:
-      return ikInformation;
-    default:
-      return ikNone;
+    case MB_ICONHAND: return ikError;
+    case MB_ICONQUESTION: return ikQuestion;
+    case MB_ICONEXCLAMATION: return ikWarning;
+    case MB_ICONASTERISK: return ikInformation;
+    default: return ikNone;
   }
 }
 
@@ -267,16 +261,13 @@ int MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, i
 }
 
 // There is no help system, so the help context goes nowhere.
-int MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int /*helpCtx*/, int x,
-                  int y) {
+int MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int /*helpCtx*/, int x, int y) {
   return RunDialog(CreateMessageDialog(msg, dlgType, buttons), x, y);
 }
 
 void ShowMessage(const String& msg) { ShowMessagePos(msg, -1, -1); }
 
-void ShowMessagePos(const String& msg, int x, int y) {
-  MessageDlgPos(msg, mtCustom, {mbOK}, 0, x, y);
-}
+void ShowMessagePos(const String& msg, int x, int y) { MessageDlgPos(msg, mtCustom, {mbOK}, 0, x, y); }
 
 int MessageBox(HWND, const String& text, const String& caption, UINT type) {
   TMessageSpec spec;
@@ -309,22 +300,22 @@ bool InputQuery(const String& caption, const String& prompt, String& value) {
   const TSize promptSize = form->WrappedTextSize(prompt, Screen->Width() / 2);
   if (2 * margin + promptSize.cx >= clientWidth) clientWidth = 2 * margin + promptSize.cx + 36;
   const int top = MulDiv(8, average.cy, 8);
-  auto* label = form->Add<TLabel>(u"Prompt", 0xFFFF, Bounds(margin, top, clientWidth - 2 * margin, promptSize.cy),
-                                  prompt);
+  auto* label =
+      form->Add<TLabel>(u"Prompt", 0xFFFF, Bounds(margin, top, clientWidth - 2 * margin, promptSize.cy), prompt);
   label->SetWordWrap(true);
   const int editTop = top + promptSize.cy + 5;
-  auto* edit = form->Add<TEdit>(u"Value", 0x3E9, Bounds(margin, editTop, clientWidth - 2 * margin, average.cy + 8),
-                                u"");
+  auto* edit =
+      form->Add<TEdit>(u"Value", 0x3E9, Bounds(margin, editTop, clientWidth - 2 * margin, average.cy + 8), u"");
   edit->SetMaxLength(255);
   edit->SetText(value);
   label->SetFocusControl(edit);
   const int buttonTop = editTop + edit->Height() + 15, buttonHeight = MulDiv(14, average.cy, 8);
-  auto* ok = form->Add<TButton>(u"OK", IDOK, Bounds(clientWidth / 2 - buttonWidth - 4, buttonTop, buttonWidth,
-                                                   buttonHeight), u"OK");
+  auto* ok = form->Add<TButton>(u"OK", IDOK,
+                                Bounds(clientWidth / 2 - buttonWidth - 4, buttonTop, buttonWidth, buttonHeight), u"OK");
   ok->SetModalResult(mrOk);
   ok->SetDefault(true);
-  auto* cancel = form->Add<TButton>(u"Cancel", IDCANCEL, Bounds(clientWidth / 2 + 4, buttonTop, buttonWidth,
-                                                               buttonHeight), u"Cancel");
+  auto* cancel = form->Add<TButton>(u"Cancel", IDCANCEL,
+                                    Bounds(clientWidth / 2 + 4, buttonTop, buttonWidth, buttonHeight), u"Cancel");
   cancel->SetModalResult(mrCancel);
   cancel->SetCancel(true);
   form->SetClientWidth(clientWidth);

@@ -8,10 +8,21 @@
 enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 KES_ENUM(TButtonLayout, u"blGlyphLeft", u"blGlyphRight", u"blGlyphTop", u"blGlyphBottom")
 
-enum TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort,
-                             bkRetry, bkIgnore, bkAll };
-KES_ENUM(TBitBtnKind, u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo",
-         u"bkClose", u"bkAbort", u"bkRetry", u"bkIgnore", u"bkAll")
+enum TBitBtnKind : uint8_t {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
+KES_ENUM(TBitBtnKind, u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo", u"bkClose", u"bkAbort",
+         u"bkRetry", u"bkIgnore", u"bkAll")
 
 // A button whose Glyph is drawn with the caption; Kind gives the usual
 // captions and modal results. The glyph's bottom-left pixel colour is

@@ -32,8 +32,8 @@ void DrawBevel(HDC dc, TRect& rect, TBevelCut cut, int width) {
 }  // namespace
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                csOpaque, csDoubleClicks, csReplicatable, csParentBackground};
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents,  csSetCaption,
+                                csOpaque,          csDoubleClicks, csReplicatable, csParentBackground};
   SetBounds(0, 0, 185, 41);
   SetParentColor(false);
   SetColor(clBtnFace);

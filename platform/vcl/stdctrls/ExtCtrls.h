@@ -89,10 +89,8 @@ class TImage : public TGraphicControl {
   bool FAutoSize = false;
 };
 
-enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse,
-                            stCircle };
-KES_ENUM(TShapeType, u"stRectangle", u"stSquare", u"stRoundRect", u"stRoundSquare", u"stEllipse",
-         u"stCircle")
+enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+KES_ENUM(TShapeType, u"stRectangle", u"stSquare", u"stRoundRect", u"stRoundSquare", u"stEllipse", u"stCircle")
 
 // A rectangle, square, rounded one, ellipse or circle drawn with Pen and Brush.
 class TShape : public TGraphicControl {

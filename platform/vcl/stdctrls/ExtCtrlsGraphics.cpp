@@ -170,8 +170,7 @@ TControl* TSplitter::FindControl() const {
   }
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* control = parent->Controls(i);
-    if (control != this && control->Visible() && control->Align() == Align() &&
-        control->BoundsRect().Contains(edge))
+    if (control != this && control->Visible() && control->Align() == Align() && control->BoundsRect().Contains(edge))
       return control;
   }
   return nullptr;
@@ -224,8 +223,7 @@ TTimer::~TTimer() {
 
 void TTimer::UpdateTimer() {
   KillTimer(FWindow, 1);
-  if (FEnabled && FInterval > 0 && !ComponentState().Contains(csLoading))
-    SetTimer(FWindow, 1, FInterval, nullptr);
+  if (FEnabled && FInterval > 0 && !ComponentState().Contains(csLoading)) SetTimer(FWindow, 1, FInterval, nullptr);
 }
 
 void TTimer::WndProc(TMessage& message) {
@@ -251,6 +249,4 @@ void TTimer::Loaded() {
   UpdateTimer();
 }
 
-void RegisterExtControls() {
-  RegisterClasses<TPanel, TImage, TShape, TSplitter, TScrollBox, TTimer>();
-}
+void RegisterExtControls() { RegisterClasses<TPanel, TImage, TShape, TSplitter, TScrollBox, TTimer>(); }

@@ -13,9 +13,7 @@ namespace {
 constexpr int kBorder = 2;
 constexpr int kWheelDelta = 120;
 
-int BarThickness(TScrollBarKind kind) {
-  return GetSystemMetrics(kind == sbVertical ? SM_CXVSCROLL : SM_CYHSCROLL);
-}
+int BarThickness(TScrollBarKind kind) { return GetSystemMetrics(kind == sbVertical ? SM_CXVSCROLL : SM_CYHSCROLL); }
 
 }  // namespace
 
@@ -153,8 +151,8 @@ TScrollBox::TScrollBox(TComponent* owner)
     : TCustomControl(owner),
       FHorzScrollBar(std::make_unique<TControlScrollBar>(*this, sbHorizontal)),
       FVertScrollBar(std::make_unique<TControlScrollBar>(*this, sbVertical)) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                csDoubleClicks, csOpaque};
+  FControlStyle =
+      TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csOpaque};
   SetBounds(0, 0, 185, 41);
   SetParentColor(false);
   SetColor(clBtnFace);
@@ -170,9 +168,7 @@ TScrollBox::~TScrollBox() {
   FVertBar.reset();
 }
 
-bool TScrollBox::IsBar(const TControl* control) const {
-  return control == FHorzBar.get() || control == FVertBar.get();
-}
+bool TScrollBox::IsBar(const TControl* control) const { return control == FHorzBar.get() || control == FVertBar.get(); }
 
 // The client area inside the border, less the bars that show.
 TRect TScrollBox::InnerRect() const {
@@ -190,14 +186,12 @@ void TScrollBox::AdjustClientRect(TRect& rect) {
   TCustomControl::AdjustClientRect(rect);
   TRect inner = InnerRect();
   rect = Bounds(inner.Left - FHorzScrollBar->FPosition, inner.Top - FVertScrollBar->FPosition,
-                std::max(inner.Width(), FHorzScrollBar->FRange),
-                std::max(inner.Height(), FVertScrollBar->FRange));
+                std::max(inner.Width(), FHorzScrollBar->FRange), std::max(inner.Height(), FVertScrollBar->FRange));
 }
 
 TRect TScrollBox::BarRect(TScrollBarKind kind) const {
   TRect inner = InnerRect();
-  if (kind == sbVertical)
-    return Rect(inner.Right, inner.Top, inner.Right + BarThickness(sbVertical), inner.Bottom);
+  if (kind == sbVertical) return Rect(inner.Right, inner.Top, inner.Right + BarThickness(sbVertical), inner.Bottom);
   return Rect(inner.Left, inner.Bottom, inner.Right, inner.Bottom + BarThickness(sbHorizontal));
 }
 
@@ -314,8 +308,7 @@ void TScrollBox::Dispatch(TMessage& message) {
     case WM_HSCROLL:
     case WM_VSCROLL: {
       TControlScrollBar& bar = message.Msg == WM_HSCROLL ? *FHorzScrollBar : *FVertScrollBar;
-      bar.ScrollMessage(static_cast<int16_t>(LOWORD(message.WParam)),
-                        static_cast<int16_t>(HIWORD(message.WParam)));
+      bar.ScrollMessage(static_cast<int16_t>(LOWORD(message.WParam)), static_cast<int16_t>(HIWORD(message.WParam)));
       message.Result = 0;
       break;
     }

@@ -67,13 +67,10 @@ void TSpinEdit::SetEditorEnabled(bool value) {
   RefreshWidget();
 }
 
-void TSpinEdit::WMGetDlgCode(TMessage& message) {
-  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+void TSpinEdit::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 KES_PUBLISHED_CPP(TSpinEdit) {
-  b.Property(u"EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled)
-      .Default(true);
+  b.Property(u"EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled).Default(true);
   b.Property(u"Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1);
   b.Property(u"MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue).Default(0);
   b.Property(u"MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue).Default(0);

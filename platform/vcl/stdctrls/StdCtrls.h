@@ -47,19 +47,14 @@ KES_ENUM(TScrollStyle, u"ssNone", u"ssHorizontal", u"ssVertical", u"ssBoth")
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 KES_ENUM(TEditCharCase, u"ecNormal", u"ecUpperCase", u"ecLowerCase")
 
-enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
-                               lbVirtualOwnerDraw };
-KES_ENUM(TListBoxStyle, u"lbStandard", u"lbOwnerDrawFixed", u"lbOwnerDrawVariable", u"lbVirtual",
-         u"lbVirtualOwnerDraw")
+enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+KES_ENUM(TListBoxStyle, u"lbStandard", u"lbOwnerDrawFixed", u"lbOwnerDrawVariable", u"lbVirtual", u"lbVirtualOwnerDraw")
 
-enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
-                                csOwnerDrawVariable };
-KES_ENUM(TComboBoxStyle, u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
-         u"csOwnerDrawVariable")
+enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+KES_ENUM(TComboBoxStyle, u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed", u"csOwnerDrawVariable")
 
-using TDrawItemEvent = std::function<void(TPersistent* Sender, int Index, TRect Rect,
-                                          TOwnerDrawState State)>;
-using TMeasureItemEvent = std::function<void(TPersistent* Sender, int Index, int& Height)>;
+using TDrawItemEvent = std::function<void(TPersistent* sender, int index, TRect rect, TOwnerDrawState state)>;
+using TMeasureItemEvent = std::function<void(TPersistent* sender, int index, int& height)>;
 
 // A caption painted on the parent; a click on its accelerator focuses FocusControl.
 class TLabel : public TGraphicControl {

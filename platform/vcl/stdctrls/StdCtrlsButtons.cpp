@@ -19,8 +19,7 @@ void FocusOnClick(TWinControl& control) {
 // ---- TLabel ----
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
-  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                                csReplicatable, csDoubleClicks};
+  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csReplicatable, csDoubleClicks};
   SetBounds(0, 0, 65, 17);
 }
 
@@ -58,8 +57,7 @@ void TLabel::AdjustBounds() {
   canvas.Font()->Assign(*Font());
   String text = Caption().empty() ? String(u" ") : Caption();
   RECT measured{0, 0, FWordWrap ? Width() : 0, 0};
-  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &measured,
-           TextFlags() | DT_CALCRECT);
+  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &measured, TextFlags() | DT_CALCRECT);
   canvas.SetHandle(nullptr);
   DeleteDC(dc);
   int width = measured.right - measured.left;
@@ -388,8 +386,8 @@ void TCheckBox::Paint() {
   bool markLeft = FAlignment == lrRightJustify;
   int markX = markLeft ? 0 : rect.Right - kMarkSize;
   DrawCheckMark(canvas, markX, markTop, false, FState, Enabled());
-  TRect text = markLeft ? Rect(kMarkSize + 4, 0, rect.Right, rect.Bottom)
-                        : Rect(0, 0, rect.Right - kMarkSize - 4, rect.Bottom);
+  TRect text =
+      markLeft ? Rect(kMarkSize + 4, 0, rect.Right, rect.Bottom) : Rect(0, 0, rect.Right - kMarkSize - 4, rect.Bottom);
   PaintCaption(text, DT_VCENTER);
   if (Focused()) canvas.DrawFocusRect(text);
 }
@@ -402,8 +400,7 @@ namespace {
 std::vector<TRadioButton*> RadioGroupOf(const TWinControl& parent) {
   std::vector<TRadioButton*> group;
   for (TWinControl* child : parent.GetTabOrderList())
-    if (auto* radio = dynamic_cast<TRadioButton*>(child); radio && radio->Parent() == &parent)
-      group.push_back(radio);
+    if (auto* radio = dynamic_cast<TRadioButton*>(child); radio && radio->Parent() == &parent) group.push_back(radio);
   return group;
 }
 
@@ -411,8 +408,7 @@ std::vector<TRadioButton*> RadioGroupOf(const TWinControl& parent) {
 void UpdateGroupTabStops(const TWinControl* parent) {
   if (!parent) return;
   std::vector<TRadioButton*> group = RadioGroupOf(*parent);
-  auto checked = std::find_if(group.begin(), group.end(),
-                              [](TRadioButton* radio) { return radio->Checked(); });
+  auto checked = std::find_if(group.begin(), group.end(), [](TRadioButton* radio) { return radio->Checked(); });
   TRadioButton* stop = checked != group.end() ? *checked : group.empty() ? nullptr : group.front();
   for (TRadioButton* radio : group) radio->SetTabStop(radio == stop);
 }
@@ -489,10 +485,9 @@ void TRadioButton::Paint() {
   FillWith(canvas, rect, Color());
   int markTop = (rect.Height() - kMarkSize) / 2;
   bool markLeft = FAlignment == lrRightJustify;
-  DrawCheckMark(canvas, markLeft ? 0 : rect.Right - kMarkSize, markTop, true, FChecked ? 1 : 0,
-                Enabled());
-  TRect text = markLeft ? Rect(kMarkSize + 4, 0, rect.Right, rect.Bottom)
-                        : Rect(0, 0, rect.Right - kMarkSize - 4, rect.Bottom);
+  DrawCheckMark(canvas, markLeft ? 0 : rect.Right - kMarkSize, markTop, true, FChecked ? 1 : 0, Enabled());
+  TRect text =
+      markLeft ? Rect(kMarkSize + 4, 0, rect.Right, rect.Bottom) : Rect(0, 0, rect.Right - kMarkSize - 4, rect.Bottom);
   PaintCaption(text, DT_VCENTER);
   if (Focused()) canvas.DrawFocusRect(text);
 }
@@ -500,8 +495,8 @@ void TRadioButton::Paint() {
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                csOpaque, csDoubleClicks, csReplicatable, csParentBackground};
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents,  csSetCaption,
+                                csOpaque,          csDoubleClicks, csReplicatable, csParentBackground};
   SetBounds(0, 0, 185, 105);
 }
 
@@ -546,8 +541,7 @@ void TGroupBox::CMDialogChar(TMessage& message) {
 
 // ---- TRadioGroup ----
 
-TRadioGroup::TRadioGroup(TComponent* owner)
-    : TGroupBox(owner), FItems(std::make_unique<TStringList>()) {
+TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner), FItems(std::make_unique<TStringList>()) {
   FControlStyle.Exclude(csAcceptsControls);
   FItems->OnChange = [this](TPersistent*) { ItemsChanged(); };
 }
@@ -587,8 +581,8 @@ void TRadioGroup::ArrangeButtons() {
   for (size_t i = 0; i < FButtons.size(); ++i) {
     int column = static_cast<int>(i) / rows;
     int row = static_cast<int>(i) % rows;
-    FButtons[i]->SetBounds(area.Left + 6 + column * columnWidth, area.Top + row * rowHeight,
-                           columnWidth - 8, std::min(rowHeight, 20));
+    FButtons[i]->SetBounds(area.Left + 6 + column * columnWidth, area.Top + row * rowHeight, columnWidth - 8,
+                           std::min(rowHeight, 20));
   }
 }
 
@@ -610,8 +604,7 @@ void TRadioGroup::SetItemIndex(int value) {
   if (value == FItemIndex) return;
   FItemIndex = value;
   FUpdating = true;
-  for (size_t i = 0; i < FButtons.size(); ++i)
-    FButtons[i]->SetChecked(static_cast<int>(i) == value);
+  for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetChecked(static_cast<int>(i) == value);
   FUpdating = false;
 }
 
@@ -652,8 +645,7 @@ KES_PUBLISHED_CPP(TButton) {
 }
 
 KES_PUBLISHED_CPP(TCheckBox) {
-  b.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
-      .Default(lrRightJustify);
+  b.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(lrRightJustify);
   b.Property(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
   b.Property(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
   b.Property(u"State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
@@ -661,8 +653,7 @@ KES_PUBLISHED_CPP(TCheckBox) {
 }
 
 KES_PUBLISHED_CPP(TRadioButton) {
-  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
-      .Default(lrRightJustify);
+  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(lrRightJustify);
   b.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
   b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
 }

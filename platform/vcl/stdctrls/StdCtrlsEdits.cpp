@@ -42,8 +42,7 @@ void Select(QWidget* inner, TSelection selection) {
     QTextCursor cursor = text->textCursor();
     int end = static_cast<int>(text->document()->characterCount()) - 1;
     cursor.setPosition(std::clamp(selection.Start, 0, end));
-    cursor.setPosition(std::clamp(selection.Start + selection.Length, 0, end),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(selection.Start + selection.Length, 0, end), QTextCursor::KeepAnchor);
     text->setTextCursor(cursor);
   }
 }
@@ -183,8 +182,7 @@ void TCustomEdit::SelectAll() {
 
 // A memo keeps its caret where it was; a click places the caret itself.
 void TCustomEdit::DoEnter() {
-  if (FAutoSelect && !dynamic_cast<TMemo*>(this) && !ControlState().Contains(csLButtonDown))
-    SelectAll();
+  if (FAutoSelect && !dynamic_cast<TMemo*>(this) && !ControlState().Contains(csLButtonDown)) SelectAll();
   TWidgetControl::DoEnter();
 }
 
@@ -199,9 +197,7 @@ void TCustomEdit::SetHideSelection(bool value) {
   ApplyLook();
 }
 
-TUnfocusedSelection TCustomEdit::UnfocusedSelection() const {
-  return FHideSelection ? usHidden : usHighlight;
-}
+TUnfocusedSelection TCustomEdit::UnfocusedSelection() const { return FHideSelection ? usHidden : usHighlight; }
 
 void TCustomEdit::Dispatch(TMessage& message) {
   switch (message.Msg) {
@@ -212,9 +208,7 @@ void TCustomEdit::Dispatch(TMessage& message) {
       Quietly([&] { Select(InnerWidgetOf(*this), kept); });
       return;
     }
-    case EM_GETSEL:
-      message.Result = MAKELPARAM(SelStart(), SelStart() + SelLength());
-      return;
+    case EM_GETSEL: message.Result = MAKELPARAM(SelStart(), SelStart() + SelLength()); return;
     case EM_SETSEL: {
       int start = static_cast<int>(message.WParam);
       int end = static_cast<int>(message.LParam);
@@ -233,9 +227,7 @@ void TCustomEdit::Dispatch(TMessage& message) {
       message.Result = inner ? ShownLine(inner, -1, static_cast<int>(message.WParam)).Length : 0;
       return;
     }
-    case EM_REPLACESEL:
-      SetSelText(reinterpret_cast<const char16_t*>(message.LParam));
-      return;
+    case EM_REPLACESEL: SetSelText(reinterpret_cast<const char16_t*>(message.LParam)); return;
     default: TWidgetControl::Dispatch(message);
   }
 }
@@ -285,9 +277,7 @@ void TMemo::SetText(const String& value) {
   FLines->SetText(value);
 }
 
-void TMemo::LinesChanged() {
-  Perform(CM_TEXTCHANGED, 0, 0);
-}
+void TMemo::LinesChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
 
 void TMemo::SetWordWrap(bool value) {
   FWordWrap = value;

@@ -80,9 +80,7 @@ class TListItemsStrings : public TStringList {
   }
 
  protected:
-  int CompareStrings(const String& a, const String& b) const override {
-    return CompareListText(a, b);
-  }
+  int CompareStrings(const String& a, const String& b) const override { return CompareListText(a, b); }
 
   void Changed() override {
     if (!FAlongRows) TStringList::Changed();
@@ -172,8 +170,7 @@ class TListBoxDelegate : public QStyledItemDelegate {
  public:
   TListBoxDelegate(TListBox& list, QObject* parent) : QStyledItemDelegate(parent), FList(list) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
     // A selected row starts in the system's selection colours, as the rows the
     // widget draws itself; the focused row gets its focus rectangle last.
@@ -202,8 +199,7 @@ class TListBoxDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     int height = FList.ItemHeight();
-    if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem)
-      FList.OnMeasureItem(&FList, index.row(), height);
+    if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem) FList.OnMeasureItem(&FList, index.row(), height);
     return QSize(option.rect.width(), height);
   }
 
@@ -214,9 +210,7 @@ class TListBoxDelegate : public QStyledItemDelegate {
 // ---- TListBox ----
 
 TListBox::TListBox(TComponent* owner)
-    : TWidgetControl(owner),
-      FItems(std::make_unique<TListItemsStrings>()),
-      FCanvas(std::make_unique<TCanvas>()) {
+    : TWidgetControl(owner), FItems(std::make_unique<TListItemsStrings>()), FCanvas(std::make_unique<TCanvas>()) {
   // OnClick comes from a change of selection, not from every click.
   FControlStyle.Exclude(csClickEvents);
   SetBounds(0, 0, 121, 97);
@@ -248,8 +242,7 @@ void TListBox::BuildWidget() {
 void TListBox::UpdateWidget() {
   auto* list = InnerOf<QListView>(*this);
   if (!list) return;
-  list->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
-                                      : QAbstractItemView::SingleSelection);
+  list->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   list->setUniformItemSizes(FStyle != lbOwnerDrawVariable);
   ModelOf(*list)->Reset();
   ShowSelection();
@@ -267,7 +260,8 @@ void TListBox::ShowSelection() {
     if (FSelected[static_cast<size_t>(i)]) selection.select(model.index(i), model.index(i));
   Quietly([&] {
     list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (FItemIndex >= 0) list->selectionModel()->setCurrentIndex(model.index(FItemIndex), QItemSelectionModel::NoUpdate);
+    if (FItemIndex >= 0)
+      list->selectionModel()->setCurrentIndex(model.index(FItemIndex), QItemSelectionModel::NoUpdate);
   });
 }
 
@@ -312,9 +306,7 @@ void TListBox::SetItemIndex(int value) {
   ShowSelection();
 }
 
-void TListBox::SetSorted(bool value) {
-  FItems->SetSorted(value);
-}
+void TListBox::SetSorted(bool value) { FItems->SetSorted(value); }
 
 // Only a multi-select list keeps a mark per row; a single one has its ItemIndex.
 void TListBox::SetMultiSelect(bool value) {
@@ -403,9 +395,7 @@ void TListBox::Dispatch(TMessage& message) {
   }
 }
 
-void TListBox::WMGetDlgCode(TMessage& message) {
-  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // ---- TCustomComboBox ----
 
@@ -453,7 +443,8 @@ class TFocusComboBox : public QComboBox {
     if (!FFocus || isEditable() || currentIndex() < 0) return;
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+    const QRect field = style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
                             .adjusted(1, 1, -1, -1);
     QPainter painter(this);
     painter.fillRect(field, SystemColour(COLOR_HIGHLIGHT));
@@ -613,9 +604,7 @@ void TCustomComboBox::Dispatch(TMessage& message) {
   }
 }
 
-void TCustomComboBox::WMGetDlgCode(TMessage& message) {
-  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+void TCustomComboBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 KES_PUBLISHED_CPP(TListBox) {
   b.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
@@ -630,8 +619,7 @@ KES_PUBLISHED_CPP(TListBox) {
 KES_PUBLISHED_CPP(TCustomComboBox) {}
 
 KES_PUBLISHED_CPP(TComboBox) {
-  b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
-      .Default(8);
+  b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
   b.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
   b.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
   b.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);

@@ -4,6 +4,6 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 void RegisterStdControls() {
-  RegisterClasses<TLabel, TButton, TBitBtn, TCheckBox, TRadioButton, TGroupBox, TRadioGroup, TEdit,
-                  TMemo, TListBox, TComboBox, TSpinEdit>();
+  RegisterClasses<TLabel, TButton, TBitBtn, TCheckBox, TRadioButton, TGroupBox, TRadioGroup, TEdit, TMemo, TListBox,
+                  TComboBox, TSpinEdit>();
 }

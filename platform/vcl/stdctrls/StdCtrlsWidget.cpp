@@ -26,8 +26,7 @@ QPointer<QWidget> gPressTarget;
 
 TBackingWidget* HostOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w->objectName() == QLatin1String(kInnerName))
-      return dynamic_cast<TBackingWidget*>(w->parentWidget());
+    if (w->objectName() == QLatin1String(kInnerName)) return dynamic_cast<TBackingWidget*>(w->parentWidget());
     if (w->isWindow()) return nullptr;
   }
   return nullptr;
@@ -35,13 +34,10 @@ TBackingWidget* HostOf(QWidget* widget) {
 
 bool IsMouse(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
-         type == QEvent::Wheel;
+         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
 }
 
-bool IsKey(QEvent::Type type) {
-  return type == QEvent::KeyPress || type == QEvent::KeyRelease;
-}
+bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
 
 // Hands the inner widgets' own input to their host window, which turns it
 // into messages; the messages come back through ReplayInput.
@@ -85,9 +81,10 @@ class TInputRedirect : public QObject {
     static Qt::MouseButton lastButton = Qt::NoButton;
     if (mouse.type() != QEvent::MouseButtonPress || mouse.timestamp() == 0) return mouse.type();
     const QPointF moved = mouse.globalPosition() - lastPoint;
-    const bool second = lastHost == &host && lastButton == mouse.button() &&
-                        mouse.timestamp() - lastTime <= quint64(QApplication::styleHints()->mouseDoubleClickInterval()) && std::abs(moved.x()) <= 2 &&
-                        std::abs(moved.y()) <= 2;
+    const bool second =
+        lastHost == &host && lastButton == mouse.button() &&
+        mouse.timestamp() - lastTime <= quint64(QApplication::styleHints()->mouseDoubleClickInterval()) &&
+        std::abs(moved.x()) <= 2 && std::abs(moved.y()) <= 2;
     lastHost = second ? nullptr : &host;
     lastTime = mouse.timestamp();
     lastPoint = mouse.globalPosition();
@@ -98,9 +95,8 @@ class TInputRedirect : public QObject {
   static bool Redirect(TBackingWidget& host, QEvent& event) {
     if (event.type() == QEvent::Wheel) {
       auto& wheel = static_cast<QWheelEvent&>(event);
-      QWheelEvent copy(host.mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(),
-                       wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(), wheel.modifiers(),
-                       wheel.phase(), wheel.inverted());
+      QWheelEvent copy(host.mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
+                       wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted());
       QApplication::sendEvent(&host, &copy);
       return true;
     }
@@ -169,20 +165,17 @@ QWidget* TargetAt(QWidget& inner, QPoint hostPoint) {
 }
 
 void ReplayMouse(QWidget& inner, const TMessage& message, const TMouseKind& kind) {
-  QPoint hostPoint(static_cast<int16_t>(LOWORD(message.LParam)),
-                   static_cast<int16_t>(HIWORD(message.LParam)));
+  QPoint hostPoint(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
   bool tracking = gPressTarget && inner.isAncestorOf(gPressTarget);
   if (!tracking && !inner.geometry().contains(hostPoint)) return;
   QWidget* target = TargetAt(inner, hostPoint);
-  if (kind.Type != QEvent::MouseButtonPress && kind.Type != QEvent::MouseButtonDblClick &&
-      tracking)
+  if (kind.Type != QEvent::MouseButtonPress && kind.Type != QEvent::MouseButtonDblClick && tracking)
     target = gPressTarget;
   if (kind.Type == QEvent::MouseButtonPress) gPressTarget = target;
   QPoint global = inner.parentWidget()->mapToGlobal(hostPoint);
   QPointF local = target->mapFromGlobal(QPointF(global));
   Qt::MouseButtons buttons = ButtonsOf(message.WParam);
-  if (kind.Type == QEvent::MouseButtonPress || kind.Type == QEvent::MouseButtonDblClick)
-    buttons |= kind.Button;
+  if (kind.Type == QEvent::MouseButtonPress || kind.Type == QEvent::MouseButtonDblClick) buttons |= kind.Button;
   QMouseEvent event(kind.Type, local, local, QPointF(global), kind.Button, buttons,
                     ModifiersOf(KeysToShiftState(message.WParam)));
   SendReplayed(target, event);
@@ -208,8 +201,7 @@ void ReplayKey(QWidget& inner, const TMessage& message) {
     text = QString(QChar(ch));
   } else {
     key = QtKeyFromVirtualKey(static_cast<WORD>(message.WParam));
-    if (key == 0 || (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
-                     !(modifiers & Qt::ControlModifier)))
+    if (key == 0 || (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde && !(modifiers & Qt::ControlModifier)))
       return;  // printable keys act through WM_CHAR
   }
   QKeyEvent event(type, key, modifiers, text);
@@ -379,9 +371,7 @@ void TWidgetControl::DefaultHandler(TMessage& message) {
       case WM_KEYDOWN:
       case WM_KEYUP:
       case WM_SYSKEYDOWN:
-      case WM_CHAR:
-        ReplayKey(*inner, message);
-        return;
+      case WM_CHAR: ReplayKey(*inner, message); return;
       case WM_SYSKEYUP:
         // The window's default still sees it: Alt alone opens the keyboard menu.
         ReplayKey(*inner, message);

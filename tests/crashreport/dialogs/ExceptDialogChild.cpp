@@ -36,7 +36,8 @@ void RecordAction(TExceptAction action, const IKEException& exception, bool&) {
 
 // The assistant "notes" of one form, compiled in as the program's resource.
 void AddNotesAssistant(const IKEModuleSettings& settings) {
-  static const TBytes notes = ObjectTextToBinary(uR"(object Notes: TForm
+  static const TBytes notes = ObjectTextToBinary(
+      uR"(object Notes: TForm
   Message = 'What happened?'
   object Short: TNVEdit
     OutputName = 'What happened'
@@ -88,7 +89,8 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPoint
 // A worker thread reads a null pointer while the main thread runs its loop with a lime window
 // shown; the settings name an assistant of the screenshot form, which the helper shows.
 int WorkerFailsWithAScreenshot(const IKEModuleSettings& settings) {
-  static const TBytes shotForm = ObjectTextToBinary(uR"(object ScrShotForm: TForm
+  static const TBytes shotForm = ObjectTextToBinary(
+      uR"(object ScrShotForm: TForm
   OnAction = 'kovExcept.HandleScreenshotForm'
   object ScrShotImg: TNVImage
   end

@@ -58,8 +58,8 @@ TEST(ExceptDialogChildTest, EscapeClosesTheDialogAndTheProgramCloses) {
   const TRun run = RunChild("escape");
   EXPECT_TRUE(Has(run.shown, "box 1 title=Kestrune crash")) << run.shown;
   EXPECT_TRUE(Has(run.shown, "Static=An error occurred in the application.")) << run.shown;
-  for (const char* button : {"send bug report", "show bug report", "continue application", "restart application",
-                             "close application"})
+  for (const char* button :
+       {"send bug report", "show bug report", "continue application", "restart application", "close application"})
     EXPECT_TRUE(Has(run.shown, std::string("Button=") + button)) << button;
   // A null read cannot continue: the close rule closes the program.
   EXPECT_EQ(run.actions, kClose);

@@ -52,7 +52,8 @@ TEST(ExceptDialogRecordTest, TextsAndButtonsByKind) {
   exception->SetExceptMsg(u"%exceptClass%: %exceptMsg%");
   exception->SetTitleBar(u"Kestrune");
   const TBoxRecord full = BoxRecordOf(exception, bkFull, true);
-  EXPECT_EQ(full.body, u"EDiscTrayJammed: The disc tray jammed while the writer was closing the session.\r\nTake it out.");
+  EXPECT_EQ(full.body,
+            u"EDiscTrayJammed: The disc tray jammed while the writer was closing the session.\r\nTake it out.");
   EXPECT_EQ(full.title, u"Kestrune");
   EXPECT_TRUE(full.beep);
   EXPECT_EQ(full.captions[bSendBugReport], u"send bug report");

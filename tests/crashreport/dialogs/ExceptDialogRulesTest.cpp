@@ -28,8 +28,8 @@ TEST(ExceptDialogRulesTest, CloseRule) {
       {"the focused continue runs", Box(bkFull, bContinueApplication, true, {bCloseApplication}), baContinue},
       {"a focused send does not count", Box(bkFull, bSendBugReport, true, {bContinueApplication}), baContinue},
       {"continue when it can", Box(bkFull, -1, true, {bContinueApplication, bCloseApplication}), baContinue},
-      {"close when it cannot continue", Box(bkFull, -1, false, {bContinueApplication, bCloseApplication, bRestartApplication}),
-       baClose},
+      {"close when it cannot continue",
+       Box(bkFull, -1, false, {bContinueApplication, bCloseApplication, bRestartApplication}), baClose},
       {"restart without close", Box(bkFull, -1, false, {bContinueApplication, bRestartApplication}), baRestart},
       {"a full box without the three does nothing", Box(bkFull, -1, true, {bSendBugReport}), baNone},
       {"a simple box that cannot continue closes", Box(bkSimple, -1, false, {bContinueApplication}), baClose},
@@ -45,11 +45,11 @@ TEST(ExceptDialogRulesTest, ButtonRule) {
     TBoxAction action;
   };
   const Case cases[] = {
-      {bSendBugReport, true, baSend},          {bSaveBugReport, true, baSave},
-      {bPrintBugReport, true, baPrint},        {bShowBugReport, true, baDetails},
+      {bSendBugReport, true, baSend},           {bSaveBugReport, true, baSave},
+      {bPrintBugReport, true, baPrint},         {bShowBugReport, true, baDetails},
       {bContinueApplication, true, baContinue}, {bContinueApplication, false, baClose},
-      {bRestartApplication, false, baRestart}, {bCloseApplication, true, baClose},
-      {kCantContinuePicture, true, baNone},    {-1, true, baNone},
+      {bRestartApplication, false, baRestart},  {bCloseApplication, true, baClose},
+      {kCantContinuePicture, true, baNone},     {-1, true, baNone},
   };
   for (const Case& c : cases) EXPECT_EQ(ButtonRule(c.button, c.canContinue), c.action) << c.button;
 }
@@ -90,9 +90,9 @@ TEST(ExceptDialogRulesTest, CountdownCrossesTheButtonInTheDelay) {
   };
   // A button 100 pixels wide, ten seconds.
   const Case cases[] = {
-      {0, false, 0, false},      {49, false, 0, false},   {50, false, 1, false},   {5000, false, 50, false},
-      {10000, false, 100, false}, {10050, false, 101, true}, {0, true, 5, false},    {10000, true, 94, false},
-      {10100, true, 95, true},
+      {0, false, 0, false},     {49, false, 0, false},      {50, false, 1, false},
+      {5000, false, 50, false}, {10000, false, 100, false}, {10050, false, 101, true},
+      {0, true, 5, false},      {10000, true, 94, false},   {10100, true, 95, true},
   };
   for (const Case& c : cases) {
     const int32_t bar = CountdownBar(c.elapsedMs, 100, 10, c.noOwnerDraw);

@@ -74,7 +74,8 @@ void ClickCallStackTab() {
   if (!tabs || !SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab))) return;
   POINT at{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
   ClientToScreen(tabs, at);
-  INPUT inputs[] = {MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+  INPUT inputs[] = {MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                    MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
   SendInput(3, inputs, sizeof(INPUT));
 }
 

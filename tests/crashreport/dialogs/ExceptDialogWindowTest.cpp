@@ -86,8 +86,8 @@ TEST_F(ExceptDialogWindowTest, FullBoxShowsItsTextsAndButtonsWhereTheLayoutPutsT
   Open(bkFull);
   Pump(50);
   EXPECT_EQ(Text(Box->Handle()), u"Kestrune");
-  const char16_t* captions[] = {u"send bug report",      u"save bug report",     u"print bug report",
-                                u"show bug report",      u"continue application", u"restart application",
+  const char16_t* captions[] = {u"send bug report",  u"save bug report",      u"print bug report",
+                                u"show bug report",  u"continue application", u"restart application",
                                 u"close application"};
   for (int32_t b = 0; b < kButtonCount; ++b) {
     HWND button = Box->Button(TKEButton(b));
@@ -136,8 +136,11 @@ TEST_F(ExceptDialogWindowTest, HelpAndTheDetailsHotKey) {
   };
   const Case cases[] = {
       {"F1 asks for help and leaves the dialog open", VK_F1, {}, {eaHelp}, false},
-      {"the hot key with Shift, Ctrl and Alt opens the details", 'D', {VK_SHIFT, VK_CONTROL, VK_MENU},
-       {eaShowBugReport}, true},
+      {"the hot key with Shift, Ctrl and Alt opens the details",
+       'D',
+       {VK_SHIFT, VK_CONTROL, VK_MENU},
+       {eaShowBugReport},
+       true},
       {"the hot key alone does nothing", 'D', {}, {}, false},
       {"with Ctrl and Alt only it does nothing", 'D', {VK_CONTROL, VK_MENU}, {}, false},
   };
@@ -298,8 +301,8 @@ TEST_F(ExceptDialogWindowTest, ResizingMovesTheRightHandButtonsAndGrowsTheReport
   const RECT tabs = placeOf(Box->Tabs());
   RECT window{};
   GetWindowRect(Box->Handle(), &window);
-  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) + 80,
-               SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120,
+               int(window.bottom - window.top) + 80, SWP_NOMOVE | SWP_NOZORDER);
   Pump(50);
   const RECT movedClose = placeOf(Box->Button(bCloseApplication));
   const RECT grownTabs = placeOf(Box->Tabs());
@@ -308,8 +311,8 @@ TEST_F(ExceptDialogWindowTest, ResizingMovesTheRightHandButtonsAndGrowsTheReport
   EXPECT_EQ(placeOf(Box->Button(bSendBugReport)).left, send.left) << "the left-hand buttons stay";
   EXPECT_EQ(grownTabs.right - grownTabs.left, tabs.right - tabs.left + 120);
   EXPECT_EQ(grownTabs.bottom - grownTabs.top, tabs.bottom - tabs.top + 80);
-  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) - 40,
-               SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120,
+               int(window.bottom - window.top) - 40, SWP_NOMOVE | SWP_NOZORDER);
   Pump(50);
   EXPECT_EQ(placeOf(Box->Button(bCloseApplication)).left, movedClose.left) << "nothing below the smallest height";
 }
@@ -354,12 +357,12 @@ int ClientHeight(HWND window) {
 TEST_F(ExceptDialogWindowTest, ReportListGrowsToFitTheHeaderFields) {
   // The general tab lists the header fields.
   const IKEFields headerFields = Exc->GetBugReportHeader();
-  const auto SetFields = [&headerFields](int count) {
+  const auto setFields = [&headerFields](int count) {
     headerFields->AcceptData();
     while (headerFields->GetItemCount() > 0) headerFields->Delete(0);
     for (int i = 0; i < count; ++i) headerFields->Add(u"field " + IntToStr(i), u"value");
   };
-  SetFields(1);
+  setFields(1);
   Exc->SetAutoShowBugReport(true);
   Open(bkFull);
   HWND view = Box->DetailsView();
@@ -372,7 +375,7 @@ TEST_F(ExceptDialogWindowTest, ReportListGrowsToFitTheHeaderFields) {
   const int fits = (h - header) / row, justOver = fits + 1, twice = (2 * h - header) / row + 1;
   for (const int fields : {fits, justOver, twice}) {
     SCOPED_TRACE(fields);
-    SetFields(fields);
+    setFields(fields);
     Open(bkFull);
     const int grow = fields == justOver ? header + fields * row - h : 0;
     EXPECT_EQ(Box->Layout().clientHeight, height + grow);
@@ -393,10 +396,10 @@ TEST_F(ExceptDialogWindowTest, WindowMenuOffersSizingOnlyWhenTheBoxCanBeSized) {
     TBoxRecord record;
     std::vector<UINT> commands;
     const char* shot;
-  } Cases[] = {{"full box", BoxRecordOf(Exc, bkFull, false), fixed, "crash-dialog-window-menu-fixed.png"},
+  } cases[] = {{"full box", BoxRecordOf(Exc, bkFull, false), fixed, "crash-dialog-window-menu-fixed.png"},
                {"simple box", BoxRecordOf(Exc, bkSimple, false), fixed, nullptr},
                {"box with the report", DetailsRecordOf(Exc), sizable, "crash-dialog-window-menu-sizable.png"}};
-  for (const Case& c : Cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Box = std::make_unique<TExceptionBox>(Exc, c.record);
     Pump(50);

@@ -23,16 +23,15 @@ using TReport = std::map<std::string, std::vector<int>>;
 pid_t StartCrashingProgram(const std::string& display, const fs::path& dir, const char* script) {
   fs::create_directories(dir / "runtime");
   fs::permissions(dir / "runtime", fs::perms::owner_all);
-  return xserver::RunProgram({KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script},
-                             {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "XDG_DATA_HOME=" + (dir / "data").string(),
-                              "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
-                              "KOV_DIALOG_ACTIONS=" + (dir / "actions").string(),
-                              "KOV_DIALOG_RESULT=" + (dir / "shown").string(), "KOV_DIALOG_SCRIPT=xinput"});
+  return xserver::RunProgram(
+      {KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script},
+      {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "XDG_DATA_HOME=" + (dir / "data").string(),
+       "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "KOV_DIALOG_ACTIONS=" + (dir / "actions").string(),
+       "KOV_DIALOG_RESULT=" + (dir / "shown").string(), "KOV_DIALOG_SCRIPT=xinput"});
 }
 
 // Waits until the helper's notes hold the wanted values of name.
-TReport WaitForNote(const fs::path& dir, const std::string& name, size_t count = 1,
-                    std::chrono::seconds limit = 30s) {
+TReport WaitForNote(const fs::path& dir, const std::string& name, size_t count = 1, std::chrono::seconds limit = 30s) {
   const auto end = std::chrono::steady_clock::now() + limit;
   TReport report = xserver::ReadReport(dir / "shown");
   while (report[name].size() < count && std::chrono::steady_clock::now() < end) {
@@ -83,8 +82,8 @@ TEST(ExceptDialogXInputTest, TheBoxSitsOnTheScreenAndAnswersRealKeys) {
     ExpectCentredInScreen(report["rect1"], screen.width, screen.height);
     // A click on the message gives the box the keyboard; Tab moves the focus round to "show bug report".
     const std::vector<int>& box = report["rect1"];
-    EXPECT_TRUE(xserver::XdoTool(display, "mousemove " + std::to_string(box[0] + 30) + " " +
-                                              std::to_string(box[1] + box[3] / 3) + " click 1"));
+    EXPECT_TRUE(xserver::XdoTool(
+        display, "mousemove " + std::to_string(box[0] + 30) + " " + std::to_string(box[1] + box[3] / 3) + " click 1"));
     for (int presses = 0; presses < 8 && LastFocus(report) != kShowButton; ++presses) {
       const size_t before = report["focus"].size();
       EXPECT_TRUE(xserver::XdoTool(display, "key Tab"));
@@ -99,8 +98,8 @@ TEST(ExceptDialogXInputTest, TheBoxSitsOnTheScreenAndAnswersRealKeys) {
     ASSERT_EQ(report["rect2"].size(), 4u) << test_support::FileText(dir / "shown");
     ExpectCentredInScreen(report["rect2"], screen.width, screen.height);
     const std::vector<int>& full = report["rect2"];
-    EXPECT_TRUE(xserver::XdoTool(display, "mousemove " + std::to_string(full[0] + 30) + " " +
-                                              std::to_string(full[1] + 20) + " click 1"));
+    EXPECT_TRUE(xserver::XdoTool(
+        display, "mousemove " + std::to_string(full[0] + 30) + " " + std::to_string(full[1] + 20) + " click 1"));
     EXPECT_TRUE(xserver::XdoTool(display, "key Escape"));
     const int exitCode = test_support::WaitWithLimit(program, 60s);
     EXPECT_NE(exitCode, -1) << "Escape closed the box and the program";
@@ -126,8 +125,8 @@ TEST(ExceptDialogXInputTest, TheAssistantFormSitsOnTheScreenAndTakesRealKeys) {
   ASSERT_EQ(report["form"].size(), 4u) << test_support::FileText(dir / "shown");
   ExpectCentredInScreen(report["form"], 1024, 768);
   const std::vector<int>& form = report["form"];
-  EXPECT_TRUE(xserver::XdoTool(display, "mousemove " + std::to_string(form[0] + 8) + " " +
-                                            std::to_string(form[1] + 8) + " click 1"));
+  EXPECT_TRUE(xserver::XdoTool(
+      display, "mousemove " + std::to_string(form[0] + 8) + " " + std::to_string(form[1] + 8) + " click 1"));
   // Typed into the edit that has the focus; Enter leaves it for the next item, the continue button,
   // which the next Enter presses.
   EXPECT_TRUE(xserver::XdoTool(display, "type 'it froze'"));

@@ -168,8 +168,8 @@ end
   Form->LabelNamed(u"Hint")->SetCaption(u"After");
   Form->ButtonNamed(u"Go")->SetCaption(u"Again");
   Pump();
-  const std::pair<const char16_t*, const char*> Shown[] = {{u"Short", "written"}, {u"Hint", "After"}, {u"Go", "Again"}};
-  for (const auto& [name, text] : Shown) {
+  const std::pair<const char16_t*, const char*> shown[] = {{u"Short", "written"}, {u"Hint", "After"}, {u"Go", "Again"}};
+  for (const auto& [name, text] : shown) {
     HWND control = nullptr;
     for (int32_t i = 0; i < Form->ItemCount(); ++i)
       if (Form->ItemAt(i)->Name() == name) control = Form->ItemAt(i)->Handle();
@@ -373,7 +373,8 @@ TEST_F(AssistantFormTest, ScreenshotFormTakesBackTheEditedFile) {
     Caption = 'attach the screenshot'
   end
 end
-)", exception);
+)",
+       exception);
   const auto image = Form->ImageNamed(u"ScrShotImg");
   ASSERT_NE(image->Bitmap(), nullptr);
   EXPECT_EQ(image->Width(), 64 + 8);

@@ -24,13 +24,13 @@ TEST(AssistantFormsTest, IsValidMailAddressCases) {
       {u"a.b@c.d", true},
       {u"first.last+tag@mail.example.com", true},
       {u"o'brien@example.ie", true},
-      {u"a.b@cd", false},          // no dot after the "@"
-      {u".ab@c.d", false},         // a dot first
-      {u"ab@.cd", false},          // a dot right after the "@"
-      {u"ab@c.d.", false},         // a dot last
-      {u"a b@c.d", false},         // a blank inside
-      {u"a@b@c.d", false},         // two "@"
-      {u"@ab.cd", false},          // "@" first
+      {u"a.b@cd", false},   // no dot after the "@"
+      {u".ab@c.d", false},  // a dot first
+      {u"ab@.cd", false},   // a dot right after the "@"
+      {u"ab@c.d.", false},  // a dot last
+      {u"a b@c.d", false},  // a blank inside
+      {u"a@b@c.d", false},  // two "@"
+      {u"@ab.cd", false},   // "@" first
       {u"", false},
       {u" a.b@c.d", false},        // a leading blank
       {u"a.b@c.d\t", false},       // a trailing control character
@@ -102,7 +102,8 @@ TEST(AssistantFormsTest, PropertiesReachFormsAndItems) {
     MinWidth = 99
   end
 end
-)"), nullptr, 1, 1);
+)"),
+                               nullptr, 1, 1);
   EXPECT_EQ(form->Timer(), 250);
   EXPECT_EQ(Narrow(form->ActiveControl()), "Notes");
   EXPECT_EQ(form->OnAction(), nullptr) << "an unknown procedure binds nothing";
@@ -137,7 +138,10 @@ TEST(AssistantFormsTest, AnUnknownValueTypeStopsTheReadingWithAMessage) {
   object Third: TNVLabel
   end
 end
-)"), nullptr, 1, 1, [&](const String& text, const String& caption) { shown.emplace_back(Narrow(text), Narrow(caption)); });
+)"),
+                               nullptr, 1, 1, [&](const String& text, const String& caption) {
+                                 shown.emplace_back(Narrow(text), Narrow(caption));
+                               });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].first, "Internal error: Invalid assistant resource ($5).");
   EXPECT_EQ(shown[0].second, "kovExcept");
@@ -161,10 +165,10 @@ TEST(AssistantFormsTest, DescriptionsWithoutSignatureOrCutShortGiveWhatTheyHold)
 }
 
 TEST(AssistantFormsTest, AssistantNumbersItsFormsAndFindsThemByName) {
-  const INVAssistant assistant =
-      NewAssistant(u"Bug report", {Description(kContactFormText), Description("object Other: TForm\nend\n"),
-                                   Description("object contactform: TForm\nend\n")},
-                   nullptr);
+  const INVAssistant assistant = NewAssistant(u"Bug report",
+                                              {Description(kContactFormText), Description("object Other: TForm\nend\n"),
+                                               Description("object contactform: TForm\nend\n")},
+                                              nullptr);
   ASSERT_EQ(assistant->FormCount(), 3);
   EXPECT_EQ(assistant->FormAt(1)->Step(), 2);
   EXPECT_EQ(assistant->FormAt(2)->Steps(), 3);
@@ -175,7 +179,8 @@ TEST(AssistantFormsTest, AssistantNumbersItsFormsAndFindsThemByName) {
 
 TEST(AssistantFormsTest, ResourcesNameTheFormsInUpperCase) {
   const TBytes contact = Description(kContactFormText);
-  const TResourceEntry entries[] = {{RT_RCDATA, u"TKECONTACTFORM", -1, contact.data(), static_cast<uint32_t>(contact.size())}};
+  const TResourceEntry entries[] = {
+      {RT_RCDATA, u"TKECONTACTFORM", -1, contact.data(), static_cast<uint32_t>(contact.size())}};
   HMODULE module = RegisterResourceModule(entries, std::size(entries));
   const INVAssistant assistant = LoadAssistantResources(module, u"Report", {u"contactForm", u"Missing"}, nullptr);
   UnregisterResourceModule(module);
@@ -195,8 +200,10 @@ void SkipOrEscape(TNVForm& form, TNVAction action, TNVItem*, const IKEException&
 
 TEST(AssistantFormsTest, RunAssistantStopsAtACancelledForm) {
   const INVAssistant assistant =
-      NewAssistant(u"Report", {Description("object Skipped: TForm\nend\n"), Description("object Escaped: TForm\nend\n"),
-                               Description("object Never: TForm\nend\n")}, nullptr);
+      NewAssistant(u"Report",
+                   {Description("object Skipped: TForm\nend\n"), Description("object Escaped: TForm\nend\n"),
+                    Description("object Never: TForm\nend\n")},
+                   nullptr);
   assistant->SetOnAction(SkipOrEscape);
   gSeen.clear();
   RegisterRawControlClasses();

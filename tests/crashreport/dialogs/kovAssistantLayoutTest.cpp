@@ -40,7 +40,9 @@ TEST(AssistantLayoutTest, ItemsFollowEachOtherWithTheirGaps) {
   const std::string button = "object B: TNVButton\nCaption = 'Go'\nend\n";
   const GapCase cases[] = {
       {"caption labels and edits: 4 after a caption, 8 between the pairs, none at the end",
-       nameLabel + edit + mailLabel + edit, {38, 55, 80, 97}, 32 + 116 + 33},
+       nameLabel + edit + mailLabel + edit,
+       {38, 55, 80, 97},
+       32 + 116 + 33},
       {"two edits", edit + edit, {40, 65}, 32 + 84 + 33},
       {"a plain label before an edit", plainLabel + edit, {38, 63}, 32 + 82 + 33},
       {"explicit spacing", spaced + edit, {40, 79}, 32 + 98 + 33},
@@ -64,7 +66,7 @@ struct ButtonCase {
   int steps;
   int width;
   std::array<LONG, 3> lefts;  // continue, skip, cancel
-  LONG top;  // the form's height less the button's and 9
+  LONG top;                   // the form's height less the button's and 9
 };
 
 TEST(AssistantLayoutTest, FormWidthAndMainButtonPlaces) {
@@ -75,8 +77,12 @@ TEST(AssistantLayoutTest, FormWidthAndMainButtonPlaces) {
   const ButtonCase cases[] = {
       {"drawn buttons, continue and skip left, cancel right", "", 1, 315, {8, 101, 222}, 64},
       {"native continue and cancel with skip hidden: both right", native, 1, 315, {149, 8, 232}, 64},
-      {"a long heading widens the form", "Message = '" + std::string(40, 'A') + "'\n", 3, 360 + 36 + 57,
-       {8, 101, 453 - 93}, 64},
+      {"a long heading widens the form",
+       "Message = '" + std::string(40, 'A') + "'\n",
+       3,
+       360 + 36 + 57,
+       {8, 101, 453 - 93},
+       64},
       {"a minimum width", "MinWidth = 500\n", 1, 500, {8, 101, 407}, 64},
   };
   for (const ButtonCase& c : cases) {

@@ -37,9 +37,8 @@ std::string FormList(const std::vector<String>& items) {
 }
 
 TEST(AssistantReportTest, EntriesAreFoundByNameWithTheScreenshotFormOnlyWithAScreenshot) {
-  const std::vector<String> Entries = {u"send|Send the report|contactForm|ScrShotForm",
-                                       u"Notes | Tell us more |  notesForm | | ScrShotForm |detailsForm",
-                                       u"short"};
+  const std::vector<String> entries = {u"send|Send the report|contactForm|ScrShotForm",
+                                       u"Notes | Tell us more |  notesForm | | ScrShotForm |detailsForm", u"short"};
   struct Case {
     const char16_t* name;
     int depth;
@@ -47,7 +46,7 @@ TEST(AssistantReportTest, EntriesAreFoundByNameWithTheScreenshotFormOnlyWithAScr
     bool found;
     const char* title;
     const char* forms;
-  } const Cases[] = {
+  } const cases[] = {
       {u"send", 24, true, true, "Send the report", "contactForm,ScrShotForm"},
       {u"SEND", 0, true, true, "Send the report", "contactForm"},
       {u"notes", 24, true, true, "Tell us more", "notesForm,ScrShotForm,detailsForm"},
@@ -57,9 +56,9 @@ TEST(AssistantReportTest, EntriesAreFoundByNameWithTheScreenshotFormOnlyWithAScr
       {u"", 24, true, false, "", ""},
   };
   const IKEException exception = NewException();
-  for (size_t n = 0; n < Entries.size(); ++n)
-    ASSERT_TRUE(exception->SetPropStr("Assistant" + std::to_string(n + 1), Entries[n]));
-  for (const Case& c : Cases) {
+  for (size_t n = 0; n < entries.size(); ++n)
+    ASSERT_TRUE(exception->SetPropStr("Assistant" + std::to_string(n + 1), entries[n]));
+  for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.name) + " " + std::to_string(c.depth));
     exception->SetScreenShotDepth(c.depth);
     exception->SetCreateScreenShot(c.createShot);
@@ -74,7 +73,7 @@ TEST(AssistantReportTest, EntriesAreFoundByNameWithTheScreenshotFormOnlyWithAScr
   TAssistantEntry entry;
   EXPECT_FALSE(FindAssistantEntry(*exception, u"short", entry));
   EXPECT_EQ(GetAssistant(*exception, u"short", exception), nullptr);
-  for (size_t n = 0; n < Entries.size(); ++n) exception->SetPropStr("Assistant" + std::to_string(n + 1), u"");
+  for (size_t n = 0; n < entries.size(); ++n) exception->SetPropStr("Assistant" + std::to_string(n + 1), u"");
 }
 
 constexpr char kOutputsForm[] = R"(object Outputs: TForm
@@ -191,9 +190,11 @@ TEST(AssistantReportTest, InputsOfFormsEndedWithContinueAreOfferedAgain) {
   ASSERT_NO_FATAL_FAILURE(AnswerOutputsAndCancelLater(*assistant));
   const IKEFields cache = FormCacheOf(*first);
   FillFormCache(*cache, *assistant);
-  const TFormCacheEntries remembered = {
-      {u"Agree", u"+"}, {u"Unnamed", u"-"}, {u"Short", u"it froze"}, {u"Long", u"first\r\nsecond"},
-      {u"OneLine", u"single"}};
+  const TFormCacheEntries remembered = {{u"Agree", u"+"},
+                                        {u"Unnamed", u"-"},
+                                        {u"Short", u"it froze"},
+                                        {u"Long", u"first\r\nsecond"},
+                                        {u"OneLine", u"single"}};
   EXPECT_EQ(FormCacheEntries(*cache), remembered) << "empty edits and the cancelled form are not kept";
 
   // The next exception of the program shares the cache.
@@ -333,7 +334,8 @@ TEST(ScreenShotTest, ProgramWindowsAreTakenOnceAndKept) {
   ASSERT_TRUE(shotForm->Open(nullptr));
   EXPECT_EQ(shotForm->ImageNamed(u"ScrShotImg")->Bitmap(), shot);
   if (const char* keep = std::getenv("KES_SCREENSHOT_DIR")) {
-    EXPECT_TRUE(RenderWindowToPng(shotForm->Handle(), Utf8ToString(std::string(keep) + "/kovassistant-program-shot.png")));
+    EXPECT_TRUE(
+        RenderWindowToPng(shotForm->Handle(), Utf8ToString(std::string(keep) + "/kovassistant-program-shot.png")));
   }
   EXPECT_EQ(EndWith(*shotForm, shotForm->CancelButton()), nvmCancel);
 
@@ -361,8 +363,8 @@ TEST(ScreenShotTest, AnotherThreadGetsTheShotFromTheInterfaceThread) {
     const char* name;
     TExceptEvent event;
     bool shot;
-  } Cases[] = {{"failed elsewhere", elsewhere, true}, {"frozen", frozen, false}, {"failed here", failedHere, false}};
-  for (const Case& c : Cases) {
+  } cases[] = {{"failed elsewhere", elsewhere, true}, {"frozen", frozen, false}, {"failed here", failedHere, false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const IKEException exception = NewException(c.event);
     exception->SetScreenShotDepth(24);

@@ -39,14 +39,20 @@ struct ColumnCase {
 
 TEST(ExceptDetailsLinesTest, DetectTextColumnsFindsSharedSeparators) {
   const ColumnCase cases[] = {
-      {"a run of separators gives its last position", {u"EAX = 00401000", u"EBX = 00000001", u"ECX = 0012FF88"},
-       true, {6}, {u"EAX   00401000", u"EBX   00000001", u"ECX   0012FF88"}},
+      {"a run of separators gives its last position",
+       {u"EAX = 00401000", u"EBX = 00000001", u"ECX = 0012FF88"},
+       true,
+       {6},
+       {u"EAX   00401000", u"EBX   00000001", u"ECX   0012FF88"}},
       {"strict wants content next to the separator in two other lines", {u"ab cd", u"ef gh"}, true, {}, {}},
       {"loose takes it from one", {u"ab cd", u"ef gh"}, false, {3}, {}},
       {"a single line needs no support", {u"ab cd"}, true, {3}, {}},
       {"a line with another character breaks the column", {u"ab cd", u"efghi", u"jk lm"}, false, {}, {}},
       {"title and empty lines take no part", {u"ab cd", u">> the title", u"", u"ef gh", u"ij kl"}, true, {3}, {}},
-      {"a colon counts with a blank after it", {u"ab: c", u"de: f", u"gh: i"}, true, {4},
+      {"a colon counts with a blank after it",
+       {u"ab: c", u"de: f", u"gh: i"},
+       true,
+       {4},
        {u"ab  c", u"de  f", u"gh  i"}},
       {"a colon without a blank is text", {u"ab:cd", u"ef:gh", u"ij:kl"}, false, {}, {}},
       {"bars become blanks", {u"a|b", u"c|d"}, false, {2}, {u"a b", u"c d"}},

@@ -18,13 +18,13 @@ namespace fs = std::filesystem;
 
 TDetailsReport SampleReport() {
   TDetailsReport report;
-  report.header = {{u"date/time", u"2026-12-13, 20:30:00"}, {u"computer name", u"WORKSTATION"},
+  report.header = {{u"date/time", u"2026-12-13, 20:30:00"},
+                   {u"computer name", u"WORKSTATION"},
                    {u"exception message", u"Access violation at address 00401234 in module 'project1.exe'."}};
   report.sections = {
-      {u"main thread ($1a4)",
-       Joined({u"00401234 +01c project1.exe Unit1.pas  12 +3 TForm1.Button1Click",
-               u"00405678 +000 project1.exe Unit1.pas 120 +0 TForm1.FormCreate",
-               u"7c812afb +052 kernel32.dll                  RaiseException"})},
+      {u"main thread ($1a4)", Joined({u"00401234 +01c project1.exe Unit1.pas  12 +3 TForm1.Button1Click",
+                                      u"00405678 +000 project1.exe Unit1.pas 120 +0 TForm1.FormCreate",
+                                      u"7c812afb +052 kernel32.dll                  RaiseException"})},
       {u"worker ($2b8)", Joined({u"00409abc +004 project1.exe Unit2.pas  40 +1 TWorker.Execute",
                                  u"0040a000 +010 project1.exe Unit2.pas  55 +2 TWorker.Run"})},
       {u"modules", Joined({u"00400000 project1.exe 1.0.0.0 c:\\app\\project1.exe",
@@ -44,7 +44,8 @@ class DetailsPageTest : public testing::Test {
     Previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(Dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Forward)));
     Font1 = CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Tahoma");
     Font2 = CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Courier New");
-    Page = std::make_unique<TExceptDetailsPage>(Dialog, RECT{8, 8, 552, 292}, [this] { return Report; }, Font1, Font2);
+    Page = std::make_unique<TExceptDetailsPage>(
+        Dialog, RECT{8, 8, 552, 292}, [this] { return Report; }, Font1, Font2);
     Page->OnCopy = [this] { ++Copies; };
     Page->OnJumpToSource = [this](const String& line) { Jumps.push_back(line); };
     ShowWindow(Dialog, SW_SHOW);

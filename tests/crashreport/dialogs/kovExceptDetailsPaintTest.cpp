@@ -18,26 +18,37 @@ struct ColorCase {
 
 TEST(ExceptDetailsPaintTest, CellColoursStripeDarkenAndFallBackToAPalette) {
   const ColorCase cases[] = {
-      {0, 0, 3, false, 32, kBlueStripe},     {0, 1, 3, false, 32, kWhite},
-      {0, 2, 3, false, 32, kRedStripe},      {0, 4, 5, false, 32, kBlueStripe},
-      {0, 0, 1, false, 32, kWhite},          {0, 0, 3, true, 32, kBlueStripe - 0x101010},
+      {0, 0, 3, false, 32, kBlueStripe},
+      {0, 1, 3, false, 32, kWhite},
+      {0, 2, 3, false, 32, kRedStripe},
+      {0, 4, 5, false, 32, kBlueStripe},
+      {0, 0, 1, false, 32, kWhite},
+      {0, 0, 3, true, 32, kBlueStripe - 0x101010},
       {kCurrentLineColor, 1, 3, false, 32, kCurrentLineColor},
-      {kCurrentLineColor, 1, 3, true, 8, 0x80}, {kCurrentLineColor, 1, 3, false, 8, 0xFF},
-      {0, 2, 3, true, 8, 0x808000},          {0, 2, 3, false, 8, 0xFFFF80},
-      {0, 0, 3, true, 8, 0x8080},            {0, 0, 3, false, 8, 0xC0FFFF},
-      {kWhite, 0, 3, true, 8, 0xC0C0C0},     {kWhite, 0, 3, false, 8, kWhite},
+      {kCurrentLineColor, 1, 3, true, 8, 0x80},
+      {kCurrentLineColor, 1, 3, false, 8, 0xFF},
+      {0, 2, 3, true, 8, 0x808000},
+      {0, 2, 3, false, 8, 0xFFFF80},
+      {0, 0, 3, true, 8, 0x8080},
+      {0, 0, 3, false, 8, 0xC0FFFF},
+      {kWhite, 0, 3, true, 8, 0xC0C0C0},
+      {kWhite, 0, 3, false, 8, kWhite},
       {0x123456, 0, 3, true, 8, 0x123456},
   };
   for (const ColorCase& c : cases) {
     EXPECT_EQ(DetailsCellColor(c.force, c.column, c.columns, c.selected, c.bits), c.expected)
-        << std::hex << c.force << " column " << c.column << " selected " << c.selected << " bits " << std::dec << c.bits;
+        << std::hex << c.force << " column " << c.column << " selected " << c.selected << " bits " << std::dec
+        << c.bits;
   }
 }
 
 TEST(ExceptDetailsPaintTest, PathsAreRecognisedByTheirDrive) {
-  const std::pair<const char16_t*, bool> cases[] = {
-      {u"c:\\windows\\system32\\kernel32.dll", true}, {u"C:\\", true}, {u"c:", false},
-      {u"1:\\x", false}, {u"kernel32.dll", false}, {u"\\\\server\\share", false}};
+  const std::pair<const char16_t*, bool> cases[] = {{u"c:\\windows\\system32\\kernel32.dll", true},
+                                                    {u"C:\\", true},
+                                                    {u"c:", false},
+                                                    {u"1:\\x", false},
+                                                    {u"kernel32.dll", false},
+                                                    {u"\\\\server\\share", false}};
   for (const auto& [text, path] : cases) EXPECT_EQ(LooksLikePath(text), path) << Narrow(text);
 }
 

@@ -63,7 +63,8 @@ TEST(ExceptDetailsStackTest, ThreadPiecesStartAtCreatorTitles) {
   const TDAPiece pieces = SplitThreadPieces(text);
   ASSERT_EQ(pieces.size(), 2u) << "a title after an empty line starts nothing";
   EXPECT_EQ(pieces[0].str, Joined({u">> main thread", u"00401234 a.exe Main"}));
-  EXPECT_EQ(pieces[1].str, Joined({u">> created by thread $10 at:", u"00409999 b.exe Start", u"", u">> created elsewhere"}));
+  EXPECT_EQ(pieces[1].str,
+            Joined({u">> created by thread $10 at:", u"00409999 b.exe Start", u"", u">> created elsewhere"}));
 }
 
 TEST(ExceptDetailsStackTest, CallStackViewShowsTheFieldsAndTitleRows) {
@@ -79,12 +80,11 @@ TEST(ExceptDetailsStackTest, CallStackViewShowsTheFieldsAndTitleRows) {
   EXPECT_TRUE(view.columns[1].upperCase);
   EXPECT_EQ(view.columns[4].format, 1);
   ASSERT_EQ(view.items.size(), 8u);
-  EXPECT_EQ(Cells(view.items[1].captions),
-            (std::vector<String>{u"00401234", u"+01c", u"project1.exe", u"Unit1.pas", u"12", u"+3",
-                                 u"TForm1.Button1Click"}));
+  EXPECT_EQ(Cells(view.items[1].captions), (std::vector<String>{u"00401234", u"+01c", u"project1.exe", u"Unit1.pas",
+                                                                u"12", u"+3", u"TForm1.Button1Click"}));
   EXPECT_EQ(Cells(view.items[3].captions),
             (std::vector<String>{u"7c812afb", u"+052", u"kernel32.dll", u"", u"", u"", u"RaiseException"}));
-  const std::vector<std::pair<uint32_t, bool>> marks = {{kWhite, true}, {0, false}, {0, false}, {0, false},
+  const std::vector<std::pair<uint32_t, bool>> marks = {{kWhite, true},  {0, false},     {0, false}, {0, false},
                                                         {kWhite, false}, {kWhite, true}, {0, false}, {0, false}};
   for (size_t i = 0; i < marks.size(); ++i) {
     EXPECT_EQ(std::make_pair(view.items[i].forceColor, view.items[i].title), marks[i]) << i;

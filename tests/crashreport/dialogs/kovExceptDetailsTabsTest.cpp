@@ -27,11 +27,14 @@ struct TabsCase {
 
 TEST(ExceptDetailsTabsTest, WantedTabsFollowTheSections) {
   const TabsCase cases[] = {
-      {"one thread and further sections", Report({u"main ($1a)", u"modules", u"cpu registers", u"disassembling"}),
+      {"one thread and further sections",
+       Report({u"main ($1a)", u"modules", u"cpu registers", u"disassembling"}),
        {"general", "call stack", "modules", "cpu regs", "disasm"}},
-      {"three threads share one page", Report({u"main ($1a)", u"worker ($2b)", u"timer ($3c)", u"processes"}),
+      {"three threads share one page",
+       Report({u"main ($1a)", u"worker ($2b)", u"timer ($3c)", u"processes"}),
        {"general", "call stacks", "processes"}},
-      {"a leak report with a memory dump", Report({u"memory dump", u"modules"}, u"allocation number"),
+      {"a leak report with a memory dump",
+       Report({u"memory dump", u"modules"}, u"allocation number"),
        {"memory dump", "modules"}},
       {"a leak report without one", Report({u"stack", u"modules"}, u"allocation number"), {"call stack", "modules"}},
       {"no sections", Report({}), {"general", "call stack"}},
@@ -48,7 +51,9 @@ struct PlanCase {
 TEST(ExceptDetailsTabsTest, PlanTabsKeepsWantedTabsAndInsertsTheOthersInPlace) {
   const PlanCase cases[] = {
       {{}, {u"general", u"call stack"}, {"general", "call stack"}},
-      {{u"general", u"call stack", u"old"}, {u"general", u"call stack", u"modules"}, {"general", "call stack", "modules"}},
+      {{u"general", u"call stack", u"old"},
+       {u"general", u"call stack", u"modules"},
+       {"general", "call stack", "modules"}},
       {{u"modules"}, {u"general", u"call stack", u"modules"}, {"general", "call stack", "modules"}},
       {{u"General", u"call stack"}, {u"general", u"call stack"}, {"general", "call stack"}},
       {{u"general", u"call stack"}, {u"general", u"call stacks"}, {"general", "call stacks"}},
@@ -83,7 +88,8 @@ TEST(ExceptDetailsTabsTest, FormatterFollowsTheSectionAndItsText) {
       {{2, u"memory dump", u"00000000  00"}, true, "address"},
       {{3, u"cpu registers", u"EAX = 1\r\nEBX = 2\r\nECX = 3"}, true, "reg."},
       {{3, u"modules", u"00400000 a.exe 1.0 c:\\a.exe\r\n00500000 b.dll 1.0 c:\\b.dll\r\n00600000 c.dll 1.0 c:\\c.dll"},
-       false, "handle"},
+       false,
+       "handle"},
       {{1, u"main ($1)", u">> INTERNAL error\r\n00401000 a.exe Main"}, false, "address"},
       {{4, u"modules", u">> will be\r\n+ one\r\n- two"}, true, ""},
   };

@@ -56,9 +56,10 @@ TEST(ExceptDetailsViewsTest, MonoListingKeepsIndentationAndColoursItsRows) {
   EXPECT_FALSE(view.showHeaders);
   ASSERT_EQ(view.columns.size(), 1u);
   ASSERT_EQ(view.items.size(), 4u);
-  const std::vector<std::pair<String, uint32_t>> expected = {
-      {u"- failing", kRedStripe}, {u"+ added", kBlueStripe}, {String(1, kNoBreakSpace) + u" - nested", 0},
-      {u"- plain", 0}};
+  const std::vector<std::pair<String, uint32_t>> expected = {{u"- failing", kRedStripe},
+                                                             {u"+ added", kBlueStripe},
+                                                             {String(1, kNoBreakSpace) + u" - nested", 0},
+                                                             {u"- plain", 0}};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(view.items[i].captions, expected[i].first) << i;
     EXPECT_EQ(view.items[i].forceColor, expected[i].second) << i;
@@ -80,11 +81,14 @@ TEST(ExceptDetailsViewsTest, ProcessesViewNamesColumnsByTheirCount) {
   const ProcessCase cases[] = {
       {{u"0004 system.exe normal c:\\system", u"0108 other.exe  high   c:\\other", u"0200 third.exe  idle   c:\\third"},
        {"id", "file name", "priority", "path"}},
-      {{u"0004 system.exe 0 normal c:\\system", u"0108 other.exe  1 high   c:\\other", u"0200 third.exe  1 idle   c:\\third"},
+      {{u"0004 system.exe 0 normal c:\\system", u"0108 other.exe  1 high   c:\\other",
+        u"0200 third.exe  1 idle   c:\\third"},
        {"id", "file name", "session", "priority", "path"}},
-      {{u"0004 system.exe 12 40 normal c:\\system", u"0108 other.exe  13 41 high   c:\\other", u"0200 third.exe  14 42 idle   c:\\third"},
+      {{u"0004 system.exe 12 40 normal c:\\system", u"0108 other.exe  13 41 high   c:\\other",
+        u"0200 third.exe  14 42 idle   c:\\third"},
        {"id", "file name", "gdi objects", "user objects", "priority", "path"}},
-      {{u"0004 system.exe 0 12 40 normal c:\\system", u"0108 other.exe  1 13 41 high   c:\\other", u"0200 third.exe  1 14 42 idle   c:\\third"},
+      {{u"0004 system.exe 0 12 40 normal c:\\system", u"0108 other.exe  1 13 41 high   c:\\other",
+        u"0200 third.exe  1 14 42 idle   c:\\third"},
        {"id", "file name", "session", "gdi objects", "user objects", "priority", "path"}},
       {{u"0004 system.exe", u"0108 other.exe", u"0200 third.exe"}, {}},
   };
@@ -108,13 +112,15 @@ TEST(ExceptDetailsViewsTest, FixedLayoutsCutTheirLines) {
   TDetailsView dump;
   PrepareDumpView(dump, u"0012FF80  00 01 02 03 04 05 06 07 - 08 09 0A 0B 0C 0D 0E 0F  ................");
   EXPECT_EQ(Captions(dump), (std::vector<std::string>{"address", "data - hexadecimal", "data - chars"}));
-  EXPECT_EQ(Cells(dump.items[0].captions),
-            (std::vector<String>{u"0012FF80", u"00 01 02 03 04 05 06 07 - 08 09 0A 0B 0C 0D 0E 0F", u"................"}));
+  EXPECT_EQ(
+      Cells(dump.items[0].captions),
+      (std::vector<String>{u"0012FF80", u"00 01 02 03 04 05 06 07 - 08 09 0A 0B 0C 0D 0E 0F", u"................"}));
 
   TDetailsView modules;
-  PrepareModulesView(modules, u"00400000 project1.exe 1.0.0.0 c:\\app\\project1.exe\r\n"
-                              u"7c800000 kernel32.dll 5.1.2.0 c:\\windows\\kernel32.dll\r\n"
-                              u"7c900000 ntdll.dll    5.1.2.0 c:\\windows\\ntdll.dll");
+  PrepareModulesView(modules,
+                     u"00400000 project1.exe 1.0.0.0 c:\\app\\project1.exe\r\n"
+                     u"7c800000 kernel32.dll 5.1.2.0 c:\\windows\\kernel32.dll\r\n"
+                     u"7c900000 ntdll.dll    5.1.2.0 c:\\windows\\ntdll.dll");
   EXPECT_FALSE(modules.mono);
   EXPECT_EQ(modules.columns[2].format, 1);
   EXPECT_EQ(Cells(modules.items[1].captions),
@@ -141,7 +147,8 @@ TEST(ExceptDetailsViewsTest, DisassemblyMarksTheCurrentInstruction) {
   EXPECT_EQ(view.items[1].forceColor, kCurrentLineColor);
   EXPECT_EQ(view.items[0].forceColor, 0u);
   EXPECT_EQ(view.items[1].captions.find(u'>'), String::npos);
-  EXPECT_EQ(Cells(view.items[0].captions), (std::vector<String>{u"00401230", u"", String(1, kNoBreakSpace) + u" mov eax, [ebx]", u"; load"}));
+  EXPECT_EQ(Cells(view.items[0].captions),
+            (std::vector<String>{u"00401230", u"", String(1, kNoBreakSpace) + u" mov eax, [ebx]", u"; load"}));
   EXPECT_EQ(Cells(view.items[1].captions)[1], u"12");
   EXPECT_EQ(view.items[3].captions, u"; " + String(22, u'-') + u" next") << "a separator comment stays whole";
 }
@@ -150,7 +157,8 @@ TEST(ExceptDetailsViewsTest, DisassemblyWithoutLineNumbersHasThreeColumns) {
   TDetailsView view;
   PrepareDisassemblyView(view, u"00401234 > call 00405678\r\n00401239   ret");
   EXPECT_EQ(Captions(view), (std::vector<std::string>{"address", "asm code", "comments"}));
-  EXPECT_EQ(Cells(view.items[0].captions), (std::vector<String>{u"00401234", String(1, kNoBreakSpace) + u" call 00405678"}));
+  EXPECT_EQ(Cells(view.items[0].captions),
+            (std::vector<String>{u"00401234", String(1, kNoBreakSpace) + u" call 00405678"}));
 }
 
 }  // namespace

@@ -3,6 +3,4 @@
 #include "tests/crashreport/fuzz/kovDebugInfoFuzzTarget.h"
 #include "tests/support/FuzzReplay.h"
 
-int main(int argc, char** argv) {
-  return RunFuzzReplay(argc, argv, KovDebugInfoFuzzOneInput, KovDebugInfoFuzzSeeds());
-}
+int main(int argc, char** argv) { return RunFuzzReplay(argc, argv, KovDebugInfoFuzzOneInput, KovDebugInfoFuzzSeeds()); }

@@ -9,15 +9,7 @@
 namespace {
 
 // The packed streams are also read without their cipher, which mutations rarely get past.
-enum TFormat : uint8_t {
-  dfTextMap,
-  dfTd32,
-  dfJdbg,
-  dfPacked,
-  dfStream,
-  dfMinimalStream,
-  dfFormatCount
-};
+enum TFormat : uint8_t { dfTextMap, dfTd32, dfJdbg, dfPacked, dfStream, dfMinimalStream, dfFormatCount };
 
 void Query(const TMapFile& map) {
   for (uint32_t address = 0; address < 0x200; address += 7) {
@@ -65,8 +57,7 @@ AnsiString StreamOf(const AnsiString& block) {
   const size_t offset = kPackedMarkerLength + 20;
   if (block.size() < offset) return AnsiString();
   uint32_t length = 0;
-  for (int i = 3; i >= 0; --i)
-    length = length << 8 | uint8_t(block[kPackedMarkerLength + size_t(i)]);
+  for (int i = 3; i >= 0; --i) length = length << 8 | uint8_t(block[kPackedMarkerLength + size_t(i)]);
   AnsiString payload = block.substr(offset, length);
   DecipherLegacyStr(payload, BuildPackedInfoPassword(length));
   return UnpackStr(payload);
@@ -93,8 +84,10 @@ std::vector<std::vector<uint8_t>> KovDebugInfoFuzzSeeds() {
   TScratchFolder tool;
   tool.Write("fuzz.map", WriteTextMap(f));
   TMapFile map(nullptr, true, AnsiString(), tool.Path("fuzz.exe"), 0, true, false);
-  return {Seed(dfTextMap, WriteTextMap(f)),        Seed(dfTd32, WriteTd32(f, true)),
-          Seed(dfTd32, WriteTd32(f, false)),       Seed(dfJdbg, WriteJdbg(f, true)),
+  return {Seed(dfTextMap, WriteTextMap(f)),
+          Seed(dfTd32, WriteTd32(f, true)),
+          Seed(dfTd32, WriteTd32(f, false)),
+          Seed(dfJdbg, WriteJdbg(f, true)),
           Seed(dfPacked, map.Export(true, false, false)),
           Seed(dfPacked, map.Export(false, true, false)),
           Seed(dfStream, StreamOf(map.Export(true, false, false))),

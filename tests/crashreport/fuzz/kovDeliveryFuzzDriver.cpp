@@ -3,6 +3,4 @@
 #include "tests/crashreport/fuzz/kovDeliveryFuzzTarget.h"
 #include "tests/support/FuzzReplay.h"
 
-int main(int argc, char** argv) {
-  return RunFuzzReplay(argc, argv, KovDeliveryFuzzOneInput, KovDeliveryFuzzSeeds());
-}
+int main(int argc, char** argv) { return RunFuzzReplay(argc, argv, KovDeliveryFuzzOneInput, KovDeliveryFuzzSeeds()); }

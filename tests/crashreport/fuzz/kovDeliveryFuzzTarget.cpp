@@ -49,14 +49,9 @@ int KovDeliveryFuzzOneInput(const uint8_t* data, size_t size) {
       HeaderValue(text, "Location");
       DecodeXmlEntities(text);
       break;
-    case rdDnsMx:
-      ParseDnsReply(text, Query(kDnsTypeMx), kDnsTypeMx, answers, authorities);
-      break;
-    case rdDnsNs:
-      ParseDnsReply(text, Query(kDnsTypeNs), kDnsTypeNs, answers, authorities);
-      break;
-    default:
-      ReadXml(text);
+    case rdDnsMx: ParseDnsReply(text, Query(kDnsTypeMx), kDnsTypeMx, answers, authorities); break;
+    case rdDnsNs: ParseDnsReply(text, Query(kDnsTypeNs), kDnsTypeNs, answers, authorities); break;
+    default: ReadXml(text);
   }
   return 0;
 }
@@ -70,8 +65,9 @@ std::vector<std::vector<uint8_t>> KovDeliveryFuzzSeeds() {
   return {Seed(rdSmtp, "250-fake.test\r\n250-STARTTLS\r\n250 AUTH=PLAIN LOGIN\r\n"),
           Seed(rdHttp, "HTTP/1.1 401 No\r\nWWW-Authenticate: Basic realm=\"x\"\r\nLocation: /a\r\n\r\n"),
           Seed(rdDnsMx, mxReply),
-          Seed(rdXml, "<methodResponse><params><param><value><struct><member><name>products</name><value>"
-                      "<array><data><value><struct><member><name>name</name><value><string>Kes</string>"
-                      "</value></member></struct></value></data></array></value></member></struct></value>"
-                      "</param></params></methodResponse>")};
+          Seed(rdXml,
+               "<methodResponse><params><param><value><struct><member><name>products</name><value>"
+               "<array><data><value><struct><member><name>name</name><value><string>Kes</string>"
+               "</value></member></struct></value></data></array></value></member></struct></value>"
+               "</param></params></methodResponse>")};
 }

@@ -40,8 +40,7 @@ class TInput {
 // Byte pairs as UTF-16 code units, so that every unit (surrogates too) can occur.
 String Wide(const AnsiString& bytes) {
   String text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
   return text;
 }
 

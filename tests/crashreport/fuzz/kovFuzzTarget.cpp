@@ -29,9 +29,7 @@ enum TFuzzMode : uint8_t { fmCode, fmPeFile, fmRawImage, fmText, fmCrypt, fmZip,
 void FuzzCode(const TBytes& bytes) {
   TAddressSpace space;
   const TBytes code(bytes.begin(), bytes.begin() + ptrdiff_t(std::min(bytes.size(), kMaxCode)));
-  if (!space.Commit(kCode, uint32_t(std::max<size_t>(code.size(), 1)), PAGE_EXECUTE_READ, kCode,
-                    code))
-    return;
+  if (!space.Commit(kCode, uint32_t(std::max<size_t>(code.size(), 1)), PAGE_EXECUTE_READ, kCode, code)) return;
   space.Commit(0x00410000, 0x1000, PAGE_READWRITE, 0x00410000, code);
   const TDATryRead snapshot = TakeReadSnapshot(space);
   TRegisterState registers{};
@@ -50,8 +48,8 @@ void FuzzParser(const TBytes& bytes) {
   const TDATryRead snapshot = TakeReadSnapshot(process);
   TFunctionInfo info;
   for (uint32_t offset = 0; offset < code.size(); offset += 97)
-    ParseFunctionInfoFull(process, kCode + offset, &snapshot, kCode + 0x10, info, kCode + 0x20,
-                          kCode + 0x30, kCode + 0x40, kCode + 0x50);
+    ParseFunctionInfoFull(process, kCode + offset, &snapshot, kCode + 0x10, info, kCode + 0x20, kCode + 0x30,
+                          kCode + 0x40, kCode + 0x50);
 }
 
 // Code with the run-time helpers at fixed places, parsed from every 16th byte, so that
@@ -102,9 +100,7 @@ void FuzzPeFile(const TBytes& bytes) {
 // Memory that only claims to be an image: nothing was checked by a loader.
 void FuzzRawImage(const TBytes& bytes) {
   TTargetProcess process;
-  if (!process.Commit(kImage, uint32_t(std::max<size_t>(bytes.size(), 1)), PAGE_READONLY, kImage,
-                      bytes))
-    return;
+  if (!process.Commit(kImage, uint32_t(std::max<size_t>(bytes.size(), 1)), PAGE_READONLY, kImage, bytes)) return;
   process.AddModule({kImage, u"a.dll", bytes});
   process.Commit(kOther, uint32_t(std::max<size_t>(bytes.size(), 1)), PAGE_READONLY, kOther, bytes);
   process.AddModule({kOther, u"b.dll", bytes});
@@ -144,24 +140,12 @@ int KovFuzzOneInput(const uint8_t* data, size_t size) {
       FuzzCode(bytes);
       FuzzParser(bytes);
       break;
-    case fmPeFile:
-      FuzzPeFile(bytes);
-      break;
-    case fmRawImage:
-      FuzzRawImage(bytes);
-      break;
-    case fmText:
-      FuzzTextRoutines(bytes);
-      break;
-    case fmCrypt:
-      FuzzCrypt(bytes);
-      break;
-    case fmZip:
-      FuzzZip(bytes);
-      break;
-    default:
-      FuzzParserImage(bytes);
-      break;
+    case fmPeFile: FuzzPeFile(bytes); break;
+    case fmRawImage: FuzzRawImage(bytes); break;
+    case fmText: FuzzTextRoutines(bytes); break;
+    case fmCrypt: FuzzCrypt(bytes); break;
+    case fmZip: FuzzZip(bytes); break;
+    default: FuzzParserImage(bytes); break;
   }
   return 0;
 }
@@ -188,9 +172,14 @@ std::vector<std::vector<uint8_t>> KovFuzzSeeds() {
   seeds.push_back({fmCode, 0x55, 0x8B, 0xEC, 0x33, 0xC0, 0x55, 0x68, 0x20, 0x10, 0x40, 0x00, 0x64,
                    0xFF,   0x30, 0x64, 0x89, 0x20, 0xB8, 0x00, 0x10, 0x40, 0x00, 0xFF, 0xD0, 0xC3});
   // Bodies laid out as the routine modes read them (numbers big-endian, lengths before texts).
-  seeds.push_back(Seed(fmText, "\0\0\0\x01\x7F\xFF\xFF\xFF\x05|\x02" "AA\x03" "aaaxAAx|  a  b|c:\\dir\\file.txt"sv));
+  seeds.push_back(Seed(fmText,
+                       "\0\0\0\x01\x7F\xFF\xFF\xFF\x05|\x02"
+                       "AA\x03"
+                       "aaaxAAx|  a  b|c:\\dir\\file.txt"sv));
   seeds.push_back(Seed(fmCrypt, "\x03\x08password plain text of more than one block"sv));
-  seeds.push_back(Seed(fmZip, "\x04name\x02" "first file, first file, second file"sv));
+  seeds.push_back(Seed(fmZip,
+                       "\x04name\x02"
+                       "first file, first file, second file"sv));
   for (const TBytes& functions : ParserFixture()) {
     std::vector<uint8_t> seed{fmParserImage};
     seed.insert(seed.end(), functions.begin(), functions.end());

@@ -5,6 +5,4 @@
 
 int KOV_FUZZ_TARGET(const uint8_t* data, size_t size);
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return KOV_FUZZ_TARGET(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return KOV_FUZZ_TARGET(data, size); }

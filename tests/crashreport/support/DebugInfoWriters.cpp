@@ -31,9 +31,7 @@ std::string WithoutExt(const std::string& name) {
 // The unit whose range holds the offset, or the last one.
 size_t UnitOf(const TDebugFixture& fixture, uint32_t offset) {
   for (size_t i = 0; i < fixture.units.size(); ++i)
-    if (offset >= fixture.units[i].start &&
-        offset < fixture.units[i].start + fixture.units[i].length)
-      return i;
+    if (offset >= fixture.units[i].start && offset < fixture.units[i].start + fixture.units[i].length) return i;
   return fixture.units.size() - 1;
 }
 
@@ -63,11 +61,9 @@ AnsiString WriteTextMap(const TDebugFixture& f) {
   map += "\r\n\r\nDetailed map of segments\r\n\r\n";
   for (const auto& unit : f.units)
     map += " 0001:" + Hex(unit.start, 8) + " " + Hex(unit.length, 8) +
-           " C=CODE     S=.text    G=(none)   M=" + Padded(WithoutExt(unit.name), 9) +
-           " ACBP=A9\r\n";
+           " C=CODE     S=.text    G=(none)   M=" + Padded(WithoutExt(unit.name), 9) + " ACBP=A9\r\n";
   map += "\r\n\r\n  Address         Publics by Value\r\n\r\n";
-  for (const auto& pub : f.publics)
-    map += " 0001:" + Hex(pub.offset, 8) + "       " + pub.name + "\r\n";
+  for (const auto& pub : f.publics) map += " 0001:" + Hex(pub.offset, 8) + "       " + pub.name + "\r\n";
   for (size_t u = 0; u < f.units.size(); ++u) {
     std::string entries;
     int perLine = 0;
@@ -220,9 +216,7 @@ std::string JdbgName(const std::string& name) {
 
 }  // namespace
 
-AnsiString WriteTd32(const TDebugFixture& fixture, bool newVersion) {
-  return TTd32Writer(fixture).Build(newVersion);
-}
+AnsiString WriteTd32(const TDebugFixture& fixture, bool newVersion) { return TTd32Writer(fixture).Build(newVersion); }
 
 AnsiString WriteJdbg(const TDebugFixture& f, bool checksumValid) {
   std::string words(1, '\0');
@@ -309,9 +303,7 @@ TScratchFolder::~TScratchFolder() {
   if (!FDir.empty()) std::filesystem::remove_all(FDir, ignored);
 }
 
-String TScratchFolder::Path(const std::string& name) const {
-  return Utf8ToString(FDir + "/" + name);
-}
+String TScratchFolder::Path(const std::string& name) const { return Utf8ToString(FDir + "/" + name); }
 
 void TScratchFolder::Write(const std::string& name, const AnsiString& bytes) const {
   std::ofstream(FDir + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
@@ -322,7 +314,7 @@ void TScratchFolder::Write(const std::string& name, const TBytes& bytes) const {
 }
 
 void TScratchFolder::Touch(const std::string& name, int64_t secondsFromNow) const {
-  struct timeval now{};
+  struct timeval now {};
   gettimeofday(&now, nullptr);
   struct timeval times[2] = {now, now};
   times[0].tv_sec += secondsFromNow;

@@ -54,8 +54,8 @@ bool TFakeSmtpServer::Answer(TServerConnection& connection, const std::string& l
   if (line == "AUTH LOGIN") {
     std::string user, password;
     return connection.Send("334 VXNlcm5hbWU6\r\n") && connection.ReadLine(user) &&
-           connection.Send("334 UGFzc3dvcmQ6\r\n") && connection.ReadLine(password) &&
-           Record(user) && Record(password) && connection.Send("235 ok\r\n");
+           connection.Send("334 UGFzc3dvcmQ6\r\n") && connection.ReadLine(password) && Record(user) &&
+           Record(password) && connection.Send("235 ok\r\n");
   }
   if (line.starts_with("MAIL FROM:") || line.starts_with("RCPT TO:") || line == "RSET")
     return connection.Send("250 ok\r\n");

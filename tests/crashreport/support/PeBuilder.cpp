@@ -25,8 +25,7 @@ bool NameBefore(const TResName& a, const TResName& b) {
 
 }  // namespace
 
-TPeBuilder::TPeBuilder(uint32_t imageBase, std::string dllName)
-    : FImageBase(imageBase), FDllName(std::move(dllName)) {}
+TPeBuilder::TPeBuilder(uint32_t imageBase, std::string dllName) : FImageBase(imageBase), FDllName(std::move(dllName)) {}
 
 TPeBuilder& TPeBuilder::Code(TBytes code) {
   FCode = std::move(code);
@@ -50,12 +49,8 @@ TPeBuilder& TPeBuilder::Resource(TResName type, TResName name, std::string data)
   return *this;
 }
 
-uint32_t TPeBuilder::ExportRva() const {
-  return kCodeRva + AlignUp(uint32_t(FCode.size()), 0x1000);
-}
-uint32_t TPeBuilder::ResourceRva() const {
-  return ExportRva() + AlignUp(uint32_t(ExportSection().size()), 0x1000);
-}
+uint32_t TPeBuilder::ExportRva() const { return kCodeRva + AlignUp(uint32_t(FCode.size()), 0x1000); }
+uint32_t TPeBuilder::ResourceRva() const { return ExportRva() + AlignUp(uint32_t(ExportSection().size()), 0x1000); }
 uint32_t TPeBuilder::FunctionTableRva() const { return ExportRva() + 40; }
 
 TBytes TPeBuilder::ExportSection() const {
@@ -64,10 +59,8 @@ TBytes TPeBuilder::ExportSection() const {
   std::vector<size_t> named;
   for (size_t i = 0; i < FExports.size(); ++i)
     if (!FExports[i].name.empty()) named.push_back(i);
-  std::sort(named.begin(), named.end(),
-            [&](size_t a, size_t b) { return FExports[a].name < FExports[b].name; });
-  const uint32_t functions = 40, names = functions + 4 * count,
-                 ordinals = names + 4 * uint32_t(named.size());
+  std::sort(named.begin(), named.end(), [&](size_t a, size_t b) { return FExports[a].name < FExports[b].name; });
+  const uint32_t functions = 40, names = functions + 4 * count, ordinals = names + 4 * uint32_t(named.size());
   TBytes out(ordinals + 2 * named.size(), 0);
   auto addString = [&out](const std::string& text) {
     const uint32_t at = uint32_t(out.size());
@@ -84,8 +77,7 @@ TBytes TPeBuilder::ExportSection() const {
   Put(out, 36, rva + ordinals, 4);
   for (uint32_t i = 0; i < count; ++i) {
     const TExport& e = FExports[i];
-    const uint32_t target =
-        e.forwarder.empty() ? kCodeRva + e.codeOffset : rva + addString(e.forwarder);
+    const uint32_t target = e.forwarder.empty() ? kCodeRva + e.codeOffset : rva + addString(e.forwarder);
     Put(out, functions + 4 * i, target, 4);
   }
   for (size_t k = 0; k < named.size(); ++k) {
@@ -99,9 +91,8 @@ TBytes TPeBuilder::ResourceSection() const {
   const uint32_t rva = ResourceRva();
   std::vector<const TResource*> sorted;
   for (const TResource& r : FResources) sorted.push_back(&r);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const TResource* a, const TResource* b) {
-    return NameBefore(a->type, b->type);
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const TResource* a, const TResource* b) { return NameBefore(a->type, b->type); });
   // Directories first, then data entries, names and data, patched as they are placed.
   TBytes out;
   std::vector<std::pair<size_t, const TResName*>> namePatches;
@@ -114,35 +105,29 @@ TBytes TPeBuilder::ResourceSection() const {
     return at;
   };
   auto entryName = [&](size_t entry, const TResName& n) {
-    if (n.Name.empty())
-      Put(out, entry, n.Id, 4);
-    else
-      namePatches.push_back({entry, &n});
+    if (n.Name.empty()) Put(out, entry, n.Id, 4);
+    else namePatches.push_back({entry, &n});
   };
   std::vector<std::vector<const TResource*>> groups;
   for (const TResource* r : sorted) {
-    const bool sameType = !groups.empty() && !NameBefore(groups.back()[0]->type, r->type) &&
-                          !NameBefore(r->type, groups.back()[0]->type);
-    if (sameType)
-      groups.back().push_back(r);
-    else
-      groups.push_back({r});
+    const bool sameType =
+        !groups.empty() && !NameBefore(groups.back()[0]->type, r->type) && !NameBefore(r->type, groups.back()[0]->type);
+    if (sameType) groups.back().push_back(r);
+    else groups.push_back({r});
   }
   auto countNamed = [](auto begin, auto end, auto field) {
-    return uint32_t(
-        std::count_if(begin, end, [&](const auto& x) { return !field(x).Name.empty(); }));
+    return uint32_t(std::count_if(begin, end, [&](const auto& x) { return !field(x).Name.empty(); }));
   };
-  const uint32_t typesNamed = countNamed(
-      groups.begin(), groups.end(), [](const auto& g) -> const TResName& { return g[0]->type; });
+  const uint32_t typesNamed =
+      countNamed(groups.begin(), groups.end(), [](const auto& g) -> const TResName& { return g[0]->type; });
   const size_t root = directory(typesNamed, uint32_t(groups.size()) - typesNamed);
   for (size_t t = 0; t < groups.size(); ++t) {
     auto& group = groups[t];
-    std::stable_sort(group.begin(), group.end(), [](const TResource* a, const TResource* b) {
-      return NameBefore(a->name, b->name);
-    });
+    std::stable_sort(group.begin(), group.end(),
+                     [](const TResource* a, const TResource* b) { return NameBefore(a->name, b->name); });
     entryName(root + 16 + 8 * t, group[0]->type);
-    const uint32_t namesNamed = countNamed(
-        group.begin(), group.end(), [](const auto& r) -> const TResName& { return r->name; });
+    const uint32_t namesNamed =
+        countNamed(group.begin(), group.end(), [](const auto& r) -> const TResName& { return r->name; });
     const size_t names = directory(namesNamed, uint32_t(group.size()) - namesNamed);
     Put(out, root + 16 + 8 * t + 4, 0x80000000u | uint32_t(names), 4);
     for (size_t n = 0; n < group.size(); ++n) {
@@ -182,8 +167,7 @@ TBytes TPeBuilder::Build() const {
   };
   std::vector<TSection> sections{{".text", kCodeRva, 0x60000020, FCode},
                                  {".edata", ExportRva(), 0x40000040, ExportSection()}};
-  if (!FResources.empty())
-    sections.push_back({".rsrc", ResourceRva(), 0x40000040, ResourceSection()});
+  if (!FResources.empty()) sections.push_back({".rsrc", ResourceRva(), 0x40000040, ResourceSection()});
   TBytes file(kHeadersSize, 0);
   Put(file, 0, 0x5A4D, 2);
   Put(file, 0x3C, kNt, 4);

@@ -13,11 +13,11 @@ class TSettingsStream {
  public:
   TSettingsStream();
   TSettingsStream& Bool(const std::string& name, bool value);
-  TSettingsStream& Int(const std::string& name, int32_t value);     // smallest integer tag
+  TSettingsStream& Int(const std::string& name, int32_t value);             // smallest integer tag
   TSettingsStream& Str(const std::string& name, const std::string& bytes);  // tag 6
   TSettingsStream& WStr(const std::string& name, const String& value);      // tag 18
-  TSettingsStream& Raw(const std::string& name, uint8_t type);  // a type byte alone
-  std::vector<uint8_t> Bytes() const;  // with the closing zero
+  TSettingsStream& Raw(const std::string& name, uint8_t type);              // a type byte alone
+  std::vector<uint8_t> Bytes() const;                                       // with the closing zero
 
  private:
   void Name(const std::string& name);

@@ -8,8 +8,7 @@
 
 class TSyntheticStack {
  public:
-  explicit TSyntheticStack(uint32_t top = 0x00130000, uint32_t size = 0x4000)
-      : FTop(top), FSize(size) {}
+  explicit TSyntheticStack(uint32_t top = 0x00130000, uint32_t size = 0x4000) : FTop(top), FSize(size) {}
   // The slot's address.
   uint32_t Push(uint32_t value);
   // Pushes the frame pointer and returns the new one (the slot's address).

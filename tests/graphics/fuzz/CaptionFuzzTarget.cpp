@@ -29,8 +29,8 @@ void RenderMarkup(const String& text, uint8_t mode) {
   THTMLPictureCache cache;
   const bool wrap = (mode & 1) != 0;
   for (int pass = 0; pass < 3; ++pass) {
-    DrawHTMLText(&canvas, text, TRect(2, 2, 150, 78), &images, 20, 10, mode % 3 - 1, 1, 2, pass == 1,
-                 pass == 2, (mode & 2) != 0, (mode & 4) != 0, (mode & 8) != 0, (mode & 16) != 0, wrap, 1.5, clBlue,
+    DrawHTMLText(&canvas, text, TRect(2, 2, 150, 78), &images, 20, 10, mode % 3 - 1, 1, 2, pass == 1, pass == 2,
+                 (mode & 2) != 0, (mode & 4) != 0, (mode & 8) != 0, (mode & 16) != 0, wrap, 1.5, clBlue,
                  (mode & 32) ? clYellow : clNone, (mode & 64) ? clRed : clNone, clGray, anchor, plain, title, width,
                  height, links, hit, hitRect, &cache, nullptr, static_cast<int>(mode % 4), bdLeftToRight);
   }
@@ -81,11 +81,13 @@ std::vector<std::vector<uint8_t>> CaptionFuzzSeeds() {
   return {
       Seed(0, "\x01<FONT face=\"Segoe UI\" size=8 ><B>Burn</B><br>files &amp; folders</FONT>"),
       Seed(0, "\x07<a href=\"https://x\" title=\"t\">link</a> <a>two</a><hr color=\"#ff0000\">"),
-      Seed(0, "\x21<ul><li type=\"square\" color=\"clred\">a</li><li>b<ol><li>c</ol></ul><p align=\"right\" "
-              "bgcolor=\"#00FF00\" bgcolorto=\"clblue\">p</p>"),
+      Seed(0,
+           "\x21<ul><li type=\"square\" color=\"clred\">a</li><li>b<ol><li>c</ol></ul><p align=\"right\" "
+           "bgcolor=\"#00FF00\" bgcolorto=\"clblue\">p</p>"),
       Seed(0, "\x40<img src=\"idx:0\" align=\"middle\" width=\"9\"><img src=\"ssys:file.txt\"><of x=\"10\">o</of>"),
-      Seed(0, "\x10<body bgcolor=\"clred\" bgcolorto=\"clblue\" dir=\"v\"><sh>s</sh><sub>2</sub><sup>3</sup>"
-              "<e>err</e><z>hid</z><r a=\"90\">rot</r><span style=\"background-color:#FF0000\">bg</span>"),
+      Seed(0,
+           "\x10<body bgcolor=\"clred\" bgcolorto=\"clblue\" dir=\"v\"><sh>s</sh><sub>2</sub><sup>3</sup>"
+           "<e>err</e><z>hid</z><r a=\"90\">rot</r><span style=\"background-color:#FF0000\">bg</span>"),
       Seed(0x80, "[Fill]\nColor=255\nGradientType=3\nPictureSize=1\nPicture=89504E47\nPictureHexSize=8\n"),
       Seed(0x80, "[Fill]\nPicture=ZZ\nBackgroundPicture=0102\nRoundingType=9\nOpacity=999\n"),
   };

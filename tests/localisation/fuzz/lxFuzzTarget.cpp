@@ -100,11 +100,15 @@ std::vector<uint8_t> WindowFile(bool binary) {
   TComponent window(nullptr);
   auto* lang = new TlxLang(&window);
   lang->SetNumOfLanguages(2);
-  lang->Strings()->Add(u"IDS_1\x01Yes\x01" u"Ano\x01");
+  lang->Strings()->Add(
+      u"IDS_1\x01Yes\x01"
+      u"Ano\x01");
   lang->Captions()->Add(u"TComponent\x01Main\x01Hlavn\u00ED\x01");
   TlxExtendedItem* item = lang->ExtendedTranslations()->Add();
   item->SetIdentifier(u"lang.Name");
-  item->SetValues(u"A\x01" u"B\x01");
+  item->SetValues(
+      u"A\x01"
+      u"B\x01");
   TMemoryStream file;
   if (binary) {
     TLXBFileManager manager;
@@ -138,13 +142,17 @@ int LxFuzzOneInput(const uint8_t* data, size_t size) {
 std::vector<std::vector<uint8_t>> LxFuzzSeeds() {
   const std::u16string data =
       u"stCaptions_Unicode\r\nTFrmMain\x01Main\x01Hlavn\u00ED\x01\r\n"
-      u"stStrings_Unicode\r\nIDS_1\x01Yes\x01" u"Ano\x01\r\nIDS_2\x01Two\x19\x1Alines\x01\x01\r\n"
-      u"stCharSets_Unicode\r\nTFrmMain\x01" u"DEFAULT_CHARSET\x01" u"EASTEUROPE_CHARSET\x01\r\n";
+      u"stStrings_Unicode\r\nIDS_1\x01Yes\x01"
+      u"Ano\x01\r\nIDS_2\x01Two\x19\x1Alines\x01\x01\r\n"
+      u"stCharSets_Unicode\r\nTFrmMain\x01"
+      u"DEFAULT_CHARSET\x01"
+      u"EASTEUROPE_CHARSET\x01\r\n";
   const std::string ansi =
-      "stCharSets\r\nTFrmMain\x01" "DEFAULT_CHARSET\x01" "EASTEUROPE_CHARSET\x01\r\n"
+      "stCharSets\r\nTFrmMain\x01"
+      "DEFAULT_CHARSET\x01"
+      "EASTEUROPE_CHARSET\x01\r\n"
       "stCaptions\r\nbtnOpen\x01Op\xE9n\x01Ote\xF8\xEDt\x01\r\n";
-  const std::string ini =
-      "[OPTIONS]\r\nIsUTF8File=1\r\n[Captions]\r\nbtnSave=Ulo\xC5\xBEit\r\n[options]\r\nx=0x1F\r\n";
+  const std::string ini = "[OPTIONS]\r\nIsUTF8File=1\r\n[Captions]\r\nbtnSave=Ulo\xC5\xBEit\r\n[options]\r\nx=0x1F\r\n";
   return {
       Seed(rcTranslationData + rcCount * 0x02, Utf16(data)),
       Seed(rcTranslationData, {ansi.begin(), ansi.end()}),

@@ -32,7 +32,7 @@ TEST(Component, NameValidation) {
   struct Case {
     const char16_t* name;
     bool valid;
-  } cases[] = {{u"Button1", true}, {u"_x", true}, {u"", true},       {u"1Button", false},
+  } cases[] = {{u"Button1", true},    {u"_x", true},       {u"", true},    {u"1Button", false},
                {u"Two words", false}, {u"Dot.ted", false}, {u"Ünï", false}};
   TComponent component(nullptr);
   for (const Case& c : cases) {
@@ -122,8 +122,7 @@ TEST(Collection, AddInsertDeleteAndMove) {
   EXPECT_EQ(items.Item(3)->Index(), 3);
   items.Delete(1);
   EXPECT_EQ(captions(), u"xca");
-  EXPECT_EQ(MessageOf<EListError>([&] { items.Item(0)->SetIndex(5); }),
-            u"List index out of bounds (5)");
+  EXPECT_EQ(MessageOf<EListError>([&] { items.Item(0)->SetIndex(5); }), u"List index out of bounds (5)");
   EXPECT_EQ(MessageOf<EListError>([&] { items.Delete(-1); }), u"List index out of bounds (-1)");
   EXPECT_THROW(items.Insert(4), EListError);
   EXPECT_EQ(items.FindItemID(items.Item(0)->ID()), items.Item(0));
@@ -157,8 +156,7 @@ TEST(Collection, AssignCopiesItemsAndNamePathNamesTheProperty) {
   EXPECT_EQ(copy.Item(0)->Caption, u"one");
   EXPECT_EQ(source.Items()->Items(0)->GetNamePath(), u"List.Items[0]");
   TSampleFont font;
-  EXPECT_EQ(MessageOf<EConvertError>([&] { copy.Assign(font); }),
-            u"Cannot assign a TSampleFont to a TSampleItems");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { copy.Assign(font); }), u"Cannot assign a TSampleFont to a TSampleItems");
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ KES_PUBLISHED(TSampleItem) {
 // Counts the updates it is told about.
 class TSampleItems : public TCollection {
  public:
-  explicit TSampleItems(TPersistent* owner)
-      : TCollection(owner, ItemClassOf<TSampleItem>()) {}
+  explicit TSampleItems(TPersistent* owner) : TCollection(owner, ItemClassOf<TSampleItem>()) {}
   TSampleItem* Item(int index) const { return static_cast<TSampleItem*>(Items(index)); }
   int Updates = 0;
 
@@ -91,8 +90,8 @@ class TSample : public TComponent {
   String Caption;
   TSampleEvent OnClick;
   TSample* Buddy = nullptr;
-  String Hidden;  // stored only when Count is positive
-  std::vector<String> Log;  // setters and Loaded, in the order they ran
+  String Hidden;                                  // stored only when Count is positive
+  std::vector<String> Log;                        // setters and Loaded, in the order they ran
   inline static std::vector<String> LoadedNames;  // every sample's Loaded, in order
 
   TSampleFont* Font() const { return const_cast<TSampleFont*>(&FFont); }
@@ -185,16 +184,13 @@ class TDataHolder : public TComponent {
           Data.resize(static_cast<size_t>(stream.Size()));
           stream.ReadBuffer(Data.data(), static_cast<int32_t>(Data.size()));
         },
-        [this](TStream& stream) { stream.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size())); },
-        !Data.empty());
+        [this](TStream& stream) { stream.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size())); }, !Data.empty());
   }
 
  private:
   TStringList FLines;
 };
-KES_PUBLISHED(TDataHolder) {
-  b.Property(u"Lines", &TDataHolder::Lines, nullptr);
-}
+KES_PUBLISHED(TDataHolder) { b.Property(u"Lines", &TDataHolder::Lines, nullptr); }
 
 // The component stream of a root component, as the writer makes it.
 inline TBytes ComponentBytes(TComponent& root) {

@@ -80,8 +80,7 @@ TEST_F(StreamFidelity, ValuesAreWrittenAsTheClassLibraryWritesThem) {
       {"a named value by name", [](TTinted& t) { t.Shade = 7; },
        Entry("Shade", {vaIdent, 6, 's', 'h', 'D', 'a', 'r', 'k'})},
       {"an unnamed value as a number", [](TTinted& t) { t.Shade = 8; }, Entry("Shade", {vaInt8, 8})},
-      {"2^31 as the 32-bit integer", [](TTinted& t) { t.Mask = 0x80000000u; },
-       Entry("Mask", {vaInt32, 0, 0, 0, 0x80})},
+      {"2^31 as the 32-bit integer", [](TTinted& t) { t.Mask = 0x80000000u; }, Entry("Mask", {vaInt32, 0, 0, 0, 0x80})},
       {"2^32-1 as the 32-bit integer", [](TTinted& t) { t.Mask = 0xFFFFFFFFu; }, Entry("Mask", {vaInt8, 0xFF})},
       {"a double as extended", [](TTinted& t) { t.Ratio = 1.0; },
        Entry("Ratio", {vaExtended, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
@@ -109,8 +108,7 @@ TEST_F(StreamFidelity, NamesAndOldNumberFormsReadBack) {
   EXPECT_EQ(named->Mask, 0xFFFFFFFEu);
   auto wide = ReadTinted(ObjectTextToBinary(u"object T: TTinted\n  Mask = 4294967295\nend"));
   EXPECT_EQ(wide->Mask, 0xFFFFFFFFu) << "a 64-bit number in range is still read";
-  for (const char16_t* bad : {u"Shade = shLight", u"Mask = 4294967296", u"Mask = -2147483649",
-                              u"Ratio = shDark"}) {
+  for (const char16_t* bad : {u"Shade = shLight", u"Mask = 4294967296", u"Mask = -2147483649", u"Ratio = shDark"}) {
     String text = u"object T: TTinted\n  " + String(bad) + u"\nend";
     EXPECT_THROW(ReadTinted(ObjectTextToBinary(text)), EReadError) << StringToUtf8(bad);
   }

@@ -214,35 +214,54 @@ TEST_F(StreamTest, EveryValueTagRoundTrips) {
     tags.push_back(reader.NextValue());
     return tags.back();
   };
-  next(); EXPECT_EQ(reader.ReadInteger(), -5);
-  next(); EXPECT_EQ(reader.ReadInteger(), -30000);
-  next(); EXPECT_EQ(reader.ReadInteger(), 2000000000);
-  next(); EXPECT_EQ(reader.ReadFloat(), -2.75e300);
-  next(); EXPECT_EQ(reader.ReadString(), u"short");
-  next(); EXPECT_EQ(reader.ReadIdent(), u"alClient");
-  next(); EXPECT_FALSE(reader.ReadBoolean());
-  next(); EXPECT_TRUE(reader.ReadBoolean());
-  next(); reader.SkipValue();
-  next(); reader.SkipValue();
-  next(); EXPECT_EQ(reader.ReadString(), String(300, u'x'));
-  next(); EXPECT_EQ(reader.ReadIdent(), u"nil");
-  next(); reader.ReadValue();
+  next();
+  EXPECT_EQ(reader.ReadInteger(), -5);
+  next();
+  EXPECT_EQ(reader.ReadInteger(), -30000);
+  next();
+  EXPECT_EQ(reader.ReadInteger(), 2000000000);
+  next();
+  EXPECT_EQ(reader.ReadFloat(), -2.75e300);
+  next();
+  EXPECT_EQ(reader.ReadString(), u"short");
+  next();
+  EXPECT_EQ(reader.ReadIdent(), u"alClient");
+  next();
+  EXPECT_FALSE(reader.ReadBoolean());
+  next();
+  EXPECT_TRUE(reader.ReadBoolean());
+  next();
+  reader.SkipValue();
+  next();
+  reader.SkipValue();
+  next();
+  EXPECT_EQ(reader.ReadString(), String(300, u'x'));
+  next();
+  EXPECT_EQ(reader.ReadIdent(), u"nil");
+  next();
+  reader.ReadValue();
   TSampleItems copy(nullptr);
   reader.ReadCollection(copy);
   EXPECT_EQ(copy.Item(0)->Caption, u"c");
-  next(); EXPECT_EQ(reader.ReadFloat(), 0.25);
-  next(); EXPECT_EQ(reader.ReadCurrency(), 12345678);
-  next(); EXPECT_EQ(reader.ReadFloat(), 45000.5);
-  next(); EXPECT_EQ(reader.ReadString(), u"wide Ω");
-  next(); EXPECT_EQ(reader.ReadInteger(), INT64_MAX);
-  next(); EXPECT_EQ(reader.ReadString(), u"utf8 Ω");
-  next(); EXPECT_EQ(reader.ReadFloat(), 1e-310);
+  next();
+  EXPECT_EQ(reader.ReadFloat(), 0.25);
+  next();
+  EXPECT_EQ(reader.ReadCurrency(), 12345678);
+  next();
+  EXPECT_EQ(reader.ReadFloat(), 45000.5);
+  next();
+  EXPECT_EQ(reader.ReadString(), u"wide Ω");
+  next();
+  EXPECT_EQ(reader.ReadInteger(), INT64_MAX);
+  next();
+  EXPECT_EQ(reader.ReadString(), u"utf8 Ω");
+  next();
+  EXPECT_EQ(reader.ReadFloat(), 1e-310);
   EXPECT_TRUE(reader.EndOfList());
   reader.ReadListEnd();
-  std::vector<TValueType> expected = {
-      vaInt8,   vaInt16, vaInt32, vaExtended, vaString,   vaIdent, vaFalse,  vaTrue,
-      vaBinary, vaSet,   vaLString, vaNil,    vaCollection, vaSingle, vaCurrency, vaDate,
-      vaWString, vaInt64, vaUTF8String, vaDouble};
+  std::vector<TValueType> expected = {vaInt8,     vaInt16,  vaInt32,   vaExtended, vaString,     vaIdent,      vaFalse,
+                                      vaTrue,     vaBinary, vaSet,     vaLString,  vaNil,        vaCollection, vaSingle,
+                                      vaCurrency, vaDate,   vaWString, vaInt64,    vaUTF8String, vaDouble};
   EXPECT_EQ(tags, expected);
 }
 
@@ -269,7 +288,7 @@ TEST_F(StreamTest, ByteStringsAreInTheSystemCodePage) {
 
 TEST_F(StreamTest, ExtendedFloatsKeepEveryDouble) {
   for (double value : std::initializer_list<double>{1.0, -0.5, 0.1, 1e308, 4.9e-324, 2.2250738585072014e-308, -0.0,
-                       double(INFINITY), -double(INFINITY)}) {
+                                                    double(INFINITY), -double(INFINITY)}) {
     TMemoryStream stream;
     TWriter(stream).WriteFloat(value);
     stream.SetPosition(0);

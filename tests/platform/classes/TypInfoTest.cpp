@@ -15,15 +15,13 @@ std::vector<String> Names(const std::vector<const TPropInfo*>& props) {
 
 TEST(TypInfo, PropertiesFollowTheClassChainAndKeepRepublishedPlaces) {
   TSampleEx sample(nullptr);
-  std::vector<String> expected = {u"Name",  u"Tag",    u"Count",   u"Small", u"Big",
-                                  u"Flag",  u"Letter", u"Mode",    u"Modes", u"Ratio",
-                                  u"Single", u"Price", u"Stamp", u"Caption", u"Title", u"Hidden", u"Font",
-                                  u"Items", u"Buddy",  u"OnClick", u"Extra"};
+  std::vector<String> expected = {u"Name",  u"Tag",    u"Count", u"Small",  u"Big",   u"Flag",    u"Letter",
+                                  u"Mode",  u"Modes",  u"Ratio", u"Single", u"Price", u"Stamp",   u"Caption",
+                                  u"Title", u"Hidden", u"Font",  u"Items",  u"Buddy", u"OnClick", u"Extra"};
   EXPECT_EQ(Names(GetPropList(sample, tkAny)), expected);
   EXPECT_EQ(GetPropInfo(sample, u"caption")->PropType->Kind, tkUString);
   EXPECT_EQ(GetPropInfo(sample, u"NoSuch"), nullptr);
-  EXPECT_EQ(Names(GetPropList(sample, TTypeKinds{tkClass})),
-            (std::vector<String>{u"Font", u"Items", u"Buddy"}));
+  EXPECT_EQ(Names(GetPropList(sample, TTypeKinds{tkClass})), (std::vector<String>{u"Font", u"Items", u"Buddy"}));
   EXPECT_EQ(GetPropList(sample).size(), expected.size() - 1) << "methods left out by default";
 }
 
@@ -33,13 +31,20 @@ TEST(TypInfo, KindsAndTypeNames) {
     TTypeKind kind;
     const char16_t* typeName;
   } cases[] = {
-      {u"Count", tkInteger, u"Integer"},  {u"Small", tkInteger, u"SmallInt"},
-      {u"Big", tkInt64, u"Int64"},        {u"Flag", tkEnumeration, u"Boolean"},
-      {u"Letter", tkWChar, u"WideChar"},  {u"Mode", tkEnumeration, u"TSampleMode"},
-      {u"Modes", tkSet, u"set of TSampleMode"}, {u"Ratio", tkFloat, u"Double"},
-      {u"Single", tkFloat, u"Single"},    {u"Price", tkFloat, u"Currency"},
-      {u"Stamp", tkFloat, u"TDateTime"},    {u"Caption", tkUString, u"string"},
-      {u"Font", tkClass, u"TSampleFont"}, {u"Buddy", tkClass, u"TSample"},
+      {u"Count", tkInteger, u"Integer"},
+      {u"Small", tkInteger, u"SmallInt"},
+      {u"Big", tkInt64, u"Int64"},
+      {u"Flag", tkEnumeration, u"Boolean"},
+      {u"Letter", tkWChar, u"WideChar"},
+      {u"Mode", tkEnumeration, u"TSampleMode"},
+      {u"Modes", tkSet, u"set of TSampleMode"},
+      {u"Ratio", tkFloat, u"Double"},
+      {u"Single", tkFloat, u"Single"},
+      {u"Price", tkFloat, u"Currency"},
+      {u"Stamp", tkFloat, u"TDateTime"},
+      {u"Caption", tkUString, u"string"},
+      {u"Font", tkClass, u"TSampleFont"},
+      {u"Buddy", tkClass, u"TSample"},
       {u"OnClick", tkMethod, u"TMethod"},
   };
   TSample sample(nullptr);
@@ -68,7 +73,10 @@ TEST(TypInfo, EnumAndSetPropertiesByName) {
     const char16_t* text;
     TSampleModes expected;
   } cases[] = {
-      {u"", {}}, {u"[]", {}}, {u"smOff,smFast", {smOff, smFast}}, {u"[ smslow , smFast ]", {smSlow, smFast}},
+      {u"", {}},
+      {u"[]", {}},
+      {u"smOff,smFast", {smOff, smFast}},
+      {u"[ smslow , smFast ]", {smSlow, smFast}},
   };
   for (const Case& c : cases) {
     SetSetProp(sample, u"Modes", c.text);

@@ -39,7 +39,7 @@ TEST(DeviceContext, RestoreBringsBackColoursOriginsClipAndObjects) {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   Fill(dc, RECT{0, 0, 20, 20}, kRed);
   EXPECT_EQ(canvas.Count(kRed), 400);  // the clip went with the restore
-  EXPECT_FALSE(RestoreDC(dc, 1));     // nothing left to restore
+  EXPECT_FALSE(RestoreDC(dc, 1));      // nothing left to restore
   EXPECT_TRUE(DeleteObject(AsObject(pen)));
 }
 
@@ -118,10 +118,8 @@ TEST(Regions, CombineModes) {
     int area;
   };
   const Case cases[] = {
-      {RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, 25},
-      {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, 175},
-      {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, 150},
-      {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, 75},
+      {RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, 25},   {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, 175},
+      {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, 150}, {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, 75},
       {RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, 100},
   };
   for (const Case& c : cases) {

@@ -121,16 +121,16 @@ TEST(ImageList, DrawingStylesImageTypesAndDrawIndirect) {
   ASSERT_EQ(list.AddMasked(strip.get(), clDefault), 0);  // the lime corner is transparent
   struct Case {
     TDrawingStyle Style;
-    ImgList::TImageType Type;
+    img_list::TImageType Type;
     COLORREF Inside;
     COLORREF Corner;
   };
   const Case cases[] = {
-      {dsNormal, ImgList::itImage, kRed, kBlue},
-      {dsTransparent, ImgList::itImage, kRed, kWhite},
-      {dsSelected, ImgList::itImage, RGB(255, 127, 127), kBlue},
-      {dsFocus, ImgList::itImage, RGB(255, 63, 63), kBlue},
-      {dsTransparent, ImgList::itMask, kBlack, kWhite},
+      {dsNormal, img_list::itImage, kRed, kBlue},
+      {dsTransparent, img_list::itImage, kRed, kWhite},
+      {dsSelected, img_list::itImage, RGB(255, 127, 127), kBlue},
+      {dsFocus, img_list::itImage, RGB(255, 63, 63), kBlue},
+      {dsTransparent, img_list::itMask, kBlack, kWhite},
   };
   for (const Case& c : cases) {
     Canvas image(8, 4);

@@ -205,7 +205,8 @@ TEST(Edges, FrameControlsDrawInsideTheirRectangle) {
     ASSERT_TRUE(DrawFrameControl(canvas.Dc(), &rect, state[0], state[1]));
     EXPECT_FALSE(canvas.Ink().isEmpty());
     const QRect ink = canvas.Ink();
-    EXPECT_TRUE(QRect(3, 3, 13, 13).contains(ink)) << state[0] << " " << state[1] << " " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_TRUE(QRect(3, 3, 13, 13).contains(ink))
+        << state[0] << " " << state[1] << " " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
   }
 }
 

@@ -59,23 +59,30 @@ TEST(StraightLines, FillTheSamePixelsAsThePixelWalk) {
       {"no length", [](HDC dc) { Line(dc, 9, 9, 9, 9); }},
       {"slanted, walked", [](HDC dc) { Line(dc, 1, 1, 20, 9); }},
       {"beyond the surface", [](HDC dc) { Line(dc, -5, 2, 40, 2); }},
-      {"polyline with turns", [](HDC dc) { Lines(dc, {{1, 1}, {10, 1}, {10, 8}, {3, 8}, {3, 12}, {15, 4}}); }},
+      {"polyline with turns",
+       [](HDC dc) {
+         Lines(dc, {{1, 1}, {10, 1}, {10, 8}, {3, 8}, {3, 12}, {15, 4}});
+       }},
       {"rectangle", [](HDC dc) { Rectangle(dc, 2, 2, 20, 13); }},
       {"two-pixel rectangle", [](HDC dc) { Rectangle(dc, 5, 5, 7, 7); }},
-      {"polygon", [](HDC dc) {
+      {"polygon",
+       [](HDC dc) {
          const POINT points[] = {{2, 2}, {18, 2}, {18, 10}, {9, 14}};
          Polygon(dc, points, 4);
        }},
-      {"gradient bands", [](HDC dc) {
+      {"gradient bands",
+       [](HDC dc) {
          for (int y = 0; y < 16; ++y) Line(dc, 0, y, 24 - y, y);
        }},
-      {"moved origins", [](HDC dc) {
+      {"moved origins",
+       [](HDC dc) {
          SetWindowOrgEx(dc, 3, -2, nullptr);
          SetViewportOrgEx(dc, 1, 1, nullptr);
          Rectangle(dc, 4, 0, 15, 9);
          Line(dc, 20, 4, 0, 4);
        }},
-      {"clipped", [](HDC dc) {
+      {"clipped",
+       [](HDC dc) {
          HRGN clip = CreateRectRgn(5, 3, 14, 11);
          SelectClipRgn(dc, clip);
          DeleteObject(AsObject(clip));

@@ -63,9 +63,12 @@ TEST(Fonts, AFaceResolvesAlikeEachTimeAndOnEveryThread) {
     LONG height;  // positive: the cell
     const char* family;
   };
-  const std::vector<TCase> cases = {{u"Segoe UI", 13, "DejaVu Sans"},       {u"segoe ui", 20, "DejaVu Sans"},
-                                    {u"Liberation Serif", 17, "Liberation Serif"}, {u"Arial", 0, "Liberation Sans"},
-                                    {u"No Such Face", 12, "DejaVu Sans"},   {u"", 24, "DejaVu Sans"}};
+  const std::vector<TCase> cases = {{u"Segoe UI", 13, "DejaVu Sans"},
+                                    {u"segoe ui", 20, "DejaVu Sans"},
+                                    {u"Liberation Serif", 17, "Liberation Serif"},
+                                    {u"Arial", 0, "Liberation Sans"},
+                                    {u"No Such Face", 12, "DejaVu Sans"},
+                                    {u"", 24, "DejaVu Sans"}};
   const auto makeAll = [&cases] {
     std::vector<std::pair<std::string, int>> made;
     for (const TCase& each : cases) {
@@ -155,10 +158,8 @@ TEST(DrawText, CalcRectTable) {
     const RECT rect = canvas.Calc(c.text, RECT{10, 20, 10 + c.width, 30}, c.format);
     EXPECT_EQ(rect.left, 10) << c.name;
     EXPECT_EQ(rect.top, 20) << c.name;
-    if (c.expectedWidth >= 0)
-      EXPECT_EQ(rect.right - rect.left, c.expectedWidth) << c.name;
-    else
-      EXPECT_TRUE(rect.right - rect.left <= c.width && rect.right - rect.left >= dots.cx) << c.name;
+    if (c.expectedWidth >= 0) EXPECT_EQ(rect.right - rect.left, c.expectedWidth) << c.name;
+    else EXPECT_TRUE(rect.right - rect.left <= c.width && rect.right - rect.left >= dots.cx) << c.name;
     EXPECT_EQ(rect.bottom - rect.top, c.expectedHeight) << c.name;
   }
 }
@@ -204,7 +205,8 @@ TEST(DrawText, TabStopsComeFromTheFormat) {
     UINT format;
     int tabChars;
   };
-  const Case cases[] = {{DT_EXPANDTABS, 8}, {DT_EXPANDTABS | DT_TABSTOP | (2u << 8), 2}, {DT_EXPANDTABS | DT_TABSTOP | (4u << 8), 4}};
+  const Case cases[] = {
+      {DT_EXPANDTABS, 8}, {DT_EXPANDTABS | DT_TABSTOP | (2u << 8), 2}, {DT_EXPANDTABS | DT_TABSTOP | (4u << 8), 4}};
   for (const Case& c : cases) {
     TextCanvas canvas(300, 40);
     RECT rect{10, 10, 290, 30};
@@ -222,10 +224,8 @@ TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {
     RECT rect{10, 5, 30, 35};
     DrawText(canvas.Dc(), u"Burning a disc", -1, &rect, DT_SINGLELINE | extra);
     const QRect ink = canvas.Ink();
-    if (extra == DT_NOCLIP)
-      EXPECT_GT(ink.right(), 30);
-    else
-      EXPECT_LE(ink.right(), 29);
+    if (extra == DT_NOCLIP) EXPECT_GT(ink.right(), 30);
+    else EXPECT_LE(ink.right(), 29);
   }
 }
 
@@ -284,7 +284,8 @@ TEST(TextLayout, EllipsesAndTabs) {
   const Case cases[] = {
       {"end ellipsis", QStringLiteral("abcdefghij"), DT_SINGLELINE | DT_END_ELLIPSIS,
        measure.Advance(QStringLiteral("abcd...")), QStringLiteral("abcd...")},
-      {"path keeps the name", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, narrow, QStringLiteral("C:\\Pro...\\playlist.txt")},
+      {"path keeps the name", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, narrow,
+       QStringLiteral("C:\\Pro...\\playlist.txt")},
       {"path shorter than room", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, 1000, path},
       {"prefix then ellipsis", QStringLiteral("&abcdefghij"), DT_SINGLELINE | DT_END_ELLIPSIS,
        measure.Advance(QStringLiteral("abcd...")), QStringLiteral("abcd...")},
@@ -298,9 +299,8 @@ TEST(TextLayout, EllipsesAndTabs) {
   const std::vector<TextLine> tabbed =
       LayoutText(TextLayoutRequest{QStringLiteral("a\tb"), DT_EXPANDTABS, 1000, 8}, measure);
   EXPECT_GE(tabbed[0].width, 8 * metrics.averageCharWidth());
-  const std::vector<TextLine> prefixed =
-      LayoutText(TextLayoutRequest{QStringLiteral("one &two"), DT_WORDBREAK, measure.Advance(QStringLiteral("one")), 8},
-                 measure);
+  const std::vector<TextLine> prefixed = LayoutText(
+      TextLayoutRequest{QStringLiteral("one &two"), DT_WORDBREAK, measure.Advance(QStringLiteral("one")), 8}, measure);
   ASSERT_EQ(prefixed.size(), 2u);
   EXPECT_EQ(prefixed[1].text, QStringLiteral("two"));
   EXPECT_EQ(prefixed[1].prefix, 0);

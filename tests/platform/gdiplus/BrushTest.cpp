@@ -24,9 +24,9 @@ TEST_F(BrushTest, HorizontalLinearGradientRunsAcrossItsRectangle) {
   GpGraphics* g = Canvas(101, 2);
   const GpRectF rect = {0, 0, 100, 2};
   GpLineGradient* brush = nullptr;
-  ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF, LinearGradientModeHorizontal,
-                                        WrapModeTile, &brush),
-            Ok);
+  ASSERT_EQ(
+      GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF, LinearGradientModeHorizontal, WrapModeTile, &brush),
+      Ok);
   ASSERT_EQ(GdipFillRectangle(g, brush, 0, 0, 100, 2), Ok);
   EXPECT_LE(Red(Pixel(0, 0)), 4);
   EXPECT_NEAR(Red(Pixel(50, 0)), 128, 4);
@@ -39,9 +39,9 @@ TEST_F(BrushTest, GammaCorrectionBrightensTheMiddle) {
   GpGraphics* g = Canvas(100, 1);
   const GpRectF rect = {0, 0, 100, 1};
   GpLineGradient* brush = nullptr;
-  ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF, LinearGradientModeHorizontal,
-                                        WrapModeTile, &brush),
-            Ok);
+  ASSERT_EQ(
+      GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF, LinearGradientModeHorizontal, WrapModeTile, &brush),
+      Ok);
   ASSERT_EQ(GdipSetLineGammaCorrection(brush, 1), Ok);
   ASSERT_EQ(GdipFillRectangle(g, brush, 0, 0, 100, 1), Ok);
   EXPECT_GT(Red(Pixel(50, 0)), 170);

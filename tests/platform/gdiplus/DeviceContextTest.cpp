@@ -4,7 +4,6 @@
 // From the library's private GdiplusInternal.h, which needs Qt's headers.
 void EnsureGuiApplication();
 
-
 class DeviceContextTest : public GdiplusTest {
  protected:
   void SetUp() override {
@@ -45,7 +44,7 @@ TEST_F(DeviceContextTest, GraphicsOnAContextDrawsInCallOrderWithItsOrigin) {
   GpSolidFill* black = nullptr;
   ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &black), Ok);
   ASSERT_EQ(GdipFillRectangle(g, black, 0, 0, 3, 1), Ok);  // device 2..4
-  const RECT later = {1, 0, 2, 1};                           // device 3, after GDI+
+  const RECT later = {1, 0, 2, 1};                         // device 3, after GDI+
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   FillRect(dc_, &later, red);
   SetViewportOrgEx(dc_, 0, 0, nullptr);

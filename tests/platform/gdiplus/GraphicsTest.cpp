@@ -77,9 +77,8 @@ TEST_F(GraphicsTest, ClipCombineModes) {
   };
   // First clip covers x 0..5, second 3..8.
   const Case cases[] = {
-      {CombineModeReplace, "...#####.."}, {CombineModeIntersect, "...##....."},
-      {CombineModeUnion, "########.."},   {CombineModeXor, "###..###.."},
-      {CombineModeExclude, "###......."}, {CombineModeComplement, ".....###.."},
+      {CombineModeReplace, "...#####.."}, {CombineModeIntersect, "...##....."}, {CombineModeUnion, "########.."},
+      {CombineModeXor, "###..###.."},     {CombineModeExclude, "###......."},   {CombineModeComplement, ".....###.."},
   };
   for (const Case& c : cases) {
     DropCanvas();
@@ -170,8 +169,10 @@ TEST_F(GraphicsTest, GammaCorrectedCompositingBlendsInLinearLight) {
     CompositingQuality quality;
     int low, high;
   };
-  const Case cases[] = {{CompositingQualityDefault, 120, 136}, {CompositingQualityAssumeLinear, 120, 136},
-                        {CompositingQualityGammaCorrected, 176, 196}, {CompositingQualityHighQuality, 176, 196}};
+  const Case cases[] = {{CompositingQualityDefault, 120, 136},
+                        {CompositingQualityAssumeLinear, 120, 136},
+                        {CompositingQualityGammaCorrected, 176, 196},
+                        {CompositingQualityHighQuality, 176, 196}};
   for (const Case& c : cases) {
     DropCanvas();
     Canvas(4, 4);

@@ -7,9 +7,8 @@
 namespace {
 
 // A 1 x 1 GIF whose only pixel is palette entry 0, red.
-const std::vector<Byte> kRedGif = {
-    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
-    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+const std::vector<Byte> kRedGif = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
+                                   0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
 
 CLSID EncoderFor(const std::u16string& mime) {
   UINT count = 0;
@@ -139,9 +138,12 @@ TEST_F(ImageTest, MalformedBytesGiveAStatus) {
     Status expected;
   };
   const Case cases[] = {
-      {"truncated png", truncatedPng, InvalidParameter}, {"jpeg with bad marker", badJpeg, InvalidParameter},
-      {"metafile", metafile, UnknownImageFormat},        {"noise", {1, 2, 3, 4, 5, 6}, UnknownImageFormat},
-      {"empty", empty, InvalidParameter},                {"gif with absurd sizes", hugeGif, InvalidParameter},
+      {"truncated png", truncatedPng, InvalidParameter},
+      {"jpeg with bad marker", badJpeg, InvalidParameter},
+      {"metafile", metafile, UnknownImageFormat},
+      {"noise", {1, 2, 3, 4, 5, 6}, UnknownImageFormat},
+      {"empty", empty, InvalidParameter},
+      {"gif with absurd sizes", hugeGif, InvalidParameter},
   };
   for (const Case& c : cases) {
     GpImage* image = nullptr;
@@ -180,9 +182,9 @@ TEST_F(ImageTest, ColourMatrixAndThresholdAdjustDrawnPixels) {
   ColorMatrix swap{};  // red takes blue's value, blue takes red's
   swap.m[2][0] = swap.m[1][1] = swap.m[0][2] = swap.m[3][3] = swap.m[4][4] = 1;
   swap.m[4][0] = 0.5f;  // and red is raised by half
-  ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeDefault, 1, &swap, nullptr,
-                                              ColorMatrixFlagsDefault),
-            Ok);
+  ASSERT_EQ(
+      GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeDefault, 1, &swap, nullptr, ColorMatrixFlagsDefault),
+      Ok);
   ASSERT_EQ(GdipSetImageAttributesThreshold(attributes, ColorAdjustTypeDefault, 1, 0.4f), Ok);
   ASSERT_EQ(GdipDrawImageRectRect(g, source, 0, 0, 2, 1, 0, 0, 2, 1, UnitPixel, attributes, nullptr, nullptr), Ok);
   EXPECT_EQ(Pixel(0, 0), 0xFFFFFFFFu);  // 0.5 + 0.5 -> 1; 0.5 > 0.4 on each channel

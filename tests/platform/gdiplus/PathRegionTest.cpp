@@ -43,9 +43,9 @@ TEST_F(PathTest, PointTypesTrackFiguresAndCloseFlags) {
   ASSERT_EQ(GdipAddPathRectangle(path_, 20, 20, 5, 5), Ok);
   ASSERT_EQ(GdipAddPathEllipse(path_, 0, 0, 10, 10), Ok);
   const PathData data = Read(path_);
-  const std::vector<BYTE> expected = {0, 1, 1, 0x81,           // lines, closed
-                                      0, 1, 1, 0x81,           // rectangle
-                                      0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0x83};  // ellipse
+  const std::vector<BYTE> expected = {0, 1, 1, 0x81,                                 // lines, closed
+                                      0, 1, 1, 0x81,                                 // rectangle
+                                      0, 3, 3, 3,    3, 3, 3, 3, 3, 3, 3, 3, 0x83};  // ellipse
   EXPECT_EQ(data.types, expected);
 }
 

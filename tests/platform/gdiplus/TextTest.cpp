@@ -29,8 +29,8 @@ class TextTest : public GdiplusTest {
   };
   Measured Measure(const std::u16string& text, GpRectF layout = {0, 0, 0, 0}) {
     Measured m{};
-    EXPECT_EQ(GdipMeasureString(graphics_, text.c_str(), static_cast<INT>(text.size()), font_, &layout, format_,
-                                &m.box, &m.fitted, &m.lines),
+    EXPECT_EQ(GdipMeasureString(graphics_, text.c_str(), static_cast<INT>(text.size()), font_, &layout, format_, &m.box,
+                                &m.fitted, &m.lines),
               Ok);
     return m;
   }
@@ -45,8 +45,8 @@ class TextTest : public GdiplusTest {
 };
 
 TEST_F(TextTest, FamiliesResolveByNameOrAlias) {
-  const std::u16string known[] = {u"Arial", u"arial", u"Segoe UI", u"Tahoma", u"MS Sans Serif", u"Courier New",
-                                  u"Symbol", u"DejaVu Sans"};
+  const std::u16string known[] = {u"Arial",         u"arial",       u"Segoe UI", u"Tahoma",
+                                  u"MS Sans Serif", u"Courier New", u"Symbol",   u"DejaVu Sans"};
   for (const auto& name : known) {
     GpFontFamily* family = nullptr;
     EXPECT_EQ(GdipCreateFontFamilyFromName(name.c_str(), nullptr, &family), Ok);
@@ -168,9 +168,9 @@ TEST_F(TextTest, StringsBecomePathFigures) {
 TEST_F(TextTest, GradientBrushRunsOnceAcrossTheWordOnEveryLine) {
   const GpRectF layout = {10, 0, 120, 60};
   GpLineGradient* brush = nullptr;
-  ASSERT_EQ(GdipCreateLineBrushFromRect(&layout, 0xFFFF0000, 0xFF0000FF, LinearGradientModeHorizontal, WrapModeTile,
-                                        &brush),
-            Ok);
+  ASSERT_EQ(
+      GdipCreateLineBrushFromRect(&layout, 0xFFFF0000, 0xFF0000FF, LinearGradientModeHorizontal, WrapModeTile, &brush),
+      Ok);
   const std::u16string text = u"MMMMMMM\nMMMMMMM";
   ASSERT_EQ(GdipDrawString(graphics_, text.c_str(), -1, font_, &layout, format_, brush), Ok);
   const int lineHeight = static_cast<int>(LineHeight());
@@ -223,7 +223,8 @@ TEST_F(TextTest, DrawnIntoItsMeasuredRectangleTheStringShowsWhole) {
   ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
   GpFontFamily* family = nullptr;
   ASSERT_EQ(GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &family), Ok);
-  const std::u16string texts[] = {u"gW", u"Tresilo Kestrune", u"Nov\u00e1 slo\u017eka", u"P\u0159ejmenovat vybran\u00e9"};
+  const std::u16string texts[] = {u"gW", u"Tresilo Kestrune", u"Nov\u00e1 slo\u017eka",
+                                  u"P\u0159ejmenovat vybran\u00e9"};
   DropCanvas();
   Canvas(320, 60);
   const auto draw = [&](GpFont* font, const std::u16string& text, GpRectF layout) {
@@ -280,13 +281,28 @@ TEST_F(TextTest, AClipOfTheWholePictureLeavesStringsAsTheyAre) {
   const Case cases[] = {
       {12, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1, {3, 2.4f, 0, 0}},
       {11.3f, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1, {0.3f, 5.7f, 0, 0}},
-      {12, FontStyleBold | FontStyleItalic, 0xFFCC2211, SmoothingModeAntiAlias, TextRenderingHintAntiAlias, 1,
+      {12,
+       FontStyleBold | FontStyleItalic,
+       0xFFCC2211,
+       SmoothingModeAntiAlias,
+       TextRenderingHintAntiAlias,
+       1,
        {-4.6f, 0, 0, 0}},
-      {14, FontStyleUnderline | FontStyleStrikeout, 0x80204080, SmoothingModeNone, TextRenderingHintClearTypeGridFit,
-       1, {10.5f, 3, 0, 0}},
+      {14,
+       FontStyleUnderline | FontStyleStrikeout,
+       0x80204080,
+       SmoothingModeNone,
+       TextRenderingHintClearTypeGridFit,
+       1,
+       {10.5f, 3, 0, 0}},
       {9, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSingleBitPerPixelGridFit, 1, {2, 1, 0, 0}},
-      {13.4f, FontStyleUnderline | FontStyleStrikeout, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault,
-       1, {4.2f, 3.1f, 0, 0}},
+      {13.4f,
+       FontStyleUnderline | FontStyleStrikeout,
+       0xFF000000,
+       SmoothingModeNone,
+       TextRenderingHintSystemDefault,
+       1,
+       {4.2f, 3.1f, 0, 0}},
       {10, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1.75f, {1.2f, 0.5f, 0, 0}},
       {80, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},
       {72, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},

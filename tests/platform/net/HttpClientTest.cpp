@@ -46,8 +46,9 @@ class HttpClient : public testing::TestWithParam<bool> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Place, HttpClient, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InHelper" : "InProcess"; });
+INSTANTIATE_TEST_SUITE_P(Place, HttpClient, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "InHelper" : "InProcess";
+});
 
 TEST_P(HttpClient, GetsTheBodyAndReportsErrorStatus) {
   TFakeHttpServer server(VersionFileAnswer);
@@ -139,8 +140,8 @@ TEST_P(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
 
 // The helper takes only a whole request: seven arguments, numbers where numbers belong.
 TEST(HttpHelper, ArgumentsCarryTheWholeRequestAndRefuseBrokenOnes) {
-  const THttpHelperRequest request{"https://kestrune.test:8443/v", 1500, 1000, "/tmp/ca 1.pem", "kestrune.test",
-                                   "127.0.0.1", 8443};
+  const THttpHelperRequest request{
+      "https://kestrune.test:8443/v", 1500, 1000, "/tmp/ca 1.pem", "kestrune.test", "127.0.0.1", 8443};
   THttpHelperRequest back;
   ASSERT_TRUE(RequestFromArguments(HelperArguments(request), back));
   EXPECT_EQ(HelperArguments(back), HelperArguments(request));

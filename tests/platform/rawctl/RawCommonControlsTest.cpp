@@ -33,8 +33,8 @@ class CommonControls : public RawDialogFixture {
     RECT page{10, 10, 310, 150};
     SendMessage(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     Fill(Make(kListViewClass, u"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, page, kReportId));
-    HWND drawn = Make(kListViewClass, u"", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | WS_TABSTOP,
-                      page, kDrawnId);
+    HWND drawn =
+        Make(kListViewClass, u"", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | WS_TABSTOP, page, kDrawnId);
     ShowWindow(drawn, SW_HIDE);
     Fill(drawn);
     HWND progress = Make(kProgressClass, u"", 0, {10, 160, 310, 180}, kProgressId);
@@ -68,8 +68,8 @@ class CommonControls : public RawDialogFixture {
   }
 
   QImage Shot(const char* name) {
-    const fs::path dir = std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR"))
-                                                           : fs::temp_directory_path();
+    const fs::path dir =
+        std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR")) : fs::temp_directory_path();
     const fs::path shot = dir / name;
     EXPECT_TRUE(RenderWindowToPng(Dialog, shot.u16string()));
     QImage picture(QString::fromStdString(shot.string()));
@@ -89,7 +89,9 @@ class CommonControls : public RawDialogFixture {
     return POINT{rect.left + 20, (rect.top + rect.bottom) / 2};
   }
 
-  int Selected(int id) { return static_cast<int>(SendMessage(Control(id), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); }
+  int Selected(int id) {
+    return static_cast<int>(SendMessage(Control(id), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  }
 
   std::vector<WORD> Notices(int id) {
     std::vector<WORD> codes;
@@ -137,13 +139,13 @@ TEST_F(CommonControls, ApproximateViewRectFitsTheRows) {
   SendMessage(report, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
   SendMessage(report, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
   const int row = first.bottom - first.top;
-  const auto Needed = [report](WPARAM rows) {
+  const auto needed = [report](WPARAM rows) {
     return static_cast<uintptr_t>(SendMessage(report, LVM_APPROXIMATEVIEWRECT, rows, -1));
   };
-  EXPECT_EQ(HIWORD(Needed(WPARAM(-1))), last.bottom) << "all rows";
-  EXPECT_EQ(HIWORD(Needed(5)), first.top + 5 * row);
-  EXPECT_EQ(HIWORD(Needed(0)), first.top) << "the header alone";
-  EXPECT_EQ(LOWORD(Needed(0)), last.right);
+  EXPECT_EQ(HIWORD(needed(WPARAM(-1))), last.bottom) << "all rows";
+  EXPECT_EQ(HIWORD(needed(5)), first.top + 5 * row);
+  EXPECT_EQ(HIWORD(needed(0)), first.top) << "the header alone";
+  EXPECT_EQ(LOWORD(needed(0)), last.right);
 }
 
 TEST_F(CommonControls, AClickSelectsARowAndTheKeysMoveIt) {
@@ -193,7 +195,8 @@ TEST_F(CommonControls, OwnerDrawnRowsAreMeasuredAndDrawnByTheParent) {
   SendMessage(Control(kDrawnId), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
   Notes.clear();
   QImage shot = Shot("raw-owner-drawn-rows.png");
-  EXPECT_EQ(Seen(WM_DRAWITEM), (std::vector<TNote>{{WM_DRAWITEM, 0, 0}, {WM_DRAWITEM, 1, ODS_SELECTED}, {WM_DRAWITEM, 2, 0}}));
+  EXPECT_EQ(Seen(WM_DRAWITEM),
+            (std::vector<TNote>{{WM_DRAWITEM, 0, 0}, {WM_DRAWITEM, 1, ODS_SELECTED}, {WM_DRAWITEM, 2, 0}}));
   EXPECT_EQ(RowPoint(kDrawnId, 1).y, static_cast<LONG>(kRowHeight + kRowHeight / 2));  // no header
   EXPECT_EQ(At(shot, kDrawnId, {5, static_cast<LONG>(kRowHeight * 2 + 2)}), Colour(kRowFace));
   EXPECT_EQ(At(shot, kDrawnId, {5, static_cast<LONG>(kRowHeight * 3 + 2)}), Colour(GetSysColor(COLOR_WINDOW)));

@@ -22,11 +22,10 @@ RawDialogFixture* FixtureOf(HWND dialog) {
 
 }  // namespace
 
-HWND RawDialogFixture::Make(const char16_t* className, const char16_t* text, DWORD style, RECT place,
-                            int id) {
-  HWND window = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                               place.right - place.left, place.bottom - place.top, Dialog,
-                               static_cast<UINT_PTR>(id), nullptr, 0);
+HWND RawDialogFixture::Make(const char16_t* className, const char16_t* text, DWORD style, RECT place, int id) {
+  HWND window =
+      CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, Dialog, static_cast<UINT_PTR>(id), nullptr, 0);
   EXPECT_NE(window, nullptr);
   return window;
 }
@@ -38,8 +37,7 @@ void RawDialogFixture::SetUp() {
   Dialog = CreateWindowEx(0, kDialogClass, u"Raw dialog", 0, 40, 40, 320, 200, nullptr, 0, nullptr, 0);
   ASSERT_NE(Dialog, nullptr);
   SetWindowLongPtr(Dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  Previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(Dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder)));
+  Previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(Dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder)));
   MakeControls();
   ShowWindow(Dialog, SW_SHOW);
   SetActiveWindow(Dialog);
@@ -51,8 +49,7 @@ void RawDialogFixture::SetUp() {
 void RawDialogFixture::MakeControls() {
   Make(u"Static", u"&Name:", SS_LEFT, {10, 12, 70, 30}, kLabelId);
   Make(u"Edit", u"", WS_TABSTOP | WS_BORDER, {80, 10, 300, 32}, kEditId);
-  Make(u"Edit", u"line one\r\nline two", ES_MULTILINE | ES_READONLY | WS_TABSTOP, {80, 40, 300, 100},
-       kNotesId);
+  Make(u"Edit", u"line one\r\nline two", ES_MULTILINE | ES_READONLY | WS_TABSTOP, {80, 40, 300, 100}, kNotesId);
   Make(u"Button", u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {10, 150, 90, 180}, IDOK);
   Make(u"Button", u"Cancel", WS_TABSTOP, {100, 150, 180, 180}, IDCANCEL);
   Make(u"Button", u"Painted", BS_OWNERDRAW | WS_TABSTOP, {190, 150, 300, 180}, kPaintedId);
@@ -103,7 +100,8 @@ LRESULT RawDialogFixture::Recorder(HWND dialog, UINT message, WPARAM wParam, LPA
 
 // Owner-drawn buttons are green with their caption, list rows orange with their first text.
 void RawDialogFixture::DrawItem(const DRAWITEMSTRUCT& item) {
-  Notes.push_back({WM_DRAWITEM, item.CtlType == ODT_LISTVIEW ? static_cast<int>(item.itemID) : static_cast<int>(item.CtlID),
+  Notes.push_back({WM_DRAWITEM,
+                   item.CtlType == ODT_LISTVIEW ? static_cast<int>(item.itemID) : static_cast<int>(item.CtlID),
                    static_cast<WORD>(item.itemState)});
   HBRUSH face = CreateSolidBrush(item.CtlType == ODT_LISTVIEW ? kRowFace : kPaintedFace);
   FillRect(item.hDC, &item.rcItem, face);
@@ -138,8 +136,8 @@ void RawDialogFixture::Press(HWND control, POINT client, POINT releaseAt) {
   POINT up = releaseAt;
   ClientToScreen(control, down);
   ClientToScreen(control, up);
-  INPUT inputs[] = {MouseAt(down, MOUSEEVENTF_MOVE), MouseAt(down, MOUSEEVENTF_LEFTDOWN),
-                    MouseAt(up, MOUSEEVENTF_MOVE), MouseAt(up, MOUSEEVENTF_LEFTUP)};
+  INPUT inputs[] = {MouseAt(down, MOUSEEVENTF_MOVE), MouseAt(down, MOUSEEVENTF_LEFTDOWN), MouseAt(up, MOUSEEVENTF_MOVE),
+                    MouseAt(up, MOUSEEVENTF_LEFTUP)};
   SendInput(4, inputs, sizeof(INPUT));
   Pump();
 }

@@ -12,11 +12,11 @@
 
 constexpr int kLabelId = 10;
 constexpr int kEditId = 11;
-constexpr int kNotesId = 12;  // multi-line, read-only
+constexpr int kNotesId = 12;    // multi-line, read-only
 constexpr int kPaintedId = 20;  // owner-drawn
 
-constexpr COLORREF kLabelBack = 0x0000FFFF;  // yellow
-constexpr COLORREF kEditBack = 0x00FFFFC0;   // light cyan
+constexpr COLORREF kLabelBack = 0x0000FFFF;    // yellow
+constexpr COLORREF kEditBack = 0x00FFFFC0;     // light cyan
 constexpr COLORREF kPaintedFace = 0x0000A000;  // green
 constexpr COLORREF kRowFace = 0x0080C0FF;      // light orange
 constexpr UINT kRowHeight = 24;                // what the parent measures owner-drawn rows at

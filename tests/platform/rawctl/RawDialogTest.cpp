@@ -28,8 +28,8 @@ QColor PixelOf(const QImage& shot, HWND control, POINT client, HWND dialog) {
 }
 
 TEST_F(RawDialogs, ShowInTheColoursTheParentGivesAndAskForThem) {
-  const fs::path dir = std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR"))
-                                                         : fs::temp_directory_path();
+  const fs::path dir =
+      std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR")) : fs::temp_directory_path();
   const fs::path shot = dir / "raw-dialog.png";
   ASSERT_TRUE(RenderWindowToPng(Dialog, shot.u16string()));
   QImage picture(QString::fromStdString(shot.string()));
@@ -42,9 +42,9 @@ TEST_F(RawDialogs, ShowInTheColoursTheParentGivesAndAskForThem) {
   EXPECT_EQ(PixelOf(picture, Control(kNotesId), {200, 50}, Dialog), Colour(GetSysColor(COLOR_BTNFACE)));
   EXPECT_EQ(PixelOf(picture, Control(IDOK), {40, 0}, Dialog), Colour(GetSysColor(COLOR_3DDKSHADOW)));
   EXPECT_NE(PixelOf(picture, Control(IDCANCEL), {40, 0}, Dialog), Colour(GetSysColor(COLOR_3DDKSHADOW)));
-  for (TNote asked : {TNote{WM_CTLCOLORSTATIC, kLabelId, 0}, TNote{WM_CTLCOLOREDIT, kEditId, 0},
-                      TNote{WM_CTLCOLORSTATIC, kNotesId, 0}, TNote{WM_CTLCOLORBTN, IDOK, 0},
-                      TNote{WM_CTLCOLORBTN, IDCANCEL, 0}})
+  for (TNote asked :
+       {TNote{WM_CTLCOLORSTATIC, kLabelId, 0}, TNote{WM_CTLCOLOREDIT, kEditId, 0},
+        TNote{WM_CTLCOLORSTATIC, kNotesId, 0}, TNote{WM_CTLCOLORBTN, IDOK, 0}, TNote{WM_CTLCOLORBTN, IDCANCEL, 0}})
     EXPECT_NE(std::find(Notes.begin(), Notes.end(), asked), Notes.end()) << asked.Message << " " << asked.Id;
   EXPECT_FALSE(Seen(WM_DRAWITEM).empty());
 }
@@ -53,8 +53,7 @@ TEST_F(RawDialogs, ButtonsClickOnReleaseInsideThemAndOwnerDrawnOnesSeeTheirState
   Click(Control(IDOK), {20, 10});
   Press(Control(IDCANCEL), {20, 10}, {20, 60});  // released outside: no click
   Click(Control(kPaintedId), {20, 10});
-  EXPECT_EQ(Clicks(), (std::vector<TNote>{{WM_COMMAND, IDOK, BN_CLICKED},
-                                          {WM_COMMAND, kPaintedId, BN_CLICKED}}));
+  EXPECT_EQ(Clicks(), (std::vector<TNote>{{WM_COMMAND, IDOK, BN_CLICKED}, {WM_COMMAND, kPaintedId, BN_CLICKED}}));
   EXPECT_EQ(GetFocus(), Control(kPaintedId));
   // Pressed and focused, the owner-drawn button is drawn selected with the focus.
   Notes.clear();
@@ -111,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TDialogKeyCase{"EnterInTheEditClicksTheDefault", kEditId, VK_RETURN, false, 0, kEditId, {kOk}},
                     TDialogKeyCase{"EnterOnAButtonClicksIt", IDCANCEL, VK_RETURN, false, 0, IDCANCEL, {kCancel}},
                     TDialogKeyCase{"EnterInTheNotesClicksTheDefault", kNotesId, VK_RETURN, false, 0, kNotesId, {kOk}},
-                    TDialogKeyCase{"EnterFollowsANewDefault", kEditId, VK_RETURN, false, kPaintedId, kEditId, {kPainted}},
+                    TDialogKeyCase{
+                        "EnterFollowsANewDefault", kEditId, VK_RETURN, false, kPaintedId, kEditId, {kPainted}},
                     TDialogKeyCase{"EscapeCancels", kEditId, VK_ESCAPE, false, 0, kEditId, {kCancel}}),
     [](const testing::TestParamInfo<TDialogKeyCase>& info) { return std::string(info.param.Name); });
 
@@ -129,7 +129,8 @@ TEST_F(RawDialogs, ANewDefaultButtonTakesTheStyleFromTheOldOne) {
 }
 
 QImage Rendered(HWND window) {
-  const fs::path file = fs::temp_directory_path() / ("raw-text-" + std::to_string(reinterpret_cast<uintptr_t>(window)) + ".png");
+  const fs::path file =
+      fs::temp_directory_path() / ("raw-text-" + std::to_string(reinterpret_cast<uintptr_t>(window)) + ".png");
   EXPECT_TRUE(RenderWindowToPng(window, file.u16string()));
   QImage picture(QString::fromStdString(file.string()));
   fs::remove(file);
@@ -172,7 +173,8 @@ TEST_F(RawDialogs, SetWindowTextChangesWhatTheControlsAndTheTitleShow) {
 
 TEST_F(RawDialogs, SetWindowTextFailsWhereTheProcedureRefusesOrThereIsNoWindow) {
   HWND label = Control(kLabelId);
-  SetWindowLongPtr(label, GWLP_USERDATA, SetWindowLongPtr(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusesBang)));
+  SetWindowLongPtr(label, GWLP_USERDATA,
+                   SetWindowLongPtr(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusesBang)));
   EXPECT_FALSE(SetWindowText(label, u"!Disc"));
   EXPECT_EQ(Text(label), u"&Name:");
   EXPECT_TRUE(SetWindowText(label, u"Disc"));
@@ -197,9 +199,9 @@ TEST_F(RawDialogs, AltSpaceOpensTheWindowMenuWhoseItemsFollowTheFrame) {
   const struct Case {
     DWORD style;
     std::vector<bool> enabled;  // Restore, Move, Size, Minimize, Maximize, Close
-  } Cases[] = {{kCaption | kSysMenu, {false, true, false, false, false, true}},
+  } cases[] = {{kCaption | kSysMenu, {false, true, false, false, false, true}},
                {kCaption | kSysMenu | kSizing, {false, true, true, true, true, true}}};
-  for (const Case& c : Cases) {
+  for (const Case& c : cases) {
     SetWindowLongPtr(Dialog, GWL_STYLE, LONG_PTR(c.style));
     HMENU menu = GetSystemMenu(Dialog, FALSE);
     ASSERT_NE(menu, nullptr);

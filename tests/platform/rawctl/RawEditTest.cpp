@@ -93,8 +93,8 @@ TEST_F(RawEdits, SetSelClampsOrdersAndTakesTheSelectionAway) {
   const TSelectionCase cases[] = {
       {0, -1, 0, 5},  // all
       {1, 3, 1, 3},
-      {4, 2, 2, 4},   // backwards: the lower one starts
-      {2, 99, 2, 5},  // past the end
+      {4, 2, 2, 4},                        // backwards: the lower one starts
+      {2, 99, 2, 5},                       // past the end
       {static_cast<WPARAM>(-1), 0, 5, 5},  // taken away; the caret stays where it was
   };
   for (const TSelectionCase& c : cases) {
@@ -129,8 +129,7 @@ LRESULT NoDigits(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(RawEdits, ASubclassingProcedureSeesTheKeysFirst) {
   HWND edit = Control(kEditId);
-  SetWindowLongPtr(edit, GWLP_USERDATA,
-                   SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoDigits)));
+  SetWindowLongPtr(edit, GWLP_USERDATA, SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoDigits)));
   Type(u"a1b2");
   EXPECT_EQ(Text(edit), u"ab");
 }

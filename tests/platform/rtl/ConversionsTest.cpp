@@ -59,8 +59,14 @@ TEST(Conversions, FormatFloatUsesSettingsSeparators) {
 
 TEST(Conversions, FloatToStrAndBack) {
   const std::pair<double, const char16_t*> cases[] = {
-      {0, u"0"},          {1.5, u"1.5"},         {-0.1, u"-0.1"},     {1e14, u"100000000000000"},
-      {1e15, u"1E15"},    {0.0001, u"0.0001"},   {0.00001, u"1E-5"},  {1.0 / 3, u"0.333333333333333"},
+      {0, u"0"},
+      {1.5, u"1.5"},
+      {-0.1, u"-0.1"},
+      {1e14, u"100000000000000"},
+      {1e15, u"1E15"},
+      {0.0001, u"0.0001"},
+      {0.00001, u"1E-5"},
+      {1.0 / 3, u"0.333333333333333"},
       {123456.789, u"123456.789"},
   };
   for (const auto& [value, text] : cases) {
@@ -86,9 +92,16 @@ TEST(Conversions, StrToFloatAcceptsOnlyNumbers) {
 
 TEST(Conversions, StrToIntParsesDecimalAndHex) {
   const std::pair<const char16_t*, int32_t> good[] = {
-      {u"0", 0},        {u"-17", -17},   {u"+5", 5},          {u"  12", 12},
-      {u"$FF", 255},    {u"0x1f", 31},   {u"-$10", -16},      {u"$FFFFFFFF", -1},
-      {u"2147483647", 2147483647},       {u"-2147483648", std::numeric_limits<int32_t>::min()},
+      {u"0", 0},
+      {u"-17", -17},
+      {u"+5", 5},
+      {u"  12", 12},
+      {u"$FF", 255},
+      {u"0x1f", 31},
+      {u"-$10", -16},
+      {u"$FFFFFFFF", -1},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", std::numeric_limits<int32_t>::min()},
   };
   for (const auto& [text, value] : good) EXPECT_EQ(StrToInt(text), value) << StringToUtf8(text);
   for (const char16_t* bad : {u"", u"-", u"12 ", u"1a", u"2147483648", u"$", u"0x", u"$100000000", u"1.0"})

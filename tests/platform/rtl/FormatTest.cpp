@@ -29,7 +29,8 @@ TEST(Format, FormatsEverySpecifier) {
       {u"%.3e", {-12345.0}, u"-1.23E+004"},
       {u"%g|%g|%g", {0.5, 1e20, 123.0}, u"0.5|1E20|123"},
       {u"%m", {-3.5}, u"-$3.50"},
-      {u"%s|%.2s|%6s|%-6s|", {String(u"abc"), String(u"abc"), String(u"abc"), String(u"abc")},
+      {u"%s|%.2s|%6s|%-6s|",
+       {String(u"abc"), String(u"abc"), String(u"abc"), String(u"abc")},
        u"abc|ab|   abc|abc   |"},
       {u"%s", {u'Z'}, u"Z"},
       {u"%1:s %0:s %s", {String(u"a"), String(u"b")}, u"b a b"},
@@ -38,8 +39,7 @@ TEST(Format, FormatsEverySpecifier) {
       {u"%p", {static_cast<const void*>(nullptr)}, u"0000000000000000"},
       {u"no args", {}, u"no args"},
   };
-  for (const FormatCase& c : cases)
-    EXPECT_EQ(Format(c.format, c.args), c.expected) << StringToUtf8(c.format);
+  for (const FormatCase& c : cases) EXPECT_EQ(Format(c.format, c.args), c.expected) << StringToUtf8(c.format);
 }
 
 TEST(Format, UsesTheGivenSettings) {

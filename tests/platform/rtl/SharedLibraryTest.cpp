@@ -19,8 +19,9 @@ std::string MessageOf(void (*attempt)()) {
 }
 
 TEST(SharedLibrary, MissingLibrariesAndFunctionsAreNamed) {
-  EXPECT_EQ(MessageOf([] { TSharedLibrary("libkes-absent.so.9", "testing"); }).rfind(
-                "The library libkes-absent.so.9, needed for testing, could not be loaded: ", 0),
+  EXPECT_EQ(MessageOf([] {
+              TSharedLibrary("libkes-absent.so.9", "testing");
+            }).rfind("The library libkes-absent.so.9, needed for testing, could not be loaded: ", 0),
             0u);
   EXPECT_EQ(MessageOf([] {
               decltype(&std::strlen) function = nullptr;

@@ -79,7 +79,10 @@ TEST(StrUtils, AnsiCompareTextOrdersByTheLowerCaseForms) {
 
 TEST(StrUtils, QuotingRoundTrips) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"", u"''"}, {u"abc", u"'abc'"}, {u"it's", u"'it''s'"}, {u"''", u"''''''"},
+      {u"", u"''"},
+      {u"abc", u"'abc'"},
+      {u"it's", u"'it''s'"},
+      {u"''", u"''''''"},
   };
   for (const auto& [plain, quoted] : cases) {
     EXPECT_EQ(QuotedStr(plain), quoted);

@@ -23,8 +23,8 @@ String Joined(const TStrings& list) {
 
 TEST(StringList, TextSplitsAtEveryLineBreakAndJoinsWithCrLf) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"", u""},          {u"a", u"a"},           {u"a\r\nb", u"a|b"},     {u"a\rb\nc", u"a|b|c"},
-      {u"a\r\n", u"a"},    {u"a\r\n\r\n", u"a|"},  {u"\n\r", u"|"},         {u"a\n\rb", u"a||b"},
+      {u"", u""},       {u"a", u"a"},          {u"a\r\nb", u"a|b"}, {u"a\rb\nc", u"a|b|c"},
+      {u"a\r\n", u"a"}, {u"a\r\n\r\n", u"a|"}, {u"\n\r", u"|"},     {u"a\n\rb", u"a||b"},
   };
   TStringList list;
   for (const auto& [text, items] : cases) {
@@ -61,9 +61,8 @@ TEST(StringList, CommaTextQuotesWhatNeedsIt) {
 TEST(StringList, SetCommaTextSplitsAtBlanksAndDelimiters) {
   using namespace std::literals;
   const std::pair<std::u16string_view, const char16_t*> cases[] = {
-      {u"a b,c", u"a|b|c"},         {u"  a ,  b  ", u"a|b"},   {u"\"a\"b,c", u"a|b|c"},
-      {u"a,,b", u"a||b"},           {u"\"open", u"open"},       {u"a,", u"a|"},
-      {u"x\0,y"sv, u"x"},
+      {u"a b,c", u"a|b|c"}, {u"  a ,  b  ", u"a|b"}, {u"\"a\"b,c", u"a|b|c"}, {u"a,,b", u"a||b"},
+      {u"\"open", u"open"}, {u"a,", u"a|"},          {u"x\0,y"sv, u"x"},
   };
   for (const auto& [text, items] : cases) {
     TStringList list;
@@ -172,9 +171,8 @@ TEST(StringList, UnsortedListsFindTheFirstMatchByTheirComparison) {
   TStringList list;
   for (const char16_t* item : {u"pear", u"\u010cesnek", u"fig", u"PEAR", u"", u"fig"}) list.Add(item);
   const std::tuple<const char16_t*, bool, int> cases[] = {
-      {u"pear", false, 0}, {u"Pear", false, 0}, {u"PEAR", true, 3},   {u"Pear", true, -1},
-      {u"\u010dESNEK", false, 1}, {u"fig", false, 2}, {u"", false, 4}, {u"kiwi", false, -1},
-      {u"pea", false, -1},
+      {u"pear", false, 0}, {u"Pear", false, 0}, {u"PEAR", true, 3},   {u"Pear", true, -1}, {u"\u010dESNEK", false, 1},
+      {u"fig", false, 2},  {u"", false, 4},     {u"kiwi", false, -1}, {u"pea", false, -1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& [text, caseSensitive, expected] = cases[i];
@@ -285,8 +283,13 @@ TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
     TTextEncoding encoding;
   } cases[] = {
       {"caf\xE9\r\n\x80", teAnsi},
-      {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE2\x82\xAC", teUtf8},
-      {std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20", 16), teUtf16LE},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9\r\n\xE2\x82\xAC",
+       teUtf8},
+      {std::string("\xFF\xFE"
+                   "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20",
+                   16),
+       teUtf16LE},
       {std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\n\x20\xAC", 14), teUtf16BE},
   };
   for (const auto& c : cases) {
@@ -308,10 +311,14 @@ TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
   EXPECT_EQ(Read(name), "caf\xE9\r\n");
   list.Add(u"\u0159");  // the ANSI code page lacks it: UTF-8 keeps it
   list.SaveToFile(name);
-  EXPECT_EQ(Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xC5\x99\r\n");
+  EXPECT_EQ(Read(name),
+            "\xEF\xBB\xBF"
+            "caf\xC3\xA9\r\n\xC5\x99\r\n");
   list.SetText(u"a\nb");
   list.SaveToFile(name, teUtf8);
-  EXPECT_EQ(Read(name), "\xEF\xBB\xBF" "a\r\nb\r\n");
+  EXPECT_EQ(Read(name),
+            "\xEF\xBB\xBF"
+            "a\r\nb\r\n");
   EXPECT_THROW(list.LoadFromFile(Utf8ToString(FDir + "/missing")), EFOpenError);
 }
 

@@ -8,12 +8,17 @@ TEST(Unicode, RoundTripsBmpAndSurrogatePairs) {
 }
 
 TEST(Unicode, MalformedUtf8BecomesReplacementCharacter) {
-  struct Case { std::string bytes; String expected; };
+  struct Case {
+    std::string bytes;
+    String expected;
+  };
   const Case cases[] = {
-      {"a\xFF" "b", u"a\uFFFDb"},
-      {"\xC3", u"\uFFFD"},                 // truncated sequence
-      {"\xC0\xAF", u"\uFFFD"},             // overlong form
-      {"\xED\xA0\x80", u"\uFFFD"},         // encoded surrogate
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {"\xC3", u"\uFFFD"},          // truncated sequence
+      {"\xC0\xAF", u"\uFFFD"},      // overlong form
+      {"\xED\xA0\x80", u"\uFFFD"},  // encoded surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToString(c.bytes), c.expected);
 }

@@ -29,8 +29,8 @@ class ContextMenuFiles : public TempHome {
     TempHome::SetUp();
     ASSERT_EQ(SHGetDesktopFolder(Desktop), S_OK);
     for (const char* folder : {"docs", "docs/sub", "src", "src/album", "dst", "outside"}) MakeDir(folder);
-    for (const char* file : {"notes.txt", "docs/a.txt", "docs/sub/b.txt", "src/a.txt", "src/album/1.txt",
-                             "dst/a.txt", "outside/kept.txt"})
+    for (const char* file :
+         {"notes.txt", "docs/a.txt", "docs/sub/b.txt", "src/a.txt", "src/album/1.txt", "dst/a.txt", "outside/kept.txt"})
       MakeFile(file, 3);
     fs::create_directory_symlink(Root + "/outside", Root + "/link");
     Clipboard()->SetAsText(u"no files");
@@ -50,8 +50,8 @@ class ContextMenuFiles : public TempHome {
       items.push_back(item);
     }
     std::shared_ptr<IUnknown> object;
-    EXPECT_EQ(Desktop->GetUIObjectOf(nullptr, static_cast<UINT>(items.size()), items.data(), IID_IContextMenu,
-                                     nullptr, object),
+    EXPECT_EQ(Desktop->GetUIObjectOf(nullptr, static_cast<UINT>(items.size()), items.data(), IID_IContextMenu, nullptr,
+                                     object),
               S_OK);
     return std::dynamic_pointer_cast<IContextMenu2>(object);
   }
@@ -147,12 +147,13 @@ TCustomForm* ModalForm() {
 // buttons, keeping their texts.
 void AnswerBoxes(std::vector<String> buttons, std::vector<String>& texts) {
   if (buttons.empty()) return;
-  WhileModal([] { return ModalForm() != nullptr; }, [buttons, &texts] {
-    TCustomForm& box = *ModalForm();
-    texts.push_back(dynamic_cast<TLabel&>(*box.FindComponent(u"Message")).Caption());
-    AnswerBoxes(std::vector<String>(buttons.begin() + 1, buttons.end()), texts);
-    dynamic_cast<TButton&>(*box.FindComponent(buttons.front())).Click();
-  });
+  WhileModal([] { return ModalForm() != nullptr; },
+             [buttons, &texts] {
+               TCustomForm& box = *ModalForm();
+               texts.push_back(dynamic_cast<TLabel&>(*box.FindComponent(u"Message")).Caption());
+               AnswerBoxes(std::vector<String>(buttons.begin() + 1, buttons.end()), texts);
+               dynamic_cast<TButton&>(*box.FindComponent(buttons.front())).Click();
+             });
 }
 
 TEST_F(ContextMenuFiles, DeleteAsksFirstAndShowsWhatFails) {
@@ -186,8 +187,8 @@ TEST_F(ContextMenuFiles, PasteCopiesTheClipboardsFilesUnderTheirOwnNames) {
   EXPECT_TRUE(Exists("src/a.txt")) << "copied, not moved";
 
   EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), S_OK);
-  EXPECT_EQ(Names("dst"), (std::set<std::string>{"a.txt", "a - Copy.txt", "a - Copy (2).txt", "album",
-                                                 "album - Copy", "link", "link - Copy"}));
+  EXPECT_EQ(Names("dst"), (std::set<std::string>{"a.txt", "a - Copy.txt", "a - Copy (2).txt", "album", "album - Copy",
+                                                 "link", "link - Copy"}));
 
   CopyToClipboard({Path("src")});
   EXPECT_EQ(Invoke(*MenuOf({"src"}), "paste"), E_INVALIDARG) << "a folder into itself";
@@ -199,8 +200,8 @@ TEST_F(ContextMenuFiles, PasteCopiesTheClipboardsFilesUnderTheirOwnNames) {
 // Names on the clipboard come from other programs: none may reach outside the folder.
 TEST_F(ContextMenuFiles, PasteRefusesNamesThatAreNotPlainAbsolutePaths) {
   const std::set<std::string> before = Names("");
-  for (const String& name : {String(u"a.txt"), String(u"../notes.txt"), Path("src/../notes.txt"),
-                             Path("src/."), Path("src/"), String(u"/")}) {
+  for (const String& name : {String(u"a.txt"), String(u"../notes.txt"), Path("src/../notes.txt"), Path("src/."),
+                             Path("src/"), String(u"/")}) {
     CopyToClipboard({name, Path("notes.txt")});
     EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), E_INVALIDARG) << StringToUtf8(name);
   }

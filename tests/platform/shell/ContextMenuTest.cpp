@@ -61,11 +61,12 @@ TEST_F(ContextMenu, ChosenByKeyboardAndInvokedByOffset) {
   EXPECT_EQ(Verb(*menu, 2), u"rename");
   EXPECT_EQ(menu->GetCommandString(5, GCS_VALIDATEA, nullptr, nullptr, 0), S_FALSE);
 
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-    EXPECT_EQ(PopupMenuOf(nullptr), nullptr);
-    PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, VK_RETURN, 0);
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] {
+               EXPECT_EQ(PopupMenuOf(nullptr), nullptr);
+               PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+               PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+             });
   const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, 40, 40, 0, nullptr, nullptr);
   ASSERT_EQ(chosen, 1);
   EXPECT_EQ(menu->HandleMenuMsg(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0), S_OK);
@@ -85,8 +86,8 @@ TEST_F(ContextMenu, VerbsByNameAndWhatIsNotOffered) {
   HMENU popup = CreatePopupMenu();
   EXPECT_EQ(menu->QueryContextMenu(popup, 0, 100, 100, CMF_NORMAL), 1) << "no rename unless asked; one id left";
   CMINVOKECOMMANDINFO invoke;
-  for (const auto& [verb, expected] : {std::pair{"OPEN", S_OK}, std::pair{"rename", E_NOTIMPL},
-                                       std::pair{"properties", E_INVALIDARG}}) {
+  for (const auto& [verb, expected] :
+       {std::pair{"OPEN", S_OK}, std::pair{"rename", E_NOTIMPL}, std::pair{"properties", E_INVALIDARG}}) {
     invoke.lpVerb = verb;
     EXPECT_EQ(menu->InvokeCommand(&invoke), expected) << verb;
   }
@@ -94,8 +95,9 @@ TEST_F(ContextMenu, VerbsByNameAndWhatIsNotOffered) {
   DestroyMenu(popup);
 
   std::shared_ptr<IUnknown> object;
-  EXPECT_EQ(Desktop->GetUIObjectOf(nullptr, 1, const_cast<const LPCITEMIDLIST*>(&Item), IID_IShellFolder, nullptr, object),
-            E_NOINTERFACE);
+  EXPECT_EQ(
+      Desktop->GetUIObjectOf(nullptr, 1, const_cast<const LPCITEMIDLIST*>(&Item), IID_IShellFolder, nullptr, object),
+      E_NOINTERFACE);
   EXPECT_EQ(Desktop->GetUIObjectOf(nullptr, 0, nullptr, IID_IContextMenu, nullptr, object), E_INVALIDARG);
 }
 

@@ -86,8 +86,9 @@ TEST_F(ShellFolder, FixtureListsFoldersFirstWithSizesAndTypes) {
 // Whole kilobytes cut as the program's disc tree cuts them ("516 kB" there is "516 KB" here);
 // a file that is not empty shows at least 1 KB, as the desktop's file lists show it.
 TEST_F(ShellFolder, SizesShowWholeKilobytesCutOff) {
-  const std::pair<size_t, const char16_t*> cases[] = {
-      {0, u"0 KB"}, {15, u"1 KB"}, {1023, u"1 KB"}, {1024, u"1 KB"}, {2047, u"1 KB"}, {529338, u"516 KB"}, {1536000, u"1,500 KB"}};
+  const std::pair<size_t, const char16_t*> cases[] = {{0, u"0 KB"},          {15, u"1 KB"},   {1023, u"1 KB"},
+                                                      {1024, u"1 KB"},       {2047, u"1 KB"}, {529338, u"516 KB"},
+                                                      {1536000, u"1,500 KB"}};
   auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
   ASSERT_TRUE(folder);
   for (const auto& [size, text] : cases) {
@@ -106,8 +107,11 @@ TEST_F(ShellFolder, SizesShowWholeKilobytesCutOff) {
 TEST_F(ShellFolder, TypesComeFromTheNameAndFromTheContentOnlyWithoutAnExtension) {
   const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< >>\nendobj\n";
   const std::pair<const char*, std::string> files[] = {
-      {"fixture/paper.pdf", pdf}, {"fixture/PAPER2.PDF", "plain words"}, {"fixture/paper", pdf},
-      {"fixture/notes.xyz", pdf}, {"fixture/noise", std::string("\x01\x02\x03\x04\xFF\xFE\x00\x07", 8)}};
+      {"fixture/paper.pdf", pdf},
+      {"fixture/PAPER2.PDF", "plain words"},
+      {"fixture/paper", pdf},
+      {"fixture/notes.xyz", pdf},
+      {"fixture/noise", std::string("\x01\x02\x03\x04\xFF\xFE\x00\x07", 8)}};
   for (const auto& [name, content] : files) std::ofstream(Root + "/" + name, std::ios::binary) << content;
   auto type = [&](const char* name) {
     SHFILEINFO info;
@@ -167,14 +171,24 @@ TEST_F(ShellFolder, TheShellSpeaksTheDesktopsLanguage) {
     const char* Lang;
     std::vector<String> Words;
   } cases[] = {
-      {"", "", "cs_CZ.UTF-8", {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
-      {"", "cs_CZ.UTF-8", "en_GB.UTF-8", {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
-      {"C.UTF-8", "cs_CZ.UTF-8", "cs_CZ.UTF-8", {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
+      {"",
+       "",
+       "cs_CZ.UTF-8",
+       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+      {"",
+       "cs_CZ.UTF-8",
+       "en_GB.UTF-8",
+       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+      {"C.UTF-8",
+       "cs_CZ.UTF-8",
+       "cs_CZ.UTF-8",
+       {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
       {"", "", "", {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
   };
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::optional<std::string>> kept;
-  for (const char* name : names) kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+  for (const char* name : names)
+    kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
   auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
   ASSERT_TRUE(folder);
   for (const Case& c : cases) {
@@ -293,8 +307,7 @@ TEST_F(ShellFolder, FileInfoGivesSystemIconIndexesByType) {
       SHGetFileInfo(Path("fixture/beta"), 0, &folderInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME);
   EXPECT_EQ(list, reinterpret_cast<DWORD_PTR>(SystemImageList(false)));
   SHGetFileInfo(Path("fixture/gamma.xyz"), 0, &fileInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-  SHGetFileInfo(u"other.xyz", 0, &sameTypeInfo,
-                SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+  SHGetFileInfo(u"other.xyz", 0, &sameTypeInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
   EXPECT_EQ(folderInfo.szTypeName, u"File folder");
   EXPECT_NE(folderInfo.iIcon, fileInfo.iIcon);
   EXPECT_EQ(fileInfo.iIcon, sameTypeInfo.iIcon);

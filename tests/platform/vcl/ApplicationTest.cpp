@@ -38,9 +38,7 @@ class Hints : public testing::Test {
     Application->OnShowHint = nullptr;
     Application->SetHintPause(500);
   }
-  bool HintShowing() const {
-    return Application->HintWindow() && Application->HintWindow()->IsHintShowing();
-  }
+  bool HintShowing() const { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); }
 
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
   TGraphicControl* Target = new TGraphicControl(Form.get());
@@ -93,9 +91,7 @@ TEST(ApplicationErrors, AnExceptionFromAHandlerReachesOnExceptionAndTheLoopGoesO
   box->SetBounds(10, 10, 50, 50);
   box->OnClick = [](TPersistent*) { throw Exception(u"Cannot write"); };
   String reported;
-  Application->OnException = [&](TPersistent*, const Exception& error) {
-    reported = error.Message();
-  };
+  Application->OnException = [&](TPersistent*, const Exception& error) { reported = error.Message(); };
   form.Show();
   InputClick(*box, Point(5, 5));
   EXPECT_EQ(reported, u"Cannot write");

@@ -63,13 +63,14 @@ TEST_P(ComboModal, TheFormShownFromTheChangeTakesClicks) {
   int shown = 0;
   box->OnChange = [&](TPersistent*) {
     if (box->ItemIndex() != 1 || shown++) return;
-    WhileModal([&] { return dialog.Showing(); }, [&] {
-      Application->ProcessMessages();
-      InputClick(*check, TPoint(6, 10));
-      InputClick(*ok, TPoint(20, 12));
-      // A click that did not reach the form leaves the test a way out.
-      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
-    });
+    WhileModal([&] { return dialog.Showing(); },
+               [&] {
+                 Application->ProcessMessages();
+                 InputClick(*check, TPoint(6, 10));
+                 InputClick(*ok, TPoint(20, 12));
+                 // A click that did not reach the form leaves the test a way out.
+                 if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+               });
     result = dialog.ShowModal();
   };
   GetParam().Pick(*box);
@@ -81,8 +82,7 @@ TEST_P(ComboModal, TheFormShownFromTheChangeTakesClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ComboModal,
-                         ::testing::Values(TChange{"Key", PickByKey},
-                                           TChange{"DroppedList", PickInDroppedList}),
+                         ::testing::Values(TChange{"Key", PickByKey}, TChange{"DroppedList", PickInDroppedList}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -31,8 +31,7 @@ class Dragging : public testing::Test {
     Target->SetBounds(100, 10, 60, 40);
     Refuser->SetParent(Form.get());
     Refuser->SetBounds(100, 100, 60, 40);
-    Target->OnDragOver = [this](TPersistent*, TPersistent* source, int, int, TDragState state,
-                                bool& accept) {
+    Target->OnDragOver = [this](TPersistent*, TPersistent* source, int, int, TDragState state, bool& accept) {
       Log.OverSource = source;
       Log.Lines.push_back(state == dsDragEnter ? "enter" : state == dsDragMove ? "move" : "leave");
       accept = source == Source;
@@ -42,9 +41,7 @@ class Dragging : public testing::Test {
       Log.DropPoint = Point(x, y);
       Log.Lines.push_back("drop");
     };
-    Refuser->OnDragOver = [](TPersistent*, TPersistent*, int, int, TDragState, bool& accept) {
-      accept = false;
-    };
+    Refuser->OnDragOver = [](TPersistent*, TPersistent*, int, int, TDragState, bool& accept) { accept = false; };
     Source->OnEndDrag = [this](TPersistent*, TPersistent* target, int, int) {
       Log.EndTarget = target;
       Log.Ended = true;
@@ -89,9 +86,7 @@ TEST_F(Dragging, AutomaticDragCarriesTheSourceToTheTarget) {
 }
 
 TEST_F(Dragging, ManualDragStartsPastTheThreshold) {
-  Source->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) {
-    Source->BeginDrag(false, 8);
-  };
+  Source->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) { Source->BeginDrag(false, 8); };
   InputMouseMove(*Source, Point(5, 5));
   InputMouseDown(*Source, mbLeft, Point(5, 5));
   InputMouseMove(*Source, Point(13, 13));
@@ -104,9 +99,7 @@ TEST_F(Dragging, ManualDragStartsPastTheThreshold) {
 }
 
 TEST_F(Dragging, ReleasedBeforeTheThresholdDropsNothing) {
-  Source->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) {
-    Source->BeginDrag(false);
-  };
+  Source->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) { Source->BeginDrag(false); };
   InputMouseMove(*Source, Point(5, 5));
   InputMouseDown(*Source, mbLeft, Point(5, 5));
   InputMouseUp(*Source, mbLeft, Point(6, 6));

@@ -56,9 +56,9 @@ TEST_F(FocusRemoval, TheFormLetsGoOfAFocusedControlThatLeavesIt) {
     bool RemovePanel;  // else the focused control itself
     TWay Way;
   };
-  for (const Case& c : {Case{"the focused control freed", false, Freed}, Case{"its panel freed", true, Freed},
-                        Case{"the focused control unparented", false, Unparented},
-                        Case{"its panel unparented", true, Unparented}}) {
+  for (const Case& c :
+       {Case{"the focused control freed", false, Freed}, Case{"its panel freed", true, Freed},
+        Case{"the focused control unparented", false, Unparented}, Case{"its panel unparented", true, Unparented}}) {
     SCOPED_TRACE(c.Name);
     Build();
     Inner->SetFocus();

@@ -102,9 +102,8 @@ TEST_F(FormResource, RendersToPngAndTakesClicksWhereItShows) {
     int X, Y;
     TColor Color;
   };
-  for (Probe probe : {Probe{200, 20, clRed}, Probe{200, 235, clBlue}, Probe{100, 120, clLime},
-                      Probe{365, 195, clBlack}, Probe{200, 60, clYellow},
-                      Probe{395, 60, clLime}})
+  for (Probe probe : {Probe{200, 20, clRed}, Probe{200, 235, clBlue}, Probe{100, 120, clLime}, Probe{365, 195, clBlack},
+                      Probe{200, 60, clYellow}, Probe{395, 60, clLime}})
     EXPECT_EQ(pixels.At(probe.X, probe.Y), probe.Color) << probe.X << "," << probe.Y;
 
   TControl* corner = Form->Part(u"Corner");

@@ -112,9 +112,9 @@ TEST_F(Frames, AFormWrittenAgainKeepsItsFramesInline) {
 
 TEST_F(Frames, ReadStateSeesTheParentAndRunsAroundTheReading) {
   TForm form(nullptr);
-  TMemoryStream stream(ObjectTextToBinary(
-      u"object F: TForm\n  object Host: TPanel\n    object Probe: TReadStatePanel\n"
-      u"      Caption = 'read'\n    end\n  end\nend"));
+  TMemoryStream stream(
+      ObjectTextToBinary(u"object F: TForm\n  object Host: TPanel\n    object Probe: TReadStatePanel\n"
+                         u"      Caption = 'read'\n    end\n  end\nend"));
   TReader(stream).ReadRootComponent(&form);
   auto* probe = dynamic_cast<TReadStatePanel*>(form.FindComponent(u"Probe"));
   ASSERT_NE(probe, nullptr);

@@ -19,9 +19,7 @@ void LogMouse(TControl& control, const std::string& name, TLog& log) {
   control.OnMouseDown = [&log, name](TPersistent*, TMouseButton, TShiftState shift, int, int) {
     log.push_back(name + (shift.Contains(ssDouble) ? " down double" : " down"));
   };
-  control.OnMouseUp = [&log, name](TPersistent*, TMouseButton, TShiftState, int, int) {
-    log.push_back(name + " up");
-  };
+  control.OnMouseUp = [&log, name](TPersistent*, TMouseButton, TShiftState, int, int) { log.push_back(name + " up"); };
   control.OnClick = [&log, name](TPersistent*) { log.push_back(name + " click"); };
   control.OnDblClick = [&log, name](TPersistent*) { log.push_back(name + " dblclick"); };
   control.OnMouseEnter = [&log, name](TPersistent*) { log.push_back(name + " enter"); };
@@ -60,16 +58,12 @@ TEST_F(Input, ClicksAndDoubleClicks) {
     TControl* Control;
     TLog Expected;
   };
-  for (const Case& c : {Case{windowed, {"w down", "w click", "w up", "w dblclick",
-                                        "w down double", "w up"}},
-                        Case{graphic, {"g down", "g click", "g up", "g dblclick",
-                                       "g down double", "g up"}},
+  for (const Case& c : {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
+                        Case{graphic, {"g down", "g click", "g up", "g dblclick", "g down double", "g up"}},
                         Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}}}) {
     Log.clear();
     InputDoubleClick(*c.Control, Point(5, 5));
-    std::erase_if(Log, [](const std::string& line) {
-      return line.ends_with("enter") || line.ends_with("leave");
-    });
+    std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
     EXPECT_EQ(Log, c.Expected) << "a control without csDoubleClicks gets a second press";
   }
 }
@@ -86,8 +80,7 @@ TEST_F(Input, EnterAndLeaveFollowTheCursorAcrossControls) {
   InputMouseMove(*inner, Point(5, 5));
   InputMouseMove(*outer, Point(5, 5));
   InputMouseLeave(*outer);
-  EXPECT_EQ(Log, (TLog{"panel enter", "panel leave", "inner enter", "inner leave", "outer enter",
-                       "outer leave"}));
+  EXPECT_EQ(Log, (TLog{"panel enter", "panel leave", "inner enter", "inner leave", "outer enter", "outer leave"}));
 }
 
 TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
@@ -101,8 +94,7 @@ TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
     TControl* Released;
     TLog Expected;
   };
-  for (const Case& c : {Case{first, second, {"a down", "a up"}},
-                        Case{graphicFirst, graphicSecond, {"a down", "a up"}},
+  for (const Case& c : {Case{first, second, {"a down", "a up"}}, Case{graphicFirst, graphicSecond, {"a down", "a up"}},
                         Case{first, graphicSecond, {"a down", "a up"}}}) {
     TLog log;
     LogMouse(*c.Pressed, "a", log);
@@ -112,9 +104,7 @@ TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
     EXPECT_TRUE(c.Pressed->MouseCapture());
     InputMouseMove(*c.Released, Point(5, 5));
     InputMouseUp(*c.Released, mbLeft, Point(5, 5));
-    std::erase_if(log, [](const std::string& line) {
-      return line.ends_with("enter") || line.ends_with("leave");
-    });
+    std::erase_if(log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
     EXPECT_EQ(log, c.Expected) << "no click: released outside";
     EXPECT_EQ(GetCaptureControl(), nullptr);
     for (TControl* control : {c.Pressed, c.Released}) {
@@ -266,8 +256,8 @@ TEST_F(Input, TabFollowsTheTabOrderAndSkipsWhatCannotTakeFocus) {
   EXPECT_TRUE(first->Focused()) << "around again";
   InputKey(VK_TAB, {ssShift});
   EXPECT_TRUE(third->Focused());
-  EXPECT_EQ(Log, (TLog{"first in", "first out", "nested in", "nested out", "third in",
-                       "third out", "first in", "first out", "third in"}));
+  EXPECT_EQ(Log, (TLog{"first in", "first out", "nested in", "nested out", "third in", "third out", "first in",
+                       "first out", "third in"}));
 }
 
 LRESULT (*gOldProc)(HWND, UINT, WPARAM, LPARAM) = nullptr;

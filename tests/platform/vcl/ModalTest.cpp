@@ -68,11 +68,12 @@ TEST(ModalForm, AWindowHiddenBeforeTheDesktopActivatedItStaysInactive) {
   popup.OnActivate = [&](TPersistent*) { activatedHidden += popup.Visible() ? 0 : 1; };
   TForm dialog(nullptr);
   TCustomForm* activeInside = nullptr;
-  WhileModal([&] { return dialog.Showing(); }, [&] {
-    ProcessMessages();
-    activeInside = Screen->ActiveForm();
-    dialog.SetModalResult(mrOk);
-  });
+  WhileModal([&] { return dialog.Showing(); },
+             [&] {
+               ProcessMessages();
+               activeInside = Screen->ActiveForm();
+               dialog.SetModalResult(mrOk);
+             });
   popup.Show();
   popup.Hide();
   dialog.ShowModal();

@@ -62,23 +62,25 @@ TEST_P(NestedModal, TheInnerFormIsActiveAndTakesClicks) {
   TCustomForm* activeAfter = nullptr;
   TModalResult innerResult = mrNone;
   const auto openInner = [&] {
-    WhileModal([&] { return inner.Showing(); }, [&] {
-      Application->ProcessMessages();
-      activeInside = Screen->ActiveForm();
-      InputClick(*check, TPoint(6, 10));
-      InputClick(*ok, TPoint(20, 12));
-      // A click that did not reach the form leaves the test a way out.
-      if (inner.ModalResult() == mrNone) inner.SetModalResult(mrAbort);
-    });
+    WhileModal([&] { return inner.Showing(); },
+               [&] {
+                 Application->ProcessMessages();
+                 activeInside = Screen->ActiveForm();
+                 InputClick(*check, TPoint(6, 10));
+                 InputClick(*ok, TPoint(20, 12));
+                 // A click that did not reach the form leaves the test a way out.
+                 if (inner.ModalResult() == mrNone) inner.SetModalResult(mrAbort);
+               });
     innerResult = inner.ShowModal();
   };
-  WhileModal([&] { return outer.Showing(); }, [&] {
-    Application->ProcessMessages();
-    GetParam().Use(outer, openInner);
-    Application->ProcessMessages();
-    activeAfter = Screen->ActiveForm();
-    outer.SetModalResult(mrOk);
-  });
+  WhileModal([&] { return outer.Showing(); },
+             [&] {
+               Application->ProcessMessages();
+               GetParam().Use(outer, openInner);
+               Application->ProcessMessages();
+               activeAfter = Screen->ActiveForm();
+               outer.SetModalResult(mrOk);
+             });
   outer.ShowModal();
   EXPECT_EQ(activeInside, &inner);
   EXPECT_TRUE(check->Checked());

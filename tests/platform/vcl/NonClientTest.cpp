@@ -22,11 +22,10 @@ namespace {
 
 // Presses at a point, drags by an offset in two steps and releases, all queued at once.
 void Drag(TPoint from, TPoint by) {
-  std::vector<INPUT> inputs = {
-      MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
-      MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
-      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
-      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
+  std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                               MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
 }
@@ -49,7 +48,7 @@ class TFrameForm : public TForm {
   using TForm::TForm;
   std::vector<std::string> Log;
   int MaxTrackWidth = 0;
-  TPoint MinTrack;   // zero: the desktop's
+  TPoint MinTrack;     // zero: the desktop's
   int SizingStep = 0;  // WM_SIZING rounds the width down to a multiple of it
   int ForcedWidth = 0;
   TRect MaxPlace;  // empty: the work area
@@ -234,8 +233,8 @@ TEST_F(NonClient, AChangeOfWindowStateIsCompleteWhenTheCallReturns) {
     TWindowState State;
     TRect Bounds;  // empty: hidden
   };
-  const Step steps[] = {{"maximised", wsMaximized, workArea},  {"restored", wsNormal, normal},
-                        {"minimised", wsMinimized, TRect()},   {"restored from minimised", wsNormal, normal},
+  const Step steps[] = {{"maximised", wsMaximized, workArea},       {"restored", wsNormal, normal},
+                        {"minimised", wsMinimized, TRect()},        {"restored from minimised", wsNormal, normal},
                         {"maximised again", wsMaximized, workArea}, {"restored again", wsNormal, normal}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.Name);
@@ -316,15 +315,17 @@ TEST_F(OwnFrame, EscapeCancelsBackToTheStartingRectangle) {
   escape.ki.wVk = VK_ESCAPE;
   INPUT escapeUp = escape;
   escapeUp.ki.dwFlags = KEYEVENTF_KEYUP;
-  const std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
-                                     MouseInputAt(Point(from.X + 50, from.Y + 40), MOUSEEVENTF_MOVE), escape, escapeUp,
+  const std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE),
+                                     MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                                     MouseInputAt(Point(from.X + 50, from.Y + 40), MOUSEEVENTF_MOVE),
+                                     escape,
+                                     escapeUp,
                                      MouseInputAt(Point(from.X + 80, from.Y + 60), MOUSEEVENTF_MOVE),
                                      MouseInputAt(Point(from.X + 80, from.Y + 60), MOUSEEVENTF_LEFTUP)};
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
   EXPECT_EQ(Form.BoundsRect(), Rect(100, 80, 400, 280));
-  EXPECT_EQ(Form.Log, (std::vector<std::string>{"enter", "sizing 8", "exit"}))
-      << "the moves after Escape size nothing";
+  EXPECT_EQ(Form.Log, (std::vector<std::string>{"enter", "sizing 8", "exit"})) << "the moves after Escape size nothing";
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -161,12 +161,24 @@ TEST_F(Painting, WhatAChildShrunkOrMovedUncoversShowsItsParentAgain) {
     std::function<void(HWND)> Change;
     POINT Uncovered, Covered;  // in the form
   } cases[] = {
-      {"shrunk", Form.get(), clLime, [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER); },
-       {110, 90}, {60, 50}},
+      {"shrunk",
+       Form.get(),
+       clLime,
+       [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER); },
+       {110, 90},
+       {60, 50}},
       {"moved", Form.get(), clLime, [](HWND w) { MoveWindow(w, 100, 80, 80, 60, TRUE); }, {55, 45}, {170, 130}},
-      {"shrunk in a control", panel, clYellow,
-       [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER); }, {90, 80}, {90, 50}},
-      {"moved by the control", panel, clYellow, [this](HWND) { Spot->SetBounds(10, 100, 80, 40); }, {120, 70},
+      {"shrunk in a control",
+       panel,
+       clYellow,
+       [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER); },
+       {90, 80},
+       {90, 50}},
+      {"moved by the control",
+       panel,
+       clYellow,
+       [this](HWND) { Spot->SetBounds(10, 100, 80, 40); },
+       {120, 70},
        {20, 110}},
   };
   test::TTempDir folder;

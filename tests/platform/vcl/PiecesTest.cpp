@@ -37,10 +37,8 @@ class Pieces : public testing::Test {
 };
 
 TEST_F(Pieces, SortedListsPutPunctuationBeforeDigitsBeforeLettersWithoutRegardToCase) {
-  const std::vector<String> added{u"b", u"FILE|\\docs|x", u"10", u"FILE|\\|readme.txt|", u"_x",
-                                  u"A", u"2"};
-  const std::vector<String> sorted{u"_x", u"10", u"2", u"A", u"b", u"FILE|\\|readme.txt|",
-                                   u"FILE|\\docs|x"};
+  const std::vector<String> added{u"b", u"FILE|\\docs|x", u"10", u"FILE|\\|readme.txt|", u"_x", u"A", u"2"};
+  const std::vector<String> sorted{u"_x", u"10", u"2", u"A", u"b", u"FILE|\\|readme.txt|", u"FILE|\\docs|x"};
   auto* list = Place<TListBox>(0, 0, 100, 100);
   auto* combo = Place<TComboBox>(0, 120, 100, 23);
   for (TStrings* items : {list->Items(), combo->Items()}) {
@@ -183,8 +181,7 @@ TEST_F(Pieces, ImageListMessagesReachTheWindowProcedure) {
     UINT Message;
     WPARAM Kind;
   };
-  for (const Case& c : {Case{view, LVM_SETIMAGELIST, LVSIL_SMALL},
-                        Case{tree, TVM_SETIMAGELIST, TVSIL_NORMAL},
+  for (const Case& c : {Case{view, LVM_SETIMAGELIST, LVSIL_SMALL}, Case{tree, TVM_SETIMAGELIST, TVSIL_NORMAL},
                         Case{combo, CBEM_SETIMAGELIST, 0}}) {
     std::vector<TCustomImageList*> seen;
     TWndMethod original = c.Control->WindowProc;

@@ -41,11 +41,10 @@ class QueueInput : public testing::Test {
 TEST_F(QueueInput, DragLoopUnderCaptureTakesMovesAndReleaseFromTheQueue) {
   int otherMoves = 0;
   Other->OnMouseMove = [&](TPersistent*, TShiftState, int, int) { ++otherMoves; };
-  std::vector<INPUT> inputs = {MouseAt(*Source, Point(5, 5), MOUSEEVENTF_MOVE),
-                               MouseAt(*Source, Point(5, 5), MOUSEEVENTF_LEFTDOWN),
-                               MouseAt(*Source, Point(40, 20), MOUSEEVENTF_MOVE),
-                               MouseAt(*Other, Point(10, 10), MOUSEEVENTF_MOVE),
-                               MouseAt(*Other, Point(10, 10), MOUSEEVENTF_LEFTUP)};
+  std::vector<INPUT> inputs = {
+      MouseAt(*Source, Point(5, 5), MOUSEEVENTF_MOVE), MouseAt(*Source, Point(5, 5), MOUSEEVENTF_LEFTDOWN),
+      MouseAt(*Source, Point(40, 20), MOUSEEVENTF_MOVE), MouseAt(*Other, Point(10, 10), MOUSEEVENTF_MOVE),
+      MouseAt(*Other, Point(10, 10), MOUSEEVENTF_LEFTUP)};
   ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), 5u);
   EXPECT_TRUE(Source->Seen.empty()) << "input waits in the queue until a loop takes it";
   Application->ProcessMessages();
@@ -56,9 +55,8 @@ TEST_F(QueueInput, DragLoopUnderCaptureTakesMovesAndReleaseFromTheQueue) {
     UINT Message;
     TPoint Client;
   };
-  const Expected expected[] = {{WM_MOUSEMOVE, Point(40, 20)},
-                               {WM_MOUSEMOVE, otherInSource},
-                               {WM_LBUTTONUP, otherInSource}};
+  const Expected expected[] = {
+      {WM_MOUSEMOVE, Point(40, 20)}, {WM_MOUSEMOVE, otherInSource}, {WM_LBUTTONUP, otherInSource}};
   for (size_t i = 0; i < 3; ++i) {
     const MSG& msg = Source->Seen[i];
     SCOPED_TRACE(i);

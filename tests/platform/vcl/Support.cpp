@@ -16,9 +16,7 @@ TTempDir::~TTempDir() {
   std::filesystem::remove_all(FPath, ignored);
 }
 
-String TTempDir::File(const std::string& name) const {
-  return Utf8ToString((FPath / name).string());
-}
+String TTempDir::File(const std::string& name) const { return Utf8ToString((FPath / name).string()); }
 
 TPixels::TPixels(const String& fileName) {
   TPicture picture;

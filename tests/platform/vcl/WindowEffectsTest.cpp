@@ -92,11 +92,10 @@ TEST(WindowKinds, PopupsStayFramelessAndOnlyDropShadowClassesCastAShadow) {
     Qt::WindowType Kind;
     bool Shadow;
   };
-  for (const Case& c : {Case{WS_POPUP, 0, 0, Qt::ToolTip, false},
-                        Case{WS_POPUP, 0, CS_DROPSHADOW, Qt::ToolTip, true},
-                        Case{WS_POPUP, WS_EX_TOOLWINDOW, CS_DROPSHADOW, Qt::ToolTip, true},
-                        Case{WS_POPUP, WS_EX_TOOLWINDOW, 0, Qt::ToolTip, false},
-                        Case{0, WS_EX_TOOLWINDOW, 0, Qt::Tool, true}}) {
+  for (const Case& c :
+       {Case{WS_POPUP, 0, 0, Qt::ToolTip, false}, Case{WS_POPUP, 0, CS_DROPSHADOW, Qt::ToolTip, true},
+        Case{WS_POPUP, WS_EX_TOOLWINDOW, CS_DROPSHADOW, Qt::ToolTip, true},
+        Case{WS_POPUP, WS_EX_TOOLWINDOW, 0, Qt::ToolTip, false}, Case{0, WS_EX_TOOLWINDOW, 0, Qt::Tool, true}}) {
     TStyledWindow window(c.Style, c.ExStyle, c.ClassStyle);
     const QWidget* widget = WidgetOf(window.Handle());
     ASSERT_TRUE(widget);

@@ -35,8 +35,10 @@ TEST(Monitors, PointsRectsAndWindowsFindTheirScreen) {
     bool found;
   };
   const TCase cases[] = {
-      {inside, MONITOR_DEFAULTTONULL, true},    {far, MONITOR_DEFAULTTONULL, false},
-      {far, MONITOR_DEFAULTTOPRIMARY, true},    {far, MONITOR_DEFAULTTONEAREST, true},
+      {inside, MONITOR_DEFAULTTONULL, true},
+      {far, MONITOR_DEFAULTTONULL, false},
+      {far, MONITOR_DEFAULTTOPRIMARY, true},
+      {far, MONITOR_DEFAULTTONEAREST, true},
   };
   for (const TCase& c : cases) {
     HMONITOR monitor = MonitorFromPoint(c.point, c.flags);
@@ -193,9 +195,15 @@ TEST(WindowLayer, KeysHaveScanCodesAndNames) {
     bool extended;
     std::string name;
   };
-  const TCase cases[] = {{'A', false, "A"},          {'7', false, "7"},      {VK_F5, false, "F5"},
-                         {VK_F12, false, "F12"},     {VK_RETURN, false, "Enter"}, {VK_CONTROL, false, "Ctrl"},
-                         {VK_CONTROL, true, "Right Ctrl"}, {VK_DELETE, true, "Delete"}, {VK_PRIOR, true, "Page Up"},
+  const TCase cases[] = {{'A', false, "A"},
+                         {'7', false, "7"},
+                         {VK_F5, false, "F5"},
+                         {VK_F12, false, "F12"},
+                         {VK_RETURN, false, "Enter"},
+                         {VK_CONTROL, false, "Ctrl"},
+                         {VK_CONTROL, true, "Right Ctrl"},
+                         {VK_DELETE, true, "Delete"},
+                         {VK_PRIOR, true, "Page Up"},
                          {VK_SPACE, false, "Space"}};
   for (const TCase& c : cases) {
     const UINT scan = MapVirtualKey(c.key, MAPVK_VK_TO_VSC);

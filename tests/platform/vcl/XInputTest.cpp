@@ -62,8 +62,7 @@ TMenuItem* AddMenuItem(TMenuItem* parent, const String& caption) {
 
 TEST(XInput, RealInputReachesTheDragLoopAndTheKeyboardMenu) {
   if (std::getenv(kReportDirVariable)) GTEST_SKIP() << "this is the windows' process";
-  if (!xserver::Available())
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
+  if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
   fs::path dir = fs::temp_directory_path() / ("kes-xinput-" + std::to_string(getpid()));
   fs::create_directories(dir);
   xserver::TServer server(dir);
@@ -98,8 +97,8 @@ TEST(XInput, RealInputReachesTheDragLoopAndTheKeyboardMenu) {
   EXPECT_EQ(result["released"], std::vector<int>{1});
   EXPECT_EQ(result["outside"], std::vector<int>{1}) << "the last move was outside the control";
   EXPECT_EQ(result["cursor"], (std::vector<int>{700, 550})) << "the pointer as the window system has it";
-  EXPECT_EQ(log, (std::vector<std::string>{"enter", "select", "select", "popup", "select", "select",
-                                           "select none", "exit", "command Paste"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "select", "select", "popup", "select", "select", "select none",
+                                           "exit", "command Paste"}));
 }
 
 // The windows' side: a form with a drag source and a menu; reports where the
@@ -148,8 +147,8 @@ TEST(XInput, ShowsTheWindows) {
       ++released;
       outside = static_cast<int16_t>(LOWORD(msg.lParam)) > source->Width() ? 1 : 0;
     }
-    std::ofstream(dir / "result.tmp") << "moves " << moves << "\nreleased " << released << "\noutside "
-                                      << outside << "\ncursor " << cursor.x << ' ' << cursor.y << '\n';
+    std::ofstream(dir / "result.tmp") << "moves " << moves << "\nreleased " << released << "\noutside " << outside
+                                      << "\ncursor " << cursor.x << ' ' << cursor.y << '\n';
     std::ofstream log(dir / "log.txt");
     for (const std::string& line : form.Log) log << line << '\n';
   }

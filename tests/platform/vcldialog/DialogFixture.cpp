@@ -52,9 +52,7 @@ bool IsDark(TColor color) {
 }
 
 // Where a point of a control lies on its form.
-TPoint OnForm(TControl& control, TPoint point) {
-  return control.ClientToParent(point, GetParentForm(&control));
-}
+TPoint OnForm(TControl& control, TPoint point) { return control.ClientToParent(point, GetParentForm(&control)); }
 
 }  // namespace
 

@@ -44,9 +44,7 @@ class TXwdScreen {
     FBytesPerLine = Field(12);
     FPixels = headerSize + Field(19) * 12;
   }
-  bool Valid() const {
-    return FWidth > 0 && FPixels + FBytesPerLine * static_cast<size_t>(FHeight) <= FBytes.size();
-  }
+  bool Valid() const { return FWidth > 0 && FPixels + FBytesPerLine * static_cast<size_t>(FHeight) <= FBytes.size(); }
   // As 0x00BBGGRR.
   TColor At(int x, int y) const {
     size_t at = FPixels + FBytesPerLine * static_cast<size_t>(y) + static_cast<size_t>(x) * 4;
@@ -57,8 +55,8 @@ class TXwdScreen {
   // The header's fields are big-endian 32-bit numbers.
   uint32_t Field(size_t index) const {
     size_t at = index * 4;
-    return (uint32_t{FBytes[at]} << 24) | (uint32_t{FBytes[at + 1]} << 16) |
-           (uint32_t{FBytes[at + 2]} << 8) | uint32_t{FBytes[at + 3]};
+    return (uint32_t{FBytes[at]} << 24) | (uint32_t{FBytes[at + 1]} << 16) | (uint32_t{FBytes[at + 2]} << 8) |
+           uint32_t{FBytes[at + 3]};
   }
 
   std::vector<uint8_t> FBytes;
@@ -79,8 +77,7 @@ using xserver::WaitFor;
 
 TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   if (std::getenv(kReportDirVariable)) GTEST_SKIP() << "this is the dialog's process";
-  if (!xserver::Available())
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
+  if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
   fs::path dir = fs::temp_directory_path() / ("kes-xserver-" + std::to_string(getpid()));
   fs::create_directories(dir);
   xserver::TServer server(dir);
@@ -106,9 +103,7 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   offscreen->SetClientHeight(client.at(3));
   {
     SCOPED_TRACE("the dialog on the X server");
-    ExpectDialogLayout(*offscreen, [&](int x, int y) {
-      return screen.At(client.at(0) + x, client.at(1) + y);
-    });
+    ExpectDialogLayout(*offscreen, [&](int x, int y) { return screen.At(client.at(0) + x, client.at(1) + y); });
   }
   offscreen->BeforeDestruction();
   delete offscreen;
@@ -171,13 +166,13 @@ TEST(XServerDialog, ShowsTheDialog) {
   {
     std::ofstream ready(dir / "ready.tmp");
     TPoint origin = form->ClientToScreen(Point(0, 0));
-    ready << "client " << origin.X << ' ' << origin.Y << ' ' << form->ClientWidth() << ' '
-          << form->ClientHeight() << '\n';
+    ready << "client " << origin.X << ' ' << origin.Y << ' ' << form->ClientWidth() << ' ' << form->ClientHeight()
+          << '\n';
     for (const char16_t* name : {u"edLabel", u"cbFileSystem", u"chkEject", u"btnOk"}) {
       auto& control = form->Part<TControl>(name);
       TPoint at = control.ClientToScreen(Point(0, 0));
-      ready << std::string(name, name + std::char_traits<char16_t>::length(name)) << ' ' << at.X
-            << ' ' << at.Y << ' ' << control.Width() << ' ' << control.Height() << '\n';
+      ready << std::string(name, name + std::char_traits<char16_t>::length(name)) << ' ' << at.X << ' ' << at.Y << ' '
+            << control.Width() << ' ' << control.Height() << '\n';
     }
   }
   fs::rename(dir / "ready.tmp", dir / "ready.txt");

@@ -20,10 +20,8 @@ TEST_F(StdControls, ImagePlacesItsPicture) {
     bool stretch, proportional, center;
     TRect expected;
   } cases[] = {
-      {false, false, false, Rect(0, 0, 40, 20)},
-      {true, false, false, Rect(0, 0, 100, 50)},
-      {true, true, false, Rect(0, 0, 100, 50)},
-      {false, false, true, Rect(30, 15, 70, 35)},
+      {false, false, false, Rect(0, 0, 40, 20)}, {true, false, false, Rect(0, 0, 100, 50)},
+      {true, true, false, Rect(0, 0, 100, 50)},  {false, false, true, Rect(30, 15, 70, 35)},
       {true, true, true, Rect(0, 0, 100, 50)},
   };
   auto* image = Place<TImage>(0, 0, 100, 50);

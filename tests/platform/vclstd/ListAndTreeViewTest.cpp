@@ -38,10 +38,8 @@ class ListViews : public StdControls {
       view->AlphaSort();
     };
     view->OnCompare = [this](TPersistent*, TListItem* a, TListItem* b, int, int& compare) {
-      if (SortColumn == 1)
-        compare = StrToInt(a->SubItems()->Get(0)) - StrToInt(b->SubItems()->Get(0));
-      else
-        compare = a->Caption() < b->Caption() ? -1 : a->Caption() > b->Caption() ? 1 : 0;
+      if (SortColumn == 1) compare = StrToInt(a->SubItems()->Get(0)) - StrToInt(b->SubItems()->Get(0));
+      else compare = a->Caption() < b->Caption() ? -1 : a->Caption() > b->Caption() ? 1 : 0;
     };
     return view;
   }
@@ -146,9 +144,7 @@ TEST_F(ListViews, OwnerDataAsksForEachRow) {
   view->SetViewStyle(vsReport);
   view->Columns()->Add()->SetCaption(u"Row");
   view->SetOwnerData(true);
-  view->OnData = [](TPersistent*, TListItem* item) {
-    item->SetCaption(u"row " + IntToStr(item->Index()));
-  };
+  view->OnData = [](TPersistent*, TListItem* item) { item->SetCaption(u"row " + IntToStr(item->Index())); };
   view->Items()->SetCount(1000);
   EXPECT_EQ(view->Items()->Count(), 1000);
   EXPECT_EQ(view->Items()->Item(999)->Caption(), u"row 999");
@@ -215,12 +211,9 @@ TEST_F(ListViews, FindCaptionSearchesFromTheStartRow) {
     bool partial, inclusive, wrap;
     int expected;  // row, -1 for none
   } cases[] = {
-      {0, u"beta.txt", false, true, false, 0},
-      {0, u"BETA.TXT", false, false, false, -1},
-      {0, u"BETA.TXT", false, false, true, 0},
-      {0, u"gam", true, true, false, 2},
-      {0, u"gam", false, true, false, -1},
-      {2, u"alpha", true, false, true, 1},
+      {0, u"beta.txt", false, true, false, 0}, {0, u"BETA.TXT", false, false, false, -1},
+      {0, u"BETA.TXT", false, false, true, 0}, {0, u"gam", true, true, false, 2},
+      {0, u"gam", false, true, false, -1},     {2, u"alpha", true, false, true, 1},
   };
   for (const Case& c : cases) {
     TListItem* found = view->FindCaption(c.start, c.text, c.partial, c.inclusive, c.wrap);
@@ -228,10 +221,8 @@ TEST_F(ListViews, FindCaptionSearchesFromTheStartRow) {
   }
   view->SetOwnerData(true);
   view->Items()->SetCount(10);
-  view->OnDataFind = [](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start,
-                        int, bool, int& index) {
-    index = find == ifPartialString && text == u"x" ? start + 3 : -1;
-  };
+  view->OnDataFind = [](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start, int, bool,
+                        int& index) { index = find == ifPartialString && text == u"x" ? start + 3 : -1; };
   ASSERT_NE(view->FindCaption(2, u"x", true, true, false), nullptr);
   EXPECT_EQ(view->FindCaption(2, u"x", true, true, false)->Index(), 5);
   EXPECT_EQ(view->FindCaption(2, u"y", true, true, false), nullptr);
@@ -302,8 +293,7 @@ TEST_F(TreeViews, NodesWalkInTreeOrder) {
   TTreeNode* b = tree->Items()->Add(a, u"b");
   tree->Items()->Insert(b, u"between");
   std::vector<String> order;
-  for (TTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext())
-    order.push_back(node->Text());
+  for (TTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext()) order.push_back(node->Text());
   EXPECT_EQ(order, (std::vector<String>{u"a", u"a1", u"between", u"b"}));
   EXPECT_EQ(b->AbsoluteIndex(), 3);
   EXPECT_EQ(a1->Level(), 1);

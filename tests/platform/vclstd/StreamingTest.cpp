@@ -28,7 +28,8 @@ bool Contains(const String& text, const String& needle) { return text.find(needl
 
 // As the class library writes a dialog: names for colours, charsets and cursors, the form's
 // text height, and a combo box's ItemIndex before its Items.
-const char16_t* const kDesignedForm = uR"(object OptionsForm: TForm
+const char16_t* const kDesignedForm =
+    uR"(object OptionsForm: TForm
   Left = 0
   Top = 0
   Caption = 'Options'
@@ -93,20 +94,23 @@ TEST(Streaming, NamedValuesOfAClassLibraryFormReadAndWriteBack) {
   EXPECT_EQ(box->Color(), clWindow);
 
   TBytes bytes = Write(*form);
-  EXPECT_TRUE(Contains(bytes, std::string("\x05" "Color" "\x07\x08" "clWindow")))
+  EXPECT_TRUE(Contains(bytes, std::string("\x05"
+                                          "Color"
+                                          "\x07\x08"
+                                          "clWindow")))
       << "the panel's colour by name, as the class library writes it";
   String text = ObjectBinaryToText(bytes);
-  for (const char16_t* line : {u"  Color = clBtnFace\r\n", u"  Font.Charset = EASTEUROPE_CHARSET\r\n",
-                               u"  TextHeight = 13\r\n", u"    Cursor = crHandPoint\r\n",
-                               u"    Font.Color = clHotLight\r\n", u"    ItemIndex = 2\r\n"})
+  for (const char16_t* line :
+       {u"  Color = clBtnFace\r\n", u"  Font.Charset = EASTEUROPE_CHARSET\r\n", u"  TextHeight = 13\r\n",
+        u"    Cursor = crHandPoint\r\n", u"    Font.Color = clHotLight\r\n", u"    ItemIndex = 2\r\n"})
     EXPECT_TRUE(Contains(text, line)) << StringToUtf8(line);
   auto again = ReadTextForm(text);
   EXPECT_EQ(Write(*again), bytes) << "binary, text and binary again agree";
 }
 
 TEST(Streaming, UnknownNamesAreClearErrors) {
-  for (const char16_t* bad : {u"Color = clNoSuchColour", u"Cursor = crNoSuchCursor",
-                              u"Font.Charset = KLINGON_CHARSET", u"Color = 'red'"}) {
+  for (const char16_t* bad :
+       {u"Color = clNoSuchColour", u"Cursor = crNoSuchCursor", u"Font.Charset = KLINGON_CHARSET", u"Color = 'red'"}) {
     String text = u"object F: TForm\n  object P: TPanel\n    " + String(bad) + u"\n  end\nend";
     try {
       ReadTextForm(text);

@@ -17,7 +17,8 @@
 
 namespace {
 
-const char16_t* const kJobWindow = uR"(object JobForm: TForm
+const char16_t* const kJobWindow =
+    uR"(object JobForm: TForm
   Left = 0
   Top = 0
   Width = 640

@@ -95,8 +95,8 @@ TEST_F(Actions, TheFormRunsThemByTheirShortCuts) {
     int runs;
   };
   const TCase cases[] = {
-      {'S', {ssCtrl}, true, 1},      {VK_F2, {}, true, 1},       {VK_INSERT, {ssShift}, true, 1},
-      {'S', {}, true, 0},            {'S', {ssCtrl}, false, 0},  {VK_F3, {}, true, 0},
+      {'S', {ssCtrl}, true, 1}, {VK_F2, {}, true, 1},      {VK_INSERT, {ssShift}, true, 1},
+      {'S', {}, true, 0},       {'S', {ssCtrl}, false, 0}, {VK_F3, {}, true, 0},
   };
   for (const TCase& c : cases) {
     Runs = 0;

@@ -24,9 +24,7 @@ class FileDialog : public testing::Test {
     ASSERT_TRUE(CreateDir(Root + u"/Projects"));
     for (const char16_t* name : {u"/a.kpj", u"/b.kpj", u"/image.iso"}) std::ofstream(StringToUtf8(Root + name)) << "x";
   }
-  void TearDown() override {
-    ASSERT_EQ(system(("rm -rf '" + StringToUtf8(Root) + "'").c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(system(("rm -rf '" + StringToUtf8(Root) + "'").c_str()), 0); }
 
   static TCustomForm& Form(TCommonDialog& dialog) { return *dynamic_cast<TCustomForm*>(FindControl(dialog.Handle())); }
   template <class C>
@@ -77,11 +75,12 @@ TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   dialog.OnShow = [&](TPersistent*) {
     TCustomForm& form = Form(dialog);
     Child<TEdit>(form, u"FileName").SetText(u"a");
-    WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; }, [&question] {
-      TCustomForm& box = *Screen->ActiveForm();
-      question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
-      InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"Yes")), Point(5, 5));
-    });
+    WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; },
+               [&question] {
+                 TCustomForm& box = *Screen->ActiveForm();
+                 question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
+                 InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"Yes")), Point(5, 5));
+               });
     Press(form, u"OK");
   };
   ASSERT_TRUE(dialog.Execute());
@@ -99,8 +98,10 @@ TEST_F(FileDialog, SaveWithoutAFolderOfItsOwnStartsInDocumentsAndAddsTheBareExte
     const char16_t* saved;
   };
   const Case cases[] = {
-      {u"*.kpj", u"album", true, u"album.kpj"},  {u".iso", u"disc", true, u"disc.iso"},
-      {u"kpj", u"notes.txt", false, u"notes.txt"}, {u"*.*", u"plain", false, u"plain"},
+      {u"*.kpj", u"album", true, u"album.kpj"},
+      {u".iso", u"disc", true, u"disc.iso"},
+      {u"kpj", u"notes.txt", false, u"notes.txt"},
+      {u"*.*", u"plain", false, u"plain"},
   };
   const String home = Root + u"/home";
   const kes_test::TScopedHome scopedHome(StringToUtf8(home), "Dokumenty");
@@ -148,11 +149,12 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
       up = Child<TButton>(form, u"Up").Caption();
       cancel = Child<TButton>(form, u"Cancel").Caption();
       Child<TEdit>(form, u"FileName").SetText(u"a.kpj");
-      WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; }, [&question] {
-        TCustomForm& box = *Screen->ActiveForm();
-        question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
-        InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"No")), Point(5, 5));
-      });
+      WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; },
+                 [&question] {
+                   TCustomForm& box = *Screen->ActiveForm();
+                   question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
+                   InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"No")), Point(5, 5));
+                 });
       Press(form, u"OK");
       Press(form, u"Cancel");
     };

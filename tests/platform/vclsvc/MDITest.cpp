@@ -44,9 +44,12 @@ const String kFrameText =
 
 String ChildText(int number) {
   const String n = String(1, static_cast<char16_t>(u'0' + number));
-  return u"object Child" + n + u": TForm\r\n"
+  return u"object Child" + n +
+         u": TForm\r\n"
          u"  Width = 300\r\n  Height = 200\r\n"
-         u"  Caption = 'Disc " + n + u"'\r\n"
+         u"  Caption = 'Disc " +
+         n +
+         u"'\r\n"
          u"  Color = clWindow\r\n"
          u"  FormStyle = fsMDIChild\r\n"
          u"end\r\n";
@@ -128,8 +131,8 @@ TEST_F(MDI, ChildrenLiveInTheClientWindowAndActivationTellsBoth) {
   SendMessage(Frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Children[0]->Handle()), 0);
   EXPECT_EQ(Log, (std::vector<std::string>{"deactivate 3", "activate 1"}));
   BOOL maximised = TRUE;
-  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE, 0,
-                                               reinterpret_cast<LPARAM>(&maximised))),
+  EXPECT_EQ(reinterpret_cast<HWND>(
+                SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised))),
             Children[0]->Handle());
   EXPECT_FALSE(maximised);
   EXPECT_TRUE(Children[0]->Active());
@@ -286,8 +289,8 @@ TEST_F(MDI, TilingCascadingAndIconsPlaceTheChildren) {
 }
 
 TEST_F(MDI, AMaximisedChildFillsTheClientAndHandsItsButtonsToTheStrip) {
-  const fs::path dir = std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR"))
-                                                         : fs::temp_directory_path();
+  const fs::path dir =
+      std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR")) : fs::temp_directory_path();
   EXPECT_TRUE(Frame->RenderToPng((dir / "mdi-form.png").u16string()));
   Children[1]->SetWindowState(wsMaximized);
   EXPECT_EQ(Frame->ActiveMDIChild(), Children[1]);

@@ -113,7 +113,8 @@ TEST(MenuHotkeys, FreeAccessKeysAreGivenOutWhereAsked) {
     std::vector<String> expected;
   };
   const TCase cases[] = {
-      {{u"&File", u"Fine", u"Edit", u"&Extra", u"Open"}, maAutomatic,
+      {{u"&File", u"Fine", u"Edit", u"&Extra", u"Open"},
+       maAutomatic,
        {u"&File", u"F&ine", u"E&dit", u"&Extra", u"&Open"}},
       {{u"&Save", u"&Send", u"-", u"1 && 2"}, maAutomatic, {u"&Save", u"S&end", u"-", u"&1 && 2"}},
       {{u"Fine", u"Edit"}, maManual, {u"Fine", u"Edit"}},
@@ -301,10 +302,11 @@ TEST(FlatMenus, SubMenusItemInfoAndOwnerDrawnItems) {
   TOwnerForm owner(nullptr);
   owner.SetBounds(30, 30, 200, 100);
   owner.Show();
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-    UpdateWindow(ActiveMenuWindow()->Handle());  // its first paint, before the loop ends
-    EndMenu();
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] {
+               UpdateWindow(ActiveMenuWindow()->Handle());  // its first paint, before the loop ends
+               EndMenu();
+             });
   EXPECT_EQ(TrackPopupMenu(root, TPM_RETURNCMD, 100, 100, 0, owner.Handle(), nullptr), 0);
   ASSERT_FALSE(owner.Log.empty());
   EXPECT_EQ(owner.Log.front(), "measure 10 77");

@@ -30,9 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using TLog = std::vector<std::string>;
 
-std::string CaptionOf(const TMenuItem* item) {
-  return item ? StringToUtf8(StripHotkey(item->Caption())) : "?";
-}
+std::string CaptionOf(const TMenuItem* item) { return item ? StringToUtf8(StripHotkey(item->Caption())) : "?"; }
 
 // What WM_MENUSELECT names: an item by command, or a sub-menu by position in its menu.
 std::string Selected(TMenu* menu, WPARAM wParam, LPARAM lParam) {
@@ -50,8 +48,7 @@ std::string Describe(TMenu* menu, const TMessage& message) {
   switch (message.Msg) {
     case WM_ENTERMENULOOP: return "enter " + std::to_string(message.WParam);
     case WM_INITMENU: return "init";
-    case WM_INITMENUPOPUP:
-      return "popup " + CaptionOf(MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam)));
+    case WM_INITMENUPOPUP: return "popup " + CaptionOf(MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam)));
     case WM_MENUSELECT: return Selected(menu, message.WParam, message.LParam);
     case WM_MENUCHAR: return "menuchar " + StringToUtf8(String(1, static_cast<char16_t>(LOWORD(message.WParam))));
     case WM_EXITMENULOOP: return "exit " + std::to_string(message.WParam);
@@ -147,17 +144,16 @@ class MenuLoop : public testing::Test {
 TEST_F(MenuLoop, AltAloneThenArrowsAndEnterChooseFromTheStrip) {
   Queue(KeyPresses({VK_MENU, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
   Application->ProcessMessages();
-  EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "select Edit", "popup Edit",
-                            "select Copy", "select Paste", "select none", "exit 0", "command Paste",
-                            "click Paste"}));
+  EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "select Edit", "popup Edit", "select Copy",
+                            "select Paste", "select none", "exit 0", "command Paste", "click Paste"}));
   EXPECT_EQ(gFiltered, (TLog{"39", "40", "40", "13"})) << "the hook sees each key of the loop";
 }
 
 TEST_F(MenuLoop, F10OpensTheStripAndEscapeLeavesItLevelByLevel) {
   Queue(KeyPresses({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE}));
   Application->ProcessMessages();
-  EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "popup File", "select Open",
-                            "select none", "exit 0"}));
+  EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "popup File", "select Open", "select none",
+                            "exit 0"}));
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
 }
 
@@ -173,9 +169,8 @@ TEST_F(MenuLoop, AltWithALetterOpensItsItemAndUnknownLettersAskTheOwner) {
   for (const INPUT& key : KeyPresses({'Z'})) inputs.push_back(key);
   Queue(inputs);
   Application->ProcessMessages();
-  EXPECT_EQ(Form.Log, (TLog{"keymenu " + std::to_string(u'e'), "enter 0", "init", "popup Edit",
-                            "select Copy", "menuchar z", "select Paste", "select none", "exit 0", "command Paste",
-                            "click Paste"}));
+  EXPECT_EQ(Form.Log, (TLog{"keymenu " + std::to_string(u'e'), "enter 0", "init", "popup Edit", "select Copy",
+                            "menuchar z", "select Paste", "select none", "exit 0", "command Paste", "click Paste"}));
 }
 
 // A control with csMenuEvents (a toolbar standing in for the menu) takes the keyboard menu.
@@ -202,8 +197,7 @@ TEST_F(MenuLoop, TrackPopupMenuTellsItsOwnerAndReturnsTheCommand) {
   Form.Named = nullptr;
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_DOWN, 'T'})); });
   EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), 102);
-  EXPECT_EQ(Form.Log, (TLog{"enter 1", "init", "popup ", "select 101", "select 102", "select none",
-                            "exit 1"}));
+  EXPECT_EQ(Form.Log, (TLog{"enter 1", "init", "popup ", "select 101", "select 102", "select none", "exit 1"}));
   DestroyMenu(popup);
 }
 
@@ -227,8 +221,8 @@ TEST_F(MenuLoop, APopupMenuTellsThePopupListWindow) {
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_UP, VK_RETURN})); });
   popup.Popup(40, 40);
   SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPopupListProc));
-  EXPECT_EQ(gPopupList, (TLog{"enter 1", "init", "popup ", "select Green", "select none", "exit 1",
-                              "command Green", "click Green"}));
+  EXPECT_EQ(gPopupList, (TLog{"enter 1", "init", "popup ", "select Green", "select none", "exit 1", "command Green",
+                              "click Green"}));
 }
 
 TEST_F(MenuLoop, EndMenuAndCancelModeCloseARunningLoop) {
@@ -256,8 +250,7 @@ TEST_F(MenuLoop, CancelModeToTheOwnerEndsTrackPopupMenu) {
   for (UINT flags : {UINT{TPM_RETURNCMD}, UINT{TPM_RETURNCMD | TPM_NONOTIFY}}) {
     gLeftOpen = false;
     HWND owner = Form.Handle();
-    WhileModal([] { return ActiveMenuWindow() != nullptr; },
-               [owner] { SendMessage(owner, WM_CANCELMODE, 0, 0); });
+    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [owner] { SendMessage(owner, WM_CANCELMODE, 0, 0); });
     const UINT_PTR rescue = SetTimer(nullptr, 0, 500, EndALoopLeftOpen);
     EXPECT_EQ(TrackPopupMenu(popup, flags, 50, 50, 0, owner, nullptr), 0) << flags;
     KillTimer(nullptr, rescue);
@@ -272,7 +265,7 @@ TEST_F(MenuLoop, CancelModeToTheOwnerEndsTrackPopupMenu) {
 TEST_F(MenuLoop, AccessKeysFollowTheTypedCharacter) {
   HMENU popup = CreatePopupMenu();
   AppendMenu(popup, MF_STRING, 101, u"&\u010Cten\u00ED");  // Čtení
-  AppendMenu(popup, MF_STRING, 102, u"&\u0158ez");          // Řez
+  AppendMenu(popup, MF_STRING, 102, u"&\u0158ez");         // Řez
   Form.Named = nullptr;
   Form.MenuCharAnswer = MNC_CLOSE << 16;
   struct Case {
@@ -281,9 +274,7 @@ TEST_F(MenuLoop, AccessKeysFollowTheTypedCharacter) {
     TLog Asked;
   };
   const Case cases[] = {
-      {u"\u0159", 102, {}},
-      {u"\u010C", 101, {}},
-      {u"\u017E", 0, {"menuchar \u017E"}},  // ž
+      {u"\u0159", 102, {}}, {u"\u010C", 101, {}}, {u"\u017E", 0, {"menuchar \u017E"}},  // ž
   };
   for (const Case& c : cases) {
     static String typed;
@@ -291,14 +282,15 @@ TEST_F(MenuLoop, AccessKeysFollowTheTypedCharacter) {
     gLeftOpen = false;
     Form.Log.clear();
     // The character as a keyboard with the Czech layout queues it.
-    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-      MSG typedChar;
-      typedChar.hwnd = GetFocus() ? GetFocus() : ActiveMenuWindow()->Handle();
-      typedChar.message = WM_CHAR;
-      typedChar.wParam = typed[0];
-      typedChar.lParam = 1;
-      PostInputMessage(typedChar);
-    });
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [] {
+                 MSG typedChar;
+                 typedChar.hwnd = GetFocus() ? GetFocus() : ActiveMenuWindow()->Handle();
+                 typedChar.message = WM_CHAR;
+                 typedChar.wParam = typed[0];
+                 typedChar.lParam = 1;
+                 PostInputMessage(typedChar);
+               });
     const UINT_PTR rescue = SetTimer(nullptr, 0, 500, EndALoopLeftOpen);
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), c.Chosen);
     KillTimer(nullptr, rescue);
@@ -346,13 +338,15 @@ TEST_F(MenuLoop, AnOwnerDrawnPopupIsMeasuredAndDrawnByCommand) {
       SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrawPopupByCommand)));
   const fs::path shot = fs::temp_directory_path() / ("kes-owner-drawn-menu-" + std::to_string(getpid()) + ".png");
   // The keys go through the menu's loop before the next timer tick photographs it.
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&shot] {
-    Queue(KeyPresses({VK_DOWN, VK_DOWN}));
-    WhileModal([] { return true; }, [&shot] {
-      RenderWindowToPng(ActiveMenuWindow()->Handle(), shot.u16string());
-      Queue(KeyPresses({VK_ESCAPE}));
-    });
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&shot] {
+               Queue(KeyPresses({VK_DOWN, VK_DOWN}));
+               WhileModal([] { return true; },
+                          [&shot] {
+                            RenderWindowToPng(ActiveMenuWindow()->Handle(), shot.u16string());
+                            Queue(KeyPresses({VK_ESCAPE}));
+                          });
+             });
   popup.Popup(40, 40);
   SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPopupListProc));
   TPicture loaded;
@@ -369,9 +363,9 @@ TEST_F(MenuLoop, AnOwnerDrawnPopupIsMeasuredAndDrawnByCommand) {
     int Y;
     TColor Colour;
   };
-  for (const Row& row : {Row{2 + 3, static_cast<TColor>(RGB(200, 40, 40))},
-                         Row{2 + 28 + 3, static_cast<TColor>(RGB(250, 220, 80))},
-                         Row{2 + 28 + 36 + 3, static_cast<TColor>(RGB(40, 70, 200))}})
+  for (const Row& row :
+       {Row{2 + 3, static_cast<TColor>(RGB(200, 40, 40))}, Row{2 + 28 + 3, static_cast<TColor>(RGB(250, 220, 80))},
+        Row{2 + 28 + 36 + 3, static_cast<TColor>(RGB(40, 70, 200))}})
     EXPECT_EQ(picture.Canvas()->Pixels(150, row.Y), row.Colour) << row.Y;
 }
 

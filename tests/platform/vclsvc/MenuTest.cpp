@@ -62,18 +62,20 @@ TEST_F(PopupMenu, MouseChoiceInSubMenuRunsItsClickAfterClosing) {
 }
 
 TEST_F(PopupMenu, KeysMoveChooseAndCancel) {
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-    PostKey(VK_DOWN);
-    PostKey(VK_RETURN);
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] {
+               PostKey(VK_DOWN);
+               PostKey(VK_RETURN);
+             });
   Menu.Popup(50, 50);
   EXPECT_EQ(Clicks, std::vector<String>{u"&Open"});
 
   Clicks.clear();
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-    PostKey('R');
-    PostKey('D');
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] {
+               PostKey('R');
+               PostKey('D');
+             });
   Menu.Popup(50, 50);
   EXPECT_EQ(Clicks, std::vector<String>{u"&Deep"});
 
@@ -85,10 +87,11 @@ TEST_F(PopupMenu, KeysMoveChooseAndCancel) {
 
 TEST_F(PopupMenu, DisabledItemIsNotChosen) {
   Open->SetEnabled(false);
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [this] {
-    ClickItem(Open);
-    PostKey(VK_ESCAPE);
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [this] {
+               ClickItem(Open);
+               PostKey(VK_ESCAPE);
+             });
   Menu.Popup(50, 50);
   EXPECT_TRUE(Clicks.empty());
 }
@@ -105,11 +108,12 @@ TEST_F(PopupMenu, OwnerDrawnItemsAreMeasuredAndPaintedByTheirEvents) {
     canvas->FillRect(rect);
   };
   TRect measured;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    measured = GetMenuItemRect(Open);
-    ActiveMenuWindow()->Repaint();
-    PostKey(VK_ESCAPE);
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               measured = GetMenuItemRect(Open);
+               ActiveMenuWindow()->Repaint();
+               PostKey(VK_ESCAPE);
+             });
   Menu.Popup(50, 50);
   EXPECT_EQ(measured.Height(), 40);
   EXPECT_EQ(measured.Width(), 300);
@@ -267,10 +271,11 @@ TEST_F(MainMenu, OwnerDrawnStripItemsAreMeasuredAndPaintedByTheirEvents) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_FALSE(drawn.back().second);
   EXPECT_EQ(drawn.back().first.Width(), 76);
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    EXPECT_TRUE(drawn.back().second) << "the open item is drawn selected";
-    PostKey(VK_ESCAPE);
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               EXPECT_TRUE(drawn.back().second) << "the open item is drawn selected";
+               PostKey(VK_ESCAPE);
+             });
   ClickBarItem(File);
 }
 

@@ -28,9 +28,7 @@ void OnDialog(std::function<void(TCustomForm&)> step) {
   WhileModal([] { return ModalForm() != nullptr; }, [step] { step(*ModalForm()); });
 }
 
-TButton* ButtonOf(TCustomForm& form, const String& name) {
-  return dynamic_cast<TButton*>(form.FindComponent(name));
-}
+TButton* ButtonOf(TCustomForm& form, const String& name) { return dynamic_cast<TButton*>(form.FindComponent(name)); }
 
 void Press(TCustomForm& form, const String& name) {
   TButton* button = ButtonOf(form, name);
@@ -262,11 +260,12 @@ TEST(MessageDialogs, ABoxKeepsTheActivationFromTheWindowItDisables) {
       if (Screen->Forms(i)->FormState().Contains(fsModal)) return Screen->Forms(i);
     return static_cast<TCustomForm*>(nullptr);
   };
-  WhileModal([&] { return box() && ++ticks > 5; }, [&] {
-    boxActive = Screen->ActiveForm() == box();
-    boxFocused = GetParentForm(FindControl(GetFocus())) == box();
-    box()->Close();
-  });
+  WhileModal([&] { return box() && ++ticks > 5; },
+             [&] {
+               boxActive = Screen->ActiveForm() == box();
+               boxFocused = GetParentForm(FindControl(GetFocus())) == box();
+               box()->Close();
+             });
   EXPECT_EQ(MessageBox(owner.Handle(), u"Text", u"Caption", MB_OKCANCEL), IDCANCEL);
   EXPECT_TRUE(boxActive);
   EXPECT_TRUE(boxFocused);

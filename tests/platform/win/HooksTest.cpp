@@ -102,9 +102,9 @@ LRESULT DropRightButton(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(Hooks, KeyboardAndMouseHooksStopInputTakenFromTheQueue) {
   gFirst = SetWindowsHookEx(WH_KEYBOARD, DropKeyA, nullptr, 0);
   gSecond = SetWindowsHookEx(WH_MOUSE, DropRightButton, nullptr, 0);
-  for (MSG input : {MSG{Window, WM_KEYDOWN, 'A', 1, 5, {}}, MSG{Window, WM_KEYDOWN, 'B', 1, 6, {}},
-                    MSG{Window, WM_RBUTTONDOWN, 0, 0, 7, POINT{40, 2}},
-                    MSG{Window, WM_LBUTTONDOWN, 0, 0, 8, POINT{41, 2}}})
+  for (MSG input :
+       {MSG{Window, WM_KEYDOWN, 'A', 1, 5, {}}, MSG{Window, WM_KEYDOWN, 'B', 1, 6, {}},
+        MSG{Window, WM_RBUTTONDOWN, 0, 0, 7, POINT{40, 2}}, MSG{Window, WM_LBUTTONDOWN, 0, 0, 8, POINT{41, 2}}})
     ASSERT_TRUE(PostInputMessage(input));
   MSG msg;
   std::vector<UINT> taken;

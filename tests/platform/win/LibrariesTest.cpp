@@ -37,10 +37,10 @@ TEST(Libraries, FailuresSayWhy) {
     String name;
     DWORD error;
   };
-  for (const Case& c : {Case{u"NoSuchLibrary.dll", ERROR_MOD_NOT_FOUND},
-                        Case{u"/tmp/no/such/Library.dll", ERROR_MOD_NOT_FOUND},
-                        Case{Utf8ToString(pattern), ERROR_BAD_FORMAT}, Case{u"UxTheme.dll", ERROR_MOD_NOT_FOUND},
-                        Case{u"C:\\Windows\\System32\\dwmapi.dll", ERROR_MOD_NOT_FOUND}}) {
+  for (const Case& c :
+       {Case{u"NoSuchLibrary.dll", ERROR_MOD_NOT_FOUND}, Case{u"/tmp/no/such/Library.dll", ERROR_MOD_NOT_FOUND},
+        Case{Utf8ToString(pattern), ERROR_BAD_FORMAT}, Case{u"UxTheme.dll", ERROR_MOD_NOT_FOUND},
+        Case{u"C:\\Windows\\System32\\dwmapi.dll", ERROR_MOD_NOT_FOUND}}) {
     SetLastError(0);
     EXPECT_EQ(LoadLibrary(c.name), nullptr);
     EXPECT_EQ(GetLastError(), c.error) << c.name.size();

@@ -19,9 +19,7 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class RegistryTest : public testing::Test {
  protected:
@@ -71,12 +69,11 @@ TEST_F(RegistryTest, EveryValueTypeSurvivesAReload) {
       {u"Name with \"quotes\" = and ]", REG_DWORD, TBytes{1, 0, 0, 0}},
   };
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Maker [x]\\App", 0, u"", 0, KEY_ALL_ACCESS,
-                           nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Maker [x]\\App", 0, u"", 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   for (const Case& c : cases)
-    ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())), ERROR_SUCCESS);
   RegCloseKey(key);
 
   SetRegistryFolder(folder_.string());
@@ -237,8 +234,7 @@ TEST_F(RegistryTest, WatcherIsSignalledOnceForMatchingChanges) {
   HKEY watched = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Watched", 0, KEY_READ, &watched), ERROR_SUCCESS);
   TEvent changed(true, false);
-  ASSERT_EQ(RegNotifyChangeKeyValue(watched, TRUE, REG_NOTIFY_CHANGE_LAST_SET, changed.Handle(), TRUE),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegNotifyChangeKeyValue(watched, TRUE, REG_NOTIFY_CHANGE_LAST_SET, changed.Handle(), TRUE), ERROR_SUCCESS);
 
   registry.OpenKey(u"\\Software\\Watched\\Inner\\New", true);  // a name change only
   EXPECT_EQ(changed.WaitFor(0), wrTimeout);

@@ -34,11 +34,11 @@ TEST_F(ScrollBars, PositionsStayWithinTheRangeLessThePage) {
   };
   const TCase cases[] = {
       {SIF_ALL, 0, 99, 10, 50, 50, 10},
-      {SIF_POS, 0, 0, 0, 95, 90, 10},         // the last page starts at 90
+      {SIF_POS, 0, 0, 0, 95, 90, 10},  // the last page starts at 90
       {SIF_POS, 0, 0, 0, -4, 0, 10},
-      {SIF_PAGE, 0, 0, 500, 0, 0, 100},      // no more than the range
+      {SIF_PAGE, 0, 0, 500, 0, 0, 100},              // no more than the range
       {SIF_RANGE | SIF_POS, 20, 29, 0, 25, 20, 10},  // the page fills the new range
-      {SIF_ALL, 5, 4, 3, 7, 5, 0},           // an empty range: no page, at its start
+      {SIF_ALL, 5, 4, 3, 7, 5, 0},                   // an empty range: no page, at its start
   };
   for (const TCase& c : cases) {
     SCROLLINFO in;

@@ -30,8 +30,7 @@ class Stacking : public testing::Test {
   // checked against the walk from the bottom up with GW_HWNDPREV.
   static std::vector<HWND> TopDown(HWND parent) {
     std::vector<HWND> order;
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      order.push_back(child);
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) order.push_back(child);
     std::vector<HWND> upward;
     if (!order.empty())
       for (HWND child = GetWindow(order.front(), GW_HWNDLAST); child; child = GetWindow(child, GW_HWNDPREV))

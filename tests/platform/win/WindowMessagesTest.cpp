@@ -57,8 +57,8 @@ TEST_F(WindowMessages, StyleChangesAreToldBeforeAndAfterAndMayBeChanged) {
   EXPECT_EQ(GetWindowLongPtr(Window, GWL_EXSTYLE), 0x108);
   // No change, no message.
   EXPECT_EQ(SetWindowLongPtr(Window, GWL_STYLE, 0x30), 0x30);
-  EXPECT_EQ(gStyleLog, (std::vector<std::string>{"changing style 16->48", "changed style 16->48",
-                                                 "changing ex 0->8", "changed ex 0->264"}));
+  EXPECT_EQ(gStyleLog, (std::vector<std::string>{"changing style 16->48", "changed style 16->48", "changing ex 0->8",
+                                                 "changed ex 0->264"}));
 }
 
 TEST_F(WindowMessages, IconsAreKeptBySize) {
@@ -146,7 +146,9 @@ TEST(WindowText, TheDefaultProcedureKeepsWhatTheWindowLeavesToIt) {
     String Text;
     String Answer;
     String Kept;
-  } cases[] = {{u"Verify", u"kept", u"Verify"}, {u"!Eject", u"refused", u"Verify"}, {u"", u"kept", u""},
+  } cases[] = {{u"Verify", u"kept", u"Verify"},
+               {u"!Eject", u"refused", u"Verify"},
+               {u"", u"kept", u""},
                {u"Copy", u"kept", u"Copy"}};
   for (const auto& c : cases) {
     gTextsSeen.clear();

@@ -56,8 +56,7 @@ TEST_F(WindowTest, SubclassedProcedureSeesMessagesFirstAndChains) {
     if (msg.Msg == kProbe) gLog.push_back(u"hook");
     msg.Result = CallWindowProc(previous, window, msg.Msg, msg.WParam, msg.LParam) + 1;
   });
-  previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook)));
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook)));
   EXPECT_EQ(previous, BaseProcedure);
 
   EXPECT_EQ(SendMessage(window, kProbe, 0, 0), 11);

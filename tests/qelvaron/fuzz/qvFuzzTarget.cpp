@@ -62,15 +62,18 @@ int QvFuzzOneInput(const uint8_t* data, size_t size) {
 
 std::vector<std::vector<uint8_t>> QvFuzzSeeds() {
   return {
-      Seed(rcDriveConfig, "; drives\n[Media]\nFolder=/tmp/media\n[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\n"
-                          "Revision=1.00\nProfile=writer\nSpeeds=1,2,4,8\nMedium=DVD+RW\nCapacity=2295104\n"
-                          "Status=appendable\n[Drive F]\nProfile=ReadCDR,ReadDVDROM\nMedium=none\n"),
+      Seed(rcDriveConfig,
+           "; drives\n[Media]\nFolder=/tmp/media\n[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\n"
+           "Revision=1.00\nProfile=writer\nSpeeds=1,2,4,8\nMedium=DVD+RW\nCapacity=2295104\n"
+           "Status=appendable\n[Drive F]\nProfile=ReadCDR,ReadDVDROM\nMedium=none\n"),
       Seed(rcDriveConfig, "[Drive G]\nMedium=CD-R\nCapacity=359848\nStatus=blank\n"),
-      Seed(rcMediumState, "Kind=DVD+RW\nCapacity=2295104\nStatus=1\nSectorSize=2048\nSectors=E.3.img\n"
-                          "Session=0,34,1,1\nSession=64,40,2,2\nTrack=1,1,0,34,1,1,3\nTrack=2,2,64,40,1,1,3\n"),
-      Seed(rcMediumState, "Kind=CD-R\nCapacity=359848\nStatus=2\nSectorSize=2352\nSession=0,1500,1,2\n"
-                          "Track=1,1,0,750,0,0,0\nTrack=2,1,750,750,0,0,0\nCdText=0,2,Title, with comma\n"
-                          "CdText=1,4,Performer\n"),
+      Seed(rcMediumState,
+           "Kind=DVD+RW\nCapacity=2295104\nStatus=1\nSectorSize=2048\nSectors=E.3.img\n"
+           "Session=0,34,1,1\nSession=64,40,2,2\nTrack=1,1,0,34,1,1,3\nTrack=2,2,64,40,1,1,3\n"),
+      Seed(rcMediumState,
+           "Kind=CD-R\nCapacity=359848\nStatus=2\nSectorSize=2352\nSession=0,1500,1,2\n"
+           "Track=1,1,0,750,0,0,0\nTrack=2,1,750,750,0,0,0\nCdText=0,2,Title, with comma\n"
+           "CdText=1,4,Performer\n"),
       Seed(rcMediumState, "Kind=\nCapacity=0\nStatus=0\nSectorSize=2048\n"),
   };
 }

@@ -83,8 +83,7 @@ TEST_F(BindingTest, ThemeEntryNamesAreTheFortyFiveInBindingOrder) {
 
 TEST_F(BindingTest, AeroNeedsCompositionAndVersionSix) {
   MakePresent(u"DWMAPI.DLL");
-  RegisterBuiltinModule(u"DWMAPI.DLL",
-                        {{"DwmIsCompositionEnabled", reinterpret_cast<FARPROC>(&FakeCompositionOn)}});
+  RegisterBuiltinModule(u"DWMAPI.DLL", {{"DwmIsCompositionEnabled", reinterpret_cast<FARPROC>(&FakeCompositionOn)}});
   EXPECT_TRUE(IsAeroActive());
   EnvironmentProfile profile = Environment();
   profile.MajorVersion = 5;
@@ -120,11 +119,10 @@ LONG FakeCloseThemeData(HTHEME) { return 0; }
 
 TEST_F(BindingTest, TheCheckBoxUsesTheFamilysBindingWithOneUseCount) {
   MakePresent(u"UXTHEME.DLL");
-  RegisterBuiltinModule(u"UXTHEME.DLL",
-                        {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
-                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
-                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
-                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
+  RegisterBuiltinModule(u"UXTHEME.DLL", {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
+                                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
+                                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
+                                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
   BindVisualStylesLibrary();
   ASSERT_TRUE(VisualStylesBound());
   InitThemeLibrary();

@@ -79,9 +79,10 @@ TEST(MenuRecords, BackgroundPicturePositions) {
   };
   // R = (10, 20, 110, 220), picture 30 x 40, offsets 3 and 4.
   const Case cases[] = {
-      {bpTopLeft, 13, 24},     {bpTopRight, 83, 24},      {bpBottomLeft, 13, 184}, {bpBottomRight, 83, 184},
-      {bpTopCenter, 48, 24},   {bpBottomCenter, 48, 184}, {bpCenter, 48, 104},     {bpTiled, 10, 20},
-      {bpStretched, 10, 20},   {bpXY, 10, 20},
+      {bpTopLeft, 13, 24},      {bpTopRight, 83, 24},  {bpBottomLeft, 13, 184},
+      {bpBottomRight, 83, 184}, {bpTopCenter, 48, 24}, {bpBottomCenter, 48, 184},
+      {bpCenter, 48, 104},      {bpTiled, 10, 20},     {bpStretched, 10, 20},
+      {bpXY, 10, 20},
   };
   TBackground background;
   background.OffsetX = 3;
@@ -105,7 +106,7 @@ namespace {
 class TCountingMenu : public TComponent, public IMenuRefresh {
  public:
   TCountingMenu() : TComponent(nullptr) {}
-  void RefreshMenu(bool Rebuild) override { ++(Rebuild ? Rebuilds : Repaints); }
+  void RefreshMenu(bool rebuild) override { ++(rebuild ? Rebuilds : Repaints); }
   int Repaints = 0, Rebuilds = 0;
 };
 

@@ -11,9 +11,8 @@ using namespace vad_toolbar;
 using toolbar_tests::TChangeCounter;
 
 TEST(FamilyMessages, EightNamesRegisteredInOrder) {
-  const char16_t* expected[] = {u"TBCompactWinHide", u"TBSetAeroVista",  u"TBPSetIgnoreALT",
-                                u"TBFUpdateContextMenu", u"TBSetMetro", u"TBRevertMetro",
-                                u"TBSetOffice2013", u"TBShowShortCutHint"};
+  const char16_t* expected[] = {u"TBCompactWinHide", u"TBSetAeroVista", u"TBPSetIgnoreALT", u"TBFUpdateContextMenu",
+                                u"TBSetMetro",       u"TBRevertMetro",  u"TBSetOffice2013", u"TBShowShortCutHint"};
   const uint16_t numbers[] = {WM_TBCOMPACTWINHIDE, WM_TBSETAEROVISTA, WM_TBPSETIGNOREALT, WM_TBFUPDATECONTEXTMENU,
                               WM_TBSETMETRO,       WM_TBREVERTMETRO,  WM_TBSETOFFICE2013, WM_TBSHOWSHORTCUTHINT};
   for (int i = 0; i < 8; ++i) {
@@ -29,7 +28,8 @@ TEST(FamilyMessages, EightNamesRegisteredInOrder) {
 
 TEST(FamilyMessages, BothToneRecordsStartAsClNone) {
   for (const TColorTones* tones : {&MetroTones(), &Office2013Tones()}) {
-    for (const TColorTone& tone : {tones->Background, tones->Foreground, tones->Selected, tones->Hover, tones->Disabled}) {
+    for (const TColorTone& tone :
+         {tones->Background, tones->Foreground, tones->Selected, tones->Hover, tones->Disabled}) {
       EXPECT_EQ(tone.BrushColor, clNone);
       EXPECT_EQ(tone.BorderColor, clNone);
       EXPECT_EQ(tone.TextColor, clNone);
@@ -55,10 +55,8 @@ TEST(DbgList, AccessAtOrPastTheCountRaisesItsOwnMessages) {
                         Case{5, false, u"Index out of bounds in list read access"},
                         Case{2, true, u"Index out of bounds in list write access"}}) {
     try {
-      if (c.Write)
-        list.SetItemsEx(c.Index, &a);
-      else
-        list.GetItemsEx(c.Index);
+      if (c.Write) list.SetItemsEx(c.Index, &a);
+      else list.GetItemsEx(c.Index);
       ADD_FAILURE() << "no exception at " << c.Index;
     } catch (const Exception& error) {
       EXPECT_EQ(error.Message(), String(c.Message));

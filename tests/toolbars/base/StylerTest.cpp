@@ -20,11 +20,11 @@ namespace {
 // A control that paints with a styler and records the kinds it is told.
 class TRecordingControl : public TCustomControl, public TToolBarStylerClient {
  public:
-  explicit TRecordingControl(TComponent* AOwner, const String& Name = u"Recorder") : TCustomControl(AOwner) {
-    if (!Name.empty()) SetName(Name);
+  explicit TRecordingControl(TComponent* owner, const String& name = u"Recorder") : TCustomControl(owner) {
+    if (!name.empty()) SetName(name);
   }
-  void ToolBarStylerChanged(int Kind) override {
-    Kinds.push_back(Kind);
+  void ToolBarStylerChanged(int kind) override {
+    Kinds.push_back(kind);
     if (Throws) throw Exception(u"receiver failed");
   }
   std::vector<int> Kinds;
@@ -73,12 +73,14 @@ TEST(BaseStyler, EachChangeBroadcastsItsKind) {
       {"CaptionAppearance.CaptionColor", [](auto& s) { s.CaptionAppearance()->SetCaptionColor(clRed); }, {2}},
       {"ContainerAppearance.Line3D", [](auto& s) { s.ContainerAppearance()->SetLine3D(false); }, {4}},
       {"GlowButtonAppearance.Color", [](auto& s) { s.GlowButtonAppearance()->SetColor(clRed); }, {7}},
-      {"CompactGlowButtonAppearance.ColorHot", [](auto& s) { s.CompactGlowButtonAppearance()->SetColorHot(clRed); },
+      {"CompactGlowButtonAppearance.ColorHot",
+       [](auto& s) { s.CompactGlowButtonAppearance()->SetColorHot(clRed); },
        {7}},
       {"TabAppearance.TextColor", [](auto& s) { s.TabAppearance()->SetTextColor(clRed); }, {10}},
       {"PageAppearance.Color", [](auto& s) { s.PageAppearance()->SetColor(clRed); }, {10}},
       {"GroupAppearance.TabAppearance.ColorHot",
-       [](auto& s) { s.GroupAppearance()->TabAppearance()->SetColorHot(clRed); }, {10}},
+       [](auto& s) { s.GroupAppearance()->TabAppearance()->SetColorHot(clRed); },
+       {10}},
       {"PagerCaption.TextColor", [](auto& s) { s.PagerCaption()->SetTextColor(clRed); }, {11}},
       {"QATAppearance.Color", [](auto& s) { s.QATAppearance()->SetColor(clRed); }, {12}},
       {"SysButtonColor", [](auto& s) { s.SetSysButtonColor(clRed); }, {11}},

@@ -16,7 +16,8 @@ using toolbar_tests::RenderToPicture;
 
 namespace {
 
-const char16_t* const kSeparatorForm = uR"(object SepForm: TForm
+const char16_t* const kSeparatorForm =
+    uR"(object SepForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 200
@@ -56,59 +57,59 @@ class ToolBarControlTest : public testing::Test {
 };
 
 TEST_F(ToolBarControlTest, HandOverRegistersOnceAndLetsGo) {
-  TVadToolBar& A = NewToolBar();
-  TVadToolBar& B = NewToolBar();
-  TVadToolBarSeparator& Sep = NewSeparator();
+  TVadToolBar& a = NewToolBar();
+  TVadToolBar& b = NewToolBar();
+  TVadToolBarSeparator& sep = NewSeparator();
 
-  Sep.SetVadToolBar(&A);
-  Sep.SetVadToolBar(&A);
-  EXPECT_EQ(Sep.VadToolBar(), &A);
-  EXPECT_EQ(Sep.Parent(), &A);
-  EXPECT_EQ(A.ToolBarControlCount(), 1);
-  EXPECT_EQ(A.RUControls()->Count(), 1);
+  sep.SetVadToolBar(&a);
+  sep.SetVadToolBar(&a);
+  EXPECT_EQ(sep.VadToolBar(), &a);
+  EXPECT_EQ(sep.Parent(), &a);
+  EXPECT_EQ(a.ToolBarControlCount(), 1);
+  EXPECT_EQ(a.RUControls()->Count(), 1);
 
-  Sep.SetVadToolBar(&B);
-  EXPECT_EQ(Sep.VadToolBar(), &B);
-  EXPECT_EQ(A.ToolBarControlCount(), 0);
-  EXPECT_EQ(A.RUControls()->Count(), 0);
-  EXPECT_EQ(B.IndexOfToolBarControl(&Sep), 0);
+  sep.SetVadToolBar(&b);
+  EXPECT_EQ(sep.VadToolBar(), &b);
+  EXPECT_EQ(a.ToolBarControlCount(), 0);
+  EXPECT_EQ(a.RUControls()->Count(), 0);
+  EXPECT_EQ(b.IndexOfToolBarControl(&sep), 0);
 
-  Sep.SetVadToolBar(nullptr);
-  EXPECT_EQ(Sep.VadToolBar(), nullptr);
-  EXPECT_EQ(Sep.Parent(), nullptr);
-  EXPECT_EQ(B.ToolBarControlCount(), 0);
+  sep.SetVadToolBar(nullptr);
+  EXPECT_EQ(sep.VadToolBar(), nullptr);
+  EXPECT_EQ(sep.Parent(), nullptr);
+  EXPECT_EQ(b.ToolBarControlCount(), 0);
 }
 
 TEST_F(ToolBarControlTest, ParentingToAToolBarRegistersAndSetsPosition) {
-  TVadToolBar& ToolBar = NewToolBar();
-  TVadToolBarSeparator& Sep = NewSeparator();
-  Sep.SetParent(&ToolBar);
-  EXPECT_EQ(Sep.VadToolBar(), &ToolBar);
-  EXPECT_EQ(Sep.Position(), daTop);
-  Sep.SetParent(nullptr);
-  EXPECT_EQ(Sep.VadToolBar(), nullptr);
+  TVadToolBar& toolBar = NewToolBar();
+  TVadToolBarSeparator& sep = NewSeparator();
+  sep.SetParent(&toolBar);
+  EXPECT_EQ(sep.VadToolBar(), &toolBar);
+  EXPECT_EQ(sep.Position(), daTop);
+  sep.SetParent(nullptr);
+  EXPECT_EQ(sep.VadToolBar(), nullptr);
 }
 
 TEST_F(ToolBarControlTest, ToolBarThatDoesNotRegisterRaisesAndKeepsParent) {
-  auto& ToolBar = *new TRefusingToolBar(&Form);
-  TVadToolBarSeparator& Sep = NewSeparator();
+  auto& toolBar = *new TRefusingToolBar(&Form);
+  TVadToolBarSeparator& sep = NewSeparator();
   try {
-    Sep.SetVadToolBar(&ToolBar);
+    sep.SetVadToolBar(&toolBar);
     FAIL() << "no exception";
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), u"VadToolBar not set");
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"VadToolBar not set");
   }
-  EXPECT_EQ(Sep.Parent(), &ToolBar);
-  EXPECT_EQ(Sep.VadToolBar(), nullptr);
+  EXPECT_EQ(sep.Parent(), &toolBar);
+  EXPECT_EQ(sep.VadToolBar(), nullptr);
 }
 
 TEST_F(ToolBarControlTest, FreedControlLeavesTheToolBarLists) {
-  TVadToolBar& ToolBar = NewToolBar();
-  auto* Sep = &NewSeparator();
-  Sep->SetVadToolBar(&ToolBar);
-  delete Sep;
-  EXPECT_EQ(ToolBar.ToolBarControlCount(), 0);
-  EXPECT_EQ(ToolBar.RUControls()->Count(), 0);
+  TVadToolBar& toolBar = NewToolBar();
+  auto* sep = &NewSeparator();
+  sep->SetVadToolBar(&toolBar);
+  delete sep;
+  EXPECT_EQ(toolBar.ToolBarControlCount(), 0);
+  EXPECT_EQ(toolBar.RUControls()->Count(), 0);
 }
 
 TEST_F(ToolBarControlTest, SeparatorFitsTheToolBarThickness) {
@@ -116,45 +117,45 @@ TEST_F(ToolBarControlTest, SeparatorFitsTheToolBarThickness) {
     TDockAlign Position;
     int ToolBarWidth, ToolBarHeight;
     int Width, Height;
-  } const Cases[] = {
+  } const cases[] = {
       {daTop, 100, 26, 10, 22},
       {daBottom, 100, 30, 10, 26},
       {daLeft, 40, 100, 36, 10},
       {daRight, 40, 100, 36, 10},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Position);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Position);
     // A toolbar that keeps the size it is given.
-    TVadToolBar& ToolBar = NewToolBar();
-    ToolBar.SetParent(&Form);
-    ToolBar.SetAutoPositionControls(false);
-    TVadToolBarSeparator& Sep = NewSeparator();
-    Sep.SetVadToolBar(&ToolBar);
-    ToolBar.SetBounds(0, 0, C.ToolBarWidth, C.ToolBarHeight);
-    Sep.SetPosition(C.Position == daTop ? daLeft : daTop);
-    Sep.SetPosition(C.Position);
-    EXPECT_EQ(Sep.Width(), C.Width);
-    EXPECT_EQ(Sep.Height(), C.Height);
+    TVadToolBar& toolBar = NewToolBar();
+    toolBar.SetParent(&Form);
+    toolBar.SetAutoPositionControls(false);
+    TVadToolBarSeparator& sep = NewSeparator();
+    sep.SetVadToolBar(&toolBar);
+    toolBar.SetBounds(0, 0, c.ToolBarWidth, c.ToolBarHeight);
+    sep.SetPosition(c.Position == daTop ? daLeft : daTop);
+    sep.SetPosition(c.Position);
+    EXPECT_EQ(sep.Width(), c.Width);
+    EXPECT_EQ(sep.Height(), c.Height);
   }
 }
 
 TEST_F(ToolBarControlTest, SeparatorDefaultsAssignAndFixedSize) {
-  TVadToolBarSeparator& Sep = NewSeparator();
-  EXPECT_TRUE(Sep.AutoSize());
-  EXPECT_EQ(Sep.SeparatorStyle(), ssOffice2003);
-  EXPECT_EQ(Sep.LineColor(), clBtnShadow);
-  EXPECT_EQ(Sep.BoundsRect(), Bounds(0, 0, 10, 22));
+  TVadToolBarSeparator& sep = NewSeparator();
+  EXPECT_TRUE(sep.AutoSize());
+  EXPECT_EQ(sep.SeparatorStyle(), ssOffice2003);
+  EXPECT_EQ(sep.LineColor(), clBtnShadow);
+  EXPECT_EQ(sep.BoundsRect(), Bounds(0, 0, 10, 22));
 
-  TVadToolBarSeparator& Other = NewSeparator();
-  Other.SetSeparatorStyle(ssBlank);
-  Other.SetLineColor(clRed);
-  Sep.Assign(Other);
-  EXPECT_EQ(Sep.SeparatorStyle(), ssBlank);
-  EXPECT_EQ(Sep.LineColor(), clRed);
+  TVadToolBarSeparator& other = NewSeparator();
+  other.SetSeparatorStyle(ssBlank);
+  other.SetLineColor(clRed);
+  sep.Assign(other);
+  EXPECT_EQ(sep.SeparatorStyle(), ssBlank);
+  EXPECT_EQ(sep.LineColor(), clRed);
 
-  Sep.SetAutoSize(false);
-  Sep.SetPosition(daLeft);
-  EXPECT_EQ(Sep.BoundsRect(), Bounds(0, 0, 10, 22));
+  sep.SetAutoSize(false);
+  sep.SetPosition(daLeft);
+  EXPECT_EQ(sep.BoundsRect(), Bounds(0, 0, 10, 22));
 }
 
 // A separator read with its toolbar from a text form, painted as an
@@ -163,26 +164,26 @@ TEST(ToolBarSeparatorPaint, EngravedLineAndBlank) {
   RegisterToolBarClasses();
   RegisterToolBarControlClasses();
   RegisterGlowButtonClasses();
-  auto Form = toolbar_tests::ShowTextForm(kSeparatorForm);
-  auto& ToolBar = *static_cast<TVadToolBar*>(Form->FindComponent(u"ToolBar1"));
-  auto& Sep = *static_cast<TVadToolBarSeparator*>(Form->FindComponent(u"Sep1"));
-  ASSERT_EQ(Sep.VadToolBar(), &ToolBar);
-  Sep.SetLineColor(clRed);
-  ASSERT_EQ(Sep.BoundsRect(), Bounds(32, 2, 10, 22));
+  auto form = toolbar_tests::ShowTextForm(kSeparatorForm);
+  auto& toolBar = *static_cast<TVadToolBar*>(form->FindComponent(u"ToolBar1"));
+  auto& sep = *static_cast<TVadToolBarSeparator*>(form->FindComponent(u"Sep1"));
+  ASSERT_EQ(sep.VadToolBar(), &toolBar);
+  sep.SetLineColor(clRed);
+  ASSERT_EQ(sep.BoundsRect(), Bounds(32, 2, 10, 22));
 
-  auto Picture = RenderToPicture(Sep, "toolbar-separator.png");
+  auto picture = RenderToPicture(sep, "toolbar-separator.png");
   // x = 5: red from y 3 up to (not including) 19; white at x 6 from 4 to 20.
-  EXPECT_EQ(PixelAt(*Picture, 5, 3), clRed);
-  EXPECT_EQ(PixelAt(*Picture, 5, 18), clRed);
-  EXPECT_NE(PixelAt(*Picture, 5, 19), clRed);
-  EXPECT_NE(PixelAt(*Picture, 5, 2), clRed);
-  EXPECT_EQ(PixelAt(*Picture, 6, 4), clWhite);
-  EXPECT_EQ(PixelAt(*Picture, 6, 19), clWhite);
+  EXPECT_EQ(PixelAt(*picture, 5, 3), clRed);
+  EXPECT_EQ(PixelAt(*picture, 5, 18), clRed);
+  EXPECT_NE(PixelAt(*picture, 5, 19), clRed);
+  EXPECT_NE(PixelAt(*picture, 5, 2), clRed);
+  EXPECT_EQ(PixelAt(*picture, 6, 4), clWhite);
+  EXPECT_EQ(PixelAt(*picture, 6, 19), clWhite);
 
-  Sep.SetSeparatorStyle(ssBlank);
-  auto Blank = RenderToPicture(Sep, "toolbar-separator-blank.png");
-  EXPECT_EQ(Sep.BoundsRect(), Bounds(32, 2, 10, 22));
-  for (int Y = 0; Y < 22; ++Y) EXPECT_NE(PixelAt(*Blank, 5, Y), clRed) << Y;
+  sep.SetSeparatorStyle(ssBlank);
+  auto blank = RenderToPicture(sep, "toolbar-separator-blank.png");
+  EXPECT_EQ(sep.BoundsRect(), Bounds(32, 2, 10, 22));
+  for (int y = 0; y < 22; ++y) EXPECT_NE(PixelAt(*blank, 5, y), clRed) << y;
 }
 
 }  // namespace

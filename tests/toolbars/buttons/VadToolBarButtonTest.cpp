@@ -26,12 +26,13 @@
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
-using toolbar_tests::TChangeCounter;
 using toolbar_tests::RenderToPicture;
+using toolbar_tests::TChangeCounter;
 
 namespace {
 
-const char16_t* const kButtonForm = uR"(object ButtonForm: TForm
+const char16_t* const kButtonForm =
+    uR"(object ButtonForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 300
@@ -88,7 +89,7 @@ end
 // hot button, the click's upkeep.
 class PanelHost : public IToolBarButtonHost {
  public:
-  explicit PanelHost(TControl* Panel) : FPanel(Panel) {}
+  explicit PanelHost(TControl* panel) : FPanel(panel) {}
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
   TCustomImageList* HostImages() const override { return Images; }
   TCustomImageList* HostDisabledImages() const override { return nullptr; }
@@ -97,10 +98,10 @@ class PanelHost : public IToolBarButtonHost {
   bool Floating() const override { return IsFloating; }
   int SizeAtDock() const override { return DockSize; }
   bool AutoPositionControls() const override { return AutoPosition; }
-  void HotChanged(TControl* Button, bool Hot) override {
-    if (Hot && HotButton && HotButton != Button) static_cast<TVadCustomToolBarButton*>(HotButton)->SetHot(false);
-    if (Hot) HotButton = Button;
-    else if (HotButton == Button) HotButton = nullptr;
+  void HotChanged(TControl* button, bool hot) override {
+    if (hot && HotButton && HotButton != button) static_cast<TVadCustomToolBarButton*>(HotButton)->SetHot(false);
+    if (hot) HotButton = button;
+    else if (HotButton == button) HotButton = nullptr;
   }
   void AfterButtonClick(TControl*) override { ++Clicks; }
   bool MenuDropped() const override { return Dropped; }
@@ -149,26 +150,26 @@ class ToolBarButtonTest : public testing::Test {
 };
 
 // A 16 x 16 glyph: a blue square on a white background (bottom-left pixel).
-std::unique_ptr<TBitmap> SquareGlyph(TColor Colour) {
+std::unique_ptr<TBitmap> SquareGlyph(TColor colour) {
   auto glyph = std::make_unique<TBitmap>(16, 16);
   glyph->Canvas()->Brush()->SetColor(clWhite);
   glyph->Canvas()->FillRect(TRect(0, 0, 16, 16));
-  glyph->Canvas()->Brush()->SetColor(Colour);
+  glyph->Canvas()->Brush()->SetColor(colour);
   glyph->Canvas()->FillRect(TRect(3, 3, 13, 13));
   return glyph;
 }
 
-int Brightness(TColor Colour) {
-  const COLORREF c = ColorToRGB(Colour);
+int Brightness(TColor colour) {
+  const COLORREF c = ColorToRGB(colour);
   return GetRValue(c) + GetGValue(c) + GetBValue(c);
 }
 
 // Within Tolerance summed over the three channels (the toolbar's gradient runs across a button).
-bool Near(TColor A, TColor B, int Tolerance) {
-  const COLORREF x = ColorToRGB(A), y = ColorToRGB(B);
+bool Near(TColor a, TColor b, int tolerance) {
+  const COLORREF x = ColorToRGB(a), y = ColorToRGB(b);
   return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
              std::abs(GetBValue(x) - GetBValue(y)) <
-         Tolerance;
+         tolerance;
 }
 
 }  // namespace
@@ -450,8 +451,8 @@ TEST_F(ToolBarButtonTest, MenuButtonFollowsItsItemAndDropsTheToolBarMenu) {
   };
   // A press drops the menu unless one is dropped or the press only closed it;
   // the toolbar's own click always drops it.
-  const Press presses[] = {{false, false, false, 1}, {true, false, false, 1}, {false, true, false, 1},
-                           {true, false, true, 2}};
+  const Press presses[] = {
+      {false, false, false, 1}, {true, false, false, 1}, {false, true, false, 1}, {true, false, true, 2}};
   for (const Press& p : presses) {
     Host->Dropped = p.Dropped;
     button->SetMenuBeingClosed(p.BeingClosed);

@@ -12,7 +12,7 @@ namespace toolbar_tests {
 
 class TTestPager : public vad_toolbar::IVadCompactPager {
  public:
-  void SetLastDroppedCompactBtn(vad_toolbar::TVadGlowButton* Button) override { Dropped.push_back(Button); }
+  void SetLastDroppedCompactBtn(vad_toolbar::TVadGlowButton* button) override { Dropped.push_back(button); }
   void FocusCompactButtonUnderMouse() override { ++Focused; }
   vad_toolbar::TGlowButtonAppearance* PagerGlowButtonAppearance() const override { return Tones; }
   bool UsesPagerTones() const override { return Tones != nullptr; }

@@ -56,7 +56,7 @@ struct TStepCase {
   const char* Name;
   std::vector<TStepControl> Controls;
   bool Shrink;
-  int Level;  // -1: no step
+  int Level;                            // -1: no step
   std::vector<TButtonSizeState> After;  // separators keep bsLarge in this list
 };
 
@@ -86,24 +86,24 @@ class CompactStepTest : public testing::Test {
     Page.SetBounds(0, 0, 700, 120);
     ToolBar.SetParent(&Page);
   }
-  void AddControls(const std::vector<TStepControl>& Specs) {
-    static const char16_t* const Captions[] = {u"Paste", u"Format Painter", u"Cut", u"Copy"};
-    for (size_t I = 0; I < Specs.size(); ++I) {
-      const TStepControl& S = Specs[I];
-      if (S.Separator) {
+  void AddControls(const std::vector<TStepControl>& specs) {
+    static const char16_t* const captions[] = {u"Paste", u"Format Painter", u"Cut", u"Copy"};
+    for (size_t i = 0; i < specs.size(); ++i) {
+      const TStepControl& s = specs[i];
+      if (s.Separator) {
         Controls.push_back(new TVadToolBarSeparator(&Form));
       } else {
-        auto* B = new TVadGlowButton(&Form);
-        B->SetCaption(Captions[I % 4]);
-        B->SetAutoSize(S.AutoSize);
-        B->SetMinButtonSizeState(S.Min);
-        B->SetButtonSizeState(S.State);
-        B->SetMaxButtonSizeState(S.Max);
-        B->SetButtonSizeState(S.State);
-        int W = 0, H = 0;
-        B->GetSizeForState(S.State, W, H);
-        B->SetBounds(0, 0, W, H);
-        Controls.push_back(B);
+        auto* b = new TVadGlowButton(&Form);
+        b->SetCaption(captions[i % 4]);
+        b->SetAutoSize(s.AutoSize);
+        b->SetMinButtonSizeState(s.Min);
+        b->SetButtonSizeState(s.State);
+        b->SetMaxButtonSizeState(s.Max);
+        b->SetButtonSizeState(s.State);
+        int w = 0, h = 0;
+        b->GetSizeForState(s.State, w, h);
+        b->SetBounds(0, 0, w, h);
+        Controls.push_back(b);
       }
       ToolBar.AddToolBarControl(Controls.back());
       Controls.back()->SetParent(&ToolBar);
@@ -111,47 +111,48 @@ class CompactStepTest : public testing::Test {
     ToolBar.PositionControls(true);
   }
   std::vector<TButtonSizeState> States() const {
-    std::vector<TButtonSizeState> Result;
-    for (TControl* C : Controls) {
-      auto* B = dynamic_cast<TVadGlowButton*>(C);
-      Result.push_back(B ? B->ButtonSizeState() : bsLarge);
+    std::vector<TButtonSizeState> result;
+    for (TControl* c : Controls) {
+      auto* b = dynamic_cast<TVadGlowButton*>(c);
+      result.push_back(b ? b->ButtonSizeState() : bsLarge);
     }
-    return Result;
+    return result;
   }
 };
 
 TEST_F(CompactStepTest, StepsAsMeasuredAndApplied) {
-  for (const TStepCase& Case : kStepCases) {
-    SCOPED_TRACE(Case.Name);
-    for (TControl* C : Controls) delete C;
+  for (const TStepCase& theCase : kStepCases) {
+    SCOPED_TRACE(theCase.Name);
+    for (TControl* c : Controls) delete c;
     Controls.clear();
-    AddControls(Case.Controls);
-    const int Before = ToolBar.Width();
-    int MeasuredLevel = -1, Level = -1;
-    const int Measured = Case.Shrink ? ToolBar.MeasureShrinkStep(MeasuredLevel) : ToolBar.MeasureGrowStep(MeasuredLevel);
-    std::vector<TButtonSizeState> Unchanged;
-    for (const TStepControl& S : Case.Controls) Unchanged.push_back(S.State);
-    EXPECT_EQ(States(), Unchanged) << "measuring changed a button";
-    const int Result = Case.Shrink ? ToolBar.ShrinkStep(true, Level) : ToolBar.GrowStep(true, Level);
-    EXPECT_EQ(States(), Case.After);
-    EXPECT_EQ(Result, Measured);
-    if (Case.Level < 0) {
-      EXPECT_EQ(Result, 0);
-      EXPECT_EQ(ToolBar.Width(), Before);
+    AddControls(theCase.Controls);
+    const int before = ToolBar.Width();
+    int measuredLevel = -1, level = -1;
+    const int measured =
+        theCase.Shrink ? ToolBar.MeasureShrinkStep(measuredLevel) : ToolBar.MeasureGrowStep(measuredLevel);
+    std::vector<TButtonSizeState> unchanged;
+    for (const TStepControl& s : theCase.Controls) unchanged.push_back(s.State);
+    EXPECT_EQ(States(), unchanged) << "measuring changed a button";
+    const int result = theCase.Shrink ? ToolBar.ShrinkStep(true, level) : ToolBar.GrowStep(true, level);
+    EXPECT_EQ(States(), theCase.After);
+    EXPECT_EQ(result, measured);
+    if (theCase.Level < 0) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(ToolBar.Width(), before);
       continue;
     }
-    EXPECT_EQ(Level, Case.Level);
-    EXPECT_EQ(MeasuredLevel, Case.Level);
-    EXPECT_GT(Result, 0);
+    EXPECT_EQ(level, theCase.Level);
+    EXPECT_EQ(measuredLevel, theCase.Level);
+    EXPECT_GT(result, 0);
     // What the step frees or costs is what the toolbar's width changes by.
-    EXPECT_EQ(ToolBar.Width(), Case.Shrink ? Before - Result : Before + Result);
+    EXPECT_EQ(ToolBar.Width(), theCase.Shrink ? before - result : before + result);
   }
 }
 
 TEST_F(CompactStepTest, ThreeLargeButtonsShareOneColumnAfterTheStep) {
   AddControls({L, L, L});
-  int Level = 0;
-  ToolBar.ShrinkStep(true, Level);
+  int level = 0;
+  ToolBar.ShrinkStep(true, level);
   EXPECT_EQ(Controls[0]->Left(), Controls[1]->Left());
   EXPECT_EQ(Controls[1]->Left(), Controls[2]->Left());
   EXPECT_LT(Controls[0]->Top(), Controls[1]->Top());
@@ -160,27 +161,27 @@ TEST_F(CompactStepTest, ThreeLargeButtonsShareOneColumnAfterTheStep) {
 
 TEST_F(CompactStepTest, SmallestAndLargestRoundTrip) {
   AddControls({L, L, L, Sep, L, L});
-  const int Full = ToolBar.Width();
+  const int full = ToolBar.Width();
   ToolBar.ShrinkToSmallest();
   EXPECT_EQ(States(), (std::vector<TButtonSizeState>{bsGlyph, bsGlyph, bsGlyph, bsLarge, bsGlyph, bsGlyph}));
-  EXPECT_LT(ToolBar.Width(), Full);
+  EXPECT_LT(ToolBar.Width(), full);
   ToolBar.GrowToLargest();
   EXPECT_EQ(States(), (std::vector<TButtonSizeState>{bsLarge, bsLarge, bsLarge, bsLarge, bsLarge, bsLarge}));
-  EXPECT_EQ(ToolBar.Width(), Full);
+  EXPECT_EQ(ToolBar.Width(), full);
 }
 
 TEST_F(CompactStepTest, NoStepsWithoutAutoSizeOrOffAPage) {
   AddControls({L, L, L});
-  auto Steps = [this] {
-    int Level = 0;
-    return ToolBar.ShrinkStep(false, Level) + ToolBar.GrowStep(false, Level) + ToolBar.ShrinkStep(true, Level) +
-           ToolBar.GrowStep(true, Level);
+  auto steps = [this] {
+    int level = 0;
+    return ToolBar.ShrinkStep(false, level) + ToolBar.GrowStep(false, level) + ToolBar.ShrinkStep(true, level) +
+           ToolBar.GrowStep(true, level);
   };
   ToolBar.SetAutoSize(false);
-  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(steps(), 0);
   ToolBar.SetAutoSize(true);
   ToolBar.SetParent(&Form);
-  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(steps(), 0);
   EXPECT_EQ(States(), (std::vector<TButtonSizeState>{bsLarge, bsLarge, bsLarge}));
 }
 
@@ -189,18 +190,19 @@ TEST_F(CompactStepTest, LargeButtonsTakeTheHeightBelowTheCaption) {
   struct {
     TControl* Button;
     int Expected;
-  } const Cases[] = {{Controls[0], ToolBar.Height() - (ToolBar.CaptionHeight() + 5)}, {Controls[1], 40}};
-  for (const auto& Case : Cases) {
-    int W = 10, H = 40;
-    ToolBar.GetLargeButtonHeight(Case.Button, W, H);
-    EXPECT_EQ(H, Case.Expected);
-    EXPECT_EQ(W, 10);
+  } const cases[] = {{Controls[0], ToolBar.Height() - (ToolBar.CaptionHeight() + 5)}, {Controls[1], 40}};
+  for (const auto& theCase : cases) {
+    int w = 10, h = 40;
+    ToolBar.GetLargeButtonHeight(theCase.Button, w, h);
+    EXPECT_EQ(h, theCase.Expected);
+    EXPECT_EQ(w, 10);
   }
 }
 
 // ---- compact mode on a page read from its text form ----
 
-const char16_t* const kPageForm = uR"(object PageForm: TForm
+const char16_t* const kPageForm =
+    uR"(object PageForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 500
@@ -261,11 +263,11 @@ class CompactModeTest : public testing::Test {
     Page = static_cast<TTestRibbonPage*>(Form->FindComponent(u"Page"));
     ToolBar = static_cast<TVadToolBar*>(Form->FindComponent(u"Clipboard"));
   }
-  TControl* Named(const char16_t* Name) const { return static_cast<TControl*>(Form->FindComponent(Name)); }
-  std::vector<String> ControlNames(const TVadCustomToolBar& Bar) const {
-    std::vector<String> Names;
-    for (int I = 0; I < Bar.ToolBarControlCount(); ++I) Names.push_back(Bar.GetToolBarControls(I)->Name());
-    return Names;
+  TControl* Named(const char16_t* name) const { return static_cast<TControl*>(Form->FindComponent(name)); }
+  std::vector<String> ControlNames(const TVadCustomToolBar& bar) const {
+    std::vector<String> names;
+    for (int i = 0; i < bar.ToolBarControlCount(); ++i) names.push_back(bar.GetToolBarControls(i)->Name());
+    return names;
   }
 
   std::unique_ptr<TForm> Form;
@@ -274,97 +276,97 @@ class CompactModeTest : public testing::Test {
 };
 
 TEST_F(CompactModeTest, CompactOnlyOnARibbonPage) {
-  auto& Loose = *static_cast<TVadToolBar*>(Named(u"Loose"));
-  Loose.SetCompact(true);
-  EXPECT_FALSE(Loose.IsCompact());
-  EXPECT_EQ(Loose.CompactWindow(), nullptr);
-  EXPECT_EQ(Loose.GetCompactWidth(), Loose.Width());
+  auto& loose = *static_cast<TVadToolBar*>(Named(u"Loose"));
+  loose.SetCompact(true);
+  EXPECT_FALSE(loose.IsCompact());
+  EXPECT_EQ(loose.CompactWindow(), nullptr);
+  EXPECT_EQ(loose.GetCompactWidth(), loose.Width());
 }
 
 TEST_F(CompactModeTest, CompactMovesTheControlsIntoANamedClone) {
-  const std::vector<String> Order = ControlNames(*ToolBar);
+  const std::vector<String> order = ControlNames(*ToolBar);
   ToolBar->SetCompact(true);
   ASSERT_TRUE(ToolBar->IsCompact());
   EXPECT_FALSE(ToolBar->CanAutoCompact());
   EXPECT_EQ(Page->Fitted, 1);
-  TVadCustomToolBar* Clone = ToolBar->SelfClone();
-  ASSERT_NE(Clone, nullptr);
-  EXPECT_EQ(Clone->Name(), u"Clipboard_SelfClone");
+  TVadCustomToolBar* clone = ToolBar->SelfClone();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->Name(), u"Clipboard_SelfClone");
   EXPECT_EQ(ToolBar->CompactWindow()->Name(), u"Clipboard_CompactWindow");
-  EXPECT_EQ(Clone->SelfClone(), ToolBar);
-  EXPECT_EQ(Clone->Parent(), ToolBar->CompactWindow());
-  EXPECT_EQ(ControlNames(*Clone), Order);
-  EXPECT_EQ(Clone->CtrlVisList(), (std::vector<int>{1, 1, 1}));
-  EXPECT_TRUE(Clone->ShowCaption());
+  EXPECT_EQ(clone->SelfClone(), ToolBar);
+  EXPECT_EQ(clone->Parent(), ToolBar->CompactWindow());
+  EXPECT_EQ(ControlNames(*clone), order);
+  EXPECT_EQ(clone->CtrlVisList(), (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(clone->ShowCaption());
   EXPECT_FALSE(ToolBar->ShowCaption());
-  EXPECT_EQ(Clone->Text(), u"Clipboard");
+  EXPECT_EQ(clone->Text(), u"Clipboard");
   EXPECT_EQ(Named(u"Cut")->Left(), 62);
   EXPECT_TRUE(static_cast<TVadGlowButton*>(Named(u"Cut"))->Down());
   // Without a compact caption the toolbar is as narrow as it gets.
   EXPECT_EQ(ToolBar->Width(), 45);
-  TVadGlowButton* Button = ToolBar->CompactButton();
-  ASSERT_NE(Button, nullptr);
-  EXPECT_EQ(Button->Parent(), ToolBar);
-  EXPECT_TRUE(Button->DropDownButton());
-  EXPECT_EQ(Button->DropDownPosition(), dpBottom);
-  EXPECT_EQ(Button->Style(), bsCheck);
-  EXPECT_EQ(Button->Layout(), blGlyphTop);
-  EXPECT_EQ(Button->Height(), ToolBar->Height());
+  TVadGlowButton* button = ToolBar->CompactButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Parent(), ToolBar);
+  EXPECT_TRUE(button->DropDownButton());
+  EXPECT_EQ(button->DropDownPosition(), dpBottom);
+  EXPECT_EQ(button->Style(), bsCheck);
+  EXPECT_EQ(button->Layout(), blGlyphTop);
+  EXPECT_EQ(button->Height(), ToolBar->Height());
   // The compact toolbar no longer lays itself out.
   EXPECT_FALSE(ToolBar->AutoPositionControls());
   EXPECT_FALSE(ToolBar->AutoSize());
 }
 
 TEST_F(CompactModeTest, TheCompactButtonShowsTheCompactImage) {
-  TCustomImageList Images(Form.get());
-  ToolBar->SetImages(&Images);
+  TCustomImageList images(Form.get());
+  ToolBar->SetImages(&images);
   ToolBar->SetCompactImageIndex(2);
   ToolBar->SetCompact(true);
-  TVadGlowButton& Button = *ToolBar->CompactButton();
-  EXPECT_EQ(Button.Images(), &Images);
-  EXPECT_EQ(Button.ImageIndex(), 2);
+  TVadGlowButton& button = *ToolBar->CompactButton();
+  EXPECT_EQ(button.Images(), &images);
+  EXPECT_EQ(button.ImageIndex(), 2);
   ToolBar->SetCompactImageIndex(4);
-  EXPECT_EQ(Button.ImageIndex(), 4);
+  EXPECT_EQ(button.ImageIndex(), 4);
   ToolBar->SetCompactImageIndex(-1);
-  EXPECT_EQ(Button.ImageIndex(), -1);
+  EXPECT_EQ(button.ImageIndex(), -1);
 }
 
 TEST_F(CompactModeTest, CompactCaptionWidensTheToolBar) {
   ToolBar->SetCompactCaption(u"Clipboard and pasting");
   ToolBar->SetCompact(true);
-  TVadGlowButton* Button = ToolBar->CompactButton();
-  EXPECT_EQ(Button->Caption(), u"Clipboard and pasting");
-  int W = 0, H = 0;
-  Button->GetSizeForState(bsLarge, W, H);
-  ASSERT_GT(W, 45);
-  EXPECT_EQ(ToolBar->GetCompactWidth(), W);
-  EXPECT_EQ(ToolBar->Width(), W);
+  TVadGlowButton* button = ToolBar->CompactButton();
+  EXPECT_EQ(button->Caption(), u"Clipboard and pasting");
+  int w = 0, h = 0;
+  button->GetSizeForState(bsLarge, w, h);
+  ASSERT_GT(w, 45);
+  EXPECT_EQ(ToolBar->GetCompactWidth(), w);
+  EXPECT_EQ(ToolBar->Width(), w);
   ToolBar->SetCompactCaption(u"Clip");
-  EXPECT_EQ(Button->Caption(), u"Clip");
+  EXPECT_EQ(button->Caption(), u"Clip");
 }
 
 TEST_F(CompactModeTest, ExpandingGivesEveryControlBack) {
-  const std::vector<String> Order = ControlNames(*ToolBar);
-  const bool AutoPosition = ToolBar->AutoPositionControls(), AutoSize = ToolBar->AutoSize();
+  const std::vector<String> order = ControlNames(*ToolBar);
+  const bool autoPosition = ToolBar->AutoPositionControls(), autoSize = ToolBar->AutoSize();
   ToolBar->SetCompact(true);
-  auto* Copy = static_cast<TVadGlowButton*>(Named(u"Copy"));
-  Copy->SetDown(true);
+  auto* copy = static_cast<TVadGlowButton*>(Named(u"Copy"));
+  copy->SetDown(true);
   ToolBar->SetCompact(false);
   EXPECT_FALSE(ToolBar->IsCompact());
   EXPECT_TRUE(ToolBar->CanAutoCompact());
   EXPECT_EQ(Page->Fitted, 2);
-  EXPECT_EQ(ControlNames(*ToolBar), Order);
-  for (const char16_t* Name : {u"Paste", u"Cut", u"Copy"}) EXPECT_EQ(Named(Name)->Parent(), ToolBar);
+  EXPECT_EQ(ControlNames(*ToolBar), order);
+  for (const char16_t* name : {u"Paste", u"Cut", u"Copy"}) EXPECT_EQ(Named(name)->Parent(), ToolBar);
   EXPECT_TRUE(static_cast<TVadGlowButton*>(Named(u"Cut"))->Down());
-  EXPECT_TRUE(Copy->Down());
+  EXPECT_TRUE(copy->Down());
   EXPECT_FALSE(static_cast<TVadGlowButton*>(Named(u"Paste"))->Down());
   EXPECT_EQ(ToolBar->CompactButton(), nullptr);
   EXPECT_EQ(ToolBar->CompactWindow(), nullptr);
   EXPECT_EQ(ToolBar->SelfClone(), nullptr);
   EXPECT_EQ(Form->FindComponent(u"Clipboard_SelfClone"), nullptr);
   EXPECT_TRUE(ToolBar->ShowCaption());
-  EXPECT_EQ(ToolBar->AutoPositionControls(), AutoPosition);
-  EXPECT_EQ(ToolBar->AutoSize(), AutoSize);
+  EXPECT_EQ(ToolBar->AutoPositionControls(), autoPosition);
+  EXPECT_EQ(ToolBar->AutoSize(), autoSize);
   EXPECT_GT(ToolBar->Width(), 45);
 }
 
@@ -391,59 +393,60 @@ TEST_F(CompactModeTest, AnUnnamedToolBarGivesUnnamedWindowAndClone) {
 }
 
 TEST_F(CompactModeTest, ExpandedWidthIsTheClonesAtItsSmallest) {
-  std::vector<TVadGlowButton*> Buttons;
-  for (const char16_t* Name : {u"Paste", u"Cut", u"Copy"}) {
-    Buttons.push_back(static_cast<TVadGlowButton*>(Named(Name)));
-    Buttons.back()->SetAutoSize(true);
+  std::vector<TVadGlowButton*> buttons;
+  for (const char16_t* name : {u"Paste", u"Cut", u"Copy"}) {
+    buttons.push_back(static_cast<TVadGlowButton*>(Named(name)));
+    buttons.back()->SetAutoSize(true);
   }
   ToolBar->SetCompact(true);
-  const int Before = ToolBar->SelfClone()->Width();
-  const int Expanded = ToolBar->GetExpandedWidth();
-  EXPECT_LT(Expanded, Before);
-  EXPECT_EQ(Expanded, ToolBar->SelfClone()->Width());
-  for (TVadGlowButton* B : Buttons) EXPECT_EQ(B->ButtonSizeState(), bsGlyph);
-  EXPECT_EQ(ToolBar->GetExpandedWidth(), Expanded);
+  const int before = ToolBar->SelfClone()->Width();
+  const int expanded = ToolBar->GetExpandedWidth();
+  EXPECT_LT(expanded, before);
+  EXPECT_EQ(expanded, ToolBar->SelfClone()->Width());
+  for (TVadGlowButton* b : buttons) EXPECT_EQ(b->ButtonSizeState(), bsGlyph);
+  EXPECT_EQ(ToolBar->GetExpandedWidth(), expanded);
 }
 
 TEST_F(CompactModeTest, TheCompactButtonTakesThePagersTones) {
-  TGlowButtonAppearance Tones;
-  Tones.SetColor(TColor(0x112233));
-  Tones.SetColorHot(TColor(0x445566));
-  Tones.SetBorderColorHot(TColor(0x778899));
-  Tones.SetSystemFont(false);
-  Tones.SetTextColor(TColor(0x0000AA));
-  toolbar_tests::TTestPager Pager;
-  Pager.Tones = &Tones;
-  Page->Pager = &Pager;
+  TGlowButtonAppearance tones;
+  tones.SetColor(TColor(0x112233));
+  tones.SetColorHot(TColor(0x445566));
+  tones.SetBorderColorHot(TColor(0x778899));
+  tones.SetSystemFont(false);
+  tones.SetTextColor(TColor(0x0000AA));
+  toolbar_tests::TTestPager pager;
+  pager.Tones = &tones;
+  Page->Pager = &pager;
   ToolBar->SetCompact(true);
-  TVadGlowButton& Button = *ToolBar->CompactButton();
-  const TGlowButtonAppearance& A = *Button.Appearance();
-  EXPECT_EQ(A.Color(), TColor(0x112233));
-  EXPECT_EQ(A.ColorHot(), TColor(0x445566));
-  EXPECT_EQ(A.BorderColorHot(), TColor(0x778899));
-  for (TColor None : {A.ColorMirrorTo(), A.ColorCheckedTo(), A.ColorMirrorChecked(), A.ColorMirrorCheckedTo()})
-    EXPECT_EQ(None, clNone);
-  EXPECT_FALSE(Button.Rounded());
-  EXPECT_EQ(Button.Font()->Color(), TColor(0x0000AA));
+  TVadGlowButton& button = *ToolBar->CompactButton();
+  const TGlowButtonAppearance& a = *button.Appearance();
+  EXPECT_EQ(a.Color(), TColor(0x112233));
+  EXPECT_EQ(a.ColorHot(), TColor(0x445566));
+  EXPECT_EQ(a.BorderColorHot(), TColor(0x778899));
+  for (TColor none : {a.ColorMirrorTo(), a.ColorCheckedTo(), a.ColorMirrorChecked(), a.ColorMirrorCheckedTo()})
+    EXPECT_EQ(none, clNone);
+  EXPECT_FALSE(button.Rounded());
+  EXPECT_EQ(button.Font()->Color(), TColor(0x0000AA));
 }
 
 TEST_F(CompactModeTest, AHiddenControlMakesThePageFitAgain) {
-  std::vector<UINT> PageMessages;
-  TWndMethod Saved = Page->WindowProc;
-  Page->WindowProc = [&](TMessage& M) {
-    if (M.Msg == WM_SIZE) PageMessages.push_back(M.Msg);
-    Saved(M);
+  std::vector<UINT> pageMessages;
+  TWndMethod saved = Page->WindowProc;
+  Page->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_SIZE) pageMessages.push_back(m.Msg);
+    saved(m);
   };
   ToolBar->SetCompact(true);
   ToolBar->UpdateControlsVisibility();
-  EXPECT_TRUE(PageMessages.empty()) << "the clone is not at its smallest yet";
+  EXPECT_TRUE(pageMessages.empty()) << "the clone is not at its smallest yet";
   ToolBar->GetExpandedWidth();
   ToolBar->UpdateControlsVisibility();
-  EXPECT_EQ(PageMessages.size(), 1u);
-  Page->WindowProc = Saved;
+  EXPECT_EQ(pageMessages.size(), 1u);
+  Page->WindowProc = saved;
 }
 
-const char16_t* const kStoredCompactForm = uR"(object StoredForm: TForm
+const char16_t* const kStoredCompactForm =
+    uR"(object StoredForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 400
@@ -474,13 +477,13 @@ end
 
 TEST(CompactStored, AStoredCompactToolBarIsCompactOnceLoaded) {
   toolbar_tests::RegisterCompactTestClasses();
-  auto Form = toolbar_tests::ShowTextForm(kStoredCompactForm);
-  auto& Bar = *static_cast<TVadToolBar*>(Form->FindComponent(u"Font1"));
-  EXPECT_TRUE(Bar.IsCompact());
-  EXPECT_FALSE(Bar.CanAutoCompact());
-  ASSERT_NE(Bar.SelfClone(), nullptr);
-  EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"Bold"))->Parent(), Bar.SelfClone());
-  EXPECT_EQ(Bar.CompactButton()->Caption(), u"Font");
+  auto form = toolbar_tests::ShowTextForm(kStoredCompactForm);
+  auto& bar = *static_cast<TVadToolBar*>(form->FindComponent(u"Font1"));
+  EXPECT_TRUE(bar.IsCompact());
+  EXPECT_FALSE(bar.CanAutoCompact());
+  ASSERT_NE(bar.SelfClone(), nullptr);
+  EXPECT_EQ(static_cast<TControl*>(form->FindComponent(u"Bold"))->Parent(), bar.SelfClone());
+  EXPECT_EQ(bar.CompactButton()->Caption(), u"Font");
 }
 
 }  // namespace

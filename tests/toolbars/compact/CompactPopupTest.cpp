@@ -30,7 +30,8 @@ using toolbar_tests::TTestRibbonPage;
 
 namespace {
 
-const char16_t* const kHomeForm = uR"(object HomeForm: TForm
+const char16_t* const kHomeForm =
+    uR"(object HomeForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 420
@@ -79,12 +80,12 @@ end
 void PumpPopup() { Application->ProcessMessages(); }
 
 // Lets the hide timer run: waits up to half a second for the window to hide.
-bool HiddenSoon(TCompactWindow& Window) {
-  for (int I = 0; I < 50 && Window.Visible(); ++I) {
+bool HiddenSoon(TCompactWindow& window) {
+  for (int i = 0; i < 50 && window.Visible(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     PumpPopup();
   }
-  return !Window.Visible();
+  return !window.Visible();
 }
 
 class CompactPopupTest : public testing::Test {
@@ -92,17 +93,17 @@ class CompactPopupTest : public testing::Test {
   void SetUp() override {
     toolbar_tests::RegisterCompactTestClasses();
     Form = toolbar_tests::ShowTextForm(kHomeForm);
-    auto* Page = static_cast<TTestRibbonPage*>(Form->FindComponent(u"Page"));
-    Page->Pager = &Pager;
+    auto* page = static_cast<TTestRibbonPage*>(Form->FindComponent(u"Page"));
+    page->Pager = &Pager;
     ToolBar = static_cast<TVadToolBar*>(Form->FindComponent(u"Editing"));
-    ToolBar->OnCompactShow = [this](TPersistent* Sender) { Shown.push_back(Sender); };
+    ToolBar->OnCompactShow = [this](TPersistent* sender) { Shown.push_back(sender); };
     ToolBar->SetCompact(true);
     ASSERT_TRUE(ToolBar->IsCompact());
     Window = ToolBar->CompactWindow();
   }
   void ClickCompactButton() {
-    TVadGlowButton& Button = *ToolBar->CompactButton();
-    InputClick(Button, TPoint(Button.Width() / 2, 20));
+    TVadGlowButton& button = *ToolBar->CompactButton();
+    InputClick(button, TPoint(button.Width() / 2, 20));
     PumpPopup();
   }
   // A click on the main form, which takes the activation from the popup. This
@@ -130,14 +131,14 @@ TEST_F(CompactPopupTest, AClickDropsThePopupAndAClickOutsideHidesIt) {
   EXPECT_EQ(Shown, std::vector<TPersistent*>{ToolBar});
   EXPECT_TRUE(ToolBar->CompactButton()->Down());
   EXPECT_EQ(Window->DropDownButton(), ToolBar->CompactButton());
-  const TPoint At = BelowToolBar();
-  EXPECT_EQ(Window->Left(), At.X);
-  EXPECT_EQ(Window->Top(), At.Y);
-  TVadCustomToolBar& Clone = *ToolBar->SelfClone();
-  EXPECT_EQ(Window->Width(), Clone.Width() + 2);
-  EXPECT_EQ(Window->Height(), Clone.Height() + 2);
-  EXPECT_EQ(Clone.Left(), 1);
-  EXPECT_EQ(Clone.Top(), 1);
+  const TPoint at = BelowToolBar();
+  EXPECT_EQ(Window->Left(), at.X);
+  EXPECT_EQ(Window->Top(), at.Y);
+  TVadCustomToolBar& clone = *ToolBar->SelfClone();
+  EXPECT_EQ(Window->Width(), clone.Width() + 2);
+  EXPECT_EQ(Window->Height(), clone.Height() + 2);
+  EXPECT_EQ(clone.Left(), 1);
+  EXPECT_EQ(clone.Top(), 1);
   EXPECT_TRUE(static_cast<TControl*>(Form->FindComponent(u"Replace"))->Showing());
   RenderToPicture(*Window, "compact-popup.png");
 
@@ -156,48 +157,48 @@ TEST_F(CompactPopupTest, AClickDropsThePopupAndAClickOutsideHidesIt) {
 }
 
 TEST_F(CompactPopupTest, TheMainCaptionStaysActiveWhileThePopupHasTheFocus) {
-  std::vector<WPARAM> NcActivate;
-  TWndMethod Saved = Form->WindowProc;
-  Form->WindowProc = [&](TMessage& M) {
-    if (M.Msg == WM_NCACTIVATE) NcActivate.push_back(M.WParam);
-    Saved(M);
+  std::vector<WPARAM> ncActivate;
+  TWndMethod saved = Form->WindowProc;
+  Form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_NCACTIVATE) ncActivate.push_back(m.WParam);
+    saved(m);
   };
   // Dropped without pumping: the desktop's own late report of the activation is not the window system's.
   ToolBar->ShowCompactWindow(ToolBar->CompactButton());
-  Form->WindowProc = Saved;
+  Form->WindowProc = saved;
   EXPECT_EQ(GetActiveWindow(), Window->Handle());
-  EXPECT_EQ(NcActivate, (std::vector<WPARAM>{0, 1}));
+  EXPECT_EQ(ncActivate, (std::vector<WPARAM>{0, 1}));
 }
 
 TEST_F(CompactPopupTest, AnOpenMenuInsideThePopupKeepsItShown) {
-  auto& Find = *static_cast<TVadGlowButton*>(Form->FindComponent(u"Find"));
-  TPopupMenu Menu(Form.get());
-  auto* Item = new TMenuItem(&Menu);
-  Item->SetCaption(u"Go to");
-  Menu.Items()->Add(Item);
-  Find.SetDropDownMenu(&Menu);
+  auto& find = *static_cast<TVadGlowButton*>(Form->FindComponent(u"Find"));
+  TPopupMenu menu(Form.get());
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(u"Go to");
+  menu.Items()->Add(item);
+  find.SetDropDownMenu(&menu);
   ClickCompactButton();
   ASSERT_TRUE(Window->Visible());
-  bool TimerWhileOpen = true;
-  WhileModal([&] { return Find.DroppedDown(); },
+  bool timerWhileOpen = true;
+  WhileModal([&] { return find.DroppedDown(); },
              [&] {
                Window->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
-               TimerWhileOpen = Window->HideTimer()->Enabled();
+               timerWhileOpen = Window->HideTimer()->Enabled();
                toolbar_tests::PressKeys({VK_ESCAPE});
              });
-  InputClick(Find, TPoint(Find.Width() - 4, 10));
+  InputClick(find, TPoint(find.Width() - 4, 10));
   PumpPopup();
-  EXPECT_FALSE(TimerWhileOpen);
+  EXPECT_FALSE(timerWhileOpen);
   EXPECT_TRUE(Window->Visible());
 }
 
 TEST_F(CompactPopupTest, ACloseQueryThatRefusesKeepsThePopupShown) {
-  bool Allow = false;
-  ToolBar->SetOnCompactCloseQuery([&Allow](TPersistent*, bool& CanClose) { CanClose = Allow; });
+  bool allow = false;
+  ToolBar->SetOnCompactCloseQuery([&allow](TPersistent*, bool& canClose) { canClose = allow; });
   ClickCompactButton();
   ClickOutside();
   EXPECT_FALSE(HiddenSoon(*Window));
-  Allow = true;
+  allow = true;
   SetActiveWindow(Window->Handle());
   PumpPopup();
   EXPECT_TRUE(Window->CanHideOnDeactivate());
@@ -206,51 +207,51 @@ TEST_F(CompactPopupTest, ACloseQueryThatRefusesKeepsThePopupShown) {
 }
 
 TEST_F(CompactPopupTest, DroppingGrowsTheButtonsBackAndLaysOutChangedVisibility) {
-  std::vector<TVadGlowButton*> Buttons;
-  for (const char16_t* Name : {u"Find", u"Replace", u"SelectAll"}) {
-    Buttons.push_back(static_cast<TVadGlowButton*>(Form->FindComponent(Name)));
-    Buttons.back()->SetAutoSize(true);
+  std::vector<TVadGlowButton*> buttons;
+  for (const char16_t* name : {u"Find", u"Replace", u"SelectAll"}) {
+    buttons.push_back(static_cast<TVadGlowButton*>(Form->FindComponent(name)));
+    buttons.back()->SetAutoSize(true);
   }
   ToolBar->SetCompact(false);
   ToolBar->SetCompact(true);
   Window = ToolBar->CompactWindow();
-  TVadCustomToolBar& Clone = *ToolBar->SelfClone();
+  TVadCustomToolBar& clone = *ToolBar->SelfClone();
   ToolBar->GetExpandedWidth();
-  for (TVadGlowButton* B : Buttons) ASSERT_EQ(B->ButtonSizeState(), bsGlyph);
-  Buttons[2]->SetVisible(false);
+  for (TVadGlowButton* b : buttons) ASSERT_EQ(b->ButtonSizeState(), bsGlyph);
+  buttons[2]->SetVisible(false);
   ClickCompactButton();
   // The hidden one takes no step.
-  EXPECT_EQ(Buttons[0]->ButtonSizeState(), bsLarge);
-  EXPECT_EQ(Buttons[1]->ButtonSizeState(), bsLarge);
-  EXPECT_EQ(Buttons[2]->ButtonSizeState(), bsGlyph);
-  EXPECT_EQ(Clone.CtrlVisList(), (std::vector<int>{1, 1, 0}));
-  EXPECT_GT(Buttons[2]->Top(), Clone.Height()) << "hidden controls are placed out of sight";
+  EXPECT_EQ(buttons[0]->ButtonSizeState(), bsLarge);
+  EXPECT_EQ(buttons[1]->ButtonSizeState(), bsLarge);
+  EXPECT_EQ(buttons[2]->ButtonSizeState(), bsGlyph);
+  EXPECT_EQ(clone.CtrlVisList(), (std::vector<int>{1, 1, 0}));
+  EXPECT_GT(buttons[2]->Top(), clone.Height()) << "hidden controls are placed out of sight";
   RenderToPicture(*Window, "compact-popup-large.png");
 }
 
 TEST_F(CompactPopupTest, ThePopupKeepsInsideTheWorkAreasRightEdge) {
-  MONITORINFO Info;
-  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &Info));
-  const int Right = Info.rcWork.right;
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &info));
+  const int right = info.rcWork.right;
   ClickCompactButton();
-  const int Width = Window->Width();
+  const int width = Window->Width();
   ClickOutside();
   ASSERT_TRUE(HiddenSoon(*Window));
   struct {
     const char* Name;
     int ToolBarScreenX;  // where the popup would start
     bool Moved;
-  } const Cases[] = {
-      {"inside", Right - Width - 20, false},
-      {"crossing the edge", Right - Width / 2, true},
-      {"entirely beyond the edge", Right + 30, false},
+  } const cases[] = {
+      {"inside", right - width - 20, false},
+      {"crossing the edge", right - width / 2, true},
+      {"entirely beyond the edge", right + 30, false},
   };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    const int Shift = Case.ToolBarScreenX - BelowToolBar().X;
-    Form->SetBounds(Form->Left() + Shift, Form->Top(), Form->Width(), Form->Height());
+  for (const auto& theCase : cases) {
+    SCOPED_TRACE(theCase.Name);
+    const int shift = theCase.ToolBarScreenX - BelowToolBar().X;
+    Form->SetBounds(Form->Left() + shift, Form->Top(), Form->Width(), Form->Height());
     ToolBar->ShowCompactWindow(ToolBar->CompactButton());
-    EXPECT_EQ(Window->Left(), Case.Moved ? Right - Width : Case.ToolBarScreenX);
+    EXPECT_EQ(Window->Left(), theCase.Moved ? right - width : theCase.ToolBarScreenX);
     EXPECT_EQ(Window->Top(), BelowToolBar().Y);
     Window->Hide();
   }
@@ -261,53 +262,53 @@ class TProbedWindow : public TCompactWindow {
  public:
   using TCompactWindow::TCompactWindow;
   TCreateParams Params() {
-    TCreateParams P;
-    CreateParams(P);
-    return P;
+    TCreateParams p;
+    CreateParams(p);
+    return p;
   }
 };
 
 TEST(CompactWindowShape, PopupStyleAndShadowFromWindowsXPOn) {
-  const EnvironmentProfile Saved = Environment();
+  const EnvironmentProfile saved = Environment();
   struct {
     DWORD Major, Minor;
     bool Shadow;
-  } const Cases[] = {{5, 0, false}, {5, 1, true}, {6, 0, true}, {10, 0, true}};
-  for (const auto& Case : Cases) {
-    EnvironmentProfile E = Saved;
-    E.MajorVersion = Case.Major;
-    E.MinorVersion = Case.Minor;
-    SetEnvironment(E);
-    TProbedWindow Window(nullptr);
-    const TCreateParams P = Window.Params();
-    EXPECT_TRUE(P.Style & WS_POPUP);
-    EXPECT_FALSE(P.Style & WS_CHILD);
-    EXPECT_EQ((P.WindowClass.style & CS_DROPSHADOW) != 0, Case.Shadow) << Case.Major << "." << Case.Minor;
+  } const cases[] = {{5, 0, false}, {5, 1, true}, {6, 0, true}, {10, 0, true}};
+  for (const auto& theCase : cases) {
+    EnvironmentProfile e = saved;
+    e.MajorVersion = theCase.Major;
+    e.MinorVersion = theCase.Minor;
+    SetEnvironment(e);
+    TProbedWindow window(nullptr);
+    const TCreateParams p = window.Params();
+    EXPECT_TRUE(p.Style & WS_POPUP);
+    EXPECT_FALSE(p.Style & WS_CHILD);
+    EXPECT_EQ((p.WindowClass.style & CS_DROPSHADOW) != 0, theCase.Shadow) << theCase.Major << "." << theCase.Minor;
   }
-  SetEnvironment(Saved);
+  SetEnvironment(saved);
 }
 
 TEST(CompactWindowShape, CornersCutAndBottomRightGripAnswered) {
-  TCompactWindow Window(nullptr);
-  Window.SetBorderStyle(bsNone);
-  Window.SetBounds(100, 100, 60, 40);
-  Window.Show();
-  Window.SetRoundRegion();
-  HRGN Region = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_NE(GetWindowRgn(Window.Handle(), Region), 0);
-  EXPECT_FALSE(PtInRegion(Region, 0, 0));
-  EXPECT_FALSE(PtInRegion(Region, 59, 39));
-  EXPECT_TRUE(PtInRegion(Region, 30, 20));
-  EXPECT_TRUE(PtInRegion(Region, 2, 2));
-  DeleteObject(AsObject(Region));
+  TCompactWindow window(nullptr);
+  window.SetBorderStyle(bsNone);
+  window.SetBounds(100, 100, 60, 40);
+  window.Show();
+  window.SetRoundRegion();
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window.Handle(), region), 0);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_FALSE(PtInRegion(region, 59, 39));
+  EXPECT_TRUE(PtInRegion(region, 30, 20));
+  EXPECT_TRUE(PtInRegion(region, 2, 2));
+  DeleteObject(AsObject(region));
   struct {
     int X, Y;
     LRESULT Hit;
-  } const Cases[] = {{59, 39, HTBOTTOMRIGHT}, {50, 30, HTBOTTOMRIGHT}, {49, 39, HTNOWHERE},
-                     {59, 29, HTNOWHERE},     {10, 10, HTNOWHERE}};
-  for (const auto& Case : Cases) {
-    const TPoint P = Window.ClientToScreen(TPoint(Case.X, Case.Y));
-    EXPECT_EQ(Window.Perform(WM_NCHITTEST, 0, MAKELPARAM(P.X, P.Y)), Case.Hit) << Case.X << "," << Case.Y;
+  } const cases[] = {
+      {59, 39, HTBOTTOMRIGHT}, {50, 30, HTBOTTOMRIGHT}, {49, 39, HTNOWHERE}, {59, 29, HTNOWHERE}, {10, 10, HTNOWHERE}};
+  for (const auto& theCase : cases) {
+    const TPoint p = window.ClientToScreen(TPoint(theCase.X, theCase.Y));
+    EXPECT_EQ(window.Perform(WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y)), theCase.Hit) << theCase.X << "," << theCase.Y;
   }
 }
 

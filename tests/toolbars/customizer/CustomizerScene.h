@@ -89,50 +89,51 @@ class CustomizerScene : public toolbar_tests::TempFolderTest {
   }
   // Writes the file first (when given), then reads and shows the form.
   // Customizer lines of the text form go after its toolbar link.
-  void Load(const std::string& Ini = "", const std::string& CustomizerLines = "") {
-    if (!Ini.empty()) std::ofstream(StringToUtf8(File)) << Ini;
-    std::string Text = kCustomizerForm;
-    Text.replace(Text.find("FILE"), 4, StringToUtf8(File));
-    Text.insert(Text.find("VadToolBar = ToolBar\n") + 21, CustomizerLines);
-    Form = toolbar_tests::ShowTextForm(Utf8ToString(Text).c_str());
+  void Load(const std::string& ini = "", const std::string& customizerLines = "") {
+    if (!ini.empty()) std::ofstream(StringToUtf8(File)) << ini;
+    std::string text = kCustomizerForm;
+    text.replace(text.find("FILE"), 4, StringToUtf8(File));
+    text.insert(text.find("VadToolBar = ToolBar\n") + 21, customizerLines);
+    Form = toolbar_tests::ShowTextForm(Utf8ToString(text).c_str());
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Cust = static_cast<TVadToolBarCustomizer*>(Form->FindComponent(u"Cust"));
   }
   std::vector<std::string> Names() const {
-    std::vector<std::string> Result;
-    for (int i = 0; i < Bar->ToolBarControlCount(); ++i) Result.push_back(StringToUtf8(Bar->GetToolBarControls(i)->Name()));
-    return Result;
+    std::vector<std::string> result;
+    for (int i = 0; i < Bar->ToolBarControlCount(); ++i)
+      result.push_back(StringToUtf8(Bar->GetToolBarControls(i)->Name()));
+    return result;
   }
   // The keys (or "key=value" lines) of a section as the file holds them.
-  std::vector<std::string> Section(const std::string& Name, bool Values = false) const {
-    std::ifstream In(StringToUtf8(File));
-    std::vector<std::string> Lines;
-    bool Inside = false;
-    for (std::string Line; std::getline(In, Line);) {
-      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-      if (!Line.empty() && Line[0] == '[') {
-        Inside = Line == "[" + Name + "]";
-      } else if (Inside && !Line.empty()) {
-        Lines.push_back(Values ? Line : Line.substr(0, Line.find('=')));
+  std::vector<std::string> Section(const std::string& name, bool values = false) const {
+    std::ifstream in(StringToUtf8(File));
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '[') {
+        inside = line == "[" + name + "]";
+      } else if (inside && !line.empty()) {
+        lines.push_back(values ? line : line.substr(0, line.find('=')));
       }
     }
-    return Lines;
+    return lines;
   }
   // Replaces the customised section "Cust" by Body, the other sections kept.
-  void SetCustomSection(const std::string& Body) const {
-    std::ifstream In(StringToUtf8(File));
-    std::string Kept;
-    bool Custom = false;
-    for (std::string Line; std::getline(In, Line);) {
-      if (!Line.empty() && Line[0] == '[') Custom = Line.rfind("[Cust]", 0) == 0;
-      if (!Custom) Kept += Line + "\n";
+  void SetCustomSection(const std::string& body) const {
+    std::ifstream in(StringToUtf8(File));
+    std::string kept;
+    bool custom = false;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] == '[') custom = line.rfind("[Cust]", 0) == 0;
+      if (!custom) kept += line + "\n";
     }
-    In.close();
-    std::ofstream(StringToUtf8(File)) << Kept << "[Cust]\n" << Body;
+    in.close();
+    std::ofstream(StringToUtf8(File)) << kept << "[Cust]\n" << body;
   }
   template <class T>
-  T* Find(const char16_t* Name) const {
-    return dynamic_cast<T*>(Form->FindComponent(Name));
+  T* Find(const char16_t* name) const {
+    return dynamic_cast<T*>(Form->FindComponent(name));
   }
 
   String File;

@@ -19,27 +19,29 @@ using CustomizerTest = customizer_tests::CustomizerScene;
 TEST_F(CustomizerTest, LoadingSavesTheDesignedLayoutKeyByKeyWithClassTags) {
   Load();
   ASSERT_EQ(Bar->Customizer(), Cust);
-  const std::vector<std::string> Button = {".ClassName", ".ImageIndex", ".Visible", ".ShowCaption", ".Caption", ".Hint"};
-  std::vector<std::string> Expected = {"VTBCaption", "GlyphPosition", "LargeIcon", "ToolBarItemCount"};
-  auto Item = [&](int i, bool WithProperties) {
-    const std::string Key = "Name" + std::to_string(i);
-    Expected.push_back(Key);
-    Expected.push_back(Key + ".ClassName");
-    if (WithProperties)
-      for (size_t k = 1; k < Button.size(); ++k) Expected.push_back(Key + Button[k]);
+  const std::vector<std::string> button = {".ClassName",   ".ImageIndex", ".Visible",
+                                           ".ShowCaption", ".Caption",    ".Hint"};
+  std::vector<std::string> expected = {"VTBCaption", "GlyphPosition", "LargeIcon", "ToolBarItemCount"};
+  auto item = [&](int i, bool withProperties) {
+    const std::string key = "Name" + std::to_string(i);
+    expected.push_back(key);
+    expected.push_back(key + ".ClassName");
+    if (withProperties)
+      for (size_t k = 1; k < button.size(); ++k) expected.push_back(key + button[k]);
   };
-  Item(0, true);
-  Item(1, false);
-  Item(2, true);
-  Item(3, true);
-  Item(4, false);
-  EXPECT_EQ(Section("CustOrg"), Expected);
-  const std::vector<std::string> Lines = Section("CustOrg", true);
-  for (const char* Line : {"VTBCaption=Standard", "GlyphPosition=0", "LargeIcon=1", "ToolBarItemCount=5", "Name0=btnNew",
-                           "Name0.ClassName=VADTOOLBARBUTTON", "Name0.Hint=New file", "Name1=sepFile",
-                           "Name1.ClassName=VADTOOLBARSEPARATOR", "Name2.ShowCaption=1", "Name3=glwSave",
-                           "Name3.ClassName=VADCUSTOMGLOWBUTTON", "Name3.Caption=Save", "Name4=edtFind", "Name4.ClassName=-1"})
-    EXPECT_NE(std::find(Lines.begin(), Lines.end(), Line), Lines.end()) << Line;
+  item(0, true);
+  item(1, false);
+  item(2, true);
+  item(3, true);
+  item(4, false);
+  EXPECT_EQ(Section("CustOrg"), expected);
+  const std::vector<std::string> lines = Section("CustOrg", true);
+  for (const char* line :
+       {"VTBCaption=Standard", "GlyphPosition=0", "LargeIcon=1", "ToolBarItemCount=5", "Name0=btnNew",
+        "Name0.ClassName=VADTOOLBARBUTTON", "Name0.Hint=New file", "Name1=sepFile",
+        "Name1.ClassName=VADTOOLBARSEPARATOR", "Name2.ShowCaption=1", "Name3=glwSave",
+        "Name3.ClassName=VADCUSTOMGLOWBUTTON", "Name3.Caption=Save", "Name4=edtFind", "Name4.ClassName=-1"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   EXPECT_TRUE(Section("Cust").empty());
 }
 
@@ -63,12 +65,12 @@ TEST_F(CustomizerTest, TheCustomisedLayoutReordersKeepsWhatItLeavesOutAndRestore
       "Name3=VadToolBarSeparator1\nName3.ClassName=VADTOOLBARSEPARATOR\n");
   EXPECT_EQ(Bar->Caption(), u"Mine");
   EXPECT_EQ(Names(), (std::vector<std::string>{"btnOpen", "btnNew", "VADTOOLBARBUTTON1", "VadToolBarSeparator1"}));
-  auto* Made = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(2));
-  ASSERT_NE(Made, nullptr);
-  EXPECT_TRUE(Made->CustomizerCreated());
-  EXPECT_EQ(Made->Owner(), Bar);
-  EXPECT_EQ(Made->Caption(), u"Print");
-  EXPECT_EQ(Made->CommandID(), -1) << "the command list was empty while the form loaded";
+  auto* made = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(2));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->CustomizerCreated());
+  EXPECT_EQ(made->Owner(), Bar);
+  EXPECT_EQ(made->Caption(), u"Print");
+  EXPECT_EQ(made->CommandID(), -1) << "the command list was empty while the form loaded";
   EXPECT_EQ(Find<TVadToolBarButton>(u"btnOpen")->Caption(), u"Open it");
   EXPECT_EQ(Find<TVadToolBarButton>(u"btnNew")->GlyphPosition(), gpRight);
   EXPECT_EQ(Cust->DeleteItems()->Count(), 3);
@@ -86,39 +88,41 @@ TEST_F(CustomizerTest, ItemKeysReadAsTheirNumbersSay) {
     const char* Value;
     bool Expected;
   } cases[] = {
-      {"ShowCaption", "0", false}, {"ShowCaption", "1", true},  {"ShowCaption", "2", false},
-      {"Visible", "0", false},     {"Visible", "1", true},      {"Visible", "2", true},
+      {"ShowCaption", "0", false},     {"ShowCaption", "1", true},     {"ShowCaption", "2", false},
+      {"Visible", "0", false},         {"Visible", "1", true},         {"Visible", "2", true},
       {"ForceImageIndex", "0", false}, {"ForceImageIndex", "2", true},
   };
   Load();
   Cust->ButtonProperties()->SetVisible(true);
-  auto* Open = Find<TVadToolBarButton>(u"btnOpen");
+  auto* open = Find<TVadToolBarButton>(u"btnOpen");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
     SetCustomSection(std::string("ToolBarItemCount=1\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\nName0.") +
                      c.Key + "=" + c.Value + "\n");
-    Open->SetShowCaption(!c.Expected);
-    Open->SetVisible(!c.Expected);
-    Open->SetForceImageIndex(!c.Expected);
+    open->SetShowCaption(!c.Expected);
+    open->SetVisible(!c.Expected);
+    open->SetForceImageIndex(!c.Expected);
     Cust->ApplyCustomLayout();
-    const std::string Key = c.Key;
-    const bool Read = Key == "ShowCaption" ? Open->ShowCaption() : Key == "Visible" ? Open->Visible() : Open->ForceImageIndex();
-    EXPECT_EQ(Read, c.Expected);
+    const std::string key = c.Key;
+    const bool read = key == "ShowCaption" ? open->ShowCaption()
+                      : key == "Visible"   ? open->Visible()
+                                           : open->ForceImageIndex();
+    EXPECT_EQ(read, c.Expected);
     Cust->RestoreOriginalLayout();
   }
 }
 
 TEST_F(CustomizerTest, SwitchedOffButtonPropertiesAreNotApplied) {
   Load();
-  auto* New = Find<TVadToolBarButton>(u"btnNew");
+  auto* theNew = Find<TVadToolBarButton>(u"btnNew");
   SetCustomSection(
       "ToolBarItemCount=1\nName0=btnNew\nName0.ClassName=VADTOOLBARBUTTON\n"
       "Name0.Visible=0\nName0.Caption=Other\nName0.Hint=Other hint\n");
   Cust->ButtonProperties()->SetCaption(false);
   Cust->ApplyCustomLayout();
-  EXPECT_TRUE(New->Visible()) << "Visible is off by default";
-  EXPECT_EQ(New->Caption(), u"New");
-  EXPECT_EQ(New->Hint(), u"Other hint");
+  EXPECT_TRUE(theNew->Visible()) << "Visible is off by default";
+  EXPECT_EQ(theNew->Caption(), u"New");
+  EXPECT_EQ(theNew->Hint(), u"Other hint");
 }
 
 // Entries the customizer must not trust: names that are no identifiers, a
@@ -135,63 +139,63 @@ TEST_F(CustomizerTest, DoubtfulEntriesAreSkippedAndUnnamedControlsLeftAlone) {
       {"an unknown class tag", "Name1=Other\nName1.ClassName=TBUTTON\n"},
   };
   Load();
-  auto* Unnamed = new TVadToolBarButton(Form.get());
-  Unnamed->SetParent(Bar);
+  auto* unnamed = new TVadToolBarButton(Form.get());
+  unnamed->SetParent(Bar);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     SetCustomSection(std::string("ToolBarItemCount=2\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\n") + c.Entry);
-    const int Components = Bar->ComponentCount();
+    const int components = Bar->ComponentCount();
     Cust->ApplyCustomLayout();
-    EXPECT_EQ(Bar->ComponentCount(), Components) << "nothing made";
+    EXPECT_EQ(Bar->ComponentCount(), components) << "nothing made";
     EXPECT_EQ(Bar->GetToolBarControls(0)->Name(), u"btnOpen");
-    EXPECT_EQ(Unnamed->Parent(), Bar);
+    EXPECT_EQ(unnamed->Parent(), Bar);
     EXPECT_EQ(Bar->ToolBarControlCount(), 2);
     Cust->RestoreOriginalLayout();
-    EXPECT_EQ(Unnamed->Parent(), Bar);
+    EXPECT_EQ(unnamed->Parent(), Bar);
     EXPECT_EQ(Bar->ToolBarControlCount(), 6);
   }
 }
 
 TEST_F(CustomizerTest, AMadeButtonRunsItsCommandAndAGlowButtonGetsTheToolBarImages) {
   Load();
-  int Runs = 0;
-  TVTBCommand* Command = Cust->Commands()->Add();
-  Command->SetCaption(u"Print");
-  Command->OnExecute = [&](TPersistent*) { ++Runs; };
-  TImageList Images(Form.get());
-  Bar->SetImages(&Images);
+  int runs = 0;
+  TVTBCommand* command = Cust->Commands()->Add();
+  command->SetCaption(u"Print");
+  command->OnExecute = [&](TPersistent*) { ++runs; };
+  TImageList images(Form.get());
+  Bar->SetImages(&images);
   SetCustomSection(
       "ToolBarItemCount=2\n"
       "Name0=VADTOOLBARBUTTON1\nName0.ClassName=VADTOOLBARBUTTON\nName0.CommandID=0\n"
       "Name1=Print\nName1.ClassName=VADCUSTOMGLOWBUTTON\nName1.CommandID=7\n");
   Cust->ApplyCustomLayout();
-  auto* Button = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(0));
-  auto* Glow = dynamic_cast<TVadGlowButton*>(Bar->GetToolBarControls(1));
-  ASSERT_TRUE(Button && Glow);
-  EXPECT_EQ(Button->CommandID(), 0);
-  Button->Click();
-  EXPECT_EQ(Runs, 1);
-  EXPECT_EQ(Glow->CommandID(), -1) << "an index outside the commands links nothing";
-  EXPECT_TRUE(Glow->CustomizerCreated());
-  EXPECT_EQ(Glow->Images(), &Images);
-  EXPECT_TRUE(Glow->AutoSize());
+  auto* button = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(0));
+  auto* glow = dynamic_cast<TVadGlowButton*>(Bar->GetToolBarControls(1));
+  ASSERT_TRUE(button && glow);
+  EXPECT_EQ(button->CommandID(), 0);
+  button->Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(glow->CommandID(), -1) << "an index outside the commands links nothing";
+  EXPECT_TRUE(glow->CustomizerCreated());
+  EXPECT_EQ(glow->Images(), &images);
+  EXPECT_TRUE(glow->AutoSize());
   Bar->SetImages(nullptr);
 }
 
 TEST_F(CustomizerTest, ImagesFollowTheLargeIconSwitch) {
   Load();
-  TImageList Large(Form.get()), Small(Form.get());
-  Cust->SetLargeImages(&Large);
-  Cust->SetSmallImages(&Small);
+  TImageList large(Form.get()), small(Form.get());
+  Cust->SetLargeImages(&large);
+  Cust->SetSmallImages(&small);
   const struct {
     const char* Name;
     bool LargeIcon;
     const char* Ini;
     TCustomImageList* Expected;
   } cases[] = {
-      {"no keys: the small list", true, "", &Small},
-      {"LargeIcon 1 while offered", true, "LargeIcon=1\n", &Large},
-      {"LargeIcon 1 while not offered", false, "LargeIcon=1\n", &Small},
+      {"no keys: the small list", true, "", &small},
+      {"LargeIcon 1 while offered", true, "LargeIcon=1\n", &large},
+      {"LargeIcon 1 while not offered", false, "LargeIcon=1\n", &small},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -207,35 +211,35 @@ TEST_F(CustomizerTest, ImagesFollowTheLargeIconSwitch) {
 
 TEST_F(CustomizerTest, CommandCaptionsTakeUnderscoresForBlanks) {
   Load();
-  TAction Action(Form.get());
-  Action.SetCaption(u"Save All Files");
-  TVTBCommand* Typed = Cust->Commands()->Add();
-  Typed->SetCaption(u"Save File");
-  TVTBCommand* Linked = Cust->Commands()->Add();
-  Linked->SetAction(&Action);
-  TVTBCommand* Copy = Cust->Commands()->Add();
-  Copy->Assign(*Typed);
-  EXPECT_EQ(Typed->Caption(), u"Save_File");
-  EXPECT_EQ(Linked->Caption(), u"Save_All_Files");
-  EXPECT_EQ(Copy->Caption(), u"Save_File");
-  EXPECT_EQ(Copy->ItemIndex(), -1);
+  TAction action(Form.get());
+  action.SetCaption(u"Save All Files");
+  TVTBCommand* typed = Cust->Commands()->Add();
+  typed->SetCaption(u"Save File");
+  TVTBCommand* linked = Cust->Commands()->Add();
+  linked->SetAction(&action);
+  TVTBCommand* copy = Cust->Commands()->Add();
+  copy->Assign(*typed);
+  EXPECT_EQ(typed->Caption(), u"Save_File");
+  EXPECT_EQ(linked->Caption(), u"Save_All_Files");
+  EXPECT_EQ(copy->Caption(), u"Save_File");
+  EXPECT_EQ(copy->ItemIndex(), -1);
 }
 
 TEST_F(CustomizerTest, AForcedImageIndexOutlastsTheLinkedActionsImage) {
   Load();
-  TAction Action(Form.get());
-  Action.SetImageIndex(5);
-  auto* New = Find<TVadToolBarButton>(u"btnNew");
-  New->SetAction(&Action);
-  EXPECT_EQ(New->ImageIndex(), 5);
-  New->SetForceImageIndex(true);
-  New->SetImageIndex(1);
-  Action.SetImageIndex(3);
-  EXPECT_EQ(New->ImageIndex(), 1);
-  New->SetForceImageIndex(false);
-  Action.SetImageIndex(4);
-  EXPECT_EQ(New->ImageIndex(), 4);
-  New->SetAction(nullptr);
+  TAction action(Form.get());
+  action.SetImageIndex(5);
+  auto* theNew = Find<TVadToolBarButton>(u"btnNew");
+  theNew->SetAction(&action);
+  EXPECT_EQ(theNew->ImageIndex(), 5);
+  theNew->SetForceImageIndex(true);
+  theNew->SetImageIndex(1);
+  action.SetImageIndex(3);
+  EXPECT_EQ(theNew->ImageIndex(), 1);
+  theNew->SetForceImageIndex(false);
+  action.SetImageIndex(4);
+  EXPECT_EQ(theNew->ImageIndex(), 4);
+  theNew->SetAction(nullptr);
 }
 
 TEST_F(CustomizerTest, CommandsAndSwitchesAreReadFromTheTextForm) {
@@ -247,9 +251,9 @@ TEST_F(CustomizerTest, CommandsAndSwitchesAreReadFromTheTextForm) {
   EXPECT_EQ(Cust->Commands()->Items(1)->ItemIndex(), 2);
   EXPECT_TRUE(Cust->ButtonProperties()->Visible());
   EXPECT_TRUE(Cust->Options()->DeleteAll());
-  auto* Made = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(0));
-  ASSERT_NE(Made, nullptr);
-  EXPECT_EQ(Made->CommandID(), 1) << "the commands are read before the toolbar applies the layout";
+  auto* made = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(0));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->CommandID(), 1) << "the commands are read before the toolbar applies the layout";
 }
 
 TEST_F(CustomizerTest, OffSwitchesAndEmptyNamesTouchNoFile) {
@@ -271,11 +275,11 @@ TEST_F(CustomizerTest, FreeingEitherSideClearsTheLink) {
   EXPECT_EQ(Cust->DeleteItems()->Count(), 3) << "a kept control freed leaves the list";
   delete Cust;
   EXPECT_EQ(Bar->Customizer(), nullptr);
-  auto* Other = new TVadToolBarCustomizer(Form.get());
-  Other->SetVadToolBar(Bar);
+  auto* other = new TVadToolBarCustomizer(Form.get());
+  other->SetVadToolBar(Bar);
   delete Bar;
-  EXPECT_EQ(Other->VadToolBar(), nullptr);
-  Other->ShowDialog();
+  EXPECT_EQ(other->VadToolBar(), nullptr);
+  other->ShowDialog();
 }
 
 }  // namespace

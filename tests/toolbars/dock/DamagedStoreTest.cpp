@@ -26,13 +26,13 @@ namespace {
 
 constexpr const char16_t* kToolBars[] = {u"MenuBar", u"Standard", u"Format", u"View"};
 
-std::string ReadFileText(const String& Path) {
-  std::ifstream In(StringToUtf8(Path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
+std::string ReadFileText(const String& path) {
+  std::ifstream in(StringToUtf8(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFileText(const String& Path, const std::string& Text) {
-  std::ofstream(StringToUtf8(Path), std::ios::binary) << Text;
+void WriteFileText(const String& path, const std::string& text) {
+  std::ofstream(StringToUtf8(path), std::ios::binary) << text;
 }
 
 class DamagedDockStoreTest : public toolbar_tests::TempFolderTest {
@@ -43,14 +43,14 @@ class DamagedDockStoreTest : public toolbar_tests::TempFolderTest {
                                               u"'\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n",
                           .ClientWidth = 300});
   }
-  String Read(const char16_t* Key) const { return TIniFile(PathOf("layout.ini")).ReadString(u"Dock", Key, u"(none)"); }
+  String Read(const char16_t* key) const { return TIniFile(PathOf("layout.ini")).ReadString(u"Dock", key, u"(none)"); }
 };
 
 TEST_F(DamagedDockStoreTest, EveryToolBarComesBackInsideTheWindowAndTheStoreIsWrittenSound) {
   const struct {
     const char* What;
     std::vector<std::pair<const char16_t*, const char16_t*>> Keys;
-  } Cases[] = {
+  } cases[] = {
       {"absurd counts", {{u"ToolBarCount", u"2147483647"}, {u"RowCount", u"2147483647"}}},
       {"many rows", {{u"ToolBarCount", u"2000000"}, {u"RowCount", u"4096"}}},
       {"negative rows", {{u"RowCount", u"-5"}}},
@@ -61,34 +61,34 @@ TEST_F(DamagedDockStoreTest, EveryToolBarComesBackInsideTheWindowAndTheStoreIsWr
        {{u"Standard.Width", u"999999"}, {u"Format.Left", u"-50000"}, {u"View.Height", u"-1"}, {u"View.Top", u"90000"}}},
       {"names sparse", {{u"ToolBarCount", u"100000"}, {u"Name99999", u"View"}}},
   };
-  const String Store = PathOf("layout.ini");
+  const String store = PathOf("layout.ini");
   Open().Close();
-  const std::string Sound = ReadFileText(Store);
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.What);
-    WriteFileText(Store, Sound);
+  const std::string sound = ReadFileText(store);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFileText(store, sound);
     {
-      TIniFile Ini(Store);
-      for (auto [Key, Value] : C.Keys) Ini.WriteString(u"Dock", Key, Value);
+      TIniFile ini(store);
+      for (auto [key, value] : c.Keys) ini.WriteString(u"Dock", key, value);
     }
-    TDockedWindow Window = Open();
-    const int Inside = Window.Dock().ClientWidth();
-    for (const char16_t* Name : kToolBars) {
-      const TVadToolBar& T = Window.ToolBar(Name);
-      SCOPED_TRACE(StringToUtf8(Name));
-      EXPECT_TRUE(T.Visible());
-      EXPECT_EQ(T.Parent(), &Window.Dock());
-      EXPECT_GE(Window.Dock().Rows().IsToolBarAlreadyAdded(const_cast<TVadToolBar*>(&T)), 0);
-      EXPECT_GE(T.Left(), 0);
-      EXPECT_LE(T.Left() + T.Width(), Inside);
-      EXPECT_EQ(T.Height(), 26);
+    TDockedWindow window = Open();
+    const int inside = window.Dock().ClientWidth();
+    for (const char16_t* name : kToolBars) {
+      const TVadToolBar& t = window.ToolBar(name);
+      SCOPED_TRACE(StringToUtf8(name));
+      EXPECT_TRUE(t.Visible());
+      EXPECT_EQ(t.Parent(), &window.Dock());
+      EXPECT_GE(window.Dock().Rows().IsToolBarAlreadyAdded(const_cast<TVadToolBar*>(&t)), 0);
+      EXPECT_GE(t.Left(), 0);
+      EXPECT_LE(t.Left() + t.Width(), inside);
+      EXPECT_EQ(t.Height(), 26);
     }
-    EXPECT_LE(Window.Dock().RowCount(), 4);
-    const int Rows = Window.Dock().RowCount();
-    Window.Close();
+    EXPECT_LE(window.Dock().RowCount(), 4);
+    const int rows = window.Dock().RowCount();
+    window.Close();
     EXPECT_EQ(Read(u"ToolBarCount"), u"4");
-    EXPECT_EQ(StrToIntDef(Read(u"RowCount"), 0), Rows);
-    for (const char16_t* Key : {u"Name1", u"Name2", u"Name3", u"Name4"}) EXPECT_NE(Read(Key), u"(none)");
+    EXPECT_EQ(StrToIntDef(Read(u"RowCount"), 0), rows);
+    for (const char16_t* key : {u"Name1", u"Name2", u"Name3", u"Name4"}) EXPECT_NE(Read(key), u"(none)");
   }
 }
 
@@ -96,29 +96,32 @@ TEST_F(DamagedDockStoreTest, EveryToolBarComesBackInsideTheWindowAndTheStoreIsWr
 TEST_F(DamagedDockStoreTest, AFloatingPlaceStaysOnTheScreenWithTheRowsItCanHave) {
   Open().Close();
   {
-    TIniFile Ini(PathOf("layout.ini"));
-    for (auto [Key, Value] : {std::pair{u"Format.Name", u"Format"}, {u"Format.State", u"1"},
-                              {u"Format.FloatingRows", u"2147483647"}, {u"Format.Left", u"-99999"},
-                              {u"Format.Top", u"2147483647"}, {u"Format.Visible", u"7"}})
-      Ini.WriteString(u"UnDockedVadToolBars", Key, Value);
+    TIniFile ini(PathOf("layout.ini"));
+    for (auto [key, value] : {std::pair{u"Format.Name", u"Format"},
+                              {u"Format.State", u"1"},
+                              {u"Format.FloatingRows", u"2147483647"},
+                              {u"Format.Left", u"-99999"},
+                              {u"Format.Top", u"2147483647"},
+                              {u"Format.Visible", u"7"}})
+      ini.WriteString(u"UnDockedVadToolBars", key, value);
   }
-  TDockedWindow Window = Open();
-  const TVadToolBar& Format = Window.ToolBar(u"Format");
-  ASSERT_EQ(Format.ToolBarState(), tsFloating);
-  EXPECT_TRUE(Format.Visible());
-  EXPECT_EQ(Format.FloatingRows(), 1);
-  const TFloatingWindow& W = *Format.FloatingWindow();
-  MONITORINFO Info;
-  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{W.Left(), W.Top()}, MONITOR_DEFAULTTONEAREST), &Info));
-  EXPECT_GE(W.Left(), Info.rcWork.left);
-  EXPECT_LE(W.Top() + W.Height(), Info.rcWork.bottom);
-  for (const char16_t* Name : {u"MenuBar", u"Standard", u"View"})
-    EXPECT_EQ(Window.ToolBar(Name).ToolBarState(), tsDocked) << StringToUtf8(Name);
-  Window.Close();
-  TIniFile Ini(PathOf("layout.ini"));
-  EXPECT_EQ(Ini.ReadInteger(u"UnDockedVadToolBars", u"Format.FloatingRows", 0), 1);
-  EXPECT_EQ(Ini.ReadInteger(u"UnDockedVadToolBars", u"Format.Visible", 0), 1);
-  EXPECT_EQ(Ini.ReadInteger(u"Dock", u"ToolBarCount", 0), 3);
+  TDockedWindow window = Open();
+  const TVadToolBar& format = window.ToolBar(u"Format");
+  ASSERT_EQ(format.ToolBarState(), tsFloating);
+  EXPECT_TRUE(format.Visible());
+  EXPECT_EQ(format.FloatingRows(), 1);
+  const TFloatingWindow& w = *format.FloatingWindow();
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{w.Left(), w.Top()}, MONITOR_DEFAULTTONEAREST), &info));
+  EXPECT_GE(w.Left(), info.rcWork.left);
+  EXPECT_LE(w.Top() + w.Height(), info.rcWork.bottom);
+  for (const char16_t* name : {u"MenuBar", u"Standard", u"View"})
+    EXPECT_EQ(window.ToolBar(name).ToolBarState(), tsDocked) << StringToUtf8(name);
+  window.Close();
+  TIniFile ini(PathOf("layout.ini"));
+  EXPECT_EQ(ini.ReadInteger(u"UnDockedVadToolBars", u"Format.FloatingRows", 0), 1);
+  EXPECT_EQ(ini.ReadInteger(u"UnDockedVadToolBars", u"Format.Visible", 0), 1);
+  EXPECT_EQ(ini.ReadInteger(u"Dock", u"ToolBarCount", 0), 3);
 }
 
 class DamagedCustomisedSectionTest : public customizer_tests::CustomizerScene {};
@@ -128,20 +131,20 @@ TEST_F(DamagedCustomisedSectionTest, ACountBeyondTheItemsAppliesTheItemsThereAre
   const struct {
     const char* Count;
     std::vector<std::string> Names;
-  } Cases[] = {
+  } cases[] = {
       {"2147483647", {"btnOpen", "btnNew"}},
       {"2000000", {"btnOpen", "btnNew"}},
       {"1", {"btnOpen"}},
   };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Count);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Count);
     Load();
     Form.reset();
-    SetCustomSection(std::string("ToolBarItemCount=") + C.Count +
+    SetCustomSection(std::string("ToolBarItemCount=") + c.Count +
                      "\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\n"
                      "Name1=btnNew\nName1.ClassName=VADTOOLBARBUTTON\n");
     Load();
-    EXPECT_EQ(Names(), C.Names);
+    EXPECT_EQ(Names(), c.Names);
     Form.reset();
   }
 }

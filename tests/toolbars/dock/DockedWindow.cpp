@@ -16,28 +16,28 @@ namespace {
 
 constexpr const char16_t* kToolBarNames[] = {u"MenuBar", u"Standard", u"Format", u"View"};
 
-std::u16string ButtonsText(const std::u16string& ToolBar, int Count) {
-  std::u16string Text;
-  for (int I = 1; I <= Count; ++I)
-    Text += u"      object " + ToolBar + u"Button" + std::u16string(1, char16_t(u'0' + I)) +
-            u": TVadToolBarButton\n        Left = " + std::u16string(1, char16_t(u'0' + I)) +
+std::u16string ButtonsText(const std::u16string& toolBar, int count) {
+  std::u16string text;
+  for (int i = 1; i <= count; ++i)
+    text += u"      object " + toolBar + u"Button" + std::u16string(1, char16_t(u'0' + i)) +
+            u": TVadToolBarButton\n        Left = " + std::u16string(1, char16_t(u'0' + i)) +
             u"0\n        AutoSize = False\n        Width = 23\n        Height = 22\n      end\n";
-  return Text;
+  return text;
 }
 
-std::u16string ToolBarText(const std::u16string& Name, int Top, int Buttons, const std::u16string& Lines = u"") {
-  return u"    object " + Name + u": TVadToolBar\n      Left = 3\n      Top = " + Utf8ToString(std::to_string(Top)) +
-         u"\n" + Lines + ButtonsText(Name, Buttons) + u"    end\n";
+std::u16string ToolBarText(const std::u16string& name, int top, int buttons, const std::u16string& lines = u"") {
+  return u"    object " + name + u": TVadToolBar\n      Left = 3\n      Top = " + Utf8ToString(std::to_string(top)) +
+         u"\n" + lines + ButtonsText(name, buttons) + u"    end\n";
 }
 
 }  // namespace
 
-std::u16string DockedWindowText(const TDockedWindowOptions& Options) {
+std::u16string DockedWindowText(const TDockedWindowOptions& options) {
   return u"object DockedWindow: TForm\n"
          u"  Left = 80\n"
          u"  Top = 80\n"
          u"  ClientWidth = " +
-         Utf8ToString(std::to_string(Options.ClientWidth)) +
+         Utf8ToString(std::to_string(options.ClientWidth)) +
          u"\n"
          u"  ClientHeight = 200\n"
          u"  object mmMain: TVadMainMenu\n"
@@ -52,48 +52,48 @@ std::u16string DockedWindowText(const TDockedWindowOptions& Options) {
          u"    end\n"
          u"  end\n"
          u"  object Dock: TVadDockPanel\n" +
-         Options.PersistenceLines +
+         options.PersistenceLines +
          u"    object MenuBar: TVadToolBar\n"
          u"      Left = 3\n"
          u"      Top = 1\n"
          u"      Menu = mmMain\n"
          u"    end\n" +
-         ToolBarText(u"Standard", 28, Options.Buttons, Options.StandardLines) +
-         ToolBarText(u"Format", 55, Options.Buttons) + ToolBarText(u"View", 82, Options.Buttons) + u"  end\nend\n";
+         ToolBarText(u"Standard", 28, options.Buttons, options.StandardLines) +
+         ToolBarText(u"Format", 55, options.Buttons) + ToolBarText(u"View", 82, options.Buttons) + u"  end\nend\n";
 }
 
-TDockedWindow::TDockedWindow(const TDockedWindowOptions& Options) {
+TDockedWindow::TDockedWindow(const TDockedWindowOptions& options) {
   RegisterToolBarClasses();
   RegisterDockPanelClasses();
   RegisterToolBarButtonClasses();
   RegisterVadMenuClasses();
   RegisterClasses<TMenuItem>();
   RegisterToolBarControlClasses();
-  FForm = ShowTextForm(DockedWindowText(Options).c_str());
+  FForm = ShowTextForm(DockedWindowText(options).c_str());
 }
 
 TVadDockPanel& TDockedWindow::Dock() const { return *static_cast<TVadDockPanel*>(FForm->FindComponent(u"Dock")); }
 
-TVadToolBar& TDockedWindow::ToolBar(const char16_t* Name) const {
-  return *static_cast<TVadToolBar*>(FForm->FindComponent(Name));
+TVadToolBar& TDockedWindow::ToolBar(const char16_t* name) const {
+  return *static_cast<TVadToolBar*>(FForm->FindComponent(name));
 }
 
-std::vector<TToolBarLook> LookOf(const TDockedWindow& Window) {
-  std::vector<TToolBarLook> Looks;
-  for (const char16_t* Name : kToolBarNames) {
-    const TVadToolBar& T = Window.ToolBar(Name);
-    const bool Floating = T.ToolBarState() == tsFloating;
-    const TPoint At = Floating ? T.GetPosition() : TPoint(0, 0);
-    Looks.push_back({StringToUtf8(Name), T.Row(), T.Left(), T.Top(), T.Width(), T.Visible(), Floating, At,
-                     T.LUHidedControls()->Count()});
+std::vector<TToolBarLook> LookOf(const TDockedWindow& window) {
+  std::vector<TToolBarLook> looks;
+  for (const char16_t* name : kToolBarNames) {
+    const TVadToolBar& t = window.ToolBar(name);
+    const bool floating = t.ToolBarState() == tsFloating;
+    const TPoint at = floating ? t.GetPosition() : TPoint(0, 0);
+    looks.push_back({StringToUtf8(name), t.Row(), t.Left(), t.Top(), t.Width(), t.Visible(), floating, at,
+                     t.LUHidedControls()->Count()});
   }
-  return Looks;
+  return looks;
 }
 
-void PrintTo(const TToolBarLook& L, std::ostream* Out) {
-  *Out << L.Name << " row " << L.Row << " at " << L.Left << "," << L.Top << " width " << L.Width
-       << (L.Visible ? " shown" : " hidden") << (L.Floating ? " floating at " : "") << (L.Floating ? L.FloatingAt.X : 0)
-       << "," << L.FloatingAt.Y << ", " << L.HiddenButtons << " buttons hidden";
+void PrintTo(const TToolBarLook& l, std::ostream* out) {
+  *out << l.Name << " row " << l.Row << " at " << l.Left << "," << l.Top << " width " << l.Width
+       << (l.Visible ? " shown" : " hidden") << (l.Floating ? " floating at " : "") << (l.Floating ? l.FloatingAt.X : 0)
+       << "," << l.FloatingAt.Y << ", " << l.HiddenButtons << " buttons hidden";
 }
 
 }  // namespace toolbar_tests

@@ -25,17 +25,17 @@ struct TDockedWindowOptions {
   std::u16string StandardLines = u"";
 };
 
-std::u16string DockedWindowText(const TDockedWindowOptions& Options);
+std::u16string DockedWindowText(const TDockedWindowOptions& options);
 
 class TDockedWindow {
  public:
-  explicit TDockedWindow(const TDockedWindowOptions& Options);
+  explicit TDockedWindow(const TDockedWindowOptions& options);
   ~TDockedWindow() { Close(); }
   // Frees the window as closing the program's window does.
   void Close() { FForm.reset(); }
   TForm& Form() const { return *FForm; }
   vad_toolbar::TVadDockPanel& Dock() const;
-  vad_toolbar::TVadToolBar& ToolBar(const char16_t* Name) const;
+  vad_toolbar::TVadToolBar& ToolBar(const char16_t* name) const;
 
  private:
   std::unique_ptr<TForm> FForm;
@@ -50,9 +50,9 @@ struct TToolBarLook {
   int HiddenButtons;
   bool operator==(const TToolBarLook&) const = default;
 };
-void PrintTo(const TToolBarLook& Look, std::ostream* Out);
+void PrintTo(const TToolBarLook& look, std::ostream* out);
 
 // The four toolbars in the panel's row order, then the hidden and floating ones.
-std::vector<TToolBarLook> LookOf(const TDockedWindow& Window);
+std::vector<TToolBarLook> LookOf(const TDockedWindow& window);
 
 }  // namespace toolbar_tests

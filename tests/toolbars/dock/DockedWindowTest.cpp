@@ -46,12 +46,12 @@ TEST_F(DockedWindowTest, WindowWithADockedMenuBarClosesCleanly) {
     const char* What;
     bool Persistent;
     int Width;
-  } Cases[] = {{"plain", false, 400}, {"persistent", true, 400}, {"narrow", true, 120}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.What);
-    TDockedWindow Window({.PersistenceLines = C.Persistent ? IniLines() : u"", .ClientWidth = C.Width});
-    ASSERT_EQ(Window.ToolBar(u"MenuBar").ToolBarControlCount(), 2);
-    Window.Close();
+  } cases[] = {{"plain", false, 400}, {"persistent", true, 400}, {"narrow", true, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TDockedWindow window({.PersistenceLines = c.Persistent ? IniLines() : u"", .ClientWidth = c.Width});
+    ASSERT_EQ(window.ToolBar(u"MenuBar").ToolBarControlCount(), 2);
+    window.Close();
   }
 }
 
@@ -61,30 +61,31 @@ TEST_F(DockedWindowTest, WindowWithADockedMenuBarClosesCleanly) {
 // by default); a value damaged by hand reads as expanded.
 TEST_F(DockedWindowTest, RibbonStateComesBackFromEitherStore) {
   RegisterRibbonClasses();
-  const auto RibbonWindow = [](const std::u16string& Lines) {
+  const auto ribbonWindow = [](const std::u16string& lines) {
     return toolbar_tests::ShowTextForm((u"object RibbonWindow: TForm\n  Width = 500\n  Height = 300\n"
                                         u"  object Ribbon: TVadToolBarPager\n" +
-                                        Lines +
+                                        lines +
                                         u"    object Home: TVadPage\n      Caption = 'Home'\n    end\n  end\nend\n")
                                            .c_str());
   };
-  const auto Pager = [](TForm& Window) { return static_cast<TVadToolBarPager*>(Window.FindComponent(u"Ribbon")); };
-  const std::u16string Registry = u"    Persistence.Key = 'Software\\Tresilo\\Ribbon'\n    Persistence.Section = "
-                                  u"'Ribbon'\n    Persistence.Enabled = True\n";
-  const std::u16string Ini = u"    Persistence.Location = plIniFile\n    Persistence.Key = '" + PathOf("ribbon.ini") +
+  const auto pager = [](TForm& window) { return static_cast<TVadToolBarPager*>(window.FindComponent(u"Ribbon")); };
+  const std::u16string registry =
+      u"    Persistence.Key = 'Software\\Tresilo\\Ribbon'\n    Persistence.Section = "
+      u"'Ribbon'\n    Persistence.Enabled = True\n";
+  const std::u16string ini = u"    Persistence.Location = plIniFile\n    Persistence.Key = '" + PathOf("ribbon.ini") +
                              u"'\n    Persistence.Section = 'Ribbon'\n    Persistence.Enabled = True\n";
-  for (const std::u16string& Lines : {Registry, Ini}) {
-    SCOPED_TRACE(StringToUtf8(Lines));
-    auto First = RibbonWindow(Lines);
-    Pager(*First)->Collaps();
-    First.reset();
-    auto Second = RibbonWindow(Lines);
-    EXPECT_FALSE(Pager(*Second)->Expanded());
-    Pager(*Second)->Expand();
-    Pager(*Second)->Persistence()->OpenStore()->WriteString(u"Ribbon", u"Minimized", u"lots");
-    Pager(*Second)->Persistence()->SetEnabled(false);
-    Second.reset();
-    EXPECT_TRUE(Pager(*RibbonWindow(Lines))->Expanded());
+  for (const std::u16string& lines : {registry, ini}) {
+    SCOPED_TRACE(StringToUtf8(lines));
+    auto first = ribbonWindow(lines);
+    pager(*first)->Collaps();
+    first.reset();
+    auto second = ribbonWindow(lines);
+    EXPECT_FALSE(pager(*second)->Expanded());
+    pager(*second)->Expand();
+    pager(*second)->Persistence()->OpenStore()->WriteString(u"Ribbon", u"Minimized", u"lots");
+    pager(*second)->Persistence()->SetEnabled(false);
+    second.reset();
+    EXPECT_TRUE(pager(*ribbonWindow(lines))->Expanded());
   }
 }
 
@@ -93,9 +94,9 @@ namespace {
 const TPoint kGrip(4, 12);
 
 // Presses the toolbar's grip and lets go Dx, Dy from there, passing above its row.
-void DragBy(TVadToolBar& ToolBar, int Dx, int Dy) {
-  const TPoint From = ToolBar.ClientToScreen(kGrip);
-  toolbar_tests::DragThrough(ToolBar, kGrip, {TPoint(From.X + 10, From.Y - 20), TPoint(From.X + Dx, From.Y + Dy)});
+void DragBy(TVadToolBar& toolBar, int dx, int dy) {
+  const TPoint from = toolBar.ClientToScreen(kGrip);
+  toolbar_tests::DragThrough(toolBar, kGrip, {TPoint(from.X + 10, from.Y - 20), TPoint(from.X + dx, from.Y + dy)});
 }
 
 class DockedLayoutTest : public DockedWindowTest {};
@@ -106,69 +107,70 @@ TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
   const struct {
     const char* Where;
     std::u16string Lines;
-  } Cases[] = {{"ini file", IniLines()}, {"registry", RegistryLines()}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Where);
-    TDockedWindow First({.PersistenceLines = C.Lines, .ClientWidth = 250});
-    DragBy(First.ToolBar(u"View"), 200, -54);
-    DragBy(First.ToolBar(u"Format"), 100, -27);
-    DragBy(First.ToolBar(u"MenuBar"), 60, 160);
-    const auto Before = LookOf(First);
-    ASSERT_EQ(First.ToolBar(u"View").Row(), First.ToolBar(u"Standard").Row());
-    ASSERT_EQ(First.ToolBar(u"Format").Row(), First.ToolBar(u"Standard").Row());
-    ASSERT_GT(Before[3].HiddenButtons, 0);
-    ASSERT_TRUE(Before[0].Floating);
-    First.Close();
-    TDockedWindow Second({.PersistenceLines = C.Lines, .ClientWidth = 250});
-    EXPECT_EQ(LookOf(Second), Before);
+  } cases[] = {{"ini file", IniLines()}, {"registry", RegistryLines()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    TDockedWindow first({.PersistenceLines = c.Lines, .ClientWidth = 250});
+    DragBy(first.ToolBar(u"View"), 200, -54);
+    DragBy(first.ToolBar(u"Format"), 100, -27);
+    DragBy(first.ToolBar(u"MenuBar"), 60, 160);
+    const auto before = LookOf(first);
+    ASSERT_EQ(first.ToolBar(u"View").Row(), first.ToolBar(u"Standard").Row());
+    ASSERT_EQ(first.ToolBar(u"Format").Row(), first.ToolBar(u"Standard").Row());
+    ASSERT_GT(before[3].HiddenButtons, 0);
+    ASSERT_TRUE(before[0].Floating);
+    first.Close();
+    TDockedWindow second({.PersistenceLines = c.Lines, .ClientWidth = 250});
+    EXPECT_EQ(LookOf(second), before);
   }
-  TRegistry Registry;
-  ASSERT_TRUE(Registry.OpenKeyReadOnly(u"Software\\Tresilo\\Layout\\Dock"));
-  EXPECT_EQ(Registry.ReadInteger(u"ToolBarCount"), 3);
-  ASSERT_TRUE(Registry.OpenKeyReadOnly(u"\\Software\\Tresilo\\Layout\\UnDockedVadToolBars"));
-  EXPECT_EQ(Registry.ReadString(u"MenuBar.Name"), u"MenuBar");
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(u"Software\\Tresilo\\Layout\\Dock"));
+  EXPECT_EQ(registry.ReadInteger(u"ToolBarCount"), 3);
+  ASSERT_TRUE(registry.OpenKeyReadOnly(u"\\Software\\Tresilo\\Layout\\UnDockedVadToolBars"));
+  EXPECT_EQ(registry.ReadString(u"MenuBar.Name"), u"MenuBar");
 }
 
 // A layout saved before the program made Standard full-size, read by the new program.
 TEST_F(DockedLayoutTest, FullSizeToolBarGetsARowOfItsOwn) {
-  TDockedWindow Old({.PersistenceLines = IniLines(), .ClientWidth = 300});
-  DragBy(Old.ToolBar(u"Format"), 100, -27);
-  ASSERT_EQ(Old.ToolBar(u"Format").Row(), Old.ToolBar(u"Standard").Row());
-  Old.Close();
-  TDockedWindow New({.PersistenceLines = IniLines(), .ClientWidth = 300, .StandardLines = u"      FullSize = True\n"});
-  const TVadToolBar& Standard = New.ToolBar(u"Standard");
-  const auto& Row = *New.Dock().Rows().Items(Standard.Row());
-  EXPECT_EQ(Row.Count(), 1);
-  EXPECT_EQ(Standard.Left(), 3);
-  EXPECT_EQ(Standard.Width(), New.Dock().ClientWidth() - 6);
-  for (const char16_t* Name : {u"MenuBar", u"Format", u"View"}) {
-    const TVadToolBar& T = New.ToolBar(Name);
-    EXPECT_NE(T.Row(), Standard.Row()) << StringToUtf8(Name);
-    EXPECT_LE(T.Left() + T.Width(), New.Dock().ClientWidth()) << StringToUtf8(Name);
+  TDockedWindow old({.PersistenceLines = IniLines(), .ClientWidth = 300});
+  DragBy(old.ToolBar(u"Format"), 100, -27);
+  ASSERT_EQ(old.ToolBar(u"Format").Row(), old.ToolBar(u"Standard").Row());
+  old.Close();
+  TDockedWindow theNew(
+      {.PersistenceLines = IniLines(), .ClientWidth = 300, .StandardLines = u"      FullSize = True\n"});
+  const TVadToolBar& standard = theNew.ToolBar(u"Standard");
+  const auto& row = *theNew.Dock().Rows().Items(standard.Row());
+  EXPECT_EQ(row.Count(), 1);
+  EXPECT_EQ(standard.Left(), 3);
+  EXPECT_EQ(standard.Width(), theNew.Dock().ClientWidth() - 6);
+  for (const char16_t* name : {u"MenuBar", u"Format", u"View"}) {
+    const TVadToolBar& t = theNew.ToolBar(name);
+    EXPECT_NE(t.Row(), standard.Row()) << StringToUtf8(name);
+    EXPECT_LE(t.Left() + t.Width(), theNew.Dock().ClientWidth()) << StringToUtf8(name);
   }
 }
 
 // Two toolbars side by side, the window then narrowed until only one button
 // of each fits: each keeps its grip, one button and its chevron inside the window.
 TEST_F(DockedLayoutTest, NarrowedWindowKeepsEveryToolBarOfARowInside) {
-  TDockedWindow Window({.ClientWidth = 400});
-  DragBy(Window.ToolBar(u"Format"), 100, -27);
-  ASSERT_EQ(Window.ToolBar(u"Format").Row(), Window.ToolBar(u"Standard").Row());
-  for (int Width : {250, 150, 100}) {
-    SCOPED_TRACE(Width);
-    Window.Form().SetClientWidth(Width);
+  TDockedWindow window({.ClientWidth = 400});
+  DragBy(window.ToolBar(u"Format"), 100, -27);
+  ASSERT_EQ(window.ToolBar(u"Format").Row(), window.ToolBar(u"Standard").Row());
+  for (int width : {250, 150, 100}) {
+    SCOPED_TRACE(width);
+    window.Form().SetClientWidth(width);
     Application->ProcessMessages();
-    const int Inside = Window.Dock().ClientWidth();
-    for (const char16_t* Name : {u"Standard", u"Format"}) {
-      const TVadToolBar& T = Window.ToolBar(Name);
-      SCOPED_TRACE(StringToUtf8(Name));
-      EXPECT_GE(T.Left(), 0);
-      EXPECT_LE(T.Left() + T.Width(), Inside);
-      EXPECT_LT(T.LUHidedControls()->Count(), 3);
+    const int inside = window.Dock().ClientWidth();
+    for (const char16_t* name : {u"Standard", u"Format"}) {
+      const TVadToolBar& t = window.ToolBar(name);
+      SCOPED_TRACE(StringToUtf8(name));
+      EXPECT_GE(t.Left(), 0);
+      EXPECT_LE(t.Left() + t.Width(), inside);
+      EXPECT_LT(t.LUHidedControls()->Count(), 3);
     }
   }
-  EXPECT_EQ(Window.ToolBar(u"Standard").Width(), 46);
-  EXPECT_EQ(Window.ToolBar(u"Format").Width(), 46);
+  EXPECT_EQ(window.ToolBar(u"Standard").Width(), 46);
+  EXPECT_EQ(window.ToolBar(u"Format").Width(), 46);
 }
 
 }  // namespace

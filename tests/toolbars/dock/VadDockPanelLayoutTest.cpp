@@ -30,26 +30,26 @@ class DockPanelLayoutTest : public toolbar_tests::TempFolderTest {
     Panel.Persistence()->SetSection(u"Dock");
     Form.Show();
   }
-  TVadToolBar& Docked(const char16_t* Name, TVadDockPanel& Into) {
-    auto& ToolBar = *new TVadToolBar(&Form);
-    ToolBar.SetName(Name);
-    ToolBar.SetParent(&Into);
-    return ToolBar;
+  TVadToolBar& Docked(const char16_t* name, TVadDockPanel& into) {
+    auto& toolBar = *new TVadToolBar(&Form);
+    toolBar.SetName(name);
+    toolBar.SetParent(&into);
+    return toolBar;
   }
   // Rows (A, B | C) and D hidden.
   void FourToolBars() {
-    for (const char16_t* Name : {u"A", u"B", u"C", u"D"}) Docked(Name, Panel);
+    for (const char16_t* name : {u"A", u"B", u"C", u"D"}) Docked(name, Panel);
     Panel.Rows().MoveToolBarToRow(ToolBar(u"B"), 0);
     ToolBar(u"D")->SetVisible(false);
   }
-  TVadCustomToolBar* ToolBar(const char16_t* Name) { return static_cast<TVadCustomToolBar*>(Form.FindComponent(Name)); }
-  String Read(const char16_t* Key) {
-    TIniFile Ini(Store);
-    return Ini.ReadString(u"Dock", Key, u"(none)");
+  TVadCustomToolBar* ToolBar(const char16_t* name) { return static_cast<TVadCustomToolBar*>(Form.FindComponent(name)); }
+  String Read(const char16_t* key) {
+    TIniFile ini(Store);
+    return ini.ReadString(u"Dock", key, u"(none)");
   }
-  void Write(std::initializer_list<std::pair<const char16_t*, const char16_t*>> Values) {
-    TIniFile Ini(Store);
-    for (auto [Key, Value] : Values) Ini.WriteString(u"Dock", Key, Value);
+  void Write(std::initializer_list<std::pair<const char16_t*, const char16_t*>> values) {
+    TIniFile ini(Store);
+    for (auto [key, value] : values) ini.WriteString(u"Dock", key, value);
   }
 
   TForm Form{nullptr};
@@ -65,14 +65,13 @@ TEST_F(DockPanelLayoutTest, SavesRowsThenHiddenToolBars) {
   EXPECT_EQ(Read(u"RowCount"), u"2");
   struct {
     const char16_t *Key, *Value;
-  } const Expected[] = {
-      {u"Name1", u"A"},        {u"Name2", u"B"},       {u"Name3", u"C"},       {u"Name4", u"D"},
-      {u"A.Row", u"0"},        {u"A.Left", u"3"},      {u"A.Top", u"1"},       {u"A.Width", u"60"},
-      {u"A.Height", u"26"},    {u"A.Visible", u"1"},   {u"B.Row", u"0"},       {u"B.Left", u"65"},
-      {u"C.Row", u"1"},        {u"C.Left", u"3"},      {u"C.Top", u"28"},      {u"C.Visible", u"1"},
-      {u"D.Width", u"60"},     {u"D.Height", u"26"},   {u"D.Visible", u"0"},
+  } const expected[] = {
+      {u"Name1", u"A"},     {u"Name2", u"B"},    {u"Name3", u"C"},     {u"Name4", u"D"},     {u"A.Row", u"0"},
+      {u"A.Left", u"3"},    {u"A.Top", u"1"},    {u"A.Width", u"60"},  {u"A.Height", u"26"}, {u"A.Visible", u"1"},
+      {u"B.Row", u"0"},     {u"B.Left", u"65"},  {u"C.Row", u"1"},     {u"C.Left", u"3"},    {u"C.Top", u"28"},
+      {u"C.Visible", u"1"}, {u"D.Width", u"60"}, {u"D.Height", u"26"}, {u"D.Visible", u"0"},
   };
-  for (const auto& E : Expected) EXPECT_EQ(Read(E.Key), E.Value) << StringToUtf8(E.Key);
+  for (const auto& e : expected) EXPECT_EQ(Read(e.Key), e.Value) << StringToUtf8(e.Key);
   EXPECT_NE(Read(u"D.Row"), u"(none)");
   EXPECT_NE(Read(u"D.Left"), u"(none)");
   EXPECT_NE(Read(u"D.Top"), u"(none)");
@@ -95,7 +94,7 @@ TEST_F(DockPanelLayoutTest, LoadingPutsToolBarsBackAndUnnamedOnesLast) {
   FourToolBars();
   Panel.SaveToolBarsPosition();
   Panel.InsertRowForToolBar(ToolBar(u"B"));
-  TVadToolBar& E = Docked(u"E", Panel);
+  TVadToolBar& e = Docked(u"E", Panel);
   ASSERT_EQ(Panel.RowCount(), 4);
   Panel.LoadToolBarsPosition();
   ASSERT_EQ(Panel.RowCount(), 3);
@@ -103,8 +102,8 @@ TEST_F(DockPanelLayoutTest, LoadingPutsToolBarsBackAndUnnamedOnesLast) {
   EXPECT_EQ(ToolBar(u"B")->Row(), 0);
   EXPECT_EQ(ToolBar(u"B")->Left(), 65);
   EXPECT_EQ(ToolBar(u"C")->Row(), 1);
-  EXPECT_EQ(E.Row(), 2);
-  EXPECT_EQ(E.Top(), 55);
+  EXPECT_EQ(e.Row(), 2);
+  EXPECT_EQ(e.Top(), 55);
   EXPECT_FALSE(ToolBar(u"D")->Visible());
 }
 
@@ -118,31 +117,42 @@ TEST_F(DockPanelLayoutTest, StoreWithoutToolBarsLeavesTheRows) {
 
 // A row the store does not have would leave a docked toolbar in no row.
 TEST_F(DockPanelLayoutTest, RowOutsideTheStoredRowsGivesARowOfItsOwn) {
-  for (const char16_t* Name : {u"A", u"B", u"C"}) Docked(Name, Panel);
-  Write({{u"ToolBarCount", u"3"}, {u"RowCount", u"1"}, {u"Name1", u"A"}, {u"A.Row", u"0"},
-         {u"Name2", u"B"}, {u"B.Row", u"1"}, {u"Name3", u"C"}, {u"C.Row", u"-1"}});
+  for (const char16_t* name : {u"A", u"B", u"C"}) Docked(name, Panel);
+  Write({{u"ToolBarCount", u"3"},
+         {u"RowCount", u"1"},
+         {u"Name1", u"A"},
+         {u"A.Row", u"0"},
+         {u"Name2", u"B"},
+         {u"B.Row", u"1"},
+         {u"Name3", u"C"},
+         {u"C.Row", u"-1"}});
   Panel.LoadToolBarsPosition();
   ASSERT_EQ(Panel.RowCount(), 3);
-  for (const char16_t* Name : {u"A", u"B", u"C"}) EXPECT_GE(Panel.Rows().IsToolBarAlreadyAdded(ToolBar(Name)), 0);
+  for (const char16_t* name : {u"A", u"B", u"C"}) EXPECT_GE(Panel.Rows().IsToolBarAlreadyAdded(ToolBar(name)), 0);
   EXPECT_EQ(ToolBar(u"B")->Row(), 1);
   EXPECT_EQ(ToolBar(u"C")->Row(), 2);
 }
 
 TEST_F(DockPanelLayoutTest, ToolBarOfAnotherPanelIsFetchedByName) {
-  auto& Bottom = *new TVadDockPanel(&Form);
-  Bottom.SetName(u"Bottom");
-  Bottom.SetParent(&Form);
-  Bottom.SetAlign(daBottom);
+  auto& bottom = *new TVadDockPanel(&Form);
+  bottom.SetName(u"Bottom");
+  bottom.SetParent(&Form);
+  bottom.SetAlign(daBottom);
   Docked(u"A", Panel);
-  TVadToolBar& Far = Docked(u"Far", Bottom);
-  Write({{u"ToolBarCount", u"2"}, {u"RowCount", u"1"}, {u"Name1", u"A"}, {u"A.Row", u"0"},
-         {u"Name2", u"FAR"}, {u"FAR.Row", u"0"}, {u"FAR.Left", u"100"}});
+  TVadToolBar& far = Docked(u"Far", bottom);
+  Write({{u"ToolBarCount", u"2"},
+         {u"RowCount", u"1"},
+         {u"Name1", u"A"},
+         {u"A.Row", u"0"},
+         {u"Name2", u"FAR"},
+         {u"FAR.Row", u"0"},
+         {u"FAR.Left", u"100"}});
   Panel.LoadToolBarsPosition();
-  EXPECT_EQ(Far.Parent(), &Panel);
-  EXPECT_EQ(Far.VadDockPanel(), static_cast<IVadToolBarDockSite*>(&Panel));
-  EXPECT_EQ(Bottom.VadToolBarCount(), 0);
+  EXPECT_EQ(far.Parent(), &Panel);
+  EXPECT_EQ(far.VadDockPanel(), static_cast<IVadToolBarDockSite*>(&Panel));
+  EXPECT_EQ(bottom.VadToolBarCount(), 0);
   EXPECT_EQ(Panel.RowCount(), 1);
-  EXPECT_EQ(Far.Row(), 0);
+  EXPECT_EQ(far.Row(), 0);
   EXPECT_EQ(Panel.VadToolBarCount(), 2);
 }
 

@@ -19,13 +19,13 @@ struct TScene {
     Panel.SetName(u"Panel");
     Panel.SetParent(&Form);
     Form.Show();
-    for (TVadToolBar** T : {&A, &B, &C}) {
-      *T = new TVadToolBar(&Form);
-      (*T)->SetParent(&Panel);
+    for (TVadToolBar** t : {&A, &B, &C}) {
+      *t = new TVadToolBar(&Form);
+      (*t)->SetParent(&Panel);
     }
     Panel.Rows().MoveToolBarToRow(B, 0);
   }
-  int RowTop(int Row) const { return Panel.Rows().Items(Row)->RowRect().Top; }
+  int RowTop(int row) const { return Panel.Rows().Items(row)->RowRect().Top; }
 
   TForm Form{nullptr};
   TVadDockPanel& Panel = *new TVadDockPanel(&Form);
@@ -39,19 +39,19 @@ TEST_F(DockPanelMoveTest, RequestedTopOpensJoinsOrKeepsRows) {
   ASSERT_EQ(B->Left(), 65);
   struct {
     int Offset, Rows, BRow, ARow;
-  } const Cases[] = {
-      {-4, 3, 0, 1},  // just above the row: a new row above
-      {+4, 3, 1, 0},  // just below: a new row below
-      {-10, 2, 0, 0}, // above the first row: stays in its row
-      {+1, 2, 0, 0},  // within the row's own slack
+  } const cases[] = {
+      {-4, 3, 0, 1},   // just above the row: a new row above
+      {+4, 3, 1, 0},   // just below: a new row below
+      {-10, 2, 0, 0},  // above the first row: stays in its row
+      {+1, 2, 0, 0},   // within the row's own slack
   };
-  for (const auto& Case : Cases) {
-    TScene S;
-    S.B->SetTop(S.RowTop(0) + Case.Offset);
-    EXPECT_EQ(S.Panel.RowCount(), Case.Rows) << Case.Offset;
-    EXPECT_EQ(S.B->Row(), Case.BRow) << Case.Offset;
-    EXPECT_EQ(S.A->Row(), Case.ARow) << Case.Offset;
-    EXPECT_EQ(S.B->Top(), S.RowTop(S.B->Row())) << Case.Offset;
+  for (const auto& theCase : cases) {
+    TScene s;
+    s.B->SetTop(s.RowTop(0) + theCase.Offset);
+    EXPECT_EQ(s.Panel.RowCount(), theCase.Rows) << theCase.Offset;
+    EXPECT_EQ(s.B->Row(), theCase.BRow) << theCase.Offset;
+    EXPECT_EQ(s.A->Row(), theCase.ARow) << theCase.Offset;
+    EXPECT_EQ(s.B->Top(), s.RowTop(s.B->Row())) << theCase.Offset;
   }
 }
 
@@ -73,9 +73,9 @@ TEST_F(DockPanelMoveTest, AlongTheRowIntoGapsAndPastThePredecessor) {
   EXPECT_EQ(B->Left(), 80);
   // Within 5 pixels of A's start: B passes A.
   B->SetLeft(A->Left() + 3);
-  TRowCollectionItem& Row = *Panel.Rows().Items(0);
-  EXPECT_EQ(Row.ToolBar(0), B);
-  EXPECT_EQ(Row.ToolBar(1), A);
+  TRowCollectionItem& row = *Panel.Rows().Items(0);
+  EXPECT_EQ(row.ToolBar(0), B);
+  EXPECT_EQ(row.ToolBar(1), A);
   EXPECT_EQ(B->Left(), 3);
   EXPECT_EQ(A->Left(), 65);
   // The first toolbar never leaves the row's start margin.
@@ -84,9 +84,9 @@ TEST_F(DockPanelMoveTest, AlongTheRowIntoGapsAndPastThePredecessor) {
 }
 
 TEST_F(DockPanelMoveTest, RowsRefuseToolBarsTheyDoNotHold) {
-  int Left = 10, Width = 60;
-  EXPECT_THROW(Panel.Rows().Items(0)->SetToolBarLeftAndWidth(C, Left, Width), Exception);
-  EXPECT_EQ(Left, 10);
+  int left = 10, width = 60;
+  EXPECT_THROW(Panel.Rows().Items(0)->SetToolBarLeftAndWidth(C, left, width), Exception);
+  EXPECT_EQ(left, 10);
   EXPECT_EQ(C->Row(), 1);
 }
 

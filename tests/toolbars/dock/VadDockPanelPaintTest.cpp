@@ -16,7 +16,8 @@ using toolbar_tests::PixelAt;
 
 namespace {
 
-const char16_t* const kPaintedPanel = uR"(object PaintForm: TForm
+const char16_t* const kPaintedPanel =
+    uR"(object PaintForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 300
@@ -52,9 +53,9 @@ end
 constexpr TColor kTop = TColor(0xF0D0B0);
 constexpr TColor kBottom = TColor(0x904020);
 
-bool Near(TColor A, TColor B) {
-  for (int Shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((A >> Shift) & 0xFF) - static_cast<int>((B >> Shift) & 0xFF)) > 12) return false;
+bool Near(TColor a, TColor b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
   return true;
 }
 
@@ -83,42 +84,42 @@ class DockPanelPaintTest : public testing::Test {
 
 TEST_F(DockPanelPaintTest, GradientRowsAndKeptBackground) {
   ASSERT_EQ(Panel->Height(), 1 + 27 + 27);
-  auto Picture = toolbar_tests::RenderToPicture(*Panel, "dock-panel.png");
-  auto* Wide = static_cast<TControl*>(Form->FindComponent(u"Wide"));
-  EXPECT_EQ(Wide->Left(), 3);
-  EXPECT_EQ(Wide->Width(), 294);
+  auto picture = toolbar_tests::RenderToPicture(*Panel, "dock-panel.png");
+  auto* wide = static_cast<TControl*>(Form->FindComponent(u"Wide"));
+  EXPECT_EQ(wide->Left(), 3);
+  EXPECT_EQ(wide->Width(), 294);
   // The margin right of the rows shows the dock gradient, top to bottom.
-  EXPECT_TRUE(Near(PixelAt(*Picture, 299, 0), kTop));
-  EXPECT_TRUE(Near(PixelAt(*Picture, 299, 54), kBottom));
-  EXPECT_TRUE(Near(PixelAt(*Picture, 200, 50), kBottom));
-  TBitmap* Kept = Panel->GetBackgroundImage();
-  ASSERT_NE(Kept, nullptr);
-  EXPECT_EQ(Kept->Width(), 300);
-  EXPECT_EQ(Kept->Height(), 55);
-  EXPECT_TRUE(Near(PixelAt(*Kept, 150, 0), kTop));
+  EXPECT_TRUE(Near(PixelAt(*picture, 299, 0), kTop));
+  EXPECT_TRUE(Near(PixelAt(*picture, 299, 54), kBottom));
+  EXPECT_TRUE(Near(PixelAt(*picture, 200, 50), kBottom));
+  TBitmap* kept = Panel->GetBackgroundImage();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Width(), 300);
+  EXPECT_EQ(kept->Height(), 55);
+  EXPECT_TRUE(Near(PixelAt(*kept, 150, 0), kTop));
 }
 
 TEST_F(DockPanelPaintTest, BackgroundPictureByDisplayMode) {
-  TBitmap Red;
-  Red.SetSize(10, 10);
-  Red.Canvas()->Brush()->SetColor(clRed);
-  Red.Canvas()->FillRect(Rect(0, 0, 10, 10));
-  Styler->SetBackGround(&Red);
+  TBitmap red;
+  red.SetSize(10, 10);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  Styler->SetBackGround(&red);
   struct {
     TBackGroundDisplay Display;
     int RedX, RedY, OtherX, OtherY;
-  } const Cases[] = {
+  } const cases[] = {
       {bdTile, 1, 1, 0, 0},
       {bdCenter, 150, 27, 1, 1},
       {bdStretch, 2, 2, 1, 1},
   };
-  for (const auto& C : Cases) {
-    Styler->SetBackGroundDisplay(C.Display);
+  for (const auto& c : cases) {
+    Styler->SetBackGroundDisplay(c.Display);
     Panel->Repaint();
     Application->ProcessMessages();
-    TBitmap* Kept = Panel->GetBackgroundImage();
-    EXPECT_EQ(PixelAt(*Kept, C.RedX, C.RedY), clRed) << int(C.Display);
-    EXPECT_NE(PixelAt(*Kept, C.OtherX, C.OtherY), clRed) << int(C.Display);
+    TBitmap* kept = Panel->GetBackgroundImage();
+    EXPECT_EQ(PixelAt(*kept, c.RedX, c.RedY), clRed) << int(c.Display);
+    EXPECT_NE(PixelAt(*kept, c.OtherX, c.OtherY), clRed) << int(c.Display);
   }
   toolbar_tests::RenderToPicture(*Panel, "dock-panel-stretched.png");
 }

@@ -31,7 +31,8 @@ using toolbar_tests::WhiteBitmap;
 
 namespace {
 
-const char16_t* const kGlowForm = uR"(object GlowForm: TForm
+const char16_t* const kGlowForm =
+    uR"(object GlowForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 320
@@ -84,7 +85,8 @@ end
 )";
 
 // Two buttons in a face the screen knows: one drawn with DrawText, one anti-aliased through GDI+.
-const char16_t* const kCaptionForm = uR"(object CaptionForm: TForm
+const char16_t* const kCaptionForm =
+    uR"(object CaptionForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 260
@@ -118,11 +120,11 @@ end
 )";
 
 // Pixels of the caption's colour range (dark) in a rendered button.
-int DarkPixels(TBitmap& Bitmap) {
+int DarkPixels(TBitmap& bitmap) {
   int dark = 0;
-  for (int y = 0; y < Bitmap.Height(); ++y)
-    for (int x = 0; x < Bitmap.Width(); ++x) {
-      const TColor c = PixelAt(Bitmap, x, y);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = PixelAt(bitmap, x, y);
       if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 0x60) ++dark;
     }
   return dark;
@@ -134,7 +136,6 @@ std::unique_ptr<TForm> ShowGlowForm() {
 }
 
 void Pump() { Application->ProcessMessages(); }
-
 
 // Ticks the glow timer until the animation ends; the number of ticks.
 int TicksToEnd(TVadCustomGlowButton& button) {
@@ -204,12 +205,23 @@ TEST(KeyTips, PlacementForAButtonAt100200) {
   };
   // Button 80 x 40 at (100, 200), tip 20 x 16.
   const Case cases[] = {
-      {shpLeft, 106, 212},        {shpTop, 130, 192},           {shpRight, 170, 212},
-      {shpBottom, 130, 232},      {shpCenter, 130, 212},        {shpAuto, 130, 192},
-      {shpTopLeft, 106, 192},     {shpTopRight, 161, 192},      {shpAboveTop, 130, 184},
-      {shpAboveTopLeft, 106, 184}, {shpAboveTopRight, 161, 184}, {shpBottomLeft, 106, 232},
-      {shpBottomRight, 161, 232}, {shpBelowBottom, 130, 240},   {shpBelowBottomCenter, 130, 240},
-      {shpBelowBottomLeft, 106, 240}, {shpBelowBottomRight, 161, 240},
+      {shpLeft, 106, 212},
+      {shpTop, 130, 192},
+      {shpRight, 170, 212},
+      {shpBottom, 130, 232},
+      {shpCenter, 130, 212},
+      {shpAuto, 130, 192},
+      {shpTopLeft, 106, 192},
+      {shpTopRight, 161, 192},
+      {shpAboveTop, 130, 184},
+      {shpAboveTopLeft, 106, 184},
+      {shpAboveTopRight, 161, 184},
+      {shpBottomLeft, 106, 232},
+      {shpBottomRight, 161, 232},
+      {shpBelowBottom, 130, 240},
+      {shpBelowBottomCenter, 130, 240},
+      {shpBelowBottomLeft, 106, 240},
+      {shpBelowBottomRight, 161, 240},
   };
   for (const Case& c : cases) {
     const TPoint p = ShortCutHintOrigin(c.Pos, TPoint(100, 200), TSize{80, 40}, TSize{20, 16});
@@ -344,7 +356,9 @@ TEST_F(GlowButtonTest, TheDropDownPartOpensItsMenuAndKeysChooseAnItem) {
   open.SetDropDownMenu(&menu);
   // Once the menu shows, the keys go through its loop.
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
-             [] { toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN}); });
+             [] {
+               toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+             });
   InputMouseDown(open, mbLeft, TPoint(open.Width() - 5, 12));
   InputMouseUp(open, mbLeft, TPoint(open.Width() - 5, 12));
   Pump();
@@ -378,10 +392,14 @@ TEST(GlowAppearanceDefaults, DownCheckedAndDisabledDeriveFromHotAndNormal) {
     int R, G, B;
   };
   const Case cases[] = {
-      {a.ColorDown(), a.ColorHot(), -10, -10, 0},           {a.ColorDownTo(), a.ColorHotTo(), -10, -10, 0},
-      {a.ColorMirrorDown(), a.ColorMirrorHot(), -10, -10, 0}, {a.ColorMirrorDownTo(), a.ColorMirrorHotTo(), -10, -10, 0},
-      {a.ColorChecked(), a.ColorHot(), -10, -10, 0},        {a.ColorMirrorCheckedTo(), a.ColorMirrorHotTo(), -10, -10, 0},
-      {a.ColorDisabled(), a.Color(), -5, -5, -5},           {a.ColorMirrorDisabled(), a.ColorMirror(), -5, -5, -5},
+      {a.ColorDown(), a.ColorHot(), -10, -10, 0},
+      {a.ColorDownTo(), a.ColorHotTo(), -10, -10, 0},
+      {a.ColorMirrorDown(), a.ColorMirrorHot(), -10, -10, 0},
+      {a.ColorMirrorDownTo(), a.ColorMirrorHotTo(), -10, -10, 0},
+      {a.ColorChecked(), a.ColorHot(), -10, -10, 0},
+      {a.ColorMirrorCheckedTo(), a.ColorMirrorHotTo(), -10, -10, 0},
+      {a.ColorDisabled(), a.Color(), -5, -5, -5},
+      {a.ColorMirrorDisabled(), a.ColorMirror(), -5, -5, -5},
       {a.ColorMirrorDisabledTo(), a.ColorMirrorTo(), -5, -5, -5},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Derived, AdjustGlowColorChannels(c.From, c.R, c.G, c.B)) << c.From;

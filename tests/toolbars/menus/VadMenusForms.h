@@ -2,7 +2,8 @@
 // Text forms the owner-drawn menu tests share.
 
 // A form with a styled main menu: File with New, Save, Recent (one sub-item), a line and Exit.
-inline const char16_t* const kMainMenuForm = uR"(object MainMenuForm: TForm
+inline const char16_t* const kMainMenuForm =
+    uR"(object MainMenuForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 320

@@ -27,7 +27,8 @@ using toolbar_tests::WhiteBitmap;
 
 namespace {
 
-const char16_t* const kMenuForm = uR"(object MenuForm: TForm
+const char16_t* const kMenuForm =
+    uR"(object MenuForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 320
@@ -67,15 +68,15 @@ const char16_t* const kMenuForm = uR"(object MenuForm: TForm
 end
 )";
 
-std::unique_ptr<TForm> ShowForm(const char16_t* Text) {
+std::unique_ptr<TForm> ShowForm(const char16_t* text) {
   RegisterVadMenuClasses();
   RegisterClasses<TPanel, TMenuItem>();
-  return toolbar_tests::ShowTextForm(Text);
+  return toolbar_tests::ShowTextForm(text);
 }
 
-TMenuItem* NewItem(TMenu& Menu, const String& Caption) {
-  auto* item = new TMenuItem(&Menu);
-  item->SetCaption(Caption);
+TMenuItem* NewItem(TMenu& menu, const String& caption) {
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(caption);
   return item;
 }
 
@@ -272,12 +273,13 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
     popup.SetAlignment(c.alignment);
     TRect shown;
     // The window is cut and moved when its first item is drawn.
-    WhileModal([] { return ActiveMenuWindow() != nullptr && HasRegion(*ActiveMenuWindow()); }, [&] {
-      TCustomForm* window = ActiveMenuWindow();
-      // Where the platform put it: the window moved one pixel left over the outer pixel its region cuts.
-      shown = Rect(window->Left() + 1, window->Top(), window->Left() + 1 + window->Width(), window->Top());
-      toolbar_tests::PressKeys({VK_ESCAPE});
-    });
+    WhileModal([] { return ActiveMenuWindow() != nullptr && HasRegion(*ActiveMenuWindow()); },
+               [&] {
+                 TCustomForm* window = ActiveMenuWindow();
+                 // Where the platform put it: the window moved one pixel left over the outer pixel its region cuts.
+                 shown = Rect(window->Left() + 1, window->Top(), window->Left() + 1 + window->Width(), window->Top());
+                 toolbar_tests::PressKeys({VK_ESCAPE});
+               });
     popup.Popup(c.x, 100);
     const int anchor = c.alignment == paLeft    ? shown.Left
                        : c.alignment == paRight ? shown.Right
@@ -308,19 +310,22 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
     };
   std::unique_ptr<TBitmap> opened, selected;
   TRect burn;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    Application->ProcessMessages();
-    opened = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-opened.png");
-    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN});
-    WhileModal([] { return true; }, [&] {
-      Application->ProcessMessages();
-      selected = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-burn-selected.png");
-      const TRect r = GetMenuItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miBurn")));
-      const TCustomForm* window = ActiveMenuWindow();
-      burn = Rect(r.Left - window->Left(), r.Top - window->Top(), r.Right - window->Left(), r.Bottom - window->Top());
-      toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
-    });
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               Application->ProcessMessages();
+               opened = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-opened.png");
+               toolbar_tests::PressKeys({VK_DOWN, VK_DOWN});
+               WhileModal([] { return true; },
+                          [&] {
+                            Application->ProcessMessages();
+                            selected = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-burn-selected.png");
+                            const TRect r = GetMenuItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miBurn")));
+                            const TCustomForm* window = ActiveMenuWindow();
+                            burn = Rect(r.Left - window->Left(), r.Top - window->Top(), r.Right - window->Left(),
+                                        r.Bottom - window->Top());
+                            toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
+                          });
+             });
   auto* panel = dynamic_cast<TControl*>(form->FindComponent(u"pnlDisc"));
   InputMouseDown(*panel, mbRight, TPoint(60, 40));
   InputMouseUp(*panel, mbRight, TPoint(60, 40));
@@ -349,11 +354,12 @@ TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
   bool saved = false;
   save->OnClick = [&saved](TPersistent*) { saved = true; };
   std::unique_ptr<TBitmap> dropped;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    Application->ProcessMessages();
-    dropped = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-main-dropdown.png");
-    toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               Application->ProcessMessages();
+               dropped = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-main-dropdown.png");
+               toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
+             });
   toolbar_tests::PressKeys({VK_MENU, VK_DOWN});
   Application->ProcessMessages();
   EXPECT_TRUE(saved) << "Alt, Down opens File at its first item; Down, Enter chooses the second";
@@ -444,7 +450,10 @@ TEST(VadMenus, BarItemsTakeTheRootItemsLookByState) {
   const Case cases[] = {
       {"plain: the bar's band", {}, root.Color(), root.Color(), root.Color()},
       {"hot: the hover box", {odHotLight}, root.HoverBorderColor, root.HoverColor(0), root.HoverBorderColor},
-      {"selected with a drop-down: joined to it", {odSelected}, root.SelectedBorderColor, root.SelectedColor(0),
+      {"selected with a drop-down: joined to it",
+       {odSelected},
+       root.SelectedBorderColor,
+       root.SelectedColor(0),
        main.GetCurrentMenuStyler()->Background()->Color()},
   };
   for (const Case& c : cases) {

@@ -28,21 +28,20 @@ using toolbar_tests::PixelAt;
 
 namespace {
 
-
 // A window rendered to PNG, laid once over white and once over black: a
 // pixel the two disagree on lies outside the window's region.
 struct TRendered {
   std::unique_ptr<TBitmap> OverWhite, OverBlack;
   TRect Screen;
-  bool Cut(int X, int Y) const { return PixelAt(*OverWhite, X, Y) != PixelAt(*OverBlack, X, Y); }
-  TColor At(int X, int Y) const { return PixelAt(*OverWhite, X, Y); }
+  bool Cut(int x, int y) const { return PixelAt(*OverWhite, x, y) != PixelAt(*OverBlack, x, y); }
+  TColor At(int x, int y) const { return PixelAt(*OverWhite, x, y); }
 };
 
-TRendered Render(TCustomForm& Window, const char* FileName) {
+TRendered Render(TCustomForm& window, const char* fileName) {
   Application->ProcessMessages();
   const char* dir = std::getenv("TMPDIR");
-  const String path = Utf8ToString(std::string(dir ? dir : "/tmp") + "/" + FileName);
-  EXPECT_TRUE(RenderControlToPng(Window, path));
+  const String path = Utf8ToString(std::string(dir ? dir : "/tmp") + "/" + fileName);
+  EXPECT_TRUE(RenderControlToPng(window, path));
   TPngImage png;
   png.LoadFromFile(path);
   TRendered out;
@@ -52,11 +51,11 @@ TRendered Render(TCustomForm& Window, const char* FileName) {
     (*bitmap)->Canvas()->FillRect(Rect(0, 0, png.Width(), png.Height()));
     (*bitmap)->Canvas()->Draw(0, 0, &png);
   }
-  out.Screen = Rect(Window.Left(), Window.Top(), Window.Left() + Window.Width(), Window.Top() + Window.Height());
+  out.Screen = Rect(window.Left(), window.Top(), window.Left() + window.Width(), window.Top() + window.Height());
   return out;
 }
 
-TMenuItem* NamedItem(TForm& Form, const char16_t* Name) { return dynamic_cast<TMenuItem*>(Form.FindComponent(Name)); }
+TMenuItem* NamedItem(TForm& form, const char16_t* name) { return dynamic_cast<TMenuItem*>(form.FindComponent(name)); }
 
 }  // namespace
 
@@ -76,17 +75,19 @@ TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
   NamedItem(*form, u"miRecent1")->OnClick = [&chosen](TPersistent*) { chosen = true; };
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   int regionKind = NULLREGION;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    drop = Render(*ActiveMenuWindow(), "vadmenu-frame-dropdown.png");
-    file = GetMenuItemRect(NamedItem(*form, u"miFile"));
-    regionKind = GetWindowRgn(ActiveMenuWindow()->Handle(), region);
-    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RIGHT});
-    WhileModal([&] { return ActiveMenuWindow() && ActiveMenuWindow()->Top() != drop.Screen.Top; }, [&] {
-      sub = Render(*ActiveMenuWindow(), "vadmenu-frame-submenu.png");
-      recent = GetMenuItemRect(NamedItem(*form, u"miRecent"));
-      toolbar_tests::PressKeys({VK_RETURN});
-    });
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               drop = Render(*ActiveMenuWindow(), "vadmenu-frame-dropdown.png");
+               file = GetMenuItemRect(NamedItem(*form, u"miFile"));
+               regionKind = GetWindowRgn(ActiveMenuWindow()->Handle(), region);
+               toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RIGHT});
+               WhileModal([&] { return ActiveMenuWindow() && ActiveMenuWindow()->Top() != drop.Screen.Top; },
+                          [&] {
+                            sub = Render(*ActiveMenuWindow(), "vadmenu-frame-submenu.png");
+                            recent = GetMenuItemRect(NamedItem(*form, u"miRecent"));
+                            toolbar_tests::PressKeys({VK_RETURN});
+                          });
+             });
   toolbar_tests::PressKeys({VK_MENU, VK_DOWN});
   Application->ProcessMessages();
   DeleteObject(reinterpret_cast<HGDIOBJ>(region));
@@ -127,7 +128,8 @@ TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
 
 namespace {
 
-const char16_t* const kMdiFrameForm = uR"(object MdiFrame: TForm
+const char16_t* const kMdiFrameForm =
+    uR"(object MdiFrame: TForm
   Left = 60
   Top = 40
   Width = 520
@@ -150,9 +152,9 @@ const char16_t* const kMdiFrameForm = uR"(object MdiFrame: TForm
 end
 )";
 
-std::unique_ptr<TForm> MdiChild(const String& Caption) {
+std::unique_ptr<TForm> MdiChild(const String& caption) {
   auto child = std::make_unique<TForm>(nullptr);
-  const String text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
+  const String text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + caption +
                       u"'\n  FormStyle = fsMDIChild\nend\n";
   TMemoryStream stream(ObjectTextToBinary(text));
   TReader(stream).ReadRootComponent(child.get());
@@ -174,12 +176,12 @@ std::unique_ptr<TForm> ShowMdiFrame() {
   return frame;
 }
 
-std::vector<std::string> WindowList(const TMenuItem& Menu, const TVadMainMenu& Owner) {
+std::vector<std::string> WindowList(const TMenuItem& menu, const TVadMainMenu& owner) {
   std::vector<std::string> list;
-  for (int i = 0; i < Menu.Count(); ++i) {
-    const TMenuItem& item = *Menu.Items(i);
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& item = *menu.Items(i);
     list.push_back(StringToUtf8(item.Caption()) + (item.Checked() ? " *" : "") + (item.Visible() ? "" : " hidden") +
-                   (Owner.Core().IsHooked(item) ? "" : " bare"));
+                   (owner.Core().IsHooked(item) ? "" : " bare"));
   }
   return list;
 }
@@ -203,10 +205,11 @@ TEST(VadMenusWindow, AnMdiFramesWindowMenuListsItsChildrenOwnerDrawn) {
   EXPECT_EQ(WindowList(window, *menu), both) << "refreshing never grows the menu";
   SetFocus(frame->Handle());
   TRendered dropped;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    dropped = Render(*ActiveMenuWindow(), "vadmenu-mdi-window.png");
-    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN});
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               dropped = Render(*ActiveMenuWindow(), "vadmenu-mdi-window.png");
+               toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+             });
   toolbar_tests::PressKeys({VK_MENU, VK_RIGHT, VK_DOWN});
   Application->ProcessMessages();
   ASSERT_TRUE(dropped.OverWhite);
@@ -221,7 +224,8 @@ TEST(VadMenusWindow, AnMdiFramesWindowMenuListsItsChildrenOwnerDrawn) {
 
 namespace {
 
-const char16_t* const kSideBarForm = uR"(object SideBarForm: TForm
+const char16_t* const kSideBarForm =
+    uR"(object SideBarForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 320
@@ -287,13 +291,14 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
   styler.Background()->SetImage(&picture);
   TRendered shown;
   TRect first;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
-    shown = Render(*ActiveMenuWindow(), "vadmenu-sidebar.png");
-    const TRect r = GetMenuItemRect(&erase);
-    first = Rect(r.Left - shown.Screen.Left, r.Top - shown.Screen.Top, r.Right - shown.Screen.Left,
-                 r.Bottom - shown.Screen.Top);
-    toolbar_tests::PressKeys({VK_ESCAPE});
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               shown = Render(*ActiveMenuWindow(), "vadmenu-sidebar.png");
+               const TRect r = GetMenuItemRect(&erase);
+               first = Rect(r.Left - shown.Screen.Left, r.Top - shown.Screen.Top, r.Right - shown.Screen.Left,
+                            r.Bottom - shown.Screen.Top);
+               toolbar_tests::PressKeys({VK_ESCAPE});
+             });
   auto* panel = dynamic_cast<TControl*>(form->FindComponent(u"pnlTools"));
   InputMouseDown(*panel, mbRight, TPoint(60, 40));
   InputMouseUp(*panel, mbRight, TPoint(60, 40));

@@ -13,9 +13,9 @@ using toolbar_tests::WhiteBitmap;
 
 namespace {
 
-void PaintSquare(TBitmap& picture, TColor Color) {
+void PaintSquare(TBitmap& picture, TColor color) {
   picture.SetSize(8, 8);
-  picture.Canvas()->Brush()->SetColor(Color);
+  picture.Canvas()->Brush()->SetColor(color);
   picture.Canvas()->FillRect(TRect(0, 0, 8, 8));
 }
 

@@ -92,8 +92,8 @@ TEST(CaptionPainters, AGlowingCaptionThroughABitmapIsKeyedAndShifted) {
   TFont font;
   MakeBlackArial(font);
   TRect box;
-  DrawGlowText(bitmap->Canvas(), 0, TRect(0, 0, 100, 20), u"Glow", u"", &font, true, true, aaNone, true, clYellow,
-               true, box);
+  DrawGlowText(bitmap->Canvas(), 0, TRect(0, 0, 100, 20), u"Glow", u"", &font, true, true, aaNone, true, clYellow, true,
+               box);
   SavePng(*bitmap, "toolbars-glow-text-bitmap.png");
   // The bitmap is keyed on its yellow top-left pixel and drawn at (2, 1): no yellow anywhere.
   for (int y = 0; y < 30; ++y)
@@ -139,8 +139,8 @@ TEST(GlowAppearance, ClearingColoursSwitchesSeventeenOff) {
   appearance.OnChange = changes.Event();
   ClearGlowButtonColors(&appearance);
   EXPECT_EQ(changes.Count, 17);
-  for (TColor c : {appearance.BorderColor(), appearance.ColorHot(), appearance.ColorMirrorDownTo(),
-                   appearance.ColorDisabledTo()})
+  for (TColor c :
+       {appearance.BorderColor(), appearance.ColorHot(), appearance.ColorMirrorDownTo(), appearance.ColorDisabledTo()})
     EXPECT_EQ(c, clNone);
   EXPECT_EQ(appearance.ColorChecked(), TColor(0xF5D8CA));
   EXPECT_EQ(appearance.BorderColorChecked(), TColor(0xFF0000));

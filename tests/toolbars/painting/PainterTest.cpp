@@ -67,8 +67,8 @@ TEST(AlphaGradients, RowCountsOfTheFillsAndFrame) {
   };
   for (const Probe& p : {Probe{"FillAlphaGradient last row B", 5, 10, false}, Probe{"below it", 5, 11, true},
                          Probe{"right edge excluded", 10, 5, true}, Probe{"FillFadeGradient row B - 1", 25, 9, false},
-                         Probe{"FillFadeGradient row B", 25, 10, true},
-                         Probe{"two colours last row", 45, 10, false}, Probe{"two colours below", 45, 11, true}})
+                         Probe{"FillFadeGradient row B", 25, 10, true}, Probe{"two colours last row", 45, 10, false},
+                         Probe{"two colours below", 45, 11, true}})
     EXPECT_EQ(IsWhite(*bitmap, p.X, p.Y), p.White) << p.What;
   // Red at the top, blue at the bottom (sampled at pixel centres, so nearly).
   EXPECT_GT(PixelAt(*bitmap, 45, 0) & 0xFF, 0xE0);
@@ -119,7 +119,7 @@ TEST(Glyphs, WindowButtonGlyphsAndBevels) {
   EXPECT_EQ(PixelAt(*bitmap, 80, 3), clBlack);  // small minimize: two columns of 6
   EXPECT_EQ(PixelAt(*bitmap, 81, 5), clBlack);
   EXPECT_TRUE(IsWhite(*bitmap, 80, 6));
-  EXPECT_EQ(PixelAt(*bitmap, 108, 3), clBlack);  // small maximize: columns Rt - 8 and Rt - 9
+  EXPECT_EQ(PixelAt(*bitmap, 108, 3), clBlack);                         // small maximize: columns Rt - 8 and Rt - 9
   EXPECT_EQ(PixelAt(*bitmap, 9, 31), TColor(ColorToRGB(clBtnShadow)));  // sunken: shadow first
   EXPECT_EQ(PixelAt(*bitmap, 30, 29), TColor(ColorToRGB(clBtnShadow)));
   EXPECT_EQ(PixelAt(*bitmap, 79, 25), clWhite);

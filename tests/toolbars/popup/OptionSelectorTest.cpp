@@ -42,22 +42,22 @@ class OptionSelectorTest : public testing::Test {
     Window->SetOptionsPanel(Panel);
   }
   void TearDown() override { Form.reset(); }
-  void ShowAt(int X, int Y) {
+  void ShowAt(int x, int y) {
     Panel->ArrangeControls();
     Window->SetWindowSize();
-    Window->SetBounds(X, Y, Window->Width(), Window->Height());
+    Window->SetBounds(x, y, Window->Width(), Window->Height());
     Window->Show();
     PumpPopups();
   }
-  TPopupMenu& OptionsMenu(std::initializer_list<const char16_t*> Captions) {
-    auto* Menu = new TPopupMenu(Form.get());
-    for (const char16_t* Caption : Captions) {
-      auto* Item = new TMenuItem(Menu);
-      Item->SetCaption(Caption);
-      Menu->Items()->Add(Item);
+  TPopupMenu& OptionsMenu(std::initializer_list<const char16_t*> captions) {
+    auto* menu = new TPopupMenu(Form.get());
+    for (const char16_t* caption : captions) {
+      auto* item = new TMenuItem(menu);
+      item->SetCaption(caption);
+      menu->Items()->Add(item);
     }
-    Panel->OptionsMenu = Menu;
-    return *Menu;
+    Panel->OptionsMenu = menu;
+    return *menu;
   }
 
   std::unique_ptr<TForm> Form;
@@ -79,12 +79,14 @@ TEST_F(OptionSelectorTest, APanelWithOnlyTheAddOrRemoveEntry) {
 TEST_F(OptionSelectorTest, EmptyOnlyWithoutControlsAndEntries) {
   const struct {
     bool AddAndRemove, Menu, Control, Empty;
-  } cases[] = {{true, false, false, false}, {false, true, false, false}, {false, false, true, false},
+  } cases[] = {{true, false, false, false},
+               {false, true, false, false},
+               {false, false, true, false},
                {false, false, false, true}};
-  TPopupMenu Menu(nullptr);
+  TPopupMenu menu(nullptr);
   for (const auto& c : cases) {
     Panel->ShowAddAndRemoveBtn = c.AddAndRemove;
-    Panel->OptionsMenu = c.Menu ? &Menu : nullptr;
+    Panel->OptionsMenu = c.Menu ? &menu : nullptr;
     Panel->ClearControls();
     if (c.Control) Panel->AddControl(new TTestBlock(Form.get(), 20, 20));
     EXPECT_EQ(Panel->IsEmpty(), c.Empty) << c.AddAndRemove << c.Menu << c.Control;
@@ -107,37 +109,36 @@ TEST_F(OptionSelectorTest, ControlsWiderThanTheRestOfTheRowStartANewRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Panel->ClearControls();
-    std::vector<TControl*> Blocks;
-    for (int W : c.Widths) {
-      Blocks.push_back(new TTestBlock(Form.get(), W, 20));
-      EXPECT_EQ(Panel->AddControl(Blocks.back()), static_cast<int>(Blocks.size()) - 1);
+    std::vector<TControl*> blocks;
+    for (int w : c.Widths) {
+      blocks.push_back(new TTestBlock(Form.get(), w, 20));
+      EXPECT_EQ(Panel->AddControl(blocks.back()), static_cast<int>(blocks.size()) - 1);
     }
     Panel->ArrangeControls();
-    for (size_t i = 0; i < Blocks.size(); ++i)
-      EXPECT_EQ(TPoint(Blocks[i]->Left(), Blocks[i]->Top()), c.Places[i]) << i;
+    for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(TPoint(blocks[i]->Left(), blocks[i]->Top()), c.Places[i]) << i;
     EXPECT_EQ(Panel->Width(), c.Width);
     EXPECT_EQ(Panel->Height(), c.Places.back().Y + 20 + 3);
-    for (TControl* B : Blocks) delete B;
+    for (TControl* b : blocks) delete b;
   }
 }
 
 TEST_F(OptionSelectorTest, BothEntriesSitBelowTheControlsAfterTheSeparatorGap) {
   OptionsMenu({u"Customize"});
-  auto* Block = new TTestBlock(Form.get(), 40, 22);
-  Panel->AddControl(Block);
+  auto* block = new TTestBlock(Form.get(), 40, 22);
+  Panel->AddControl(block);
   // Listed once.
-  EXPECT_EQ(Panel->AddControl(Block), 0);
+  EXPECT_EQ(Panel->AddControl(block), 0);
   Panel->ArrangeControls();
   EXPECT_EQ(Panel->Height(), 3 + 22 + 20 + 20 + 8 + 3);
   EXPECT_EQ(Panel->AddAndRemoveBtn().FBRect, Rect(3, 53, 133, 73));
   EXPECT_EQ(Panel->OptionsBtn().FBRect, Rect(3, 33, 133, 53));
   // A child that is not listed is moved out of sight.
-  auto* Stray = new TTestBlock(Form.get(), 10, 12);
-  Stray->SetParent(Panel);
+  auto* stray = new TTestBlock(Form.get(), 10, 12);
+  stray->SetParent(Panel);
   Panel->ArrangeControls();
-  EXPECT_EQ(Stray->Top(), -14);
+  EXPECT_EQ(stray->Top(), -14);
   // A listed control taken away leaves the list.
-  Block->SetParent(Form.get());
+  block->SetParent(Form.get());
   EXPECT_EQ(Panel->ControlListCount(), 0);
   EXPECT_EQ(Panel->Height(), 3 + 20 + 20 + 3);
 }
@@ -146,45 +147,45 @@ TEST_F(OptionSelectorTest, HoveringAddOrRemoveOpensTheCheckListOfTheToolBarsCont
   // Measured, as the toolbar sets it.
   Panel->SetTextAutoOptionMenu(u"Add or Remove Buttons");
   ShowAt(100, 100);
-  const TRect Item = Panel->AddAndRemoveBtn().FBRect;
-  InputMouseMove(*Panel, MiddleOf(Item));
+  const TRect item = Panel->AddAndRemoveBtn().FBRect;
+  InputMouseMove(*Panel, MiddleOf(item));
   PumpPopups();
   EXPECT_TRUE(Panel->AddAndRemoveBtnHot());
   EXPECT_TRUE(Panel->AddAndRemoveBtnDown());
-  TVTBPopupWindow* List = Panel->AddAndRemovePopup();
-  ASSERT_NE(List, nullptr);
-  EXPECT_TRUE(List->Visible());
+  TVTBPopupWindow* list = Panel->AddAndRemovePopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->Visible());
   EXPECT_FALSE(Window->HideOnDeActivate());
-  const TPoint Corner = Panel->ClientToScreen(TPoint(Item.Right, Item.Top));
-  EXPECT_EQ(TPoint(List->Left(), List->Top()), Corner);
-  TVTBMenuItem& Root = *List->RootItems();
-  ASSERT_EQ(Root.Count(), 1);
-  TVTBMenuItem& Top = *Root.GetItem(0);
-  EXPECT_EQ(Top.Caption, u"Standard");
+  const TPoint corner = Panel->ClientToScreen(TPoint(item.Right, item.Top));
+  EXPECT_EQ(TPoint(list->Left(), list->Top()), corner);
+  TVTBMenuItem& root = *list->RootItems();
+  ASSERT_EQ(root.Count(), 1);
+  TVTBMenuItem& top = *root.GetItem(0);
+  EXPECT_EQ(top.Caption, u"Standard");
   const struct {
     const char16_t* Caption;
     bool Checked;
   } expected[] = {{u"New", true}, {u"Open", true}, {u"Print", false}};
-  ASSERT_EQ(Top.Count(), 3);
+  ASSERT_EQ(top.Count(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Top.GetItem(i)->Caption, expected[i].Caption);
-    EXPECT_EQ(Top.GetItem(i)->Checked, expected[i].Checked);
-    EXPECT_TRUE(Top.GetItem(i)->AutoCheck);
-    EXPECT_EQ(Top.GetItem(i)->Objects, Form->FindComponent(i == 0 ? u"btnNew" : i == 1 ? u"btnOpen" : u"btnHidden"));
+    EXPECT_EQ(top.GetItem(i)->Caption, expected[i].Caption);
+    EXPECT_EQ(top.GetItem(i)->Checked, expected[i].Checked);
+    EXPECT_TRUE(top.GetItem(i)->AutoCheck);
+    EXPECT_EQ(top.GetItem(i)->Objects, Form->FindComponent(i == 0 ? u"btnNew" : i == 1 ? u"btnOpen" : u"btnHidden"));
   }
   // The row of the toolbar opens the controls; clicking one hides its button.
-  TVTBPopupPanel& Rows = *List->PopupPanel();
-  InputMouseMove(Rows, MiddleOf(Top.FBoundRect));
+  TVTBPopupPanel& rows = *list->PopupPanel();
+  InputMouseMove(rows, MiddleOf(top.FBoundRect));
   PumpPopups();
-  ASSERT_TRUE(Rows.ItemPopup() && Rows.ItemPopup()->Visible());
+  ASSERT_TRUE(rows.ItemPopup() && rows.ItemPopup()->Visible());
   RenderToPicture(*Window, "option-selector-hover.png");
-  RenderToPicture(*List, "option-selector-list.png");
-  RenderToPicture(*Rows.ItemPopup(), "option-selector-controls.png");
-  TVTBPopupPanel& Controls = *Rows.ItemPopup()->PopupPanel();
-  InputClick(Controls, MiddleOf(Top.GetItem(1)->FBoundRect));
+  RenderToPicture(*list, "option-selector-list.png");
+  RenderToPicture(*rows.ItemPopup(), "option-selector-controls.png");
+  TVTBPopupPanel& controls = *rows.ItemPopup()->PopupPanel();
+  InputClick(controls, MiddleOf(top.GetItem(1)->FBoundRect));
   PumpPopups();
   EXPECT_FALSE(static_cast<TControl*>(Form->FindComponent(u"btnOpen"))->Visible());
-  EXPECT_FALSE(Top.GetItem(1)->Checked);
+  EXPECT_FALSE(top.GetItem(1)->Checked);
 }
 
 TEST_F(OptionSelectorTest, LeavingThePanelKeepsAddOrRemoveDownWhileItsListIsOpen) {
@@ -213,16 +214,16 @@ TEST_F(OptionSelectorTest, WithoutAnOptionsMenuTheOptionsEntryIsNotShownAndItsPl
 TEST_F(OptionSelectorTest, HoveringOptionsRunsTheMenuAndTheWindowHidesAfterwards) {
   OptionsMenu({u"Customize...", u"Reset toolbar"});
   ShowAt(100, 100);
-  bool HotWhileOpen = false;
+  bool hotWhileOpen = false;
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
              [&] {
-               HotWhileOpen = Panel->OptionsBtnHot();
+               hotWhileOpen = Panel->OptionsBtnHot();
                RenderToPicture(*Window, "option-selector-options.png");
                toolbar_tests::PressKeys({VK_ESCAPE});
              });
   InputMouseMove(*Panel, MiddleOf(Panel->OptionsBtn().FBRect));
   PumpPopups();
-  EXPECT_TRUE(HotWhileOpen);
+  EXPECT_TRUE(hotWhileOpen);
   EXPECT_FALSE(Panel->OptionsBtnHot());
   EXPECT_FALSE(Panel->OptionsBtnDown());
   EXPECT_FALSE(Window->Visible());
@@ -230,23 +231,23 @@ TEST_F(OptionSelectorTest, HoveringOptionsRunsTheMenuAndTheWindowHidesAfterwards
 
 TEST_F(OptionSelectorTest, TheOptionsMenuOpensBesideTheEntryOrToItsLeftAtTheMonitorsEdge) {
   OptionsMenu({u"Customize the toolbar...", u"Reset"});
-  const int MonitorRight = NearestMonitorBounds(TPoint(0, 0)).Right;
-  for (const bool AtTheEdge : {false, true}) {
-    SCOPED_TRACE(AtTheEdge ? "at the monitor's right edge" : "room to the right");
-    ShowAt(AtTheEdge ? MonitorRight - 140 : 100, 100);
-    const TRect Item = Panel->OptionsBtn().FBRect;
-    TPoint MenuAt;
+  const int monitorRight = NearestMonitorBounds(TPoint(0, 0)).Right;
+  for (const bool atTheEdge : {false, true}) {
+    SCOPED_TRACE(atTheEdge ? "at the monitor's right edge" : "room to the right");
+    ShowAt(atTheEdge ? monitorRight - 140 : 100, 100);
+    const TRect item = Panel->OptionsBtn().FBRect;
+    TPoint menuAt;
     WhileModal([] { return ActiveMenuWindow() != nullptr; },
                [&] {
-                 MenuAt = TPoint(ActiveMenuWindow()->Left(), ActiveMenuWindow()->Top());
+                 menuAt = TPoint(ActiveMenuWindow()->Left(), ActiveMenuWindow()->Top());
                  toolbar_tests::PressKeys({VK_ESCAPE});
                });
-    InputMouseMove(*Panel, MiddleOf(Item));
+    InputMouseMove(*Panel, MiddleOf(item));
     PumpPopups();
-    const TPoint Right = Panel->ClientToScreen(TPoint(Item.Right, Item.Top));
-    if (AtTheEdge) EXPECT_LT(MenuAt.X, Panel->ClientToScreen(TPoint(Item.Left, 0)).X);
-    else EXPECT_EQ(MenuAt.X, Right.X);
-    EXPECT_EQ(MenuAt.Y, Right.Y);
+    const TPoint right = Panel->ClientToScreen(TPoint(item.Right, item.Top));
+    if (atTheEdge) EXPECT_LT(menuAt.X, Panel->ClientToScreen(TPoint(item.Left, 0)).X);
+    else EXPECT_EQ(menuAt.X, right.X);
+    EXPECT_EQ(menuAt.Y, right.Y);
   }
 }
 
@@ -254,15 +255,15 @@ TEST_F(OptionSelectorTest, MovingOntoAddOrRemoveWhileTheOptionsMenuIsOpenClosesI
   OptionsMenu({u"Customize..."});
   Panel->SetTextAutoOptionMenu(u"Add or Remove Buttons");
   ShowAt(100, 100);
-  bool MenuWasOpen = false;
+  bool menuWasOpen = false;
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
              [&] {
-               MenuWasOpen = true;
+               menuWasOpen = true;
                InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
              });
   InputMouseMove(*Panel, MiddleOf(Panel->OptionsBtn().FBRect));
   // The menu has closed by itself; the mouse moving on over the entry opens the list.
-  EXPECT_TRUE(MenuWasOpen);
+  EXPECT_TRUE(menuWasOpen);
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
   EXPECT_FALSE(Panel->OptionsBtnHot());
   InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
@@ -276,20 +277,20 @@ TEST_F(OptionSelectorTest, TheWindowStaysWhileItsListIsActiveAndHidesWhenTheUser
   ShowAt(100, 100);
   InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
   PumpPopups();
-  TVTBPopupWindow* List = Panel->AddAndRemovePopup();
-  ASSERT_TRUE(List && List->Visible());
+  TVTBPopupWindow* list = Panel->AddAndRemovePopup();
+  ASSERT_TRUE(list && list->Visible());
   // The list took the activation; the window's hide timer has had time to tick.
   PumpPopupsAWhile();
   EXPECT_TRUE(Window->Visible());
   SetActiveWindow(Form->Handle());
   PumpPopupsUntil([&] { return !Window->Visible(); });
-  EXPECT_FALSE(List->Visible());
+  EXPECT_FALSE(list->Visible());
   EXPECT_FALSE(Window->Visible());
   EXPECT_FALSE(Panel->AddAndRemoveBtnDown());
 }
 
 TEST_F(OptionSelectorTest, APopupIsKeptInsideTheWorkArea) {
-  const TRect Area = PopupWorkArea();
+  const TRect area = PopupWorkArea();
   const struct {
     const char* Name;
     TPoint At;
@@ -297,17 +298,20 @@ TEST_F(OptionSelectorTest, APopupIsKeptInsideTheWorkArea) {
     TPoint Place;
   } cases[] = {
       {"room enough", {100, 100}, 20, {100, 100}},
-      {"lifted to end 2 above the bottom", {100, Area.Bottom - 50}, 20, {100, Area.Bottom - 80 - 2}},
-      {"ending exactly 2 above the bottom stays", {100, Area.Bottom - 82}, 20, {100, Area.Bottom - 82}},
-      {"past the right edge: to the anchor's left", {Area.Right - 50, 100}, Area.Right - 200, {Area.Right - 200 - 60, 100}},
+      {"lifted to end 2 above the bottom", {100, area.Bottom - 50}, 20, {100, area.Bottom - 80 - 2}},
+      {"ending exactly 2 above the bottom stays", {100, area.Bottom - 82}, 20, {100, area.Bottom - 82}},
+      {"past the right edge: to the anchor's left",
+       {area.Right - 50, 100},
+       area.Right - 200,
+       {area.Right - 200 - 60, 100}},
   };
   for (const auto& c : cases) EXPECT_EQ(PlacePopupBeside(c.At, c.AnchorLeft, 60, 80), c.Place) << c.Name;
 }
 
 TEST_F(OptionSelectorTest, TheEntriesInEnglishAndCzech) {
   OptionsMenu({u"Customize"});
-  auto* Block = new TTestBlock(Form.get(), 60, 22);
-  Panel->AddControl(Block);
+  auto* block = new TTestBlock(Form.get(), 60, 22);
+  Panel->AddControl(block);
   const struct {
     const char16_t *AddAndRemove, *Options;
     const char* File;

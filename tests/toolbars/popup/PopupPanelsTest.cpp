@@ -30,7 +30,7 @@ namespace {
 
 class PopupPanelTest : public testing::Test {
  public:
-  int CaptionWidth(const char16_t* Caption) { return vad_toolbar::CaptionWidth(Panel().Font(), Caption); }
+  int CaptionWidth(const char16_t* caption) { return vad_toolbar::CaptionWidth(Panel().Font(), caption); }
 
  protected:
   void SetUp() override {
@@ -50,11 +50,13 @@ class PopupPanelTest : public testing::Test {
   }
   TVTBPopupPanel& Panel() { return *Window->PopupPanel(); }
   TVTBMenuItem& Root() { return *Window->RootItems(); }
-  TVadToolBarButton& Button(const char16_t* Name) { return *static_cast<TVadToolBarButton*>(Form->FindComponent(Name)); }
-  TVTBMenuItem& AddItem(TVTBMenuItem& Parent, const char16_t* Caption) {
-    TVTBMenuItem& Item = *Parent.Add();
-    Item.Caption = Caption;
-    return Item;
+  TVadToolBarButton& Button(const char16_t* name) {
+    return *static_cast<TVadToolBarButton*>(Form->FindComponent(name));
+  }
+  TVTBMenuItem& AddItem(TVTBMenuItem& parent, const char16_t* caption) {
+    TVTBMenuItem& item = *parent.Add();
+    item.Caption = caption;
+    return item;
   }
   // Arranges the items and opens the window at (200, 150).
   void ShowAt() {
@@ -80,17 +82,31 @@ TEST_F(PopupPanelTest, ItemsAreLaidOutInRowsWideEnoughForTheLongestCaptionAndThe
     int Height;
   };
   const Case cases[] = {
-      {"icon bar, two captions", {u"Bold", u"Strike through text"}, -1, true,
-       [](PopupPanelTest& T) { return T.CaptionWidth(u"Strike through text") + 7 + 24 + 4; }, 2 + 2 * 26},
-      {"three rows", {u"Bold", u"Strike through text", u"Italic"}, -1, true,
-       [](PopupPanelTest& T) { return T.CaptionWidth(u"Strike through text") + 7 + 24 + 4; }, 80},
+      {"icon bar, two captions",
+       {u"Bold", u"Strike through text"},
+       -1,
+       true,
+       [](PopupPanelTest& t) { return t.CaptionWidth(u"Strike through text") + 7 + 24 + 4; },
+       2 + 2 * 26},
+      {"three rows",
+       {u"Bold", u"Strike through text", u"Italic"},
+       -1,
+       true,
+       [](PopupPanelTest& t) { return t.CaptionWidth(u"Strike through text") + 7 + 24 + 4; },
+       80},
       {"short caption, no bars: the minimum", {u"A"}, -1, false, [](PopupPanelTest&) { return 70 + 4; }, 28},
-      {"a sub-menu row widens by 30", {u"Strike through text", u"Bold"}, 0, false,
-       [](PopupPanelTest& T) { return T.CaptionWidth(u"Strike through text") + 7 + 30 + 4; }, 54},
-      {"the width stays as the sub-menu row left it when a later caption is shorter", {u"Bold", u"Strike through text"}, 0,
+      {"a sub-menu row widens by 30",
+       {u"Strike through text", u"Bold"},
+       0,
        false,
-       [](PopupPanelTest& T) {
-         return std::max(T.CaptionWidth(u"Bold") + 7 + 30, T.CaptionWidth(u"Strike through text") + 7) + 4;
+       [](PopupPanelTest& t) { return t.CaptionWidth(u"Strike through text") + 7 + 30 + 4; },
+       54},
+      {"the width stays as the sub-menu row left it when a later caption is shorter",
+       {u"Bold", u"Strike through text"},
+       0,
+       false,
+       [](PopupPanelTest& t) {
+         return std::max(t.CaptionWidth(u"Bold") + 7 + 30, t.CaptionWidth(u"Strike through text") + 7) + 4;
        },
        54},
   };
@@ -98,7 +114,7 @@ TEST_F(PopupPanelTest, ItemsAreLaidOutInRowsWideEnoughForTheLongestCaptionAndThe
     SCOPED_TRACE(c.Name);
     Root().Clear();
     Panel().SetShowIconBar(c.IconBar);
-    for (const char16_t* Caption : c.Captions) AddItem(Root(), Caption);
+    for (const char16_t* caption : c.Captions) AddItem(Root(), caption);
     if (c.WithChildren >= 0) AddItem(*Root().GetItem(c.WithChildren), u"child");
     Panel().ArrangeItems();
     EXPECT_EQ(Panel().Width(), c.Width(*this));
@@ -123,126 +139,129 @@ TEST_F(PopupPanelTest, IndexOfItemAtTakesTheLeftAndTopEdgesButNotTheRightAndBott
   AddItem(Root(), u"First");
   AddItem(Root(), u"Second");
   Panel().ArrangeItems();
-  const int Right = Root().GetItem(0)->FBoundRect.Right;
+  const int right = Root().GetItem(0)->FBoundRect.Right;
   const struct {
     TPoint P;
     int Index;
-  } cases[] = {{{2, 2}, 0},  {{Right - 1, 25}, 0}, {{Right, 10}, -1}, {{1, 10}, -1},
-               {{5, 26}, -1}, {{5, 27}, -1},       {{5, 28}, 1},      {{5, 54}, -1}};
+  } cases[] = {{{2, 2}, 0},   {{right - 1, 25}, 0}, {{right, 10}, -1}, {{1, 10}, -1},
+               {{5, 26}, -1}, {{5, 27}, -1},        {{5, 28}, 1},      {{5, 54}, -1}};
   for (const auto& c : cases) EXPECT_EQ(Panel().IndexOfItemAt(c.P.X, c.P.Y), c.Index) << c.P.X << "," << c.P.Y;
 }
 
 TEST_F(PopupPanelTest, HoveringARowWithChildrenOpensItsSubMenuBesideItAndAnotherRowClosesIt) {
-  TVTBMenuItem& Files = AddItem(Root(), u"Files");
-  AddItem(Files, u"Recent");
-  AddItem(Files, u"Pinned");
+  TVTBMenuItem& files = AddItem(Root(), u"Files");
+  AddItem(files, u"Recent");
+  AddItem(files, u"Pinned");
   AddItem(Root(), u"Edit");
   ShowAt();
-  const TRect First = Root().GetItem(0)->FBoundRect;
-  InputMouseMove(Panel(), MiddleOf(First));
+  const TRect first = Root().GetItem(0)->FBoundRect;
+  InputMouseMove(Panel(), MiddleOf(first));
   PumpPopups();
   EXPECT_EQ(Panel().HotItem(), 0);
   EXPECT_EQ(Panel().PopupItem(), 0);
-  TVTBPopupWindow* Sub = Panel().ItemPopup();
-  ASSERT_NE(Sub, nullptr);
-  EXPECT_TRUE(Sub->Visible());
-  const TPoint Corner = Panel().ClientToScreen(TPoint(First.Right + 2, First.Top));
-  EXPECT_EQ(Sub->Left(), Corner.X);
-  EXPECT_EQ(Sub->Top(), Corner.Y);
-  EXPECT_EQ(Sub->PopupPanel()->Items(), &Files);
+  TVTBPopupWindow* sub = Panel().ItemPopup();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->Visible());
+  const TPoint corner = Panel().ClientToScreen(TPoint(first.Right + 2, first.Top));
+  EXPECT_EQ(sub->Left(), corner.X);
+  EXPECT_EQ(sub->Top(), corner.Y);
+  EXPECT_EQ(sub->PopupPanel()->Items(), &files);
   EXPECT_FALSE(Window->HideOnDeActivate());
   RenderToPicture(*Window, "popup-panel-hot.png");
-  RenderToPicture(*Sub, "popup-panel-sub.png");
+  RenderToPicture(*sub, "popup-panel-sub.png");
 
   InputMouseMove(Panel(), MiddleOf(Root().GetItem(1)->FBoundRect));
   PumpPopups();
   EXPECT_EQ(Panel().HotItem(), 1);
-  EXPECT_FALSE(Sub->Visible());
+  EXPECT_FALSE(sub->Visible());
   EXPECT_EQ(Panel().PopupItem(), -1);
   EXPECT_TRUE(Window->HideOnDeActivate());
 }
 
 TEST_F(PopupPanelTest, ClickingALinkedItemHidesAndShowsItsButton) {
-  TVadToolBarButton& Open = Button(u"btnOpen");
-  TVTBMenuItem& Item = AddItem(Root(), u"Open");
-  Item.AutoCheck = true;
-  Item.Checked = true;
-  Item.Objects = &Open;
-  TVTBMenuItem& Plain = AddItem(Root(), u"Not linked");
-  Plain.AutoCheck = true;
+  TVadToolBarButton& open = Button(u"btnOpen");
+  TVTBMenuItem& item = AddItem(Root(), u"Open");
+  item.AutoCheck = true;
+  item.Checked = true;
+  item.Objects = &open;
+  TVTBMenuItem& plain = AddItem(Root(), u"Not linked");
+  plain.AutoCheck = true;
   ShowAt();
-  const TPoint At = MiddleOf(Item.FBoundRect);
-  for (const bool Shown : {false, true}) {
-    InputClick(Panel(), At);
+  const TPoint at = MiddleOf(item.FBoundRect);
+  for (const bool shown : {false, true}) {
+    InputClick(Panel(), at);
     PumpPopups();
-    EXPECT_EQ(Open.Visible(), Shown);
-    EXPECT_EQ(Item.Checked, Shown);
+    EXPECT_EQ(open.Visible(), shown);
+    EXPECT_EQ(item.Checked, shown);
   }
   // An item without a linked control changes nothing.
-  InputClick(Panel(), MiddleOf(Plain.FBoundRect));
+  InputClick(Panel(), MiddleOf(plain.FBoundRect));
   PumpPopups();
-  EXPECT_FALSE(Plain.Checked);
+  EXPECT_FALSE(plain.Checked);
 }
 
 TEST_F(PopupPanelTest, ACheckedButDisabledItemShowsNoCheckMark) {
-  for (const bool Enabled : {true, false}) {
-    TVTBMenuItem& Item = AddItem(Root(), Enabled ? u"Enabled" : u"Disabled");
-    Item.AutoCheck = true;
-    Item.Checked = true;
-    Item.Enabled = Enabled;
+  for (const bool enabled : {true, false}) {
+    TVTBMenuItem& item = AddItem(Root(), enabled ? u"Enabled" : u"Disabled");
+    item.AutoCheck = true;
+    item.Checked = true;
+    item.Enabled = enabled;
   }
   AddItem(Root(), u"Unchecked").AutoCheck = true;
   ShowAt();
-  auto Picture = RenderToPicture(*Window, "popup-panel-checks.png");
-  const TColor Check = Styler->IconBar()->Marks.CheckColor;
+  auto picture = RenderToPicture(*Window, "popup-panel-checks.png");
+  const TColor check = Styler->IconBar()->Marks.CheckColor;
   // Inside the check box, clear of the glyph in its middle.
-  const auto Fill = [&](int Row) { return PixelAt(*Picture, 5, Root().GetItem(Row)->FBoundRect.Top + 3); };
-  EXPECT_EQ(Fill(0), ColorToRGB(Check));
-  EXPECT_NE(Fill(1), ColorToRGB(Check));
-  EXPECT_EQ(Fill(1), Fill(2));
+  const auto fill = [&](int row) { return PixelAt(*picture, 5, Root().GetItem(row)->FBoundRect.Top + 3); };
+  EXPECT_EQ(fill(0), ColorToRGB(check));
+  EXPECT_NE(fill(1), ColorToRGB(check));
+  EXPECT_EQ(fill(1), fill(2));
 }
 
 TEST_F(PopupPanelTest, TheSubMenuLosingActivationHidesTheWholeChain) {
-  TVTBMenuItem& Files = AddItem(Root(), u"Files");
-  AddItem(Files, u"Recent");
-  int Closed = 0;
-  Window->OnDeActivateHide = [&Closed](TPersistent*) { ++Closed; };
+  TVTBMenuItem& files = AddItem(Root(), u"Files");
+  AddItem(files, u"Recent");
+  int closed = 0;
+  Window->OnDeActivateHide = [&closed](TPersistent*) { ++closed; };
   ShowAt();
-  InputMouseMove(Panel(), MiddleOf(Files.FBoundRect));
+  InputMouseMove(Panel(), MiddleOf(files.FBoundRect));
   PumpPopups();
-  TVTBPopupWindow* Sub = Panel().ItemPopup();
-  ASSERT_TRUE(Sub && Sub->Visible());
+  TVTBPopupWindow* sub = Panel().ItemPopup();
+  ASSERT_TRUE(sub && sub->Visible());
   SetActiveWindow(Form->Handle());
   PumpPopupsUntil([&] { return !Window->Visible(); });
-  EXPECT_FALSE(Sub->Visible());
+  EXPECT_FALSE(sub->Visible());
   EXPECT_FALSE(Window->Visible());
-  EXPECT_EQ(Closed, 1);
+  EXPECT_EQ(closed, 1);
   EXPECT_EQ(Panel().HotItem(), -1);
 }
 
 TEST_F(PopupPanelTest, OnlyTheBottomRightCornerAnswersTheHitTest) {
   AddItem(Root(), u"First");
   ShowAt();
-  const int W = Window->Width(), H = Window->Height();
+  const int w = Window->Width(), h = Window->Height();
   const struct {
     TPoint P;
     LRESULT Hit;
-  } cases[] = {{{W - 5, H - 5}, HTBOTTOMRIGHT}, {{W - 9, H - 9}, HTBOTTOMRIGHT}, {{W - 10, H - 5}, HTNOWHERE},
-               {{W - 5, H - 10}, HTNOWHERE},   {{5, 5}, HTNOWHERE}};
+  } cases[] = {{{w - 5, h - 5}, HTBOTTOMRIGHT},
+               {{w - 9, h - 9}, HTBOTTOMRIGHT},
+               {{w - 10, h - 5}, HTNOWHERE},
+               {{w - 5, h - 10}, HTNOWHERE},
+               {{5, 5}, HTNOWHERE}};
   for (const auto& c : cases) {
-    const TPoint S = Window->ClientToScreen(c.P);
-    EXPECT_EQ(SendMessage(Window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y)), c.Hit) << c.P.X << "," << c.P.Y;
+    const TPoint s = Window->ClientToScreen(c.P);
+    EXPECT_EQ(SendMessage(Window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y)), c.Hit) << c.P.X << "," << c.P.Y;
   }
 }
 
 // A white square of Size with a green one inside, 4 pixels in from its edges.
-std::unique_ptr<TBitmap> GreenSquare(int Size) {
-  auto Bitmap = std::make_unique<TBitmap>(Size, Size);
-  Bitmap->Canvas()->Brush()->SetColor(clWhite);
-  Bitmap->Canvas()->FillRect(TRect(0, 0, Size, Size));
-  Bitmap->Canvas()->Brush()->SetColor(clGreen);
-  Bitmap->Canvas()->FillRect(TRect(4, 4, Size - 4, Size - 4));
-  return Bitmap;
+std::unique_ptr<TBitmap> GreenSquare(int size) {
+  auto bitmap = std::make_unique<TBitmap>(size, size);
+  bitmap->Canvas()->Brush()->SetColor(clWhite);
+  bitmap->Canvas()->FillRect(TRect(0, 0, size, size));
+  bitmap->Canvas()->Brush()->SetColor(clGreen);
+  bitmap->Canvas()->FillRect(TRect(4, 4, size - 4, size - 4));
+  return bitmap;
 }
 
 TEST_F(PopupPanelTest, ImagesFittingTheImageBarAreCentredAndLargerOnesStretched) {
@@ -258,31 +277,31 @@ TEST_F(PopupPanelTest, ImagesFittingTheImageBarAreCentredAndLargerOnesStretched)
                {"a larger glyph is stretched", false, 0, 32, true},
                {"a glow button's 16-pixel image is centred", true, 16, 0, false},
                {"a glow button's 32-pixel image is stretched", true, 32, 0, true}};
-  TVadToolBarButton& New = Button(u"btnNew");
-  TVadGlowButton Glow(Form.get());
+  TVadToolBarButton& theNew = Button(u"btnNew");
+  TVadGlowButton glow(Form.get());
   Panel().SetShowIconBar(false);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TImageList Images(nullptr);
-    Images.SetSize(c.ListSize ? c.ListSize : 16, c.ListSize ? c.ListSize : 16);
-    if (c.ListSize) Images.Add(GreenSquare(c.ListSize).get(), nullptr);
+    TImageList images(nullptr);
+    images.SetSize(c.ListSize ? c.ListSize : 16, c.ListSize ? c.ListSize : 16);
+    if (c.ListSize) images.Add(GreenSquare(c.ListSize).get(), nullptr);
     // A toolbar button draws from its toolbar's list, a glow button from its own.
-    Bar->SetImages(c.ListSize && !c.Glow ? &Images : nullptr);
-    New.SetImageIndex(c.ListSize && !c.Glow ? 0 : -1);
-    New.SetGlyph(c.GlyphSize ? GreenSquare(c.GlyphSize).get() : std::make_unique<TBitmap>().get());
-    Glow.SetImages(&Images);
-    Glow.SetImageIndex(0);
+    Bar->SetImages(c.ListSize && !c.Glow ? &images : nullptr);
+    theNew.SetImageIndex(c.ListSize && !c.Glow ? 0 : -1);
+    theNew.SetGlyph(c.GlyphSize ? GreenSquare(c.GlyphSize).get() : std::make_unique<TBitmap>().get());
+    glow.SetImages(&images);
+    glow.SetImageIndex(0);
     Root().Clear();
-    AddItem(Root(), u"New").Objects = c.Glow ? static_cast<TControl*>(&Glow) : &New;
+    AddItem(Root(), u"New").Objects = c.Glow ? static_cast<TControl*>(&glow) : &theNew;
     ShowAt();
     ASSERT_TRUE(Panel().ShowImageBar());
-    auto Picture = RenderToPicture(*Window, "popup-panel-image.png");
+    auto picture = RenderToPicture(*Window, "popup-panel-image.png");
     // The bar runs from x 2 to 22 over the row from y 2 to 26.
-    EXPECT_EQ(PixelAt(*Picture, 12, 14), clGreen);
-    EXPECT_EQ(PixelAt(*Picture, 5, 14) == clGreen, c.GreenNearTheBarsEdge);
+    EXPECT_EQ(PixelAt(*picture, 12, 14), clGreen);
+    EXPECT_EQ(PixelAt(*picture, 5, 14) == clGreen, c.GreenNearTheBarsEdge);
     Window->Hide();
     Bar->SetImages(nullptr);
-    Glow.SetImages(nullptr);
+    glow.SetImages(nullptr);
   }
 }
 

@@ -33,7 +33,8 @@ namespace {
 // keeps 100 px at its right and the caption buttons 66 more (three of 18 px
 // with 2 px gaps from 64 px left of the edge, plus 2). The bar's content ends
 // at 118 and four of the six 22-px buttons fit.
-const char16_t* const kQuickAccessForm = uR"(object QatForm: TForm
+const char16_t* const kQuickAccessForm =
+    uR"(object QatForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 300
@@ -96,10 +97,10 @@ end
 )";
 
 // The next menu that opens is closed with Escape (and counted).
-void EscapeNextMenu(int* Menus = nullptr) {
+void EscapeNextMenu(int* menus = nullptr) {
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
-             [Menus] {
-               if (Menus) ++*Menus;
+             [menus] {
+               if (menus) ++*menus;
                InputKey(VK_ESCAPE);
              });
 }
@@ -124,28 +125,28 @@ class QuickAccessToolBarTest : public testing::Test {
     Qat->Update();
     Application->ProcessMessages();
   }
-  TVadGlowButton* Button(const char* Name) {
-    return static_cast<TVadGlowButton*>(Form->FindComponent(Utf8ToString(Name)));
+  TVadGlowButton* Button(const char* name) {
+    return static_cast<TVadGlowButton*>(Form->FindComponent(Utf8ToString(name)));
   }
-  std::vector<std::string> Names(const std::vector<TControl*>& Controls) {
-    std::vector<std::string> Result;
-    for (TControl* C : Controls) Result.push_back(C->Name().empty() ? "customize" : StringToUtf8(C->Name()));
-    return Result;
+  std::vector<std::string> Names(const std::vector<TControl*>& controls) {
+    std::vector<std::string> result;
+    for (TControl* c : controls) result.push_back(c->Name().empty() ? "customize" : StringToUtf8(c->Name()));
+    return result;
   }
   std::vector<std::string> ShownNames() {
-    std::vector<TControl*> Shown;
-    for (int I = 0; I < Qat->ShownCount(); ++I) Shown.push_back(Qat->Shown(I));
-    return Names(Shown);
+    std::vector<TControl*> shown;
+    for (int i = 0; i < Qat->ShownCount(); ++i) shown.push_back(Qat->Shown(i));
+    return Names(shown);
   }
   std::vector<std::string> Listed() {
-    std::vector<TControl*> Listed;
-    for (int I = 0; I < Qat->OverflowPanel()->ControlListCount(); ++I)
-      Listed.push_back(Qat->OverflowPanel()->ListedControl(I));
-    return Names(Listed);
+    std::vector<TControl*> listed;
+    for (int i = 0; i < Qat->OverflowPanel()->ControlListCount(); ++i)
+      listed.push_back(Qat->OverflowPanel()->ListedControl(i));
+    return Names(listed);
   }
   // The pager is aligned to the form's top: the form's width sets its width.
-  void SetPagerWidth(int Width) {
-    Form->SetClientWidth(Width);
+  void SetPagerWidth(int width) {
+    Form->SetClientWidth(width);
     Application->ProcessMessages();
   }
 
@@ -159,8 +160,8 @@ TEST_F(QuickAccessToolBarTest, ThePagerKnowsItsBarAndOnlyAPagerMayHoldIt) {
   try {
     Qat->SetParent(Form.get());
     FAIL() << "a form took the bar";
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), u"Invalid Parent");
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Invalid Parent");
   }
   EXPECT_EQ(Qat->Parent(), Pager);
   delete Qat;
@@ -186,12 +187,12 @@ TEST_F(QuickAccessToolBarTest, RightmostButtonsOverflowInOrderAndComeBackOneByOn
     EXPECT_EQ(Names(Qat->HiddenControls()), c.Hidden);
     ASSERT_EQ(Qat->OverflowButton() != nullptr, true);
     EXPECT_EQ(Qat->OverflowButton()->Visible(), !c.Hidden.empty());
-    const TRect Content = Qat->GetContentRect();
-    for (int I = 0; I < Qat->ShownCount(); ++I) {
-      EXPECT_LE(Qat->Shown(I)->Left() + Qat->Shown(I)->Width(), Content.Right);
-      EXPECT_GE(Qat->Shown(I)->Top(), 0);
+    const TRect content = Qat->GetContentRect();
+    for (int i = 0; i < Qat->ShownCount(); ++i) {
+      EXPECT_LE(Qat->Shown(i)->Left() + Qat->Shown(i)->Width(), content.Right);
+      EXPECT_GE(Qat->Shown(i)->Top(), 0);
     }
-    for (TControl* C : Qat->HiddenControls()) EXPECT_LT(C->Top() + C->Height(), 0);
+    for (TControl* aC : Qat->HiddenControls()) EXPECT_LT(aC->Top() + aC->Height(), 0);
   }
 }
 
@@ -212,84 +213,84 @@ TEST_F(QuickAccessToolBarTest, InTheCaptionTheWidthStaysBetweenSixtyAndThePagers
 TEST_F(QuickAccessToolBarTest, TheCustomizeButtonMovesIntoTheOverflowWindowAfterTheHiddenButtons) {
   Qat->SetShowCustomizeOption(true);
   SetPagerWidth(500);
-  TVadVistaButton* Customize = Qat->CustomizeButton();
-  ASSERT_NE(Customize, nullptr);
-  EXPECT_TRUE(Customize->Visible());
-  EXPECT_EQ(Customize->Parent(), Qat);
-  EXPECT_EQ(Customize->Hint(), u"Customize");
+  TVadVistaButton* customize = Qat->CustomizeButton();
+  ASSERT_NE(customize, nullptr);
+  EXPECT_TRUE(customize->Visible());
+  EXPECT_EQ(customize->Parent(), Qat);
+  EXPECT_EQ(customize->Hint(), u"Customize");
 
   SetPagerWidth(366);
-  EXPECT_FALSE(Customize->Visible());
-  TVadVistaButton& Overflow = *Qat->OverflowButton();
-  InputClick(Overflow, TPoint(5, 10));
+  EXPECT_FALSE(customize->Visible());
+  TVadVistaButton& overflow = *Qat->OverflowButton();
+  InputClick(overflow, TPoint(5, 10));
   popup_tests::PumpPopups();
   ASSERT_NE(Qat->OverflowWindow(), nullptr);
   EXPECT_TRUE(Qat->OverflowWindow()->Visible());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"btnCopy", "btnPaste", "customize"}));
-  EXPECT_EQ(Customize->Parent(), Qat->OverflowPanel());
-  EXPECT_TRUE(Overflow.Down());
+  EXPECT_EQ(customize->Parent(), Qat->OverflowPanel());
+  EXPECT_TRUE(overflow.Down());
   RenderToPicture(*Qat->OverflowWindow(), "quick-access-overflow.png");
 
   // A click on a button in the window closes it and releases the overflow button.
   InputClick(*Button("btnCopy"), TPoint(5, 5));
   popup_tests::PumpPopups();
   EXPECT_FALSE(Qat->OverflowWindow()->Visible());
-  EXPECT_FALSE(Overflow.Down());
+  EXPECT_FALSE(overflow.Down());
 
   SetPagerWidth(500);
   EXPECT_TRUE(Qat->HiddenControls().empty());
-  EXPECT_EQ(Customize->Parent(), Qat);
-  EXPECT_TRUE(Customize->Visible());
+  EXPECT_EQ(customize->Parent(), Qat);
+  EXPECT_TRUE(customize->Visible());
   EXPECT_EQ(Button("btnPaste")->Parent(), Qat);
 }
 
 TEST_F(QuickAccessToolBarTest, TheCustomizeButtonFiresItsEventAndOpensTheDropDownMenu) {
   Qat->SetShowCustomizeOption(true);
   SetPagerWidth(500);
-  auto* Menu = new TPopupMenu(Form.get());
-  std::vector<std::string> Log;
-  for (const char16_t* Caption : {u"&Uložit", u"&Zpět"}) {
-    auto* Item = new TMenuItem(Menu);
-    Item->SetCaption(Caption);
-    Item->OnClick = [&Log, Caption](TPersistent*) { Log.push_back("item " + StringToUtf8(Caption)); };
-    Menu->Items()->Add(Item);
+  auto* menu = new TPopupMenu(Form.get());
+  std::vector<std::string> log;
+  for (const char16_t* caption : {u"&Uložit", u"&Zpět"}) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    item->OnClick = [&log, caption](TPersistent*) { log.push_back("item " + StringToUtf8(caption)); };
+    menu->Items()->Add(item);
   }
-  Qat->SetDropDownPopupMenu(Menu);
-  Qat->OnCustomizeClick = [&Log](TPersistent*) { Log.push_back("customize"); };
-  TVadVistaButton& Customize = *Qat->CustomizeButton();
-  bool DownWhileOpen = false;
+  Qat->SetDropDownPopupMenu(menu);
+  Qat->OnCustomizeClick = [&log](TPersistent*) { log.push_back("customize"); };
+  TVadVistaButton& customize = *Qat->CustomizeButton();
+  bool downWhileOpen = false;
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
              [&] {
-               DownWhileOpen = Customize.Down();
+               downWhileOpen = customize.Down();
                InputKey('Z');
              });
-  InputClick(Customize, TPoint(5, 10));
+  InputClick(customize, TPoint(5, 10));
   Application->ProcessMessages();
-  EXPECT_EQ(Log, (std::vector<std::string>{"customize", "item &Zpět"}));
-  EXPECT_TRUE(DownWhileOpen);
-  EXPECT_FALSE(Customize.Down());
+  EXPECT_EQ(log, (std::vector<std::string>{"customize", "item &Zpět"}));
+  EXPECT_TRUE(downWhileOpen);
+  EXPECT_FALSE(customize.Down());
 }
 
 class QuickAccessAppIconTest : public QuickAccessToolBarTest {
  protected:
   void SetUp() override {
     QuickAccessToolBarTest::SetUp();
-    TOfficeTones Tones;
-    Tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
-    Pager->SetOfficeTones(Tones, gsOffice2013);
+    TOfficeTones tones;
+    tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
+    Pager->SetOfficeTones(tones, gsOffice2013);
     Qat->Update();
     Application->ProcessMessages();
   }
   // Clicks at the given ticks; each menu that opens is closed with Escape.
-  int MenusOpenedBy(std::initializer_list<DWORD> Ticks) {
-    int Menus = 0;
-    for (DWORD Tick : Ticks) {
-      EscapeNextMenu(&Menus);
-      Qat->AppIconClickAt(Tick);
+  int MenusOpenedBy(std::initializer_list<DWORD> ticks) {
+    int menus = 0;
+    for (DWORD tick : ticks) {
+      EscapeNextMenu(&menus);
+      Qat->AppIconClickAt(tick);
       Application->ProcessMessages();
       Disarm();
     }
-    return Menus;
+    return menus;
   }
 };
 
@@ -325,15 +326,15 @@ TEST_F(QuickAccessAppIconTest, ASecondClickWithinThreeHundredMillisecondsClosesT
 TEST(QuickAccessMainForm, ARefusedCloseOfTheMainFormKeepsTheProgramRunning) {
   RegisterQuickAccessClasses();
   Application->ForgetMainForm();
-  TForm* Main = nullptr;
-  Application->CreateForm(Main);
-  ASSERT_EQ(Application->MainForm(), Main);
-  auto* Pager = new TVadToolBarPager(Main);
-  Pager->SetParent(Main);
-  auto* Qat = new TVadQuickAccessToolBar(Main);
-  Qat->SetParent(Pager);
-  Main->Show();
-  std::vector<std::string> Asked;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  auto* pager = new TVadToolBarPager(main);
+  pager->SetParent(main);
+  auto* qat = new TVadQuickAccessToolBar(main);
+  qat->SetParent(pager);
+  main->Show();
+  std::vector<std::string> asked;
   const struct {
     const char* Name;
     bool CanClose;
@@ -341,48 +342,48 @@ TEST(QuickAccessMainForm, ARefusedCloseOfTheMainFormKeepsTheProgramRunning) {
   } cases[] = {{"OnClose answers caNone", true, caNone}, {"OnCloseQuery refuses", false, caFree}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Main->OnCloseQuery = [&](TPersistent*, bool& CanClose) {
-      Asked.push_back("query");
-      CanClose = c.CanClose;
+    main->OnCloseQuery = [&](TPersistent*, bool& canClose) {
+      asked.push_back("query");
+      canClose = c.CanClose;
     };
-    Main->OnClose = [&](TPersistent*, TCloseAction& Action) {
-      Asked.push_back("close");
-      Action = c.Action;
+    main->OnClose = [&](TPersistent*, TCloseAction& action) {
+      asked.push_back("close");
+      action = c.Action;
     };
-    for (DWORD Tick : {5000u, 5100u, 900000u}) {
+    for (DWORD tick : {5000u, 5100u, 900000u}) {
       EscapeNextMenu();
-      Qat->AppIconClickAt(Tick);
+      qat->AppIconClickAt(tick);
       Application->ProcessMessages();
       Disarm();
     }
     EXPECT_FALSE(Application->Terminated());
-    EXPECT_TRUE(Main->Visible());
+    EXPECT_TRUE(main->Visible());
   }
-  EXPECT_EQ(Asked, (std::vector<std::string>{"query", "close", "query"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"query", "close", "query"}));
   Application->ForgetMainForm();
-  delete Main;
+  delete main;
 }
 
 TEST_F(QuickAccessToolBarTest, AKeyTipMatchClicksItsButtonAndABeginningCountsTheOthers) {
   SetPagerWidth(500);
-  int Clicks = 0;
-  Button("btnRedo")->OnClick = [&Clicks](TPersistent*) { ++Clicks; };
+  int clicks = 0;
+  Button("btnRedo")->OnClick = [&clicks](TPersistent*) { ++clicks; };
   Qat->ShowKeyTips();
-  int Count = 0;
-  EXPECT_FALSE(Qat->ProcessKeyTip(u"R", Count));
-  EXPECT_EQ(Count, 2);
-  EXPECT_EQ(Clicks, 0);
-  for (const char* Other : {"btnSave", "btnUndo", "btnCopy"}) {
-    SCOPED_TRACE(Other);
-    TShortCutHintWindow* Tip = Button(Other)->ShortCutHintWindow();
-    EXPECT_TRUE(!Tip || !Tip->Visible());
+  int count = 0;
+  EXPECT_FALSE(Qat->ProcessKeyTip(u"R", count));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(clicks, 0);
+  for (const char* other : {"btnSave", "btnUndo", "btnCopy"}) {
+    SCOPED_TRACE(other);
+    TShortCutHintWindow* tip = Button(other)->ShortCutHintWindow();
+    EXPECT_TRUE(!tip || !tip->Visible());
   }
-  int Restored = 0;
-  Pager->OnQATKeyTipClicked = [&Restored] { ++Restored; };
-  Count = 0;
-  EXPECT_TRUE(Qat->ProcessKeyTip(u"r1", Count));
-  EXPECT_EQ(Clicks, 1);
-  EXPECT_EQ(Restored, 1);
+  int restored = 0;
+  Pager->OnQATKeyTipClicked = [&restored] { ++restored; };
+  count = 0;
+  EXPECT_TRUE(Qat->ProcessKeyTip(u"r1", count));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(restored, 1);
   Qat->HideKeyTips();
 }
 
@@ -399,36 +400,36 @@ TEST_F(QuickAccessToolBarTest, ClearFreesShownAndHiddenControlsAndKeepsTheSmallB
 }
 
 TEST_F(QuickAccessToolBarTest, ToneSetsReachTheButtonsAndTheShownOverflowButtonOnlyWhileInForce) {
-  TColorTones Tones;
-  Tones.Background = {TColor(0x101010), TColor(0x202020), TColor(0x303030)};
-  Tones.Hover = {TColor(0x404040), TColor(0x505050), TColor(0x606060)};
-  Tones.Selected = {TColor(0x707070), TColor(0x808080), TColor(0x909090)};
-  TGlowButtonAppearance& A = *Qat->OverflowButton()->Appearance();
-  const TColor Before = A.Color();
-  Qat->SetColorTones(Tones);
-  EXPECT_EQ(A.Color(), Before);  // no tones in force on the pager
+  TColorTones tones;
+  tones.Background = {TColor(0x101010), TColor(0x202020), TColor(0x303030)};
+  tones.Hover = {TColor(0x404040), TColor(0x505050), TColor(0x606060)};
+  tones.Selected = {TColor(0x707070), TColor(0x808080), TColor(0x909090)};
+  TGlowButtonAppearance& a = *Qat->OverflowButton()->Appearance();
+  const TColor before = a.Color();
+  Qat->SetColorTones(tones);
+  EXPECT_EQ(a.Color(), before);  // no tones in force on the pager
   Pager->SetOfficeTones(TOfficeTones{}, gsOffice2013);
   SetPagerWidth(220);
   ASSERT_FALSE(Qat->HiddenControls().empty());
   Qat->SetColorTones(TColorTones{});
-  EXPECT_EQ(A.Color(), Before);  // empty tones are ignored
-  Qat->SetColorTones(Tones);
-  EXPECT_EQ(A.Color(), TColor(0x101010));
-  EXPECT_EQ(A.BorderColorHot(), TColor(0x505050));
-  EXPECT_EQ(A.TextColorDown(), TColor(0x909090));
-  EXPECT_EQ(A.ColorMirrorDownTo(), clNone);
+  EXPECT_EQ(a.Color(), before);  // empty tones are ignored
+  Qat->SetColorTones(tones);
+  EXPECT_EQ(a.Color(), TColor(0x101010));
+  EXPECT_EQ(a.BorderColorHot(), TColor(0x505050));
+  EXPECT_EQ(a.TextColorDown(), TColor(0x909090));
+  EXPECT_EQ(a.ColorMirrorDownTo(), clNone);
 }
 
 TEST_F(QuickAccessToolBarTest, ALargerImageListMakesTheBarTallerByTheDifference) {
-  auto* Small = new TImageList(Form.get());
-  Small->SetSize(16, 16);
-  auto* Large = new TImageList(Form.get());
-  Large->SetSize(32, 32);
-  Qat->SetImages(Small);
-  const int Before = Qat->Height();
-  Qat->SetImages(Large);
-  EXPECT_EQ(Qat->Height(), Before + 16);
-  delete Large;
+  auto* small = new TImageList(Form.get());
+  small->SetSize(16, 16);
+  auto* large = new TImageList(Form.get());
+  large->SetSize(32, 32);
+  Qat->SetImages(small);
+  const int before = Qat->Height();
+  Qat->SetImages(large);
+  EXPECT_EQ(Qat->Height(), before + 16);
+  delete large;
   EXPECT_EQ(Qat->Images(), nullptr);
 }
 
@@ -445,13 +446,13 @@ class QuickAccessPaintTest : public QuickAccessToolBarTest {
   void SetUp() override {
     QuickAccessToolBarTest::SetUp();
     SetPagerWidth(500);
-    TQATAppearance& Q = *Pager->CurrentStyler()->QATAppearance();
-    Q.SetColor(kBody);
-    Q.SetColorTo(kBody);
-    Q.SetBorderColor(kBorder);
-    Q.SetFullSizeColor(kBody);
-    Q.SetFullSizeColorTo(clNone);
-    Q.SetFullSizeBorderColor(kFullBorder);
+    TQATAppearance& q = *Pager->CurrentStyler()->QATAppearance();
+    q.SetColor(kBody);
+    q.SetColorTo(kBody);
+    q.SetBorderColor(kBorder);
+    q.SetFullSizeColor(kBody);
+    q.SetFullSizeColorTo(clNone);
+    q.SetFullSizeBorderColor(kFullBorder);
   }
 };
 
@@ -461,70 +462,69 @@ TEST_F(QuickAccessPaintTest, FullSizeWithoutAGradientIsOnePlainFramedStripBelowT
   EXPECT_EQ(Qat->Top() + Qat->Height(), Pager->Height());
   EXPECT_EQ(Qat->Width(), Pager->Width() - 4);
   EXPECT_LE(Pager->GetPageRect().Bottom, Qat->Top());
-  auto Picture = RenderToPicture(*Qat, "quick-access-full-size.png");
-  const int Middle = Qat->Height() / 2;
-  EXPECT_EQ(PixelAt(*Picture, Qat->Width() - 30, Middle), kBody);
-  EXPECT_EQ(PixelAt(*Picture, 0, Middle), kFullBorder);
-  EXPECT_EQ(PixelAt(*Picture, 1, Middle), BlendColor(clWhite, kBody, 50));
+  auto picture = RenderToPicture(*Qat, "quick-access-full-size.png");
+  const int middle = Qat->Height() / 2;
+  EXPECT_EQ(PixelAt(*picture, Qat->Width() - 30, middle), kBody);
+  EXPECT_EQ(PixelAt(*picture, 0, middle), kFullBorder);
+  EXPECT_EQ(PixelAt(*picture, 1, middle), BlendColor(clWhite, kBody, 50));
   // The buttons sit from the 4-px margin on.
   EXPECT_EQ(Qat->Shown(0)->Left(), 4);
 }
 
 TEST_F(QuickAccessPaintTest, InTheCaptionTheBodyLeavesANotchForTheApplicationButton) {
-  auto Picture = RenderToPicture(*Qat, "quick-access-caption.png");
-  const TRect Content = Qat->GetContentRect();
-  EXPECT_EQ(PixelAt(*Picture, Content.Right + 2, 14), kBody);
-  EXPECT_NE(PixelAt(*Picture, 2, 20), kBody);
+  auto picture = RenderToPicture(*Qat, "quick-access-caption.png");
+  const TRect content = Qat->GetContentRect();
+  EXPECT_EQ(PixelAt(*picture, content.Right + 2, 14), kBody);
+  EXPECT_NE(PixelAt(*picture, 2, 20), kBody);
 }
 
 TEST(QuickAccessOffice2013, TheRightSeparatorNeedsThreeChildren) {
   RegisterQuickAccessClasses();
-  TForm Form(nullptr);
-  Form.SetBounds(40, 40, 600, 200);
-  auto* Pager = new TVadToolBarPager(&Form);
-  Pager->SetBounds(0, 0, 500, 149);
-  Pager->SetParent(&Form);
-  auto* Qat = new TVadQuickAccessToolBar(&Form);
-  Qat->SetBounds(0, 0, 100, 26);
-  Qat->SetParent(Pager);
-  TOfficeTones Tones;
-  Tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
-  Pager->SetOfficeTones(Tones, gsOffice2013);
-  Qat->SetColor(clWhite);
-  Form.Show();
-  Qat->Update();  // makes the application icon, the first child
-  for (int Children : {2, 3, 4}) {
-    SCOPED_TRACE(Children);
-    while (Qat->ControlCount() < Children) {
-      auto* B = new TVadGlowButton(&Form);
-      B->SetBounds(0, 0, 22, 22);
-      Qat->AddToolBarControl(B);
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 600, 200);
+  auto* pager = new TVadToolBarPager(&form);
+  pager->SetBounds(0, 0, 500, 149);
+  pager->SetParent(&form);
+  auto* qat = new TVadQuickAccessToolBar(&form);
+  qat->SetBounds(0, 0, 100, 26);
+  qat->SetParent(pager);
+  TOfficeTones tones;
+  tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
+  pager->SetOfficeTones(tones, gsOffice2013);
+  qat->SetColor(clWhite);
+  form.Show();
+  qat->Update();  // makes the application icon, the first child
+  for (int children : {2, 3, 4}) {
+    SCOPED_TRACE(children);
+    while (qat->ControlCount() < children) {
+      auto* b = new TVadGlowButton(&form);
+      b->SetBounds(0, 0, 22, 22);
+      qat->AddToolBarControl(b);
     }
-    Qat->Update();
+    qat->Update();
     Application->ProcessMessages();
-    auto Picture = RenderToPicture(*Qat, "quick-access-office-2013.png");
-    EXPECT_EQ(PixelAt(*Picture, 21, 12), TColor(0x808080));
-    const int RightSeparator = Qat->Width() + 1 - 16 - 3;
-    EXPECT_EQ(PixelAt(*Picture, RightSeparator, 12), Children >= 3 ? TColor(0xC0C0C0) : clWhite);
-    EXPECT_TRUE(Qat->HiddenControls().empty());
+    auto picture = RenderToPicture(*qat, "quick-access-office-2013.png");
+    EXPECT_EQ(PixelAt(*picture, 21, 12), TColor(0x808080));
+    const int rightSeparator = qat->Width() + 1 - 16 - 3;
+    EXPECT_EQ(PixelAt(*picture, rightSeparator, 12), children >= 3 ? TColor(0xC0C0C0) : clWhite);
+    EXPECT_TRUE(qat->HiddenControls().empty());
   }
 }
 
 TEST(VistaButtonPaint, OnlyADisabledHoveredOrPressedButtonHasAFace) {
-  TForm Form(nullptr);
-  Form.SetBounds(40, 40, 100, 60);
-  Form.SetColor(clWhite);
-  auto* B = new TVadVistaButton(&Form);
-  B->SetBounds(10, 10, 14, 26);
-  B->SetArrowStyle(asWithLine);
-  B->SetScrollArrow(saBottom);
-  TGlowButtonAppearance& A = *B->Appearance();
-  for (auto Setter : {&TGlowButtonAppearance::SetColorDisabled, &TGlowButtonAppearance::SetColorDisabledTo,
-                      &TGlowButtonAppearance::SetColorMirrorDisabled,
-                      &TGlowButtonAppearance::SetColorMirrorDisabledTo})
-    (A.*Setter)(TColor(0xC0C0F0));
-  B->SetParent(&Form);
-  Form.Show();
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 100, 60);
+  form.SetColor(clWhite);
+  auto* b = new TVadVistaButton(&form);
+  b->SetBounds(10, 10, 14, 26);
+  b->SetArrowStyle(asWithLine);
+  b->SetScrollArrow(saBottom);
+  TGlowButtonAppearance& a = *b->Appearance();
+  for (auto setter : {&TGlowButtonAppearance::SetColorDisabled, &TGlowButtonAppearance::SetColorDisabledTo,
+                      &TGlowButtonAppearance::SetColorMirrorDisabled, &TGlowButtonAppearance::SetColorMirrorDisabledTo})
+    (a.*setter)(TColor(0xC0C0F0));
+  b->SetParent(&form);
+  form.Show();
   const struct {
     bool Enabled;
     bool Down;
@@ -532,12 +532,12 @@ TEST(VistaButtonPaint, OnlyADisabledHoveredOrPressedButtonHasAFace) {
   } cases[] = {{true, false, clWhite}, {false, false, TColor(0xC0C0F0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Enabled);
-    B->SetEnabled(c.Enabled);
-    B->SetDown(c.Down);
-    auto Picture = RenderToPicture(Form, "vista-button.png");
-    EXPECT_EQ(PixelAt(*Picture, 12, 14), c.Face);
+    b->SetEnabled(c.Enabled);
+    b->SetDown(c.Down);
+    auto picture = RenderToPicture(form, "vista-button.png");
+    EXPECT_EQ(PixelAt(*picture, 12, 14), c.Face);
     // The arrow's triangle, black, below the bar.
-    EXPECT_EQ(PixelAt(*Picture, 10 + 14 - 7, 10 + 26 - 4 - 5), clBlack);
+    EXPECT_EQ(PixelAt(*picture, 10 + 14 - 7, 10 + 26 - 4 - 5), clBlack);
   }
 }
 

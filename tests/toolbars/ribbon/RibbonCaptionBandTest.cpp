@@ -23,16 +23,16 @@ constexpr TColor kText = TColor(0xC00000);
 constexpr TColor kExtended = TColor(0x0000C0);
 
 // The leftmost and rightmost columns of the band holding a pixel of the colour; (-1, -1) without one.
-std::pair<int, int> ColumnsOf(TBitmap& Picture, const TRect& Band, TColor Color) {
-  int First = -1, Last = -1;
-  for (int X = Band.Left; X < Band.Right; ++X)
-    for (int Y = Band.Top; Y < Band.Bottom; ++Y)
-      if (PixelAt(Picture, X, Y) == Color) {
-        if (First < 0) First = X;
-        Last = X;
+std::pair<int, int> ColumnsOf(TBitmap& picture, const TRect& band, TColor color) {
+  int first = -1, last = -1;
+  for (int x = band.Left; x < band.Right; ++x)
+    for (int y = band.Top; y < band.Bottom; ++y)
+      if (PixelAt(picture, x, y) == color) {
+        if (first < 0) first = x;
+        last = x;
         break;
       }
-  return {First, Last};
+  return {first, last};
 }
 
 class RibbonCaptionBandTest : public testing::Test {
@@ -42,27 +42,27 @@ class RibbonCaptionBandTest : public testing::Test {
     Pager.SetParent(&Form);
     Pager.SetToolBarStyler(&Styler);
     Pager.SetAntiAlias(aaNone);
-    TVistaTextBackground* P = Styler.PagerCaption();
-    for (auto Set : {&TVistaTextBackground::SetColor, &TVistaTextBackground::SetColorTo,
-                     &TVistaTextBackground::SetColorMirror, &TVistaTextBackground::SetColorMirrorTo,
-                     &TVistaTextBackground::SetBorderColor})
-      (P->*Set)(kBand);
-    P->SetTextColor(kText);
-    P->SetTextColorExtended(kExtended);
-    P->Font()->SetSize(12);
-    P->Font()->SetStyle(TFontStyles{fsBold});
-    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
+    TVistaTextBackground* p = Styler.PagerCaption();
+    for (auto set :
+         {&TVistaTextBackground::SetColor, &TVistaTextBackground::SetColorTo, &TVistaTextBackground::SetColorMirror,
+          &TVistaTextBackground::SetColorMirrorTo, &TVistaTextBackground::SetBorderColor})
+      (p->*set)(kBand);
+    p->SetTextColor(kText);
+    p->SetTextColorExtended(kExtended);
+    p->Font()->SetSize(12);
+    p->Font()->SetStyle(TFontStyles{fsBold});
+    for (const char16_t* caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(caption);
     Pager.SetActivePageIndex(0);
     Pager.SetCaptionButtons({});
     Form.Show();
     Pager.Update();
     Application->ProcessMessages();
   }
-  void GroupTabs(int Start, int End) {
-    auto* Item = static_cast<TTabGroupItem*>(Pager.TabGroups()->Add());
-    Item->SetTabIndexStart(Start);
-    Item->SetTabIndexEnd(End);
-    Item->SetCaption(u"Tools");
+  void GroupTabs(int start, int end) {
+    auto* item = static_cast<TTabGroupItem*>(Pager.TabGroups()->Add());
+    item->SetTabIndexStart(start);
+    item->SetTabIndexEnd(end);
+    item->SetCaption(u"Tools");
   }
   TRect Band() const { return Pager.CaptionRect(); }
 
@@ -73,31 +73,31 @@ class RibbonCaptionBandTest : public testing::Test {
 
 TEST_F(RibbonCaptionBandTest, WithoutGroupsTheCaptionIsCentredOnTheWholeBand) {
   Pager.Caption()->SetCaption(u"Kestrune");
-  auto Picture = RenderToPicture(Pager, "ribbon-caption-centred.png");
-  EXPECT_EQ(PixelAt(*Picture, 10, Band().Top + 6), kBand);
-  const auto [First, Last] = ColumnsOf(*Picture, Band(), kText);
-  ASSERT_GE(First, 0);
+  auto picture = RenderToPicture(Pager, "ribbon-caption-centred.png");
+  EXPECT_EQ(PixelAt(*picture, 10, Band().Top + 6), kBand);
+  const auto [first, last] = ColumnsOf(*picture, Band(), kText);
+  ASSERT_GE(first, 0);
   // The middle of the text lies within a few pixels of the band's middle.
-  EXPECT_NEAR((First + Last) / 2, Band().Width() / 2, 4);
-  TRect R;
-  TAlignment Alignment;
-  Pager.GetCaptionTextRect(R, Alignment);
-  EXPECT_EQ(Alignment, taLeftJustify);
+  EXPECT_NEAR((first + last) / 2, Band().Width() / 2, 4);
+  TRect r;
+  TAlignment alignment;
+  Pager.GetCaptionTextRect(r, alignment);
+  EXPECT_EQ(alignment, taLeftJustify);
 }
 
 TEST_F(RibbonCaptionBandTest, ADocumentNameStandsOutFromTheProgramsName) {
-  for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
+  for (const auto& [caption, file] : std::vector<std::pair<String, const char*>>{
            {u"Report - Kestrune", "ribbon-caption-two-colours.png"},
            {u"Zpráva o vypálení - Kestrune", "ribbon-caption-two-colours-cs.png"}}) {
-    Pager.Caption()->SetCaption(Caption);
-    auto Picture = RenderToPicture(Pager, File);
-    const auto [DocFirst, DocLast] = ColumnsOf(*Picture, Band(), kExtended);
-    const auto [AppFirst, AppLast] = ColumnsOf(*Picture, Band(), kText);
-    ASSERT_GE(DocFirst, 0) << File;
-    ASSERT_GE(AppFirst, 0) << File;
+    Pager.Caption()->SetCaption(caption);
+    auto picture = RenderToPicture(Pager, file);
+    const auto [docFirst, docLast] = ColumnsOf(*picture, Band(), kExtended);
+    const auto [appFirst, appLast] = ColumnsOf(*picture, Band(), kText);
+    ASSERT_GE(docFirst, 0) << file;
+    ASSERT_GE(appFirst, 0) << file;
     // The program's part starts a little before the document's measured end.
-    EXPECT_LT(DocFirst, AppFirst) << File;
-    EXPECT_LT(DocLast, AppLast) << File;
+    EXPECT_LT(docFirst, appFirst) << file;
+    EXPECT_LT(docLast, appLast) << file;
   }
 }
 
@@ -105,17 +105,17 @@ TEST_F(RibbonCaptionBandTest, WithTabGroupsInViewTheCaptionStartsAtTheirRightEdg
   GroupTabs(1, 2);
   Pager.Caption()->SetCaption(u"Kestrune");
   Pager.Update();
-  const TRect Group = Pager.GetTabGroupRect(0);
-  ASSERT_GT(Group.Right, 0);
-  TRect R;
-  TAlignment Alignment;
-  Pager.GetCaptionTextRect(R, Alignment);
-  EXPECT_EQ(R.Left, Group.Right);
-  EXPECT_EQ(Alignment, taCenter);
-  auto Picture = RenderToPicture(Pager, "ribbon-caption-beside-group.png");
-  const auto [First, Last] = ColumnsOf(*Picture, Band(), kText);
-  ASSERT_GE(First, 0);
-  EXPECT_GE(First, Group.Right);
+  const TRect group = Pager.GetTabGroupRect(0);
+  ASSERT_GT(group.Right, 0);
+  TRect r;
+  TAlignment alignment;
+  Pager.GetCaptionTextRect(r, alignment);
+  EXPECT_EQ(r.Left, group.Right);
+  EXPECT_EQ(alignment, taCenter);
+  auto picture = RenderToPicture(Pager, "ribbon-caption-beside-group.png");
+  const auto [first, last] = ColumnsOf(*picture, Band(), kText);
+  ASSERT_GE(first, 0);
+  EXPECT_GE(first, group.Right);
 }
 
 TEST_F(RibbonCaptionBandTest, TheCaptionOnlyStateStartsFivePixelsInAndIgnoresGroupsAndIndents) {
@@ -123,43 +123,46 @@ TEST_F(RibbonCaptionBandTest, TheCaptionOnlyStateStartsFivePixelsInAndIgnoresGro
   Pager.Caption()->SetRightIndent(50);
   Pager.Caption()->SetCaption(u"Kestrune");
   Pager.SetHideState(true);
-  TRect R;
-  TAlignment Alignment;
-  Pager.GetCaptionTextRect(R, Alignment);
-  EXPECT_EQ(R.Left, Band().Left + 5);
-  EXPECT_EQ(R.Right, Band().Right);
-  EXPECT_EQ(Alignment, taLeftJustify);
+  TRect r;
+  TAlignment alignment;
+  Pager.GetCaptionTextRect(r, alignment);
+  EXPECT_EQ(r.Left, Band().Left + 5);
+  EXPECT_EQ(r.Right, Band().Right);
+  EXPECT_EQ(alignment, taLeftJustify);
 }
 
 TEST_F(RibbonCaptionBandTest, AnIndentedCaptionTooWideToCentreStartsAtTheIndent) {
   Pager.Caption()->SetIndent(300);
   Pager.Caption()->SetCaption(u"Kestrune");
-  TRect R;
-  TAlignment Alignment;
-  Pager.GetCaptionTextRect(R, Alignment);
-  EXPECT_EQ(R.Left, Band().Left + 300);
+  TRect r;
+  TAlignment alignment;
+  Pager.GetCaptionTextRect(r, alignment);
+  EXPECT_EQ(r.Left, Band().Left + 300);
 }
 
 TEST_F(RibbonCaptionBandTest, SwitchingGlassHidesOrShowsTheCaptionLayerOnlyOnChange) {
-  int Shown = 0, Hidden = 0, Cleared = 0;
-  Pager.Seams.ShowCaptionLayer = [&] { ++Shown; };
-  Pager.Seams.HideCaptionLayer = [&] { ++Hidden; };
-  Pager.Seams.ClearGlassRegion = [&] { ++Cleared; };
+  int shown = 0, hidden = 0, cleared = 0;
+  Pager.Seams.ShowCaptionLayer = [&] { ++shown; };
+  Pager.Seams.HideCaptionLayer = [&] { ++hidden; };
+  Pager.Seams.ClearGlassRegion = [&] { ++cleared; };
   struct Step {
     bool Glass;
     int Shown, Hidden, Cleared;
     bool ParentBackground;
   };
   // The platform has no composition, so a pager starts off glass.
-  const std::vector<Step> Steps{{false, 0, 0, 0, false}, {true, 1, 0, 0, true}, {true, 1, 0, 0, true},
-                                {false, 1, 1, 1, false}, {false, 1, 1, 1, false}};
-  for (const Step& S : Steps) {
-    Pager.SetAeroGlass(S.Glass);
-    EXPECT_EQ(Pager.IsAeroVista(), S.Glass);
-    EXPECT_EQ(Shown, S.Shown);
-    EXPECT_EQ(Hidden, S.Hidden);
-    EXPECT_EQ(Cleared, S.Cleared);
-    EXPECT_EQ(Pager.ControlStyle().Contains(csParentBackground), S.ParentBackground);
+  const std::vector<Step> steps{{false, 0, 0, 0, false},
+                                {true, 1, 0, 0, true},
+                                {true, 1, 0, 0, true},
+                                {false, 1, 1, 1, false},
+                                {false, 1, 1, 1, false}};
+  for (const Step& s : steps) {
+    Pager.SetAeroGlass(s.Glass);
+    EXPECT_EQ(Pager.IsAeroVista(), s.Glass);
+    EXPECT_EQ(shown, s.Shown);
+    EXPECT_EQ(hidden, s.Hidden);
+    EXPECT_EQ(cleared, s.Cleared);
+    EXPECT_EQ(Pager.ControlStyle().Contains(csParentBackground), s.ParentBackground);
   }
 }
 

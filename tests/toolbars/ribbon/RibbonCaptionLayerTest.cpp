@@ -26,16 +26,16 @@ class RibbonCaptionLayerTest : public testing::Test {
     Form.SetBounds(100, 200, 500, 300);
     Layer.SetParent(&Form);
     Layer.SetBounds(40, 0, 300, 26);
-    Layer.OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int Y) { Presses.push_back(Y); };
+    Layer.OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int y) { Presses.push_back(y); };
     Form.Show();
     Application->ProcessMessages();
   }
-  void Press(int Y) {
-    InputMouseDown(Layer, mbLeft, TPoint(50, Y));
+  void Press(int y) {
+    InputMouseDown(Layer, mbLeft, TPoint(50, y));
     Application->ProcessMessages();
   }
-  void Release(int Y) {
-    InputMouseUp(Layer, mbLeft, TPoint(50, Y));
+  void Release(int y) {
+    InputMouseUp(Layer, mbLeft, TPoint(50, y));
     Application->ProcessMessages();
   }
 
@@ -45,28 +45,28 @@ class RibbonCaptionLayerTest : public testing::Test {
 };
 
 TEST_F(RibbonCaptionLayerTest, APressWithinFivePixelsOfTheTopStartsSizing) {
-  for (const auto& [Y, Sizing] : std::vector<std::pair<int, bool>>{{0, true}, {5, true}, {6, false}, {20, false}}) {
+  for (const auto& [y, sizing] : std::vector<std::pair<int, bool>>{{0, true}, {5, true}, {6, false}, {20, false}}) {
     Presses.clear();
-    Press(Y);
-    EXPECT_EQ(Layer.Resizing(), Sizing) << Y;
+    Press(y);
+    EXPECT_EQ(Layer.Resizing(), sizing) << y;
     // A press that starts sizing is not passed on.
-    EXPECT_EQ(Presses.empty(), Sizing) << Y;
-    Release(Y);
+    EXPECT_EQ(Presses.empty(), sizing) << y;
+    Release(y);
     EXPECT_FALSE(Layer.Resizing());
   }
 }
 
 TEST_F(RibbonCaptionLayerTest, DraggingTheTopEdgeSizesTheFormFromTheTop) {
-  const int Top = Form.Top(), Height = Form.Height(), Left = Form.Left();
-  const TPoint From = Layer.ClientToScreen(TPoint(50, 2)), To = Layer.ClientToScreen(TPoint(50, -18));
-  std::vector<INPUT> Inputs{MouseInputAt(From, MOUSEEVENTF_MOVE), MouseInputAt(From, MOUSEEVENTF_LEFTDOWN),
-                            MouseInputAt(To, MOUSEEVENTF_MOVE), MouseInputAt(To, MOUSEEVENTF_LEFTUP)};
-  SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+  const int top = Form.Top(), height = Form.Height(), left = Form.Left();
+  const TPoint from = Layer.ClientToScreen(TPoint(50, 2)), to = Layer.ClientToScreen(TPoint(50, -18));
+  std::vector<INPUT> inputs{MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                            MouseInputAt(to, MOUSEEVENTF_MOVE), MouseInputAt(to, MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
   // The top edge follows the cursor's distance from the layer's top, not from the press.
-  EXPECT_EQ(Form.Top(), Top - 18);
-  EXPECT_EQ(Form.Height(), Height + 18);
-  EXPECT_EQ(Form.Left(), Left);
+  EXPECT_EQ(Form.Top(), top - 18);
+  EXPECT_EQ(Form.Height(), height + 18);
+  EXPECT_EQ(Form.Left(), left);
 }
 
 TEST_F(RibbonCaptionLayerTest, TheSizingCursorShowsOnlyOnSizeableForms) {
@@ -75,52 +75,55 @@ TEST_F(RibbonCaptionLayerTest, TheSizingCursorShowsOnlyOnSizeableForms) {
     int Y;
     TCursor Cursor;
   };
-  const std::vector<Case> Cases{{bsSizeable, 3, crSizeNS}, {bsSizeable, 12, crDefault}, {bsSingle, 3, crDefault},
-                                {bsDialog, 3, crDefault}, {bsSizeToolWin, 3, crSizeNS}};
-  for (const Case& C : Cases) {
-    Form.SetBorderStyle(C.Border);
+  const std::vector<Case> cases{{bsSizeable, 3, crSizeNS},
+                                {bsSizeable, 12, crDefault},
+                                {bsSingle, 3, crDefault},
+                                {bsDialog, 3, crDefault},
+                                {bsSizeToolWin, 3, crSizeNS}};
+  for (const Case& c : cases) {
+    Form.SetBorderStyle(c.Border);
     Application->ProcessMessages();
     InputMouseMove(Layer, TPoint(60, 15));
-    InputMouseMove(Layer, TPoint(50, C.Y));
+    InputMouseMove(Layer, TPoint(50, c.Y));
     Application->ProcessMessages();
-    EXPECT_EQ(Layer.Cursor(), C.Cursor) << static_cast<int>(C.Border) << " at " << C.Y;
+    EXPECT_EQ(Layer.Cursor(), c.Cursor) << static_cast<int>(c.Border) << " at " << c.Y;
   }
 }
 
 TEST_F(RibbonCaptionLayerTest, OnAMaximisedFormAPressIsHandedToTheSystemsMoveAndStillReported) {
-  std::vector<WPARAM> CaptionPresses;
-  const TWndMethod FormProc = Form.WindowProc;
-  Form.WindowProc = [&](TMessage& M) {
-    if (M.Msg == WM_NCLBUTTONDOWN) CaptionPresses.push_back(M.WParam);
-    else FormProc(M);
+  std::vector<WPARAM> captionPresses;
+  const TWndMethod formProc = Form.WindowProc;
+  Form.WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_NCLBUTTONDOWN) captionPresses.push_back(m.WParam);
+    else formProc(m);
   };
   Form.SetWindowState(wsMaximized);
   Application->ProcessMessages();
   Press(15);
   Release(15);
-  EXPECT_EQ(CaptionPresses, std::vector<WPARAM>{static_cast<WPARAM>(HTCAPTION)});
+  EXPECT_EQ(captionPresses, std::vector<WPARAM>{static_cast<WPARAM>(HTCAPTION)});
   EXPECT_EQ(Presses, std::vector<int>{15});
-  Form.WindowProc = FormProc;
+  Form.WindowProc = formProc;
 }
 
 TEST_F(RibbonCaptionLayerTest, PaintingAsksForTheTextAndADoubleClickTellsItsPoint) {
   Layer.SetText(u"Kestrune");
-  String Painted;
-  TRect PaintedRect;
-  Layer.OnTextPaint = [&](TPersistent*, String& Text, TRect& R, TAlignment& Alignment) {
-    Painted = Text;
-    PaintedRect = R;
-    EXPECT_EQ(Alignment, taLeftJustify);
+  String painted;
+  TRect paintedRect;
+  Layer.OnTextPaint = [&](TPersistent*, String& text, TRect& r, TAlignment& alignment) {
+    painted = text;
+    paintedRect = r;
+    EXPECT_EQ(alignment, taLeftJustify);
   };
   Layer.Repaint();
   Application->ProcessMessages();
-  EXPECT_EQ(Painted, u"Kestrune");
-  EXPECT_EQ(PaintedRect, Layer.ClientRect());
-  TPoint Clicked(-1, -1);
-  Layer.OnDoubleClick = [&](TPersistent*, int X, int Y) { Clicked = TPoint(X, Y); };
+  EXPECT_EQ(painted, u"Kestrune");
+  EXPECT_EQ(paintedRect, Layer.ClientRect());
+  TPoint clicked(-1, -1);
+  Layer.OnDoubleClick = [&](TPersistent*, int x, int y) { clicked = TPoint(x, y); };
   InputDoubleClick(Layer, TPoint(70, 12));
   Application->ProcessMessages();
-  EXPECT_EQ(Clicked, TPoint(70, 12));
+  EXPECT_EQ(clicked, TPoint(70, 12));
 }
 
 // The ribbon on glass takes the layer's events with the layer's offset added.
@@ -129,11 +132,11 @@ class RibbonOnGlassLayerTest : public testing::Test {
   void SetUp() override {
     Form.SetBounds(0, 0, 640, 240);
     Pager.SetParent(&Form);
-    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
+    for (const char16_t* caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(caption);
     Pager.SetActivePageIndex(0);
-    TTabGroupItem* Item = Pager.TabGroups()->Add();
-    Item->SetTabIndexStart(2);
-    Item->SetTabIndexEnd(3);
+    TTabGroupItem* item = Pager.TabGroups()->Add();
+    item->SetTabIndexStart(2);
+    item->SetTabIndexEnd(3);
     Form.Show();
     Pager.Update();
     Layer.SetParent(&Pager);
@@ -164,13 +167,13 @@ TEST_F(RibbonOnGlassLayerTest, ADoubleClickOnTheLayerMaximisesAndRestoresTheForm
 }
 
 TEST_F(RibbonOnGlassLayerTest, AReleaseOverATabGroupSelectsItsFirstPage) {
-  const TRect G = Pager.GetTabGroupRect(0);
-  ASSERT_GT(G.Right, 0);
-  int Clicked = -1;
-  Pager.OnTabGroupClick = [&](TPersistent*, int Group) { Clicked = Group; };
-  Pager.CaptionLayerMouseUp(&Layer, mbLeft, {}, G.Left + 4 - Layer.Left(), 10);
+  const TRect g = Pager.GetTabGroupRect(0);
+  ASSERT_GT(g.Right, 0);
+  int clicked = -1;
+  Pager.OnTabGroupClick = [&](TPersistent*, int group) { clicked = group; };
+  Pager.CaptionLayerMouseUp(&Layer, mbLeft, {}, g.Left + 4 - Layer.Left(), 10);
   EXPECT_EQ(Pager.ActivePageIndex(), 2);
-  EXPECT_EQ(Clicked, 0);
+  EXPECT_EQ(clicked, 0);
 }
 
 }  // namespace

@@ -38,88 +38,89 @@ struct TDemoTexts {
   const char* Window;
 };
 
-inline const TDemoTexts kEnglish{{"Home", "Insert", "View"},
-                                 {{{"Clipboard", true, {"Paste", "Cut", "Copy"}},
-                                   {"Editing", false, {"Find", "Replace", "Select all"}}},
-                                  {{"Illustrations", true, {"Picture", "Shapes", "Chart"}}, {}},
-                                  {{"Zoom", true, {"Zoom", "100%", nullptr}},
-                                   {"Show", false, {"Ruler", "Grid", "Guides"}}}},
-                                 {"Save", "Undo", "Redo", "Print"},
-                                 "Customize Quick Access Toolbar",
-                                 "Kestrune"};
-inline const TDemoTexts kCzech{{"Domů", "Vložení", "Zobrazení"},
-                               {{{"Schránka", true, {"Vložit", "Vyjmout", "Kopírovat"}},
-                                 {"Úpravy", false, {"Najít", "Nahradit", "Vybrat vše"}}},
-                                {{"Ilustrace", true, {"Obrázek", "Tvary", "Graf"}}, {}},
-                                {{"Lupa", true, {"Lupa", "100 %", nullptr}},
-                                 {"Zobrazit", false, {"Pravítko", "Mřížka", "Vodítka"}}}},
-                               {"Uložit", "Zpět", "Znovu", "Tisk"},
-                               "Přizpůsobit panel nástrojů Rychlý přístup",
-                               "Kestrune"};
+inline const TDemoTexts kEnglish{
+    {"Home", "Insert", "View"},
+    {{{"Clipboard", true, {"Paste", "Cut", "Copy"}}, {"Editing", false, {"Find", "Replace", "Select all"}}},
+     {{"Illustrations", true, {"Picture", "Shapes", "Chart"}}, {}},
+     {{"Zoom", true, {"Zoom", "100%", nullptr}}, {"Show", false, {"Ruler", "Grid", "Guides"}}}},
+    {"Save", "Undo", "Redo", "Print"},
+    "Customize Quick Access Toolbar",
+    "Kestrune"};
+inline const TDemoTexts kCzech{
+    {"Domů", "Vložení", "Zobrazení"},
+    {{{"Schránka", true, {"Vložit", "Vyjmout", "Kopírovat"}}, {"Úpravy", false, {"Najít", "Nahradit", "Vybrat vše"}}},
+     {{"Ilustrace", true, {"Obrázek", "Tvary", "Graf"}}, {}},
+     {{"Lupa", true, {"Lupa", "100 %", nullptr}}, {"Zobrazit", false, {"Pravítko", "Mřížka", "Vodítka"}}}},
+    {"Uložit", "Zpět", "Znovu", "Tisk"},
+    "Přizpůsobit panel nástrojů Rychlý přístup",
+    "Kestrune"};
 
-inline std::string DemoButton(const std::string& Name, const char* Caption, int Left, int Top, int Width, int Height,
-                              const std::string& Indent, const std::string& Extra = std::string()) {
-  return Indent + "object " + Name + ": TVadGlowButton\n" + Indent + "  Left = " + std::to_string(Left) + "\n" +
-         Indent + "  Top = " + std::to_string(Top) + "\n" + Indent + "  Width = " + std::to_string(Width) + "\n" +
-         Indent + "  Height = " + std::to_string(Height) + "\n" + Indent + "  Caption = '" + Caption + "'\n" + Extra +
-         Indent + "end\n";
+inline std::string DemoButton(const std::string& name, const char* caption, int left, int top, int width, int height,
+                              const std::string& indent, const std::string& extra = std::string()) {
+  return indent + "object " + name + ": TVadGlowButton\n" + indent + "  Left = " + std::to_string(left) + "\n" +
+         indent + "  Top = " + std::to_string(top) + "\n" + indent + "  Width = " + std::to_string(width) + "\n" +
+         indent + "  Height = " + std::to_string(height) + "\n" + indent + "  Caption = '" + caption + "'\n" + extra +
+         indent + "end\n";
 }
 
 // A toolbar as the form designer stores it on a page: its caption under the
 // buttons, no right handle, and the sizes it had when the form was saved
 // (the buttons size themselves to their captions when shown).
-inline std::string DemoGroupText(const std::string& Name, const std::string& Buttons, const TDemoGroup& G,
-                                 int Left) {
-  const std::string I = "      ";
-  std::string S = I + "object " + Name + ": TVadToolBar\n" + I + "  Left = " + std::to_string(Left) + "\n" + I +
-                  "  Top = 3\n" + I + "  Width = 200\n" + I + "  Height = 85\n" + I + "  Caption = '" + G.Caption +
-                  "'\n" + I + "  ShowRightHandle = False\n" + I + "  ShowCaption = True\n" + I +
-                  "  CaptionPosition = cpBottom\n" + I + "  CaptionAlignment = taCenter\n";
-  for (int B = 0; B < 3 && G.Buttons[B]; ++B) {
-    const std::string Button = Buttons + "Btn" + std::to_string(B + 1);
-    const std::string Auto = I + "    AutoSize = True\n";
-    if (G.Large)
-      S += DemoButton(Button, G.Buttons[B], 4 + 62 * B, 2, 60, 66, I + "  ", Auto + I + "    Layout = blGlyphTop\n");
-    else
-      S += DemoButton(Button, G.Buttons[B], 4, 2 + 22 * B, 60, 22, I + "  ", Auto);
+inline std::string DemoGroupText(const std::string& name, const std::string& buttons, const TDemoGroup& g, int left) {
+  const std::string i = "      ";
+  std::string s = i + "object " + name + ": TVadToolBar\n" + i + "  Left = " + std::to_string(left) + "\n" + i +
+                  "  Top = 3\n" + i + "  Width = 200\n" + i + "  Height = 85\n" + i + "  Caption = '" + g.Caption +
+                  "'\n" + i + "  ShowRightHandle = False\n" + i + "  ShowCaption = True\n" + i +
+                  "  CaptionPosition = cpBottom\n" + i + "  CaptionAlignment = taCenter\n";
+  for (int b = 0; b < 3 && g.Buttons[b]; ++b) {
+    const std::string button = buttons + "Btn" + std::to_string(b + 1);
+    const std::string theAuto = i + "    AutoSize = True\n";
+    if (g.Large)
+      s += DemoButton(button, g.Buttons[b], 4 + 62 * b, 2, 60, 66, i + "  ", theAuto + i + "    Layout = blGlyphTop\n");
+    else s += DemoButton(button, g.Buttons[b], 4, 2 + 22 * b, 60, 22, i + "  ", theAuto);
   }
-  return S + I + "end\n";
+  return s + i + "end\n";
 }
 
 // The text form; names do not depend on the language. RibbonLines are more
 // of the pager's property lines.
-inline std::string DemoFormText(const TDemoTexts& T, const std::string& RibbonLines = std::string()) {
-  std::string S = "object RibbonDemo: TVadToolBarForm\n  Left = 30\n  Top = 30\n  Width = 1000\n  Height = 300\n"
-                  "  Caption = '" + std::string(T.Window) + "'\n"
-                  "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 1000\n    Height = 149\n"
-                  "    Caption.Caption = '" + T.Window + "'\n" + RibbonLines;
-  for (int P = 0; P < 3; ++P) {
-    const std::string Page = "Page" + std::to_string(P + 1);
-    S += "    object " + Page + ": TVadPage\n      Caption = '" + T.Pages[P] + "'\n";
-    S += DemoGroupText(Page + "Bar", Page, T.Groups[P][0], 3);
-    if (T.Groups[P][1].Caption) S += DemoGroupText(Page + "Bar2", Page + "Bar2", T.Groups[P][1], 206);
-    S += "    end\n";
+inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLines = std::string()) {
+  std::string s =
+      "object RibbonDemo: TVadToolBarForm\n  Left = 30\n  Top = 30\n  Width = 1000\n  Height = 300\n"
+      "  Caption = '" +
+      std::string(t.Window) +
+      "'\n"
+      "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 1000\n    Height = 149\n"
+      "    Caption.Caption = '" +
+      t.Window + "'\n" + ribbonLines;
+  for (int p = 0; p < 3; ++p) {
+    const std::string page = "Page" + std::to_string(p + 1);
+    s += "    object " + page + ": TVadPage\n      Caption = '" + t.Pages[p] + "'\n";
+    s += DemoGroupText(page + "Bar", page, t.Groups[p][0], 3);
+    if (t.Groups[p][1].Caption) s += DemoGroupText(page + "Bar2", page + "Bar2", t.Groups[p][1], 206);
+    s += "    end\n";
   }
-  S += "    object Qat: TVadQuickAccessToolBar\n      Left = 54\n      Top = 1\n      Width = 120\n      Height = 26\n"
-       "      ShowCustomizeOption = True\n      CustomizeHint = '" + std::string(T.Customize) + "'\n";
-  for (int Q = 0; Q < 4; ++Q)
-    S += DemoButton("Quick" + std::to_string(Q + 1), "", 22 * Q, 0, 22, 22, "      ",
-                    "        Hint = '" + std::string(T.Quick[Q]) + "'\n        ShortCutHint = '" +
-                        std::to_string(Q + 1) + "'\n");
-  S += "    end\n";
-  S += "  end\nend\n";
-  return S;
+  s += "    object Qat: TVadQuickAccessToolBar\n      Left = 54\n      Top = 1\n      Width = 120\n      Height = 26\n"
+       "      ShowCustomizeOption = True\n      CustomizeHint = '" +
+       std::string(t.Customize) + "'\n";
+  for (int q = 0; q < 4; ++q)
+    s += DemoButton(
+        "Quick" + std::to_string(q + 1), "", 22 * q, 0, 22, 22, "      ",
+        "        Hint = '" + std::string(t.Quick[q]) + "'\n        ShortCutHint = '" + std::to_string(q + 1) + "'\n");
+  s += "    end\n";
+  s += "  end\nend\n";
+  return s;
 }
 
 // The form read and shown, with its first page active.
 struct TRibbonDemo {
-  explicit TRibbonDemo(const TDemoTexts& Texts, const std::string& RibbonLines = std::string()) {
+  explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string()) {
     vad_toolbar::RegisterRibbonClasses();
     vad_toolbar::RegisterGlowButtonClasses();
     vad_toolbar::RegisterQuickAccessClasses();
     vad_toolbar::RegisterToolBarClasses();
-    const std::string Text = DemoFormText(Texts, RibbonLines);
-    Form = toolbar_tests::ReadRibbonWindow(Utf8ToString(Text).c_str());
+    const std::string text = DemoFormText(texts, ribbonLines);
+    Form = toolbar_tests::ReadRibbonWindow(Utf8ToString(text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");
     Qat = Find<vad_toolbar::TVadQuickAccessToolBar>("Qat");
     Ribbon->SetActivePageIndex(0);
@@ -128,12 +129,12 @@ struct TRibbonDemo {
     Application->ProcessMessages();
   }
   template <class T>
-  T* Find(const std::string& Name) const {
-    return static_cast<T*>(Form->FindComponent(Utf8ToString(Name)));
+  T* Find(const std::string& name) const {
+    return static_cast<T*>(Form->FindComponent(Utf8ToString(name)));
   }
   // The window's width changed as a person drags its edge.
-  void SetWidth(int Width) {
-    Form->SetWidth(Width);
+  void SetWidth(int width) {
+    Form->SetWidth(width);
     Application->ProcessMessages();
   }
 

@@ -33,19 +33,19 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
     int Width;
     int Hidden;
   } widths[] = {{620, 0}, {316, 2}, {286, 3}};
-  for (const TLanguage& L : kLanguages) {
-    TRibbonDemo Demo(*L.Texts);
-    EXPECT_EQ(Demo.Ribbon->QuickAccessToolBar(), Demo.Qat);
-    EXPECT_EQ(Demo.Ribbon->VadPageCount(), 3);
-    EXPECT_EQ(Demo.Ribbon->VadPages(1)->Caption(), Utf8ToString(L.Texts->Pages[1]));
-    for (const auto& W : widths) {
-      SCOPED_TRACE(std::string(L.Name) + " " + std::to_string(W.Width));
-      Demo.SetWidth(W.Width);
-      EXPECT_EQ(static_cast<int>(Demo.Qat->HiddenControls().size()), W.Hidden);
-      EXPECT_EQ(Demo.Qat->CustomizeButton()->Visible(), W.Hidden == 0);
-      EXPECT_LT(Demo.Qat->Left() + Demo.Qat->Width(), Demo.Ribbon->CaptionMinButton()->Left());
-      const std::string File = "ribbon-demo-" + std::string(L.Name) + "-" + std::to_string(W.Width) + ".png";
-      toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
+  for (const TLanguage& l : kLanguages) {
+    TRibbonDemo demo(*l.Texts);
+    EXPECT_EQ(demo.Ribbon->QuickAccessToolBar(), demo.Qat);
+    EXPECT_EQ(demo.Ribbon->VadPageCount(), 3);
+    EXPECT_EQ(demo.Ribbon->VadPages(1)->Caption(), Utf8ToString(l.Texts->Pages[1]));
+    for (const auto& w : widths) {
+      SCOPED_TRACE(std::string(l.Name) + " " + std::to_string(w.Width));
+      demo.SetWidth(w.Width);
+      EXPECT_EQ(static_cast<int>(demo.Qat->HiddenControls().size()), w.Hidden);
+      EXPECT_EQ(demo.Qat->CustomizeButton()->Visible(), w.Hidden == 0);
+      EXPECT_LT(demo.Qat->Left() + demo.Qat->Width(), demo.Ribbon->CaptionMinButton()->Left());
+      const std::string file = "ribbon-demo-" + std::string(l.Name) + "-" + std::to_string(w.Width) + ".png";
+      toolbar_tests::RenderToPicture(*demo.Form, file.c_str());
     }
   }
 }
@@ -54,103 +54,109 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
 // page's toolbars stand side by side inside the page in the ribbon's look;
 // below 300 px the window keeps only its caption band.
 TEST(RibbonDemo, TheScreenshotsShowWholeCaptionsAndToolBarsSideBySide) {
-  for (const TLanguage& L : kLanguages) {
-    TRibbonDemo Demo(*L.Texts);
-    for (int Width : {1000, 700, 450, 250}) {
-      SCOPED_TRACE(std::string(L.Name) + " " + std::to_string(Width));
-      Demo.SetWidth(Width);
-      TVadToolBarPager& Ribbon = *Demo.Ribbon;
-      EXPECT_EQ(Ribbon.HideState(), Width < 300);
-      for (int I = 0; I < Ribbon.VadPageCount() && !Ribbon.HideState(); ++I)
-        EXPECT_GE(Ribbon.VadPages(I)->TabClientWidth(), Ribbon.VadPages(I)->TabRealClientWidth()) << I;
-      TVadPage& Page = *Ribbon.ActivePage();
-      int Right = 0;
-      for (int I = 0; I < Page.VadToolBarCount() && !Ribbon.HideState(); ++I) {
-        TVadToolBar& Bar = *Page.VadToolBars(I);
-        EXPECT_EQ(Bar.CurrentToolBarStyler(), Ribbon.CurrentStyler());
-        EXPECT_GT(Bar.Left(), Right);
-        Right = Bar.Left() + Bar.Width();
+  for (const TLanguage& l : kLanguages) {
+    TRibbonDemo demo(*l.Texts);
+    for (int width : {1000, 700, 450, 250}) {
+      SCOPED_TRACE(std::string(l.Name) + " " + std::to_string(width));
+      demo.SetWidth(width);
+      TVadToolBarPager& ribbon = *demo.Ribbon;
+      EXPECT_EQ(ribbon.HideState(), width < 300);
+      for (int i = 0; i < ribbon.VadPageCount() && !ribbon.HideState(); ++i)
+        EXPECT_GE(ribbon.VadPages(i)->TabClientWidth(), ribbon.VadPages(i)->TabRealClientWidth()) << i;
+      TVadPage& page = *ribbon.ActivePage();
+      int right = 0;
+      for (int i = 0; i < page.VadToolBarCount() && !ribbon.HideState(); ++i) {
+        TVadToolBar& bar = *page.VadToolBars(i);
+        EXPECT_EQ(bar.CurrentToolBarStyler(), ribbon.CurrentStyler());
+        EXPECT_GT(bar.Left(), right);
+        right = bar.Left() + bar.Width();
       }
-      EXPECT_LE(Right, Page.Width());
-      const std::string File = "ribbon-" + std::string(L.Name) + "-" + std::to_string(Width) + ".png";
-      toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
+      EXPECT_LE(right, page.Width());
+      const std::string file = "ribbon-" + std::string(l.Name) + "-" + std::to_string(width) + ".png";
+      toolbar_tests::RenderToPicture(*demo.Form, file.c_str());
     }
   }
 }
 
 TEST(RibbonDemo, QuickAccessButtonsWorkOnTheBarAndFromTheOverflowWindow) {
-  for (const TLanguage& L : kLanguages) {
-    SCOPED_TRACE(L.Name);
-    TRibbonDemo Demo(*L.Texts);
-    std::vector<std::string> Clicked;
-    for (int Q = 1; Q <= 4; ++Q) {
-      const std::string Name = "Quick" + std::to_string(Q);
-      Demo.Find<TVadGlowButton>(Name)->OnClick = [&Clicked, Name](TPersistent*) { Clicked.push_back(Name); };
+  for (const TLanguage& l : kLanguages) {
+    SCOPED_TRACE(l.Name);
+    TRibbonDemo demo(*l.Texts);
+    std::vector<std::string> clicked;
+    for (int q = 1; q <= 4; ++q) {
+      const std::string name = "Quick" + std::to_string(q);
+      demo.Find<TVadGlowButton>(name)->OnClick = [&clicked, name](TPersistent*) { clicked.push_back(name); };
     }
-    InputClick(*Demo.Find<TVadGlowButton>("Quick1"), TPoint(10, 10));
+    InputClick(*demo.Find<TVadGlowButton>("Quick1"), TPoint(10, 10));
     // Narrower than 300 px the window keeps only its caption band, so the bar
     // overflows just above that.
-    Demo.SetWidth(316);
-    ASSERT_TRUE(Demo.Qat->OverflowButton()->Visible());
-    InputClick(*Demo.Qat->OverflowButton(), TPoint(5, 10));
+    demo.SetWidth(316);
+    ASSERT_TRUE(demo.Qat->OverflowButton()->Visible());
+    InputClick(*demo.Qat->OverflowButton(), TPoint(5, 10));
     popup_tests::PumpPopups();
-    ASSERT_TRUE(Demo.Qat->OverflowWindow()->Visible());
-    const std::string File = std::string("ribbon-demo-overflow-") + L.Name + ".png";
-    toolbar_tests::RenderToPicture(*Demo.Qat->OverflowWindow(), File.c_str());
-    InputClick(*Demo.Find<TVadGlowButton>("Quick4"), TPoint(10, 10));
+    ASSERT_TRUE(demo.Qat->OverflowWindow()->Visible());
+    const std::string file = std::string("ribbon-demo-overflow-") + l.Name + ".png";
+    toolbar_tests::RenderToPicture(*demo.Qat->OverflowWindow(), file.c_str());
+    InputClick(*demo.Find<TVadGlowButton>("Quick4"), TPoint(10, 10));
     popup_tests::PumpPopups();
-    EXPECT_FALSE(Demo.Qat->OverflowWindow()->Visible());
-    EXPECT_EQ(Clicked, (std::vector<std::string>{"Quick1", "Quick4"}));
-    Demo.SetWidth(620);
-    EXPECT_EQ(Demo.Find<TVadGlowButton>("Quick4")->Parent(), Demo.Qat);
-    EXPECT_TRUE(Demo.Qat->CustomizeButton()->Visible());
+    EXPECT_FALSE(demo.Qat->OverflowWindow()->Visible());
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Quick1", "Quick4"}));
+    demo.SetWidth(620);
+    EXPECT_EQ(demo.Find<TVadGlowButton>("Quick4")->Parent(), demo.Qat);
+    EXPECT_TRUE(demo.Qat->CustomizeButton()->Visible());
   }
 }
 
 TEST(RibbonDemo, TheCustomizeMenuIsChosenFromWithTheKeyboard) {
-  TRibbonDemo Demo(ribbon_demo::kCzech);
-  auto* Menu = new TPopupMenu(Demo.Form.get());
-  String Chosen;
-  for (const char16_t* Caption : {u"&Zobrazit pod pásem karet", u"&Další příkazy..."}) {
-    auto* Item = new TMenuItem(Menu);
-    Item->SetCaption(Caption);
-    Item->OnClick = [&Chosen, Caption](TPersistent*) { Chosen = Caption; };
-    Menu->Items()->Add(Item);
+  TRibbonDemo demo(ribbon_demo::kCzech);
+  auto* menu = new TPopupMenu(demo.Form.get());
+  String chosen;
+  for (const char16_t* caption : {u"&Zobrazit pod pásem karet", u"&Další příkazy..."}) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    item->OnClick = [&chosen, caption](TPersistent*) { chosen = caption; };
+    menu->Items()->Add(item);
   }
-  Demo.Qat->SetDropDownPopupMenu(Menu);
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { InputKey(VK_DOWN); InputKey(VK_DOWN); InputKey(VK_RETURN); });
-  InputClick(*Demo.Qat->CustomizeButton(), TPoint(5, 10));
+  demo.Qat->SetDropDownPopupMenu(menu);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] {
+               InputKey(VK_DOWN);
+               InputKey(VK_DOWN);
+               InputKey(VK_RETURN);
+             });
+  InputClick(*demo.Qat->CustomizeButton(), TPoint(5, 10));
   Application->ProcessMessages();
-  EXPECT_EQ(Chosen, u"&Další příkazy...");
+  EXPECT_EQ(chosen, u"&Další příkazy...");
 }
 
 TEST(RibbonDemo, TwoQuickClicksOnTheApplicationIconCloseTheWindowUnlessItRefuses) {
-  for (bool Refuse : {true, false}) {
-    SCOPED_TRACE(Refuse);
-    TRibbonDemo Demo(ribbon_demo::kEnglish);
-    TOfficeTones Tones;
-    Tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
-    Demo.Ribbon->SetOfficeTones(Tones, gsOffice2013);
-    Demo.Qat->Update();
+  for (bool refuse : {true, false}) {
+    SCOPED_TRACE(refuse);
+    TRibbonDemo demo(ribbon_demo::kEnglish);
+    TOfficeTones tones;
+    tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
+    demo.Ribbon->SetOfficeTones(tones, gsOffice2013);
+    demo.Qat->Update();
     Application->ProcessMessages();
-    toolbar_tests::RenderToPicture(*Demo.Form, Refuse ? "ribbon-demo-office-2013.png" : "ribbon-demo-office-2013-b.png");
-    Demo.Form->OnClose = [Refuse](TPersistent*, TCloseAction& Action) {
-      if (Refuse) Action = caNone;
+    toolbar_tests::RenderToPicture(*demo.Form,
+                                   refuse ? "ribbon-demo-office-2013.png" : "ribbon-demo-office-2013-b.png");
+    demo.Form->OnClose = [refuse](TPersistent*, TCloseAction& action) {
+      if (refuse) action = caNone;
     };
     // The first click opens the system menu, left with Escape; the second,
     // 200 ms later, closes.
-    int Menus = 0;
+    int menus = 0;
     WhileModal([] { return ActiveMenuWindow() != nullptr; },
-               [&Menus] {
-                 ++Menus;
+               [&menus] {
+                 ++menus;
                  InputKey(VK_ESCAPE);
                });
-    Demo.Qat->AppIconClickAt(1000);
+    demo.Qat->AppIconClickAt(1000);
     Application->ProcessMessages();
-    Demo.Qat->AppIconClickAt(1200);
+    demo.Qat->AppIconClickAt(1200);
     Application->ProcessMessages();
-    EXPECT_EQ(Menus, 1);
-    EXPECT_EQ(Demo.Form->Visible(), Refuse);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(demo.Form->Visible(), refuse);
   }
 }
 
@@ -165,53 +171,53 @@ class RibbonDemoTextForm : public toolbar_tests::TempFolderTest {
 };
 
 TEST_F(RibbonDemoTextForm, TheButtonPropertiesAndTheQuickAccessPlaceAreRead) {
-  TRibbonDemo Demo(ribbon_demo::kEnglish,
+  TRibbonDemo demo(ribbon_demo::kEnglish,
                    "    ShowHelpButton = False\n    ShowExpandCollapsButton = True\n    AutoMDIButtons = True\n"
                    "    ShowQATBelow = True\n");
-  TVadToolBarPager& Ribbon = *Demo.Ribbon;
-  EXPECT_FALSE(Ribbon.ShowHelpButton());
-  EXPECT_TRUE(Ribbon.AutoMDIButtons());
-  ASSERT_NE(Ribbon.ExpandCollapseButton(), nullptr);
-  EXPECT_TRUE(Ribbon.ExpandCollapseButton()->Visible());
-  EXPECT_TRUE(Ribbon.ShowQATBelow());
-  EXPECT_TRUE(Demo.Qat->FullSize());
-  EXPECT_EQ(Ribbon.Height(), 149 + Ribbon.GetQATBelowHeight());
-  EXPECT_EQ(Demo.Qat->Top() + Demo.Qat->Height(), Ribbon.Height());
-  EXPECT_EQ(Ribbon.GetPageRect().Bottom, Demo.Qat->Top() - Ribbon.PageInset() - 1);
-  toolbar_tests::RenderToPicture(*Demo.Form, "ribbon-demo-text-form.png");
+  TVadToolBarPager& ribbon = *demo.Ribbon;
+  EXPECT_FALSE(ribbon.ShowHelpButton());
+  EXPECT_TRUE(ribbon.AutoMDIButtons());
+  ASSERT_NE(ribbon.ExpandCollapseButton(), nullptr);
+  EXPECT_TRUE(ribbon.ExpandCollapseButton()->Visible());
+  EXPECT_TRUE(ribbon.ShowQATBelow());
+  EXPECT_TRUE(demo.Qat->FullSize());
+  EXPECT_EQ(ribbon.Height(), 149 + ribbon.GetQATBelowHeight());
+  EXPECT_EQ(demo.Qat->Top() + demo.Qat->Height(), ribbon.Height());
+  EXPECT_EQ(ribbon.GetPageRect().Bottom, demo.Qat->Top() - ribbon.PageInset() - 1);
+  toolbar_tests::RenderToPicture(*demo.Form, "ribbon-demo-text-form.png");
 }
 
 // A picture of 40 x 30 as its text-form lines: a field in the branding colour inside a magenta frame.
 constexpr TColor kBrandingColour = TColor(0x2020C0);
 std::string BrandingPictureLines() {
-  TBitmap Bitmap;
-  Bitmap.SetSize(40, 30);
-  TCanvas& C = *Bitmap.Canvas();
-  C.Brush()->SetColor(TColor(0xFF00FF));
-  C.FillRect(TRect(0, 0, 40, 30));
-  C.Brush()->SetColor(kBrandingColour);
-  C.FillRect(TRect(1, 1, 39, 29));
-  TMemoryStream Stream;
-  Bitmap.SaveToStream(Stream);
-  std::string Lines = "    BrandingPicture.Data = {";
+  TBitmap bitmap;
+  bitmap.SetSize(40, 30);
+  TCanvas& c = *bitmap.Canvas();
+  c.Brush()->SetColor(TColor(0xFF00FF));
+  c.FillRect(TRect(0, 0, 40, 30));
+  c.Brush()->SetColor(kBrandingColour);
+  c.FillRect(TRect(1, 1, 39, 29));
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  std::string lines = "    BrandingPicture.Data = {";
   static const char kHex[] = "0123456789ABCDEF";
-  for (size_t I = 0; I < Stream.Bytes().size(); ++I) {
-    if (I % 32 == 0) Lines += "\n      ";
-    Lines += kHex[Stream.Bytes()[I] >> 4];
-    Lines += kHex[Stream.Bytes()[I] & 15];
+  for (size_t i = 0; i < stream.Bytes().size(); ++i) {
+    if (i % 32 == 0) lines += "\n      ";
+    lines += kHex[stream.Bytes()[i] >> 4];
+    lines += kHex[stream.Bytes()[i] & 15];
   }
-  return Lines + "}\n";
+  return lines + "}\n";
 }
 
 TEST_F(RibbonDemoTextForm, TheBrandingPictureIsReadAndDrawnAtThePagesRightEnd) {
-  TRibbonDemo Demo(ribbon_demo::kEnglish, BrandingPictureLines());
-  ASSERT_FALSE(Demo.Ribbon->BrandingPicture()->Empty());
-  const TRect Page = Demo.Ribbon->ActivePage()->BoundsRect();
-  const int Y = (Page.Height() - 30) / 2;
-  const int X = Page.Width() - 40 - Y;
-  auto Rendered = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-demo-branding.png");
-  EXPECT_EQ(toolbar_tests::PixelAt(*Rendered, Page.Left + X + 20, Page.Top + Y + 15), kBrandingColour);
-  EXPECT_NE(toolbar_tests::PixelAt(*Rendered, Page.Left + X - 5, Page.Top + Y + 15), kBrandingColour);
+  TRibbonDemo demo(ribbon_demo::kEnglish, BrandingPictureLines());
+  ASSERT_FALSE(demo.Ribbon->BrandingPicture()->Empty());
+  const TRect page = demo.Ribbon->ActivePage()->BoundsRect();
+  const int y = (page.Height() - 30) / 2;
+  const int x = page.Width() - 40 - y;
+  auto rendered = toolbar_tests::RenderToPicture(*demo.Ribbon, "ribbon-demo-branding.png");
+  EXPECT_EQ(toolbar_tests::PixelAt(*rendered, page.Left + x + 20, page.Top + y + 15), kBrandingColour);
+  EXPECT_NE(toolbar_tests::PixelAt(*rendered, page.Left + x - 5, page.Top + y + 15), kBrandingColour);
 }
 
 // As a person narrows the window, the tabs (and their scroll arrow) stay left of the help button.
@@ -220,43 +226,43 @@ TEST_F(RibbonDemoTextForm, TheTabsEndLeftOfTheHelpButtonAtEveryWidth) {
     const char* Lines;
     int Width;
   };
-  const Case Cases[] = {{"", 620}, {"", 200}, {"", 150}, {"    ShowExpandCollapsButton = True\n", 170}};
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(std::string(C.Lines) + std::to_string(C.Width));
-    TRibbonDemo Demo(ribbon_demo::kEnglish, C.Lines);
-    Demo.SetWidth(C.Width);
-    TVadToolBarPager& Ribbon = *Demo.Ribbon;
-    ASSERT_NE(Ribbon.HelpButton(), nullptr);
-    EXPECT_TRUE(Ribbon.HelpButton()->Visible());
-    int Edge = Ribbon.HelpButton()->Left();
-    if (TVadGlowButton* Button = Ribbon.ExpandCollapseButton()) Edge = Button->Left();
-    for (int I = 0; I < Ribbon.VadPageCount(); ++I) EXPECT_LT(Ribbon.VisibleTabRect(I).Right, Edge) << I;
-    if (TControl* Arrow = Ribbon.RightScrollButton(); Arrow && Arrow->Visible()) {
-      EXPECT_LT(Arrow->BoundsRect().Right, Edge);
+  const Case cases[] = {{"", 620}, {"", 200}, {"", 150}, {"    ShowExpandCollapsButton = True\n", 170}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Lines) + std::to_string(c.Width));
+    TRibbonDemo demo(ribbon_demo::kEnglish, c.Lines);
+    demo.SetWidth(c.Width);
+    TVadToolBarPager& ribbon = *demo.Ribbon;
+    ASSERT_NE(ribbon.HelpButton(), nullptr);
+    EXPECT_TRUE(ribbon.HelpButton()->Visible());
+    int edge = ribbon.HelpButton()->Left();
+    if (TVadGlowButton* button = ribbon.ExpandCollapseButton()) edge = button->Left();
+    for (int i = 0; i < ribbon.VadPageCount(); ++i) EXPECT_LT(ribbon.VisibleTabRect(i).Right, edge) << i;
+    if (TControl* arrow = ribbon.RightScrollButton(); arrow && arrow->Visible()) {
+      EXPECT_LT(arrow->BoundsRect().Right, edge);
     }
-    const std::string Png = "ribbon-demo-help-room-" + std::to_string(C.Width) + ".png";
-    toolbar_tests::RenderToPicture(*Demo.Form, Png.c_str());
+    const std::string png = "ribbon-demo-help-room-" + std::to_string(c.Width) + ".png";
+    toolbar_tests::RenderToPicture(*demo.Form, png.c_str());
   }
 }
 
 TEST_F(RibbonDemoTextForm, TheStoreNamedInTheTextFormGivesTheSavedState) {
   {
-    TIniFile Store(PathOf("ribbon.ini"));
-    Store.WriteInteger(u"Ribbon", u"Minimized", 1);
-    Store.WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
-    Store.UpdateFile();
+    TIniFile store(PathOf("ribbon.ini"));
+    store.WriteInteger(u"Ribbon", u"Minimized", 1);
+    store.WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
+    store.UpdateFile();
   }
-  TRibbonDemo Demo(ribbon_demo::kEnglish, StateLines());
-  EXPECT_EQ(Demo.Ribbon->Persistence()->Section(), u"Ribbon");
-  EXPECT_FALSE(Demo.Ribbon->Expanded());
-  EXPECT_TRUE(Demo.Ribbon->ShowQATBelow());
-  Demo.Ribbon->Expand();
-  Demo.Ribbon->SetShowQATBelow(false);
-  Demo.Form.reset();
+  TRibbonDemo demo(ribbon_demo::kEnglish, StateLines());
+  EXPECT_EQ(demo.Ribbon->Persistence()->Section(), u"Ribbon");
+  EXPECT_FALSE(demo.Ribbon->Expanded());
+  EXPECT_TRUE(demo.Ribbon->ShowQATBelow());
+  demo.Ribbon->Expand();
+  demo.Ribbon->SetShowQATBelow(false);
+  demo.Form.reset();
   // Freed, the pager wrote its state back into the same store.
-  TIniFile Store(PathOf("ribbon.ini"));
-  EXPECT_EQ(Store.ReadInteger(u"Ribbon", u"Minimized", -1), 0);
-  EXPECT_EQ(Store.ReadInteger(u"Ribbon", u"ShowQATBelow", -1), 0);
+  TIniFile store(PathOf("ribbon.ini"));
+  EXPECT_EQ(store.ReadInteger(u"Ribbon", u"Minimized", -1), 0);
+  EXPECT_EQ(store.ReadInteger(u"Ribbon", u"ShowQATBelow", -1), 0);
 }
 
 }  // namespace

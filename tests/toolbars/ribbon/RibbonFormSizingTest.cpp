@@ -29,7 +29,8 @@ using toolbar_tests::RenderToPicture;
 
 namespace ribbon_form_sizing_test {
 
-const char16_t* const kSizingWindow = uR"(object RibbonWindow: TVadToolBarForm
+const char16_t* const kSizingWindow =
+    uR"(object RibbonWindow: TVadToolBarForm
   Left = 60
   Top = 50
   Width = 520
@@ -55,33 +56,33 @@ class TSizingWindow : public TVadToolBarForm {
   std::vector<std::string> Log;
   MINMAXINFO Limits{};
 
-  void WndProc(TMessage& M) override {
-    TVadToolBarForm::WndProc(M);
-    switch (M.Msg) {
+  void WndProc(TMessage& m) override {
+    TVadToolBarForm::WndProc(m);
+    switch (m.Msg) {
       case WM_ENTERSIZEMOVE: Log.push_back("enter"); break;
       case WM_EXITSIZEMOVE: Log.push_back("exit"); break;
-      case WM_SIZING: Log.push_back("sizing " + std::to_string(M.WParam)); break;
-      case WM_GETMINMAXINFO: Limits = *reinterpret_cast<MINMAXINFO*>(M.LParam); break;
+      case WM_SIZING: Log.push_back("sizing " + std::to_string(m.WParam)); break;
+      case WM_GETMINMAXINFO: Limits = *reinterpret_cast<MINMAXINFO*>(m.LParam); break;
       default: break;
     }
   }
 };
 
 // Press, two moves and the release, all queued before any is read.
-void QueuedDrag(TPoint From, TPoint By) {
-  const TPoint Half(From.X + By.X / 2, From.Y + By.Y / 2), To(From.X + By.X, From.Y + By.Y);
-  std::vector<INPUT> Inputs{MouseInputAt(From, MOUSEEVENTF_MOVE), MouseInputAt(From, MOUSEEVENTF_LEFTDOWN),
-                            MouseInputAt(Half, MOUSEEVENTF_MOVE), MouseInputAt(To, MOUSEEVENTF_MOVE),
-                            MouseInputAt(To, MOUSEEVENTF_LEFTUP)};
-  SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+void QueuedDrag(TPoint from, TPoint by) {
+  const TPoint half(from.X + by.X / 2, from.Y + by.Y / 2), to(from.X + by.X, from.Y + by.Y);
+  std::vector<INPUT> inputs{MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                            MouseInputAt(half, MOUSEEVENTF_MOVE), MouseInputAt(to, MOUSEEVENTF_MOVE),
+                            MouseInputAt(to, MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Pump();
 }
 
-MONITORINFO MonitorOf(HWND Window) {
-  MONITORINFO Info{};
-  Info.cbSize = sizeof(Info);
-  GetMonitorInfo(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Info);
-  return Info;
+MONITORINFO MonitorOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfo(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info;
 }
 
 // Each test runs on the plain window and under colour tones.
@@ -119,26 +120,26 @@ TEST_P(RibbonFormSizingTest, DraggingTheGripOrTheBorderSizesTheWindow) {
     TRect Expected;
     std::string Sizing;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {"grip outwards", {-5, -5}, {60, 40}, 0, 0, Rect(60, 50, 640, 410), "sizing 8"},
       {"grip inwards", {-8, -8}, {-70, -30}, 0, 0, Rect(60, 50, 510, 340), "sizing 8"},
       {"right border", {-3, -40}, {30, 25}, 0, 0, Rect(60, 50, 610, 370), "sizing 2"},
       {"bottom border", {-200, -3}, {-20, -40}, 0, 0, Rect(60, 50, 580, 330), "sizing 6"},
       {"grip past the constraints", {-5, -5}, {-300, -200}, 400, 250, Rect(60, 50, 460, 300), "sizing 8"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(testing::Message() << Look() << ", " << C.Name);
-    Form->Constraints()->SetMinWidth(C.MinWidth);
-    Form->Constraints()->SetMinHeight(C.MinHeight);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << Look() << ", " << c.Name);
+    Form->Constraints()->SetMinWidth(c.MinWidth);
+    Form->Constraints()->SetMinHeight(c.MinHeight);
     Form->SetBounds(60, 50, 520, 320);
     Pump();
     Form->Log.clear();
-    const TPoint At = Form->ClientToScreen(Point(Form->Width() + C.At.X, Form->Height() + C.At.Y));
-    QueuedDrag(At, C.By);
-    EXPECT_EQ(Form->BoundsRect(), C.Expected);
+    const TPoint at = Form->ClientToScreen(Point(Form->Width() + c.At.X, Form->Height() + c.At.Y));
+    QueuedDrag(at, c.By);
+    EXPECT_EQ(Form->BoundsRect(), c.Expected);
     ASSERT_GE(Form->Log.size(), 3u);
     EXPECT_EQ(Form->Log.front(), "enter");
-    EXPECT_EQ(Form->Log[1], C.Sizing);
+    EXPECT_EQ(Form->Log[1], c.Sizing);
     EXPECT_EQ(Form->Log.back(), "exit");
     EXPECT_EQ(GetCapture(), nullptr);
   }
@@ -146,46 +147,46 @@ TEST_P(RibbonFormSizingTest, DraggingTheGripOrTheBorderSizesTheWindow) {
 
 // The loop asked the window's limits: maximised it fills the work area of its monitor.
 TEST_P(RibbonFormSizingTest, TheLoopAsksTheWindowsLimits) {
-  const TPoint Grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
-  QueuedDrag(Grip, Point(20, 10));
-  const MONITORINFO Monitor = MonitorOf(Form->Handle());
-  const RECT& Work = Monitor.rcWork;
-  EXPECT_EQ(Form->Limits.ptMaxSize.x, Work.right - Work.left);
-  EXPECT_EQ(Form->Limits.ptMaxSize.y, Work.bottom - Work.top);
-  EXPECT_EQ(Form->Limits.ptMaxPosition.x, Work.left - Monitor.rcMonitor.left);
-  EXPECT_EQ(Form->Limits.ptMaxPosition.y, Work.top - Monitor.rcMonitor.top);
+  const TPoint grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
+  QueuedDrag(grip, Point(20, 10));
+  const MONITORINFO monitor = MonitorOf(Form->Handle());
+  const RECT& work = monitor.rcWork;
+  EXPECT_EQ(Form->Limits.ptMaxSize.x, work.right - work.left);
+  EXPECT_EQ(Form->Limits.ptMaxSize.y, work.bottom - work.top);
+  EXPECT_EQ(Form->Limits.ptMaxPosition.x, work.left - monitor.rcMonitor.left);
+  EXPECT_EQ(Form->Limits.ptMaxPosition.y, work.top - monitor.rcMonitor.top);
 }
 
 // Drawn at the new size: the border line (plain) or the grip (tones) at the new
 // edge, the ribbon as wide as the window; narrower than 300 px only the caption band.
 TEST_P(RibbonFormSizingTest, TheSizedWindowDrawsAtItsNewSize) {
-  const int FullHeight = Pager->Height();
+  const int fullHeight = Pager->Height();
   struct Case {
     const char* Name;
     TPoint By;
     bool CaptionOnly;
   };
-  for (const Case& C : {Case{"wider", {90, 50}, false}, Case{"narrow", {-350, 0}, true}}) {
-    SCOPED_TRACE(testing::Message() << Look() << ", " << C.Name);
-    const TPoint Grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
-    QueuedDrag(Grip, C.By);
-    const int W = Form->Width(), H = Form->Height();
-    const std::string File = std::string("ribbon-window-sized-") + Look() + "-" + C.Name + ".png";
-    auto Picture = RenderToPicture(*Form, File.c_str());
-    EXPECT_EQ(Pager->HideState(), C.CaptionOnly);
-    EXPECT_EQ(Pager->Height(), C.CaptionOnly ? Pager->Caption()->Height() : FullHeight);
-    EXPECT_EQ(Pager->Width(), W - (Tones() ? 4 : 2));
+  for (const Case& c : {Case{"wider", {90, 50}, false}, Case{"narrow", {-350, 0}, true}}) {
+    SCOPED_TRACE(testing::Message() << Look() << ", " << c.Name);
+    const TPoint grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
+    QueuedDrag(grip, c.By);
+    const int w = Form->Width(), h = Form->Height();
+    const std::string file = std::string("ribbon-window-sized-") + Look() + "-" + c.Name + ".png";
+    auto picture = RenderToPicture(*Form, file.c_str());
+    EXPECT_EQ(Pager->HideState(), c.CaptionOnly);
+    EXPECT_EQ(Pager->Height(), c.CaptionOnly ? Pager->Caption()->Height() : fullHeight);
+    EXPECT_EQ(Pager->Width(), w - (Tones() ? 4 : 2));
     if (Tones()) {
-      EXPECT_EQ(PixelAt(*Picture, W - 4, H - 4), Form->SizeGripColor()) << "the grip at the new corner";
+      EXPECT_EQ(PixelAt(*picture, w - 4, h - 4), Form->SizeGripColor()) << "the grip at the new corner";
     } else {
-      const TColor Border = Pager->CurrentStyler()->FormBorderColor();
-      EXPECT_EQ(PixelAt(*Picture, W - 1, H - 30), Border);
-      EXPECT_EQ(PixelAt(*Picture, W / 2, H - 1), Border);
+      const TColor border = Pager->CurrentStyler()->FormBorderColor();
+      EXPECT_EQ(PixelAt(*picture, w - 1, h - 30), border);
+      EXPECT_EQ(PixelAt(*picture, w / 2, h - 1), border);
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RibbonFormSizingTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "Tones" : "Plain"; });
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Tones" : "Plain"; });
 
 }  // namespace ribbon_form_sizing_test

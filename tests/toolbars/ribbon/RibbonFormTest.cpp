@@ -37,7 +37,8 @@ using toolbar_tests::RenderToPicture;
 
 namespace ribbon_form_test {
 
-const char16_t* const kRibbonWindow = uR"(object RibbonWindow: TVadToolBarForm
+const char16_t* const kRibbonWindow =
+    uR"(object RibbonWindow: TVadToolBarForm
   Left = 60
   Top = 50
   Width = 520
@@ -61,22 +62,22 @@ end
 // A person's double click: the first click waits in the input queue, so the
 // move loop its press starts reads the release from there; the window system
 // then hands the second press over as the double click.
-void QueuedDoubleClick(TWinControl& Control, TPoint Client) {
-  const TPoint At = Control.ClientToScreen(Client);
-  std::vector<INPUT> Inputs{MouseInputAt(At, MOUSEEVENTF_MOVE), MouseInputAt(At, MOUSEEVENTF_LEFTDOWN),
-                            MouseInputAt(At, MOUSEEVENTF_LEFTUP)};
-  SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-  const LPARAM Where = MAKELPARAM(Client.X, Client.Y);
-  PostMessage(Control.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, Where);
-  PostMessage(Control.Handle(), WM_LBUTTONUP, 0, Where);
+void QueuedDoubleClick(TWinControl& control, TPoint client) {
+  const TPoint at = control.ClientToScreen(client);
+  std::vector<INPUT> inputs{MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                            MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  const LPARAM where = MAKELPARAM(client.X, client.Y);
+  PostMessage(control.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+  PostMessage(control.Handle(), WM_LBUTTONUP, 0, where);
   Pump();
 }
 
-RECT WorkArea(HWND Window) {
-  MONITORINFO Info{};
-  Info.cbSize = sizeof(Info);
-  GetMonitorInfo(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Info);
-  return Info.rcWork;
+RECT WorkArea(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfo(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
 }
 
 TEST(RibbonHitCodes, TheBorderAnswersTheSizingCodesCornersFirst) {
@@ -86,13 +87,13 @@ TEST(RibbonHitCodes, TheBorderAnswersTheSizingCodesCornersFirst) {
     LRESULT Code;
   };
   // A 400 x 300 window with no class-library border width.
-  for (const Case& C : {Case{{2, 2}, true, HTTOPLEFT}, Case{{150, 2}, true, HTTOP}, Case{{2, 150}, true, HTLEFT},
+  for (const Case& c : {Case{{2, 2}, true, HTTOPLEFT}, Case{{150, 2}, true, HTTOP}, Case{{2, 150}, true, HTLEFT},
                         Case{{389, 150}, true, HTRIGHT}, Case{{388, 150}, true, 0}, Case{{388, 150}, false, HTRIGHT},
                         Case{{150, 289}, true, HTBOTTOM}, Case{{385, 285}, true, HTBOTTOMRIGHT},
                         Case{{385, 5}, true, HTTOPRIGHT}, Case{{5, 285}, true, HTBOTTOMLEFT},
                         Case{{19, 5}, true, HTTOPLEFT}, Case{{20, 2}, true, HTTOP}, Case{{200, 150}, true, 0}}) {
-    SCOPED_TRACE(testing::Message() << C.At.X << "," << C.At.Y << (C.Vista ? " vista" : " xp"));
-    EXPECT_EQ(RibbonHitCode(C.At, 400, 300, 0, C.Vista), C.Code);
+    SCOPED_TRACE(testing::Message() << c.At.X << "," << c.At.Y << (c.Vista ? " vista" : " xp"));
+    EXPECT_EQ(RibbonHitCode(c.At, 400, 300, 0, c.Vista), c.Code);
   }
 }
 
@@ -105,10 +106,10 @@ class RibbonFormTest : public testing::Test {
     Pager->SetActivePageIndex(0);
     Pump();
   }
-  TPoint Screen(TPoint P) const { return Form->ClientToScreen(P); }
-  LRESULT HitAt(TPoint Client) const {
-    const TPoint S = Screen(Client);
-    return SendMessage(Form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y));
+  TPoint Screen(TPoint p) const { return Form->ClientToScreen(p); }
+  LRESULT HitAt(TPoint client) const {
+    const TPoint s = Screen(client);
+    return SendMessage(Form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
   }
 
   // The styler switches the process-wide glass flag for a pager on a ribbon-style window.
@@ -129,41 +130,41 @@ TEST_F(RibbonFormTest, ASingleBorderWindowHasNoFrameButItsOwnBorderLine) {
   EXPECT_EQ(Pager->Left(), 1);
   EXPECT_EQ(Pager->Top(), 1);
   EXPECT_EQ(Pager->Width(), Form->Width() - 2);
-  auto Picture = RenderToPicture(*Form, "ribbon-window.png");
-  const TColor Border = Pager->CurrentStyler()->FormBorderColor();
-  for (TPoint P : {Point(0, 200), Point(Form->Width() - 1, 200), Point(200, Form->Height() - 1)})
-    EXPECT_EQ(PixelAt(*Picture, P.X, P.Y), Border) << P.X << "," << P.Y;
+  auto picture = RenderToPicture(*Form, "ribbon-window.png");
+  const TColor border = Pager->CurrentStyler()->FormBorderColor();
+  for (TPoint p : {Point(0, 200), Point(Form->Width() - 1, 200), Point(200, Form->Height() - 1)})
+    EXPECT_EQ(PixelAt(*picture, p.X, p.Y), border) << p.X << "," << p.Y;
 }
 
 TEST_F(RibbonFormTest, ACaptionDoubleClickMaximisesToTheWorkAreaWithoutSizingCodes) {
-  const TRect Band = Pager->CaptionRect();
-  QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));
+  const TRect band = Pager->CaptionRect();
+  QueuedDoubleClick(*Pager, Point(band.Left + 200, band.Top + 5));
   ASSERT_EQ(Form->WindowState(), wsMaximized);
-  const RECT Work = WorkArea(Form->Handle());
+  const RECT work = WorkArea(Form->Handle());
   // A maximised ribbon window without a border asks for one pixel less than the work area's
   // height, and four less again while the task bar hides itself.
-  const int Shorter = 1 + (IsTaskBarAutoHide() ? 4 : 0);
-  EXPECT_EQ(Form->BoundsRect(), Rect(Work.left, Work.top, Work.right, Work.bottom - Shorter));
+  const int shorter = 1 + (IsTaskBarAutoHide() ? 4 : 0);
+  EXPECT_EQ(Form->BoundsRect(), Rect(work.left, work.top, work.right, work.bottom - shorter));
   EXPECT_EQ(HitAt(Point(2, 2)), HTCLIENT) << "a maximised window gets no sizing codes";
   RenderToPicture(*Form, "ribbon-window-maximized.png");
-  QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));
+  QueuedDoubleClick(*Pager, Point(band.Left + 200, band.Top + 5));
   EXPECT_EQ(Form->WindowState(), wsNormal);
   EXPECT_EQ(Form->BoundsRect(), Rect(60, 50, 580, 350));
   EXPECT_EQ(HitAt(Point(2, 2)), HTTOPLEFT);
 }
 
 TEST_F(RibbonFormTest, BelowThreeHundredPixelsOnlyTheCaptionBandIsLeft) {
-  const int Full = Pager->Height();
+  const int full = Pager->Height();
   struct Case {
     int Width;
     bool CaptionOnly;
   };
-  for (const Case& C : {Case{280, true}, Case{300, true}, Case{320, false}, Case{300, false}, Case{299, true}}) {
-    SCOPED_TRACE(C.Width);
-    Form->SetWidth(C.Width);
+  for (const Case& c : {Case{280, true}, Case{300, true}, Case{320, false}, Case{300, false}, Case{299, true}}) {
+    SCOPED_TRACE(c.Width);
+    Form->SetWidth(c.Width);
     Pump();
-    EXPECT_EQ(Pager->HideState(), C.CaptionOnly);
-    EXPECT_EQ(Pager->Height(), C.CaptionOnly ? Pager->Caption()->Height() : Full);
+    EXPECT_EQ(Pager->HideState(), c.CaptionOnly);
+    EXPECT_EQ(Pager->Height(), c.CaptionOnly ? Pager->Caption()->Height() : full);
   }
   RenderToPicture(*Form, "ribbon-window-narrow.png");
 }
@@ -182,12 +183,13 @@ class RibbonFormXPTest : public toolbar_tests::EnvironmentTest {
 };
 
 TEST_F(RibbonFormXPTest, BeforeVistaTheCornersAreRoundedAndTheClientInsetFive) {
-  EnvironmentProfile XP = Environment();
-  XP.MajorVersion = 5;
-  XP.MinorVersion = 1;
-  XP.HasGetLocaleInfoEx = false;
-  SetEnvironment(XP);
-  auto Form = ReadRibbonWindow(uR"(object RibbonWindow: TVadToolBarForm
+  EnvironmentProfile xp = Environment();
+  xp.MajorVersion = 5;
+  xp.MinorVersion = 1;
+  xp.HasGetLocaleInfoEx = false;
+  SetEnvironment(xp);
+  auto form = ReadRibbonWindow(
+      uR"(object RibbonWindow: TVadToolBarForm
   Left = 100
   Top = 80
   Width = 400
@@ -196,36 +198,36 @@ TEST_F(RibbonFormXPTest, BeforeVistaTheCornersAreRoundedAndTheClientInsetFive) {
   end
 end
 )");
-  auto* Pager = static_cast<TVadToolBarPager*>(Form->FindComponent(u"Ribbon"));
-  EXPECT_EQ(Form->BorderStyle(), bsSingle);
-  EXPECT_EQ(Pager->Left(), 5);
-  EXPECT_EQ(Pager->Top(), 5);
-  Form->SetWidth(420);
+  auto* pager = static_cast<TVadToolBarPager*>(form->FindComponent(u"Ribbon"));
+  EXPECT_EQ(form->BorderStyle(), bsSingle);
+  EXPECT_EQ(pager->Left(), 5);
+  EXPECT_EQ(pager->Top(), 5);
+  form->SetWidth(420);
   Pump();
-  EXPECT_NE(WindowFromPoint(POINT{103, 83}), Form->Handle()) << "the corner is cut";
-  EXPECT_EQ(WindowFromPoint(POINT{300, 320}), Form->Handle());
-  RenderToPicture(*Form, "ribbon-window-xp.png");
+  EXPECT_NE(WindowFromPoint(POINT{103, 83}), form->Handle()) << "the corner is cut";
+  EXPECT_EQ(WindowFromPoint(POINT{300, 320}), form->Handle());
+  RenderToPicture(*form, "ribbon-window-xp.png");
 }
 
 TEST_F(RibbonFormTest, SwitchingToADockPanelAndBackKeepsOneOfThemOnTheWindow) {
   // The panel and the ribbon not shown belong to a hidden holder.
-  auto* Holder = new TPanel(Form.get());
-  Holder->SetVisible(false);
-  Holder->SetParent(Form.get());
-  auto* Dock = new TPanel(Holder);
-  Dock->SetAlign(alTop);
+  auto* holder = new TPanel(Form.get());
+  holder->SetVisible(false);
+  holder->SetParent(Form.get());
+  auto* dock = new TPanel(holder);
+  dock->SetAlign(alTop);
   Form->RemoveComponent(Pager);
-  Holder->InsertComponent(Pager);
-  Form->InitDockPanelAndRibbon(Dock, Pager);
-  EXPECT_EQ(Dock->Parent(), Form.get());
-  EXPECT_EQ(Pager->Parent(), Holder);
+  holder->InsertComponent(Pager);
+  Form->InitDockPanelAndRibbon(dock, Pager);
+  EXPECT_EQ(dock->Parent(), Form.get());
+  EXPECT_EQ(Pager->Parent(), holder);
   EXPECT_FALSE(Form->SubclassAsRibbon());
   EXPECT_EQ(Form->Pager(), nullptr);
   // Without composition the switch re-creates the window with a sizeable frame.
   EXPECT_EQ(Form->BorderStyle(), bsSizeable);
   RenderToPicture(*Form, "ribbon-window-dock.png");
-  Form->InitRibbonAndDockPanel(Pager, Dock);
-  EXPECT_EQ(Dock->Parent(), Holder);
+  Form->InitRibbonAndDockPanel(Pager, dock);
+  EXPECT_EQ(dock->Parent(), holder);
   EXPECT_EQ(Form->Pager(), Pager);
   EXPECT_TRUE(Form->SubclassAsRibbon());
   EXPECT_TRUE(Pager->Showing());
@@ -238,25 +240,25 @@ TEST(RibbonGlassCut, TheCornerCutFollowsTheSystemAndTheDpi) {
     TGlassCutInput In;
     TSize Cut;
   };
-  const auto In = [](bool Glass, bool Win10, bool Form, int Dpi, float Factor, bool Shaded = false) {
-    TGlassCutInput I;
-    I.Glass = Glass;
-    I.Win7 = true;
-    I.Win10 = Win10;
-    I.InRibbonForm = Form;
-    I.Dpi = Dpi;
-    I.Factor = Factor;
-    I.ShadedMaximized = Shaded;
-    return I;
+  const auto in = [](bool glass, bool win10, bool form, int dpi, float factor, bool shaded = false) {
+    TGlassCutInput i;
+    i.Glass = glass;
+    i.Win7 = true;
+    i.Win10 = win10;
+    i.InRibbonForm = form;
+    i.Dpi = dpi;
+    i.Factor = factor;
+    i.ShadedMaximized = shaded;
+    return i;
   };
-  for (const Case& C : {Case{"10, ribbon window, 144 dpi", In(true, true, true, 144, 1.5f), TSize{195, 33}},
-                        Case{"10, other window, 144 dpi", In(true, true, false, 144, 1.5f), TSize{130, 22}},
-                        Case{"7, other window", In(true, false, false, 96, 1.5f), TSize{110, 22}},
-                        Case{"no glass", In(false, true, true, 144, 1.5f), TSize{100, 22}},
-                        Case{"shaded maximised, 144 dpi", In(true, true, true, 144, 1.5f, true), TSize{195, 34}},
-                        Case{"caption limit at 96 dpi", In(true, true, true, 96, 1.0f), TSize{130, 21}}}) {
-    SCOPED_TRACE(C.Name);
-    EXPECT_EQ(GlassCut(C.In), C.Cut);
+  for (const Case& c : {Case{"10, ribbon window, 144 dpi", in(true, true, true, 144, 1.5f), TSize{195, 33}},
+                        Case{"10, other window, 144 dpi", in(true, true, false, 144, 1.5f), TSize{130, 22}},
+                        Case{"7, other window", in(true, false, false, 96, 1.5f), TSize{110, 22}},
+                        Case{"no glass", in(false, true, true, 144, 1.5f), TSize{100, 22}},
+                        Case{"shaded maximised, 144 dpi", in(true, true, true, 144, 1.5f, true), TSize{195, 34}},
+                        Case{"caption limit at 96 dpi", in(true, true, true, 96, 1.0f), TSize{130, 21}}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(GlassCut(c.In), c.Cut);
   }
 }
 
@@ -270,27 +272,28 @@ TEST_F(RibbonFormTest, WithoutCompositionThePagerHasNoGlassRegion) {
 TEST_F(RibbonFormTest, TheHelpButtonSitsAtTheTabRowsEndAndReportsItsClick) {
   Pager->SetShowHelpButton(false);
   Pager->SetShowHelpButton(true);
-  TVadGlowButton* Help = Pager->HelpButton();
-  ASSERT_NE(Help, nullptr);
-  const TRect Tabs = Pager->GetTabsArea();
-  EXPECT_EQ(Help->BoundsRect().Right, Tabs.Right - (Pager->PageInset() + 2));
-  EXPECT_EQ(Help->Width(), 20);
-  EXPECT_EQ(Help->Hint(), u"Help");
-  EXPECT_TRUE(Help->ShowHint());
-  int Clicks = 0;
-  Pager->OnHelpClick = [&Clicks](TPersistent*) { ++Clicks; };
-  InputClick(*Help, Point(10, 10));
+  TVadGlowButton* help = Pager->HelpButton();
+  ASSERT_NE(help, nullptr);
+  const TRect tabs = Pager->GetTabsArea();
+  EXPECT_EQ(help->BoundsRect().Right, tabs.Right - (Pager->PageInset() + 2));
+  EXPECT_EQ(help->Width(), 20);
+  EXPECT_EQ(help->Hint(), u"Help");
+  EXPECT_TRUE(help->ShowHint());
+  int clicks = 0;
+  Pager->OnHelpClick = [&clicks](TPersistent*) { ++clicks; };
+  InputClick(*help, Point(10, 10));
   Pump();
-  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(clicks, 1);
   RenderToPicture(*Pager, "ribbon-help-button.png");
   Pager->Hints()->SetHelpBtnHint(u"");
-  EXPECT_FALSE(Help->ShowHint());
+  EXPECT_FALSE(help->ShowHint());
   Pager->SetShowHelpButton(false);
   EXPECT_EQ(Pager->HelpButton(), nullptr);
   EXPECT_EQ(Pager->GetHelpButtonRect(), Rect(-1, -1, -1, -1));
 }
 
-const char16_t* const kMDIRibbon = uR"(object RibbonFrame: TForm
+const char16_t* const kMDIRibbon =
+    uR"(object RibbonFrame: TForm
   Left = 40
   Top = 40
   ClientWidth = 520
@@ -308,11 +311,11 @@ class RibbonMDITest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterRibbonClasses();
-    TForm* Made = nullptr;
-    Application->CreateForm(Made);
-    Frame.reset(Made);
-    TMemoryStream Stream(ObjectTextToBinary(kMDIRibbon));
-    TReader(Stream).ReadRootComponent(Frame.get());
+    TForm* made = nullptr;
+    Application->CreateForm(made);
+    Frame.reset(made);
+    TMemoryStream stream(ObjectTextToBinary(kMDIRibbon));
+    TReader(stream).ReadRootComponent(Frame.get());
     Frame->Show();
     Pump();
     Pager = static_cast<TVadToolBarPager*>(Frame->FindComponent(u"Ribbon"));
@@ -323,16 +326,16 @@ class RibbonMDITest : public testing::Test {
     Children.clear();
     Frame.reset();
   }
-  TForm& NewChild(TBorderIcons Icons) {
-    auto* C = new TForm(nullptr);
-    Children.emplace_back(C);
-    TMemoryStream Stream(
+  TForm& NewChild(TBorderIcons icons) {
+    auto* c = new TForm(nullptr);
+    Children.emplace_back(c);
+    TMemoryStream stream(
         ObjectTextToBinary(u"object Child: TForm\n  Width = 240\n  Height = 160\n  FormStyle = fsMDIChild\nend\n"));
-    TReader(Stream).ReadRootComponent(C);
-    C->SetBorderIcons(Icons);
-    C->Show();
+    TReader(stream).ReadRootComponent(c);
+    c->SetBorderIcons(icons);
+    c->Show();
     Pump();
-    return *C;
+    return *c;
   }
   void Repaint() {
     Pager->Invalidate();
@@ -360,66 +363,66 @@ TEST_F(RibbonMDITest, AMaximisedChildGetsItsThreeButtonsLeftOfTheHelpButton) {
     bool RestoreEnabled;
     bool MinimizeEnabled;
   };
-  for (const Case& C : {Case{"all icons", {biSystemMenu, biMinimize, biMaximize}, true, true},
+  for (const Case& c : {Case{"all icons", {biSystemMenu, biMinimize, biMaximize}, true, true},
                         Case{"no maximize", {biSystemMenu, biMinimize}, false, true}}) {
-    SCOPED_TRACE(C.Name);
-    TForm& Child = NewChild(C.Icons);
-    Child.SetWindowState(wsMaximized);
+    SCOPED_TRACE(c.Name);
+    TForm& child = NewChild(c.Icons);
+    child.SetWindowState(wsMaximized);
     Repaint();
     ASSERT_TRUE(Pager->MDIButtonsShown());
-    const TRect R = Pager->GetMDIButtonsRect();
+    const TRect r = Pager->GetMDIButtonsRect();
     // The buttons fill the room the tab row sets aside at its right end; the help button and then the tabs
     // come left of them.
-    EXPECT_EQ(R.Right, Pager->ClientWidth() - Pager->PageInset() - 3);
-    EXPECT_EQ(R.Width(), 3 * (16 + 2));
-    EXPECT_EQ(Pager->GetHelpButtonRect().Right, R.Left - 2);
+    EXPECT_EQ(r.Right, Pager->ClientWidth() - Pager->PageInset() - 3);
+    EXPECT_EQ(r.Width(), 3 * (16 + 2));
+    EXPECT_EQ(Pager->GetHelpButtonRect().Right, r.Left - 2);
     EXPECT_EQ(Pager->HelpButton()->BoundsRect(), Pager->GetHelpButtonRect());
     EXPECT_EQ(Pager->GetTabsRect().Right, Pager->GetHelpButtonRect().Left - 2);
-    EXPECT_EQ(Pager->MDIMinimizeButton()->Left(), R.Left);
-    EXPECT_EQ(Pager->MDIRestoreButton()->Left(), R.Left + 18);
-    EXPECT_EQ(Pager->MDICloseButton()->Left(), R.Left + 36);
-    EXPECT_EQ(Pager->MDIRestoreButton()->Enabled(), C.RestoreEnabled);
-    EXPECT_EQ(Pager->MDIMinimizeButton()->Enabled(), C.MinimizeEnabled);
+    EXPECT_EQ(Pager->MDIMinimizeButton()->Left(), r.Left);
+    EXPECT_EQ(Pager->MDIRestoreButton()->Left(), r.Left + 18);
+    EXPECT_EQ(Pager->MDICloseButton()->Left(), r.Left + 36);
+    EXPECT_EQ(Pager->MDIRestoreButton()->Enabled(), c.RestoreEnabled);
+    EXPECT_EQ(Pager->MDIMinimizeButton()->Enabled(), c.MinimizeEnabled);
     EXPECT_TRUE(Pager->MDICloseButton()->Enabled());
     RenderToPicture(*Pager, "ribbon-mdi-buttons.png");
-    Child.SetWindowState(wsNormal);
+    child.SetWindowState(wsNormal);
     Repaint();
     EXPECT_FALSE(Pager->MDICloseButton()->Visible());
   }
 }
 
 TEST_F(RibbonMDITest, TheButtonsRestoreAndCloseTheChild) {
-  TForm& Child = NewChild({biSystemMenu, biMinimize, biMaximize});
-  Child.SetWindowState(wsMaximized);
+  TForm& child = NewChild({biSystemMenu, biMinimize, biMaximize});
+  child.SetWindowState(wsMaximized);
   Repaint();
   InputClick(*Pager->MDIRestoreButton(), Point(8, 8));
   Pump();
-  EXPECT_EQ(Child.WindowState(), wsNormal);
-  Child.SetWindowState(wsMaximized);
+  EXPECT_EQ(child.WindowState(), wsNormal);
+  child.SetWindowState(wsMaximized);
   Repaint();
-  bool Closed = false;
-  Child.OnClose = [&Closed](TPersistent*, TCloseAction& Action) {
-    Closed = true;
-    Action = caHide;
+  bool closed = false;
+  child.OnClose = [&closed](TPersistent*, TCloseAction& action) {
+    closed = true;
+    action = caHide;
   };
   InputClick(*Pager->MDICloseButton(), Point(8, 8));
   Pump();
-  EXPECT_TRUE(Closed);
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(RibbonMDITest, TurningTheButtonsOffUnhooksTheFrameAndHidesThem) {
-  TForm& Child = NewChild({biSystemMenu, biMinimize, biMaximize});
-  Child.SetWindowState(wsMaximized);
+  TForm& child = NewChild({biSystemMenu, biMinimize, biMaximize});
+  child.SetWindowState(wsMaximized);
   Repaint();
   Pager->SetAutoMDIButtons(false);
   Repaint();
   EXPECT_FALSE(Pager->MDIButtonsShown());
   EXPECT_FALSE(Pager->MDICloseButton()->Visible());
   // Another pager may now become the MDI pager; freeing it leaves the frame's procedure clean.
-  auto* Other = new TVadToolBarPager(Frame.get());
-  Other->SetParent(Frame.get());
-  Other->SetAutoMDIButtons(true);
-  delete Other;
+  auto* other = new TVadToolBarPager(Frame.get());
+  other->SetParent(Frame.get());
+  other->SetAutoMDIButtons(true);
+  delete other;
   Frame->SetBounds(50, 50, 500, 320);
   Pump();
 }

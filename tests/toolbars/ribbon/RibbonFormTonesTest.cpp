@@ -30,7 +30,8 @@ constexpr TColor kWindowColour = TColor(0xF7F7F7);
 constexpr TColor kBodyColour = TColor(0xE0FFE0);
 constexpr TColor kSelected = TColor(0x2E8B57);
 
-const char16_t* const kToneWindow = uR"(object ToneWindow: TVadToolBarForm
+const char16_t* const kToneWindow =
+    uR"(object ToneWindow: TVadToolBarForm
   Left = 80
   Top = 60
   Width = 480
@@ -49,13 +50,13 @@ end
 )";
 
 TColorTones ToneSet() {
-  TColorTones T;
-  T.Background = {TColor(0xFAFAFA), TColor(0xD0D0D0), TColor(0x202020)};
-  T.Foreground = {TColor(0xFFFFFF), TColor(0xB0B0B0), TColor(0x000000)};
-  T.Selected = {kSelected, TColor(0x1E6B47), TColor(0xFFFFFF)};
-  T.Hover = {TColor(0xC0E0C0), TColor(0x90C090), TColor(0x101010)};
-  T.Disabled = {TColor(0xF0F0F0), TColor(0xE0E0E0), TColor(0x909090)};
-  return T;
+  TColorTones t;
+  t.Background = {TColor(0xFAFAFA), TColor(0xD0D0D0), TColor(0x202020)};
+  t.Foreground = {TColor(0xFFFFFF), TColor(0xB0B0B0), TColor(0x000000)};
+  t.Selected = {kSelected, TColor(0x1E6B47), TColor(0xFFFFFF)};
+  t.Hover = {TColor(0xC0E0C0), TColor(0x90C090), TColor(0x101010)};
+  t.Disabled = {TColor(0xF0F0F0), TColor(0xE0E0E0), TColor(0x909090)};
+  return t;
 }
 
 class RibbonFormTonesTest : public testing::Test {
@@ -81,9 +82,9 @@ class RibbonFormTonesTest : public testing::Test {
     Form->SetColorTones(ToneSet());
     Pump();
   }
-  LRESULT HitAt(TPoint Client) const {
-    const TPoint S = Form->ClientToScreen(Client);
-    return SendMessage(Form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y));
+  LRESULT HitAt(TPoint client) const {
+    const TPoint s = Form->ClientToScreen(client);
+    return SendMessage(Form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
   }
 
   bool SavedGlass = false;
@@ -102,36 +103,35 @@ TEST_F(RibbonFormTonesTest, TonesMakeTheWindowBorderlessWithBorderAndGripInTheSe
   EXPECT_EQ(Form->SizeGripColor(), kSelected);
   EXPECT_EQ(Form->ToneBorderColor(), kSelected);
   EXPECT_TRUE(GetWindowLongPtr(Form->Handle(), GWL_STYLE) & 0x00010000) << "maximize box";
-  const int W = Form->Width(), H = Form->Height();
-  EXPECT_EQ(Body->BoundsRect(), Rect(2, Pager->Height(), W - 2, H - 16)) << "the grip keeps 16 px";
-  auto Picture = RenderToPicture(*Form, "ribbon-window-tones.png");
+  const int w = Form->Width(), h = Form->Height();
+  EXPECT_EQ(Body->BoundsRect(), Rect(2, Pager->Height(), w - 2, h - 16)) << "the grip keeps 16 px";
+  auto picture = RenderToPicture(*Form, "ribbon-window-tones.png");
   struct Probe {
     TPoint At;
     TColor Expected;
     const char* What;
   };
-  const Probe Probes[] = {
+  const Probe probes[] = {
       {{1, 200}, kSelected, "left border"},
-      {{W - 1, 200}, kSelected, "right border"},
-      {{200, H - 1}, kSelected, "bottom border"},
-      {{W - 4, H - 4}, kSelected, "grip, corner square"},
-      {{W - 13, H - 4}, kSelected, "grip, fourth square of the lowest row"},
-      {{W - 4, H - 13}, kSelected, "grip, top square"},
-      {{W - 6, H - 4}, kWindowColour, "grip, gap between squares"},
-      {{W - 13, H - 13}, kWindowColour, "grip, outside the triangle"},
-      {{200, H - 10}, kWindowColour, "the band the grip keeps"},
+      {{w - 1, 200}, kSelected, "right border"},
+      {{200, h - 1}, kSelected, "bottom border"},
+      {{w - 4, h - 4}, kSelected, "grip, corner square"},
+      {{w - 13, h - 4}, kSelected, "grip, fourth square of the lowest row"},
+      {{w - 4, h - 13}, kSelected, "grip, top square"},
+      {{w - 6, h - 4}, kWindowColour, "grip, gap between squares"},
+      {{w - 13, h - 13}, kWindowColour, "grip, outside the triangle"},
+      {{200, h - 10}, kWindowColour, "the band the grip keeps"},
   };
-  for (const Probe& P : Probes) EXPECT_EQ(PixelAt(*Picture, P.At.X, P.At.Y), P.Expected) << P.What;
+  for (const Probe& p : probes) EXPECT_EQ(PixelAt(*picture, p.At.X, p.At.Y), p.Expected) << p.What;
 }
 
 TEST_F(RibbonFormTonesTest, TheClientInsetFollowsTheSizeGrip) {
   TakeTones();
-  for (bool Grip : {false, true}) {
-    SCOPED_TRACE(Grip ? "with grip" : "without grip");
-    Form->SetSizeGrip(Grip);
+  for (bool grip : {false, true}) {
+    SCOPED_TRACE(grip ? "with grip" : "without grip");
+    Form->SetSizeGrip(grip);
     Pump();
-    EXPECT_EQ(Body->BoundsRect(),
-              Rect(2, Pager->Height(), Form->Width() - 2, Form->Height() - (Grip ? 16 : 2)));
+    EXPECT_EQ(Body->BoundsRect(), Rect(2, Pager->Height(), Form->Width() - 2, Form->Height() - (grip ? 16 : 2)));
   }
 }
 
@@ -143,21 +143,21 @@ TEST_F(RibbonFormTonesTest, TheSizeGripShowsOnlyUnderTonesWhenNotMaximised) {
     bool Shown;
     const char* What;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {false, true, wsNormal, false, "without tones"},
       {true, false, wsNormal, false, "tones without grip"},
       {true, true, wsMaximized, false, "maximised"},
       {true, true, wsNormal, true, "tones, grip, normal"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What);
-    if (C.Tones && !Form->UsesTones()) TakeTones();
-    Form->SetSizeGrip(C.Grip);
-    Form->SetWindowState(C.State);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.Tones && !Form->UsesTones()) TakeTones();
+    Form->SetSizeGrip(c.Grip);
+    Form->SetWindowState(c.State);
     Pump();
-    auto Picture = RenderToPicture(*Form, "ribbon-window-grip.png");
-    const TColor Corner = PixelAt(*Picture, Form->Width() - 4, Form->Height() - 4);
-    EXPECT_EQ(Corner == Form->SizeGripColor(), C.Shown);
+    auto picture = RenderToPicture(*Form, "ribbon-window-grip.png");
+    const TColor corner = PixelAt(*picture, Form->Width() - 4, Form->Height() - 4);
+    EXPECT_EQ(corner == Form->SizeGripColor(), c.Shown);
   }
 }
 
@@ -165,21 +165,21 @@ TEST_F(RibbonFormTonesTest, TheSizeGripShowsOnlyUnderTonesWhenNotMaximised) {
 // itself is in RibbonFormSizingTest).
 TEST_F(RibbonFormTonesTest, TheGripAnswersTheBottomRightSizingCode) {
   TakeTones();
-  const int W = Form->Width(), H = Form->Height();
+  const int w = Form->Width(), h = Form->Height();
   struct Case {
     TPoint At;
     LRESULT Code;
   };
-  for (const Case& C : {Case{{W - 5, H - 5}, HTBOTTOMRIGHT}, Case{{W - 13, H - 13}, HTBOTTOMRIGHT},
-                        Case{{200, H - 5}, HTBOTTOM}, Case{{W - 5, 200}, HTRIGHT}}) {
-    SCOPED_TRACE(testing::Message() << C.At.X << "," << C.At.Y);
-    EXPECT_EQ(HitAt(C.At), C.Code);
+  for (const Case& c : {Case{{w - 5, h - 5}, HTBOTTOMRIGHT}, Case{{w - 13, h - 13}, HTBOTTOMRIGHT},
+                        Case{{200, h - 5}, HTBOTTOM}, Case{{w - 5, 200}, HTRIGHT}}) {
+    SCOPED_TRACE(testing::Message() << c.At.X << "," << c.At.Y);
+    EXPECT_EQ(HitAt(c.At), c.Code);
   }
 }
 
 TEST_F(RibbonFormTonesTest, TonesTakenTwiceSaveTheBorderOnceAndLeavingBringsItBack) {
   Form->SetBorderWidth(3);
-  const TFormBorderStyle Style = Form->BorderStyle();
+  const TFormBorderStyle style = Form->BorderStyle();
   TakeTones();
   TakeTones();
   EXPECT_EQ(Form->BorderWidth(), 0);
@@ -188,18 +188,18 @@ TEST_F(RibbonFormTonesTest, TonesTakenTwiceSaveTheBorderOnceAndLeavingBringsItBa
   Pump();
   EXPECT_FALSE(Form->UsesTones());
   EXPECT_FALSE(Pager->UsesTones());
-  EXPECT_EQ(Form->BorderStyle(), Style);
+  EXPECT_EQ(Form->BorderStyle(), style);
   EXPECT_EQ(Form->BorderWidth(), 3);
-  auto Picture = RenderToPicture(*Form, "ribbon-window-tones-left.png");
-  EXPECT_NE(PixelAt(*Picture, Form->Width() - 4, Form->Height() - 4), kSelected) << "no grip";
+  auto picture = RenderToPicture(*Form, "ribbon-window-tones-left.png");
+  EXPECT_NE(PixelAt(*picture, Form->Width() - 4, Form->Height() - 4), kSelected) << "no grip";
 }
 
 // A form whose tones are set while it is still being read.
 class TLoadingToneForm : public TVadToolBarForm {
  public:
   using TVadToolBarForm::TVadToolBarForm;
-  void ReadState(TReader& Reader) override {
-    TVadToolBarForm::ReadState(Reader);
+  void ReadState(TReader& reader) override {
+    TVadToolBarForm::ReadState(reader);
     SetColorTones(ToneSet());
   }
 };
@@ -208,19 +208,19 @@ TEST(RibbonFormLoadingTonesTest, TonesSetWhileLoadingTakeEffectOnceLoaded) {
   RegisterRibbonClasses();
   RegisterClasses<TVadToolBarForm>();
   ClearColorTones(MetroTones());
-  TLoadingToneForm Form(nullptr);
-  TMemoryStream Stream(ObjectTextToBinary(kToneWindow));
-  TReader(Stream).ReadRootComponent(&Form);
-  auto& Pager = *static_cast<TVadToolBarPager*>(Form.FindComponent(u"Ribbon"));
-  EXPECT_TRUE(Form.ApplyingFlatLook());
-  EXPECT_FALSE(Form.UsesTones());
-  EXPECT_NE(Form.BorderStyle(), bsNone);
-  EXPECT_EQ(Form.SizeGripColor(), kSelected);
+  TLoadingToneForm form(nullptr);
+  TMemoryStream stream(ObjectTextToBinary(kToneWindow));
+  TReader(stream).ReadRootComponent(&form);
+  auto& pager = *static_cast<TVadToolBarPager*>(form.FindComponent(u"Ribbon"));
+  EXPECT_TRUE(form.ApplyingFlatLook());
+  EXPECT_FALSE(form.UsesTones());
+  EXPECT_NE(form.BorderStyle(), bsNone);
+  EXPECT_EQ(form.SizeGripColor(), kSelected);
   Pump();
-  EXPECT_FALSE(Form.ApplyingFlatLook());
-  EXPECT_TRUE(Form.UsesTones());
-  EXPECT_TRUE(Pager.UsesTones());
-  EXPECT_EQ(Form.BorderStyle(), bsNone);
+  EXPECT_FALSE(form.ApplyingFlatLook());
+  EXPECT_TRUE(form.UsesTones());
+  EXPECT_TRUE(pager.UsesTones());
+  EXPECT_EQ(form.BorderStyle(), bsNone);
   ClearColorTones(MetroTones());
 }
 
@@ -228,38 +228,38 @@ class RibbonShadowOrderTest : public RibbonFormTonesTest {
  protected:
   void SetUp() override {
     RibbonFormTonesTest::SetUp();
-    WNDCLASS Class;
-    Class.lpfnWndProc = DefWindowProc;
-    Class.lpszClassName = u"SysShadow";
-    RegisterClass(Class);
+    WNDCLASS theClass;
+    theClass.lpfnWndProc = DefWindowProc;
+    theClass.lpszClassName = u"SysShadow";
+    RegisterClass(theClass);
   }
   void TearDown() override {
-    for (HWND Window : Made) DestroyWindow(Window);
+    for (HWND window : Made) DestroyWindow(window);
     UnregisterClass(u"SysShadow", nullptr);
     RibbonFormTonesTest::TearDown();
   }
   // A visible shadow window of the thread, on top of the others.
-  HWND Shadow(TPoint At) {
-    HWND Window = CreateWindowEx(0, u"SysShadow", u"", WS_POPUP | WS_VISIBLE, At.X, At.Y, 30, 30, nullptr, 0,
-                                 nullptr, 0);
-    Made.push_back(Window);
-    return Window;
+  HWND Shadow(TPoint at) {
+    HWND window =
+        CreateWindowEx(0, u"SysShadow", u"", WS_POPUP | WS_VISIBLE, at.X, at.Y, 30, 30, nullptr, 0, nullptr, 0);
+    Made.push_back(window);
+    return window;
   }
   HWND Below() const { return GetWindow(Form->Handle(), GW_HWNDNEXT); }
   std::vector<HWND> Made;
 };
 
 TEST_F(RibbonShadowOrderTest, TheShadowAtTheFormsCornerGoesDirectlyBehindIt) {
-  const TPoint Corner(Form->Left(), Form->Top());
-  Shadow(Point(Corner.X + 7, Corner.Y));  // another window of the class, not at the corner
-  HWND Own = Shadow(Corner);
+  const TPoint corner(Form->Left(), Form->Top());
+  Shadow(Point(corner.X + 7, corner.Y));  // another window of the class, not at the corner
+  HWND own = Shadow(corner);
   Form->SetWidth(Form->Width() + 10);
   Pump();
-  EXPECT_NE(Below(), Own) << "without tones the order is the system's";
+  EXPECT_NE(Below(), own) << "without tones the order is the system's";
   TakeTones();
   Form->SetWidth(Form->Width() - 10);
   Pump();
-  EXPECT_EQ(Below(), Own) << "not the shadow elsewhere";
+  EXPECT_EQ(Below(), own) << "not the shadow elsewhere";
 }
 
 class RibbonFormAutoScaleTest : public testing::Test {
@@ -269,7 +269,7 @@ class RibbonFormAutoScaleTest : public testing::Test {
 };
 
 TEST_F(RibbonFormAutoScaleTest, TurningItOnAtRunTimeScalesTheFormByScreenOverFormDensity) {
-  const int Screen96 = Screen->PixelsPerInch();
+  const int screen96 = Screen->PixelsPerInch();
   struct Case {
     int FormPPI;
     bool Designing;
@@ -278,25 +278,25 @@ TEST_F(RibbonFormAutoScaleTest, TurningItOnAtRunTimeScalesTheFormByScreenOverFor
     bool ExpectedScaled;
     const char* What;
   };
-  const Case Cases[] = {
-      {Screen96 * 3 / 2, false, false, 200, false, "denser form shrinks"},
-      {Screen96 * 3 / 4, false, false, 400, false, "sparser form grows"},
-      {Screen96, false, false, 300, false, "same density: only Scaled is cleared"},
-      {Screen96 * 3 / 2, true, false, 300, true, "designing"},
-      {Screen96 * 3 / 2, false, true, 300, true, "already on"},
+  const Case cases[] = {
+      {screen96 * 3 / 2, false, false, 200, false, "denser form shrinks"},
+      {screen96 * 3 / 4, false, false, 400, false, "sparser form grows"},
+      {screen96, false, false, 300, false, "same density: only Scaled is cleared"},
+      {screen96 * 3 / 2, true, false, 300, true, "designing"},
+      {screen96 * 3 / 2, false, true, 300, true, "already on"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What);
-    TVadToolBarForm Form(nullptr);
-    Form.SetBounds(10, 10, 300, 200);
-    if (C.AlreadyOn) Form.SetAutoScale(true);
-    Form.SetScaled(true);
-    Form.SetPixelsPerInch(C.FormPPI);
-    if (C.Designing) Form.SetDesigning(true);
-    Form.SetAutoScale(true);
-    EXPECT_TRUE(Form.AutoScale());
-    EXPECT_EQ(Form.ClientWidth(), C.ExpectedWidth);
-    EXPECT_EQ(Form.Scaled(), C.ExpectedScaled);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TVadToolBarForm form(nullptr);
+    form.SetBounds(10, 10, 300, 200);
+    if (c.AlreadyOn) form.SetAutoScale(true);
+    form.SetScaled(true);
+    form.SetPixelsPerInch(c.FormPPI);
+    if (c.Designing) form.SetDesigning(true);
+    form.SetAutoScale(true);
+    EXPECT_TRUE(form.AutoScale());
+    EXPECT_EQ(form.ClientWidth(), c.ExpectedWidth);
+    EXPECT_EQ(form.Scaled(), c.ExpectedScaled);
   }
 }
 

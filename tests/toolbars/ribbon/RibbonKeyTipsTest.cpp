@@ -33,21 +33,24 @@ constexpr WORD VK_NUMPAD1 = 0x61;
 
 // The ribbon of the tests: three tabs with key tips H, N and P, the first
 // with a toolbar, and an edit box before the ribbon in the tab order.
-String KeyTipsRibbonForm(const char16_t* Home, const char16_t* Insert, const char16_t* View) {
-  return String(u"object Form1: TForm\n"
-                u"  Width = 560\n"
-                u"  Height = 260\n"
-                u"  object Before: TEdit\n"
-                u"    Left = 8\n"
-                u"    Top = 200\n"
-                u"    Width = 120\n"
-                u"    Height = 21\n"
-                u"    TabOrder = 0\n"
-                u"  end\n"
-                u"  object Ribbon: TVadToolBarPager\n"
-                u"    TabOrder = 1\n"
-                u"    object Home: TVadPage\n"
-                u"      Caption = '") + Home + u"'\n"
+String KeyTipsRibbonForm(const char16_t* home, const char16_t* insert, const char16_t* view) {
+  return String(
+             u"object Form1: TForm\n"
+             u"  Width = 560\n"
+             u"  Height = 260\n"
+             u"  object Before: TEdit\n"
+             u"    Left = 8\n"
+             u"    Top = 200\n"
+             u"    Width = 120\n"
+             u"    Height = 21\n"
+             u"    TabOrder = 0\n"
+             u"  end\n"
+             u"  object Ribbon: TVadToolBarPager\n"
+             u"    TabOrder = 1\n"
+             u"    object Home: TVadPage\n"
+             u"      Caption = '") +
+         home +
+         u"'\n"
          u"      ShortCutHint = 'H'\n"
          u"      object Clipboard: TVadToolBar\n"
          u"        object Paste: TVadGlowButton\n"
@@ -57,11 +60,15 @@ String KeyTipsRibbonForm(const char16_t* Home, const char16_t* Insert, const cha
          u"      end\n"
          u"    end\n"
          u"    object Insert: TVadPage\n"
-         u"      Caption = '" + Insert + u"'\n"
+         u"      Caption = '" +
+         insert +
+         u"'\n"
          u"      ShortCutHint = 'N'\n"
          u"    end\n"
          u"    object View: TVadPage\n"
-         u"      Caption = '" + View + u"'\n"
+         u"      Caption = '" +
+         view +
+         u"'\n"
          u"      ShortCutHint = 'P'\n"
          u"    end\n"
          u"  end\n"
@@ -78,19 +85,19 @@ class TKeyTipsAppButton : public TCustomControl {
   int ToolBarTipsHidden = 0;
 
  protected:
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == 0xB030) KeyTipMessages.emplace_back(Message.WParam, Message.LParam);
-    if (Message.Msg == WM_TBSHOWSHORTCUTHINT) ++ToolBarTipsHidden;
-    TCustomControl::WndProc(Message);
+  void WndProc(TMessage& message) override {
+    if (message.Msg == 0xB030) KeyTipMessages.emplace_back(message.WParam, message.LParam);
+    if (message.Msg == WM_TBSHOWSHORTCUTHINT) ++ToolBarTipsHidden;
+    TCustomControl::WndProc(message);
   }
 };
 
-void SendKeyTipKey(WORD Key, bool Up) {
-  INPUT Input;
-  Input.type = INPUT_KEYBOARD;
-  Input.ki.wVk = Key;
-  Input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &Input, sizeof(INPUT));
+void SendKeyTipKey(WORD key, bool up) {
+  INPUT input;
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(INPUT));
 }
 
 class RibbonKeyTipsTest : public testing::Test {
@@ -104,8 +111,8 @@ class RibbonKeyTipsTest : public testing::Test {
     Load(u"&Home", u"&Insert", u"&View");
   }
   void TearDown() override { SetKeyTipBeep(nullptr); }
-  void Load(const char16_t* Home, const char16_t* Insert, const char16_t* View) {
-    Form = toolbar_tests::ShowTextForm(KeyTipsRibbonForm(Home, Insert, View).c_str());
+  void Load(const char16_t* home, const char16_t* insert, const char16_t* view) {
+    Form = toolbar_tests::ShowTextForm(KeyTipsRibbonForm(home, insert, view).c_str());
     Ribbon = dynamic_cast<TVadToolBarPager*>(Form->FindComponent(u"Ribbon"));
     ASSERT_NE(Ribbon, nullptr);
     Ribbon->SetActivePageIndex(0);
@@ -114,24 +121,24 @@ class RibbonKeyTipsTest : public testing::Test {
     Ribbon->SetFocus();
     Application->ProcessMessages();
   }
-  TVadPage& Page(int Index) const { return *Ribbon->VadPages(Index); }
-  static bool TipShows(const TVadPage& P) {
-    TShortCutHintWindow* W = P.ShortCutHintWindow();
-    return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+  TVadPage& Page(int index) const { return *Ribbon->VadPages(index); }
+  static bool TipShows(const TVadPage& p) {
+    TShortCutHintWindow* w = p.ShortCutHintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
   }
   int TipsShowing() const {
-    int N = 0;
-    for (int I = 0; I < Ribbon->VadPageCount(); ++I) N += TipShows(Page(I));
-    return N;
+    int n = 0;
+    for (int i = 0; i < Ribbon->VadPageCount(); ++i) n += TipShows(Page(i));
+    return n;
   }
-  void Key(WORD K, TShiftState Shift = {}) {
-    InputKey(K, Shift);
+  void Key(WORD k, TShiftState shift = {}) {
+    InputKey(k, shift);
     Application->ProcessMessages();
   }
   // Runs the message loop until the tab key tips show (the key-tip timer is
   // message-driven); a generous bound keeps a fault from hanging the run.
   bool WaitForTabTips() const {
-    for (int I = 0; I < 400 && !Ribbon->TabShortCutHintShowing(); ++I) {
+    for (int i = 0; i < 400 && !Ribbon->TabShortCutHintShowing(); ++i) {
       Application->ProcessMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -164,31 +171,31 @@ TEST_F(RibbonKeyTipsTest, PartlyTypedTabTipsStayAndTheRestGo) {
     std::vector<WORD> Keys;
     int Showing, Active;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {{u"FA", u"FB", u"P"}, true, {'F'}, 2, 0},
       {{u"FA", u"FB", u"P"}, true, {'F', 'B'}, 0, 1},
       {{u"H", u"1", u"P"}, true, {VK_NUMPAD1}, 0, 1},  // the keypad's 1 types a 1
-      {{u"H", u"N", u"P"}, false, {'N'}, 0, 0},  // a disabled tab is not selected
+      {{u"H", u"N", u"P"}, false, {'N'}, 0, 0},        // a disabled tab is not selected
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(StringToUtf8(String(C.Tips[0]) + u" " + C.Tips[1] + u" " + C.Tips[2]));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.Tips[0]) + u" " + c.Tips[1] + u" " + c.Tips[2]));
     Ribbon->SetActivePageIndex(0);
-    for (int I = 0; I < 3; ++I) Page(I).SetShortCutHint(C.Tips[I]);
-    Page(1).SetTabEnabled(C.Enabled1);
+    for (int i = 0; i < 3; ++i) Page(i).SetShortCutHint(c.Tips[i]);
+    Page(1).SetTabEnabled(c.Enabled1);
     Ribbon->SetFocus();
     Ribbon->ShowShortCutHint();
     // The keypad's keys come as their own key codes, which the synthetic keyboard does not type.
-    for (WORD K : C.Keys) K == VK_NUMPAD1 ? void(Ribbon->Perform(WM_KEYDOWN, K, 0)) : Key(K);
-    EXPECT_EQ(TipsShowing(), C.Showing);
-    EXPECT_EQ(Ribbon->ActivePageIndex(), C.Active);
+    for (WORD k : c.Keys) k == VK_NUMPAD1 ? void(Ribbon->Perform(WM_KEYDOWN, k, 0)) : Key(k);
+    EXPECT_EQ(TipsShowing(), c.Showing);
+    EXPECT_EQ(Ribbon->ActivePageIndex(), c.Active);
     Ribbon->HideShortCutHint();
   }
   EXPECT_EQ(Beeps, 0);
 }
 
 TEST_F(RibbonKeyTipsTest, ATabsTipShowsItsToolBarsTipsAndTheirKeysPressButtons) {
-  int Pasted = 0;
-  dynamic_cast<TVadGlowButton*>(Form->FindComponent(u"Paste"))->OnClick = [&](TPersistent*) { ++Pasted; };
+  int pasted = 0;
+  dynamic_cast<TVadGlowButton*>(Form->FindComponent(u"Paste"))->OnClick = [&](TPersistent*) { ++pasted; };
   Ribbon->SetActivePageIndex(1);
   Ribbon->SetFocus();
   Ribbon->ShowShortCutHint();
@@ -196,7 +203,7 @@ TEST_F(RibbonKeyTipsTest, ATabsTipShowsItsToolBarsTipsAndTheirKeysPressButtons) 
   EXPECT_EQ(Ribbon->ActivePageIndex(), 0);
   EXPECT_TRUE(Page(0).ToolBarShortCutShowing());
   Key('V');
-  EXPECT_EQ(Pasted, 1);
+  EXPECT_EQ(pasted, 1);
   EXPECT_FALSE(Page(0).ToolBarShortCutShowing());
 }
 
@@ -220,10 +227,10 @@ TEST_F(RibbonKeyTipsTest, AltIsRefusedWithoutTabStopOrWhileIgnored) {
     WPARAM Ignore;
     LRESULT Taken;
   };
-  for (const Case& C : {Case{true, 0, 1}, Case{false, 0, 0}, Case{true, 1, 0}}) {
-    Ribbon->SetTabStop(C.TabStop);
-    Ribbon->Perform(WM_TBPSETIGNOREALT, C.Ignore, 0);
-    EXPECT_EQ(Ribbon->Perform(CM_DIALOGKEY, VK_MENU, 0), C.Taken) << C.TabStop << C.Ignore;
+  for (const Case& c : {Case{true, 0, 1}, Case{false, 0, 0}, Case{true, 1, 0}}) {
+    Ribbon->SetTabStop(c.TabStop);
+    Ribbon->Perform(WM_TBPSETIGNOREALT, c.Ignore, 0);
+    EXPECT_EQ(Ribbon->Perform(CM_DIALOGKEY, VK_MENU, 0), c.Taken) << c.TabStop << c.Ignore;
   }
 }
 
@@ -247,30 +254,30 @@ TEST_F(RibbonKeyTipsTest, ArrowsWalkTheTabsAndDownEntersThePage) {
   Ribbon->SetFocus();
   Application->ProcessMessages();
   Key(VK_DOWN);
-  const TWinControl* Focused = FindControl(GetFocus());
-  EXPECT_TRUE(Focused == Form->FindComponent(u"Paste") || Focused == Form->FindComponent(u"Clipboard"));
+  const TWinControl* focused = FindControl(GetFocus());
+  EXPECT_TRUE(focused == Form->FindComponent(u"Paste") || focused == Form->FindComponent(u"Clipboard"));
 }
 
 TEST_F(RibbonKeyTipsTest, CtrlF1FoldsTheRibbonOncePerPress) {
-  std::vector<bool> Calls;
-  Ribbon->KeysLinks.SetExpanded = [&](bool Expand) { Calls.push_back(Expand); };
+  std::vector<bool> calls;
+  Ribbon->KeysLinks.SetExpanded = [&](bool expand) { calls.push_back(expand); };
   struct Case {
     TShiftState Shift;
     size_t Calls;
   };
-  for (const Case& C : {Case{{ssCtrl}, 1}, Case{{ssCtrl, ssShift}, 0}, Case{{ssCtrl, ssAlt}, 0}, Case{{}, 0}}) {
-    Calls.clear();
-    Key(VK_F1, C.Shift);
-    EXPECT_EQ(Calls.size(), C.Calls);
+  for (const Case& c : {Case{{ssCtrl}, 1}, Case{{ssCtrl, ssShift}, 0}, Case{{ssCtrl, ssAlt}, 0}, Case{{}, 0}}) {
+    calls.clear();
+    Key(VK_F1, c.Shift);
+    EXPECT_EQ(calls.size(), c.Calls);
   }
-  Calls.clear();
+  calls.clear();
   SendKeyTipKey(VK_CONTROL, false);
   SendKeyTipKey(VK_F1, false);
   SendKeyTipKey(VK_F1, false);  // auto-repeat
   SendKeyTipKey(VK_F1, true);
   SendKeyTipKey(VK_CONTROL, true);
   Application->ProcessMessages();
-  EXPECT_EQ(Calls, std::vector<bool>{false});
+  EXPECT_EQ(calls, std::vector<bool>{false});
 }
 
 TEST_F(RibbonKeyTipsTest, AltWithALetterSelectsTheTabWithThatAccelerator) {
@@ -281,42 +288,42 @@ TEST_F(RibbonKeyTipsTest, AltWithALetterSelectsTheTabWithThatAccelerator) {
 }
 
 TEST_F(RibbonKeyTipsTest, TheWheelOverTheExpandedRibbonWalksThePages) {
-  const TPoint Over(Ribbon->Width() / 2, Ribbon->GetPageRect().Top + 20);
-  InputMouseWheel(*Ribbon, Over, -120);
+  const TPoint over(Ribbon->Width() / 2, Ribbon->GetPageRect().Top + 20);
+  InputMouseWheel(*Ribbon, over, -120);
   Application->ProcessMessages();
   EXPECT_EQ(Ribbon->ActivePageIndex(), 1);
-  InputMouseWheel(*Ribbon, Over, 120);
+  InputMouseWheel(*Ribbon, over, 120);
   Application->ProcessMessages();
   EXPECT_EQ(Ribbon->ActivePageIndex(), 0);
   Ribbon->SetEnableWheel(false);
-  InputMouseWheel(*Ribbon, Over, -120);
+  InputMouseWheel(*Ribbon, over, -120);
   Application->ProcessMessages();
   EXPECT_EQ(Ribbon->ActivePageIndex(), 0);
 }
 
 TEST_F(RibbonKeyTipsTest, TheApplicationButtonIsToldWhenTheTipsComeAndGo) {
-  auto* App = new TKeyTipsAppButton(Form.get());
-  App->SetParent(Ribbon);
+  auto* app = new TKeyTipsAppButton(Form.get());
+  app->SetParent(Ribbon);
   Ribbon->ShowShortCutHint();
   Ribbon->HideShortCutHint();
   Ribbon->HideTabShortCutHints(false);
-  const std::vector<std::pair<WPARAM, LPARAM>> Expected = {{1, 1}, {1, 0}};
-  EXPECT_EQ(App->KeyTipMessages, Expected);
-  EXPECT_EQ(App->ToolBarTipsHidden, 1);
+  const std::vector<std::pair<WPARAM, LPARAM>> expected = {{1, 1}, {1, 0}};
+  EXPECT_EQ(app->KeyTipMessages, expected);
+  EXPECT_EQ(app->ToolBarTipsHidden, 1);
 }
 
 // The ribbon with its tab key tips laid over it where they show on the screen.
-std::unique_ptr<TBitmap> RenderRibbonWithTips(TVadToolBarPager& Ribbon, const char* FileName) {
-  auto Picture = RenderToPicture(Ribbon, "ribbon-keytips-base.png");
-  const TPoint Origin = Ribbon.ClientToScreen(TPoint(0, 0));
-  for (int I = 0; I < Ribbon.VadPageCount(); ++I) {
-    TShortCutHintWindow* W = Ribbon.VadPages(I)->ShortCutHintWindow();
-    if (!W) continue;
-    auto Tip = RenderToPicture(*W, "ribbon-keytip.png");
-    Picture->Canvas()->Draw(W->Left() - Origin.X, W->Top() - Origin.Y, Tip.get());
+std::unique_ptr<TBitmap> RenderRibbonWithTips(TVadToolBarPager& ribbon, const char* fileName) {
+  auto picture = RenderToPicture(ribbon, "ribbon-keytips-base.png");
+  const TPoint origin = ribbon.ClientToScreen(TPoint(0, 0));
+  for (int i = 0; i < ribbon.VadPageCount(); ++i) {
+    TShortCutHintWindow* w = ribbon.VadPages(i)->ShortCutHintWindow();
+    if (!w) continue;
+    auto tip = RenderToPicture(*w, "ribbon-keytip.png");
+    picture->Canvas()->Draw(w->Left() - origin.X, w->Top() - origin.Y, tip.get());
   }
-  toolbar_tests::SavePng(*Picture, FileName);
-  return Picture;
+  toolbar_tests::SavePng(*picture, fileName);
+  return picture;
 }
 
 TEST_F(RibbonKeyTipsTest, TheTabTipsSitBelowTheTabCentresInEnglishAndCzech) {
@@ -324,17 +331,17 @@ TEST_F(RibbonKeyTipsTest, TheTabTipsSitBelowTheTabCentresInEnglishAndCzech) {
     const char16_t *Home, *Insert, *View;
     const char* File;
   };
-  for (const Case& C : {Case{u"&Home", u"&Insert", u"&View", "ribbon-keytips-en.png"},
+  for (const Case& c : {Case{u"&Home", u"&Insert", u"&View", "ribbon-keytips-en.png"},
                         Case{u"&Domů", u"&Vložení", u"&Zobrazení", "ribbon-keytips-cs.png"}}) {
-    Load(C.Home, C.Insert, C.View);
+    Load(c.Home, c.Insert, c.View);
     Ribbon->ShowShortCutHint();
-    auto Picture = RenderRibbonWithTips(*Ribbon, C.File);
-    const TPoint Origin = Ribbon->ClientToScreen(TPoint(0, 0));
-    for (int I = 0; I < 3; ++I) {
-      const TRect Tab = Ribbon->TabRect(I);
-      const TShortCutHintWindow& W = *Page(I).ShortCutHintWindow();
-      EXPECT_EQ(W.Left() - Origin.X, Tab.Left + (Tab.Width() - W.Width()) / 2) << C.File << " " << I;
-      EXPECT_EQ(W.Top() - Origin.Y, Tab.Bottom - W.Height() / 2) << C.File << " " << I;
+    auto picture = RenderRibbonWithTips(*Ribbon, c.File);
+    const TPoint origin = Ribbon->ClientToScreen(TPoint(0, 0));
+    for (int i = 0; i < 3; ++i) {
+      const TRect tab = Ribbon->TabRect(i);
+      const TShortCutHintWindow& w = *Page(i).ShortCutHintWindow();
+      EXPECT_EQ(w.Left() - origin.X, tab.Left + (tab.Width() - w.Width()) / 2) << c.File << " " << i;
+      EXPECT_EQ(w.Top() - origin.Y, tab.Bottom - w.Height() / 2) << c.File << " " << i;
     }
     Ribbon->HideShortCutHint();
   }

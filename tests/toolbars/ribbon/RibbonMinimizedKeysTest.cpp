@@ -24,11 +24,11 @@ class RibbonMinimizedKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Demo.Find<TVadPage>("Page2")->SetShortCutHint(u"N");
-    const char16_t* Tips[] = {u"P", u"T", u"C"};
-    for (int I = 0; I < 3; ++I) {
-      TVadGlowButton* B = Button(I);
-      B->SetShortCutHint(Tips[I]);
-      B->OnClick = [this, I](TPersistent*) { ++Clicks[I]; };
+    const char16_t* tips[] = {u"P", u"T", u"C"};
+    for (int i = 0; i < 3; ++i) {
+      TVadGlowButton* b = Button(i);
+      b->SetShortCutHint(tips[i]);
+      b->OnClick = [this, i](TPersistent*) { ++Clicks[i]; };
     }
     Demo.Ribbon->Collaps();
     Pump();
@@ -38,28 +38,28 @@ class RibbonMinimizedKeysTest : public ::testing::Test {
     Demo.Ribbon->FreeMinimizedRibbonWindow();
   }
   static void Pump() { Application->ProcessMessages(); }
-  TVadGlowButton* Button(int I) const { return Demo.Find<TVadGlowButton>("Page2Btn" + std::to_string(I + 1)); }
+  TVadGlowButton* Button(int i) const { return Demo.Find<TVadGlowButton>("Page2Btn" + std::to_string(i + 1)); }
   TVadToolBar* Bar() const { return Demo.Find<TVadToolBar>("Page2Bar"); }
-  void Key(WORD K) {
-    InputKey(K, {});
+  void Key(WORD k) {
+    InputKey(k, {});
     Pump();
   }
   // Timers are message-driven; a generous bound keeps a fault from hanging the run.
   template <class Done>
-  static bool WaitFor(Done IsDone) {
-    for (int I = 0; I < 400 && !IsDone(); ++I) {
+  static bool WaitFor(Done isDone) {
+    for (int i = 0; i < 400 && !isDone(); ++i) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return IsDone();
+    return isDone();
   }
-  bool TipShows(int I) const {
-    TShortCutHintWindow* W = Button(I)->ShortCutHintWindow();
-    return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+  bool TipShows(int i) const {
+    TShortCutHintWindow* w = Button(i)->ShortCutHintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
   }
   bool InPopup() const {
-    TMinimizedRibbonWindow* Popup = Demo.Ribbon->MinimizedRibbonWindow();
-    return Popup && Bar()->Parent() && Bar()->Parent()->Parent() == Popup;
+    TMinimizedRibbonWindow* popup = Demo.Ribbon->MinimizedRibbonWindow();
+    return popup && Bar()->Parent() && Bar()->Parent()->Parent() == popup;
   }
   // Alt, then the tab's key tip: the popup opens with the toolbars' key tips.
   void OpenByKeyTips() {
@@ -84,7 +84,7 @@ TEST_F(RibbonMinimizedKeysTest, ATabsKeyTipOpensThePopupWithItsToolBarsKeyTipsAn
   EXPECT_EQ(Demo.Ribbon->ActivePageIndex(), 1);
   EXPECT_FALSE(Demo.Ribbon->Expanded());
   EXPECT_TRUE(Bar()->Focused()) << "in the popup the toolbar keeps the focus itself";
-  for (int I = 0; I < 3; ++I) EXPECT_TRUE(TipShows(I)) << I;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(TipShows(i)) << i;
   toolbar_tests::RenderToPicture(*Demo.Ribbon->MinimizedRibbonWindow(), "ribbon-minimized-key-tips.png");
 }
 
@@ -95,7 +95,7 @@ TEST_F(RibbonMinimizedKeysTest, TypingAButtonsKeyTipPressesItAndThePopupFolds) {
   EXPECT_EQ(Clicks[1], 1);
   EXPECT_EQ(Clicks[2], 0);
   EXPECT_TRUE(WaitFor([this] { return PopupGone(); }));
-  for (int I = 0; I < 3; ++I) EXPECT_FALSE(TipShows(I)) << I;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(TipShows(i)) << i;
   EXPECT_FALSE(Demo.Ribbon->Expanded());
 }
 
@@ -106,7 +106,7 @@ TEST_F(RibbonMinimizedKeysTest, ArrowKeysEnterTheToolBarAndWalkItsButtons) {
     int Focused;
     const char* What;
   };
-  const Step Steps[] = {
+  const Step steps[] = {
       {VK_DOWN, 0, "an arrow on the toolbar enters it"},
       {VK_RIGHT, 1, "right"},
       {VK_RIGHT, 2, "right"},
@@ -114,12 +114,12 @@ TEST_F(RibbonMinimizedKeysTest, ArrowKeysEnterTheToolBarAndWalkItsButtons) {
       {VK_LEFT, 2, "left on the first wraps to the last"},
       {VK_LEFT, 1, "left"},
   };
-  for (const Step& S : Steps) {
-    SCOPED_TRACE(S.What);
-    Key(S.Key);
-    EXPECT_TRUE(Button(S.Focused)->Focused()) << S.Focused;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.What);
+    Key(s.Key);
+    EXPECT_TRUE(Button(s.Focused)->Focused()) << s.Focused;
   }
-  for (int I = 0; I < 3; ++I) EXPECT_FALSE(TipShows(I)) << "a key other than a tip's ends them";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(TipShows(i)) << "a key other than a tip's ends them";
   EXPECT_TRUE(InPopup());
   EXPECT_EQ(Clicks[0] + Clicks[1] + Clicks[2], 0);
 }
@@ -130,12 +130,12 @@ TEST_F(RibbonMinimizedKeysTest, EscapeFoldsThePopupFromTheToolBarOrFromAButton) 
     bool TabTipsBack;
     const char* What;
   };
-  for (const Case& C : {Case{false, true, "from the toolbar, its tips showing"}, Case{true, false, "from a button"}}) {
-    SCOPED_TRACE(C.What);
+  for (const Case& c : {Case{false, true, "from the toolbar, its tips showing"}, Case{true, false, "from a button"}}) {
+    SCOPED_TRACE(c.What);
     OpenByKeyTips();
-    if (C.EnterFirst) Key(VK_DOWN);
+    if (c.EnterFirst) Key(VK_DOWN);
     Key(VK_ESCAPE);
-    EXPECT_EQ(Demo.Ribbon->TabShortCutHintShowing(), C.TabTipsBack);
+    EXPECT_EQ(Demo.Ribbon->TabShortCutHintShowing(), c.TabTipsBack);
     EXPECT_TRUE(WaitFor([this] { return PopupGone(); }));
     if (Demo.Ribbon->TabShortCutHintShowing()) Demo.Ribbon->HideShortCutHint();
     Pump();
@@ -143,11 +143,11 @@ TEST_F(RibbonMinimizedKeysTest, EscapeFoldsThePopupFromTheToolBarOrFromAButton) 
 }
 
 TEST_F(RibbonMinimizedKeysTest, ACharacterNoTipBeginsInThePopupBeepsAndEndsTheTips) {
-  int Beeps = 0;
-  SetKeyTipBeep([&Beeps] { ++Beeps; });
+  int beeps = 0;
+  SetKeyTipBeep([&beeps] { ++beeps; });
   OpenByKeyTips();
   Key('X');
-  EXPECT_EQ(Beeps, 1);
+  EXPECT_EQ(beeps, 1);
   Key('P');
   EXPECT_EQ(Clicks[0], 0) << "the tips ended with the beep";
   SetKeyTipBeep(nullptr);

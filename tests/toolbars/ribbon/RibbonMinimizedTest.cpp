@@ -29,7 +29,8 @@ using toolbar_tests::RenderToPicture;
 
 namespace ribbon_minimized_test {
 
-const char16_t* const kRibbonForm = uR"(object RibbonForm: TForm
+const char16_t* const kRibbonForm =
+    uR"(object RibbonForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 640
@@ -84,12 +85,12 @@ end
 void Pump() { Application->ProcessMessages(); }
 
 // Lets the hide timer and the release run: waits up to half a second for the popup to go.
-bool GoneSoon(TVadToolBarPager& Pager) {
-  for (int I = 0; I < 50 && Pager.MinimizedRibbonWindow(); ++I) {
+bool GoneSoon(TVadToolBarPager& pager) {
+  for (int i = 0; i < 50 && pager.MinimizedRibbonWindow(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Pump();
   }
-  return !Pager.MinimizedRibbonWindow();
+  return !pager.MinimizedRibbonWindow();
 }
 
 class RibbonMinimizedTest : public testing::Test {
@@ -115,9 +116,9 @@ class RibbonMinimizedTest : public testing::Test {
     SetActiveWindow(Form->Handle());
   }
   std::vector<TControl*> HomeToolBarParents() const {
-    std::vector<TControl*> Parents;
-    for (int I = 0; I < Home->VadToolBarCount(); ++I) Parents.push_back(Home->VadToolBars(I)->Parent());
-    return Parents;
+    std::vector<TControl*> parents;
+    for (int i = 0; i < Home->VadToolBarCount(); ++i) parents.push_back(Home->VadToolBars(i)->Parent());
+    return parents;
   }
 
   std::unique_ptr<TForm> Form;
@@ -128,44 +129,44 @@ class RibbonMinimizedTest : public testing::Test {
 };
 
 TEST_F(RibbonMinimizedTest, CollapsingLeavesTheTabRowAndExpandingGivesTheHeightBack) {
-  const int Full = Pager->Height();
-  const int TabRowBottom = Pager->GetPageRect().Top;
+  const int full = Pager->Height();
+  const int tabRowBottom = Pager->GetPageRect().Top;
   Pager->Collaps();
   EXPECT_FALSE(Pager->Expanded());
-  EXPECT_EQ(Pager->Height(), TabRowBottom);
-  EXPECT_EQ(Pager->ExpandedHeight(), Full);
+  EXPECT_EQ(Pager->Height(), tabRowBottom);
+  EXPECT_EQ(Pager->ExpandedHeight(), full);
   RenderToPicture(*Form, "ribbon-collapsed.png");
   Pager->Collaps();
   Pager->Expand();
   EXPECT_TRUE(Pager->Expanded());
-  EXPECT_EQ(Pager->Height(), Full);
+  EXPECT_EQ(Pager->Height(), full);
   EXPECT_EQ(Home->BoundsRect(), Pager->GetPageRect());
   // Expanding an expanded ribbon only lays its pages out again.
   Pager->Expand();
-  EXPECT_EQ(Pager->Height(), Full);
+  EXPECT_EQ(Pager->Height(), full);
   EXPECT_EQ(Events, (std::vector<std::string>{"collapse", "expand"}));
 }
 
 // The band the pages leave shows the form's own colour, as does the band of
 // the caption-only state.
 TEST_F(RibbonMinimizedTest, TheBandThePagesLeaveShowsTheFormsColour) {
-  const TColor FormColour = TColor(16250871);
-  const int Full = Pager->Height();
+  const TColor formColour = TColor(16250871);
+  const int full = Pager->Height();
   const struct {
     const char* Png;
-    std::function<void(bool Shrink)> Switch;
-  } Cases[] = {{"ribbon-collapsed-band.png", [this](bool Shrink) { Pager->SetExpanded(!Shrink); }},
-               {"ribbon-caption-only-band.png", [this](bool Shrink) { Pager->SetHideState(Shrink); }}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Png);
-    C.Switch(true);
+    std::function<void(bool shrink)> Switch;
+  } cases[] = {{"ribbon-collapsed-band.png", [this](bool shrink) { Pager->SetExpanded(!shrink); }},
+               {"ribbon-caption-only-band.png", [this](bool shrink) { Pager->SetHideState(shrink); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Png);
+    c.Switch(true);
     Pump();
-    auto Picture = RenderToPicture(*Form, C.Png);
-    for (const int Y : {Pager->Height() + 2, (Pager->Height() + Full) / 2, Full - 2})
-      EXPECT_EQ(PixelAt(*Picture, Form->ClientWidth() / 2, Y), FormColour) << Y;
-    C.Switch(false);
+    auto picture = RenderToPicture(*Form, c.Png);
+    for (const int y : {Pager->Height() + 2, (Pager->Height() + full) / 2, full - 2})
+      EXPECT_EQ(PixelAt(*picture, Form->ClientWidth() / 2, y), formColour) << y;
+    c.Switch(false);
     Pump();
-    EXPECT_EQ(Pager->Height(), Full);
+    EXPECT_EQ(Pager->Height(), full);
   }
 }
 
@@ -173,34 +174,34 @@ TEST_F(RibbonMinimizedTest, TheFloatingRibbonShowsThePageUnderTheTabsUntilAClick
   Pager->Collaps();
   Pager->ShowFloatingRibbon();
   Pump();
-  TMinimizedRibbonWindow* Window = Pager->MinimizedRibbonWindow();
-  ASSERT_NE(Window, nullptr);
+  TMinimizedRibbonWindow* window = Pager->MinimizedRibbonWindow();
+  ASSERT_NE(window, nullptr);
   ASSERT_TRUE(Pager->IsFloatingRibbonShowing());
-  TVadPage* Clone = Window->VadPage();
-  ASSERT_NE(Clone, nullptr);
-  EXPECT_EQ(Clone->SelfClone(), Home);
-  EXPECT_EQ(Home->SelfClone(), Clone);
-  EXPECT_EQ(HomeToolBarParents(), (std::vector<TControl*>{Clone, Clone}));
-  EXPECT_EQ(Clone->VadToolBarCount(), 2);
-  const TPoint At = Pager->ClientToScreen(TPoint(Pager->GetPageRect().Left - 2, Pager->GetTabsArea().Bottom));
-  EXPECT_EQ(TPoint(Window->Left(), Window->Top()), At);
-  EXPECT_EQ(Clone->Width(), Home->Width());
-  EXPECT_EQ(Window->Width(), Clone->Width() + 3);
-  EXPECT_EQ(Window->Height(), Clone->Height() + 3);
-  EXPECT_EQ(TPoint(Clone->Left(), Clone->Top()), TPoint(2, 0));
+  TVadPage* clone = window->VadPage();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->SelfClone(), Home);
+  EXPECT_EQ(Home->SelfClone(), clone);
+  EXPECT_EQ(HomeToolBarParents(), (std::vector<TControl*>{clone, clone}));
+  EXPECT_EQ(clone->VadToolBarCount(), 2);
+  const TPoint at = Pager->ClientToScreen(TPoint(Pager->GetPageRect().Left - 2, Pager->GetTabsArea().Bottom));
+  EXPECT_EQ(TPoint(window->Left(), window->Top()), at);
+  EXPECT_EQ(clone->Width(), Home->Width());
+  EXPECT_EQ(window->Width(), clone->Width() + 3);
+  EXPECT_EQ(window->Height(), clone->Height() + 3);
+  EXPECT_EQ(TPoint(clone->Left(), clone->Top()), TPoint(2, 0));
   // The clone is as high as the expanded page area.
-  EXPECT_EQ(Clone->Height(), Pager->ExpandedHeight() - Pager->Caption()->Height() - Pager->TabSettings()->Height() -
+  EXPECT_EQ(clone->Height(), Pager->ExpandedHeight() - Pager->Caption()->Height() - Pager->TabSettings()->Height() -
                                  Pager->PageInset() - 1);
-  auto Picture = RenderToPicture(*Window, "ribbon-floating.png");
+  auto picture = RenderToPicture(*window, "ribbon-floating.png");
   // A 2 px band on the left and a 1 px band at the bottom in the window's colour.
-  EXPECT_EQ(PixelAt(*Picture, 0, 10), Window->Color());
-  EXPECT_EQ(PixelAt(*Picture, 1, Window->Height() - 1), Window->Color());
+  EXPECT_EQ(PixelAt(*picture, 0, 10), window->Color());
+  EXPECT_EQ(PixelAt(*picture, 1, window->Height() - 1), window->Color());
 
-  int Pasted = 0;
-  Paste->OnClick = [&Pasted](TPersistent*) { ++Pasted; };
+  int pasted = 0;
+  Paste->OnClick = [&pasted](TPersistent*) { ++pasted; };
   InputClick(*Paste, TPoint(10, 10));
   Pump();
-  EXPECT_EQ(Pasted, 1);
+  EXPECT_EQ(pasted, 1);
 
   ClickOutside();
   EXPECT_TRUE(GoneSoon(*Pager));
@@ -212,23 +213,23 @@ TEST_F(RibbonMinimizedTest, TheFloatingRibbonShowsThePageUnderTheTabsUntilAClick
 }
 
 TEST_F(RibbonMinimizedTest, AHideHandlerThatRefusesIsAskedAgainUntilItAgrees) {
-  int Asked = 0;
-  bool Agree = false;
-  Pager->OnFloatingRibbonHide = [&](TPersistent*, bool& CanHide) {
-    ++Asked;
-    CanHide = Agree;
+  int asked = 0;
+  bool agree = false;
+  Pager->OnFloatingRibbonHide = [&](TPersistent*, bool& canHide) {
+    ++asked;
+    canHide = agree;
   };
   Pager->Collaps();
   Pager->ShowFloatingRibbon();
   Pump();
   ClickOutside();
   EXPECT_FALSE(GoneSoon(*Pager));
-  EXPECT_GT(Asked, 1);
+  EXPECT_GT(asked, 1);
   EXPECT_TRUE(Pager->MinimizedRibbonWindow()->Visible());
   // HideFloatingRibbon asks the same handler.
   Pager->HideFloatingRibbon();
   EXPECT_NE(Pager->MinimizedRibbonWindow(), nullptr);
-  Agree = true;
+  agree = true;
   EXPECT_TRUE(GoneSoon(*Pager));
   EXPECT_EQ(HomeToolBarParents(), (std::vector<TControl*>{Home, Home}));
 }
@@ -238,11 +239,11 @@ TEST_F(RibbonMinimizedTest, ThePopupStaysWhileThePagerBlocksItsHiding) {
   Pager->Collaps();
   Pager->ShowFloatingRibbon();
   Pump();
-  TMinimizedRibbonWindow& Window = *Pager->MinimizedRibbonWindow();
+  TMinimizedRibbonWindow& window = *Pager->MinimizedRibbonWindow();
   ClickOutside();
   Pump();
-  EXPECT_FALSE(Window.HideTimer()->Enabled());
-  EXPECT_TRUE(Window.Visible());
+  EXPECT_FALSE(window.HideTimer()->Enabled());
+  EXPECT_TRUE(window.Visible());
   Pager->SetBlockHide(false);
   Pager->HideFloatingRibbon();
   EXPECT_EQ(Pager->MinimizedRibbonWindow(), nullptr);
@@ -260,21 +261,21 @@ TEST_F(RibbonMinimizedTest, ExpandingTakesTheFloatingRibbonDown) {
 }
 
 TEST_F(RibbonMinimizedTest, WithoutAnActivePageNoFloatingRibbonShows) {
-  auto Other = std::make_unique<TVadToolBarPager>(nullptr);
-  Other->SetParent(Form.get());
-  Other->Collaps();
-  Other->ShowFloatingRibbon();
-  EXPECT_EQ(Other->MinimizedRibbonWindow(), nullptr);
-  EXPECT_FALSE(Other->IsFloatingRibbonShowing());
+  auto other = std::make_unique<TVadToolBarPager>(nullptr);
+  other->SetParent(Form.get());
+  other->Collaps();
+  other->ShowFloatingRibbon();
+  EXPECT_EQ(other->MinimizedRibbonWindow(), nullptr);
+  EXPECT_FALSE(other->IsFloatingRibbonShowing());
 }
 
 TEST_F(RibbonMinimizedTest, FreeingTheShownPageOrThePagerWhileFloatingLeavesNothingDangling) {
   Pager->Collaps();
   Pager->ShowFloatingRibbon();
-  TMinimizedRibbonWindow* Window = Pager->MinimizedRibbonWindow();
+  TMinimizedRibbonWindow* window = Pager->MinimizedRibbonWindow();
   delete Home;
   Home = nullptr;
-  EXPECT_EQ(Window->VadPage(), nullptr);
+  EXPECT_EQ(window->VadPage(), nullptr);
   Pager->HideFloatingRibbon();
   EXPECT_EQ(Pager->MinimizedRibbonWindow(), nullptr);
   Pager->SetActivePageIndex(0);
@@ -287,27 +288,27 @@ TEST_F(RibbonMinimizedTest, FreeingTheShownPageOrThePagerWhileFloatingLeavesNoth
 
 TEST_F(RibbonMinimizedTest, TheExpandCollapseButtonTogglesAndIgnoresAReleaseWhileFloating) {
   Pager->SetShowExpandCollapsButton(true);
-  TVadGlowButton* Button = Pager->ExpandCollapseButton();
-  ASSERT_NE(Button, nullptr);
-  const TRect Tabs = Pager->GetTabsArea();
-  const TRect Help = Pager->GetHelpButtonRect();
-  EXPECT_EQ(Button->BoundsRect(), Pager->GetExpandCollapseButtonRect());
-  EXPECT_EQ(Button->Width(), 20);
-  EXPECT_EQ(Button->Top(), Tabs.Top + (Tabs.Height() - 20) / 2 + 1);
+  TVadGlowButton* button = Pager->ExpandCollapseButton();
+  ASSERT_NE(button, nullptr);
+  const TRect tabs = Pager->GetTabsArea();
+  const TRect help = Pager->GetHelpButtonRect();
+  EXPECT_EQ(button->BoundsRect(), Pager->GetExpandCollapseButtonRect());
+  EXPECT_EQ(button->Width(), 20);
+  EXPECT_EQ(button->Top(), tabs.Top + (tabs.Height() - 20) / 2 + 1);
   // The help button shown puts it to the help button's left, 1 px apart; without it the tab row's end.
-  EXPECT_EQ(Button->BoundsRect().Right, Help.Left - 1);
+  EXPECT_EQ(button->BoundsRect().Right, help.Left - 1);
   Pager->SetShowHelpButton(false);
   EXPECT_EQ(Pager->HelpButton(), nullptr);
-  EXPECT_EQ(Button->BoundsRect().Right, Tabs.Right - (Pager->PageInset() + 2));
+  EXPECT_EQ(button->BoundsRect().Right, tabs.Right - (Pager->PageInset() + 2));
   RenderToPicture(*Pager, "ribbon-expand-button.png");
 
-  InputClick(*Button, TPoint(10, 10));
+  InputClick(*button, TPoint(10, 10));
   EXPECT_FALSE(Pager->Expanded());
   Pager->ShowFloatingRibbon();
-  InputClick(*Button, TPoint(10, 10));
+  InputClick(*button, TPoint(10, 10));
   EXPECT_FALSE(Pager->Expanded()) << "a release while floating leaves the ribbon collapsed";
   Pager->HideFloatingRibbon();
-  InputClick(*Button, TPoint(10, 10));
+  InputClick(*button, TPoint(10, 10));
   EXPECT_TRUE(Pager->Expanded());
   EXPECT_EQ(Events, (std::vector<std::string>{"collapse", "expand"}));
   Pager->SetShowExpandCollapsButton(false);
@@ -316,31 +317,31 @@ TEST_F(RibbonMinimizedTest, TheExpandCollapseButtonTogglesAndIgnoresAReleaseWhil
 
 TEST_F(RibbonMinimizedTest, TheButtonShowsUpDownOrPinByTheState) {
   Pager->SetShowExpandCollapsButton(true);
-  TVadGlowButton& Button = *Pager->ExpandCollapseButton();
-  const auto Bytes = [&Button] {
-    TMemoryStream Stream;
-    Button.Picture()->SaveToStream(Stream);
-    return Stream.Size();
+  TVadGlowButton& button = *Pager->ExpandCollapseButton();
+  const auto bytes = [&button] {
+    TMemoryStream stream;
+    button.Picture()->SaveToStream(stream);
+    return stream.Size();
   };
-  const auto Up = Bytes();
-  EXPECT_GT(Up, 0);
+  const auto up = bytes();
+  EXPECT_GT(up, 0);
   Pager->Collaps();
-  auto Down = RenderToPicture(Button, "ribbon-button-down.png");
+  auto down = RenderToPicture(button, "ribbon-button-down.png");
   Pager->ShowFloatingRibbon();
-  auto Pin = RenderToPicture(Button, "ribbon-button-pin.png");
+  auto pin = RenderToPicture(button, "ribbon-button-pin.png");
   Pager->HideFloatingRibbon();
   Pager->Expand();
-  auto Raised = RenderToPicture(Button, "ribbon-button-up.png");
+  auto raised = RenderToPicture(button, "ribbon-button-up.png");
   // The three pictures differ somewhere.
-  const auto Differ = [](TBitmap& A, TBitmap& B) {
-    for (int Y = 0; Y < A.Height(); ++Y)
-      for (int X = 0; X < A.Width(); ++X)
-        if (PixelAt(A, X, Y) != PixelAt(B, X, Y)) return true;
+  const auto differ = [](TBitmap& a, TBitmap& b) {
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (PixelAt(a, x, y) != PixelAt(b, x, y)) return true;
     return false;
   };
-  EXPECT_TRUE(Differ(*Down, *Pin));
-  EXPECT_TRUE(Differ(*Down, *Raised));
-  EXPECT_TRUE(Differ(*Pin, *Raised));
+  EXPECT_TRUE(differ(*down, *pin));
+  EXPECT_TRUE(differ(*down, *raised));
+  EXPECT_TRUE(differ(*pin, *raised));
 }
 
 // The application button a form may add to a ribbon, found by its class name.
@@ -359,7 +360,7 @@ class RibbonQATBelowTest : public RibbonMinimizedTest {
     QAT->SetParent(Pager);
     Pager->SetQuickAccessToolBar(QAT);
     Pager->QATFullSize = [this] { return Below; };
-    Pager->SetQATFullSize = [this](bool Value) { Below = Value; };
+    Pager->SetQATFullSize = [this](bool value) { Below = value; };
     AppButton = new TMinimizedAppButton(Form.get());
     AppButton->SetParent(Pager);
   }
@@ -369,31 +370,31 @@ class RibbonQATBelowTest : public RibbonMinimizedTest {
 };
 
 TEST_F(RibbonQATBelowTest, TheBandBelowAddsItsHeightWhileCollapsedAndExpanded) {
-  const int Full = Pager->Height();
-  const int Band = Pager->Caption()->Height() - 2;
-  EXPECT_EQ(Pager->GetQATBelowHeight(), Band);
+  const int full = Pager->Height();
+  const int band = Pager->Caption()->Height() - 2;
+  EXPECT_EQ(Pager->GetQATBelowHeight(), band);
   Pager->SetShowQATBelow(true);
   EXPECT_TRUE(Pager->ShowQATBelow());
-  EXPECT_EQ(Pager->Height(), Full + Band);
+  EXPECT_EQ(Pager->Height(), full + band);
   Pager->Collaps();
-  EXPECT_EQ(Pager->Height(), Pager->GetPageRect().Top + Band);
-  EXPECT_EQ(Pager->ExpandedHeight(), Full);
+  EXPECT_EQ(Pager->Height(), Pager->GetPageRect().Top + band);
+  EXPECT_EQ(Pager->ExpandedHeight(), full);
   EXPECT_TRUE(QAT->Visible());
   Pager->Expand();
-  EXPECT_EQ(Pager->Height(), Full + Band);
+  EXPECT_EQ(Pager->Height(), full + band);
   // Hiding the toolbar takes its band away; showing it gives the band back.
   QAT->SetVisible(false);
   Pager->QATVisibilityChanged();
-  EXPECT_EQ(Pager->Height(), Full);
+  EXPECT_EQ(Pager->Height(), full);
   QAT->SetVisible(true);
   Pager->QATVisibilityChanged();
-  EXPECT_EQ(Pager->Height(), Full + Band);
+  EXPECT_EQ(Pager->Height(), full + band);
   Pager->SetShowQATBelow(false);
-  EXPECT_EQ(Pager->Height(), Full);
+  EXPECT_EQ(Pager->Height(), full);
 }
 
 TEST_F(RibbonQATBelowTest, TheCaptionOnlyStateHidesTheToolBarAndTheButtonUntilLeft) {
-  const int Full = Pager->Height();
+  const int full = Pager->Height();
   QAT->SetVisible(false);
   Pager->SetHideState(true);
   EXPECT_EQ(Pager->Height(), Pager->Caption()->Height());
@@ -401,7 +402,7 @@ TEST_F(RibbonQATBelowTest, TheCaptionOnlyStateHidesTheToolBarAndTheButtonUntilLe
   QAT->SetVisible(true);
   Pager->SetHideState(true);
   Pager->SetHideState(false);
-  EXPECT_EQ(Pager->Height(), Full);
+  EXPECT_EQ(Pager->Height(), full);
   EXPECT_TRUE(AppButton->Visible());
   EXPECT_FALSE(QAT->Visible()) << "the toolbar gets the visibility it had when the state began";
   RenderToPicture(*Form, "ribbon-caption-only-left.png");
@@ -437,13 +438,13 @@ TEST_F(RibbonStateTest, TheKeysSayWhetherTheRibbonIsCollapsed) {
 }
 
 TEST_F(RibbonStateTest, AFreedPagerSavesItsStateUnlessTheStoreCannotBeWritten) {
-  for (const bool Writable : {true, false}) {
-    SCOPED_TRACE(Writable);
-    auto* Other = new TVadToolBarPager(&Form);
-    Other->Persistence()->Assign(*Pager.Persistence());
-    if (!Writable) Other->Persistence()->SetKey(PathOf("missing/ribbon.ini"));
-    Other->Collaps();
-    delete Other;
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable);
+    auto* other = new TVadToolBarPager(&Form);
+    other->Persistence()->Assign(*Pager.Persistence());
+    if (!writable) other->Persistence()->SetKey(PathOf("missing/ribbon.ini"));
+    other->Collaps();
+    delete other;
     // The unwritable store leaves the first pager's value.
     EXPECT_EQ(Store()->ReadInteger(u"Ribbon", u"Minimized", -1), 1);
   }
@@ -456,16 +457,16 @@ TEST_F(RibbonStateTest, LoadingCollapsesButNeverExpands) {
     int Stored;  // -1: no key
     bool CollapsedAfter;
   };
-  for (const Case& C : {Case{"stored 1", false, 1, true}, Case{"stored 0, collapsed", true, 0, true},
+  for (const Case& c : {Case{"stored 1", false, 1, true}, Case{"stored 0, collapsed", true, 0, true},
                         Case{"stored 0, expanded", false, 0, false}, Case{"no key, collapsed", true, -1, true}}) {
-    SCOPED_TRACE(C.Name);
+    SCOPED_TRACE(c.Name);
     Pager.Expand();
-    if (C.CollapsedBefore) Pager.Collaps();
-    auto Ini = Store();
-    Ini->EraseSection(u"Ribbon");
-    if (C.Stored >= 0) Ini->WriteInteger(u"Ribbon", u"Minimized", C.Stored);
+    if (c.CollapsedBefore) Pager.Collaps();
+    auto ini = Store();
+    ini->EraseSection(u"Ribbon");
+    if (c.Stored >= 0) ini->WriteInteger(u"Ribbon", u"Minimized", c.Stored);
     Pager.LoadState();
-    EXPECT_EQ(!Pager.Expanded(), C.CollapsedAfter);
+    EXPECT_EQ(!Pager.Expanded(), c.CollapsedAfter);
   }
 }
 
@@ -476,13 +477,13 @@ TEST_F(RibbonStateTest, WithoutKeySectionOrEnablingNothingIsStored) {
     String Section;
     bool Enabled;
   };
-  const String Path = PathOf("ribbon.ini");
-  for (const Case& C :
-       {Case{"no key", u"", u"Ribbon", true}, Case{"no section", Path, u"", true}, Case{"disabled", Path, u"Ribbon", false}}) {
-    SCOPED_TRACE(C.Name);
-    Pager.Persistence()->SetKey(C.Key);
-    Pager.Persistence()->SetSection(C.Section);
-    Pager.Persistence()->SetEnabled(C.Enabled);
+  const String path = PathOf("ribbon.ini");
+  for (const Case& c : {Case{"no key", u"", u"Ribbon", true}, Case{"no section", path, u"", true},
+                        Case{"disabled", path, u"Ribbon", false}}) {
+    SCOPED_TRACE(c.Name);
+    Pager.Persistence()->SetKey(c.Key);
+    Pager.Persistence()->SetSection(c.Section);
+    Pager.Persistence()->SetEnabled(c.Enabled);
     Pager.Collaps();
     Pager.SaveState();
     EXPECT_FALSE(Store()->SectionExists(u"Ribbon"));
@@ -491,14 +492,14 @@ TEST_F(RibbonStateTest, WithoutKeySectionOrEnablingNothingIsStored) {
 }
 
 TEST_F(RibbonStateTest, AStoredShowQATBelowMovesTheToolBarBelow) {
-  TPanel QAT(nullptr);
-  bool Below = false;
-  Pager.SetQuickAccessToolBar(&QAT);
-  Pager.QATFullSize = [&Below] { return Below; };
-  Pager.SetQATFullSize = [&Below](bool Value) { Below = Value; };
+  TPanel qat(nullptr);
+  bool below = false;
+  Pager.SetQuickAccessToolBar(&qat);
+  Pager.QATFullSize = [&below] { return below; };
+  Pager.SetQATFullSize = [&below](bool value) { below = value; };
   Store()->WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
   Pager.LoadState();
-  EXPECT_TRUE(Below);
+  EXPECT_TRUE(below);
   Pager.SaveState();
   EXPECT_EQ(Store()->ReadInteger(u"Ribbon", u"ShowQATBelow", -1), 1);
   Pager.SetQuickAccessToolBar(nullptr);
@@ -507,18 +508,18 @@ TEST_F(RibbonStateTest, AStoredShowQATBelowMovesTheToolBarBelow) {
 TEST_F(RibbonStateTest, TheDoubleClickReportsTheTabAndMaximisesFromTheCaption) {
   Pager.AddVadPage(u"Insert");
   Pager.Update();
-  std::vector<int> Tabs;
-  Pager.OnTabDblClick = [&Tabs](TPersistent*, int Page) { Tabs.push_back(Page); };
-  const TRect Second = Pager.TabRect(1);
-  Pager.DblClickAt(Second.Left + 3, Second.Top + 3);
-  EXPECT_EQ(Tabs, std::vector<int>{1});
-  const TRect Band = Pager.CaptionRect();
-  Pager.DblClickAt(Band.Left + 100, Band.Top + 3);
+  std::vector<int> tabs;
+  Pager.OnTabDblClick = [&tabs](TPersistent*, int page) { tabs.push_back(page); };
+  const TRect second = Pager.TabRect(1);
+  Pager.DblClickAt(second.Left + 3, second.Top + 3);
+  EXPECT_EQ(tabs, std::vector<int>{1});
+  const TRect band = Pager.CaptionRect();
+  Pager.DblClickAt(band.Left + 100, band.Top + 3);
   EXPECT_EQ(Form.WindowState(), wsMaximized);
-  Pager.DblClickAt(Band.Left + 100, Band.Top + 3);
+  Pager.DblClickAt(band.Left + 100, band.Top + 3);
   EXPECT_EQ(Form.WindowState(), wsNormal);
   Pager.SetCaptionButtons({cbClose});
-  Pager.DblClickAt(Band.Left + 100, Band.Top + 3);
+  Pager.DblClickAt(band.Left + 100, band.Top + 3);
   EXPECT_EQ(Form.WindowState(), wsNormal);
 }
 

@@ -27,30 +27,33 @@ namespace {
 // A ribbon whose page holds toolbars of nine auto-sized glow buttons each
 // (three columns once small), all with the same captions so that their steps
 // save the same width.
-String RibbonText(int ClientWidth, int ToolBars) {
-  String Text = u"object RibbonForm: TForm\n  ClientWidth = " + IntToStr(ClientWidth) +
+String RibbonText(int clientWidth, int toolBars) {
+  String text = u"object RibbonForm: TForm\n  ClientWidth = " + IntToStr(clientWidth) +
                 u"\n  ClientHeight = 190\n  object Ribbon: TVadToolBarPager\n    object Home: TVadPage\n"
                 u"      Caption = 'Home'\n";
-  for (int T = 0; T < ToolBars; ++T) {
-    const String Bar = u"Bar" + IntToStr(T);
-    Text += u"      object " + Bar + u": TVadToolBar\n        Left = " + IntToStr(500 * T) + u"\n        Caption = '" +
-            Bar + u"'\n        CompactCaption = '" + Bar +
+  for (int t = 0; t < toolBars; ++t) {
+    const String bar = u"Bar" + IntToStr(t);
+    text += u"      object " + bar + u": TVadToolBar\n        Left = " + IntToStr(500 * t) + u"\n        Caption = '" +
+            bar + u"'\n        CompactCaption = '" + bar +
             u"'\n        ShowCaption = True\n        CaptionPosition = cpBottom\n        ShowRightHandle = False\n";
-    for (int B = 0; B < 9; ++B)
-      Text += u"        object " + Bar + u"B" + IntToStr(B) + u": TVadGlowButton\n          Caption = '" +
-              String(B % 3 == 0 ? u"Paste" : B % 3 == 1 ? u"Cut" : u"Copy") + u"'\n          AutoSize = True\n        end\n";
-    Text += u"      end\n";
+    for (int b = 0; b < 9; ++b)
+      text += u"        object " + bar + u"B" + IntToStr(b) + u": TVadGlowButton\n          Caption = '" +
+              String(b % 3 == 0   ? u"Paste"
+                     : b % 3 == 1 ? u"Cut"
+                                  : u"Copy") +
+              u"'\n          AutoSize = True\n        end\n";
+    text += u"      end\n";
   }
-  return Text + u"    end\n  end\nend\n";
+  return text + u"    end\n  end\nend\n";
 }
 
 class RibbonPageCompactingTest : public testing::Test {
  protected:
-  void Load(int ClientWidth, int ToolBars = 3) {
+  void Load(int clientWidth, int toolBars = 3) {
     RegisterRibbonClasses();
     RegisterToolBarClasses();
     RegisterGlowButtonClasses();
-    Form = toolbar_tests::ShowTextForm(RibbonText(ClientWidth, ToolBars).c_str());
+    Form = toolbar_tests::ShowTextForm(RibbonText(clientWidth, toolBars).c_str());
     Pager = static_cast<TVadToolBarPager*>(Form->FindComponent(u"Ribbon"));
     Page = static_cast<TVadPage*>(Form->FindComponent(u"Home"));
     Pager->SetActivePageIndex(0);
@@ -61,63 +64,63 @@ class RibbonPageCompactingTest : public testing::Test {
   // The buttons take their sizes as a saved form holds them (auto-sized
   // buttons otherwise size themselves only once painted).
   void SizeButtons() const {
-    for (int T = 0; T < Page->VadToolBarCount(); ++T) {
-      for (int I = 0; I < Bar(T).ToolBarControlCount(); ++I) {
-        auto& Glow = *static_cast<TVadGlowButton*>(Bar(T).GetToolBarControls(I));
-        int W = 0, H = 0;
-        Glow.GetSizeForState(Glow.ButtonSizeState(), W, H);
-        Bar(T).GetLargeButtonHeight(&Glow, W, H);
-        Glow.SetBounds(Glow.Left(), Glow.Top(), W, H);
+    for (int t = 0; t < Page->VadToolBarCount(); ++t) {
+      for (int i = 0; i < Bar(t).ToolBarControlCount(); ++i) {
+        auto& glow = *static_cast<TVadGlowButton*>(Bar(t).GetToolBarControls(i));
+        int w = 0, h = 0;
+        glow.GetSizeForState(glow.ButtonSizeState(), w, h);
+        Bar(t).GetLargeButtonHeight(&glow, w, h);
+        glow.SetBounds(glow.Left(), glow.Top(), w, h);
       }
-      Bar(T).PositionControls(true);
+      Bar(t).PositionControls(true);
     }
     Page->UpdateToolBarPositions();
   }
   void SetUp() override { Load(1150); }
-  TVadToolBar& Bar(int Index) const { return *Page->VadToolBars(Index); }
+  TVadToolBar& Bar(int index) const { return *Page->VadToolBars(index); }
   // Per toolbar: C when compact, else its buttons' states as runs, e.g. 6L3B
   // (L large, B label, G image only).
-  std::string Signature(int T) const {
-    if (Bar(T).IsCompact()) return "C";
-    std::string States;
-    for (int I = 0; I < Bar(T).ToolBarControlCount(); ++I) {
-      auto* Glow = dynamic_cast<TVadGlowButton*>(Bar(T).GetToolBarControls(I));
-      States += !Glow ? '?' : "GBL"[Glow->ButtonSizeState()];
+  std::string Signature(int t) const {
+    if (Bar(t).IsCompact()) return "C";
+    std::string states;
+    for (int i = 0; i < Bar(t).ToolBarControlCount(); ++i) {
+      auto* glow = dynamic_cast<TVadGlowButton*>(Bar(t).GetToolBarControls(i));
+      states += !glow ? '?' : "GBL"[glow->ButtonSizeState()];
     }
-    std::string Result;
-    for (size_t I = 0, Next = 0; I < States.size(); I = Next) {
-      Next = States.find_first_not_of(States[I], I);
-      if (Next == std::string::npos) Next = States.size();
-      Result += std::to_string(Next - I) + States[I];
+    std::string result;
+    for (size_t i = 0, next = 0; i < states.size(); i = next) {
+      next = states.find_first_not_of(states[i], i);
+      if (next == std::string::npos) next = states.size();
+      result += std::to_string(next - i) + states[i];
     }
-    return Result;
+    return result;
   }
   std::string Signature() const {
-    std::string Result;
-    for (int T = 0; T < Page->VadToolBarCount(); ++T) Result += (T ? " " : "") + Signature(T);
-    return Result;
+    std::string result;
+    for (int t = 0; t < Page->VadToolBarCount(); ++t) result += (t ? " " : "") + Signature(t);
+    return result;
   }
-  void Resize(int ClientWidth) {
-    Form->SetClientWidth(ClientWidth);
+  void Resize(int clientWidth) {
+    Form->SetClientWidth(clientWidth);
     Application->ProcessMessages();
   }
   // The signatures met while the form's width runs from From to To, each once.
-  std::vector<std::string> Sweep(int From, int To, int Step) {
-    std::vector<std::string> Seen{Signature()};
-    for (int W = From; Step < 0 ? W >= To : W <= To; W += Step) {
-      Resize(W);
-      if (Signature() != Seen.back()) Seen.push_back(Signature());
+  std::vector<std::string> Sweep(int from, int to, int step) {
+    std::vector<std::string> seen{Signature()};
+    for (int w = from; step < 0 ? w >= to : w <= to; w += step) {
+      Resize(w);
+      if (Signature() != seen.back()) seen.push_back(Signature());
     }
-    return Seen;
+    return seen;
   }
   // Every toolbar fits inside the page, 3 px apart.
   void ExpectPlacedInside() const {
-    int X = 3;
-    for (int T = 0; T < Page->VadToolBarCount(); ++T) {
-      EXPECT_EQ(Bar(T).Left(), X) << T;
-      X += Bar(T).Width() + 3;
+    int x = 3;
+    for (int t = 0; t < Page->VadToolBarCount(); ++t) {
+      EXPECT_EQ(Bar(t).Left(), x) << t;
+      x += Bar(t).Width() + 3;
     }
-    EXPECT_LE(X - 3, Page->Width()) << Signature();
+    EXPECT_LE(x - 3, Page->Width()) << Signature();
   }
 
   std::unique_ptr<TForm> Form;
@@ -128,16 +131,15 @@ class RibbonPageCompactingTest : public testing::Test {
 TEST_F(RibbonPageCompactingTest, NarrowingStepsTheLastToolBarsFirstThenCompactsThem) {
   // Large-to-label steps come before any label-to-image step; equal steps are
   // taken from the last toolbar; toolbars without steps left collapse, last first.
-  const std::vector<std::string> Expected{
-      "9L 9L 9L",     "9L 9L 6L3B",   "9L 9L 3L6B",   "9L 9L 9B",     "9L 6L3B 9B",   "9L 3L6B 9B",
-      "9L 9B 9B",     "6L3B 9B 9B",   "3L6B 9B 9B",   "9B 9B 9B",     "9B 9B 6B3G",   "9B 9B 3B6G",
-      "9B 9B 9G",     "9B 6B3G 9G",   "9B 3B6G 9G",   "9B 9G 9G",     "6B3G 9G 9G",   "3B6G 9G 9G",
-      "9G 9G 9G",     "9G 9G C",      "9G C C",       "C C C",
+  const std::vector<std::string> expected{
+      "9L 9L 9L",   "9L 9L 6L3B", "9L 9L 3L6B", "9L 9L 9B",   "9L 6L3B 9B", "9L 3L6B 9B", "9L 9B 9B",   "6L3B 9B 9B",
+      "3L6B 9B 9B", "9B 9B 9B",   "9B 9B 6B3G", "9B 9B 3B6G", "9B 9B 9G",   "9B 6B3G 9G", "9B 3B6G 9G", "9B 9G 9G",
+      "6B3G 9G 9G", "3B6G 9G 9G", "9G 9G 9G",   "9G 9G C",    "9G C C",     "C C C",
   };
 
   Application->ProcessMessages();
   toolbar_tests::RenderToPicture(*Form, "ribbon-compacting-wide.png");
-  EXPECT_EQ(Sweep(1150, 150, -12), Expected);
+  EXPECT_EQ(Sweep(1150, 150, -12), expected);
   toolbar_tests::RenderToPicture(*Form, "ribbon-compacting-narrow.png");
 }
 
@@ -146,24 +148,22 @@ TEST_F(RibbonPageCompactingTest, WideningBringsTheFirstToolBarsBackFirst) {
   ASSERT_EQ(Signature(), "C C C");
   // Image-to-label steps come before label-to-large ones; equal steps are
   // taken from the first toolbar.
-  const std::vector<std::string> Expected{
-      "C C C",        "9G C C",       "9G 9G C",      "9G 9G 9G",     "6G3B 9G 9G",   "3G6B 9G 9G",
-      "9B 9G 9G",     "9B 6G3B 9G",   "9B 3G6B 9G",   "9B 9B 9G",     "9B 9B 6G3B",   "9B 9B 3G6B",
-      "9B 9B 9B",     "6B3L 9B 9B",   "3B6L 9B 9B",   "9L 9B 9B",     "9L 6B3L 9B",   "9L 3B6L 9B",
-      "9L 9L 9B",     "9L 9L 6B3L",   "9L 9L 3B6L",   "9L 9L 9L",
+  const std::vector<std::string> expected{
+      "C C C",      "9G C C",     "9G 9G C",    "9G 9G 9G",   "6G3B 9G 9G", "3G6B 9G 9G", "9B 9G 9G",   "9B 6G3B 9G",
+      "9B 3G6B 9G", "9B 9B 9G",   "9B 9B 6G3B", "9B 9B 3G6B", "9B 9B 9B",   "6B3L 9B 9B", "3B6L 9B 9B", "9L 9B 9B",
+      "9L 6B3L 9B", "9L 3B6L 9B", "9L 9L 9B",   "9L 9L 6B3L", "9L 9L 3B6L", "9L 9L 9L",
   };
 
-
-  EXPECT_EQ(Sweep(150, 1150, 12), Expected);
+  EXPECT_EQ(Sweep(150, 1150, 12), expected);
   ExpectPlacedInside();
 }
 
 TEST_F(RibbonPageCompactingTest, EveryWidthLeavesTheToolBarsInsideThePage) {
-  for (int W = 1150; W >= 150; W -= 67) {
-    Resize(W);
-    SCOPED_TRACE(W);
+  for (int w = 1150; w >= 150; w -= 67) {
+    Resize(w);
+    SCOPED_TRACE(w);
     ExpectPlacedInside();
-    if (W == 681) toolbar_tests::RenderToPicture(*Form, "ribbon-compacting-middle.png");
+    if (w == 681) toolbar_tests::RenderToPicture(*Form, "ribbon-compacting-middle.png");
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(RibbonPageCompactingTest, AFittingPassTakesWhatItNeedsInOneGo) {
 
 TEST_F(RibbonPageCompactingTest, AFreeWidthOfExactlyNothingStillTakesOneShrinkStep) {
   Pager->SetAutoCompactToolBars(false);
-  const int Frame = 1150 - Page->Width();
-  Resize(Bar(2).Left() + Bar(2).Width() + 2 + Frame);
+  const int frame = 1150 - Page->Width();
+  Resize(Bar(2).Left() + Bar(2).Width() + 2 + frame);
   ASSERT_EQ(Page->Width() - (Bar(2).Left() + Bar(2).Width()) - 2, 0);
   Pager->SetAutoCompactToolBars(true);
   Page->UpdateAllToolBars();
@@ -217,24 +217,24 @@ TEST_F(RibbonPageCompactingTest, AFreeWidthOfExactlyNothingStillTakesOneShrinkSt
 }
 
 TEST_F(RibbonPageCompactingTest, APageWithoutToolBarsFitsAndScrollsNothing) {
-  TVadPage& Empty = *new TVadPage(Form.get());
-  Pager->AddVadPage(&Empty);
+  TVadPage& empty = *new TVadPage(Form.get());
+  Pager->AddVadPage(&empty);
   Pager->SetActivePageIndex(1);
   Resize(300);
-  Empty.UpdateAllToolBars();
-  EXPECT_EQ(Empty.ScrollToolBars(1), 0);
-  EXPECT_EQ(Empty.CountFittingToolBars(0, true), 0);
-  EXPECT_EQ(Empty.LeftScrollButton(), nullptr);
-  EXPECT_EQ(Empty.RightScrollButton(), nullptr);
+  empty.UpdateAllToolBars();
+  EXPECT_EQ(empty.ScrollToolBars(1), 0);
+  EXPECT_EQ(empty.CountFittingToolBars(0, true), 0);
+  EXPECT_EQ(empty.LeftScrollButton(), nullptr);
+  EXPECT_EQ(empty.RightScrollButton(), nullptr);
 }
 
 TEST_F(RibbonPageCompactingTest, AHiddenTabClosesTheCompactPopupsOfItsToolBars) {
   Resize(170);
   ASSERT_EQ(Signature(2), "C");
-  TVadGlowButton& Button = *Bar(2).CompactButton();
-  EXPECT_EQ(Page->FindCompactButton(Button.Handle()), &Button);
+  TVadGlowButton& button = *Bar(2).CompactButton();
+  EXPECT_EQ(Page->FindCompactButton(button.Handle()), &button);
   EXPECT_EQ(Page->FindCompactButton(Bar(0).Handle()), nullptr);
-  InputClick(Button, TPoint{Button.Width() / 2, 20});
+  InputClick(button, TPoint{button.Width() / 2, 20});
   Application->ProcessMessages();
   ASSERT_TRUE(Bar(2).CompactWindow()->Visible());
   Page->SetTabVisible(false);
@@ -253,20 +253,20 @@ TEST_F(RibbonPageCompactingTest, ClosingACompactPopupOpensTheCompactButtonUnderT
     TControl* Under;
     bool Opens;
   };
-  for (const Case& C : {Case{"another compact button", Bar(2).CompactButton(), true},
+  for (const Case& c : {Case{"another compact button", Bar(2).CompactButton(), true},
                         Case{"the same button", Bar(1).CompactButton(), false}, Case{"the page", Page, false}}) {
-    SCOPED_TRACE(C.Name);
-    TVadGlowButton& Button = *Bar(1).CompactButton();
-    InputClick(Button, TPoint{Button.Width() / 2, 20});
+    SCOPED_TRACE(c.Name);
+    TVadGlowButton& button = *Bar(1).CompactButton();
+    InputClick(button, TPoint{button.Width() / 2, 20});
     Application->ProcessMessages();
     ASSERT_TRUE(Bar(1).CompactWindow()->Visible());
-    const TPoint Over = C.Under->ClientToScreen(TPoint{C.Under->Width() / 2, C.Under->Height() - 4});
-    SetCursorPos(Over.X, Over.Y);
-    TCompactWindow& Window = *Bar(1).CompactWindow();
-    Window.HideTimer()->OnTimer(Window.HideTimer());
+    const TPoint over = c.Under->ClientToScreen(TPoint{c.Under->Width() / 2, c.Under->Height() - 4});
+    SetCursorPos(over.X, over.Y);
+    TCompactWindow& window = *Bar(1).CompactWindow();
+    window.HideTimer()->OnTimer(window.HideTimer());
     Application->ProcessMessages();
-    EXPECT_FALSE(Window.Visible());
-    EXPECT_EQ(Bar(2).CompactWindow() && Bar(2).CompactWindow()->Visible(), C.Opens);
+    EXPECT_FALSE(window.Visible());
+    EXPECT_EQ(Bar(2).CompactWindow() && Bar(2).CompactWindow()->Visible(), c.Opens);
     if (Bar(2).CompactWindow()) Bar(2).CompactWindow()->HideTimer()->OnTimer(Bar(2).CompactWindow()->HideTimer());
     Application->ProcessMessages();
   }
@@ -275,11 +275,11 @@ TEST_F(RibbonPageCompactingTest, ClosingACompactPopupOpensTheCompactButtonUnderT
 TEST_F(RibbonPageCompactingTest, OnAPagesCloneACompactButtonStandsAsHighAsItsToolBar) {
   Resize(170);
   ASSERT_EQ(Signature(2), "C");
-  TForm Popup{nullptr};
-  Popup.SetBounds(0, 0, 400, 160);
-  TVadPage* Clone = Page->CreateClone(&Popup);
-  ASSERT_NE(Clone, nullptr);
-  Clone->SetHeight(80);
+  TForm popup{nullptr};
+  popup.SetBounds(0, 0, 400, 160);
+  TVadPage* clone = Page->CreateClone(&popup);
+  ASSERT_NE(clone, nullptr);
+  clone->SetHeight(80);
   EXPECT_EQ(Bar(2).Height(), 74);
   EXPECT_EQ(Bar(2).CompactButton()->Height(), Bar(2).Height());
   EXPECT_EQ(Bar(2).SelfClone()->Height(), Bar(2).Height());
@@ -292,8 +292,8 @@ TEST_F(RibbonPageCompactingTest, OnAPagesCloneACompactButtonStandsAsHighAsItsToo
 class RibbonPageScrollingTest : public RibbonPageCompactingTest {
  protected:
   void SetUp() override { Load(900, 6); }
-  int LeftOf(int Index) const { return Bar(Index).Left(); }
-  bool Shown(const TVadPageScrollButton* Arrow) const { return Arrow && Arrow->Visible(); }
+  int LeftOf(int index) const { return Bar(index).Left(); }
+  bool Shown(const TVadPageScrollButton* arrow) const { return arrow && arrow->Visible(); }
 };
 
 TEST_F(RibbonPageScrollingTest, ArrowsAppearOnlyOnceEveryToolBarIsCompact) {
@@ -302,10 +302,10 @@ TEST_F(RibbonPageScrollingTest, ArrowsAppearOnlyOnceEveryToolBarIsCompact) {
   EXPECT_FALSE(Shown(Page->RightScrollButton()));
   Resize(150);
   ASSERT_EQ(Signature(), "C C C C C C");
-  const int Fit = Page->CountFittingToolBars(0, true);
-  ASSERT_GT(Fit, 0);
-  ASSERT_LT(Fit, 6);
-  EXPECT_EQ(Page->ToolBarScroller()->Max(), (6 + Fit - 1) / Fit - 1);
+  const int fit = Page->CountFittingToolBars(0, true);
+  ASSERT_GT(fit, 0);
+  ASSERT_LT(fit, 6);
+  EXPECT_EQ(Page->ToolBarScroller()->Max(), (6 + fit - 1) / fit - 1);
   EXPECT_TRUE(Shown(Page->RightScrollButton()));
   EXPECT_FALSE(Shown(Page->LeftScrollButton()));
   toolbar_tests::RenderToPicture(*Form, "ribbon-page-scroll-start.png");
@@ -313,32 +313,32 @@ TEST_F(RibbonPageScrollingTest, ArrowsAppearOnlyOnceEveryToolBarIsCompact) {
 
 TEST_F(RibbonPageScrollingTest, TheArrowsStepThroughScreensOfToolBars) {
   Resize(150);
-  const int Fit = Page->CountFittingToolBars(0, true);
-  const int Screens = Page->ToolBarScroller()->Max() + 1;
-  TVadPageScrollButton* Right = Page->RightScrollButton();
-  ASSERT_TRUE(Shown(Right));
-  InputClick(*Right, TPoint{Right->Width() / 2, Right->Height() / 2});
+  const int fit = Page->CountFittingToolBars(0, true);
+  const int screens = Page->ToolBarScroller()->Max() + 1;
+  TVadPageScrollButton* right = Page->RightScrollButton();
+  ASSERT_TRUE(Shown(right));
+  InputClick(*right, TPoint{right->Width() / 2, right->Height() / 2});
   Application->ProcessMessages();
-  EXPECT_EQ(Page->LeftVTBIndex(), Fit);
-  EXPECT_EQ(LeftOf(Fit), 3) << "the first toolbar of the second screen at the left edge";
+  EXPECT_EQ(Page->LeftVTBIndex(), fit);
+  EXPECT_EQ(LeftOf(fit), 3) << "the first toolbar of the second screen at the left edge";
   EXPECT_LT(LeftOf(0), 0);
   EXPECT_TRUE(Shown(Page->LeftScrollButton()));
   toolbar_tests::RenderToPicture(*Form, "ribbon-page-scrolled.png");
   // On to the last screen and back to the first.
-  for (int S = 2; S < Screens; ++S) Page->ScrollToolBars(1);
+  for (int s = 2; s < screens; ++s) Page->ScrollToolBars(1);
   EXPECT_FALSE(Shown(Page->RightScrollButton()));
   EXPECT_EQ(Page->ScrollToolBars(1), 0) << "nothing beyond the last screen";
-  TVadPageScrollButton* Left = Page->LeftScrollButton();
-  for (int S = 1; S < Screens; ++S) {
-    InputClick(*Left, TPoint{Left->Width() / 2, Left->Height() / 2});
+  TVadPageScrollButton* left = Page->LeftScrollButton();
+  for (int s = 1; s < screens; ++s) {
+    InputClick(*left, TPoint{left->Width() / 2, left->Height() / 2});
     Application->ProcessMessages();
   }
   EXPECT_EQ(Page->LeftVTBIndex(), 0);
   EXPECT_EQ(LeftOf(0), 3);
   EXPECT_FALSE(Shown(Page->LeftScrollButton()));
   // Each arrow was made once and only hidden and shown since.
-  EXPECT_EQ(Page->LeftScrollButton(), Left);
-  EXPECT_EQ(Page->RightScrollButton(), Right);
+  EXPECT_EQ(Page->LeftScrollButton(), left);
+  EXPECT_EQ(Page->RightScrollButton(), right);
 }
 
 TEST_F(RibbonPageScrollingTest, ResizingStartsFromTheFirstToolBarAgain) {

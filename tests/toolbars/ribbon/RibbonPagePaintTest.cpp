@@ -29,10 +29,10 @@ constexpr TColor kPageHighLight = TColor(0x40E0E0);
 constexpr TColor kBrandingColour = TColor(0x2020C0);
 
 // All four fill colours of a page background set to one colour, so it is flat.
-void FlatPage(TVistaPageBackground& A, TColor Color) {
-  for (auto Setter : {&TVistaBackground::SetColor, &TVistaBackground::SetColorTo, &TVistaBackground::SetColorMirror,
+void FlatPage(TVistaPageBackground& a, TColor color) {
+  for (auto setter : {&TVistaBackground::SetColor, &TVistaBackground::SetColorTo, &TVistaBackground::SetColorMirror,
                       &TVistaBackground::SetColorMirrorTo})
-    (A.*Setter)(Color);
+    (a.*setter)(color);
 }
 
 class RibbonPagePaintTest : public testing::Test {
@@ -42,21 +42,21 @@ class RibbonPagePaintTest : public testing::Test {
     Pager.SetParent(&Form);
     Pager.SetTabStop(false);
     Pager.SetToolBarStyler(&Styler);
-    TVistaPageBackground& A = *Styler.PageAppearance();
-    FlatPage(A, kPageColour);
-    A.SetShadowColor(kPageShadow);
-    A.SetHighLightColor(kPageHighLight);
+    TVistaPageBackground& a = *Styler.PageAppearance();
+    FlatPage(a, kPageColour);
+    a.SetShadowColor(kPageShadow);
+    a.SetHighLightColor(kPageHighLight);
     Styler.SetShowShadow(false);
-    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout"}) Pager.AddVadPage(Caption);
+    for (const char16_t* caption : {u"Home", u"Insert", u"Layout"}) Pager.AddVadPage(caption);
     Pager.SetActivePageIndex(1);
     Form.Show();
     Pager.Update();
     Application->ProcessMessages();
   }
   // A pixel of the active page, in the page's own coordinates.
-  TColor PagePixel(TBitmap& Picture, int X, int Y) const {
-    const TRect P = Pager.ActivePage()->BoundsRect();
-    return PixelAt(Picture, P.Left + X, P.Top + Y);
+  TColor PagePixel(TBitmap& picture, int x, int y) const {
+    const TRect p = Pager.ActivePage()->BoundsRect();
+    return PixelAt(picture, p.Left + x, p.Top + y);
   }
   TVadPage& Page() const { return *Pager.ActivePage(); }
 
@@ -66,72 +66,72 @@ class RibbonPagePaintTest : public testing::Test {
 };
 
 TEST_F(RibbonPagePaintTest, ThePageShowsItsColourWithShadowAndHighlightLines) {
-  auto Picture = RenderToPicture(Pager, "ribbon-page.png");
-  const int W = Page().Width(), H = Page().Height();
+  auto picture = RenderToPicture(Pager, "ribbon-page.png");
+  const int w = Page().Width(), h = Page().Height();
   struct Probe {
     int X, Y;
     TColor Expected;
     const char* What;
   };
-  const Probe Probes[] = {
-      {W / 2, H / 2, kPageColour, "inside"},
-      {W / 2, H - 1, kPageShadow, "shadow along the bottom"},
-      {1, H / 2, kPageHighLight, "left highlight"},
-      {W - 2, H / 2, kPageHighLight, "right highlight"},
-      {W / 2, H - 2, kPageHighLight, "bottom highlight"},
+  const Probe probes[] = {
+      {w / 2, h / 2, kPageColour, "inside"},
+      {w / 2, h - 1, kPageShadow, "shadow along the bottom"},
+      {1, h / 2, kPageHighLight, "left highlight"},
+      {w - 2, h / 2, kPageHighLight, "right highlight"},
+      {w / 2, h - 2, kPageHighLight, "bottom highlight"},
       {1, 5, kPageColour, "no highlight in the top 10 px"},
   };
-  for (const Probe& P : Probes) EXPECT_EQ(PagePixel(*Picture, P.X, P.Y), P.Expected) << P.What;
+  for (const Probe& p : probes) EXPECT_EQ(PagePixel(*picture, p.X, p.Y), p.Expected) << p.What;
   EXPECT_EQ(Page().Color(), kPageColour);
 }
 
 TEST_F(RibbonPagePaintTest, TheBorderIsOpenUnderTheActiveTabOnly) {
-  auto Picture = RenderToPicture(Pager, "ribbon-page-joint.png");
-  const TRect T = Pager.TabRect(1);
-  const int Shift = Page().Left();
-  EXPECT_EQ(PagePixel(*Picture, (T.Left + T.Right) / 2 - Shift, 0), kPageColour);
-  EXPECT_NE(PagePixel(*Picture, T.Right - Shift + 30, 0), kPageColour);
+  auto picture = RenderToPicture(Pager, "ribbon-page-joint.png");
+  const TRect t = Pager.TabRect(1);
+  const int shift = Page().Left();
+  EXPECT_EQ(PagePixel(*picture, (t.Left + t.Right) / 2 - shift, 0), kPageColour);
+  EXPECT_NE(PagePixel(*picture, t.Right - shift + 30, 0), kPageColour);
 }
 
 TEST_F(RibbonPagePaintTest, NothingIsPaintedWhileThePageIsUpdating) {
   Page().BeginUpdate();
-  auto Picture = RenderToPicture(Pager, "ribbon-page-updating.png");
-  EXPECT_NE(PagePixel(*Picture, Page().Width() / 2, Page().Height() - 1), kPageShadow);
+  auto picture = RenderToPicture(Pager, "ribbon-page-updating.png");
+  EXPECT_NE(PagePixel(*picture, Page().Width() / 2, Page().Height() - 1), kPageShadow);
   Page().EndUpdate();
 }
 
 TEST_F(RibbonPagePaintTest, TheActivePageOfAClassicTabGroupTakesTheGroupsPageColours) {
-  TTabGroupItem* Group = Pager.TabGroups()->Add();
-  Group->SetTabIndexStart(1);
-  Group->SetTabIndexEnd(2);
+  TTabGroupItem* group = Pager.TabGroups()->Add();
+  group->SetTabIndexStart(1);
+  group->SetTabIndexEnd(2);
   FlatPage(*Styler.GroupAppearance()->PageAppearance(), kGroupPageColour);
   Styler.GroupAppearance()->PageAppearance()->SetShadowColor(kPageShadow);
-  auto Picture = RenderToPicture(Pager, "ribbon-page-group.png");
-  EXPECT_EQ(PagePixel(*Picture, Page().Width() / 2, Page().Height() / 2), kGroupPageColour);
+  auto picture = RenderToPicture(Pager, "ribbon-page-group.png");
+  EXPECT_EQ(PagePixel(*picture, Page().Width() / 2, Page().Height() / 2), kGroupPageColour);
   Pager.SetActivePageIndex(0);
-  Picture = RenderToPicture(Pager, "ribbon-page-outside-group.png");
-  EXPECT_EQ(PagePixel(*Picture, Page().Width() / 2, Page().Height() / 2), kPageColour);
+  picture = RenderToPicture(Pager, "ribbon-page-outside-group.png");
+  EXPECT_EQ(PagePixel(*picture, Page().Width() / 2, Page().Height() / 2), kPageColour);
 }
 
 // A picture of W x H: a field in the branding colour inside a magenta frame.
-void LoadBrandingPicture(TGDIPPicture& Picture, int W, int H) {
-  TBitmap Bitmap;
-  Bitmap.SetSize(W, H);
-  TCanvas& C = *Bitmap.Canvas();
-  C.Brush()->SetColor(TColor(0xFF00FF));
-  C.FillRect(TRect(0, 0, W, H));
-  C.Brush()->SetColor(kBrandingColour);
-  C.FillRect(TRect(1, 1, W - 1, H - 1));
-  TMemoryStream Stream;
-  Bitmap.SaveToStream(Stream);
-  Stream.SetPosition(0);
-  Picture.LoadFromStream(Stream);
+void LoadBrandingPicture(TGDIPPicture& picture, int w, int h) {
+  TBitmap bitmap;
+  bitmap.SetSize(w, h);
+  TCanvas& c = *bitmap.Canvas();
+  c.Brush()->SetColor(TColor(0xFF00FF));
+  c.FillRect(TRect(0, 0, w, h));
+  c.Brush()->SetColor(kBrandingColour);
+  c.FillRect(TRect(1, 1, w - 1, h - 1));
+  TMemoryStream stream;
+  bitmap.SaveToStream(stream);
+  stream.SetPosition(0);
+  picture.LoadFromStream(stream);
 }
 
 TEST_F(RibbonPagePaintTest, TheBrandingPictureSitsAtTheRightEndUntilTheLastToolBarReachesThere) {
   constexpr int kW = 40, kH = 30;
-  const int Y = (Page().Height() - kH) / 2;
-  const int X = Page().Width() - kW - Y;
+  const int y = (Page().Height() - kH) / 2;
+  const int x = Page().Width() - kW - y;
   // Where a toolbar's right edge lies (its width is its own).
   struct Bar {
     int Right;
@@ -142,33 +142,33 @@ TEST_F(RibbonPagePaintTest, TheBrandingPictureSitsAtTheRightEndUntilTheLastToolB
     bool Drawn;
     const char* What;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {{}, true, true, "no toolbars"},
-      {{{X - 1}}, true, true, "the toolbar ends a pixel before its place"},
-      {{{X}}, true, false, "the toolbar ends where it begins"},
-      {{{X - 100}, {X + 20}}, true, false, "the last toolbar reaches over it"},
-      {{{X + kW}, {X - 100}}, true, true, "only the last listed toolbar counts"},
+      {{{x - 1}}, true, true, "the toolbar ends a pixel before its place"},
+      {{{x}}, true, false, "the toolbar ends where it begins"},
+      {{{x - 100}, {x + 20}}, true, false, "the last toolbar reaches over it"},
+      {{{x + kW}, {x - 100}}, true, true, "only the last listed toolbar counts"},
       {{}, false, false, "no picture"},
   };
   Page().SetAutoPosition(false);
   Pager.SetAutoCompactToolBars(false);
-  int Index = 0;
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What);
-    const std::string Png = "ribbon-page-branding-" + std::to_string(Index++) + ".png";
-    std::vector<std::unique_ptr<TVadToolBar>> Made;
-    for (const Bar& B : C.Bars) {
-      Made.push_back(std::make_unique<TVadToolBar>(nullptr));
-      Made.back()->SetAutoSize(false);
-      Made.back()->SetParent(&Page());
-      Made.back()->SetBounds(B.Right - Made.back()->Width(), 2, Made.back()->Width(), 20);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string png = "ribbon-page-branding-" + std::to_string(index++) + ".png";
+    std::vector<std::unique_ptr<TVadToolBar>> made;
+    for (const Bar& b : c.Bars) {
+      made.push_back(std::make_unique<TVadToolBar>(nullptr));
+      made.back()->SetAutoSize(false);
+      made.back()->SetParent(&Page());
+      made.back()->SetBounds(b.Right - made.back()->Width(), 2, made.back()->Width(), 20);
     }
-    TGDIPPicture Picture;
-    if (C.Picture) LoadBrandingPicture(Picture, kW, kH);
-    Pager.SetBrandingPicture(&Picture);
-    auto Rendered = RenderToPicture(Pager, Png.c_str());
+    TGDIPPicture picture;
+    if (c.Picture) LoadBrandingPicture(picture, kW, kH);
+    Pager.SetBrandingPicture(&picture);
+    auto rendered = RenderToPicture(Pager, png.c_str());
     // Inside the picture, below the toolbars.
-    EXPECT_EQ(PagePixel(*Rendered, X + kW / 2, Y + kH - 4) == kBrandingColour, C.Drawn);
+    EXPECT_EQ(PagePixel(*rendered, x + kW / 2, y + kH - 4) == kBrandingColour, c.Drawn);
   }
 }
 

@@ -23,31 +23,31 @@ class RibbonPageTest : public testing::Test {
     Pager.SetActivePageIndex(0);
   }
   // Toolbars of the given widths, made children of the page.
-  std::vector<TVadToolBar*> AddToolBars(std::initializer_list<int> Widths) {
-    std::vector<TVadToolBar*> Bars;
-    for (int W : Widths) {
-      auto* Bar = new TVadToolBar(&Form);
-      Bar->SetAutoSize(false);
-      Bar->SetWidth(W);
-      Bar->SetParent(&Page);
-      Bars.push_back(Bar);
+  std::vector<TVadToolBar*> AddToolBars(std::initializer_list<int> widths) {
+    std::vector<TVadToolBar*> bars;
+    for (int w : widths) {
+      auto* bar = new TVadToolBar(&Form);
+      bar->SetAutoSize(false);
+      bar->SetWidth(w);
+      bar->SetParent(&Page);
+      bars.push_back(bar);
     }
-    return Bars;
+    return bars;
   }
   // The lefts the toolbars take when placed in the given order (toolbars size themselves).
-  static std::vector<int> Placed(const std::vector<TVadToolBar*>& Order) {
-    std::vector<int> Result;
-    int X = 3;
-    for (TVadToolBar* Bar : Order) {
-      Result.push_back(X);
-      X += Bar->Width() + 3;
+  static std::vector<int> Placed(const std::vector<TVadToolBar*>& order) {
+    std::vector<int> result;
+    int x = 3;
+    for (TVadToolBar* bar : order) {
+      result.push_back(x);
+      x += bar->Width() + 3;
     }
-    return Result;
+    return result;
   }
-  static std::vector<int> Lefts(const std::vector<TVadToolBar*>& Bars) {
-    std::vector<int> Result;
-    for (TVadToolBar* Bar : Bars) Result.push_back(Bar->Left());
-    return Result;
+  static std::vector<int> Lefts(const std::vector<TVadToolBar*>& bars) {
+    std::vector<int> result;
+    for (TVadToolBar* bar : bars) result.push_back(bar->Left());
+    return result;
   }
 
   TForm Form{nullptr};
@@ -56,16 +56,16 @@ class RibbonPageTest : public testing::Test {
 };
 
 TEST_F(RibbonPageTest, ChildToolBarsAreListedAndPlacedSideBySide) {
-  auto Bars = AddToolBars({100, 60, 80});
+  auto bars = AddToolBars({100, 60, 80});
   ASSERT_EQ(Page.VadToolBarCount(), 3);
-  for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(Page.VadToolBars(I), Bars[I]);
-    EXPECT_EQ(Bars[I]->Top(), 3);
-    EXPECT_EQ(Bars[I]->Height(), Page.Height() - 6);
-    EXPECT_FALSE(Bars[I]->ShowRightHandle());
-    EXPECT_EQ(Bars[I]->CaptionPosition(), cpBottom);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Page.VadToolBars(i), bars[i]);
+    EXPECT_EQ(bars[i]->Top(), 3);
+    EXPECT_EQ(bars[i]->Height(), Page.Height() - 6);
+    EXPECT_FALSE(bars[i]->ShowRightHandle());
+    EXPECT_EQ(bars[i]->CaptionPosition(), cpBottom);
   }
-  EXPECT_EQ(Lefts(Bars), Placed(Bars));
+  EXPECT_EQ(Lefts(bars), Placed(bars));
   EXPECT_EQ(Page.VadToolBars(3), nullptr);
   // A toolbar on a page takes its styler from the pager.
   EXPECT_TRUE(Page.InPager());
@@ -73,46 +73,46 @@ TEST_F(RibbonPageTest, ChildToolBarsAreListedAndPlacedSideBySide) {
 }
 
 TEST_F(RibbonPageTest, AHiddenToolBarTakesNoRoom) {
-  auto Bars = AddToolBars({100, 60, 80});
-  Bars[1]->SetVisible(false);
+  auto bars = AddToolBars({100, 60, 80});
+  bars[1]->SetVisible(false);
   Page.UpdateToolBarPositions();
-  EXPECT_EQ(Bars[2]->Left(), Placed({Bars[0], Bars[2]})[1]);
+  EXPECT_EQ(bars[2]->Left(), Placed({bars[0], bars[2]})[1]);
 }
 
 TEST_F(RibbonPageTest, ListOperationsIgnoreDuplicatesAndBadIndexes) {
-  auto Bars = AddToolBars({100, 60});
+  auto bars = AddToolBars({100, 60});
   EXPECT_EQ(Page.AddVadToolBar(nullptr), -1);
-  EXPECT_EQ(Page.AddVadToolBar(Bars[0]), -1);
+  EXPECT_EQ(Page.AddVadToolBar(bars[0]), -1);
   Page.MoveVadToolBar(0, 5);
-  EXPECT_EQ(Page.VadToolBars(0), Bars[0]);
+  EXPECT_EQ(Page.VadToolBars(0), bars[0]);
   Page.MoveVadToolBar(1, 0);
-  EXPECT_EQ(Lefts({Bars[1], Bars[0]}), Placed({Bars[1], Bars[0]}));
-  TVadToolBar* Made = Page.CreateVadToolBar();
-  EXPECT_EQ(Page.IndexOfVadToolBar(Made), 2);
-  EXPECT_EQ(Made->Text(), u"Untitled");
-  EXPECT_EQ(Made->Left(), Placed({Bars[1], Bars[0], Made})[2]);
-  Page.RemoveVadToolBar(Bars[0]);
-  EXPECT_EQ(Bars[0]->Parent(), nullptr);
+  EXPECT_EQ(Lefts({bars[1], bars[0]}), Placed({bars[1], bars[0]}));
+  TVadToolBar* made = Page.CreateVadToolBar();
+  EXPECT_EQ(Page.IndexOfVadToolBar(made), 2);
+  EXPECT_EQ(made->Text(), u"Untitled");
+  EXPECT_EQ(made->Left(), Placed({bars[1], bars[0], made})[2]);
+  Page.RemoveVadToolBar(bars[0]);
+  EXPECT_EQ(bars[0]->Parent(), nullptr);
   EXPECT_EQ(Page.VadToolBarCount(), 2);
-  delete Bars[1];
+  delete bars[1];
   EXPECT_EQ(Page.VadToolBarCount(), 1);
-  delete Bars[0];
+  delete bars[0];
 }
 
 TEST_F(RibbonPageTest, PlacingWaitsForAutoPositionAndTheUpdateBracket) {
-  auto Bars = AddToolBars({100, 60});
-  const std::vector<TVadToolBar*> Swapped{Bars[1], Bars[0]};
+  auto bars = AddToolBars({100, 60});
+  const std::vector<TVadToolBar*> swapped{bars[1], bars[0]};
   Page.SetAutoPosition(false);
   Page.MoveVadToolBar(1, 0);
-  EXPECT_EQ(Lefts(Bars), Placed(Bars));
+  EXPECT_EQ(Lefts(bars), Placed(bars));
   Page.SetAutoPosition(true);
-  EXPECT_EQ(Lefts(Swapped), Placed(Swapped));
+  EXPECT_EQ(Lefts(swapped), Placed(swapped));
 
   Page.BeginUpdate();
   Page.MoveVadToolBar(1, 0);
-  EXPECT_EQ(Lefts(Swapped), Placed(Swapped));
+  EXPECT_EQ(Lefts(swapped), Placed(swapped));
   Page.EndUpdate();
-  EXPECT_EQ(Lefts(Bars), Placed(Bars));
+  EXPECT_EQ(Lefts(bars), Placed(bars));
 
   // A hidden page neither counts nor ends a bracket.
   Pager.AddVadPage(u"Other");
@@ -120,44 +120,44 @@ TEST_F(RibbonPageTest, PlacingWaitsForAutoPositionAndTheUpdateBracket) {
   ASSERT_FALSE(Page.Visible());
   Page.BeginUpdate();
   Page.MoveVadToolBar(1, 0);
-  EXPECT_EQ(Lefts(Swapped), Placed(Swapped));
+  EXPECT_EQ(Lefts(swapped), Placed(swapped));
 }
 
 TEST_F(RibbonPageTest, ACloneBorrowsTheToolBarsAndGivesThemBack) {
-  auto Bars = AddToolBars({100, 60});
+  auto bars = AddToolBars({100, 60});
   Page.SetCaption(u"Home");
-  TForm Popup{nullptr};
+  TForm popup{nullptr};
   EXPECT_EQ(Page.CreateClone(nullptr), nullptr);
-  TVadPage* Clone = Page.CreateClone(&Popup);
-  ASSERT_NE(Clone, nullptr);
-  EXPECT_EQ(Clone->Parent(), &Popup);
-  EXPECT_EQ(Clone->SelfClone(), &Page);
-  EXPECT_EQ(Page.SelfClone(), Clone);
-  EXPECT_EQ(Clone->VadToolBarPager(), &Pager);
+  TVadPage* clone = Page.CreateClone(&popup);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->Parent(), &popup);
+  EXPECT_EQ(clone->SelfClone(), &Page);
+  EXPECT_EQ(Page.SelfClone(), clone);
+  EXPECT_EQ(clone->VadToolBarPager(), &Pager);
   EXPECT_EQ(Pager.VadPageCount(), 1) << "the clone is not one of the pager's pages";
-  EXPECT_EQ(Clone->Caption(), u"Home");
-  EXPECT_EQ(Clone->Width(), Page.Width());
-  const int CaptionHeight = Pager.Caption()->Visible() ? Pager.Caption()->Height() : 0;
-  EXPECT_EQ(Clone->Height(),
-            Pager.ExpandedHeight() - CaptionHeight - Pager.TabSettings()->Height() - Pager.PageInset() - 1);
+  EXPECT_EQ(clone->Caption(), u"Home");
+  EXPECT_EQ(clone->Width(), Page.Width());
+  const int captionHeight = Pager.Caption()->Visible() ? Pager.Caption()->Height() : 0;
+  EXPECT_EQ(clone->Height(),
+            Pager.ExpandedHeight() - captionHeight - Pager.TabSettings()->Height() - Pager.PageInset() - 1);
   // The toolbars live on the clone, placed there; the page keeps its list and stops placing.
   EXPECT_EQ(Page.VadToolBarCount(), 2);
-  EXPECT_EQ(Clone->VadToolBarCount(), 2);
-  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), Clone);
-  EXPECT_EQ(Lefts(Bars), Placed(Bars));
-  EXPECT_EQ(Bars[0]->Height(), Clone->Height() - 6);
+  EXPECT_EQ(clone->VadToolBarCount(), 2);
+  for (TVadToolBar* bar : bars) EXPECT_EQ(bar->Parent(), clone);
+  EXPECT_EQ(Lefts(bars), Placed(bars));
+  EXPECT_EQ(bars[0]->Height(), clone->Height() - 6);
   EXPECT_FALSE(Page.AutoPosition());
 
   Page.FreeClone();
-  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), &Page);
+  for (TVadToolBar* bar : bars) EXPECT_EQ(bar->Parent(), &Page);
   EXPECT_EQ(Page.VadToolBarCount(), 2);
   EXPECT_EQ(Page.SelfClone(), nullptr);
   EXPECT_TRUE(Page.AutoPosition());
-  EXPECT_EQ(Bars[0]->Height(), Page.Height() - 6);
+  EXPECT_EQ(bars[0]->Height(), Page.Height() - 6);
 
   // A clone freed with its window gives the toolbars back first.
-  delete Page.CreateClone(&Popup);
-  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), &Page);
+  delete Page.CreateClone(&popup);
+  for (TVadToolBar* bar : bars) EXPECT_EQ(bar->Parent(), &Page);
   EXPECT_EQ(Page.SelfClone(), nullptr);
   EXPECT_EQ(Page.VadToolBarCount(), 2);
 }

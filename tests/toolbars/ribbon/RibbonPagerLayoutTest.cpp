@@ -24,7 +24,7 @@ namespace {
 
 // The tabs rect starts 64 px in (inset 4 + start margin 60) and ends 4 px before the right edge.
 constexpr int kTabsLeft = 64;
-int PagerWidthForTabs(int TabsWidth) { return TabsWidth + kTabsLeft + 4; }
+int PagerWidthForTabs(int tabsWidth) { return tabsWidth + kTabsLeft + 4; }
 
 class RibbonPagerLayoutTest : public testing::Test {
  protected:
@@ -37,39 +37,39 @@ class RibbonPagerLayoutTest : public testing::Test {
     Pager.SetShowHelpButton(false);
     Pager.Update();
   }
-  std::vector<TVadPage*> AddPages(int Count) {
-    std::vector<TVadPage*> Pages;
-    for (int I = 0; I < Count; ++I) {
-      Pages.push_back(new TVadPage(&Form));
-      Pages.back()->SetCaption(String(1, char16_t(u'A' + I)));
-      Pager.AddVadPage(Pages.back());
+  std::vector<TVadPage*> AddPages(int count) {
+    std::vector<TVadPage*> pages;
+    for (int i = 0; i < count; ++i) {
+      pages.push_back(new TVadPage(&Form));
+      pages.back()->SetCaption(String(1, char16_t(u'A' + i)));
+      Pager.AddVadPage(pages.back());
     }
-    return Pages;
+    return pages;
   }
   // Gives every tab the same measured content width and lays the row out in a tabs rect of TabsWidth.
-  void FitTabs(int Content, int TabsWidth) {
-    for (int I = 0; I < Pager.VadPageCount(); ++I) {
-      Pager.VadPages(I)->SetTabClientWidth(Content);
-      Pager.VadPages(I)->SetTabRealClientWidth(Content);
+  void FitTabs(int content, int tabsWidth) {
+    for (int i = 0; i < Pager.VadPageCount(); ++i) {
+      Pager.VadPages(i)->SetTabClientWidth(content);
+      Pager.VadPages(i)->SetTabRealClientWidth(content);
     }
     Pager.PlaceTabs();
-    Pager.SetWidth(PagerWidthForTabs(TabsWidth));
+    Pager.SetWidth(PagerWidthForTabs(tabsWidth));
   }
   std::vector<int> TabWidths() const {
-    std::vector<int> Widths;
-    for (int I = 0; I < Pager.VadPageCount(); ++I) Widths.push_back(Pager.VadPages(I)->GetTabWidth());
-    return Widths;
+    std::vector<int> widths;
+    for (int i = 0; i < Pager.VadPageCount(); ++i) widths.push_back(Pager.VadPages(i)->GetTabWidth());
+    return widths;
   }
   // Each visible tab starts where the one before ended plus the spacing in force.
   void ExpectTabsInARow() const {
-    const TRect Tabs = Pager.GetTabsRect();
-    int X = Pager.VadPages(0)->TabLeft();
-    for (int I = 0; I < Pager.VadPageCount(); ++I) {
-      const TRect T = Pager.TabRect(I);
-      EXPECT_EQ(T.Left, X) << I;
-      EXPECT_EQ(T.Top, Tabs.Top);
-      EXPECT_EQ(T.Bottom, Tabs.Bottom);
-      X = T.Right + Pager.CurrentTabSpacing();
+    const TRect tabs = Pager.GetTabsRect();
+    int x = Pager.VadPages(0)->TabLeft();
+    for (int i = 0; i < Pager.VadPageCount(); ++i) {
+      const TRect t = Pager.TabRect(i);
+      EXPECT_EQ(t.Left, x) << i;
+      EXPECT_EQ(t.Top, tabs.Top);
+      EXPECT_EQ(t.Bottom, tabs.Bottom);
+      x = t.Right + Pager.CurrentTabSpacing();
     }
   }
 
@@ -83,13 +83,13 @@ TEST_F(RibbonPagerLayoutTest, BandTabRowAndPageRectangles) {
     bool CaptionVisible;
     TRect Caption, TabsArea, TabsRect, Page;
   };
-  for (const Case& C : {Case{true, {0, 0, 500, 27}, {0, 26, 500, 52}, {64, 30, 496, 56}, {4, 52, 496, 144}},
+  for (const Case& c : {Case{true, {0, 0, 500, 27}, {0, 26, 500, 52}, {64, 30, 496, 56}, {4, 52, 496, 144}},
                         Case{false, {-1, -1, -1, -1}, {0, 0, 500, 26}, {64, 4, 496, 30}, {4, 26, 496, 144}}}) {
-    Pager.Caption()->SetVisible(C.CaptionVisible);
-    EXPECT_EQ(Pager.CaptionRect(), C.Caption) << C.CaptionVisible;
-    EXPECT_EQ(Pager.GetTabsArea(), C.TabsArea) << C.CaptionVisible;
-    EXPECT_EQ(Pager.GetTabsRect(), C.TabsRect) << C.CaptionVisible;
-    EXPECT_EQ(Pager.GetPageRect(), C.Page) << C.CaptionVisible;
+    Pager.Caption()->SetVisible(c.CaptionVisible);
+    EXPECT_EQ(Pager.CaptionRect(), c.Caption) << c.CaptionVisible;
+    EXPECT_EQ(Pager.GetTabsArea(), c.TabsArea) << c.CaptionVisible;
+    EXPECT_EQ(Pager.GetTabsRect(), c.TabsRect) << c.CaptionVisible;
+    EXPECT_EQ(Pager.GetPageRect(), c.Page) << c.CaptionVisible;
   }
   Pager.SetPageLeftMargin(10);
   Pager.SetPageRightMargin(6);
@@ -107,7 +107,7 @@ TEST_F(RibbonPagerLayoutTest, TheTabRowEndsLeftOfTheHelpAndExpandCollapseButtons
     int TabsRight;
     const char* What;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {false, false, false, 496, "no buttons: the inset only"},
       {true, false, false, 472, "the help button at 474..494"},
       {false, true, false, 472, "the expand/collapse button alone takes the help button's place"},
@@ -115,18 +115,18 @@ TEST_F(RibbonPagerLayoutTest, TheTabRowEndsLeftOfTheHelpAndExpandCollapseButtons
       {true, false, true, 438, "the scroller too ends left of the help button"},
       {false, false, true, 464, "the scroller alone"},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.What);
-    Pager.SetShowHelpButton(C.Help);
-    Pager.SetShowExpandCollapsButton(C.ExpandCollapse);
-    Pager.TabScroller()->SetVisible(C.Scroller);
-    EXPECT_EQ(Pager.GetTabsRect().Right, C.TabsRight);
-    int Edge = Pager.Width();
-    if (C.Help) Edge = Pager.GetHelpButtonRect().Left;
-    if (C.ExpandCollapse) Edge = Pager.GetExpandCollapseButtonRect().Left;
-    const int RowEnd = C.Scroller ? Pager.ScrollerRect().Right : Pager.GetTabsRect().Right;
-    if (C.Help || C.ExpandCollapse) {
-      EXPECT_EQ(RowEnd, Edge - 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Pager.SetShowHelpButton(c.Help);
+    Pager.SetShowExpandCollapsButton(c.ExpandCollapse);
+    Pager.TabScroller()->SetVisible(c.Scroller);
+    EXPECT_EQ(Pager.GetTabsRect().Right, c.TabsRight);
+    int edge = Pager.Width();
+    if (c.Help) edge = Pager.GetHelpButtonRect().Left;
+    if (c.ExpandCollapse) edge = Pager.GetExpandCollapseButtonRect().Left;
+    const int rowEnd = c.Scroller ? Pager.ScrollerRect().Right : Pager.GetTabsRect().Right;
+    if (c.Help || c.ExpandCollapse) {
+      EXPECT_EQ(rowEnd, edge - 2);
     }
   }
 }
@@ -143,8 +143,8 @@ TEST_F(RibbonPagerLayoutTest, ShowingTheHelpButtonRefitsTheTabs) {
   ASSERT_NE(Pager.RightScrollButton(), nullptr);
   EXPECT_TRUE(Pager.RightScrollButton()->Visible());
   EXPECT_LT(Pager.RightScrollButton()->BoundsRect().Right, Pager.GetHelpButtonRect().Left);
-  for (int I = 0; I < Pager.VadPageCount(); ++I)
-    EXPECT_LT(Pager.VisibleTabRect(I).Right, Pager.GetHelpButtonRect().Left) << I;
+  for (int i = 0; i < Pager.VadPageCount(); ++i)
+    EXPECT_LT(Pager.VisibleTabRect(i).Right, Pager.GetHelpButtonRect().Left) << i;
   Pager.SetShowHelpButton(false);
   EXPECT_EQ(Pager.HelpButton(), nullptr);
   EXPECT_EQ(Pager.TabScroller()->Max(), 0);
@@ -152,36 +152,36 @@ TEST_F(RibbonPagerLayoutTest, ShowingTheHelpButtonRefitsTheTabs) {
 }
 
 TEST_F(RibbonPagerLayoutTest, PagesTakeThePageRectangle) {
-  auto Pages = AddPages(2);
+  auto pages = AddPages(2);
   Pager.SetWidth(420);
-  const TRect R = Pager.GetPageRect();
-  for (TVadPage* Page : Pages) EXPECT_EQ(Page->BoundsRect(), R);
+  const TRect r = Pager.GetPageRect();
+  for (TVadPage* page : pages) EXPECT_EQ(page->BoundsRect(), r);
 }
 
 TEST_F(RibbonPagerLayoutTest, AnInvisibleTabHasNoRectangleAndIsNeverHit) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   Pager.SetWidth(500);
-  const TRect Second = Pager.TabRect(1);
-  ASSERT_GT(Second.Width(), 0);
-  EXPECT_EQ(Pager.TabAtPos(Second.Left + 1, Second.Top + 1), 1);
-  Pages[1]->SetTabVisible(false);
+  const TRect second = Pager.TabRect(1);
+  ASSERT_GT(second.Width(), 0);
+  EXPECT_EQ(Pager.TabAtPos(second.Left + 1, second.Top + 1), 1);
+  pages[1]->SetTabVisible(false);
   EXPECT_EQ(Pager.TabRect(1), TRect(-1, -1, -1, -1));
-  for (int X = kTabsLeft; X < 496; ++X) EXPECT_NE(Pager.TabAtPos(X, Second.Top + 1), 1) << X;
+  for (int x = kTabsLeft; x < 496; ++x) EXPECT_NE(Pager.TabAtPos(x, second.Top + 1), 1) << x;
   EXPECT_EQ(Pager.TabRect(2).Left, Pager.TabRect(0).Right + Pager.CurrentTabSpacing());
   EXPECT_EQ(Pager.TabAtPos(0, 0), -1);
 }
 
 TEST_F(RibbonPagerLayoutTest, TabsAreMeasuredFromTheirCaptionsAndImages) {
-  auto Pages = AddPages(2);
-  Pages[1]->SetCaption(u"A much longer caption");
-  EXPECT_GT(Pages[1]->TabClientWidth(), Pages[0]->TabClientWidth() + 50);
-  const int Before = Pages[0]->TabRealClientWidth();
-  TCustomImageList Images(nullptr);
-  Images.SetSize(16, 16);
-  Pager.SetImages(&Images);
-  Pages[0]->SetImageIndex(0);
-  EXPECT_EQ(Pages[0]->TabRealClientWidth(), Before + 18);
-  EXPECT_EQ(Pages[0]->GetTabWidth(), Pages[0]->TabClientWidth() + 8);
+  auto pages = AddPages(2);
+  pages[1]->SetCaption(u"A much longer caption");
+  EXPECT_GT(pages[1]->TabClientWidth(), pages[0]->TabClientWidth() + 50);
+  const int before = pages[0]->TabRealClientWidth();
+  TCustomImageList images(nullptr);
+  images.SetSize(16, 16);
+  Pager.SetImages(&images);
+  pages[0]->SetImageIndex(0);
+  EXPECT_EQ(pages[0]->TabRealClientWidth(), before + 18);
+  EXPECT_EQ(pages[0]->GetTabWidth(), pages[0]->TabClientWidth() + 8);
   Pager.SetImages(nullptr);
 }
 
@@ -202,7 +202,7 @@ TEST_F(RibbonPagerLayoutTest, AnOverlongRowLosesSpacingThenMarginsThenWidthFromT
 TEST_F(RibbonPagerLayoutTest, TabsNeverShrinkBelowTwentyFourPixels) {
   AddPages(5);
   FitTabs(72, 100);
-  for (int Width : TabWidths()) EXPECT_EQ(Width, 24);
+  for (int width : TabWidths()) EXPECT_EQ(width, 24);
   ExpectTabsInARow();
 }
 
@@ -222,44 +222,44 @@ TEST_F(RibbonPagerLayoutTest, WideningGivesBackTabWidthBeforeSpacingAndMargins) 
 }
 
 TEST_F(RibbonPagerLayoutTest, AnExactlyFittingRowWithShrunkGroupedTabsCountsAsRoomier) {
-  auto Pages = AddPages(3);
-  TTabGroupItem* Group = Pager.TabGroups()->Add();
-  Group->SetTabIndexStart(1);
-  Group->SetTabIndexEnd(2);
+  auto pages = AddPages(3);
+  TTabGroupItem* group = Pager.TabGroups()->Add();
+  group->SetTabIndexStart(1);
+  group->SetTabIndexEnd(2);
   FitTabs(40, 500);
   // The grouped second tab was measured 3 px wider than it is shown, and the row fits exactly.
-  Pages[1]->SetTabRealClientWidth(43);
+  pages[1]->SetTabRealClientWidth(43);
   Pager.SetWidth(PagerWidthForTabs(Pager.TotalTabWidth()));
-  EXPECT_EQ(Pages[1]->TabClientWidth(), 43);
+  EXPECT_EQ(pages[1]->TabClientWidth(), 43);
 }
 
 TEST_F(RibbonPagerLayoutTest, AGroupCaptionFortyPixelsTooWideWidensEachOfItsThreeTabsBySix) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   Pager.SetWidth(700);
-  TTabGroupItem* Group = Pager.TabGroups()->Add();
-  Group->SetTabIndexStart(0);
-  Group->SetTabIndexEnd(2);
+  TTabGroupItem* group = Pager.TabGroups()->Add();
+  group->SetTabIndexStart(0);
+  group->SetTabIndexEnd(2);
   Pager.ResetTabFitting();
-  ASSERT_EQ(Group->TabExtraXMargin, 0);
-  const int Plain = Pager.GetTabGroupRect(0).Width();
-  const int Before = Pages[1]->GetTabWidth();
+  ASSERT_EQ(group->TabExtraXMargin, 0);
+  const int plain = Pager.GetTabGroupRect(0).Width();
+  const int before = pages[1]->GetTabWidth();
 
-  Group->SetCaption(u"Picture Tools Format Arrange Size");
-  TBitmap Bitmap;
-  Bitmap.SetSize(1, 1);
-  const int Needed = MeasureOutlinedText(Bitmap.Canvas(), Group->Caption(), u"",
+  group->SetCaption(u"Picture Tools Format Arrange Size");
+  TBitmap bitmap;
+  bitmap.SetSize(1, 1);
+  const int needed = MeasureOutlinedText(bitmap.Canvas(), group->Caption(), u"",
                                          Pager.CurrentStyler()->GroupAppearance()->Font(), Pager.AntiAlias()) +
                      26;
   // An image on the first tab makes the group exactly 40 px narrower than its caption needs.
-  const int ImageWidth = Needed - 40 - Plain - 2;
-  ASSERT_GT(ImageWidth, 0);
-  TCustomImageList Images(nullptr);
-  Images.SetSize(ImageWidth, 16);
-  Pager.SetImages(&Images);
-  Pages[0]->SetImageIndex(0);
-  EXPECT_EQ(Group->TabExtraXMargin, 6);
-  EXPECT_EQ(Group->TabCurrentExtraXMargin, 6);
-  EXPECT_EQ(Pages[1]->GetTabWidth(), Before + 12);
+  const int imageWidth = needed - 40 - plain - 2;
+  ASSERT_GT(imageWidth, 0);
+  TCustomImageList images(nullptr);
+  images.SetSize(imageWidth, 16);
+  Pager.SetImages(&images);
+  pages[0]->SetImageIndex(0);
+  EXPECT_EQ(group->TabExtraXMargin, 6);
+  EXPECT_EQ(group->TabCurrentExtraXMargin, 6);
+  EXPECT_EQ(pages[1]->GetTabWidth(), before + 12);
   Pager.SetImages(nullptr);
 }
 
@@ -273,28 +273,28 @@ TEST_F(RibbonPagerLayoutTest, TenTabsOfWhichFourFitMakeThreeScreens) {
   EXPECT_TRUE(Pager.RightScrollButton()->Visible());
   EXPECT_TRUE(Pager.LeftScrollButton() == nullptr || !Pager.LeftScrollButton()->Visible());
 
-  const TRect Tabs = Pager.GetTabsRect();
+  const TRect tabs = Pager.GetTabsRect();
   EXPECT_EQ(Pager.ScrollTabs(1), 1);
   EXPECT_EQ(Pager.StartTabIndex(), 4);
-  EXPECT_EQ(Pager.TabRect(4).Left, Tabs.Left);
+  EXPECT_EQ(Pager.TabRect(4).Left, tabs.Left);
   // Of the scrolled row only what lies in the tabs rect is visible.
   EXPECT_EQ(Pager.VisibleTabRect(3), TRect(-1, -1, -1, -1));
   EXPECT_EQ(Pager.VisibleTabRect(4), Pager.TabRect(4));
-  EXPECT_GT(Pager.TabRect(8).Right, Tabs.Right);
-  EXPECT_EQ(Pager.VisibleTabRect(8).Right, Tabs.Right);
+  EXPECT_GT(Pager.TabRect(8).Right, tabs.Right);
+  EXPECT_EQ(Pager.VisibleTabRect(8).Right, tabs.Right);
   ASSERT_NE(Pager.LeftScrollButton(), nullptr);
   EXPECT_TRUE(Pager.LeftScrollButton()->Visible());
 
   // The last screen starts where the last tab ends at the row's right edge.
   EXPECT_EQ(Pager.ScrollTabs(5), 1);
   EXPECT_EQ(Pager.TabScroller()->Position(), 2);
-  EXPECT_LE(Pager.TabRect(9).Right, Tabs.Right);
-  EXPECT_GT(Pager.TabRect(9).Right + Pager.CurrentTabSpacing() + 22, Tabs.Right);
+  EXPECT_LE(Pager.TabRect(9).Right, tabs.Right);
+  EXPECT_GT(Pager.TabRect(9).Right + Pager.CurrentTabSpacing() + 22, tabs.Right);
   EXPECT_FALSE(Pager.RightScrollButton()->Visible());
 
   EXPECT_EQ(Pager.ScrollTabs(-5), -2);
   EXPECT_EQ(Pager.TabScroller()->Position(), 0);
-  EXPECT_EQ(Pager.TabRect(0).Left, Tabs.Left);
+  EXPECT_EQ(Pager.TabRect(0).Left, tabs.Left);
 }
 
 TEST_F(RibbonPagerLayoutTest, AClickOnAnArrowButtonScrollsOneScreen) {
@@ -302,23 +302,22 @@ TEST_F(RibbonPagerLayoutTest, AClickOnAnArrowButtonScrollsOneScreen) {
   FitTabs(16, 110);
   Form.Show();
   Application->ProcessMessages();
-  auto Click = [](TControl* Button) {
-    const TPoint At = Button->ClientToScreen(TPoint(Button->Width() / 2, Button->Height() / 2));
-    std::vector<INPUT> Inputs{MouseInputAt(At, MOUSEEVENTF_MOVE),
-                              MouseInputAt(At, MOUSEEVENTF_LEFTDOWN),
-                              MouseInputAt(At, MOUSEEVENTF_LEFTUP)};
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+  auto click = [](TControl* button) {
+    const TPoint at = button->ClientToScreen(TPoint(button->Width() / 2, button->Height() / 2));
+    std::vector<INPUT> inputs{MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+                              MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Application->ProcessMessages();
   };
   ASSERT_NE(Pager.RightScrollButton(), nullptr);
-  Click(Pager.RightScrollButton());
+  click(Pager.RightScrollButton());
   EXPECT_EQ(Pager.StartTabIndex(), 4);
   EXPECT_EQ(Pager.TabScroller()->Position(), 1);
   // The fifth tab now starts the row, right of the left arrow's place.
-  auto Picture = toolbar_tests::RenderToPicture(Pager, "ribbon-pager-scrolled.png");
+  auto picture = toolbar_tests::RenderToPicture(Pager, "ribbon-pager-scrolled.png");
   EXPECT_EQ(Pager.TabAtPos(Pager.GetTabsRect().Left + 1, Pager.GetTabsRect().Top + 5), 4);
   ASSERT_NE(Pager.LeftScrollButton(), nullptr);
-  Click(Pager.LeftScrollButton());
+  click(Pager.LeftScrollButton());
   EXPECT_EQ(Pager.StartTabIndex(), 0);
   EXPECT_EQ(Pager.TabScroller()->Position(), 0);
 }
@@ -326,11 +325,11 @@ TEST_F(RibbonPagerLayoutTest, AClickOnAnArrowButtonScrollsOneScreen) {
 TEST_F(RibbonPagerLayoutTest, ScrollingARowThatFitsDoesNothing) {
   AddPages(3);
   Pager.SetWidth(600);
-  const TRect First = Pager.TabRect(0);
+  const TRect first = Pager.TabRect(0);
   EXPECT_EQ(Pager.TabScroller()->Max(), 0);
   EXPECT_EQ(Pager.ScrollTabs(1), 0);
   EXPECT_EQ(Pager.ScrollTabs(-1), 0);
-  EXPECT_EQ(Pager.TabRect(0), First);
+  EXPECT_EQ(Pager.TabRect(0), first);
   EXPECT_EQ(Pager.StartTabIndex(), 0);
 }
 

@@ -31,7 +31,7 @@ class RibbonPagerMouseTest : public testing::Test {
   void SetUp() override {
     Form.SetBounds(100, 100, 640, 240);
     Pager.SetParent(&Form);
-    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
+    for (const char16_t* caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(caption);
     Pager.SetActivePageIndex(0);
     Pager.Caption()->SetCaption(u"Kestrune");
     Form.Show();
@@ -41,29 +41,29 @@ class RibbonPagerMouseTest : public testing::Test {
     Pager.DblClickTimer()->SetInterval(60000);
   }
   void TearDown() override { SetScenicRibbonFlag(false); }
-  TPoint TabPoint(int PageIndex) const {
-    const TRect T = Pager.TabRect(PageIndex);
-    return TPoint(T.Left + T.Width() / 2, T.Top + T.Height() / 2);
+  TPoint TabPoint(int pageIndex) const {
+    const TRect t = Pager.TabRect(pageIndex);
+    return TPoint(t.Left + t.Width() / 2, t.Top + t.Height() / 2);
   }
-  void Click(TPoint P) {
-    InputClick(Pager, P);
+  void Click(TPoint p) {
+    InputClick(Pager, p);
     Application->ProcessMessages();
   }
   void LogEvents() {
-    Pager.OnTabClick = [this](TPersistent*, int Page) { Log.push_back("click " + std::to_string(Page)); };
-    Pager.OnChanging = [this](TPersistent*, int From, int To, bool&) {
-      Log.push_back("changing " + std::to_string(From) + " " + std::to_string(To));
+    Pager.OnTabClick = [this](TPersistent*, int page) { Log.push_back("click " + std::to_string(page)); };
+    Pager.OnChanging = [this](TPersistent*, int from, int to, bool&) {
+      Log.push_back("changing " + std::to_string(from) + " " + std::to_string(to));
     };
     Pager.OnChange = [this](TPersistent*) { Log.push_back("change"); };
     Pager.OnTabChanged = [this](TPersistent*) { Log.push_back("tab changed"); };
   }
   // Press, move and release queued as a device gives them, for loops that read the queue.
-  void QueueDrag(TPoint From, TPoint To) {
-    const TPoint A = Pager.ClientToScreen(From), B = Pager.ClientToScreen(To);
-    std::vector<INPUT> Inputs{MouseInputAt(A, MOUSEEVENTF_MOVE), MouseInputAt(A, MOUSEEVENTF_LEFTDOWN),
-                              MouseInputAt(TPoint((A.X + B.X) / 2, (A.Y + B.Y) / 2), MOUSEEVENTF_MOVE),
-                              MouseInputAt(B, MOUSEEVENTF_MOVE), MouseInputAt(B, MOUSEEVENTF_LEFTUP)};
-    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+  void QueueDrag(TPoint from, TPoint to) {
+    const TPoint a = Pager.ClientToScreen(from), b = Pager.ClientToScreen(to);
+    std::vector<INPUT> inputs{MouseInputAt(a, MOUSEEVENTF_MOVE), MouseInputAt(a, MOUSEEVENTF_LEFTDOWN),
+                              MouseInputAt(TPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2), MOUSEEVENTF_MOVE),
+                              MouseInputAt(b, MOUSEEVENTF_MOVE), MouseInputAt(b, MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Application->ProcessMessages();
   }
 
@@ -102,25 +102,25 @@ TEST_F(RibbonPagerMouseTest, ClicksOnTheActiveTabCollapseTheRibbon) {
     int Collapsed;
   };
   // A click that selects a tab does not count; the next one only starts the count.
-  const std::vector<Case> Cases{{"active tab, two clicks", 0, 2, true, 1},
+  const std::vector<Case> cases{{"active tab, two clicks", 0, 2, true, 1},
                                 {"active tab, one click", 0, 1, true, 0},
                                 {"newly selected, three clicks", 2, 3, true, 0},
                                 {"newly selected, four clicks", 2, 4, true, 1},
                                 {"switched off", 0, 2, false, 0}};
-  for (const Case& C : Cases) {
+  for (const Case& c : cases) {
     Pager.SetActivePageIndex(0);
     Pager.DblClickTimerTick();
-    int Collapsed = 0;
-    Pager.Seams.Collaps = [&] { ++Collapsed; };
-    Pager.SetHidePagesOnDblClick(C.HideOnDblClick);
-    for (int I = 0; I < C.Clicks; ++I) Click(TabPoint(C.Tab));
-    EXPECT_EQ(Collapsed, C.Collapsed) << C.Name;
+    int collapsed = 0;
+    Pager.Seams.Collaps = [&] { ++collapsed; };
+    Pager.SetHidePagesOnDblClick(c.HideOnDblClick);
+    for (int i = 0; i < c.Clicks; ++i) Click(TabPoint(c.Tab));
+    EXPECT_EQ(collapsed, c.Collapsed) << c.Name;
   }
 }
 
 TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
-  int Collapsed = 0;
-  Pager.Seams.Collaps = [&] { ++Collapsed; };
+  int collapsed = 0;
+  Pager.Seams.Collaps = [&] { ++collapsed; };
   Click(TabPoint(0));
   EXPECT_TRUE(Pager.DblClickTimer()->Enabled());
   // The timer's own tick, as it comes 600 ms after the click.
@@ -128,28 +128,28 @@ TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   Pager.DblClickTimer()->OnTimer(Pager.DblClickTimer());
   EXPECT_FALSE(Pager.DblClickTimer()->Enabled());
   Click(TabPoint(0));
-  EXPECT_EQ(Collapsed, 0);
+  EXPECT_EQ(collapsed, 0);
   Click(TabPoint(0));
-  EXPECT_EQ(Collapsed, 1);
+  EXPECT_EQ(collapsed, 1);
   EXPECT_EQ(Pager.ClickCount(), 0);
 }
 
 TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
-  TLog Glows;
-  Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool) {
-    Glows.push_back(std::to_string(Page) + " " + std::to_string(Inc));
+  TLog glows;
+  Pager.Seams.StartTabGlow = [&](int page, int inc, bool) {
+    glows.push_back(std::to_string(page) + " " + std::to_string(inc));
   };
   InputMouseMove(Pager, TabPoint(0));
   InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
   Application->ProcessMessages();
   EXPECT_EQ(Pager.HotPageIndex(), -1);
-  EXPECT_EQ(Glows, (TLog{"0 20"}));
+  EXPECT_EQ(glows, (TLog{"0 20"}));
 }
 
 TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
-  TLog Glows;
-  Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool Push) {
-    Glows.push_back(std::to_string(Page) + " " + std::to_string(Inc) + (Push ? " push" : " hover"));
+  TLog glows;
+  Pager.Seams.StartTabGlow = [&](int page, int inc, bool push) {
+    glows.push_back(std::to_string(page) + " " + std::to_string(inc) + (push ? " push" : " hover"));
   };
   InputMouseMove(Pager, TabPoint(1));
   Application->ProcessMessages();
@@ -164,81 +164,81 @@ TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
   EXPECT_EQ(Pager.HintPageIndex(), -1);
   InputMouseDown(Pager, mbLeft, TabPoint(3));
   Application->ProcessMessages();
-  EXPECT_EQ(Glows, (TLog{"1 20 hover", "1 -20 hover", "2 20 hover", "2 -20 hover", "3 20 push"}));
+  EXPECT_EQ(glows, (TLog{"1 20 hover", "1 -20 hover", "2 20 hover", "2 -20 hover", "3 20 push"}));
   InputMouseUp(Pager, mbLeft, TabPoint(3));
 }
 
 TEST_F(RibbonPagerMouseTest, AClickOnATabGroupSelectsItsFirstEnabledPage) {
-  TTabGroupItem* Item = Pager.TabGroups()->Add();
-  Item->SetTabIndexStart(1);
-  Item->SetTabIndexEnd(3);
-  Item->SetCaption(u"Tools");
+  TTabGroupItem* item = Pager.TabGroups()->Add();
+  item->SetTabIndexStart(1);
+  item->SetTabIndexEnd(3);
+  item->SetCaption(u"Tools");
   Pager.VadPages(1)->SetTabEnabled(false);
   Pager.Update();
-  int Clicked = -1;
-  Pager.OnTabGroupClick = [&](TPersistent*, int Group) { Clicked = Group; };
-  const TRect G = Pager.GetTabGroupRect(0);
-  ASSERT_GT(G.Right, 0);
-  Click(TPoint(G.Left + G.Width() / 2, G.Top + 12));
+  int clicked = -1;
+  Pager.OnTabGroupClick = [&](TPersistent*, int group) { clicked = group; };
+  const TRect g = Pager.GetTabGroupRect(0);
+  ASSERT_GT(g.Right, 0);
+  Click(TPoint(g.Left + g.Width() / 2, g.Top + 12));
   EXPECT_EQ(Pager.ActivePageIndex(), 2);
-  EXPECT_EQ(Clicked, 0);
+  EXPECT_EQ(clicked, 0);
 }
 
 TEST_F(RibbonPagerMouseTest, ThinEdgesLetTheFormBelowTakeTheMouse) {
-  const int W = Pager.Width();
-  const std::vector<std::pair<TPoint, LRESULT>> Cases{{TPoint(1, 60), HTTRANSPARENT},
+  const int w = Pager.Width();
+  const std::vector<std::pair<TPoint, LRESULT>> cases{{TPoint(1, 60), HTTRANSPARENT},
                                                       {TPoint(60, 2), HTTRANSPARENT},
-                                                      {TPoint(W - 5, 60), HTTRANSPARENT},
-                                                      {TPoint(W - 6, 60), HTCLIENT},
+                                                      {TPoint(w - 5, 60), HTTRANSPARENT},
+                                                      {TPoint(w - 6, 60), HTCLIENT},
                                                       {TPoint(3, 3), HTCLIENT}};
-  for (const auto& [P, Hit] : Cases) {
-    const TPoint S = Pager.ClientToScreen(P);
-    EXPECT_EQ(SendMessage(Pager.Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y)), Hit) << P.X << "," << P.Y;
+  for (const auto& [p, hit] : cases) {
+    const TPoint s = Pager.ClientToScreen(p);
+    EXPECT_EQ(SendMessage(Pager.Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y)), hit) << p.X << "," << p.Y;
   }
 }
 
 TEST_F(RibbonPagerMouseTest, APressOnTheCaptionBandMovesTheForm) {
-  const int Left = Form.Left(), Top = Form.Top();
+  const int left = Form.Left(), top = Form.Top();
   QueueDrag(TPoint(200, 8), TPoint(240, 28));
-  EXPECT_EQ(Form.Left(), Left + 40);
-  EXPECT_EQ(Form.Top(), Top + 20);
+  EXPECT_EQ(Form.Left(), left + 40);
+  EXPECT_EQ(Form.Top(), top + 20);
   Pager.SetCanMove(false);
   QueueDrag(TPoint(200, 8), TPoint(240, 28));
-  EXPECT_EQ(Form.Left(), Left + 40);
+  EXPECT_EQ(Form.Left(), left + 40);
 }
 
 TEST_F(RibbonPagerMouseTest, ARightClickOnTheCaptionOpensTheFormsWindowMenu) {
-  TTabGroupItem* Item = Pager.TabGroups()->Add();
-  Item->SetTabIndexStart(1);
-  Item->SetTabIndexEnd(2);
+  TTabGroupItem* item = Pager.TabGroups()->Add();
+  item->SetTabIndexStart(1);
+  item->SetTabIndexEnd(2);
   Pager.Update();
-  const TRect G = Pager.GetTabGroupRect(0);
-  ASSERT_GT(G.Right, 0);
+  const TRect g = Pager.GetTabGroupRect(0);
+  ASSERT_GT(g.Right, 0);
   struct Case {
     bool Scenic;
     TPoint At;
     bool Opens;
   };
   // With the scenic flag the band reaches down over the tab row, but not over groups and tabs.
-  const std::vector<Case> Cases{{false, TPoint(G.Left + 4, 6), true},
-                                {true, TPoint(G.Left + 4, 6), false},
-                                {true, TPoint(G.Right + 40, 6), true},
+  const std::vector<Case> cases{{false, TPoint(g.Left + 4, 6), true},
+                                {true, TPoint(g.Left + 4, 6), false},
+                                {true, TPoint(g.Right + 40, 6), true},
                                 {false, TabPoint(3), false}};
-  for (const Case& C : Cases) {
-    SetScenicRibbonFlag(C.Scenic);
+  for (const Case& c : cases) {
+    SetScenicRibbonFlag(c.Scenic);
     Form.SetWindowState(wsNormal);
-    bool Opened = false;
+    bool opened = false;
     WhileModal([] { return ActiveMenuWindow() != nullptr; },
                [&] {
-                 Opened = true;
+                 opened = true;
                  toolbar_tests::PressKeys({'X'});
                });
-    InputClick(Pager, C.At, mbRight);
+    InputClick(Pager, c.At, mbRight);
     Application->ProcessMessages();
     KillTimer(nullptr, while_modal::Timer);
-    EXPECT_EQ(Opened, C.Opens) << C.At.X << "," << C.At.Y;
+    EXPECT_EQ(opened, c.Opens) << c.At.X << "," << c.At.Y;
     // Maximize was chosen from the menu.
-    EXPECT_EQ(Form.WindowState() == wsMaximized, C.Opens);
+    EXPECT_EQ(Form.WindowState() == wsMaximized, c.Opens);
   }
 }
 
@@ -247,19 +247,19 @@ TEST_F(RibbonPagerMouseTest, DraggingTheCaptionOfAMaximisedFormRestoresItUnderTh
   Form.SetWindowState(wsMaximized);
   Application->ProcessMessages();
   ASSERT_EQ(Form.WindowState(), wsMaximized);
-  const TPoint Press(200, 8);
-  const TPoint Released = Pager.ClientToScreen(TPoint(210, 12));
-  QueueDrag(Press, TPoint(210, 12));
+  const TPoint press(200, 8);
+  const TPoint released = Pager.ClientToScreen(TPoint(210, 12));
+  QueueDrag(press, TPoint(210, 12));
   EXPECT_EQ(Form.WindowState(), wsNormal);
   EXPECT_EQ(Form.Width(), 640);
   // The restored form is placed under the cursor and moved on with it.
-  EXPECT_TRUE(TRect(0, 0, Pager.Width(), Pager.Height()).Contains(Pager.ScreenToClient(Released)));
+  EXPECT_TRUE(TRect(0, 0, Pager.Width(), Pager.Height()).Contains(Pager.ScreenToClient(released)));
 
   // Without office tones a press on the caption of a maximised form neither moves nor restores it.
   Pager.ClearOfficeTones();
   Form.SetWindowState(wsMaximized);
   Application->ProcessMessages();
-  QueueDrag(Press, TPoint(210, 12));
+  QueueDrag(press, TPoint(210, 12));
   EXPECT_EQ(Form.WindowState(), wsMaximized);
 }
 
@@ -274,22 +274,22 @@ TEST_F(RibbonPagerMouseTest, TabHintsShowTheTabsOwnHintOrAClippedCaption) {
     int Width;
     String Hint;
   };
-  const std::vector<Case> Cases{{"off", false, 1, 640, u""},
+  const std::vector<Case> cases{{"off", false, 1, 640, u""},
                                 {"own hint", true, 1, 640, u"Insert things"},
                                 {"caption fits", true, 3, 640, u"Ribbon"},
                                 {"caption squeezed", true, 3, 200, u"A rather long caption"}};
-  for (const Case& C : Cases) {
-    Pager.SetShowTabHint(C.ShowTabHint);
-    Form.SetWidth(C.Width);
+  for (const Case& c : cases) {
+    Pager.SetShowTabHint(c.ShowTabHint);
+    Form.SetWidth(c.Width);
     Application->ProcessMessages();
-    InputMouseMove(Pager, TabPoint(C.Tab));
+    InputMouseMove(Pager, TabPoint(c.Tab));
     Application->ProcessMessages();
-    ASSERT_EQ(Pager.HintPageIndex(), C.Tab) << C.Name;
-    THintInfo Info;
-    Info.HintControl = &Pager;
-    Info.HintStr = Pager.Hint();
-    Pager.Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
-    EXPECT_EQ(Info.HintStr, C.Hint) << C.Name;
+    ASSERT_EQ(Pager.HintPageIndex(), c.Tab) << c.Name;
+    THintInfo info;
+    info.HintControl = &Pager;
+    info.HintStr = Pager.Hint();
+    Pager.Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, c.Hint) << c.Name;
   }
 }
 
@@ -300,24 +300,25 @@ TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
   // Narrow enough to squeeze the long caption, wide enough to keep all four tabs left of the help button.
   Form.SetWidth(240);
   Application->ProcessMessages();
-  auto Showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
-  for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
-           {u"A rather long caption", "ribbon-tab-hint.png"}, {u"Nastavení vypalování disku", "ribbon-tab-hint-cs.png"}}) {
-    Pager.VadPages(3)->SetCaption(Caption);
+  auto showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
+  for (const auto& [caption, file] :
+       std::vector<std::pair<String, const char*>>{{u"A rather long caption", "ribbon-tab-hint.png"},
+                                                   {u"Nastavení vypalování disku", "ribbon-tab-hint-cs.png"}}) {
+    Pager.VadPages(3)->SetCaption(caption);
     Application->ProcessMessages();
-    ASSERT_LT(Pager.VadPages(3)->TabClientWidth(), Pager.VadPages(3)->TabRealClientWidth()) << File;
-    ASSERT_LT(Pager.TabRect(3).Right, Pager.GetHelpButtonRect().Left) << File;
+    ASSERT_LT(Pager.VadPages(3)->TabClientWidth(), Pager.VadPages(3)->TabRealClientWidth()) << file;
+    ASSERT_LT(Pager.TabRect(3).Right, Pager.GetHelpButtonRect().Left) << file;
     InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 20));
     // The first move over the tab asks for a fresh hint, the second one starts it.
     InputMouseMove(Pager, TabPoint(3));
     InputMouseMove(Pager, TPoint(TabPoint(3).X + 1, TabPoint(3).Y));
     // The hint pause is over: the application shows the hint at the cursor.
-    POINT Cursor{0, 0};
-    GetCursorPos(Cursor);
-    Application->ActivateHint(TPoint(Cursor.x, Cursor.y));
-    ASSERT_TRUE(Showing()) << File;
-    EXPECT_EQ(Application->HintWindow()->Caption(), Caption);
-    toolbar_tests::RenderToPicture(*Application->HintWindow(), File);
+    POINT cursor{0, 0};
+    GetCursorPos(cursor);
+    Application->ActivateHint(TPoint(cursor.x, cursor.y));
+    ASSERT_TRUE(showing()) << file;
+    EXPECT_EQ(Application->HintWindow()->Caption(), caption);
+    toolbar_tests::RenderToPicture(*Application->HintWindow(), file);
     Application->CancelHint();
   }
 }
@@ -340,8 +341,8 @@ class RibbonCaptionButtonsTest : public RibbonPagerMouseTest {
     return {Pager.CaptionCloseButton()->Enabled(), Pager.CaptionMinButton()->Enabled(),
             Pager.CaptionMaxButton()->Enabled()};
   }
-  void ClickButton(TVadGlowButton* Button) {
-    InputClick(*Button, TPoint(Button->Width() / 2, Button->Height() / 2));
+  void ClickButton(TVadGlowButton* button) {
+    InputClick(*button, TPoint(button->Width() / 2, button->Height() / 2));
     Application->ProcessMessages();
   }
 
@@ -354,15 +355,15 @@ TEST_F(RibbonCaptionButtonsTest, TheButtonsShownFollowTheSetAndALoneMinimizeKeep
     TCaptionButtons Buttons;
     Shown Visible, Enabled;
   };
-  const std::vector<Case> Cases{{{cbClose, cbMinimize, cbMaximize}, {true, true, true}, {true, true, true}},
+  const std::vector<Case> cases{{{cbClose, cbMinimize, cbMaximize}, {true, true, true}, {true, true, true}},
                                 {{cbClose}, {true, false, false}, {true, false, false}},
                                 {{cbMinimize}, {false, true, true}, {false, true, false}},
                                 {{cbMaximize}, {false, false, true}, {false, false, true}}};
-  for (const Case& C : Cases) {
-    Pager.SetCaptionButtons(C.Buttons);
+  for (const Case& c : cases) {
+    Pager.SetCaptionButtons(c.Buttons);
     ASSERT_NE(Pager.CaptionCloseButton(), nullptr);
-    EXPECT_EQ(Visible(), C.Visible);
-    EXPECT_EQ(Enabled(), C.Enabled);
+    EXPECT_EQ(Visible(), c.Visible);
+    EXPECT_EQ(Enabled(), c.Enabled);
   }
   toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-maximize-only.png");
 }
@@ -372,42 +373,42 @@ TEST_F(RibbonCaptionButtonsTest, TheyStandAtTheRightOfTheBandAndClearingThemRest
   ASSERT_EQ(Pager.CaptionCloseButton(), nullptr);
   Pager.Caption()->SetRightIndent(7);
   Pager.SetCaptionButtons({cbClose, cbMinimize, cbMaximize});
-  TVadGlowButton* Close = Pager.CaptionCloseButton();
-  EXPECT_EQ(Close->Left(), Pager.Width() - Pager.PageInset() - Close->Width() - 2);
-  EXPECT_EQ(Pager.CaptionMaxButton()->Left(), Close->Left() - Close->Width() - 2);
+  TVadGlowButton* close = Pager.CaptionCloseButton();
+  EXPECT_EQ(close->Left(), Pager.Width() - Pager.PageInset() - close->Width() - 2);
+  EXPECT_EQ(Pager.CaptionMaxButton()->Left(), close->Left() - close->Width() - 2);
   EXPECT_EQ(Pager.Caption()->RightIndent(), Pager.Width() - Pager.CaptionMinButton()->Left());
-  EXPECT_EQ(Close->Hint(), Pager.Hints()->MDICloseBtnHint());
-  auto Picture = toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons.png");
+  EXPECT_EQ(close->Hint(), Pager.Hints()->MDICloseBtnHint());
+  auto picture = toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons.png");
   Pager.SetCaptionButtons({});
   EXPECT_EQ(Pager.CaptionCloseButton(), nullptr);
   EXPECT_EQ(Pager.Caption()->RightIndent(), 7);
 }
 
 TEST_F(RibbonCaptionButtonsTest, ATabGroupReachingUnderTheButtonsEndsBeforeThem) {
-  TTabGroupItem* Item = Pager.TabGroups()->Add();
-  Item->SetTabIndexStart(2);
-  Item->SetTabIndexEnd(3);
+  TTabGroupItem* item = Pager.TabGroups()->Add();
+  item->SetTabIndexStart(2);
+  item->SetTabIndexEnd(3);
   Pager.Update();
   Form.SetWidth(Pager.TabRect(3).Right + 50);
   Application->ProcessMessages();
-  const int Buttons = Pager.CaptionMinButton()->Left();
-  ASSERT_GT(Pager.TabRect(3).Right, Buttons + 2);
-  bool LeftOwn = true, RightOwn = true;
-  const TRect G = Pager.GetTabGroupRect(0, LeftOwn, RightOwn);
-  EXPECT_EQ(G.Right, Buttons - 1);
-  EXPECT_TRUE(LeftOwn);
-  EXPECT_FALSE(RightOwn);
+  const int buttons = Pager.CaptionMinButton()->Left();
+  ASSERT_GT(Pager.TabRect(3).Right, buttons + 2);
+  bool leftOwn = true, rightOwn = true;
+  const TRect g = Pager.GetTabGroupRect(0, leftOwn, rightOwn);
+  EXPECT_EQ(g.Right, buttons - 1);
+  EXPECT_TRUE(leftOwn);
+  EXPECT_FALSE(rightOwn);
   toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-over-group.png");
 }
 
 TEST_F(RibbonCaptionButtonsTest, TheirSizeFollowsTheDPIFactor) {
-  const std::vector<std::pair<float, int>> Cases{{1.0f, 18}, {1.25f, 18}, {1.5f, 20}, {2.0f, 24}};
-  for (const auto& [Factor, Size] : Cases) {
-    ToolBarDPI().Factor = Factor;
+  const std::vector<std::pair<float, int>> cases{{1.0f, 18}, {1.25f, 18}, {1.5f, 20}, {2.0f, 24}};
+  for (const auto& [factor, size] : cases) {
+    ToolBarDPI().Factor = factor;
     Pager.SetCaptionButtons({});
     Pager.SetCaptionButtons({cbClose});
-    EXPECT_EQ(Pager.CaptionCloseButton()->Width(), Size) << Factor;
-    EXPECT_EQ(Pager.CaptionCloseButton()->Height(), Size) << Factor;
+    EXPECT_EQ(Pager.CaptionCloseButton()->Width(), size) << factor;
+    EXPECT_EQ(Pager.CaptionCloseButton()->Height(), size) << factor;
   }
 }
 
@@ -433,20 +434,20 @@ TEST_F(RibbonCaptionButtonsTest, TheButtonsActOnTheForm) {
   Form.SetWindowState(wsNormal);
   Application->ProcessMessages();
 
-  int Closing = 0;
-  Form.OnCloseQuery = [&](TPersistent*, bool& CanClose) {
-    ++Closing;
-    CanClose = false;
+  int closing = 0;
+  Form.OnCloseQuery = [&](TPersistent*, bool& canClose) {
+    ++closing;
+    canClose = false;
   };
   ClickButton(Pager.CaptionCloseButton());
-  EXPECT_EQ(Closing, 1);
-  TPersistent* Sender = nullptr;
-  Pager.OnCloseButtonClick = [&](TPersistent* S) { Sender = S; };
+  EXPECT_EQ(closing, 1);
+  TPersistent* sender = nullptr;
+  Pager.OnCloseButtonClick = [&](TPersistent* s) { sender = s; };
   // A click elsewhere first, so that the next one is not taken as a double click.
   Click(TPoint(20, Pager.GetPageRect().Top + 20));
   ClickButton(Pager.CaptionCloseButton());
-  EXPECT_EQ(Closing, 1);
-  EXPECT_EQ(Sender, Pager.CaptionCloseButton());
+  EXPECT_EQ(closing, 1);
+  EXPECT_EQ(sender, Pager.CaptionCloseButton());
 }
 
 }  // namespace

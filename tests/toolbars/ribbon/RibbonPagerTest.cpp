@@ -25,21 +25,21 @@ class RibbonPagerTest : public testing::Test {
     Pager.SetParent(&Form);
   }
   // Pages named A, B, C... added in order.
-  std::vector<TVadPage*> AddPages(int Count) {
-    std::vector<TVadPage*> Pages;
-    for (int I = 0; I < Count; ++I) {
-      auto* Page = new TVadPage(&Form);
-      Page->SetCaption(String(1, char16_t(u'A' + I)));
-      Pager.AddVadPage(Page);
-      Pages.push_back(Page);
+  std::vector<TVadPage*> AddPages(int count) {
+    std::vector<TVadPage*> pages;
+    for (int i = 0; i < count; ++i) {
+      auto* page = new TVadPage(&Form);
+      page->SetCaption(String(1, char16_t(u'A' + i)));
+      Pager.AddVadPage(page);
+      pages.push_back(page);
     }
-    return Pages;
+    return pages;
   }
   // Records the pager's page events as text.
   void RecordEvents() {
-    Pager.OnChanging = [this](TPersistent*, int From, int To, bool& Allow) {
-      Events.push_back("changing " + std::to_string(From) + ">" + std::to_string(To));
-      Allow = AllowChange;
+    Pager.OnChanging = [this](TPersistent*, int from, int to, bool& allow) {
+      Events.push_back("changing " + std::to_string(from) + ">" + std::to_string(to));
+      allow = AllowChange;
     };
     Pager.OnChange = [this](TPersistent*) { Events.push_back("change " + std::to_string(Pager.ActivePageIndex())); };
     Pager.OnTabChanged = [this](TPersistent*) { Events.push_back("tab changed"); };
@@ -60,56 +60,56 @@ TEST_F(RibbonPagerTest, ANewPagerHasItsDefaultsAndTheOfficeStylerInForce) {
   EXPECT_EQ(Pager.DefTabMargin(), 60);
   EXPECT_EQ(Pager.ActivePageIndex(), -1);
   EXPECT_EQ(Pager.ActivePage(), nullptr);
-  auto* Office = dynamic_cast<TVadToolBarOfficeStyler*>(Pager.CurrentStyler());
-  ASSERT_NE(Office, nullptr);
-  EXPECT_EQ(Office->Style(), bsOffice2007Luna);
+  auto* office = dynamic_cast<TVadToolBarOfficeStyler*>(Pager.CurrentStyler());
+  ASSERT_NE(office, nullptr);
+  EXPECT_EQ(office->Style(), bsOffice2007Luna);
 
-  TCustomVadToolBarStyler Styler(nullptr);
-  Pager.SetToolBarStyler(&Styler);
-  EXPECT_EQ(Pager.CurrentStyler(), &Styler);
+  TCustomVadToolBarStyler styler(nullptr);
+  Pager.SetToolBarStyler(&styler);
+  EXPECT_EQ(Pager.CurrentStyler(), &styler);
   Pager.SetToolBarStyler(nullptr);
   EXPECT_EQ(Pager.CurrentStyler(), Pager.InternalToolBarStyler());
   EXPECT_EQ(Pager.CurrentStyler()->Name(), u"InternalStyler");
 }
 
 TEST_F(RibbonPagerTest, AddingListsPagesHiddenWithoutActivatingOne) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   EXPECT_EQ(Pager.VadPageCount(), 3);
   EXPECT_EQ(Pager.ActivePageIndex(), -1);
-  for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(Pager.VadPages(I), Pages[I]);
-    EXPECT_EQ(Pages[I]->VadToolBarPager(), &Pager);
-    EXPECT_EQ(Pages[I]->Parent(), &Pager);
-    EXPECT_FALSE(Pages[I]->Visible()) << I;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Pager.VadPages(i), pages[i]);
+    EXPECT_EQ(pages[i]->VadToolBarPager(), &Pager);
+    EXPECT_EQ(pages[i]->Parent(), &Pager);
+    EXPECT_FALSE(pages[i]->Visible()) << i;
   }
-  EXPECT_EQ(Pager.AddVadPage(Pages[1]), 1);
+  EXPECT_EQ(Pager.AddVadPage(pages[1]), 1);
   EXPECT_EQ(Pager.VadPageCount(), 3);
-  for (int Index : {-1, 3}) EXPECT_EQ(Pager.VadPages(Index), nullptr);
+  for (int index : {-1, 3}) EXPECT_EQ(Pager.VadPages(index), nullptr);
 
-  const int Added = Pager.AddVadPage(u"Made");
-  ASSERT_EQ(Added, 3);
+  const int added = Pager.AddVadPage(u"Made");
+  ASSERT_EQ(added, 3);
   EXPECT_EQ(Pager.VadPages(3)->Caption(), u"Made");
   EXPECT_EQ(Pager.VadPages(3)->Owner(), &Pager);
 }
 
 TEST_F(RibbonPagerTest, SelectingTheFirstPageShowsItAndFiresTheEventsInOrder) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   RecordEvents();
   Pager.SetActivePageIndex(0);
   EXPECT_EQ(Events, (std::vector<std::string>{"changing -1>0", "change 0", "tab changed"}));
-  EXPECT_TRUE(Pages[0]->Visible());
-  EXPECT_FALSE(Pages[1]->Visible());
+  EXPECT_TRUE(pages[0]->Visible());
+  EXPECT_FALSE(pages[1]->Visible());
 
   Events.clear();
-  Pager.SetActivePage(Pages[2]);
+  Pager.SetActivePage(pages[2]);
   EXPECT_EQ(Events, (std::vector<std::string>{"changing 0>2", "change 2", "tab changed"}));
-  EXPECT_FALSE(Pages[0]->Visible());
-  EXPECT_TRUE(Pages[2]->Visible());
-  EXPECT_EQ(Pager.ActivePage(), Pages[2]);
+  EXPECT_FALSE(pages[0]->Visible());
+  EXPECT_TRUE(pages[2]->Visible());
+  EXPECT_EQ(Pager.ActivePage(), pages[2]);
 }
 
 TEST_F(RibbonPagerTest, ARefusedOrInvalidChangeKeepsThePageButStillReportsTheTabChange) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   Pager.SetActivePageIndex(0);
   RecordEvents();
   struct Case {
@@ -117,15 +117,15 @@ TEST_F(RibbonPagerTest, ARefusedOrInvalidChangeKeepsThePageButStillReportsTheTab
     bool Allow;
     std::vector<std::string> Expected;
   };
-  for (const Case& C : {Case{2, false, {"changing 0>2", "tab changed"}}, Case{5, true, {"tab changed"}},
+  for (const Case& c : {Case{2, false, {"changing 0>2", "tab changed"}}, Case{5, true, {"tab changed"}},
                         Case{-1, true, {"tab changed"}}, Case{0, true, {}}}) {
     Events.clear();
-    AllowChange = C.Allow;
-    Pager.SetActivePageIndex(C.Requested);
-    EXPECT_EQ(Events, C.Expected) << C.Requested;
-    EXPECT_EQ(Pager.ActivePageIndex(), 0) << C.Requested;
-    EXPECT_TRUE(Pages[0]->Visible()) << C.Requested;
-    EXPECT_FALSE(Pages[2]->Visible()) << C.Requested;
+    AllowChange = c.Allow;
+    Pager.SetActivePageIndex(c.Requested);
+    EXPECT_EQ(Events, c.Expected) << c.Requested;
+    EXPECT_EQ(Pager.ActivePageIndex(), 0) << c.Requested;
+    EXPECT_TRUE(pages[0]->Visible()) << c.Requested;
+    EXPECT_FALSE(pages[2]->Visible()) << c.Requested;
   }
 }
 
@@ -135,135 +135,135 @@ TEST_F(RibbonPagerTest, RemovingAPageKeepsTheRightPageActive) {
     const char16_t* ActiveAfter;
   };
   // The page after a removed active one takes over; removing the last one wraps to the first.
-  for (const Case& C : {Case{1, 1, u"C"}, Case{2, 2, u"A"}, Case{2, 0, u"C"}, Case{0, 2, u"A"}, Case{1, 0, u"B"}}) {
-    TForm Owner(nullptr);
-    auto* P = new TVadToolBarPager(&Owner);
-    P->SetParent(&Owner);
-    std::vector<TVadPage*> Pages;
-    for (const char16_t* Caption : {u"A", u"B", u"C"}) {
-      Pages.push_back(new TVadPage(&Owner));
-      Pages.back()->SetCaption(Caption);
-      P->AddVadPage(Pages.back());
+  for (const Case& c : {Case{1, 1, u"C"}, Case{2, 2, u"A"}, Case{2, 0, u"C"}, Case{0, 2, u"A"}, Case{1, 0, u"B"}}) {
+    TForm owner(nullptr);
+    auto* p = new TVadToolBarPager(&owner);
+    p->SetParent(&owner);
+    std::vector<TVadPage*> pages;
+    for (const char16_t* caption : {u"A", u"B", u"C"}) {
+      pages.push_back(new TVadPage(&owner));
+      pages.back()->SetCaption(caption);
+      p->AddVadPage(pages.back());
     }
-    P->SetActivePageIndex(C.Active);
-    P->RemoveVadPage(Pages[C.Removed]);
-    ASSERT_NE(P->ActivePage(), nullptr) << C.Active << "/" << C.Removed;
-    EXPECT_EQ(P->ActivePage()->Caption(), C.ActiveAfter) << C.Active << "/" << C.Removed;
-    EXPECT_EQ(P->ActivePageIndex(), P->IndexOfPage(P->ActivePage()));
-    EXPECT_TRUE(P->ActivePage()->Visible());
-    EXPECT_EQ(Pages[C.Removed]->VadToolBarPager(), nullptr);
-    EXPECT_EQ(P->VadPageCount(), 2);
+    p->SetActivePageIndex(c.Active);
+    p->RemoveVadPage(pages[c.Removed]);
+    ASSERT_NE(p->ActivePage(), nullptr) << c.Active << "/" << c.Removed;
+    EXPECT_EQ(p->ActivePage()->Caption(), c.ActiveAfter) << c.Active << "/" << c.Removed;
+    EXPECT_EQ(p->ActivePageIndex(), p->IndexOfPage(p->ActivePage()));
+    EXPECT_TRUE(p->ActivePage()->Visible());
+    EXPECT_EQ(pages[c.Removed]->VadToolBarPager(), nullptr);
+    EXPECT_EQ(p->VadPageCount(), 2);
   }
 }
 
 TEST_F(RibbonPagerTest, RemovingTheOnlyPageLeavesNoActivePage) {
-  auto Pages = AddPages(1);
+  auto pages = AddPages(1);
   Pager.SetActivePageIndex(0);
-  Pager.RemoveVadPage(Pages[0]);
+  Pager.RemoveVadPage(pages[0]);
   EXPECT_EQ(Pager.ActivePageIndex(), -1);
   // A page added afterwards is not taken for the active one.
-  auto* Next = new TVadPage(&Form);
-  Pager.AddVadPage(Next);
+  auto* next = new TVadPage(&Form);
+  Pager.AddVadPage(next);
   EXPECT_EQ(Pager.ActivePageIndex(), -1);
-  EXPECT_FALSE(Next->Visible());
+  EXPECT_FALSE(next->Visible());
 }
 
 TEST_F(RibbonPagerTest, FreeingAPageTakesItOutOfThePager) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   Pager.SetActivePageIndex(1);
-  delete Pages[1];
+  delete pages[1];
   EXPECT_EQ(Pager.VadPageCount(), 2);
-  EXPECT_EQ(Pager.ActivePage(), Pages[2]);
+  EXPECT_EQ(Pager.ActivePage(), pages[2]);
 }
 
 TEST_F(RibbonPagerTest, FindNextPageWrapsAndSkipsHiddenTabsWhenAsked) {
-  auto Pages = AddPages(4);
-  Pages[0]->SetTabVisible(false);
-  TVadPage Stranger(nullptr);
+  auto pages = AddPages(4);
+  pages[0]->SetTabVisible(false);
+  TVadPage stranger(nullptr);
   struct Case {
     TVadPage* From;
     bool Forward, CheckVisible;
     TVadPage* Expected;
   };
-  for (const Case& C : {Case{nullptr, true, false, nullptr}, Case{&Stranger, true, false, nullptr},
-                        Case{Pages[3], true, false, Pages[0]}, Case{Pages[3], true, true, Pages[1]},
-                        Case{Pages[1], false, false, Pages[0]}, Case{Pages[1], false, true, Pages[3]},
-                        Case{Pages[2], true, true, Pages[3]}})
-    EXPECT_EQ(Pager.FindNextPage(C.From, C.Forward, C.CheckVisible), C.Expected)
-        << Pager.IndexOfPage(C.From) << " " << C.Forward << C.CheckVisible;
+  for (const Case& c : {Case{nullptr, true, false, nullptr}, Case{&stranger, true, false, nullptr},
+                        Case{pages[3], true, false, pages[0]}, Case{pages[3], true, true, pages[1]},
+                        Case{pages[1], false, false, pages[0]}, Case{pages[1], false, true, pages[3]},
+                        Case{pages[2], true, true, pages[3]}})
+    EXPECT_EQ(Pager.FindNextPage(c.From, c.Forward, c.CheckVisible), c.Expected)
+        << Pager.IndexOfPage(c.From) << " " << c.Forward << c.CheckVisible;
 }
 
 TEST_F(RibbonPagerTest, SelectNextPageSkipsHiddenAndDisabledTabs) {
-  auto Pages = AddPages(4);
+  auto pages = AddPages(4);
   Pager.SelectNextPage(true);
   EXPECT_EQ(Pager.ActivePageIndex(), -1);
   Pager.SetActivePageIndex(0);
-  Pages[1]->SetTabVisible(false);
-  Pages[2]->SetTabEnabled(false);
+  pages[1]->SetTabVisible(false);
+  pages[2]->SetTabEnabled(false);
   Pager.SelectNextPage(true);
   EXPECT_EQ(Pager.ActivePageIndex(), 3);
   Pager.SelectNextPage(true);
   EXPECT_EQ(Pager.ActivePageIndex(), 0);
   Pager.SelectNextPage(false);
   EXPECT_EQ(Pager.ActivePageIndex(), 3);
-  Pages[0]->SetTabEnabled(false);
+  pages[0]->SetTabEnabled(false);
   Pager.SelectNextPage(true);
   EXPECT_EQ(Pager.ActivePageIndex(), 3);
 }
 
 TEST_F(RibbonPagerTest, MovingAPageKeepsTheActivePage) {
-  auto Pages = AddPages(3);
+  auto pages = AddPages(3);
   Pager.SetActivePageIndex(0);
-  Pages[0]->SetPageIndex(2);
-  EXPECT_EQ(Pager.VadPages(2), Pages[0]);
+  pages[0]->SetPageIndex(2);
+  EXPECT_EQ(Pager.VadPages(2), pages[0]);
   EXPECT_EQ(Pager.ActivePageIndex(), 2);
-  Pages[1]->SetPageIndex(3);
-  EXPECT_EQ(Pages[1]->PageIndex(), 0);
+  pages[1]->SetPageIndex(3);
+  EXPECT_EQ(pages[1]->PageIndex(), 0);
 }
 
 TEST_F(RibbonPagerTest, TabGroupsTellWhichPagesTheyHold) {
-  auto Pages = AddPages(4);
-  TTabGroupItem* Group = Pager.TabGroups()->Add();
-  Group->SetTabIndexStart(1);
-  Group->SetTabIndexEnd(2);
-  for (int I = 0; I < 4; ++I) {
-    const bool Inside = I == 1 || I == 2;
-    EXPECT_EQ(Pager.PageInTabGroup(Pages[I]), Inside) << I;
-    EXPECT_EQ(Pager.PageTabGroupIndex(Pages[I]), Inside ? 0 : -1) << I;
+  auto pages = AddPages(4);
+  TTabGroupItem* group = Pager.TabGroups()->Add();
+  group->SetTabIndexStart(1);
+  group->SetTabIndexEnd(2);
+  for (int i = 0; i < 4; ++i) {
+    const bool inside = i == 1 || i == 2;
+    EXPECT_EQ(Pager.PageInTabGroup(pages[i]), inside) << i;
+    EXPECT_EQ(Pager.PageTabGroupIndex(pages[i]), inside ? 0 : -1) << i;
   }
   EXPECT_EQ(Pager.GroupTabCount(0), 2);
   EXPECT_EQ(Pager.GroupTabCount(1), 0);
 }
 
 TEST_F(RibbonPagerTest, AFamilyWindowOrAPageCannotHoldAPager) {
-  TVadToolBar ToolBar(nullptr);
-  TVadToolBarPager Other(nullptr);
-  TVadPage Page(nullptr);
-  for (TWinControl* Parent : std::vector<TWinControl*>{&ToolBar, &Other, &Page}) {
-    EXPECT_THROW(Pager.SetParent(Parent), Exception);
+  TVadToolBar toolBar(nullptr);
+  TVadToolBarPager other(nullptr);
+  TVadPage page(nullptr);
+  for (TWinControl* parent : std::vector<TWinControl*>{&toolBar, &other, &page}) {
+    EXPECT_THROW(Pager.SetParent(parent), Exception);
     EXPECT_EQ(Pager.Parent(), &Form);
   }
   try {
-    auto* Loose = new TVadToolBarPager(&Form);
-    Loose->SetParent(new TVadPage(&Form));
+    auto* loose = new TVadToolBarPager(&Form);
+    loose->SetParent(new TVadPage(&Form));
     FAIL();
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), u"Invalid Parent");
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Invalid Parent");
   }
 }
 
 TEST_F(RibbonPagerTest, APageDroppedOnAnotherPagerOrPageMovesThere) {
-  auto Pages = AddPages(3);
-  auto& Second = *new TVadToolBarPager(&Form);
-  Second.SetParent(&Form);
-  Pages[0]->SetParent(&Second);
-  EXPECT_EQ(Pages[0]->VadToolBarPager(), &Second);
-  EXPECT_EQ(Pages[0]->Parent(), &Second);
+  auto pages = AddPages(3);
+  auto& second = *new TVadToolBarPager(&Form);
+  second.SetParent(&Form);
+  pages[0]->SetParent(&second);
+  EXPECT_EQ(pages[0]->VadToolBarPager(), &second);
+  EXPECT_EQ(pages[0]->Parent(), &second);
   EXPECT_EQ(Pager.VadPageCount(), 2);
   // Dropped on a page of its own pager it takes that page's place.
-  Pages[2]->SetParent(Pages[1]);
-  EXPECT_EQ(Pages[2]->Parent(), &Pager);
-  EXPECT_EQ(Pages[2]->PageIndex(), 0);
+  pages[2]->SetParent(pages[1]);
+  EXPECT_EQ(pages[2]->Parent(), &Pager);
+  EXPECT_EQ(pages[2]->PageIndex(), 0);
 }
 
 TEST_F(RibbonPagerTest, EndUpdateOnlyCountsDownToZero) {
@@ -276,7 +276,7 @@ TEST_F(RibbonPagerTest, EndUpdateOnlyCountsDownToZero) {
   Pager.BeginUpdate();
   // One EndUpdate ends the bracket: had the stray calls gone negative, it would not.
   Pager.EndUpdate();
-  auto Pages = AddPages(1);
+  auto pages = AddPages(1);
   Pager.SetActivePageIndex(0);
   EXPECT_EQ(Pager.ActivePageIndex(), 0);
 }
@@ -291,24 +291,24 @@ TEST_F(RibbonPagerTest, APagerMadeInCodeWatchesItsFormOnceItsWindowIsMade) {
   Pager.SetTabStop(false);
   Form.Show();
   Application->ProcessMessages();
-  const TPoint Over(Pager.Width() / 2, Pager.GetPageRect().Top + 20);
+  const TPoint over(Pager.Width() / 2, Pager.GetPageRect().Top + 20);
   const struct {
     int Delta;
     int Page;
-  } Turns[] = {{-120, 1}, {-120, 2}, {120, 1}};
-  for (const auto& Turn : Turns) {
-    InputMouseWheel(Pager, Over, Turn.Delta);
+  } turns[] = {{-120, 1}, {-120, 2}, {120, 1}};
+  for (const auto& turn : turns) {
+    InputMouseWheel(Pager, over, turn.Delta);
     Application->ProcessMessages();
-    EXPECT_EQ(Pager.ActivePageIndex(), Turn.Page);
+    EXPECT_EQ(Pager.ActivePageIndex(), turn.Page);
   }
   delete &Pager;
-  InputMouseWheel(Form, Over, -120);
+  InputMouseWheel(Form, over, -120);
   Application->ProcessMessages();
 }
 
 TEST(RibbonPagerLoading, TheTabHeightIsMadeEvenWhenLoaded) {
   RegisterRibbonClasses();
-  auto Form = toolbar_tests::ShowTextForm(
+  auto form = toolbar_tests::ShowTextForm(
       u"object Form1: TForm\n"
       u"  Width = 500\n"
       u"  Height = 300\n"
@@ -323,13 +323,13 @@ TEST(RibbonPagerLoading, TheTabHeightIsMadeEvenWhenLoaded) {
       u"    end\n"
       u"  end\n"
       u"end\n");
-  auto* Pager = static_cast<TVadToolBarPager*>(Form->FindComponent(u"Ribbon"));
-  ASSERT_NE(Pager, nullptr);
-  EXPECT_EQ(Pager->DefTabHeight(), 26);
-  EXPECT_EQ(Pager->DefTabMargin(), 40);
-  ASSERT_EQ(Pager->VadPageCount(), 2);
-  EXPECT_EQ(Pager->VadPages(1)->Caption(), u"Insert");
-  EXPECT_EQ(Pager->ActivePageIndex(), -1);
+  auto* pager = static_cast<TVadToolBarPager*>(form->FindComponent(u"Ribbon"));
+  ASSERT_NE(pager, nullptr);
+  EXPECT_EQ(pager->DefTabHeight(), 26);
+  EXPECT_EQ(pager->DefTabMargin(), 40);
+  ASSERT_EQ(pager->VadPageCount(), 2);
+  EXPECT_EQ(pager->VadPages(1)->Caption(), u"Insert");
+  EXPECT_EQ(pager->ActivePageIndex(), -1);
 }
 
 }  // namespace

@@ -27,60 +27,60 @@ using ribbon_demo::TRibbonDemo;
 namespace {
 
 TEST(RibbonReadForm, PageToolBarsPaintWithTheRibbonsStyler) {
-  TRibbonDemo Demo(ribbon_demo::kEnglish);
-  for (int P = 1; P <= 3; ++P) {
-    SCOPED_TRACE(P);
-    auto* Bar = Demo.Find<TVadToolBar>("Page" + std::to_string(P) + "Bar");
-    EXPECT_TRUE(Bar->ParentStyler());
-    EXPECT_EQ(Bar->CurrentToolBarStyler(), Demo.Ribbon->CurrentStyler());
+  TRibbonDemo demo(ribbon_demo::kEnglish);
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    auto* bar = demo.Find<TVadToolBar>("Page" + std::to_string(p) + "Bar");
+    EXPECT_TRUE(bar->ParentStyler());
+    EXPECT_EQ(bar->CurrentToolBarStyler(), demo.Ribbon->CurrentStyler());
   }
 }
 
 // Removing a page closes the tab row up and leaves no scroll arrow with nothing to
 // scroll: the row is laid out as a resize to the same width lays it out.
 TEST(RibbonReadForm, RemovingAPageClosesTheTabRowUp) {
-  for (int Width : {620, 200, 150}) {
-    SCOPED_TRACE(Width);
-    TRibbonDemo Demo(ribbon_demo::kCzech);
-    Demo.SetWidth(Width);
-    delete Demo.Find<TVadPage>("Page2");
+  for (int width : {620, 200, 150}) {
+    SCOPED_TRACE(width);
+    TRibbonDemo demo(ribbon_demo::kCzech);
+    demo.SetWidth(width);
+    delete demo.Find<TVadPage>("Page2");
     Application->ProcessMessages();
-    TVadToolBarPager& Ribbon = *Demo.Ribbon;
-    ASSERT_EQ(Ribbon.VadPageCount(), 2);
-    const TRect First = Ribbon.TabRect(0), Second = Ribbon.TabRect(1);
-    EXPECT_EQ(Second.Left, First.Right + Ribbon.CurrentTabSpacing());
-    const bool Arrow = Ribbon.RightScrollButton() && Ribbon.RightScrollButton()->Visible();
-    EXPECT_FALSE(Arrow);
-    Demo.SetWidth(Width + 40);
-    Demo.SetWidth(Width);
-    EXPECT_EQ(Ribbon.TabRect(0), First);
-    EXPECT_EQ(Ribbon.TabRect(1), Second);
+    TVadToolBarPager& ribbon = *demo.Ribbon;
+    ASSERT_EQ(ribbon.VadPageCount(), 2);
+    const TRect first = ribbon.TabRect(0), second = ribbon.TabRect(1);
+    EXPECT_EQ(second.Left, first.Right + ribbon.CurrentTabSpacing());
+    const bool arrow = ribbon.RightScrollButton() && ribbon.RightScrollButton()->Visible();
+    EXPECT_FALSE(arrow);
+    demo.SetWidth(width + 40);
+    demo.SetWidth(width);
+    EXPECT_EQ(ribbon.TabRect(0), first);
+    EXPECT_EQ(ribbon.TabRect(1), second);
   }
 }
 
 // The rows of a tab's rectangle that hold caption text (dark pixels).
-std::set<int> TextRows(TBitmap& Picture, const TRect& Tab) {
-  std::set<int> Rows;
-  for (int Y = Tab.Top; Y < Tab.Bottom; ++Y)
-    for (int X = Tab.Left; X < Tab.Right; ++X) {
-      const uint32_t C = static_cast<uint32_t>(toolbar_tests::PixelAt(Picture, X, Y));
-      if ((C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF) < 300) Rows.insert(Y);
+std::set<int> TextRows(TBitmap& picture, const TRect& tab) {
+  std::set<int> rows;
+  for (int y = tab.Top; y < tab.Bottom; ++y)
+    for (int x = tab.Left; x < tab.Right; ++x) {
+      const uint32_t c = static_cast<uint32_t>(toolbar_tests::PixelAt(picture, x, y));
+      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 300) rows.insert(y);
     }
-  return Rows;
+  return rows;
 }
 
 // A squeezed tab cuts its caption at its edge; the caption stays on the one
 // line it takes in a wide window. The form keeps room at the tab row's end.
 TEST(RibbonReadForm, ASqueezedTabKeepsItsCaptionOnOneLine) {
-  TRibbonDemo Demo(ribbon_demo::kCzech, "    TabSettings.EndMargin = 190\n");
-  const TVadPage& View = *Demo.Find<TVadPage>("Page3");
-  auto Wide = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-wide.png");
-  const std::set<int> OneLine = TextRows(*Wide, Demo.Ribbon->TabRect(2));
-  ASSERT_FALSE(OneLine.empty());
-  Demo.SetWidth(400);
-  ASSERT_LT(View.TabClientWidth(), View.TabRealClientWidth());
-  auto Narrow = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-squeezed.png");
-  EXPECT_EQ(TextRows(*Narrow, Demo.Ribbon->TabRect(2)), OneLine);
+  TRibbonDemo demo(ribbon_demo::kCzech, "    TabSettings.EndMargin = 190\n");
+  const TVadPage& view = *demo.Find<TVadPage>("Page3");
+  auto wide = toolbar_tests::RenderToPicture(*demo.Ribbon, "ribbon-tab-caption-wide.png");
+  const std::set<int> oneLine = TextRows(*wide, demo.Ribbon->TabRect(2));
+  ASSERT_FALSE(oneLine.empty());
+  demo.SetWidth(400);
+  ASSERT_LT(view.TabClientWidth(), view.TabRealClientWidth());
+  auto narrow = toolbar_tests::RenderToPicture(*demo.Ribbon, "ribbon-tab-caption-squeezed.png");
+  EXPECT_EQ(TextRows(*narrow, demo.Ribbon->TabRect(2)), oneLine);
 }
 
 // The scenic look, read from the form or switched on later, is the process-wide
@@ -89,28 +89,29 @@ TEST(RibbonReadForm, TheScenicLookReachesEveryPainter) {
   const struct {
     const char* Lines;
     bool SetLater;
-  } Cases[] = {{"    Win7ScenicRibbon = True\n", false}, {"", true}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.SetLater);
-    TRibbonDemo Demo(ribbon_demo::kEnglish, C.Lines);
-    TVadToolBarPager& Ribbon = *Demo.Ribbon;
-    if (C.SetLater) Ribbon.SetWin7ScenicRibbon(true);
+  } cases[] = {{"    Win7ScenicRibbon = True\n", false}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.SetLater);
+    TRibbonDemo demo(ribbon_demo::kEnglish, c.Lines);
+    TVadToolBarPager& ribbon = *demo.Ribbon;
+    if (c.SetLater) ribbon.SetWin7ScenicRibbon(true);
     Application->ProcessMessages();
     EXPECT_TRUE(GetScenicRibbonFlag());
-    EXPECT_TRUE(Ribbon.Win7ScenicRibbon());
+    EXPECT_TRUE(ribbon.Win7ScenicRibbon());
     EXPECT_EQ(GetCornerRadius(), 0);
-    const TRect Page = Ribbon.ActivePage()->BoundsRect();
-    EXPECT_EQ(Page.Left, 0);
-    EXPECT_EQ(Page.Right, Ribbon.Width());
-    EXPECT_EQ(Page.Bottom, Ribbon.Height() - 1);
-    Ribbon.SetWin7ScenicRibbon(false);
+    const TRect page = ribbon.ActivePage()->BoundsRect();
+    EXPECT_EQ(page.Left, 0);
+    EXPECT_EQ(page.Right, ribbon.Width());
+    EXPECT_EQ(page.Bottom, ribbon.Height() - 1);
+    ribbon.SetWin7ScenicRibbon(false);
     EXPECT_FALSE(GetScenicRibbonFlag());
     EXPECT_EQ(GetCornerRadius(), 3);
-    EXPECT_EQ(Ribbon.ActivePage()->Left(), 4);
+    EXPECT_EQ(ribbon.ActivePage()->Left(), 4);
   }
 }
 
-const char16_t* const kRibbonWindow = uR"(object RibbonWindow: TVadToolBarForm
+const char16_t* const kRibbonWindow =
+    uR"(object RibbonWindow: TVadToolBarForm
   Left = 40
   Top = 40
   Width = 520
@@ -128,9 +129,9 @@ class TLimitsWindow : public TVadToolBarForm {
  public:
   using TVadToolBarForm::TVadToolBarForm;
   MINMAXINFO Limits{};
-  void WndProc(TMessage& M) override {
-    TVadToolBarForm::WndProc(M);
-    if (M.Msg == WM_GETMINMAXINFO && WindowState() == wsMaximized) Limits = *reinterpret_cast<MINMAXINFO*>(M.LParam);
+  void WndProc(TMessage& m) override {
+    TVadToolBarForm::WndProc(m);
+    if (m.Msg == WM_GETMINMAXINFO && WindowState() == wsMaximized) Limits = *reinterpret_cast<MINMAXINFO*>(m.LParam);
   }
 };
 
@@ -138,86 +139,86 @@ class TLimitsWindow : public TVadToolBarForm {
 // counts as hidden automatically: the ribbon-style window has no drop shadow
 // and, maximised, leaves 4 px of the work area free to reach the hidden bar.
 TEST(RibbonReadForm, TheRibbonWindowFollowsTheTaskBarsAutoHide) {
-  APPBARDATA Bar;
-  ASSERT_TRUE(SHAppBarMessage(ABM_GETSTATE, &Bar) & ABS_AUTOHIDE);
-  auto Window = toolbar_tests::ReadRibbonWindow<TLimitsWindow>(kRibbonWindow);
-  EXPECT_EQ(GetClassLongPtr(Window->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0);
-  auto* Ribbon = static_cast<TVadToolBarPager*>(Window->FindComponent(u"Ribbon"));
-  ASSERT_NE(Ribbon->CaptionMaxButton(), nullptr);
-  InputClick(*Ribbon->CaptionMaxButton(), TPoint(5, 5));
+  APPBARDATA bar;
+  ASSERT_TRUE(SHAppBarMessage(ABM_GETSTATE, &bar) & ABS_AUTOHIDE);
+  auto window = toolbar_tests::ReadRibbonWindow<TLimitsWindow>(kRibbonWindow);
+  EXPECT_EQ(GetClassLongPtr(window->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0);
+  auto* ribbon = static_cast<TVadToolBarPager*>(window->FindComponent(u"Ribbon"));
+  ASSERT_NE(ribbon->CaptionMaxButton(), nullptr);
+  InputClick(*ribbon->CaptionMaxButton(), TPoint(5, 5));
   toolbar_tests::Pump();
-  ASSERT_EQ(Window->WindowState(), wsMaximized);
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof(Monitor);
-  GetMonitorInfo(MonitorFromWindow(Window->Handle(), MONITOR_DEFAULTTONEAREST), &Monitor);
-  EXPECT_EQ(Window->Limits.ptMaxSize.y, Monitor.rcWork.bottom - Monitor.rcWork.top - 4);
+  ASSERT_EQ(window->WindowState(), wsMaximized);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfo(MonitorFromWindow(window->Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  EXPECT_EQ(window->Limits.ptMaxSize.y, monitor.rcWork.bottom - monitor.rcWork.top - 4);
 }
 
 // Alt tapped brings the key tips; those of the quick access toolbar stand
 // below its buttons, inside the window, leaving the buttons uncovered.
 TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
-  TRibbonDemo Demo(ribbon_demo::kEnglish);
-  Demo.Ribbon->SetFocus();
+  TRibbonDemo demo(ribbon_demo::kEnglish);
+  demo.Ribbon->SetFocus();
   Application->ProcessMessages();
   InputKey(VK_MENU);
-  for (int I = 0; I < 400 && !Demo.Ribbon->TabShortCutHintShowing(); ++I) {
+  for (int i = 0; i < 400 && !demo.Ribbon->TabShortCutHintShowing(); ++i) {
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(Demo.Ribbon->TabShortCutHintShowing());
-  const int WindowTop = Demo.Form->ClientToScreen(TPoint(0, 0)).Y;
-  for (int Q = 1; Q <= 4; ++Q) {
-    SCOPED_TRACE(Q);
-    auto* Button = Demo.Find<TVadGlowButton>("Quick" + std::to_string(Q));
-    TShortCutHintWindow* Tip = Button->ShortCutHintWindow();
-    ASSERT_TRUE(Tip && Tip->HandleAllocated() && IsWindowVisible(Tip->Handle()));
-    EXPECT_GE(Tip->Top(), WindowTop);
-    EXPECT_GE(Tip->Top(), Button->ClientToScreen(TPoint(0, Button->Height())).Y);
+  ASSERT_TRUE(demo.Ribbon->TabShortCutHintShowing());
+  const int windowTop = demo.Form->ClientToScreen(TPoint(0, 0)).Y;
+  for (int q = 1; q <= 4; ++q) {
+    SCOPED_TRACE(q);
+    auto* button = demo.Find<TVadGlowButton>("Quick" + std::to_string(q));
+    TShortCutHintWindow* tip = button->ShortCutHintWindow();
+    ASSERT_TRUE(tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()));
+    EXPECT_GE(tip->Top(), windowTop);
+    EXPECT_GE(tip->Top(), button->ClientToScreen(TPoint(0, button->Height())).Y);
   }
-  Demo.Ribbon->HideShortCutHint();
+  demo.Ribbon->HideShortCutHint();
 }
 
 // Where a page's toolbars stand: each one's left, width and compact state.
-std::vector<std::string> ToolBarLayout(const TRibbonDemo& Demo, int Page) {
-  std::vector<std::string> Layout;
-  for (const char* Bar : {"Bar", "Bar2"}) {
-    auto* ToolBar = Demo.Find<TVadToolBar>("Page" + std::to_string(Page) + Bar);
-    if (!ToolBar) continue;
-    Layout.push_back(std::to_string(ToolBar->Left()) + "+" + std::to_string(ToolBar->Width()) +
-                     (ToolBar->Compact() ? " compact" : ""));
+std::vector<std::string> ToolBarLayout(const TRibbonDemo& demo, int page) {
+  std::vector<std::string> layout;
+  for (const char* bar : {"Bar", "Bar2"}) {
+    auto* toolBar = demo.Find<TVadToolBar>("Page" + std::to_string(page) + bar);
+    if (!toolBar) continue;
+    layout.push_back(std::to_string(toolBar->Left()) + "+" + std::to_string(toolBar->Width()) +
+                     (toolBar->Compact() ? " compact" : ""));
   }
-  return Layout;
+  return layout;
 }
 
 // The layout a page settles to: what a resize there and back leaves.
-std::vector<std::string> SettledLayout(TRibbonDemo& Demo, int Page) {
-  const int Width = Demo.Form->Width();
-  Demo.SetWidth(Width + 1);
-  Demo.SetWidth(Width);
-  return ToolBarLayout(Demo, Page);
+std::vector<std::string> SettledLayout(TRibbonDemo& demo, int page) {
+  const int width = demo.Form->Width();
+  demo.SetWidth(width + 1);
+  demo.SetWidth(width);
+  return ToolBarLayout(demo, page);
 }
 
 // A page shown for the first time is already fitted to its auto-sized buttons'
 // real sizes, before it paints; a button that changes size later refits it.
 TEST(RibbonReadForm, PagesAreFittedToTheirButtonsRealSizes) {
-  for (const auto* Texts : {&ribbon_demo::kEnglish, &ribbon_demo::kCzech}) {
-    for (int Width : {1000, 450}) {
-      SCOPED_TRACE(std::string(Texts->Pages[0]) + " " + std::to_string(Width));
-      TRibbonDemo Demo(*Texts);
-      Demo.SetWidth(Width);
-      for (int Page : {2, 3}) {
-        Demo.Ribbon->SetActivePageIndex(Page - 1);
-        const std::vector<std::string> FirstSeen = ToolBarLayout(Demo, Page);
+  for (const auto* texts : {&ribbon_demo::kEnglish, &ribbon_demo::kCzech}) {
+    for (int width : {1000, 450}) {
+      SCOPED_TRACE(std::string(texts->Pages[0]) + " " + std::to_string(width));
+      TRibbonDemo demo(*texts);
+      demo.SetWidth(width);
+      for (int page : {2, 3}) {
+        demo.Ribbon->SetActivePageIndex(page - 1);
+        const std::vector<std::string> firstSeen = ToolBarLayout(demo, page);
         Application->ProcessMessages();
-        EXPECT_EQ(FirstSeen, SettledLayout(Demo, Page)) << Page;
+        EXPECT_EQ(firstSeen, SettledLayout(demo, page)) << page;
       }
-      Demo.Ribbon->SetActivePageIndex(0);
+      demo.Ribbon->SetActivePageIndex(0);
       Application->ProcessMessages();
       // The program widens two buttons' margins; they take their new size.
-      for (const char* Button : {"Page1Btn1", "Page1Btn2"}) Demo.Find<TVadGlowButton>(Button)->SetMarginHorz(60);
+      for (const char* button : {"Page1Btn1", "Page1Btn2"}) demo.Find<TVadGlowButton>(button)->SetMarginHorz(60);
       Application->ProcessMessages();
-      const std::vector<std::string> Changed = ToolBarLayout(Demo, 1);
-      EXPECT_EQ(Changed, SettledLayout(Demo, 1));
+      const std::vector<std::string> changed = ToolBarLayout(demo, 1);
+      EXPECT_EQ(changed, SettledLayout(demo, 1));
     }
   }
 }

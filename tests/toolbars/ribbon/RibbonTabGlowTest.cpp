@@ -35,34 +35,35 @@ class RibbonTabGlowTest : public testing::Test {
     Pager.SetParent(&Form);
     Pager.SetTabStop(false);
     Pager.SetToolBarStyler(&Styler);
-    TTabAppearance* A = Styler.TabAppearance();
-    A->BackGround()->SetColor(kRowBack);
-    A->BackGround()->SetColorTo(clNone);
+    TTabAppearance* a = Styler.TabAppearance();
+    a->BackGround()->SetColor(kRowBack);
+    a->BackGround()->SetColorTo(clNone);
     using T = TCustomTabAppearance;
-    for (auto Set : {&T::SetColorHot, &T::SetColorHotTo, &T::SetColorMirrorHot, &T::SetColorMirrorHotTo}) (A->*Set)(kHot);
-    for (auto Set : {&T::SetColorSelected, &T::SetColorSelectedTo, &T::SetColorMirrorSelected,
-                     &T::SetColorMirrorSelectedTo})
-      (A->*Set)(kSelected);
-    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout"}) Pager.AddVadPage(Caption);
+    for (auto set : {&T::SetColorHot, &T::SetColorHotTo, &T::SetColorMirrorHot, &T::SetColorMirrorHotTo})
+      (a->*set)(kHot);
+    for (auto set :
+         {&T::SetColorSelected, &T::SetColorSelectedTo, &T::SetColorMirrorSelected, &T::SetColorMirrorSelectedTo})
+      (a->*set)(kSelected);
+    for (const char16_t* caption : {u"Home", u"Insert", u"Layout"}) Pager.AddVadPage(caption);
     Pager.SetActivePageIndex(0);
     Form.Show();
     Pager.Update();
     Application->ProcessMessages();
   }
   void TearDown() override { SetGlowSpeed(20); }
-  TPoint TabCentre(int PageIndex) const {
-    const TRect T = Pager.TabRect(PageIndex);
-    return TPoint{(T.Left + T.Right) / 2, (T.Top + T.Bottom) / 2};
+  TPoint TabCentre(int pageIndex) const {
+    const TRect t = Pager.TabRect(pageIndex);
+    return TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2};
   }
   // A pixel of the tab body left of its caption, inside its border.
-  TColor TabBody(int PageIndex, const char* Png) const {
-    auto Picture = RenderToPicture(Pager, Png);
-    const TRect T = Pager.TabRect(PageIndex);
-    return PixelAt(*Picture, T.Left + 2, T.Top + 6);
+  TColor TabBody(int pageIndex, const char* png) const {
+    auto picture = RenderToPicture(Pager, png);
+    const TRect t = Pager.TabRect(pageIndex);
+    return PixelAt(*picture, t.Left + 2, t.Top + 6);
   }
-  void Tick(TVadPage& Page) const {
-    ASSERT_NE(Page.GlowTimer(), nullptr);
-    Page.GlowTimer()->OnTimer(Page.GlowTimer());
+  void Tick(TVadPage& page) const {
+    ASSERT_NE(page.GlowTimer(), nullptr);
+    page.GlowTimer()->OnTimer(page.GlowTimer());
   }
 
   TForm Form{nullptr};
@@ -71,63 +72,63 @@ class RibbonTabGlowTest : public testing::Test {
 };
 
 TEST_F(RibbonTabGlowTest, TheHoverGlowRisesHoldsAndFadesOnceTheMouseHasGone) {
-  TVadPage& Page = *Pager.VadPages(2);
+  TVadPage& page = *Pager.VadPages(2);
   InputMouseMove(Pager, TabCentre(2));
   EXPECT_EQ(Pager.HotPageIndex(), 2);
-  ASSERT_NE(Page.GlowTimer(), nullptr);
+  ASSERT_NE(page.GlowTimer(), nullptr);
   // Started again on the same tab, the glow keeps its timer.
-  TTimer* Timer = Page.GlowTimer();
+  TTimer* timer = page.GlowTimer();
   StartTabGlow(Pager, 2, 20, gsHover);
-  EXPECT_EQ(Page.GlowTimer(), Timer);
-  EXPECT_EQ(Page.GlowTimer()->Interval(), 20u);
-  std::vector<int> Levels;
-  for (int I = 0; I < 5; ++I) {
-    Tick(Page);
-    Levels.push_back(Page.StepHover());
+  EXPECT_EQ(page.GlowTimer(), timer);
+  EXPECT_EQ(page.GlowTimer()->Interval(), 20u);
+  std::vector<int> levels;
+  for (int i = 0; i < 5; ++i) {
+    Tick(page);
+    levels.push_back(page.StepHover());
   }
-  EXPECT_EQ(Levels, (std::vector<int>{20, 40, 60, 80, 100}));
+  EXPECT_EQ(levels, (std::vector<int>{20, 40, 60, 80, 100}));
   EXPECT_EQ(TabBody(2, "ribbon-tab-glow-100.png"), kHot);
   // Past the top the glow holds at 120 while the mouse stays.
-  Tick(Page);
-  Tick(Page);
-  EXPECT_EQ(Page.StepHover(), 120);
-  EXPECT_EQ(Page.GlowState(), gsHover);
+  Tick(page);
+  Tick(page);
+  EXPECT_EQ(page.StepHover(), 120);
+  EXPECT_EQ(page.GlowState(), gsHover);
   EXPECT_EQ(Pager.HotPageIndex(), 2);
 
   // Over the caption band the pager does not follow the tabs; the glow's own tick notices.
   InputMouseMove(Pager, TPoint{TabCentre(0).X, Pager.CaptionRect().Top + 5});
   EXPECT_EQ(Pager.HotPageIndex(), 2);
-  Tick(Page);
+  Tick(page);
   EXPECT_EQ(Pager.HotPageIndex(), -1) << "the glow noticed the mouse had gone";
-  Levels.clear();
-  for (int I = 0; I < 3; ++I) {
-    Tick(Page);
-    Levels.push_back(Page.StepHover());
+  levels.clear();
+  for (int i = 0; i < 3; ++i) {
+    Tick(page);
+    levels.push_back(page.StepHover());
   }
-  EXPECT_EQ(Levels, (std::vector<int>{100, 80, 60}));
+  EXPECT_EQ(levels, (std::vector<int>{100, 80, 60}));
   // The hot colours fade toward the row's background by the level.
   EXPECT_EQ(TabBody(2, "ribbon-tab-glow-60.png"), BlendColor(kHot, kRowBack, 60));
-  while (Page.GlowTimer()) Tick(Page);
-  EXPECT_EQ(Page.GlowState(), gsNone);
-  EXPECT_EQ(Page.StepHover(), -20);
+  while (page.GlowTimer()) Tick(page);
+  EXPECT_EQ(page.GlowState(), gsNone);
+  EXPECT_EQ(page.StepHover(), -20);
   EXPECT_EQ(TabBody(2, "ribbon-tab-glow-gone.png"), kRowBack);
 }
 
 TEST_F(RibbonTabGlowTest, APushGlowRunsFromTheHotColoursToTheSelectedOnes) {
-  TVadPage& Page = *Pager.VadPages(1);
+  TVadPage& page = *Pager.VadPages(1);
   InputMouseMove(Pager, TabCentre(1));
   // What the pager's mouse handling does on a click that selects the tab.
   Pager.SetActivePageIndex(1);
   StartTabGlow(Pager, 1, 20, gsPush);
-  Tick(Page);
-  EXPECT_EQ(Page.StepPush(), 20);
+  Tick(page);
+  EXPECT_EQ(page.StepPush(), 20);
   EXPECT_EQ(TabBody(1, "ribbon-tab-push-20.png"), BlendColor(kSelected, kHot, 20));
-  for (int I = 0; I < 4; ++I) Tick(Page);
-  EXPECT_EQ(Page.StepPush(), 100);
-  Tick(Page);
-  EXPECT_EQ(Page.GlowTimer(), nullptr) << "the push glow ends past its top";
-  EXPECT_EQ(Page.GlowState(), gsNone);
-  EXPECT_EQ(Page.StepPush(), 0);
+  for (int i = 0; i < 4; ++i) Tick(page);
+  EXPECT_EQ(page.StepPush(), 100);
+  Tick(page);
+  EXPECT_EQ(page.GlowTimer(), nullptr) << "the push glow ends past its top";
+  EXPECT_EQ(page.GlowState(), gsNone);
+  EXPECT_EQ(page.StepPush(), 0);
   EXPECT_EQ(TabBody(1, "ribbon-tab-push-done.png"), kSelected);
 }
 
@@ -137,10 +138,10 @@ TEST_F(RibbonTabGlowTest, NoNewTimerWithoutAGlowIntervalOrWithTonesInForce) {
     int Speed;
     bool Tones;
   };
-  for (const Case& C : {Case{"no glow interval", 0, false}, Case{"tones in force", 20, true}}) {
-    SCOPED_TRACE(C.Name);
-    SetGlowSpeed(C.Speed);
-    if (C.Tones) Pager.SetOfficeTones(TOfficeTones{}, gsClassic);
+  for (const Case& c : {Case{"no glow interval", 0, false}, Case{"tones in force", 20, true}}) {
+    SCOPED_TRACE(c.Name);
+    SetGlowSpeed(c.Speed);
+    if (c.Tones) Pager.SetOfficeTones(TOfficeTones{}, gsClassic);
     StartTabGlow(Pager, 1, 20, gsHover);
     EXPECT_EQ(Pager.VadPages(1)->GlowTimer(), nullptr);
     EXPECT_EQ(Pager.VadPages(1)->GlowState(), gsHover);
@@ -151,8 +152,8 @@ TEST_F(RibbonTabGlowTest, NoNewTimerWithoutAGlowIntervalOrWithTonesInForce) {
 
 TEST_F(RibbonTabGlowTest, APageFreedWhileItsTabGlowsTakesItsTimerAlong) {
   StartTabGlow(Pager, 2, 20, gsHover);
-  TTimer* Timer = Pager.VadPages(2)->GlowTimer();
-  ASSERT_NE(Timer, nullptr);
+  TTimer* timer = Pager.VadPages(2)->GlowTimer();
+  ASSERT_NE(timer, nullptr);
   delete Pager.VadPages(2);
   EXPECT_EQ(Pager.VadPageCount(), 2);
   // The freed page's timer is gone with it; the platform's timers still run.

@@ -59,9 +59,9 @@ class RibbonToolBarKeysTest : public testing::Test {
         u"end\n");
     Ribbon = Find<TVadToolBarPager>(u"Ribbon");
     Page = Find<TVadPage>(u"Home");
-    for (const char16_t* Name : {u"Paste", u"Cut", u"Bold"}) {
-      TVadGlowButton* B = Find<TVadGlowButton>(Name);
-      B->OnClick = [this, Name](TPersistent*) { Clicked.push_back(Name); };
+    for (const char16_t* name : {u"Paste", u"Cut", u"Bold"}) {
+      TVadGlowButton* b = Find<TVadGlowButton>(name);
+      b->OnClick = [this, name](TPersistent*) { Clicked.push_back(name); };
     }
     Ribbon->SetActivePageIndex(0);
     Ribbon->Update();
@@ -70,21 +70,21 @@ class RibbonToolBarKeysTest : public testing::Test {
   void TearDown() override { SetKeyTipBeep(nullptr); }
 
   template <class T>
-  T* Find(const char16_t* Name) const {
-    auto* C = dynamic_cast<T*>(Form->FindComponent(Name));
-    EXPECT_NE(C, nullptr) << StringToUtf8(Name);
-    return C;
+  T* Find(const char16_t* name) const {
+    auto* c = dynamic_cast<T*>(Form->FindComponent(name));
+    EXPECT_NE(c, nullptr) << StringToUtf8(name);
+    return c;
   }
-  static bool TipShows(const TVadGlowButton& B) {
-    TShortCutHintWindow* W = B.ShortCutHintWindow();
-    return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+  static bool TipShows(const TVadGlowButton& b) {
+    TShortCutHintWindow* w = b.ShortCutHintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
   }
-  void Focus(const char16_t* Name) {
-    Find<TVadGlowButton>(Name)->SetFocus();
+  void Focus(const char16_t* name) {
+    Find<TVadGlowButton>(name)->SetFocus();
     Application->ProcessMessages();
   }
-  void Press(std::initializer_list<WORD> Keys) {
-    PressKeys(Keys);
+  void Press(std::initializer_list<WORD> keys) {
+    PressKeys(keys);
     Application->ProcessMessages();
   }
   TWinControl* Focused() const { return FindControl(GetFocus()); }
@@ -98,10 +98,11 @@ class RibbonToolBarKeysTest : public testing::Test {
 
 TEST_F(RibbonToolBarKeysTest, PartlyTypedTipsStayAndACompleteTipPressesItsButton) {
   Page->ShowToolBarShortCutHints();
-  for (const char16_t* Name : {u"Paste", u"Cut", u"Bold"}) EXPECT_TRUE(TipShows(*Find<TVadGlowButton>(Name))) << StringToUtf8(Name);
-  int Partial = 0;
-  EXPECT_FALSE(Find<TVadToolBar>(u"Clipboard")->MatchShortCutHint(u"f", Partial));
-  EXPECT_EQ(Partial, 2);
+  for (const char16_t* name : {u"Paste", u"Cut", u"Bold"})
+    EXPECT_TRUE(TipShows(*Find<TVadGlowButton>(name))) << StringToUtf8(name);
+  int partial = 0;
+  EXPECT_FALSE(Find<TVadToolBar>(u"Clipboard")->MatchShortCutHint(u"f", partial));
+  EXPECT_EQ(partial, 2);
   Focus(u"Cut");
   Press({'F'});
   EXPECT_TRUE(TipShows(*Find<TVadGlowButton>(u"Paste")));
@@ -130,22 +131,22 @@ TEST_F(RibbonToolBarKeysTest, ArrowKeysWalkAndWrapAcrossThePagesToolBars) {
     WORD Key;
     const char16_t* To;
   };
-  const Case Cases[] = {
-      {u"Paste", VK_RIGHT, u"Cut"},  {u"Cut", VK_RIGHT, u"Bold"},  {u"Bold", VK_RIGHT, u"Paste"},
-      {u"Paste", VK_LEFT, u"Bold"},  {u"Bold", VK_LEFT, u"Cut"},   {u"Cut", VK_LEFT, u"Paste"},
+  const Case cases[] = {
+      {u"Paste", VK_RIGHT, u"Cut"}, {u"Cut", VK_RIGHT, u"Bold"}, {u"Bold", VK_RIGHT, u"Paste"},
+      {u"Paste", VK_LEFT, u"Bold"}, {u"Bold", VK_LEFT, u"Cut"},  {u"Cut", VK_LEFT, u"Paste"},
   };
-  for (const Case& C : Cases) {
-    Focus(C.From);
-    Press({C.Key});
-    EXPECT_EQ(Focused(), Find<TVadGlowButton>(C.To)) << StringToUtf8(C.From) << " " << C.Key;
+  for (const Case& c : cases) {
+    Focus(c.From);
+    Press({c.Key});
+    EXPECT_EQ(Focused(), Find<TVadGlowButton>(c.To)) << StringToUtf8(c.From) << " " << c.Key;
   }
 }
 
 TEST_F(RibbonToolBarKeysTest, EscapeAndUpGiveTheFocusBackToThePager) {
-  for (WORD Key : {VK_ESCAPE, VK_UP}) {
+  for (WORD key : {VK_ESCAPE, VK_UP}) {
     Focus(u"Bold");
-    Press({Key});
-    EXPECT_EQ(Focused(), Ribbon) << Key;
+    Press({key});
+    EXPECT_EQ(Focused(), Ribbon) << key;
     EXPECT_TRUE(Ribbon->ChangeByKeyPress());
   }
 }
@@ -163,62 +164,62 @@ TEST_F(RibbonToolBarKeysTest, EscapeWhileTheToolBarsTipsShowBringsBackTheTabTips
 }
 
 TEST_F(RibbonToolBarKeysTest, KeyTipsTakeTheirPlaceFromTheRowsTheButtonsLieIn) {
-  TVadToolBar& Bar = *Find<TVadToolBar>(u"Clipboard");
-  Bar.SetAutoPositionControls(false);
-  auto* Third = new TVadGlowButton(Form.get());
-  Bar.AddToolBarControl(Third);
-  TVadGlowButton* Buttons[] = {Find<TVadGlowButton>(u"Paste"), Find<TVadGlowButton>(u"Cut"), Third};
+  TVadToolBar& bar = *Find<TVadToolBar>(u"Clipboard");
+  bar.SetAutoPositionControls(false);
+  auto* third = new TVadGlowButton(Form.get());
+  bar.AddToolBarControl(third);
+  TVadGlowButton* buttons[] = {Find<TVadGlowButton>(u"Paste"), Find<TVadGlowButton>(u"Cut"), third};
   struct Case {
     int Tops[3];
     TShortCutHintPos Expected[3];
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {{2, 24, 46}, {shpTopLeft, shpLeft, shpBottomLeft}},
       {{46, 2, 24}, {shpBottomLeft, shpTopLeft, shpLeft}},
       {{2, 24, 26}, {shpAboveTopLeft, shpBelowBottomLeft, shpBelowBottomLeft}},
   };
-  for (const Case& C : Cases) {
-    for (int I = 0; I < 3; ++I) Buttons[I]->SetBounds(4 + 50 * I, C.Tops[I], 40, 20);
-    Bar.UpdateButtonRows();
-    for (int I = 0; I < 3; ++I) {
-      TShortCutHintPos Pos = shpAuto;
-      Bar.GetShortCutHintPos(Buttons[I], bsGlyph, Pos);
-      EXPECT_EQ(Pos, C.Expected[I]) << C.Tops[0] << "," << C.Tops[1] << "," << C.Tops[2] << " button " << I;
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) buttons[i]->SetBounds(4 + 50 * i, c.Tops[i], 40, 20);
+    bar.UpdateButtonRows();
+    for (int i = 0; i < 3; ++i) {
+      TShortCutHintPos pos = shpAuto;
+      bar.GetShortCutHintPos(buttons[i], bsGlyph, pos);
+      EXPECT_EQ(pos, c.Expected[i]) << c.Tops[0] << "," << c.Tops[1] << "," << c.Tops[2] << " button " << i;
     }
   }
-  TShortCutHintPos Fixed = shpTop;
-  Bar.GetShortCutHintPos(Buttons[0], bsGlyph, Fixed);
-  EXPECT_EQ(Fixed, shpTop) << "only an automatic place is chosen";
-  Buttons[0]->SetBounds(4, 2, 40, Bar.Height());
-  TShortCutHintPos Tall = shpAuto;
-  Bar.GetShortCutHintPos(Buttons[0], bsLarge, Tall);
-  EXPECT_EQ(Tall, shpBottom);
+  TShortCutHintPos fixed = shpTop;
+  bar.GetShortCutHintPos(buttons[0], bsGlyph, fixed);
+  EXPECT_EQ(fixed, shpTop) << "only an automatic place is chosen";
+  buttons[0]->SetBounds(4, 2, 40, bar.Height());
+  TShortCutHintPos tall = shpAuto;
+  bar.GetShortCutHintPos(buttons[0], bsLarge, tall);
+  EXPECT_EQ(tall, shpBottom);
 }
 
 TEST_F(RibbonToolBarKeysTest, TheHoverGlowRisesOnARibbonPageOnly) {
-  TVadToolBar& Bar = *Find<TVadToolBar>(u"Font");
-  Bar.CurrentToolBarStyler()->ColorHot()->SetColor(clYellow);
-  Bar.Perform(CM_MOUSEENTER, 0, 0);
-  ASSERT_NE(Bar.HoverGlowTimer(), nullptr);
-  EXPECT_EQ(Bar.HoverGlowState(), gsHover);
-  for (int Step = 20; Step <= 100; Step += 20) {
-    ASSERT_NE(Bar.HoverGlowTimer(), nullptr) << Step;
-    Bar.HoverGlowTimer()->OnTimer(nullptr);
-    EXPECT_EQ(Bar.HoverGlowStep(), Step);
+  TVadToolBar& bar = *Find<TVadToolBar>(u"Font");
+  bar.CurrentToolBarStyler()->ColorHot()->SetColor(clYellow);
+  bar.Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_NE(bar.HoverGlowTimer(), nullptr);
+  EXPECT_EQ(bar.HoverGlowState(), gsHover);
+  for (int step = 20; step <= 100; step += 20) {
+    ASSERT_NE(bar.HoverGlowTimer(), nullptr) << step;
+    bar.HoverGlowTimer()->OnTimer(nullptr);
+    EXPECT_EQ(bar.HoverGlowStep(), step);
   }
-  ASSERT_NE(Bar.HoverGlowTimer(), nullptr);
-  Bar.HoverGlowTimer()->OnTimer(nullptr);
-  EXPECT_EQ(Bar.HoverGlowTimer(), nullptr) << "past 100 the glow rests";
-  Bar.Perform(CM_MOUSEENTER, 0, 0);
-  Bar.Perform(CM_MOUSELEAVE, 0, 0);
-  while (Bar.HoverGlowTimer()) Bar.HoverGlowTimer()->OnTimer(nullptr);
-  EXPECT_EQ(Bar.HoverGlowState(), gsNone);
-  EXPECT_LT(Bar.HoverGlowStep(), 0);
+  ASSERT_NE(bar.HoverGlowTimer(), nullptr);
+  bar.HoverGlowTimer()->OnTimer(nullptr);
+  EXPECT_EQ(bar.HoverGlowTimer(), nullptr) << "past 100 the glow rests";
+  bar.Perform(CM_MOUSEENTER, 0, 0);
+  bar.Perform(CM_MOUSELEAVE, 0, 0);
+  while (bar.HoverGlowTimer()) bar.HoverGlowTimer()->OnTimer(nullptr);
+  EXPECT_EQ(bar.HoverGlowState(), gsNone);
+  EXPECT_LT(bar.HoverGlowStep(), 0);
 
-  TVadToolBar Fixed(Form.get());
-  Fixed.SetParent(Form.get());
-  Fixed.Perform(CM_MOUSEENTER, 0, 0);
-  EXPECT_EQ(Fixed.HoverGlowTimer(), nullptr);
+  TVadToolBar fixed(Form.get());
+  fixed.SetParent(Form.get());
+  fixed.Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(fixed.HoverGlowTimer(), nullptr);
 }
 
 }  // namespace

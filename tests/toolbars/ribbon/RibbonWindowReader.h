@@ -17,17 +17,17 @@ inline void Pump() { Application->ProcessMessages(); }
 
 // Form is the class read into (a test may read into a subclass).
 template <class Form = vad_toolbar::TVadToolBarForm>
-std::unique_ptr<Form> ReadRibbonWindow(const char16_t* Text) {
+std::unique_ptr<Form> ReadRibbonWindow(const char16_t* text) {
   vad_toolbar::RegisterRibbonClasses();
   RegisterClasses<vad_toolbar::TVadToolBarForm>();
   // A ribbon form takes the family's tones when made; earlier tests may have left them set.
   ClearColorTones(vad_toolbar::MetroTones());
-  auto Window = std::make_unique<Form>(nullptr);
-  TMemoryStream Stream(ObjectTextToBinary(Text));
-  TReader(Stream).ReadRootComponent(Window.get());
-  Window->Show();
+  auto window = std::make_unique<Form>(nullptr);
+  TMemoryStream stream(ObjectTextToBinary(text));
+  TReader(stream).ReadRootComponent(window.get());
+  window->Show();
   Pump();
-  return Window;
+  return window;
 }
 
 }  // namespace toolbar_tests

@@ -32,30 +32,30 @@ class RibbonWiringTest : public ::testing::Test {
     Demo.Ribbon->FreeMinimizedRibbonWindow();
     SetGlowSpeed(20);  // a test slows the glow down to fire it by hand
   }
-  TPoint TabPoint(int PageIndex) const {
-    const TRect T = Demo.Ribbon->TabRect(PageIndex);
-    return TPoint(T.Left + T.Width() / 2, T.Top + T.Height() / 2);
+  TPoint TabPoint(int pageIndex) const {
+    const TRect t = Demo.Ribbon->TabRect(pageIndex);
+    return TPoint(t.Left + t.Width() / 2, t.Top + t.Height() / 2);
   }
-  void ClickTab(int PageIndex) {
-    InputClick(*Demo.Ribbon, TabPoint(PageIndex));
+  void ClickTab(int pageIndex) {
+    InputClick(*Demo.Ribbon, TabPoint(pageIndex));
     Application->ProcessMessages();
   }
   void LetTheDoubleClickLapse() const { Demo.Ribbon->DblClickTimer()->OnTimer(Demo.Ribbon->DblClickTimer()); }
-  void Key(WORD K, TShiftState Shift = {}) {
-    InputKey(K, Shift);
+  void Key(WORD k, TShiftState shift = {}) {
+    InputKey(k, shift);
     Application->ProcessMessages();
   }
   // The key-tip timer is message-driven; a generous bound keeps a fault from hanging the run.
   bool WaitForTabTips() const {
-    for (int I = 0; I < 400 && !Demo.Ribbon->TabShortCutHintShowing(); ++I) {
+    for (int i = 0; i < 400 && !Demo.Ribbon->TabShortCutHintShowing(); ++i) {
       Application->ProcessMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return Demo.Ribbon->TabShortCutHintShowing();
   }
-  bool TipShows(const char* Button) const {
-    TShortCutHintWindow* W = Demo.Find<TVadGlowButton>(Button)->ShortCutHintWindow();
-    return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+  bool TipShows(const char* button) const {
+    TShortCutHintWindow* w = Demo.Find<TVadGlowButton>(button)->ShortCutHintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->Handle());
   }
 
   TRibbonDemo Demo{ribbon_demo::kEnglish};
@@ -78,57 +78,57 @@ TEST_F(RibbonWiringTest, TwoClicksOnTheActiveTabCollapseAndAnotherTabThenFloatsA
 }
 
 TEST_F(RibbonWiringTest, ADoubleClickOnTheActiveTabCollapsesOnceAndReportsItOnce) {
-  int TabDblClicks = 0;
-  Demo.Ribbon->OnTabDblClick = [&TabDblClicks](TPersistent*, int Page) { TabDblClicks += Page == 0; };
+  int tabDblClicks = 0;
+  Demo.Ribbon->OnTabDblClick = [&tabDblClicks](TPersistent*, int page) { tabDblClicks += page == 0; };
   InputDoubleClick(*Demo.Ribbon, TabPoint(0));
   Application->ProcessMessages();
   EXPECT_FALSE(Demo.Ribbon->Expanded());
-  EXPECT_EQ(TabDblClicks, 1);
+  EXPECT_EQ(tabDblClicks, 1);
   EXPECT_EQ(Demo.Form->WindowState(), wsNormal) << "a tab is not the caption";
 }
 
 TEST_F(RibbonWiringTest, CtrlF1CollapsesAndExpandsTheRibbon) {
   Demo.Ribbon->SetFocus();
   Application->ProcessMessages();
-  const int Expanded = Demo.Ribbon->Height();
+  const int expanded = Demo.Ribbon->Height();
   Key(VK_F1, {ssCtrl});
   EXPECT_FALSE(Demo.Ribbon->Expanded());
-  EXPECT_LT(Demo.Ribbon->Height(), Expanded);
+  EXPECT_LT(Demo.Ribbon->Height(), expanded);
   Key(VK_F1, {ssCtrl});
   EXPECT_TRUE(Demo.Ribbon->Expanded());
-  EXPECT_EQ(Demo.Ribbon->Height(), Expanded);
+  EXPECT_EQ(Demo.Ribbon->Height(), expanded);
 }
 
 TEST_F(RibbonWiringTest, AltShowsTheQuickAccessKeyTipsAndTypingOneClicksItsButton) {
-  int Saved = 0;
-  Demo.Find<TVadGlowButton>("Quick1")->OnClick = [&Saved](TPersistent*) { ++Saved; };
+  int saved = 0;
+  Demo.Find<TVadGlowButton>("Quick1")->OnClick = [&saved](TPersistent*) { ++saved; };
   Demo.Ribbon->SetFocus();
   Application->ProcessMessages();
   Key(VK_MENU);
   ASSERT_TRUE(WaitForTabTips());
-  for (const char* Button : {"Quick1", "Quick2", "Quick3", "Quick4"}) EXPECT_TRUE(TipShows(Button)) << Button;
+  for (const char* button : {"Quick1", "Quick2", "Quick3", "Quick4"}) EXPECT_TRUE(TipShows(button)) << button;
   toolbar_tests::RenderToPicture(*Demo.Form, "ribbon-wiring-key-tips.png");
 
   Key('1');
-  EXPECT_EQ(Saved, 1);
-  for (const char* Button : {"Quick1", "Quick2"}) EXPECT_FALSE(TipShows(Button)) << Button;
+  EXPECT_EQ(saved, 1);
+  for (const char* button : {"Quick1", "Quick2"}) EXPECT_FALSE(TipShows(button)) << button;
 }
 
 TEST_F(RibbonWiringTest, TheRibbonsToneSetReachesTheQuickAccessButtons) {
-  TColorTones Tones;
-  Tones.Background = {TColor(0x101010), TColor(0x202020), TColor(0x303030)};
-  Tones.Hover = {TColor(0x404040), TColor(0x505050), TColor(0x606060)};
-  Tones.Selected = {TColor(0x707070), TColor(0x808080), TColor(0x909090)};
-  Demo.Ribbon->SetColorTones(Tones);
+  TColorTones tones;
+  tones.Background = {TColor(0x101010), TColor(0x202020), TColor(0x303030)};
+  tones.Hover = {TColor(0x404040), TColor(0x505050), TColor(0x606060)};
+  tones.Selected = {TColor(0x707070), TColor(0x808080), TColor(0x909090)};
+  Demo.Ribbon->SetColorTones(tones);
   Application->ProcessMessages();
-  const TGlowButtonAppearance& A = *Demo.Find<TVadGlowButton>("Quick1")->Appearance();
-  EXPECT_EQ(A.Color(), TColor(0x101010));
-  EXPECT_EQ(A.BorderColorHot(), TColor(0x505050));
+  const TGlowButtonAppearance& a = *Demo.Find<TVadGlowButton>("Quick1")->Appearance();
+  EXPECT_EQ(a.Color(), TColor(0x101010));
+  EXPECT_EQ(a.BorderColorHot(), TColor(0x505050));
   toolbar_tests::RenderToPicture(*Demo.Form, "ribbon-wiring-tones.png");
 }
 
 TEST_F(RibbonWiringTest, TheQuickAccessBarMovesBelowThePagesAndItsHidingGivesTheRoomBack) {
-  const TRect InCaption = Demo.Ribbon->GetPageRect();
+  const TRect inCaption = Demo.Ribbon->GetPageRect();
   Demo.Ribbon->SetShowQATBelow(true);
   Application->ProcessMessages();
   EXPECT_TRUE(Demo.Qat->FullSize());
@@ -139,7 +139,7 @@ TEST_F(RibbonWiringTest, TheQuickAccessBarMovesBelowThePagesAndItsHidingGivesThe
   Demo.Qat->SetVisible(false);
   Application->ProcessMessages();
   EXPECT_FALSE(Demo.Ribbon->QATShowsBelow());
-  EXPECT_EQ(Demo.Ribbon->GetPageRect(), InCaption);
+  EXPECT_EQ(Demo.Ribbon->GetPageRect(), inCaption);
 
   Demo.Qat->SetVisible(true);
   Demo.Ribbon->SetShowQATBelow(false);
@@ -153,53 +153,53 @@ TEST_F(RibbonWiringTest, TheQuickAccessBarMovesBelowThePagesAndItsHidingGivesThe
 // same tab both while it fades and after it has ended.
 TEST_F(RibbonWiringTest, AHoverOverATabGlowsAndFadesOnceTheMouseLeavesIt) {
   SetGlowSpeed(60000);  // no tick of its own while the test runs
-  TVadPage& Page = *Demo.Ribbon->VadPages(1);
-  const auto TabBody = [this](const char* Png) {
-    auto Picture = toolbar_tests::RenderToPicture(*Demo.Ribbon, Png);
-    const TRect T = Demo.Ribbon->TabRect(1);
-    return toolbar_tests::PixelAt(*Picture, T.Left + 3, T.Top + 6);
+  TVadPage& page = *Demo.Ribbon->VadPages(1);
+  const auto tabBody = [this](const char* png) {
+    auto picture = toolbar_tests::RenderToPicture(*Demo.Ribbon, png);
+    const TRect t = Demo.Ribbon->TabRect(1);
+    return toolbar_tests::PixelAt(*picture, t.Left + 3, t.Top + 6);
   };
-  const auto Levels = [&Page](int Ticks) {
-    std::vector<int> Seen;
-    for (int I = 0; I < Ticks && Page.GlowTimer(); ++I) {
-      Page.GlowTimer()->OnTimer(Page.GlowTimer());
-      Seen.push_back(Page.StepHover());
+  const auto levels = [&page](int ticks) {
+    std::vector<int> seen;
+    for (int i = 0; i < ticks && page.GlowTimer(); ++i) {
+      page.GlowTimer()->OnTimer(page.GlowTimer());
+      seen.push_back(page.StepHover());
     }
-    return Seen;
+    return seen;
   };
-  const TRect LastTab = Demo.Ribbon->TabRect(2);
-  const TPoint OffTheTabs(LastTab.Right + 40, LastTab.Top + LastTab.Height() / 2);
-  const TColor Plain = TabBody("ribbon-wiring-glow-before.png");
+  const TRect lastTab = Demo.Ribbon->TabRect(2);
+  const TPoint offTheTabs(lastTab.Right + 40, lastTab.Top + lastTab.Height() / 2);
+  const TColor plain = tabBody("ribbon-wiring-glow-before.png");
 
   InputMouseMove(*Demo.Ribbon, TabPoint(1));
   Application->ProcessMessages();
   EXPECT_EQ(Demo.Ribbon->HotPageIndex(), 1);
-  ASSERT_NE(Page.GlowTimer(), nullptr);
-  EXPECT_EQ(Page.GlowState(), gsHover);
-  EXPECT_EQ(Levels(5), (std::vector<int>{20, 40, 60, 80, 100}));
-  EXPECT_NE(TabBody("ribbon-wiring-glow-100.png"), Plain);
-  EXPECT_EQ(Levels(3), (std::vector<int>{120, 120, 120})) << "held while the mouse stays";
+  ASSERT_NE(page.GlowTimer(), nullptr);
+  EXPECT_EQ(page.GlowState(), gsHover);
+  EXPECT_EQ(levels(5), (std::vector<int>{20, 40, 60, 80, 100}));
+  EXPECT_NE(tabBody("ribbon-wiring-glow-100.png"), plain);
+  EXPECT_EQ(levels(3), (std::vector<int>{120, 120, 120})) << "held while the mouse stays";
 
-  InputMouseMove(*Demo.Ribbon, OffTheTabs);
+  InputMouseMove(*Demo.Ribbon, offTheTabs);
   Application->ProcessMessages();
   EXPECT_EQ(Demo.Ribbon->HotPageIndex(), -1);
-  EXPECT_EQ(Levels(2), (std::vector<int>{100, 80}));
+  EXPECT_EQ(levels(2), (std::vector<int>{100, 80}));
   // Back on the tab while it fades: the same glow rises again.
   InputMouseMove(*Demo.Ribbon, TabPoint(1));
   Application->ProcessMessages();
-  EXPECT_EQ(Levels(2), (std::vector<int>{100, 120}));
+  EXPECT_EQ(levels(2), (std::vector<int>{100, 120}));
 
-  InputMouseMove(*Demo.Ribbon, OffTheTabs);
+  InputMouseMove(*Demo.Ribbon, offTheTabs);
   Application->ProcessMessages();
-  EXPECT_EQ(Levels(10), (std::vector<int>{100, 80, 60, 40, 20, 0, -20}));
-  EXPECT_EQ(Page.GlowTimer(), nullptr);
-  EXPECT_EQ(Page.GlowState(), gsNone);
-  EXPECT_EQ(TabBody("ribbon-wiring-glow-gone.png"), Plain);
+  EXPECT_EQ(levels(10), (std::vector<int>{100, 80, 60, 40, 20, 0, -20}));
+  EXPECT_EQ(page.GlowTimer(), nullptr);
+  EXPECT_EQ(page.GlowState(), gsNone);
+  EXPECT_EQ(tabBody("ribbon-wiring-glow-gone.png"), plain);
   // Back on the tab once the glow has ended: a new glow with a timer of its own.
   InputMouseMove(*Demo.Ribbon, TabPoint(1));
   Application->ProcessMessages();
-  ASSERT_NE(Page.GlowTimer(), nullptr);
-  EXPECT_EQ(Levels(2), (std::vector<int>{0, 20}));
+  ASSERT_NE(page.GlowTimer(), nullptr);
+  EXPECT_EQ(levels(2), (std::vector<int>{0, 20}));
 }
 
 // The application button a form may add to a ribbon (found by its class
@@ -211,31 +211,31 @@ class TWiringAppButton : public TCustomControl {
 
  protected:
   void Paint() override {
-    auto* Ribbon = static_cast<TVadToolBarPager*>(Parent());
-    Canvas()->Brush()->SetColor(Ribbon->CurrentStyler()->TabAppearance()->BackGround()->Color());
+    auto* ribbon = static_cast<TVadToolBarPager*>(Parent());
+    Canvas()->Brush()->SetColor(ribbon->CurrentStyler()->TabAppearance()->BackGround()->Color());
     Canvas()->FillRect(ClientRect());
   }
 };
 
 // What the window shows, without painting it again.
-TColor ShownPixel(TWinControl& Control, int X, int Y) {
-  HDC DC = GetDC(Control.Handle());
-  const COLORREF Color = GetPixel(DC, X, Y);
-  ReleaseDC(Control.Handle(), DC);
-  return static_cast<TColor>(Color);
+TColor ShownPixel(TWinControl& control, int x, int y) {
+  HDC dc = GetDC(control.Handle());
+  const COLORREF color = GetPixel(dc, x, y);
+  ReleaseDC(control.Handle(), dc);
+  return static_cast<TColor>(color);
 }
 
 TEST_F(RibbonWiringTest, TheApplicationButtonTakesTheStylersNewColours) {
-  auto* Styler = new TCustomVadToolBarStyler(Demo.Form.get());
-  Demo.Ribbon->SetToolBarStyler(Styler);
-  auto* App = new TWiringAppButton(Demo.Form.get());
-  App->SetBounds(4, 4, 40, 20);
-  App->SetParent(Demo.Ribbon);
+  auto* styler = new TCustomVadToolBarStyler(Demo.Form.get());
+  Demo.Ribbon->SetToolBarStyler(styler);
+  auto* app = new TWiringAppButton(Demo.Form.get());
+  app->SetBounds(4, 4, 40, 20);
+  app->SetParent(Demo.Ribbon);
   Application->ProcessMessages();
-  for (const TColor Color : {TColor(0x3080C0), TColor(0x20A040)}) {
-    Styler->TabAppearance()->BackGround()->SetColor(Color);
+  for (const TColor color : {TColor(0x3080C0), TColor(0x20A040)}) {
+    styler->TabAppearance()->BackGround()->SetColor(color);
     Application->ProcessMessages();
-    EXPECT_EQ(ShownPixel(*App, 20, 10), Color);
+    EXPECT_EQ(ShownPixel(*app, 20, 10), color);
   }
 }
 

@@ -36,46 +36,49 @@ struct Case {
 class ToolBarContainerPaintTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ToolBarContainerPaintTest, TheFrameIsDrawnOverTheParentsBackground) {
-  const Case& C = GetParam();
-  TForm Form{nullptr};
-  Form.SetBounds(0, 0, 260, 120);
-  Form.SetColor(kBack);
-  auto& Container = *new TVadToolBarContainer(&Form);
-  Container.SetParent(&Form);
-  Container.SetBounds(kLeft, kTop, 200, 70);
-  Container.SetCaption(C.Caption);
-  Container.SetLineColor(C.LineColor);
-  Container.SetLine3D(C.Line3D);
-  Form.Show();
+  const Case& c = GetParam();
+  TForm form{nullptr};
+  form.SetBounds(0, 0, 260, 120);
+  form.SetColor(kBack);
+  auto& container = *new TVadToolBarContainer(&form);
+  container.SetParent(&form);
+  container.SetBounds(kLeft, kTop, 200, 70);
+  container.SetCaption(c.Caption);
+  container.SetLineColor(c.LineColor);
+  container.SetLine3D(c.Line3D);
+  form.Show();
   Application->ProcessMessages();
-  auto Picture = RenderToPicture(Form, C.Picture);
-  for (const Probe& P : C.Probes)
-    EXPECT_EQ(PixelAt(*Picture, kLeft + P.X, kTop + P.Y), P.Expected) << C.Picture << " at " << P.X << "," << P.Y;
+  auto picture = RenderToPicture(form, c.Picture);
+  for (const Probe& p : c.Probes)
+    EXPECT_EQ(PixelAt(*picture, kLeft + p.X, kTop + p.Y), p.Expected) << c.Picture << " at " << p.X << "," << p.Y;
 }
 
 // The top line runs at y 4, the left side at x 0, the bottom at y 68, the right side at x 198.
 const std::vector<Probe> kFrame = {{0, 30, kLine}, {100, 68, kLine}, {198, 30, kLine}, {100, 40, kBack}};
 const std::vector<Probe> kEtch = {{1, 30, kWhite}, {100, 69, kWhite}, {199, 30, kWhite}};
 
-std::vector<Probe> Join(std::initializer_list<std::vector<Probe>> Parts) {
-  std::vector<Probe> All;
-  for (const auto& Part : Parts) All.insert(All.end(), Part.begin(), Part.end());
-  return All;
+std::vector<Probe> Join(std::initializer_list<std::vector<Probe>> parts) {
+  std::vector<Probe> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ToolBarContainerPaintTest,
-    testing::Values(
-        Case{"container-plain.png", u"", kLine, true,
-             Join({kFrame, kEtch, {{12, 4, kLine}, {12, 5, kWhite}, {197, 4, kLine}}})},
-        // The caption breaks the top line from x 9 to just past its text.
-        Case{"container-caption.png", u"Font", kLine, true,
-             Join({kFrame, kEtch, {{8, 4, kLine}, {9, 4, kBack}, {8, 5, kWhite}, {197, 4, kLine}}})},
-        Case{"container-caption-cs.png", u"Písmo a odstavec", kLine, false,
-             Join({kFrame, {{8, 4, kLine}, {9, 4, kBack}, {197, 4, kLine}, {1, 30, kBack}, {100, 69, kBack}}})},
-        // No line colour: no frame, but the parent's background still shows.
-        Case{"container-no-line.png", u"", clNone, true,
-             {{0, 30, kBack}, {100, 4, kBack}, {100, 68, kBack}, {100, 69, kBack}}}),
-    [](const testing::TestParamInfo<Case>& Info) { return "Case" + std::to_string(Info.index); });
+    testing::Values(Case{"container-plain.png", u"", kLine, true,
+                         Join({kFrame, kEtch, {{12, 4, kLine}, {12, 5, kWhite}, {197, 4, kLine}}})},
+                    // The caption breaks the top line from x 9 to just past its text.
+                    Case{"container-caption.png", u"Font", kLine, true,
+                         Join({kFrame, kEtch, {{8, 4, kLine}, {9, 4, kBack}, {8, 5, kWhite}, {197, 4, kLine}}})},
+                    Case{"container-caption-cs.png", u"Písmo a odstavec", kLine, false,
+                         Join({kFrame,
+                               {{8, 4, kLine}, {9, 4, kBack}, {197, 4, kLine}, {1, 30, kBack}, {100, 69, kBack}}})},
+                    // No line colour: no frame, but the parent's background still shows.
+                    Case{"container-no-line.png",
+                         u"",
+                         clNone,
+                         true,
+                         {{0, 30, kBack}, {100, 4, kBack}, {100, 68, kBack}, {100, 69, kBack}}}),
+    [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace {
 // A control that remembers the named style it was given.
 class TStyleRecorder : public TGraphicControl, public IVadStyle {
  public:
-  explicit TStyleRecorder(TComponent* AOwner) : TGraphicControl(AOwner) {}
-  void SetComponentStyle(TVadStyle AStyle) override { Style = AStyle; }
+  explicit TStyleRecorder(TComponent* owner) : TGraphicControl(owner) {}
+  void SetComponentStyle(TVadStyle style) override { Style = style; }
   std::optional<TVadStyle> Style;
 };
 
@@ -38,10 +38,10 @@ class ToolBarContainerTest : public testing::Test {
     Container.SetParent(&Form);
     Container.SetBounds(10, 10, 200, 70);
   }
-  TControl& AddChild(TControl* Child, TRect Bounds) {
-    Child->SetParent(&Container);
-    Child->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
-    return *Child;
+  TControl& AddChild(TControl* child, TRect bounds) {
+    child->SetParent(&Container);
+    child->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return *child;
   }
 
   TForm Form{nullptr};
@@ -55,9 +55,9 @@ TEST_F(ToolBarContainerTest, MarginsOutsideZeroToFourteenAreIgnored) {
     int Expected;
   };
   Container.SetMargins(3);
-  for (const Case& C : {Case{15, 3}, Case{-1, 3}, Case{14, 14}, Case{0, 0}}) {
-    Container.SetMargins(C.Set);
-    EXPECT_EQ(Container.Margins(), C.Expected) << C.Set;
+  for (const Case& c : {Case{15, 3}, Case{-1, 3}, Case{14, 14}, Case{0, 0}}) {
+    Container.SetMargins(c.Set);
+    EXPECT_EQ(Container.Margins(), c.Expected) << c.Set;
   }
 }
 
@@ -67,118 +67,118 @@ TEST_F(ToolBarContainerTest, ChildrenAreMovedInsideTheMarginsButNeverResized) {
     TRect Placed;
     TPoint Expected;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {5, {0, 0, 20, 20}, {5, 5}},         // above and left of the margins
       {5, {190, 60, 210, 80}, {175, 45}},  // beyond the right and bottom
       {5, {50, 30, 70, 50}, {50, 30}},     // inside: stays
       {0, {0, 0, 20, 20}, {0, 0}},         // no margin: touches the edges
   };
-  for (const Case& C : Cases) {
+  for (const Case& c : cases) {
     Container.SetMargins(0);
-    TControl& Child = AddChild(new TStyleRecorder(&Form), C.Placed);
-    Container.SetMargins(C.Margins);
-    EXPECT_EQ(Child.Left(), C.Expected.X) << C.Placed.Left;
-    EXPECT_EQ(Child.Top(), C.Expected.Y) << C.Placed.Left;
-    EXPECT_EQ(Child.Width(), 20);
-    EXPECT_EQ(Child.Height(), 20);
-    delete &Child;
+    TControl& child = AddChild(new TStyleRecorder(&Form), c.Placed);
+    Container.SetMargins(c.Margins);
+    EXPECT_EQ(child.Left(), c.Expected.X) << c.Placed.Left;
+    EXPECT_EQ(child.Top(), c.Expected.Y) << c.Placed.Left;
+    EXPECT_EQ(child.Width(), 20);
+    EXPECT_EQ(child.Height(), 20);
+    delete &child;
   }
 }
 
 TEST_F(ToolBarContainerTest, ToolBarControlsAreLinkedToTheToolBarButStayInTheContainer) {
-  auto* Separator = new TVadToolBarSeparator(&Form);
-  Separator->SetParent(&Container);
+  auto* separator = new TVadToolBarSeparator(&Form);
+  separator->SetParent(&Container);
   Container.SetVadToolBar(&Bar);
-  EXPECT_EQ(Separator->VadToolBar(), &Bar);
-  EXPECT_EQ(Separator->Parent(), &Container);
+  EXPECT_EQ(separator->VadToolBar(), &Bar);
+  EXPECT_EQ(separator->Parent(), &Container);
   Container.SetVadToolBar(nullptr);
-  EXPECT_EQ(Separator->VadToolBar(), nullptr);
+  EXPECT_EQ(separator->VadToolBar(), nullptr);
   // A toolbar freed while linked leaves neither the container nor its controls pointing at it.
-  auto* Other = new TVadToolBar(&Form);
-  Container.SetVadToolBar(Other);
-  delete Other;
+  auto* other = new TVadToolBar(&Form);
+  Container.SetVadToolBar(other);
+  delete other;
   EXPECT_EQ(Container.VadToolBar(), nullptr);
-  EXPECT_EQ(Separator->VadToolBar(), nullptr);
+  EXPECT_EQ(separator->VadToolBar(), nullptr);
 }
 
 TEST_F(ToolBarContainerTest, GlowButtonsHandTheirKeysToTheToolBarOnceThereIsOne) {
-  WORD Received = 0;
-  Bar.OnKeyDown = [&Received](TPersistent*, WORD& Key, TShiftState) { Received = Key; };
-  auto* Before = new TVadGlowButton(&Form);
-  Before->SetParent(&Container);
-  EXPECT_FALSE(Before->OnInternalKeyDown);
+  WORD received = 0;
+  Bar.OnKeyDown = [&received](TPersistent*, WORD& key, TShiftState) { received = key; };
+  auto* before = new TVadGlowButton(&Form);
+  before->SetParent(&Container);
+  EXPECT_FALSE(before->OnInternalKeyDown);
   Container.SetVadToolBar(&Bar);
-  auto* After = new TVadGlowButton(&Form);
-  After->SetParent(&Container);
-  for (TVadGlowButton* Button : {Before, After}) {
-    ASSERT_TRUE(Button->OnInternalKeyDown);
-    Received = 0;
-    WORD Key = VK_RIGHT;
-    Button->OnInternalKeyDown(Button, Key, TShiftState{});
-    EXPECT_EQ(Received, VK_RIGHT);
+  auto* after = new TVadGlowButton(&Form);
+  after->SetParent(&Container);
+  for (TVadGlowButton* button : {before, after}) {
+    ASSERT_TRUE(button->OnInternalKeyDown);
+    received = 0;
+    WORD key = VK_RIGHT;
+    button->OnInternalKeyDown(button, key, TShiftState{});
+    EXPECT_EQ(received, VK_RIGHT);
   }
   // A button moved out of the container no longer reaches its toolbar.
-  Before->SetParent(&Form);
-  Received = 0;
-  WORD Key = VK_RIGHT;
-  Before->OnInternalKeyDown(Before, Key, TShiftState{});
-  EXPECT_EQ(Received, 0);
+  before->SetParent(&Form);
+  received = 0;
+  WORD key = VK_RIGHT;
+  before->OnInternalKeyDown(before, key, TShiftState{});
+  EXPECT_EQ(received, 0);
 }
 
 TEST_F(ToolBarContainerTest, TheStylersNamedStyleReachesStyledChildrenUnlessItIsCustom) {
-  auto& Recorder = static_cast<TStyleRecorder&>(AddChild(new TStyleRecorder(&Form), {5, 5, 25, 25}));
+  auto& recorder = static_cast<TStyleRecorder&>(AddChild(new TStyleRecorder(&Form), {5, 5, 25, 25}));
   struct Case {
     bool Office;
     TToolBarStyle Preset;
     std::optional<TVadStyle> Expected;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {true, bsOffice2007Luna, tsOffice2007Luna},
       {true, bsCustom, std::nullopt},
       {false, bsCustom, std::nullopt},  // a styler without named styles
   };
-  auto& Office = *new TVadToolBarOfficeStyler(&Form);
-  auto& Plain = *new TCustomVadToolBarStyler(&Form);
+  auto& office = *new TVadToolBarOfficeStyler(&Form);
+  auto& plain = *new TCustomVadToolBarStyler(&Form);
   Container.SetVadToolBar(&Bar);
-  for (const Case& C : Cases) {
-    Recorder.Style.reset();
-    if (C.Office) Office.SetStyle(C.Preset);
-    Bar.SetToolBarStyler(C.Office ? static_cast<TCustomVadToolBarStyler*>(&Office) : &Plain);
+  for (const Case& c : cases) {
+    recorder.Style.reset();
+    if (c.Office) office.SetStyle(c.Preset);
+    Bar.SetToolBarStyler(c.Office ? static_cast<TCustomVadToolBarStyler*>(&office) : &plain);
     Container.ApplyStylerToButtons();
-    EXPECT_EQ(Recorder.Style, C.Expected) << C.Office << int(C.Preset);
+    EXPECT_EQ(recorder.Style, c.Expected) << c.Office << int(c.Preset);
   }
 }
 
 TEST_F(ToolBarContainerTest, GlowButtonsTakeTheStylersGlowAppearance) {
-  auto& Glow = static_cast<TVadGlowButton&>(AddChild(new TVadGlowButton(&Form), {5, 5, 45, 29}));
-  auto& Styler = *new TCustomVadToolBarStyler(&Form);
-  Styler.GlowButtonAppearance()->SetColor(TColor(0x123456));
-  Bar.SetToolBarStyler(&Styler);
+  auto& glow = static_cast<TVadGlowButton&>(AddChild(new TVadGlowButton(&Form), {5, 5, 45, 29}));
+  auto& styler = *new TCustomVadToolBarStyler(&Form);
+  styler.GlowButtonAppearance()->SetColor(TColor(0x123456));
+  Bar.SetToolBarStyler(&styler);
   Container.ApplyStylerToButtons();
-  EXPECT_NE(Glow.Appearance()->Color(), TColor(0x123456)) << "nothing to take without a toolbar";
+  EXPECT_NE(glow.Appearance()->Color(), TColor(0x123456)) << "nothing to take without a toolbar";
   Container.SetVadToolBar(&Bar);
   Container.ApplyStylerToButtons();
-  EXPECT_EQ(Glow.Appearance()->Color(), TColor(0x123456));
+  EXPECT_EQ(glow.Appearance()->Color(), TColor(0x123456));
 }
 
 TEST_F(ToolBarContainerTest, TheFrameTakesTheStylersLineWhileParentStylerHolds) {
-  auto& Styler = *new TCustomVadToolBarStyler(&Form);
-  Styler.ContainerAppearance()->SetLineColor(TColor(0x0000FF));
-  Styler.ContainerAppearance()->SetLine3D(false);
+  auto& styler = *new TCustomVadToolBarStyler(&Form);
+  styler.ContainerAppearance()->SetLineColor(TColor(0x0000FF));
+  styler.ContainerAppearance()->SetLine3D(false);
   Container.SetLineColor(TColor(0x00FF00));
-  Bar.SetToolBarStyler(&Styler);
+  Bar.SetToolBarStyler(&styler);
   struct Case {
     bool Linked;
     bool ParentStyler;
     TColor Line;
     bool Line3D;
   };
-  for (const Case& C : {Case{true, true, 0x0000FF, false}, Case{true, false, 0x00FF00, true},
-                        Case{false, true, 0x00FF00, true}}) {
-    Container.SetVadToolBar(C.Linked ? &Bar : nullptr);
-    Container.SetParentStyler(C.ParentStyler);
-    EXPECT_EQ(Container.EffectiveLineColor(), C.Line) << C.Linked << C.ParentStyler;
-    EXPECT_EQ(Container.EffectiveLine3D(), C.Line3D) << C.Linked << C.ParentStyler;
+  for (const Case& c :
+       {Case{true, true, 0x0000FF, false}, Case{true, false, 0x00FF00, true}, Case{false, true, 0x00FF00, true}}) {
+    Container.SetVadToolBar(c.Linked ? &Bar : nullptr);
+    Container.SetParentStyler(c.ParentStyler);
+    EXPECT_EQ(Container.EffectiveLineColor(), c.Line) << c.Linked << c.ParentStyler;
+    EXPECT_EQ(Container.EffectiveLine3D(), c.Line3D) << c.Linked << c.ParentStyler;
   }
 }
 
@@ -186,7 +186,7 @@ TEST(ToolBarContainerLoading, AContainerReadIntoAToolBarBelongsToIt) {
   RegisterToolBarClasses();
   RegisterGlowButtonClasses();
   RegisterRibbonClasses();
-  auto Form = toolbar_tests::ShowTextForm(
+  auto form = toolbar_tests::ShowTextForm(
       u"object Form1: TForm\n"
       u"  Width = 500\n"
       u"  Height = 200\n"
@@ -210,14 +210,14 @@ TEST(ToolBarContainerLoading, AContainerReadIntoAToolBarBelongsToIt) {
       u"    end\n"
       u"  end\n"
       u"end\n");
-  auto* Bar = static_cast<TVadToolBar*>(Form->FindComponent(u"Bar"));
-  auto* Group = static_cast<TVadToolBarContainer*>(Form->FindComponent(u"Group"));
-  auto* Bold = static_cast<TVadGlowButton*>(Form->FindComponent(u"Bold"));
-  ASSERT_TRUE(Bar && Group && Bold);
-  EXPECT_EQ(Group->VadToolBar(), Bar);
-  EXPECT_EQ(Group->Caption(), u"Font");
-  EXPECT_EQ(Group->Margins(), 4);
-  EXPECT_TRUE(Bold->OnInternalKeyDown);
+  auto* bar = static_cast<TVadToolBar*>(form->FindComponent(u"Bar"));
+  auto* group = static_cast<TVadToolBarContainer*>(form->FindComponent(u"Group"));
+  auto* bold = static_cast<TVadGlowButton*>(form->FindComponent(u"Bold"));
+  ASSERT_TRUE(bar && group && bold);
+  EXPECT_EQ(group->VadToolBar(), bar);
+  EXPECT_EQ(group->Caption(), u"Font");
+  EXPECT_EQ(group->Margins(), 4);
+  EXPECT_TRUE(bold->OnInternalKeyDown);
 }
 
 }  // namespace

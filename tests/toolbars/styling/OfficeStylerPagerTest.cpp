@@ -55,10 +55,10 @@ class OfficeStylerPager : public ::testing::Test {
   bool WasGlass = false, WasScenic = false;
 };
 
-void ExpectTone(const TColorTone& Actual, const TColorTone& Expected, const char* What) {
-  EXPECT_EQ(Actual.BrushColor, Expected.BrushColor) << What << " brush";
-  EXPECT_EQ(Actual.BorderColor, Expected.BorderColor) << What << " border";
-  EXPECT_EQ(Actual.TextColor, Expected.TextColor) << What << " text";
+void ExpectTone(const TColorTone& actual, const TColorTone& expected, const char* what) {
+  EXPECT_EQ(actual.BrushColor, expected.BrushColor) << what << " brush";
+  EXPECT_EQ(actual.BorderColor, expected.BorderColor) << what << " border";
+  EXPECT_EQ(actual.TextColor, expected.TextColor) << what << " text";
 }
 
 }  // namespace
@@ -81,22 +81,54 @@ TEST_F(OfficeStylerPager, EveryTonePresetHandsItsTonesToTheRibbon) {
     TColorTone Background, Selected, Hover;
   };
   const Case cases[] = {
-      {bsWindows8, gsWindows8, X(0xFFFFFF), {X(0xF7F6F5), X(0xDCDBDA), X(0)}, {X(0xC0C0C0), X(0xC0C0C0), X(0)},
+      {bsWindows8,
+       gsWindows8,
+       X(0xFFFFFF),
+       {X(0xF7F6F5), X(0xDCDBDA), X(0)},
+       {X(0xC0C0C0), X(0xC0C0C0), X(0)},
        {X(0xFFFDFD), X(0xECECEB), X(0)}},
-      {bsWindows10, gsWindows8, X(0xFFFFFF), {X(0xF7F6F5), X(0xDCDBDA), X(0)}, {X(0xC0C0C0), X(0xC0C0C0), X(0)},
+      {bsWindows10,
+       gsWindows8,
+       X(0xFFFFFF),
+       {X(0xF7F6F5), X(0xDCDBDA), X(0)},
+       {X(0xC0C0C0), X(0xC0C0C0), X(0)},
        {X(0xFFFDFD), X(0xECECEB), X(0)}},
-      {bsOffice2013White, gsOffice2013, X(0xFFFFFF), {X(0xFFFFFF), X(0xC0C0C0), X(0x666666)},
-       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)}, {X(0xFFFFFF), X(0xFFFFFF), X(0)}},
-      {bsOffice2013LightGray, gsOffice2013, X(0xF1F1F1), {X(0xFAFAFA), X(0xC0C0C0), X(0)},
-       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)}, {X(0xFAFAFA), X(0xFAFAFA), X(0xFF0000)}},
-      {bsOffice2013Gray, gsOffice2013, X(0xDEDEDE), {X(0xF3F3F3), X(0xC0C0C0), X(0)},
-       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)}, {X(0xF3F3F3), X(0xF3F3F3), X(0xFF0000)}},
-      {bsOffice2016White, gsOffice2013, appButton, {X(0xFFFFFF), X(0xD4D4D4), X(0xFFFFFF)},
-       {X(0xFFFFFF), X(0xD4D4D4), appButton}, {X(0xFFFFFF), clNone, X(0)}},
-      {bsOffice2016Gray, gsOffice2013, X(0x444444), {X(0xB2B2B2), X(0x444444), X(0xF0F0F0)},
-       {X(0xB2B2B2), X(0xB2B2B2), X(0x262626)}, {X(0x454545), X(0x454545), X(0xFFFFFF)}},
-      {bsOffice2016Black, gsOffice2013, X(0x252525), {X(0x363636), X(0x4E4E4E), X(0xDADADA)},
-       {X(0x363636), X(0x4D4D4D), X(0xFFFFFF)}, {X(0x262626), X(0x262626), X(0xFFFFFF)}},
+      {bsOffice2013White,
+       gsOffice2013,
+       X(0xFFFFFF),
+       {X(0xFFFFFF), X(0xC0C0C0), X(0x666666)},
+       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+       {X(0xFFFFFF), X(0xFFFFFF), X(0)}},
+      {bsOffice2013LightGray,
+       gsOffice2013,
+       X(0xF1F1F1),
+       {X(0xFAFAFA), X(0xC0C0C0), X(0)},
+       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+       {X(0xFAFAFA), X(0xFAFAFA), X(0xFF0000)}},
+      {bsOffice2013Gray,
+       gsOffice2013,
+       X(0xDEDEDE),
+       {X(0xF3F3F3), X(0xC0C0C0), X(0)},
+       {X(0xC0C0C0), X(0xC0C0C0), X(0xFF0000)},
+       {X(0xF3F3F3), X(0xF3F3F3), X(0xFF0000)}},
+      {bsOffice2016White,
+       gsOffice2013,
+       appButton,
+       {X(0xFFFFFF), X(0xD4D4D4), X(0xFFFFFF)},
+       {X(0xFFFFFF), X(0xD4D4D4), appButton},
+       {X(0xFFFFFF), clNone, X(0)}},
+      {bsOffice2016Gray,
+       gsOffice2013,
+       X(0x444444),
+       {X(0xB2B2B2), X(0x444444), X(0xF0F0F0)},
+       {X(0xB2B2B2), X(0xB2B2B2), X(0x262626)},
+       {X(0x454545), X(0x454545), X(0xFFFFFF)}},
+      {bsOffice2016Black,
+       gsOffice2013,
+       X(0x252525),
+       {X(0x363636), X(0x4E4E4E), X(0xDADADA)},
+       {X(0x363636), X(0x4D4D4D), X(0xFFFFFF)},
+       {X(0x262626), X(0x262626), X(0xFFFFFF)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Style));

@@ -20,8 +20,8 @@ namespace {
 
 class TKindRecorder : public TCustomControl, public TToolBarStylerClient {
  public:
-  explicit TKindRecorder(TComponent* AOwner) : TCustomControl(AOwner) { SetName(u"Recorder"); }
-  void ToolBarStylerChanged(int Kind) override { Kinds.push_back(Kind); }
+  explicit TKindRecorder(TComponent* owner) : TCustomControl(owner) { SetName(u"Recorder"); }
+  void ToolBarStylerChanged(int kind) override { Kinds.push_back(kind); }
   std::vector<int> Kinds;
 };
 

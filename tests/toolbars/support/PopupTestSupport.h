@@ -15,7 +15,8 @@
 namespace popup_tests {
 
 // A form with a toolbar "Standard": New, a separator, Open and a hidden Print.
-inline const char16_t* const kStandardToolBarForm = uR"(object StandardForm: TForm
+inline const char16_t* const kStandardToolBarForm =
+    uR"(object StandardForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 300
@@ -61,8 +62,8 @@ inline std::unique_ptr<TForm> ShowStandardToolBarForm() {
 inline void PumpPopups() { Application->ProcessMessages(); }
 
 // Runs the loop until Done holds, a second at most.
-inline void PumpPopupsUntil(const std::function<bool()>& Done) {
-  for (int i = 0; i < 200 && !Done(); ++i) {
+inline void PumpPopupsUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
     PumpPopups();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -76,6 +77,6 @@ inline void PumpPopupsAWhile() {
   }
 }
 
-inline TPoint MiddleOf(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+inline TPoint MiddleOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
 }  // namespace popup_tests

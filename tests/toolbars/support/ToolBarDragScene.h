@@ -15,7 +15,7 @@
 namespace toolbar_tests {
 
 struct TDragScene {
-  explicit TDragScene(int Blocks = 3, int BlockWidth = 23) {
+  explicit TDragScene(int blocks = 3, int blockWidth = 23) {
     Form.SetBounds(100, 100, 400, 300);
     Top.SetName(u"TopPanel");
     Top.SetParent(&Form);
@@ -23,16 +23,16 @@ struct TDragScene {
     Bottom.SetAlign(vad_toolbar::daBottom);
     Bottom.SetParent(&Form);
     Form.Show();
-    ToolBar = AddToolBar(Top, u"ToolBar1", Blocks, BlockWidth);
+    ToolBar = AddToolBar(Top, u"ToolBar1", blocks, blockWidth);
     Application->ProcessMessages();
   }
-  vad_toolbar::TVadToolBar* AddToolBar(vad_toolbar::TVadDockPanel& Panel, const char16_t* Name, int Blocks,
-                                       int BlockWidth) {
-    auto* T = new vad_toolbar::TVadToolBar(&Form);
-    T->SetName(Name);
-    T->SetParent(&Panel);
-    for (int I = 0; I < Blocks; ++I) T->AddToolBarControl(new TTestBlock(&Form, BlockWidth, 22));
-    return T;
+  vad_toolbar::TVadToolBar* AddToolBar(vad_toolbar::TVadDockPanel& panel, const char16_t* name, int blocks,
+                                       int blockWidth) {
+    auto* t = new vad_toolbar::TVadToolBar(&Form);
+    t->SetName(name);
+    t->SetParent(&panel);
+    for (int i = 0; i < blocks; ++i) t->AddToolBarControl(new TTestBlock(&Form, blockWidth, 22));
+    return t;
   }
 
   TForm Form{nullptr};
@@ -43,12 +43,12 @@ struct TDragScene {
 
 // Presses at From (client point of Control), moves through each screen point
 // in turn, releases at the last one and lets the loops take it all.
-inline void DragThrough(TControl& Control, TPoint From, const std::vector<TPoint>& ScreenPoints) {
-  const TPoint Start = Control.ClientToScreen(From);
-  std::vector<INPUT> Inputs{MouseInputAt(Start, MOUSEEVENTF_MOVE), MouseInputAt(Start, MOUSEEVENTF_LEFTDOWN)};
-  for (const TPoint P : ScreenPoints) Inputs.push_back(MouseInputAt(P, MOUSEEVENTF_MOVE));
-  Inputs.push_back(MouseInputAt(ScreenPoints.empty() ? Start : ScreenPoints.back(), MOUSEEVENTF_LEFTUP));
-  SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+inline void DragThrough(TControl& control, TPoint from, const std::vector<TPoint>& screenPoints) {
+  const TPoint start = control.ClientToScreen(from);
+  std::vector<INPUT> inputs{MouseInputAt(start, MOUSEEVENTF_MOVE), MouseInputAt(start, MOUSEEVENTF_LEFTDOWN)};
+  for (const TPoint p : screenPoints) inputs.push_back(MouseInputAt(p, MOUSEEVENTF_MOVE));
+  inputs.push_back(MouseInputAt(screenPoints.empty() ? start : screenPoints.back(), MOUSEEVENTF_LEFTUP));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
 }
 

@@ -12,17 +12,17 @@ namespace toolbar_tests {
 class TTestDockPanel : public TCustomControl, public vad_toolbar::IVadToolBarDockSite {
  public:
   using TCustomControl::TCustomControl;
-  int AddToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override {
+  int AddToolBar(vad_toolbar::TVadCustomToolBar* toolBar) override {
     if (Refuse) return -1;
-    Added.push_back(ToolBar);
+    Added.push_back(toolBar);
     return 0;
   }
-  void RemoveToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override { Removed.push_back(ToolBar); }
+  void RemoveToolBar(vad_toolbar::TVadCustomToolBar* toolBar) override { Removed.push_back(toolBar); }
   vad_toolbar::TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
-  void UpdateToolBarVisibility(vad_toolbar::TVadCustomToolBar* ToolBar) override {
-    VisibilitySeen.push_back(ToolBar->Visible());
+  void UpdateToolBarVisibility(vad_toolbar::TVadCustomToolBar* toolBar) override {
+    VisibilitySeen.push_back(toolBar->Visible());
   }
-  void InsertRowForToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override { OwnRows.push_back(ToolBar); }
+  void InsertRowForToolBar(vad_toolbar::TVadCustomToolBar* toolBar) override { OwnRows.push_back(toolBar); }
   TBitmap* GetBackgroundImage() override { return Background.Empty() ? nullptr : &Background; }
 
   bool Refuse = false;
@@ -34,7 +34,7 @@ class TTestDockPanel : public TCustomControl, public vad_toolbar::IVadToolBarDoc
 
 class TTestHost : public TCustomControl, public vad_toolbar::IVadToolBarHost {
  public:
-  TTestHost(TComponent* Owner, vad_toolbar::TToolBarHostKind Kind) : TCustomControl(Owner), FKind(Kind) {}
+  TTestHost(TComponent* owner, vad_toolbar::TToolBarHostKind kind) : TCustomControl(owner), FKind(kind) {}
   vad_toolbar::TToolBarHostKind ToolBarHostKind() const override { return FKind; }
 
  private:
@@ -44,7 +44,7 @@ class TTestHost : public TCustomControl, public vad_toolbar::IVadToolBarHost {
 // A control of a fixed size for the toolbar to place.
 class TTestBlock : public TGraphicControl {
  public:
-  TTestBlock(TComponent* Owner, int Width, int Height) : TGraphicControl(Owner) { SetBounds(0, 0, Width, Height); }
+  TTestBlock(TComponent* owner, int width, int height) : TGraphicControl(owner) { SetBounds(0, 0, width, height); }
 };
 
 }  // namespace toolbar_tests

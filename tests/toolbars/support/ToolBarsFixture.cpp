@@ -61,10 +61,10 @@ void PressKeys(std::initializer_list<WORD> keys) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-TSize MeasuredMenuItem(TMenuItem& Item) {
+TSize MeasuredMenuItem(TMenuItem& item) {
   auto canvas = WhiteBitmap(10, 10);
   int width = 10, height = 22;
-  Item.MeasureItem(canvas->Canvas(), width, height);
+  item.MeasureItem(canvas->Canvas(), width, height);
   return TSize{width, height};
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<TBitmap> RenderToPicture(TControl& control, const char* fileName
 // Presses and releases each key in turn through the synthetic input queue.
 void PressKeys(std::initializer_list<WORD> keys);
 // What a menu item's measure handler answers, from 10 x 22 on a bitmap's canvas.
-TSize MeasuredMenuItem(TMenuItem& Item);
+TSize MeasuredMenuItem(TMenuItem& item);
 // RGB of a pixel (system colours resolved).
 TColor PixelAt(TBitmap& bitmap, int x, int y);
 

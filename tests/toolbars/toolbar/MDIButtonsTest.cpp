@@ -18,7 +18,8 @@ using toolbar_tests::PixelAt;
 
 namespace {
 
-const char16_t* const kFrameForm = uR"(object MdiFrame: TForm
+const char16_t* const kFrameForm =
+    uR"(object MdiFrame: TForm
   Left = 40
   Top = 40
   ClientWidth = 400
@@ -59,11 +60,11 @@ class MDIButtonsTest : public testing::Test {
     RegisterToolBarClasses();
     RegisterVadMenuClasses();
     RegisterClasses<TMenuItem>();
-    TForm* Made = nullptr;
-    Application->CreateForm(Made);
-    Frame.reset(Made);
-    TMemoryStream Stream(ObjectTextToBinary(kFrameForm));
-    TReader(Stream).ReadRootComponent(Frame.get());
+    TForm* made = nullptr;
+    Application->CreateForm(made);
+    Frame.reset(made);
+    TMemoryStream stream(ObjectTextToBinary(kFrameForm));
+    TReader(stream).ReadRootComponent(Frame.get());
     Frame->Show();
     Application->ProcessMessages();
     Bar = static_cast<TVadToolBar*>(Frame->FindComponent(u"MenuBar"));
@@ -71,23 +72,23 @@ class MDIButtonsTest : public testing::Test {
     Bar->Constraints()->SetMaxWidth(400);
     Bar->SetBounds(0, 0, 400, 26);
   }
-  TForm& NewChild(const String& Caption) {
-    const String Text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
+  TForm& NewChild(const String& caption) {
+    const String text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + caption +
                         u"'\n  FormStyle = fsMDIChild\nend\n";
-    auto* C = new TForm(nullptr);
-    Children.emplace_back(C);
-    TMemoryStream Stream(ObjectTextToBinary(Text));
-    TReader(Stream).ReadRootComponent(C);
-    C->Show();
+    auto* c = new TForm(nullptr);
+    Children.emplace_back(c);
+    TMemoryStream stream(ObjectTextToBinary(text));
+    TReader(stream).ReadRootComponent(c);
+    c->Show();
     Application->ProcessMessages();
-    return *C;
+    return *c;
   }
   void Settle() {
     Bar->Invalidate();
     Application->ProcessMessages();
     toolbar_tests::RenderToPicture(*Bar, "mdibuttons-scratch.png");
   }
-  static TPoint Middle(const TRect& R) { return Point((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+  static TPoint Middle(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
   std::unique_ptr<TForm> Frame;
   std::vector<std::unique_ptr<TForm>> Children;
@@ -102,19 +103,19 @@ TEST_F(MDIButtonsTest, RectanglesFollowTheToolBarsEnd) {
   const struct {
     bool FullSize;
     TRect Close, Max, Min;
-  } Cases[] = {
+  } cases[] = {
       {true, Rect(379, 4, 397, 22), Rect(360, 4, 378, 22), Rect(341, 4, 359, 22)},
       {false, Rect(365, 4, 383, 22), Rect(346, 4, 364, 22), Rect(327, 4, 345, 22)},
   };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.FullSize);
-    Bar->SetFullSize(C.FullSize);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FullSize);
+    Bar->SetFullSize(c.FullSize);
     Bar->SetBounds(0, 0, 400, 26);
     ASSERT_EQ(Bar->Width(), 400);
     ASSERT_EQ(Bar->Height(), 26);
-    EXPECT_EQ(Bar->GetMDICloseRect(), C.Close);
-    EXPECT_EQ(Bar->GetMDIMaxRect(), C.Max);
-    EXPECT_EQ(Bar->GetMDIMinRect(), C.Min);
+    EXPECT_EQ(Bar->GetMDICloseRect(), c.Close);
+    EXPECT_EQ(Bar->GetMDIMaxRect(), c.Max);
+    EXPECT_EQ(Bar->GetMDIMinRect(), c.Min);
   }
 }
 
@@ -122,71 +123,71 @@ TEST_F(MDIButtonsTest, SwitchingOnNeedsFullSizeAndMenu) {
   Bar->SetAutoMDIButtons(false);
   const struct {
     bool FullSize, WithMenu, Result;
-  } Cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
-  TMainMenu* Menu = Bar->Menu();
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.FullSize << C.WithMenu);
-    Bar->SetFullSize(C.FullSize);
-    Bar->SetMenu(C.WithMenu ? Menu : nullptr);
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  TMainMenu* menu = Bar->Menu();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.FullSize << c.WithMenu);
+    Bar->SetFullSize(c.FullSize);
+    Bar->SetMenu(c.WithMenu ? menu : nullptr);
     Bar->SetAutoMDIButtons(true);
-    EXPECT_EQ(Bar->AutoMDIButtons(), C.Result);
+    EXPECT_EQ(Bar->AutoMDIButtons(), c.Result);
     Bar->SetAutoMDIButtons(false);
   }
 }
 
 // The buttons show only while the child is maximised; each click acts on it.
 TEST_F(MDIButtonsTest, ClicksMinimiseRestoreAndCloseTheMaximisedChild) {
-  TForm& Child = NewChild(u"Disc 1");
-  bool Closed = false;
-  Child.OnClose = [&Closed](TPersistent*, TCloseAction& Action) {
-    Closed = true;
-    Action = caHide;
+  TForm& child = NewChild(u"Disc 1");
+  bool closed = false;
+  child.OnClose = [&closed](TPersistent*, TCloseAction& action) {
+    closed = true;
+    action = caHide;
   };
   Settle();
   EXPECT_FALSE(Bar->MDIButtonsVisible());
 
-  Child.SetWindowState(wsMaximized);
+  child.SetWindowState(wsMaximized);
   Settle();
   ASSERT_TRUE(Bar->MDIButtonsVisible());
-  auto Picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-maximised.png");
-  const TRect Close = Bar->GetMDICloseRect();
+  auto picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-maximised.png");
+  const TRect close = Bar->GetMDICloseRect();
   // The close cross's first stroke starts at the glyph's bottom-left corner.
-  EXPECT_EQ(PixelAt(*Picture, Close.Left + 5, Close.Top + 12), clBlack);
+  EXPECT_EQ(PixelAt(*picture, close.Left + 5, close.Top + 12), clBlack);
 
   InputClick(*Bar, Middle(Bar->GetMDIMaxRect()));
   Application->ProcessMessages();
-  EXPECT_EQ(Child.WindowState(), wsNormal);
+  EXPECT_EQ(child.WindowState(), wsNormal);
   Settle();
   EXPECT_FALSE(Bar->MDIButtonsVisible());
 
-  Child.SetWindowState(wsMaximized);
+  child.SetWindowState(wsMaximized);
   Settle();
   InputClick(*Bar, Middle(Bar->GetMDIMinRect()));
   Application->ProcessMessages();
-  EXPECT_EQ(Child.WindowState(), wsMinimized);
+  EXPECT_EQ(child.WindowState(), wsMinimized);
 
-  Child.SetWindowState(wsMaximized);
+  child.SetWindowState(wsMaximized);
   Settle();
   InputClick(*Bar, Middle(Bar->GetMDICloseRect()));
   Application->ProcessMessages();
-  EXPECT_TRUE(Closed);
+  EXPECT_TRUE(closed);
 }
 
 // Without a maximise box the restore glyph is grey and a click on it does nothing.
 TEST_F(MDIButtonsTest, ChildWithoutMaximiseBoxIgnoresRestore) {
-  TForm& Child = NewChild(u"Disc 2");
-  Child.SetWindowState(wsMaximized);
-  Child.SetBorderIcons({biSystemMenu, biMinimize});
+  TForm& child = NewChild(u"Disc 2");
+  child.SetWindowState(wsMaximized);
+  child.SetBorderIcons({biSystemMenu, biMinimize});
   Settle();
-  auto Picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-no-maximise.png");
-  const TRect Max = Bar->GetMDIMaxRect();
-  const int X = Max.Left + 5, Y = Max.Top + 5;
+  auto picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-no-maximise.png");
+  const TRect max = Bar->GetMDIMaxRect();
+  const int x = max.Left + 5, y = max.Top + 5;
   // The restore glyph's upper window: its top line at (x+2..x+8, y).
-  EXPECT_EQ(PixelAt(*Picture, X + 4, Y), TColor(0x808080));
-  EXPECT_FALSE(Bar->PtInMDIMax(Middle(Max)));
-  InputClick(*Bar, Middle(Max));
+  EXPECT_EQ(PixelAt(*picture, x + 4, y), TColor(0x808080));
+  EXPECT_FALSE(Bar->PtInMDIMax(Middle(max)));
+  InputClick(*Bar, Middle(max));
   Application->ProcessMessages();
-  EXPECT_EQ(Child.WindowState(), wsMaximized);
+  EXPECT_EQ(child.WindowState(), wsMaximized);
 }
 
 // The form procedure goes with its toolbar: a form moved after the toolbar

@@ -44,8 +44,7 @@ inline void Tick(HWND, UINT, UINT_PTR, DWORD) {
 inline bool Always() { return true; }
 
 // Runs start (which may enter a modal loop), then the steps in turn.
-inline void RunScript(std::vector<TScriptStep> steps, const std::function<void()>& start,
-                      std::function<void()> abort) {
+inline void RunScript(std::vector<TScriptStep> steps, const std::function<void()>& start, std::function<void()> abort) {
   using namespace script_detail;
   Steps = std::move(steps);
   Next = 0;

@@ -29,7 +29,8 @@ using toolbar_tests::TScriptStep;
 
 namespace {
 
-const char16_t* const kMenuBarForm = uR"(object MenuBarForm: TForm
+const char16_t* const kMenuBarForm =
+    uR"(object MenuBarForm: TForm
   Left = 60
   Top = 60
   ClientWidth = 360
@@ -84,7 +85,8 @@ const char16_t* const kMenuBarForm = uR"(object MenuBarForm: TForm
 end
 )";
 
-const char16_t* const kCzechMenuBarForm = uR"(object MenuBarForm: TForm
+const char16_t* const kCzechMenuBarForm =
+    uR"(object MenuBarForm: TForm
   Left = 60
   Top = 60
   ClientWidth = 360
@@ -129,29 +131,29 @@ end
 
 class MenuBarTest : public testing::Test {
  protected:
-  void Show(const char16_t* Text) {
+  void Show(const char16_t* text) {
     RegisterToolBarClasses();
     RegisterVadMenuClasses();
     RegisterClasses<TMenuItem>();
-    Form = toolbar_tests::ShowTextForm(Text);
+    Form = toolbar_tests::ShowTextForm(text);
     Bar = static_cast<TVadToolBar*>(Form->FindComponent(u"MenuBar"));
     Menu = static_cast<TVadMainMenu*>(Form->FindComponent(u"mmMain"));
     SetFocus(Form->Handle());
     Application->ProcessMessages();
   }
-  TMenuItem* Item(const char16_t* Name) const { return static_cast<TMenuItem*>(Form->FindComponent(Name)); }
-  TVadCustomToolBarButton* ButtonOf(const char16_t* Name) const {
-    for (int I = 0; I < Bar->ToolBarControlCount(); ++I) {
-      auto* B = dynamic_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(I));
-      if (B && B->MenuItem() == Item(Name)) return B;
+  TMenuItem* Item(const char16_t* name) const { return static_cast<TMenuItem*>(Form->FindComponent(name)); }
+  TVadCustomToolBarButton* ButtonOf(const char16_t* name) const {
+    for (int i = 0; i < Bar->ToolBarControlCount(); ++i) {
+      auto* b = dynamic_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(i));
+      if (b && b->MenuItem() == Item(name)) return b;
     }
     return nullptr;
   }
   std::string Hot() const { return Bar->HotButton() ? StringToUtf8(Bar->HotButton()->Caption()) : "none"; }
   // The caption of the first item of the open popup, or "closed".
   std::string Open() const {
-    TVadPopupMenu* M = Bar->ActiveMenu();
-    return M && ActiveMenuWindow() && M->Items()->Count() ? StringToUtf8(M->Items()->Items(0)->Caption()) : "closed";
+    TVadPopupMenu* m = Bar->ActiveMenu();
+    return m && ActiveMenuWindow() && m->Items()->Count() ? StringToUtf8(m->Items()->Items(0)->Caption()) : "closed";
   }
   std::function<void()> Abort() {
     return [this] {
@@ -159,9 +161,9 @@ class MenuBarTest : public testing::Test {
       Bar->EndMenuMode();
     };
   }
-  TScriptStep Expect(std::function<bool()> Ready, std::vector<WORD> Keys = {}) {
-    return {std::move(Ready), [Keys] {
-              for (WORD K : Keys) PressKeys({K});
+  TScriptStep Expect(std::function<bool()> ready, std::vector<WORD> keys = {}) {
+    return {std::move(ready), [keys] {
+              for (WORD k : keys) PressKeys({k});
             }};
   }
 
@@ -173,23 +175,23 @@ class MenuBarTest : public testing::Test {
 TEST_F(MenuBarTest, MenuGivesOneButtonPerTopLevelItem) {
   Show(kMenuBarForm);
   ASSERT_EQ(Bar->ToolBarControlCount(), 3);
-  const char16_t* Captions[] = {u"&File", u"&Edit", u"&Help"};
-  for (int I = 0; I < 3; ++I) {
-    auto* B = dynamic_cast<TVadToolBarMenuButton*>(Bar->GetToolBarControls(I));
-    ASSERT_NE(B, nullptr);
-    EXPECT_EQ(B->Caption(), Captions[I]);
-    EXPECT_TRUE(B->ShowCaption());
+  const char16_t* captions[] = {u"&File", u"&Edit", u"&Help"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = dynamic_cast<TVadToolBarMenuButton*>(Bar->GetToolBarControls(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Caption(), captions[i]);
+    EXPECT_TRUE(b->ShowCaption());
   }
   EXPECT_TRUE(Bar->ControlStyle().Contains(csMenuEvents));
   EXPECT_FALSE(Bar->ControlStyle().Contains(csAcceptsControls));
 
   // An item added later has no button: UpdateMenu builds them all again.
-  auto* Window = new TMenuItem(Form.get());
-  Window->SetCaption(u"&Window");
-  Menu->Items()->Insert(2, Window);
+  auto* window = new TMenuItem(Form.get());
+  window->SetCaption(u"&Window");
+  Menu->Items()->Insert(2, window);
   Bar->UpdateMenu();
   ASSERT_EQ(Bar->ToolBarControlCount(), 4);
-  EXPECT_EQ(static_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(2))->MenuItem(), Window);
+  EXPECT_EQ(static_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(2))->MenuItem(), window);
 
   Bar->SetMenu(nullptr);
   EXPECT_EQ(Bar->ToolBarControlCount(), 0);
@@ -203,17 +205,17 @@ TEST_F(MenuBarTest, AccessKeysFindVisibleEnabledButtons) {
   const struct {
     WORD Key;
     const char16_t* Item;
-  } Cases[] = {{'F', u"miFile"}, {'e', u"miEdit"}, {'E', u"miEdit"}, {'H', nullptr}, {'X', nullptr}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Key);
-    EXPECT_EQ(Bar->FindAccelButton(C.Key), C.Item ? ButtonOf(C.Item) : nullptr);
+  } cases[] = {{'F', u"miFile"}, {'e', u"miEdit"}, {'E', u"miEdit"}, {'H', nullptr}, {'X', nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    EXPECT_EQ(Bar->FindAccelButton(c.Key), c.Item ? ButtonOf(c.Item) : nullptr);
   }
 }
 
 TEST_F(MenuBarTest, AltSpaceAndHyphenAreLeftToTheSystem) {
   Show(kMenuBarForm);
-  for (LPARAM Key : {LPARAM(32), LPARAM(45), LPARAM('q')}) {
-    EXPECT_EQ(Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, Key), 0) << Key;
+  for (LPARAM key : {LPARAM(32), LPARAM(45), LPARAM('q')}) {
+    EXPECT_EQ(Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, key), 0) << key;
     EXPECT_FALSE(Bar->InMenuLoop());
   }
   // Another command than the keyboard menu is not the toolbar's either.
@@ -222,33 +224,36 @@ TEST_F(MenuBarTest, AltSpaceAndHyphenAreLeftToTheSystem) {
 
 TEST_F(MenuBarTest, AltHighlightsAndArrowsMoveAndWrap) {
   Show(kMenuBarForm);
-  std::vector<std::string> Seen;
-  const auto See = [&](std::vector<WORD> Keys) {
+  std::vector<std::string> seen;
+  const auto see = [&](std::vector<WORD> keys) {
     return TScriptStep{[this] { return Bar->InMenuLoop(); },
-                       [&Seen, this, Keys] {
-                         Seen.push_back(Hot() + (Open() == "closed" ? "" : " open"));
-                         for (WORD K : Keys) PressKeys({K});
+                       [&seen, this, keys] {
+                         seen.push_back(Hot() + (Open() == "closed" ? "" : " open"));
+                         for (WORD k : keys) PressKeys({k});
                        }};
   };
-  RunScript({See({VK_RIGHT}), See({VK_RIGHT}), See({VK_RIGHT}), See({VK_LEFT}), See({VK_ESCAPE}),
-             Expect([this] { return !Bar->InMenuLoop(); })},
-            [] { PressKeys({VK_MENU}); }, Abort());
-  const std::vector<std::string> Want = {"&File", "&Edit", "&Help", "&File", "&Help"};
-  EXPECT_EQ(Seen, Want);
+  RunScript(
+      {see({VK_RIGHT}), see({VK_RIGHT}), see({VK_RIGHT}), see({VK_LEFT}), see({VK_ESCAPE}),
+       Expect([this] { return !Bar->InMenuLoop(); })},
+      [] { PressKeys({VK_MENU}); }, Abort());
+  const std::vector<std::string> want = {"&File", "&Edit", "&Help", "&File", "&Help"};
+  EXPECT_EQ(seen, want);
   EXPECT_EQ(Hot(), "none");
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(MenuBarTest, F10ThenAltLeavesTheMenuMode) {
   Show(kMenuBarForm);
-  bool Entered = false;
-  RunScript({{[this] { return Bar->InMenuLoop(); }, [&Entered] {
-                Entered = true;
-                PressKeys({VK_MENU});
-              }},
-             Expect([this] { return !Bar->InMenuLoop(); })},
-            [] { PressKeys({VK_F10}); }, Abort());
-  EXPECT_TRUE(Entered);
+  bool entered = false;
+  RunScript(
+      {{[this] { return Bar->InMenuLoop(); },
+        [&entered] {
+          entered = true;
+          PressKeys({VK_MENU});
+        }},
+       Expect([this] { return !Bar->InMenuLoop(); })},
+      [] { PressKeys({VK_F10}); }, Abort());
+  EXPECT_TRUE(entered);
   EXPECT_EQ(Hot(), "none");
 }
 
@@ -258,32 +263,32 @@ TEST_F(MenuBarTest, F10ThenAltLeavesTheMenuMode) {
 // second Escape leaves it; the items go back to their menu item.
 TEST_F(MenuBarTest, KeysMoveBetweenOpenMenus) {
   Show(kMenuBarForm);
-  std::vector<std::string> Seen;
-  const auto Record = [&](std::vector<WORD> Keys) {
-    return [&Seen, this, Keys] {
-      Seen.push_back(Hot() + "|" + Open());
-      for (WORD K : Keys) PressKeys({K});
+  std::vector<std::string> seen;
+  const auto record = [&](std::vector<WORD> keys) {
+    return [&seen, this, keys] {
+      seen.push_back(Hot() + "|" + Open());
+      for (WORD k : keys) PressKeys({k});
     };
   };
-  const auto IsOpen = [this](const char* First) { return [this, First] { return Open() == First; }; };
+  const auto isOpen = [this](const char* first) { return [this, first] { return Open() == first; }; };
   RunScript(
-      {{[this] { return Bar->InMenuLoop(); }, Record({VK_DOWN})},
-       {IsOpen("&New project"),
+      {{[this] { return Bar->InMenuLoop(); }, record({VK_DOWN})},
+       {isOpen("&New project"),
         [&, this] {
           toolbar_tests::RenderToPicture(*Form, "menubar-file-open-en.png");
           toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "menubar-file-popup-en.png");
           EXPECT_FALSE(GetMenuItemRect(Item(u"miNew")).IsEmpty());
-          Record({VK_RIGHT})();
+          record({VK_RIGHT})();
         }},
-       {IsOpen("Cu&t"), Record({VK_DOWN, VK_DOWN, VK_RIGHT})},
-       {[this] { return !GetMenuItemRect(Item(u"miBold")).IsEmpty(); }, Record({VK_LEFT, VK_LEFT})},
-       {IsOpen("&New project"), Record({VK_ESCAPE})},
-       {[this] { return Bar->InMenuLoop() && Open() == "closed" && Bar->HotButton(); }, Record({VK_ESCAPE})},
+       {isOpen("Cu&t"), record({VK_DOWN, VK_DOWN, VK_RIGHT})},
+       {[this] { return !GetMenuItemRect(Item(u"miBold")).IsEmpty(); }, record({VK_LEFT, VK_LEFT})},
+       {isOpen("&New project"), record({VK_ESCAPE})},
+       {[this] { return Bar->InMenuLoop() && Open() == "closed" && Bar->HotButton(); }, record({VK_ESCAPE})},
        Expect([this] { return !Bar->InMenuLoop(); })},
       [] { PressKeys({VK_MENU}); }, Abort());
-  const std::vector<std::string> Want = {"&File|closed", "none|&New project", "none|Cu&t", "none|Cu&t",
-                                         "none|&New project", "&File|closed"};
-  EXPECT_EQ(Seen, Want);
+  const std::vector<std::string> want = {"&File|closed", "none|&New project", "none|Cu&t",
+                                         "none|Cu&t",    "none|&New project", "&File|closed"};
+  EXPECT_EQ(seen, want);
   EXPECT_EQ(Item(u"miFile")->Count(), 4);
   EXPECT_EQ(Item(u"miEdit")->Count(), 3);
   EXPECT_EQ(Item(u"miNew")->Parent(), Item(u"miFile"));
@@ -292,51 +297,57 @@ TEST_F(MenuBarTest, KeysMoveBetweenOpenMenus) {
 
 TEST_F(MenuBarTest, AccessKeyDropsItsMenuAndEnterRunsTheItem) {
   Show(kMenuBarForm);
-  int Opened = 0;
-  Item(u"miOpen")->OnClick = [&Opened](TPersistent*) { ++Opened; };
-  RunScript({{[this] { return Open() == "&New project"; }, [] { PressKeys({VK_DOWN, VK_RETURN}); }},
-             Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
-            [] { InputKey('F', TShiftState{ssAlt}); }, Abort());
-  EXPECT_EQ(Opened, 1);
+  int opened = 0;
+  Item(u"miOpen")->OnClick = [&opened](TPersistent*) { ++opened; };
+  RunScript(
+      {{[this] { return Open() == "&New project"; },
+        [] {
+          PressKeys({VK_DOWN, VK_RETURN});
+        }},
+       Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
+      [] { InputKey('F', TShiftState{ssAlt}); }, Abort());
+  EXPECT_EQ(opened, 1);
   EXPECT_EQ(Item(u"miFile")->Count(), 4);
   EXPECT_EQ(Hot(), "none");
 }
 
 TEST_F(MenuBarTest, CzechMenuBarDropsByItsAccessKey) {
   Show(kCzechMenuBarForm);
-  bool Looked = false;
-  RunScript({{[this] { return Open() == "&Nový projekt"; },
-              [&Looked, this] {
-                toolbar_tests::RenderToPicture(*Form, "menubar-file-open-cs.png");
-                toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "menubar-file-popup-cs.png");
-                Looked = true;
-                PressKeys({VK_ESCAPE, VK_ESCAPE});
-              }},
-             Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
-            [] { InputKey('S', TShiftState{ssAlt}); }, Abort());
-  EXPECT_TRUE(Looked);
+  bool looked = false;
+  RunScript(
+      {{[this] { return Open() == "&Nový projekt"; },
+        [&looked, this] {
+          toolbar_tests::RenderToPicture(*Form, "menubar-file-open-cs.png");
+          toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "menubar-file-popup-cs.png");
+          looked = true;
+          PressKeys({VK_ESCAPE, VK_ESCAPE});
+        }},
+       Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
+      [] { InputKey('S', TShiftState{ssAlt}); }, Abort());
+  EXPECT_TRUE(looked);
 }
 
 // A click drops a menu without the keyboard menu; moving the mouse onto
 // another button opens that one's menu; clicking an item runs it.
 TEST_F(MenuBarTest, MouseOpensMovesAndChooses) {
   Show(kMenuBarForm);
-  int Copied = 0;
-  Item(u"miCopy")->OnClick = [&Copied](TPersistent*) { ++Copied; };
-  TVadCustomToolBarButton* File = ButtonOf(u"miFile");
-  TVadCustomToolBarButton* Edit = ButtonOf(u"miEdit");
-  const auto Middle = [](TControl* C) { return Point(C->Width() / 2, C->Height() / 2); };
-  RunScript({{[this] { return Open() == "&New project"; }, [&] { InputMouseMove(*Edit, Middle(Edit)); }},
-             {[this] { return Open() == "Cu&t"; },
-              [this] {
-                const TRect R = GetMenuItemRect(Item(u"miCopy"));
-                TCustomForm& W = *ActiveMenuWindow();
-                const TPoint P = W.ScreenToClient(Point(R.Left + 10, (R.Top + R.Bottom) / 2));
-                InputClick(W, P);
-              }},
-             Expect([this] { return Open() == "closed"; })},
-            [&] { InputClick(*File, Middle(File)); }, Abort());
-  EXPECT_EQ(Copied, 1);
+  int copied = 0;
+  Item(u"miCopy")->OnClick = [&copied](TPersistent*) { ++copied; };
+  TVadCustomToolBarButton* file = ButtonOf(u"miFile");
+  TVadCustomToolBarButton* edit = ButtonOf(u"miEdit");
+  const auto middle = [](TControl* c) { return Point(c->Width() / 2, c->Height() / 2); };
+  RunScript(
+      {{[this] { return Open() == "&New project"; }, [&] { InputMouseMove(*edit, middle(edit)); }},
+       {[this] { return Open() == "Cu&t"; },
+        [this] {
+          const TRect r = GetMenuItemRect(Item(u"miCopy"));
+          TCustomForm& w = *ActiveMenuWindow();
+          const TPoint p = w.ScreenToClient(Point(r.Left + 10, (r.Top + r.Bottom) / 2));
+          InputClick(w, p);
+        }},
+       Expect([this] { return Open() == "closed"; })},
+      [&] { InputClick(*file, middle(file)); }, Abort());
+  EXPECT_EQ(copied, 1);
   EXPECT_FALSE(Bar->InMenuLoop());
   EXPECT_EQ(Item(u"miEdit")->Count(), 3);
 }

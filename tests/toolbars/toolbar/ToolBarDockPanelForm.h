@@ -18,11 +18,11 @@ class DockPanelFormTest : public testing::Test {
     Panel.SetParent(&Form);
   }
   // A named toolbar (the styler tells named toolbars only) in its own row.
-  vad_toolbar::TVadToolBar& Docked(const char16_t* Name) {
-    auto& ToolBar = *new vad_toolbar::TVadToolBar(&Form);
-    ToolBar.SetName(Name);
-    ToolBar.SetParent(&Panel);
-    return ToolBar;
+  vad_toolbar::TVadToolBar& Docked(const char16_t* name) {
+    auto& toolBar = *new vad_toolbar::TVadToolBar(&Form);
+    toolBar.SetName(name);
+    toolBar.SetParent(&Panel);
+    return toolBar;
   }
 
   TForm Form{nullptr};

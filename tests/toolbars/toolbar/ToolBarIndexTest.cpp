@@ -46,16 +46,16 @@ const char16_t* const kIndexedPageWindow =
     u"  end\n"
     u"end\n";
 
-std::unique_ptr<TForm> ReadWindow(const String& Text) {
+std::unique_ptr<TForm> ReadWindow(const String& text) {
   RegisterRibbonClasses();
   RegisterToolBarClasses();
-  return toolbar_tests::ShowTextForm(Text.c_str());
+  return toolbar_tests::ShowTextForm(text.c_str());
 }
 
-String WrittenText(TForm& Window) {
-  TMemoryStream Stream;
-  TWriter(Stream).WriteRootComponent(Window);
-  return ObjectBinaryToText(Stream.Bytes());
+String WrittenText(TForm& window) {
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(window);
+  return ObjectBinaryToText(stream.Bytes());
 }
 
 struct TPlace {
@@ -64,56 +64,56 @@ struct TPlace {
   bool operator==(const TPlace&) const = default;
 };
 
-std::vector<TPlace> PlacesOn(TForm& Window) {
-  auto& Page = *static_cast<TVadPage*>(Window.FindComponent(u"Home"));
-  std::vector<TPlace> Places;
-  for (int I = 0; I < Page.VadToolBarCount(); ++I) {
-    TVadToolBar* T = Page.VadToolBars(I);
-    Places.push_back({StringToUtf8(T->Name()), T->ToolBarIndex(), T->Left(), T->TabOrder()});
+std::vector<TPlace> PlacesOn(TForm& window) {
+  auto& page = *static_cast<TVadPage*>(window.FindComponent(u"Home"));
+  std::vector<TPlace> places;
+  for (int i = 0; i < page.VadToolBarCount(); ++i) {
+    TVadToolBar* t = page.VadToolBars(i);
+    places.push_back({StringToUtf8(t->Name()), t->ToolBarIndex(), t->Left(), t->TabOrder()});
   }
-  return Places;
+  return places;
 }
 
-TVadToolBar& ToolBarOf(TForm& Window, const char16_t* Name) {
-  return *static_cast<TVadToolBar*>(Window.FindComponent(Name));
+TVadToolBar& ToolBarOf(TForm& window, const char16_t* name) {
+  return *static_cast<TVadToolBar*>(window.FindComponent(name));
 }
 
 TEST(ToolBarIndex, WritingMovesTheToolBarAndTheOrderIsStreamedWithTheWindow) {
-  auto Window = ReadWindow(kIndexedPageWindow);
-  EXPECT_EQ(ToolBarOf(*Window, u"Clipboard").ToolBarIndex(), 0);
-  EXPECT_EQ(ToolBarOf(*Window, u"Paragraph").ToolBarIndex(), 2);
-  EXPECT_EQ(ToolBarOf(*Window, u"Docked").ToolBarIndex(), -1);
-  ToolBarOf(*Window, u"Docked").SetToolBarIndex(1);
-  EXPECT_EQ(ToolBarOf(*Window, u"Docked").ToolBarIndex(), -1);
+  auto window = ReadWindow(kIndexedPageWindow);
+  EXPECT_EQ(ToolBarOf(*window, u"Clipboard").ToolBarIndex(), 0);
+  EXPECT_EQ(ToolBarOf(*window, u"Paragraph").ToolBarIndex(), 2);
+  EXPECT_EQ(ToolBarOf(*window, u"Docked").ToolBarIndex(), -1);
+  ToolBarOf(*window, u"Docked").SetToolBarIndex(1);
+  EXPECT_EQ(ToolBarOf(*window, u"Docked").ToolBarIndex(), -1);
   const struct {
     const char16_t* Name;
     int Written;
     std::vector<std::string> Order;
-  } Steps[] = {
+  } steps[] = {
       {u"Clipboard", 99, {"Font", "Paragraph", "Clipboard"}},
       {u"Clipboard", -7, {"Clipboard", "Font", "Paragraph"}},
       {u"Paragraph", 1, {"Clipboard", "Paragraph", "Font"}},
   };
-  for (const auto& S : Steps) {
-    SCOPED_TRACE(S.Written);
-    ToolBarOf(*Window, S.Name).SetToolBarIndex(S.Written);
-    const auto Places = PlacesOn(*Window);
-    ASSERT_EQ(Places.size(), S.Order.size());
-    int Left = 3;
-    for (size_t I = 0; I < Places.size(); ++I) {
-      EXPECT_EQ(Places[I].Name, S.Order[I]);
-      EXPECT_EQ(Places[I].Index, static_cast<int>(I));
-      EXPECT_EQ(Places[I].Left, Left);
-      Left += ToolBarOf(*Window, Utf8ToString(Places[I].Name).c_str()).Width() + 3;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Written);
+    ToolBarOf(*window, s.Name).SetToolBarIndex(s.Written);
+    const auto places = PlacesOn(*window);
+    ASSERT_EQ(places.size(), s.Order.size());
+    int left = 3;
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_EQ(places[i].Name, s.Order[i]);
+      EXPECT_EQ(places[i].Index, static_cast<int>(i));
+      EXPECT_EQ(places[i].Left, left);
+      left += ToolBarOf(*window, Utf8ToString(places[i].Name).c_str()).Width() + 3;
     }
-    EXPECT_EQ(ToolBarOf(*Window, S.Name).TabOrder(), ToolBarOf(*Window, S.Name).ToolBarIndex());
+    EXPECT_EQ(ToolBarOf(*window, s.Name).TabOrder(), ToolBarOf(*window, s.Name).ToolBarIndex());
   }
-  const String Text = WrittenText(*Window);
-  EXPECT_NE(Text.find(u"ToolBarIndex = 1"), String::npos);
-  const auto Before = PlacesOn(*Window);
-  Window.reset();
-  auto Again = ReadWindow(Text);
-  EXPECT_EQ(PlacesOn(*Again), Before);
+  const String text = WrittenText(*window);
+  EXPECT_NE(text.find(u"ToolBarIndex = 1"), String::npos);
+  const auto before = PlacesOn(*window);
+  window.reset();
+  auto again = ReadWindow(text);
+  EXPECT_EQ(PlacesOn(*again), before);
 }
 
 }  // namespace

@@ -26,179 +26,179 @@ class ToolBarLayoutTest : public testing::Test {
     Dock.SetBounds(0, 0, 300, 60);
   }
   TVadToolBar& DockedToolBar() {
-    auto& ToolBar = *new TVadToolBar(&Form);
-    ToolBar.SetParent(&Dock);
-    return ToolBar;
+    auto& toolBar = *new TVadToolBar(&Form);
+    toolBar.SetParent(&Dock);
+    return toolBar;
   }
   // Two buttons 23 wide and a separator 8 wide, all 22 high.
-  std::vector<TControl*> AddButtonsAndSeparator(TVadToolBar& ToolBar) {
-    auto* Sep = new TVadToolBarSeparator(&Form);
-    Sep->SetAutoSize(false);
-    Sep->SetBounds(0, 0, 8, 22);
-    std::vector<TControl*> Controls{new TTestBlock(&Form, 23, 22), new TTestBlock(&Form, 23, 22), Sep};
-    for (TControl* C : Controls) EXPECT_GE(ToolBar.AddToolBarControl(C), 0);
-    return Controls;
+  std::vector<TControl*> AddButtonsAndSeparator(TVadToolBar& toolBar) {
+    auto* sep = new TVadToolBarSeparator(&Form);
+    sep->SetAutoSize(false);
+    sep->SetBounds(0, 0, 8, 22);
+    std::vector<TControl*> controls{new TTestBlock(&Form, 23, 22), new TTestBlock(&Form, 23, 22), sep};
+    for (TControl* c : controls) EXPECT_GE(toolBar.AddToolBarControl(c), 0);
+    return controls;
   }
 };
 
 TEST_F(ToolBarLayoutTest, DockedHorizontalToolBarPlacesAndSizes) {
-  TVadToolBar& ToolBar = DockedToolBar();
-  auto Controls = AddButtonsAndSeparator(ToolBar);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsDocked);
-  const int Xs[] = {9, 32, 55};
-  for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(Controls[I]->Left(), Xs[I]);
-    EXPECT_EQ(Controls[I]->Top(), 2);
+  TVadToolBar& toolBar = DockedToolBar();
+  auto controls = AddButtonsAndSeparator(toolBar);
+  EXPECT_EQ(toolBar.ToolBarState(), tsDocked);
+  const int xs[] = {9, 32, 55};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(controls[i]->Left(), xs[i]);
+    EXPECT_EQ(controls[i]->Top(), 2);
   }
-  EXPECT_EQ(ToolBar.MaxLength(), 77);
-  EXPECT_EQ(ToolBar.Constraints()->MinWidth(), 60);
-  EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 77);
-  EXPECT_EQ(ToolBar.Width(), 77);
-  EXPECT_EQ(ToolBar.Height(), 26);
-  EXPECT_EQ(ToolBar.GetGrowableLength(), 0);
-  EXPECT_EQ(ToolBar.GetShrinkableLength(), 17);
+  EXPECT_EQ(toolBar.MaxLength(), 77);
+  EXPECT_EQ(toolBar.Constraints()->MinWidth(), 60);
+  EXPECT_EQ(toolBar.Constraints()->MaxWidth(), 77);
+  EXPECT_EQ(toolBar.Width(), 77);
+  EXPECT_EQ(toolBar.Height(), 26);
+  EXPECT_EQ(toolBar.GetGrowableLength(), 0);
+  EXPECT_EQ(toolBar.GetShrinkableLength(), 17);
 
-  ToolBar.SetShowCaption(true);
-  for (TControl* C : Controls) EXPECT_EQ(C->Top(), 18);
-  EXPECT_EQ(ToolBar.Height(), 42);
+  toolBar.SetShowCaption(true);
+  for (TControl* c : controls) EXPECT_EQ(c->Top(), 18);
+  EXPECT_EQ(toolBar.Height(), 42);
 }
 
 TEST_F(ToolBarLayoutTest, EmptyAndAllInvisibleLengths) {
-  TVadToolBar& Empty = DockedToolBar();
-  Empty.PositionControls(true);
-  EXPECT_EQ(Empty.MaxLength(), 60);
-  EXPECT_EQ(Empty.Width(), 60);
+  TVadToolBar& empty = DockedToolBar();
+  empty.PositionControls(true);
+  EXPECT_EQ(empty.MaxLength(), 60);
+  EXPECT_EQ(empty.Width(), 60);
 
-  auto& Fixed = *new TVadToolBar(&Form);
-  Fixed.SetParent(&Form);
-  Fixed.SetWidth(60);
-  for (TControl* C : AddButtonsAndSeparator(Fixed)) C->SetVisible(false);
-  Fixed.PositionControls(true);
-  EXPECT_EQ(Fixed.ToolBarState(), tsFixed);
-  EXPECT_EQ(Fixed.MaxLength(), 29);
-  EXPECT_EQ(Fixed.Constraints()->MinWidth(), 29);
-  EXPECT_EQ(Fixed.Width(), 29);
+  auto& fixed = *new TVadToolBar(&Form);
+  fixed.SetParent(&Form);
+  fixed.SetWidth(60);
+  for (TControl* c : AddButtonsAndSeparator(fixed)) c->SetVisible(false);
+  fixed.PositionControls(true);
+  EXPECT_EQ(fixed.ToolBarState(), tsFixed);
+  EXPECT_EQ(fixed.MaxLength(), 29);
+  EXPECT_EQ(fixed.Constraints()->MinWidth(), 29);
+  EXPECT_EQ(fixed.Width(), 29);
   // Out of sight below the toolbar.
-  EXPECT_EQ(Fixed.GetToolBarControls(0)->Top(), Fixed.Height() + 2);
+  EXPECT_EQ(fixed.GetToolBarControls(0)->Top(), fixed.Height() + 2);
 }
 
 TEST_F(ToolBarLayoutTest, TurningVerticalSwapsTheAxes) {
-  TVadToolBar& ToolBar = DockedToolBar();
-  std::vector<TControl*> Blocks;
-  for (int I = 0; I < 3; ++I) {
-    Blocks.push_back(new TTestBlock(&Form, 23, 22));
-    ToolBar.AddToolBarControl(Blocks.back());
+  TVadToolBar& toolBar = DockedToolBar();
+  std::vector<TControl*> blocks;
+  for (int i = 0; i < 3; ++i) {
+    blocks.push_back(new TTestBlock(&Form, 23, 22));
+    toolBar.AddToolBarControl(blocks.back());
   }
-  ToolBar.SetPosition(daLeft);
-  EXPECT_EQ(ToolBar.Width(), 26);
-  EXPECT_EQ(ToolBar.MaxLength(), 9 + 3 * 22 + 14);
-  EXPECT_EQ(ToolBar.Height(), ToolBar.MaxLength());
-  EXPECT_EQ(ToolBar.Constraints()->MinWidth(), 0);
-  EXPECT_EQ(ToolBar.Constraints()->MaxHeight(), ToolBar.MaxLength());
-  const int Ys[] = {9, 31, 53};
-  for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(Blocks[I]->Left(), 2);
-    EXPECT_EQ(Blocks[I]->Top(), Ys[I]);
+  toolBar.SetPosition(daLeft);
+  EXPECT_EQ(toolBar.Width(), 26);
+  EXPECT_EQ(toolBar.MaxLength(), 9 + 3 * 22 + 14);
+  EXPECT_EQ(toolBar.Height(), toolBar.MaxLength());
+  EXPECT_EQ(toolBar.Constraints()->MinWidth(), 0);
+  EXPECT_EQ(toolBar.Constraints()->MaxHeight(), toolBar.MaxLength());
+  const int ys[] = {9, 31, 53};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(blocks[i]->Left(), 2);
+    EXPECT_EQ(blocks[i]->Top(), ys[i]);
   }
-  Blocks[1]->SetVisible(false);
-  ToolBar.PositionControls(false);
-  EXPECT_EQ(Blocks[1]->Left(), ToolBar.Width() + 2);
-  EXPECT_EQ(Blocks[2]->Top(), 31);
+  blocks[1]->SetVisible(false);
+  toolBar.PositionControls(false);
+  EXPECT_EQ(blocks[1]->Left(), toolBar.Width() + 2);
+  EXPECT_EQ(blocks[2]->Top(), 31);
 }
 
 TEST_F(ToolBarLayoutTest, FloatingToolBarLinesUpUnderItsCaption) {
-  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
-  Floating.SetParent(&Form);
-  TVadToolBar& ToolBar = DockedToolBar();
-  auto Controls = AddButtonsAndSeparator(ToolBar);
-  ToolBar.SetParent(&Floating);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsFloating);
-  EXPECT_EQ(Controls[0]->BoundsRect(), Bounds(2, 18, 23, 22));
-  EXPECT_EQ(Controls[2]->Left(), 48);
-  EXPECT_EQ(ToolBar.Width(), 60);
-  EXPECT_EQ(ToolBar.Height(), 26 + 16);
-  EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
+  auto& floating = *new TTestHost(&Form, hkFloatingWindow);
+  floating.SetParent(&Form);
+  TVadToolBar& toolBar = DockedToolBar();
+  auto controls = AddButtonsAndSeparator(toolBar);
+  toolBar.SetParent(&floating);
+  EXPECT_EQ(toolBar.ToolBarState(), tsFloating);
+  EXPECT_EQ(controls[0]->BoundsRect(), Bounds(2, 18, 23, 22));
+  EXPECT_EQ(controls[2]->Left(), 48);
+  EXPECT_EQ(toolBar.Width(), 60);
+  EXPECT_EQ(toolBar.Height(), 26 + 16);
+  EXPECT_EQ(toolBar.Constraints()->MaxWidth(), 0);
 }
 
 TEST_F(ToolBarLayoutTest, RibbonGroupStacksSmallGlowButtonsInColumns) {
-  auto& Page = *new TTestHost(&Form, hkRibbonPage);
-  Page.SetParent(&Form);
-  Page.SetBounds(0, 0, 400, 100);
-  auto& ToolBar = *new TVadToolBar(&Form);
-  ToolBar.SetParent(&Page);
-  std::vector<TVadGlowButton*> Buttons;
-  for (int I = 0; I < 5; ++I) {
-    auto* B = new TVadGlowButton(&Form);
-    B->SetButtonSizeState(bsGlyph);
-    B->SetBounds(0, 0, 60, 22);
-    ToolBar.AddToolBarControl(B);
-    Buttons.push_back(B);
+  auto& page = *new TTestHost(&Form, hkRibbonPage);
+  page.SetParent(&Form);
+  page.SetBounds(0, 0, 400, 100);
+  auto& toolBar = *new TVadToolBar(&Form);
+  toolBar.SetParent(&page);
+  std::vector<TVadGlowButton*> buttons;
+  for (int i = 0; i < 5; ++i) {
+    auto* b = new TVadGlowButton(&Form);
+    b->SetButtonSizeState(bsGlyph);
+    b->SetBounds(0, 0, 60, 22);
+    toolBar.AddToolBarControl(b);
+    buttons.push_back(b);
   }
-  const TPoint Expected[] = {{2, 2}, {2, 24}, {2, 46}, {62, 2}, {62, 24}};
-  for (int I = 0; I < 5; ++I) {
-    SCOPED_TRACE(I);
-    EXPECT_EQ(Buttons[I]->Left(), Expected[I].X);
-    EXPECT_EQ(Buttons[I]->Top(), Expected[I].Y);
+  const TPoint expected[] = {{2, 2}, {2, 24}, {2, 46}, {62, 2}, {62, 24}};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(buttons[i]->Left(), expected[i].X);
+    EXPECT_EQ(buttons[i]->Top(), expected[i].Y);
   }
-  EXPECT_EQ(ToolBar.MaxLength(), 122 + 14);
+  EXPECT_EQ(toolBar.MaxLength(), 122 + 14);
 }
 
 TEST_F(ToolBarLayoutTest, FullSizeAndRowThickness) {
-  TVadToolBar& ToolBar = DockedToolBar();
-  AddButtonsAndSeparator(ToolBar);
-  ToolBar.AddToolBarControl(new TTestBlock(&Form, 40, 30));
-  EXPECT_EQ(ToolBar.GetSizeAtDock(false), 34);
-  EXPECT_EQ(ToolBar.Height(), 34);
-  ToolBar.SetParentStyler(false);
-  ToolBar.SetFullSize(true);
-  EXPECT_TRUE(ToolBar.ParentStyler());
-  EXPECT_EQ(Dock.OwnRows, (std::vector<TVadCustomToolBar*>{&ToolBar}));
+  TVadToolBar& toolBar = DockedToolBar();
+  AddButtonsAndSeparator(toolBar);
+  toolBar.AddToolBarControl(new TTestBlock(&Form, 40, 30));
+  EXPECT_EQ(toolBar.GetSizeAtDock(false), 34);
+  EXPECT_EQ(toolBar.Height(), 34);
+  toolBar.SetParentStyler(false);
+  toolBar.SetFullSize(true);
+  EXPECT_TRUE(toolBar.ParentStyler());
+  EXPECT_EQ(Dock.OwnRows, (std::vector<TVadCustomToolBar*>{&toolBar}));
 }
 
 TEST_F(ToolBarLayoutTest, SeparatorsWithoutAButtonBeforeThemHide) {
-  TVadToolBar& ToolBar = DockedToolBar();
-  std::vector<TControl*> Controls;
-  for (bool Separator : {true, false, true, true, false}) {
-    TControl* C = Separator ? static_cast<TControl*>(new TVadToolBarSeparator(&Form))
+  TVadToolBar& toolBar = DockedToolBar();
+  std::vector<TControl*> controls;
+  for (bool separator : {true, false, true, true, false}) {
+    TControl* c = separator ? static_cast<TControl*>(new TVadToolBarSeparator(&Form))
                             : static_cast<TControl*>(new TTestBlock(&Form, 23, 22));
-    ToolBar.AddToolBarControl(C);
-    Controls.push_back(C);
+    toolBar.AddToolBarControl(c);
+    controls.push_back(c);
   }
-  ToolBar.ArrangeSeparators();
-  const bool Visible[] = {false, true, true, false, true};
-  for (int I = 0; I < 5; ++I) EXPECT_EQ(Controls[I]->Visible(), Visible[I]) << I;
+  toolBar.ArrangeSeparators();
+  const bool visible[] = {false, true, true, false, true};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(controls[i]->Visible(), visible[i]) << i;
 }
 
 TEST_F(ToolBarLayoutTest, CaptionGeometry) {
-  auto& ToolBar = *new TVadToolBar(&Form);
-  ToolBar.SetParent(&Form);
-  ToolBar.SetAutoSize(false);
-  ToolBar.SetBounds(0, 0, 100, 42);
-  EXPECT_EQ(ToolBar.GetCaptionRect(), TRect{});
-  EXPECT_EQ(ToolBar.GetCapOptIndicatorRect(), Rect(-1, -1, -1, -1));
-  ToolBar.SetShowCaption(true);
-  ToolBar.SetBounds(0, 0, 100, 42);
-  EXPECT_EQ(ToolBar.GetCaptionRect(), Rect(0, 0, 100, 16));
-  EXPECT_EQ(ToolBar.GetControlAreaRect(), Rect(0, 16, 100, 42));
-  ToolBar.SetCaptionPosition(cpBottom);
-  ToolBar.SetBounds(0, 0, 100, 42);
-  EXPECT_EQ(ToolBar.GetCaptionRect(), Rect(0, 26, 100, 42));
-  EXPECT_EQ(ToolBar.GetControlAreaRect(), Rect(0, 0, 100, 26));
-  ToolBar.SetCaptionPosition(cpTop);
-  ToolBar.SetShowRightHandle(false);
-  ToolBar.SetBounds(0, 0, 100, 42);
-  EXPECT_EQ(ToolBar.GetCapOptIndicatorRect(), Rect(85, 2, 99, 15));
+  auto& toolBar = *new TVadToolBar(&Form);
+  toolBar.SetParent(&Form);
+  toolBar.SetAutoSize(false);
+  toolBar.SetBounds(0, 0, 100, 42);
+  EXPECT_EQ(toolBar.GetCaptionRect(), TRect{});
+  EXPECT_EQ(toolBar.GetCapOptIndicatorRect(), Rect(-1, -1, -1, -1));
+  toolBar.SetShowCaption(true);
+  toolBar.SetBounds(0, 0, 100, 42);
+  EXPECT_EQ(toolBar.GetCaptionRect(), Rect(0, 0, 100, 16));
+  EXPECT_EQ(toolBar.GetControlAreaRect(), Rect(0, 16, 100, 42));
+  toolBar.SetCaptionPosition(cpBottom);
+  toolBar.SetBounds(0, 0, 100, 42);
+  EXPECT_EQ(toolBar.GetCaptionRect(), Rect(0, 26, 100, 42));
+  EXPECT_EQ(toolBar.GetControlAreaRect(), Rect(0, 0, 100, 26));
+  toolBar.SetCaptionPosition(cpTop);
+  toolBar.SetShowRightHandle(false);
+  toolBar.SetBounds(0, 0, 100, 42);
+  EXPECT_EQ(toolBar.GetCapOptIndicatorRect(), Rect(85, 2, 99, 15));
 
-  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
-  Floating.SetParent(&Form);
-  ToolBar.SetParent(&Floating);
-  ToolBar.SetBounds(0, 0, 100, 42);
-  EXPECT_EQ(ToolBar.GetCaptionRect(), Rect(0, 0, 100, 16));
-  EXPECT_EQ(ToolBar.GetCloseButtonRect(), Rect(83, 1, 99, 15));
-  EXPECT_EQ(ToolBar.GetCustomizeButtonRect(), Rect(65, 1, 81, 15));
-  ToolBar.SetShowClose(false);
-  EXPECT_EQ(ToolBar.GetCloseButtonRect(), TRect{});
-  EXPECT_EQ(ToolBar.GetCustomizeButtonRect(), Rect(83, 1, 99, 15));
+  auto& floating = *new TTestHost(&Form, hkFloatingWindow);
+  floating.SetParent(&Form);
+  toolBar.SetParent(&floating);
+  toolBar.SetBounds(0, 0, 100, 42);
+  EXPECT_EQ(toolBar.GetCaptionRect(), Rect(0, 0, 100, 16));
+  EXPECT_EQ(toolBar.GetCloseButtonRect(), Rect(83, 1, 99, 15));
+  EXPECT_EQ(toolBar.GetCustomizeButtonRect(), Rect(65, 1, 81, 15));
+  toolBar.SetShowClose(false);
+  EXPECT_EQ(toolBar.GetCloseButtonRect(), TRect{});
+  EXPECT_EQ(toolBar.GetCustomizeButtonRect(), Rect(83, 1, 99, 15));
 }
 
 }  // namespace

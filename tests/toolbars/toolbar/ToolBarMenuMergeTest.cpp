@@ -24,7 +24,8 @@ using toolbar_tests::RunScript;
 namespace {
 
 // The bar's form with two main menus; $1..$9 stand for the captions.
-const char16_t* const kMergeForm = uR"(object MergeForm: TForm
+const char16_t* const kMergeForm =
+    uR"(object MergeForm: TForm
   Left = 60
   Top = 60
   ClientWidth = 460
@@ -74,47 +75,47 @@ const char16_t* const kMergeForm = uR"(object MergeForm: TForm
 end
 )";
 
-const std::vector<const char16_t*> kEnglish = {u"Merge", u"&File", u"&Edit", u"&Window", u"&Help",
+const std::vector<const char16_t*> kEnglish = {u"Merge",      u"&File",  u"&Edit",     u"&Window", u"&Help",
                                                u"E&dit text", u"&Tools", u"&Spelling", u"E&xtra"};
-const std::vector<const char16_t*> kCzech = {u"Slučování", u"&Soubor", u"Úpr&avy", u"&Okno", u"Nápo&věda",
+const std::vector<const char16_t*> kCzech = {u"Slučování",     u"&Soubor",   u"Úpr&avy",   u"&Okno", u"Nápo&věda",
                                              u"Úpravy &textu", u"&Nástroje", u"&Pravopis", u"&Další"};
 
-String MergeForm(const std::vector<const char16_t*>& Captions) {
-  String Text = kMergeForm;
-  for (size_t I = 0; I < Captions.size(); ++I) {
-    const String Mark = u"$" + Utf8ToString(std::to_string(I + 1));
-    Text.replace(Text.find(Mark), Mark.size(), Captions[I]);
+String MergeForm(const std::vector<const char16_t*>& captions) {
+  String text = kMergeForm;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const String mark = u"$" + Utf8ToString(std::to_string(i + 1));
+    text.replace(text.find(mark), mark.size(), captions[i]);
   }
-  return Text;
+  return text;
 }
 
 class ToolBarMenuMergeTest : public testing::Test {
  protected:
-  void Show(const std::vector<const char16_t*>& Captions) {
+  void Show(const std::vector<const char16_t*>& captions) {
     RegisterToolBarClasses();
     RegisterVadMenuClasses();
     RegisterClasses<TMenuItem>();
-    Form = toolbar_tests::ShowTextForm(MergeForm(Captions).c_str());
+    Form = toolbar_tests::ShowTextForm(MergeForm(captions).c_str());
     Bar = static_cast<TVadToolBar*>(Form->FindComponent(u"MenuBar"));
     Main = static_cast<TMainMenu*>(Form->FindComponent(u"mmMain"));
     Doc = static_cast<TMainMenu*>(Form->FindComponent(u"mmDoc"));
     Application->ProcessMessages();
   }
-  TMenuItem* Item(const char16_t* Name) const { return static_cast<TMenuItem*>(Form->FindComponent(Name)); }
-  TVadCustomToolBarButton* Button(int I) const {
-    return dynamic_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(I));
+  TMenuItem* Item(const char16_t* name) const { return static_cast<TMenuItem*>(Form->FindComponent(name)); }
+  TVadCustomToolBarButton* Button(int i) const {
+    return dynamic_cast<TVadCustomToolBarButton*>(Bar->GetToolBarControls(i));
   }
   // The buttons' captions in their order on the bar; each button placed after the one before.
   std::vector<std::string> Captions() const {
-    std::vector<std::string> Result;
-    int Right = -1;
-    for (int I = 0; I < Bar->ToolBarControlCount(); ++I) {
-      TVadCustomToolBarButton* B = Button(I);
-      Result.push_back(B ? StringToUtf8(B->Caption()) : "?");
-      if (B && B->Left() < Right) Result.back() += " (overlaps)";
-      if (B) Right = B->Left() + B->Width();
+    std::vector<std::string> result;
+    int right = -1;
+    for (int i = 0; i < Bar->ToolBarControlCount(); ++i) {
+      TVadCustomToolBarButton* b = Button(i);
+      result.push_back(b ? StringToUtf8(b->Caption()) : "?");
+      if (b && b->Left() < right) result.back() += " (overlaps)";
+      if (b) right = b->Left() + b->Width();
     }
-    return Result;
+    return result;
   }
 
   std::unique_ptr<TForm> Form;
@@ -127,15 +128,15 @@ using TCaptionOrder = std::vector<std::string>;
 
 TEST_F(ToolBarMenuMergeTest, MergedItemsTakeTheirGroupsPlaces) {
   Show(kEnglish);
-  TVadCustomToolBarButton* EditButton = Button(1);
+  TVadCustomToolBarButton* editButton = Button(1);
   ASSERT_EQ(Captions(), (TCaptionOrder{"&File", "&Edit", "&Window", "&Help"}));
 
   Bar->MergeMenu(Doc);
   EXPECT_EQ(Bar->MergedMenu(), Doc);
   EXPECT_EQ(Captions(), (TCaptionOrder{"&File", "E&dit text", "&Tools", "&Window", "E&xtra", "&Help"}));
   // The bar's own button of group 1 shows the document's item of that group.
-  EXPECT_EQ(Button(1), EditButton);
-  EXPECT_EQ(EditButton->MenuItem(), Item(u"miDocEdit"));
+  EXPECT_EQ(Button(1), editButton);
+  EXPECT_EQ(editButton->MenuItem(), Item(u"miDocEdit"));
   toolbar_tests::RenderToPicture(*Form, "menubar-merged-en.png");
 
   // The same menu again, the bar's own menu, or unmerging another menu change nothing.
@@ -165,7 +166,7 @@ TEST_F(ToolBarMenuMergeTest, ButtonsAreOrderedByGroupBetweenGroupZeroButtons) {
   struct Case {
     std::vector<int> MainGroups, DocGroups;
     TCaptionOrder Expected;
-  } const Cases[] = {
+  } const cases[] = {
       {{0, 1, 5, 9}, {1, 3, 7}, {"M0", "D0", "D1", "M2", "D2", "M3"}},
       {{2, 0, 1}, {3}, {"M0", "M1", "M2", "D0"}},
       {{0, 1}, {0}, {"M0", "M1", "D0"}},
@@ -174,28 +175,28 @@ TEST_F(ToolBarMenuMergeTest, ButtonsAreOrderedByGroupBetweenGroupZeroButtons) {
       {{4, 2}, {3}, {"M1", "D0", "M0"}},
   };
   Show(kEnglish);
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(::testing::PrintToString(C.Expected));
-    auto* M = new TMainMenu(Form.get());
-    auto* D = new TMainMenu(Form.get());
-    const auto Fill = [this](TMainMenu* Menu, const std::vector<int>& Groups, const char* Prefix) {
-      for (size_t I = 0; I < Groups.size(); ++I) {
-        auto* Item = new TMenuItem(Form.get());
-        Item->SetCaption(Utf8ToString(Prefix + std::to_string(I)));
-        Item->SetGroupIndex(static_cast<uint8_t>(Groups[I]));
-        Menu->Items()->Add(Item);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Expected));
+    auto* m = new TMainMenu(Form.get());
+    auto* d = new TMainMenu(Form.get());
+    const auto fill = [this](TMainMenu* menu, const std::vector<int>& groups, const char* prefix) {
+      for (size_t i = 0; i < groups.size(); ++i) {
+        auto* item = new TMenuItem(Form.get());
+        item->SetCaption(Utf8ToString(prefix + std::to_string(i)));
+        item->SetGroupIndex(static_cast<uint8_t>(groups[i]));
+        menu->Items()->Add(item);
       }
     };
-    Fill(M, C.MainGroups, "M");
-    Fill(D, C.DocGroups, "D");
-    Bar->SetMenu(M);
-    Bar->MergeMenu(D);
-    EXPECT_EQ(Captions(), C.Expected);
-    delete D;
+    fill(m, c.MainGroups, "M");
+    fill(d, c.DocGroups, "D");
+    Bar->SetMenu(m);
+    Bar->MergeMenu(d);
+    EXPECT_EQ(Captions(), c.Expected);
+    delete d;
     EXPECT_EQ(Bar->MergedMenu(), nullptr);
-    EXPECT_EQ(Bar->ToolBarControlCount(), static_cast<int>(C.MainGroups.size()));
+    EXPECT_EQ(Bar->ToolBarControlCount(), static_cast<int>(c.MainGroups.size()));
     Bar->SetMenu(nullptr);
-    delete M;
+    delete m;
   }
 }
 
@@ -203,12 +204,12 @@ TEST_F(ToolBarMenuMergeTest, ButtonsAreOrderedByGroupBetweenGroupZeroButtons) {
 TEST_F(ToolBarMenuMergeTest, AnotherMergedMenuReplacesTheFirst) {
   Show(kEnglish);
   Bar->MergeMenu(Doc);
-  auto* Other = new TMainMenu(Form.get());
-  auto* Item = new TMenuItem(Form.get());
-  Item->SetCaption(u"&View");
-  Item->SetGroupIndex(6);
-  Other->Items()->Add(Item);
-  Bar->MergeMenu(Other);
+  auto* other = new TMainMenu(Form.get());
+  auto* item = new TMenuItem(Form.get());
+  item->SetCaption(u"&View");
+  item->SetGroupIndex(6);
+  other->Items()->Add(item);
+  Bar->MergeMenu(other);
   EXPECT_EQ(Captions(), (TCaptionOrder{"&File", "&Edit", "&Window", "&View", "&Help"}));
   Bar->MergeMenu(nullptr);
   EXPECT_EQ(Captions(), (TCaptionOrder{"&File", "&Edit", "&Window", "&Help"}));
@@ -218,22 +219,23 @@ TEST_F(ToolBarMenuMergeTest, AnotherMergedMenuReplacesTheFirst) {
 TEST_F(ToolBarMenuMergeTest, MergedButtonDropsItsMenu) {
   Show(kEnglish);
   Bar->MergeMenu(Doc);
-  int Spelled = 0;
-  Item(u"miSpell")->OnClick = [&Spelled](TPersistent*) { ++Spelled; };
-  TVadCustomToolBarButton* Tools = Button(2);
-  ASSERT_EQ(Tools->MenuItem(), Item(u"miTools"));
-  const auto Open = [this] {
-    TVadPopupMenu* M = Bar->ActiveMenu();
-    return M && ActiveMenuWindow() && M->Items()->Count() ? StringToUtf8(M->Items()->Items(0)->Caption()) : "closed";
+  int spelled = 0;
+  Item(u"miSpell")->OnClick = [&spelled](TPersistent*) { ++spelled; };
+  TVadCustomToolBarButton* tools = Button(2);
+  ASSERT_EQ(tools->MenuItem(), Item(u"miTools"));
+  const auto open = [this] {
+    TVadPopupMenu* m = Bar->ActiveMenu();
+    return m && ActiveMenuWindow() && m->Items()->Count() ? StringToUtf8(m->Items()->Items(0)->Caption()) : "closed";
   };
-  RunScript({{[&] { return Open() == "&Spelling"; }, [] { toolbar_tests::PressKeys({VK_RETURN}); }},
-             {[&] { return !Bar->InMenuLoop() && Open() == "closed"; }, [] {}}},
-            [&] { InputClick(*Tools, Point(Tools->Width() / 2, Tools->Height() / 2)); },
-            [this] {
-              EndMenu();
-              Bar->EndMenuMode();
-            });
-  EXPECT_EQ(Spelled, 1);
+  RunScript(
+      {{[&] { return open() == "&Spelling"; }, [] { toolbar_tests::PressKeys({VK_RETURN}); }},
+       {[&] { return !Bar->InMenuLoop() && open() == "closed"; }, [] {}}},
+      [&] { InputClick(*tools, Point(tools->Width() / 2, tools->Height() / 2)); },
+      [this] {
+        EndMenu();
+        Bar->EndMenuMode();
+      });
+  EXPECT_EQ(spelled, 1);
   EXPECT_EQ(Item(u"miTools")->Count(), 1);
 }
 
@@ -244,16 +246,16 @@ TEST_F(ToolBarMenuMergeTest, DesignTimeBarFollowsItsMenu) {
   Bar->SetMenu(nullptr);
   Bar->SetDesigning(true);
   Bar->SetMenu(Main);
-  TVadCustomToolBarButton* Help = Button(3);
+  TVadCustomToolBarButton* help = Button(3);
   Item(u"miHelp")->SetCaption(u"&About");
-  EXPECT_EQ(Help->Caption(), u"&About");
-  EXPECT_EQ(Button(3), Help);
+  EXPECT_EQ(help->Caption(), u"&About");
+  EXPECT_EQ(Button(3), help);
 
-  auto* Window2 = new TMenuItem(Form.get());
-  Window2->SetCaption(u"&Run");
-  Main->Items()->Insert(2, Window2);
+  auto* window2 = new TMenuItem(Form.get());
+  window2->SetCaption(u"&Run");
+  Main->Items()->Insert(2, window2);
   ASSERT_EQ(Bar->ToolBarControlCount(), 5);
-  EXPECT_EQ(Button(2)->MenuItem(), Window2);
+  EXPECT_EQ(Button(2)->MenuItem(), window2);
 
   // Outside design time the menu's changes are not followed.
   Bar->SetMenu(nullptr);

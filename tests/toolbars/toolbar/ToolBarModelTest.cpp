@@ -26,295 +26,296 @@ class ToolBarModelTest : public testing::Test {
   TForm Form{nullptr};
   TVadToolBar& NewToolBar() { return *new TVadToolBar(&Form); }
   TTestDockPanel& NewDock() {
-    auto& Dock = *new TTestDockPanel(&Form);
-    Dock.SetParent(&Form);
-    Dock.SetBounds(0, 0, 300, 60);
-    return Dock;
+    auto& dock = *new TTestDockPanel(&Form);
+    dock.SetParent(&Form);
+    dock.SetBounds(0, 0, 300, 60);
+    return dock;
   }
-  std::vector<TControl*> AddBlocks(TVadToolBar& ToolBar, int Count) {
-    std::vector<TControl*> Blocks;
-    for (int I = 0; I < Count; ++I) {
-      Blocks.push_back(new TTestBlock(&Form, 23, 22));
-      ToolBar.AddToolBarControl(Blocks.back());
+  std::vector<TControl*> AddBlocks(TVadToolBar& toolBar, int count) {
+    std::vector<TControl*> blocks;
+    for (int i = 0; i < count; ++i) {
+      blocks.push_back(new TTestBlock(&Form, 23, 22));
+      toolBar.AddToolBarControl(blocks.back());
     }
-    return Blocks;
+    return blocks;
   }
 };
 
 TEST_F(ToolBarModelTest, NewToolBarDefaults) {
-  TVadToolBar& ToolBar = NewToolBar();
-  EXPECT_EQ(ToolBar.Height(), 26);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsDocked);
-  EXPECT_EQ(ToolBar.VadDockPanel(), nullptr);
-  EXPECT_EQ(ToolBar.Position(), daTop);
-  EXPECT_EQ(ToolBar.Constraints()->MinWidth(), 60);
-  EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 60);
-  EXPECT_EQ(ToolBar.MinLength(), 60);
-  EXPECT_EQ(ToolBar.MaxLength(), 60);
-  EXPECT_EQ(ToolBar.SizeAtDock(), 26);
-  EXPECT_EQ(ToolBar.PopupIndicatorWidth(), 14);
-  EXPECT_EQ(ToolBar.DragGripWidth(), 7);
-  EXPECT_EQ(ToolBar.Row(), -1);
-  EXPECT_EQ(ToolBar.CaptionHeight(), 16);
-  EXPECT_EQ(ToolBar.ToolBarIndex(), -1);
-  EXPECT_EQ(ToolBar.Version(), u"6.3.3.2");
-  EXPECT_EQ(ToolBar.TextAutoOptionMenu(), u"Add or Remove Buttons");
-  EXPECT_EQ(ToolBar.TextOptionMenu(), u"Options");
-  EXPECT_EQ(ToolBar.Persistence()->Section(), u"UnDockedVadToolBars");
-  EXPECT_EQ(ToolBar.CurrentToolBarStyler(), ToolBar.InternalToolBarStyler());
-  EXPECT_EQ(ToolBar.InternalToolBarStyler()->Name(), u"InternalStyler");
-  EXPECT_TRUE(ToolBar.ShowHint());
-  EXPECT_TRUE(ToolBar.DoubleBuffered());
+  TVadToolBar& toolBar = NewToolBar();
+  EXPECT_EQ(toolBar.Height(), 26);
+  EXPECT_EQ(toolBar.ToolBarState(), tsDocked);
+  EXPECT_EQ(toolBar.VadDockPanel(), nullptr);
+  EXPECT_EQ(toolBar.Position(), daTop);
+  EXPECT_EQ(toolBar.Constraints()->MinWidth(), 60);
+  EXPECT_EQ(toolBar.Constraints()->MaxWidth(), 60);
+  EXPECT_EQ(toolBar.MinLength(), 60);
+  EXPECT_EQ(toolBar.MaxLength(), 60);
+  EXPECT_EQ(toolBar.SizeAtDock(), 26);
+  EXPECT_EQ(toolBar.PopupIndicatorWidth(), 14);
+  EXPECT_EQ(toolBar.DragGripWidth(), 7);
+  EXPECT_EQ(toolBar.Row(), -1);
+  EXPECT_EQ(toolBar.CaptionHeight(), 16);
+  EXPECT_EQ(toolBar.ToolBarIndex(), -1);
+  EXPECT_EQ(toolBar.Version(), u"6.3.3.2");
+  EXPECT_EQ(toolBar.TextAutoOptionMenu(), u"Add or Remove Buttons");
+  EXPECT_EQ(toolBar.TextOptionMenu(), u"Options");
+  EXPECT_EQ(toolBar.Persistence()->Section(), u"UnDockedVadToolBars");
+  EXPECT_EQ(toolBar.CurrentToolBarStyler(), toolBar.InternalToolBarStyler());
+  EXPECT_EQ(toolBar.InternalToolBarStyler()->Name(), u"InternalStyler");
+  EXPECT_TRUE(toolBar.ShowHint());
+  EXPECT_TRUE(toolBar.DoubleBuffered());
 }
 
 TEST_F(ToolBarModelTest, ControlListOperationsGuardAndOrder) {
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Form);
-  auto Blocks = AddBlocks(ToolBar, 3);
-  EXPECT_EQ(ToolBar.AddToolBarControl(nullptr), -1);
-  EXPECT_EQ(ToolBar.AddToolBarControl(Blocks[0]), -1);
-  EXPECT_EQ(ToolBar.ToolBarControlCount(), 3);
-  EXPECT_EQ(ToolBar.GetToolBarControls(3), nullptr);
-  EXPECT_EQ(ToolBar.GetToolBarControls(-1), nullptr);
-  auto* Fourth = new TTestBlock(&Form, 23, 22);
-  EXPECT_EQ(ToolBar.AddToolBarControl(Fourth), 3);
-  auto* First = new TTestBlock(&Form, 23, 22);
-  EXPECT_EQ(ToolBar.InsertToolBarControl(0, First), 0);
-  EXPECT_EQ(First->Left(), 9);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&Form);
+  auto blocks = AddBlocks(toolBar, 3);
+  EXPECT_EQ(toolBar.AddToolBarControl(nullptr), -1);
+  EXPECT_EQ(toolBar.AddToolBarControl(blocks[0]), -1);
+  EXPECT_EQ(toolBar.ToolBarControlCount(), 3);
+  EXPECT_EQ(toolBar.GetToolBarControls(3), nullptr);
+  EXPECT_EQ(toolBar.GetToolBarControls(-1), nullptr);
+  auto* fourth = new TTestBlock(&Form, 23, 22);
+  EXPECT_EQ(toolBar.AddToolBarControl(fourth), 3);
+  auto* first = new TTestBlock(&Form, 23, 22);
+  EXPECT_EQ(toolBar.InsertToolBarControl(0, first), 0);
+  EXPECT_EQ(first->Left(), 9);
 
-  ToolBar.LUHidedControls()->Add(Blocks[1]);
-  ToolBar.MoveToolBarControl(2, 2);
-  EXPECT_EQ(ToolBar.IndexOfToolBarControl(Blocks[1]), 2);
-  EXPECT_EQ(ToolBar.RUControls()->IndexOf(Blocks[1]), 1);
-  ToolBar.MoveToolBarControl(2, 0);
-  EXPECT_EQ(ToolBar.IndexOfToolBarControl(Blocks[1]), 0);
-  EXPECT_EQ(ToolBar.RUControls()->IndexOf(Blocks[1]), -1);
-  EXPECT_EQ(ToolBar.LUHidedControls()->IndexOf(Blocks[1]), -1);
-  EXPECT_EQ(Blocks[1]->Left(), 9);
+  toolBar.LUHidedControls()->Add(blocks[1]);
+  toolBar.MoveToolBarControl(2, 2);
+  EXPECT_EQ(toolBar.IndexOfToolBarControl(blocks[1]), 2);
+  EXPECT_EQ(toolBar.RUControls()->IndexOf(blocks[1]), 1);
+  toolBar.MoveToolBarControl(2, 0);
+  EXPECT_EQ(toolBar.IndexOfToolBarControl(blocks[1]), 0);
+  EXPECT_EQ(toolBar.RUControls()->IndexOf(blocks[1]), -1);
+  EXPECT_EQ(toolBar.LUHidedControls()->IndexOf(blocks[1]), -1);
+  EXPECT_EQ(blocks[1]->Left(), 9);
 }
 
 TEST_F(ToolBarModelTest, InsertIndexFollowsThePosition) {
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Form);
-  auto Blocks = AddBlocks(ToolBar, 4);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&Form);
+  auto blocks = AddBlocks(toolBar, 4);
   // Controls stay where they are put.
-  ToolBar.SetAutoPositionControls(false);
-  Blocks[1]->SetBounds(40, 2, 23, 22);
-  Blocks[2]->SetBounds(60, 2, 23, 22);
+  toolBar.SetAutoPositionControls(false);
+  blocks[1]->SetBounds(40, 2, 23, 22);
+  blocks[2]->SetBounds(60, 2, 23, 22);
   struct Case {
     int Index, X, Y, Expected;
-  } const Cases[] = {
+  } const cases[] = {
       {-1, 0, 2, 4},   // at Left 0: the end
       {-1, 50, 2, 2},  // between 40 and 60: before the one at 60
       {-1, 500, 2, 4},
   };
-  for (const Case& C : Cases) EXPECT_EQ(ToolBar.GetInsertIndex(C.Index, C.X, C.Y), C.Expected);
+  for (const Case& c : cases) EXPECT_EQ(toolBar.GetInsertIndex(c.Index, c.X, c.Y), c.Expected);
   // Control 1 to the place of control 3 lands at index 2 after its removal.
-  Blocks[3]->SetBounds(90, 2, 23, 22);
-  Blocks[0]->SetBounds(5, 2, 23, 22);
-  void* Moved = ToolBar.GetToolBarControls(1);
-  ToolBar.MoveControlToPosition(1, 90, 2);
-  EXPECT_EQ(ToolBar.GetToolBarControls(2), Moved);
+  blocks[3]->SetBounds(90, 2, 23, 22);
+  blocks[0]->SetBounds(5, 2, 23, 22);
+  void* moved = toolBar.GetToolBarControls(1);
+  toolBar.MoveControlToPosition(1, 90, 2);
+  EXPECT_EQ(toolBar.GetToolBarControls(2), moved);
 }
 
 TEST_F(ToolBarModelTest, RightHandleWidthAndRefusedSwitches) {
-  TVadToolBar& ToolBar = NewToolBar();
-  TTestDockPanel& Dock = NewDock();
-  ToolBar.SetParent(&Dock);
-  ToolBar.SetShowRightHandle(false);
-  EXPECT_EQ(ToolBar.PopupIndicatorWidth(), 4);
-  ToolBar.SetShowRightHandle(true);
-  EXPECT_EQ(ToolBar.PopupIndicatorWidth(), 14);
+  TVadToolBar& toolBar = NewToolBar();
+  TTestDockPanel& dock = NewDock();
+  toolBar.SetParent(&dock);
+  toolBar.SetShowRightHandle(false);
+  EXPECT_EQ(toolBar.PopupIndicatorWidth(), 4);
+  toolBar.SetShowRightHandle(true);
+  EXPECT_EQ(toolBar.PopupIndicatorWidth(), 14);
 
-  ToolBar.SetAutoSize(false);
-  ToolBar.SetAutoPositionControls(false);
-  EXPECT_TRUE(ToolBar.AutoSize());
-  EXPECT_TRUE(ToolBar.AutoPositionControls());
-  ToolBar.SetParent(&Form);
-  ToolBar.SetAutoPositionControls(false);
-  EXPECT_FALSE(ToolBar.AutoSize());
-  EXPECT_EQ(ToolBar.Constraints()->MinWidth(), 0);
-  EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
+  toolBar.SetAutoSize(false);
+  toolBar.SetAutoPositionControls(false);
+  EXPECT_TRUE(toolBar.AutoSize());
+  EXPECT_TRUE(toolBar.AutoPositionControls());
+  toolBar.SetParent(&Form);
+  toolBar.SetAutoPositionControls(false);
+  EXPECT_FALSE(toolBar.AutoSize());
+  EXPECT_EQ(toolBar.Constraints()->MinWidth(), 0);
+  EXPECT_EQ(toolBar.Constraints()->MaxWidth(), 0);
 }
 
 TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessAndFreedLinksAreCleared) {
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Form);
-  ToolBar.SetAutoSize(false);
-  ToolBar.SetHeight(30);
-  auto* Small = new TImageList(&Form);
-  Small->SetSize(16, 16);
-  auto* Large = new TImageList(&Form);
-  Large->SetSize(24, 24);
-  ToolBar.SetImages(Small);
-  EXPECT_EQ(ToolBar.Height(), 30);
-  ToolBar.SetImages(Large);
-  EXPECT_EQ(ToolBar.Height(), 38);
-  ToolBar.SetImages(Small);
-  EXPECT_EQ(ToolBar.Height(), 30);
-  delete Small;
-  EXPECT_EQ(ToolBar.Images(), nullptr);
-  auto* Menu = new TPopupMenu(&Form);
-  ToolBar.SetOptionMenu(Menu);
-  delete Menu;
-  EXPECT_EQ(ToolBar.OptionMenu(), nullptr);
-  ToolBar.SetImages(Large);
-  EXPECT_EQ(ToolBar.Height(), 30);
-  ToolBar.SetImages(nullptr);
-  EXPECT_EQ(ToolBar.Height(), 6);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&Form);
+  toolBar.SetAutoSize(false);
+  toolBar.SetHeight(30);
+  auto* small = new TImageList(&Form);
+  small->SetSize(16, 16);
+  auto* large = new TImageList(&Form);
+  large->SetSize(24, 24);
+  toolBar.SetImages(small);
+  EXPECT_EQ(toolBar.Height(), 30);
+  toolBar.SetImages(large);
+  EXPECT_EQ(toolBar.Height(), 38);
+  toolBar.SetImages(small);
+  EXPECT_EQ(toolBar.Height(), 30);
+  delete small;
+  EXPECT_EQ(toolBar.Images(), nullptr);
+  auto* menu = new TPopupMenu(&Form);
+  toolBar.SetOptionMenu(menu);
+  delete menu;
+  EXPECT_EQ(toolBar.OptionMenu(), nullptr);
+  toolBar.SetImages(large);
+  EXPECT_EQ(toolBar.Height(), 30);
+  toolBar.SetImages(nullptr);
+  EXPECT_EQ(toolBar.Height(), 6);
 }
 
 TEST_F(ToolBarModelTest, UpdateBracketsHoldThePlacing) {
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Form);
-  ToolBar.BeginUpdate();
-  auto* Block = new TTestBlock(&Form, 23, 22);
-  ToolBar.AddToolBarControl(Block);
-  EXPECT_EQ(Block->Left(), 0);
-  ToolBar.EndUpdate();
-  EXPECT_EQ(Block->Left(), 9);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&Form);
+  toolBar.BeginUpdate();
+  auto* block = new TTestBlock(&Form, 23, 22);
+  toolBar.AddToolBarControl(block);
+  EXPECT_EQ(block->Left(), 0);
+  toolBar.EndUpdate();
+  EXPECT_EQ(block->Left(), 9);
   // An unbalanced EndUpdate leaves the count at 0: one BeginUpdate holds again.
-  ToolBar.EndUpdate();
-  ToolBar.BeginUpdate();
-  auto* Second = new TTestBlock(&Form, 23, 22);
-  ToolBar.AddToolBarControl(Second);
-  EXPECT_EQ(Second->Left(), 0);
-  ToolBar.EndUpdate();
-  EXPECT_EQ(Second->Left(), 32);
+  toolBar.EndUpdate();
+  toolBar.BeginUpdate();
+  auto* second = new TTestBlock(&Form, 23, 22);
+  toolBar.AddToolBarControl(second);
+  EXPECT_EQ(second->Left(), 0);
+  toolBar.EndUpdate();
+  EXPECT_EQ(second->Left(), 32);
 }
 
 TEST_F(ToolBarModelTest, DockPanelHearsOfVisibility) {
-  TTestDockPanel& Dock = NewDock();
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Dock);
-  ToolBar.Hide();
-  ToolBar.Show();
-  EXPECT_EQ(Dock.VisibilitySeen, (std::vector<bool>{false, true}));
+  TTestDockPanel& dock = NewDock();
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&dock);
+  toolBar.Hide();
+  toolBar.Show();
+  EXPECT_EQ(dock.VisibilitySeen, (std::vector<bool>{false, true}));
 }
 
 TEST_F(ToolBarModelTest, StateFollowsTheParent) {
-  TVadToolBar& ToolBar = NewToolBar();
-  TTestDockPanel& Dock = NewDock();
-  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
-  Floating.SetParent(&Form);
-  std::vector<String> Events;
-  ToolBar.OnDocked = [&](TPersistent*, TComponent* Panel) { Events.push_back(Panel == &Dock ? u"docked" : u"?"); };
-  ToolBar.OnUnDocked = [&](TPersistent*) { Events.push_back(u"undocked"); };
+  TVadToolBar& toolBar = NewToolBar();
+  TTestDockPanel& dock = NewDock();
+  auto& floating = *new TTestHost(&Form, hkFloatingWindow);
+  floating.SetParent(&Form);
+  std::vector<String> events;
+  toolBar.OnDocked = [&](TPersistent*, TComponent* panel) { events.push_back(panel == &dock ? u"docked" : u"?"); };
+  toolBar.OnUnDocked = [&](TPersistent*) { events.push_back(u"undocked"); };
 
-  ToolBar.SetVadDockPanel(&Dock);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsDocked);
-  EXPECT_EQ(ToolBar.VadDockPanel(), &Dock);
-  EXPECT_EQ(ToolBar.Row(), 0);
-  ASSERT_EQ(Dock.Added.size(), 1u);
+  toolBar.SetVadDockPanel(&dock);
+  EXPECT_EQ(toolBar.ToolBarState(), tsDocked);
+  EXPECT_EQ(toolBar.VadDockPanel(), &dock);
+  EXPECT_EQ(toolBar.Row(), 0);
+  ASSERT_EQ(dock.Added.size(), 1u);
 
-  ToolBar.SetPosition(daLeft);
-  ToolBar.SetParent(&Floating);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsFloating);
-  EXPECT_EQ(ToolBar.Position(), daTop);
-  EXPECT_EQ(ToolBar.VadDockPanel(), nullptr);
-  EXPECT_EQ(ToolBar.LastDock(), &Dock);
-  EXPECT_EQ(Dock.Removed.size(), 1u);
-  ToolBar.SetAllowFloating(false);
-  ToolBar.SetLocked(true);
-  EXPECT_TRUE(ToolBar.AllowFloating());
-  EXPECT_FALSE(ToolBar.Locked());
+  toolBar.SetPosition(daLeft);
+  toolBar.SetParent(&floating);
+  EXPECT_EQ(toolBar.ToolBarState(), tsFloating);
+  EXPECT_EQ(toolBar.Position(), daTop);
+  EXPECT_EQ(toolBar.VadDockPanel(), nullptr);
+  EXPECT_EQ(toolBar.LastDock(), &dock);
+  EXPECT_EQ(dock.Removed.size(), 1u);
+  toolBar.SetAllowFloating(false);
+  toolBar.SetLocked(true);
+  EXPECT_TRUE(toolBar.AllowFloating());
+  EXPECT_FALSE(toolBar.Locked());
 
-  ToolBar.SetParent(&Dock);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsDocked);
-  EXPECT_EQ(ToolBar.Height(), 26);
+  toolBar.SetParent(&dock);
+  EXPECT_EQ(toolBar.ToolBarState(), tsDocked);
+  EXPECT_EQ(toolBar.Height(), 26);
 
-  ToolBar.SetParent(&Form);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsFixed);
-  EXPECT_FALSE(ToolBar.ParentStyler());
-  EXPECT_EQ(ToolBar.VadDockPanel(), nullptr);
-  EXPECT_EQ(Events, (std::vector<String>{u"docked", u"undocked", u"docked"}));
+  toolBar.SetParent(&Form);
+  EXPECT_EQ(toolBar.ToolBarState(), tsFixed);
+  EXPECT_FALSE(toolBar.ParentStyler());
+  EXPECT_EQ(toolBar.VadDockPanel(), nullptr);
+  EXPECT_EQ(events, (std::vector<String>{u"docked", u"undocked", u"docked"}));
 }
 
 // A freed dock panel is forgotten as the last one; a freed docked toolbar
 // leaves its panel.
 TEST_F(ToolBarModelTest, FreedPanelsAndToolBarsAreForgotten) {
-  auto* Dock = &NewDock();
-  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
-  Floating.SetParent(&Form);
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(Dock);
-  ToolBar.SetParent(&Floating);
-  ASSERT_EQ(ToolBar.LastDock(), Dock);
-  delete Dock;
-  EXPECT_EQ(ToolBar.LastDock(), nullptr);
-  EXPECT_EQ(ToolBar.GetToolBarForm(), &Form);
+  auto* dock = &NewDock();
+  auto& floating = *new TTestHost(&Form, hkFloatingWindow);
+  floating.SetParent(&Form);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(dock);
+  toolBar.SetParent(&floating);
+  ASSERT_EQ(toolBar.LastDock(), dock);
+  delete dock;
+  EXPECT_EQ(toolBar.LastDock(), nullptr);
+  EXPECT_EQ(toolBar.GetToolBarForm(), &Form);
 
-  TTestDockPanel& Other = NewDock();
-  auto* Docked = new TVadToolBar(&Form);
-  Docked->SetParent(&Other);
-  delete Docked;
-  EXPECT_EQ(Other.Removed, (std::vector<TVadCustomToolBar*>{Docked}));
+  TTestDockPanel& other = NewDock();
+  auto* docked = new TVadToolBar(&Form);
+  docked->SetParent(&other);
+  delete docked;
+  EXPECT_EQ(other.Removed, (std::vector<TVadCustomToolBar*>{docked}));
   // A panel freed with a toolbar docked in it frees the toolbar without calling back.
-  (new TVadToolBar(&Form))->SetParent(&Other);
-  delete &Other;
+  (new TVadToolBar(&Form))->SetParent(&other);
+  delete &other;
 }
 
 TEST_F(ToolBarModelTest, RefusingDockPanelLeavesTheStateWithoutEvent) {
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&Form);
-  TTestDockPanel& Dock = NewDock();
-  Dock.Refuse = true;
-  int Docked = 0;
-  ToolBar.OnDocked = [&](TPersistent*, TComponent*) { ++Docked; };
-  ToolBar.SetParent(&Dock);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsFixed);
-  EXPECT_EQ(ToolBar.VadDockPanel(), nullptr);
-  EXPECT_EQ(Docked, 0);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&Form);
+  TTestDockPanel& dock = NewDock();
+  dock.Refuse = true;
+  int docked = 0;
+  toolBar.OnDocked = [&](TPersistent*, TComponent*) { ++docked; };
+  toolBar.SetParent(&dock);
+  EXPECT_EQ(toolBar.ToolBarState(), tsFixed);
+  EXPECT_EQ(toolBar.VadDockPanel(), nullptr);
+  EXPECT_EQ(docked, 0);
 }
 
 TEST_F(ToolBarModelTest, StylerResolution) {
-  TTestDockPanel& Dock = NewDock();
-  auto* PanelStyler = new TCustomVadToolBarStyler(&Form);
-  PanelStyler->SetName(u"PanelStyler");
-  Dock.Styler = PanelStyler;
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetName(u"ToolBar1");
-  ToolBar.SetParent(&Dock);
-  EXPECT_EQ(ToolBar.CurrentToolBarStyler(), PanelStyler);
-  EXPECT_EQ(PanelStyler->ControlCount(), 1);
+  TTestDockPanel& dock = NewDock();
+  auto* panelStyler = new TCustomVadToolBarStyler(&Form);
+  panelStyler->SetName(u"PanelStyler");
+  dock.Styler = panelStyler;
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetName(u"ToolBar1");
+  toolBar.SetParent(&dock);
+  EXPECT_EQ(toolBar.CurrentToolBarStyler(), panelStyler);
+  EXPECT_EQ(panelStyler->ControlCount(), 1);
 
-  auto* Own = new TCustomVadToolBarStyler(&Form);
-  ToolBar.SetParentStyler(false);
-  ToolBar.SetToolBarStyler(Own);
-  EXPECT_EQ(ToolBar.CurrentToolBarStyler(), Own);
-  ToolBar.SetToolBarStyler(Own);
-  EXPECT_EQ(Own->ControlCount(), 1);
-  delete Own;
-  EXPECT_EQ(ToolBar.CurrentToolBarStyler(), ToolBar.InternalToolBarStyler());
+  auto* own = new TCustomVadToolBarStyler(&Form);
+  toolBar.SetParentStyler(false);
+  toolBar.SetToolBarStyler(own);
+  EXPECT_EQ(toolBar.CurrentToolBarStyler(), own);
+  toolBar.SetToolBarStyler(own);
+  EXPECT_EQ(own->ControlCount(), 1);
+  delete own;
+  EXPECT_EQ(toolBar.CurrentToolBarStyler(), toolBar.InternalToolBarStyler());
 
-  ToolBar.SetParentStyler(true);
-  ToolBar.SetToolBarStyler(nullptr);
-  EXPECT_EQ(ToolBar.CurrentToolBarStyler(), PanelStyler);
+  toolBar.SetParentStyler(true);
+  toolBar.SetToolBarStyler(nullptr);
+  EXPECT_EQ(toolBar.CurrentToolBarStyler(), panelStyler);
 }
 
 TEST_F(ToolBarModelTest, StylerChangesReachTheToolBar) {
-  TTestDockPanel& Dock = NewDock();
-  auto* Styler = new TCustomVadToolBarStyler(&Form);
-  Styler->GlowButtonAppearance()->SetColor(clYellow);
-  Dock.Styler = Styler;
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetName(u"ToolBar1");
-  ToolBar.SetParent(&Dock);
-  auto* Glow = new TVadGlowButton(&Form);
-  Glow->SetBounds(0, 0, 23, 22);
-  ToolBar.AddToolBarControl(Glow);
-  EXPECT_EQ(Glow->Appearance()->Color(), clYellow);
-  EXPECT_EQ(Glow->Left(), 9);
+  TTestDockPanel& dock = NewDock();
+  auto* styler = new TCustomVadToolBarStyler(&Form);
+  styler->GlowButtonAppearance()->SetColor(clYellow);
+  dock.Styler = styler;
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetName(u"ToolBar1");
+  toolBar.SetParent(&dock);
+  auto* glow = new TVadGlowButton(&Form);
+  glow->SetBounds(0, 0, 23, 22);
+  toolBar.AddToolBarControl(glow);
+  EXPECT_EQ(glow->Appearance()->Color(), clYellow);
+  EXPECT_EQ(glow->Left(), 9);
 
-  Styler->SetDragGripStyle(dsNone);
-  EXPECT_EQ(Glow->Left(), 2);
-  Styler->Color()->SetColor(clTeal);
-  EXPECT_EQ(ToolBar.Color(), clTeal);
-  Styler->GlowButtonAppearance()->SetColor(clLime);
-  EXPECT_EQ(Glow->Appearance()->Color(), clLime);
+  styler->SetDragGripStyle(dsNone);
+  EXPECT_EQ(glow->Left(), 2);
+  styler->Color()->SetColor(clTeal);
+  EXPECT_EQ(toolBar.Color(), clTeal);
+  styler->GlowButtonAppearance()->SetColor(clLime);
+  EXPECT_EQ(glow->Appearance()->Color(), clLime);
 }
 
-const char16_t* const kLoadForm = uR"(object LoadForm: TForm
+const char16_t* const kLoadForm =
+    uR"(object LoadForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 300
@@ -357,37 +358,37 @@ end
 TEST(ToolBarLoading, ControlListSortedByPositionAndLaidOut) {
   RegisterToolBarClasses();
   RegisterGlowButtonClasses();
-  auto Form = toolbar_tests::ShowTextForm(kLoadForm);
-  auto& ToolBar = *static_cast<TVadToolBar*>(Form->FindComponent(u"ToolBar1"));
-  const char16_t* const Order[] = {u"First", u"Second", u"Hidden", u"Third"};
-  ASSERT_EQ(ToolBar.ToolBarControlCount(), 4);
-  for (int I = 0; I < 4; ++I) EXPECT_EQ(ToolBar.GetToolBarControls(I)->Name(), Order[I]);
-  EXPECT_EQ(ToolBar.SeqControlList()->Count(), 3);
-  EXPECT_EQ(ToolBar.RUControls()->Count(), 4);
-  EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"Third"))->Left(), 55);
-  EXPECT_EQ(ToolBar.Width(), 9 + 3 * 23 + 14);
+  auto form = toolbar_tests::ShowTextForm(kLoadForm);
+  auto& toolBar = *static_cast<TVadToolBar*>(form->FindComponent(u"ToolBar1"));
+  const char16_t* const order[] = {u"First", u"Second", u"Hidden", u"Third"};
+  ASSERT_EQ(toolBar.ToolBarControlCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(toolBar.GetToolBarControls(i)->Name(), order[i]);
+  EXPECT_EQ(toolBar.SeqControlList()->Count(), 3);
+  EXPECT_EQ(toolBar.RUControls()->Count(), 4);
+  EXPECT_EQ(static_cast<TControl*>(form->FindComponent(u"Third"))->Left(), 55);
+  EXPECT_EQ(toolBar.Width(), 9 + 3 * 23 + 14);
   // Looked at once loading is over: without FullSize and Menu it falls back to off, unhooked.
-  EXPECT_FALSE(ToolBar.AutoMDIButtons());
-  EXPECT_EQ(SharedWndProcHook().FindInfos(Form.get()), nullptr);
+  EXPECT_FALSE(toolBar.AutoMDIButtons());
+  EXPECT_EQ(SharedWndProcHook().FindInfos(form.get()), nullptr);
 }
 
 TEST_F(ToolBarModelTest, DragReparentKeepsTheWindow) {
   Form.SetBounds(0, 0, 400, 200);
   Form.Show();
-  auto& From = *new TTestHost(&Form, hkCompactWindow);
-  auto& To = *new TTestHost(&Form, hkCompactWindow);
-  From.SetParent(&Form);
-  To.SetParent(&Form);
-  TVadToolBar& ToolBar = NewToolBar();
-  ToolBar.SetParent(&From);
-  const HWND Window = ToolBar.Handle();
-  ToolBar.SetDragging(true);
-  ToolBar.SetParent(&To);
-  EXPECT_EQ(ToolBar.Parent(), &To);
-  EXPECT_TRUE(ToolBar.HandleAllocated());
-  EXPECT_EQ(ToolBar.Handle(), Window);
-  EXPECT_EQ(GetParent(Window), To.Handle());
-  ToolBar.SetDragging(false);
+  auto& from = *new TTestHost(&Form, hkCompactWindow);
+  auto& to = *new TTestHost(&Form, hkCompactWindow);
+  from.SetParent(&Form);
+  to.SetParent(&Form);
+  TVadToolBar& toolBar = NewToolBar();
+  toolBar.SetParent(&from);
+  const HWND window = toolBar.Handle();
+  toolBar.SetDragging(true);
+  toolBar.SetParent(&to);
+  EXPECT_EQ(toolBar.Parent(), &to);
+  EXPECT_TRUE(toolBar.HandleAllocated());
+  EXPECT_EQ(toolBar.Handle(), window);
+  EXPECT_EQ(GetParent(window), to.Handle());
+  toolBar.SetDragging(false);
 }
 
 // Counts its own repaint requests.
@@ -406,28 +407,28 @@ class TCountingToolBar : public TVadToolBar {
 TEST_F(ToolBarModelTest, FormHooksAreOwnedByEachToolBar) {
   Form.SetBounds(0, 0, 400, 200);
   Form.Show();
-  auto* A = new TCountingToolBar(&Form);
-  auto* B = new TCountingToolBar(&Form);
-  auto* Menu = new TMainMenu(&Form);
-  for (TCountingToolBar* T : {A, B}) {
-    T->SetParent(&Form);
-    T->SetFullSize(true);
-    T->SetMenu(Menu);
-    T->SetAutoMDIButtons(true);
-    T->Repaints = 0;
+  auto* a = new TCountingToolBar(&Form);
+  auto* b = new TCountingToolBar(&Form);
+  auto* menu = new TMainMenu(&Form);
+  for (TCountingToolBar* t : {a, b}) {
+    t->SetParent(&Form);
+    t->SetFullSize(true);
+    t->SetMenu(menu);
+    t->SetAutoMDIButtons(true);
+    t->Repaints = 0;
   }
   Form.SetBounds(10, 10, 400, 200);
-  const int PerMove = B->Repaints;
-  EXPECT_GT(PerMove, 0);
-  EXPECT_EQ(A->Repaints, PerMove);
-  delete A;
+  const int perMove = b->Repaints;
+  EXPECT_GT(perMove, 0);
+  EXPECT_EQ(a->Repaints, perMove);
+  delete a;
   Form.SetBounds(20, 20, 400, 200);
-  EXPECT_EQ(B->Repaints, 2 * PerMove);
+  EXPECT_EQ(b->Repaints, 2 * perMove);
   // Switching off repaints once (the buttons go); moves repaint no more.
-  B->SetAutoMDIButtons(false);
-  const int Off = B->Repaints;
+  b->SetAutoMDIButtons(false);
+  const int off = b->Repaints;
   Form.SetBounds(30, 30, 400, 200);
-  EXPECT_EQ(B->Repaints, Off);
+  EXPECT_EQ(b->Repaints, off);
 }
 
 }  // namespace

@@ -29,15 +29,15 @@ class ToolBarOptionGlowTest : public testing::Test {
   void SetUp() override {
     // Long enough that the timer never fires by itself: the test steps it.
     SetGlowSpeed(60000);
-    TGlowButtonAppearance& G = *Styler.GlowButtonAppearance();
-    for (auto Set : {&TGlowButtonAppearance::SetColorHot, &TGlowButtonAppearance::SetColorHotTo,
+    TGlowButtonAppearance& g = *Styler.GlowButtonAppearance();
+    for (auto set : {&TGlowButtonAppearance::SetColorHot, &TGlowButtonAppearance::SetColorHotTo,
                      &TGlowButtonAppearance::SetColorMirrorHot, &TGlowButtonAppearance::SetColorMirrorHotTo,
                      &TGlowButtonAppearance::SetBorderColorHot})
-      (G.*Set)(kGlowHot);
-    for (auto Set : {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
+      (g.*set)(kGlowHot);
+    for (auto set : {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
                      &TGlowButtonAppearance::SetColorMirrorDown, &TGlowButtonAppearance::SetColorMirrorDownTo,
                      &TGlowButtonAppearance::SetBorderColorDown})
-      (G.*Set)(kGlowDown);
+      (g.*set)(kGlowDown);
     Styler.CaptionAppearance()->SetCaptionColor(kBand);
     Styler.CaptionAppearance()->SetCaptionColorTo(clNone);
     Bar.SetParentStyler(false);
@@ -45,24 +45,24 @@ class ToolBarOptionGlowTest : public testing::Test {
     Bar.SetShowCaption(true);
     Bar.SetShowRightHandle(false);
     Application->ProcessMessages();
-    const TRect R = Bar.GetCapOptIndicatorRect();
-    Inside = TPoint(R.Left + 3, R.Top + 3);
-    Outside = TPoint(R.Left - 20, R.Top + 3);
+    const TRect r = Bar.GetCapOptIndicatorRect();
+    Inside = TPoint(r.Left + 3, r.Top + 3);
+    Outside = TPoint(r.Left - 20, r.Top + 3);
   }
   void TearDown() override { SetGlowSpeed(20); }
-  TColor Face(const char* File = "toolbar-option-glow.png") {
-    return PixelAt(*RenderToPicture(Bar, File), Inside.X, Inside.Y);
+  TColor Face(const char* file = "toolbar-option-glow.png") {
+    return PixelAt(*RenderToPicture(Bar, file), Inside.X, Inside.Y);
   }
   void Tick() { Bar.OptionTimer()->OnTimer(Bar.OptionTimer()); }
   // Ticks the running fade through Steps, the face read after each.
-  void ExpectSteps(const std::vector<int>& Steps, TColor (*Expected)(int)) {
-    for (int Step : Steps) {
-      ASSERT_NE(Bar.OptionTimer(), nullptr) << Step;
+  void ExpectSteps(const std::vector<int>& steps, TColor (*expected)(int)) {
+    for (int step : steps) {
+      ASSERT_NE(Bar.OptionTimer(), nullptr) << step;
       Tick();
-      const int Reached = Bar.OptionGlowState() == gsPush ? Bar.OptionStepPush() : Bar.OptionStepHover();
-      EXPECT_EQ(Reached, Step);
-      if (Step >= 0 && Step <= 100) {
-        EXPECT_EQ(Face(), Expected(Step)) << Step;
+      const int reached = Bar.OptionGlowState() == gsPush ? Bar.OptionStepPush() : Bar.OptionStepHover();
+      EXPECT_EQ(reached, step);
+      if (step >= 0 && step <= 100) {
+        EXPECT_EQ(Face(), expected(step)) << step;
       }
     }
   }
@@ -73,8 +73,8 @@ class ToolBarOptionGlowTest : public testing::Test {
   TPoint Inside, Outside;
 };
 
-TColor HoverFaceAt(int Step) { return BlendColor(kGlowHot, kBand, Step); }
-TColor PushFaceAt(int Step) { return BlendColor(kGlowDown, kGlowHot, Step); }
+TColor HoverFaceAt(int step) { return BlendColor(kGlowHot, kBand, step); }
+TColor PushFaceAt(int step) { return BlendColor(kGlowDown, kGlowHot, step); }
 
 TEST_F(ToolBarOptionGlowTest, HoverFadesTheFaceInAndOut) {
   EXPECT_EQ(Face(), kBand);
@@ -101,12 +101,12 @@ TEST_F(ToolBarOptionGlowTest, HoverFadesTheFaceInAndOut) {
 }
 
 TEST_F(ToolBarOptionGlowTest, PressFadesToTheDownFaceAndReleaseBack) {
-  int Clicks = 0;
-  Bar.OnOptionClick = [&](TPersistent*, TPoint, TPoint) { ++Clicks; };
+  int clicks = 0;
+  Bar.OnOptionClick = [&](TPersistent*, TPoint, TPoint) { ++clicks; };
   InputMouseMove(Bar, Inside);
   InputMouseDown(Bar, mbLeft, Inside);
   Application->ProcessMessages();
-  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(clicks, 1);
   ASSERT_NE(Bar.OptionTimer(), nullptr);
   EXPECT_EQ(Bar.OptionGlowState(), gsPush);
   ExpectSteps({20, 40, 60, 80, 100}, PushFaceAt);
@@ -159,20 +159,20 @@ class TTonedPage : public TCustomControl, public IVadToolBarHost, public IVadToo
 };
 
 TEST_F(ToolBarOptionGlowTest, NoFadeUnderThePagersColourTones) {
-  auto& Page = *new TTonedPage(&Scene.Form);
-  Page.SetParent(&Scene.Form);
-  Page.SetBounds(0, 100, 300, 90);
-  Bar.SetParent(&Page);
+  auto& page = *new TTonedPage(&Scene.Form);
+  page.SetParent(&Scene.Form);
+  page.SetBounds(0, 100, 300, 90);
+  Bar.SetParent(&page);
   Application->ProcessMessages();
   ASSERT_TRUE(Bar.UsesPagerTones());
-  const TRect R = Bar.GetCapOptIndicatorRect();
-  ASSERT_GT(R.Width(), 0);
-  const TPoint At(R.Left + 3, R.Top + 3);
-  InputMouseMove(Bar, At);
-  InputMouseDown(Bar, mbLeft, At);
+  const TRect r = Bar.GetCapOptIndicatorRect();
+  ASSERT_GT(r.Width(), 0);
+  const TPoint at(r.Left + 3, r.Top + 3);
+  InputMouseMove(Bar, at);
+  InputMouseDown(Bar, mbLeft, at);
   Application->ProcessMessages();
   EXPECT_EQ(Bar.OptionTimer(), nullptr);
-  InputMouseUp(Bar, mbLeft, At);
+  InputMouseUp(Bar, mbLeft, at);
   Application->ProcessMessages();
   EXPECT_EQ(Bar.OptionTimer(), nullptr);
 }

@@ -22,7 +22,8 @@ using toolbar_tests::RenderToPicture;
 
 namespace {
 
-const char16_t* const kOptionForm = uR"(object OptionForm: TForm
+const char16_t* const kOptionForm =
+    uR"(object OptionForm: TForm
   Left = 40
   Top = 40
   ClientWidth = 160
@@ -85,24 +86,22 @@ class ToolBarOptionMenuTest : public testing::Test {
     Form = toolbar_tests::ShowTextForm(kOptionForm);
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
   }
-  TControl* Control(const std::string& Name) {
-    return static_cast<TControl*>(Form->FindComponent(Utf8ToString(Name)));
-  }
+  TControl* Control(const std::string& name) { return static_cast<TControl*>(Form->FindComponent(Utf8ToString(name))); }
   // The seam the least-recently-used hiding fills: the controls taken off for room.
-  void HideForRoom(const std::vector<std::string>& Names) {
+  void HideForRoom(const std::vector<std::string>& names) {
     Bar->LUHidedControls()->Clear();
-    for (const std::string& Name : Names) Bar->LUHidedControls()->Add(Control(Name));
+    for (const std::string& name : names) Bar->LUHidedControls()->Add(Control(name));
     Bar->PositionControls(true);
   }
   TControlSelectorPanel& Panel() { return *static_cast<TControlSelectorPanel*>(Bar->OptionWindow()->OptionsPanel()); }
   // The listed controls by name; "copy" for a separator the panel made.
   std::vector<std::string> Listed() {
-    std::vector<std::string> Names;
+    std::vector<std::string> names;
     for (int i = 0; i < Panel().ControlListCount(); ++i) {
-      TControl* C = Panel().ListedControl(i);
-      Names.push_back(C->Owner() == &Panel() ? "copy" : StringToUtf8(C->Name()));
+      TControl* c = Panel().ListedControl(i);
+      names.push_back(c->Owner() == &Panel() ? "copy" : StringToUtf8(c->Name()));
     }
-    return Names;
+    return names;
   }
 
   std::unique_ptr<TForm> Form;
@@ -122,7 +121,9 @@ TEST_F(ToolBarOptionMenuTest, HiddenControlsAreListedInOrderWithTheirSeparatorsO
     std::vector<std::string> Hidden;
     std::vector<std::string> Listed;
   } cases[] = {
-      {"a hidden separator between hidden controls", {"btnCentre", "sepB", "btnRight"}, {"btnCentre", "sepB", "btnRight"}},
+      {"a hidden separator between hidden controls",
+       {"btnCentre", "sepB", "btnRight"},
+       {"btnCentre", "sepB", "btnRight"}},
       {"a hidden separator first is left out", {"sepB", "btnRight"}, {"btnRight"}},
       {"a shown separator passed between them is copied", {"btnItalic", "btnRight"}, {"btnItalic", "copy", "btnRight"}},
       {"a hidden separator last is left out", {"btnItalic", "sepA"}, {"btnItalic"}},
@@ -147,8 +148,8 @@ TEST_F(ToolBarOptionMenuTest, HiddenControlsAreListedInOrderWithTheirSeparatorsO
 }
 
 TEST_F(ToolBarOptionMenuTest, TheEntriesTakeTheToolBarsTextsAndButtonColours) {
-  auto* Menu = new TPopupMenu(Form.get());
-  Bar->SetOptionMenu(Menu);
+  auto* menu = new TPopupMenu(Form.get());
+  Bar->SetOptionMenu(menu);
   Bar->SetAutoOptionMenu(true);
   Bar->SetTextAutoOptionMenu(u"Přidat nebo odebrat tlačítka");
   Bar->SetTextOptionMenu(u"Možnosti");
@@ -157,7 +158,7 @@ TEST_F(ToolBarOptionMenuTest, TheEntriesTakeTheToolBarsTextsAndButtonColours) {
   PumpPopups();
   EXPECT_EQ(Panel().TextAutoOptionMenu(), u"Přidat nebo odebrat tlačítka");
   EXPECT_EQ(Panel().TextOptionMenu(), u"Možnosti");
-  EXPECT_EQ(Panel().OptionsMenu, Menu);
+  EXPECT_EQ(Panel().OptionsMenu, menu);
   EXPECT_TRUE(Panel().ShowAddAndRemoveBtn);
   EXPECT_EQ(Panel().ItemColorHot, TColor(0x00FFFF));
   EXPECT_EQ(Panel().VadToolBar(), Bar);
@@ -170,13 +171,14 @@ TEST_F(ToolBarOptionMenuTest, TheEntriesTakeTheToolBarsTextsAndButtonColours) {
 
 TEST_F(ToolBarOptionMenuTest, TheWindowOpensBelowThePopupIndicatorInsideTheMonitor) {
   Bar->SetAutoOptionMenu(true);
-  const int ScreenRight = NearestMonitorBounds(TPoint(0, 0)).Right;
+  const int screenRight = NearestMonitorBounds(TPoint(0, 0)).Right;
   const struct {
     const char* Name;
     int FormLeft;
     TDockAlign Position;
-  } cases[] = {{"room to the right", 40, daTop}, {"at the right edge", ScreenRight - 160, daTop},
-               {"a right-hand toolbar opens to its left", ScreenRight - 160, daRight}};
+  } cases[] = {{"room to the right", 40, daTop},
+               {"at the right edge", screenRight - 160, daTop},
+               {"a right-hand toolbar opens to its left", screenRight - 160, daRight}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Form->SetBounds(c.FormLeft, 40, Form->Width(), Form->Height());
@@ -184,13 +186,13 @@ TEST_F(ToolBarOptionMenuTest, TheWindowOpensBelowThePopupIndicatorInsideTheMonit
     PumpPopups();
     Bar->ShowOptionWindow(0, 0, false);
     PumpPopups();
-    TOptionSelectorWindow& W = *Bar->OptionWindow();
-    ASSERT_TRUE(W.Visible());
-    const TPoint Below = Form->ClientToScreen(TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
-    EXPECT_EQ(W.Top(), Below.Y);
-    if (c.FormLeft == 40) EXPECT_EQ(W.Left(), Below.X);
-    else if (c.Position == daRight) EXPECT_EQ(W.Left(), Form->ClientToScreen(TPoint(Bar->Left(), 0)).X - W.Width());
-    else EXPECT_EQ(W.Left() + W.Width(), ScreenRight);
+    TOptionSelectorWindow& w = *Bar->OptionWindow();
+    ASSERT_TRUE(w.Visible());
+    const TPoint below = Form->ClientToScreen(TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
+    EXPECT_EQ(w.Top(), below.Y);
+    if (c.FormLeft == 40) EXPECT_EQ(w.Left(), below.X);
+    else if (c.Position == daRight) EXPECT_EQ(w.Left(), Form->ClientToScreen(TPoint(Bar->Left(), 0)).X - w.Width());
+    else EXPECT_EQ(w.Left() + w.Width(), screenRight);
     Bar->HideOptionWindow();
     PumpPopups();
   }
@@ -198,12 +200,12 @@ TEST_F(ToolBarOptionMenuTest, TheWindowOpensBelowThePopupIndicatorInsideTheMonit
 
 TEST_F(ToolBarOptionMenuTest, AtAPointTheWindowOpensThere) {
   Bar->SetAutoOptionMenu(true);
-  const int Children = Bar->ControlCount(), Thickness = Bar->GetSizeAtDock(false);
+  const int children = Bar->ControlCount(), thickness = Bar->GetSizeAtDock(false);
   Bar->ShowOptionWindow(120, 130, true);
   PumpPopups();
   // The window is not one of the toolbar's controls.
-  EXPECT_EQ(Bar->ControlCount(), Children);
-  EXPECT_EQ(Bar->GetSizeAtDock(false), Thickness);
+  EXPECT_EQ(Bar->ControlCount(), children);
+  EXPECT_EQ(Bar->GetSizeAtDock(false), thickness);
   EXPECT_EQ(TPoint(Bar->OptionWindow()->Left(), Bar->OptionWindow()->Top()), TPoint(120, 130));
   EXPECT_EQ(Bar->OptionWindow()->Width(), Panel().Width());
   EXPECT_EQ(Bar->OptionWindow()->Height(), Panel().Height());
@@ -242,40 +244,40 @@ TEST_F(ToolBarOptionMenuTest, ThePopupIndicatorShowsTheOptionButtonsHint) {
     Bar->SetShowHint(c.ShowHint);
     Bar->SetShowRightHandle(c.RightHandle);
     Bar->SetHintOptionButton(c.OptionHint);
-    THintInfo Info;
-    Info.HintStr = Bar->Hint();
-    Info.CursorPos = TPoint(Bar->Width() - c.FromRight, 10);
-    Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
-    EXPECT_EQ(Info.HintStr, c.Shown) << c.Name;
+    THintInfo info;
+    info.HintStr = Bar->Hint();
+    info.CursorPos = TPoint(Bar->Width() - c.FromRight, 10);
+    Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, c.Shown) << c.Name;
   }
 }
 
 TEST_F(ToolBarOptionMenuTest, ClickingAListedButtonClosesTheWindowAndRunsTheButton) {
   Bar->SetAutoOptionMenu(true);
   HideForRoom({"btnCentre", "sepB", "btnRight"});
-  int Clicks = 0;
-  static_cast<TVadToolBarButton*>(Control("btnRight"))->OnClick = [&Clicks](TPersistent*) { ++Clicks; };
+  int clicks = 0;
+  static_cast<TVadToolBarButton*>(Control("btnRight"))->OnClick = [&clicks](TPersistent*) { ++clicks; };
   Bar->ShowOptionWindow(0, 0, false);
   PumpPopups();
   ASSERT_EQ(Control("btnRight")->Parent(), &Panel());
-  TControl& Right = *Control("btnRight");
-  InputClick(Panel(), TPoint(Right.Left() + Right.Width() / 2, Right.Top() + Right.Height() / 2));
+  TControl& right = *Control("btnRight");
+  InputClick(Panel(), TPoint(right.Left() + right.Width() / 2, right.Top() + right.Height() / 2));
   PumpPopups();
-  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(Bar->OptionWindow()->Visible());
-  EXPECT_EQ(Right.Parent(), Bar);
+  EXPECT_EQ(right.Parent(), Bar);
 }
 
 TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFreesEverythingOnce) {
-  for (const bool WholeForm : {false, true}) {
-    SCOPED_TRACE(WholeForm ? "the form" : "the toolbar");
+  for (const bool wholeForm : {false, true}) {
+    SCOPED_TRACE(wholeForm ? "the form" : "the toolbar");
     SetUp();
     Bar->SetAutoOptionMenu(true);
     HideForRoom({"btnItalic", "btnRight"});
     Bar->ShowOptionWindow(0, 0, false);
     PumpPopups();
     ASSERT_TRUE(Bar->OptionWindow()->Visible());
-    if (!WholeForm) delete Bar;
+    if (!wholeForm) delete Bar;
     Form.reset();
     PumpPopups();
   }
@@ -298,44 +300,44 @@ TEST_F(ToolBarOptionMenuTest, ARebuildWhileOpenGivesBackAtClosingWhatIsNoLongerL
 // press on its popup indicator lists them.
 TEST(DockedOptionWindowTest, APressOnThePopupIndicatorListsWhatTheShortenedToolBarHid) {
   RegisterToolBarButtonClasses();
-  TForm Form(nullptr);
-  Form.SetBounds(40, 40, 320, 120);
-  auto& Dock = *new toolbar_tests::TTestDockPanel(&Form);
-  Dock.SetParent(&Form);
-  Dock.SetBounds(0, 0, 300, 60);
-  auto& Bar = *new TVadToolBar(&Form);
-  Bar.SetParent(&Dock);
-  Bar.SetAutoOptionMenu(true);
-  for (const char16_t* Caption : {u"Bold", u"Italic", u"Left", u"Centre", u"Right"}) {
-    auto* Button = new TVadToolBarButton(&Form);
-    Button->SetName(Caption);
-    Button->SetCaption(Caption);
-    Button->SetShowCaption(true);
-    Bar.AddToolBarControl(Button);
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 320, 120);
+  auto& dock = *new toolbar_tests::TTestDockPanel(&form);
+  dock.SetParent(&form);
+  dock.SetBounds(0, 0, 300, 60);
+  auto& bar = *new TVadToolBar(&form);
+  bar.SetParent(&dock);
+  bar.SetAutoOptionMenu(true);
+  for (const char16_t* caption : {u"Bold", u"Italic", u"Left", u"Centre", u"Right"}) {
+    auto* button = new TVadToolBarButton(&form);
+    button->SetName(caption);
+    button->SetCaption(caption);
+    button->SetShowCaption(true);
+    bar.AddToolBarControl(button);
   }
-  Form.Show();
+  form.Show();
   PumpPopups();
-  Bar.SetWidth(Bar.Width() - 70);
+  bar.SetWidth(bar.Width() - 70);
   PumpPopups();
-  const int HiddenCount = Bar.LUHidedControls()->Count();
-  ASSERT_GT(HiddenCount, 0);
-  InputClick(Bar, TPoint(Bar.Width() - 5, 12));
+  const int hiddenCount = bar.LUHidedControls()->Count();
+  ASSERT_GT(hiddenCount, 0);
+  InputClick(bar, TPoint(bar.Width() - 5, 12));
   PumpPopups();
-  TOptionSelectorWindow& Window = *Bar.OptionWindow();
-  ASSERT_TRUE(Window.Visible());
-  auto& Listing = *static_cast<TControlSelectorPanel*>(Window.OptionsPanel());
-  ASSERT_EQ(Listing.ControlListCount(), HiddenCount);
+  TOptionSelectorWindow& window = *bar.OptionWindow();
+  ASSERT_TRUE(window.Visible());
+  auto& listing = *static_cast<TControlSelectorPanel*>(window.OptionsPanel());
+  ASSERT_EQ(listing.ControlListCount(), hiddenCount);
   // In toolbar order: the last ones.
-  for (int i = 0; i < HiddenCount; ++i)
-    EXPECT_EQ(Listing.ListedControl(i), Bar.GetToolBarControls(Bar.ToolBarControlCount() - HiddenCount + i));
-  RenderToPicture(Window, "option-menu-docked-window.png");
-  RenderToPicture(Form, "option-menu-docked-toolbar.png");
+  for (int i = 0; i < hiddenCount; ++i)
+    EXPECT_EQ(listing.ListedControl(i), bar.GetToolBarControls(bar.ToolBarControlCount() - hiddenCount + i));
+  RenderToPicture(window, "option-menu-docked-window.png");
+  RenderToPicture(form, "option-menu-docked-toolbar.png");
   // Going elsewhere closes it; the controls return and stay hidden for room.
-  SetActiveWindow(Form.Handle());
-  PumpPopupsUntil([&] { return !Window.Visible(); });
-  EXPECT_FALSE(Window.Visible());
-  EXPECT_EQ(Bar.LUHidedControls()->Count(), HiddenCount);
-  for (int i = 0; i < Bar.ToolBarControlCount(); ++i) EXPECT_EQ(Bar.GetToolBarControls(i)->Parent(), &Bar);
+  SetActiveWindow(form.Handle());
+  PumpPopupsUntil([&] { return !window.Visible(); });
+  EXPECT_FALSE(window.Visible());
+  EXPECT_EQ(bar.LUHidedControls()->Count(), hiddenCount);
+  for (int i = 0; i < bar.ToolBarControlCount(); ++i) EXPECT_EQ(bar.GetToolBarControls(i)->Parent(), &bar);
 }
 
 }  // namespace

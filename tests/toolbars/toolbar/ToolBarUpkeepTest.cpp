@@ -29,10 +29,10 @@ namespace {
 class TStyledBlock : public TTestBlock, public IVadStyleEx {
  public:
   using TTestBlock::TTestBlock;
-  void SetComponentStyle(TVadStyle AStyle) override { Plain.push_back(AStyle); }
-  void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) override {
-    Extended.push_back(AStyle);
-    AppColors.push_back(AAppColor);
+  void SetComponentStyle(TVadStyle style) override { Plain.push_back(style); }
+  void SetComponentStyleAndAppColor(TVadStyle style, TColor appColor) override {
+    Extended.push_back(style);
+    AppColors.push_back(appColor);
   }
   std::vector<TVadStyle> Plain, Extended;
   std::vector<TColor> AppColors;
@@ -64,228 +64,228 @@ class ToolBarUpkeepTest : public testing::Test {
     Dock.SetBounds(0, 0, 300, 60);
   }
   void TearDown() override { ClearColorTones(MetroTones()); }
-  TVadToolBar& ToolBarOn(TWinControl& Parent) {
-    auto& ToolBar = *new TVadToolBar(&Form);
-    ToolBar.SetParent(&Parent);
-    return ToolBar;
+  TVadToolBar& ToolBarOn(TWinControl& parent) {
+    auto& toolBar = *new TVadToolBar(&Form);
+    toolBar.SetParent(&parent);
+    return toolBar;
   }
 };
 
 TEST_F(ToolBarUpkeepTest, StylerRestylesControlsThroughTheInterfaceItOffers) {
-  auto* Office = new TVadToolBarOfficeStyler(&Form);
-  Office->SetStyle(bsOffice2007Silver);
-  auto* Plain = new TCustomVadToolBarStyler(&Form);
-  TVadToolBar& ToolBar = ToolBarOn(Dock);
-  ToolBar.SetParentStyler(false);
-  auto* Block = new TStyledBlock(&Form, 23, 22);
-  ToolBar.AddToolBarControl(Block);
+  auto* office = new TVadToolBarOfficeStyler(&Form);
+  office->SetStyle(bsOffice2007Silver);
+  auto* plain = new TCustomVadToolBarStyler(&Form);
+  TVadToolBar& toolBar = ToolBarOn(Dock);
+  toolBar.SetParentStyler(false);
+  auto* block = new TStyledBlock(&Form, 23, 22);
+  toolBar.AddToolBarControl(block);
 
-  ToolBar.SetToolBarStyler(Plain);
-  EXPECT_TRUE(Block->Plain.empty()) << "the plain styler offers no style interface";
-  EXPECT_TRUE(Block->Extended.empty());
+  toolBar.SetToolBarStyler(plain);
+  EXPECT_TRUE(block->Plain.empty()) << "the plain styler offers no style interface";
+  EXPECT_TRUE(block->Extended.empty());
 
-  ToolBar.SetToolBarStyler(Office);
-  ASSERT_FALSE(Block->Extended.empty());
-  EXPECT_EQ(Block->Extended.back(), Office->VadStyle());
-  EXPECT_EQ(Block->AppColors.back(), clNone);
-  EXPECT_TRUE(Block->Plain.empty());
+  toolBar.SetToolBarStyler(office);
+  ASSERT_FALSE(block->Extended.empty());
+  EXPECT_EQ(block->Extended.back(), office->VadStyle());
+  EXPECT_EQ(block->AppColors.back(), clNone);
+  EXPECT_TRUE(block->Plain.empty());
 }
 
 TEST_F(ToolBarUpkeepTest, MenuStylerChangeRemeasuresMenuButtonsOnly) {
-  TVadToolBar& ToolBar = ToolBarOn(Form);
-  ToolBar.SetName(u"MenuBar");  // the styler tells named controls only
-  auto* Menu = new TVadToolBarMenuButton(&Form);
-  auto* Plain = new TVadToolBarButton(&Form);
-  for (TVadCustomToolBarButton* B : {static_cast<TVadCustomToolBarButton*>(Menu),
-                                     static_cast<TVadCustomToolBarButton*>(Plain)}) {
-    ToolBar.AddToolBarControl(B);
-    B->SetAutoSize(true);
-    B->SetCaption(u"Soubor");
-    B->SetShowCaption(true);
+  TVadToolBar& toolBar = ToolBarOn(Form);
+  toolBar.SetName(u"MenuBar");  // the styler tells named controls only
+  auto* menu = new TVadToolBarMenuButton(&Form);
+  auto* plain = new TVadToolBarButton(&Form);
+  for (TVadCustomToolBarButton* b :
+       {static_cast<TVadCustomToolBarButton*>(menu), static_cast<TVadCustomToolBarButton*>(plain)}) {
+    toolBar.AddToolBarControl(b);
+    b->SetAutoSize(true);
+    b->SetCaption(u"Soubor");
+    b->SetShowCaption(true);
   }
-  const int Measured = Menu->Width();
-  ASSERT_EQ(Plain->Width(), Measured);
-  Menu->SetWidth(90);
-  Plain->SetWidth(90);
-  auto* MenuStyler = new TVadMenuStyler(&Form);
-  ToolBar.CurrentToolBarStyler()->SetVadMenuStyler(MenuStyler);
-  EXPECT_EQ(Menu->Width(), Measured);
-  EXPECT_EQ(Plain->Width(), 90);
+  const int measured = menu->Width();
+  ASSERT_EQ(plain->Width(), measured);
+  menu->SetWidth(90);
+  plain->SetWidth(90);
+  auto* menuStyler = new TVadMenuStyler(&Form);
+  toolBar.CurrentToolBarStyler()->SetVadMenuStyler(menuStyler);
+  EXPECT_EQ(menu->Width(), measured);
+  EXPECT_EQ(plain->Width(), 90);
 }
 
 TEST_F(ToolBarUpkeepTest, ContentLengthFollowsGripAndOrientation) {
-  auto& Page = *new TTestHost(&Form, hkRibbonPage);
-  Page.SetParent(&Form);
+  auto& page = *new TTestHost(&Form, hkRibbonPage);
+  page.SetParent(&Form);
   struct Case {
     const char* What;
     TWinControl* Parent;
     TDockAlign Position;
     int Blocks;
     int Expected;
-  } const Cases[] = {
+  } const cases[] = {
       {"docked: grip + widths + indicator", &Dock, daTop, 3, 9 + 3 * 30 + 14},
       {"vertical: the heights", &Dock, daLeft, 3, 9 + 3 * 20 + 14},
-      {"on a ribbon page: no grip", &Page, daTop, 3, 2 + 3 * 30 + 14},
+      {"on a ribbon page: no grip", &page, daTop, 3, 2 + 3 * 30 + 14},
       {"short: at least the minimum length", &Dock, daTop, 1, 60},
   };
-  for (const Case& K : Cases) {
-    SCOPED_TRACE(K.What);
-    TVadToolBar& ToolBar = ToolBarOn(*K.Parent);
-    for (int I = 0; I < K.Blocks; ++I) ToolBar.AddToolBarControl(new TTestBlock(&Form, 30, 20));
-    ToolBar.SetPosition(K.Position);
-    EXPECT_EQ(ToolBar.GetContentLength(), K.Expected);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    TVadToolBar& toolBar = ToolBarOn(*k.Parent);
+    for (int i = 0; i < k.Blocks; ++i) toolBar.AddToolBarControl(new TTestBlock(&Form, 30, 20));
+    toolBar.SetPosition(k.Position);
+    EXPECT_EQ(toolBar.GetContentLength(), k.Expected);
   }
 }
 
 TEST_F(ToolBarUpkeepTest, DockByCallTakesTheSiteAsParent) {
-  TVadToolBar& ToolBar = ToolBarOn(Form);
-  ToolBar.Dock(nullptr);
-  EXPECT_EQ(ToolBar.Parent(), &Form);
-  ToolBar.Dock(&Dock);
-  EXPECT_EQ(ToolBar.ToolBarState(), tsDocked);
-  EXPECT_EQ(ToolBar.VadDockPanel(), &Dock);
+  TVadToolBar& toolBar = ToolBarOn(Form);
+  toolBar.Dock(nullptr);
+  EXPECT_EQ(toolBar.Parent(), &Form);
+  toolBar.Dock(&Dock);
+  EXPECT_EQ(toolBar.ToolBarState(), tsDocked);
+  EXPECT_EQ(toolBar.VadDockPanel(), &Dock);
 }
 
 TEST_F(ToolBarUpkeepTest, GlowButtonsTakeThePagerTonesWhenSet) {
-  auto& Page = *new TTonesPage(&Form);
-  Page.SetParent(&Form);
-  TVadToolBar& ToolBar = ToolBarOn(Page);
-  ToolBar.CurrentToolBarStyler()->GlowButtonAppearance()->SetColor(clYellow);
+  auto& page = *new TTonesPage(&Form);
+  page.SetParent(&Form);
+  TVadToolBar& toolBar = ToolBarOn(page);
+  toolBar.CurrentToolBarStyler()->GlowButtonAppearance()->SetColor(clYellow);
   struct Case {
     const char* What;
     bool PagerTones;
     bool RecordSet;
     TColor Expected;
-  } const Cases[] = {
+  } const cases[] = {
       {"tones in use and set", true, true, clNavy},
       {"tones in use, record empty", true, false, clYellow},
       {"pager without tones", false, true, clYellow},
   };
-  for (const Case& K : Cases) {
-    SCOPED_TRACE(K.What);
-    Page.Tones = K.PagerTones;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    page.Tones = k.PagerTones;
     ClearColorTones(MetroTones());
-    if (K.RecordSet) MetroTones().Background.BrushColor = clNavy;
-    auto* Glow = new TVadGlowButton(&Form);
-    ToolBar.AddToolBarControl(Glow);
-    EXPECT_EQ(Glow->Appearance()->Color(), K.Expected);
+    if (k.RecordSet) MetroTones().Background.BrushColor = clNavy;
+    auto* glow = new TVadGlowButton(&Form);
+    toolBar.AddToolBarControl(glow);
+    EXPECT_EQ(glow->Appearance()->Color(), k.Expected);
   }
 }
 
 TEST_F(ToolBarUpkeepTest, ApplyingAndResettingPagerTones) {
-  auto& Page = *new TTonesPage(&Form);
-  Page.SetParent(&Form);
-  TVadToolBar& ToolBar = ToolBarOn(Page);
-  auto* Glow = new TVadGlowButton(&Form);
-  ToolBar.AddToolBarControl(Glow);
-  const TColor Before = Glow->Appearance()->Color();
+  auto& page = *new TTonesPage(&Form);
+  page.SetParent(&Form);
+  TVadToolBar& toolBar = ToolBarOn(page);
+  auto* glow = new TVadGlowButton(&Form);
+  toolBar.AddToolBarControl(glow);
+  const TColor before = glow->Appearance()->Color();
   MetroTones().Background.BrushColor = clNavy;
-  ToolBar.ApplyPagerTones();
-  EXPECT_EQ(Glow->Appearance()->Color(), Before) << "the pager uses no tones";
-  Page.Tones = true;
-  EXPECT_EQ(ToolBar.GetPager(), &Page);
-  ToolBar.ApplyPagerTones();
-  EXPECT_EQ(Glow->Appearance()->Color(), clNavy);
-  ToolBar.ResetPagerTones();
-  EXPECT_TRUE(Glow->Transparent());
+  toolBar.ApplyPagerTones();
+  EXPECT_EQ(glow->Appearance()->Color(), before) << "the pager uses no tones";
+  page.Tones = true;
+  EXPECT_EQ(toolBar.GetPager(), &page);
+  toolBar.ApplyPagerTones();
+  EXPECT_EQ(glow->Appearance()->Color(), clNavy);
+  toolBar.ResetPagerTones();
+  EXPECT_TRUE(glow->Transparent());
 }
 
 TEST_F(ToolBarUpkeepTest, LargeGlowButtonsOnAPageTakeTheToolBarHeightLessCaption) {
-  auto& Page = *new TTonesPage(&Form);
-  Page.SetParent(&Form);
-  Page.SetBounds(0, 0, 300, 100);
-  TVadToolBar& OnPage = ToolBarOn(Page);
-  OnPage.SetShowCaption(true);
-  OnPage.SetAutoSize(false);
-  OnPage.SetHeight(85);
-  TVadToolBar& OnDock = ToolBarOn(Dock);
+  auto& page = *new TTonesPage(&Form);
+  page.SetParent(&Form);
+  page.SetBounds(0, 0, 300, 100);
+  TVadToolBar& onPage = ToolBarOn(page);
+  onPage.SetShowCaption(true);
+  onPage.SetAutoSize(false);
+  onPage.SetHeight(85);
+  TVadToolBar& onDock = ToolBarOn(Dock);
   struct Case {
     const char* What;
     TVadToolBar& ToolBar;
     TButtonSizeState State;
     bool Takes;
-  } const Cases[] = {
-      {"large on a page", OnPage, bsLarge, true},
-      {"small on a page", OnPage, bsGlyph, false},
-      {"large on a dock panel", OnDock, bsLarge, false},
+  } const cases[] = {
+      {"large on a page", onPage, bsLarge, true},
+      {"small on a page", onPage, bsGlyph, false},
+      {"large on a dock panel", onDock, bsLarge, false},
   };
-  for (const Case& K : Cases) {
-    SCOPED_TRACE(K.What);
-    auto* Glow = new TVadGlowButton(&Form);
-    Glow->SetAutoSize(true);
-    Glow->SetCaption(u"Nový");
-    K.ToolBar.AddToolBarControl(Glow);
-    Glow->SetButtonSizeState(K.State);
-    toolbar_tests::RenderToPicture(*Glow, "toolbar-page-glow.png");
-    if (K.Takes) EXPECT_EQ(Glow->Height(), 85 - (16 + 5));
-    else EXPECT_LT(Glow->Height(), 40);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    auto* glow = new TVadGlowButton(&Form);
+    glow->SetAutoSize(true);
+    glow->SetCaption(u"Nový");
+    k.ToolBar.AddToolBarControl(glow);
+    glow->SetButtonSizeState(k.State);
+    toolbar_tests::RenderToPicture(*glow, "toolbar-page-glow.png");
+    if (k.Takes) EXPECT_EQ(glow->Height(), 85 - (16 + 5));
+    else EXPECT_LT(glow->Height(), 40);
   }
   // A hooked button that leaves the toolbar keeps its own height.
-  auto* Glow = static_cast<TVadGlowButton*>(OnPage.GetToolBarControls(0));
-  Glow->SetParent(&Form);
-  toolbar_tests::RenderToPicture(*Glow, "toolbar-page-glow-left.png");
-  EXPECT_LT(Glow->Height(), 40);
+  auto* glow = static_cast<TVadGlowButton*>(onPage.GetToolBarControls(0));
+  glow->SetParent(&Form);
+  toolbar_tests::RenderToPicture(*glow, "toolbar-page-glow-left.png");
+  EXPECT_LT(glow->Height(), 40);
 }
 
 TEST_F(ToolBarUpkeepTest, OwnWindowsAreNotControls) {
-  TVadToolBar& ToolBar = ToolBarOn(Dock);
-  auto* Own = new TOwnWindow(&ToolBar);
-  Own->SetParent(&ToolBar);
-  ToolBar.AddToolBarControl(new TTestBlock(&Form, 23, 22));
-  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
-  EXPECT_EQ(ToolBar.IndexOfToolBarControl(Own), -1);
-  EXPECT_EQ(ToolBar.RUControls()->IndexOf(Own), -1);
-  ToolBar.BuildControlList();
-  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1) << "nor when the list is built again";
-  TList Sorted;
-  ToolBar.GetSortedControls(Sorted, false);
-  EXPECT_EQ(Sorted.IndexOf(Own), -1);
-  Own->SetParent(nullptr);
-  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
+  TVadToolBar& toolBar = ToolBarOn(Dock);
+  auto* own = new TOwnWindow(&toolBar);
+  own->SetParent(&toolBar);
+  toolBar.AddToolBarControl(new TTestBlock(&Form, 23, 22));
+  EXPECT_EQ(toolBar.ToolBarControlCount(), 1);
+  EXPECT_EQ(toolBar.IndexOfToolBarControl(own), -1);
+  EXPECT_EQ(toolBar.RUControls()->IndexOf(own), -1);
+  toolBar.BuildControlList();
+  EXPECT_EQ(toolBar.ToolBarControlCount(), 1) << "nor when the list is built again";
+  TList sorted;
+  toolBar.GetSortedControls(sorted, false);
+  EXPECT_EQ(sorted.IndexOf(own), -1);
+  own->SetParent(nullptr);
+  EXPECT_EQ(toolBar.ToolBarControlCount(), 1);
 }
 
 // A button given its image index before the toolbar had images gets its
 // hot shade (a grey copy 2 px lower right) once the toolbar's list is set.
 TEST_F(ToolBarUpkeepTest, ImagesSetOnTheToolBarGiveItsButtonsTheirShade) {
   Form.SetBounds(0, 0, 400, 200);
-  TVadToolBar& ToolBar = ToolBarOn(Dock);
-  auto* Button = new TVadToolBarButton(&Form);
-  Button->SetImageIndex(0);
-  ToolBar.AddToolBarControl(Button);
-  TBitmap Square(16, 16);
-  Square.Canvas()->Brush()->SetColor(clWhite);
-  Square.Canvas()->FillRect(TRect(0, 0, 16, 16));
-  Square.Canvas()->Brush()->SetColor(clBlue);
-  Square.Canvas()->FillRect(TRect(3, 3, 13, 13));
-  auto* Images = new TImageList(&Form);
-  Images->SetSize(16, 16);
-  Images->AddMasked(&Square, clWhite);
-  ToolBar.SetImages(Images);
+  TVadToolBar& toolBar = ToolBarOn(Dock);
+  auto* button = new TVadToolBarButton(&Form);
+  button->SetImageIndex(0);
+  toolBar.AddToolBarControl(button);
+  TBitmap square(16, 16);
+  square.Canvas()->Brush()->SetColor(clWhite);
+  square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  square.Canvas()->Brush()->SetColor(clBlue);
+  square.Canvas()->FillRect(TRect(3, 3, 13, 13));
+  auto* images = new TImageList(&Form);
+  images->SetSize(16, 16);
+  images->AddMasked(&square, clWhite);
+  toolBar.SetImages(images);
   Form.Show();
-  InputMouseMove(*Button, TPoint(5, 10));
+  InputMouseMove(*button, TPoint(5, 10));
   Application->ProcessMessages();
-  auto Hot = toolbar_tests::RenderToPicture(ToolBar, "toolbar-images-shade.png");
-  const int X = Button->Left() + 4, Y = Button->Top() + 3;
-  EXPECT_EQ(toolbar_tests::PixelAt(*Hot, X + 8, Y + 8), clBlue);
-  EXPECT_EQ(toolbar_tests::PixelAt(*Hot, X + 14, Y + 14), TColor(0x808080));
+  auto hot = toolbar_tests::RenderToPicture(toolBar, "toolbar-images-shade.png");
+  const int x = button->Left() + 4, y = button->Top() + 3;
+  EXPECT_EQ(toolbar_tests::PixelAt(*hot, x + 8, y + 8), clBlue);
+  EXPECT_EQ(toolbar_tests::PixelAt(*hot, x + 14, y + 14), TColor(0x808080));
 }
 
 using ToolBarUpkeepInDockPanel = toolbar_tests::DockPanelFormTest;
 
 // A control that grows makes its toolbar longer; the row moves the next toolbar on.
 TEST_F(ToolBarUpkeepInDockPanel, GrowingControlMakesTheRowMakeRoom) {
-  TVadToolBar& First = Docked(u"First");
-  TVadToolBar& Second = Docked(u"Second");
-  auto* Block = new TTestBlock(&Form, 23, 22);
-  First.AddToolBarControl(Block);
+  TVadToolBar& first = Docked(u"First");
+  TVadToolBar& second = Docked(u"Second");
+  auto* block = new TTestBlock(&Form, 23, 22);
+  first.AddToolBarControl(block);
   Form.Show();
-  Panel.Rows().MoveToolBarToRow(&Second, 0);
-  Second.SetLeft(50);
-  ASSERT_EQ(Second.Row(), 0);
-  ASSERT_EQ(First.Left() + First.Width(), 49);
-  Block->SetWidth(80);
-  EXPECT_EQ(First.Width(), 46 + 57);
-  EXPECT_GE(Second.Left(), First.Left() + First.Width());
+  Panel.Rows().MoveToolBarToRow(&second, 0);
+  second.SetLeft(50);
+  ASSERT_EQ(second.Row(), 0);
+  ASSERT_EQ(first.Left() + first.Width(), 49);
+  block->SetWidth(80);
+  EXPECT_EQ(first.Width(), 46 + 57);
+  EXPECT_GE(second.Left(), first.Left() + first.Width());
 }
 
 }  // namespace
