@@ -359,8 +359,6 @@ class TlxCustomLang : public TComponent {
   void ReBuildDoNotList();
   virtual void ComponentRenamed(const String& oldName, const String& newName);
   virtual bool IsStringsType(const String& className) const;
-  // Fired each time the scan changes the active language's value of an existing entry.
-  TLxNotifyEvent OnDFMDataChangedEvent;
 
   // Maintaining the lists.
   void DelOldNames(TStringList* strings, TStringsType kind);
@@ -447,27 +445,47 @@ class TlxCustomLang : public TComponent {
   void SetFontsInfoHolder(TlxCustomLang* holder);
   const std::vector<uint8_t>& CharsetArray() const { return CS_Array; }
 
-  bool IsInheritedOwner = false;
-  bool HandleResourceStrings = false;
-  bool TranslateExtendedFirst = false;
-  bool UseDefaultLanguage = false;
-  bool AutoSkipEmpties = true;
-  bool StoreAsUTF8 = false;
-  bool UseTaskMsgDlg = true;
-  bool UseInheritedData = false;
-  bool OverrideActionsValues = false;
-  bool DoRaiseExceptions = false;
-  TTranslateType TranslateType = ttNoChange;
-  TlxLangOptions Options;
-  int32_t ChangingCursor = -1;
+  bool IsInheritedOwner() const { return FIsInheritedOwner; }
+  void SetIsInheritedOwner(bool value) { FIsInheritedOwner = value; }
+  bool HandleResourceStrings() const { return FHandleResourceStrings; }
+  void SetHandleResourceStrings(bool value) { FHandleResourceStrings = value; }
+  bool TranslateExtendedFirst() const { return FTranslateExtendedFirst; }
+  void SetTranslateExtendedFirst(bool value) { FTranslateExtendedFirst = value; }
+  bool UseDefaultLanguage() const { return FUseDefaultLanguage; }
+  void SetUseDefaultLanguage(bool value) { FUseDefaultLanguage = value; }
+  bool AutoSkipEmpties() const { return FAutoSkipEmpties; }
+  void SetAutoSkipEmpties(bool value) { FAutoSkipEmpties = value; }
+  bool StoreAsUTF8() const { return FStoreAsUTF8; }
+  void SetStoreAsUTF8(bool value) { FStoreAsUTF8 = value; }
+  bool UseTaskMsgDlg() const { return FUseTaskMsgDlg; }
+  void SetUseTaskMsgDlg(bool value) { FUseTaskMsgDlg = value; }
+  bool UseInheritedData() const { return FUseInheritedData; }
+  void SetUseInheritedData(bool value) { FUseInheritedData = value; }
+  bool OverrideActionsValues() const { return FOverrideActionsValues; }
+  void SetOverrideActionsValues(bool value) { FOverrideActionsValues = value; }
+  bool DoRaiseExceptions() const { return FDoRaiseExceptions; }
+  void SetDoRaiseExceptions(bool value) { FDoRaiseExceptions = value; }
+  TTranslateType TranslateType() const { return FTranslateType; }
+  void SetTranslateType(TTranslateType value) { FTranslateType = value; }
+  TlxLangOptions Options() const { return FOptions; }
+  void SetOptions(TlxLangOptions value) { FOptions = value; }
+  int32_t ChangingCursor() const { return FChangingCursor; }
+  void SetChangingCursor(int32_t value) { FChangingCursor = value; }
+  bool IgnoreRemoval() const { return FIgnoreRemoval; }
+  void SetIgnoreRemoval(bool value) { FIgnoreRemoval = value; }
+  bool DoNotEmptyStream() const { return FDoNotEmptyStream; }
+  void SetDoNotEmptyStream(bool value) { FDoNotEmptyStream = value; }
+  uint8_t CurrentCharset() const { return FCurrentCharset; }
+  void SetCurrentCharset(uint8_t value) { FCurrentCharset = value; }
+  bool UsedInCPP() const { return FUsedInCPP; }
+  void SetUsedInCPP(bool value) { FUsedInCPP = value; }
+  bool BlockLanguageChanging() const { return FBlockLanguageChanging; }
+  void SetBlockLanguageChanging(bool value) { FBlockLanguageChanging = value; }
+
   TLanguageChangingEvent OnLanguageChanging;
   TLxNotifyEvent OnChangeLanguage;
-
-  bool IgnoreRemoval = false;
-  bool DoNotEmptyStream = false;
-  uint8_t CurrentCharset = 1;
-  bool UsedInCPP = false;
-  bool BlockLanguageChanging = false;
+  // Fired each time the scan changes the active language's value of an existing entry.
+  TLxNotifyEvent OnDFMDataChangedEvent;
 
  protected:
   void DefineProperties(TFiler& filer) override;
@@ -586,6 +604,24 @@ class TlxCustomLang : public TComponent {
   bool FDontFireChanging = false;
   uint16_t FResourceLanguageIndex = 1;
   TlxStringsCollection FLangStringsColl{this};  // ordered by the resource language's texts
+  bool FIsInheritedOwner = false;
+  bool FHandleResourceStrings = false;
+  bool FTranslateExtendedFirst = false;
+  bool FUseDefaultLanguage = false;
+  bool FAutoSkipEmpties = true;
+  bool FStoreAsUTF8 = false;
+  bool FUseTaskMsgDlg = true;
+  bool FUseInheritedData = false;
+  bool FOverrideActionsValues = false;
+  bool FDoRaiseExceptions = false;
+  TTranslateType FTranslateType = ttNoChange;
+  TlxLangOptions FOptions;
+  int32_t FChangingCursor = -1;
+  bool FIgnoreRemoval = false;
+  bool FDoNotEmptyStream = false;
+  uint8_t FCurrentCharset = 1;
+  bool FUsedInCPP = false;
+  bool FBlockLanguageChanging = false;
 };
 
 class TlxLang : public TlxCustomLang {

@@ -163,17 +163,17 @@ uint8_t TlxCustomLang::GetCharsetForLanguage(int32_t language) {
 void TlxCustomLang::UpdateCurrentCharset() {
   CS_Array.clear();
   for (int32_t language = 1; language <= FNumLang; ++language) CS_Array.push_back(GetCharsetForLanguage(language));
-  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(CS_Array.size())) CurrentCharset = CS_Array[FActLang - 1];
+  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(CS_Array.size())) FCurrentCharset = CS_Array[FActLang - 1];
 }
 
 // ---- applying ----
 
 void TlxCustomLang::ChangeLanguage() {
-  if (FLXBLoading || !Owner() || BlockLanguageChanging) return;
+  if (FLXBLoading || !Owner() || FBlockLanguageChanging) return;
   UpdateCurrentCharset();
   const bool all = FPropForChange == -1;
   auto wanted = [this, all](int kind) { return all || FPropForChange == kind; };
-  if (TranslateExtendedFirst && all) ChangeLangForExtended();
+  if (FTranslateExtendedFirst && all) ChangeLangForExtended();
   try {
     ApplyOwnerCaptionAndHint(TestModeActive());
   } catch (const Exception&) {
@@ -188,7 +188,7 @@ void TlxCustomLang::ChangeLanguage() {
   if (wanted(stOtherStrings)) ApplyListTranslations(OtherStrings(), stOtherStrings);
   if (wanted(stLocales) && FSysChange) ApplyListTranslations(Locales(), stLocales);
   if (wanted(stCollections)) ApplyListTranslations(Collections(), stCollections);
-  if (!TranslateExtendedFirst && all) ChangeLangForExtended();
+  if (!FTranslateExtendedFirst && all) ChangeLangForExtended();
   if (OnChangeLanguage) OnChangeLanguage(this);
 }
 
@@ -209,7 +209,7 @@ void TlxCustomLang::ApplyOwnerText(TStringList* list, const String& propName, bo
   if (!OwnEntry(list, propName, kStringKinds, String(), entry)) return;
   String value = GetLanguageValue(entry, FActLang);
   if (testMode && value.empty() && FActLang > 1) value = GetTestModeValue(entry);
-  if (value.empty() && TranslateType == ttGetDefault) value = GetTextFromByIndex(list, 0, true);
+  if (value.empty() && FTranslateType == ttGetDefault) value = GetTextFromByIndex(list, 0, true);
   if (!value.empty()) SetStringProperty(Owner(), GetPropInfo(*Owner(), propName), value);
 }
 
@@ -224,7 +224,7 @@ void TlxCustomLang::ApplyOwnerFont() {
   auto* font = dynamic_cast<TFont*>(GetObjectProp(*Owner(), u"Font"));
   if (!font) return;
   String face = GetDelimitedField(entry, FActLang, Delim());
-  if (face.empty() && TranslateType == ttGetDefault) face = GetTextFromByIndex(Fonts(), 0, true);
+  if (face.empty() && FTranslateType == ttGetDefault) face = GetTextFromByIndex(Fonts(), 0, true);
   if (!face.empty()) font->SetName(face);
   const int row = CharsetRow(GetStringValue(CharSets(), Owner()->ClassName(), FActLang), false);
   if (row >= 0) font->SetCharset(kCharsetTable[row].Charset);
@@ -249,7 +249,7 @@ String TlxCustomLang::EntryValue(TStringList* list, int index, const String& ent
   String value = GetLanguageValue(entry, FActLang);
   const bool distorted = kind != stFonts && kind != stLocales && kind != stCharSets;
   if (testMode && distorted && value.empty() && FActLang > 1) value = GetTestModeValue(entry);
-  if (value.empty() && TranslateType == ttGetDefault) value = GetTextFromByIndex(list, index, true);
+  if (value.empty() && FTranslateType == ttGetDefault) value = GetTextFromByIndex(list, index, true);
   return value;
 }
 

@@ -81,7 +81,7 @@ void TlxCustomLang::ChangeActiveValue(TStringList* list, int index, const String
 void TlxCustomLang::BuildOwnerEntry(TStringList* list, TStringsType kind, const String& value) {
   TComponent* owner = Owner();
   const String className = owner->ClassName(), name = owner->Name();
-  if (value.empty() && AutoSkipEmpties) return;
+  if (value.empty() && FAutoSkipEmpties) return;
   if (IsActionLinked(owner, kind)) return;
   if (list->Count() > 0) {
     const String first = list->Strings(0);
@@ -140,7 +140,7 @@ void TlxCustomLang::ScanValue(TStringList* list, TStringsType kind, const String
     list->Add(path + entry.substr(entry.find(Delim())));
     return;
   }
-  if (!(AutoSkipEmpties && value.empty())) list->Add(NewEntry(path, value));
+  if (!(FAutoSkipEmpties && value.empty())) list->Add(NewEntry(path, value));
 }
 
 // A set-aside entry whose value (active language, else language 1) is value; -1 when none.
@@ -313,10 +313,10 @@ void TlxCustomLang::ScanKind(TStringsType kind, const std::function<void()>& sca
 
 void TlxCustomLang::BuildList() {
   if (FLXBLoading || !Owner()) return;
-  const bool raised = DoRaiseExceptions;
-  DoRaiseExceptions = false;
+  const bool raised = FDoRaiseExceptions;
+  FDoRaiseExceptions = false;
   TScopeExit finish([this, raised] {
-    DoRaiseExceptions = raised;
+    FDoRaiseExceptions = raised;
     FTmpStrings.reset();
   });
   try {
@@ -442,22 +442,23 @@ void TlxCustomLang::ComponentRenamed(const String& oldName, const String& newNam
 
 KES_PUBLISHED_CPP(TlxCustomLang) {
   b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
-  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner, &TlxCustomLang::IsInheritedOwner).Default(false);
+  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner, &TlxCustomLang::SetIsInheritedOwner).Default(false);
   b.Property(u"StringsTypes", &TlxCustomLang::StringsTypes, &TlxCustomLang::SetStringsTypes);
   b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps, &TlxCustomLang::SetSmartExcludeProps)
       .Stored(&TlxCustomLang::HasSmartExcludeProps);
-  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings, &TlxCustomLang::HandleResourceStrings)
+  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings, &TlxCustomLang::SetHandleResourceStrings)
       .Default(false);
   b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex, &TlxCustomLang::SetResourceLanguageIndex)
       .Default(1);
-  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst, &TlxCustomLang::TranslateExtendedFirst)
+  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
+             &TlxCustomLang::SetTranslateExtendedFirst)
       .Default(false);
-  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage, &TlxCustomLang::UseDefaultLanguage)
+  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage, &TlxCustomLang::SetUseDefaultLanguage)
       .Default(false);
   b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage, &TlxCustomLang::SetDefaultLanguage).Default(1);
-  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties, &TlxCustomLang::AutoSkipEmpties).Default(true);
-  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8).Default(false);
-  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg).Default(true);
+  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties, &TlxCustomLang::SetAutoSkipEmpties).Default(true);
+  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::SetStoreAsUTF8).Default(false);
+  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::SetUseTaskMsgDlg).Default(true);
   b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging, &TlxCustomLang::OnLanguageChanging);
   // The lists travel inside "TranslationData", never as properties of their own.
   b.Property(u"Captions", &TlxCustomLang::Captions, &TlxCustomLang::SetCaptions).Stored(false);
@@ -484,13 +485,13 @@ KES_PUBLISHED_CPP(TlxLang) {
       .Stored(&TlxLang::HasDoNotTranslate);
   b.Property(u"LangNames", &TlxLang::LangNames, &TlxLang::SetLangNames);
   b.Property(u"Language", &TlxLang::Language, &TlxLang::SetLanguage);
-  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType).Default(ttNoChange);
-  b.Property(u"Options", &TlxLang::Options, &TlxLang::Options).Default(0);
+  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::SetTranslateType).Default(ttNoChange);
+  b.Property(u"Options", &TlxLang::Options, &TlxLang::SetOptions).Default(0);
   b.Property(u"NeedAllDlgs", &TlxLang::NeedAllDlgs, &TlxLang::SetNeedAllDlgs).Default(false);
-  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor).Default(-1);
+  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::SetChangingCursor).Default(-1);
   b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties, &TlxLang::SetExcludedProperties)
       .Stored(&TlxLang::HasExcludedProperties);
-  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions).Default(false);
+  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::SetDoRaiseExceptions).Default(false);
   b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations, &TlxLang::SetExtendedTranslations)
       .Stored(&TlxLang::HasExtendedTranslations);
 }

@@ -111,7 +111,7 @@ void TlxCustomLang::DefineProperties(TFiler& filer) {
   bool hasData = true;
   if (auto* ancestor = dynamic_cast<TlxCustomLang*>(filer.Ancestor())) {
     hasData = false;
-    if (!UseInheritedData)
+    if (!FUseInheritedData)
       for (int kind = 0; kind < kStringsTypeCount; ++kind) {
         TStringList* mine = GetPropListByType(TStringsType(kind));
         TStringList* theirs = ancestor->GetPropListByType(TStringsType(kind));
@@ -158,11 +158,11 @@ void TlxCustomLang::ReadTranslationData(TStream& stream) {
   if (bytes.size() < 2) return;
   String text;
   if (bytes[1] == 0) text = DecodeUtf16(bytes);
-  else if (StoreAsUTF8) text = Utf8ToString(std::string(bytes.begin(), bytes.end()));
+  else if (FStoreAsUTF8) text = Utf8ToString(std::string(bytes.begin(), bytes.end()));
   else text = SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()));
   const std::vector<String> lines = SplitLines(text);
-  const bool mergeMode = IsInheritedOwner && !FLXBLoading;
-  const bool emptyFirst = IsDesigning() || !IsInheritedOwner || FLXBLoading;
+  const bool mergeMode = FIsInheritedOwner && !FLXBLoading;
+  const bool emptyFirst = IsDesigning() || !FIsInheritedOwner || FLXBLoading;
   bool newStyle = false;
   size_t index = 0;
   bool unicode = false;
@@ -176,7 +176,7 @@ void TlxCustomLang::ReadTranslationData(TStream& stream) {
     ReadSection(list, lines, index, mergeMode);
   }
   UpdateCurrentCharset();
-  if (!newStyle && !StoreAsUTF8) {
+  if (!newStyle && !FStoreAsUTF8) {
     ForEachList([this](TStringsType kind, TStringList* list) {
       if (kind != stFonts && kind != stCharSets) DecodeListCharsets(*list);
     });
@@ -201,7 +201,7 @@ String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath)
   if (!withoutPath) out = SystemAnsiToString(ByteField(bytes, 0, delim)) + Delim();
   for (int lang = 1; lang <= FNumLang; ++lang) {
     const int field = withoutPath ? lang - 1 : lang;
-    out += DecodeBytes(ByteField(bytes, field, delim), StoreAsUTF8, charsetOf(lang)) + Delim();
+    out += DecodeBytes(ByteField(bytes, field, delim), FStoreAsUTF8, charsetOf(lang)) + Delim();
   }
   return out;
 }
@@ -216,7 +216,7 @@ AnsiString TlxCustomLang::EncodeEntryCharsets(const String& entry) {
   AnsiString out = StringToAnsi(EntryPath(entry, Delim())) + delim;
   for (int lang = 1; lang <= FNumLang; ++lang) {
     const uint8_t charset = lang <= static_cast<int>(CS_Array.size()) ? CS_Array[lang - 1] : 1;
-    out += EncodeText(GetDelimitedField(entry, lang, Delim()), StoreAsUTF8, charset) + delim;
+    out += EncodeText(GetDelimitedField(entry, lang, Delim()), FStoreAsUTF8, charset) + delim;
   }
   return out;
 }

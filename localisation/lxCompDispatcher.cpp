@@ -125,7 +125,7 @@ void TlxLangDispatcher::SetDefaultLanguage(int32_t language) {
 void TlxLangDispatcher::SetUseDefaultLanguage(bool use) {
   if (use == FUseDefaultLanguage) return;
   FUseDefaultLanguage = use;
-  for (TlxCustomLang* lang : FSIComponents) lang->UseDefaultLanguage = use;
+  for (TlxCustomLang* lang : FSIComponents) lang->SetUseDefaultLanguage(use);
 }
 
 void TlxLangDispatcher::UnlinkComponent(TlxCustomLang* lang) {

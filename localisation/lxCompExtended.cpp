@@ -84,7 +84,7 @@ void TlxExtendedItem::DefineProperties(TFiler& filer) {
   bool hasData = !FValues.empty();
   if (auto* ancestor = dynamic_cast<TlxExtendedItem*>(filer.Ancestor())) {
     TlxCustomLang* lang = Lang();
-    hasData = hasData && !(lang && lang->UseInheritedData) && FValues != ancestor->FValues;
+    hasData = hasData && !(lang && lang->UseInheritedData()) && FValues != ancestor->FValues;
   }
   filer.DefineBinaryProperty(
       u"ValuesEx", [this](TStream& stream) { ReadValuesEx(stream); },
@@ -215,7 +215,7 @@ void TlxCustomLang::ChangeLangForExtended() {
       const String first = LanguageField(item->Values(), 1, Delim());
       if (!first.empty()) text = ApplyTestMode(first);
     }
-    if (text.empty() && (TranslateType == ttGetDefault || UseDefaultLanguage))
+    if (text.empty() && (FTranslateType == ttGetDefault || FUseDefaultLanguage))
       text = LanguageField(item->Values(), FDefaultLanguage, Delim());
     if (!text.empty()) SetPropValueByPath(item->Identifier(), text);
   }

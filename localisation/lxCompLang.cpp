@@ -57,7 +57,7 @@ void TlxCustomLang::SetActiveLanguage(int32_t language) {
     throw ELanguageError(RangeErrorText(language));
   }
   FPropForChange = -1;
-  TChangingCursor cursor(ChangingCursor, IsDesigning());
+  TChangingCursor cursor(FChangingCursor, IsDesigning());
   bool allow = true;
   if (!IsLoading() && !FDontFireChanging && OnLanguageChanging) OnLanguageChanging(this, language, allow);
   if (!allow) return;
@@ -136,7 +136,7 @@ void TlxCustomLang::SetLangDispatcher(TlxLangDispatcher* dispatcher) {
   if (IsLoading()) {
     FNumLang = dispatcher->NumOfLanguages();
     FDefaultLanguage = dispatcher->DefaultLanguage();
-    UseDefaultLanguage = dispatcher->UseDefaultLanguage();
+    FUseDefaultLanguage = dispatcher->UseDefaultLanguage();
   } else if (Owner() && !FLXBLoading) {
     dispatcher->LinkComponent(this);
   }
@@ -151,7 +151,7 @@ void TlxCustomLang::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation == opRemove && component == FLangDispatcher) FLangDispatcher = nullptr;
   if (operation == opRemove && component == FFontsInfoHolder) FFontsInfoHolder = nullptr;
-  if (operation != opRemove || (IsDesigning() && IgnoreRemoval)) return;
+  if (operation != opRemove || (IsDesigning() && FIgnoreRemoval)) return;
   if (dynamic_cast<TlxCustomLang*>(component) || dynamic_cast<TlxLangDispatcher*>(component)) return;
   if (const int listed = FDoNotList->IndexOf(component->Name()); listed >= 0) FDoNotList->Delete(listed);
   RemoveAllEntriesOf(component, operation);
@@ -231,7 +231,7 @@ void TlxCustomLang::Loaded() {
   FDefaultLanguage = std::clamp(FDefaultLanguage, 1, FNumLang);
   if (FLXBLoading || !Owner()) return;
   SyncDialogCaptions();
-  if (Options.Contains(loUseExtCommonStrings)) {
+  if (FOptions.Contains(loUseExtCommonStrings)) {
     DlgsCaptions()->Clear();
     Locales()->Clear();
   }
@@ -245,7 +245,7 @@ void TlxCustomLang::Loaded() {
   if (IsDesigning()) NormalizeStringLists();
   else UpdateStrCollections();
   if (FLangDispatcher) FLangDispatcher->LinkComponent(this);
-  if (IsInheritedOwner) ChangeLanguage();
+  if (FIsInheritedOwner) ChangeLanguage();
   else UpdateCurrentCharset();
   SetUpResourceStrings();
 }

@@ -66,7 +66,7 @@ void TlxCustomLang::SetAside(TStringList* list, int index) {
 }
 
 bool TlxCustomLang::IsActionLinked(TComponent* component, TStringsType kind) const {
-  if (OverrideActionsValues || !component || (kind != stCaptions && kind != stHints)) return false;
+  if (FOverrideActionsValues || !component || (kind != stCaptions && kind != stHints)) return false;
   const TPropInfo* actionProp = GetPropInfo(*component, u"Action");
   if (!actionProp || actionProp->PropType->Kind != tkClass) return false;
   TPersistent* action = GetObjectProp(*component, actionProp);
@@ -142,7 +142,7 @@ void TlxCustomLang::DelOldCollections(TStringList* list) {
 }
 
 void TlxCustomLang::DeleteEmptyEntries(TStringList* list) {
-  if (!AutoSkipEmpties) return;
+  if (!FAutoSkipEmpties) return;
   const WideChar delim = Delim();
   for (int i = list->Count() - 1; i >= 0; --i) {
     const String entry = list->Strings(i);

@@ -182,18 +182,18 @@ String TlxStringsCollection::GetTranslationByLang(const String& langValue, int r
     if (result.empty() && retLang > 1 && FOwner && FOwner->TestModeActive())
       result = FOwner->ApplyTestMode(ValueAt(*item, 1));
   }
-  return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(result) : result;
+  return FOwner && FOwner->UsedInCPP() ? DecodeCppEscapes(result) : result;
 }
 
 String TlxStringsCollection::GetTranslationByLang2(const String& langValue, int retLang) const {
   const TlxStringsCollectionItem* item = FindByLang(langValue);
   const String result = item ? ValueAt(*item, retLang) : String();
-  return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(result) : result;
+  return FOwner && FOwner->UsedInCPP() ? DecodeCppEscapes(result) : result;
 }
 
 String TlxStringsCollection::SortKey(const TlxStringsCollectionItem& item) const {
   const String text = ValueAt(item, SortID);
-  return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(text) : text;
+  return FOwner && FOwner->UsedInCPP() ? DecodeCppEscapes(text) : text;
 }
 
 int TlxStringsCollection::Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const {
@@ -396,8 +396,8 @@ String TlxCustomLang::GetTestModeValue(const String& entry) const {
 
 TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kind, bool userStrings) {
   const bool common =
-      Options.Contains(loUseExtCommonStrings) && (IsOwnList(strings, stDlgsCaptions) || IsOwnList(strings, stLocales));
-  const bool user = userStrings && Options.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
+      FOptions.Contains(loUseExtCommonStrings) && (IsOwnList(strings, stDlgsCaptions) || IsOwnList(strings, stLocales));
+  const bool user = userStrings && FOptions.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
   if (!common && !user) return this;
   if (!FLangDispatcher) return nullptr;
   kind = IsOwnList(strings, stStrings) ? stStrings : IsOwnList(strings, stLocales) ? stLocales : stDlgsCaptions;
@@ -417,7 +417,7 @@ String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bo
   if (server != this) return server->GetTextFrom(server->List(kind), textID, getDefault);
   const bool testMode = TestModeActive();
   if (!IsDesigning() && IsOwnList(strings, stStrings)) {
-    if (DoRaiseExceptions && FStringsColl.GetIDIndex(textID) < 0)
+    if (FDoRaiseExceptions && FStringsColl.GetIDIndex(textID) < 0)
       throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
     String result = FStringsColl.GetTranslationByID(textID, FActLang);
     if (testMode && result.empty() && FActLang > 1) result = ApplyTestMode(FStringsColl.GetTranslationByID(textID, 1));
@@ -432,19 +432,19 @@ String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bo
     if (value.empty() && getDefault) value = GetDelimitedField(entry, 1, Delim());
     return value;
   }
-  if (DoRaiseExceptions) throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
+  if (FDoRaiseExceptions) throw ELanguageError(Format(u"String identifier \"%s\" not found!", {textID}));
   return String();
 }
 
 String TlxCustomLang::GetText(const String& textID) {
-  const String text = GetTextFrom(Strings(), textID, TranslateType == ttGetDefault);
-  return UsedInCPP ? DecodeCppEscapes(text) : text;
+  const String text = GetTextFrom(Strings(), textID, FTranslateType == ttGetDefault);
+  return FUsedInCPP ? DecodeCppEscapes(text) : text;
 }
 
 String TlxCustomLang::GetTextOrDefault(const String& textID) {
-  if (!UseDefaultLanguage) {
+  if (!FUseDefaultLanguage) {
     const String text = GetTextFrom(Strings(), textID, true);
-    return UsedInCPP ? DecodeCppEscapes(text) : text;
+    return FUsedInCPP ? DecodeCppEscapes(text) : text;
   }
   String result = GetText(textID);
   if (!result.empty()) return result;
@@ -482,7 +482,7 @@ String TlxCustomLang::GetTextFromByIndex(TStringList* strings, int32_t id, bool 
 
 String TlxCustomLang::GetLanguageValue(const String& entry, int32_t lang) const {
   String value = GetDelimitedField(entry, lang, Delim());
-  if (UseDefaultLanguage && value.empty() && lang != FDefaultLanguage)
+  if (FUseDefaultLanguage && value.empty() && lang != FDefaultLanguage)
     value = GetDelimitedField(entry, FDefaultLanguage, Delim());
   return value;
 }
@@ -490,7 +490,7 @@ String TlxCustomLang::GetLanguageValue(const String& entry, int32_t lang) const 
 String TlxCustomLang::GetStringValue(TStringList* strings, const String& name, int32_t lang) const {
   String result;
   if (!strings) return result;
-  const bool firstWins = StoreAsUTF8 && !IsOwnList(strings, stCharSets) && !IsOwnList(strings, stFonts);
+  const bool firstWins = FStoreAsUTF8 && !IsOwnList(strings, stCharSets) && !IsOwnList(strings, stFonts);
   for (int i = 0; i < strings->Count(); ++i) {
     const String entry = strings->Strings(i);
     if (!SameIdent(GetDelimitedField(entry, 0, Delim()), name)) continue;

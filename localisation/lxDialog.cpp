@@ -87,9 +87,9 @@ void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
   String text = child.Caption().substr(0, kMaxChildText);
   std::erase(text, u'&');
   if (text.empty()) return;
-  const bool raised = lxLang->DoRaiseExceptions;
-  lxLang->DoRaiseExceptions = false;
-  TScopeExit restore([this, raised] { lxLang->DoRaiseExceptions = raised; });
+  const bool raised = lxLang->DoRaiseExceptions();
+  lxLang->SetDoRaiseExceptions(false);
+  TScopeExit restore([this, raised] { lxLang->SetDoRaiseExceptions(raised); });
   const String translated = lxLang->GetTextFrom(lxLang->DlgsCaptions(), text, true);
   if (!translated.empty() && translated != text) child.SetCaption(translated);
 }

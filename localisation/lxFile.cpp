@@ -124,7 +124,7 @@ void TlxCustomLang::ReadFileLanguages(TlxMemIniFile& ini) {
     }
   }
   FNumLang = std::max(FLangNames->Count(), 1);
-  StoreAsUTF8 = ini.ReadBool(kOptions, u"IsUTF8File", false);
+  FStoreAsUTF8 = ini.ReadBool(kOptions, u"IsUTF8File", false);
   FFixedLanguages->Clear();
   for (int n = 1; n <= FLangNames->Count(); ++n)
     if (ini.ReadBool(kOptions, u"Language_Fixed" + IntToStr(n), false))
@@ -181,7 +181,7 @@ int32_t TlxCustomLang::LoadFromStream(TStringsType kind, TStream* stream, bool c
     const String delimiter = ini.ReadString(kOptions, u"DELIMITER", kDefaultDelimiter);
     ReadFileLanguages(ini);
     UpdateCurrentCharset();  // the columns decode by the window's character sets as they are
-    const bool utf8 = StoreAsUTF8;
+    const bool utf8 = FStoreAsUTF8;
     TStringList keys;
     keys.SetSorted(true);
     keys.SetDuplicates(dupIgnore);
@@ -209,14 +209,14 @@ int32_t TlxCustomLang::SaveToStream(TStringsType kind, TStream& stream, const St
   if (!list || !Owner()) return -1;
   std::unique_ptr<TlxMemIniFile> ini = ParseBytes(ReadFrom(stream, stream.Position()));
   ini->WriteString(kOptions, u"DELIMITER", delimiter);
-  ini->WriteString(kOptions, u"IsUTF8File", StoreAsUTF8 ? u"1" : u"0");
+  ini->WriteString(kOptions, u"IsUTF8File", FStoreAsUTF8 ? u"1" : u"0");
   WriteFileLanguages(*ini);
   ini->EraseSection(kMisspeltLanguageNames);
   UpdateCurrentCharset();
   const String ownerClass = Owner()->ClassName();
   for (int i = 0; i < list->Count(); ++i) {
     const String entry = list->Strings(i);
-    const String columns = StoreAsUTF8 ? entry : SystemAnsiToString(EncodeEntryCharsets(entry));
+    const String columns = FStoreAsUTF8 ? entry : SystemAnsiToString(EncodeEntryCharsets(entry));
     String path = EntryPath(columns, Delim());
     String value = columns.size() > path.size() ? columns.substr(path.size() + 1) : String();
     if (HasBracketKeys(kind)) path = BracketsToKey(path);
@@ -226,7 +226,7 @@ int32_t TlxCustomLang::SaveToStream(TStringsType kind, TStream& stream, const St
   TStringList lines;
   ini->GetStrings(lines);
   RemoveNameKeys(lines, kSectionNames[kind]);
-  WriteText(stream, lines, StoreAsUTF8);
+  WriteText(stream, lines, FStoreAsUTF8);
   return list->Count();
 }
 
@@ -316,7 +316,7 @@ void TlxCustomLang::SaveExtendedToStream(TStream& stream, const String& delimite
   ini->DeleteKey(kOptions, u"DELIMITER");
   ini->WriteString(kOptions, u"Delimiter", delimiter);
   WriteFileLanguages(*ini);
-  const bool utf8 = ini->ReadBool(kOptions, u"IsUTF8File", StoreAsUTF8);
+  const bool utf8 = ini->ReadBool(kOptions, u"IsUTF8File", FStoreAsUTF8);
   const String prefix = Owner()->ClassName() + u".";
   for (int i = 0; i < FExtendedTranslations->Count(); ++i) {
     const TlxExtendedItem* item = FExtendedTranslations->GetItems(i);

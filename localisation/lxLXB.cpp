@@ -271,7 +271,7 @@ namespace {
 
 // The copy of a stored window's data that the target takes over.
 void TakeOver(TlxCustomLang& target, TlxCustomLang& stored) {
-  target.StoreAsUTF8 = stored.StoreAsUTF8;
+  target.SetStoreAsUTF8(stored.StoreAsUTF8());
   if (stored.LangDelim() != target.LangDelim()) stored.SetLangDelim(target.LangDelim());
   for (int k = 0; k < kStringsTypeCount; ++k) {
     const auto kind = static_cast<TStringsType>(k);

@@ -52,7 +52,7 @@ void TlxCustomLang::SetResourceLanguageIndex(uint16_t index) {
 }
 
 void TlxCustomLang::SetUpResourceStrings() {
-  if (IsDesigning() || !HandleResourceStrings || ResourceStringsLang || !Owner()) return;
+  if (IsDesigning() || !FHandleResourceStrings || ResourceStringsLang || !Owner()) return;
   ResourceStringsLang = this;
   gInterfaceThread = std::this_thread::get_id();
   RebuildStringsCollection(FLangStringsColl, FResourceLanguageIndex);

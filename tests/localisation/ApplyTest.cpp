@@ -26,7 +26,7 @@ TEST_F(Apply, EnglishReachesEveryKindOfProperty) {
   EXPECT_EQ(Modes->ItemIndex, 1);
   EXPECT_EQ(Modes->Font()->Name(), u"Arial");
   EXPECT_EQ(Column(0)->Caption, u"Name");
-  EXPECT_EQ(Lang->CurrentCharset, 1);
+  EXPECT_EQ(Lang->CurrentCharset(), 1);
   EXPECT_EQ(Changes, 1);
 
   Lang->SetActiveLanguage(2);
@@ -57,7 +57,7 @@ TEST_F(Apply, StaleAndEmptyEntriesLeaveTheLists) {
   EXPECT_EQ(Lang->Captions()->IndexOf(Entry(u"btnOpen", u"", u"Otevřít")), -1);
   EXPECT_EQ(Lang->Fonts()->Count(), 2);
   EXPECT_EQ(Lang->Captions()->Count(), 2) << "an entry without values is skipped";
-  Lang->AutoSkipEmpties = false;
+  Lang->SetAutoSkipEmpties(false);
   Lang->Captions()->Add(Entry(u"btnEmpty", u"", u""));
   Lang->SetActiveLanguage(2);
   EXPECT_EQ(Lang->Captions()->Count(), 3);

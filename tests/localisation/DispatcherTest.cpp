@@ -118,7 +118,7 @@ TEST(DispatcherStream, LoadsWithoutTheCallerRegisteringTheUnitsClasses) {
 }
 
 TEST_F(Dispatcher, SharedListsServeOtherWindows) {
-  About.Lang->Options = TlxLangOptions{loUseExtUDStrings, loUseExtCommonStrings};
+  About.Lang->SetOptions(TlxLangOptions{loUseExtUDStrings, loUseExtCommonStrings});
   About.Lang->DlgsCaptions()->Clear();
   Main.Lang->DlgsCaptions()->SetStrings(0, Entry(u"Warning", u"Warning", u"Varování"));
   EXPECT_EQ(About.Lang->GetTextOrDefault(u"IDS_1"), u"Ano");
@@ -133,7 +133,7 @@ TEST_F(Dispatcher, DefaultsAndCharsetsReachLinkedWindows) {
   Switch->SetUseDefaultLanguage(true);
   Switch->SetDefaultLanguage(2);
   Switch->SetDefaultLanguage(5);
-  EXPECT_TRUE(About.Lang->UseDefaultLanguage);
+  EXPECT_TRUE(About.Lang->UseDefaultLanguage());
   EXPECT_EQ(About.Lang->DefaultLanguage(), 2);
   // The about window names no charsets: the main window's stand in.
   EXPECT_EQ(About.Lang->GetCharsetForLanguage(2), 238);
@@ -213,7 +213,7 @@ TEST_F(Dispatcher, FewerLanguagesKeepTheActiveOneInRange) {
 
 TEST_F(Dispatcher, ChangingCursorShowsOnlyWhileApplying) {
   TCursor during = crDefault;
-  Main.Lang->ChangingCursor = crHourGlass;
+  Main.Lang->SetChangingCursor(crHourGlass);
   bool fail = true;
   Main.Lang->OnChangeLanguage = [&during, &fail](TComponent*) {
     during = Screen->Cursor();

@@ -138,7 +138,7 @@ TEST_F(FileOps, DispatcherFileLoadsIntoEveryLinkedWindow) {
       TMainWindow source;
       source.Lang->SetName(u"lxLang1");
       source.Lang->ReplaceStringValue(source.Lang->Captions(), u"Store", u"btnSave", 1);
-      source.Lang->StoreAsUTF8 = true;
+      source.Lang->SetStoreAsUTF8(true);
       TlxLangDispatcher dispatcher(nullptr);
       MakeCzechDispatcher(&dispatcher);
       source.Lang->SetLangDispatcher(&dispatcher);

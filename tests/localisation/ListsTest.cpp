@@ -11,7 +11,7 @@ class Lists : public testing::Test, public TMainWindow {};
 
 TEST_F(Lists, FewerLanguagesCutTheirValues) {
   MakeButton(Form.get(), u"btnOne", u"x");
-  Lang->AutoSkipEmpties = false;
+  Lang->SetAutoSkipEmpties(false);
   Lang->Captions()->Add(u"btnOne\x01only\x01");
   Lang->SetNumOfLanguages(1);
   EXPECT_EQ(Lang->Captions()->Strings(1), u"btnSave\x01Save\x01");
@@ -106,7 +106,7 @@ TEST_F(Lists, AddAndDeleteSingleTexts) {
 }
 
 TEST_F(Lists, Utf8StorageKeepsUnicodeInMemory) {
-  Lang->StoreAsUTF8 = true;
+  Lang->SetStoreAsUTF8(true);
   EXPECT_TRUE(Lang->AddString(u"IDS_9", {u"Save", u"Uložit"}));
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_9"), u"Uložit");
   EXPECT_EQ(Lang->Strings()->Strings(1), Entry(u"IDS_9", u"Save", u"Uložit"));
@@ -162,7 +162,7 @@ TEST_F(Lists, ActionCaptionsStayTheActions) {
   Lang->SetActiveLanguage(1);
   EXPECT_EQ(Save->Caption(), u"Uložit");
   EXPECT_EQ(Lang->Captions()->IndexOf(Entry(u"btnSave", u"Save", u"Uložit")), -1);
-  Lang->OverrideActionsValues = true;
+  Lang->SetOverrideActionsValues(true);
   EXPECT_FALSE(Lang->IsActionLinked(Save, stCaptions));
 }
 

@@ -44,12 +44,12 @@ TEST_F(Lookup, TextsOfBothLanguagesWithTheirFallbacks) {
   for (const Case& c : cases) {
     Lang->SetActiveLanguage(c.language);
     EXPECT_EQ(Lang->GetTextOrDefault(c.id), c.orDefault) << Utf8(c.id);
-    Lang->TranslateType = ttNoChange;
+    Lang->SetTranslateType(ttNoChange);
     EXPECT_EQ(Lang->GetText(c.id), c.noChange) << Utf8(c.id);
-    Lang->TranslateType = ttGetDefault;
+    Lang->SetTranslateType(ttGetDefault);
     EXPECT_EQ(Lang->GetText(c.id), c.getDefault) << Utf8(c.id);
   }
-  Lang->TranslateType = ttNoChange;
+  Lang->SetTranslateType(ttNoChange);
   Lang->SetActiveLanguage(2);
   EXPECT_EQ(Lang->GetTextbyInt(12), u"Dvanáct");
   EXPECT_EQ(Lang->GetTextOrDefined(u"IDS_2", 1), u"Only English");
@@ -58,7 +58,7 @@ TEST_F(Lookup, TextsOfBothLanguagesWithTheirFallbacks) {
 
 TEST_F(Lookup, MissingIdentifierRaisesOnlyWhenAsked) {
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_99"), u"");
-  Lang->DoRaiseExceptions = true;
+  Lang->SetDoRaiseExceptions(true);
   try {
     Lang->GetTextOrDefault(u"IDS_99");
     FAIL() << "no exception";
@@ -73,7 +73,7 @@ TEST_F(Lookup, DefaultLanguageServesEmptyValues) {
   Lang->Strings()->Add(Entry(u"IDS_4", u"", u"Jen česky"));
   Lang->UpdateStrCollections();
   Lang->SetActiveLanguage(1);
-  Lang->UseDefaultLanguage = true;
+  Lang->SetUseDefaultLanguage(true);
   Lang->SetDefaultLanguage(2);
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_4"), u"Jen česky");
   EXPECT_EQ(Lang->ActiveLanguage(), 1);
@@ -164,7 +164,7 @@ TEST_F(Lookup, EscapesDecodedOnlyForCppUse) {
   Lang->Strings()->Add(Entry(u"IDS_5", u"", u"a\\nb \\x4 \\q \\101\\"));
   Lang->UpdateStrCollections();
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_5"), u"a\\nb \\x4 \\q \\101\\");
-  Lang->UsedInCPP = true;
+  Lang->SetUsedInCPP(true);
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_5"), u"a\nb \x04 \\q A\\");
   struct Case {
     const char16_t* text;

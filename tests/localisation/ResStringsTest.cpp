@@ -29,7 +29,7 @@ class ResourceStrings : public testing::Test {
     names.Add(u"English");
     names.Add(u"Czech");
     lang->SetLangNames(&names);
-    lang->HandleResourceStrings = serves;
+    lang->SetHandleResourceStrings(serves);
     lang->Strings()->Add(Entry(u"IDS_Y", u"&Yes", u"&Ano"));
     lang->Strings()->Add(Entry(u"IDS_RES_2002", u"Disk %s full", u"Disk %s je plný"));
     lang->Strings()->Add(Entry(u"IDS_N", u"&No", u"&Ne"));

@@ -23,7 +23,7 @@ class TextFile : public testing::Test {
 TEST_F(TextFile, SavedWindowLoadsBackInBothEncodings) {
   for (bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "8-bit");
-    Main.Lang->StoreAsUTF8 = utf8;
+    Main.Lang->SetStoreAsUTF8(utf8);
     TMemoryStream file;
     Main.Lang->SaveAllToStream(file, u"~!@#");
     const std::string text = Bytes(file);
@@ -46,13 +46,13 @@ TEST_F(TextFile, SavedWindowLoadsBackInBothEncodings) {
                                                        Entry(u"btnOpen", u"", u"Otevřít") + u"\",\"" +
                                                        Entry(u"btnSave", u"Save", u"Uložit") + u"\"");
     EXPECT_TRUE(fresh.Lang->Collections()->Equals(*Main.Lang->Collections()));
-    EXPECT_EQ(fresh.Lang->StoreAsUTF8, utf8);
+    EXPECT_EQ(fresh.Lang->StoreAsUTF8(), utf8);
   }
 }
 
 // A window that holds no character sets yet takes them from an 8-bit file before its columns.
 TEST_F(TextFile, EightBitFileDecodesByTheCharSetsItDeclares) {
-  Main.Lang->StoreAsUTF8 = false;
+  Main.Lang->SetStoreAsUTF8(false);
   TMemoryStream file;
   Main.Lang->SaveAllToStream(file, u"~!@#");
   for (bool merge : {false, true}) {
@@ -87,7 +87,7 @@ TEST_F(TextFile, KeysAreReadByWindowClassOrName) {
 
   Main.Lang->SetName(u"lxLang1");
   TMemoryStream old = FileOf("\r\n[Captions]\r\nlxLang1.btnOpen=A~!@#B~!@#\r\n");
-  Main.Lang->StoreAsUTF8 = true;
+  Main.Lang->SetStoreAsUTF8(true);
   Main.Lang->SaveToStream(stCaptions, old, u"~!@#");
   const std::string text = Bytes(old);
   EXPECT_EQ(text.find("lxLang1.btnOpen"), std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(TextFile, FilesByNameLoadWhatWasSaved) {
   DeleteFile(fileName);
   TMainWindow fresh;
   EXPECT_EQ(fresh.Lang->LoadFromFile(stCaptions, fileName, true), -1);
-  Main.Lang->StoreAsUTF8 = true;
+  Main.Lang->SetStoreAsUTF8(true);
   Main.Lang->SaveAllToFile(fileName, u"~!@#");
   fresh.Lang->Captions()->Clear();
   fresh.Lang->LoadAllFromFile(fileName, true);

@@ -57,7 +57,7 @@ TEST_F(TranslationData, WrittenBytesFollowTheLayout) {
   TStringList captions;
   captions.Assign(*Lang->Captions());
   const String strings = Lang->Strings()->Text();
-  Lang->IsInheritedOwner = false;
+  Lang->SetIsInheritedOwner(false);
   Read(Written());
   EXPECT_TRUE(Lang->Captions()->Equals(captions));
   EXPECT_EQ(Lang->Strings()->Text(), strings);
@@ -125,7 +125,7 @@ TEST_F(TranslationData, SectionsReplaceTheirLists) {
 TEST_F(TranslationData, InheritedWindowMergesEntries) {
   Lang->Captions()->Add(Entry(u"a", u"x", u"y"));
   Lang->Captions()->Add(Entry(u"keep", u"k", u"l"));
-  Lang->IsInheritedOwner = true;
+  Lang->SetIsInheritedOwner(true);
   Read(Utf16(u"stCaptions_Unicode\r\na\x01\x01z\x01w\x01\r\n" + Entry(u"new", u"n", u"m") + u"\r\n"));
   ASSERT_EQ(Lang->Captions()->Count(), 3);
   EXPECT_EQ(Lang->Captions()->Strings(0), u"a\x01x\x01z\x01w\x01");
@@ -141,7 +141,7 @@ TEST_F(TranslationData, OlderEightBitForms) {
            "EASTEUROPE_CHARSET\x01\r\n"
            "stCaptions\r\nbtnOpen\x01Op\xE9n\x01Otev\xF8\xEDt\x01\r\n"));
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Opén", u"Otevřít"));
-  EXPECT_EQ(Lang->CurrentCharset, 238);
+  EXPECT_EQ(Lang->CurrentCharset(), 238);
 
   // Bytes the system code page leaves undefined still reach the language's own code page.
   Read(
@@ -158,7 +158,7 @@ TEST_F(TranslationData, OlderEightBitForms) {
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Opén", u""));
 
   // UTF-8 data stays Unicode in memory and is decoded once.
-  Lang->StoreAsUTF8 = true;
+  Lang->SetStoreAsUTF8(true);
   Read(Ansi("stCaptions\r\nbtnOpen\x01Open\x01Otev\xC5\x99\xC3\xADt\x01\r\n"));
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Open", u"Otevřít"));
 }
@@ -179,7 +179,7 @@ TEST_F(TranslationData, MalformedDataNeverBreaksTheLists) {
       Ansi("\xC3stCaptions\r\n\xF0\x9F\r\n"),
   };
   for (bool utf8 : {false, true}) {
-    Lang->StoreAsUTF8 = utf8;
+    Lang->SetStoreAsUTF8(utf8);
     for (const TBytes& bytes : cases) {
       EXPECT_NO_THROW(Read(bytes));
       EXPECT_NO_THROW(Lang->GetTextOrDefault(u"IDS_1"));
@@ -197,7 +197,7 @@ TEST_F(TranslationData, NulInsideAValueKeepsTheRestOfTheData) {
   Lang->Captions()->Add(Entry(u"btnOK", withNul, u"OK"));
   Lang->Strings()->Clear();
   Lang->Strings()->Add(Entry(u"IDS_1", u"One", u"Jedna"));
-  Lang->IsInheritedOwner = false;
+  Lang->SetIsInheritedOwner(false);
   Read(Written());
   ASSERT_EQ(Lang->Captions()->Count(), 1);
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOK", withNul, u"OK"));

@@ -28,8 +28,8 @@ std::vector<uint8_t> Seed(uint8_t choice, const std::vector<uint8_t>& body) {
 void ReadTranslationData(uint8_t flags, TBytes bytes) {
   TlxLang lang(nullptr);
   lang.SetNumOfLanguages(1 + flags % 3);
-  lang.StoreAsUTF8 = flags & 0x10;
-  lang.IsInheritedOwner = flags & 0x20;
+  lang.SetStoreAsUTF8(flags & 0x10);
+  lang.SetIsInheritedOwner(flags & 0x20);
   TMemoryStream input(std::move(bytes));
   lang.ReadTranslationData(input);
   lang.UpdateStrCollections();
