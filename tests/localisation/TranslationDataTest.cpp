@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "tests/localisation/LxFixture.h"
 
@@ -230,6 +231,53 @@ TEST(ValuesEx, RoundTripAndOlderForms) {
     TMemoryStream input(c.bytes);
     item->ReadValuesEx(input);
     EXPECT_EQ(item->Values(), c.values);
+  }
+}
+
+// Each published setting read from a window's text form comes back under its own name, and a
+// setting left at its default is not written.
+TEST(PublishedSettings, ReadFromATextFormAndWrittenBack) {
+  RegisterClasses<TFrmAbout, TlxLang>();
+  const char16_t* const settings[] = {
+      u"IsInheritedOwner = True",      u"TranslateExtendedFirst = True",
+      u"UseDefaultLanguage = True",    u"AutoSkipEmpties = False",
+      u"StoreAsUTF8 = True",           u"UseTaskMsgDlg = False",
+      u"TranslateType = ttGetDefault", u"Options = [loUseExtUDStrings, loUseExtCommonStrings]",
+      u"ChangingCursor = -11",         u"DoRaiseExceptions = True",
+  };
+  String text = u"object FrmAbout: TFrmAbout\n  object lxLang1: TlxLang\n";
+  for (const char16_t* setting : settings) text += u"    " + String(setting) + u"\n";
+  text += u"  end\nend\n";
+  TMemoryStream stream(ObjectTextToBinary(text));
+  std::unique_ptr<TComponent> form(TReader(stream).ReadRootComponent(nullptr));
+  auto* lang = dynamic_cast<TlxLang*>(form->FindComponent(u"lxLang1"));
+  ASSERT_NE(lang, nullptr);
+  EXPECT_TRUE(lang->IsInheritedOwner());
+  EXPECT_TRUE(lang->TranslateExtendedFirst());
+  EXPECT_TRUE(lang->UseDefaultLanguage());
+  EXPECT_FALSE(lang->AutoSkipEmpties());
+  EXPECT_TRUE(lang->StoreAsUTF8());
+  EXPECT_FALSE(lang->UseTaskMsgDlg());
+  EXPECT_EQ(lang->TranslateType(), ttGetDefault);
+  EXPECT_EQ(lang->Options(), (TlxLangOptions{loUseExtUDStrings, loUseExtCommonStrings}));
+  EXPECT_EQ(lang->ChangingCursor(), -11);
+  EXPECT_TRUE(lang->DoRaiseExceptions());
+
+  TMemoryStream written;
+  TWriter(written).WriteRootComponent(*form);
+  const String back = ObjectBinaryToText(written.Bytes());
+  for (const char16_t* setting : settings)
+    EXPECT_NE(back.find(setting), String::npos) << Utf8(setting) << " in\n" << Utf8(back);
+
+  TFrmAbout plain(nullptr);
+  MakeNamed<TlxLang>(&plain, u"lxLang1");
+  plain.SetName(u"FrmAbout");
+  TMemoryStream plainStream;
+  TWriter(plainStream).WriteRootComponent(plain);
+  const String plainText = ObjectBinaryToText(plainStream.Bytes());
+  for (const char16_t* setting : settings) {
+    const String name(setting, std::u16string_view(setting).find(u' '));
+    EXPECT_EQ(plainText.find(u"    " + name + u" = "), String::npos) << Utf8(plainText);
   }
 }
 
