@@ -112,7 +112,7 @@ TreeNode* ChildList::Find(std::u16string_view name) const {
 
 // A name already in the table keeps its first item, as a set would.
 void ChildList::Index(TreeNode* item) {
-  if (2 * (folder_->InOrder.size() + 1) > folder_->Slots.size()) Grow();
+  if (2 * folder_->InOrder.size() > folder_->Slots.size()) Grow();
   std::vector<TreeNode*>& slots = folder_->Slots;
   std::size_t mask = slots.size() - 1;
   std::size_t at = FoldedHash(item->Name) & mask;
