@@ -86,51 +86,84 @@ void AppendIsoChars(std::u16string& out, std::u16string_view text, std::size_t l
 
 }  // namespace
 
-std::size_t FoldedNameHash::operator()(std::u16string_view name) const {
+namespace {
+
+std::size_t FoldedHash(std::u16string_view name) {
   std::size_t hash = 14695981039346656037ULL;
   for (char16_t c : name) hash = (hash ^ FoldAscii(c)) * 1099511628211ULL;
-  return hash;
+  return hash ^ (hash >> 32);
 }
 
-std::size_t FoldedNameHash::operator()(const TreeNode* item) const { return (*this)(item->Name); }
+}  // namespace
 
-bool FoldedNameEqual::operator()(std::u16string_view a, const TreeNode* b) const { return SameName(a, b->Name); }
+const ChildList::Items& ChildList::items() const {
+  static const Items none;
+  return folder_ ? folder_->InOrder : none;
+}
 
-bool FoldedNameEqual::operator()(const TreeNode* a, const TreeNode* b) const { return SameName(a->Name, b->Name); }
+TreeNode* ChildList::Find(std::u16string_view name) const {
+  if (!folder_ || folder_->Slots.empty()) return nullptr;
+  const std::vector<TreeNode*>& slots = folder_->Slots;
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t at = FoldedHash(name) & mask; slots[at] != nullptr; at = (at + 1) & mask)
+    if (SameName(slots[at]->Name, name)) return slots[at];
+  return nullptr;
+}
 
-TreeNode* TreeNode::Child(std::u16string_view name) const {
-  if (!index_) return nullptr;
-  auto found = index_->find(name);
-  return found == index_->end() ? nullptr : *found;
+// A name already in the table keeps its first item, as a set would.
+void ChildList::Index(TreeNode* item) {
+  if (2 * folder_->InOrder.size() > folder_->Slots.size()) Grow();
+  std::vector<TreeNode*>& slots = folder_->Slots;
+  std::size_t mask = slots.size() - 1;
+  std::size_t at = FoldedHash(item->Name) & mask;
+  for (; slots[at] != nullptr; at = (at + 1) & mask)
+    if (SameName(slots[at]->Name, item->Name)) return;
+  slots[at] = item;
+}
+
+void ChildList::Grow() {
+  std::vector<TreeNode*> old(std::max<std::size_t>(8, 2 * folder_->Slots.size()), nullptr);
+  old.swap(folder_->Slots);
+  for (TreeNode* item : old)
+    if (item != nullptr) Index(item);
+}
+
+// The table is searched by the item's own name: the entry is found whichever
+// item of that name it holds, so it goes only when it is this one. The items
+// after it in its run move back, so no search stops short of them.
+void ChildList::Unindex(const TreeNode* item) {
+  std::vector<TreeNode*>& slots = folder_->Slots;
+  std::size_t mask = slots.size() - 1;
+  std::size_t hole = FoldedHash(item->Name) & mask;
+  while (slots[hole] != nullptr && !SameName(slots[hole]->Name, item->Name)) hole = (hole + 1) & mask;
+  if (slots[hole] != item) return;
+  for (std::size_t next = (hole + 1) & mask; slots[next] != nullptr; next = (next + 1) & mask) {
+    std::size_t home = FoldedHash(slots[next]->Name) & mask;
+    // Whether the item's home lies outside the stretch after the hole up to it.
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      slots[hole] = slots[next];
+      hole = next;
+    }
+  }
+  slots[hole] = nullptr;
 }
 
 TreeNode& TreeNode::Adopt(std::unique_ptr<TreeNode> child) {
-  if (!index_) index_ = std::make_unique<ChildIndex>();
-  TreeNode& adopted = *Children.emplace_back(std::move(child));
-  index_->insert(&adopted);
+  if (!Children.folder_) Children.folder_ = std::make_unique<ChildList::Folder>();
+  TreeNode& adopted = *Children.folder_->InOrder.emplace_back(std::move(child));
+  Children.Index(&adopted);
   return adopted;
 }
 
-// The index is searched by the item's own name: the entry is found whichever
-// item of that name it holds, so it goes only when it is this one.
 void TreeNode::Remove(const TreeNode* child) {
-  if (index_) {
-    auto found = index_->find(std::u16string_view(child->Name));
-    if (found != index_->end() && *found == child) index_->erase(found);
-  }
-  std::erase_if(Children, [child](const auto& item) { return item.get() == child; });
+  Children.Unindex(child);
+  std::erase_if(Children.folder_->InOrder, [child](const auto& item) { return item.get() == child; });
 }
 
 void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
-  auto found = index_->find(std::u16string_view(child.Name));
-  if (found != index_->end() && *found == &child) index_->erase(found);
+  Children.Unindex(&child);
   child.Name = std::move(name);
-  index_->insert(&child);
-}
-
-void TreeNode::ClearChildren() {
-  index_.reset();
-  Children.clear();
+  Children.Index(&child);
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace qel {
@@ -37,18 +36,48 @@ using Instant = std::optional<int64_t>;
 
 struct TreeNode;
 
-// Items found by their names, compared and hashed without regard to the case
-// of a-z, as the tree tells them apart; a name looks an item up directly.
-struct FoldedNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::u16string_view name) const;
-  std::size_t operator()(const TreeNode* item) const;
+// An instant kept in eight bytes, none as a value no clock gives: a tree
+// holds three for each of many thousand items.
+class StoredInstant {
+ public:
+  StoredInstant() = default;
+  StoredInstant(int64_t seconds) : seconds_(seconds) {}
+  StoredInstant(Instant instant) : seconds_(instant.value_or(kNone)) {}
+  operator Instant() const { return *this ? Instant(seconds_) : std::nullopt; }
+  explicit operator bool() const { return seconds_ != kNone; }
+  int64_t operator*() const { return seconds_; }
+  int64_t value_or(int64_t otherwise) const { return *this ? seconds_ : otherwise; }
+
+ private:
+  static constexpr int64_t kNone = INT64_MIN;
+  int64_t seconds_ = kNone;
 };
-struct FoldedNameEqual {
-  using is_transparent = void;
-  bool operator()(std::u16string_view a, const TreeNode* b) const;
-  bool operator()(const TreeNode* a, std::u16string_view b) const { return (*this)(b, a); }
-  bool operator()(const TreeNode* a, const TreeNode* b) const;
+
+// A folder's items in the order added, and a table of them by name (compared
+// without regard to the case of a-z, as the tree tells them apart), so a
+// folder of many thousand items is searched at once. A file holds only the
+// empty pointer; changed only through TreeNode.
+class ChildList {
+ public:
+  using Items = std::vector<std::unique_ptr<TreeNode>>;
+  Items::const_iterator begin() const { return items().begin(); }
+  Items::const_iterator end() const { return items().end(); }
+  std::size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  const std::unique_ptr<TreeNode>& operator[](std::size_t index) const { return folder_->InOrder[index]; }
+
+ private:
+  friend struct TreeNode;
+  struct Folder {
+    Items InOrder;
+    std::vector<TreeNode*> Slots;  // open addressing; a power of two long, at most half full
+  };
+  const Items& items() const;
+  TreeNode* Find(std::u16string_view name) const;
+  void Index(TreeNode* item);
+  void Unindex(const TreeNode* item);
+  void Grow();
+  std::unique_ptr<Folder> folder_;
 };
 
 // Fields ordered so that a file's item is as small as it can be: a tree holds
@@ -57,22 +86,17 @@ struct TreeNode {
   std::u16string Name;
   std::string Source;  // UTF-8 path of the file on the PC (files only)
   uint64_t Size = 0;
+  StoredInstant Modification, Creation, Access;
+  void* UserParam = nullptr;
+  ChildList Children;
   uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
-  Instant Modification, Creation, Access;
-  void* UserParam = nullptr;
-  std::vector<std::unique_ptr<TreeNode>> Children;  // in the order added; changed only through the calls below
 
-  TreeNode* Child(std::u16string_view name) const;
+  TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
   void Remove(const TreeNode* child);
   void RenameChild(TreeNode& child, std::u16string name);
-  void ClearChildren();
-
- private:
-  // Children by name, so a folder of many thousand items is searched at once.
-  using ChildIndex = std::unordered_set<TreeNode*, FoldedNameHash, FoldedNameEqual>;
-  std::unique_ptr<ChildIndex> index_;
+  void ClearChildren() { Children.folder_.reset(); }
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.

@@ -1,5 +1,7 @@
 #include "qelvaron/SizeMeasurer.h"
 
+#include <malloc.h>
+
 #include "qelvaron/Codes.h"
 
 namespace qel {
@@ -74,6 +76,10 @@ void SizeMeasurer::Run() {
     const uint64_t generation = work.Generation;
     const int64_t bytes = MeasureImage(*work.Tree, work.Settings);
     work = {};  // the copy of the tree goes before the next is taken
+    // The layout's many small blocks were freed into this thread's own arena,
+    // which keeps them: handed back, or an image laid out next on another
+    // thread would come on top of them.
+    malloc_trim(0);
     hold.lock();
     done_ = {generation, bytes};
   }

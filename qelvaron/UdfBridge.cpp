@@ -88,8 +88,10 @@ bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::ve
     if (!ReadFolder(head, start, folder, leftOutOfRoot, pending, extents)) return false;
   }
   std::erase_if(extents, [](const IsoExtent& extent) { return extent.Size == 0; });
-  std::stable_sort(extents.begin(), extents.end(),
-                   [](const IsoExtent& a, const IsoExtent& b) { return a.Lba < b.Lba; });
+  // Extents at one sector are one source's data, alike in size too: sorted in
+  // place, without the buffer a stable sort takes while the image is at its largest.
+  std::sort(extents.begin(), extents.end(),
+            [](const IsoExtent& a, const IsoExtent& b) { return a.Lba != b.Lba ? a.Lba < b.Lba : a.Size < b.Size; });
   return true;
 }
 

@@ -72,10 +72,10 @@ void UdfVolume::AddItem(const TreeNode& node, std::u16string_view name, uint32_t
   item.Size = node.IsDir ? IdentifierLength(0) : node.Size;
   item.Modification = node.Modification.value_or(settings_.RecordingTime);
   item.Access = node.Access.value_or(settings_.RecordingTime);
-  item.Parent = parent;
+  if (node.IsDir) folders_.push_back({static_cast<uint32_t>(items_.size()), parent, 0, 0});
   if (keepName || node.IsDir) {
     item.NameStart = static_cast<uint32_t>(names_.size());
-    item.NameLength = static_cast<uint32_t>(name.size());
+    item.NameLength = static_cast<uint16_t>(name.size());
     names_ += name;
   } else {
     ++unnamedFiles_;
@@ -88,11 +88,13 @@ void UdfVolume::Snapshot(const TreeNode& root) {
   items_.reserve(CountItems(root));
   std::deque<std::pair<const TreeNode*, uint32_t>> folders{{&root, 0}};
   AddItem(root, root.Name, 0, true);
-  while (!folders.empty()) {
+  // Folders are taken in the order their items were added: the next one is next in folders_.
+  for (std::size_t next = 0; !folders.empty(); ++next) {
     auto [folder, index] = folders.front();
     folders.pop_front();
-    items_[index].FirstChild = static_cast<uint32_t>(items_.size());
-    items_[index].ChildCount = static_cast<uint32_t>(folder->Children.size());
+    Folder& entry = folders_[next];
+    entry.FirstChild = static_cast<uint32_t>(items_.size());
+    entry.ChildCount = static_cast<uint32_t>(folder->Children.size());
     std::vector<std::u16string> fitted = FittedNames(*folder, index);
     for (std::size_t i = 0; i < folder->Children.size(); ++i) {
       const TreeNode& child = *folder->Children[i];
@@ -105,6 +107,13 @@ void UdfVolume::Snapshot(const TreeNode& root) {
   }
   names_.shrink_to_fit();
   std::sort(itemOf_.begin(), itemOf_.end());
+}
+
+const UdfVolume::Folder& UdfVolume::FolderOf(uint32_t item) const {
+  auto found = std::lower_bound(folders_.begin(), folders_.end(), item,
+                                [](const Folder& folder, uint32_t wanted) { return folder.Item < wanted; });
+  if (found == folders_.end() || found->Item != item) throw std::out_of_range("not a folder of the snapshot");
+  return *found;
 }
 
 uint32_t UdfVolume::ItemOf(const TreeNode* node) const {
@@ -122,7 +131,7 @@ void UdfVolume::ShareName(uint32_t item, const char* isoName, std::u16string_vie
     return;
   }
   file.NameStart = static_cast<uint32_t>(names_.size());
-  file.NameLength = static_cast<uint32_t>(projectName.size());
+  file.NameLength = static_cast<uint16_t>(projectName.size());
   names_ += projectName;
 }
 
@@ -140,7 +149,7 @@ std::vector<std::u16string> UdfVolume::FittedNames(const TreeNode& folder, uint3
   names.reserve(children.size());
   for (const auto& child : children) names.push_back(child->Name);
   std::u16string folderPath;
-  for (uint32_t item = index; item != 0; item = items_[item].Parent)
+  for (uint32_t item = index; item != 0; item = FolderOf(item).Parent)
     folderPath = u"\\" + NameOf(items_[item]) + folderPath;
   for (std::size_t i : FitUdfNames(names)) shortened_.push_back({folderPath + u"\\" + children[i]->Name, names[i]});
   return names;
@@ -376,9 +385,11 @@ void UdfVolume::WriteFileEntry(const Item& item, uint32_t index, uint8_t* sector
   // Read for all, and enter for folders.
   Put32(sector + 44, item.IsDir ? 0x14A5 : 0x1084);
   uint32_t links = 1;
-  if (item.IsDir)
-    for (uint32_t child = item.FirstChild; child < item.FirstChild + item.ChildCount; ++child)
+  if (item.IsDir) {
+    const Folder& folder = FolderOf(index);
+    for (uint32_t child = folder.FirstChild; child < folder.FirstChild + folder.ChildCount; ++child)
       links += items_[child].IsDir ? 1 : 0;
+  }
   Put16(sector + 48, static_cast<uint16_t>(std::min<uint32_t>(links, 0xFFFF)));
   Put64(sector + 56, item.Size);
   Put64(sector + 64, BlocksOf(item.Size));
@@ -427,8 +438,9 @@ const std::vector<uint8_t>& UdfVolume::IdentifiersOf(uint32_t dir) const {
     PutTag(at, kIdentifierTag, TagVersion(), folder.Data + static_cast<uint32_t>(offset / kBlock), length);
     offset += length;
   };
-  add(folder.Parent, 0x0A, u"");  // the parent, a folder
-  for (uint32_t child = folder.FirstChild; child < folder.FirstChild + folder.ChildCount; ++child)
+  const Folder& children = FolderOf(dir);
+  add(children.Parent, 0x0A, u"");  // the parent, a folder
+  for (uint32_t child = children.FirstChild; child < children.FirstChild + children.ChildCount; ++child)
     add(child, items_[child].IsDir ? 0x02 : 0x00, NameOf(items_[child]));
   cachedDir_ = dir;
   return bytes;

@@ -63,17 +63,24 @@ class UdfVolume {
   void WriteSector(uint32_t lba, uint8_t* sector) const;
 
  private:
+  // Fields ordered so that an item is as small as it can be: a snapshot holds
+  // one for each of many thousand files.
   struct Item {
     uint64_t Size = 0;  // file size, or a folder's identifier bytes
     int64_t Modification = 0, Access = 0;
     const char* SharedName = nullptr;  // a file's name in the ISO tree
     uint32_t NameStart = 0;            // else in names_
-    uint32_t NameLength = 0;
-    uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
-    uint32_t Icb = 0;   // the file entry's block in the entry partition
-    uint32_t Data = 0;  // folders: identifiers' first block there; files: absolute sector
+    uint32_t Icb = 0;                  // the file entry's block in the entry partition
+    uint32_t Data = 0;                 // folders: identifiers' first block there; files: absolute sector
+    uint16_t NameLength = 0;           // names kept are fitted: 255 characters at most
     bool IsDir = false;
   };
+  // What only a folder's item needs, kept apart: a snapshot holds far fewer folders than files.
+  struct Folder {
+    uint32_t Item = 0;
+    uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
+  };
+  const Folder& FolderOf(uint32_t item) const;
   std::u16string NameOf(const Item& item) const;
 
   void Snapshot(const TreeNode& root);
@@ -104,6 +111,7 @@ class UdfVolume {
   static constexpr uint32_t kPartitionStart = 257;
   UdfSettings settings_;
   std::vector<Item> items_;                                   // breadth first: a folder's children lie together
+  std::vector<Folder> folders_;                               // in the order of their items
   std::u16string names_;                                      // the names not shared, one after another
   std::vector<std::pair<const TreeNode*, uint32_t>> itemOf_;  // project files by address
   uint32_t unnamedFiles_ = 0;

@@ -49,6 +49,13 @@ class TreeTest : public EngineTest {
     return engine.Call<int32_t>("RemoveDir", record.Data());
   }
 
+  int32_t RemoveFile(const std::u16string& name, const std::u16string& destination) {
+    TreeRecord record(rec::remove_file_rec::Size);
+    record.Text(rec::remove_file_rec::Name, name);
+    record.Text(rec::remove_file_rec::Destination, destination);
+    return engine.Call<int32_t>("RemoveFile", record.Data());
+  }
+
   int32_t Rename(const char* exportName, const std::u16string& source, const std::u16string& destination) {
     TreeRecord record(rec::RenameRec::Size);
     record.Text(rec::RenameRec::Name, source);
@@ -106,6 +113,26 @@ TEST_F(TreeTest, EditCodes) {
       {"rename to .", Rename("RenameDir", u"\\papers", u"."), 2},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.What;
+}
+
+// A folder of many items finds each of them by name in any case while others
+// around it go, are renamed and come back.
+TEST_F(TreeTest, AFolderOfManyItemsFindsEachAfterOthersGoOrAreRenamed) {
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"big", u"\\"), 0);
+  fs::path file = WriteSource("f.txt", "x");
+  constexpr int kItems = 600;
+  auto name = [](int i) { return u"item" + U16(std::to_string(i)) + u".txt"; };
+  auto upper = [&](int i) { return u"ITEM" + U16(std::to_string(i)) + u".TXT"; };
+  for (int i = 0; i < kItems; ++i) ASSERT_EQ(AddFile(file, u"\\big", name(i)), 0) << i;
+  for (int i = 0; i < kItems; i += 3) ASSERT_EQ(RemoveFile(name(i), u"\\big"), 0) << i;
+  for (int i = 1; i < kItems; i += 3) ASSERT_EQ(Rename("RenameFile", u"\\big\\" + name(i), u"moved" + name(i)), 0) << i;
+  for (int i = 0; i < kItems; ++i) {
+    // A free name takes a file again, a taken one refuses it.
+    EXPECT_EQ(AddFile(file, u"\\big", upper(i)), i % 3 == 2 ? 12 : 0) << i;
+    EXPECT_EQ(AddFile(file, u"\\big", u"MOVED" + upper(i)), i % 3 == 1 ? 12 : 0) << i;
+  }
+  for (int i = 0; i < kItems; ++i) EXPECT_EQ(RemoveFile(name(i), u"\\big"), 0) << "removed in another case " << i;
 }
 
 TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
