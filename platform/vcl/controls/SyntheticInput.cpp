@@ -19,6 +19,12 @@ namespace {
 
 Qt::MouseButtons gButtons;
 
+// The running message loop takes the input from the queue, as it takes real
+// input; with none running, it is taken at once as a loop would take it.
+void TakeUnlessLoopRunning() {
+  if (!MessageLoopRunning()) DispatchQueuedInput();
+}
+
 Qt::MouseButton QtButton(TMouseButton button) {
   switch (button) {
     case mbRight: return Qt::RightButton;
@@ -60,8 +66,7 @@ void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPo
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
   QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  // The message the event queued reaches the window as a message loop would take it.
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -115,7 +120,7 @@ void InputDoubleClick(TControl& control, TPoint point) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton, gButtons,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 void InputMouseLeave(TControl& control) {
@@ -131,7 +136,7 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QPointF local = top.mapFromGlobal(global.toPoint());
   QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 namespace {
@@ -154,7 +159,7 @@ void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 // The key a character is typed with: Latin-1 characters have their own key
