@@ -148,17 +148,41 @@ QWidget* KeyReceiver(HWND target) {
   return WidgetOf(target);
 }
 
+struct TModifierKey {
+  Qt::KeyboardModifier Modifier;
+  int Key;
+};
+constexpr TModifierKey kModifierKeys[] = {
+    {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+
+// The presses or releases of the modifier keys held with a key.
+void SendModifierKeys(QWidget& widget, Qt::KeyboardModifiers modifiers, bool down) {
+  Qt::KeyboardModifiers held = down ? Qt::KeyboardModifiers() : modifiers;
+  for (const auto& [modifier, key] : kModifierKeys) {
+    if (!(modifiers & modifier)) continue;
+    held = down ? held | modifier : held & ~modifier;
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+}
+
 // A press and a release at the focused window, as the keyboard sends them.
+// A running loop learns the key state from the key messages as it takes them,
+// so the modifier keys are pressed around the key then; with none running the
+// key state follows each event as it is given.
 void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
   QWidget* widget = KeyReceiver(target);
   if (!widget) return;
+  const bool pressModifiers = MessageLoopRunning();
+  if (pressModifiers) SendModifierKeys(*widget, modifiers, true);
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QPointer<QWidget> receiver = widget;
   QCoreApplication::sendEvent(widget, &press);
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
+  if (pressModifiers) SendModifierKeys(*receiver, modifiers, false);
   TakeUnlessLoopRunning();
 }
 
