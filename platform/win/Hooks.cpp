@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/InputQueue.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/Threads.h"
 
@@ -84,5 +85,6 @@ LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CallMsgFilter(MSG* msg, int code) {
+  TMessageLoopMark loop;
   return CallHooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }

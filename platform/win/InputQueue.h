@@ -30,9 +30,18 @@ void SetInputRetrieveHook(TInputRetrieveHook hook);
 using TInputDispatchFilter = std::function<bool(MSG&)>;
 void SetInputDispatchFilter(TInputDispatchFilter filter);
 // Dispatches the input messages waiting in the calling thread's queue and
-// leaves the rest there.
+// leaves the rest there; stands in for a loop when none is running.
 void DispatchQueuedInput();
-// One of the calling thread's message loops waits for work inside Qt: the
-// input that arrives meanwhile is that loop's to take (a modal loop turns
-// Escape, Tab and Enter into dialog keys before it dispatches them).
-bool MessageLoopWaiting();
+// One of the calling thread's message loops is on the stack: inside
+// GetMessage, PeekMessage, DispatchMessage or CallMsgFilter, or inside a loop
+// marked as running (a modal loop, a menu loop). Input given meanwhile waits
+// in the queue for the loop to take it, as the desktop's input does.
+bool MessageLoopRunning();
+// Marks a loop of the calling thread as running while it lives.
+class TMessageLoopMark {
+ public:
+  TMessageLoopMark();
+  ~TMessageLoopMark();
+  TMessageLoopMark(const TMessageLoopMark&) = delete;
+  TMessageLoopMark& operator=(const TMessageLoopMark&) = delete;
+};

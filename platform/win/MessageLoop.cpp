@@ -44,6 +44,7 @@ std::atomic<TInputRetrieveHook> gInputRetrieveHook{nullptr};
 TInputDispatchFilter gInputDispatchFilter;  // interface thread only
 thread_local MSG tLastTaken;
 thread_local WPARAM tLastKeyDown = 0;
+thread_local int tLoopsRunning = 0;
 constexpr UINT kClientPart = 1;  // HTCLIENT
 
 bool IsMouseMessage(UINT message) {
@@ -98,9 +99,23 @@ bool TakeInputMessage(ThreadQueue& queue, MSG& msg) {
   return true;
 }
 
+// DispatchMessage without marking a loop: the caller is the loop, or stands in for one.
+LRESULT DispatchToWindow(const MSG& msg) {
+  if (msg.message == WM_TIMER && msg.lParam != 0) {
+    reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
+    return 0;
+  }
+  if (!msg.hwnd || WindowOwnerThread(msg.hwnd) != GetCurrentThreadId()) return 0;
+  if (IsInputMessage(msg.message) && gInputDispatchFilter) {
+    MSG filtered = msg;
+    if (gInputDispatchFilter(filtered)) return 0;
+  }
+  return InvokeWindowProcedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
 void DispatchGuarded(const MSG& msg) {
   try {
-    DispatchMessage(msg);
+    DispatchToWindow(msg);
   } catch (...) {
     HandleLoopException(std::current_exception());
   }
@@ -134,6 +149,7 @@ bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin
 void SetPreRetrieveHook(TPreRetrieveHook hook) { gPreRetrieveHook = hook; }
 
 BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+  TMessageLoopMark loop;
   RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
@@ -144,6 +160,7 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  TMessageLoopMark loop;
   RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
@@ -153,16 +170,8 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 }
 
 LRESULT DispatchMessage(const MSG& msg) {
-  if (msg.message == WM_TIMER && msg.lParam != 0) {
-    reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
-    return 0;
-  }
-  if (!msg.hwnd || WindowOwnerThread(msg.hwnd) != GetCurrentThreadId()) return 0;
-  if (IsInputMessage(msg.message) && gInputDispatchFilter) {
-    MSG filtered = msg;
-    if (gInputDispatchFilter(filtered)) return 0;
-  }
-  return InvokeWindowProcedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  TMessageLoopMark loop;
+  return DispatchToWindow(msg);
 }
 
 BOOL TranslateMessage(const MSG& msg) { return IsKeyStrokeMessage(msg.message) ? TRUE : FALSE; }
@@ -190,9 +199,14 @@ void DispatchQueuedInput() {
     if (PassRetrieveHooks(msg, true)) DispatchGuarded(msg);
 }
 
-bool MessageLoopWaiting() { return CurrentQueue().pumpDepth > 0; }
+TMessageLoopMark::TMessageLoopMark() { ++tLoopsRunning; }
+
+TMessageLoopMark::~TMessageLoopMark() { --tLoopsRunning; }
+
+bool MessageLoopRunning() { return tLoopsRunning > 0; }
 
 bool ProcessMessages() {
+  TMessageLoopMark loop;
   MSG msg;
   while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -207,6 +221,7 @@ bool ProcessMessages() {
 bool RunNestedLoop(const std::function<bool()>& finished) { return RunFilteredNestedLoop(finished, -1); }
 
 bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode) {
+  TMessageLoopMark loop;
   ThreadQueue& queue = CurrentQueue();
   while (!finished()) {
     ServeCalls(queue);
@@ -227,6 +242,7 @@ bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode
 }
 
 void DispatchQueuedFromQt(ThreadQueue& queue) {
+  TMessageLoopMark loop;
   for (;;) {
     MSG msg;
     if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) return;

@@ -23,16 +23,18 @@ TEST_F(Chooser, CategoriesSwitchPagesAndClosingTheWindowChangesNothing) {
   StartShown();
   Choose(u"lbtnData", u"VadMetroTile1");
   AddToTree(WriteSource("a.txt"));
-  Later([this] {
-    EXPECT_TRUE(FrmNewProject->Visible());
-    EXPECT_EQ(FrmNewProject->cmbDrives->Items()->Count(), Main->cmbDrives->Items()->Count());
-    EXPECT_EQ(FrmNewProject->cmbDrives->ItemIndex(), Main->cmbDrives->ItemIndex());
-    InputClick(*FrmNewProject->lbtnAudio, TPoint(20, 20));
-    EXPECT_EQ(FrmNewProject->TabPager->ActivePage(), FrmNewProject->PageAudio);
-    EXPECT_EQ(FrmNewProject->lbtnAudio->Appearance()->Color(), TColor(202));
-    EXPECT_EQ(FrmNewProject->lbtnData->Appearance()->Color(), TColor(11955518));
-    PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
-  });
+  LaterSteps({[this] {
+                EXPECT_TRUE(FrmNewProject->Visible());
+                EXPECT_EQ(FrmNewProject->cmbDrives->Items()->Count(), Main->cmbDrives->Items()->Count());
+                EXPECT_EQ(FrmNewProject->cmbDrives->ItemIndex(), Main->cmbDrives->ItemIndex());
+                InputClick(*FrmNewProject->lbtnAudio, TPoint(20, 20));
+              },
+              [] {
+                EXPECT_EQ(FrmNewProject->TabPager->ActivePage(), FrmNewProject->PageAudio);
+                EXPECT_EQ(FrmNewProject->lbtnAudio->Appearance()->Color(), TColor(202));
+                EXPECT_EQ(FrmNewProject->lbtnData->Appearance()->Color(), TColor(11955518));
+                PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+              }});
   InputClick(*Main->btnNew, TPoint(20, 20));
   Pump();
   EXPECT_FALSE(FrmNewProject->Visible());
@@ -283,17 +285,17 @@ TEST_F(Chooser, BurnWithAnEmptyTreeOnlySaysSo) {
 
 TEST_F(Chooser, TheDiscInformationTileKeepsTheChooserOpen) {
   StartShown();
-  Later([this] {
-    InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20));
-    Later([] {
-      EXPECT_TRUE(FrmDiscInfo->Visible());
-      PostMessage(FrmDiscInfo->Handle(), WM_CLOSE, 0, 0);
-    });
-    InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20));
-    EXPECT_FALSE(FrmDiscInfo->Visible());
-    EXPECT_TRUE(FrmNewProject->Visible());
-    InputClick(ChooserTile(u"VadMetroTile22"), TPoint(40, 20));
-  });
+  LaterSteps({[] { InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20)); },
+              [this] { InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20)); },
+              [] {
+                EXPECT_TRUE(FrmDiscInfo->Visible());
+                PostMessage(FrmDiscInfo->Handle(), WM_CLOSE, 0, 0);
+              },
+              [this] {
+                EXPECT_FALSE(FrmDiscInfo->Visible());
+                EXPECT_TRUE(FrmNewProject->Visible());
+                InputClick(ChooserTile(u"VadMetroTile22"), TPoint(40, 20));
+              }});
   InputClick(*Main->btnNew, TPoint(20, 20));
   Pump();
   EXPECT_EQ(Main->OperationWhat, 6);

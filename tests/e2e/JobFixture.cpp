@@ -45,16 +45,14 @@ void JobTest::Choose(const char16_t* category, const char16_t* job, int drive) {
 }
 
 void JobTest::ShowDiscInfoFromChooser(const std::function<void()>& work) {
-  Later([this, work] {
-    InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20));
-    Later([work] {
-      ASSERT_TRUE(FrmDiscInfo->Visible());
-      work();
-      InputClick(*FrmDiscInfo->btnClose, TPoint(20, 20));
-    });
-    InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20));
-    PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
-  });
+  LaterSteps({[] { InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20)); },
+              [this] { InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20)); },
+              [work] {
+                ASSERT_TRUE(FrmDiscInfo->Visible());
+                work();
+                InputClick(*FrmDiscInfo->btnClose, TPoint(20, 20));
+              },
+              [] { PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0); }});
   InputClick(*Main->btnNew, TPoint(20, 20));
   Pump();
   EXPECT_FALSE(FrmDiscInfo->Visible());

@@ -31,12 +31,12 @@ TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
     fs::remove_all(Root / "media");  // a blank disc for each language: a UDF data disc goes only into a first session
     StartShown(lang);
     const String chooser = PictureFile(Root, std::string("job-chooser-") + lang + ".png");
-    Later([this, &chooser] {
-      InputClick(*FrmNewProject->lbtnVideo, TPoint(20, 20));
-      ASSERT_TRUE(FrmNewProject->RenderToPng(chooser));
-      InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
-      Later([this] { InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20)); });
-    });
+    LaterSteps({[] { InputClick(*FrmNewProject->lbtnVideo, TPoint(20, 20)); },
+                [&chooser] {
+                  ASSERT_TRUE(FrmNewProject->RenderToPng(chooser));
+                  InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
+                },
+                [this] { InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20)); }});
     InputClick(*Main->btnNew, TPoint(20, 20));
     Pump();
     EXPECT_EQ(PixelInside(chooser, *FrmNewProject->lbtnVideo, *FrmNewProject), TColor(202)) << "the chosen category";

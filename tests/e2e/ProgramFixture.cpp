@@ -96,6 +96,17 @@ void ProgramTest::Later(std::function<void()> work) {
   PostMessage(FLater, kRunLater, 0, 0);
 }
 
+void ProgramTest::LaterSteps(std::deque<std::function<void()>> steps) {
+  if (steps.empty()) return;
+  std::function<void()> first = std::move(steps.front());
+  steps.pop_front();
+  // Posted after the input the step gives, so the loop takes that input first.
+  Later([this, first = std::move(first), rest = std::move(steps)]() mutable {
+    first();
+    LaterSteps(std::move(rest));
+  });
+}
+
 void ProgramTest::AnswerDialog(TCustomForm& form) {
   // A dialog becomes the active form again when it gets the focus back; it is answered once.
   constexpr int64_t kAnswered = 0x4B45;

@@ -63,6 +63,9 @@ class ProgramTest : public ::testing::Test {
   void DragToTree(const std::string& caption);
   // Runs work from the message loop that is running then (a dialog's own).
   void Later(std::function<void()> work);
+  // Runs steps one after another from the running loop, each once the loop has
+  // taken the input the step before gave, as it takes a person's.
+  void LaterSteps(std::deque<std::function<void()>> steps);
   // Lets posted messages and timers run.
   void Pump(int rounds = 5) const;
 

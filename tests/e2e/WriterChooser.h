@@ -4,6 +4,7 @@
 // Cancel clicked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,26 +66,35 @@ inline void PickInDroppedList(TComboBox& box, int index) {
   InputKey(VK_RETURN);
 }
 
+// The rows the choice names, up to the rows shown.
+inline size_t ChosenRows(const TWriterChoice& choice, const TListView& list) {
+  return std::min(choice.Checks.size(), static_cast<size_t>(list.Items()->Count()));
+}
+
+// The chooser's loop takes the clicks on the rows before the next step looks at them.
 inline void AnswerWriterChooser(TWriterChoice& choice) {
-  WhileModal([] { return ShownWriterChooser() != nullptr; },
-             [&choice] {
-               Application->ProcessMessages();  // the window laid out and painted, as a person first sees it
-               TFrmWriters& chooser = *ShownWriterChooser();
-               TListView& list = *chooser.lstWriters;
-               for (int i = 0; i < list.Items()->Count(); ++i) {
-                 const TListItem& row = *list.Items()->Item(i);
-                 choice.Shown.push_back((row.Checked() ? "[x] " : "[ ] ") + StringToUtf8(row.Caption()));
-               }
-               for (size_t i = 0; i < choice.Checks.size() && i < static_cast<size_t>(list.Items()->Count()); ++i)
-                 if (list.Items()->Item(static_cast<int>(i))->Checked() != choice.Checks[i]) {
-                   ClickRow(list, static_cast<int>(i));
-                   EXPECT_EQ(list.Items()->Item(static_cast<int>(i))->Checked(), choice.Checks[i]) << "row " << i;
-                 }
-               if (!choice.Picture.empty()) {
-                 EXPECT_TRUE(chooser.RenderToPng(choice.Picture));
-               }
-               InputClick(choice.Ok ? *chooser.btnOK : *chooser.btnCancel, TPoint(20, 20));
-             });
+  WhileModalSteps([] { return ShownWriterChooser() != nullptr; },
+                  {[&choice] {
+                     Application->ProcessMessages();  // the window laid out and painted, as a person first sees it
+                     TListView& list = *ShownWriterChooser()->lstWriters;
+                     for (int i = 0; i < list.Items()->Count(); ++i) {
+                       const TListItem& row = *list.Items()->Item(i);
+                       choice.Shown.push_back((row.Checked() ? "[x] " : "[ ] ") + StringToUtf8(row.Caption()));
+                     }
+                     for (size_t i = 0; i < ChosenRows(choice, list); ++i)
+                       if (list.Items()->Item(static_cast<int>(i))->Checked() != choice.Checks[i])
+                         ClickRow(list, static_cast<int>(i));
+                   },
+                   [&choice] {
+                     TFrmWriters& chooser = *ShownWriterChooser();
+                     TListView& list = *chooser.lstWriters;
+                     for (size_t i = 0; i < ChosenRows(choice, list); ++i)
+                       EXPECT_EQ(list.Items()->Item(static_cast<int>(i))->Checked(), choice.Checks[i]) << "row " << i;
+                     if (!choice.Picture.empty()) {
+                       EXPECT_TRUE(chooser.RenderToPng(choice.Picture));
+                     }
+                     InputClick(choice.Ok ? *chooser.btnOK : *chooser.btnCancel, TPoint(20, 20));
+                   }});
 }
 
 }  // namespace e2e

@@ -104,22 +104,30 @@ TEST_P(WriterChooser, SpeaksTheLanguageAndNeedsAWriter) {
   StartShown(lang.Code, kThreeBlankWriters);
   std::string caption, column, cancel;
   bool stayedOpen = false;
-  WhileModal([] { return ShownWriterChooser() != nullptr; },
-             [&] {
-               Pump();
-               TFrmWriters& chooser = *ShownWriterChooser();
-               caption = Utf8(chooser.Caption());
-               column = Utf8(chooser.lstWriters->Column(0)->Caption());
-               cancel = Utf8(chooser.btnCancel->Caption());
-               ClickRow(*chooser.lstWriters, 1, true);
-               EXPECT_FALSE(chooser.lstWriters->Items()->Item(1)->Checked()) << "a click on the caption only selects";
-               ClickRow(*chooser.lstWriters, 0);
-               EXPECT_FALSE(chooser.lstWriters->Items()->Item(0)->Checked());
-               InputClick(*chooser.btnOK, TPoint(20, 20));
-               Pump();
-               stayedOpen = ShownWriterChooser() != nullptr;
-               InputClick(*chooser.btnCancel, TPoint(20, 20));
-             });
+  // Each step looks once the chooser's loop has taken the clicks of the one before.
+  WhileModalSteps([] { return ShownWriterChooser() != nullptr; },
+                  {[&] {
+                     Pump();
+                     TFrmWriters& chooser = *ShownWriterChooser();
+                     caption = Utf8(chooser.Caption());
+                     column = Utf8(chooser.lstWriters->Column(0)->Caption());
+                     cancel = Utf8(chooser.btnCancel->Caption());
+                     ClickRow(*chooser.lstWriters, 1, true);
+                   },
+                   [] {
+                     TListView& list = *ShownWriterChooser()->lstWriters;
+                     EXPECT_FALSE(list.Items()->Item(1)->Checked()) << "a click on the caption only selects";
+                     ClickRow(list, 0);
+                   },
+                   [] {
+                     TFrmWriters& chooser = *ShownWriterChooser();
+                     EXPECT_FALSE(chooser.lstWriters->Items()->Item(0)->Checked());
+                     InputClick(*chooser.btnOK, TPoint(20, 20));
+                   },
+                   [&] {
+                     stayedOpen = ShownWriterChooser() != nullptr;
+                     InputClick(*ShownWriterChooser()->btnCancel, TPoint(20, 20));
+                   }});
   PickInDroppedList(*Main->cmbDrives, 3);
   Pump();
   EXPECT_EQ(caption, lang.Caption);

@@ -88,16 +88,22 @@ TEST_F(MessageDialog, AutomaticDefaultAndCancelButtons) {
 
 TEST_F(MessageDialog, CtrlCCopiesSevenLinesAndCtrlShiftCNothing) {
   String copied, afterShift;
-  OnDialog([&](TCustomForm& form) {
-    // Keys go to the focused window: a click on the text makes sure the dialog has it.
-    InputClick(*static_cast<TControl*>(form.FindComponent(u"Message")), Point(2, 2));
-    Clipboard()->SetAsText(u"before");
-    InputKey('C', TShiftState{ssCtrl, ssShift});
-    afterShift = Clipboard()->AsText();
-    InputKey('C', TShiftState{ssCtrl});
-    copied = Clipboard()->AsText();
-    Press(form, u"No");
-  });
+  // Each step runs once the dialog's loop has taken the input of the one before.
+  WhileModalSteps([] { return ModalForm() != nullptr; },
+                  {// Keys go to the focused window: a click on the text makes sure the dialog has it.
+                   [] { InputClick(*static_cast<TControl*>(ModalForm()->FindComponent(u"Message")), Point(2, 2)); },
+                   [] {
+                     Clipboard()->SetAsText(u"before");
+                     InputKey('C', TShiftState{ssCtrl, ssShift});
+                   },
+                   [&] {
+                     afterShift = Clipboard()->AsText();
+                     InputKey('C', TShiftState{ssCtrl});
+                   },
+                   [&] {
+                     copied = Clipboard()->AsText();
+                     Press(*ModalForm(), u"No");
+                   }});
   Main.Lang->MessageDlg(u"Disk je plný.", mtWarning, mbYesNo, 0);
   EXPECT_EQ(afterShift, u"before");
   const String dashes(27, u'-');

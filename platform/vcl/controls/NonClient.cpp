@@ -81,6 +81,7 @@ void PlaceWindow(HWND window, const RECT& screenRect) {
 // The move or size loop: holds the capture and takes the mouse from the queue
 // until the button is released; Escape puts the window back.
 void TrackFrame(HWND window, int edge) {
+  TMessageLoopMark loop;
   const DWORD pressed = GetMessagePos();
   const POINT start{static_cast<int16_t>(LOWORD(pressed)), static_cast<int16_t>(HIWORD(pressed))};
   RECT original;

@@ -19,6 +19,12 @@ namespace {
 
 Qt::MouseButtons gButtons;
 
+// The running message loop takes the input from the queue, as it takes real
+// input; with none running, it is taken at once as a loop would take it.
+void TakeUnlessLoopRunning() {
+  if (!MessageLoopRunning()) DispatchQueuedInput();
+}
+
 Qt::MouseButton QtButton(TMouseButton button) {
   switch (button) {
     case mbRight: return Qt::RightButton;
@@ -60,8 +66,7 @@ void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPo
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
   QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  // The message the event queued reaches the window as a message loop would take it.
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -115,7 +120,7 @@ void InputDoubleClick(TControl& control, TPoint point) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton, gButtons,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 void InputMouseLeave(TControl& control) {
@@ -131,7 +136,7 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QPointF local = top.mapFromGlobal(global.toPoint());
   QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  DispatchQueuedInput();
+  TakeUnlessLoopRunning();
 }
 
 namespace {
@@ -143,18 +148,42 @@ QWidget* KeyReceiver(HWND target) {
   return WidgetOf(target);
 }
 
+struct TModifierKey {
+  Qt::KeyboardModifier Modifier;
+  int Key;
+};
+constexpr TModifierKey kModifierKeys[] = {
+    {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+
+// The presses or releases of the modifier keys held with a key.
+void SendModifierKeys(QWidget& widget, Qt::KeyboardModifiers modifiers, bool down) {
+  Qt::KeyboardModifiers held = down ? Qt::KeyboardModifiers() : modifiers;
+  for (const auto& [modifier, key] : kModifierKeys) {
+    if (!(modifiers & modifier)) continue;
+    held = down ? held | modifier : held & ~modifier;
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+}
+
 // A press and a release at the focused window, as the keyboard sends them.
+// A running loop learns the key state from the key messages as it takes them,
+// so the modifier keys are pressed around the key then; with none running the
+// key state follows each event as it is given.
 void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
   QWidget* widget = KeyReceiver(target);
   if (!widget) return;
+  const bool pressModifiers = MessageLoopRunning();
+  if (pressModifiers) SendModifierKeys(*widget, modifiers, true);
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QPointer<QWidget> receiver = widget;
   QCoreApplication::sendEvent(widget, &press);
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
-  DispatchQueuedInput();
+  if (pressModifiers) SendModifierKeys(*receiver, modifiers, false);
+  TakeUnlessLoopRunning();
 }
 
 // The key a character is typed with: Latin-1 characters have their own key

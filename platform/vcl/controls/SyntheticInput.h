@@ -3,7 +3,9 @@
 // the top-level window under the point, so they take the same path as real
 // input (hit testing, the implicit grab of a pressed button, enter and leave,
 // key routing to the focused window). For tests and demonstrations; the
-// control's form must be showing.
+// control's form must be showing. Given while a message loop runs (a drag,
+// menu or modal loop), the input waits in the queue for that loop to take it;
+// given with no loop running, it is dispatched at once.
 #include <vector>
 
 #include "platform/vcl/controls/Controls.h"

@@ -270,9 +270,9 @@ bool TBackingWidget::WheelEvent(QWheelEvent& event) {
 bool TBackingWidget::KeyEvent(QKeyEvent& event) {
   bool down = event.type() == QEvent::KeyPress;
   WORD key = VirtualKeyFromQt(event.key());
-  // Keys left for a waiting loop set the key state as that loop takes them: the desktop may
+  // Keys left for a running loop set the key state as that loop takes them: the desktop may
   // already have reported Ctrl's release when Ctrl+Tab's Tab is taken.
-  if (!MessageLoopWaiting()) {
+  if (!MessageLoopRunning()) {
     NoteModifiers(event.modifiers(), Qt::NoButton);
     if (key) NoteKey(key, down);
   }
@@ -463,5 +463,5 @@ void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
 
 void DeliverInput(MSG& msg) {
   PostInputMessage(msg);
-  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopWaiting()) DispatchQueuedInput();
+  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopRunning()) DispatchQueuedInput();
 }

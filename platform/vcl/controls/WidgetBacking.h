@@ -99,11 +99,12 @@ void ReleaseWidget(HWND window);
 // class library's key preview and dialog keys).
 using TInputFilter = std::function<bool(MSG&)>;
 void SetInputFilter(TInputFilter filter);
-// Puts an input message into its window's thread's queue. While no window
-// holds the capture, no loop of the program's own is taking input, so the
-// message is dispatched at once (keys then reach the window that has the
-// focus when the desktop hands over the next key); with the capture, or
-// while device input is being given (SendInput), it waits for a loop.
+// Puts an input message into its window's thread's queue. With no message
+// loop running and no window holding the capture, nothing would take it, so
+// it is dispatched at once (keys then reach the window that has the focus
+// when the desktop hands over the next key); with a loop running, the
+// capture, or while device input is being given (SendInput), it waits for a
+// loop.
 void DeliverInput(MSG& msg);
 void SetDeviceInputGiven(bool given);
 

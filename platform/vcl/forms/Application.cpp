@@ -17,6 +17,7 @@
 #include "platform/vcl/forms/HintAction.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/HiddenWindow.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 
 TApplication* Application = nullptr;
@@ -174,6 +175,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+  TMessageLoopMark loop;
   MSG msg;
   while (ProcessMessage(msg)) {
   }
@@ -210,6 +212,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
 }
 
 void TApplication::HandleMessage() {
+  TMessageLoopMark loop;
   MSG msg;
   if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) FTerminated = true;

@@ -231,6 +231,7 @@ size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM typed) {
 
 // Keys move along the strip until an item is chosen or the loop is left.
 TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
+  TMessageLoopMark loop;
   const std::vector<TMenuItem*> items = VisibleItems();
   const auto neighbour = [&](int step) {
     return (index + items.size() + (step > 0 ? 1 : items.size() - 1)) % items.size();

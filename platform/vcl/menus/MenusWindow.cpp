@@ -16,6 +16,7 @@
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -529,6 +530,7 @@ void TPopupList::WndProc(TMessage& message) {
 
 TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment, const TMenuLoopOptions& options,
                    TStripExit* stripExit) {
+  TMessageLoopMark loop;
   menu.RethinkHotkeys();
   TMenuSession session(menu, options);
   session.Open(root, at, alignment);

@@ -76,12 +76,16 @@ TEST_F(BrowseForFolder, CancelAndFailedValidation) {
     typed = *reinterpret_cast<const String*>(param);
     return 1;
   };
-  WhileModal(Showing, [] {
-    dynamic_cast<TEdit*>(Screen->ActiveForm()->FindComponent(u"Folder"))->SetText(u"no such folder");
-    Press(u"OK");
-    dynamic_cast<TEdit*>(Screen->ActiveForm()->FindComponent(u"Folder"))->SetText(u"discs");
-    Press(u"OK");
-  });
+  // The second name is typed once the dialog's loop has taken the first OK.
+  WhileModalSteps(Showing,
+                  {[] {
+                     dynamic_cast<TEdit*>(Screen->ActiveForm()->FindComponent(u"Folder"))->SetText(u"no such folder");
+                     Press(u"OK");
+                   },
+                   [] {
+                     dynamic_cast<TEdit*>(Screen->ActiveForm()->FindComponent(u"Folder"))->SetText(u"discs");
+                     Press(u"OK");
+                   }});
   LPITEMIDLIST chosen = SHBrowseForFolder(&info);
   EXPECT_EQ(typed, u"no such folder");
   String path;

@@ -68,8 +68,8 @@ TEST_P(ComboModal, TheFormShownFromTheChangeTakesClicks) {
                  Application->ProcessMessages();
                  InputClick(*check, TPoint(6, 10));
                  InputClick(*ok, TPoint(20, 12));
-                 // A click that did not reach the form leaves the test a way out.
-                 if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+                 // A click that does not reach the form leaves the test a way out: the close queued after it.
+                 PostMessage(dialog.Handle(), WM_CLOSE, 0, 0);
                });
     result = dialog.ShowModal();
   };

@@ -68,8 +68,8 @@ TEST_P(NestedModal, TheInnerFormIsActiveAndTakesClicks) {
                  activeInside = Screen->ActiveForm();
                  InputClick(*check, TPoint(6, 10));
                  InputClick(*ok, TPoint(20, 12));
-                 // A click that did not reach the form leaves the test a way out.
-                 if (inner.ModalResult() == mrNone) inner.SetModalResult(mrAbort);
+                 // A click that does not reach the form leaves the test a way out: the close queued after it.
+                 PostMessage(inner.Handle(), WM_CLOSE, 0, 0);
                });
     innerResult = inner.ShowModal();
   };

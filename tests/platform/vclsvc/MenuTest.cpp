@@ -53,7 +53,8 @@ TEST_F(PopupMenu, MouseChoiceInSubMenuRunsItsClickAfterClosing) {
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
              [this] {
                ClickItem(Recent);
-               ClickItem(Deep);
+               // The menu loop takes the click and opens the sub-menu before the next step.
+               WhileModal([this] { return !GetMenuItemRect(Deep).IsEmpty(); }, [this] { ClickItem(Deep); });
              });
   Menu.Popup(100, 100);
   EXPECT_EQ(Clicks, std::vector<String>{u"&Deep"});

@@ -217,11 +217,14 @@ TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {
 
 TEST(MessageDialogs, CtrlCCopiesTheDialogAsText) {
   Clipboard()->SetAsText(u"before");
-  OnDialog([](TCustomForm& form) {
+  OnDialog([](TCustomForm&) {
     InputKey('C', {ssCtrl, ssShift});
-    EXPECT_EQ(Clipboard()->AsText(), u"before");
-    InputKey('C', {ssCtrl});
-    Press(form, u"Cancel");
+    // The dialog's loop has taken the key when its next step runs.
+    OnDialog([](TCustomForm& form) {
+      EXPECT_EQ(Clipboard()->AsText(), u"before");
+      InputKey('C', {ssCtrl});
+      Press(form, u"Cancel");
+    });
   });
   MessageDlg(u"Erase the disc?", mtWarning, mbOKCancel, 0);
   const String dashes(27, u'-');

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolbars/support/ToolBarDragScene.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 
@@ -79,6 +80,24 @@ TEST_F(ToolBarDragTest, DraggedAlongTheRowAndIntoAnotherRow) {
   EXPECT_EQ(Top.RowCount(), 1);
   EXPECT_EQ(ToolBar->Row(), second->Row());
   RenderToPicture(Form, "toolbar-dragged-rows.png");
+}
+
+// Moves and the release given while the drag runs wait for the drag's own loop, as a person's do.
+TEST_F(ToolBarDragTest, InputGivenDuringTheDragReachesItsLoop) {
+  const int left = ToolBar->Left();
+  const TPoint along(kGrip.X + 60, kGrip.Y);
+  WhileModal([this] { return ToolBar->Dragging(); },
+             [this, along] {
+               InputMouseMove(*ToolBar, along);
+               InputMouseUp(*ToolBar, mbLeft, along);
+               // Input that went past the loop leaves it a way out.
+               PostMessage(ToolBar->Handle(), WM_CANCELMODE, 0, 0);
+             });
+  InputMouseMove(*ToolBar, kGrip);
+  InputMouseDown(*ToolBar, mbLeft, kGrip);
+  EXPECT_EQ(ToolBar->Left(), left + 60);
+  EXPECT_FALSE(ToolBar->Dragging());
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(ToolBarDragTest, DraggedIntoTheOtherPanelDocksThere) {
