@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
@@ -452,6 +454,22 @@ PlannedFiles InPlacedOrder(PlacedFiles& files) {
   return std::make_shared<const std::vector<PlannedFile>>(std::move(ordered));
 }
 
+// The image library's writer thread puts the image into its buffer a block
+// at a time and wakes a waiting reader for each: a reader that asks while the
+// buffer is empty gets the image block by block, both threads switching for
+// every 2 KiB. It first waits, sleeping, until the buffer holds what it asks
+// for (half the buffer at most) or the writer is done.
+void AwaitBuffered(burn_source* source, std::size_t bytes) {
+  constexpr auto kPause = std::chrono::microseconds(100);
+  constexpr int kWriting = 1;
+  for (;;) {
+    std::size_t capacity = 0, room = 0;
+    if (iso_ring_buffer_get_status(source, &capacity, &room) != kWriting) return;
+    if (capacity - room >= std::min(bytes, capacity / 2)) return;
+    std::this_thread::sleep_for(kPause);
+  }
+}
+
 }  // namespace
 
 bool CarriesUdf(ProjectType type) {
@@ -535,6 +553,7 @@ uint64_t PreparedImage::DirectBlocks() const {
 
 int PreparedImage::ReadDirect(uint8_t* buffer, uint64_t blocks) {
   int bytes = static_cast<int>(blocks * udf::kBlock);
+  AwaitBuffered(source_, static_cast<std::size_t>(bytes));
   if (source_->read_xt(source_, buffer, bytes) != bytes) return -1;
   delivered_ += blocks;
   return bytes;
