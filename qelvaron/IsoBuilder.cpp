@@ -470,6 +470,9 @@ void AwaitBuffered(burn_source* source, std::size_t bytes) {
   }
 }
 
+// The session's head is read a sector at a time, in batches of this many (within half the buffer).
+constexpr uint64_t kHeadBatch = 256;
+
 }  // namespace
 
 bool CarriesUdf(ProjectType type) {
@@ -504,8 +507,16 @@ void PreparedImage::CloseSource() {
   source_ = nullptr;
 }
 
+// Taken a sector at a time, in batches the buffer holds before the first is taken.
 bool PreparedImage::FillSessionHead() {
-  return sessionHead_.Fill(headSectors_, [this](uint8_t* sector) {
+  uint64_t left = headSectors_, batchLeft = 0;
+  return sessionHead_.Fill(headSectors_, [this, &left, &batchLeft](uint8_t* sector) {
+    if (batchLeft == 0) {
+      batchLeft = std::min(left, kHeadBatch);
+      AwaitBuffered(source_, static_cast<std::size_t>(batchLeft * udf::kBlock));
+    }
+    --batchLeft;
+    --left;
     return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
   });
 }
