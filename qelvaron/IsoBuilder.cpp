@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -615,10 +614,12 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
 }
 
 bool PreparedImage::SourcesAsPlanned() const {
+  // One look at each file: a tree of many files is checked at the end of every write.
   return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(file.Source, error)) return true;  // the disc holds the link, not its target
-    return std::filesystem::file_size(file.Source, error) == file.Size && !error;
+    struct stat status {};
+    if (lstat(file.Source.c_str(), &status) != 0) return false;
+    if (S_ISLNK(status.st_mode)) return true;  // the disc holds the link, not its target
+    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == file.Size;
   });
 }
 
