@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
@@ -452,6 +453,25 @@ PlannedFiles InPlacedOrder(PlacedFiles& files) {
   return std::make_shared<const std::vector<PlannedFile>>(std::move(ordered));
 }
 
+// The image library's writer thread puts the image into its buffer a block
+// at a time and wakes a waiting reader for each: a reader that asks while the
+// buffer is empty gets the image block by block, both threads switching for
+// every 2 KiB. It first waits, sleeping, until the buffer holds what it asks
+// for (half the buffer at most) or the writer is done.
+void AwaitBuffered(burn_source* source, std::size_t bytes) {
+  constexpr auto kPause = std::chrono::microseconds(100);
+  constexpr int kWriting = 1;
+  for (;;) {
+    std::size_t capacity = 0, room = 0;
+    if (iso_ring_buffer_get_status(source, &capacity, &room) != kWriting) return;
+    if (capacity - room >= std::min(bytes, capacity / 2)) return;
+    std::this_thread::sleep_for(kPause);
+  }
+}
+
+// The session's head is read a sector at a time, in batches of this many (within half the buffer).
+constexpr uint64_t kHeadBatch = 256;
+
 }  // namespace
 
 bool CarriesUdf(ProjectType type) {
@@ -486,8 +506,16 @@ void PreparedImage::CloseSource() {
   source_ = nullptr;
 }
 
+// Taken a sector at a time, in batches the buffer holds before the first is taken.
 bool PreparedImage::FillSessionHead() {
-  return sessionHead_.Fill(headSectors_, [this](uint8_t* sector) {
+  uint64_t left = headSectors_, batchLeft = 0;
+  return sessionHead_.Fill(headSectors_, [this, &left, &batchLeft](uint8_t* sector) {
+    if (batchLeft == 0) {
+      batchLeft = std::min(left, kHeadBatch);
+      AwaitBuffered(source_, static_cast<std::size_t>(batchLeft * udf::kBlock));
+    }
+    --batchLeft;
+    --left;
     return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
   });
 }
@@ -535,6 +563,7 @@ uint64_t PreparedImage::DirectBlocks() const {
 
 int PreparedImage::ReadDirect(uint8_t* buffer, uint64_t blocks) {
   int bytes = static_cast<int>(blocks * udf::kBlock);
+  AwaitBuffered(source_, static_cast<std::size_t>(bytes));
   if (source_->read_xt(source_, buffer, bytes) != bytes) return -1;
   delivered_ += blocks;
   return bytes;
@@ -585,10 +614,12 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
 }
 
 bool PreparedImage::SourcesAsPlanned() const {
+  // One look at each file: a tree of many files is checked at the end of every write.
   return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(file.Source, error)) return true;  // the disc holds the link, not its target
-    return std::filesystem::file_size(file.Source, error) == file.Size && !error;
+    struct stat status {};
+    if (lstat(file.Source.c_str(), &status) != 0) return false;
+    if (S_ISLNK(status.st_mode)) return true;  // the disc holds the link, not its target
+    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == file.Size;
   });
 }
 

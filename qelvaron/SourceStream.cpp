@@ -35,6 +35,7 @@ constexpr std::size_t kReadAhead = 1 << 20;
 struct ReadAhead {
   std::unique_ptr<char[]> Bytes;
   std::size_t Capacity = 0, Size = 0, Start = 0;
+  off_t Taken = 0;  // bytes read from the file
 };
 
 // Kept for every file of the image: as small as it can be.
@@ -86,7 +87,9 @@ ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
 }
 
 // Gives out what was read ahead, reading the next piece of the file when it
-// runs out; a file of a piece or less is read by one call.
+// runs out; a file of a piece or less is read by one call. The library takes
+// the laid-out size and no more (a file that grew fails the write when it
+// ends), so nothing past it is read: that would cost a call or two a file.
 int Read(IsoStream* stream, void* buffer, size_t count) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
@@ -100,10 +103,13 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     if (ahead.Start == ahead.Size) {
-      ssize_t got = ReadFully(file.Descriptor, ahead.Bytes.get(), ahead.Capacity);
+      auto want =
+          std::min<std::size_t>(ahead.Capacity, static_cast<std::size_t>(std::max<off_t>(file.Size - ahead.Taken, 0)));
+      ssize_t got = want > 0 ? ReadFully(file.Descriptor, ahead.Bytes.get(), want) : 0;
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
       ahead.Size = static_cast<std::size_t>(got);
       ahead.Start = 0;
+      ahead.Taken += got;
       if (got == 0) break;
     }
     std::size_t taken = std::min(count - done, ahead.Size - ahead.Start);

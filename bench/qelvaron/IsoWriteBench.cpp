@@ -29,6 +29,15 @@
 // copy of its path and the list of placed files outlived its use; with those
 // gone it peaks at 122 MiB. The rest is the project's tree and the image
 // library's own trees, held together while the image is laid out.
+// The flat tree's time is nearly all the image library's 8.3 name mangling:
+// 20,000 names colliding in eight characters make it try some 15 million
+// candidates, about 90% of the engine's instructions. xorriso does the same
+// mangling besides its own work, so the engine stays near 0.4x its time.
+// The large tree took 1.31-1.36x genisoimage's time in memory (0.87x on disk)
+// while the engine asked the image library for data at an empty buffer, its
+// writer thread waking the reader for every 2 KiB block; waiting until the
+// buffer holds the piece asked for, 0.97-1.17x, also beside six busy
+// processes (0.74x on disk).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
