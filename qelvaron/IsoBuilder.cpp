@@ -73,7 +73,7 @@ struct Placed {
 // The files of the tree as they were placed.
 struct PlacedFiles {
   std::vector<Placed> Items;
-  std::vector<PlannedFile> Planned;
+  PlannedFileList Planned;
   const PlannedFile& FileOf(const Placed& placed) const { return Planned[placed.Planned]; }
 };
 
@@ -99,7 +99,7 @@ int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std:
   struct stat status {};
   if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
-  IsoStream* stream = NewSourceStream(source, status);
+  IsoStream* stream = NewSourceStream(source.c_str(), status);
   if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
   IsoFile* file = nullptr;
   int result = iso_image_add_new_file(image, target, name.c_str(), stream, &file);
@@ -164,7 +164,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     }
     auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
                                           : child->Size;
-    files.Planned.push_back({std::move(path), child->Source, laidOut});
+    files.Planned.Add(path, child->Source, laidOut);
     files.Items.push_back({files.Planned.size() - 1, child.get(), node});
   }
   return cdOk;
@@ -172,7 +172,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
 
 // The disc folder of a placed file, "\\" at its end.
 std::u16string FolderOf(const Placed& placed, const PlacedFiles& files) {
-  const std::u16string& path = files.FileOf(placed).DiscPath;
+  std::u16string path = files.FileOf(placed).DiscPath();
   return path.substr(0, path.size() - placed.Item->Name.size());
 }
 
@@ -339,17 +339,17 @@ void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std
 // Below level 3 a file's data is one extent, whose length field ends short of
 // 4 GiB. Beside a UDF volume, which holds any size, the ISO tree goes to level
 // 3 for such a file; without one the file is refused.
-int32_t FitLevelToFileSizes(const std::vector<PlannedFile>& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
+int32_t FitLevelToFileSizes(const PlannedFileList& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
   constexpr uint64_t kOneExtent = uint64_t{4} << 30;
   if (rec::GetI32(isoInfo.data(), rec::iso_info::Level) >= 3) return cdOk;
   auto large =
-      std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size >= kOneExtent; });
+      std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size() >= kOneExtent; });
   if (large == files.end()) return cdOk;
   if (withUdf) {
     rec::PutI32(isoInfo.data(), rec::iso_info::Level, 3);
     return cdOk;
   }
-  SetCodeDetail(cdFileTooLarge, large->DiscPath);
+  SetCodeDetail(cdFileTooLarge, large->DiscPath());
   return cdFileTooLarge;
 }
 
@@ -422,9 +422,9 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
     struct stat status {};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
-    if (stat(planned.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
+    if (stat(planned.Source(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({planned.Size, source, static_cast<uint32_t>(i), item, weight, 0});
+    files.push_back({planned.Size(), source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
@@ -436,20 +436,20 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
 // Their streams then read those paths, which live as long as the image: the
 // project may change meanwhile.
 PlannedFiles InPlacedOrder(PlacedFiles& files) {
-  std::vector<PlannedFile>& ordered = files.Planned;
+  PlannedFileList& ordered = files.Planned;
   const std::vector<Placed>& placed = files.Items;
   bool walkOrder = true;
   for (std::size_t i = 0; i < placed.size() && walkOrder; ++i) walkOrder = placed[i].Planned == i;
   if (!walkOrder) {
-    std::vector<PlannedFile> arranged;
-    arranged.reserve(placed.size());
-    for (const Placed& file : placed) arranged.push_back(std::move(ordered[file.Planned]));
-    ordered.swap(arranged);
+    std::vector<std::size_t> order;
+    order.reserve(placed.size());
+    for (const Placed& file : placed) order.push_back(file.Planned);
+    ordered.Reorder(order);
   }
   for (std::size_t i = 0; i < placed.size(); ++i)
     if (ISO_NODE_IS_FILE(placed[i].Node))
-      RepointSourceStream(iso_file_get_stream(reinterpret_cast<IsoFile*>(placed[i].Node)), ordered[i].Source);
-  return std::make_shared<const std::vector<PlannedFile>>(std::move(ordered));
+      RepointSourceStream(iso_file_get_stream(reinterpret_cast<IsoFile*>(placed[i].Node)), ordered[i].Source());
+  return std::make_shared<const PlannedFileList>(std::move(ordered));
 }
 
 }  // namespace
@@ -587,8 +587,8 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
 bool PreparedImage::SourcesAsPlanned() const {
   return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
     std::error_code error;
-    if (std::filesystem::is_symlink(file.Source, error)) return true;  // the disc holds the link, not its target
-    return std::filesystem::file_size(file.Source, error) == file.Size && !error;
+    if (std::filesystem::is_symlink(file.Source(), error)) return true;  // the disc holds the link, not its target
+    return std::filesystem::file_size(file.Source(), error) == file.Size() && !error;
   });
 }
 
@@ -613,14 +613,14 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   std::size_t fileCount = 0;
   FileSectorBytes(project, fileCount);
   placed.Items.reserve(fileCount);
-  placed.Planned.reserve(fileCount);
+  placed.Planned.Reserve(fileCount);
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<WeighedFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
   result->files_ = InPlacedOrder(placed);
-  const std::vector<PlannedFile>& files = *result->files_;
+  const PlannedFileList& files = *result->files_;
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
   if (code == cdOk) code = FitLevelToFileSizes(files, udf != nullptr, fitted.IsoInfo);

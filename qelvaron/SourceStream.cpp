@@ -39,7 +39,7 @@ struct ReadAhead {
 
 // Kept for every file of the image: as small as it can be.
 struct SourceFile {
-  const std::string* Path;
+  const char* Path;
   off_t Size;
   dev_t Device;
   ino_t Inode;
@@ -54,7 +54,7 @@ SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream-
 int Open(IsoStream* stream) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
-  file.Descriptor = open(file.Path->c_str(), O_RDONLY | O_CLOEXEC);
+  file.Descriptor = open(file.Path, O_RDONLY | O_CLOEXEC);
   if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
   struct stat status {};
   if (fstat(file.Descriptor, &status) != 0) return 1;
@@ -131,7 +131,7 @@ void Free(IsoStream* stream) {
 
 int UpdateSize(IsoStream* stream) {
   struct stat status {};
-  if (stat(FileOf(stream).Path->c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
+  if (stat(FileOf(stream).Path, &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
   FileOf(stream).Size = status.st_size;
   return 1;
 }
@@ -143,18 +143,18 @@ IsoStreamIface kInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,
 
 // The record is the library's to free, with free(): its file lies in the same
 // block, right after it, which saves an allocation for each file of the image.
-IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
+IsoStream* NewSourceStream(const char* path, const struct stat& status) {
   constexpr std::size_t kFileOffset =
       (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
   auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
   if (block == nullptr) return nullptr;
-  auto* file = new (block + kFileOffset) SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};
+  auto* file = new (block + kFileOffset) SourceFile{path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};
   auto* stream = new (block) IsoStream{&kInterface, 1, file};
   return stream;
 }
 
-void RepointSourceStream(IsoStream* stream, const std::string& path) {
-  if (stream->Interface == &kInterface) FileOf(stream).Path = &path;
+void RepointSourceStream(IsoStream* stream, const char* path) {
+  if (stream->Interface == &kInterface) FileOf(stream).Path = path;
 }
 
 }  // namespace qel
