@@ -92,14 +92,13 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
 }
 
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
-// the project's path until InPlacedOrder points it at the planned one, and the
-// source's owner, permissions and times; links and other kinds as the library
-// adds them.
-int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source, IsoNode*& placed) {
+// the planned file's path, and the source's owner, permissions and times;
+// links and other kinds as the library adds them.
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const char* source, IsoNode*& placed) {
   struct stat status {};
-  if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
-  IsoStream* stream = NewSourceStream(source.c_str(), status);
+  if (lstat(source, &status) != 0 || !S_ISREG(status.st_mode))
+    return iso_tree_add_new_node(image, target, name.c_str(), source, &placed);
+  IsoStream* stream = NewSourceStream(source, status);
   if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
   IsoFile* file = nullptr;
   int result = iso_image_add_new_file(image, target, name.c_str(), stream, &file);
@@ -118,8 +117,7 @@ int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std:
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
-int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source,
-                  IsoNode*& placed) {
+int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const char* source, IsoNode*& placed) {
   int result = AddNode(image, target, name, source, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
@@ -128,6 +126,18 @@ int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, cons
     result = AddNode(image, target, name, source, placed);
   }
   return result < 0 ? cdInvalidSourcePath : cdOk;
+}
+
+// A file is planned before it is placed: its stream reads the planned copy
+// of its source path, which lives as long as the image (the project may
+// change meanwhile). The planned size is the one laid out.
+int32_t PlanAndPlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const TreeNode& file,
+                         const std::u16string& dirPath, PlannedFileList& planned, IsoNode*& placed) {
+  const PlannedFile& plan = planned.Add(dirPath + u"\\" + file.Name, file.Source(), file.Size);
+  int32_t code = PlaceFile(image, target, name, plan.Source(), placed);
+  if (code == cdOk && ISO_NODE_IS_FILE(placed))
+    planned.SetSize(planned.size() - 1, static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(placed))));
+  return code;
 }
 
 // The image library keeps a folder's items in a list sorted by name and
@@ -144,28 +154,26 @@ std::vector<std::pair<std::string, std::size_t>> FallingByName(const TreeNode& d
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
                 PlacedFiles& files) {
   std::vector<IsoNode*> nodes(dir.Children.size());
+  std::vector<std::size_t> planned(dir.Children.size());
   for (const auto& [name, index] : FallingByName(dir)) {
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
-    int32_t code =
-        child.IsDir ? PlaceDir(target, name, sub) : PlaceFile(image, target, name, child.Source, nodes[index]);
+    if (!child.IsDir) planned[index] = files.Planned.size();
+    int32_t code = child.IsDir ? PlaceDir(target, name, sub)
+                               : PlanAndPlaceFile(image, target, name, child, dirPath, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
     ApplyTimes(nodes[index], child);
   }
   for (std::size_t index = 0; index < dir.Children.size(); ++index) {
     const auto& child = dir.Children[index];
-    std::u16string path = dirPath + u"\\" + child->Name;
     IsoNode* node = nodes[index];
-    if (child->IsDir) {
-      if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk)
-        return code;
+    if (!child->IsDir) {
+      files.Items.push_back({planned[index], child.get(), node});
       continue;
     }
-    auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
-                                          : child->Size;
-    files.Planned.Add(path, child->Source, laidOut);
-    files.Items.push_back({files.Planned.size() - 1, child.get(), node});
+    std::u16string path = dirPath + u"\\" + child->Name;
+    if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk) return code;
   }
   return cdOk;
 }
@@ -180,7 +188,7 @@ EntryInfo EntryOf(const Placed& placed, const PlacedFiles& files) {
   EntryInfo entry;
   entry.Name = placed.Item->Name;
   entry.Path = FolderOf(placed, files);
-  entry.Origin = Utf8ToString(placed.Item->Source);
+  entry.Origin = Utf8ToString(files.FileOf(placed).Source());
   entry.Size = placed.Item->Size;
   entry.Modification = placed.Item->Modification;
   entry.Creation = placed.Item->Creation;
@@ -433,8 +441,6 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
 }
 
 // The planned files in the order they were arranged in, taken out of `files`.
-// Their streams then read those paths, which live as long as the image: the
-// project may change meanwhile.
 PlannedFiles InPlacedOrder(PlacedFiles& files) {
   PlannedFileList& ordered = files.Planned;
   const std::vector<Placed>& placed = files.Items;
@@ -446,9 +452,6 @@ PlannedFiles InPlacedOrder(PlacedFiles& files) {
     for (const Placed& file : placed) order.push_back(file.Planned);
     ordered.Reorder(order);
   }
-  for (std::size_t i = 0; i < placed.size(); ++i)
-    if (ISO_NODE_IS_FILE(placed[i].Node))
-      RepointSourceStream(iso_file_get_stream(reinterpret_cast<IsoFile*>(placed[i].Node)), ordered[i].Source());
   return std::make_shared<const PlannedFileList>(std::move(ordered));
 }
 

@@ -37,6 +37,7 @@ class PlannedFileList {
 
   void Reserve(std::size_t count) { files_.reserve(count); }
   const PlannedFile& Add(std::u16string_view discPath, std::string_view source, uint64_t size);
+  void SetSize(std::size_t index, uint64_t size) { files_[index].size_ = size; }
   // Puts the files in the order of `order`, which holds each file's index once.
   void Reorder(const std::vector<std::size_t>& order);
 

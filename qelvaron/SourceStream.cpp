@@ -153,8 +153,4 @@ IsoStream* NewSourceStream(const char* path, const struct stat& status) {
   return stream;
 }
 
-void RepointSourceStream(IsoStream* stream, const char* path) {
-  if (stream->Interface == &kInterface) FileOf(stream).Path = path;
-}
-
 }  // namespace qel

@@ -11,8 +11,5 @@ namespace qel {
 // A stream of the file at `path`, described by `status`; nullptr when out of
 // memory. The path is not copied: it must outlive the stream.
 iso_stream* NewSourceStream(const char* path, const struct stat& status);
-// Points a stream made here at another copy of its path (one that lives as
-// long as the image); any other stream is left as it is.
-void RepointSourceStream(iso_stream* stream, const char* path);
 
 }  // namespace qel
