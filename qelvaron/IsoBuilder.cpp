@@ -94,11 +94,12 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
 // the planned file's path, and the source's owner, permissions and times;
 // links and other kinds as the library adds them.
-int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const char* source, IsoNode*& placed) {
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned, IsoNode*& placed) {
   struct stat status {};
-  if (lstat(source, &status) != 0 || !S_ISREG(status.st_mode))
-    return iso_tree_add_new_node(image, target, name.c_str(), source, &placed);
-  IsoStream* stream = NewSourceStream(source, status);
+  std::string source = planned.Source();
+  if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  IsoStream* stream = NewSourceStream(planned, status);
   if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
   IsoFile* file = nullptr;
   int result = iso_image_add_new_file(image, target, name.c_str(), stream, &file);
@@ -117,13 +118,14 @@ int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const char
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
-int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const char* source, IsoNode*& placed) {
-  int result = AddNode(image, target, name, source, placed);
+int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
+                  IsoNode*& placed) {
+  int result = AddNode(image, target, name, planned, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
     iso_dir_get_node(target, name.c_str(), &existing);
     iso_node_remove(existing);
-    result = AddNode(image, target, name, source, placed);
+    result = AddNode(image, target, name, planned, placed);
   }
   return result < 0 ? cdInvalidSourcePath : cdOk;
 }
@@ -134,7 +136,7 @@ int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, cons
 int32_t PlanAndPlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const TreeNode& file,
                          const std::u16string& dirPath, PlannedFileList& planned, IsoNode*& placed) {
   const PlannedFile& plan = planned.Add(dirPath + u"\\" + file.Name, file.Source(), file.Size);
-  int32_t code = PlaceFile(image, target, name, plan.Source(), placed);
+  int32_t code = PlaceFile(image, target, name, plan, placed);
   if (code == cdOk && ISO_NODE_IS_FILE(placed))
     planned.SetSize(planned.size() - 1, static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(placed))));
   return code;
@@ -430,7 +432,7 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
     struct stat status {};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
-    if (stat(planned.Source(), &status) == 0) source = {status.st_dev, status.st_ino};
+    if (stat(planned.Source().c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
     files.push_back({planned.Size(), source, static_cast<uint32_t>(i), item, weight, 0});
   }
