@@ -34,9 +34,10 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
 std::vector<AudioFile> FilesOf(const Project& project, const std::map<std::string, AudioTrackProperties>& properties) {
   std::vector<AudioFile> files;
   project.ForEachFile([&](const std::u16string&, const TreeNode& node) {
-    auto found = properties.find(node.Source);
+    std::string source = node.Source();
+    auto found = properties.find(source);
     int32_t pause = found != properties.end() ? found->second.Pause : 150;
-    files.push_back({node.Source, 0, files.empty() ? 0 : std::max(pause, 0)});
+    files.push_back({source, 0, files.empty() ? 0 : std::max(pause, 0)});
   });
   return files;
 }

@@ -99,7 +99,7 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
     std::string source = StringToUtf8(TextAt(record, Source));
     bool inProject = false;
     engine.Project.Tree->ForEachFile(
-        [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source == source; });
+        [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source() == source; });
     if (!inProject) return cdItemNotFound;
     AudioTrackProperties properties;
     const std::array<engine_records::Field, CdTextFieldCount> fields = {Arranger, Composer,  Title,

@@ -114,7 +114,7 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
 int32_t CheckSources(const PreparedImage& image) {
   std::error_code error;
   for (const PlannedFile& file : *image.Files())
-    if (!std::filesystem::is_regular_file(file.Source, error)) return cdInvalidSourcePath;
+    if (!std::filesystem::is_regular_file(file.Source(), error)) return cdInvalidSourcePath;
   return cdOk;
 }
 
@@ -298,7 +298,8 @@ QEL_EXPORT int32_t Burn() {
     if (int32_t code = PlanFor(engine, target, std::move(engine.Project.Prepared), plan); code != cdOk)
       return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
     engine.Jobs.Start(
-        engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+        engine.Registered, [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); },
+        lock);
     return cdOk;
   });
 }

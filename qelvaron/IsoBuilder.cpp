@@ -74,7 +74,7 @@ struct Placed {
 // The files of the tree as they were placed.
 struct PlacedFiles {
   std::vector<Placed> Items;
-  std::vector<PlannedFile> Planned;
+  PlannedFileList Planned;
   const PlannedFile& FileOf(const Placed& placed) const { return Planned[placed.Planned]; }
 };
 
@@ -93,14 +93,14 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
 }
 
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
-// the project's path until InPlacedOrder points it at the planned one, and the
-// source's owner, permissions and times; links and other kinds as the library
-// adds them.
-int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source, IsoNode*& placed) {
+// the planned file's path, and the source's owner, permissions and times;
+// links and other kinds as the library adds them.
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned, IsoNode*& placed) {
   struct stat status {};
+  std::string source = planned.Source();
   if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
-  IsoStream* stream = NewSourceStream(source, status);
+  IsoStream* stream = NewSourceStream(planned, status);
   if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
   IsoFile* file = nullptr;
   int result = iso_image_add_new_file(image, target, name.c_str(), stream, &file);
@@ -119,16 +119,28 @@ int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std:
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
-int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source,
+int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
                   IsoNode*& placed) {
-  int result = AddNode(image, target, name, source, placed);
+  int result = AddNode(image, target, name, planned, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
     iso_dir_get_node(target, name.c_str(), &existing);
     iso_node_remove(existing);
-    result = AddNode(image, target, name, source, placed);
+    result = AddNode(image, target, name, planned, placed);
   }
   return result < 0 ? cdInvalidSourcePath : cdOk;
+}
+
+// A file is planned before it is placed: its stream reads the planned copy
+// of its source path, which lives as long as the image (the project may
+// change meanwhile). The planned size is the one laid out.
+int32_t PlanAndPlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const TreeNode& file,
+                         const std::u16string& dirPath, PlannedFileList& planned, IsoNode*& placed) {
+  const PlannedFile& plan = planned.Add(dirPath + u"\\" + file.Name, file.Source(), file.Size);
+  int32_t code = PlaceFile(image, target, name, plan, placed);
+  if (code == cdOk && ISO_NODE_IS_FILE(placed))
+    planned.SetSize(planned.size() - 1, static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(placed))));
+  return code;
 }
 
 // The image library keeps a folder's items in a list sorted by name and
@@ -145,35 +157,33 @@ std::vector<std::pair<std::string, std::size_t>> FallingByName(const TreeNode& d
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
                 PlacedFiles& files) {
   std::vector<IsoNode*> nodes(dir.Children.size());
+  std::vector<std::size_t> planned(dir.Children.size());
   for (const auto& [name, index] : FallingByName(dir)) {
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
-    int32_t code =
-        child.IsDir ? PlaceDir(target, name, sub) : PlaceFile(image, target, name, child.Source, nodes[index]);
+    if (!child.IsDir) planned[index] = files.Planned.size();
+    int32_t code = child.IsDir ? PlaceDir(target, name, sub)
+                               : PlanAndPlaceFile(image, target, name, child, dirPath, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
     ApplyTimes(nodes[index], child);
   }
   for (std::size_t index = 0; index < dir.Children.size(); ++index) {
     const auto& child = dir.Children[index];
-    std::u16string path = dirPath + u"\\" + child->Name;
     IsoNode* node = nodes[index];
-    if (child->IsDir) {
-      if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk)
-        return code;
+    if (!child->IsDir) {
+      files.Items.push_back({planned[index], child.get(), node});
       continue;
     }
-    auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
-                                          : child->Size;
-    files.Planned.push_back({std::move(path), child->Source, laidOut});
-    files.Items.push_back({files.Planned.size() - 1, child.get(), node});
+    std::u16string path = dirPath + u"\\" + child->Name;
+    if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk) return code;
   }
   return cdOk;
 }
 
 // The disc folder of a placed file, "\\" at its end.
 std::u16string FolderOf(const Placed& placed, const PlacedFiles& files) {
-  const std::u16string& path = files.FileOf(placed).DiscPath;
+  std::u16string path = files.FileOf(placed).DiscPath();
   return path.substr(0, path.size() - placed.Item->Name.size());
 }
 
@@ -181,7 +191,7 @@ EntryInfo EntryOf(const Placed& placed, const PlacedFiles& files) {
   EntryInfo entry;
   entry.Name = placed.Item->Name;
   entry.Path = FolderOf(placed, files);
-  entry.Origin = Utf8ToString(placed.Item->Source);
+  entry.Origin = Utf8ToString(files.FileOf(placed).Source());
   entry.Size = placed.Item->Size;
   entry.Modification = placed.Item->Modification;
   entry.Creation = placed.Item->Creation;
@@ -340,17 +350,17 @@ void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std
 // Below level 3 a file's data is one extent, whose length field ends short of
 // 4 GiB. Beside a UDF volume, which holds any size, the ISO tree goes to level
 // 3 for such a file; without one the file is refused.
-int32_t FitLevelToFileSizes(const std::vector<PlannedFile>& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
+int32_t FitLevelToFileSizes(const PlannedFileList& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
   constexpr uint64_t kOneExtent = uint64_t{4} << 30;
   if (rec::GetI32(isoInfo.data(), rec::iso_info::Level) >= 3) return cdOk;
   auto large =
-      std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size >= kOneExtent; });
+      std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size() >= kOneExtent; });
   if (large == files.end()) return cdOk;
   if (withUdf) {
     rec::PutI32(isoInfo.data(), rec::iso_info::Level, 3);
     return cdOk;
   }
-  SetCodeDetail(cdFileTooLarge, large->DiscPath);
+  SetCodeDetail(cdFileTooLarge, large->DiscPath());
   return cdFileTooLarge;
 }
 
@@ -423,9 +433,9 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
     struct stat status {};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
-    if (stat(planned.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
+    if (stat(planned.Source().c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({planned.Size, source, static_cast<uint32_t>(i), item, weight, 0});
+    files.push_back({planned.Size(), source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
@@ -434,23 +444,18 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
 }
 
 // The planned files in the order they were arranged in, taken out of `files`.
-// Their streams then read those paths, which live as long as the image: the
-// project may change meanwhile.
 PlannedFiles InPlacedOrder(PlacedFiles& files) {
-  std::vector<PlannedFile>& ordered = files.Planned;
+  PlannedFileList& ordered = files.Planned;
   const std::vector<Placed>& placed = files.Items;
   bool walkOrder = true;
   for (std::size_t i = 0; i < placed.size() && walkOrder; ++i) walkOrder = placed[i].Planned == i;
   if (!walkOrder) {
-    std::vector<PlannedFile> arranged;
-    arranged.reserve(placed.size());
-    for (const Placed& file : placed) arranged.push_back(std::move(ordered[file.Planned]));
-    ordered.swap(arranged);
+    std::vector<std::size_t> order;
+    order.reserve(placed.size());
+    for (const Placed& file : placed) order.push_back(file.Planned);
+    ordered.Reorder(order);
   }
-  for (std::size_t i = 0; i < placed.size(); ++i)
-    if (ISO_NODE_IS_FILE(placed[i].Node))
-      RepointSourceStream(iso_file_get_stream(reinterpret_cast<IsoFile*>(placed[i].Node)), ordered[i].Source);
-  return std::make_shared<const std::vector<PlannedFile>>(std::move(ordered));
+  return std::make_shared<const PlannedFileList>(std::move(ordered));
 }
 
 // The image library's writer thread puts the image into its buffer a block
@@ -617,9 +622,9 @@ bool PreparedImage::SourcesAsPlanned() const {
   // One look at each file: a tree of many files is checked at the end of every write.
   return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
     struct stat status {};
-    if (lstat(file.Source.c_str(), &status) != 0) return false;
+    if (lstat(file.Source().c_str(), &status) != 0) return false;
     if (S_ISLNK(status.st_mode)) return true;  // the disc holds the link, not its target
-    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == file.Size;
+    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == file.Size();
   });
 }
 
@@ -644,14 +649,14 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   std::size_t fileCount = 0;
   FileSectorBytes(project, fileCount);
   placed.Items.reserve(fileCount);
-  placed.Planned.reserve(fileCount);
+  placed.Planned.Reserve(fileCount);
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<WeighedFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
   result->files_ = InPlacedOrder(placed);
-  const std::vector<PlannedFile>& files = *result->files_;
+  const PlannedFileList& files = *result->files_;
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
   if (code == cdOk) code = FitLevelToFileSizes(files, udf != nullptr, fitted.IsoInfo);

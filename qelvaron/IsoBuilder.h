@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qelvaron/Callbacks.h"
+#include "qelvaron/PlannedFiles.h"
 #include "qelvaron/Project.h"
 #include "qelvaron/SessionHead.h"
 #include "qelvaron/UdfVolume.h"
@@ -35,21 +36,13 @@ struct ImportSource {
   int64_t StartLba = 0;
 };
 
-struct PlannedFile {
-  std::u16string DiscPath;
-  std::string Source;
-  uint64_t Size = 0;
-};
-
-// The files of a prepared image, shared with the job that writes it rather
-// than copied: a tree of many files would otherwise be held several times.
-using PlannedFiles = std::shared_ptr<const std::vector<PlannedFile>>;
-
 class PreparedImage {
  public:
   ~PreparedImage();
   int64_t SizeBytes() const { return sizeBytes_; }
   int64_t StartLba() const { return startLba_; }
+  // Shared with the job that writes the image rather than copied: a tree of
+  // many files would otherwise be held several times.
   const PlannedFiles& Files() const { return files_; }
   // Where the files' data starts, in bytes from the image's first sector.
   int64_t FilesStart() const { return filesStart_; }

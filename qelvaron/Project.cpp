@@ -161,9 +161,33 @@ void TreeNode::Remove(const TreeNode* child) {
 }
 
 void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
+  if (child.sourceNamed_) child.source_ = std::make_shared<const std::string>(child.Source());
+  child.sourceNamed_ = false;
   Children.Unindex(&child);
   child.Name = std::move(name);
   Children.Index(&child);
+}
+
+std::string TreeNode::Source() const {
+  if (!source_) return {};
+  return sourceNamed_ ? *source_ + '/' + StringToUtf8(Name) : *source_;
+}
+
+void TreeNode::SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder) {
+  std::size_t slash = path.rfind('/');
+  sourceNamed_ = slash != std::string::npos && std::string_view(path).substr(slash + 1) == StringToUtf8(Name);
+  if (!sourceNamed_) {
+    source_ = std::make_shared<const std::string>(path);
+    return;
+  }
+  std::string_view folder(path.data(), slash);
+  if (!recentFolder || *recentFolder != folder) recentFolder = std::make_shared<const std::string>(folder);
+  source_ = recentFolder;
+}
+
+void TreeNode::ShareSource(const TreeNode& other) {
+  source_ = other.source_;
+  sourceNamed_ = other.sourceNamed_;
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -259,7 +283,7 @@ namespace {
 std::unique_ptr<TreeNode> CopyOf(const TreeNode& node) {
   auto copy = std::make_unique<TreeNode>();
   copy->Name = node.Name;
-  copy->Source = node.Source;
+  copy->ShareSource(node);
   copy->Size = node.Size;
   copy->Attributes = node.Attributes;
   copy->IsDir = node.IsDir;
@@ -357,7 +381,7 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
   if (dir->Child(name) != nullptr) return cdNameExists;
   auto node = std::make_unique<TreeNode>();
   node->Name = name;
-  node->Source = sourcePath.string();
+  node->SetSource(sourcePath.string(), recentSourceFolder_);
   FillFromSource(*node, sourcePath, info);
   const TreeNode& added = dir->Adopt(std::move(node));
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);

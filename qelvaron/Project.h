@@ -81,10 +81,10 @@ class ChildList {
 };
 
 // Fields ordered so that a file's item is as small as it can be: a tree holds
-// an item for each of many thousand files.
+// an item for each of many thousand files. A file named as its source keeps
+// only the source's folder, shared with the other files added from it.
 struct TreeNode {
   std::u16string Name;
-  std::string Source;  // UTF-8 path of the file on the PC (files only)
   uint64_t Size = 0;
   StoredInstant Modification, Creation, Access;
   void* UserParam = nullptr;
@@ -92,11 +92,22 @@ struct TreeNode {
   uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
 
+  // UTF-8 path of the file on the PC (files only).
+  std::string Source() const;
+  // Sets the source of a file already named; `recentFolder` is the folder of
+  // the source set last, taken when this one lies in it too.
+  void SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder);
+  void ShareSource(const TreeNode& other);
+
   TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
   void Remove(const TreeNode* child);
   void RenameChild(TreeNode& child, std::u16string name);
   void ClearChildren() { Children.folder_.reset(); }
+
+ private:
+  std::shared_ptr<const std::string> source_;  // the folder when sourceNamed_, else the whole path
+  bool sourceNamed_ = false;
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.
@@ -161,6 +172,7 @@ class Project {
   TreeNode root_;
   TreeEvents events_;
   std::string rawDataFile_;
+  std::shared_ptr<const std::string> recentSourceFolder_;
 };
 
 // Tree path helpers: "\a\b" <-> {"a","b"}; depth of a folder path.

@@ -48,7 +48,7 @@ class ProjectSession : public SessionReader {
       EntryInfo& entry = entries.emplace_back();
       entry.Name = child->Name;
       entry.Path = folder;
-      entry.Origin = child->IsDir ? u"" : Utf8ToString(child->Source);
+      entry.Origin = child->IsDir ? u"" : Utf8ToString(child->Source());
       entry.Size = child->Size;
       entry.Modification = child->Modification;
       entry.Creation = child->Creation;
@@ -63,7 +63,7 @@ class ProjectSession : public SessionReader {
     const TreeNode* node = project_ ? project_->Find(path) : nullptr;
     if (node == nullptr || node->IsDir) return project_ ? cdItemNotFound : cdNoProject;
     int64_t got = 0;
-    int32_t code = ReadFromFile(node->Source, offset, buffer, length, got);
+    int32_t code = ReadFromFile(node->Source(), offset, buffer, length, got);
     actual = static_cast<int32_t>(got);
     return code;
   }

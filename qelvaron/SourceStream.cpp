@@ -38,10 +38,10 @@ struct ReadAhead {
   off_t Taken = 0;  // bytes read from the file
 };
 
-// Kept for every file of the image: as small as it can be.
+// Kept for every file of the image: as small as it can be. The planned file
+// gives the path and holds the size laid out.
 struct SourceFile {
-  const std::string* Path;
-  off_t Size;
+  PlannedFile Planned;
   dev_t Device;
   ino_t Inode;
   int Descriptor = -1;
@@ -55,11 +55,12 @@ SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream-
 int Open(IsoStream* stream) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
-  file.Descriptor = open(file.Path->c_str(), O_RDONLY | O_CLOEXEC);
+  file.Descriptor = open(file.Planned.Source().c_str(), O_RDONLY | O_CLOEXEC);
   if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
   struct stat status {};
   if (fstat(file.Descriptor, &status) != 0) return 1;
-  return status.st_size > file.Size ? 2 : status.st_size < file.Size ? 3 : 1;
+  auto planned = static_cast<off_t>(file.Planned.Size());
+  return status.st_size > planned ? 2 : status.st_size < planned ? 3 : 1;
 }
 
 int Close(IsoStream* stream) {
@@ -71,7 +72,7 @@ int Close(IsoStream* stream) {
   return 1;
 }
 
-off_t Size(IsoStream* stream) { return FileOf(stream).Size; }
+off_t Size(IsoStream* stream) { return static_cast<off_t>(FileOf(stream).Planned.Size()); }
 
 // Fills the whole request unless the file ends; -1 on a read error.
 ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
@@ -95,7 +96,7 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
   if (!file.Ahead) {
     file.Ahead = std::make_unique<ReadAhead>();
-    file.Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Size), 1, kReadAhead);
+    file.Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Planned.Size()), 1, kReadAhead);
     file.Ahead->Bytes = std::make_unique_for_overwrite<char[]>(file.Ahead->Capacity);
   }
   ReadAhead& ahead = *file.Ahead;
@@ -103,8 +104,8 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     if (ahead.Start == ahead.Size) {
-      auto want =
-          std::min<std::size_t>(ahead.Capacity, static_cast<std::size_t>(std::max<off_t>(file.Size - ahead.Taken, 0)));
+      auto want = std::min<std::size_t>(ahead.Capacity, static_cast<std::size_t>(std::max<off_t>(
+                                                            static_cast<off_t>(file.Planned.Size()) - ahead.Taken, 0)));
       ssize_t got = want > 0 ? ReadFully(file.Descriptor, ahead.Bytes.get(), want) : 0;
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
       ahead.Size = static_cast<std::size_t>(got);
@@ -137,8 +138,8 @@ void Free(IsoStream* stream) {
 
 int UpdateSize(IsoStream* stream) {
   struct stat status {};
-  if (stat(FileOf(stream).Path->c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
-  FileOf(stream).Size = status.st_size;
+  if (stat(FileOf(stream).Planned.Source().c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
+  FileOf(stream).Planned.SetSize(static_cast<uint64_t>(status.st_size));
   return 1;
 }
 
@@ -149,18 +150,15 @@ IsoStreamIface kInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,
 
 // The record is the library's to free, with free(): its file lies in the same
 // block, right after it, which saves an allocation for each file of the image.
-IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
+IsoStream* NewSourceStream(const PlannedFile& planned, const struct stat& status) {
   constexpr std::size_t kFileOffset =
       (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
   auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
   if (block == nullptr) return nullptr;
-  auto* file = new (block + kFileOffset) SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};
+  auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino, -1, nullptr};
+  file->Planned.SetSize(static_cast<uint64_t>(status.st_size));
   auto* stream = new (block) IsoStream{&kInterface, 1, file};
   return stream;
-}
-
-void RepointSourceStream(IsoStream* stream, const std::string& path) {
-  if (stream->Interface == &kInterface) FileOf(stream).Path = &path;
 }
 
 }  // namespace qel

@@ -4,17 +4,14 @@
 // own sources keep, for every file, a copy of each folder of its path.
 #include <sys/stat.h>
 
-#include <string>
+#include "qelvaron/PlannedFiles.h"
 
 struct iso_stream;
 
 namespace qel {
 
-// A stream of the file at `path`, described by `status`; nullptr when out of
-// memory. The path is not copied: it must outlive the stream.
-iso_stream* NewSourceStream(const std::string& path, const struct stat& status);
-// Points a stream made here at another string holding its path (one that
-// lives as long as the image); any other stream is left as it is.
-void RepointSourceStream(iso_stream* stream, const std::string& path);
+// A stream of the planned file, described by `status`; nullptr when out of
+// memory. The file's list must outlive the stream.
+iso_stream* NewSourceStream(const PlannedFile& file, const struct stat& status);
 
 }  // namespace qel

@@ -1,5 +1,7 @@
 #include "qelvaron/WriteJob.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -124,13 +126,13 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
 }
 
 bool SameContents(SessionReader& session, const PlannedFile& file) {
-  std::ifstream source(file.Source, std::ios::binary);
+  std::ifstream source(file.Source(), std::ios::binary);
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   for (int64_t offset = 0;; offset += kChunk) {
     source.read(reinterpret_cast<char*>(expected.data()), kChunk);
     auto count = static_cast<int32_t>(source.gcount());
     int32_t got = 0;
-    if (session.Read(file.DiscPath, offset, actual.data(), kChunk, got) != cdOk) return false;
+    if (session.Read(file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
     if (got != count || !std::equal(expected.begin(), expected.begin() + count, actual.begin())) return false;
     if (count < kChunk) return true;
   }
@@ -149,10 +151,10 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   int32_t opened = OpenDiscSession(path, sessionLba, 0, session);
   for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
-    job.Text(job.Registered().VerifyFile, file.DiscPath);
+    job.Text(job.Registered().VerifyFile, file.DiscPath());
     if (opened == cdOk && SameContents(*session, file)) continue;
     ++errors;
-    ReportVerifyError(job, file.DiscPath, opened == cdOk ? cdVerifyFailed : opened);
+    ReportVerifyError(job, file.DiscPath(), opened == cdOk ? cdVerifyFailed : opened);
   }
   return errors;
 }
@@ -240,10 +242,10 @@ void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
 // structures before them are written first.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next,
                         uint64_t& filesEnd) {
-  const std::vector<PlannedFile>& files = *plan.Files;
+  const PlannedFileList& files = *plan.Files;
   while (next < files.size() && static_cast<int64_t>(filesEnd) + plan.FilesStart < written) {
-    job.Text(job.Registered().BurnFile, files[next].DiscPath);
-    filesEnd += (files[next++].Size + 2047) / 2048 * 2048;
+    job.Text(job.Registered().BurnFile, files[next].DiscPath());
+    filesEnd += (files[next++].Size() + 2047) / 2048 * 2048;
   }
 }
 
@@ -282,7 +284,11 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 }
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
-  job.Text(job.Registered().BurnDone, WriteSession(job, target, std::move(plan)));
+  std::u16string outcome = WriteSession(job, target, std::move(plan));
+  // The image and its file list are gone with the plan: the many small blocks
+  // of a large tree would otherwise stay with the process, unused.
+  malloc_trim(0);
+  job.Text(job.Registered().BurnDone, outcome);
 }
 
 // A failed verification does not take the session back: it was written; the

@@ -24,6 +24,13 @@ TEST_F(BurnTest, ImageWrittenThroughTheImageDeviceReadsBackWithXorriso) {
   ASSERT_EQ(AddFile(WriteSource("a.txt", text), u"\\", u"Long Mixed Case Name.txt"), 0);
   ASSERT_EQ(CreateDir(u"Sub Folder", u"\\"), 0);
   ASSERT_EQ(AddFile(WriteSource("b.bin", data), u"\\Sub Folder"), 0);
+  // Files added from one folder, one of them renamed in the tree afterwards.
+  WriteSource("folder/c.txt", "c");
+  ASSERT_EQ(AddDir(WriteSource("folder/d.txt", "d").parent_path(), u"\\"), 0);
+  TreeRecord rename(rec::RenameRec::Size);
+  rename.Text(rec::RenameRec::Name, u"\\d.txt");
+  rename.Text(rec::RenameRec::Destination, u"e.txt");
+  ASSERT_EQ(engine.Call<int32_t>("RenameFile", rename.Data()), 0);
   EXPECT_EQ(BurnProject(), "");
   ASSERT_TRUE(fs::exists(image));
 
@@ -39,6 +46,8 @@ TEST_F(BurnTest, ImageWrittenThroughTheImageDeviceReadsBackWithXorriso) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadAll(out / "Long Mixed Case Name.txt"), text);
     EXPECT_EQ(ReadAll(out / "Sub Folder" / "b.bin"), data);
+    EXPECT_EQ(ReadAll(out / "c.txt"), "c");
+    EXPECT_EQ(ReadAll(out / "e.txt"), "d");
   }
 }
 
