@@ -1,5 +1,7 @@
 #include "qelvaron/Job.h"
 
+#include <malloc.h>
+
 namespace qel {
 
 void JobControl::Progress(double written, double total, float deviceBuffer) {
@@ -40,6 +42,9 @@ void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body
     body(*control);
     body = nullptr;
     held.reset();
+    // The job's image and file lists are gone: the many small blocks of a
+    // large tree would otherwise stay with the process, unused.
+    malloc_trim(0);
     control->MarkFinished();
     control->Notify(control->Registered().JobDone);
   });

@@ -1,7 +1,5 @@
 #include "qelvaron/WriteJob.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -285,9 +283,6 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   std::u16string outcome = WriteSession(job, target, std::move(plan));
-  // The image and its file list are gone with the plan: the many small blocks
-  // of a large tree would otherwise stay with the process, unused.
-  malloc_trim(0);
   job.Text(job.Registered().BurnDone, outcome);
 }
 
