@@ -27,8 +27,11 @@
 // file list; with streams of its own and one shared list it stays below. The
 // UDF tree then peaked at 138 MiB (genisoimage -udf 85): each stream kept a
 // copy of its path and the list of placed files outlived its use; with those
-// gone it peaks at 122 MiB. The rest is the project's tree and the image
-// library's own trees, held together while the image is laid out.
+// gone it peaks at 122 MiB; with the project's items, the UDF snapshot and
+// the planned list made compact (paths in shared blocks of text, a folder's
+// part once for its files) 93 MiB, and the plain ISO tree 86 MiB, level with
+// genisoimage. The rest is mostly the image library's own trees (35 MiB) and
+// the project's tree (17 MiB), held together while the image is laid out.
 // The flat tree's time is nearly all the image library's 8.3 name mangling:
 // 20,000 names colliding in eight characters make it try some 15 million
 // candidates, about 90% of the engine's instructions. xorriso does the same
