@@ -91,10 +91,6 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& store) {
 // A stored point moved into the nearest work area before any window stands
 // there: a value written by hand may lie where no window geometry reaches.
 TPoint TVadCustomToolBar::OnNearestScreen(TPoint p) {
-  // No screen lies farther from the origin than the screens' whole extent.
-  const int wide = std::max(1, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  const int high = std::max(1, GetSystemMetrics(SM_CYVIRTUALSCREEN));
-  p = TPoint(std::clamp(p.X, -wide, 2 * wide), std::clamp(p.Y, -high, 2 * high));
   MONITORINFO info;
   if (!GetMonitorInfo(MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST), &info)) return p;
   const RECT& work = info.rcWork;

@@ -35,10 +35,22 @@ long long Overlap(const QRect& a, const QRect& b) {
   return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
 }
 
+// In 64 bits: a place far off every screen (near the ends of int) must not overflow.
 long long DistanceSquared(const QRect& screen, const QRect& rect) {
-  const long long dx = std::max({0, screen.left() - rect.right(), rect.left() - screen.right()});
-  const long long dy = std::max({0, screen.top() - rect.bottom(), rect.top() - screen.bottom()});
+  const auto gap = [](long long lowEnd, long long highStart) { return std::max(0LL, highStart - lowEnd); };
+  const long long dx = std::max(gap(rect.right(), screen.left()), gap(screen.right(), rect.left()));
+  const long long dy = std::max(gap(rect.bottom(), screen.top()), gap(screen.bottom(), rect.top()));
   return dx * dx + dy * dy;
+}
+
+// Corner to corner, within half the range of int: a rectangle's width and
+// height must fit in an int, and no screen lies out there.
+QRect AreaOf(long long left, long long top, long long right, long long bottom) {
+  const auto clamp = [](long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN / 2, INT_MAX / 2));
+  };
+  return QRect(QPoint(clamp(left), clamp(top)),
+               QPoint(clamp(std::max(left, right - 1)), clamp(std::max(top, bottom - 1))));
 }
 
 HMONITOR MonitorOfRect(const QRect& rect, DWORD flags) {
@@ -68,13 +80,13 @@ std::map<HDC, HWND>& WindowsOfDCs() {
 
 }  // namespace
 
-HMONITOR MonitorFromPoint(POINT point, DWORD flags) { return MonitorOfRect(QRect(point.x, point.y, 1, 1), flags); }
+HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
+  return MonitorOfRect(AreaOf(point.x, point.y, point.x + 1LL, point.y + 1LL), flags);
+}
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   if (!rect) return nullptr;
-  const QRect area(rect->left, rect->top, std::max(1, static_cast<int>(rect->right - rect->left)),
-                   std::max(1, static_cast<int>(rect->bottom - rect->top)));
-  return MonitorOfRect(area, flags);
+  return MonitorOfRect(AreaOf(rect->left, rect->top, rect->right, rect->bottom), flags);
 }
 
 HMONITOR MonitorFromWindow(HWND window, DWORD flags) {

@@ -7,6 +7,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,16 +30,19 @@ TEST(Monitors, PointsRectsAndWindowsFindTheirScreen) {
   const QRect bounds = primary->geometry();
   const POINT inside{bounds.left() + 5, bounds.top() + 5};
   const POINT far{bounds.right() + 100000, bounds.bottom() + 100000};
+  // At the ends of the coordinate range, as a stored place of a toolbar can be.
+  const POINT farthest{INT_MAX, INT_MAX};
+  const POINT farthestBack{INT_MIN, INT_MIN};
   struct TCase {
     POINT point;
     DWORD flags;
     bool found;
   };
   const TCase cases[] = {
-      {inside, MONITOR_DEFAULTTONULL, true},
-      {far, MONITOR_DEFAULTTONULL, false},
-      {far, MONITOR_DEFAULTTOPRIMARY, true},
-      {far, MONITOR_DEFAULTTONEAREST, true},
+      {inside, MONITOR_DEFAULTTONULL, true},          {far, MONITOR_DEFAULTTONULL, false},
+      {far, MONITOR_DEFAULTTOPRIMARY, true},          {far, MONITOR_DEFAULTTONEAREST, true},
+      {farthest, MONITOR_DEFAULTTONULL, false},       {farthest, MONITOR_DEFAULTTONEAREST, true},
+      {farthestBack, MONITOR_DEFAULTTONEAREST, true},
   };
   for (const TCase& c : cases) {
     HMONITOR monitor = MonitorFromPoint(c.point, c.flags);
@@ -52,6 +56,10 @@ TEST(Monitors, PointsRectsAndWindowsFindTheirScreen) {
   }
   const RECT overlapping{bounds.right() - 10, bounds.top(), bounds.right() + 1000000, bounds.top() + 10};
   EXPECT_NE(MonitorFromRect(&overlapping, MONITOR_DEFAULTTONULL), nullptr);
+  const RECT whole{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  EXPECT_NE(MonitorFromRect(&whole, MONITOR_DEFAULTTONULL), nullptr);
+  const RECT beyond{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX};
+  EXPECT_EQ(MonitorFromRect(&beyond, MONITOR_DEFAULTTONEAREST), MonitorFromPoint(inside, 0));
   TForm form(nullptr);
   form.SetBounds(bounds.left() + 20, bounds.top() + 20, 100, 80);
   EXPECT_EQ(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONULL), MonitorFromPoint(inside, 0));
