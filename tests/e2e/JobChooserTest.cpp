@@ -66,7 +66,8 @@ TEST_F(Chooser, TheNewTileIsNoLongerHighlightedWhenTheChooserCloses) {
       }
     });
     InputClick(*Main->btnNew, TPoint(20, 20));
-    Pump();
+    // The tile looks for the pointer on a timer: a person sees it a moment later.
+    PumpTimers();
     EXPECT_FALSE(FrmNewProject->Visible());
     EXPECT_FALSE(Main->btnNew->MouseInControl());
     const String picture = U16(Root / "main.png");

@@ -102,8 +102,9 @@ std::set<std::string> MappedFileNames() {
   return names;
 }
 
-// This thread's stack as the running program's report traces it.
-String LiveStackOfThisThread() {
+// This thread's stack as the running program's report traces it; kept out of
+// line, as its own frame is what the test looks for.
+[[gnu::noinline]] String LiveStackOfThisThread() {
   const TReportServices before = ReportServices();
   UseLiveReportServices();
   TTraceRequest request;
