@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test; then builds the crash library's, the platform's and the toolbar
-# family's tests optimised and runs them again: optimisation changes the crash library's
-# exception and signal paths, and turns a read of what is not yet made, which the
-# sanitized build happens to survive, into a crash. The last lines are ctest's
-# summaries. How long each phase took is written to build-test/phase-times.
+# and runs every test; then builds everything optimised and runs every test again:
+# optimisation changes the crash library's exception and signal paths, inlines frames a
+# stack test looks for, makes timers' turns come sooner, and turns a read of what is not
+# yet made, which the sanitized build happens to survive, into a crash. The last lines
+# are ctest's summaries. How long each phase took is written to build-test/phase-times.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -41,15 +41,10 @@ tested=$SECONDS
 printf 'tests %d s\n' $((tested - built)) >>build-test/phase-times
 
 # Without -Werror: the compiler's -O3 flow analysis gives false overflow warnings.
-optimised_tests=(crashreport_tests crashreport_delivery_tests toolbars_tests
-  rtl_tests rtl_classes_tests classes_tests win_tests gdi_tests gdiplus_tests net_tests shell_tests
-  rawctl_tests vcl_tests vcl_std_tests vcl_svc_tests vcl_dialog_tests vcl_graphics_tests)
 KES_COMPILE_CPU_LOG= cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j"$(nproc)" --target "${optimised_tests[@]}"
-labels=$(IFS='|'; echo "^(${optimised_tests[*]})\$")
+cmake --build build-release -j"$(nproc)"
 [[ -f build-release/Testing/Temporary/CTestCostData.txt ]] ||
   install -D -m 644 tests/support/test-costs.txt build-release/Testing/Temporary/CTestCostData.txt
-run_tests build-release -L "$labels"
-printf 'optimised build and tests (crash library, platform, toolbars) %d s\n' $((SECONDS - tested)) \
-  >>build-test/phase-times
+run_tests build-release
+printf 'optimised build and tests %d s\n' $((SECONDS - tested)) >>build-test/phase-times
 exit "$status"
