@@ -53,6 +53,19 @@ std::pair<Text, Text> AtLastSeparator(Text path, typename Text::value_type separ
   return {path.substr(0, cut), path.substr(cut)};
 }
 
+std::size_t TextBytes(std::string_view source, std::u16string_view disc) {
+  return sizeof(Head) + source.size() + disc.size() * sizeof(char16_t);
+}
+
+// Lays out a head, then its source part and disc part (none when the disc part
+// is the source part) in room of TextBytes.
+const char* WriteText(char* room, const Head& head, std::string_view source, std::u16string_view disc) {
+  std::memcpy(room, &head, sizeof(head));
+  std::memcpy(room + sizeof(Head), source.data(), source.size());
+  if (!disc.empty()) std::memcpy(room + sizeof(Head) + source.size(), disc.data(), disc.size() * sizeof(char16_t));
+  return room;
+}
+
 }  // namespace
 
 std::u16string PlannedFile::DiscPath() const { return DiscPart(HeadAt(text_).Folder) + DiscPart(text_); }
@@ -79,12 +92,8 @@ const char* PlannedFileList::Folder(std::u16string_view discFolder, std::string_
   if (lastFolder_ != nullptr && SourcePart(lastFolder_) == sourceFolder && SameDiscPart(lastFolder_, discFolder))
     return lastFolder_;
   Head head{nullptr, static_cast<uint32_t>(sourceFolder.size()), static_cast<uint32_t>(discFolder.size())};
-  char* text = Room(sizeof(Head) + sourceFolder.size() + discFolder.size() * sizeof(char16_t));
-  std::memcpy(text, &head, sizeof(head));
-  std::memcpy(text + sizeof(Head), sourceFolder.data(), sourceFolder.size());
-  std::memcpy(text + sizeof(Head) + sourceFolder.size(), discFolder.data(), discFolder.size() * sizeof(char16_t));
-  lastFolder_ = text;
-  return text;
+  lastFolder_ = WriteText(Room(TextBytes(sourceFolder, discFolder)), head, sourceFolder, discFolder);
+  return lastFolder_;
 }
 
 const PlannedFile& PlannedFileList::Add(std::u16string_view discPath, std::string_view source, uint64_t size) {
@@ -92,14 +101,10 @@ const PlannedFile& PlannedFileList::Add(std::u16string_view discPath, std::strin
   auto [sourceFolder, sourceName] = AtLastSeparator(source, '/');
   const char* folder = Folder(discFolder, sourceFolder);
   bool sameName = Utf8ToString(sourceName) == discName;
-  std::size_t discBytes = sameName ? 0 : discName.size() * sizeof(char16_t);
   Head head{folder, static_cast<uint32_t>(sourceName.size()),
             sameName ? kSourceName : static_cast<uint32_t>(discName.size())};
-  char* text = Room(sizeof(Head) + sourceName.size() + discBytes);
-  std::memcpy(text, &head, sizeof(head));
-  std::memcpy(text + sizeof(Head), sourceName.data(), sourceName.size());
-  std::memcpy(text + sizeof(Head) + sourceName.size(), discName.data(), discBytes);
-  files_.push_back(PlannedFile(text, size));
+  std::u16string_view discPart = sameName ? std::u16string_view() : discName;
+  files_.push_back(PlannedFile(WriteText(Room(TextBytes(sourceName, discPart)), head, sourceName, discPart), size));
   return files_.back();
 }
 
