@@ -15,9 +15,10 @@
 
 namespace {
 
+// Never destroyed: the library stays armed until the program's code has ended.
 std::vector<TArmRoutines>& Extensions() {
-  static std::vector<TArmRoutines> extensions;
-  return extensions;
+  static auto* extensions = new std::vector<TArmRoutines>;
+  return *extensions;
 }
 
 void LinkHandlersToActions() {
@@ -71,4 +72,6 @@ void AddArmExtension(TArmRoutines extension) {
   for (const TArmRoutines& known : Extensions())
     if (known.arm == extension.arm && known.disarm == extension.disarm) return;
   Extensions().push_back(extension);
+  // Static objects start in no fixed order: the library may be armed already.
+  if (LibraryArmed() && extension.arm) extension.arm();
 }

@@ -10,5 +10,6 @@ void DisarmCatching();
 // Hands the two to start-up (kovExceptUnit.h does it before the library starts).
 void UseKovCatching();
 // Parts of the machinery in libraries the core does not link (the class
-// library's windows); armed after the core, disarmed before it.
+// library's windows); armed after the core, disarmed before it, and armed at
+// once when added to an armed library.
 void AddArmExtension(TArmRoutines extension);

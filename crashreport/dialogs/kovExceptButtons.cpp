@@ -137,20 +137,25 @@ void TButtonPainter::DrawBar(COLORREF bar, COLORREF back, int32_t inset, const R
     }
 }
 
+// An "&" marks the access key: left out of the width and drawn as an underline.
 void TButtonPainter::DrawCaption(HWND button, COLORREF text, int32_t inset, const RECT& rect) {
   char16_t caption[101] = {};
   const int length = GetWindowText(button, caption, 101);
-  SIZE size{};
-  GetTextExtentPoint32(FTmpDC, caption, length, &size);
-  const int x = (int(rect.right - rect.left) - int(size.cx) - 35) / 2 + 27;
+  RECT measured{};
+  DrawText(FTmpDC, caption, length, &measured, DT_SINGLELINE | DT_CALCRECT);
+  const int x = (int(rect.right - rect.left) - int(measured.right - measured.left) - 35) / 2 + 27;
   const int y = inset + 4;
+  const auto drawAt = [&](int left, int top) {
+    RECT place{left, top, left + int(measured.right - measured.left), top + int(measured.bottom - measured.top)};
+    DrawText(FTmpDC, caption, length, &place, DT_SINGLELINE | DT_NOCLIP);
+  };
   if (!IsWindowEnabled(button)) {
     SetTextColor(FTmpDC, kWhite);
-    TextOut(FTmpDC, x + 1, y + 1, caption, length);
+    drawAt(x + 1, y + 1);
     text = GetSysColor(COLOR_3DDKSHADOW);
   }
   SetTextColor(FTmpDC, text);
-  TextOut(FTmpDC, x, y, caption, length);
+  drawAt(x, y);
 }
 
 // A disabled button's background is stepped half as far.

@@ -152,6 +152,18 @@ TDAPiece SplitThreadPieces(const String& text) {
   return pieces;
 }
 
+TDAPiece SplitStackPieces(const String& text) {
+  TDAPiece pieces;
+  size_t from = 0;
+  // A section keeps its closing empty line; the next starts at its title.
+  for (size_t at = text.find(u"\r\n\r\n>>"); at != String::npos; at = text.find(u"\r\n\r\n>>", from)) {
+    for (TPiece& piece : SplitThreadPieces(text.substr(from, at + 2 - from))) pieces.push_back(std::move(piece));
+    from = at + 4;
+  }
+  for (TPiece& piece : SplitThreadPieces(text.substr(from))) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
 void AnalyzeStackPiece(TPiece& piece) {
   piece.cols = DetectTextColumns(piece.str, SplitReportLines(piece.str), false);
   const std::vector<String> lines = DataLines(piece.str);

@@ -17,4 +17,7 @@ using TDAPiece = std::vector<TPiece>;
 
 // The parts in text order: a part starts at each ">> created" title line that follows a data line.
 TDAPiece SplitThreadPieces(const String& text);
+// The parts of the call-stack page: each thread's section (a title line after an empty line
+// starts one) is laid out in columns of its own, and split by SplitThreadPieces.
+TDAPiece SplitStackPieces(const String& text);
 void AnalyzeStackPiece(TPiece& piece);

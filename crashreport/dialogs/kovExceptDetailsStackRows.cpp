@@ -60,7 +60,7 @@ String DataRow(const String& line, const TPiece& piece, const std::vector<TField
 }  // namespace
 
 void PrepareCallStackView(TDetailsView& view, const String& content) {
-  TDAPiece pieces = SplitThreadPieces(content);
+  TDAPiece pieces = SplitStackPieces(content);
   for (TPiece& piece : pieces) AnalyzeStackPiece(piece);
   String captions = u"^address";
   std::vector<TFieldOf> shown;

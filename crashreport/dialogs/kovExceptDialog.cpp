@@ -52,9 +52,11 @@ HFONT MakeFont(int height, const char16_t* face) {
 
 TBoxMeasure WindowMeasure(HDC dc) {
   TBoxMeasure measure;
+  // A caption's "&" marks its access key: it takes no room.
   measure.width = [dc](const String& text) {
-    SIZE size{};
-    return GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size) ? int32_t(size.cx) : 0;
+    RECT area{};
+    DrawText(dc, text.c_str(), int(text.size()), &area, DT_CALCRECT | DT_SINGLELINE);
+    return int32_t(area.right - area.left);
   };
   measure.wrapped = [dc](const String& text, int32_t wrapWidth) {
     RECT area{0, 0, wrapWidth, 0};

@@ -8,7 +8,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 struct TBoxMeasure {
-  // The pixel width of a one-line caption.
+  // The pixel width of a one-line caption, its access key's "&" left out.
   std::function<int32_t(const String& text)> width;
   // The size of a text word-wrapped in the given width.
   std::function<SIZE(const String& text, int32_t wrapWidth)> wrapped;

@@ -37,6 +37,15 @@ bool ShowApplicationException(const Exception& error) {
   return true;
 }
 
+// The class library's part of the machinery: the application's exception
+// paths and the library's dialogs and clipboard.
+void ArmClassLibraryParts() {
+  InstallDeliveryServices();
+  InstallApplicationHooks();
+}
+
+constexpr TArmRoutines kClassLibraryParts{ArmClassLibraryParts, RemoveApplicationHooks};
+
 }  // namespace
 
 void InstallApplicationHooks() { SetApplicationExceptionHooks({HandleApplicationException, ShowApplicationException}); }
@@ -46,5 +55,13 @@ void RemoveApplicationHooks() { SetApplicationExceptionHooks({}); }
 void UseKovCatchingVcl() {
   UseKovCatching();
   InstallDeliveryServices();
-  AddArmExtension({InstallApplicationHooks, RemoveApplicationHooks});
+  AddArmExtension(kClassLibraryParts);
+}
+
+// A program linked with the class-library half has an application object: the
+// unit header's start takes its exceptions too. The library's link options pull
+// this object in.
+extern "C" {
+extern const bool kovCatchingVclLinked;
+const bool kovCatchingVclLinked = (AddArmExtension(kClassLibraryParts), true);
 }

@@ -1,4 +1,6 @@
 // The dialog class "#32770" and the dialog keys.
+#include <algorithm>
+#include <cwctype>
 #include <mutex>
 #include <vector>
 
@@ -108,11 +110,14 @@ void Command(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
+// An edit field reached by a key has its text selected.
+void FocusControl(HWND control) {
+  SetFocus(control);
+  if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
+}
+
 void MoveFocus(HWND dialog, HWND from, bool previous) {
-  HWND next = GetNextDlgTabItem(dialog, from, previous ? TRUE : FALSE);
-  if (!next) return;
-  SetFocus(next);
-  if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+  if (HWND next = GetNextDlgTabItem(dialog, from, previous ? TRUE : FALSE)) FocusControl(next);
 }
 
 void PressEnter(HWND dialog, HWND focus) {
@@ -126,8 +131,103 @@ void PressEnter(HWND dialog, HWND focus) {
           HIWORD(static_cast<uintptr_t>(defaultId)) == DC_HASDEFID ? LOWORD(static_cast<uintptr_t>(defaultId)) : IDOK);
 }
 
+char16_t UpperOf(char16_t c) { return static_cast<char16_t>(std::towupper(static_cast<wint_t>(c))); }
+
+// The character after the text's single "&" ("&&" is a plain "&"), 0 when there is none.
+char16_t MnemonicOf(HWND window) {
+  if ((GetWindowLongPtr(window, GWL_STYLE) & SS_NOPREFIX) && (SendMessage(window, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+    return 0;
+  char16_t text[256] = {};
+  const int length = GetWindowText(window, text, 256);
+  for (int i = 0; i + 1 < length; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return UpperOf(text[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+bool Usable(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+// The control whose access key is key, searched from the one after the focus on.
+HWND MnemonicControl(HWND dialog, HWND focus, char16_t key) {
+  const std::vector<HWND> children = ChildrenInOrder(dialog);
+  const auto at = std::find(children.begin(), children.end(), focus);
+  const size_t start = at == children.end() ? 0 : static_cast<size_t>(at - children.begin()) + 1;
+  for (size_t step = 0; step < children.size(); ++step) {
+    HWND child = children[(start + step) % children.size()];
+    if (Usable(child) && MnemonicOf(child) == UpperOf(key)) return child;
+  }
+  return nullptr;
+}
+
+// A label gives the focus to the control after it; a button is pressed; anything else is focused.
+void ActOnMnemonic(HWND dialog, HWND control) {
+  const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+  if (code & DLGC_STATIC) {
+    const std::vector<HWND> children = ChildrenInOrder(dialog);
+    for (auto at = std::find(children.begin(), children.end(), control) + 1; at < children.end(); ++at)
+      if (TabStop(*at)) {
+        FocusControl(*at);
+        return;
+      }
+    return;
+  }
+  if (code & DLGC_BUTTON) Command(dialog, GetDlgCtrlID(control));
+  else SetFocus(control);
+}
+
+// Alt+letter, or the bare letter where the focused control takes no characters.
+bool MnemonicKey(HWND dialog, const MSG& msg) {
+  if (msg.message != WM_SYSCHAR && msg.message != WM_CHAR) return false;
+  const char16_t key = static_cast<char16_t>(msg.wParam);
+  if (key <= u' ') return false;
+  if (msg.message == WM_CHAR && (SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+                                 (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS)))
+    return false;
+  HWND control = MnemonicControl(dialog, msg.hwnd, key);
+  if (!control) return false;
+  ActOnMnemonic(dialog, control);
+  return true;
+}
+
+// The controls of the focused one's group: from the last WS_GROUP at or before it up to the
+// next WS_GROUP.
+std::vector<HWND> GroupOf(HWND dialog, HWND control) {
+  const std::vector<HWND> children = ChildrenInOrder(dialog);
+  auto at = std::find(children.begin(), children.end(), control);
+  if (at == children.end()) return {};
+  auto first = at;
+  while (first != children.begin() && !(GetWindowLongPtr(*first, GWL_STYLE) & WS_GROUP)) --first;
+  auto end = at + 1;
+  while (end != children.end() && !(GetWindowLongPtr(*end, GWL_STYLE) & WS_GROUP)) ++end;
+  return std::vector<HWND>(first, end);
+}
+
+// The arrow keys move the focus to the previous or next usable control of the group, round.
+bool ArrowKey(HWND dialog, const MSG& msg) {
+  const WPARAM key = msg.wParam;
+  if (msg.message != WM_KEYDOWN || (key != VK_LEFT && key != VK_RIGHT && key != VK_UP && key != VK_DOWN)) return false;
+  if (msg.hwnd == dialog || (SendMessage(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg)) &
+                             (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
+    return false;
+  const std::vector<HWND> group = GroupOf(dialog, msg.hwnd);
+  const size_t count = group.size();
+  const size_t index = static_cast<size_t>(std::find(group.begin(), group.end(), msg.hwnd) - group.begin());
+  const bool previous = key == VK_LEFT || key == VK_UP;
+  for (size_t step = 1; step < count; ++step) {
+    HWND candidate = group[(index + (previous ? count - step : step)) % count];
+    if (Usable(candidate) && !(SendMessage(candidate, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) {
+      SetFocus(candidate);
+      return true;
+    }
+  }
+  return true;
+}
+
 // True when the key is the dialog's, acted on or swallowed.
 bool DialogKey(HWND dialog, const MSG& msg) {
+  if (MnemonicKey(dialog, msg) || ArrowKey(dialog, msg)) return true;
   if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
   const WPARAM key = msg.wParam;
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;

@@ -79,6 +79,48 @@ TEST_F(ButtonsDrawTest, CountdownBarFadesAtItsEdges) {
   }
 }
 
+// The dark pixels inside the button: the columns of its first and last, and how many.
+struct TInk {
+  int first = -1, last = -1, count = 0;
+};
+
+TInk InkOf(const QImage& shot, const RECT& button) {
+  TInk ink;
+  for (int x = int(button.left) + 3; x < int(button.right) - 3; ++x)
+    for (int y = int(button.top) + 3; y < int(button.bottom) - 3; ++y) {
+      if (shot.pixelColor(x, y).lightness() >= 96) continue;
+      if (ink.first < 0) ink.first = x;
+      ink.last = x;
+      ++ink.count;
+    }
+  return ink;
+}
+
+// An author's caption with an access key: the "&" is not drawn and takes no room, the letter
+// after it is underlined; box, button and caption keep the places they have without the "&".
+TEST_F(ButtonsDrawTest, AnAccessKeyIsUnderlinedNotDrawnAsAnAmpersand) {
+  TInk inks[2];
+  RECT buttons[2]{};
+  const String captions[2] = {u"save bug report", u"&save bug report"};
+  for (int i = 0; i < 2; ++i) {
+    TBoxRecord record = BoxRecordOf(Exc, bkFull, false);
+    record.visible[bSaveBugReport] = true;
+    record.captions[bSaveBugReport] = captions[i];
+    Box = std::make_unique<TExceptionBox>(Exc, record);
+    Pump(50);
+    buttons[i] = Box->Layout().buttons[bSaveBugReport];
+    inks[i] = InkOf(Shot(i ? "crash-dialog-access-key.png" : "crash-dialog-no-access-key.png"), buttons[i]);
+    Box.reset();
+  }
+  ASSERT_GT(inks[0].count, 0);
+  EXPECT_EQ(buttons[1].left, buttons[0].left);
+  EXPECT_EQ(buttons[1].right, buttons[0].right);
+  // The underline spans the letter's advance, a pixel wider than its ink.
+  EXPECT_NEAR(inks[1].first, inks[0].first, 1) << "no ampersand before the caption";
+  EXPECT_EQ(inks[1].last, inks[0].last);
+  EXPECT_GT(inks[1].count, inks[0].count) << "the underline";
+}
+
 TEST_F(ButtonsDrawTest, ClassicButtonsAreHigherAndFramed) {
   Exc->SetNoOwnerDrawButtons(true);
   Box = std::make_unique<TExceptionBox>(Exc, BoxRecordOf(Exc, bkFull, false));

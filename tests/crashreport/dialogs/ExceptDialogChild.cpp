@@ -2,13 +2,17 @@
 // and is linked with the dialogs, and then reads a null pointer. Its first argument is the
 // dialog helper to use, its second what the test does with the dialog; the actions the dialog
 // asks of it are written to $KOV_DIALOG_ACTIONS. With "freeze" its main thread stops answering
-// for a while instead.
+// for a while instead. With "timer", "click" or "modal" an event handler throws instead: a
+// timer's, a clicked button's, or a timer's inside a modal form's loop.
 #include "crashreport/catching/kovExceptUnit.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -20,7 +24,10 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {
 
@@ -113,7 +120,63 @@ end
   return 0;
 }
 
+void Append(const char* variable, const std::string& line) {
+  if (FILE* file = std::fopen(std::getenv(variable), "a")) {
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fclose(file);
+  }
+}
+
+[[noreturn]] void ThrowOutOfAHandler() { throw Exception(u"The tray would not close"); }
+
+// A timer that fires once, after the loop has started.
+TTimer* OneShot(TComponent* owner, uint32_t interval, std::function<void()> action) {
+  auto* timer = new TTimer(owner);
+  timer->SetInterval(interval);
+  timer->OnTimer = [timer, action = std::move(action)](TPersistent*) {
+    timer->SetEnabled(false);
+    action();
+  };
+  return timer;
+}
+
+// The library closes the program from the crash dialog; one that goes on says so.
+int ThrowFromAnEventHandler(const std::string& script) {
+  RegisterExceptHandler(
+      [](const IKEException& exception, bool&) {
+        Append("KOV_DIALOG_SEEN", StringToUtf8(exception->GetExceptClass() + u": " + exception->GetExceptMessage()));
+      },
+      stDontSync, epQuickFiltering);
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 240, 160);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(20, 20, 120, 30);
+  button->OnClick = [](TPersistent*) { ThrowOutOfAHandler(); };
+  OneShot(&form, 20000, [] {
+    Append("KOV_DIALOG_ACTIONS", "the program went on");
+    std::_Exit(3);
+  });
+  if (script == "timer") OneShot(&form, 100, ThrowOutOfAHandler);
+  if (script == "click") OneShot(&form, 100, [button] { InputClick(*button, TPoint(10, 10)); });
+  if (script == "modal")
+    OneShot(&form, 100, [] {
+      TForm modal(nullptr);
+      modal.SetBounds(60, 60, 200, 120);
+      OneShot(&modal, 100, ThrowOutOfAHandler);
+      modal.ShowModal();
+    });
+  form.Show();
+  Application->Run();
+  return 0;
+}
+
 }  // namespace
+
+// A thread that only waits: a program with windows has more threads than its main one.
+__attribute__((noinline)) void WaitForever() {
+  for (;;) pause();
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
@@ -122,13 +185,17 @@ int main(int argc, char** argv) {
   RegisterActionHandler(RecordAction, stDontSync);
   const std::string script = argv[2];
   const IKEModuleSettings settings = MainSettings();
-  if (script == "countdown") {
+  if (script == "countdown" || script == "timer" || script == "click" || script == "modal") {
     settings->SetAutoClose(1);
     settings->SetAutoDelay(1);
   }
   if (script == "copy" || script == "report") settings->SetAutoShowBugReport(true);
+  if (script == "altkey") settings->SetPropStr("ShowBtnTxt", u"show &bug report");
+  if (script == "letterkey") settings->SetPropInt("GnShowCfg", ssDetailBox);
   if (script == "assistant") AddNotesAssistant(settings);
   if (script == "freeze") return FreezeThenWake();
   if (script == "shot") return WorkerFailsWithAScreenshot(settings);
+  if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
+  if (script == "details") std::thread(WaitForever).detach();
   return ReadNullPointer(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/ChildWait.h"
 
@@ -22,7 +23,7 @@ using test_support::WaitWithLimit;
 
 struct TRun {
   int exitCode = 0;
-  std::string actions, shown;
+  std::string actions, shown, seen;
 };
 
 TRun RunChild(const std::string& script) {
@@ -36,6 +37,7 @@ TRun RunChild(const std::string& script) {
     setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     setenv("KOV_DIALOG_ACTIONS", (home / "actions").c_str(), 1);
     setenv("KOV_DIALOG_RESULT", (home / "shown").c_str(), 1);
+    setenv("KOV_DIALOG_SEEN", (home / "seen").c_str(), 1);
     setenv("KOV_DIALOG_SCRIPT", script.c_str(), 1);
     execl(KOV_DIALOG_CHILD, KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script.c_str(), nullptr);
     _exit(127);
@@ -44,6 +46,7 @@ TRun RunChild(const std::string& script) {
   run.exitCode = WaitWithLimit(child, std::chrono::seconds(120));
   run.actions = FileText(home / "actions");
   run.shown = FileText(home / "shown");
+  run.seen = FileText(home / "seen");
   fs::remove_all(home);
   return run;
 }
@@ -90,16 +93,58 @@ TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
   EXPECT_TRUE(Has(run.shown.substr(run.shown.find("box 2")), "SysTabControl32=")) << run.shown;
   EXPECT_EQ(run.actions, std::string(kShow) + kClose);
   // The call stack's rows in their columns: the crashing function's row has its address in the
-  // first column and the module with the function after it.
+  // first column and the module with the function after it; the waiting thread's rows are in
+  // the same columns, whatever the widths of its lines.
   std::istringstream rows(run.shown);
-  bool found = false;
+  bool found = false, waiting = false;
   for (std::string line; std::getline(rows, line);) {
-    if (line.rfind("row|", 0) != 0 || !Has(line, "ReadNullPointer")) continue;
-    const std::string address = line.substr(4, line.find('|', 4) - 4);
-    found = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
-            Has(line.substr(4 + address.size()), "kov_dialog_child");
+    if (line.rfind("row|", 0) != 0) continue;
+    std::vector<std::string> cells;
+    for (size_t at = 4; at <= line.size(); at = line.find('|', at) + 1) {
+      cells.push_back(line.substr(at, line.find('|', at) - at));
+      if (line.find('|', at) == std::string::npos) break;
+    }
+    if (cells.size() < 4) continue;
+    const std::string& address = cells[0];
+    const bool addressed = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    found = found || (addressed && cells[2] == "kov_dialog_child" &&
+                      cells[3].starts_with("(anonymous namespace)::ReadNullPointer"));
+    waiting = waiting || (addressed && cells[2] == "kov_dialog_child" && cells[3] == "WaitForever()");
   }
   EXPECT_TRUE(found) << run.shown;
+  EXPECT_TRUE(waiting) << run.shown;
+}
+
+// A program started through the unit header alone: an exception thrown out of an event handler
+// (a timer's in the main loop, a clicked button's, a timer's inside a modal loop) reaches the
+// library, which shows the crash dialog; its countdown (AutoClose) closes the program.
+TEST(ExceptDialogChildTest, ExceptionsOutOfEventHandlersShowTheDialogAndAutoCloseEndsTheProgram) {
+  for (const char* script : {"timer", "click", "modal"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    // The main loop's own exception path is the class library's: it is not asked here what
+    // the library received from it, only that it received it.
+    if (std::string(script) != "timer") {
+      EXPECT_EQ(run.seen, "Exception: The tray would not close.\n");
+    }
+    EXPECT_FALSE(run.seen.empty());
+    EXPECT_TRUE(Has(run.shown, "box 1 title=Kestrune crash")) << run.shown;
+    EXPECT_EQ(run.actions, kClose);
+    EXPECT_NE(run.exitCode, 3) << "the program went on";
+  }
+}
+
+// Access keys press their buttons: Alt+B of an author's "show &bug report" on the full box, the
+// bare D of "&Details" on the box with details (its focused button takes no characters). Each
+// opens the box with the report, which Escape closes.
+TEST(ExceptDialogChildTest, AccessKeysPressTheirButtons) {
+  for (const char* script : {"altkey", "letterkey"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    EXPECT_TRUE(Has(run.shown, "box 2 title=Kestrune crash")) << run.shown;
+    EXPECT_TRUE(Has(run.shown.substr(run.shown.find("box 2")), "SysTabControl32=")) << run.shown;
+    EXPECT_EQ(run.actions, std::string(kShow) + kClose);
+  }
 }
 
 // The settings name an assistant: the helper shows it, and what the person typed reaches the

@@ -83,7 +83,7 @@ void ClickCallStackTab() {
 void DescribeList() {
   HWND list = ChildOfClass(gBox, kListViewClass);
   if (!list) return;
-  const int rows = std::min(int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), 12);
+  const int rows = std::min(int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), 60);
   for (int row = 0; row < rows; ++row) {
     std::string line = "row";
     for (int column = 0; column < 8; ++column) {
@@ -133,6 +133,10 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (tick == 1) Describe(gBox);
   if (script == "xinput") NoteForXInput(tick);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
+  // Access keys: Alt+B of the author's "show &bug report", the bare D of "&Details"; the
+  // details box that follows is closed with Escape.
+  if (script == "altkey" && tick == 2) Press(gBoxes == 1 ? 'B' : VK_ESCAPE, gBoxes == 1 ? VK_MENU : 0);
+  if (script == "letterkey" && tick == 2) Press(gBoxes == 1 ? 'D' : VK_ESCAPE);
   // Ctrl+C again until the report reaches the clipboard: a loaded machine answers late.
   static int copiedAt = 0;
   if (script == "copy" && !copiedAt && tick >= 2 && tick % 2 == 0) Press('C', VK_CONTROL);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
+#include "crashreport/core/kovLiveSymbols.h"
 #include "crashreport/core/kovLiveTrace.h"
 #include "crashreport/core/kovReportSections.h"
 #include "crashreport/core/kovExceptCore.h"
@@ -134,6 +136,39 @@ TEST(ExceptDetailsStackTest, ALiveStackIsSplitIntoItsColumns) {
   // The test's own frame, named whole in the function column.
   EXPECT_NE(std::find(functions.begin(), functions.end(), "(anonymous namespace)::LiveStackOfThisThread()"),
             functions.end());
+}
+
+// A program with windows has many threads, each laid out in its own widths: here the main
+// thread's frames in the test program and the C library, another's in the C library only.
+TEST(ExceptDetailsStackTest, EachThreadOfALiveReportIsSplitIntoItsOwnColumns) {
+  const std::vector<TLiveFrame> other = {{reinterpret_cast<uint64_t>(&abort) + 8, true},
+                                         {reinterpret_cast<uint64_t>(&abort) + 24, true}};
+  TDetailsView view;
+  PrepareCallStackView(view, Joined({u">> main thread ($1a):", LiveStackOfThisThread(), u"", u">> worker ($2b):",
+                                     FormatLiveStackLines(other, true)}));
+  std::vector<std::string> captions;
+  for (const TColumn& column : view.columns) captions.push_back(Narrow(column.caption));
+  ASSERT_EQ(captions, (std::vector<std::string>{"address", "rel.", "module", "function"}));
+  const std::set<std::string> modules = MappedFileNames();
+  std::vector<std::string> functions, otherModules;
+  bool inOther = false;
+  for (size_t i = 1; i < view.items.size(); ++i) {
+    const String& row = view.items[i].captions;
+    inOther = inOther || row.find(u"worker") != String::npos;
+    if (view.items[i].forceColor == kWhite) continue;
+    const std::vector<String> cells = Cells(row);
+    ASSERT_EQ(cells.size(), 4u) << Narrow(row);
+    EXPECT_EQ(cells[0].size(), 16u) << Narrow(cells[0]);
+    EXPECT_EQ(cells[1][0], u'+') << Narrow(cells[1]);
+    EXPECT_TRUE(modules.count(Narrow(cells[2]))) << Narrow(row);
+    functions.push_back(Narrow(cells[3]));
+    if (inOther) otherModules.push_back(Narrow(cells[2]));
+  }
+  EXPECT_NE(std::find(functions.begin(), functions.end(), "(anonymous namespace)::LiveStackOfThisThread()"),
+            functions.end());
+  EXPECT_EQ(std::vector<std::string>(functions.end() - 2, functions.end()),
+            (std::vector<std::string>{"abort", "abort"}));
+  EXPECT_EQ(otherModules.size(), 2u);
 }
 
 TEST(ExceptDetailsStackTest, InternalErrorTextHasNoTitleRow) {

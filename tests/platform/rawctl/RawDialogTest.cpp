@@ -115,6 +115,63 @@ INSTANTIATE_TEST_SUITE_P(
                     TDialogKeyCase{"EscapeCancels", kEditId, VK_ESCAPE, false, 0, kEditId, {kCancel}}),
     [](const testing::TestParamInfo<TDialogKeyCase>& info) { return std::string(info.param.Name); });
 
+// Access keys and arrow keys as the desktop's dialogs take them: Alt+letter anywhere, the bare
+// letter where the focused control takes no characters; a label's key focuses the control after
+// it, a button's presses it; the arrows move round the group of buttons (from OK on).
+struct TAccessKeyCase {
+  const char* Name;
+  int FocusId;
+  WORD Key;
+  bool Alt;
+  int ExpectedFocus;
+  std::vector<TNote> Expected;
+  String EditText;
+};
+
+class AccessKeys : public RawDialogFixture, public testing::WithParamInterface<TAccessKeyCase> {
+ protected:
+  void MakeControls() override {
+    RawDialogFixture::MakeControls();
+    SetWindowText(Control(IDCANCEL), u"&Cancel");
+    SetWindowText(Control(kPaintedId), u"&Painted");
+    SetWindowLongPtr(Control(IDOK), GWL_STYLE, GetWindowLongPtr(Control(IDOK), GWL_STYLE) | WS_GROUP);
+  }
+  void PressKey(WORD key, bool alt) {
+    if (alt) keybd_event(static_cast<BYTE>(VK_MENU), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
+    if (alt) keybd_event(static_cast<BYTE>(VK_MENU), 0, KEYEVENTF_KEYUP, 0);
+    Pump();
+  }
+};
+
+TEST_P(AccessKeys, PressTheirButtonFocusTheirLabelsControlOrMoveInTheGroup) {
+  const TAccessKeyCase& c = GetParam();
+  SetFocus(Control(c.FocusId));
+  Pump();
+  Notes.clear();
+  PressKey(c.Key, c.Alt);
+  EXPECT_EQ(Clicks(), c.Expected);
+  EXPECT_EQ(GetFocus(), Control(c.ExpectedFocus));
+  EXPECT_EQ(Text(Control(kEditId)), c.EditText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RawDialogs, AccessKeys,
+    testing::Values(TAccessKeyCase{"AltLetterPressesItsButton", kEditId, 'C', true, kEditId, {kCancel}, u""},
+                    TAccessKeyCase{"ALetterInTheEditIsTyped", kEditId, 'C', false, kEditId, {}, u"c"},
+                    TAccessKeyCase{"ABareLetterOnAButtonPressesItsButton", IDOK, 'P', false, IDOK, {kPainted}, u""},
+                    TAccessKeyCase{"AltLetterOfALabelFocusesTheControlAfterIt", IDOK, 'N', true, kEditId, {}, u""},
+                    TAccessKeyCase{"ABareLetterOfALabelFromAButton", IDCANCEL, 'N', false, kEditId, {}, u""},
+                    TAccessKeyCase{"AnUnknownLetterDoesNothing", IDOK, 'Z', true, IDOK, {}, u""},
+                    TAccessKeyCase{"RightMovesOnInTheGroup", IDOK, VK_RIGHT, false, IDCANCEL, {}, u""},
+                    TAccessKeyCase{"DownToo", IDCANCEL, VK_DOWN, false, kPaintedId, {}, u""},
+                    TAccessKeyCase{"RightFromTheLastGoesRound", kPaintedId, VK_RIGHT, false, IDOK, {}, u""},
+                    TAccessKeyCase{"LeftFromTheFirstGoesRound", IDOK, VK_LEFT, false, kPaintedId, {}, u""},
+                    TAccessKeyCase{"UpGoesBack", kPaintedId, VK_UP, false, IDCANCEL, {}, u""},
+                    TAccessKeyCase{"TheEditKeepsItsArrows", kEditId, VK_LEFT, false, kEditId, {}, u""}),
+    [](const testing::TestParamInfo<TAccessKeyCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(RawDialogs, ANewDefaultButtonTakesTheStyleFromTheOldOne) {
   SendMessage(Dialog, DM_SETDEFID, IDCANCEL, 0);
   EXPECT_EQ(GetWindowLongPtr(Control(IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
