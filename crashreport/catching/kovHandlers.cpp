@@ -24,7 +24,13 @@ struct THandlerEntry {
   TExceptActionHandlerOO action;  // action handlers
 };
 
-std::vector<THandlerEntry> gHandlers;  // under HandlerListLock()
+// Never destroyed: the handling may run from static destructors after main, when
+// the library's objects would otherwise be gone. Under HandlerListLock().
+std::vector<THandlerEntry>& Handlers() {
+  static auto* entries = new std::vector<THandlerEntry>;
+  return *entries;
+}
+
 int32_t gNextId = 1;
 std::atomic<bool> gMainThreadHandlers{false};
 std::atomic<HWND> gSyncWindow{nullptr};
@@ -33,8 +39,8 @@ std::atomic<UINT> gSyncMessage{0};
 int32_t Add(THandlerEntry entry) {
   std::lock_guard lock(HandlerListLock());
   entry.id = gNextId++;
-  gHandlers.push_back(std::move(entry));
-  return gHandlers.back().id;
+  Handlers().push_back(std::move(entry));
+  return Handlers().back().id;
 }
 
 THandlerEntry Plain(TFireEventType type, TSyncType sync, TExceptPhase phase) {
@@ -168,12 +174,12 @@ int32_t RegisterHiddenHandlerOO(TExceptHandlerOO handler, TSyncType sync) {
 
 void UnregisterHandler(int32_t id) {
   std::lock_guard lock(HandlerListLock());
-  std::erase_if(gHandlers, [id](const THandlerEntry& e) { return e.id == id; });
+  std::erase_if(Handlers(), [id](const THandlerEntry& e) { return e.id == id; });
 }
 
 bool HiddenHandlersRegistered() {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(gHandlers.begin(), gHandlers.end(), [](const THandlerEntry& e) { return e.type == fetHidden; });
+  return std::any_of(Handlers().begin(), Handlers().end(), [](const THandlerEntry& e) { return e.type == fetHidden; });
 }
 
 bool RunHandlerPass(TFireHandlersParams& params) {
@@ -182,7 +188,7 @@ bool RunHandlerPass(TFireHandlersParams& params) {
   std::vector<THandlerEntry> entries;
   {
     std::lock_guard lock(HandlerListLock());
-    entries = gHandlers;
+    entries = Handlers();
   }
   bool called = false;
   if (params.eventType == fetAction) {
@@ -198,14 +204,14 @@ bool RunHandlerPass(TFireHandlersParams& params) {
 
 bool AnySyncHandler(TFireEventType type, const IKEException& exception) {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(gHandlers.begin(), gHandlers.end(), [&](const THandlerEntry& e) {
+  return std::any_of(Handlers().begin(), Handlers().end(), [&](const THandlerEntry& e) {
     return e.type == type && e.sync != stDontSync && (type != fetException || e.phase == exception->GetPhase());
   });
 }
 
 bool HasCompletePhaseHandler() {
   std::lock_guard lock(HandlerListLock());
-  return std::any_of(gHandlers.begin(), gHandlers.end(),
+  return std::any_of(Handlers().begin(), Handlers().end(),
                      [](const THandlerEntry& e) { return e.type == fetException && e.phase == epCompleteReport; });
 }
 

@@ -21,7 +21,12 @@ struct TPatchEntry {
 };
 
 std::recursive_mutex gPatchListLock;
-std::vector<TPatchEntry> gPatches;
+// Never destroyed: the handling may run from static destructors after main, when
+// the library's objects would otherwise be gone.
+std::vector<TPatchEntry>& Patches() {
+  static auto* entries = new std::vector<TPatchEntry>;
+  return *entries;
+}
 
 uintptr_t PageSize() { return uintptr_t(sysconf(_SC_PAGESIZE)); }
 
@@ -92,14 +97,14 @@ bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* 
   std::vector<uint8_t> oldBytes(target, target + length);
   if (std::memcmp(oldBytes.data(), bytes, length) == 0) return false;
   if (!WriteBytes(target, bytes, length)) return false;
-  gPatches.push_back(
+  Patches().push_back(
       {target, std::move(oldBytes), std::vector<uint8_t>(bytes, bytes + length), allocation, allocationSize});
   return true;
 }
 
 void RevertCodePatches() {
   std::lock_guard lock(gPatchListLock);
-  for (auto entry = gPatches.rbegin(); entry != gPatches.rend(); ++entry) {
+  for (auto entry = Patches().rbegin(); entry != Patches().rend(); ++entry) {
     const size_t length = entry->newBytes.size();
     if (!Readable(entry->address, length) || std::memcmp(entry->address, entry->newBytes.data(), length) != 0)
       continue;  // somebody else's bytes now
@@ -110,14 +115,14 @@ void RevertCodePatches() {
 void DiscardCodePatches() {
   RevertCodePatches();
   std::lock_guard lock(gPatchListLock);
-  for (const TPatchEntry& entry : gPatches)
+  for (const TPatchEntry& entry : Patches())
     if (entry.allocation) munmap(entry.allocation, entry.allocationSize);
-  gPatches.clear();
+  Patches().clear();
 }
 
 int32_t CodePatchCount() {
   std::lock_guard lock(gPatchListLock);
-  return int32_t(gPatches.size());
+  return int32_t(Patches().size());
 }
 
 bool WriteJumpPatch(void* routine, const void* destination) {

@@ -53,8 +53,11 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
   }
   uint64_t frames[kMaxLiveFrames];
   const int count = CaptureFrames(frames, kMaxLiveFrames, context.ip);
-  const bool onMain = uint32_t(syscall(SYS_gettid)) == MainThreadTid();
+  const uint32_t tid = uint32_t(syscall(SYS_gettid));
+  const bool onMain = tid == MainThreadTid();
+  NoteThreadFault(tid, context.ip);
   const bool taken = HandleFaultFromSignal(record, context, frames, count, !onMain);
+  NoteThreadFault(tid, 0);
   // Another thread ends after its report; the main thread cannot go on.
   if (taken && !onMain) syscall(SYS_exit, 0);
   TakeDefaultCourse(signal);

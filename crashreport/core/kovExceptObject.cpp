@@ -13,10 +13,10 @@ std::mutex gHooksLock;
 std::atomic<uint32_t> gHandlerThreadId{0};
 
 // Made on first use: start-up sets the hooks while the program's static
-// objects are still being made.
+// objects are still being made. Never destroyed: faults after main use them.
 TExceptActionHooks& HookTable() {
-  static TExceptActionHooks hooks;
-  return hooks;
+  static auto* hooks = new TExceptActionHooks;
+  return *hooks;
 }
 
 TExceptActionHooks Hooks() {

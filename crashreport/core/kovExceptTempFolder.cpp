@@ -64,8 +64,8 @@ struct TFreshFolder {
 };
 
 TFreshFolder& Fresh() {
-  static TFreshFolder fresh;
-  return fresh;
+  static auto* fresh = new TFreshFolder;  // never destroyed: faults after main use it
+  return *fresh;
 }
 
 // The steady folder when it can be trusted, else this process's fresh one,

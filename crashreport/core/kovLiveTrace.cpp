@@ -6,6 +6,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -22,6 +23,10 @@ namespace {
 // A call, not a constant: SIGRTMIN is asked of the C library at run time,
 // and start-up installs the handler before this file's static values are set.
 int CaptureSignal() { return SIGRTMIN + 6; }
+
+constexpr size_t kFaultSlots = 64;
+std::atomic<uint32_t> gFaultTids[kFaultSlots];
+std::atomic<uint64_t> gFaultAddresses[kFaultSlots];
 
 std::mutex gCaptureLock;  // one capture at a time
 std::atomic<pid_t> gCaptureTid{0};
@@ -89,6 +94,23 @@ String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt, cons
   return listed.empty() ? String(u">> stack not accessible") : FormatLiveStackLines(listed, request.showRelativeAddrs);
 }
 
+uint64_t ThreadFaultAddress(uint32_t tid) {
+  for (size_t i = 0; i < kFaultSlots; ++i)
+    if (gFaultTids[i].load() == tid) return gFaultAddresses[i].load();
+  return 0;
+}
+
+// A thread waiting in its fault handler: the frames of the handler go, the
+// faulting instruction leads.
+void BeginAtFault(TLiveStack& stack, uint64_t& interruptedAt, uint64_t fault) {
+  const uint64_t* found = std::find(stack.frames, stack.frames + stack.count, fault);
+  if (!fault || found == stack.frames + stack.count) return;
+  const int skipped = int(found - stack.frames);
+  std::copy(stack.frames + skipped, stack.frames + stack.count, stack.frames);
+  stack.count -= skipped;
+  interruptedAt = fault;
+}
+
 TTraceResult TraceLive(const TTraceRequest& request) {
   TTraceResult result;
   TLiveStack stack;
@@ -101,6 +123,7 @@ TTraceResult TraceLive(const TTraceRequest& request) {
     stack.count = CaptureFrames(stack.frames, kMaxLiveFrames, 0);
   } else if (CaptureThreadStack(request.tid, stack, 1000)) {
     interruptedAt = stack.context.ip;
+    BeginAtFault(stack, interruptedAt, ThreadFaultAddress(request.tid));
   }
   result.text = TraceText(stack.frames, stack.count, interruptedAt, request, result);
   return result;
@@ -116,6 +139,21 @@ bool ReadThreadState(uint32_t tid, TThreadState& state) {
 }
 
 }  // namespace
+
+void NoteThreadFault(uint32_t tid, uint64_t faultAddress) {
+  for (size_t i = 0; i < kFaultSlots; ++i) {
+    if (!faultAddress) {
+      if (gFaultTids[i].load() != tid) continue;
+      gFaultAddresses[i] = 0;
+      gFaultTids[i] = 0;
+      return;
+    }
+    uint32_t expected = 0;
+    if (!gFaultTids[i].compare_exchange_strong(expected, tid)) continue;
+    gFaultAddresses[i] = faultAddress;
+    return;
+  }
+}
 
 void PrepareLiveCapture() {
   void* warm[4];

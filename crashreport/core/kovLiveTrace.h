@@ -29,6 +29,10 @@ int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress);
 // Another thread's registers and stack, taken by that thread in the capture
 // signal's handler; false when it does not answer in time.
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs);
+// A thread inside the library's fault handling, noted by its signal handler
+// (async-signal-safe; address 0 clears): traced by another thread's report,
+// its stack begins at its faulting instruction, named as the instruction itself.
+void NoteThreadFault(uint32_t tid, uint64_t faultAddress);
 // A prepared stack: the addresses as 8-byte little-endian values.
 AnsiString PackFrames(const uint64_t* frames, int count);
 // Report services for the running program.

@@ -9,30 +9,35 @@
 namespace {
 
 std::mutex gPluginsLock;
-std::vector<TPluginEntry> gPlugins;
+// Never destroyed: the handling may run from static destructors after main, when
+// the library's objects would otherwise be gone.
+std::vector<TPluginEntry>& Plugins() {
+  static auto* entries = new std::vector<TPluginEntry>;
+  return *entries;
+}
 
 }  // namespace
 
 void AddReportPlugin(const String& name, const String& description, std::function<String()> proc, bool ownSection) {
   std::lock_guard lock(gPluginsLock);
-  gPlugins.push_back(TPluginEntry{name, description, std::move(proc), nullptr, ownSection});
+  Plugins().push_back(TPluginEntry{name, description, std::move(proc), nullptr, ownSection});
 }
 
 void AddReportPluginEx(const String& name, const String& description,
                        std::function<String(const std::shared_ptr<TIKEException>&)> proc, bool ownSection) {
   std::lock_guard lock(gPluginsLock);
-  gPlugins.push_back(TPluginEntry{name, description, nullptr, std::move(proc), ownSection});
+  Plugins().push_back(TPluginEntry{name, description, nullptr, std::move(proc), ownSection});
 }
 
 void RemoveReportPlugin(const String& name) {
   std::lock_guard lock(gPluginsLock);
-  auto found = std::find_if(gPlugins.begin(), gPlugins.end(), [&](const TPluginEntry& p) { return p.name == name; });
-  if (found != gPlugins.end()) gPlugins.erase(found);
+  auto found = std::find_if(Plugins().begin(), Plugins().end(), [&](const TPluginEntry& p) { return p.name == name; });
+  if (found != Plugins().end()) Plugins().erase(found);
 }
 
 std::optional<TPluginEntry> FindReportPlugin(const String& name) {
   std::lock_guard lock(gPluginsLock);
-  for (const TPluginEntry& plugin : gPlugins)
+  for (const TPluginEntry& plugin : Plugins())
     if (EqualsNoCaseW(plugin.name, name)) return plugin;
   return std::nullopt;
 }

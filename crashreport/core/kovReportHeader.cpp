@@ -3,10 +3,12 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -122,8 +124,11 @@ String FreeDiskSpaceText() {
   return text;
 }
 
+// A program without a screen (none opened, or none to open) has no display mode to give.
 String DisplayModeText() {
-  return FmtDecIntW(GetSystemMetrics(SM_CXSCREEN)) + u"x" + FmtDecIntW(GetSystemMetrics(SM_CYSCREEN)) + u", 32 bit";
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) return u"no display";
+  return FmtDecIntW(width) + u"x" + FmtDecIntW(height) + u", 32 bit";
 }
 
 struct TMemoryWalk {
@@ -155,6 +160,34 @@ TMemoryWalk WalkMemory() {
     if (std::string(perms) != "---p" && (path.empty() || path[0] == '[')) walk.allocated += end - start;
   }
   return walk;
+}
+
+// A "Name:   1234 kB" line of /proc/meminfo in bytes, 0 when absent.
+uint64_t MemInfoBytes(const std::string& name) {
+  std::ifstream info("/proc/meminfo");
+  for (std::string line; std::getline(info, line);) {
+    unsigned long long kilobytes = 0;
+    if (line.starts_with(name + ":") && std::sscanf(line.c_str() + name.size() + 1, "%llu", &kilobytes) == 1)
+      return uint64_t(kilobytes) * 1024;
+  }
+  return 0;
+}
+
+// What one new allocation could take: the largest gap of the address space, bounded by what
+// the kernel's overcommit rule would grant one mapping and by the address-space limit.
+uint64_t AllocatableBytes(uint64_t largestGap) {
+  int mode = 0;
+  std::ifstream("/proc/sys/vm/overcommit_memory") >> mode;
+  uint64_t bound = largestGap;
+  if (mode == 0) bound = std::min(bound, MemInfoBytes("MemTotal") + MemInfoBytes("SwapTotal"));
+  if (mode == 2) {
+    const uint64_t limit = MemInfoBytes("CommitLimit"), committed = MemInfoBytes("Committed_AS");
+    bound = std::min(bound, limit > committed ? limit - committed : 0);
+  }
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+    bound = std::min<uint64_t>(bound, space.rlim_cur);
+  return bound;
 }
 
 String CommandLineText() {
@@ -229,7 +262,7 @@ std::vector<std::pair<String, String>> TIKEException::CollectHeaderLines() {
   Collect(lines, u"process id", [] { return FmtHexCardW(uint32_t(getpid())); });
   const TMemoryWalk memory = WalkMemory();
   Collect(lines, u"allocated memory", [&] { return ByteSizeToTextW(int64_t(memory.allocated)); });
-  Collect(lines, u"largest free block", [&] { return ByteSizeToTextW(int64_t(memory.largestFree)); });
+  Collect(lines, u"largest free block", [&] { return ByteSizeToTextW(int64_t(AllocatableBytes(memory.largestFree))); });
   Collect(lines, u"command line", CommandLineText);
   const String exe = ExecutablePath();
   Collect(lines, u"executable", [&] { return exe.substr(exe.rfind(u'/') + 1); });

@@ -18,10 +18,10 @@ namespace {
 std::mutex gServicesLock;
 
 // Made on first use: start-up sets the services while the program's static
-// objects are still being made.
+// objects are still being made. Never destroyed: faults after main use them.
 TReportServices& Services() {
-  static TReportServices services;
-  return services;
+  static auto* services = new TReportServices;
+  return *services;
 }
 
 String Hex(uint64_t value, int32_t digits) {

@@ -31,11 +31,11 @@ TKESettingsBuffer* Buffer() {
 
 std::mutex gMainLock;
 
-// Made on first use, by start-up: it then outlives the unit object that
-// start-up runs from, whose destructor releases it.
+// Made on first use, by start-up, and never destroyed: the unit object's
+// destructor releases the settings it holds.
 IKEModuleSettings& MainSettingsSlot() {
-  static IKEModuleSettings settings;
-  return settings;
+  static auto* settings = new IKEModuleSettings;
+  return *settings;
 }
 
 void ShowOnStandardError(const String& text, const String& caption) {

@@ -152,7 +152,7 @@ std::vector<TKEProperty> MakeDefaults() {
 }  // namespace
 
 const std::vector<TKEProperty>& DefaultProperties() {
-  static const std::vector<TKEProperty> defaults = MakeDefaults();
+  static const auto& defaults = *new std::vector<TKEProperty>(MakeDefaults());  // never destroyed
   return defaults;
 }
 

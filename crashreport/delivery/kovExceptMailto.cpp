@@ -48,7 +48,7 @@ AnsiString PercentEncode(const AnsiString& bytes, const TCharSet& escaped, char 
 }
 
 AnsiString MailtoUrl(const String& recipients, const String& subject, const String& body) {
-  static const TCharSet escapes = MailtoEscapes();
+  static const TCharSet& escapes = *new TCharSet(MailtoEscapes());
   String list = recipients;
   NormalizeAddressList(list);
   AnsiString url = "mailto:" + PercentEncode(WideStrToUtf8(list), escapes, '%') +

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
@@ -91,11 +92,20 @@ int32_t DupKeyLength(const IKESettings& settings, const String& report) {
   }
 }
 
-// An open, exclusively locked report file; a second writer's lock fails.
+// An open, exclusively locked report file; a second writer's lock fails. A file it made
+// itself is removed again when nothing could be written into it.
 class TLockedFile {
  public:
-  explicit TLockedFile(const AnsiString& path) : FFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  explicit TLockedFile(const AnsiString& path) : FPath(path), FFd(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    if (FFd < 0 && errno == ENOENT) {
+      FFd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      FCreated = FFd >= 0;
+      if (FFd < 0 && errno == EEXIST) FFd = open(path.c_str(), O_RDWR | O_CLOEXEC);  // made meanwhile
+    }
+    FError = FFd < 0 ? errno : 0;
     if (FFd >= 0 && flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+      FError = errno;
+      DropIfEmpty();
       close(FFd);
       FFd = -1;
     }
@@ -106,6 +116,7 @@ class TLockedFile {
   TLockedFile(const TLockedFile&) = delete;
   TLockedFile& operator=(const TLockedFile&) = delete;
   bool IsOpen() const { return FFd >= 0; }
+  int Error() const { return FError; }
   bool ReadAll(AnsiString& content) const {
     struct stat info {};
     if (fstat(FFd, &info) != 0) return false;
@@ -118,51 +129,70 @@ class TLockedFile {
     }
     return true;
   }
+  // An empty file this object made, unless another name has replaced it meanwhile.
+  void DropIfEmpty() const {
+    struct stat held {
+    }, named{};
+    if (FCreated && fstat(FFd, &held) == 0 && held.st_size == 0 && stat(FPath.c_str(), &named) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      unlink(FPath.c_str());
+  }
 
  private:
+  AnsiString FPath;
   int FFd;
+  bool FCreated = false;
+  int FError = 0;
 };
 
-bool WriteAllTo(int fd, const AnsiString& data) {
+// 0 when every byte is on the disc, else the reason.
+int WriteAllTo(int fd, const AnsiString& data) {
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t put = write(fd, data.data() + done, data.size() - done);
-    if (put <= 0) return false;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
     done += size_t(put);
   }
-  return fsync(fd) == 0;
+  return fsync(fd) == 0 ? 0 : errno;
 }
 
 // Replaces the file's contents through a temporary file beside it, made
-// anew: never one that is there already, nor through a link.
-bool ReplaceFileContents(const AnsiString& path, const AnsiString& data) {
+// anew: never one that is there already, nor through a link. 0 when done,
+// else the reason.
+int ReplaceFileContents(const AnsiString& path, const AnsiString& data) {
   const AnsiString temp = path + ".tmp" + std::to_string(getpid());
   constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = open(temp.c_str(), kNew, 0644);
   if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), kNew, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAllTo(fd, data);
-  const bool closed = close(fd) == 0;
-  if (written && closed && rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (fd < 0) return errno;
+  int error = WriteAllTo(fd, data);
+  if (close(fd) != 0 && !error) error = errno;
+  if (!error && rename(temp.c_str(), path.c_str()) == 0) return 0;
+  if (!error) error = errno;
   unlink(temp.c_str());
-  return false;
+  return error;
 }
 
-bool StoreInto(const String& path, const String& report, const IKESettings& settings) {
+// 0 when stored, else the reason.
+int StoreInto(const String& path, const String& report, const IKESettings& settings) {
   CreateFolderChain(path);
   const AnsiString nativePath = StringToUtf8(path);
   TLockedFile file(nativePath);
-  if (!file.IsOpen()) return false;
+  if (!file.IsOpen()) return file.Error();
   AnsiString content;
   int32_t keyLength = 0, limit = 0;
   if (settings->GetPropBool("AppendBugReps")) {
-    if (!file.ReadAll(content)) return false;
+    if (!file.ReadAll(content)) return errno ? errno : EIO;
     if (!content.empty()) keyLength = DupKeyLength(settings, report);
     limit = settings->GetPropInt("BugRepFileSize");
     if (limit <= 0 || size_t(limit) >= content.size()) limit = 0;
   }
-  return ReplaceFileContents(nativePath, MergeReportIntoFile(content, report, keyLength, limit));
+  const int error = ReplaceFileContents(nativePath, MergeReportIntoFile(content, report, keyLength, limit));
+  if (error) file.DropIfEmpty();
+  return error;
 }
+
+String ReasonText(int error) { return Utf8ToString(std::strerror(error)); }
 
 }  // namespace
 
@@ -223,7 +253,7 @@ String FileNameOfPath(const String& path) {
 
 String FallbackReportPath(const IKESettings& settings) {
   const String program = WithoutExtension(FileNameOfPath(ExecutablePath()));
-  return SpecialFolderPath(kFolderAppData, true) + program + u"/" + settings->GetPropStr("BugRepFile");
+  return SpecialFolderPath(kFolderAppData, true) + program + u"/" + FileNameOfPath(settings->GetPropStr("BugRepFile"));
 }
 
 namespace {
@@ -253,10 +283,19 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   const String configured = settings->GetPropStr("BugRepFile");
   String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;
   if (fileName.empty() && !noDialog && !AskForPath(parent, settings, path)) return false;
-  bool stored = StoreInto(path, report, settings);
-  if (!stored && configured.find(u'/') == String::npos)
-    stored = StoreInto(FallbackReportPath(settings), report, settings);
-  if (stored && fileName.empty() && noDialog)
+  const int error = StoreInto(path, report, settings);
+  if (!fileName.empty()) return error == 0;
+  // The report file proper: a folder that takes nothing sends it to the user's data folder,
+  // and the person hears where it went, or that it went nowhere.
+  String storedAs = error ? String() : path;
+  const String fallback = FallbackReportPath(settings);
+  if (error && fallback != path && StoreInto(fallback, report, settings) == 0) storedAs = fallback;
+  if (error) {
+    String text = u"The bug report could not be saved as \"" + path + u"\": " + ReasonText(error) + u".";
+    text += storedAs.empty() ? String(u" It was not saved.") : u" It was saved as \"" + storedAs + u"\".";
+    KovMessage(text);
+  }
+  if (!storedAs.empty() && noDialog)
     if (auto* exception = dynamic_cast<TIKEException*>(settings.get())) exception->SetMailWasSaved(true);
-  return stored;
+  return !storedAs.empty();
 }

@@ -193,11 +193,13 @@ bool TSmtp::Command(const AnsiString& command, const char* code) {
   return FSocket.SendAll(command + "\r\n") && ReceiveReply(code);
 }
 
-// A connection that closes before a whole reply arrived is a failure.
+// A connection that closes before a whole reply arrived is a failure; the whole reply must
+// arrive within the time-out, however it is cut into pieces.
 bool TSmtp::ReceiveReply(const char* code) {
   FReply.clear();
+  const TMailSocket::TDeadline deadline = FSocket.StepDeadline();
   while (!SmtpReplyComplete(FReply))
-    if (FSocket.Receive(FReply) <= 0) return false;
+    if (FSocket.Receive(FReply, deadline) <= 0) return false;
   return SmtpReplyIs(FReply, code);
 }
 

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/rtl/Unicode.h"
@@ -21,31 +22,44 @@ struct TMailSocket::TState {
   int fd = -1;
   SSL_CTX* context = nullptr;
   SSL* ssl = nullptr;
+  int32_t timeoutSeconds = 0;
 };
 
 namespace {
 
-void SetTimeouts(int fd, int32_t seconds) {
-  timeval limit{seconds, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+using TClock = std::chrono::steady_clock;
+
+TClock::time_point DeadlineIn(int32_t seconds) { return TClock::now() + std::chrono::seconds(seconds); }
+
+// Waits for the socket to be ready for events until the deadline; false at the deadline.
+bool AwaitReady(int fd, short events, TClock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+    if (left <= 0) return false;
+    pollfd waiting{fd, events, 0};
+    const int ready = poll(&waiting, 1, int(std::min<long long>(left, 60000)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
 }
 
+// The socket stays non-blocking: every wait is a poll bounded by its step's deadline.
 bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int32_t seconds) {
-  const int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  int result = connect(fd, address, length);
-  if (result != 0 && errno == EINPROGRESS) {
-    pollfd waiting{fd, POLLOUT, 0};
-    int error = 0;
-    socklen_t size = sizeof error;
-    result =
-        poll(&waiting, 1, seconds * 1000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0
-            ? 0
-            : -1;
-  }
-  fcntl(fd, F_SETFL, flags);
-  return result == 0;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (connect(fd, address, length) == 0) return true;
+  int error = 0;
+  socklen_t size = sizeof error;
+  return errno == EINPROGRESS && AwaitReady(fd, POLLOUT, DeadlineIn(seconds)) &&
+         getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+// After an encrypted call that could not finish: waits for what it wants, false when it
+// failed or the deadline passed.
+bool AwaitTls(SSL* ssl, int fd, int result, TClock::time_point deadline) {
+  const int reason = SSL_get_error(ssl, result);
+  if (reason == SSL_ERROR_WANT_READ) return AwaitReady(fd, POLLIN, deadline);
+  if (reason == SSL_ERROR_WANT_WRITE) return AwaitReady(fd, POLLOUT, deadline);
+  return false;
 }
 
 // Names the expected peer: an address literal is matched against the
@@ -90,7 +104,7 @@ TMailSocket::TConnectResult TMailSocket::Connect(const AnsiString& host, uint16_
       FState->fd >= 0 && ConnectWithin(FState->fd, found->ai_addr, found->ai_addrlen, timeoutSeconds);
   freeaddrinfo(found);
   if (!connected) return crNoConnection;
-  SetTimeouts(FState->fd, timeoutSeconds);
+  FState->timeoutSeconds = timeoutSeconds;
   return crOk;
 }
 
@@ -99,8 +113,8 @@ bool TMailSocket::StartTls(const AnsiString& host) {
   FState->context = NewClientContext();
   if (!FState->context) return false;
   FState->ssl = SSL_new(FState->context);
-  if (!FState->ssl || !ExpectPeer(FState->ssl, host) || SSL_set_fd(FState->ssl, FState->fd) != 1 ||
-      SSL_connect(FState->ssl) != 1 || SSL_get_verify_result(FState->ssl) != X509_V_OK) {
+  if (!FState->ssl || !ExpectPeer(FState->ssl, host) || SSL_set_fd(FState->ssl, FState->fd) != 1 || !Handshake() ||
+      SSL_get_verify_result(FState->ssl) != X509_V_OK) {
     ERR_clear_error();
     SSL_free(FState->ssl);
     FState->ssl = nullptr;
@@ -109,33 +123,61 @@ bool TMailSocket::StartTls(const AnsiString& host) {
   return true;
 }
 
+bool TMailSocket::Handshake() {
+  const auto deadline = DeadlineIn(FState->timeoutSeconds);
+  for (;;) {
+    const int result = SSL_connect(FState->ssl);
+    if (result == 1) return true;
+    if (!AwaitTls(FState->ssl, FState->fd, result, deadline)) return false;
+  }
+}
+
 bool TMailSocket::TlsActive() const { return FState->ssl != nullptr; }
+
+TMailSocket::TDeadline TMailSocket::StepDeadline() const { return DeadlineIn(FState->timeoutSeconds); }
 
 bool TMailSocket::SendAll(const AnsiString& data) {
   if (FState->fd < 0) return false;
+  const auto deadline = StepDeadline();
   size_t done = 0;
   while (done < data.size()) {
     const size_t chunk = std::min<size_t>(data.size() - done, 16384);
     const long put = FState->ssl ? SSL_write(FState->ssl, data.data() + done, int(chunk))
                                  : send(FState->fd, data.data() + done, chunk, MSG_NOSIGNAL);
-    if (put <= 0) return false;
-    done += size_t(put);
+    if (put > 0) {
+      done += size_t(put);
+      continue;
+    }
+    const bool ready =
+        FState->ssl ? AwaitTls(FState->ssl, FState->fd, int(put), deadline)
+                    : put < 0 && (errno == EAGAIN || errno == EINTR) && AwaitReady(FState->fd, POLLOUT, deadline);
+    if (!ready) {
+      ERR_clear_error();
+      return false;
+    }
   }
   return true;
 }
 
-int32_t TMailSocket::Receive(AnsiString& data) {
+int32_t TMailSocket::Receive(AnsiString& data, TDeadline deadline) {
   if (FState->fd < 0) return -1;
   char buffer[65536];
-  const long got =
-      FState->ssl ? SSL_read(FState->ssl, buffer, sizeof buffer) : recv(FState->fd, buffer, sizeof buffer, 0);
-  if (got > 0) data.append(buffer, size_t(got));
-  if (got <= 0 && FState->ssl) {
-    const int reason = SSL_get_error(FState->ssl, int(got));
-    ERR_clear_error();
-    return reason == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+  for (;;) {
+    const long got =
+        FState->ssl ? SSL_read(FState->ssl, buffer, sizeof buffer) : recv(FState->fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      data.append(buffer, size_t(got));
+      return int32_t(got);
+    }
+    if (FState->ssl) {
+      if (SSL_get_error(FState->ssl, int(got)) == SSL_ERROR_ZERO_RETURN) return 0;
+      if (AwaitTls(FState->ssl, FState->fd, int(got), deadline)) continue;
+      ERR_clear_error();
+      return -1;
+    }
+    if (got == 0) return 0;
+    if ((errno != EAGAIN && errno != EINTR) || !AwaitReady(FState->fd, POLLIN, deadline)) return -1;
   }
-  return int32_t(got < 0 ? -1 : got);
 }
 
 void TMailSocket::Close() {

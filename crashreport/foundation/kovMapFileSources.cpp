@@ -49,8 +49,8 @@ struct TCacheEntry {
 };
 
 std::vector<TCacheEntry>& Cache() {
-  static std::vector<TCacheEntry> cache;
-  return cache;
+  static auto* cache = new std::vector<TCacheEntry>;  // never destroyed: faults after main use it
+  return *cache;
 }
 
 uint32_t gLibraryModule = 0;

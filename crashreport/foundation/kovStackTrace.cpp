@@ -19,8 +19,8 @@ std::mutex& TracerLock() {
 }
 
 TTraceCaches& Caches() {
-  static TTraceCaches caches;
-  return caches;
+  static auto* caches = new TTraceCaches;  // never destroyed: faults after main use it
+  return *caches;
 }
 
 // Bytes after the ModRM byte of an FF call: SIB and displacement.

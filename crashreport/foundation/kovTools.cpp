@@ -86,7 +86,7 @@ TOS DescribeOs(const TOsFacts& facts) {
 }
 
 void QueryOsInfo(TOS& os) {
-  static const TOS live = DescribeOs(LiveOsFacts());
+  static const TOS& live = *new TOS(DescribeOs(LiveOsFacts()));
   os = live;
 }
 

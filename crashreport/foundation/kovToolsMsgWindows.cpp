@@ -36,8 +36,8 @@ std::mutex gLock;
 // the program's main file, makes the first window, and its stop, after the
 // other files' static objects are gone, removes it.
 std::vector<TWindowEntry>& Windows() {
-  static std::vector<TWindowEntry> windows;
-  return windows;
+  static auto* windows = new std::vector<TWindowEntry>;  // never destroyed
+  return *windows;
 }
 
 TWindowEntry* FindByThread(DWORD threadId) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,6 +70,12 @@ class ReportFileTest : public ::testing::Test {
   fs::path FFolder;
   std::unique_ptr<TSettingsModule> FModule;
 };
+
+// What the library told the person.
+String gSaid;
+void Remember(const String& text, const String&) { gSaid += text; }
+
+bool Says(const String& text) { return gSaid.find(text) != String::npos; }
 
 }  // namespace
 
@@ -210,4 +219,47 @@ TEST_F(ReportFileTest, AnAutomaticSaveOfTheConfiguredFileMarksTheExceptionSaved)
   ASSERT_TRUE(StoreReportInFile({}, Report(u"b", kCrcB), nullptr, exception, true));
   EXPECT_TRUE(exception->GetMailWasSaved());
   EXPECT_EQ(CountOf(ReadFile(NativePath()), "date/time"), 2u);
+}
+
+// A configured folder that takes no file (one of the kernel's, refused even to the superuser):
+// the report goes to the user's data folder, and the person hears where.
+TEST_F(ReportFileTest, AnAbsoluteFolderThatTakesNothingFallsBackAndSaysSo) {
+  const std::string configHome = (FFolder / "config").string();
+  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  auto settings = Settings(TSettingsStream());
+  settings->SetPropStr("BugRepFile", u"/proc/self/kovreport.kbr");
+  gSaid.clear();
+  SetKovMessageProc(Remember);
+  const bool stored = StoreReportInFile({}, Report(u"a", kCrcA), nullptr, settings, true);
+  const String fallback = FallbackReportPath(settings);
+  SetKovMessageProc(nullptr);
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(fallback, Utf8ToString(configHome) + u"/crashreport_delivery_tests/kovreport.kbr");
+  EXPECT_EQ(CountOf(ReadFile(WideStrToUtf8(fallback)), "date/time"), 1u);
+  EXPECT_TRUE(Says(u"could not be saved as \"/proc/self/kovreport.kbr\"")) << WideStrToUtf8(gSaid);
+  EXPECT_TRUE(Says(u"It was saved as \"" + fallback + u"\".")) << WideStrToUtf8(gSaid);
+}
+
+// A disc with no room (a file size limit of 0 stands in for it, in a process of its own): no
+// empty report file is left behind, in the folder or in the fallback, and the person hears that
+// the report was not saved.
+TEST_F(ReportFileTest, AFullDiscLeavesNoEmptyFileAndSaysSo) {
+  const std::string configHome = (FFolder / "config").string();
+  auto settings = Settings(TSettingsStream());
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    SetKovMessageProc(Remember);
+    const bool stored = StoreReportInFile({}, Report(u"a", kCrcA), nullptr, settings, true);
+    const bool leftFile = fs::exists(NativePath()) || fs::exists(WideStrToUtf8(FallbackReportPath(settings)));
+    _exit((stored ? 1 : 0) | (leftFile ? 2 : 0) | (Says(u"It was not saved.") ? 0 : 4));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: stored, 2: a file left behind, 4: nothing said";
 }

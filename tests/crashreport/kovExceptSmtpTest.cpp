@@ -175,6 +175,21 @@ TEST_F(SmtpTest, AConnectionThatClosesBeforeTheFinalReplyIsAFailure) {
   EXPECT_FALSE(smtp.Finalize());
 }
 
+// A reply that trickles in a byte at a time must still arrive within the time-out as a whole:
+// the greeting takes about 8 seconds against a time-out of 2, so nothing is sent.
+TEST_F(SmtpTest, AServerThatDripsItsReplyTimesOutAsAWhole) {
+  const int32_t timeout = SmtpTimeout;
+  SmtpTimeout = 2;
+  TFakeSmtpServer server({.greetingDripMs = 400});
+  {
+    TSmtp smtp("localhost", server.Port(), false, false, u"", u"");
+    EXPECT_FALSE(smtp.AuthOk());
+    EXPECT_FALSE(smtp.SendMail(u"a@b.test", u"c@d.test", u"", u"s", u"body"));
+  }
+  SmtpTimeout = timeout;
+  EXPECT_TRUE(server.Session().commands.empty());
+}
+
 TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
   TFakeSmtpServer smtp({});
   TFakeDnsServer dns([](const std::string& query) { return std::vector<TDnsDatagram>{{MxReply(query, "127.0.0.1")}}; });

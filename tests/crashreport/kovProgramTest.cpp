@@ -27,7 +27,7 @@
 namespace {
 
 // The ports the programs' compiled-in settings name.
-constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732;
+constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733;
 constexpr int kServerWaitMs = 120000;
 
 struct TProgramRun {
@@ -151,6 +151,8 @@ TEST(ProgramTest, EachFailureIsSavedUploadedMailedAndRestartedWithoutWiring) {
     ASSERT_FALSE(run.report.empty());
     EXPECT_TRUE(run.report.starts_with("date/time"));
     EXPECT_NE(run.report.find("exception class   : " + std::string(c.exceptClass)), std::string::npos);
+    // The program has no screen.
+    EXPECT_NE(run.report.find("display mode      : no display\r\n"), std::string::npos) << run.report;
     ExpectOwnStacks(run.report, c);
     if (std::string(c.scenario) == "uncaught") {
       EXPECT_NE(run.report.find("std::runtime_error"), std::string::npos) << run.report;
@@ -171,4 +173,47 @@ TEST(ProgramTest, AFrozenInterfaceThreadIsReportedAndTheProgramRestarted) {
   EXPECT_NE(frozen.find("main thread"), std::string::npos) << run.report;
   EXPECT_EQ(frozen.find("WaitForever"), std::string::npos);
   ExpectCreatedBy(BlockNaming(run.report, "WaitForever"), "StartWaitingThread");
+}
+
+// The mail server trickles its greeting a byte a second, far longer than the mail time-out:
+// the delivery ends as not sent, so the report is saved (AutoSaveIfNotSent) and the program
+// restarted.
+TEST(ProgramTest, AMailServerThatDripsEndsAsNotSentAndTheReportIsSaved) {
+  TFakeSmtpServer mail({.port = kDripSmtpPort, .acceptWaitMs = kServerWaitMs, .greetingDripMs = 1000});
+  const TProgramRun run = RunProgram(KOV_PROGRAM_DRIP_CHILD, "nullread", "main");
+  EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+  EXPECT_TRUE(mail.Session().commands.empty());
+}
+
+// A static object's destructor reads a null pointer after main has returned: the library is
+// still armed and its own state whole, so the report has every section of a report made
+// during main.
+TEST(ProgramTest, AFaultInAStaticDestructorAfterMainGivesAWholeReport) {
+  const TProgramRun run = RunProgram(KOV_PROGRAM_LOCAL_CHILD, "atexit", "main");
+  EXPECT_EQ(run.restartedWith, "atexit\nmain\n");
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+  EXPECT_NE(BlockNaming(run.report, "ReadNullPointer").find("TFaultsAtExit"), std::string::npos) << run.report;
+  for (const char* section : {"\r\n\r\nmodules:\r\n", "\r\n\r\nprocesses:\r\n", "\r\n\r\nhardware:\r\n"})
+    EXPECT_NE(run.report.find(section), std::string::npos) << section << run.report;
+}
+
+// Two threads read address 0 with their function's first instruction at the same moment: the
+// report shows each at its faulting instruction, named, whichever of the two it is about.
+TEST(ProgramTest, TwoThreadsFaultingAtOnceShowTheirFaultingFunctionFirst) {
+  const TProgramRun run = RunProgram(KOV_PROGRAM_LOCAL_CHILD, "twice", "main");
+  ASSERT_FALSE(run.report.empty());
+  int faulting = 0;
+  for (size_t at = 0; at < run.report.size();) {
+    const size_t end = std::min(run.report.find("\r\n\r\n", at), run.report.size());
+    const std::string block = run.report.substr(at, end - at);
+    at = end + 4;
+    if (block.find("FaultTwiceAtOnce") == std::string::npos || block.find("KovReadsNullFirst") == std::string::npos)
+      continue;
+    ++faulting;
+    const size_t second = block.find("\r\n") + 2;
+    EXPECT_NE(block.substr(second, block.find("\r\n", second) - second).find("KovReadsNullFirst"), std::string::npos)
+        << block;
+  }
+  EXPECT_EQ(faulting, 2) << run.report;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -157,6 +158,16 @@ uint64_t LargestUserGap() {
   return largest;
 }
 
+// The machine's memory and swap in bytes, from /proc/meminfo.
+uint64_t MemoryAndSwap() {
+  std::ifstream info("/proc/meminfo");
+  uint64_t total = 0;
+  for (std::string line; std::getline(info, line);)
+    if (line.starts_with("MemTotal:") || line.starts_with("SwapTotal:"))
+      total += std::stoull(line.substr(line.find(':') + 1)) * 1024;
+  return total;
+}
+
 // "12345.67 GB" (any decimal character) in bytes.
 double BytesOfSizeText(const String& text) {
   std::string digits;
@@ -212,12 +223,24 @@ TEST(ExceptionObjectTest, HeaderLines) {
   EXPECT_EQ(QuietException()->GetBugReportHeader()->GetContent(u"exception number"), FmtDecInt64W(number + 1));
 }
 
-TEST(ExceptionObjectTest, LargestFreeBlockIsTheLargestGapOfTheOwnAddressSpace) {
+// The largest block one new allocation could take: no more than the address space's largest
+// gap, nor (under the kernel's usual overcommit rule) than its memory and swap together; a
+// block of that size (less a little) can be had.
+TEST(ExceptionObjectTest, LargestFreeBlockIsWhatOneNewAllocationCouldTake) {
   IKEException exception = QuietException();
   const String shown = exception->GetBugReportHeader()->GetContent(u"largest free block");
   ASSERT_TRUE(shown.ends_with(u" GB") || shown.ends_with(u" MB")) << WideStrToUtf8(shown);
-  const double expected = double(LargestUserGap());
-  EXPECT_NEAR(BytesOfSizeText(shown), expected, expected / 100) << WideStrToUtf8(shown);
+  const double bytes = BytesOfSizeText(shown);
+  EXPECT_LE(bytes, double(LargestUserGap()) * 1.01) << WideStrToUtf8(shown);
+  int mode = 0;
+  std::ifstream("/proc/sys/vm/overcommit_memory") >> mode;
+  if (mode == 0) {
+    EXPECT_LE(bytes, double(MemoryAndSwap()) * 1.01) << WideStrToUtf8(shown);
+  }
+  const size_t taken = size_t(bytes * 0.98);
+  void* block = mmap(nullptr, taken, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  EXPECT_NE(block, MAP_FAILED) << WideStrToUtf8(shown);
+  if (block != MAP_FAILED) munmap(block, taken);
 }
 
 TEST(ExceptionObjectTest, NoMessageLineWhenTheMessageIsTheClass) {

@@ -1,7 +1,8 @@
 // A program that switches the crash library on as its author would: the
 // library's unit header in this file, the settings compiled in from a text
 // form (KovProgramSettings.form), and nothing wired by hand. It fails in the
-// way its first argument names, on the thread its second names; an instance
+// way its first argument names, on the thread its second names ("atexit":
+// in a static object's destructor after main; "twice": on two threads at once); an instance
 // that the library restarts records its arguments and ends.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -37,12 +39,50 @@ __attribute__((noinline)) void FreezeInterfaceThread() {
   for (;;) sleep(1);
 }
 
+// Reads a null pointer in its destructor, after main has returned, once told to.
+struct TFaultsAtExit {
+  bool told = false;
+  ~TFaultsAtExit() {
+    if (told) ReadNullPointer(nullptr);
+  }
+};
+TFaultsAtExit gFaultsAtExit;
+
 __attribute__((noinline)) int Fail(const std::string& scenario) {
+  if (scenario == "atexit") gFaultsAtExit.told = true;
   if (scenario == "nullread") return ReadNullPointer(nullptr);
   if (scenario == "uncaught") ThrowUncaught();
   if (scenario == "stackoverflow") return RecurseWithoutEnd(0, -1);
   if (scenario == "frozen") FreezeInterfaceThread();
   return 65;
+}
+
+// Reads address 0 with its first instruction: looked up one byte before the
+// instruction, the name would be the padding's in front of it, which no function owns.
+extern "C" int KovReadsNullFirst();
+asm(R"(
+    .text
+    .p2align 4
+    .globl KovReadsNullFirst
+    .type KovReadsNullFirst, @function
+KovReadsNullFirst:
+    .cfi_startproc
+    movl 0, %eax
+    ret
+    .cfi_endproc
+    .size KovReadsNullFirst, .-KovReadsNullFirst
+)");
+
+// Two workers read address 0 at the same moment; the library ends the program.
+__attribute__((noinline)) void FaultTwiceAtOnce() {
+  std::latch start(2);
+  const auto fault = [&start] {
+    start.arrive_and_wait();
+    KovReadsNullFirst();
+  };
+  std::thread first(fault), second(fault);
+  first.join();
+  second.join();
 }
 
 // A helper thread that only waits, so that the report has a thread whose
@@ -80,6 +120,7 @@ int main(int argc, char** argv) {
   if (RecordRestart(argc, argv)) return 0;
   StartWaitingThread();
   const std::string scenario = argv[1];
+  if (scenario == "twice") FaultTwiceAtOnce();
   if (std::string(argv[2]) == "worker") {
     FailOnWorker(scenario);
     for (;;) sleep(1);  // the library ends the program

@@ -1,5 +1,7 @@
 #include "tests/crashreport/support/FakeSmtpServer.h"
 
+#include <chrono>
+
 std::string Unstuffed(const std::string& data) {
   std::string text;
   for (size_t i = 0; i < data.size(); ++i)
@@ -28,13 +30,23 @@ const TSmtpSession& TFakeSmtpServer::Session() {
 void TFakeSmtpServer::Serve() {
   TServerConnection connection(FListener.AcceptOne());
   if (FScript.implicitTls && !Secure(connection)) return;
-  connection.Send("220 fake.test ready\r\n");
+  if (!Greet(connection)) return;
   std::string line;
   while (connection.ReadLine(line)) {
     line.resize(line.size() - 2);
     FSession.commands.push_back(line);
     if (!Answer(connection, line)) return;
   }
+}
+
+bool TFakeSmtpServer::Greet(TServerConnection& connection) {
+  const std::string greeting = "220 fake.test ready\r\n";
+  if (!FScript.greetingDripMs) return connection.Send(greeting);
+  for (char byte : greeting) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(FScript.greetingDripMs));
+    if (!connection.Send(std::string(1, byte))) return false;
+  }
+  return true;
 }
 
 bool TFakeSmtpServer::Secure(TServerConnection& connection) {

@@ -16,6 +16,7 @@ struct TSmtpScript {
   bool closeBeforeDataReply = false;
   uint16_t port = 0;  // 0: a free one
   int acceptWaitMs = 10000;
+  int greetingDripMs = 0;  // the greeting one byte at a time, this far apart
 };
 
 // What the fake server saw: every command line and the message, dots removed.
@@ -38,6 +39,7 @@ class TFakeSmtpServer {
  private:
   void Serve();
   bool Secure(TServerConnection& connection);
+  bool Greet(TServerConnection& connection);
   std::string EhloReply() const;
   bool Answer(TServerConnection& connection, const std::string& line);
   bool Record(std::string line);
