@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -165,9 +166,13 @@ bool DnsExchange(const AnsiString& name, const std::vector<AnsiString>& servers,
         ssize_t(query.size()))
       asked.push_back(address);
   }
+  // The time-out bounds the whole exchange: datagrams that answer nothing do not prolong it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(DnsTimeout);
   for (size_t pending = asked.size(); pending > 0 && answers.empty() && authorities.empty();) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     pollfd waiting{fd, POLLIN, 0};
-    if (poll(&waiting, 1, DnsTimeout * 1000) != 1) break;
+    if (left <= 0 || poll(&waiting, 1, int(left)) != 1) break;
     char buffer[kMaxDatagram];
     sockaddr_in source{};
     socklen_t sourceSize = sizeof source;

@@ -112,6 +112,20 @@ TEST_F(DnsTest, AThreeLabelDomainIsAskedOnceAndSilenceGivesNothing) {
   EXPECT_THAT(server.Questions(), ::testing::ElementsAre("b.example.com"));
 }
 
+// Datagrams that answer nothing, trickling in 400 ms apart, do not prolong the wait: the lookup
+// ends at its time-out, before the good reply that follows them.
+TEST_F(DnsTest, DatagramsTricklingInDoNotProlongTheWait) {
+  TFakeDnsServer server([](const std::string& query) {
+    std::vector<TDnsDatagram> datagrams(8, TDnsDatagram{"not an answer", false, 400});
+    datagrams.push_back({MxReply(query, "mx.example.com"), false, 400});
+    return datagrams;
+  });
+  Use(server);
+  DnsTimeout = 1;
+  EXPECT_EQ(FindMailExchanger(u"dev@b.example.com"), "");
+  server.Questions();
+}
+
 TEST(DnsCodecTest, ResolvConfNamesItsServers) {
   EXPECT_THAT(ResolvConfServers("# local\nnameserver 10.0.0.2\nsearch x\nnameserver ::1\nnameserver 192.0.2.1\n"),
               ::testing::ElementsAre("10.0.0.2", "192.0.2.1"));

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace {
 
 int LoopbackUdp(uint16_t* port) {
@@ -63,9 +65,11 @@ void TFakeDnsServer::Serve() {
     if (got <= 0) continue;
     const std::string query(buffer, size_t(got));
     FQuestions.push_back(QuestionName(query));
-    for (const TDnsDatagram& datagram : FAnswerer(query))
+    for (const TDnsDatagram& datagram : FAnswerer(query)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(datagram.delayMs));
       sendto(datagram.fromOtherPort ? FOtherFd : FFd, datagram.bytes.data(), datagram.bytes.size(), 0,
              reinterpret_cast<sockaddr*>(&client), size);
+    }
   }
 }
 

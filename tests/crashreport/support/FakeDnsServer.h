@@ -10,6 +10,7 @@
 struct TDnsDatagram {
   std::string bytes;
   bool fromOtherPort = false;  // sent from a second socket, as a forger would
+  int delayMs = 0;             // sent this long after the one before
 };
 
 class TFakeDnsServer {
