@@ -43,14 +43,16 @@ bool SkipSegment(TStream& stream) {
   return length >= 2 && SkipBytes(stream, length - 2);
 }
 
-// The size from a 32-bit TIFF field value: its absolute value's low half.
-uint16_t TiffDimension(uint32_t value) {
-  const auto magnitude = static_cast<uint32_t>(std::llabs(static_cast<int32_t>(value)));
-  return static_cast<uint16_t>(magnitude);
+// A size from a signed 32-bit field (a bottom-up bitmap's height is negative): its magnitude.
+uint32_t Magnitude(uint32_t value) { return static_cast<uint32_t>(std::llabs(static_cast<int32_t>(value))); }
+
+uint32_t BigLong(const uint8_t* bytes) {
+  return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+         (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
 }
 
-void ReadFileHeader(void (*reader)(TStream&, uint16_t&, uint16_t&), const String& fileName, uint16_t& width,
-                    uint16_t& height) {
+void ReadFileHeader(void (*reader)(TStream&, uint32_t&, uint32_t&), const String& fileName, uint32_t& width,
+                    uint32_t& height) {
   width = 0;
   height = 0;
   try {
@@ -70,7 +72,7 @@ uint16_t ReadBigEndianWord(TStream& stream) {
   return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-void ReadJPEGSize(TStream& stream, uint16_t& width, uint16_t& height) {
+void ReadJPEGSize(TStream& stream, uint32_t& width, uint32_t& height) {
   width = 0;
   height = 0;
   uint8_t start[2] = {0, 0};
@@ -91,27 +93,27 @@ void ReadJPEGSize(TStream& stream, uint16_t& width, uint16_t& height) {
   }
 }
 
-void ReadPNGSize(TStream& stream, uint16_t& width, uint16_t& height) {
+void ReadPNGSize(TStream& stream, uint32_t& width, uint32_t& height) {
   width = 0;
   height = 0;
   std::array<uint8_t, 24> header{};
   if (!ReadExactly(stream, header.data(), static_cast<int32_t>(header.size()))) return;
   if (std::memcmp(header.data(), kPngSignature.data(), kPngSignature.size()) != 0) return;
-  width = static_cast<uint16_t>((header[18] << 8) | header[19]);
-  height = static_cast<uint16_t>((header[22] << 8) | header[23]);
+  width = BigLong(&header[16]);
+  height = BigLong(&header[20]);
 }
 
-void ReadBMPSize(TStream& stream, uint16_t& width, uint16_t& height) {
+void ReadBMPSize(TStream& stream, uint32_t& width, uint32_t& height) {
   width = 0;
   height = 0;
   std::array<uint8_t, 26> header{};  // "BM" and six 32-bit values
   if (!ReadExactly(stream, header.data(), static_cast<int32_t>(header.size()))) return;
   if (header[0] != 'B' || header[1] != 'M') return;
-  width = LittleWord(&header[18]);
-  height = LittleWord(&header[22]);
+  width = Magnitude(LittleLong(&header[18]));
+  height = Magnitude(LittleLong(&header[22]));
 }
 
-void ReadTIFFSize(TStream& stream, uint16_t& width, uint16_t& height) {
+void ReadTIFFSize(TStream& stream, uint32_t& width, uint32_t& height) {
   width = 0;
   height = 0;
   std::array<uint8_t, 8> header{};
@@ -128,16 +130,16 @@ void ReadTIFFSize(TStream& stream, uint16_t& width, uint16_t& height) {
     if (!ReadExactly(stream, field.data(), 12)) return;
     const uint16_t tag = LittleWord(&field[0]);
     if (tag == 256) {
-      width = TiffDimension(LittleLong(&field[8]));
+      width = Magnitude(LittleLong(&field[8]));
       haveWidth = true;
     } else if (tag == 257) {
-      height = TiffDimension(LittleLong(&field[8]));
+      height = Magnitude(LittleLong(&field[8]));
       haveHeight = true;
     }
   }
 }
 
-void ReadGIFSize(TStream& stream, uint16_t& width, uint16_t& height) {
+void ReadGIFSize(TStream& stream, uint32_t& width, uint32_t& height) {
   width = 0;
   height = 0;
   std::array<uint8_t, 13> header{};
@@ -155,22 +157,22 @@ void ReadGIFSize(TStream& stream, uint16_t& width, uint16_t& height) {
   }
 }
 
-void GetJPEGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+void GetJPEGSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height) {
   ReadFileHeader(ReadJPEGSize, fileName, width, height);
 }
 
-void GetPNGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+void GetPNGSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height) {
   ReadFileHeader(ReadPNGSize, fileName, width, height);
 }
 
-void GetGIFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+void GetGIFSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height) {
   ReadFileHeader(ReadGIFSize, fileName, width, height);
 }
 
-void GetBMPSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+void GetBMPSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height) {
   ReadFileHeader(ReadBMPSize, fileName, width, height);
 }
 
-void GetTIFFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height) {
+void GetTIFFSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height) {
   ReadFileHeader(ReadTIFFSize, fileName, width, height);
 }

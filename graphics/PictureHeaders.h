@@ -6,8 +6,8 @@
 
 #include "platform/rtl/Streams.h"
 
-void ReadJPEGSize(TStream& stream, uint16_t& width, uint16_t& height);
-void ReadPNGSize(TStream& stream, uint16_t& width, uint16_t& height);
-void ReadGIFSize(TStream& stream, uint16_t& width, uint16_t& height);
-void ReadBMPSize(TStream& stream, uint16_t& width, uint16_t& height);
-void ReadTIFFSize(TStream& stream, uint16_t& width, uint16_t& height);
+void ReadJPEGSize(TStream& stream, uint32_t& width, uint32_t& height);
+void ReadPNGSize(TStream& stream, uint32_t& width, uint32_t& height);
+void ReadGIFSize(TStream& stream, uint32_t& width, uint32_t& height);
+void ReadBMPSize(TStream& stream, uint32_t& width, uint32_t& height);
+void ReadTIFFSize(TStream& stream, uint32_t& width, uint32_t& height);

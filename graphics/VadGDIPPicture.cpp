@@ -1,6 +1,9 @@
 // TVadGDIPPicture: loading, streaming and drawing the kept image bytes.
 #include "graphics/VadGDIPPicture.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "graphics/PictureBytes.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
@@ -9,7 +12,7 @@
 
 namespace {
 
-using THeaderReader = void (*)(const String&, uint16_t&, uint16_t&);
+using THeaderReader = void (*)(const String&, uint32_t&, uint32_t&);
 
 THeaderReader HeaderReaderFor(const String& fileName) {
   const String ext = UpperCase(ExtractFileExt(fileName));
@@ -51,11 +54,11 @@ void TVadGDIPPicture::ReadData(TStream& stream) {
 
 bool TVadGDIPPicture::GetImageSizesFromFileName(const String& fileName) {
   if (FIsEmpty || FDatastream.Size() == 0) return false;
-  uint16_t width = 0;
-  uint16_t height = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
   if (THeaderReader reader = HeaderReaderFor(fileName)) reader(fileName, width, height);
-  FWidth = width;
-  FHeight = height;
+  FWidth = static_cast<int32_t>(std::min<uint32_t>(width, INT32_MAX));
+  FHeight = static_cast<int32_t>(std::min<uint32_t>(height, INT32_MAX));
   return false;
 }
 

@@ -59,11 +59,11 @@ class TVadGDIPPicture : public TRawBytesPicture {
 };
 
 // Header readers: the image size from a file's header, 0 x 0 when none is
-// found. The file is opened read-only.
-void GetJPEGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
-void GetPNGSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
-void GetGIFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
-void GetBMPSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
-void GetTIFFSizeFromFile(const String& fileName, uint16_t& width, uint16_t& height);
+// found. The file is opened read-only. Sizes are kept whole, beyond 65,535.
+void GetJPEGSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height);
+void GetPNGSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height);
+void GetGIFSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height);
+void GetBMPSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height);
+void GetTIFFSizeFromFile(const String& fileName, uint32_t& width, uint32_t& height);
 // Two bytes, high byte first; 0 past the end.
 uint16_t ReadBigEndianWord(TStream& stream);

@@ -1,11 +1,13 @@
 #pragma once
 // INI files: the abstract store and the file-backed TIniFile.
 #include <cstdint>
+#include <memory>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
 
 class TStrings;
+class TIniDocument;
 
 KES_DECLARE_EXCEPTION(EIniFileException, Exception)
 
@@ -42,15 +44,18 @@ class TCustomIniFile {
   String FFileName;
 };
 
-// Every read looks at the file as it is now; every write goes to the file at once (through a
-// temporary file, so a failed write leaves the old file whole) and raises EIniFileException
-// "Unable to write to %s" when it cannot. Values are trimmed and lose surrounding quotes.
-// Byte-order marks are honoured; a file without one is read in the system ANSI code page and
-// stays so unless it gets text that code page cannot hold, when it is written as UTF-8 with
-// a byte-order mark.
+// Writes are kept in memory, shared by every TIniFile of the process on that file name, and
+// written to the file (through a temporary file flushed to the disc, so a failed or cut-off
+// write leaves the old file whole) by UpdateFile and when the writer is freed. The first write
+// raises EIniFileException "Unable to write to %s" when the file's folder cannot take the file.
+// Reads see this process's pending writes, else the file as it is now. Values are trimmed and
+// lose surrounding quotes. Byte-order marks are honoured; a file without one is read in the
+// system ANSI code page and stays so unless it gets text that code page cannot hold, when it is
+// written as UTF-8 with a byte-order mark.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
+  ~TIniFile() override;
 
   String ReadString(const String& section, const String& ident, const String& fallback) override;
   void WriteString(const String& sectionName, const String& identName, const String& value) override;
@@ -59,5 +64,13 @@ class TIniFile : public TCustomIniFile {
   void ReadSections(TStrings& strings) override;
   void EraseSection(const String& section) override;
   void DeleteKey(const String& section, const String& ident) override;
-  void UpdateFile() override {}
+  void UpdateFile() override;
+
+ private:
+  // The document the writes go to, made (and the folder checked) at the first write.
+  TIniDocument& Pending();
+  // The pending document of this file, else the file read now.
+  std::shared_ptr<const TIniDocument> Current() const;
+
+  std::shared_ptr<TIniDocument> FPending;
 };

@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/gdi/ImageDecode.h"
 #include "platform/gdiplus/ImageCodecs.h"
 
 namespace {
@@ -58,7 +59,8 @@ bool RunDecode(DecodeState& s, const QByteArray& bytes) {
   } else if (s.info.jpeg_color_space != JCS_GRAYSCALE) {
     s.info.out_color_space = JCS_RGB;
   }
-  if (static_cast<uint64_t>(s.info.image_width) * s.info.image_height > (1u << 28)) {
+  if (static_cast<uint64_t>(s.info.image_width) * s.info.image_height > (1u << 28) ||
+      !CompressedBytesCanFill(bytes.size(), static_cast<int64_t>(s.info.image_width) * s.info.image_height)) {
     jpeg_destroy_decompress(&s.info);
     return false;
   }

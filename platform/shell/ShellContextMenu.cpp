@@ -139,7 +139,8 @@ class TItemContextMenu : public IContextMenu2 {
   }
 
   static HRESULT Report(HWND owner, bool quiet, const TFileWorkResult& result) {
-    if (FAILED(result.Code) && !quiet) MessageBox(owner, result.Message, u"Error", MB_OK | MB_ICONERROR);
+    // No caption of its own: the box says "Error" in the desktop's language, as its buttons speak it.
+    if (FAILED(result.Code) && !quiet) MessageBox(owner, result.Message, String(), MB_OK | MB_ICONERROR);
     return result.Code;
   }
 

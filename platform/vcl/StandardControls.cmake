@@ -4,6 +4,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/MemoLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stdctrls/ComboDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsPaint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsWidget.cpp

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -20,6 +21,13 @@ namespace {
 
 const char kHeader[] = "; Tresilo registry store 1";
 const char kTrailer[] = "; end";
+
+// Reads the whole of digits as a number in base that fits limit; never throws.
+bool ParseNumber(const std::string& digits, int base, unsigned long long limit, unsigned long long& number) {
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, number, base);
+  return error == std::errc() && stop == end && number <= limit;
+}
 
 std::string Quote(const std::string& utf8) {
   std::string quoted = "\"";
@@ -54,8 +62,9 @@ bool Unquote(const std::string& line, size_t& pos, std::string& text) {
     }
     if (++pos >= line.size()) return false;
     if (line[pos] == 'x') {
-      if (pos + 2 >= line.size()) return false;
-      text += static_cast<char>(std::stoi(line.substr(pos + 1, 2), nullptr, 16));
+      unsigned long long code = 0;
+      if (pos + 2 >= line.size() || !ParseNumber(line.substr(pos + 1, 2), 16, 0xFF, code)) return false;
+      text += static_cast<char>(code);
       pos += 2;
     } else {
       text += line[pos];
@@ -123,10 +132,9 @@ RegKey* EnsurePath(RegKey& root, const std::string& path) {
 bool ParseHex(const std::string& digits, TBytes& data) {
   if (digits.size() % 2 != 0) return false;
   for (size_t i = 0; i < digits.size(); i += 2) {
-    if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
-        !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
-      return false;
-    data.push_back(static_cast<Byte>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    unsigned long long byte = 0;
+    if (!ParseNumber(digits.substr(i, 2), 16, 0xFF, byte)) return false;
+    data.push_back(static_cast<Byte>(byte));
   }
   return true;
 }
@@ -145,10 +153,8 @@ bool ParseData(const std::string& line, size_t pos, RegValue& value) {
     return true;
   }
   if (rest.rfind("dword:", 0) == 0) {
-    std::string digits = rest.substr(6);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    unsigned long long number = std::stoull(digits);
-    if (number > 0xFFFFFFFFull) return false;
+    unsigned long long number = 0;
+    if (!ParseNumber(rest.substr(6), 10, 0xFFFFFFFFull, number)) return false;
     uint32_t dword = static_cast<uint32_t>(number);
     value.type = REG_DWORD;
     value.data.resize(4);
@@ -157,9 +163,9 @@ bool ParseData(const std::string& line, size_t pos, RegValue& value) {
   }
   size_t close = rest.find("):");
   if (rest.rfind("hex(", 0) != 0 || close == std::string::npos) return false;
-  std::string type = rest.substr(4, close - 4);
-  if (type.empty() || type.find_first_not_of("0123456789") != std::string::npos) return false;
-  value.type = static_cast<DWORD>(std::stoul(type));
+  unsigned long long type = 0;
+  if (!ParseNumber(rest.substr(4, close - 4), 10, 0xFFFFFFFFull, type)) return false;
+  value.type = static_cast<DWORD>(type);
   return ParseHex(rest.substr(close + 2), value.data);
 }
 

@@ -139,6 +139,16 @@ TEST(FillIni, OldLayoutAndHostileNumbersAreReadSafely) {
   }
 }
 
+TEST(FillIni, APictureDeclaringRowsItsBytesCannotFillIsRefused) {
+  TMemoryStream tall(BitmapFile(3, 4194306, 94));
+  TempIni ini;
+  ini.Write("[F]\nPicture=" + StringToUtf8(StreamToHex(tall)) + "\n");
+  TGDIPFill fill;
+  fill.LoadFromFile(ini.Name(), u"F");
+  EXPECT_EQ(fill.Picture()->Width(), 0);
+  EXPECT_EQ(fill.Picture()->Height(), 0);
+}
+
 TEST(FillIni, BadHexStopsWithTheConversionErrorKeepingTheNumbers) {
   TempIni ini;
   ini.Write("[F]\nColor=255\nPicture=89PNGZZ\n");

@@ -32,6 +32,26 @@ inline void Append(TBytes& bytes, std::initializer_list<int> values) {
 
 inline void AppendWord(TBytes& bytes, int value) { Append(bytes, {value & 0xFF, (value >> 8) & 0xFF}); }
 
+inline void AppendLong(TBytes& bytes, uint32_t value) {
+  AppendWord(bytes, static_cast<int>(value & 0xFFFF));
+  AppendWord(bytes, static_cast<int>(value >> 16));
+}
+
+// A 24-bit bitmap file declaring width x height whose pixel bytes are pixelBytes long.
+inline TBytes BitmapFile(uint32_t width, uint32_t height, size_t pixelBytes) {
+  TBytes bytes = {'B', 'M'};
+  AppendLong(bytes, static_cast<uint32_t>(54 + pixelBytes));
+  AppendLong(bytes, 0);
+  AppendLong(bytes, 54);
+  AppendLong(bytes, 40);
+  AppendLong(bytes, width);
+  AppendLong(bytes, height);
+  Append(bytes, {1, 0, 24, 0});
+  for (int i = 0; i < 6; ++i) AppendLong(bytes, 0);
+  bytes.resize(54 + pixelBytes, 0x40);
+  return bytes;
+}
+
 // A GIF of 1 x 1 frames on an 8 x 8 screen: one control extension and image
 // descriptor per frame, with the frame's delay and position.
 struct TGifFrame {

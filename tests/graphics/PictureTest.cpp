@@ -7,6 +7,7 @@
 
 #include "PictureFixtures.h"
 #include "graphics/GDIPicture.h"
+#include "graphics/HTMLPicture.h"
 #include "graphics/PictureBytes.h"
 #include "graphics/PictureHeaders.h"
 #include "graphics/VadGDIPPicture.h"
@@ -84,13 +85,17 @@ TBytes BareGif(int width, int height) {
 }
 
 TEST_F(PictureTest, HeaderReadersFindTheSize) {
-  using TReader = void (*)(const String&, uint16_t&, uint16_t&);
+  using TReader = void (*)(const String&, uint32_t&, uint32_t&);
+  TBytes widePng = EncodedImage(itPNG, 2, 2);
+  widePng[17] = 0x01;  // 70,000 x 2 in the header
+  widePng[18] = 0x11;
+  widePng[19] = 0x70;
   const struct {
     const char* name;
     TBytes bytes;
     TReader reader;
-    uint16_t width;
-    uint16_t height;
+    uint32_t width;
+    uint32_t height;
   } cases[] = {
       {"base.jpg", EncodedImage(itJPEG, 300, 17), GetJPEGSizeFromFile, 300, 17},
       {"prog.jpg", ProgressiveJpegHeader(640, 480), GetJPEGSizeFromFile, 640, 480},
@@ -105,16 +110,20 @@ TEST_F(PictureTest, HeaderReadersFindTheSize) {
       {"notbm.bmp", Block({'X', 'M'}), GetBMPSizeFromFile, 0, 0},
       {"farifd.tif", Block({'I', 'I', 42, 0, 0xFF, 0xFF, 0xFF, 0x7F}), GetTIFFSizeFromFile, 0, 0},
       {"cut.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x87, 0, 0}, GetGIFSizeFromFile, 0, 0},
+      // Sides beyond 65,535 are reported whole; a top-down bitmap's height is negative.
+      {"tall.bmp", BitmapFile(3, 70000, 12), GetBMPSizeFromFile, 3, 70000},
+      {"down.bmp", BitmapFile(3, static_cast<uint32_t>(-2), 24), GetBMPSizeFromFile, 3, 2},
+      {"wide.png", widePng, GetPNGSizeFromFile, 70000, 2},
   };
   for (const auto& c : cases) {
-    uint16_t width = 7;
-    uint16_t height = 7;
+    uint32_t width = 7;
+    uint32_t height = 7;
     c.reader(folder_.Write(c.name, c.bytes), width, height);
     EXPECT_EQ(width, c.width) << c.name;
     EXPECT_EQ(height, c.height) << c.name;
   }
-  uint16_t width = 7;
-  uint16_t height = 7;
+  uint32_t width = 7;
+  uint32_t height = 7;
   GetPNGSizeFromFile(u"/no/such/file.png", width, height);
   EXPECT_EQ(width + height, 0);
 }
@@ -219,6 +228,51 @@ TEST_F(PictureTest, UndecodableBytesMeasureNothing) {
     EXPECT_EQ(picture.Height(), 0);
     TBitmap target(10, 10);
     picture.Draw(target.Canvas(), TRect(0, 0, 10, 10));
+  }
+}
+
+template <class TPictureClass>
+void ExpectLoadedSize(const TBytes& bytes, int width, int height, const char* what) {
+  TPictureClass picture;
+  TMemoryStream stream(bytes);
+  picture.LoadFromStream(stream);
+  picture.GetImageSizes();
+  EXPECT_EQ(picture.Width(), width) << what;
+  EXPECT_EQ(picture.Height(), height) << what;
+}
+
+// A JPEG of 8 x 8 whose frame header declares width x height.
+TBytes JpegDeclaring(int width, int height) {
+  TBytes bytes = EncodedImage(itJPEG, 8, 8);
+  for (size_t i = 2; i + 8 < bytes.size(); ++i) {
+    if (bytes[i] != 0xFF || bytes[i + 1] != 0xC0) continue;
+    bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+    bytes[i + 6] = static_cast<uint8_t>(height);
+    bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+    bytes[i + 8] = static_cast<uint8_t>(width);
+    break;
+  }
+  return bytes;
+}
+
+// A header may declare rows the file's bytes cannot hold: such a picture is refused before
+// anything of the declared size is made, while a whole bitmap of that size still loads.
+TEST_F(PictureTest, DeclaredRowsTheBytesCannotFillAreRefused) {
+  const struct {
+    const char* what;
+    TBytes bytes;
+    int width;
+    int height;
+  } cases[] = {
+      {"millions of rows in 148 bytes", BitmapFile(3, 4194306, 94), 0, 0},
+      {"one row short", BitmapFile(3, 7000, 12 * 6999), 0, 0},
+      {"every row present", BitmapFile(3, 70000, 12 * 70000), 3, 70000},
+      {"a JPEG of 4000 x 4000 in a few hundred bytes", JpegDeclaring(4000, 4000), 0, 0},
+  };
+  for (const auto& c : cases) {
+    ExpectLoadedSize<TVadGDIPPicture>(c.bytes, c.width, c.height, c.what);
+    ExpectLoadedSize<TGDIPPicture>(c.bytes, c.width, c.height, c.what);
+    ExpectLoadedSize<THTMLPicture>(c.bytes, c.width, c.height, c.what);
   }
 }
 

@@ -13,6 +13,10 @@ TCusBtnForm::TCusBtnForm(TComponent* owner) : TForm(owner) {
 #define KES_CUSTOMIZER_BIND(Type, Name) Name = static_cast<Type*>(FindComponent(u## #Name));
   KES_CUSBTN_CONTROLS(KES_CUSTOMIZER_BIND)
 #undef KES_CUSTOMIZER_BIND
+  CmBxGlyph->OnDrawItem = [this](TPersistent*, int index, TRect rect, TOwnerDrawState) {
+    DrawIconEntry(*CmBxGlyph, FToolBarCustomizer ? FToolBarCustomizer->VadToolBar()->Images() : nullptr, index, rect,
+                  u"X");
+  };
 }
 
 void TCusBtnForm::Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop) {
@@ -31,6 +35,7 @@ void TCusBtnForm::Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp*
   BtnCancel->SetHint(d.CancelButtonHint);
   TCustomImageList* images = customizer->VadToolBar()->Images();
   if (w.Glyph() && images) {
+    CmBxGlyph->SetItemHeight(images->Height() + 3);
     for (int i = 0; i < images->Count(); ++i) CmBxGlyph->Items()->Add(u"");
     CmBxGlyph->Items()->Add(d.GlyphEditNoneIconCaption);
   }

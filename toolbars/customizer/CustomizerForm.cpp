@@ -110,6 +110,7 @@ void TCustomizerForm::LoadCommands() {
 void TCustomizerForm::LoadIcons() {
   TCustomImageList* images = ToolBarImages();
   CmBxIcon->Clear();
+  if (images) CmBxIcon->SetItemHeight(images->Height() + 3);
   for (int i = 0; images && i < images->Count(); ++i) CmBxIcon->Items()->Add(u"");
   CmBxIcon->Items()->Add(FToolBarCustomizer->DialogSettings()->GlyphEditNoneIconCaption);
   const bool shown = images && images->Count() > 0 && FToolBarCustomizer->DialogSettings()->EditGlyphVisible;

@@ -134,5 +134,8 @@ extern const char16_t* const kCustomizerFormText;
 extern const char16_t* const kCusBtnFormText;
 // Reads a dialog's layout from its text form into Form.
 void ReadDialogLayout(TForm& form, const char16_t* text);
+// Draws an entry of an icon choice: the toolbar image of its index, or for the entry after the
+// last image its text, at left + 4, centred by the height of measure.
+void DrawIconEntry(TComboBox& box, TCustomImageList* images, int index, TRect rect, const String& measure);
 
 }  // namespace vad_toolbar

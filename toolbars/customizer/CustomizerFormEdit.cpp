@@ -39,6 +39,9 @@ void TCustomizerForm::BindEvents() {
   LstBxToolBarItems->OnDrawItem = [this](TPersistent*, int index, TRect rect, TOwnerDrawState) {
     DrawItem(index, rect);
   };
+  CmBxIcon->OnDrawItem = [this](TPersistent*, int index, TRect rect, TOwnerDrawState) {
+    DrawIconEntry(*CmBxIcon, ToolBarImages(), index, rect, u"Wg");
+  };
   LstBxToolBarItems->OnClick = [this](TPersistent*) { UpdateButtons(); };
   LstBxToolBarItems->OnMouseUp = [this](TPersistent*, TMouseButton, TShiftState, int, int) { UpdateButtons(); };
   LstBxToolBarItems->OnDblClick = [this](TPersistent*) {
@@ -254,6 +257,18 @@ void TCustomizerForm::DrawItem(int index, TRect rect) {
   x += 8;
   const int y = rect.Top + (LstBxToolBarItems->ItemHeight() - canvas.TextHeight(u"Wg")) / 2;
   canvas.TextOut(rect.Left + x, y, EntryText(index));
+}
+
+void DrawIconEntry(TComboBox& box, TCustomImageList* images, int index, TRect rect, const String& measure) {
+  TCanvas& canvas = *box.Canvas();
+  canvas.FillRect(rect);
+  const int count = images ? images->Count() : 0;
+  if (index >= 0 && index < count) {
+    images->Draw(&canvas, rect.Left + 2, rect.Top + 2, index);
+  } else if (index == count && index < box.Items()->Count()) {
+    const int y = rect.Top + (rect.Height() - canvas.TextHeight(measure)) / 2;
+    canvas.TextOut(rect.Left + 4, y, box.Items()->Get(index));
+  }
 }
 
 }  // namespace vad_toolbar

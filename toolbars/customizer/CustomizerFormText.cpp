@@ -134,7 +134,8 @@ const char16_t* const kCustomizerFormText =
         Top = 223
         Width = 162
         Height = 22
-        Style = csDropDownList
+        Style = csOwnerDrawFixed
+        ItemHeight = 16
       end
   end
   object GroupBox2: TGroupBox
@@ -272,7 +273,8 @@ const char16_t* const kCusBtnFormText =
         Top = 62
         Width = 74
         Height = 19
-        Style = csDropDownList
+        Style = csOwnerDrawFixed
+        ItemHeight = 13
       end
       object ChkBtnShowCap: TCheckBox
         Left = 129

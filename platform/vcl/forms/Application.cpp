@@ -1,23 +1,25 @@
 #include "platform/vcl/forms/Application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <algorithm>
 #include <iostream>
 #include <mutex>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/forms/DisplayChanges.h"
 #include "platform/vcl/forms/HintAction.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/InputQueue.h"
+#include "platform/win/Libraries.h"
 #include "platform/win/MessageLoop.h"
 
 TApplication* Application = nullptr;
@@ -50,9 +52,8 @@ int gQtArgc = 1;
 char gQtProgramName[] = "program";
 char* gQtArgv[] = {gQtProgramName, nullptr};
 
-void ShowMessageBox(const String& title, const String& text) {
-  QMessageBox::critical(nullptr, QString::fromStdU16String(title), QString::fromStdU16String(text));
-}
+// The program file's name without its extension, as the class library titles an application.
+String ProgramFileTitle() { return ChangeFileExt(ExtractFileName(GetModuleFileName(nullptr)), String()); }
 
 bool IsKeyMessage(UINT msg) { return msg >= WM_KEYDOWN && msg <= WM_SYSCHAR; }
 
@@ -109,10 +110,20 @@ TControl* DeepestControlAt(TWinControl* top, POINT screen) {
   return found;
 }
 
+bool IsMenuKey(TWinControl& control, WORD key, TShiftState shift) {
+  for (TControl* each = &control; each != nullptr; each = each->Parent())
+    if (TPopupMenu* menu = each->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
+  TCustomForm* form = GetParentForm(&control);
+  return form && form->IsShortCut(key, shift);
+}
+
 }  // namespace
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   if (!QCoreApplication::instance()) FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
+  FTitle = ProgramFileTitle();
+  // Windows without a caption of their own are named after the program, not Qt's stand-in name.
+  if (FOwnQtApplication) QCoreApplication::setApplicationName(QString::fromStdU16String(FTitle));
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
   if (Application == this) WatchDisplayChanges();
@@ -126,10 +137,10 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     if (IsMDIMessage(msg)) return true;
     TWinControl* control = FindControl(msg.hwnd);
     if (!control) return false;
-    // The form's menu short cuts come before the control's own keys.
-    TCustomForm* form = GetParentForm(control);
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form &&
-        form->IsShortCut(static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam)))
+    // Menu short cuts come before the control's own keys: the popup menus of the control and
+    // its parents first, then the form's menu and action lists.
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
+        IsMenuKey(*control, static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam)))
       return true;
     return control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
   });
@@ -271,7 +282,7 @@ void TApplication::ShowException(const Exception& error) {
     std::cerr << StringToUtf8(text) << std::endl;
     return;
   }
-  ShowMessageBox(FTitle, text);
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const String& text, const String& caption, UINT flags) {

@@ -27,11 +27,11 @@ void Put16(QByteArray& bytes, uint16_t value) {
   bytes.append(static_cast<char>(value >> 8));
 }
 
-int Stride(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+int64_t Stride(int64_t width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 QImage DirectPixels(const QByteArray& file, int width, int height, int bits, bool bottomUp, int offset) {
   QImage image(width, height, QImage::Format_ARGB32);
-  const int stride = Stride(width, bits);
+  const int64_t stride = Stride(width, bits);
   for (int y = 0; y < height; ++y) {
     const char* row = file.constData() + offset + static_cast<qsizetype>(bottomUp ? height - 1 - y : y) * stride;
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -67,7 +67,7 @@ DecodedBmp DecodeBmp(TStream& stream) {
   DecodedBmp decoded;
   decoded.bitsPerPixel = bits;
   const bool direct = (bits == 24 || bits == 32) && compression == 0 && width > 0 && height > 0;
-  if (direct && offset + static_cast<int64_t>(Stride(width, bits)) * height <= file.size())
+  if (direct && offset + Stride(width, bits) * height <= file.size())
     decoded.image = DirectPixels(file, width, height, bits, rawHeight > 0, static_cast<int>(offset));
   else decoded.image = DecodeImageAs(file, "BMP").convertToFormat(QImage::Format_ARGB32);
   return decoded;
@@ -77,7 +77,7 @@ QByteArray EncodeBmp(const QImage& source, int bitsPerPixel) {
   const QImage image = source.convertToFormat(QImage::Format_ARGB32);
   const int width = image.width();
   const int height = image.height();
-  const int stride = Stride(width, bitsPerPixel);
+  const auto stride = static_cast<int>(Stride(width, bitsPerPixel));
   const int palette = bitsPerPixel == 1 ? 8 : 0;
   const uint32_t offset = kFileHeader + kInfoHeader + palette;
   QByteArray bytes;

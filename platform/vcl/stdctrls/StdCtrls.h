@@ -442,7 +442,7 @@ class TListBox : public TWidgetControl {
 };
 
 // A text field with a drop-down list of Items, drawn by the combo widget.
-// csDropDownList allows only the items. A choice by the user (list, arrow
+// csDropDownList and the owner-drawn styles allow only the items. A choice by the user (list, arrow
 // keys, typing) fires OnChange, a choice from the list also OnSelect;
 // setting ItemIndex or Text in code fires neither.
 class TCustomComboBox : public TWidgetControl {
@@ -467,11 +467,20 @@ class TCustomComboBox : public TWidgetControl {
   void SetDroppedDown(bool value);
   void Clear();
   void SetText(const String& value) override;
+  // The owner-drawn styles (a drop-down list of fixed or measured rows) paint each item, and
+  // the chosen one in the box, through OnDrawItem on Canvas.
+  bool OwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int value);
+  // Where OnDrawItem paints; only valid inside it.
+  TCanvas* Canvas() const { return FCanvas.get(); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
 
  protected:
   void BuildWidget() override;
@@ -492,6 +501,8 @@ class TCustomComboBox : public TWidgetControl {
 
   TComboBoxStyle FStyle = csDropDown;
   std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TCanvas> FCanvas;
+  int FItemHeight = 16;
   int FItemIndex = -1;
   int FLoadedItemIndex = -1;  // read before the items; applied once they are loaded
   int FDropDownCount = 8;

@@ -16,6 +16,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/stdctrls/ComboDrawing.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
@@ -416,7 +417,7 @@ class TComboPopupWatch : public QObject {
 };
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
-    : TWidgetControl(owner), FItems(std::make_unique<TListItemsStrings>()) {
+    : TWidgetControl(owner), FItems(std::make_unique<TListItemsStrings>()), FCanvas(std::make_unique<TCanvas>()) {
   FControlStyle.Exclude(csClickEvents);
   SetBounds(0, 0, 145, 23);
   SetParentColor(false);
@@ -432,6 +433,7 @@ namespace {
 // colours inside a dotted focus rectangle, as the desktop's drop-down list shows it.
 class TFocusComboBox : public QComboBox {
  public:
+  explicit TFocusComboBox(TCustomComboBox& owner) : FOwner(owner) {}
   void ShowFocus(bool on) {
     FFocus = on;
     update();
@@ -439,6 +441,7 @@ class TFocusComboBox : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    if (FOwner.OwnerDraw()) return PaintOwnerDrawn();
     QComboBox::paintEvent(event);
     if (!FFocus || isEditable() || currentIndex() < 0) return;
     QStyleOptionComboBox option;
@@ -454,17 +457,31 @@ class TFocusComboBox : public QComboBox {
   }
 
  private:
+  // The box's frame and button without its text, then the chosen item as the owner draws it.
+  void PaintOwnerDrawn() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    QPainter painter(this);
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+    const QRect field = style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+                            .adjusted(1, 1, -1, -1);
+    PaintOwnerDrawnFace(FOwner, painter, field, FFocus);
+  }
   static QColor SystemColour(int index) {
     const COLORREF colour = GetSysColor(index);
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
   }
+  TCustomComboBox& FOwner;
   bool FFocus = false;
 };
 
 }  // namespace
 
 void TCustomComboBox::BuildWidget() {
-  auto* combo = new TFocusComboBox;
+  auto* combo = new TFocusComboBox(*this);
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
   QObject::connect(combo, &QComboBox::activated, [this](int index) {
@@ -491,6 +508,7 @@ void TCustomComboBox::UpdateWidget() {
       });
     }
   }
+  if (OwnerDraw()) UseOwnerDrawnRows(*this, *combo);
   combo->clear();
   FillRows();
   combo->setMaxVisibleItems(std::max(1, FDropDownCount));
@@ -529,6 +547,12 @@ void TCustomComboBox::Select() {
 
 void TCustomComboBox::SetStyle(TComboBoxStyle value) {
   FStyle = value;
+  RefreshWidget();
+}
+
+void TCustomComboBox::SetItemHeight(int value) {
+  if (value <= 0) return;
+  FItemHeight = value;
   RefreshWidget();
 }
 
@@ -620,6 +644,7 @@ KES_PUBLISHED_CPP(TCustomComboBox) {}
 
 KES_PUBLISHED_CPP(TComboBox) {
   b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
+  b.Property(u"ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Default(16);
   b.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
   b.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
   b.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
@@ -628,6 +653,8 @@ KES_PUBLISHED_CPP(TComboBox) {
   b.Property(u"Text", &TComboBox::Text, &TComboBox::SetTextProp);
   b.Property(u"OnChange", &TComboBox::OnChange, &TComboBox::OnChange);
   b.Property(u"OnCloseUp", &TComboBox::OnCloseUp, &TComboBox::OnCloseUp);
+  b.Property(u"OnDrawItem", &TComboBox::OnDrawItem, &TComboBox::OnDrawItem);
   b.Property(u"OnDropDown", &TComboBox::OnDropDown, &TComboBox::OnDropDown);
+  b.Property(u"OnMeasureItem", &TComboBox::OnMeasureItem, &TComboBox::OnMeasureItem);
   b.Property(u"OnSelect", &TComboBox::OnSelect, &TComboBox::OnSelect);
 }

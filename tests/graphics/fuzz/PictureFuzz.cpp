@@ -13,8 +13,8 @@ namespace {
 void ReadHeaders(const TBytes& bytes) {
   for (auto reader : {ReadJPEGSize, ReadPNGSize, ReadGIFSize, ReadBMPSize, ReadTIFFSize}) {
     TMemoryStream stream(bytes);
-    uint16_t width = 0;
-    uint16_t height = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
     reader(stream, width, height);
   }
 }

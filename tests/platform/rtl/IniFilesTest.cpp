@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StringLists.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Unicode.h"
 
@@ -77,9 +79,11 @@ TEST_F(IniFileTest, WritesInPlaceAndKeepsTheRest) {
   ini.WriteString(u"a", u"X", u"10");
   ini.WriteInteger(u"A", u"z", -5);
   ini.WriteBool(u"C", u"on", true);
+  ini.UpdateFile();
   EXPECT_EQ(ReadFile(), "; keep me\r\n[A]\r\nX=10\r\nz=-5\r\n\r\n[B]\r\ny=2\r\n[C]\r\non=1\r\n");
   ini.DeleteKey(u"B", u"Y");
   ini.EraseSection(u"a");
+  ini.UpdateFile();
   EXPECT_EQ(ReadFile(), "; keep me\r\n[B]\r\n[C]\r\non=1\r\n");
   EXPECT_EQ(TIniFile(FName).ReadInteger(u"A", u"z", 7), 7);
 }
@@ -94,8 +98,10 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
 TEST_F(IniFileTest, TextTheCodePageLacksIsKeptAsUtf8) {
   TIniFile ini(FName);
   ini.WriteString(u"S", u"name", u"caf\u00e9");
+  ini.UpdateFile();
   EXPECT_EQ(ReadFile(), "[S]\r\nname=caf\xE9\r\n");
   ini.WriteString(u"S", u"czech", u"\u0159e\u0161en\u00ed");
+  ini.UpdateFile();
   EXPECT_EQ(ReadFile().substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(ini.ReadString(u"S", u"czech", u""), u"\u0159e\u0161en\u00ed");
   EXPECT_EQ(ini.ReadString(u"S", u"name", u""), u"caf\u00e9");
@@ -104,6 +110,7 @@ TEST_F(IniFileTest, TextTheCodePageLacksIsKeptAsUtf8) {
 TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
   TIniFile ini(FName);
   ini.WriteString(u"S", u"k", u"v");
+  ini.UpdateFile();
   const std::string before = ReadFile();
   const std::pair<const char16_t*, const char16_t*> bad[] = {
       {u"S", u"k\r\n[T]"}, {u"S]", u"k"}, {u"", u"k"}, {u"S", u""}, {u"S", u"a=b"},
@@ -117,6 +124,7 @@ TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
     }
   }
   EXPECT_THROW(ini.WriteString(u"S", u"k", u"1\n[T]\nx=2"), EIniFileException);
+  ini.UpdateFile();
   EXPECT_EQ(ReadFile(), before);
 }
 
@@ -124,6 +132,45 @@ TEST_F(IniFileTest, UnwritableFolderRaises) {
   TIniFile ini(Utf8ToString(FDir + "/missing/x.ini"));
   EXPECT_EQ(ini.ReadString(u"S", u"k", u"d"), u"d");
   EXPECT_THROW(ini.WriteString(u"S", u"k", u"v"), EIniFileException);
+}
+
+// Keys written one at a time reach the file in one write, whole, by the time the writer is freed.
+TEST_F(IniFileTest, ManyWritesReplaceTheFileOnceWhenTheWriterIsFreed) {
+  WriteFile("[Keep]\r\nx=1\r\n" + std::string(200000, 'z') + "\r\n");
+  struct stat before {};
+  ASSERT_EQ(stat(StringToUtf8(FName).c_str(), &before), 0);
+  {
+    TIniFile ini(FName);
+    for (int i = 0; i < 200; ++i) ini.WriteInteger(u"Bar" + IntToStr(i % 20), u"Key" + IntToStr(i), i);
+    ini.DeleteKey(u"Bar0", u"Key0");
+    EXPECT_EQ(TIniFile(FName).ReadInteger(u"Bar19", u"Key199", -1), 199);
+    struct stat during {};
+    ASSERT_EQ(stat(StringToUtf8(FName).c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino) << "the file was replaced before the writer was done";
+  }
+  TIniFile reader(FName);
+  TStringList values;
+  for (int bar = 0; bar < 20; ++bar) {
+    reader.ReadSectionValues(u"Bar" + IntToStr(bar), values);
+    EXPECT_EQ(values.Count(), bar == 0 ? 9 : 10) << bar;
+    for (int i = bar; i < 200; i += 20)
+      EXPECT_EQ(values.Values(u"Key" + IntToStr(i)), i == 0 ? String() : IntToStr(i)) << i;
+  }
+  EXPECT_EQ(reader.ReadInteger(u"Keep", u"x", -1), 1);
+  EXPECT_EQ(ReadFile().substr(0, 16), "[Keep]\r\nx=1\r\nzzz");
+}
+
+TEST_F(IniFileTest, WritesOfAFreedWriterOutliveTheProcessEndingAtOnce) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    { TIniFile(FName).WriteString(u"S", u"k", u"kept"); }
+    _exit(0);  // no destructors, no flushing at exit
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TIniFile(FName).ReadString(u"S", u"k", u""), u"kept");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -144,14 +145,15 @@ TCustomForm* ModalForm() {
 }
 
 // Answers the message boxes that come up one after another with the given
-// buttons, keeping their texts.
-void AnswerBoxes(std::vector<String> buttons, std::vector<String>& texts) {
+// buttons, keeping their texts (and their captions, when asked for).
+void AnswerBoxes(std::vector<String> buttons, std::vector<String>& texts, std::vector<String>* captions = nullptr) {
   if (buttons.empty()) return;
   WhileModal([] { return ModalForm() != nullptr; },
-             [buttons, &texts] {
+             [buttons, &texts, captions] {
                TCustomForm& box = *ModalForm();
                texts.push_back(dynamic_cast<TLabel&>(*box.FindComponent(u"Message")).Caption());
-               AnswerBoxes(std::vector<String>(buttons.begin() + 1, buttons.end()), texts);
+               if (captions) captions->push_back(box.Caption());
+               AnswerBoxes(std::vector<String>(buttons.begin() + 1, buttons.end()), texts, captions);
                dynamic_cast<TButton&>(*box.FindComponent(buttons.front())).Click();
              });
 }
@@ -176,6 +178,22 @@ TEST_F(ContextMenuFiles, DeleteAsksFirstAndShowsWhatFails) {
   EXPECT_EQ(Invoke(*menu, "delete", 0), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1], u"Cannot delete \"" + Path("notes.txt") + u"\": No such file or directory.");
+}
+
+// The failure box is captioned in the desktop's language, as its buttons are.
+TEST_F(ContextMenuFiles, TheFailureBoxIsCaptionedInTheDesktopsLanguage) {
+  const char* kept = std::getenv("LANG");
+  const std::string keptLang = kept ? kept : "";
+  setenv("LANG", "cs_CZ.UTF-8", 1);
+  std::shared_ptr<IContextMenu2> menu = MenuOf({"notes.txt"});
+  fs::remove(Root + "/notes.txt");
+  std::vector<String> texts, captions;
+  AnswerBoxes({u"Yes", u"OK"}, texts, &captions);
+  EXPECT_EQ(Invoke(*menu, "delete", 0), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  if (kept) setenv("LANG", keptLang.c_str(), 1);
+  else unsetenv("LANG");
+  ASSERT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions[1], u"Chyba");
 }
 
 TEST_F(ContextMenuFiles, PasteCopiesTheClipboardsFilesUnderTheirOwnNames) {

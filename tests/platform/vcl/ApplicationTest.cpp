@@ -2,10 +2,13 @@
 // placed on the screen and forms released from their own handlers.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/win/MessageLoop.h"
@@ -99,6 +102,16 @@ TEST(ApplicationErrors, AnExceptionFromAHandlerReachesOnExceptionAndTheLoopGoesO
   InputClick(*box, Point(5, 5));
   EXPECT_EQ(reported, u"Cannot write") << "still answering";
   Application->OnException = nullptr;
+}
+
+// Without a title of its own the application, its boxes and its captionless windows are named
+// after the program file, as the class library names them.
+TEST(ApplicationTitle, DefaultsToTheProgramFileNameWithoutItsExtension) {
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).stem().string();
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(StringToUtf8(Application->Title()), program);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), program);
 }
 
 TEST(FormPosition, ScreenCenterPlacesTheFormInTheWorkArea) {

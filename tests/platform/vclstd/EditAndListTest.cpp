@@ -255,9 +255,9 @@ TEST_F(StdControls, ComboBoxUserChoiceFiresChangeAndSelect) {
   EXPECT_EQ(combo->Text(), u"DAO");
 }
 
-// Pixels of the control's picture in the highlight colour; the picture is kept as keepAs in
+// Pixels of the control's picture in the colour; the picture is kept as keepAs in
 // KES_SCREENSHOT_DIR when both are given.
-int HighlightedPixels(TControl& control, const char* keepAs = nullptr) {
+int PixelsOf(TControl& control, COLORREF colour, const char* keepAs = nullptr) {
   const std::filesystem::path shot = std::filesystem::temp_directory_path() / "combo-focus.png";
   EXPECT_TRUE(RenderControlToPng(control, shot.u16string()));
   QImage picture(QString::fromStdString(shot.string()));
@@ -265,12 +265,45 @@ int HighlightedPixels(TControl& control, const char* keepAs = nullptr) {
     std::filesystem::copy_file(shot, std::filesystem::path(keep) / keepAs,
                                std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(shot);
-  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-  const QRgb wanted = qRgb(highlight & 0xFF, (highlight >> 8) & 0xFF, (highlight >> 16) & 0xFF);
+  const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
   int count = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) count += (picture.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
   return count;
+}
+
+int HighlightedPixels(TControl& control, const char* keepAs = nullptr) {
+  return PixelsOf(control, GetSysColor(COLOR_HIGHLIGHT), keepAs);
+}
+
+// The owner draws each row of the list in its own colour, and the chosen row in the box.
+TEST_F(StdControls, OwnerDrawnComboBoxPaintsItsRowsAndItsChoiceThroughOnDrawItem) {
+  for (TComboBoxStyle style : {csOwnerDrawFixed, csOwnerDrawVariable}) {
+    auto* combo = Place<TComboBox>(10, 10, 150, 24);
+    combo->SetStyle(style);
+    combo->SetItemHeight(20);
+    for (const char16_t* text : {u"red", u"blue", u"green"}) combo->Items()->Add(text);
+    std::vector<std::pair<int, int>> rows;  // index and height of the list's rows drawn
+    int faces = 0;
+    combo->OnMeasureItem = [](TPersistent*, int index, int& height) { height = index == 1 ? 30 : height; };
+    combo->OnDrawItem = [&](TPersistent*, int index, TRect rect, TOwnerDrawState state) {
+      if (state.Contains(odComboBoxEdit)) ++faces;
+      else rows.emplace_back(index, rect.Height());
+      combo->Canvas()->Brush()->SetColor(index == 0 ? clRed : index == 1 ? clBlue : clGreen);
+      combo->Canvas()->FillRect(rect);
+    };
+    combo->SetItemIndex(1);
+    EXPECT_GT(PixelsOf(*combo, RGB(0, 0, 255), "combo-ownerdrawn.png"), 100);
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(PixelsOf(*combo, RGB(255, 0, 0)), 0);
+    combo->SetDroppedDown(true);
+    for (int round = 0; round < 20 && rows.size() < 3; ++round) Pump();
+    combo->SetDroppedDown(false);
+    const int variable = style == csOwnerDrawVariable ? 30 : 20;
+    for (const auto& [index, height] : rows) EXPECT_EQ(height, index == 1 ? variable : 20) << index;
+    EXPECT_GE(rows.size(), 3u);
+    delete combo;
+  }
 }
 
 TEST_F(StdControls, AFocusedDropDownListShowsItsChoiceHighlighted) {

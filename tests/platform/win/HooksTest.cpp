@@ -108,7 +108,8 @@ TEST_F(Hooks, KeyboardAndMouseHooksStopInputTakenFromTheQueue) {
     ASSERT_TRUE(PostInputMessage(input));
   MSG msg;
   std::vector<UINT> taken;
-  while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+  // The window's messages only: an earlier test's thread may have left one for the thread.
+  while (PeekMessage(msg, Window, 0, 0, PM_REMOVE)) {
     taken.push_back(msg.message);
     EXPECT_EQ(GetMessageTime(), static_cast<LONG>(msg.time));
   }

@@ -107,12 +107,16 @@ TEST_F(RegistryTest, DamagedStoreIsKeptAsideAndTheProgramGoesOn) {
   writer.WriteString(u"Name", u"value");
   writer.CloseKey();
   const std::string valid = ReadFile(StoreFile());
-  const std::vector<std::string> damaged = {
+  std::vector<std::string> damaged = {
       "garbage \x01\x02",
       valid.substr(0, valid.size() - 6),  // cut before the end mark
       valid.substr(0, valid.find('[')) + "\"Orphan\"=dword:1\n" + valid.substr(valid.find('[')),
       valid.substr(0, valid.find("=sz:")) + "=hex(3):0g\n; end\n",
   };
+  // Numbers and escapes out of range or not numbers at all.
+  for (const char* line : {"\"\\xzz\"=sz:\"a\"", "\"a\"=sz:\"\\x4g\"", "\"a\"=dword:99999999999999999999999",
+                           "\"a\"=hex(99999999999999999999):00", "\"a\"=hex(4294967296):00"})
+    damaged.push_back(valid.substr(0, valid.find("\"Name\"")) + line + "\n; end\n");
   for (const std::string& text : damaged) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);

@@ -359,6 +359,9 @@ TEST_F(CustomizerDialogsTest, EntriesShowTheirImagesBeforeTheirText) {
   EXPECT_EQ(at(0, 8), clBlue) << "New's own image";
   EXPECT_EQ(at(1, 8), clRed) << "the added Print button's image";
   EXPECT_NE(at(2, 8), clRed) << "the separator has none";
+  EXPECT_EQ(f->CmBxIcon->ItemHeight(), 19);
+  const TPoint face = f->ScreenToClient(f->CmBxIcon->ClientToScreen(TPoint(10, f->CmBxIcon->Height() / 2)));
+  EXPECT_EQ(toolbar_tests::PixelAt(*picture, face.X, face.Y), clRed) << "the chosen icon in the icon choice";
   f.reset();
   Bar->SetImages(nullptr);
 }

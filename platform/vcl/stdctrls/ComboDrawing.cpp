@@ -1,0 +1,79 @@
+#include "platform/vcl/stdctrls/ComboDrawing.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/gdi/DcInternal.h"
+#include "platform/gdi/GdiInternal.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace {
+
+// One item drawn on an image of the rectangle's size: the canvas starts in the item's colours
+// and font, and an item without OnDrawItem shows its text, as the class library draws it.
+QImage DrawnItem(TCustomComboBox& combo, int index, QSize size, TOwnerDrawState state) {
+  const bool selected = state.Contains(odSelected);
+  const TColor background = selected ? clHighlight : combo.Color();
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(ToQColor(background));
+  HDC dc = CreateDcOnImage(&image);
+  TCanvas& canvas = *combo.Canvas();
+  canvas.SetHandle(dc);
+  canvas.Font()->Assign(*combo.Font());
+  if (selected) canvas.Font()->SetColor(clHighlightText);
+  canvas.Brush()->SetColor(background);
+  const TRect rect = Rect(0, 0, image.width(), image.height());
+  if (combo.OnDrawItem) {
+    combo.OnDrawItem(&combo, index, rect, state);
+  } else if (index >= 0 && index < combo.Items()->Count()) {
+    canvas.FillRect(rect);
+    canvas.TextOut(rect.Left + 2, rect.Top, combo.Items()->Get(index));
+  }
+  if (state.Contains(odFocused)) canvas.DrawFocusRect(rect);
+  canvas.SetHandle(nullptr);
+  DeleteDC(dc);
+  return image;
+}
+
+class TComboItemDelegate : public QStyledItemDelegate {
+ public:
+  TComboItemDelegate(TCustomComboBox& combo, QObject* parent) : QStyledItemDelegate(parent), FCombo(combo) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TOwnerDrawState state;
+    if (option.state & QStyle::State_Selected) state.Include(odSelected);
+    if (!FCombo.Enabled()) state.Include(odDisabled);
+    painter->drawImage(option.rect.topLeft(), DrawnItem(FCombo, index.row(), option.rect.size(), state));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int height = FCombo.ItemHeight();
+    if (FCombo.Style() == csOwnerDrawVariable && FCombo.OnMeasureItem)
+      FCombo.OnMeasureItem(&FCombo, index.row(), height);
+    return QSize(option.rect.width(), height);
+  }
+
+ private:
+  TCustomComboBox& FCombo;
+};
+
+}  // namespace
+
+void UseOwnerDrawnRows(TCustomComboBox& combo, QComboBox& widget) {
+  if (dynamic_cast<TComboItemDelegate*>(widget.itemDelegate())) return;
+  widget.setItemDelegate(new TComboItemDelegate(combo, &widget));
+}
+
+void PaintOwnerDrawnFace(TCustomComboBox& combo, QPainter& painter, const QRect& field, bool focused) {
+  if (field.isEmpty()) return;
+  TOwnerDrawState state{odComboBoxEdit};
+  if (focused) {
+    state.Include(odSelected);
+    state.Include(odFocused);
+  }
+  if (!combo.Enabled()) state.Include(odDisabled);
+  painter.drawImage(field.topLeft(), DrawnItem(combo, combo.ItemIndex(), field.size(), state));
+}
