@@ -176,7 +176,14 @@ void TApplication::LoadForm(TCustomForm& form) {
 
 void TApplication::Run() {
   if (FMainForm) FMainForm->Show();
-  while (!FTerminated) HandleMessage();
+  // A handler's exception is the application's to show; the loop goes on.
+  while (!FTerminated) {
+    try {
+      HandleMessage();
+    } catch (...) {
+      HandleException(this);
+    }
+  }
 }
 
 void TApplication::Terminate() {

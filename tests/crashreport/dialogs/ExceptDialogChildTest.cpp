@@ -122,12 +122,7 @@ TEST(ExceptDialogChildTest, ExceptionsOutOfEventHandlersShowTheDialogAndAutoClos
   for (const char* script : {"timer", "click", "modal"}) {
     SCOPED_TRACE(script);
     const TRun run = RunChild(script);
-    // The main loop's own exception path is the class library's: it is not asked here what
-    // the library received from it, only that it received it.
-    if (std::string(script) != "timer") {
-      EXPECT_EQ(run.seen, "Exception: The tray would not close.\n");
-    }
-    EXPECT_FALSE(run.seen.empty());
+    EXPECT_EQ(run.seen, "Exception: The tray would not close.\n");
     EXPECT_TRUE(Has(run.shown, "box 1 title=Kestrune crash")) << run.shown;
     EXPECT_EQ(run.actions, kClose);
     EXPECT_NE(run.exitCode, 3) << "the program went on";
