@@ -7,10 +7,11 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 int32_t SavedBinDriveIndex = -1;
+std::vector<String> SavedBinWriters;
 
 namespace {
 
-// The engine's device argument for its image device.
+// The engine's device argument for the read device (the image device while it is on).
 constexpr int32_t kImageDevice = -2;
 
 }  // namespace
@@ -18,6 +19,7 @@ constexpr int32_t kImageDevice = -2;
 void TFrmMain::VypalBinSoubor(const String& fn) {
   Log(u"*", u"Analyze BIN file...");
   SavedBinDriveIndex = cmbDrives->ItemIndex();
+  SavedBinWriters = WriterNames();
   SwitchToImageDevice();
   if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
     ShowError();
@@ -28,8 +30,12 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   Tracks = BuildRawTrackRows(ReadImageTracks(), GetFileSize64(fn));
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();
-  cmbDrives->SetItemIndex(SavedBinDriveIndex + 1);
-  cmbDrivesChange(nullptr);
+  // The image device is listed first now: the writers chosen are found again by name, and
+  // nothing is burnt when none of them is left.
+  if (!SelectWriters(SavedBinWriters)) {
+    Log(u"*", u"No writer chosen is listed any more.");
+    return;
+  }
   if (!BurnRawTracks(fn, Tracks)) return;
   burning = true;
   Log(u"*", u"Burning raw data of BIN file...");
@@ -92,6 +98,7 @@ String TFrmMain::GetMyTempFileName(const String& extension) {
 
 void TFrmMain::ReleaseTempFile(const String& fileName) { FTempFolder.Release(fileName); }
 
+// The drive a copy reads from: with several writers chosen, the first of them.
 bool TFrmMain::IsAudioCD() {
-  return Burner->GetMediumInformation(0) && Burner->MediumInformation().ExtendedMediumType == emtCD_Audio;
+  return Burner->GetMediumInformation(kImageDevice) && Burner->MediumInformation().ExtendedMediumType == emtCD_Audio;
 }
