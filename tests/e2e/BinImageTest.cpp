@@ -297,5 +297,18 @@ TEST_F(BinBurnBack, ABinTheProgramMadeBurnsBackToTheSameTracksAndSectors) {
   }
 }
 
+// A BIN named without an extension in the Save dialog gets ".bin", and its cue sheet names
+// that file, so the BIN Open dialog's "*.bin" shows it.
+TEST_F(BinBurnBack, ABinNamedWithoutAnExtensionGetsOne) {
+  WriteSources();
+  StartShown("en", "[Drive E]\nMedium=CD-R\n");
+  BurnDataCd(0);
+  CreateBin(0, Root / "album");
+  EXPECT_FALSE(fs::exists(Root / "album"));
+  EXPECT_TRUE(fs::exists(Root / "album.bin"));
+  EXPECT_NE(ReadFile(Root / "album.cue").find("FILE \"album.bin\" BINARY"), std::string::npos)
+      << ReadFile(Root / "album.cue");
+}
+
 }  // namespace
 }  // namespace e2e
