@@ -290,6 +290,7 @@ class TFrmMain : public TForm {
   // The project file.
   void CreateDiscDirPath(const String& relative);
   void ReadProjectLine(const String& line, int32_t& skipped);
+  bool ReadProjectFile(const String& soubor, std::string& bytes);
   // BIN images.
   void SwitchToImageDevice();
   std::vector<TImageTrack> ReadImageTracks();
