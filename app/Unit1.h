@@ -284,6 +284,8 @@ class TFrmMain : public TForm {
   void ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
   void ShowJobEnd(const String& error);
+  String ChangedSourcesText();
+  void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();
   void EndOfRound(const String& outcome);
   String EndRounds();

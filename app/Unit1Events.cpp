@@ -115,6 +115,8 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
     if (FRounds.HasNext()) return;
     error = EndRounds();
   }
+  if (!error.empty() && (OperationWhat == 1 || OperationWhat == 2 || OperationWhat == 3 || OperationWhat == 8))
+    error += ChangedSourcesText();
   burning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
@@ -122,6 +124,31 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
   // A copy is finished only once the copy is written; its reading half says nothing.
   if (AbortingToClose || (copyRead && error.empty())) return;
   ShowJobEnd(error);
+}
+
+// A failed burn names the sources that are gone or changed size since they were added.
+String TFrmMain::ChangedSourcesText() {
+  std::vector<String> changed;
+  GatherChangedSources(u"\\", changed);
+  Burner->LoadDirectory(CurrentDiscDir);
+  if (changed.empty()) return String();
+  String text = u"\r\n" + Text(u"strsChangedSources");
+  for (size_t i = 0; i < changed.size() && i < kNamedFailures; ++i) text += u"\r\n" + changed[i];
+  if (changed.size() > kNamedFailures) text += u"\r\n...";
+  return text;
+}
+
+void TFrmMain::GatherChangedSources(const String& folder, std::vector<String>& changed) {
+  Burner->LoadDirectory(folder);
+  std::vector<String> folders;
+  for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
+    const TFileEntry entry = Burner->GetDirectoryContents(i);
+    if (entry.Attrib.Contains(ftDirectory)) folders.push_back(folder + entry.FileName + u"\\");
+    else if (!entry.FileOrigin.empty() &&
+             (!FileExists(entry.FileOrigin) || GetFileSize64(entry.FileOrigin) != entry.FileSize))
+      changed.push_back(entry.FileOrigin);
+  }
+  for (const String& inner : folders) GatherChangedSources(inner, changed);
 }
 
 // A job that failed says so with its error, not as a finished operation.

@@ -285,6 +285,32 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   EXPECT_EQ(ReadFolder(Root / "media"), before);
 }
 
+// A source removed while the disc is burnt fails the burn, and the error names that file.
+TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
+  WriteBigFolder();
+  const fs::path late = WriteSource("Velký/zbytek.txt", "last file\n");
+  StartWithCzechFiles("en");
+  Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+  DragToTree("Velký");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  const TProcessEvent progress = Main->Burner->OnProcess;
+  Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
+                                double size) {
+    progress(sender, percent, buffer, cache, written, size);
+    if (percent > 0 && fs::exists(late)) fs::remove(late);
+  };
+  RunJob();
+  Main->Burner->OnProcess = progress;
+  CloseJobWindow();
+  ASSERT_FALSE(Boxes.empty());
+  EXPECT_EQ(Boxes.back(),
+            "Errors: Read or write error\r\nThese source files are gone or changed while they were "
+            "burnt:\r\n" +
+                late.string());
+}
+
 // A close request in the middle of a burn asks first: No lets the burn end as usual; Yes aborts
 // it, waits for the abort to end and only then lets the program close, the medium as it was.
 TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
