@@ -296,6 +296,7 @@ class TFrmMain : public TForm {
   // BIN images.
   void SwitchToImageDevice();
   std::vector<TImageTrack> ReadImageTracks();
+  void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
   String CachedQuestionCaption;
   String CachedDownloadQuestion;

@@ -1,4 +1,5 @@
 // Burning a BIN image through the engine's image device, temporary files and the audio-CD test.
+#include <algorithm>
 #include <cerrno>
 
 #include "app/Unit1.h"
@@ -27,7 +28,9 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   }
   Burner->SetReadDevice(1);
   Burner->GetMediumInformation(kImageDevice);
-  Tracks = BuildRawTrackRows(ReadImageTracks(), GetFileSize64(fn));
+  const std::vector<TImageTrack> imageTracks = ReadImageTracks();
+  Tracks = BuildRawTrackRows(imageTracks, GetFileSize64(fn));
+  CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();
   // The image device is listed first now: the writers chosen are found again by name, and
@@ -55,6 +58,16 @@ void TFrmMain::SwitchToImageDevice() {
   Application->ProcessMessages();
   Burner->GetDevices();
   Burner->SetProjectType(ptRaw);
+}
+
+// An audio CD is closed as it is written, as the one its image was made from was.
+void TFrmMain::CloseAudioDisc(const std::vector<TImageTrack>& tracks) {
+  const bool audio =
+      !tracks.empty() && std::ranges::all_of(tracks, [](const TImageTrack& track) { return track.Format == rtfAudio; });
+  if (!audio) return;
+  TBurningOptionSwitches switches = Burner->Options()->Switches();
+  switches.Include(osFinalize);
+  Burner->Options()->SetSwitches(switches);
 }
 
 std::vector<TImageTrack> TFrmMain::ReadImageTracks() {
