@@ -404,7 +404,7 @@ void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
   if (FShowingOptions || (index != 0 && index != 1)) return;
   const TASPIType type = index == 0 ? atInternal : atWinASPI;
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const int32_t driveIndex = FrmMain->cmbDrives->ItemIndex();
+  const std::vector<String> writers = FrmMain->WriterNames();
   const TProjectType project = burner.ProjectType();
   const TSavedTree tree;
   burner.SetActive(false);
@@ -413,14 +413,14 @@ void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
   burner.SetASPIType(type);
   if (burner.LastError() != 0) FrmMain->ShowError();
   burner.SetProjectType(project);
-  RestoreDrive(driveIndex);
+  RestoreDrive(writers);
   tree.Restore();
 }
 
-void TFrmBurnProgress::RestoreDrive(int32_t driveIndex) {
+// The restarted engine numbers its drives afresh: the writers chosen are found by name.
+void TFrmBurnProgress::RestoreDrive(const std::vector<String>& writers) {
   FrmMain->UpdateDeviceList();
-  FrmMain->cmbDrives->SetItemIndex(driveIndex);
-  FrmMain->cmbDrivesChange(nullptr);
+  FrmMain->SelectWriters(writers);
 }
 
 void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
@@ -458,10 +458,11 @@ void TFrmBurnProgress::SwitchOffImageDevice() {
   burner.SetActive(true);
   ProcessMessages();
   burner.GetDevices();
-  RestoreDrive(FrmMain->GetCurrSelBurnDevForBINfile());
+  RestoreDrive(SavedBinWriters);
 }
 
-void TFrmBurnProgress::OperationWhat4StartBurn() { FrmMain->Burner->EjectDevice(FrmMain->cmbDrives->ItemIndex() + 1); }
+// The drive the source disc was read from opens for the blank one.
+void TFrmBurnProgress::OperationWhat4StartBurn() { FrmMain->Burner->EjectDevice(FrmMain->Burner->ReadDevice()); }
 
 TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner) {
   auto* form = new TFrmBurnProgress(owner);

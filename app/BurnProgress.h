@@ -4,6 +4,7 @@
 // handlers), abort, and closing. While it is open the program's other windows are disabled.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/DiscBurnerSDKEnums.h"
@@ -123,7 +124,7 @@ class TFrmBurnProgress : public TForm {
   void ShowRealWriteMethod();
   void ShowRealISOLevel();
   void ReplaceEngineProject(TProjectType type);
-  void RestoreDrive(int32_t driveIndex);
+  void RestoreDrive(const std::vector<String>& writers);
   void SwitchOffImageDevice();
   void ReleaseCopyImage();
   String Text(const String& id) const;
@@ -135,6 +136,7 @@ class TFrmBurnProgress : public TForm {
   bool StartCopyBurn();
   bool StartBinBurn();
   bool StartErase();
+  bool StartOnWriters(const std::function<bool()>& start);
 
   std::vector<TCustomForm*> WindowList;
   // Handlers see no change while FormShow writes the engine's values into the controls.

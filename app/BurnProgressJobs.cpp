@@ -44,13 +44,14 @@ bool TFrmBurnProgress::StartJob() {
       if (!burner.Burn()) return false;
       break;
     case 4: return StartCopyJob();
-    case 5:
+    case 5: {
       LogText(u"IDS_13");
       MarkStart();
-      if (!burner.BurnISO(FrmMain->OpenDialogISO->FileName())) return false;
-      JobStarted();
+      const String image = FrmMain->OpenDialogISO->FileName();
+      if (!StartOnWriters([&burner, image] { return burner.BurnISO(image); })) return false;
       ProcessMessages();
       return true;
+    }
     case 6: return StartErase();
     case 7:
       LogText(u"IDS_17");
@@ -77,8 +78,17 @@ bool TFrmBurnProgress::StartErase() {
     LogText(u"strsEraseNotStarted");
     return true;
   }
-  if (!FrmMain->Burner->Erase(answer == IDYES, false)) return false;
-  JobStarted();
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  return StartOnWriters([&burner, fast = answer == IDYES] { return burner.Erase(fast, false); });
+}
+
+// The engine burns an image and erases on one writer: with several chosen, on each in turn.
+bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start) {
+  switch (FrmMain->StartOnEachWriter(start)) {
+    case wsRunning: JobStarted(); return true;
+    case wsFailed: return false;
+    case wsNoneStarted: return true;
+  }
   return true;
 }
 
@@ -102,9 +112,9 @@ bool TFrmBurnProgress::StartCopyBurn() {
     if (FileExists(TempImageFileName)) FrmMain->VypalBinSoubor(TempImageFileName);
     return true;
   }
-  if (!FrmMain->Burner->BurnISO(TempImageFileName)) return false;
-  JobStarted();
-  return true;
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  const String image = TempImageFileName;
+  return StartOnWriters([&burner, image] { return burner.BurnISO(image); });
 }
 
 bool TFrmBurnProgress::StartBinBurn() {
@@ -118,5 +128,6 @@ bool TFrmBurnProgress::StartBinBurn() {
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
   if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   LogText(u"IDS_4");
+  FrmMain->CutWriterRounds();
   FrmMain->Burner->Abort();
 }

@@ -68,6 +68,8 @@ bool HasDisplay() {
 
 TFrmMain* CreateProgramWindows() {
   Application->Initialize();
+  // Every box the program shows, an error it did not foresee included, is captioned with its name.
+  Application->SetTitle(kProgramTitle);
   Application->SetMainFormOnTaskbar(true);
   Application->CreateForm(FrmMain);
   // The windows made at start live as long as the main window, which tests make and free.

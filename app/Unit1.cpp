@@ -204,7 +204,9 @@ void TFrmMain::PrepareBurner() {
   }
 }
 
+// Reading the media sizes selects each drive in turn: the writers in force are put back after.
 void TFrmMain::UpdateDeviceList() {
+  const std::vector<String> writers = WriterNames();
   cmbDrives->Items()->Clear();
   Burner->SetBurningDevicesOnly(false);
   if (!Burner->GetDevices())
@@ -216,8 +218,24 @@ void TFrmMain::UpdateDeviceList() {
     if (Burner->GetMediumInformation(0)) size = Burner->MediumInformation().MediumSize;
     cmbDrives->Items()->Add(DriveItemText(Burner->Devices(d), size));
   }
+  const std::vector<int32_t> kept = DevicesNamed(*Burner, writers);
+  SetWriters(*Burner, kept);
+  if (!kept.empty()) Burner->SetReadDevice(kept.front());
   cmbDrives->Items()->Add(Text(u"IDS_27"));
   UpdateSelectedDevice();
+}
+
+std::vector<String> TFrmMain::WriterNames() const { return DeviceNames(*Burner, WritersInForce(*Burner)); }
+
+// After the engine was restarted: the writers of these names are put in force again and the
+// drive box shows them; false when none of them is listed any more.
+bool TFrmMain::SelectWriters(const std::vector<String>& names) {
+  const std::vector<int32_t> devices = DevicesNamed(*Burner, names);
+  SetWriters(*Burner, devices);
+  if (!devices.empty()) Burner->SetReadDevice(devices.front());
+  UpdateSelectedDevice();
+  cmbDrivesChange(nullptr);
+  return !devices.empty();
 }
 
 void TFrmMain::UpdateSelectedDevice() {

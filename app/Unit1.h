@@ -9,6 +9,7 @@
 
 #include "app/RawTrackRows.h"
 #include "app/TempFiles.h"
+#include "app/WriterRounds.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "platform/vcl/forms/Forms.h"
 
@@ -55,6 +56,12 @@ extern bool ChooserShown;
 extern int32_t MissingSourceCount;
 // The drive box index before a BIN job switched the engine's image device on.
 extern int32_t SavedBinDriveIndex;
+// The names of the writers in force then: the engine numbers its drives afresh around the job.
+extern std::vector<String> SavedBinWriters;
+
+// How a job meant for every writer chosen started: running, refused (the engine's error is to
+// be shown), or ended at once because every writer refused it (already shown).
+enum TWriterStart : uint8_t { wsRunning, wsFailed, wsNoneStarted };
 
 // Asks for one line of text; the default comes back on Cancel.
 String ShowInputBox(const String& prompt, const String& defaultText);
@@ -83,6 +90,9 @@ class TFrmMain : public TForm {
   void PrepareBurner();
   void UpdateDeviceList();
   void UpdateSelectedDevice();
+  // The names of the writers in force, and putting writers of such names in force again.
+  std::vector<String> WriterNames() const;
+  bool SelectWriters(const std::vector<String>& names);
   void cmbDrivesChange(TPersistent* sender);
   void btnRefreshClick(TPersistent* sender);
   void PrepareSizeBar(int32_t velikostMB);
@@ -122,6 +132,11 @@ class TFrmMain : public TForm {
   void SelectAll2Click(TPersistent* sender);
   void lbFilesColumnClick(TPersistent* sender, TListColumn* column);
   void FrameMainMenu1mnuClearProjectClick(TPersistent* sender);
+
+  // A job the engine runs on one writer only runs once for each writer chosen.
+  TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start);
+  // No writer's round after the running one (the job is aborted).
+  void CutWriterRounds() { FRounds.Cut(); }
 
   // Engine events, the log and errors.
   void Log(const String& evt, const String& txt, bool debugOnly = false);
@@ -267,12 +282,21 @@ class TFrmMain : public TForm {
   String ProgressTarget() const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
+  // The box at a job's end: finished, or the error.
+  void ShowJobEnd(const String& error);
+  String ChangedSourcesText();
+  void GatherChangedSources(const String& folder, std::vector<String>& changed);
+  bool StartNextRound();
+  void EndOfRound(const String& outcome);
+  String EndRounds();
   // The project file.
   void CreateDiscDirPath(const String& relative);
   void ReadProjectLine(const String& line, int32_t& skipped);
+  bool ReadProjectFile(const String& soubor, std::string& bytes);
   // BIN images.
   void SwitchToImageDevice();
   std::vector<TImageTrack> ReadImageTracks();
+  void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
   String CachedQuestionCaption;
   String CachedDownloadQuestion;
@@ -282,6 +306,7 @@ class TFrmMain : public TForm {
   String FUnsavableName;                         // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;                // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;
+  TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;
   int64_t FShownProjectBytes = -1;
   uint32_t FSizeChangedAt = 0;  // tick count of the last change of the tree

@@ -1,4 +1,5 @@
 // Burning a BIN image through the engine's image device, temporary files and the audio-CD test.
+#include <algorithm>
 #include <cerrno>
 
 #include "app/Unit1.h"
@@ -7,10 +8,11 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 int32_t SavedBinDriveIndex = -1;
+std::vector<String> SavedBinWriters;
 
 namespace {
 
-// The engine's device argument for its image device.
+// The engine's device argument for the read device (the image device while it is on).
 constexpr int32_t kImageDevice = -2;
 
 }  // namespace
@@ -18,6 +20,7 @@ constexpr int32_t kImageDevice = -2;
 void TFrmMain::VypalBinSoubor(const String& fn) {
   Log(u"*", u"Analyze BIN file...");
   SavedBinDriveIndex = cmbDrives->ItemIndex();
+  SavedBinWriters = WriterNames();
   SwitchToImageDevice();
   if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
     ShowError();
@@ -25,11 +28,17 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   }
   Burner->SetReadDevice(1);
   Burner->GetMediumInformation(kImageDevice);
-  Tracks = BuildRawTrackRows(ReadImageTracks(), GetFileSize64(fn));
+  const std::vector<TImageTrack> imageTracks = ReadImageTracks();
+  Tracks = BuildRawTrackRows(imageTracks, GetFileSize64(fn));
+  CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();
-  cmbDrives->SetItemIndex(SavedBinDriveIndex + 1);
-  cmbDrivesChange(nullptr);
+  // The image device is listed first now: the writers chosen are found again by name, and
+  // nothing is burnt when none of them is left.
+  if (!SelectWriters(SavedBinWriters)) {
+    Log(u"*", u"No writer chosen is listed any more.");
+    return;
+  }
   if (!BurnRawTracks(fn, Tracks)) return;
   burning = true;
   Log(u"*", u"Burning raw data of BIN file...");
@@ -49,6 +58,16 @@ void TFrmMain::SwitchToImageDevice() {
   Application->ProcessMessages();
   Burner->GetDevices();
   Burner->SetProjectType(ptRaw);
+}
+
+// An audio CD is closed as it is written, as the one its image was made from was.
+void TFrmMain::CloseAudioDisc(const std::vector<TImageTrack>& tracks) {
+  const bool audio =
+      !tracks.empty() && std::ranges::all_of(tracks, [](const TImageTrack& track) { return track.Format == rtfAudio; });
+  if (!audio) return;
+  TBurningOptionSwitches switches = Burner->Options()->Switches();
+  switches.Include(osFinalize);
+  Burner->Options()->SetSwitches(switches);
 }
 
 std::vector<TImageTrack> TFrmMain::ReadImageTracks() {
@@ -92,6 +111,7 @@ String TFrmMain::GetMyTempFileName(const String& extension) {
 
 void TFrmMain::ReleaseTempFile(const String& fileName) { FTempFolder.Release(fileName); }
 
+// The drive a copy reads from: with several writers chosen, the first of them.
 bool TFrmMain::IsAudioCD() {
-  return Burner->GetMediumInformation(0) && Burner->MediumInformation().ExtendedMediumType == emtCD_Audio;
+  return Burner->GetMediumInformation(kImageDevice) && Burner->MediumInformation().ExtendedMediumType == emtCD_Audio;
 }

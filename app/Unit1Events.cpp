@@ -102,17 +102,57 @@ void TFrmMain::WMBurnFile(TMessage& message) {
   Log(Text(u"IDS_3"), name, true);
 }
 
-void TFrmMain::BurnerBurnDone(TComponent*, const String& error) {
+void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
   String word = Text(u"IDS_39");
-  if (OperationWhat == 4 && OperationWhat4CopyBurn == 1) word = Text(u"IDS_40");
+  const bool copyRead = OperationWhat == 4 && OperationWhat4CopyBurn == 1;
+  if (copyRead) word = Text(u"IDS_40");
   if (OperationWhat == 6) word = Text(u"IDS_41");
-  Log(word, error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + error);
+  Log(word, roundError.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + roundError);
+  String error = roundError;
+  if (FRounds.Active()) {
+    EndOfRound(roundError);
+    // The next writer's round starts once the engine has ended this one.
+    if (FRounds.HasNext()) return;
+    error = EndRounds();
+  }
+  if (!error.empty() && (OperationWhat == 1 || OperationWhat == 2 || OperationWhat == 3 || OperationWhat == 8))
+    error += ChangedSourcesText();
   burning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && BurnProgressForm) BurnProgressForm->SetCaption(kProgramTitle);
-  if (AbortingToClose) return;
-  // A job that failed says so with its error, not as a finished operation.
+  // A copy is finished only once the copy is written; its reading half says nothing.
+  if (AbortingToClose || (copyRead && error.empty())) return;
+  ShowJobEnd(error);
+}
+
+// A failed burn names the sources that are gone or changed size since they were added.
+String TFrmMain::ChangedSourcesText() {
+  std::vector<String> changed;
+  GatherChangedSources(u"\\", changed);
+  Burner->LoadDirectory(CurrentDiscDir);
+  if (changed.empty()) return String();
+  String text = u"\r\n" + Text(u"strsChangedSources");
+  for (size_t i = 0; i < changed.size() && i < kNamedFailures; ++i) text += u"\r\n" + changed[i];
+  if (changed.size() > kNamedFailures) text += u"\r\n...";
+  return text;
+}
+
+void TFrmMain::GatherChangedSources(const String& folder, std::vector<String>& changed) {
+  Burner->LoadDirectory(folder);
+  std::vector<String> folders;
+  for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
+    const TFileEntry entry = Burner->GetDirectoryContents(i);
+    if (entry.Attrib.Contains(ftDirectory)) folders.push_back(folder + entry.FileName + u"\\");
+    else if (!entry.FileOrigin.empty() &&
+             (!FileExists(entry.FileOrigin) || GetFileSize64(entry.FileOrigin) != entry.FileSize))
+      changed.push_back(entry.FileOrigin);
+  }
+  for (const String& inner : folders) GatherChangedSources(inner, changed);
+}
+
+// A job that failed says so with its error, not as a finished operation.
+void TFrmMain::ShowJobEnd(const String& error) {
   if (error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
   else Application->MessageBox(Text(u"IDS_43") + error, kProgramTitle, MB_OK | MB_ICONERROR);
 }
@@ -122,6 +162,11 @@ void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0,
 void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
   if (!BurnProgressForm) return;
+  if (FRounds.Active()) {
+    if (StartNextRound()) return;
+    const String failures = EndRounds();
+    if (OperationWhat != 6) ShowJobEnd(failures);
+  }
   burning = false;
   if (AbortingToClose || OperationWhat != 4 || OperationWhat4CopyBurn != 1) return;
   OperationWhat4CopyBurn = 2;
@@ -132,6 +177,9 @@ void TFrmMain::WMJobDone(TMessage&) {
 
 void TFrmMain::BurnerEraseDone(TComponent*, const String& error) {
   Log(Text(u"IDS_41"), error.empty() ? String() : Text(u"IDS_43") + error);
+  if (!FRounds.Active()) return;
+  EndOfRound(error);
+  if (!FRounds.HasNext()) EndRounds();
 }
 
 // What the engine says along a job (each writer of several, names it had to change) goes to the log.
@@ -163,6 +211,7 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
   AbortingToClose = true;
+  FRounds.Cut();
   Burner->Abort();
   while (burning) {
     ProcessMessages();

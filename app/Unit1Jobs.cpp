@@ -3,6 +3,7 @@
 #include "app/BurnProgress.h"
 #include "app/Unit1.h"
 #include "app/UnitMainMenu.h"
+#include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -90,6 +91,7 @@ void TFrmMain::StartFileJob(int32_t code) {
   if (code == 4) OperationWhat4CopyBurn = 1;
   OpenJobWindow(applyDrive);
   TFrmBurnProgress& job = *BurnProgressForm;
+  if (!applyDrive && Burner->BurnDeviceCount() > 1) Log(u"*", u"Reading from " + Burner->Devices(Burner->ReadDevice()));
   switch (code) {
     case 4:
       job.btnBurn->SetCaption(Text(u"IDS_63"));
@@ -124,6 +126,10 @@ void TFrmMain::OpenJobWindow(bool applyDrive) {
   UpdateSizeBar();
   if (applyDrive) {
     cmbDrivesChange(nullptr);
+  } else if (const std::vector<int32_t> writers = WritersInForce(*Burner);
+             cmbDrives->ItemIndex() + 1 == cmbDrives->Items()->Count() && !writers.empty()) {
+    // Of the several writers chosen, the disc is read from the first; they stay the writers.
+    Burner->SetReadDevice(writers.front());
   } else {
     Burner->SetBurnDevice(cmbDrives->ItemIndex() + 1);
     Burner->SetReadDevice(cmbDrives->ItemIndex() + 1);
@@ -144,4 +150,39 @@ void TFrmMain::btnBurnClick(TPersistent*) {
   }
   BurnProgressForm = CreateBurnProgressForm(this);
   ShowJobWindow();
+}
+
+TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {
+  const std::vector<String> writers = WriterNames();
+  if (writers.size() < 2) return start() ? wsRunning : wsFailed;
+  FRounds.Begin(writers, start);
+  if (StartNextRound()) return wsRunning;
+  ShowJobEnd(EndRounds());
+  return wsNoneStarted;
+}
+
+// The next writer's round; one that refuses the job is logged and passed over.
+bool TFrmMain::StartNextRound() {
+  while (FRounds.HasNext()) {
+    const String& writer = FRounds.Next();
+    const std::vector<int32_t> device = DevicesNamed(*Burner, {writer});
+    if (device.empty()) continue;
+    Burner->SetBurnDevice(device.front());
+    Log(u"*", u"Writing to " + writer);
+    if (FRounds.StartRound()) return true;
+    EndOfRound(ErrorText(Burner->LastError()));
+  }
+  return false;
+}
+
+void TFrmMain::EndOfRound(const String& outcome) {
+  Log(u"*", FRounds.Current() + u": " + (outcome.empty() ? String(u"written") : outcome));
+  FRounds.Record(outcome);
+}
+
+// The writers chosen are in force again; the failures of the rounds come back.
+String TFrmMain::EndRounds() {
+  const String failures = FRounds.Failures();
+  SetWriters(*Burner, DevicesNamed(*Burner, FRounds.End()));
+  return failures;
 }

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -101,11 +102,25 @@ void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
   }
 }
 
+// A file that cannot be read is named in the program's language and the tree stays as it is.
+bool TFrmMain::ReadProjectFile(const String& soubor, std::string& bytes) {
+  try {
+    bytes = ReadProjectBytes(soubor);
+    return true;
+  } catch (const EStreamError&) {
+    const String reason = FileExists(soubor) ? String() : u"\r\n" + Text(u"strsNoSuchFile");
+    ShowBox(Text(u"strsProjectNotOpened") + soubor + reason, MB_OK | MB_ICONERROR);
+    return false;
+  }
+}
+
 void TFrmMain::OtevriProjekt(const String& soubor) {
+  std::string bytes;
+  if (!ReadProjectFile(soubor, bytes)) return;
   MissingSourceCount = 0;
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
-  const std::vector<String> lines = DecodeProjectText(ReadProjectBytes(soubor));
+  const std::vector<String> lines = DecodeProjectText(bytes);
   TStringList read;
   for (const String& line : lines) read.Add(line);
   ListBoxSave->Items()->Clear();

@@ -98,3 +98,18 @@ std::vector<int32_t> WritersFromSetting(const String& setting, int32_t deviceCou
   }
   return devices;
 }
+
+std::vector<String> DeviceNames(const TDiscBurnerSDK& burner, const std::vector<int32_t>& devices) {
+  std::vector<String> names;
+  for (int32_t device : devices)
+    if (device >= 1 && device <= burner.DeviceCount()) names.push_back(burner.Devices(device));
+  return names;
+}
+
+std::vector<int32_t> DevicesNamed(const TDiscBurnerSDK& burner, const std::vector<String>& names) {
+  std::vector<int32_t> devices;
+  for (const String& name : names)
+    for (int32_t device = 1; device <= burner.DeviceCount(); ++device)
+      if (burner.Devices(device) == name) devices.push_back(device);
+  return devices;
+}

@@ -43,3 +43,7 @@ void SetWriters(TDiscBurnerSDK& burner, const std::vector<int32_t>& devices);
 // The writers as kept with the settings ("1,3"), and read back: only devices that exist.
 String WritersSetting(const std::vector<int32_t>& devices);
 std::vector<int32_t> WritersFromSetting(const String& setting, int32_t deviceCount);
+// The listed names of devices, and the devices listed now under such names: the engine numbers
+// its devices afresh when it is restarted or its image device comes or goes.
+std::vector<String> DeviceNames(const TDiscBurnerSDK& burner, const std::vector<int32_t>& devices);
+std::vector<int32_t> DevicesNamed(const TDiscBurnerSDK& burner, const std::vector<String>& names);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -219,6 +220,21 @@ int32_t ReadCueSheet(const std::string& text, const std::string& binName, int64_
   std::string where = number > 0 ? "line " + std::to_string(number) + ": " : "";
   SetCodeDetail(cdInvalidFormat, Utf8ToString("the cue sheet does not fit its BIN image, " + where + fault));
   return cdInvalidFormat;
+}
+
+std::vector<CdTextStrings> CdTextBeside(const std::string& binPath) {
+  constexpr std::uintmax_t kRawSectorBytes = 2352;
+  std::string cuePath = CuePathOf(binPath);
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(binPath, error);
+  if (cuePath == binPath || error || size % kRawSectorBytes != 0 || !std::filesystem::is_regular_file(cuePath, error))
+    return {};
+  std::ifstream file(cuePath, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  CueLayout layout;
+  std::string name = std::filesystem::path(binPath).filename().string();
+  if (ReadCueSheet(text, name, static_cast<int64_t>(size / kRawSectorBytes), layout) != cdOk) return {};
+  return layout.CdText;
 }
 
 }  // namespace qel

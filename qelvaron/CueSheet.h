@@ -26,4 +26,7 @@ struct CueLayout {
 // cdOk, or cdInvalidFormat with a detail naming the line and the fault.
 int32_t ReadCueSheet(const std::string& text, const std::string& binName, int64_t sectors, CueLayout& layout);
 
+// The CD-Text of the cue sheet beside a BIN image of raw sectors; empty without a sheet that fits.
+std::vector<CdTextStrings> CdTextBeside(const std::string& binPath);
+
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "engine/EngineRecords.h"
@@ -61,13 +62,10 @@ void FillFromSource(TreeNode& node, const fs::path& path, const struct stat& inf
   node.Attributes = SourceAttributes(path, false);
 }
 
-int FolderDepth(const fs::path& folder, bool recursive) {
-  int deepest = 0;
-  if (!recursive) return 0;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    if (entry.is_directory(error)) deepest = std::max(deepest, 1 + FolderDepth(entry.path(), true));
-  return deepest;
+// ISO 9660 holds eight folder levels; a project that carries UDF holds any number.
+int NestingLimit(ProjectType type) {
+  bool udf = type == ptVideoDVD || type == ptUDFDVD || type == ptISOUDF || type == ptBluray;
+  return udf ? std::numeric_limits<int>::max() : kMaxNesting;
 }
 
 // A name one item of the tree can carry on a disc.
@@ -333,7 +331,7 @@ int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destina
   if (!ValidItemName(name)) return cdBadParameter;
   if (parent->Child(name) != nullptr) return cdDirExists;
   std::vector<std::u16string> names = SplitTreePath(destination);
-  if (static_cast<int>(names.size()) + 1 > kMaxNesting) return cdNestingTooDeep;
+  if (static_cast<int>(names.size()) + 1 > NestingLimit(type_)) return cdNestingTooDeep;
   names.emplace_back(name);
   auto node = std::make_unique<TreeNode>();
   node->Name = std::u16string(name);
@@ -434,6 +432,7 @@ bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirReque
 int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
                                    const AddDirRequest& request) {
   std::error_code error;
+  bool tooDeep = false;
   for (const fs::directory_entry& entry : SortedEntries(source)) {
     std::u16string name = Utf8ToString(entry.path().filename().string());
     bool isDir = entry.is_directory(error);
@@ -447,9 +446,11 @@ int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, con
     } else if (!isDir && MatchesSpec(request.FileSpec, name) && dir->Child(name) == nullptr) {
       code = AddFile(Utf8ToString(entry.path().string()), dirPath, name, spDontSavePath);
     }
-    if (code != cdOk) return code;
+    // Only a folder too deep is left out: its siblings and what lies above it are added.
+    tooDeep = tooDeep || code == cdNestingTooDeep;
+    if (code != cdOk && code != cdNestingTooDeep) return code;
   }
-  return cdOk;
+  return tooDeep ? cdNestingTooDeep : cdOk;
 }
 
 int32_t Project::AddDir(const AddDirRequest& request) {
@@ -464,9 +465,6 @@ int32_t Project::AddDir(const AddDirRequest& request) {
   if (request.Save == spWholePath)
     for (const auto& part : sourcePath.relative_path()) keep.push_back(Utf8ToString(part.string()));
   else if (request.Save == spParentDirOnly) keep.push_back(Utf8ToString(sourcePath.filename().string()));
-  int depth =
-      static_cast<int>(SplitTreePath(dirPath).size() + keep.size()) + FolderDepth(sourcePath, request.Recursive);
-  if (depth > kMaxNesting) return cdNestingTooDeep;
   const TreeNode* target = dir;
   for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;
   if (HasCaseClash(sourcePath, target, request)) return cdNameExists;

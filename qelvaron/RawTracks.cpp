@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/Sectors.h"
 
 namespace rec = engine_records;
@@ -148,6 +149,8 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   if (!source.DataFile.empty()) {
     plan.ReadAgain = reader;
     plan.SourceName = Utf8ToString(std::filesystem::path(source.DataFile).filename().string());
+    // A BIN's cue sheet may carry CD-Text titles: the disc gets them as the original had them.
+    plan.CdText = CdTextBeside(source.DataFile);
   }
   plan.TotalBytes = end * kRawSector;
   plan.SectorSize = kRawSector;

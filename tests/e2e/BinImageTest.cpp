@@ -297,5 +297,43 @@ TEST_F(BinBurnBack, ABinTheProgramMadeBurnsBackToTheSameTracksAndSectors) {
   }
 }
 
+// The state and CD-Text lines of a drive's medium.
+std::vector<std::string> StatusAndTexts(const fs::path& stateFile) {
+  std::vector<std::string> lines;
+  std::istringstream state(BinBurnBack::ReadFile(stateFile));
+  for (std::string line; std::getline(state, line);)
+    if (line.starts_with("Status=") || line.starts_with("CdText=")) lines.push_back(line);
+  return lines;
+}
+
+// An audio CD made into a BIN whose cue sheet carries its titles comes back closed, with the
+// titles as CD-Text, as the original was.
+TEST_F(BinBurnBack, AnAudioBinBurntBackIsClosedWithItsTitles) {
+  WriteSources();
+  StartShown("en", "[Drive E]\nMedium=CD-R\n[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n");
+  BurnAudioCd(0);
+  const fs::path disc = Root / "disc.bin";
+  CreateBin(0, disc);
+  ASSERT_NE(ReadFile(Root / "disc.cue").find("TITLE"), std::string::npos) << ReadFile(Root / "disc.cue");
+  BurnBin(1, disc);
+  ASSERT_EQ(Failures(), std::vector<std::string>{});
+  const std::vector<std::string> original = StatusAndTexts(Root / "media" / "E.medium");
+  ASSERT_NE(std::find(original.begin(), original.end(), "Status=2"), original.end());
+  EXPECT_EQ(StatusAndTexts(Root / "media" / "F.medium"), original);
+}
+
+// A BIN named without an extension in the Save dialog gets ".bin", and its cue sheet names
+// that file, so the BIN Open dialog's "*.bin" shows it.
+TEST_F(BinBurnBack, ABinNamedWithoutAnExtensionGetsOne) {
+  WriteSources();
+  StartShown("en", "[Drive E]\nMedium=CD-R\n");
+  BurnDataCd(0);
+  CreateBin(0, Root / "album");
+  EXPECT_FALSE(fs::exists(Root / "album"));
+  EXPECT_TRUE(fs::exists(Root / "album.bin"));
+  EXPECT_NE(ReadFile(Root / "album.cue").find("FILE \"album.bin\" BINARY"), std::string::npos)
+      << ReadFile(Root / "album.cue");
+}
+
 }  // namespace
 }  // namespace e2e

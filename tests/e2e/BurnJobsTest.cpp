@@ -285,6 +285,88 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   EXPECT_EQ(ReadFolder(Root / "media"), before);
 }
 
+// A folder thirteen levels deep with a file at each level and one beside it: UDF and the bridge
+// write it whole; ISO 9660 holds eight levels, so only the folders below those are refused.
+TEST_F(BurnJobs, AFolderThirteenLevelsDeepIsWrittenWhereTheFileSystemsHoldIt) {
+  const struct {
+    const char* Name;
+    int DataType;  // the job window's "Data type" item
+    int Deepest;   // the deepest level written
+    const char* Reader;
+  } cases[] = {
+      {"ISO 9660", 0, 7, "isoinfo -J -f -i"}, {"UDF", 1, 13, "7z l -ba -tudf"}, {"bridge", 2, 13, "isoinfo -J -f -i"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string folder = "deep";
+    for (int level = 1; level <= 13; ++level) {
+      folder += "/d" + std::to_string(level);
+      WriteSource(folder + "/f" + std::to_string(level) + ".txt", "level " + std::to_string(level) + "\n");
+    }
+    WriteSource("deep/side.txt", "beside\n");
+    WriteSource("seed.txt", "seed\n");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("en");
+    Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+    DragToTree("seed.txt");
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+    Pump();
+    PickItem(*Job()->cbDataType, c.DataType);
+    CloseJobWindow();
+    const size_t boxesBefore = Boxes.size();
+    DragToTree("deep");
+    if (c.Deepest < 13) {
+      ASSERT_EQ(Boxes.size(), boxesBefore + 1);
+      EXPECT_EQ(Boxes.back(), "Too long directory nesting, maximum is 8 directory levels.");
+    } else {
+      EXPECT_EQ(Boxes.size(), boxesBefore) << Boxes.back();
+    }
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    CloseJobWindow();
+    const std::string listing = ToolOutput(std::string(c.Reader) + " " + Quoted(DvdSectors().string()));
+    std::string path = "deep";
+    EXPECT_NE(listing.find("deep/side.txt"), std::string::npos) << listing;
+    for (int level = 1; level <= 13; ++level) {
+      path += "/d" + std::to_string(level);
+      const std::string file = path + "/f" + std::to_string(level) + ".txt";
+      EXPECT_EQ(listing.find(file) != std::string::npos, level <= c.Deepest) << file << "\n" << listing;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// A source removed while the disc is burnt fails the burn, and the error names that file.
+TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
+  WriteBigFolder();
+  const fs::path late = WriteSource("Velký/zbytek.txt", "last file\n");
+  StartWithCzechFiles("en");
+  Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+  DragToTree("Velký");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  const TProcessEvent progress = Main->Burner->OnProcess;
+  Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
+                                double size) {
+    progress(sender, percent, buffer, cache, written, size);
+    if (percent > 0 && fs::exists(late)) fs::remove(late);
+  };
+  RunJob();
+  Main->Burner->OnProcess = progress;
+  CloseJobWindow();
+  ASSERT_FALSE(Boxes.empty());
+  EXPECT_EQ(Boxes.back(),
+            "Errors: Read or write error\r\nThese source files are gone or changed while they were "
+            "burnt:\r\n" +
+                late.string());
+}
+
 // A close request in the middle of a burn asks first: No lets the burn end as usual; Yes aborts
 // it, waits for the abort to end and only then lets the program close, the medium as it was.
 TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {

@@ -142,6 +142,7 @@ TEST_F(Events, ErrorMessagesForKnownAndUnknownCodes) {
 
 TEST_F(Events, NestingTooDeepIsShownByTheEngineCode) {
   StartDataDisc();
+  Main->Burner->SetProjectType(ptData);  // ISO 9660 holds eight levels, UDF any number
   for (int level = 1; level <= 9; ++level) {
     InputAnswers.push_back("d" + std::to_string(level));
     Main->CreateFolder1Click(nullptr);

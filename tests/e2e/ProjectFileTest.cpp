@@ -3,8 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "JobFixture.h"
 #include "ProgramFixture.h"
 #include "app/ProjectFile.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/menus/FileDialogs.h"
 
 namespace e2e {
 namespace {
@@ -131,6 +135,35 @@ TEST_F(ProjectFile, ANameALineCannotCarryStopsTheSave) {
   EXPECT_EQ(Bytes(saved), "kept");
   EXPECT_EQ(Boxes,
             (std::vector<std::string>{"The project was not saved: a name contains \"|\" or a line break: a|b.txt"}));
+}
+
+// A project file typed into Open that does not exist is named in the program's language, in a
+// box captioned with the program's name, and the tree stays as it was.
+TEST_F(JobTest, AProjectThatDoesNotExistIsNamedInTheProgramsLanguage) {
+  const struct {
+    const char* Lang;
+    const char* Text;
+  } cases[] = {{"en", "The project file cannot be opened: %s\r\nThe file does not exist."},
+               {"cz", "Soubor projektu nelze otevřít: %s\r\nSoubor neexistuje."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    const fs::path source = WriteSource("kept.txt");
+    StartShown(c.Lang);
+    Choose(u"lbtnData", u"VadMetroTile1");
+    AddToTree(source);
+    const fs::path missing = Root / "nowhere" / "projekt.kpj";
+    AnswerFileDialog(*Main->OpenDialog, missing.string());
+    InputClick(*Main->btnOpen, TPoint(20, 20));
+    Pump();
+    std::string expected = c.Text;
+    expected.replace(expected.find("%s"), 2, missing.string());
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes.back(), expected);
+    EXPECT_EQ(BoxCaptions.back(), "Tresilo Kestrune");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"kept.txt"});
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST(ProjectLines, FieldsEndAtEachBarAndShortLinesAreTold) {

@@ -11,7 +11,7 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptData = 2;
+constexpr int32_t ptData = 2, ptUDFDVD = 6;
 
 struct TreeEvents {
   std::vector<std::u16string> Seen;
@@ -135,7 +135,8 @@ TEST_F(TreeTest, AFolderOfManyItemsFindsEachAfterOthersGoOrAreRenamed) {
   for (int i = 0; i < kItems; ++i) EXPECT_EQ(RemoveFile(name(i), u"\\big"), 0) << "removed in another case " << i;
 }
 
-TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
+// ISO 9660 holds eight levels: a folder deeper is refused, what lies above it is added.
+TEST_F(TreeTest, NestingDeeperThanEightLevelsRefusesOnlyTheFoldersTooDeep) {
   ASSERT_EQ(CreateProject(ptData), 0);
   std::u16string path = u"\\";
   for (int level = 1; level <= 8; ++level) {
@@ -145,9 +146,15 @@ TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
   EXPECT_EQ(CreateDir(u"d9", path), 171);
 
   WriteSource("deep/1/2/3/4/5/6/7/8/f.txt", "x");
+  WriteSource("deep/1/g.txt", "x");
   EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 2), 171) << "the folder itself plus eight levels";
-  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\deep"), 9) << "nothing was added";
+  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\deep\\1\\2\\3\\4\\5\\6\\7"), 11) << "eight levels are added";
+  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\deep\\1\\2\\3\\4\\5\\6\\7\\8"), 9) << "the ninth is not";
   EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 0), 0) << "eight levels fit";
+
+  ASSERT_EQ(CreateProject(ptUDFDVD), 0);
+  EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 2), 0) << "UDF holds any depth";
+  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\deep\\1\\2\\3\\4\\5\\6\\7\\8"), 11);
 }
 
 // The tree tells names apart without regard to case: a folder holding two
