@@ -213,9 +213,10 @@ void TVadDockPanel::Notification(TComponent* component, TOperation operation) {
 void TVadDockPanel::WndProc(TMessage& message) {
   Inherited::WndProc(message);
   if (message.Msg != WM_SIZE) return;
-  // Narrowed by a person below what a row's toolbars shrink to, the row wraps.
-  if (FPropertiesLoaded && !ComponentState().Contains(csDesigning)) FRows->WrapOverfullRows();
   FRows->UpdateRowRects();
+  // Narrowed by a person below what a row's toolbars shrink to, the row wraps.
+  const bool wraps = FPropertiesLoaded && !ComponentState().Contains(csDesigning);
+  while (wraps && FRows->WrapOverfullRows()) FRows->UpdateRowRects();
 }
 
 // Rows as the text form designed them: toolbars sorted by their designed

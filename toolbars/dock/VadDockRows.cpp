@@ -132,36 +132,28 @@ void TRowCollection::ToolBarVisibilityChanged(TVadCustomToolBar* toolBar) {
   else Add()->AddToolBar(toolBar);
 }
 
-int TRowCollectionItem::LeastLength() const {
+bool TRowCollectionItem::Overflows() const {
   const bool h = Horizontal();
-  int length = OffSetX();
-  for (int i = 0; i < Count(); ++i) {
-    const TSizeConstraints& c = *ToolBar(i)->Constraints();
-    const int least = h ? c.MinWidth() : c.MinHeight();
-    length += (least > 0 ? least : LengthOf(ToolBar(i), h)) + OffSetX();
-  }
-  return length;
+  if (Count() < 2) return false;
+  const TVadCustomToolBar* last = ToolBar(Count() - 1);
+  return StartOf(last, h) + LengthOf(last, h) > RowEnd();
 }
 
-void TRowCollection::WrapOverfullRows() {
-  if (!Unlocked()) return;
-  const bool horizontal = IsHorizontal(FOwner.Align());
-  const int room = (horizontal ? FOwner.Width() : FOwner.Height()) - 2 * FOwner.OffSetX();
+bool TRowCollection::WrapOverfullRows() {
+  if (!Unlocked()) return false;
   bool wrapped = false;
   for (int r = 0; r < Count(); ++r) {
     TRowCollectionItem& row = *Items(r);
-    if (row.Count() < 2 || row.LeastLength() <= room) continue;
+    if (!row.Overflows()) continue;
     auto next = std::make_unique<TRowCollectionItem>(*this);
-    while (row.Count() > 1 && row.LeastLength() > room) {
-      next->FToolBarList.Insert(0, row.ToolBar(row.Count() - 1));
-      row.FToolBarList.Delete(row.Count() - 1);
-    }
+    next->FToolBarList.Add(row.ToolBar(row.Count() - 1));
+    row.FToolBarList.Delete(row.Count() - 1);
     FItems.insert(FItems.begin() + r + 1, std::move(next));
     wrapped = true;
   }
-  if (!wrapped) return;
-  for (int r = 0; r < Count(); ++r)
+  for (int r = 0; r < Count() && wrapped; ++r)
     for (int i = 0; i < Items(r)->Count(); ++i) Items(r)->ToolBar(i)->SetRow(r);
+  return wrapped;
 }
 
 void TRowCollection::UpdateRowRects() {

@@ -318,8 +318,8 @@ void TVadToolBarPager::ToneTabs(const TColorTones& tab, const TColorTones& pager
   const TAppColor& app = FData->FOfficeTones.App ? *FData->FOfficeTones.App : defaults;
   a.SetTextColorHot(style == gsOffice2013 ? app.AppButtonColor() : tab.Hover.TextColor);
   // The app colour marks the selected tab where it reads on the tab's face.
-  const bool appReads = ColorContrast(a.TextColorHot(), tab.Background.BrushColor) >= 3;
-  a.SetTextColorSelected(style == gsOffice2016 || !appReads ? tab.Selected.TextColor : a.TextColorHot());
+  const bool unreadable = style == gsOffice2013 && ColorContrast(a.TextColorHot(), tab.Background.BrushColor) < 3;
+  a.SetTextColorSelected(style == gsOffice2016 || unreadable ? tab.Selected.TextColor : a.TextColorHot());
   FillTabStates(a, tab);
 }
 
