@@ -4,6 +4,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/win/SystemParameters.h"
 
 namespace vad_toolbar {
 
@@ -13,6 +14,8 @@ TLayeredWindowEntries& Entries() {
   static TLayeredWindowEntries entries;
   return entries;
 }
+
+BOOL gSavedMenuAnimation = FALSE;
 
 }  // namespace
 
@@ -28,6 +31,17 @@ void StartMenuUtilUnit() {
 }
 
 const TLayeredWindowEntries& LayeredWindowEntries() { return Entries(); }
+
+void SaveAndDisableMenuAnimation() {
+  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &gSavedMenuAnimation, 0);
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, nullptr, SPIF_SENDCHANGE);
+}
+
+// The switch travels in the pointer argument itself.
+void RestoreMenuAnimation() {
+  void* on = reinterpret_cast<void*>(static_cast<uintptr_t>(gSavedMenuAnimation != FALSE));
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, on, SPIF_SENDCHANGE);
+}
 
 // The keyboard's own names of the modifiers; other keys as the class library names them.
 String KeyName(WORD virtualKey) {

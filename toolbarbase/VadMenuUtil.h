@@ -17,6 +17,12 @@ struct TLayeredWindowEntries {
 void StartMenuUtilUnit();
 const TLayeredWindowEntries& LayeredWindowEntries();
 
+// The menus' start-up keeps the desktop's menu animation setting and switches
+// it off (the change is broadcast, not written to the user's profile); their
+// finalization writes the kept setting back. Failed platform calls are ignored.
+void SaveAndDisableMenuAnimation();
+void RestoreMenuAnimation();
+
 // A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
 constexpr uint32_t PackColor(int r, int g, int b, int a) {
   return (static_cast<uint32_t>(a & 0xFF) << 24) | (static_cast<uint32_t>(b & 0xFF) << 16) |

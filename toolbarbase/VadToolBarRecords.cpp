@@ -1,5 +1,8 @@
 #include "toolbarbase/VadToolBarRecords.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,10 +21,49 @@ void TPersistence::SetSection(const String& value) { Store(FSection, value); }
 void TPersistence::SetLocation(TPersistenceLocation value) { Store(FLocation, value); }
 void TPersistence::SetEnabled(bool value) { Store(FEnabled, value); }
 
-std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
+namespace {
+
+struct TOpenBatch {
+  TPersistenceLocation Location;
+  String Key;
+  std::shared_ptr<TCustomIniFile> Store;
+};
+
+// The batches open on this thread, innermost last.
+thread_local std::vector<TOpenBatch> gOpenBatches;
+
+TOpenBatch* FindBatch(TPersistenceLocation location, const String& key) {
+  for (TOpenBatch& b : gOpenBatches)
+    if (b.Location == location && b.Key == key) return &b;
+  return nullptr;
+}
+
+std::shared_ptr<TCustomIniFile> NewStore(TPersistenceLocation location, const String& key) {
+  if (location == plIniFile) return std::make_shared<TIniFile>(key);
+  return std::make_shared<TRegistryIniFile>(key);
+}
+
+}  // namespace
+
+std::shared_ptr<TCustomIniFile> TPersistence::OpenStore() const {
   if (FKey.empty() || FSection.empty()) return nullptr;
-  if (FLocation == plIniFile) return std::make_unique<TIniFile>(FKey);
-  return std::make_unique<TRegistryIniFile>(FKey);
+  TOpenBatch* batch = FindBatch(FLocation, FKey);
+  if (!batch) return NewStore(FLocation, FKey);
+  if (!batch->Store) batch->Store = NewStore(FLocation, FKey);
+  return batch->Store;
+}
+
+TStoreBatch::TStoreBatch(const TPersistence& persistence) {
+  if (persistence.Key().empty() || FindBatch(persistence.Location(), persistence.Key())) return;
+  gOpenBatches.push_back({persistence.Location(), persistence.Key(), nullptr});
+  FOwnsEntry = true;
+}
+
+// The entry leaves the list before its store is freed, which writes it.
+TStoreBatch::~TStoreBatch() {
+  if (!FOwnsEntry) return;
+  std::shared_ptr<TCustomIniFile> store = std::move(gOpenBatches.back().Store);
+  gOpenBatches.pop_back();
 }
 
 void TPersistence::Assign(const TPersistent& aSource) {

@@ -44,8 +44,9 @@ class TPersistence : public TPersistent {
   void SetEnabled(bool value);
   TComponent* Owner() const { return FOwner; }
   // The store Location names, on Key (the INI file, or the key path under the
-  // current user); nil when Key or Section is empty.
-  std::unique_ptr<TCustomIniFile> OpenStore() const;
+  // current user); nil when Key or Section is empty. While a TStoreBatch is open
+  // on the same location and key, its one writer is handed out instead.
+  std::shared_ptr<TCustomIniFile> OpenStore() const;
 
   TNotifyEvent OnChange;
 
@@ -58,6 +59,20 @@ class TPersistence : public TPersistent {
   String FSection;
   TPersistenceLocation FLocation = plRegistry;
   bool FEnabled = false;
+};
+
+// One writer for everything saved to a store while the batch lives (a window
+// closing saves its panel's layout and each toolbar's settings): the store is
+// freed, and so written, once, when the outermost batch on it ends.
+class TStoreBatch {
+ public:
+  explicit TStoreBatch(const TPersistence& persistence);
+  ~TStoreBatch();
+  TStoreBatch(const TStoreBatch&) = delete;
+  TStoreBatch& operator=(const TStoreBatch&) = delete;
+
+ private:
+  bool FOwnsEntry = false;
 };
 
 // Every toolbar, control, row, page and panel list of the family.

@@ -7,10 +7,9 @@
 
 namespace vad_toolbar {
 
-// The desktop's menu animation is never changed: the platform's menus never animate,
-// so the family's own menus show without it all the same.
 void StartToolBarFamily() {
   StartMenuUtilUnit();
+  SaveAndDisableMenuAnimation();
   StartThemeUnit();
   InitToolBarUnit();
 }
@@ -18,6 +17,7 @@ void StartToolBarFamily() {
 void StopToolBarFamily() {
   StopThemeUnit();
   FreeDwmLibrary();
+  RestoreMenuAnimation();
 }
 
 }  // namespace vad_toolbar

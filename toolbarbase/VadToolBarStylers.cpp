@@ -70,7 +70,7 @@ void TCustomVadToolBarStyler::RemoveControl(TCustomControl* control) {
 }
 
 void TCustomVadToolBarStyler::NotifyChange(int kind) {
-  if (!FControlList) return;
+  if (!FControlList || FQuiet) return;
   const int count = FControlList->Count();
   for (int i = 0; i < count; ++i) {
     // A receiver that fails, or that shortened the list, does not stop the walk.

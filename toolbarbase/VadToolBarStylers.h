@@ -62,6 +62,8 @@ class TCustomVadToolBarStyler : public TComponent {
   int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
   void UpdateStyle() { NotifyChange(2); }
   void NotifyChange(int kind);
+  // While quiet, changes reach no control (a batch of changes told once after).
+  void SetQuiet(bool value) { FQuiet = value; }
   void ApplyStyleToPagers(TVadStyle style);
   TCustomControl* FirstPager() const;
   void ReleaseControls();
@@ -191,6 +193,7 @@ class TCustomVadToolBarStyler : public TComponent {
   std::unique_ptr<TFont> FFont;
   bool FTransparent = false;
   std::unique_ptr<TDbgList> FControlList;
+  bool FQuiet = false;
   bool FRoundEdges = true;
 #define KES_STYLER_COLOR_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_STYLER_KIND2_COLORS(KES_STYLER_COLOR_FIELD)

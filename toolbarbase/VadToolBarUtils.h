@@ -56,6 +56,10 @@ using ARGB = uint32_t;
 ARGB ColorToGPColor(TColor color);
 TColor BlendColor(TColor color1, TColor color2, int percent);
 TColor DarkenColor(TColor color, int percent);
+// Relative luminance (0 to 1) of a colour, system colours resolved, and the
+// contrast ratio of two colours (1 to 21), as readable-text rules measure them.
+double RelativeLuminance(TColor color);
+double ColorContrast(TColor a, TColor b);
 TColor AdjustColor(TColor color, int percent);
 
 }  // namespace vad_toolbar

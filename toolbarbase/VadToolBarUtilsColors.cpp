@@ -37,6 +37,20 @@ TColor BlendColor(TColor color1, TColor color2, int percent) {
   return Rgb(mix(Red(c1), Red(c2)), mix(Green(c1), Green(c2)), mix(Blue(c1), Blue(c2)));
 }
 
+double RelativeLuminance(TColor color) {
+  const COLORREF c = ColorToRGB(color);
+  const auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(Red(c)) + 0.7152 * channel(Green(c)) + 0.0722 * channel(Blue(c));
+}
+
+double ColorContrast(TColor a, TColor b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TColor DarkenColor(TColor color, int percent) {
   return MapChannels(color, [percent](int c) { return std::clamp(Round(c * (100 - percent) / 100.0), 0, 255); });
 }

@@ -2,6 +2,10 @@
 // its properties.
 #include "toolbars/dock/VadDockPanel.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
@@ -31,6 +35,10 @@ TVadDockPanel::TVadDockPanel(TComponent* owner)
 
 TVadDockPanel::~TVadDockPanel() {
   const bool designing = ComponentState().Contains(csDesigning);
+  // The layout and every docked toolbar's settings go through one writer,
+  // written when the panel is gone.
+  std::optional<TStoreBatch> batch;
+  if (FPersistence->Enabled() && !designing) batch.emplace(*FPersistence);
   // A store that cannot be written must not end the program from a destructor.
   try {
     if (FPersistence->Enabled() && !designing) SaveToolBarsPosition();
@@ -204,31 +212,53 @@ void TVadDockPanel::Notification(TComponent* component, TOperation operation) {
 
 void TVadDockPanel::WndProc(TMessage& message) {
   Inherited::WndProc(message);
-  if (message.Msg == WM_SIZE) FRows->UpdateRowRects();
+  if (message.Msg != WM_SIZE) return;
+  FRows->UpdateRowRects();
+  // Narrowed by a person below what a row's toolbars shrink to, the row wraps.
+  const bool wraps = FPropertiesLoaded && !ComponentState().Contains(csDesigning);
+  while (wraps && FRows->WrapOverfullRows()) FRows->UpdateRowRects();
 }
 
+// Rows as the text form designed them: toolbars sorted by their designed
+// places; one whose Top lies in the upper half of the row before joins it
+// (a full-size toolbar keeps a row to itself); each row in Left order.
 void TVadDockPanel::Loaded() {
   Inherited::Loaded();
-  const bool horizontal = IsHorizontal(FDockAlign);
-  const auto before = [horizontal](TVadCustomToolBar* a, TVadCustomToolBar* b) {
-    if (horizontal) return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-    return a->Left() != b->Left() ? a->Left() < b->Left() : a->Top() < b->Top();
+  const bool h = IsHorizontal(FDockAlign);
+  const auto cross = [h](const TPoint& p) { return h ? p.Y : p.X; };
+  const auto along = [h](const TPoint& p) { return h ? p.X : p.Y; };
+  const auto before = [&](TVadCustomToolBar* a, TVadCustomToolBar* b) {
+    const TPoint pa = a->DesignedPlace(), pb = b->DesignedPlace();
+    return cross(pa) != cross(pb) ? cross(pa) < cross(pb) : along(pa) < along(pb);
   };
   std::vector<TVadCustomToolBar*> sorted;
-  for (int i = 0; i < FToolBars.Count(); ++i) {
-    TVadCustomToolBar* t = VadToolBars(i);
-    auto at = sorted.begin();
-    while (at != sorted.end() && !before(t, *at)) ++at;
-    sorted.insert(at, t);
-  }
+  for (int i = 0; i < FToolBars.Count(); ++i) sorted.push_back(VadToolBars(i));
+  std::stable_sort(sorted.begin(), sorted.end(), before);
+  std::vector<std::vector<TVadCustomToolBar*>> rows;
+  int bandMiddle = 0;
   for (TVadCustomToolBar* t : sorted) {
-    const int l = t->Left(), tp = t->Top();
-    FRows->Add()->AddToolBar(t);
-    const bool saved = t->AllowBoundChange();
-    t->SetAllowBoundChange(true);
-    t->SetBounds(l, tp, t->Width(), t->Height());
-    t->SetAllowBoundChange(saved);
+    const TPoint p = t->DesignedPlace();
+    if (rows.empty() || cross(p) >= bandMiddle || t->FullSize() || rows.back().front()->FullSize()) {
+      rows.emplace_back();
+      bandMiddle = cross(p) + (h ? t->Height() : t->Width()) / 2;
+    }
+    rows.back().push_back(t);
   }
+  for (std::vector<TVadCustomToolBar*>& designed : rows) {
+    std::stable_sort(designed.begin(), designed.end(), [&](TVadCustomToolBar* a, TVadCustomToolBar* b) {
+      return along(a->DesignedPlace()) < along(b->DesignedPlace());
+    });
+    TRowCollectionItem* row = FRows->Add();
+    for (TVadCustomToolBar* t : designed) {
+      row->AppendToolBar(t);
+      const TPoint p = t->DesignedPlace();
+      const bool saved = t->AllowBoundChange();
+      t->SetAllowBoundChange(true);
+      t->SetBounds(p.X, p.Y, t->Width(), t->Height());
+      t->SetAllowBoundChange(saved);
+    }
+  }
+  FRows->UpdateRowRects();
   FLayoutPending = FPersistence->Enabled() && !ComponentState().Contains(csDesigning);
   ToolBarLoaded();
 }

@@ -132,6 +132,30 @@ void TRowCollection::ToolBarVisibilityChanged(TVadCustomToolBar* toolBar) {
   else Add()->AddToolBar(toolBar);
 }
 
+bool TRowCollectionItem::Overflows() const {
+  const bool h = Horizontal();
+  if (Count() < 2) return false;
+  const TVadCustomToolBar* last = ToolBar(Count() - 1);
+  return StartOf(last, h) + LengthOf(last, h) > RowEnd();
+}
+
+bool TRowCollection::WrapOverfullRows() {
+  if (!Unlocked()) return false;
+  bool wrapped = false;
+  for (int r = 0; r < Count(); ++r) {
+    TRowCollectionItem& row = *Items(r);
+    if (!row.Overflows()) continue;
+    auto next = std::make_unique<TRowCollectionItem>(*this);
+    next->FToolBarList.Add(row.ToolBar(row.Count() - 1));
+    row.FToolBarList.Delete(row.Count() - 1);
+    FItems.insert(FItems.begin() + r + 1, std::move(next));
+    wrapped = true;
+  }
+  for (int r = 0; r < Count() && wrapped; ++r)
+    for (int i = 0; i < Items(r)->Count(); ++i) Items(r)->ToolBar(i)->SetRow(r);
+  return wrapped;
+}
+
 void TRowCollection::UpdateRowRects() {
   const bool horizontal = IsHorizontal(FOwner.Align());
   const int margin = FOwner.OffSetX();

@@ -48,6 +48,8 @@ class TRowCollectionItem {
   int RowStart() const;
   int RowEnd() const;
   int RowLength() const { return RowEnd() - RowStart(); }
+  // Its last toolbar, of two or more, ends past the row's end.
+  bool Overflows() const;
   int OffSetX() const;
   // A toolbar's start and length along a row running across (H) or down.
   static int StartOf(const TVadCustomToolBar* t, bool h) { return h ? t->Left() : t->Top(); }
@@ -94,6 +96,9 @@ class TRowCollection {
   void InsertRowForToolBar(TVadCustomToolBar* toolBar);
   void ToolBarVisibilityChanged(TVadCustomToolBar* toolBar);
   void UpdateRowRects();
+  // A row whose last toolbar ends past the panel's edge, its toolbars shrunk as
+  // far as they go, gives that toolbar a row of its own below; true when one did.
+  bool WrapOverfullRows();
   void UpdateDockPanelSize();
   void PackToolBars();
   // A toolbar's requested cross position and thickness: it may move to

@@ -112,7 +112,7 @@ void TVadToolBarPager::DblClickAt(int x, int y) {
 
 namespace {
 
-std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& p) { return p.Enabled() ? p.OpenStore() : nullptr; }
+std::shared_ptr<TCustomIniFile> OpenStateStore(const TPersistence& p) { return p.Enabled() ? p.OpenStore() : nullptr; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "toolbarbase/VadToolBar.h"
 #include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -295,7 +296,11 @@ void TVadToolBarPager::FillOfficeTones(const TColorTones& w, TGroupStyle style) 
   FData->FToneCaptionAppearance->SetCaptionTextColor(o.Pager.Background.TextColor);
   ToneTabs(o.Tab, o.Pager, style);
   FillToolBars(*FData->FToneToolBarAppearance, o.Tab.Background.BrushColor, o.Buttons.Foreground.BorderColor);
-  FData->FToolBarCaptionTextColor = clGray;
+  // Grey captions under the groups, darker or lighter where grey would not read.
+  const TColor face = o.Tab.Background.BrushColor;
+  FData->FToolBarCaptionTextColor = ColorContrast(clGray, face) >= 3 ? clGray
+                                    : RelativeLuminance(face) > 0.18 ? TColor(0x424242)
+                                                                     : TColor(0xC8C8C8);
   ToneGlowButtons(w, o.Tab.Background.BrushColor, o.Buttons.Background.BrushColor, true);
 }
 
@@ -312,7 +317,9 @@ void TVadToolBarPager::ToneTabs(const TColorTones& tab, const TColorTones& pager
   const TAppColor defaults;
   const TAppColor& app = FData->FOfficeTones.App ? *FData->FOfficeTones.App : defaults;
   a.SetTextColorHot(style == gsOffice2013 ? app.AppButtonColor() : tab.Hover.TextColor);
-  a.SetTextColorSelected(style == gsOffice2016 ? tab.Selected.TextColor : a.TextColorHot());
+  // The app colour marks the selected tab where it reads on the tab's face.
+  const bool unreadable = style == gsOffice2013 && ColorContrast(a.TextColorHot(), tab.Background.BrushColor) < 3;
+  a.SetTextColorSelected(style == gsOffice2016 || unreadable ? tab.Selected.TextColor : a.TextColorHot());
   FillTabStates(a, tab);
 }
 

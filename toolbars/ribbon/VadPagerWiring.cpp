@@ -34,6 +34,9 @@ void WireMouse(TVadToolBarPager& p) {
   };
   p.Seams.ToneCaptionAppearance = [&p] { return p.ToneCaptionAppearance(); };
   p.Seams.ToneGlowButtonAppearance = [&p] { return p.ToneGlowButtonAppearance(); };
+  // Glass switched off drops the cut region. No caption layer is made here (the
+  // platform has no composition), so ShowCaptionLayer and HideCaptionLayer stay unset.
+  p.Seams.ClearGlassRegion = [&p] { p.ClearGlassRegion(); };
 }
 
 // From the minimize button's left to the close button's right edge, as high as
@@ -62,8 +65,12 @@ void WireQuickAccess(TVadToolBarPager& p) {
     TVadQuickAccessToolBar* q = QuickAccess(p);
     return q && q->ProcessKeyTip(typed, shown);
   };
-  p.TonesLinks.QuickAccessTones = [&p](TColor, const TColorTones& tones) {
-    if (TVadQuickAccessToolBar* q = QuickAccess(p)) q->SetColorTones(tones);
+  // The bar takes the caption band's colour, in which the flat looks draw it.
+  p.TonesLinks.QuickAccessTones = [&p](TColor color, const TColorTones& tones) {
+    TVadQuickAccessToolBar* q = QuickAccess(p);
+    if (!q) return;
+    q->SetColor(color);
+    q->SetColorTones(tones);
   };
   p.TonesLinks.QuickAccessStylerChanged = [&p](int kind) {
     if (TVadQuickAccessToolBar* q = QuickAccess(p)) q->StylerChanged(kind);

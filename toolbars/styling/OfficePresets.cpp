@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "toolbarbase/VadToolBarUtils.h"
+
 namespace vad_toolbar {
 
 namespace {
@@ -96,6 +98,79 @@ void Areas(TCustomVadToolBarStyler& s, TColor dock, TColor dockTo, TColor color,
   s.Color()->SetColorTo(colorTo);
 }
 
+// Dark text on a light face, light text on a dark one.
+TColor TextOn(TColor face) { return RelativeLuminance(face) > 0.18 ? X(0x262626) : X(0xFFFFFF); }
+
+TColor GreyTextOn(TColor face) { return RelativeLuminance(face) > 0.18 ? X(0x6D6D6D) : X(0xC8C8C8); }
+
+// A visible frame colour: the preset's page border, or grey where it gives none.
+TColor FrameOf(const TClassicKeys& k) { return k.PageBorder == X(0) ? X(0x808080) : k.PageBorder; }
+
+// The tabs of a classic preset beyond its key colours: the selected tab in the
+// page's colour, the hot tab lighter than the tab row, texts readable on each.
+void ClassicTabs(TTabAppearance& t, const TClassicKeys& k) {
+  const TColor hot = BlendColor(X(0xFFFFFF), k.TabBackground, 40);
+  t.BackGround()->SetColorTo(clNone);
+  t.SetBorderColor(clNone);
+  t.SetBorderColorDisabled(clNone);
+  t.SetBorderColorHot(FrameOf(k));
+  t.SetBorderColorSelected(FrameOf(k));
+  t.SetBorderColorSelectedHot(FrameOf(k));
+  t.SetTextColor(TextOn(k.TabBackground));
+  t.SetTextColorHot(TextOn(hot));
+  t.SetTextColorSelected(TextOn(k.Page));
+  t.SetTextColorDisabled(GreyTextOn(k.TabBackground));
+  t.SetColorSelected(k.Page);
+  t.SetColorSelectedTo(k.Page);
+  t.SetColorMirrorSelected(k.Page);
+  t.SetColorMirrorSelectedTo(k.Page);
+  t.SetColorHot(hot);
+  t.SetColorHotTo(hot);
+  t.SetColorMirrorHot(hot);
+  t.SetColorMirrorHotTo(hot);
+  for (auto setter : {&TCustomTabAppearance::SetGradient, &TCustomTabAppearance::SetGradientDisabled,
+                      &TCustomTabAppearance::SetGradientMirrorDisabled, &TCustomTabAppearance::SetGradientMirrorHot,
+                      &TCustomTabAppearance::SetGradientMirrorSelected, &TCustomTabAppearance::SetGradientSelected,
+                      &TCustomTabAppearance::SetGradientHot})
+    (t.*setter)(ggVertical);
+  t.SetShadowColor(FrameOf(k));
+  t.SetHighLightColor(hot);
+  t.SetHighLightColorSelected(k.Page);
+  t.SetHighLightColorSelectedHot(k.Page);
+  t.SetHighLightColorDown(hot);
+  t.SetHighLightColorHot(hot);
+}
+
+// The caption band, the toolbars' captions and the quick access toolbar in the preset's areas.
+void ClassicCaptions(TCustomVadToolBarStyler& s, const TClassicKeys& k) {
+  TVistaTextBackground& band = *s.PagerCaption();
+  band.SetColor(k.DockColor);
+  band.SetColorTo(k.DockColor);
+  band.SetColorMirror(k.DockColorTo);
+  band.SetColorMirrorTo(k.DockColorTo);
+  band.SetBorderColor(FrameOf(k));
+  band.SetGradient(ggVertical);
+  band.SetGradientMirror(ggVertical);
+  const TColor bandMiddle = BlendColor(k.DockColor, k.DockColorTo, 50);
+  band.SetTextColor(TextOn(bandMiddle));
+  band.SetTextColorExtended(GreyTextOn(bandMiddle));
+  TCaptionAppearance& cap = *s.CaptionAppearance();
+  cap.SetCaptionColor(k.Color);
+  cap.SetCaptionColorTo(k.ColorTo);
+  cap.SetCaptionColorHot(BlendColor(X(0xFFFFFF), k.Color, 30));
+  cap.SetCaptionColorHotTo(BlendColor(X(0xFFFFFF), k.ColorTo, 30));
+  const TColor text = TextOn(BlendColor(k.Color, k.ColorTo, 50));
+  cap.SetCaptionTextColor(text);
+  cap.SetCaptionTextColorHot(text);
+  TQATAppearance& qat = *s.QATAppearance();
+  qat.SetColor(k.DockColor);
+  qat.SetColorTo(k.DockColorTo);
+  qat.SetBorderColor(FrameOf(k));
+  qat.SetFullSizeColor(k.Page);
+  qat.SetFullSizeColorTo(clNone);
+  qat.SetFullSizeBorderColor(FrameOf(k));
+}
+
 void ApplyClassicKeys(TCustomVadToolBarStyler& s, const TClassicKeys& k) {
   Areas(s, k.DockColor, k.DockColorTo, k.Color, k.ColorTo);
   s.Color()->SetSteps(64);
@@ -113,6 +188,8 @@ void ApplyClassicKeys(TCustomVadToolBarStyler& s, const TClassicKeys& k) {
   s.SetRoundEdges(!xp);
   s.SetBevel(xp ? bvRaised : bvNone);
   s.SetUseBevel(xp);
+  ClassicTabs(*s.TabAppearance(), k);
+  ClassicCaptions(s, k);
 }
 
 void LunaTabs(TCustomVadToolBarStyler& s) {

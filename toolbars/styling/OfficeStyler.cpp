@@ -83,6 +83,30 @@ void TVadToolBarOfficeStyler::Loaded() {
   }
 }
 
+// A preset applied at run time starts from the defaults, so its look does not
+// depend on the preset before it; one read from a text form keeps the values
+// read with it.
+void TVadToolBarOfficeStyler::ResetToDefaults() {
+  if (ComponentState().Contains(csLoading)) return;
+  std::vector<String> lines = SaveStyleLines(TCustomVadToolBarStyler(nullptr));
+  const std::vector<String> current = SaveStyleLines(*this);
+  const std::vector<TStyleLineInfo>& layout = StyleLineLayout();
+  lines[0] = current[0];
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const TStyleValueKind kind = layout[i].Kind;
+    if (kind == svFontStyle || kind == svFontSize || kind == svFontName) lines[i + 1] = current[i + 1];
+  }
+  // The preset's own values, written next, tell the controls.
+  SetQuiet(true);
+  try {
+    LoadStyleLines(*this, lines);
+  } catch (...) {
+    SetQuiet(false);
+    throw;
+  }
+  SetQuiet(false);
+}
+
 void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle value) {
   SetSysButtonColor(clBlack);
   PagerCaption()->SetTextColor(TColor(0x808080));
@@ -135,6 +159,7 @@ void TVadToolBarOfficeStyler::WarmHoverSet() {
 }
 
 void TVadToolBarOfficeStyler::ApplyPreset(TToolBarStyle value) {
+  ResetToDefaults();
   CommonResets(value);
   if (value == bsOffice2003Blue || value == bsOffice2003Silver || value == bsOffice2003Olive || value == bsWhidbeyStyle)
     WarmHoverSet();

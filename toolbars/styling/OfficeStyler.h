@@ -63,6 +63,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // Every style-file value but the fonts and AutoThemeAdapt back to a new styler's.
+  void ResetToDefaults();
   void CommonResets(TToolBarStyle value);
   void WarmHoverSet();
   void ApplyPreset(TToolBarStyle value);

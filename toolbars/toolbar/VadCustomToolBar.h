@@ -74,6 +74,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int Row() const;
   void SetRow(int value);
   bool AllowBoundChange() const;
+  // Left and Top as the text form gave them (the current place for a toolbar made in code).
+  TPoint DesignedPlace() const;
   void SetAllowBoundChange(bool value);
   IVadToolBarDockSite* VadDockPanel() const;
   // Docks into Site (ignored for nil or the present dock panel).

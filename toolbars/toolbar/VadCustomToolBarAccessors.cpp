@@ -14,6 +14,9 @@ bool TVadCustomToolBar::IsHorizontalToolBar() const { return IsHorizontal(FData-
 int TVadCustomToolBar::Row() const { return FData->FRow; }
 void TVadCustomToolBar::SetRow(int value) { FData->FRow = value; }
 bool TVadCustomToolBar::AllowBoundChange() const { return FData->FAllowBoundChange; }
+TPoint TVadCustomToolBar::DesignedPlace() const {
+  return ComponentState().Contains(csLoading) ? FData->FDesignedPlace : TPoint(Left(), Top());
+}
 void TVadCustomToolBar::SetAllowBoundChange(bool value) { FData->FAllowBoundChange = value; }
 IVadToolBarDockSite* TVadCustomToolBar::VadDockPanel() const { return FData->FCurrentDock; }
 IVadToolBarDockSite* TVadCustomToolBar::LastDock() const { return FData->FLastDock; }

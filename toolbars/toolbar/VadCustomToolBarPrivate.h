@@ -55,6 +55,8 @@ struct TVadCustomToolBar::TFields {
   TWinControl* FCurrentDockControl = nullptr;
   TWinControl* FLastDockControl = nullptr;
   int FRow = -1;
+  // Where the text form placed the toolbar, before its controls resized or moved it.
+  TPoint FDesignedPlace{0, 0};
   TComponent* FOwner = nullptr;
   TCustomForm* FHookedForm = nullptr;
   TToolBarState FToolBarState = tsDocked;

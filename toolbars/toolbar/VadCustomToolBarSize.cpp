@@ -169,6 +169,8 @@ void TVadCustomToolBar::SetBounds(int left, int top, int width, int height) {
     FData->FCurrentDock->AdjustToolBarBounds(this, left, top, width, height);
   const int oldLength = IsHorizontalToolBar() ? Width() : Height();
   Inherited::SetBounds(left, top, width, height);
+  // The toolbar's own Left and Top are read before its first control.
+  if (ComponentState().Contains(csReading) && ControlCount() == 0) FData->FDesignedPlace = TPoint(Left(), Top());
   if (!ComponentState().Contains(csLoading) && oldLength != (IsHorizontalToolBar() ? Width() : Height())) FitControls();
 }
 

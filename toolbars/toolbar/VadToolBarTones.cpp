@@ -40,8 +40,14 @@ void TVadCustomToolBar::ApplyPagerTones() {
   ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& glow) { glow.SetColorTones(MetroTones()); });
 }
 
+// The tones gave each button their text colour; the toolbar's comes back with
+// the styler's look, or the tone look's text would stay on the new faces.
 void TVadCustomToolBar::ResetPagerTones() {
-  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& glow) { glow.SetTransparent(true); });
+  const TColor text = Font()->Color();
+  ForEachGlowButton(*FData->FVTBControls, [text](TVadCustomGlowButton& glow) {
+    glow.SetTransparent(true);
+    glow.Font()->SetColor(text);
+  });
 }
 
 void TVadCustomToolBar::GiveGlowButtonLooks(TVadCustomGlowButton& glow) const {

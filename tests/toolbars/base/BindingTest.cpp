@@ -92,13 +92,16 @@ TEST_F(BindingTest, AeroNeedsCompositionAndVersionSix) {
   FreeDwmLibrary();
 }
 
-TEST_F(BindingTest, TheFamilysStartAndStopLeaveTheDesktopsMenuAnimation) {
+// The start switches the desktop's menu animation off for the run; the stop
+// writes back the setting found at the start, also when it was already off.
+TEST_F(BindingTest, TheFamilysStartSwitchesMenuAnimationOffAndItsStopGivesItBack) {
+  StopToolBarFamily();
   for (bool before : {true, false}) {
     EnvironmentProfile profile = Environment();
     profile.MenuAnimation = before;
     SetEnvironment(profile);
     StartToolBarFamily();
-    EXPECT_EQ(Environment().MenuAnimation, before);
+    EXPECT_FALSE(Environment().MenuAnimation) << before;
     StopToolBarFamily();
     EXPECT_EQ(Environment().MenuAnimation, before);
   }

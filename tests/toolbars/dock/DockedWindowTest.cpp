@@ -3,6 +3,7 @@
 // person made comes back in a new window exactly as it was.
 #include <gtest/gtest.h>
 
+#include "platform/classes/IniFiles.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Registry.h"
@@ -174,3 +175,41 @@ TEST_F(DockedLayoutTest, NarrowedWindowKeepsEveryToolBarOfARowInside) {
 }
 
 }  // namespace
+
+// While a batch is open on a store, every opening of that store hands out the
+// one writer; another store is its own. What the batch's writer took is on disk
+// once the batch ends.
+TEST_F(DockedWindowTest, ABatchHandsOutOneWriterAndLeavesItsValuesOnDisk) {
+  TPersistence layout(nullptr), other(nullptr);
+  layout.SetLocation(plIniFile);
+  layout.SetKey(PathOf("layout.ini"));
+  layout.SetSection(u"Dock");
+  other.Assign(layout);
+  other.SetKey(PathOf("other.ini"));
+  {
+    TStoreBatch batch(layout);
+    TStoreBatch inner(layout);
+    const auto first = layout.OpenStore();
+    EXPECT_EQ(layout.OpenStore(), first);
+    EXPECT_NE(other.OpenStore(), first);
+    first->WriteInteger(u"Dock", u"ToolBarCount", 4);
+  }
+  EXPECT_EQ(TIniFile(PathOf("layout.ini")).ReadInteger(u"Dock", u"ToolBarCount", 0), 4);
+  TStoreBatch unkeyed{TPersistence(nullptr)};
+  EXPECT_EQ(layout.OpenStore().use_count(), 1);
+}
+
+// A closed window's layout and its toolbars' settings are all in the file the
+// moment the window is gone, beside the program's own settings.
+TEST_F(DockedWindowTest, AClosedWindowsSettingsAreOnDiskAtOnce) {
+  TIniFile(PathOf("layout.ini")).WriteString(u"Program", u"Recent", u"disc.iso");
+  {
+    TDockedWindow window({.PersistenceLines = IniLines()});
+    window.ToolBar(u"Format").SetVisible(false);
+  }
+  TIniFile file(PathOf("layout.ini"));
+  EXPECT_EQ(file.ReadInteger(u"Dock", u"ToolBarCount", 0), 4);
+  EXPECT_EQ(file.ReadInteger(u"Dock", u"Format.Visible", 1), 0);
+  EXPECT_EQ(file.ReadString(u"Dock", u"Name4", u""), u"Format");
+  EXPECT_EQ(file.ReadString(u"Program", u"Recent", u""), u"disc.iso");
+}

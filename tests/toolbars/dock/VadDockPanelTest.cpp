@@ -3,6 +3,8 @@
 // arranging, refused parents, its styler, and rows built after streaming.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
@@ -215,20 +217,24 @@ const char16_t* const kDesignedPanel =
 end
 )";
 
-TEST(DockPanelLoading, StreamedToolBarsGetARowEachByTopThenLeft) {
+// Left and Right designed side by side share the first row; Lower, whose Top
+// lies below the middle of that row, opens the second.
+TEST(DockPanelLoading, StreamedToolBarsKeepTheirDesignedRowsByTopThenLeft) {
   RegisterToolBarClasses();
   RegisterDockPanelClasses();
   auto form = toolbar_tests::ShowTextForm(kDesignedPanel);
   auto& panel = *static_cast<TVadDockPanel*>(form->FindComponent(u"Panel"));
-  ASSERT_EQ(panel.RowCount(), 3);
-  const char16_t* const order[] = {u"Left", u"Right", u"Lower"};
-  for (int r = 0; r < 3; ++r) {
-    ASSERT_EQ(panel.Rows().Items(r)->Count(), 1);
-    EXPECT_EQ(panel.Rows().Items(r)->ToolBar(0)->Name(), order[r]) << r;
-    EXPECT_EQ(panel.Rows().Items(r)->ToolBar(0)->Row(), r);
+  ASSERT_EQ(panel.RowCount(), 2);
+  const std::vector<std::vector<String>> rows = {{u"Left", u"Right"}, {u"Lower"}};
+  for (int r = 0; r < 2; ++r) {
+    ASSERT_EQ(panel.Rows().Items(r)->Count(), static_cast<int>(rows[r].size()));
+    for (int i = 0; i < panel.Rows().Items(r)->Count(); ++i) {
+      EXPECT_EQ(panel.Rows().Items(r)->ToolBar(i)->Name(), rows[r][i]) << r;
+      EXPECT_EQ(panel.Rows().Items(r)->ToolBar(i)->Row(), r);
+    }
   }
   EXPECT_TRUE(panel.PropertiesLoaded());
-  EXPECT_EQ(panel.Height(), 1 + 3 * 27);
+  EXPECT_EQ(panel.Height(), 1 + 2 * 27);
 }
 
 const char16_t* const kLockedPanel =

@@ -32,6 +32,8 @@ struct TDemoGroup {
 
 struct TDemoTexts {
   const char* Pages[3];
+  // The pages' key tips.
+  const char* PageTips[3];
   TDemoGroup Groups[3][2];
   const char* Quick[4];
   const char* Customize;
@@ -40,6 +42,7 @@ struct TDemoTexts {
 
 inline const TDemoTexts kEnglish{
     {"Home", "Insert", "View"},
+    {"H", "N", "W"},
     {{{"Clipboard", true, {"Paste", "Cut", "Copy"}}, {"Editing", false, {"Find", "Replace", "Select all"}}},
      {{"Illustrations", true, {"Picture", "Shapes", "Chart"}}, {}},
      {{"Zoom", true, {"Zoom", "100%", nullptr}}, {"Show", false, {"Ruler", "Grid", "Guides"}}}},
@@ -48,6 +51,7 @@ inline const TDemoTexts kEnglish{
     "Kestrune"};
 inline const TDemoTexts kCzech{
     {"Domů", "Vložení", "Zobrazení"},
+    {"D", "V", "Z"},
     {{{"Schránka", true, {"Vložit", "Vyjmout", "Kopírovat"}}, {"Úpravy", false, {"Najít", "Nahradit", "Vybrat vše"}}},
      {{"Ilustrace", true, {"Obrázek", "Tvary", "Graf"}}, {}},
      {{"Lupa", true, {"Lupa", "100 %", nullptr}}, {"Zobrazit", false, {"Pravítko", "Mřížka", "Vodítka"}}}},
@@ -83,19 +87,21 @@ inline std::string DemoGroupText(const std::string& name, const std::string& but
 }
 
 // The text form; names do not depend on the language. RibbonLines are more
-// of the pager's property lines.
-inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLines = std::string()) {
+// of the pager's property lines, FormObjects more objects of the form read
+// before the pager (a styler it names, say).
+inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLines = std::string(),
+                                const std::string& formObjects = std::string()) {
   std::string s =
       "object RibbonDemo: TVadToolBarForm\n  Left = 30\n  Top = 30\n  Width = 1000\n  Height = 300\n"
       "  Caption = '" +
-      std::string(t.Window) +
-      "'\n"
+      std::string(t.Window) + "'\n" + formObjects +
       "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 1000\n    Height = 149\n"
       "    Caption.Caption = '" +
       t.Window + "'\n" + ribbonLines;
   for (int p = 0; p < 3; ++p) {
     const std::string page = "Page" + std::to_string(p + 1);
-    s += "    object " + page + ": TVadPage\n      Caption = '" + t.Pages[p] + "'\n";
+    s += "    object " + page + ": TVadPage\n      Caption = '" + t.Pages[p] + "'\n      ShortCutHint = '" +
+         t.PageTips[p] + "'\n";
     s += DemoGroupText(page + "Bar", page, t.Groups[p][0], 3);
     if (t.Groups[p][1].Caption) s += DemoGroupText(page + "Bar2", page + "Bar2", t.Groups[p][1], 206);
     s += "    end\n";
@@ -114,12 +120,13 @@ inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLi
 
 // The form read and shown, with its first page active.
 struct TRibbonDemo {
-  explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string()) {
+  explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string(),
+                       const std::string& formObjects = std::string()) {
     vad_toolbar::RegisterRibbonClasses();
     vad_toolbar::RegisterGlowButtonClasses();
     vad_toolbar::RegisterQuickAccessClasses();
     vad_toolbar::RegisterToolBarClasses();
-    const std::string text = DemoFormText(texts, ribbonLines);
+    const std::string text = DemoFormText(texts, ribbonLines, formObjects);
     Form = toolbar_tests::ReadRibbonWindow(Utf8ToString(text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");
     Qat = Find<vad_toolbar::TVadQuickAccessToolBar>("Qat");

@@ -178,6 +178,32 @@ TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
   demo.Ribbon->HideShortCutHint();
 }
 
+// Alt tapped: each page's tab shows its key tip; typing one selects its page.
+TEST(RibbonReadForm, TheDemonstrationPagesKeyTipsSelectThem) {
+  TRibbonDemo demo(ribbon_demo::kEnglish);
+  demo.Ribbon->SetFocus();
+  Application->ProcessMessages();
+  InputKey(VK_MENU);
+  for (int i = 0; i < 400 && !demo.Ribbon->TabShortCutHintShowing(); ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(demo.Ribbon->TabShortCutHintShowing());
+  toolbar_tests::RenderToPicture(*demo.Form, "ribbon-demo-key-tips.png");
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    TVadPage* page = demo.Ribbon->VadPages(p);
+    EXPECT_EQ(StringToUtf8(page->ShortCutHint()), ribbon_demo::kEnglish.PageTips[p]);
+    TShortCutHintWindow* tip = page->ShortCutHintWindow();
+    ASSERT_TRUE(tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()));
+    EXPECT_EQ(StringToUtf8(tip->Caption()), ribbon_demo::kEnglish.PageTips[p]);
+  }
+  InputKey('N');
+  Application->ProcessMessages();
+  EXPECT_EQ(demo.Ribbon->ActivePageIndex(), 1);
+  demo.Ribbon->HideShortCutHint();
+}
+
 // Where a page's toolbars stand: each one's left, width and compact state.
 std::vector<std::string> ToolBarLayout(const TRibbonDemo& demo, int page) {
   std::vector<std::string> layout;

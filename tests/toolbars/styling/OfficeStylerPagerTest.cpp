@@ -182,7 +182,8 @@ TEST_F(OfficeStylerPager, TheRibbonsTonesStandInForTheFallbackColours) {
     Styler->SetStyle(c.Style);
     alone.SetStyle(c.Style);
     EXPECT_EQ(Styler->Color()->Color(), c.Area);
-    EXPECT_EQ(Styler->BorderColor(), marker);
+    // With the ribbon's tones no fallback border is written; the look starts from the defaults.
+    EXPECT_EQ(Styler->BorderColor(), TCustomVadToolBarStyler(nullptr).BorderColor());
     EXPECT_EQ(alone.Color()->Color(), c.FallbackArea);
     EXPECT_EQ(alone.BorderColor(), c.FallbackBorder);
   }

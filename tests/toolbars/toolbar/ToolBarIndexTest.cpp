@@ -4,6 +4,8 @@
 // read again into a new window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,3 +119,34 @@ TEST(ToolBarIndex, WritingMovesTheToolBarAndTheOrderIsStreamedWithTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of four toolbars in child order A, B, C, D carrying the given
+// indices; B and D hidden, every Left stale (as a hidden toolbar keeps it).
+String IndexedPageText(const int (&indices)[4]) {
+  std::string text =
+      "object RibbonWindow: TForm\n  Width = 600\n  Height = 300\n"
+      "  object Ribbon: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Home'\n";
+  const char* const names[] = {"A", "B", "C", "D"};
+  const int lefts[] = {300, 3, 150, 3};
+  for (int i = 0; i < 4; ++i)
+    text += std::string("      object ") + names[i] + ": TVadToolBar\n        Left = " + std::to_string(lefts[i]) +
+            "\n        Width = 80\n        ToolBarIndex = " + std::to_string(indices[i]) + "\n" +
+            (i % 2 == 1 ? "        Visible = False\n" : "") + "      end\n";
+  return Utf8ToString(text + "    end\n  end\nend\n");
+}
+
+}  // namespace
+
+TEST(ToolBarIndex, EveryStreamedOrderComesBackWithHiddenToolBars) {
+  int indices[4] = {0, 1, 2, 3};
+  do {
+    std::vector<std::string> expected(4);
+    for (int i = 0; i < 4; ++i) expected[static_cast<size_t>(indices[i])] = std::string(1, char('A' + i));
+    auto window = ReadWindow(IndexedPageText(indices));
+    std::vector<std::string> order;
+    for (const TPlace& p : PlacesOn(*window)) order.push_back(p.Name);
+    EXPECT_EQ(order, expected) << indices[0] << indices[1] << indices[2] << indices[3];
+  } while (std::next_permutation(std::begin(indices), std::end(indices)));
+}
