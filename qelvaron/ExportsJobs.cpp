@@ -41,6 +41,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
+  if (!drive->Writes(*kind)) return cdCannotWriteMedium;
   bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::options::AutoErase) && !continuesSession;
   if (target.Medium.Status != msBlank && autoErase) target.EraseFirst = true;
   else if (target.Medium.Status == msComplete) return cdMediumNotEmpty;
@@ -360,6 +361,7 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (kind == nullptr || drive->IsImageDevice)
       return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
     if (!kind->Rewritable) return engine.Fail(cdNotErasable, drive);
+    if (!drive->Writes(*kind)) return engine.Fail(cdCannotWriteMedium, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
     engine.Jobs.Start(
@@ -380,6 +382,8 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
     if (int32_t code = engine.TakeDrive(*drive, medium, lock, &write); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (medium.Status != msAppendable || drive->IsImageDevice) return engine.Fail(cdNotAllowed, drive);
+    if (const MediumKind* kind = FindMediumKind(medium.Kind); kind != nullptr && !drive->Writes(*kind))
+      return engine.Fail(cdCannotWriteMedium, drive);
     if (drive->IsBurnDrive()) return CloseOverwritable(engine, *drive, write, lock);
     MediumFiles files = drive->Files;
     engine.Jobs.Start(
