@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
+#include "qelvaron/DiscHead.h"
 #include "qelvaron/EveryWriter.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
@@ -65,7 +66,7 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
 
 int64_t StartLbaOf(const WriteTarget& target, ProjectType type) {
   if (!target.BurnAddress.empty()) return BurnSessionStart(target, CarriesUdf(type));
-  return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
+  return target.ImageFile ? 0 : VirtualSessionStart(target.Medium, target.EraseFirst, CarriesUdf(type));
 }
 
 // The session an appended data session continues, when the project asks for one.
