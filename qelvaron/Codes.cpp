@@ -40,6 +40,8 @@ std::u16string CodeText(int32_t code) {
     case cdFileTooLarge: return u"A file of 4 GiB or more needs ISO 9660 level 3";
     case cdUdfFirstSessionOnly:
       return u"A UDF volume is written only as a disc's first session: continue the disc as an ISO 9660 data disc";
+    case cdSectorsMissing: return u"The medium's sector file is damaged: it holds fewer sectors than its sessions";
+    case cdCannotWriteMedium: return u"The drive cannot write this kind of medium";
     case cdDataTooLarge: return u"The burning data is large";
     case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";
     case cdMediumNotEmpty: return u"Current program area is not empty";

@@ -72,6 +72,17 @@ std::optional<int64_t> ParsePosition(const std::string& text) {
   return (int64_t{minutes} * 60 + seconds) * kFramesPerSecond + frames;
 }
 
+// An index number: one or two digits.
+std::optional<int> IndexNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -144,17 +155,26 @@ class CueReader {
   std::string Index(const std::vector<std::string>& words) {
     std::optional<int64_t> at = words.size() == 3 ? ParsePosition(words[2]) : std::nullopt;
     if (tracks_.empty() || !at) return "INDEX must follow TRACK and give mm:ss:ff";
+    std::optional<int> number = IndexNumber(words[1]);
+    if (!number) return "INDEX " + words[1] + " is not an index number from 00 to 99";
     if (*at >= sectors_)
       return "INDEX " + words[2] + " lies past the BIN's end (" + std::to_string(sectors_) + " sectors)";
     if (*at < last_) return "INDEX " + words[2] + " lies before the one above it";
-    last_ = *at;
-    int number = std::atoi(words[1].c_str());
     CueTrack& track = tracks_.back();
-    if (number == 0) track.Pregap = *at;
-    if (number == 1) track.Start = *at;
-    if (number > 1 && (!track.Start || number != static_cast<int>(track.LaterIndexes.size()) + 2))
+    // The track above ends where this one's first index lies: its own last index lies before.
+    bool startsTrack = !track.Pregap && !track.Start;
+    if (startsTrack && tracks_.size() > 1 && !tracks_[tracks_.size() - 2].LaterIndexes.empty() && *at == last_)
+      return "INDEX " + words[2] + " starts a track on the last index of the track above";
+    last_ = *at;
+    // Each index once and in order, or the track would start after its own
+    // indexes or overlap the one before it.
+    if (*number == 0 && (track.Pregap || track.Start)) return "INDEX 00 must come once, before the track's INDEX 01";
+    if (*number == 1 && track.Start) return "INDEX 01 comes twice in one track";
+    if (*number > 1 && (!track.Start || *number != static_cast<int>(track.LaterIndexes.size()) + 2))
       return "INDEX " + words[1] + " does not follow INDEX 01 and the ones before it";
-    if (number > 1) track.LaterIndexes.push_back(*at);
+    if (*number == 0) track.Pregap = *at;
+    if (*number == 1) track.Start = *at;
+    if (*number > 1) track.LaterIndexes.push_back(*at);
     return {};
   }
 

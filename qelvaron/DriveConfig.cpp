@@ -1,8 +1,12 @@
 #include "qelvaron/DriveConfig.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -139,6 +143,7 @@ bool StartDriveSection(const std::string& name, DriveConfig& config, std::string
 
 // Where the reader is: which section, and whether it is a libburn drive's.
 struct ParseState {
+  int Line = 0;
   bool InMedia = false;
   bool InSection = false;
   bool InBurnDrive = false;
@@ -176,6 +181,7 @@ bool ParseLine(const std::string& line, DriveConfig& config, ParseState& state, 
   if (state.InMedia) {
     if (key != "Folder") error = "unknown key " + key;
     config.MediaFolder = value;
+    config.MediaFolderLine = state.Line;
     return error.empty();
   }
   if (state.InBurnDrive) return ApplyBurnDriveKey(config.Drives.back(), key, value, error);
@@ -225,6 +231,7 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
   std::string line;
   ParseState state;
   for (int number = 1; std::getline(stream, line); ++number) {
+    state.Line = number;
     if (!ParseLine(Trim(line), config, state, error)) {
       error = "line " + std::to_string(number) + ": " + error;
       return false;
@@ -249,6 +256,7 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
       error = path + ": " + error;
       return false;
     }
+    config.Source = path;
   } else if (std::getenv("QELVARON_DRIVES") != nullptr && *std::getenv("QELVARON_DRIVES") != '\0') {
     error = path + ": cannot be read";
     return false;
@@ -261,6 +269,21 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   }
   if (config.MediaFolder.empty()) config.MediaFolder = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/Qelvaron/media";
   return true;
+}
+
+bool MakeMediaFolder(const DriveConfig& config, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(config.MediaFolder, made);
+  std::error_code kind;
+  if (!made && !std::filesystem::is_directory(config.MediaFolder, kind))
+    made = std::make_error_code(std::errc::not_a_directory);
+  if (!made && ::access(config.MediaFolder.c_str(), R_OK | W_OK | X_OK) != 0)
+    made = std::error_code(errno, std::generic_category());
+  if (!made) return true;
+  const std::string where =
+      config.MediaFolderLine > 0 ? config.Source + ": line " + std::to_string(config.MediaFolderLine) + ": " : "";
+  error = where + "the media folder " + config.MediaFolder + " cannot be used: " + made.message();
+  return false;
 }
 
 }  // namespace qel

@@ -44,6 +44,8 @@ struct DriveSpec {
 struct DriveConfig {
   std::string MediaFolder;
   std::vector<DriveSpec> Drives;
+  std::string Source;       // the file read; empty for the default set
+  int MediaFolderLine = 0;  // the line naming the media folder; 0: the default folder
 };
 
 // The writer profile: everything a drive reads and writes.
@@ -56,5 +58,9 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
 // the default set (one blank rewritable writer). Fills MediaFolder with its
 // default when the file names none.
 bool LoadDriveConfig(DriveConfig& config, std::string& error);
+
+// Makes the media folder when it is missing; false, and why (with the folder
+// and the line naming it), when it is no folder the engine can write in.
+bool MakeMediaFolder(const DriveConfig& config, std::string& error);
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "qelvaron/DiscHead.h"
 #include "qelvaron/DurableFile.h"
 
 namespace qel {
@@ -44,6 +45,8 @@ bool IsLeftOver(const std::filesystem::directory_entry& entry, const MediumFiles
 void RecoverMedium(const MediumFiles& files, const MediumState& medium) {
   std::string current = files.SectorFileOf(medium);
   TrimFile(files.SectorPath(medium), medium.UsedBytes());
+  // A job killed once its session was the medium's may not have shown it at the start.
+  PlaceDiscHead(files.SectorPath(medium), medium);
   std::error_code error;
   std::vector<std::filesystem::path> leftOvers;
   for (const auto& entry : std::filesystem::directory_iterator(files.Folder, error))

@@ -1,11 +1,24 @@
 #include "qelvaron/Drives.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
 
 namespace qel {
+
+bool Drive::Writes(const MediumKind& kind) const {
+  if (IsImageDevice || IsBurnDrive()) return true;
+  std::optional<std::size_t> capability = FindCapability(kind.WriteCapability);
+  return capability && Spec.Capabilities[*capability];
+}
+
+bool Drive::WritesAnything() const {
+  for (std::size_t i = 0; i < CapabilityCount; ++i)
+    if (Spec.Capabilities[i] && CapabilityTable()[i].Name.starts_with("Write")) return true;
+  return false;
+}
 
 DriveTable::DriveTable(const DriveConfig& config, bool imageDevice) {
   for (const DriveSpec& spec : config.Drives)
@@ -51,12 +64,8 @@ void DriveTable::SetImageDevice(bool on) {
 
 const std::vector<char16_t>& DriveTable::List(bool writersOnly) {
   listed_.clear();
-  for (const Drive& drive : drives_) {
-    bool writes = false;
-    for (std::size_t i = 0; i < CapabilityCount; ++i)
-      writes = writes || (drive.Spec.Capabilities[i] && CapabilityTable()[i].Name.starts_with("Write"));
-    if (writes || !writersOnly) listed_.push_back(drive.Spec.Letter);
-  }
+  for (const Drive& drive : drives_)
+    if (drive.WritesAnything() || !writersOnly) listed_.push_back(drive.Spec.Letter);
   return listed_;
 }
 
@@ -92,7 +101,8 @@ int32_t DriveTable::RemoveBurnDevice(char16_t letter) {
 void DriveTable::SelectEveryWriter() {
   burnLetters_.clear();
   for (const Drive& drive : drives_)
-    if (!drive.IsImageDevice) burnLetters_.push_back(drive.Spec.Letter);
+    if (!drive.IsImageDevice && drive.WritesAnything()) burnLetters_.push_back(drive.Spec.Letter);
+  if (burnLetters_.empty()) burnLetters_.push_back(drives_.front().Spec.Letter);
 }
 
 bool DriveTable::SelectReadDevice(char16_t letter) {

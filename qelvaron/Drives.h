@@ -7,6 +7,7 @@
 
 #include "qelvaron/DriveConfig.h"
 #include "qelvaron/Medium.h"
+#include "qelvaron/MediumKinds.h"
 
 namespace qel {
 
@@ -17,6 +18,10 @@ struct Drive {
 
   // Reached through libburn rather than kept in the media folder.
   bool IsBurnDrive() const { return !Spec.BurnAddress.empty(); }
+  // Whether its profile writes a medium of the kind; libburn answers for its
+  // own drives, and the image device writes any.
+  bool Writes(const MediumKind& kind) const;
+  bool WritesAnything() const;
 };
 
 class DriveTable {

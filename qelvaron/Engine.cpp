@@ -65,6 +65,15 @@ int32_t ApplyCueSheet(const std::string& path, std::uintmax_t size, MediumState&
   return cdOk;
 }
 
+// A sector file cut short (a full disk, a partly copied media folder) would read as zeros where
+// sessions lie; sectors past the state's end are a killed job's, cleared by the next job.
+bool SectorsPresent(const MediumFiles& files, const MediumState& medium) {
+  if (medium.UsedBytes() == 0) return true;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(files.SectorPath(medium), error);
+  return !error && size >= static_cast<std::uintmax_t>(medium.UsedBytes());
+}
+
 bool IsBinName(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -89,9 +98,7 @@ std::u16string DeviceName(const Drive& drive) {
   return name;
 }
 
-Engine::Engine(const DriveConfig& config, bool imageDevice) : Drives(config, imageDevice) {
-  std::filesystem::create_directories(config.MediaFolder);
-}
+Engine::Engine(const DriveConfig& config, bool imageDevice) : Drives(config, imageDevice) {}
 
 int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
   if (drive.IsImageDevice) {
@@ -124,7 +131,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     return ProbeBurnDrive(spec, medium);
   }
   switch (media_.Load(drive.Files, medium)) {
-    case StateRead::Loaded: return cdOk;
+    case StateRead::Loaded: return SectorsPresent(drive.Files, medium) ? cdOk : cdSectorsMissing;
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;

@@ -41,6 +41,13 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
     SetCodeDetail(cdDriveConfig, Utf8ToString(error));
     return cdDriveConfig;
   }
+  // A folder named by a configuration line is the configuration's fault; the default one is the disk's.
+  if (!MakeMediaFolder(config, error)) {
+    const int32_t code = config.MediaFolderLine > 0 ? cdDriveConfig : cdIoError;
+    SetCodeDetail(code, Utf8ToString(error));
+    return code;
+  }
+  SetCodeDetail(cdIoError, u"");
   try {
     InitIsoLibrary();
     engine = std::make_unique<Engine>(config, imageDevice != 0);

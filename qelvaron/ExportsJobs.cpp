@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
+#include "qelvaron/DiscHead.h"
 #include "qelvaron/EveryWriter.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
@@ -41,6 +42,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
+  if (!drive->Writes(*kind)) return cdCannotWriteMedium;
   bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::options::AutoErase) && !continuesSession;
   if (target.Medium.Status != msBlank && autoErase) target.EraseFirst = true;
   else if (target.Medium.Status == msComplete) return cdMediumNotEmpty;
@@ -64,7 +66,7 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
 
 int64_t StartLbaOf(const WriteTarget& target, ProjectType type) {
   if (!target.BurnAddress.empty()) return BurnSessionStart(target, CarriesUdf(type));
-  return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
+  return target.ImageFile ? 0 : VirtualSessionStart(target.Medium, target.EraseFirst, CarriesUdf(type));
 }
 
 // The session an appended data session continues, when the project asks for one.
@@ -360,6 +362,7 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (kind == nullptr || drive->IsImageDevice)
       return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
     if (!kind->Rewritable) return engine.Fail(cdNotErasable, drive);
+    if (!drive->Writes(*kind)) return engine.Fail(cdCannotWriteMedium, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
     engine.Jobs.Start(
@@ -380,6 +383,8 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
     if (int32_t code = engine.TakeDrive(*drive, medium, lock, &write); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (medium.Status != msAppendable || drive->IsImageDevice) return engine.Fail(cdNotAllowed, drive);
+    if (const MediumKind* kind = FindMediumKind(medium.Kind); kind != nullptr && !drive->Writes(*kind))
+      return engine.Fail(cdCannotWriteMedium, drive);
     if (drive->IsBurnDrive()) return CloseOverwritable(engine, *drive, write, lock);
     MediumFiles files = drive->Files;
     engine.Jobs.Start(

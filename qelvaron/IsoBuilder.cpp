@@ -667,8 +667,9 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (code == cdOk) code = ApplyBoot(result->image_, settings, bootNames);
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
-  // descriptors are copied to the image's start.
-  IsoWriteOpts* options = WriteOptions(fitted, udf ? udf->SessionStart() : startLba, import != nullptr || startLba > 0);
+  // descriptors are copied to the image's start. A session that holds no
+  // earlier one stands alone wherever it starts, laid out as from sector 0.
+  IsoWriteOpts* options = WriteOptions(fitted, udf ? udf->SessionStart() : startLba, import != nullptr);
   if (udf) {
     result->first32_.assign(32 * udf::kBlock, 0);
     iso_write_opts_set_overwrite_buf(options, result->first32_.data());

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "qelvaron/DurableFile.h"
@@ -15,6 +16,7 @@ namespace qel {
 namespace {
 
 constexpr int64_t kSessionAlignment = 32;
+constexpr std::string_view kRequiredKeys[] = {"Kind", "Capacity", "Status", "SectorSize"};
 
 // Splits "a,b,c" into exactly `count` fields; the last may hold commas when `restJoined`.
 std::vector<std::string_view> Fields(std::string_view value, std::size_t count, bool restJoined = false) {
@@ -94,7 +96,8 @@ bool OnMedium(int64_t start, int64_t size, int64_t capacity) {
 // What a hand-edited or damaged file may hold that no medium can be.
 bool Possible(const MediumState& medium) {
   const MediumKind* kind = FindMediumKind(medium.Kind);
-  if (kind == nullptr) return medium.Kind.empty() && medium.Sessions.empty() && medium.Tracks.empty();
+  if (kind == nullptr)
+    return medium.Kind.empty() && medium.Capacity == 0 && medium.Sessions.empty() && medium.Tracks.empty();
   int64_t most = std::min(kind->Sectors, kMaxMediumSectors);
   bool sizes =
       medium.Capacity > 0 && medium.Capacity <= most && (medium.SectorSize == 2048 || medium.SectorSize == 2352);
@@ -144,28 +147,29 @@ std::string MediumFiles::NextSectorFile(const MediumState& medium) const {
   return std::string(1, Letter) + "." + std::to_string(generation % 999999999 + 1) + ".img";
 }
 
+// The engine writes every key and ends the file with a line end: a file
+// without them was cut short, and a cut state is no blank medium.
 bool ParseMedium(const std::string& text, MediumState& medium) {
   medium = MediumState{};
+  if (!text.ends_with('\n')) return false;
   std::istringstream lines(text);
   std::string line;
-  bool kindGiven = false, capacityGiven = false;
+  std::set<std::string_view> given;
   while (std::getline(lines, line)) {
     if (line.empty()) continue;
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
     std::string_view key = std::string_view(line).substr(0, eq);
-    kindGiven = kindGiven || key == "Kind";
-    capacityGiven = capacityGiven || key == "Capacity";
+    for (std::string_view required : kRequiredKeys)
+      if (key == required) given.insert(required);
     if (!ApplyKey(key, std::string_view(line).substr(eq + 1), medium)) return false;
   }
-  return kindGiven && (capacityGiven || medium.Kind.empty()) && Possible(medium);
+  return given.size() == std::size(kRequiredKeys) && Possible(medium);
 }
 
+// The keys every state holds come last: a file cut anywhere lacks one of them or its final line end.
 std::string FormatMedium(const MediumState& medium) {
   std::ostringstream text;
-  text << "Kind=" << medium.Kind << "\nCapacity=" << medium.Capacity << "\nStatus=" << medium.Status
-       << "\nSectorSize=" << medium.SectorSize << "\n";
-  if (!medium.SectorFile.empty()) text << "Sectors=" << medium.SectorFile << "\n";
   for (const SessionEntry& s : medium.Sessions)
     text << "Session=" << s.StartLba << ',' << s.Size << ',' << s.FirstTrack << ',' << s.LastTrack << "\n";
   for (const TrackEntry& t : medium.Tracks)
@@ -175,6 +179,9 @@ std::string FormatMedium(const MediumState& medium) {
     for (std::size_t field = 0; field < 6; ++field)
       if (!medium.CdText[entry][field].empty())
         text << "CdText=" << entry << ',' << field << ',' << medium.CdText[entry][field] << "\n";
+  if (!medium.SectorFile.empty()) text << "Sectors=" << medium.SectorFile << "\n";
+  text << "Kind=" << medium.Kind << "\nCapacity=" << medium.Capacity << "\nStatus=" << medium.Status
+       << "\nSectorSize=" << medium.SectorSize << "\n";
   return text.str();
 }
 

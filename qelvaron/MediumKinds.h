@@ -14,7 +14,8 @@ struct MediumKind {
   bool Writable;
   bool Rewritable;
   Family Kind;
-  int BaseSpeedKBps;  // 1x speed
+  int BaseSpeedKBps;                 // 1x speed
+  std::string_view WriteCapability;  // the drive capability that writes it; empty: none does
 };
 
 const MediumKind* FindMediumKind(std::string_view name);

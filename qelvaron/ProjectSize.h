@@ -1,7 +1,7 @@
 #pragma once
 // The space a data project takes on the medium: its image laid out (each
 // file's sectors, the folders of every tree, the volume descriptors and, with
-// UDF, that volume) as a first session, without writing it.
+// UDF, that volume) where Prepare would start it, without writing it.
 #include <cstdint>
 
 #include "qelvaron/Engine.h"

@@ -24,6 +24,7 @@ struct ProjectState {
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, engine_records::raw_track::Size>> RawTracks;
   std::optional<int64_t> Measured;    // the bytes its image takes, once measured
+  int64_t MeasuredAt = 0;             // the sector its image was measured to start at
   uint64_t Generation = 0;            // counts the changes of the tree and options
   std::optional<uint64_t> Requested;  // the generation whose size is being measured
   // The last size measured for this tree, with the bytes of its files' sectors then.

@@ -29,13 +29,13 @@ int64_t FileSectorBytes(const Project& project, std::size_t& files) {
   return bytes;
 }
 
-int64_t MeasureImage(const Project& project, const ImageSettings& settings) {
+int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba) {
   if (project.Root().Children.empty()) return 0;
   // The order of the files changes no size: the caller is not asked for it.
   ImageSettings measuring = settings;
   measuring.Compare = {};
   std::unique_ptr<PreparedImage> image;
-  if (BuildImage(project, measuring, nullptr, 0, image) == cdOk) return image->SizeBytes();
+  if (BuildImage(project, measuring, nullptr, startLba, image) == cdOk) return image->SizeBytes();
   std::size_t files = 0;
   return FileSectorBytes(project, files);
 }
@@ -50,10 +50,11 @@ SizeMeasurer::~SizeMeasurer() {
   if (thread_.joinable()) thread_.join();
 }
 
-void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings) {
+void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings,
+                           int64_t startLba) {
   {
     std::lock_guard hold(mutex_);
-    pending_ = Work{generation, std::move(tree), std::move(settings)};
+    pending_ = Work{generation, std::move(tree), std::move(settings), startLba};
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_all();
@@ -74,7 +75,7 @@ void SizeMeasurer::Run() {
     pending_.reset();
     hold.unlock();
     const uint64_t generation = work.Generation;
-    const int64_t bytes = MeasureImage(*work.Tree, work.Settings);
+    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba);
     work = {};  // the copy of the tree goes before the next is taken
     // The layout's many small blocks were freed into this thread's own arena,
     // which keeps them: handed back, or an image laid out next on another

@@ -13,10 +13,11 @@
 
 namespace qel {
 
-// The bytes the project's image takes as a first session; a project that
-// cannot be laid out (a source gone, a file too large for the level) is
-// measured by its files' sectors.
-int64_t MeasureImage(const Project& project, const ImageSettings& settings);
+// The bytes the project's image takes as a session starting at `startLba`
+// (laid out from sector 0 it holds a few sectors more); a project that cannot
+// be laid out (a source gone, a file too large for the level) is measured by
+// its files' sectors.
+int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba);
 // The bytes of the files' sectors, and how many files there are.
 int64_t FileSectorBytes(const Project& project, std::size_t& files);
 
@@ -29,7 +30,7 @@ class SizeMeasurer {
   ~SizeMeasurer();
 
   // Asks for the size of this state of the tree, numbered by `generation`.
-  void Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings);
+  void Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings, int64_t startLba);
   // The size of that state, once measured.
   std::optional<int64_t> Result(uint64_t generation);
 
@@ -38,6 +39,7 @@ class SizeMeasurer {
     uint64_t Generation = 0;
     std::shared_ptr<const Project> Tree;
     ImageSettings Settings;
+    int64_t StartLba = 0;
   };
   void Run();
 

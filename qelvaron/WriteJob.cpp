@@ -11,6 +11,7 @@
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
+#include "qelvaron/DiscHead.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 #include "qelvaron/Sessions.h"
@@ -221,6 +222,12 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
   return cdOk;
 }
 
+bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan) {
+  if (plan.Simulate || target.ImageFile) return true;
+  const MediumState medium = CommittedMedium(target, plan);
+  return PlaceDiscHead(target.Files.SectorPath(medium), medium);
+}
+
 }  // namespace
 
 // A path too long for Joliet is missing from that tree: each is named, then
@@ -304,6 +311,8 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
     code = Commit(target, plan, output.Path());
   }
   if (code != cdOk) output.Discard();
+  // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
+  if (code == cdOk && !ShowNewestSession(target, plan)) verified = cdIoError;
   int32_t reported = code != cdOk ? code : verified;
   return reported == cdOk ? std::u16string() : CodeText(reported);
 }

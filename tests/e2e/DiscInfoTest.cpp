@@ -118,9 +118,10 @@ TEST_F(DiscInfo, ADataDiscShowsItsTrackAndSizes) {
   StartWith("[Drive F]\nProfile=writer\nMedium=DVD+RW\n");
   Burn(ptData, {file});
   ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(PictureFile(Root, "disc-info-data-en.png"))); });
+  // A DVD+RW is written at any address: its first data session lies past the 32 sectors of its head.
   EXPECT_EQ(TreeLines(*FrmDiscInfo->treTracks),
-            (std::vector<std::string>{"DVD", "  Session #1 @0 (3.06 MB)",
-                                      "    Track #1 @0 (3.06 MB) ISO9660/Joliet Mode 1"}));
+            (std::vector<std::string>{"DVD", "  Session #1 @32 (3.05 MB)",
+                                      "    Track #1 @32 (3.05 MB) ISO9660/Joliet Mode 1"}));
   EXPECT_EQ(Label(u"lblMedium"), "DVD+RW");
   EXPECT_EQ(Label(u"lblStatus"), "Incomplete disk") << "not finalised";
   EXPECT_EQ(Label(u"lblLastSession"), "Complete session");

@@ -112,8 +112,11 @@ TEST_F(ProjectTest, DataProjectSizeIsTheSpaceTheDiscTakes) {
     EXPECT_GE(size, 300 * 2048) << "at least a sector for each file";
     ASSERT_EQ(BurnProject(), u"");
     const fs::path sectors = root / "media" / test.Sectors;
-    EXPECT_EQ(size, static_cast<int64_t>(fs::file_size(sectors)));
-    EXPECT_EQ(size, IsoVolumeBytes(sectors));
+    // A data session on a medium written at any address lies past the head its readers read it from; a UDF
+    // volume starts at sector 0.
+    const int64_t head = test.Type == ptData ? 32 * 2048 : 0;
+    EXPECT_EQ(size + head, static_cast<int64_t>(fs::file_size(sectors)));
+    EXPECT_EQ(size + head, IsoVolumeBytes(sectors));
     EXPECT_GT(size, 20 * bytes);
   }
 }

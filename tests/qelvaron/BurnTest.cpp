@@ -453,7 +453,11 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   EXPECT_NE(rec::GetU8(track.data(), rec::track::FileSystems) & rec::track::fsBootable, 0);
   std::vector<uint8_t> volume(rec::boot_volume::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetBootVolumeInformation", OpenSession(1), volume.data()), 0);
-  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::DescriptorAddress), 17);
+  std::vector<uint8_t> session(rec::session::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, int32_t{1}, session.data()), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::boot_volume::DescriptorAddress),
+            rec::GetI32(session.data(), rec::session::StartLba) + 17)
+      << "after the session's primary volume descriptor";
   using namespace rec::boot_info;
   EXPECT_EQ(rec::GetText(volume.data(), rec::boot_volume::Shifted(DeveloperId)), u"TRESILO");
   EXPECT_EQ(rec::GetU8(volume.data(), rec::boot_volume::Shifted(BootIndicator)), 1);

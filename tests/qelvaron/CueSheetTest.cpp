@@ -216,5 +216,47 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
   }
 }
 
+// Index numbers are numbers, each once per track and in order: otherwise a track would start
+// after its own later index or overlap the track before it.
+TEST_F(CueSheetTest, IndexesOutOfOrderOrNotNumbersAreRefusedNamingTheLine) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  fs::path bin = WriteSource("live.bin", std::string(2352 * 100, '\0'));
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  const std::string head = "FILE \"live.bin\" BINARY\n  TRACK 01 AUDIO\n";
+  struct Case {
+    std::string Sheet;
+    const char* Fault;
+  };
+  const Case cases[] = {
+      {head + "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:40\n    INDEX 00 00:00:60\n",
+       "line 6: INDEX 00 must come once, before the track's INDEX 01"},
+      {head + "    INDEX 00 00:00:00\n    INDEX 00 00:00:05\n    INDEX 01 00:00:10\n",
+       "line 4: INDEX 00 must come once, before the track's INDEX 01"},
+      {head + "    INDEX 01 00:00:00\n    INDEX 02 00:00:10\n    INDEX 01 00:00:30\n",
+       "line 5: INDEX 01 comes twice in one track"},
+      {head + "    INDEX XX 00:00:00\n", "line 3: INDEX XX is not an index number from 00 to 99"},
+      {head + "    INDEX 1x 00:00:00\n", "line 3: INDEX 1x is not an index number from 00 to 99"},
+      {head + "    INDEX -1 00:00:00\n", "line 3: INDEX -1 is not an index number from 00 to 99"},
+      {head + "    INDEX 001 00:00:00\n", "line 3: INDEX 001 is not an index number from 00 to 99"},
+      {head + "    INDEX 01 00:00:00\n    INDEX 02 00:00:40\n  TRACK 02 AUDIO\n    INDEX 00 00:00:40\n"
+              "    INDEX 01 00:00:50\n",
+       "line 6: INDEX 00:00:40 starts a track on the last index of the track above"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Sheet);
+    std::ofstream(root / "src" / "live.cue", std::ios::binary | std::ios::trunc) << test.Sheet;
+    std::vector<uint8_t> record(rec::medium::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, record.data()), 15);
+    EXPECT_NE(Utf8(Text(15)).find("the cue sheet does not fit its BIN image, " + std::string(test.Fault)),
+              std::string::npos)
+        << Utf8(Text(15));
+  }
+  std::ofstream(root / "src" / "live.cue", std::ios::binary | std::ios::trunc)
+      << head << "    INDEX 1 00:00:00\n    INDEX 2 00:00:20\n  TRACK 2 AUDIO\n    INDEX 0 00:00:40\n"
+      << "    INDEX 1 00:00:50\n";
+  EXPECT_EQ(Tracks(-2), (std::vector<TrackInfo>{{0, 40, 0}, {50, 50, 0}})) << "numbers of one digit are read";
+}
+
 }  // namespace
 }  // namespace qeltest

@@ -177,10 +177,75 @@ TEST_F(DrivesTest, TheStateFileIsReadOnceUntilItChanges) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.Name);
     const fs::path written = change.Replaced ? fs::path(state.string() + ".new") : state;
-    std::ofstream(written) << "Kind=" << change.Kind << "\nCapacity=1000\nStatus=0\n";
+    std::ofstream(written) << "Kind=" << change.Kind << "\nCapacity=1000\nStatus=0\nSectorSize=2048\n";
     if (change.Replaced) fs::rename(written, state);
     EXPECT_EQ(kind(), change.Kind);
   }
+}
+
+// The profile decides what a drive writes, not only which drives are listed as writers: a
+// reader and a CD writer holding a DVD+RW refuse every write to it, whichever drive was chosen.
+TEST_F(DrivesTest, ADriveWritesOnlyTheMediaItsProfileWrites) {
+  ASSERT_EQ(Start("[Drive E]\nProfile=reader\nMedium=DVD+RW\n"
+                  "[Drive F]\nProfile=ReadCDR,ReadDVD,WriteCDR,WriteCDRW\nMedium=DVD+RW\n"
+                  "[Drive G]\nProfile=ReadDVD,WriteDVDRWPlus\nMedium=DVD+RW\n"),
+            0);
+  constexpr int32_t kCannotWrite = 44;
+  const fs::path file = WriteSource("a.txt", "a");
+  std::vector<uint8_t> options(rec::options::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetOptions", options.data()), 0);
+  struct Case {
+    char16_t Letter;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{u'E', kCannotWrite}, Case{u'F', kCannotWrite}, Case{u'G', 0}}) {
+    SCOPED_TRACE(static_cast<char>(c.Letter));
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", c.Letter), 0);
+    ASSERT_EQ(CreateProject(2), 0);
+    ASSERT_EQ(AddFile(file, u"\\"), 0);
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), c.Expected);
+    if (c.Expected == 0) continue;
+    EXPECT_EQ(engine.Call<int32_t>("BurnISO", file.u16string().c_str(), static_cast<const uint8_t*>(options.data())),
+              kCannotWrite);
+    EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), kCannotWrite);
+    EXPECT_EQ(Text(kCannotWrite), u"The drive cannot write this kind of medium");
+  }
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Burn"), kCannotWrite) << "prepared for G, burnt to E";
+  for (char16_t letter : {u'E', u'F', u'G'}) {
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", letter), 0);
+    EXPECT_EQ(rec::GetI32(Medium(-2).data(), rec::medium::LastSession), 0) << static_cast<char>(letter);
+  }
+  ASSERT_EQ(engine.Call<int32_t>("MultiDeviceDialog"), 0);
+  char16_t chosen[8] = {};
+  int32_t count = 8;
+  ASSERT_EQ(engine.Call<int32_t>("GetBurnDevice", chosen, &count), 0);
+  EXPECT_EQ(std::u16string(chosen, static_cast<std::size_t>(count)), u"FG") << "every writer, not the reader";
+}
+
+// A media folder the engine cannot make or write in is named, with the configuration line naming
+// it (the default folder with the read or write error's code).
+TEST_F(DrivesTest, AnUnusableMediaFolderIsNamedWithItsConfigurationLine) {
+  const fs::path file = WriteSource("plain.txt", "not a folder");
+  for (const fs::path& folder : {file, file / "media"}) {
+    SCOPED_TRACE(folder.string());
+    std::ofstream(root / "drives.ini") << "[Drive E]\nMedium=DVD+RW\n\n[Media]\nFolder=" << folder.string() << "\n";
+    sandbox.Announce();
+    EXPECT_EQ(engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}), 31);
+    const std::u16string text = Text(31);
+    EXPECT_NE(text.find(U16((root / "drives.ini").string() + ": line 5: the media folder " + folder.string() +
+                            " cannot be used: ")),
+              std::u16string::npos)
+        << std::string(text.begin(), text.end());
+  }
+  setenv("XDG_CONFIG_HOME", (root / "noconfig").c_str(), 1);
+  setenv("XDG_DATA_HOME", file.c_str(), 1);
+  unsetenv("QELVARON_DRIVES");
+  EXPECT_EQ(engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}), 32);
+  EXPECT_NE(Text(32).find(U16("the media folder " + (file / "Qelvaron" / "media").string() + " cannot be used: ")),
+            std::u16string::npos);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(DrivesTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {

@@ -35,8 +35,8 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
   double total = 0;
   for (const fs::path& image : written) {
     SCOPED_TRACE(image.string());
-    // The pseudo-drive's session starts at sector 32; its head is copied to 0 after.
-    total += static_cast<double>(fs::file_size(image)) - (image == disc ? 32 * 2048 : 0);
+    // Each medium is written at any address: the session starts at sector 32, its head is copied to 0 after.
+    total += static_cast<double>(fs::file_size(image)) - 32 * 2048;
     EXPECT_TRUE(CommandOutput("isoinfo -R -x /big.bin -i " + image.string()) == big) << "read back whole";
     EXPECT_EQ(CommandOutput("7z x -so " + image.string() + " small.txt"), "small");
   }

@@ -75,5 +75,8 @@ std::vector<std::vector<uint8_t>> QvFuzzSeeds() {
            "Track=1,1,0,750,0,0,0\nTrack=2,1,750,750,0,0,0\nCdText=0,2,Title, with comma\n"
            "CdText=1,4,Performer\n"),
       Seed(rcMediumState, "Kind=\nCapacity=0\nStatus=0\nSectorSize=2048\n"),
+      // Found: no medium with a negative capacity, a state cut short before its last key.
+      Seed(rcMediumState, "Kind=\nCapacity=-1\nStatus=0\nSectorSize=2048\n"),
+      Seed(rcMediumState, "Session=0,34,1,1\nTrack=1,1,0,34,1,1,3\nKind=DVD+RW\nCapacity=2295104\nStatus=1\n"),
   };
 }
