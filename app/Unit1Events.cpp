@@ -27,10 +27,21 @@ struct TErrorRow {
   const char16_t* Id;
 };
 
-constexpr TErrorRow kErrorTable[] = {
-    {1, u"IDS_7"},    {2, u"IDS_13"},  {8, u"IDS_12"},  {15, u"IDS_15"}, {20, u"IDS_16"},
-    {21, u"IDS_9"},   {23, u"IDS_10"}, {24, u"IDS_11"}, {27, u"IDS_18"}, {42, u"strsUdfFirstSession"},
-    {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
+constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},
+                                     {2, u"IDS_13"},
+                                     {8, u"IDS_12"},
+                                     {15, u"IDS_15"},
+                                     {20, u"IDS_16"},
+                                     {21, u"IDS_9"},
+                                     {23, u"IDS_10"},
+                                     {24, u"IDS_11"},
+                                     {27, u"IDS_18"},
+                                     {42, u"strsUdfFirstSession"},
+                                     {43, u"strsDamagedMedium"},
+                                     {44, u"strsCannotWriteMedium"},
+                                     {145, u"IDS_73"},
+                                     {171, u"IDS_8"},
+                                     {326, u"IDS_0"}};
 // At most this many failed items are named in one message; the rest are counted.
 constexpr size_t kNamedFailures = 10;
 

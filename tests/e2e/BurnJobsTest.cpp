@@ -367,6 +367,27 @@ TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
                 late.string());
 }
 
+// A drive that only reads cannot burn the DVD+RW it holds: the job says so in the program's
+// language and the medium stays blank.
+TEST_F(BurnJobs, ADriveThatCannotWriteItsMediumSaysSoAndLeavesItBlank) {
+  for (const auto& [path, contents] : kCzechFiles) WriteSource(path, contents);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown("cz", "[Drive E]\nProfile=reader\nMedium=DVD+RW\n");
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("Dokumenty");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Boxes.empty() && std::chrono::steady_clock::now() < deadline) PumpTimers();
+  ASSERT_EQ(Boxes,
+            (std::vector<std::string>{
+                "Jednotka tento druh média neumí zapisovat. Zvolte jinou vypalovačku nebo vložte jiné médium."}));
+  CloseJobWindow();
+  EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
+}
+
 // A close request in the middle of a burn asks first: No lets the burn end as usual; Yes aborts
 // it, waits for the abort to end and only then lets the program close, the medium as it was.
 TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
