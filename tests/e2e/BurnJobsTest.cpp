@@ -258,10 +258,7 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   const Files before = ReadFolder(Root / "media");
   BoxButtons.push_back("Yes");  // the tree may go
   Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
-  DragToTree("Velký");
-  InputClick(*Main->btnBurn, TPoint(20, 20));
-  Pump();
-  ASSERT_NE(Job(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"Velký"}));
   PickIsoDataType();
   // A person presses Abort while the bar moves: at a progress event once Abort is enabled.
   bool aborted = false;
@@ -307,10 +304,7 @@ TEST_F(BurnJobs, AFolderThirteenLevelsDeepIsWrittenWhereTheFileSystemsHoldIt) {
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown("en");
     Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
-    DragToTree("seed.txt");
-    InputClick(*Main->btnBurn, TPoint(20, 20));
-    Pump();
-    ASSERT_NE(Job(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"seed.txt"}));
     Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
     Pump();
     PickItem(*Job()->cbDataType, c.DataType);
@@ -347,10 +341,7 @@ TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
   const fs::path late = WriteSource("Velký/zbytek.txt", "last file\n");
   StartWithCzechFiles("en");
   Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
-  DragToTree("Velký");
-  InputClick(*Main->btnBurn, TPoint(20, 20));
-  Pump();
-  ASSERT_NE(Job(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"Velký"}));
   const TProcessEvent progress = Main->Burner->OnProcess;
   Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
                                 double size) {
@@ -374,10 +365,7 @@ TEST_F(BurnJobs, ADriveThatCannotWriteItsMediumSaysSoAndLeavesItBlank) {
   WriteRegistryString(u"path", U16(Root / "src"));
   StartShown("cz", "[Drive E]\nProfile=reader\nMedium=DVD+RW\n");
   Choose(u"lbtnData", u"VadMetroTile1", 0);
-  DragToTree("Dokumenty");
-  InputClick(*Main->btnBurn, TPoint(20, 20));
-  Pump();
-  ASSERT_NE(Job(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"Dokumenty"}));
   InputClick(*Job()->btnBurn, TPoint(20, 20));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Boxes.empty() && std::chrono::steady_clock::now() < deadline) PumpTimers();
@@ -399,10 +387,7 @@ TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
     const Files before = ReadFolder(Root / "media");
     BoxButtons.push_back("Yes");  // the tree may go
     Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
-    DragToTree("Velký");
-    InputClick(*Main->btnBurn, TPoint(20, 20));
-    Pump();
-    ASSERT_NE(Job(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"Velký"}));
     PickIsoDataType();
     bool asked = false;
     std::optional<bool> closable;

@@ -101,12 +101,16 @@ void JobTest::RunJob() {
   WaitForJobEnd(endedBefore);
 }
 
-void JobTest::BurnFromTree(const std::vector<std::string>& captions) {
+void JobTest::OpenJobFromTree(const std::vector<std::string>& captions) {
   for (const std::string& caption : captions) DragToTree(caption);
   ASSERT_EQ(Captions(), captions);
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
+}
+
+void JobTest::BurnFromTree(const std::vector<std::string>& captions) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree(captions));
   RunJob();
   CloseJobWindow();
 }

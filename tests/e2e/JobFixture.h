@@ -40,6 +40,8 @@ class JobTest : public ProgramTest {
   void RunJob();
   // Drags these rows of the PC side into the tree, then runs the job from the Burn tile and
   // closes the job window.
+  // Drags the PC side's items into the tree and opens the job window with the Burn button.
+  void OpenJobFromTree(const std::vector<std::string>& captions);
   void BurnFromTree(const std::vector<std::string>& captions);
   void CloseJobWindow();
   // Waits until the running job has ended: more job-done lines are logged than before it.

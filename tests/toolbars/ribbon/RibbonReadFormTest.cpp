@@ -154,10 +154,8 @@ TEST(RibbonReadForm, TheRibbonWindowFollowsTheTaskBarsAutoHide) {
   EXPECT_EQ(window->Limits.ptMaxSize.y, monitor.rcWork.bottom - monitor.rcWork.top - 4);
 }
 
-// Alt tapped brings the key tips; those of the quick access toolbar stand
-// below its buttons, inside the window, leaving the buttons uncovered.
-TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
-  TRibbonDemo demo(ribbon_demo::kEnglish);
+// Alt tapped on the focused ribbon brings its key tips.
+void ShowKeyTips(TRibbonDemo& demo) {
   demo.Ribbon->SetFocus();
   Application->ProcessMessages();
   InputKey(VK_MENU);
@@ -166,6 +164,13 @@ TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(demo.Ribbon->TabShortCutHintShowing());
+}
+
+// Alt tapped brings the key tips; those of the quick access toolbar stand
+// below its buttons, inside the window, leaving the buttons uncovered.
+TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
+  TRibbonDemo demo(ribbon_demo::kEnglish);
+  ASSERT_NO_FATAL_FAILURE(ShowKeyTips(demo));
   const int windowTop = demo.Form->ClientToScreen(TPoint(0, 0)).Y;
   for (int q = 1; q <= 4; ++q) {
     SCOPED_TRACE(q);
@@ -181,14 +186,7 @@ TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
 // Alt tapped: each page's tab shows its key tip; typing one selects its page.
 TEST(RibbonReadForm, TheDemonstrationPagesKeyTipsSelectThem) {
   TRibbonDemo demo(ribbon_demo::kEnglish);
-  demo.Ribbon->SetFocus();
-  Application->ProcessMessages();
-  InputKey(VK_MENU);
-  for (int i = 0; i < 400 && !demo.Ribbon->TabShortCutHintShowing(); ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(demo.Ribbon->TabShortCutHintShowing());
+  ASSERT_NO_FATAL_FAILURE(ShowKeyTips(demo));
   toolbar_tests::RenderToPicture(*demo.Form, "ribbon-demo-key-tips.png");
   for (int p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
