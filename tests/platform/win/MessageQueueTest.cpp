@@ -175,7 +175,9 @@ TEST(MessageQueue, FiltersTakeOnlyMatchingMessages) {
   EXPECT_EQ(msg.wParam, 2u);
   ASSERT_TRUE(GetMessage(msg, nullptr, kEvent, kEvent));
   EXPECT_EQ(msg.hwnd, first);
-  EXPECT_FALSE(PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
+  // Other tests' thread wake-ups may wait in the queue; these windows have nothing left.
+  EXPECT_FALSE(PeekMessage(msg, first, 0, 0, PM_NOREMOVE));
+  EXPECT_FALSE(PeekMessage(msg, second, 0, 0, PM_NOREMOVE));
   DeallocateHWnd(first);
   DeallocateHWnd(second);
 }
