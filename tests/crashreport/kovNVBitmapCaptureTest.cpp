@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "crashreport/vcl/kovNVBitmapCapture.h"
 #include "platform/rtl/Unicode.h"
@@ -47,7 +49,8 @@ TEST(ScreenShotTest, TheOwnWindowsAreDrawnInTheirStackingOrderOverWhite) {
   EXPECT_EQ(Pixel(*shot, 15, 15), (P{255, 0, 0}));      // its blue panel
   EXPECT_EQ(Pixel(*shot, 110, 60), (P{0, 255, 0}));     // the green form above it
   EXPECT_EQ(Pixel(*shot, 150, 5), (P{255, 255, 255}));  // no window there
-  const std::filesystem::path png = std::filesystem::temp_directory_path() / "kovscreenshot.png";
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("kovscreenshot-" + std::to_string(getpid()) + ".png");
   EXPECT_TRUE(shot->SavePng(Utf8ToString(png.string()), pf256Colors));
   std::filesystem::remove(png);
 

@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "crashreport/vcl/kovNVPrgrAlertWindow.h"
 #include "platform/rtl/Unicode.h"
@@ -46,7 +49,7 @@ TEST(ProgressAlertWindowTest, TheWindowShowsTheAreaTextAndTheWeightedBar) {
     ASSERT_TRUE(form);
     EXPECT_EQ(ChildOf<TLabel>(*form)->Caption(), u"Connecting to server...");
     EXPECT_EQ(ChildOf<TProgressBar>(*form)->Position(), 375);
-    const auto png = std::filesystem::temp_directory_path() / "kovprogressalert.png";
+    const auto png = std::filesystem::temp_directory_path() / ("kovprogressalert-" + std::to_string(getpid()) + ".png");
     EXPECT_TRUE(RenderControlToPng(*form, Utf8ToString(png.string())));
     std::filesystem::remove(png);
     alert->Close();
@@ -87,7 +90,8 @@ TEST(ProgressAlertWindowTest, TheIconStandsLeftOfTheText) {
     EXPECT_EQ(icon->BoundsRect(), TRect(9, 9, 41, 41));
     EXPECT_EQ(ChildOf<TLabel>(*form)->Left(), 51);
     EXPECT_EQ(icon->Picture()->Bitmap()->Canvas()->Pixels(16, 16), clRed);
-    const auto png = std::filesystem::temp_directory_path() / "kovprogressalerticon.png";
+    const auto png =
+        std::filesystem::temp_directory_path() / ("kovprogressalerticon-" + std::to_string(getpid()) + ".png");
     EXPECT_TRUE(RenderControlToPng(*form, Utf8ToString(png.string())));
     std::filesystem::remove(png);
   }

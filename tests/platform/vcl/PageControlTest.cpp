@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QImage>
 
@@ -50,7 +53,8 @@ TEST(PageControls, AnchoredControlsInASheetDoNotMoveWhenTheWindowIsMade) {
 
 // The tab row of the form's picture.
 QImage TabRow(TForm& form, TPageControl& pages) {
-  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "page-control-tabs.png";
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("page-control-tabs-" + std::to_string(getpid()) + ".png");
   EXPECT_TRUE(RenderControlToPng(form, shot.u16string()));
   QImage picture(QString::fromStdString(shot.string()));
   std::filesystem::remove(shot);

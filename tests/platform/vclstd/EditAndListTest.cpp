@@ -3,7 +3,10 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
@@ -258,7 +261,8 @@ TEST_F(StdControls, ComboBoxUserChoiceFiresChangeAndSelect) {
 // Pixels of the control's picture in the colour; the picture is kept as keepAs in
 // KES_SCREENSHOT_DIR when both are given.
 int PixelsOf(TControl& control, COLORREF colour, const char* keepAs = nullptr) {
-  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "combo-focus.png";
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("combo-focus-" + std::to_string(getpid()) + ".png");
   EXPECT_TRUE(RenderControlToPng(control, shot.u16string()));
   QImage picture(QString::fromStdString(shot.string()));
   if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"); keep && keepAs)
