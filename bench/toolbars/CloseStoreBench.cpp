@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/toolbars/BenchWindow.h"
 #include "graphics/VadGDIP.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
@@ -51,15 +52,6 @@ std::string WindowText(const std::string& file) {
       file + "'\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n";
   for (int i = 0; i < kToolBars; ++i) text += ToolBarText(i);
   return text + "  end\nend\n";
-}
-
-std::unique_ptr<TForm> OpenWindow(const std::string& text) {
-  TMemoryStream stream(ObjectTextToBinary(Utf8ToString(text)));
-  auto form = std::make_unique<TForm>(nullptr);
-  TReader(stream).ReadRootComponent(form.get());
-  form->Show();
-  Application->ProcessMessages();
-  return form;
 }
 
 // The program's own settings kept in the same file, and a damaged line.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/toolbars/BenchWindow.h"
 #include "graphics/VadGDIP.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
@@ -60,15 +61,6 @@ std::string WindowText(const std::string& location, const std::string& key, cons
          ToolBarText("Standard", 28) + ToolBarText("Format", 55) + ToolBarText("View", 82) + "  end\n" +
          ToolBarText("Tools", 150).substr(2) + "  object Cust: TVadToolBarCustomizer\n    FileName = '" + customizer +
          "'\n    VadToolBar = Tools\n  end\nend\n";
-}
-
-std::unique_ptr<TForm> OpenWindow(const std::string& text) {
-  TMemoryStream stream(ObjectTextToBinary(Utf8ToString(text)));
-  auto form = std::make_unique<TForm>(nullptr);
-  TReader(stream).ReadRootComponent(form.get());
-  form->Show();
-  Application->ProcessMessages();
-  return form;
 }
 
 std::string FileText(const std::string& path) {
