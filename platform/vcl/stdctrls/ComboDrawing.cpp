@@ -10,32 +10,38 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
-namespace {
-
-// One item drawn on an image of the rectangle's size: the canvas starts in the item's colours
-// and font, and an item without OnDrawItem shows its text, as the class library draws it.
-QImage DrawnItem(TCustomComboBox& combo, int index, QSize size, TOwnerDrawState state) {
+QImage OwnerDrawnRow(TCanvas& canvas, const TFont& font, TColor color, QSize size, TOwnerDrawState state,
+                     const std::function<void(const TRect&)>& draw) {
   const bool selected = state.Contains(odSelected);
-  const TColor background = selected ? clHighlight : combo.Color();
+  const TColor background = selected ? clHighlight : color;
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(ToQColor(background));
   HDC dc = CreateDcOnImage(&image);
-  TCanvas& canvas = *combo.Canvas();
   canvas.SetHandle(dc);
-  canvas.Font()->Assign(*combo.Font());
+  canvas.Font()->Assign(font);
   if (selected) canvas.Font()->SetColor(clHighlightText);
   canvas.Brush()->SetColor(background);
   const TRect rect = Rect(0, 0, image.width(), image.height());
-  if (combo.OnDrawItem) {
-    combo.OnDrawItem(&combo, index, rect, state);
-  } else if (index >= 0 && index < combo.Items()->Count()) {
-    canvas.FillRect(rect);
-    canvas.TextOut(rect.Left + 2, rect.Top, combo.Items()->Get(index));
-  }
+  draw(rect);
   if (state.Contains(odFocused)) canvas.DrawFocusRect(rect);
   canvas.SetHandle(nullptr);
   DeleteDC(dc);
   return image;
+}
+
+namespace {
+
+// One item drawn as the class library draws it: through OnDrawItem, else as its text.
+QImage DrawnItem(TCustomComboBox& combo, int index, QSize size, TOwnerDrawState state) {
+  TCanvas& canvas = *combo.Canvas();
+  return OwnerDrawnRow(canvas, *combo.Font(), combo.Color(), size, state, [&](const TRect& rect) {
+    if (combo.OnDrawItem) {
+      combo.OnDrawItem(&combo, index, rect, state);
+    } else if (index >= 0 && index < combo.Items()->Count()) {
+      canvas.FillRect(rect);
+      canvas.TextOut(rect.Left + 2, rect.Top, combo.Items()->Get(index));
+    }
+  });
 }
 
 class TComboItemDelegate : public QStyledItemDelegate {

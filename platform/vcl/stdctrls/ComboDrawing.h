@@ -1,11 +1,22 @@
 #pragma once
-// Private: the rows and the face of an owner-drawn combo box, painted through its OnDrawItem.
+// Private: owner-drawn rows of list and combo boxes, and the face of an owner-drawn combo box,
+// painted through their OnDrawItem.
+#include <functional>
+
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
 class QComboBox;
+class QImage;
 class QPainter;
 class QRect;
+class QSize;
 class TCustomComboBox;
 
 // Gives the widget's drop-down list the combo box's drawing and row heights.
 void UseOwnerDrawnRows(TCustomComboBox& combo, QComboBox& widget);
 // Paints the chosen item into the box's field, as the desktop's drop-down list shows it.
 void PaintOwnerDrawnFace(TCustomComboBox& combo, QPainter& painter, const QRect& field, bool focused);
+// One owner-drawn row on an image of its size: the canvas starts in the control's font and colour
+// (the selection's when selected), draw paints it, a focused row gets its focus rectangle last.
+QImage OwnerDrawnRow(TCanvas& canvas, const TFont& font, TColor color, QSize size, TOwnerDrawState state,
+                     const std::function<void(const TRect&)>& draw);

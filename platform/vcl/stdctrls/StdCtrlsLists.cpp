@@ -175,26 +175,12 @@ class TListBoxDelegate : public QStyledItemDelegate {
     if (!FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
     // A selected row starts in the system's selection colours, as the rows the
     // widget draws itself; the focused row gets its focus rectangle last.
-    bool selected = option.state & QStyle::State_Selected;
-    bool focused = (option.state & QStyle::State_HasFocus) && FList.Focused();
-    TColor background = selected ? clHighlight : FList.Color();
-    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(ToQColor(background));
-    HDC dc = CreateDcOnImage(&image);
-    TCanvas& canvas = *FList.Canvas();
-    canvas.SetHandle(dc);
-    canvas.Font()->Assign(*FList.Font());
-    if (selected) canvas.Font()->SetColor(clHighlightText);
-    canvas.Brush()->SetColor(background);
     TOwnerDrawState state;
-    if (selected) state.Include(odSelected);
-    if (focused) state.Include(odFocused);
+    if (option.state & QStyle::State_Selected) state.Include(odSelected);
+    if ((option.state & QStyle::State_HasFocus) && FList.Focused()) state.Include(odFocused);
     if (!FList.Enabled()) state.Include(odDisabled);
-    TRect rect = Rect(0, 0, image.width(), image.height());
-    FList.OnDrawItem(&FList, index.row(), rect, state);
-    if (focused) canvas.DrawFocusRect(rect);
-    canvas.SetHandle(nullptr);
-    DeleteDC(dc);
+    const QImage image = OwnerDrawnRow(*FList.Canvas(), *FList.Font(), FList.Color(), option.rect.size(), state,
+                                       [&](const TRect& rect) { FList.OnDrawItem(&FList, index.row(), rect, state); });
     painter->drawImage(option.rect.topLeft(), image);
   }
 
