@@ -98,7 +98,10 @@ void TVadPage::UpdateToolBarPositions() {
   for (int i = 0; i < VadToolBarCount(); ++i) {
     TVadToolBar* toolBar = VadToolBars(i);
     if (!designing && (!toolBar->Visible() || toolBar->Width() <= 0)) continue;
-    toolBar->SetBounds(x, kToolBarGap, toolBar->Width(), Height() - 2 * kToolBarGap);
+    const int height = Height() - 2 * kToolBarGap;
+    toolBar->SetBounds(x, kToolBarGap, toolBar->Width(), height);
+    // The buttons' new heights resize the toolbar to them; the page's height stands.
+    if (!designing && toolBar->FitLargeButtonHeights()) toolBar->SetBounds(x, kToolBarGap, toolBar->Width(), height);
     if (FIsClone) FitCompactParts(*toolBar);
     x += toolBar->Width() + kToolBarGap;
   }

@@ -288,6 +288,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   const TToolBarAppearance* PagerToolBarTones() const;
   // On a ribbon page: large glow buttons take the toolbar's height less its caption.
   void HookPageGlowButtons();
+  // The large auto-sized glow buttons take that height now; true when one changed.
+  bool FitLargeButtonHeights();
 
   // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
   void ShowShortCutHints();

@@ -1,5 +1,7 @@
 // The colour tones a toolbar on a ribbon page takes from its pager and
 // passes to its glow buttons, and its hooks on those buttons.
+#include <algorithm>
+
 #include "graphics/VadStyleIF.h"
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/glow/GlowButton.h"
@@ -91,7 +93,23 @@ void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& glow) {
 
 void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& /*Width*/, int& height) const {
   if (glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
-    height = this->Height() - (FData->FCaptionHeight + 5);
+    height = std::max(0, this->Height() - (FData->FCaptionHeight + 5));
+}
+
+// A button may have taken its size while the toolbar had no room yet (on a
+// collapsed ribbon's page), so it follows the height the toolbar has now.
+bool TVadCustomToolBar::FitLargeButtonHeights() {
+  if (ComponentState().Contains(csDesigning) || !OnRibbonPage()) return false;
+  bool changed = false;
+  ForEachGlowButton(*FData->FVTBControls, [this, &changed](TVadCustomGlowButton& glow) {
+    if (!glow.AutoSize() || glow.Parent() != this) return;
+    int width = glow.Width(), height = glow.Height();
+    GetLargeButtonHeight(glow, width, height);
+    if (height == glow.Height()) return;
+    glow.SetBounds(glow.Left(), glow.Top(), width, height);
+    changed = true;
+  });
+  return changed;
 }
 
 }  // namespace vad_toolbar
