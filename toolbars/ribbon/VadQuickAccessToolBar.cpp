@@ -170,17 +170,18 @@ void TVadCustomQuickAccessToolBar::WndProc(TMessage& message) {
 }
 
 namespace {
-// The bar stands at the window's top edge, so a key tip that would stand
-// above its button goes below it, inside the window.
-TShortCutHintPos KeyTipBelowBar(TShortCutHintPos pos) {
+// The bar stands at the window's top edge with the tab captions close below
+// it, so a key tip that would stand above its button straddles its lower edge:
+// inside the window and short of the captions.
+TShortCutHintPos KeyTipOnLowerEdge(TShortCutHintPos pos) {
   switch (pos) {
     case shpAuto:
     case shpTop:
-    case shpAboveTop: return shpBelowBottom;
+    case shpAboveTop: return shpBottom;
     case shpTopLeft:
-    case shpAboveTopLeft: return shpBelowBottomLeft;
+    case shpAboveTopLeft: return shpBottomLeft;
     case shpTopRight:
-    case shpAboveTopRight: return shpBelowBottomRight;
+    case shpAboveTopRight: return shpBottomRight;
     default: return pos;
   }
 }
@@ -202,7 +203,7 @@ void TVadCustomQuickAccessToolBar::ControlChanged(TControl* control, bool insert
         glow->OnInternalDropDown = [this](TPersistent*) { HideOverflowWindow(); };
         glow->SetInternalIsOnGlassQAT(FIsAeroVista);
         glow->OnGetShortCutHintPos = [](TPersistent*, TButtonSizeState, TShortCutHintPos& pos) {
-          pos = KeyTipBelowBar(pos);
+          pos = KeyTipOnLowerEdge(pos);
         };
       }
     }

@@ -3,7 +3,9 @@
 // it comes up and as its pages change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -166,21 +168,67 @@ void ShowKeyTips(TRibbonDemo& demo) {
   ASSERT_TRUE(demo.Ribbon->TabShortCutHintShowing());
 }
 
-// Alt tapped brings the key tips; those of the quick access toolbar stand
-// below its buttons, inside the window, leaving the buttons uncovered.
-TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
-  TRibbonDemo demo(ribbon_demo::kEnglish);
-  ASSERT_NO_FATAL_FAILURE(ShowKeyTips(demo));
-  const int windowTop = demo.Form->ClientToScreen(TPoint(0, 0)).Y;
+// The screen rectangle of the text drawn in a tab: its dark pixels in the rendered window.
+TRect TabTextRect(TRibbonDemo& demo, TBitmap& picture, int page) {
+  const TRect tab = demo.Ribbon->TabRect(page);
+  TRect text(tab.Right, tab.Bottom, tab.Left, tab.Top);
+  for (int y = tab.Top; y < tab.Bottom; ++y)
+    for (int x = tab.Left; x < tab.Right; ++x) {
+      const uint32_t c = static_cast<uint32_t>(toolbar_tests::PixelAt(picture, x, y));
+      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) >= 450) continue;
+      text = TRect(std::min<int>(text.Left, x), std::min<int>(text.Top, y), std::max<int>(text.Right, x + 1),
+                   std::max<int>(text.Bottom, y + 1));
+    }
+  const TPoint origin = demo.Ribbon->ClientToScreen(TPoint(0, 0));
+  return TRect(text.Left + origin.X, text.Top + origin.Y, text.Right + origin.X, text.Bottom + origin.Y);
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The ribbon rendered with the key tips showing over it, for a person to look at.
+void RenderWithKeyTips(TRibbonDemo& demo, const char* fileName) {
+  auto picture = toolbar_tests::RenderToPicture(*demo.Ribbon, fileName);
+  const TPoint origin = demo.Ribbon->ClientToScreen(TPoint(0, 0));
   for (int q = 1; q <= 4; ++q) {
-    SCOPED_TRACE(q);
-    auto* button = demo.Find<TVadGlowButton>("Quick" + std::to_string(q));
-    TShortCutHintWindow* tip = button->ShortCutHintWindow();
-    ASSERT_TRUE(tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()));
-    EXPECT_GE(tip->Top(), windowTop);
-    EXPECT_GE(tip->Top(), button->ClientToScreen(TPoint(0, button->Height())).Y);
+    TShortCutHintWindow* tip = demo.Find<TVadGlowButton>("Quick" + std::to_string(q))->ShortCutHintWindow();
+    if (!tip || !tip->HandleAllocated() || !IsWindowVisible(tip->Handle())) continue;
+    auto face = toolbar_tests::RenderToPicture(*tip, "ribbon-demo-quick-key-tip.png");
+    picture->Canvas()->Draw(tip->Left() - origin.X, tip->Top() - origin.Y, face.get());
   }
-  demo.Ribbon->HideShortCutHint();
+  TPngImage png;
+  png.Assign(*picture);
+  const char* dir = std::getenv("TMPDIR");
+  png.SaveToFile(Utf8ToString(std::string(dir ? dir : "/tmp") + "/" + fileName));
+}
+
+// Alt tapped brings the key tips; those of the quick access toolbar stand by
+// their buttons, inside the window, and cover no tab's caption.
+TEST(RibbonReadForm, QuickAccessKeyTipsStandByTheirButtonsCoveringNoCaption) {
+  for (const auto* texts : {&ribbon_demo::kEnglish, &ribbon_demo::kCzech}) {
+    SCOPED_TRACE(texts->Pages[0]);
+    TRibbonDemo demo(*texts);
+    auto picture = toolbar_tests::RenderToPicture(*demo.Ribbon, "ribbon-demo-before-key-tips.png");
+    std::vector<TRect> captions;
+    for (int p = 0; p < demo.Ribbon->VadPageCount(); ++p) captions.push_back(TabTextRect(demo, *picture, p));
+    ASSERT_NO_FATAL_FAILURE(ShowKeyTips(demo));
+    const int windowTop = demo.Form->ClientToScreen(TPoint(0, 0)).Y;
+    for (int q = 1; q <= 4; ++q) {
+      SCOPED_TRACE(q);
+      auto* button = demo.Find<TVadGlowButton>("Quick" + std::to_string(q));
+      TShortCutHintWindow* tip = button->ShortCutHintWindow();
+      ASSERT_TRUE(tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()));
+      const TRect at(tip->Left(), tip->Top(), tip->Left() + tip->Width(), tip->Top() + tip->Height());
+      const TPoint origin = button->ClientToScreen(TPoint(0, 0));
+      const TRect by(origin.X, origin.Y, origin.X + button->Width(), origin.Y + button->Height() + 1);
+      EXPECT_GE(at.Top, windowTop);
+      EXPECT_TRUE(Overlap(at, by)) << "the tip stands by its button";
+      for (size_t p = 0; p < captions.size(); ++p) EXPECT_FALSE(Overlap(at, captions[p])) << "caption " << p;
+    }
+    RenderWithKeyTips(demo, "ribbon-demo-quick-key-tips.png");
+    demo.Ribbon->HideShortCutHint();
+  }
 }
 
 // Alt tapped: each page's tab shows its key tip; typing one selects its page.
