@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -99,9 +100,13 @@ HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
   QScreen* screen = ScreenOf(monitor);
   if (!screen || !info) return FALSE;
+  const bool primary = screen == QGuiApplication::primaryScreen();
   info->rcMonitor = RectOf(screen->geometry());
   info->rcWork = RectOf(screen->availableGeometry());
-  info->dwFlags = screen == QGuiApplication::primaryScreen() ? MONITORINFOF_PRIMARY : 0;
+  // The environment profile's work area is the primary screen's, as SystemParametersInfo tells it.
+  if (const auto area = Environment().WorkArea; primary && area)
+    info->rcWork = RECT{(*area)[0], (*area)[1], (*area)[2], (*area)[3]};
+  info->dwFlags = primary ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }
 

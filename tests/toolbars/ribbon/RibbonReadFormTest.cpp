@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WindowLayer.h"
+#include "platform/win/Environment.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Window.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
@@ -126,34 +128,57 @@ const char16_t* const kRibbonWindow =
 end
 )";
 
-// Keeps the size limits the window last gave the desktop while maximised.
+// Keeps the window class style it asks for and the size limits it last gave
+// the desktop while maximised.
 class TLimitsWindow : public TVadToolBarForm {
  public:
   using TVadToolBarForm::TVadToolBarForm;
+  UINT ClassStyle = 0;
   MINMAXINFO Limits{};
+  void CreateParams(TCreateParams& params) override {
+    TVadToolBarForm::CreateParams(params);
+    ClassStyle = params.WindowClass.style;
+  }
   void WndProc(TMessage& m) override {
     TVadToolBarForm::WndProc(m);
     if (m.Msg == WM_GETMINMAXINFO && WindowState() == wsMaximized) Limits = *reinterpret_cast<MINMAXINFO*>(m.LParam);
   }
 };
 
-// This desktop's panels leave the whole screen as work area, so its task bar
-// counts as hidden automatically: the ribbon-style window has no drop shadow
-// and, maximised, leaves 4 px of the work area free to reach the hidden bar.
+// The task bar is the edge of the screen the work area leaves out; with none left
+// out it counts as hidden automatically. A ribbon-style window then has no drop
+// shadow and, maximised, leaves 4 px of the work area free to reach the hidden bar.
 TEST(RibbonReadForm, TheRibbonWindowFollowsTheTaskBarsAutoHide) {
-  APPBARDATA bar;
-  ASSERT_TRUE(SHAppBarMessage(ABM_GETSTATE, &bar) & ABS_AUTOHIDE);
-  auto window = toolbar_tests::ReadRibbonWindow<TLimitsWindow>(kRibbonWindow);
-  EXPECT_EQ(GetClassLongPtr(window->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0);
-  auto* ribbon = static_cast<TVadToolBarPager*>(window->FindComponent(u"Ribbon"));
-  ASSERT_NE(ribbon->CaptionMaxButton(), nullptr);
-  InputClick(*ribbon->CaptionMaxButton(), TPoint(5, 5));
-  toolbar_tests::Pump();
-  ASSERT_EQ(window->WindowState(), wsMaximized);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfo(MonitorFromWindow(window->Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
-  EXPECT_EQ(window->Limits.ptMaxSize.y, monitor.rcWork.bottom - monitor.rcWork.top - 4);
+  const EnvironmentProfile saved = Environment();
+  MONITORINFO screen{};
+  screen.cbSize = sizeof(screen);
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &screen));
+  const RECT whole = screen.rcMonitor;
+  const struct {
+    const char* Name;
+    std::array<int, 4> Work;
+    bool AutoHide;
+  } cases[] = {{"no panel", {whole.left, whole.top, whole.right, whole.bottom}, true},
+               {"a panel at the bottom", {whole.left, whole.top, whole.right, whole.bottom - 40}, false},
+               {"a panel at the left", {whole.left + 60, whole.top, whole.right, whole.bottom}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EnvironmentProfile profile = saved;
+    profile.WorkArea = c.Work;
+    SetEnvironment(profile);
+    APPBARDATA bar;
+    EXPECT_EQ((SHAppBarMessage(ABM_GETSTATE, &bar) & ABS_AUTOHIDE) != 0, c.AutoHide);
+    auto window = toolbar_tests::ReadRibbonWindow<TLimitsWindow>(kRibbonWindow);
+    EXPECT_EQ((window->ClassStyle & CS_DROPSHADOW) != 0, !c.AutoHide);
+    auto* ribbon = static_cast<TVadToolBarPager*>(window->FindComponent(u"Ribbon"));
+    ASSERT_NE(ribbon->CaptionMaxButton(), nullptr);
+    InputClick(*ribbon->CaptionMaxButton(), TPoint(5, 5));
+    toolbar_tests::Pump();
+    ASSERT_EQ(window->WindowState(), wsMaximized);
+    const int workHeight = c.Work[3] - c.Work[1];
+    EXPECT_EQ(window->Limits.ptMaxSize.y, workHeight - (c.AutoHide ? 4 : 0));
+  }
+  SetEnvironment(saved);
 }
 
 // Alt tapped on the focused ribbon brings its key tips.
