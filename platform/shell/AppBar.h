@@ -1,8 +1,9 @@
 #pragma once
 // SHAppBarMessage for programs that ask where the taskbar is. The desktop's panels stand for the
-// taskbar: the edge of the primary screen its work area leaves out. Where the work area is the
-// whole screen the taskbar counts as hidden automatically, as one is on the desktop, and lies as
-// a 2-pixel strip along the bottom. Programs cannot register bars of their own here.
+// taskbar: the edge of the primary screen its work area (the environment profile's, where it sets
+// one) leaves out. Where the work area is the whole screen the taskbar counts as hidden
+// automatically, as one is on the desktop, and lies as a 2-pixel strip along the bottom. Programs
+// cannot register bars of their own here.
 #include "platform/gdi/GdiTypes.h"
 
 constexpr DWORD ABM_NEW = 0x00000000;
