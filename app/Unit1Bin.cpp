@@ -36,7 +36,7 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   // The image device is listed first now: the writers chosen are found again by name, and
   // nothing is burnt when none of them is left.
   if (!SelectWriters(SavedBinWriters)) {
-    Log(u"*", u"No writer chosen is listed any more.");
+    Log(u"*", Text(u"strsNoWriterListed"));
     return;
   }
   if (!BurnRawTracks(fn, Tracks)) return;

@@ -91,7 +91,8 @@ void TFrmMain::StartFileJob(int32_t code) {
   if (code == 4) OperationWhat4CopyBurn = 1;
   OpenJobWindow(applyDrive);
   TFrmBurnProgress& job = *BurnProgressForm;
-  if (!applyDrive && Burner->BurnDeviceCount() > 1) Log(u"*", u"Reading from " + Burner->Devices(Burner->ReadDevice()));
+  if (!applyDrive && Burner->BurnDeviceCount() > 1)
+    Log(u"*", Text(u"strsReadingFrom") + Burner->Devices(Burner->ReadDevice()));
   switch (code) {
     case 4:
       job.btnBurn->SetCaption(Text(u"IDS_63"));
@@ -168,7 +169,7 @@ bool TFrmMain::StartNextRound() {
     const std::vector<int32_t> device = DevicesNamed(*Burner, {writer});
     if (device.empty()) continue;
     Burner->SetBurnDevice(device.front());
-    Log(u"*", u"Writing to " + writer);
+    Log(u"*", Text(u"strsWritingTo") + writer);
     if (FRounds.StartRound()) return true;
     EndOfRound(ErrorText(Burner->LastError()));
   }
@@ -176,7 +177,7 @@ bool TFrmMain::StartNextRound() {
 }
 
 void TFrmMain::EndOfRound(const String& outcome) {
-  Log(u"*", FRounds.Current() + u": " + (outcome.empty() ? String(u"written") : outcome));
+  Log(u"*", FRounds.Current() + u": " + (outcome.empty() ? Text(u"strsWritten") : outcome));
   FRounds.Record(outcome);
 }
 

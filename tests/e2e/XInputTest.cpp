@@ -139,6 +139,18 @@ TEST_F(XInput, RealDoubleClicksAndDragsOnThePcList) {
   EXPECT_EQ(Value(dropped, "disc_y.bin"), -1) << "a row not selected when the drag began";
   EXPECT_EQ(Value(dropped, "disc_z.bin"), 1);
 
+  // A press on a row not selected selects it alone before the drag it starts at once.
+  EXPECT_EQ(Value(dropped, "selected_x.bin") + Value(dropped, "selected_z.bin"), 2) << "rows selected before";
+  xdo("mousemove " + At(deeper, "row_y.bin") + " mousedown 1 mousemove_relative 20 5");
+  const TReport dragging = state();
+  EXPECT_EQ(Value(dragging, "selected_x.bin"), 0);
+  EXPECT_EQ(Value(dragging, "selected_y.bin"), 1);
+  EXPECT_EQ(Value(dragging, "selected_z.bin"), 0);
+  xdo("mousemove " + At(deeper, "drop"));
+  state();
+  xdo("mouseup 1");
+  EXPECT_EQ(Value(state(), "disc_y.bin"), 1);
+
   std::ofstream(dir / "end.txt") << "end\n";
   xserver::WaitFor(dir / "ended.txt", 30s);
   xserver::Stop(program);
