@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
@@ -63,24 +64,27 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::optional<int64_t> ParsePosition(const std::string& text) {
-  unsigned minutes = 0, seconds = 0, frames = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%u:%u:%u%c", &minutes, &seconds, &frames, &end) != 3 || seconds >= 60 ||
-      frames >= kFramesPerSecond)
-    return std::nullopt;
-  return (int64_t{minutes} * 60 + seconds) * kFramesPerSecond + frames;
-}
-
-// An index number: one or two digits.
-std::optional<int> IndexNumber(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
+// A number written as one to maxDigits decimal digits, without sign or space.
+std::optional<int> DecimalNumber(std::string_view text, std::size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
   int number = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     number = number * 10 + (c - '0');
   }
   return number;
+}
+
+// A position as mm:ss:ff.
+std::optional<int64_t> ParsePosition(std::string_view text) {
+  std::size_t first = text.find(':');
+  std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  std::optional<int> minutes = DecimalNumber(text.substr(0, first), 6);
+  std::optional<int> seconds = DecimalNumber(text.substr(first + 1, second - first - 1), 2);
+  std::optional<int> frames = DecimalNumber(text.substr(second + 1), 2);
+  if (!minutes || !seconds || !frames || *seconds >= 60 || *frames >= kFramesPerSecond) return std::nullopt;
+  return (int64_t{*minutes} * 60 + *seconds) * kFramesPerSecond + *frames;
 }
 
 std::string Upper(std::string text) {
@@ -143,8 +147,10 @@ class CueReader {
 
   std::string Track(const std::vector<std::string>& words) {
     if (files_ == 0) return "TRACK before FILE";
-    if (words.size() != 3 || std::atoi(words[1].c_str()) != static_cast<int>(tracks_.size()) + 1)
-      return "tracks must be numbered 1, 2, 3 ... in order";
+    if (words.size() != 3) return "TRACK must give a number and a mode";
+    std::optional<int> number = DecimalNumber(words[1], 2);
+    if (!number) return "TRACK " + words[1] + " is not a track number from 01 to 99";
+    if (*number != static_cast<int>(tracks_.size()) + 1) return "tracks must be numbered 1, 2, 3 ... in order";
     auto mode = std::find(std::begin(kModeNames), std::end(kModeNames), Upper(words[2]));
     if (mode == std::end(kModeNames)) return "mode " + words[2] + " is not one of AUDIO, MODE1/2352, MODE2/2352";
     tracks_.push_back({static_cast<int>(mode - std::begin(kModeNames)), std::nullopt, std::nullopt, {}});
@@ -155,7 +161,7 @@ class CueReader {
   std::string Index(const std::vector<std::string>& words) {
     std::optional<int64_t> at = words.size() == 3 ? ParsePosition(words[2]) : std::nullopt;
     if (tracks_.empty() || !at) return "INDEX must follow TRACK and give mm:ss:ff";
-    std::optional<int> number = IndexNumber(words[1]);
+    std::optional<int> number = DecimalNumber(words[1], 2);
     if (!number) return "INDEX " + words[1] + " is not an index number from 00 to 99";
     if (*at >= sectors_)
       return "INDEX " + words[2] + " lies past the BIN's end (" + std::to_string(sectors_) + " sectors)";

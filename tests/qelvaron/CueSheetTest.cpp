@@ -216,9 +216,10 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
   }
 }
 
-// Index numbers are numbers, each once per track and in order: otherwise a track would start
-// after its own later index or overlap the track before it.
-TEST_F(CueSheetTest, IndexesOutOfOrderOrNotNumbersAreRefusedNamingTheLine) {
+// Track and index numbers and positions are plain decimal numbers; index numbers come once per
+// track and in order: otherwise a track would start after its own later index or overlap the
+// track before it.
+TEST_F(CueSheetTest, NumbersThatAreNotNumbersOrIndexesOutOfOrderAreRefusedNamingTheLine) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   fs::path bin = WriteSource("live.bin", std::string(2352 * 100, '\0'));
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
@@ -239,6 +240,16 @@ TEST_F(CueSheetTest, IndexesOutOfOrderOrNotNumbersAreRefusedNamingTheLine) {
       {head + "    INDEX 1x 00:00:00\n", "line 3: INDEX 1x is not an index number from 00 to 99"},
       {head + "    INDEX -1 00:00:00\n", "line 3: INDEX -1 is not an index number from 00 to 99"},
       {head + "    INDEX 001 00:00:00\n", "line 3: INDEX 001 is not an index number from 00 to 99"},
+      {head + "    INDEX 01 00:+1:00\n", "line 3: INDEX must follow TRACK and give mm:ss:ff"},
+      {head + "    INDEX 01 -0:00:00\n", "line 3: INDEX must follow TRACK and give mm:ss:ff"},
+      {"FILE \"live.bin\" BINARY\n  TRACK 1X AUDIO\n    INDEX 01 00:00:00\n",
+       "line 2: TRACK 1X is not a track number from 01 to 99"},
+      {"FILE \"live.bin\" BINARY\n  TRACK 4294967297 AUDIO\n    INDEX 01 00:00:00\n",
+       "line 2: TRACK 4294967297 is not a track number from 01 to 99"},
+      {head + "    INDEX 01 00:00:00\n  TRACK +2 AUDIO\n    INDEX 01 00:00:40\n",
+       "line 4: TRACK +2 is not a track number from 01 to 99"},
+      {head + "    INDEX 01 00:00:00\n  TRACK 02abc AUDIO\n    INDEX 01 00:00:40\n",
+       "line 4: TRACK 02abc is not a track number from 01 to 99"},
       {head + "    INDEX 01 00:00:00\n    INDEX 02 00:00:40\n  TRACK 02 AUDIO\n    INDEX 00 00:00:40\n"
               "    INDEX 01 00:00:50\n",
        "line 6: INDEX 00:00:40 starts a track on the last index of the track above"},
