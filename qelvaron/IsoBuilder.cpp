@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -244,12 +243,13 @@ std::optional<int> VideoTsRank(std::u16string_view name) {
     if (upper == manager) return part;
     ++part;
   }
-  int titleSet = 0, piece = 0;
-  char extension[4] = {};
-  if (upper.size() != 12 || std::sscanf(upper.c_str(), "VTS_%2d_%1d.%3s", &titleSet, &piece, extension) != 3 ||
-      titleSet < 1 || titleSet > 99)
+  auto digit = [&upper](std::size_t at) { return upper[at] >= '0' && upper[at] <= '9'; };
+  if (upper.size() != 12 || !upper.starts_with("VTS_") || !digit(4) || !digit(5) || upper[6] != '_' || !digit(7) ||
+      upper[8] != '.')
     return std::nullopt;
-  std::string kind = extension;
+  int titleSet = (upper[4] - '0') * 10 + (upper[5] - '0'), piece = upper[7] - '0';
+  if (titleSet < 1) return std::nullopt;
+  std::string kind = upper.substr(9);
   int order = kind == "IFO" && piece == 0 ? 0 : kind == "VOB" ? 1 + piece : kind == "BUP" && piece == 0 ? 11 : -1;
   if (order < 0) return std::nullopt;
   return 3 + titleSet * 12 + order;

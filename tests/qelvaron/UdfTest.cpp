@@ -396,6 +396,11 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
     expected["VIDEO_TS/" + order[i]] = bytes;
     ASSERT_EQ(AddFile(WriteSource("VIDEO_TS/" + order[i], bytes), u"\\VIDEO_TS"), 0);
   }
+  // Only names with the numbers' digits are the players': these lie with the other files.
+  for (std::string stray : {"VTS_+1_0.IFO", "VTS_ 1_0.VOB"}) {
+    expected["VIDEO_TS/" + stray] = stray;
+    ASSERT_EQ(AddFile(WriteSource("VIDEO_TS/" + stray, stray), u"\\VIDEO_TS"), 0);
+  }
   ASSERT_EQ(BurnProject(), "");
 
   EXPECT_EQ(UdfInfo(image)["udfrev"], "1.02");
@@ -411,6 +416,8 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
     }
   }
   EXPECT_GT(udf.Folder({})["BONUS.TXT"], videoTs["VTS_01_0.BUP"]);
+  for (const char* stray : {"VTS_+1_0.IFO", "VTS_ 1_0.VOB"})
+    EXPECT_GT(videoTs[stray], videoTs["VTS_01_0.BUP"]) << stray;
 }
 
 // A name longer than UDF holds (254 bytes of 8-bit, 127 units of 16-bit
