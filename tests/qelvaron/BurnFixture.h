@@ -113,6 +113,13 @@ class BurnFixture : public EngineTest {
   int32_t MediumStatus() { return rec::GetU8(Medium(-1).data(), rec::medium::Status); }
   int32_t LastSession() { return rec::GetI32(Medium(-1).data(), rec::medium::LastSession); }
 
+  // Where the last session ends, as the engine reports it.
+  int32_t LastSessionEnd() {
+    std::vector<uint8_t> session(rec::session::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, LastSession(), session.data()), 0);
+    return rec::GetI32(session.data(), rec::session::StartLba) + rec::GetI32(session.data(), rec::session::SessionSize);
+  }
+
   int32_t OpenSession(int32_t number) {
     int32_t session = 0;
     EXPECT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, number, &session, int32_t{0}), 0);

@@ -118,6 +118,14 @@ TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes
   both.insert(second.begin(), second.end());
   ExpectReadersSee(both);
   EXPECT_EQ(LastSession(), 2);
+  // Without offsets, readers see the newest volume and the chain of sessions behind it.
+  EXPECT_NE(OutputOf("isoinfo -d -i " + Quoted(Disc())).find("Volume size is: " + std::to_string(LastSessionEnd())),
+            std::string::npos);
+  const std::string toc = OutputOf("xorriso -indev " + Quoted(Disc()) + " -toc");
+  EXPECT_NE(toc.find("ISO session  :   1 ,        32 ,"), std::string::npos) << toc;
+  EXPECT_NE(toc.find("Media summary: 2 sessions"), std::string::npos) << toc;
+  EXPECT_EQ(OutputOf("xorriso -indev " + Quoted(Disc()) + " -find / -type f"),
+            "'/data.bin'\n'/later.txt'\n'/readme.txt'\n");
   EXPECT_EQ(List(OpenSession(1), u"\\").size(), 2u) << "the first session keeps its own tree";
   EXPECT_EQ(List(OpenSession(2), u"\\").size(), 3u);
 

@@ -16,13 +16,6 @@ class DiscHeadTest : public BurnFixture {
   }
 
   std::string Sectors() const { return (root / "media" / "E.img").string(); }
-
-  // Where the last session ends, as the engine reports it.
-  int32_t LastSessionEnd() {
-    std::vector<uint8_t> session(rec::session::Size);
-    EXPECT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, LastSession(), session.data()), 0);
-    return rec::GetI32(session.data(), rec::session::StartLba) + rec::GetI32(session.data(), rec::session::SessionSize);
-  }
 };
 
 TEST_F(DiscHeadTest, ReadersOfAnOverwritableMediumSeeItsNewestSessionWithoutOffsets) {
