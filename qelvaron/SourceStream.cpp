@@ -38,37 +38,57 @@ struct ReadAhead {
   off_t Taken = 0;  // bytes read from the file
 };
 
+// A file the library has open.
+struct OpenFile {
+  int Descriptor = -1;
+  std::unique_ptr<ReadAhead> Ahead;  // from the first read on
+  ~OpenFile() { close(Descriptor); }
+};
+
 // Kept for every file of the image: as small as it can be. The planned file
 // gives the path and holds the size laid out.
 struct SourceFile {
   PlannedFile Planned;
   dev_t Device;
   ino_t Inode;
-  int Descriptor = -1;
-  std::unique_ptr<ReadAhead> Ahead;  // only while the file is open
 };
 
-SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream->Data); }
+// The file lies in the stream record's block, right after the record (see
+// NewSourceStream); the record's data pointer is free to hold the open file.
+constexpr std::size_t kFileOffset =
+    (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
+
+// With malloc's own eight bytes a block of 56 takes 64, one of more 80.
+static_assert(kFileOffset + sizeof(SourceFile) <= 56);
+
+SourceFile& FileOf(IsoStream* stream) {
+  return *std::launder(reinterpret_cast<SourceFile*>(reinterpret_cast<char*>(stream) + kFileOffset));
+}
+OpenFile* OpenOf(IsoStream* stream) { return static_cast<OpenFile*>(stream->Data); }
 
 // 1 when the file is as laid out, 2 or 3 when it grew or shrank (the library
 // then takes the laid-out size, filling with zeros), below 0 when it cannot be read.
 int Open(IsoStream* stream) {
+  if (OpenOf(stream) != nullptr) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
   SourceFile& file = FileOf(stream);
-  if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
-  file.Descriptor = open(file.Planned.Source().c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
+  int descriptor = open(file.Planned.Source().c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
+  auto* opened = new (std::nothrow) OpenFile{descriptor, nullptr};
+  if (opened == nullptr) {
+    close(descriptor);
+    return static_cast<int>(ISO_OUT_OF_MEM);
+  }
+  stream->Data = opened;
   struct stat status {};
-  if (fstat(file.Descriptor, &status) != 0) return 1;
+  if (fstat(descriptor, &status) != 0) return 1;
   auto planned = static_cast<off_t>(file.Planned.Size());
   return status.st_size > planned ? 2 : status.st_size < planned ? 3 : 1;
 }
 
 int Close(IsoStream* stream) {
-  SourceFile& file = FileOf(stream);
-  if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
-  close(file.Descriptor);
-  file.Descriptor = -1;
-  file.Ahead.reset();
+  if (OpenOf(stream) == nullptr) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  delete OpenOf(stream);
+  stream->Data = nullptr;
   return 1;
 }
 
@@ -92,21 +112,22 @@ ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
 // the laid-out size and no more (a file that grew fails the write when it
 // ends), so nothing past it is read: that would cost a call or two a file.
 int Read(IsoStream* stream, void* buffer, size_t count) {
-  SourceFile& file = FileOf(stream);
-  if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
-  if (!file.Ahead) {
-    file.Ahead = std::make_unique<ReadAhead>();
-    file.Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Planned.Size()), 1, kReadAhead);
-    file.Ahead->Bytes = std::make_unique_for_overwrite<char[]>(file.Ahead->Capacity);
+  OpenFile* opened = OpenOf(stream);
+  if (opened == nullptr) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  const SourceFile& file = FileOf(stream);
+  if (!opened->Ahead) {
+    opened->Ahead = std::make_unique<ReadAhead>();
+    opened->Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Planned.Size()), 1, kReadAhead);
+    opened->Ahead->Bytes = std::make_unique_for_overwrite<char[]>(opened->Ahead->Capacity);
   }
-  ReadAhead& ahead = *file.Ahead;
+  ReadAhead& ahead = *opened->Ahead;
   auto* out = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
     if (ahead.Start == ahead.Size) {
       auto want = std::min<std::size_t>(ahead.Capacity, static_cast<std::size_t>(std::max<off_t>(
                                                             static_cast<off_t>(file.Planned.Size()) - ahead.Taken, 0)));
-      ssize_t got = want > 0 ? ReadFully(file.Descriptor, ahead.Bytes.get(), want) : 0;
+      ssize_t got = want > 0 ? ReadFully(opened->Descriptor, ahead.Bytes.get(), want) : 0;
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
       ahead.Size = static_cast<std::size_t>(got);
       ahead.Start = 0;
@@ -131,9 +152,8 @@ void Identity(IsoStream* stream, unsigned int* fileSystem, dev_t* device, ino_t*
 
 // The library frees the stream record itself after this, and the file with it.
 void Free(IsoStream* stream) {
-  SourceFile& file = FileOf(stream);
-  if (file.Descriptor >= 0) close(file.Descriptor);
-  file.~SourceFile();
+  delete OpenOf(stream);
+  FileOf(stream).~SourceFile();
 }
 
 int UpdateSize(IsoStream* stream) {
@@ -151,14 +171,11 @@ IsoStreamIface kInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,
 // The record is the library's to free, with free(): its file lies in the same
 // block, right after it, which saves an allocation for each file of the image.
 IsoStream* NewSourceStream(const PlannedFile& planned, const struct stat& status) {
-  constexpr std::size_t kFileOffset =
-      (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
   auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
   if (block == nullptr) return nullptr;
-  auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino, -1, nullptr};
+  auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino};
   file->Planned.SetSize(static_cast<uint64_t>(status.st_size));
-  auto* stream = new (block) IsoStream{&kInterface, 1, file};
-  return stream;
+  return new (block) IsoStream{&kInterface, 1, nullptr};
 }
 
 }  // namespace qel
