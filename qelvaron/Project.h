@@ -106,8 +106,8 @@ struct TreeNode {
   void ClearChildren() { Children.folder_.reset(); }
 
  private:
+  bool sourceNamed_ = false;                   // first, in the room IsDir leaves
   std::shared_ptr<const std::string> source_;  // the folder when sourceNamed_, else the whole path
-  bool sourceNamed_ = false;
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.
