@@ -1,16 +1,13 @@
 // Times writing ISO images through the engine beside "xorriso -as mkisofs" and
-// genisoimage on the same trees, each in a process of its own so its peak
-// memory shows too:
+// genisoimage on the same trees, each program in a process of its own: its wall
+// time, its CPU time (user and system, every thread) and its peak memory.
 //   flat    one folder of 20000 small files
 //   large   10000 files of 1 GB in all, in folders of 100
 //   many    100000 small files in folders of 1000
 //   udf     the same as a UDF project: a UDF volume beside the ISO tree
-//           (xorriso writes no UDF; its run is the plain ISO image, while
-//           genisoimage writes its own UDF volume with -udf). The
-//           engine then also holds the UDF snapshot of the tree (its file
-//           names are the ISO tree's); the ISO folders read ahead to place
-//           the files wait in a temporary file.
-// Both times end with the image flushed to the disk. For the trees of 100000
+//           (xorriso writes no UDF, its run is the plain ISO image;
+//           genisoimage writes its own UDF volume with -udf)
+// Every time ends with the image flushed to the disk. For the trees of 100000
 // files it also times the project's size asked after the tree is dropped in
 // and after a file is deleted, as the window asks for it.
 //
@@ -18,29 +15,28 @@
 //
 // Each tree is made once and written N times by each program in turn, so a
 // load that comes and goes weighs on all of them alike; the figures are the
-// medians, with the engine's time as a share of each other program's. The
-// trees go to a temporary folder (or PATH), removed afterwards; a folder
-// in memory (--folder /dev/shm/NAME) keeps a slow or shared disk out of the
-// figures. On a 100000-file tree the engine peaked at 230 MiB against
-// xorriso's 129 MiB while its image library kept, for each file, a copy of
-// every folder of the file's path and the job held several copies of the
-// file list; with streams of its own and one shared list it stays below. The
-// UDF tree then peaked at 138 MiB (genisoimage -udf 85): each stream kept a
-// copy of its path and the list of placed files outlived its use; with those
-// gone it peaks at 122 MiB; with the project's items, the UDF snapshot and
-// the planned list made compact (paths in shared blocks of text, a folder's
-// part once for its files) 93 MiB, and the plain ISO tree 86 MiB, level with
-// genisoimage. The rest is mostly the image library's own trees (35 MiB) and
-// the project's tree (17 MiB), held together while the image is laid out.
-// The flat tree's time is nearly all the image library's 8.3 name mangling:
-// 20,000 names colliding in eight characters make it try some 15 million
-// candidates, about 90% of the engine's instructions. xorriso does the same
-// mangling besides its own work, so the engine stays near 0.4x its time.
-// The large tree took 1.31-1.36x genisoimage's time in memory (0.87x on disk)
-// while the engine asked the image library for data at an empty buffer, its
-// writer thread waking the reader for every 2 KiB block; waiting until the
-// buffer holds the piece asked for, 0.97-1.17x, also beside six busy
-// processes (0.74x on disk).
+// medians, with the engine's as a share of each program's. The trees go to a
+// temporary folder (or PATH), removed afterwards; a folder in memory
+// (--folder /dev/shm/NAME) keeps a slow or shared disk out of the figures.
+// On a shared machine the times move from run to run: compare programs
+// within one run, and repeat.
+//
+// What the figures are made of:
+//   flat    the image library's 8.3 name mangling: 20000 names alike in their
+//           first eight characters make it try millions of candidates; xorriso
+//           does the same besides its own work.
+//   large   moving the bytes: most of the CPU time is the system's, reading
+//           the files and putting the image into the page cache, as for any
+//           program. In user space the image library asks for a file's data
+//           2 KiB at a time (served from a read-ahead piece of 1 MiB), copies
+//           each block into its ring buffer, and the job copies it out of there.
+//   many    the work for each file: opening, reading and the image library's
+//           records of it.
+//   udf     the peak memory: the image library's trees of the files (node,
+//           name, the ISO and Joliet records, some 35 MB for 100000 files,
+//           with its 2 MiB ring buffer), the project's tree (one item and one
+//           name per file), the stream record of each file, the UDF snapshot
+//           and the planned list, each allocation with malloc's header.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -231,10 +227,14 @@ void SizeUpdates(const fs::path& library_path, const fs::path& tree, const fs::p
 
 struct Run {
   double Seconds = 0;
+  double CpuSeconds = 0;
   double PeakMiB = 0;
 };
 
-// Runs the work in a child process: its wall time and its peak resident memory.
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+// Runs the work in a child process: its wall time, its CPU time (user and system, all its
+// threads) and its peak resident memory.
 Run InChild(const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
@@ -247,7 +247,7 @@ Run InChild(const std::function<void()>& work) {
   wait4(child, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "a measured run failed\n");
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          static_cast<double>(usage.ru_maxrss) / 1024.0};
+          Seconds(usage.ru_utime) + Seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 // The engine writes an image durably, flushed to the disk before it is named;
@@ -285,9 +285,11 @@ double Median(std::vector<double> values) {
 
 // The runs of one program on one tree.
 struct Runs {
-  std::vector<double> Seconds, PeakMiB;
+  const char* Program;
+  std::vector<double> Seconds, CpuSeconds, PeakMiB;
   void Add(const Run& run) {
     Seconds.push_back(run.Seconds);
+    CpuSeconds.push_back(run.CpuSeconds);
     PeakMiB.push_back(run.PeakMiB);
   }
 };
@@ -299,7 +301,7 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
                                             "-R",      "-o",  image.c_str(), tree.c_str()};
   std::vector<const char*> genisoimageArguments{"genisoimage", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
   if (shape.ProjectType == 6) genisoimageArguments.insert(genisoimageArguments.begin() + 4, "-udf");
-  Runs engine, xorriso, genisoimage;
+  Runs engine{"engine", {}, {}, {}}, xorriso{"xorriso", {}, {}, {}}, genisoimage{"genisoimage", {}, {}, {}};
   for (int repeat = 0; repeat < repeats; ++repeat) {
     sync();  // no run pays for writing back what came before it
     engine.Add(InChild([&] { EngineImage(library, tree, folder, image, shape.ProjectType); }));
@@ -312,12 +314,12 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
   }
   if (shape.Files >= 100000) InChild([&] { SizeUpdates(library, tree, folder, shape.Name, shape.ProjectType); });
   fs::remove_all(tree);
-  double engineSeconds = Median(engine.Seconds), xorrisoSeconds = Median(xorriso.Seconds);
-  double genisoimageSeconds = Median(genisoimage.Seconds);
-  std::printf("%-6s %7d files %8.2f s %8.2f s %8.2f s %9.1f MiB %9.1f MiB %9.1f MiB   %5.2fx %5.2fx\n", shape.Name,
-              shape.Files, engineSeconds, xorrisoSeconds, genisoimageSeconds, Median(engine.PeakMiB),
-              Median(xorriso.PeakMiB), Median(genisoimage.PeakMiB), engineSeconds / xorrisoSeconds,
-              engineSeconds / genisoimageSeconds);
+  for (const Runs* runs : {&engine, &xorriso, &genisoimage}) {
+    double seconds = Median(runs->Seconds), cpuSeconds = Median(runs->CpuSeconds);
+    std::printf("%-6s %7d %-12s %8.2f %8.2f %9.1f %9.2fx %9.2fx\n", shape.Name, shape.Files, runs->Program, seconds,
+                cpuSeconds, Median(runs->PeakMiB), Median(engine.Seconds) / seconds,
+                Median(engine.CpuSeconds) / cpuSeconds);
+  }
   std::fflush(stdout);
 }
 
@@ -339,8 +341,8 @@ int main(int argc, char** argv) {
       {"many", scaled(100000), 1000, 512},
       {"udf", scaled(100000), 1000, 512, 6},
   };
-  std::printf("%-6s %13s %10s %10s %10s %13s %13s %13s %8s %8s\n", "tree", "", "engine", "xorriso", "genisoimage",
-              "engine peak", "xorriso peak", "genisoimage peak", "/xorriso", "/genisoimage");
+  std::printf("%-6s %7s %-12s %8s %8s %9s %10s %10s\n", "tree", "files", "program", "wall s", "CPU s", "peak MiB",
+              "engine/it", "engine CPU/it");
   for (const TreeShape& shape : shapes)
     if (settings.Wanted(shape.Name)) Compare(library, settings.Folder, shape, settings.Repeats);
   if (ownFolder) fs::remove_all(settings.Folder);
