@@ -343,6 +343,7 @@ int main(int argc, char** argv) {
   };
   std::printf("%-6s %7s %-12s %8s %8s %9s %10s %10s\n", "tree", "files", "program", "wall s", "CPU s", "peak MiB",
               "engine/it", "engine CPU/it");
+  std::fflush(stdout);  // or a child that flushes prints it again
   for (const TreeShape& shape : shapes)
     if (settings.Wanted(shape.Name)) Compare(library, settings.Folder, shape, settings.Repeats);
   if (ownFolder) fs::remove_all(settings.Folder);
