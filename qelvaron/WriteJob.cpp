@@ -22,8 +22,9 @@ namespace {
 
 constexpr int kChunk = 32 * 2048;
 // The session is streamed in larger pieces: each costs a hand-over from the
-// image library's thread and a system call.
-constexpr int kStreamChunk = 512 * 2048;
+// image library's thread and a system call. A piece still in the processor's
+// cache when it is written costs less to write.
+constexpr int kStreamChunk = 128 * 2048;
 constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
