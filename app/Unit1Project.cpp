@@ -114,23 +114,35 @@ bool TFrmMain::ReadProjectFile(const String& soubor, std::string& bytes) {
   }
 }
 
+// Runs on the add's thread: the lines in the order the project's sorted list box gives them,
+// so that every folder is made before its files go in.
+void TFrmMain::ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add) {
+  TStringList read;
+  for (const String& line : DecodeProjectText(bytes)) read.Add(line);
+  TStringList sorted;
+  sorted.SetSorted(true);
+  sorted.AddStrings(read);
+  add.SetTotal(sorted.Count());
+  for (int i = 0; i < sorted.Count() && !add.Cancelled(); ++i) {
+    ReadProjectLine(sorted.Strings(i), skipped);
+    add.Count();
+  }
+}
+
 void TFrmMain::OtevriProjekt(const String& soubor) {
   std::string bytes;
   if (!ReadProjectFile(soubor, bytes)) return;
   MissingSourceCount = 0;
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
-  const std::vector<String> lines = DecodeProjectText(bytes);
-  TStringList read;
-  for (const String& line : lines) read.Add(line);
   ListBoxSave->Items()->Clear();
-  ListBoxSave->Items()->AddStrings(read);
   int32_t skipped = 0;
-  for (const String& line : ListLines(*ListBoxSave)) ReadProjectLine(line, skipped);
+  const bool whole = RunAdd([&](TBackgroundAdd& add) { ReadProjectLines(bytes, skipped, add); });
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
   UpdateFileList();
   UpdateSizeBar();
+  if (!whole) return;
   if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
   if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
 }
