@@ -1,8 +1,7 @@
 #pragma once
-// Files added to the project on a thread of their own, so that the window keeps
-// answering while a large folder or project goes in. The work counts what it
-// has added and looks at Cancelled between its steps; the interface thread
-// waits for it in its own message loop.
+// Files added to the project on a thread of their own, so that the window keeps answering while
+// a large folder or project goes in. The work counts its steps and the files the engine took,
+// and looks at Cancelled between its steps; the interface thread waits for it in its own loop.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,8 +18,8 @@ class TBackgroundAdd {
   TBackgroundAdd(const TBackgroundAdd&) = delete;
   TBackgroundAdd& operator=(const TBackgroundAdd&) = delete;
 
-  // Serves the calling thread's messages until the work has ended; shown is
-  // called at the start and then about every tenth of a second.
+  // Serves the calling thread's messages until the work has ended; shown is called at the
+  // start and then about every tenth of a second.
   void Wait(const std::function<void()>& shown);
   // True until the message loop has seen the work end.
   bool Running() const;
@@ -32,6 +31,8 @@ class TBackgroundAdd {
   int64_t Counted() const { return FCounted; }
   void SetTotal(int64_t total) { FTotal = total; }
   int64_t Total() const { return FTotal; }
+  void FileAdded() { ++FFilesAdded; }
+  int64_t FilesAdded() const { return FFilesAdded; }
 
  private:
   struct TState;
@@ -39,4 +40,5 @@ class TBackgroundAdd {
   std::atomic<bool> FCancelled{false};
   std::atomic<int64_t> FCounted{0};
   std::atomic<int64_t> FTotal{0};
+  std::atomic<int64_t> FFilesAdded{0};
 };

@@ -1,8 +1,9 @@
-// Adding many files keeps the window answering: the engine takes them on a
-// thread of their own while the window's loop runs and the status bar counts
-// them. Until the add ends, nothing that would meet it in the engine can be
-// started (a job, another add, another project, a drive), and a close request
-// stops it first.
+// Adding many files keeps the window answering: the engine takes them on a thread of their own
+// while the window's loop runs and the status bar counts them. Until the add ends, nothing that
+// would meet it in the engine can be started (a job, another add, another project, a drive),
+// and a close request stops it first.
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "app/Unit1.h"
@@ -16,6 +17,16 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
+
+namespace {
+
+// Up to this many files the engine measures a project at once.
+constexpr int64_t kMeasuredAtOnce = 2000;
+// The engine's measuring of 100,000 files takes a few seconds, more on a loaded machine.
+constexpr auto kLongestMeasure = std::chrono::seconds(60);
+constexpr auto kMeasureAskedEvery = std::chrono::milliseconds(50);
+
+}  // namespace
 
 std::vector<TControl*> TFrmMain::ControlsHeldDuringAdd() const {
   const TFrameMainMenu& menu = *FrameMainMenu1;
@@ -51,13 +62,12 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
       for (const auto& [control, enabled] : held) control->SetEnabled(enabled);
       FAdd = nullptr;
     });
-    TBackgroundAdd add(work);
+    TBackgroundAdd add([this, &work](TBackgroundAdd& running) { AddCounted(work, running); });
     FAdd = &add;
     add.Wait([this] { ShowAddProgress(); });
     cancelled = add.Cancelled();
   }
-  // The close asked for meanwhile comes once the caller has shown the add's
-  // outcome.
+  // The close asked for meanwhile comes once the caller has shown the add's outcome.
   if (FCloseAfterAdd) {
     FCloseAfterAdd = false;
     PostMessage(Handle(), WM_CLOSE, 0, 0);
@@ -65,10 +75,31 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
   return !cancelled;
 }
 
+// Runs on the add's thread: the window touches neither the engine nor the work's data meanwhile.
+void TFrmMain::AddCounted(const TBackgroundAdd::TWork& work, TBackgroundAdd& add) {
+  Burner->OnAddFile = [&add](TComponent*, const String&, const String&, const String&, const String&, double, double) {
+    add.FileAdded();
+  };
+  TScopeExit stopCounting([this] { Burner->OnAddFile = nullptr; });
+  work(add);
+  if (add.FilesAdded() > kMeasuredAtOnce && OperationWhat != 8) AwaitMeasuredSize(add);
+}
+
+// The engine measures a project of more files than it measures at once on a thread of its own
+// and answers an interim figure until then; a tree grown by that many files always measures
+// otherwise, so the add ends when the figure changes and the size shown then is the true one.
+void TFrmMain::AwaitMeasuredSize(TBackgroundAdd& add) {
+  const int64_t interim = Burner->DataProjectSize();
+  const auto deadline = std::chrono::steady_clock::now() + kLongestMeasure;
+  while (!add.Cancelled() && std::chrono::steady_clock::now() < deadline && Burner->DataProjectSize() == interim)
+    std::this_thread::sleep_for(kMeasureAskedEvery);
+}
+
 void TFrmMain::ShowAddProgress() {
   if (!FAdd) return;
-  String text = Text(u"strsAddingFiles") + IntToStr(FAdd->Counted());
-  if (FAdd->Total() > 0) text += Text(u"strsAddingOf") + IntToStr(FAdd->Total());
+  const int64_t total = FAdd->Total();
+  String text = Text(u"strsAddingFiles") + IntToStr(total > 0 ? FAdd->Counted() : FAdd->FilesAdded());
+  if (total > 0) text += Text(u"strsAddingOf") + IntToStr(total);
   StatusBar->Panels()->Items(0)->SetText(text);
 }
 
@@ -79,13 +110,8 @@ bool TFrmMain::StopAddToClose() {
   return true;
 }
 
-// Runs on the add's thread: the window touches neither the engine nor these
-// lists meanwhile.
+// Runs on the add's thread.
 void TFrmMain::AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add) {
-  const TAddFileEvent counting = [&add](TComponent*, const String&, const String&, const String&, const String&, double,
-                                        double) { add.Count(); };
-  Burner->OnAddFile = counting;
-  TScopeExit stopCounting([this] { Burner->OnAddFile = nullptr; });
   for (const String& path : paths) {
     if (add.Cancelled()) return;
     const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);

@@ -70,10 +70,14 @@ class ManyFiles : public ProgramTest {
     EXPECT_FALSE(seen.Burn || seen.New || seen.Open || seen.Drives || seen.DiscTree) << "held while adding";
     EXPECT_FALSE(seen.AcceptsDrop) << "a second drop waits";
   }
+  // Free again, with the size a burn lays out shown.
   void ExpectFreeAgain() const {
     EXPECT_TRUE(Main->btnBurn->Enabled() && Main->btnNew->Enabled() && Main->btnOpen->Enabled() &&
                 Main->cmbDrives->Enabled() && Main->FileList->Enabled());
-    EXPECT_TRUE(Status().starts_with("Total size on the disk: ")) << Status();
+    const std::string shown = Status();
+    ASSERT_TRUE(Main->Burner->Prepare()) << Main->Burner->LastError();
+    EXPECT_EQ(shown,
+              Utf8(ProjectSizeText(Main->Text(u"IDS_28"), static_cast<int64_t>(Main->Burner->ImageSize()), false)));
   }
 };
 
