@@ -2,6 +2,7 @@
 // they go in, the status bar counts them, nothing that would meet the add can be started
 // meanwhile, and every file arrives with its own size.
 #include <map>
+#include <optional>
 
 #include "ProgramFixture.h"
 #include "app/SizeTexts.h"
@@ -9,6 +10,7 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace e2e {
 namespace {
@@ -116,6 +118,31 @@ TEST_F(ManyFiles, ASavedProjectOpensWhileTheWindowKeepsAnswering) {
   ExpectFreeAgain();
   EXPECT_EQ(TreeFiles(), expected);
   EXPECT_TRUE(Boxes.empty());
+}
+
+// A close request from the desktop stops the add where it is and closes the window once the add
+// has ended, with no box about the half-read project.
+TEST_F(ManyFiles, ACloseRequestStopsTheOpenFirst) {
+  StartDataDisc();
+  WriteMany();
+  ASSERT_TRUE(Main->Burner->AddDir(U16(Root / "src" / "pc" / "many"), u"\\", u"*", TFileAttributes{ftAll}, true,
+                                   spParentDirOnly));
+  const fs::path saved = Root / "many.kpj";
+  Main->UlozProjekt(U16(saved));
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  ChooserShown = true;
+  Main->Show();
+  Pump();
+  std::optional<bool> closable;
+  Later([&] { closable = Main->CloseQuery(); });
+  Main->OtevriProjekt(U16(saved));
+  ASSERT_TRUE(closable.has_value());
+  EXPECT_FALSE(*closable) << "not while the add runs";
+  EXPECT_LT(TreeFiles().size(), static_cast<size_t>(kFiles)) << "the add stopped";
+  EXPECT_TRUE(Boxes.empty());
+  MSG close{};
+  EXPECT_TRUE(PeekMessage(close, Main->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes after the add";
+  EXPECT_TRUE(Main->CloseQuery());
 }
 
 }  // namespace
