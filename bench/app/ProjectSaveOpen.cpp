@@ -79,12 +79,14 @@ TAddFigures TimeAdd(TFrmMain& main, Add add) {
   return figures;
 }
 
-void DropTree(TFrmMain& main, const fs::path& pc) {
+// The PC side shows the folder holding the tree alone, selected.
+void ShowTree(TFrmMain& main, const fs::path& pc) {
   main.ShowShellFolder(Utf8ToString(pc.string()));
   Application->ProcessMessages();
-  main.SelectAll1Click(nullptr);  // the folder holds the tree alone
-  main.FileListDragDrop(main.FileList, main.lbFiles, 10, 10);
+  main.SelectAll1Click(nullptr);
 }
+
+void DropTree(TFrmMain& main) { main.FileListDragDrop(main.FileList, main.lbFiles, 10, 10); }
 
 // Whether the status bar shows the size a burn would lay out.
 bool ShowsTrueSize(TFrmMain& main) {
@@ -119,7 +121,8 @@ bool Measure(int files) {
   Application->ProcessMessages();
   main->ChooseJob = [] { return 1; };
   main->btnNewClick(nullptr);
-  const TAddFigures drop = TimeAdd(*main, [&] { DropTree(*main, root / "pc"); });
+  ShowTree(*main, root / "pc");
+  const TAddFigures drop = TimeAdd(*main, [&] { DropTree(*main); });
   const bool dropSized = ShowsTrueSize(*main);
   const String saved = Utf8ToString((root / "saved.kpj").string());
   main->UlozProjekt(saved);
