@@ -66,8 +66,6 @@ TBackgroundAdd::~TBackgroundAdd() {
   DeallocateHWnd(FState->window);
 }
 
-bool TBackgroundAdd::Running() const { return FState->running; }
-
 void TBackgroundAdd::Wait(const std::function<void()>& shown) {
   shown();
   uint32_t shownAt = GetTickCount();

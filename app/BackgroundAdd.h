@@ -21,8 +21,6 @@ class TBackgroundAdd {
   // Serves the calling thread's messages until the work has ended; shown is called at the
   // start and then about every tenth of a second.
   void Wait(const std::function<void()>& shown);
-  // True until the message loop has seen the work end.
-  bool Running() const;
 
   void Cancel() { FCancelled = true; }
   bool Cancelled() const { return FCancelled; }
