@@ -310,7 +310,8 @@ class TFrmMain : public TForm {
   String EndRounds();
   // The project file.
   void CreateDiscDirPath(const String& relative);
-  void ReadProjectLine(const String& line, int32_t& skipped);
+  // True when the line's file went into the tree.
+  bool ReadProjectLine(const String& line, int32_t& skipped);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
   // BIN images.

@@ -77,10 +77,6 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
 
 // Runs on the add's thread: the window touches neither the engine nor the work's data meanwhile.
 void TFrmMain::AddCounted(const TBackgroundAdd::TWork& work, TBackgroundAdd& add) {
-  Burner->OnAddFile = [&add](TComponent*, const String&, const String&, const String&, const String&, double, double) {
-    add.FileAdded();
-  };
-  TScopeExit stopCounting([this] { Burner->OnAddFile = nullptr; });
   work(add);
   if (add.FilesAdded() > kMeasuredAtOnce && OperationWhat != 8) AwaitMeasuredSize(add);
 }
@@ -110,8 +106,12 @@ bool TFrmMain::StopAddToClose() {
   return true;
 }
 
-// Runs on the add's thread.
+// Runs on the add's thread; a folder is one call of the engine, whose event counts its files.
 void TFrmMain::AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add) {
+  Burner->OnAddFile = [&add](TComponent*, const String&, const String&, const String&, const String&, double, double) {
+    add.FileAdded();
+  };
+  TScopeExit stopCounting([this] { Burner->OnAddFile = nullptr; });
   for (const String& path : paths) {
     if (add.Cancelled()) return;
     const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);

@@ -87,19 +87,19 @@ void TFrmMain::CreateDiscDirPath(const String& relative) {
   }
 }
 
-void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
+bool TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
   const TProjectLine parsed = ParseProjectLine(line);
   switch (parsed.Kind) {
     case plkDir: CreateDiscDirPath(parsed.Path); break;
     case plkFile:
+      if (Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath)) return true;
       // The engine takes only a source it found, so only a refused one is looked for.
-      if (!Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath) &&
-          !FileExists(parsed.SourcePath))
-        ++MissingSourceCount;
+      if (!FileExists(parsed.SourcePath)) ++MissingSourceCount;
       break;
     case plkShort: ++skipped; break;
     case plkOther: break;
   }
+  return false;
 }
 
 // A file that cannot be read is named in the program's language and the tree stays as it is.
@@ -124,7 +124,7 @@ void TFrmMain::ReadProjectLines(const std::string& bytes, int32_t& skipped, TBac
   sorted.AddStrings(read);
   add.SetTotal(sorted.Count());
   for (int i = 0; i < sorted.Count() && !add.Cancelled(); ++i) {
-    ReadProjectLine(sorted.Strings(i), skipped);
+    if (ReadProjectLine(sorted.Strings(i), skipped)) add.FileAdded();
     add.Count();
   }
 }
