@@ -290,8 +290,6 @@ class TFrmMain : public TForm {
   bool RunAdd(const TBackgroundAdd::TWork& work);
   std::vector<TControl*> ControlsHeldDuringAdd() const;
   void ShowAddProgress();
-  void AddCounted(const TBackgroundAdd::TWork& work, TBackgroundAdd& add);
-  void AwaitMeasuredSize(TBackgroundAdd& add);
   void AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add);
   void DeleteRow(const TListItem* row);
   // Engine events.

@@ -2,8 +2,6 @@
 // while the window's loop runs and the status bar counts them. Until the add ends, nothing that
 // would meet it in the engine can be started (a job, another add, another project, a drive),
 // and a close request stops it first.
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "app/Unit1.h"
@@ -17,16 +15,6 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
-
-namespace {
-
-// Up to this many files the engine measures a project at once.
-constexpr int64_t kMeasuredAtOnce = 2000;
-// The engine's measuring of 100,000 files takes a few seconds, more on a loaded machine.
-constexpr auto kLongestMeasure = std::chrono::seconds(60);
-constexpr auto kMeasureAskedEvery = std::chrono::milliseconds(50);
-
-}  // namespace
 
 std::vector<TControl*> TFrmMain::ControlsHeldDuringAdd() const {
   const TFrameMainMenu& menu = *FrameMainMenu1;
@@ -62,7 +50,7 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
       for (const auto& [control, enabled] : held) control->SetEnabled(enabled);
       FAdd = nullptr;
     });
-    TBackgroundAdd add([this, &work](TBackgroundAdd& running) { AddCounted(work, running); });
+    TBackgroundAdd add(work);
     FAdd = &add;
     add.Wait([this] { ShowAddProgress(); });
     cancelled = add.Cancelled();
@@ -73,22 +61,6 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
     PostMessage(Handle(), WM_CLOSE, 0, 0);
   }
   return !cancelled;
-}
-
-// Runs on the add's thread: the window touches neither the engine nor the work's data meanwhile.
-void TFrmMain::AddCounted(const TBackgroundAdd::TWork& work, TBackgroundAdd& add) {
-  work(add);
-  if (add.FilesAdded() > kMeasuredAtOnce && OperationWhat != 8) AwaitMeasuredSize(add);
-}
-
-// The engine measures a project of more files than it measures at once on a thread of its own
-// and answers an interim figure until then; a tree grown by that many files always measures
-// otherwise, so the add ends when the figure changes and the size shown then is the true one.
-void TFrmMain::AwaitMeasuredSize(TBackgroundAdd& add) {
-  const int64_t interim = Burner->DataProjectSize();
-  const auto deadline = std::chrono::steady_clock::now() + kLongestMeasure;
-  while (!add.Cancelled() && std::chrono::steady_clock::now() < deadline && Burner->DataProjectSize() == interim)
-    std::this_thread::sleep_for(kMeasureAskedEvery);
 }
 
 void TFrmMain::ShowAddProgress() {

@@ -1,5 +1,8 @@
 // The disc-tree editor on the main window: listing, navigation, adding from the PC side,
 // new folder, delete, rename, select all, clearing, and the capacity bar that follows.
+#include <chrono>
+#include <thread>
+
 #include "ProgramFixture.h"
 #include "app/SizeTexts.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
@@ -162,10 +165,10 @@ TEST_F(DiscTree, TheOverlayMeasuresTheProjectAgainstTheMediumAndTurnsRedWhenFull
   EXPECT_EQ(scale.Pixels(30, 30), TColor(10114858)) << "the background";
 }
 
-TEST_F(DiscTree, ALargeDropEndsWithTheMeasuredSizeShown) {
+TEST_F(DiscTree, TheShownSizeReachesTheMeasuredSizeOfALargeProjectWithoutAnotherChange) {
   StartDataDisc();
   // More files than the engine measures at once: it answers an interim figure until its
-  // own thread has laid the image out, and the drop ends only once that is done.
+  // own thread has laid the image out.
   for (int i = 0; i < 2500; ++i) WriteSource("pc/many/f" + std::to_string(i) + ".txt", "x");
   ChooserShown = true;  // not again at the first paint
   Main->Show();
@@ -173,12 +176,20 @@ TEST_F(DiscTree, ALargeDropEndsWithTheMeasuredSizeShown) {
   Pump();
   DragToTree("many");
   ASSERT_EQ(Captions(), (std::vector<std::string>{"many"}));
-  const std::string shown = Utf8(Main->StatusBar->Panels()->Items(0)->Text());
+  auto shown = [this] { return Utf8(Main->StatusBar->Panels()->Items(0)->Text()); };
+  const std::string interim = shown();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (shown() == interim && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+  }
+  const std::string followed = shown();
   // Laid out as a burn lays it out.
   ASSERT_TRUE(Main->Burner->Prepare()) << Main->Burner->LastError();
   const std::string measured =
       Utf8(ProjectSizeText(Main->Text(u"IDS_28"), static_cast<int64_t>(Main->Burner->ImageSize()), false));
-  EXPECT_EQ(shown, measured);
+  EXPECT_NE(interim, measured) << "the drop showed the interim figure first";
+  EXPECT_EQ(followed, measured);
 }
 
 }  // namespace

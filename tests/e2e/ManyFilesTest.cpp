@@ -1,8 +1,10 @@
 // Adding a folder or a project of a few thousand files: the window's loop keeps serving while
 // they go in, the status bar counts them, nothing that would meet the add can be started
 // meanwhile, and every file arrives with its own size.
+#include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "ProgramFixture.h"
 #include "app/SizeTexts.h"
@@ -72,13 +74,20 @@ class ManyFiles : public ProgramTest {
     EXPECT_FALSE(seen.Burn || seen.New || seen.Open || seen.Drives || seen.DiscTree) << "held while adding";
     EXPECT_FALSE(seen.AcceptsDrop) << "a second drop waits";
   }
-  // Free again, with the size a burn lays out shown.
-  void ExpectFreeAgain() const {
+  // Free again; the size a burn lays out follows without another change (the engine measures
+  // this many files on a thread of its own and shows an interim figure first).
+  void ExpectFreeAgain() {
     EXPECT_TRUE(Main->btnBurn->Enabled() && Main->btnNew->Enabled() && Main->btnOpen->Enabled() &&
                 Main->cmbDrives->Enabled() && Main->FileList->Enabled());
-    const std::string shown = Status();
+    const std::string interim = Status();
+    EXPECT_TRUE(interim.starts_with("Total size on the disk: ")) << interim;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Status() == interim && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Pump();
+    }
     ASSERT_TRUE(Main->Burner->Prepare()) << Main->Burner->LastError();
-    EXPECT_EQ(shown,
+    EXPECT_EQ(Status(),
               Utf8(ProjectSizeText(Main->Text(u"IDS_28"), static_cast<int64_t>(Main->Burner->ImageSize()), false)));
   }
 };
