@@ -150,7 +150,7 @@ void TFrmMain::UpdateStrings() {
 void TFrmMain::lxLang1ChangeLanguage(TComponent*) {
   UpdateStrings();
   // The texts made at run time follow the language too, once there is an engine to ask.
-  if (!Burner || !Burner->Active()) return;
+  if (!Burner || !Burner->Active() || Adding()) return;
   if (const int count = cmbDrives->Items()->Count(); count > 0) {
     const int selected = cmbDrives->ItemIndex();
     cmbDrives->Items()->SetStrings(count - 1, Text(u"IDS_27"));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/BackgroundAdd.h"
 #include "app/RawTrackRows.h"
 #include "app/TempFiles.h"
 #include "app/WriterRounds.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/forms/Forms.h"
 
 class TComboBox;
+class TControl;
 class TImage;
 class TImageList;
 class TListBox;
@@ -132,6 +134,11 @@ class TFrmMain : public TForm {
   void SelectAll2Click(TPersistent* sender);
   void lbFilesColumnClick(TPersistent* sender, TListColumn* column);
   void FrameMainMenu1mnuClearProjectClick(TPersistent* sender);
+
+  // True while files are being added on the add's thread.
+  bool Adding() const { return FAdd != nullptr; }
+  // A close request while files are added stops the add; the window closes once it has ended.
+  bool StopAddToClose();
 
   // A job the engine runs on one writer only runs once for each writer chosen.
   TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start);
@@ -274,6 +281,16 @@ class TFrmMain : public TForm {
   int FileIconIndex(const String& origin);
   bool IsFolderRow(const TListItem* row) const;
   void DropShellItems();
+  // Adding files: work runs on a thread of its own while this thread serves the window; false
+  // when it was stopped.
+  struct TFailedAdd {
+    String Name;
+    int32_t Code = 0;
+  };
+  bool RunAdd(const TBackgroundAdd::TWork& work);
+  std::vector<TControl*> ControlsHeldDuringAdd() const;
+  void ShowAddProgress();
+  void AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add);
   void DeleteRow(const TListItem* row);
   // Engine events.
   void WMJobDone(TMessage& message);
@@ -291,7 +308,9 @@ class TFrmMain : public TForm {
   String EndRounds();
   // The project file.
   void CreateDiscDirPath(const String& relative);
-  void ReadProjectLine(const String& line, int32_t& skipped);
+  // True when the line's file went into the tree.
+  bool ReadProjectLine(const String& line, int32_t& skipped);
+  void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
   // BIN images.
   void SwitchToImageDevice();
@@ -309,7 +328,9 @@ class TFrmMain : public TForm {
   TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;
   int64_t FShownProjectBytes = -1;
-  uint32_t FSizeChangedAt = 0;  // tick count of the last change of the tree
+  uint32_t FSizeChangedAt = 0;     // tick count of the last change of the tree
+  TBackgroundAdd* FAdd = nullptr;  // the add running, while RunAdd waits for it
+  bool FCloseAfterAdd = false;
 };
 
 extern TFrmMain* FrmMain;

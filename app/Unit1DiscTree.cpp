@@ -109,31 +109,28 @@ void TFrmMain::FileListKeyPress(TPersistent* sender, WideChar& key) {
 void TFrmMain::FileListColumnClick(TPersistent*, TListColumn*) {}
 
 void TFrmMain::FileListDragOver(TPersistent*, TPersistent* source, int, int, TDragState, bool& accept) {
-  accept = source == lbDir || source == lbFiles;
+  // One add at a time: a second drop waits until the first is in.
+  accept = !Adding() && (source == lbDir || source == lbFiles);
 }
 
 void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* source, int, int) {
+  if (Adding()) return;
   if (source == lbFiles) DropShellItems();
   else if (Burner->LastError() != 0) ShowError();
   UpdateFileList();
   UpdateSizeBar();
 }
 
-// Each selected item is added by its own path; every failure is reported afterwards.
+// Each selected item is added by its own path, off the window's thread; every failure is
+// reported afterwards.
 void TFrmMain::DropShellItems() {
+  const std::vector<String> paths = SelectedShellPaths();
+  std::vector<TFailedAdd> failed;
+  RunAdd([&](TBackgroundAdd& add) { AddShellItems(paths, failed, add); });
   std::vector<String> failures;
-  int32_t lastFailure = 0;
-  for (const String& path : SelectedShellPaths()) {
-    const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);
-    const bool added = folder
-                           ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
-                           : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);
-    if (added) continue;
-    lastFailure = Burner->LastError();
-    failures.push_back(ExtractFileName(path) + u": " + ErrorText(lastFailure));
-  }
-  if (failures.size() == 1) ShowErrorText(ErrorText(lastFailure));
-  else if (!failures.empty()) ShowFailedAdds(failures);
+  for (const TFailedAdd& failure : failed) failures.push_back(failure.Name + u": " + ErrorText(failure.Code));
+  if (failed.size() == 1) ShowErrorText(ErrorText(failed.front().Code));
+  else if (!failed.empty()) ShowFailedAdds(failures);
 }
 
 void TFrmMain::CreateFolder1Click(TPersistent*) {

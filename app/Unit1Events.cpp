@@ -217,6 +217,10 @@ void TFrmMain::BurnerVerifyDone(TComponent*, int32_t numErrors) {
 // A close request while a job runs asks to abort it; the program ends only once the engine has
 // ended the job and left the medium as it was.
 void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
+  if (StopAddToClose()) {
+    canClose = false;
+    return;
+  }
   if (!burning) return;
   canClose = false;
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;

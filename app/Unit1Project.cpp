@@ -87,19 +87,19 @@ void TFrmMain::CreateDiscDirPath(const String& relative) {
   }
 }
 
-void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
+bool TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
   const TProjectLine parsed = ParseProjectLine(line);
   switch (parsed.Kind) {
     case plkDir: CreateDiscDirPath(parsed.Path); break;
     case plkFile:
+      if (Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath)) return true;
       // The engine takes only a source it found, so only a refused one is looked for.
-      if (!Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath) &&
-          !FileExists(parsed.SourcePath))
-        ++MissingSourceCount;
+      if (!FileExists(parsed.SourcePath)) ++MissingSourceCount;
       break;
     case plkShort: ++skipped; break;
     case plkOther: break;
   }
+  return false;
 }
 
 // A file that cannot be read is named in the program's language and the tree stays as it is.
@@ -114,23 +114,35 @@ bool TFrmMain::ReadProjectFile(const String& soubor, std::string& bytes) {
   }
 }
 
+// Runs on the add's thread: the lines in the order the project's sorted list box gives them,
+// so that every folder is made before its files go in.
+void TFrmMain::ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add) {
+  TStringList read;
+  for (const String& line : DecodeProjectText(bytes)) read.Add(line);
+  TStringList sorted;
+  sorted.SetSorted(true);
+  sorted.AddStrings(read);
+  add.SetTotal(sorted.Count());
+  for (int i = 0; i < sorted.Count() && !add.Cancelled(); ++i) {
+    if (ReadProjectLine(sorted.Strings(i), skipped)) add.FileAdded();
+    add.Count();
+  }
+}
+
 void TFrmMain::OtevriProjekt(const String& soubor) {
   std::string bytes;
   if (!ReadProjectFile(soubor, bytes)) return;
   MissingSourceCount = 0;
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
-  const std::vector<String> lines = DecodeProjectText(bytes);
-  TStringList read;
-  for (const String& line : lines) read.Add(line);
   ListBoxSave->Items()->Clear();
-  ListBoxSave->Items()->AddStrings(read);
   int32_t skipped = 0;
-  for (const String& line : ListLines(*ListBoxSave)) ReadProjectLine(line, skipped);
+  const bool whole = RunAdd([&](TBackgroundAdd& add) { ReadProjectLines(bytes, skipped, add); });
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
   UpdateFileList();
   UpdateSizeBar();
+  if (!whole) return;
   if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
   if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
 }

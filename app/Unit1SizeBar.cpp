@@ -64,6 +64,11 @@ double TFrmMain::MediumCapacity() {
 }
 
 void TFrmMain::UpdateSizeBar() {
+  // The engine is busy with the add: its count is shown until it ends.
+  if (Adding()) {
+    ShowAddProgress();
+    return;
+  }
   ShowProjectSize(Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0);
   // An audio project's size is its tracks' length, never an interim figure.
   if (OperationWhat == 8) return;
@@ -72,6 +77,7 @@ void TFrmMain::UpdateSizeBar() {
 }
 
 void TFrmMain::SizeFollowerTimer(TPersistent*) {
+  if (Adding()) return;
   const bool asking = Burner->Active() && !burning;
   if (!asking || GetTickCount() - FSizeChangedAt >= kSizeFollowMs) FSizeFollower->SetEnabled(false);
   if (!asking) return;
