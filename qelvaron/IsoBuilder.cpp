@@ -435,7 +435,8 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
     if (stat(planned.Source().c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({planned.Size(), source, static_cast<uint32_t>(i), item, weight, 0});
+    udf.PlaceFile(item, planned.Size(), 0);  // its sector once the ISO tree is laid out
+    files.push_back({source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
