@@ -10,10 +10,14 @@
 
 namespace qel {
 
+// Twelve bytes: the extents of every file are held while the image is at its largest.
+#pragma pack(push, 4)
 struct IsoExtent {
   uint32_t Lba = 0;
   uint64_t Size = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(IsoExtent) == 12);
 
 // A file with data in the ISO tree: its UDF item, the sort weight it has so
 // far and the identity of its source (the image library writes the data of
