@@ -32,6 +32,12 @@ namespace {
 // The image library puts a block of zeros after the folders, before the files' data.
 constexpr int64_t kEmptyFileBlocks = 1;
 
+// The blocks of the image library's ring buffer: 1 MiB, twice what a reader
+// waits for at once and four times the pieces the files are copied in. A
+// tree of many files writes its folders through all of it while it is at
+// its largest.
+constexpr std::size_t kRingBlocks = 512;
+
 std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
   return StringToUtf8(rec::GetText(record.data(), field));
 }
@@ -367,6 +373,7 @@ int32_t FitLevelToFileSizes(const PlannedFileList& files, bool withUdf, std::vec
 IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool appending) {
   IsoWriteOpts* options = nullptr;
   iso_write_opts_new(&options, 0);
+  iso_write_opts_set_fifo_size(options, kRingBlocks);
   int32_t level = rec::GetI32(settings.IsoInfo.data(), rec::iso_info::Level);
   bool romeo = level == 4;
   iso_write_opts_set_iso_level(options, romeo ? 3 : std::clamp(level, 1, 3));
@@ -435,7 +442,8 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
     if (stat(planned.Source().c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({planned.Size(), source, static_cast<uint32_t>(i), item, weight, 0});
+    udf.PlaceFile(item, planned.Size(), 0);  // its sector once the ISO tree is laid out
+    files.push_back({source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
@@ -474,8 +482,8 @@ void AwaitBuffered(burn_source* source, std::size_t bytes) {
   }
 }
 
-// The session's head is read a sector at a time, in batches of this many (within half the buffer).
-constexpr uint64_t kHeadBatch = 256;
+// The session's head is read a sector at a time, in batches of this many (half the buffer).
+constexpr uint64_t kHeadBatch = kRingBlocks / 2;
 
 }  // namespace
 

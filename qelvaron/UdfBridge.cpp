@@ -108,12 +108,13 @@ void Reweigh(std::vector<DataFile>& files) {
   }
 }
 
-std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files) {
+std::vector<WeighedFile> ByNewWeight(std::vector<DataFile>& files) {
+  std::stable_sort(files.begin(), files.end(),
+                   [](const DataFile& a, const DataFile& b) { return a.NewWeight > b.NewWeight; });
   std::vector<WeighedFile> weighed;
   weighed.reserve(files.size());
-  for (const DataFile& file : files) weighed.push_back({file.Size, file.Item, file.NewWeight});
-  std::stable_sort(weighed.begin(), weighed.end(),
-                   [](const WeighedFile& a, const WeighedFile& b) { return a.Weight > b.Weight; });
+  for (std::size_t i = 0; i < files.size(); ++i)
+    weighed.push_back({files[i].Item, i == 0 || files[i].NewWeight != files[i - 1].NewWeight});
   return weighed;
 }
 
@@ -121,23 +122,22 @@ bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std
   std::size_t next = 0;
   IsoExtent current;
   bool started = false;
-  int weight = 0;
   for (const WeighedFile& file : files) {
-    if (file.Size == 0) {
+    uint64_t size = udf.FileSize(file.Item);
+    if (size == 0) {
       udf.PlaceFile(file.Item, 0, 0);
       continue;
     }
-    if (!started || file.Weight != weight) {
+    if (!started || file.NewSource) {
       // Files of one source share one extent, listed once for each of them.
       uint32_t previous = next > 0 ? extents[next - 1].Lba : UINT32_MAX;
       while (next < extents.size() && extents[next].Lba == previous) ++next;
       if (next == extents.size()) return false;
       current = extents[next++];
       started = true;
-      weight = file.Weight;
     }
-    if (current.Size != file.Size) return false;
-    udf.PlaceFile(file.Item, file.Size, current.Lba);
+    if (current.Size != size) return false;
+    udf.PlaceFile(file.Item, size, current.Lba);
   }
   while (next < extents.size() && next > 0 && extents[next].Lba == extents[next - 1].Lba) ++next;
   return next == extents.size();

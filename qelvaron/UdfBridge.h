@@ -10,16 +10,19 @@
 
 namespace qel {
 
+// Twelve bytes: the extents of every file are held while the image is at its largest.
+#pragma pack(push, 4)
 struct IsoExtent {
   uint32_t Lba = 0;
   uint64_t Size = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(IsoExtent) == 12);
 
-// A file with data in the ISO tree: its UDF item, laid-out size, the sort
-// weight it has so far and the identity of its source (the image library
-// writes the data of one source once).
+// A file with data in the ISO tree: its UDF item, the sort weight it has so
+// far and the identity of its source (the image library writes the data of
+// one source once).
 struct DataFile {
-  uint64_t Size = 0;
   std::pair<uint64_t, uint64_t> Source;
   uint32_t Origin = 0;  // the caller's index of the file
   uint32_t Item = 0;
@@ -27,11 +30,11 @@ struct DataFile {
   int NewWeight = 0;  // filled by Reweigh
 };
 
-// What placing a file's UDF entry needs of it, kept while the image is laid out.
+// What placing a file's UDF entry needs of it, kept while the image is laid
+// out: four bytes a file. Its size is already in its UDF item.
 struct WeighedFile {
-  uint64_t Size = 0;
-  uint32_t Item = 0;
-  int Weight = 0;
+  uint32_t Item : 31;
+  uint32_t NewSource : 1;  // its source is not the one of the file before it
 };
 
 // Gives each source a weight of its own, falling in the order the weights so
@@ -40,11 +43,12 @@ struct WeighedFile {
 void Reweigh(std::vector<DataFile>& files);
 
 // The files in falling order of their new weights (the files of one source
-// together), with only what PlaceFiles needs.
-std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files);
+// together), with only what PlaceFiles needs; `files` ends in that order.
+std::vector<WeighedFile> ByNewWeight(std::vector<DataFile>& files);
 
 // Points each file's UDF entry at its data: the extents in sector order are
-// the sources in weight order. False when they do not correspond.
+// the sources in weight order. False when they do not correspond. The UDF
+// items hold the files' sizes.
 bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents);
 
 // Reads bytes of a session's first sectors from an offset in them; false

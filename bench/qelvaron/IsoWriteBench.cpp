@@ -28,13 +28,13 @@
 //   large   moving the bytes: most of the CPU time is the system's, reading
 //           the files and putting the image into the page cache, as for any
 //           program. In user space the image library asks for a file's data
-//           2 KiB at a time (served from a read-ahead piece of 1 MiB), copies
+//           2 KiB at a time (served from a read-ahead piece of 256 KiB), copies
 //           each block into its ring buffer, and the job copies it out of there.
 //   many    the work for each file: opening, reading and the image library's
 //           records of it.
 //   udf     the peak memory: the image library's trees of the files (node,
 //           name, the ISO and Joliet records, some 35 MB for 100000 files,
-//           with its 2 MiB ring buffer), the project's tree (one item and one
+//           with its 1 MiB ring buffer), the project's tree (one item and one
 //           name per file), the stream record of each file, the UDF snapshot
 //           and the planned list, each allocation with malloc's header.
 #include <dlfcn.h>
