@@ -67,6 +67,19 @@ class ManyFiles : public ProgramTest {
       Main->FileListDragOver(Main->FileList, Main->lbFiles, 10, 10, dsDragMove, seen.AcceptsDrop);
     });
   }
+  // The files of WriteMany saved as a project and cleared from the tree, the window shown.
+  std::map<std::string, int64_t> SaveManyAsProject(const fs::path& saved) {
+    StartDataDisc();
+    std::map<std::string, int64_t> files = WriteMany();
+    EXPECT_TRUE(Main->Burner->AddDir(U16(Root / "src" / "pc" / "many"), u"\\", u"*", TFileAttributes{ftAll}, true,
+                                     spParentDirOnly));
+    Main->UlozProjekt(U16(saved));
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    ChooserShown = true;  // not again at the first paint
+    Main->Show();
+    Pump();
+    return files;
+  }
   std::string Status() const { return Utf8(Main->StatusBar->Panels()->Items(0)->Text()); }
   void ExpectHeldWhileAdding(const TSeen& seen) const {
     ASSERT_TRUE(seen.Served) << "the loop ran while the files went in";
@@ -110,16 +123,8 @@ TEST_F(ManyFiles, ADroppedFolderGoesInWhileTheWindowKeepsAnswering) {
 }
 
 TEST_F(ManyFiles, ASavedProjectOpensWhileTheWindowKeepsAnswering) {
-  StartDataDisc();
-  const std::map<std::string, int64_t> expected = WriteMany();
-  ASSERT_TRUE(Main->Burner->AddDir(U16(Root / "src" / "pc" / "many"), u"\\", u"*", TFileAttributes{ftAll}, true,
-                                   spParentDirOnly));
   const fs::path saved = Root / "many.kpj";
-  Main->UlozProjekt(U16(saved));
-  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
-  ChooserShown = true;
-  Main->Show();
-  Pump();
+  const std::map<std::string, int64_t> expected = SaveManyAsProject(saved);
   TSeen seen;
   LookLater(seen);
   Main->OtevriProjekt(U16(saved));
@@ -132,16 +137,8 @@ TEST_F(ManyFiles, ASavedProjectOpensWhileTheWindowKeepsAnswering) {
 // A close request from the desktop stops the add where it is and closes the window once the add
 // has ended, with no box about the half-read project.
 TEST_F(ManyFiles, ACloseRequestStopsTheOpenFirst) {
-  StartDataDisc();
-  WriteMany();
-  ASSERT_TRUE(Main->Burner->AddDir(U16(Root / "src" / "pc" / "many"), u"\\", u"*", TFileAttributes{ftAll}, true,
-                                   spParentDirOnly));
   const fs::path saved = Root / "many.kpj";
-  Main->UlozProjekt(U16(saved));
-  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
-  ChooserShown = true;
-  Main->Show();
-  Pump();
+  SaveManyAsProject(saved);
   std::optional<bool> closable;
   Later([&] { closable = Main->CloseQuery(); });
   Main->OtevriProjekt(U16(saved));
