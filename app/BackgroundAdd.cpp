@@ -1,20 +1,16 @@
 #include "app/BackgroundAdd.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
 
 namespace {
 
 constexpr UINT kEnded = WM_USER + 1;
-constexpr uint32_t kShownEveryMs = 100;
-// Short enough that a key or a paint waits no longer than this for the loop.
-constexpr auto kIdleWait = std::chrono::milliseconds(5);
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT kShownEveryMs = 100;
 
 class TAddThread : public TThread {
  public:
@@ -24,15 +20,15 @@ class TAddThread : public TThread {
     Terminate();
     WaitFor();
   }
-  // Written before the message is posted, read after it arrived.
-  std::exception_ptr Failure;
+  // Written before the end is posted, read after it arrived.
+  std::exception_ptr Failure() const { return FFailure; }
 
  protected:
   void Execute() override {
     try {
       FWork(FAdd);
     } catch (...) {
-      Failure = std::current_exception();
+      FFailure = std::current_exception();
     }
     PostMessage(FWindow, kEnded, 0, 0);
   }
@@ -41,6 +37,7 @@ class TAddThread : public TThread {
   TBackgroundAdd& FAdd;
   const TBackgroundAdd::TWork FWork;
   const HWND FWindow;
+  std::exception_ptr FFailure;
 };
 
 }  // namespace
@@ -48,6 +45,7 @@ class TAddThread : public TThread {
 struct TBackgroundAdd::TState {
   HWND window = nullptr;
   std::unique_ptr<TAddThread> thread;
+  std::function<void()> shown;
   bool running = true;
 };
 
@@ -55,6 +53,7 @@ TBackgroundAdd::TBackgroundAdd(TWork work) : FState(std::make_unique<TState>()) 
   TState& state = *FState;
   state.window = AllocateHWnd([&state](TMessage& message) {
     if (message.Msg == kEnded) state.running = false;
+    else if (message.Msg == WM_TIMER && state.shown) state.shown();
   });
   state.thread = std::make_unique<TAddThread>(*this, std::move(work), state.window);
   state.thread->AfterConstruction();
@@ -67,16 +66,16 @@ TBackgroundAdd::~TBackgroundAdd() {
 }
 
 void TBackgroundAdd::Wait(const std::function<void()>& shown) {
+  TState& state = *FState;
   shown();
-  uint32_t shownAt = GetTickCount();
-  while (FState->running) {
-    ProcessMessages();
-    if (!FState->running) break;
-    if (GetTickCount() - shownAt >= kShownEveryMs) {
-      shown();
-      shownAt = GetTickCount();
-    }
-    std::this_thread::sleep_for(kIdleWait);
+  state.shown = shown;
+  SetTimer(state.window, kShowTimer, kShownEveryMs, nullptr);
+  // A quit met meanwhile stays for the outer loop: the work stops where it is.
+  if (!RunNestedLoop([&state] { return !state.running; })) {
+    Cancel();
+    state.thread->WaitFor();
   }
-  if (FState->thread->Failure) std::rethrow_exception(FState->thread->Failure);
+  KillTimer(state.window, kShowTimer);
+  state.shown = nullptr;
+  if (state.thread->Failure()) std::rethrow_exception(state.thread->Failure());
 }

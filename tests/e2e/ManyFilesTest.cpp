@@ -151,5 +151,16 @@ TEST_F(ManyFiles, ACloseRequestStopsTheOpenFirst) {
   EXPECT_TRUE(Main->CloseQuery());
 }
 
+// A quit posted while a project is read stops the add and stays for the program's own loop.
+TEST_F(ManyFiles, AQuitDuringTheOpenStopsItAndStaysForTheOuterLoop) {
+  const fs::path saved = Root / "many.kpj";
+  SaveManyAsProject(saved);
+  Later([] { PostQuitMessage(0); });
+  Main->OtevriProjekt(U16(saved));
+  EXPECT_LT(TreeFiles().size(), static_cast<size_t>(kFiles)) << "the add stopped";
+  MSG quit{};
+  EXPECT_TRUE(PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit is left for the outer loop";
+}
+
 }  // namespace
 }  // namespace e2e
