@@ -74,8 +74,7 @@ void UdfVolume::AddItem(const TreeNode& node, std::u16string_view name, uint32_t
   item.Access = node.Access.value_or(settings_.RecordingTime);
   if (node.IsDir) folders_.push_back({static_cast<uint32_t>(items_.size()), parent, 0, 0});
   if (keepName || node.IsDir) {
-    item.NameStart = static_cast<uint32_t>(names_.size());
-    item.NameLength = static_cast<uint16_t>(name.size());
+    item.Name.Kept = {static_cast<uint32_t>(names_.size()), static_cast<uint16_t>(name.size())};
     names_ += name;
   } else {
     ++unnamedFiles_;
@@ -124,20 +123,20 @@ uint32_t UdfVolume::ItemOf(const TreeNode* node) const {
 
 void UdfVolume::ShareName(uint32_t item, const char* isoName, std::u16string_view projectName) {
   Item& file = items_[item];
-  if (file.IsDir || file.SharedName != nullptr || file.NameLength > 0) return;
+  if (file.IsDir || file.NameShared || file.Name.Kept.Length > 0) return;
   --unnamedFiles_;
   if (isoName != nullptr && Utf8ToString(isoName) == projectName) {
-    file.SharedName = isoName;
+    file.Name.Shared = isoName;
+    file.NameShared = 1;
     return;
   }
-  file.NameStart = static_cast<uint32_t>(names_.size());
-  file.NameLength = static_cast<uint16_t>(projectName.size());
+  file.Name.Kept = {static_cast<uint32_t>(names_.size()), static_cast<uint16_t>(projectName.size())};
   names_ += projectName;
 }
 
 std::u16string UdfVolume::NameOf(const Item& item) const {
-  if (item.SharedName != nullptr) return Utf8ToString(item.SharedName);
-  return names_.substr(item.NameStart, item.NameLength);
+  if (item.NameShared) return Utf8ToString(item.Name.Shared);
+  return names_.substr(item.Name.Kept.Start, item.Name.Kept.Length);
 }
 
 // A folder's names as the UDF tree holds them; empty when every name fits as

@@ -66,16 +66,26 @@ class UdfVolume {
  private:
   // Fields ordered so that an item is as small as it can be: a snapshot holds
   // one for each of many thousand files.
+  struct KeptName {
+    uint32_t Start = 0;   // in names_
+    uint16_t Length = 0;  // names kept are fitted: 255 characters at most
+  };
+  union ItemName {
+    KeptName Kept{};
+    const char* Shared;  // a file's name in the ISO tree
+  };
   struct Item {
     uint64_t Size = 0;  // file size, or a folder's identifier bytes
     int64_t Modification = 0, Access = 0;
-    const char* SharedName = nullptr;  // a file's name in the ISO tree
-    uint32_t NameStart = 0;            // else in names_
-    uint32_t Icb = 0;                  // the file entry's block in the entry partition
-    uint32_t Data = 0;                 // folders: identifiers' first block there; files: absolute sector
-    uint16_t NameLength = 0;           // names kept are fitted: 255 characters at most
-    bool IsDir = false;
+    ItemName Name;
+    // The file entry's block in the entry partition: 2^30 of them would take
+    // a snapshot larger than any memory.
+    uint32_t Icb : 30 = 0;
+    uint32_t IsDir : 1 = 0;
+    uint32_t NameShared : 1 = 0;  // which of Name's members holds the name
+    uint32_t Data = 0;            // folders: identifiers' first block there; files: absolute sector
   };
+  static_assert(sizeof(Item) == 40);
   // What only a folder's item needs, kept apart: a snapshot holds far fewer folders than files.
   struct Folder {
     uint32_t Item = 0;
