@@ -29,22 +29,39 @@ bool HasIsoSignature(std::ifstream& file) {
 
 }  // namespace
 
-bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out) {
-  std::vector<uint8_t> stored(static_cast<std::size_t>(medium.SectorSize), 0);
+namespace {
+
+// Reads whole stored sectors; those past the file's end, or cut by it, read as zeros.
+void ReadStoredSectors(std::ifstream& file, int sectorSize, int64_t lba, int64_t count, uint8_t* stored) {
+  const auto bytes = static_cast<std::streamsize>(count * sectorSize);
   file.clear();
-  file.seekg(lba * medium.SectorSize);
-  file.read(reinterpret_cast<char*>(stored.data()), medium.SectorSize);
-  if (file.gcount() != medium.SectorSize) std::fill(stored.begin(), stored.end(), 0);
-  if (medium.SectorSize == kUserSector) {
-    if (raw) WrapMode1(stored.data(), lba, out);
-    else std::copy(stored.begin(), stored.end(), out);
-    return true;
+  file.seekg(lba * sectorSize);
+  file.read(reinterpret_cast<char*>(stored), bytes);
+  const std::streamsize whole = file.gcount() / sectorSize * sectorSize;
+  std::fill(stored + whole, stored + bytes, 0);
+}
+
+}  // namespace
+
+void ReadMediumSectors(std::ifstream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
+                       uint8_t* out) {
+  const int given = raw ? kRawSector : kUserSector;
+  if (medium.SectorSize == given) {
+    ReadStoredSectors(file, given, lba, count, out);
+    return;
   }
-  if (raw) {
-    std::copy(stored.begin(), stored.end(), out);
-    return true;
+  std::vector<uint8_t> stored(static_cast<std::size_t>(count * medium.SectorSize));
+  ReadStoredSectors(file, medium.SectorSize, lba, count, stored.data());
+  for (int64_t i = 0; i < count; ++i) {
+    const uint8_t* from = stored.data() + i * medium.SectorSize;
+    uint8_t* to = out + i * given;
+    if (raw) WrapMode1(from, lba + i, to);
+    else std::copy_n(from + UserDataOffset(rtfMode1), kUserSector, to);
   }
-  std::copy_n(stored.begin() + UserDataOffset(rtfMode1), kUserSector, out);
+}
+
+bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out) {
+  ReadMediumSectors(file, medium, lba, 1, raw, out);
   return true;
 }
 
@@ -65,6 +82,8 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
 namespace {
 
 constexpr int64_t kDescriptorStart = 16;
+// An image is read and written this many sectors at a time.
+constexpr int64_t kImagePiece = 128;
 
 // How many volume descriptors (up to the set terminator) begin at an address; 0 for none.
 int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_t lba) {
@@ -107,6 +126,17 @@ bool ReadImageSector(std::ifstream& source, const MediumState& medium, const Des
   return true;
 }
 
+// Reads a run of the image's sectors at once: a system call and a copy for
+// each sector would cost more than the copying itself.
+void ReadImageSectors(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
+                      int64_t count, bool raw, uint8_t* out) {
+  ReadMediumSectors(source, medium, lba, count, raw, out);
+  const int size = raw ? kRawSector : kUserSector;
+  int64_t end = std::min(lba + count, kDescriptorStart + overlay.Count);
+  for (int64_t at = std::max(lba, kDescriptorStart); at < end; ++at)
+    ReadImageSector(source, medium, overlay, at, raw, out + (at - lba) * size);
+}
+
 int32_t WriteCueBeside(const ImageRequest& request) {
   std::string name = std::filesystem::path(request.OutputPath).filename().string();
   return PlaceCueSheet(request.OutputPath, WriteCueSheet(request.Medium, name));
@@ -120,17 +150,19 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   std::ofstream output(partial, std::ios::binary | std::ios::trunc);
   int64_t sectors = request.Medium.UsedSectors();
   int sectorSize = request.Bin ? kRawSector : kUserSector;
-  std::vector<uint8_t> sector(kRawSector);
+  std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * sectorSize));
   int32_t code = source && output ? cdOk : cdIoError;
   DescriptorOverlay overlay = OverlayOf(source, request.Medium);
   int lastPercent = -1;
-  for (int64_t lba = 0; code == cdOk && lba < sectors; ++lba) {
+  for (int64_t lba = 0; code == cdOk && lba < sectors; lba += kImagePiece) {
+    int64_t count = std::min(kImagePiece, sectors - lba);
     if (job.AbortRequested()) code = cdAborted;
-    else if (!ReadImageSector(source, request.Medium, overlay, lba, request.Bin, sector.data())) code = cdIoError;
-    else if (!output.write(reinterpret_cast<const char*>(sector.data()), sectorSize)) code = cdIoError;
-    int percent = static_cast<int>((lba + 1) * 100 / sectors);
+    else ReadImageSectors(source, request.Medium, overlay, lba, count, request.Bin, piece.data());
+    if (code == cdOk && !output.write(reinterpret_cast<const char*>(piece.data()), count * sectorSize))
+      code = cdIoError;
+    int percent = static_cast<int>((lba + count) * 100 / sectors);
     if (code == cdOk && percent != lastPercent)
-      job.Progress(static_cast<double>((lba + 1) * sectorSize), static_cast<double>(sectors * sectorSize));
+      job.Progress(static_cast<double>((lba + count) * sectorSize), static_cast<double>(sectors * sectorSize));
     lastPercent = percent;
   }
   output.close();
