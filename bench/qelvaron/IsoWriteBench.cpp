@@ -7,6 +7,8 @@
 //   udf     the same as a UDF project: a UDF volume beside the ISO tree
 //           (xorriso writes no UDF, its run is the plain ISO image;
 //           genisoimage writes its own UDF volume with -udf)
+//   disc    the large tree burnt onto a virtual DVD+R, whose disc is then
+//           made an ISO and a BIN image, beside dd copying its sector file
 // Every time ends with the image flushed to the disk. For the trees of 100000
 // files it also times the project's size asked after the tree is dropped in
 // and after a file is deleted, as the window asks for it.
@@ -29,7 +31,11 @@
 //           the files and putting the image into the page cache, as for any
 //           program. In user space the image library asks for a file's data
 //           2 KiB at a time (served from a read-ahead piece of 256 KiB), copies
-//           each block into its ring buffer, and the job copies it out of there.
+//           each block into its ring buffer, and the job copies it out of there
+//           and writes from that copy. These copies stay in the processor's
+//           cache and cost little beside the system's; reading straight into
+//           the library's block (a call every 2 KiB) or from a mapping of the
+//           file (mapped pages are dear on a virtual machine) costs more.
 //   many    the work for each file: opening, reading and the image library's
 //           records of it.
 //   udf     the peak memory: the image library's trees of the files (node,
@@ -37,6 +43,9 @@
 //           with its 1 MiB ring buffer), the project's tree (one item and one
 //           name per file), the stream record of each file, the UDF snapshot
 //           and the planned list, each allocation with malloc's header.
+//   disc    moving the bytes again: the disc's sectors are read and written
+//           128 at a time; a BIN image adds to each sector its sync, header,
+//           error detection and correction codes, worked out for every sector.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,9 +61,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineRecords.h"
@@ -115,6 +126,10 @@ struct Done {
   bool Finished = false;
   std::u16string Error;
 };
+Done gDone;
+
+// The disc the "disc" figures image: the large tree burnt onto a write-once DVD.
+constexpr const char* kDiscDrive = "Medium=DVD+R\n";
 
 template <typename Result, typename... Args>
 Result Call(void* library, const char* name, Args... args) {
@@ -144,45 +159,72 @@ void AddFolder(void* library, const fs::path& tree) {
   Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
 }
 
-void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::path& work, const fs::path& image,
-                 int32_t projectType) {
+// Loads the engine with drive E as `drive` describes it, its job events awaited by AwaitJob.
+void* StartEngine(const fs::path& library_path, const fs::path& work, const std::string& drive = "") {
   void* library = dlopen(library_path.c_str(), RTLD_NOW);
   if (library == nullptr) {
     std::fprintf(stderr, "%s\n", dlerror());
     std::exit(1);
   }
-  std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string() << "\n[Drive E]\n";
+  std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string() << "\n[Drive E]\n" << drive;
   setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
   Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{1}), "Initialize");
-  static Done done;
   Call<int32_t>(
       library, "SetBurnDoneEventCallback",
       +[](const char16_t* error, void*) {
-        std::lock_guard lock(done.Mutex);
-        done.Error = error;
+        std::lock_guard lock(gDone.Mutex);
+        gDone.Error = error;
       },
       static_cast<void*>(nullptr));
   Call<int32_t>(
       library, "SetJobDoneEventCallback",
       +[](void*) {
         {
-          std::lock_guard lock(done.Mutex);
-          done.Finished = true;
+          std::lock_guard lock(gDone.Mutex);
+          gDone.Finished = true;
         }
-        done.Changed.notify_all();
+        gDone.Changed.notify_all();
       },
       static_cast<void*>(nullptr));
+  return library;
+}
+
+void AwaitJob() {
+  std::unique_lock lock(gDone.Mutex);
+  gDone.Changed.wait(lock, [] { return gDone.Finished; });
+  if (!gDone.Error.empty()) std::fprintf(stderr, "the engine reported an error\n");
+  gDone.Finished = false;
+  gDone.Error.clear();
+}
+
+// Writes the tree as a new project onto `device` (an image file when it is the image device Z).
+void EngineBurn(void* library, const fs::path& tree, int32_t projectType, char16_t device, const fs::path& image) {
   Check(Call<int32_t>(library, "CreateProject", projectType, int32_t{-1}), "CreateProject");
   AddFolder(library, tree);
   std::u16string path = U16(image.string());
-  Check(Call<int32_t>(library, "SetBurnDevice", u'Z'), "SetBurnDevice");
-  Check(Call<int32_t>(library, "SetImageFilePath", path.c_str()), "SetImageFilePath");
+  Check(Call<int32_t>(library, "SetBurnDevice", device), "SetBurnDevice");
+  if (device == u'Z') Check(Call<int32_t>(library, "SetImageFilePath", path.c_str()), "SetImageFilePath");
   Check(Call<int32_t>(library, "Prepare"), "Prepare");
   Check(Call<int32_t>(library, "Burn"), "Burn");
-  std::unique_lock lock(done.Mutex);
-  done.Changed.wait(lock, [] { return done.Finished; });
-  if (!done.Error.empty()) std::fprintf(stderr, "the engine reported an error\n");
-  lock.unlock();
+  AwaitJob();
+}
+
+void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::path& work, const fs::path& image,
+                 int32_t projectType) {
+  void* library = StartEngine(library_path, work);
+  EngineBurn(library, tree, projectType, u'Z', image);
+  Call<int32_t>(library, "DeInitialize");
+}
+
+// The disc of drive E made an image file: 1 ISO, 2 BIN.
+void EngineDiscImage(const fs::path& library_path, const fs::path& work, const fs::path& image, uint16_t format) {
+  void* library = StartEngine(library_path, work, kDiscDrive);
+  Check(Call<int32_t>(library, "SetReadDevice", u'E'), "SetReadDevice");
+  std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+  rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, format);
+  Check(Call<int32_t>(library, "CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), "CreateImage");
+  AwaitJob();
   Call<int32_t>(library, "DeInitialize");
 }
 
@@ -294,6 +336,17 @@ struct Runs {
   }
 };
 
+// The medians of each program's runs, with `base`'s as a share of each.
+void Print(const TreeShape& shape, const Runs& base, std::initializer_list<const Runs*> programs) {
+  for (const Runs* runs : programs) {
+    double seconds = Median(runs->Seconds), cpuSeconds = Median(runs->CpuSeconds);
+    std::printf("%-6s %7d %-12s %8.2f %8.2f %9.1f %9.2fx %9.2fx\n", shape.Name, shape.Files, runs->Program, seconds,
+                cpuSeconds, Median(runs->PeakMiB), Median(base.Seconds) / seconds,
+                Median(base.CpuSeconds) / cpuSeconds);
+  }
+  std::fflush(stdout);
+}
+
 void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape, int repeats) {
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
@@ -314,13 +367,38 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
   }
   if (shape.Files >= 100000) InChild([&] { SizeUpdates(library, tree, folder, shape.Name, shape.ProjectType); });
   fs::remove_all(tree);
-  for (const Runs* runs : {&engine, &xorriso, &genisoimage}) {
-    double seconds = Median(runs->Seconds), cpuSeconds = Median(runs->CpuSeconds);
-    std::printf("%-6s %7d %-12s %8.2f %8.2f %9.1f %9.2fx %9.2fx\n", shape.Name, shape.Files, runs->Program, seconds,
-                cpuSeconds, Median(runs->PeakMiB), Median(engine.Seconds) / seconds,
-                Median(engine.CpuSeconds) / cpuSeconds);
+  Print(shape, engine, {&engine, &xorriso, &genisoimage});
+}
+
+// The large tree burnt onto a disc, then the disc made an ISO and a BIN image
+// by the engine, beside dd copying the disc's sector file (what its ISO image holds).
+void CompareDiscImages(const fs::path& library, const fs::path& folder, const TreeShape& shape, int repeats) {
+  fs::path tree = folder / shape.Name, image = folder / "disc.img";
+  MakeTree(tree, shape);
+  InChild([&] {
+    void* engine = StartEngine(library, folder, kDiscDrive);
+    EngineBurn(engine, tree, shape.ProjectType, u'E', {});
+    Call<int32_t>(engine, "DeInitialize");
+  });
+  fs::remove_all(tree);
+  fs::path sectors;
+  for (const auto& entry : fs::directory_iterator(folder / "media"))
+    if (entry.path().extension() == ".img") sectors = entry.path();
+  std::string input = "if=" + sectors.string(), output = "of=" + image.string();
+  std::vector<const char*> ddArguments{"dd", input.c_str(), output.c_str(), "bs=1M", "status=none"};
+  Runs iso{"engine ISO", {}, {}, {}}, bin{"engine BIN", {}, {}, {}}, dd{"dd", {}, {}, {}};
+  for (int repeat = 0; repeat < repeats; ++repeat) {
+    for (auto [runs, format] : {std::pair{&iso, uint16_t{1}}, std::pair{&bin, uint16_t{2}}}) {
+      sync();
+      runs->Add(InChild([&] { EngineDiscImage(library, folder, image, format); }));
+      fs::remove(image);
+      fs::remove(fs::path(image).replace_extension(".cue"));
+    }
+    sync();
+    dd.Add(ToolImage(ddArguments, image));
   }
-  std::fflush(stdout);
+  fs::remove_all(folder / "media");
+  Print(shape, iso, {&iso, &bin, &dd});
 }
 
 }  // namespace
@@ -340,12 +418,16 @@ int main(int argc, char** argv) {
       {"large", scaled(10000), 100, int64_t{1024} * 1024 * 1024 / 10000},
       {"many", scaled(100000), 1000, 512},
       {"udf", scaled(100000), 1000, 512, 6},
+      {"disc", scaled(10000), 100, int64_t{1024} * 1024 * 1024 / 10000},
   };
   std::printf("%-6s %7s %-12s %8s %8s %9s %10s %10s\n", "tree", "files", "program", "wall s", "CPU s", "peak MiB",
               "engine/it", "engine CPU/it");
   std::fflush(stdout);  // or a child that flushes prints it again
-  for (const TreeShape& shape : shapes)
-    if (settings.Wanted(shape.Name)) Compare(library, settings.Folder, shape, settings.Repeats);
+  for (const TreeShape& shape : shapes) {
+    if (!settings.Wanted(shape.Name)) continue;
+    if (std::string(shape.Name) == "disc") CompareDiscImages(library, settings.Folder, shape, settings.Repeats);
+    else Compare(library, settings.Folder, shape, settings.Repeats);
+  }
   if (ownFolder) fs::remove_all(settings.Folder);
   return 0;
 }
