@@ -30,6 +30,8 @@ constexpr unsigned int kSourceFileSystem = 0x514C5646;
 // The library asks for a file's data one block at a time: read so, a large
 // file costs a system call for every 2 KiB. It is read this much at a time:
 // a piece that stays in the processor's cache while the library copies it out.
+// A mapping of the file would spare the system's copy, but its page tables
+// cost more than that copy, and a file cut short under it stops the program.
 constexpr std::size_t kReadAhead = 1 << 18;
 
 // What was read ahead of the library's requests and how much of it is given out.
