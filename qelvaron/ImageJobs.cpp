@@ -147,26 +147,26 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 void RunImageJob(JobControl& job, const ImageRequest& request) {
   std::ifstream source(request.SourcePath, std::ios::binary);
   std::string partial = PartialPath(request.OutputPath);
-  std::ofstream output(partial, std::ios::binary | std::ios::trunc);
+  WritableFile output;
+  bool opened = output.Open(partial, true);
   int64_t sectors = request.Medium.UsedSectors();
   int sectorSize = request.Bin ? kRawSector : kUserSector;
   std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * sectorSize));
-  int32_t code = source && output ? cdOk : cdIoError;
+  int32_t code = source && opened ? cdOk : cdIoError;
   DescriptorOverlay overlay = OverlayOf(source, request.Medium);
   int lastPercent = -1;
   for (int64_t lba = 0; code == cdOk && lba < sectors; lba += kImagePiece) {
     int64_t count = std::min(kImagePiece, sectors - lba);
     if (job.AbortRequested()) code = cdAborted;
     else ReadImageSectors(source, request.Medium, overlay, lba, count, request.Bin, piece.data());
-    if (code == cdOk && !output.write(reinterpret_cast<const char*>(piece.data()), count * sectorSize))
-      code = cdIoError;
+    if (code == cdOk && !output.WriteAt(piece.data(), count * sectorSize, lba * sectorSize)) code = cdIoError;
     int percent = static_cast<int>((lba + count) * 100 / sectors);
     if (code == cdOk && percent != lastPercent)
       job.Progress(static_cast<double>((lba + count) * sectorSize), static_cast<double>(sectors * sectorSize));
     lastPercent = percent;
   }
-  output.close();
-  if (code == cdOk && output.fail()) code = cdIoError;
+  // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
+  if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
