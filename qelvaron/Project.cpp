@@ -158,7 +158,7 @@ void TreeNode::Remove(const TreeNode* child) {
   std::erase_if(Children.folder_->InOrder, [child](const auto& item) { return item.get() == child; });
 }
 
-void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
+void TreeNode::RenameChild(TreeNode& child, ItemName name) {
   if (child.sourceNamed_) child.source_ = std::make_shared<const std::string>(child.Source());
   child.sourceNamed_ = false;
   Children.Unindex(&child);
@@ -413,7 +413,7 @@ std::u16string Folded(std::u16string name) {
 bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirRequest& request) {
   std::map<std::u16string, std::u16string> spellings;
   if (dir != nullptr)
-    for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name), child->Name);
+    for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name.str()), child->Name.str());
   std::error_code error;
   for (const fs::directory_entry& entry : SortedEntries(source)) {
     std::u16string name = Utf8ToString(entry.path().filename().string());
@@ -475,7 +475,7 @@ int32_t Project::AddDir(const AddDirRequest& request) {
 void Project::ReportRemoved(const TreeNode& node, const std::u16string& parentPath) {
   std::u16string fullPath = (parentPath == u"\\" ? u"" : parentPath) + u"\\" + node.Name;
   if (!node.IsDir) {
-    if (events_.FileRemoved) events_.FileRemoved(fullPath, parentPath, node.Name);
+    if (events_.FileRemoved) events_.FileRemoved(fullPath, parentPath, node.Name.str());
     return;
   }
   for (const auto& child : node.Children) ReportRemoved(*child, fullPath);

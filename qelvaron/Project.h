@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qelvaron/ProjectItemName.h"
+
 namespace qel {
 
 enum ProjectType : int32_t {
@@ -84,7 +86,7 @@ class ChildList {
 // an item for each of many thousand files. A file named as its source keeps
 // only the source's folder, shared with the other files added from it.
 struct TreeNode {
-  std::u16string Name;
+  ItemName Name;
   uint64_t Size = 0;
   StoredInstant Modification, Creation, Access;
   void* UserParam = nullptr;
@@ -102,7 +104,7 @@ struct TreeNode {
   TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
   void Remove(const TreeNode* child);
-  void RenameChild(TreeNode& child, std::u16string name);
+  void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
 
  private:
