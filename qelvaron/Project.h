@@ -72,12 +72,16 @@ class ChildList {
   friend struct TreeNode;
   struct Folder {
     Items InOrder;
-    std::vector<TreeNode*> Slots;  // open addressing; a power of two long, at most half full
+    // Open addressing, a power of two long, at most half full: an item's
+    // place in InOrder plus one, 0 where none is.
+    std::vector<uint32_t> Slots;
   };
   const Items& items() const;
+  TreeNode* At(uint32_t slot) const { return folder_->InOrder[slot - 1].get(); }
   TreeNode* Find(std::u16string_view name) const;
-  void Index(TreeNode* item);
-  void Unindex(const TreeNode* item);
+  void Index(std::size_t place);
+  // The item's place when the table held it.
+  std::optional<std::size_t> Unindex(const TreeNode* item);
   void Grow();
   std::unique_ptr<Folder> folder_;
 };
