@@ -614,10 +614,10 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
   auto readHead = [this](uint64_t offset, std::size_t length, uint8_t* bytes) {
     return sessionHead_.Read(offset, length, bytes);
   };
-  std::vector<IsoExtent> extents;
-  extents.reserve(files.size());  // at most one record a file
-  if (!ReadIsoExtents(readHead, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
-    return cdImageError;
+  auto walkExtents = [&](const IsoExtentVisitor& visit) {
+    return ForEachIsoExtent(readHead, sessionStart, bootNames, visit);
+  };
+  if (!PlaceFiles(*udf, files, walkExtents)) return cdImageError;
   auto total = static_cast<uint32_t>(sessionStart + sizeBytes_ / udf::kBlock);
   udf->SetTotalSectors(total);
   udf->AddRecognition(first32_.data());

@@ -101,69 +101,84 @@ const ChildList::Items& ChildList::items() const {
 
 TreeNode* ChildList::Find(std::u16string_view name) const {
   if (!folder_ || folder_->Slots.empty()) return nullptr;
-  const std::vector<TreeNode*>& slots = folder_->Slots;
+  const std::vector<uint32_t>& slots = folder_->Slots;
   std::size_t mask = slots.size() - 1;
-  for (std::size_t at = FoldedHash(name) & mask; slots[at] != nullptr; at = (at + 1) & mask)
-    if (SameName(slots[at]->Name, name)) return slots[at];
+  for (std::size_t at = FoldedHash(name) & mask; slots[at] != 0; at = (at + 1) & mask)
+    if (SameName(At(slots[at])->Name, name)) return At(slots[at]);
   return nullptr;
 }
 
 // A name already in the table keeps its first item, as a set would.
-void ChildList::Index(TreeNode* item) {
+void ChildList::Index(std::size_t place) {
   if (2 * folder_->InOrder.size() > folder_->Slots.size()) Grow();
-  std::vector<TreeNode*>& slots = folder_->Slots;
+  std::vector<uint32_t>& slots = folder_->Slots;
+  const TreeNode& item = *folder_->InOrder[place];
   std::size_t mask = slots.size() - 1;
-  std::size_t at = FoldedHash(item->Name) & mask;
-  for (; slots[at] != nullptr; at = (at + 1) & mask)
-    if (SameName(slots[at]->Name, item->Name)) return;
-  slots[at] = item;
+  std::size_t at = FoldedHash(item.Name) & mask;
+  for (; slots[at] != 0; at = (at + 1) & mask)
+    if (SameName(At(slots[at])->Name, item.Name)) return;
+  slots[at] = static_cast<uint32_t>(place + 1);
 }
 
 void ChildList::Grow() {
-  std::vector<TreeNode*> old(std::max<std::size_t>(8, 2 * folder_->Slots.size()), nullptr);
+  std::vector<uint32_t> old(std::max<std::size_t>(8, 2 * folder_->Slots.size()), 0);
   old.swap(folder_->Slots);
-  for (TreeNode* item : old)
-    if (item != nullptr) Index(item);
+  for (uint32_t slot : old)
+    if (slot != 0) Index(slot - 1);
 }
 
 // The table is searched by the item's own name: the entry is found whichever
 // item of that name it holds, so it goes only when it is this one. The items
 // after it in its run move back, so no search stops short of them.
-void ChildList::Unindex(const TreeNode* item) {
-  std::vector<TreeNode*>& slots = folder_->Slots;
+std::optional<std::size_t> ChildList::Unindex(const TreeNode* item) {
+  std::vector<uint32_t>& slots = folder_->Slots;
   std::size_t mask = slots.size() - 1;
   std::size_t hole = FoldedHash(item->Name) & mask;
-  while (slots[hole] != nullptr && !SameName(slots[hole]->Name, item->Name)) hole = (hole + 1) & mask;
-  if (slots[hole] != item) return;
-  for (std::size_t next = (hole + 1) & mask; slots[next] != nullptr; next = (next + 1) & mask) {
-    std::size_t home = FoldedHash(slots[next]->Name) & mask;
+  while (slots[hole] != 0 && !SameName(At(slots[hole])->Name, item->Name)) hole = (hole + 1) & mask;
+  if (slots[hole] == 0 || At(slots[hole]) != item) return std::nullopt;
+  std::size_t place = slots[hole] - 1;
+  for (std::size_t next = (hole + 1) & mask; slots[next] != 0; next = (next + 1) & mask) {
+    std::size_t home = FoldedHash(At(slots[next])->Name) & mask;
     // Whether the item's home lies outside the stretch after the hole up to it.
     if (((next - home) & mask) >= ((next - hole) & mask)) {
       slots[hole] = slots[next];
       hole = next;
     }
   }
-  slots[hole] = nullptr;
+  slots[hole] = 0;
+  return place;
 }
 
 TreeNode& TreeNode::Adopt(std::unique_ptr<TreeNode> child) {
   if (!Children.folder_) Children.folder_ = std::make_unique<ChildList::Folder>();
   TreeNode& adopted = *Children.folder_->InOrder.emplace_back(std::move(child));
-  Children.Index(&adopted);
+  Children.Index(Children.folder_->InOrder.size() - 1);
   return adopted;
 }
 
+// The items after it move up a place, in the table too.
 void TreeNode::Remove(const TreeNode* child) {
   Children.Unindex(child);
-  std::erase_if(Children.folder_->InOrder, [child](const auto& item) { return item.get() == child; });
+  ChildList::Items& items = Children.folder_->InOrder;
+  auto found = std::find_if(items.begin(), items.end(), [child](const auto& item) { return item.get() == child; });
+  if (found == items.end()) return;
+  auto place = static_cast<uint32_t>(found - items.begin());
+  items.erase(found);
+  for (uint32_t& slot : Children.folder_->Slots)
+    if (slot > place + 1) --slot;
 }
 
-void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
+void TreeNode::RenameChild(TreeNode& child, ItemName name) {
   if (child.sourceNamed_) child.source_ = std::make_shared<const std::string>(child.Source());
   child.sourceNamed_ = false;
-  Children.Unindex(&child);
+  std::optional<std::size_t> place = Children.Unindex(&child);
   child.Name = std::move(name);
-  Children.Index(&child);
+  if (!place) {
+    const ChildList::Items& items = Children.folder_->InOrder;
+    place = std::find_if(items.begin(), items.end(), [&child](const auto& item) { return item.get() == &child; }) -
+            items.begin();
+  }
+  Children.Index(*place);
 }
 
 std::string TreeNode::Source() const {
@@ -413,7 +428,7 @@ std::u16string Folded(std::u16string name) {
 bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirRequest& request) {
   std::map<std::u16string, std::u16string> spellings;
   if (dir != nullptr)
-    for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name), child->Name);
+    for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name.str()), child->Name.str());
   std::error_code error;
   for (const fs::directory_entry& entry : SortedEntries(source)) {
     std::u16string name = Utf8ToString(entry.path().filename().string());
@@ -475,7 +490,7 @@ int32_t Project::AddDir(const AddDirRequest& request) {
 void Project::ReportRemoved(const TreeNode& node, const std::u16string& parentPath) {
   std::u16string fullPath = (parentPath == u"\\" ? u"" : parentPath) + u"\\" + node.Name;
   if (!node.IsDir) {
-    if (events_.FileRemoved) events_.FileRemoved(fullPath, parentPath, node.Name);
+    if (events_.FileRemoved) events_.FileRemoved(fullPath, parentPath, node.Name.str());
     return;
   }
   for (const auto& child : node.Children) ReportRemoved(*child, fullPath);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qelvaron/ProjectItemName.h"
+
 namespace qel {
 
 enum ProjectType : int32_t {
@@ -70,12 +72,16 @@ class ChildList {
   friend struct TreeNode;
   struct Folder {
     Items InOrder;
-    std::vector<TreeNode*> Slots;  // open addressing; a power of two long, at most half full
+    // Open addressing, a power of two long, at most half full: an item's
+    // place in InOrder plus one, 0 where none is.
+    std::vector<uint32_t> Slots;
   };
   const Items& items() const;
+  TreeNode* At(uint32_t slot) const { return folder_->InOrder[slot - 1].get(); }
   TreeNode* Find(std::u16string_view name) const;
-  void Index(TreeNode* item);
-  void Unindex(const TreeNode* item);
+  void Index(std::size_t place);
+  // The item's place when the table held it.
+  std::optional<std::size_t> Unindex(const TreeNode* item);
   void Grow();
   std::unique_ptr<Folder> folder_;
 };
@@ -84,7 +90,7 @@ class ChildList {
 // an item for each of many thousand files. A file named as its source keeps
 // only the source's folder, shared with the other files added from it.
 struct TreeNode {
-  std::u16string Name;
+  ItemName Name;
   uint64_t Size = 0;
   StoredInstant Modification, Creation, Access;
   void* UserParam = nullptr;
@@ -102,7 +108,7 @@ struct TreeNode {
   TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
   void Remove(const TreeNode* child);
-  void RenameChild(TreeNode& child, std::u16string name);
+  void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
 
  private:

@@ -12,8 +12,8 @@ void ProjectState::Replace(ProjectType type, int32_t sessionToContinue, Callback
   events.FileAdded = [callbacks](const std::u16string& path, const TreeNode& file) {
     auto target = callbacks->AddFile;
     if (target.Function == nullptr) return;
-    std::u16string joliet = JolietName(file.Name), iso = IsoName(file.Name, false);
-    target.Function(path.c_str(), joliet.c_str(), iso.c_str(), file.Name.c_str(), OleDateOf(file.Modification),
+    std::u16string name = file.Name.str(), joliet = JolietName(name), iso = IsoName(name, false);
+    target.Function(path.c_str(), joliet.c_str(), iso.c_str(), name.c_str(), OleDateOf(file.Modification),
                     static_cast<double>(file.Size), target.User);
   };
   events.DirCreated = [callbacks](const std::u16string& path) {

@@ -10,14 +10,12 @@
 
 namespace qel {
 
-// Twelve bytes: the extents of every file are held while the image is at its largest.
-#pragma pack(push, 4)
+// The data of one file of the ISO 9660 tree: its first sector and its size.
 struct IsoExtent {
   uint32_t Lba = 0;
   uint64_t Size = 0;
+  bool LeftOut = false;  // one of the root names left out of the UDF tree
 };
-#pragma pack(pop)
-static_assert(sizeof(IsoExtent) == 12);
 
 // A file with data in the ISO tree: its UDF item, the sort weight it has so
 // far and the identity of its source (the image library writes the data of
@@ -46,20 +44,27 @@ void Reweigh(std::vector<DataFile>& files);
 // together), with only what PlaceFiles needs; `files` ends in that order.
 std::vector<WeighedFile> ByNewWeight(std::vector<DataFile>& files);
 
-// Points each file's UDF entry at its data: the extents in sector order are
-// the sources in weight order. False when they do not correspond. The UDF
-// items hold the files' sizes.
-bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents);
-
 // Reads bytes of a session's first sectors from an offset in them; false
 // past their end.
 using SessionHeadReader = std::function<bool(uint64_t offset, std::size_t length, uint8_t* bytes)>;
 
-// The data of every file of the ISO 9660 tree of a session whose first
-// sectors `head` reads (the session starting at sector `start`), in sector
-// order, leaving out empty files and the root names given (upper case, no
+// Given each extent in turn, in no particular order; false stops the walk.
+using IsoExtentVisitor = std::function<bool(const IsoExtent&)>;
+// A walk over the extents: false when a visit stopped it or they cannot be read.
+using IsoExtentWalk = std::function<bool(const IsoExtentVisitor& visit)>;
+
+// Points each file's UDF entry at its data: the sources in weight order lie
+// one after another, each from where the one before it ends. The extents
+// are walked twice and not kept: they come while the image is at its
+// largest. False when they do not correspond. The UDF items hold the files'
+// sizes.
+bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const IsoExtentWalk& walkExtents);
+
+// Hands on the data of every file of the ISO 9660 tree of a session whose
+// first sectors `head` reads (the session starting at sector `start`),
+// leaving out empty files and marking the root names given (upper case, no
 // version). False when a folder lies outside them or a record is malformed.
-bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
-                    std::vector<IsoExtent>& extents);
+bool ForEachIsoExtent(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+                      const IsoExtentVisitor& visit);
 
 }  // namespace qel

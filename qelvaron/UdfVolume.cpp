@@ -146,7 +146,7 @@ std::vector<std::u16string> UdfVolume::FittedNames(const TreeNode& folder, uint3
   if (std::all_of(children.begin(), children.end(), [](const auto& child) { return FitsUdf(child->Name); })) return {};
   std::vector<std::u16string> names;
   names.reserve(children.size());
-  for (const auto& child : children) names.push_back(child->Name);
+  for (const auto& child : children) names.push_back(child->Name.str());
   std::u16string folderPath;
   for (uint32_t item = index; item != 0; item = FolderOf(item).Parent)
     folderPath = u"\\" + NameOf(items_[item]) + folderPath;

@@ -50,6 +50,7 @@ class UdfVolume {
     items_[item].Data = lba;
   }
   uint64_t FileSize(uint32_t item) const { return items_[item].Size; }
+  uint32_t FileSector(uint32_t item) const { return items_[item].Data; }
   // The whole image's size in sectors; the last one holds the second anchor.
   void SetTotalSectors(uint32_t total) { totalSectors_ = total; }
   // The items whose names are too long for UDF: the path in the project and

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <atomic>
 #include <chrono>
@@ -133,6 +134,39 @@ TEST_F(TreeTest, AFolderOfManyItemsFindsEachAfterOthersGoOrAreRenamed) {
     EXPECT_EQ(AddFile(file, u"\\big", u"MOVED" + upper(i)), i % 3 == 1 ? 12 : 0) << i;
   }
   for (int i = 0; i < kItems; ++i) EXPECT_EQ(RemoveFile(name(i), u"\\big"), 0) << "removed in another case " << i;
+}
+
+// A name is kept whole whatever its length, around the length a name fits
+// in the item itself, and through renames in both directions.
+TEST_F(TreeTest, NamesOfEveryLengthAreKeptWholeThroughRenames) {
+  ASSERT_EQ(CreateProject(ptData), 0);
+  fs::path file = WriteSource("f.txt", "x");
+  struct Case {
+    std::u16string Added, Renamed;
+  };
+  const Case cases[] = {
+      {u"a", std::u16string(16, u'b')},
+      {std::u16string(15, u'c'), u"d"},
+      {std::u16string(16, u'e'), std::u16string(15, u'f')},
+      {std::u16string(14, u'g'), std::u16string(200, u'h')},
+      {std::u16string(200, u'\u00e9'), std::u16string(17, u'\u4e2d')},
+      {u"short.txt", u"a somewhat longer name.txt"},
+  };
+  std::vector<std::u16string> expected;
+  for (const Case& c : cases) {
+    ASSERT_EQ(AddFile(file, u"\\", c.Added), 0) << c.Added.size();
+    ASSERT_EQ(Rename("RenameFile", u"\\" + c.Added, u"\\" + c.Renamed), 0) << c.Added.size();
+    EXPECT_EQ(AddFile(file, u"\\", c.Added), 0) << "the old name is free " << c.Added.size();
+    expected.push_back(c.Added);
+    expected.push_back(c.Renamed);
+  }
+  std::sort(expected.begin(), expected.end());
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{0}, &session, int32_t{0}), 0);
+  std::vector<std::u16string> listed = List(session, u"\\");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(engine.Call<int32_t>("CloseDiskSession", session), 0);
 }
 
 // ISO 9660 holds eight levels: a folder deeper is refused, what lies above it is added.
