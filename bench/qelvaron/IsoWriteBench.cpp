@@ -40,9 +40,10 @@
 //           records of it.
 //   udf     the peak memory: the image library's trees of the files (node,
 //           name, the ISO and Joliet records, some 35 MB for 100000 files,
-//           with its 1 MiB ring buffer), the project's tree (one item and one
-//           name per file), the stream record of each file, the UDF snapshot
-//           and the planned list, each allocation with malloc's header.
+//           with its 1 MiB ring buffer), the project's tree (one item per file,
+//           a name of up to 15 characters inside it), the stream record of each
+//           file, the UDF snapshot and the planned list, each allocation with
+//           malloc's header.
 //   disc    moving the bytes again: the disc's sectors are read and written
 //           128 at a time; a BIN image adds to each sector its sync, header,
 //           error detection and correction codes, worked out for every sector.
