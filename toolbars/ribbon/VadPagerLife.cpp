@@ -32,7 +32,6 @@ void TPagerLife::Created(TVadToolBarPager& p) {
   p.FData->FDblClickTimer->OnTimer = [&p](TPersistent*) { p.DblClickTimerTick(); };
   p.ConnectRecords();
   WireRibbonPieces(p);
-  WireCompactFocus(p);
   auto office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
   office->AddControl(&p);
   p.FData->FCurrentToolBarStyler = office.get();
@@ -46,28 +45,6 @@ void TPagerLife::Created(TVadToolBarPager& p) {
     Inner(m);
     if (m.Msg == WM_LBUTTONDBLCLK)
       p.DblClickAt(static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam)));
-  };
-}
-
-// A compact popup closing with the mouse over another compact button of the
-// active page opens that one, so a person moves from group to group.
-void TPagerLife::WireCompactFocus(TVadToolBarPager& p) {
-  // Only compared by address, never reached through.
-  auto dropped = std::make_shared<TControl*>(nullptr);
-  p.OnCompactButtonDropped = [dropped](TControl* button) { *dropped = button; };
-  p.OnFocusCompactButtonUnderMouse = [&p, dropped] {
-    if (p.Designing() || !p.ActivePage() || p.FData->FChangeByKeyPress) {
-      p.FData->FChangeByKeyPress = false;
-      *dropped = nullptr;
-      return;
-    }
-    POINT cursor{};
-    GetCursorPos(cursor);
-    TVadGlowButton* button = p.ActivePage()->FindCompactButton(WindowFromPoint(cursor));
-    if (!button || button == *dropped) return;
-    button->SetFocus();
-    button->Invalidate();
-    button->PerformClick();
   };
 }
 

@@ -225,10 +225,11 @@ class TVadToolBarPager : public TCustomControl,
 
  public:
   // ---- page compacting (VadPageCompacting.cpp) ----
-  // Filled by the pager's mouse handling: a page toolbar's compact popup closed
-  // (its button dropped last), and the focus passed to the compact button under the mouse.
-  std::function<void(TControl* button)> OnCompactButtonDropped;
-  std::function<void()> OnFocusCompactButtonUnderMouse;
+  // A page toolbar's compact popup closed (its button dropped last).
+  void CompactButtonDropped(TControl* button);
+  // A compact popup closing with the mouse over another compact button of the
+  // active page opens that one, so a person moves from group to group.
+  void FocusCompactButtonUnderMouse();
   // The pager's height when expanded, which a page's clone is sized from.
   int ExpandedHeight() const;
 

@@ -133,6 +133,8 @@ struct TVadToolBarPager::TFields {
   bool FRegionSet = false;
   // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
   bool FQATBelowRead = false;
+  // The compact button whose popup closed last; only compared by address, never reached through.
+  TControl* FDroppedCompactButton = nullptr;
 };
 
 // The pager's life cycle beside its overridden operations (VadPagerLife.cpp).
@@ -150,9 +152,6 @@ class TPagerLife {
   static void ComponentRemoved(TVadToolBarPager& pager, TComponent* component);
   static void StylerAttached(TVadToolBarPager& pager);
   static void WindowCreated(TVadToolBarPager& pager);
-
- private:
-  static void WireCompactFocus(TVadToolBarPager& pager);
 };
 
 }  // namespace vad_toolbar
