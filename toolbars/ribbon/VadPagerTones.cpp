@@ -8,6 +8,7 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -344,8 +345,13 @@ void TVadToolBarPager::StylerChanged(int kind) {
   Invalidate();
   if (FData->FTonesDetached) return;
   if (TVadPage* page = ActivePage()) page->Invalidate();
-  if (TonesLinks.SystemButtonsStylerChanged) TonesLinks.SystemButtonsStylerChanged(kind);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(kind);
+  // The scenic switch (kind 11) changes the caption buttons' glyphs; other changes only the buttons' looks.
+  UpdateCaptionButtons(kind == 11);
+  // The application button paints in the styler's colours, which just changed.
+  if (TControl* app = FindAppButton(*this)) app->Invalidate();
+  UpdateHelpButton();
+  UpdateExpandCollapseButton();
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->StylerChanged(kind);
   if (!FData->FItones) RevertFlatLook();
 }
 

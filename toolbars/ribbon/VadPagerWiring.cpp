@@ -41,9 +41,6 @@ void WireQuickAccess(TVadToolBarPager& p) {
     if (TVadQuickAccessToolBar* q = QuickAccessOf(p)) q->SetFullSize(value);
   };
   p.OnQATKeyTipClicked = [&p] { p.RestoreFocus(); };
-  p.TonesLinks.QuickAccessStylerChanged = [&p](int kind) {
-    if (TVadQuickAccessToolBar* q = QuickAccessOf(p)) q->StylerChanged(kind);
-  };
 }
 
 void WireSystemButtons(TVadToolBarPager& p) {
@@ -52,14 +49,6 @@ void WireSystemButtons(TVadToolBarPager& p) {
     p.UpdateHelpButton();
     p.UpdateExpandCollapseButton();
     p.UpdateMDIButtons(true);
-  };
-  // The scenic switch (kind 11) changes the glyphs; other changes only the buttons' looks.
-  p.TonesLinks.SystemButtonsStylerChanged = [&p](int kind) {
-    p.UpdateCaptionButtons(kind == 11);
-    // The application button paints in the styler's colours, which just changed.
-    if (TControl* app = FindAppButton(p)) app->Invalidate();
-    p.UpdateHelpButton();
-    p.UpdateExpandCollapseButton();
   };
 }
 

@@ -273,11 +273,8 @@ class TVadToolBarPager : public TCustomControl,
   struct TTonesLinks {
     // Caption, MDI, help and expand/collapse buttons rebuilt (with glyphs in a tone look).
     std::function<void(bool withGlyphs)> RebuildSystemButtons;
-    // Those buttons, the application button and the caption layer follow a styler change.
-    std::function<void(int kind)> SystemButtonsStylerChanged;
     // The caption layer placed (true) or hidden (false).
     std::function<void(bool show)> ShowCaptionLayer;
-    std::function<void(int kind)> QuickAccessStylerChanged;
   };
   TTonesLinks TonesLinks;
 
