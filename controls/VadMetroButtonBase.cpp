@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/Published.h"
@@ -142,7 +143,7 @@ void TVadMetroButtonBase::SetDown(bool value) {
     Invalidate();
     return;
   }
-  if (value == FDown || (FDown && !FAllowAllUp)) return;
+  if (!GroupDownChangeAllowed(FDown, value, FAllowAllUp)) return;
   FDown = value;
   if (value) {
     if (FState == absUp) Invalidate();
@@ -166,16 +167,11 @@ void TVadMetroButtonBase::SetAllowAllUp(bool value) {
   ButtonPressed();
 }
 
-void TVadMetroButtonBase::ButtonPressed() {
-  if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, WPARAM(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-  Parent()->Broadcast(message);
-}
+void TVadMetroButtonBase::ButtonPressed() { AnnounceGroupDown(*this, FGroupIndex); }
 
 void TVadMetroButtonBase::CMButtonPressed(TMessage& message) {
-  auto* sender = reinterpret_cast<TControl*>(message.LParam);
-  auto* tile = dynamic_cast<TVadMetroButtonBase*>(sender);
-  if (int(message.WParam) != FGroupIndex || !tile || tile == this || !IsSameKind(tile)) return;
+  auto* tile = dynamic_cast<TVadMetroButtonBase*>(GroupPeerOf(message, *this, FGroupIndex));
+  if (!tile || !IsSameKind(tile)) return;
   if (tile->Down() && FDown) {
     FDown = false;
     FState = absUp;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/VadOfficeStatusBarPaint.h"
+#include "controls/VadRibbonParts.h"
 #include "graphics/HTMLText.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
@@ -688,7 +689,7 @@ bool TVadOfficeStatusBar::IsParentFormSizable() const {
   TCustomForm* form = ParentForm();
   if (!form) return false;
   for (int i = 0; i < form->ControlCount(); ++i)
-    if (form->Controls(i)->ClassName() == u"TVadToolBarPager") return true;
+    if (dynamic_cast<IVadRibbonPager*>(form->Controls(i))) return true;
   return ParentFormBorderSizeable();
 }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "controls/VadOfficeStatusBar.h"
+#include "controls/VadRibbonParts.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
-#include "toolbarbase/VadToolBar.h"
 
 namespace {
 
@@ -578,8 +578,8 @@ namespace {
 TColor ToolBarFormCornerColor(const TWinControl* parent, const TCustomVadOfficeStatusBarStyler* styler) {
   TColor color = clGray;
   for (int i = 0; i < parent->ControlCount(); ++i)
-    if (auto* pager = dynamic_cast<TVadToolBarPager*>(parent->Controls(i)))
-      color = pager->CurrentStyler()->CaptionAppearance()->CaptionTextColor();
+    if (auto* pager = dynamic_cast<const IVadRibbonPager*>(parent->Controls(i)))
+      color = pager->StylerCaptionTextColor();
   if (styler && styler->BorderColor() != clNone) color = styler->BorderColor();
   return color;
 }
@@ -588,7 +588,7 @@ TColor ToolBarFormCornerColor(const TWinControl* parent, const TCustomVadOfficeS
 
 // Newer systems round the form's corners themselves.
 void TVadOfficeStatusBar::DrawToolBarFormCorners() {
-  if (!dynamic_cast<TVadToolBarForm*>(Parent())) return;
+  if (!dynamic_cast<IVadRibbonForm*>(Parent())) return;
   if (Environment().HasGetLocaleInfoEx) return;
   const TColor color = ToolBarFormCornerColor(Parent(), FStyler);
   TCanvas& canvas = *Canvas();

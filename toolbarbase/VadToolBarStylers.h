@@ -38,10 +38,28 @@ class TToolBarStylerClient {
   virtual bool ReleaseToolBarStyler(TCustomVadToolBarStyler* /*Styler*/) { return false; }
 };
 
-// A pager as ApplyStyleToPagers drives it.
+enum TGroupStyle : uint8_t { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
+
+// The tone set a tone preset of the office styler hands to the ribbon; App is
+// the styler's own object, not a copy.
+struct TOfficeTones {
+  TColorTones Buttons;
+  TColorTones Tab;
+  TColorTones Pager;
+  TAppColor* App = nullptr;
+};
+
+// A pager as ApplyStyleToPagers, the office styler's presets and the tab groups drive it.
 class TToolBarStylerPager {
  public:
   virtual ~TToolBarStylerPager() = default;
+  // The styler every painter reads: the assigned one, else the pager's own.
+  virtual TCustomVadToolBarStyler* CurrentStyler() const = 0;
+  // Office tones: in force until cleared, which also restores the classic group style.
+  virtual void SetOfficeTones(const TOfficeTones& tones, TGroupStyle style) = 0;
+  virtual void ClearOfficeTones() = 0;
+  // Lays the quick access toolbar out again.
+  virtual void UpdateQAT() = 0;
   virtual void SetGlass(bool value) = 0;
   virtual void SetWin7ScenicRibbon(bool value) = 0;
   virtual void SetShadeTabBackground(bool value) = 0;

@@ -4,7 +4,7 @@
 
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Published.h"
-#include "toolbarbase/VadToolBar.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -115,7 +115,9 @@ void TTabGroupItem::SetCustomColor(TColor color) {
   tab->SetBorderColorHot(color);
 }
 
-TTabGroups::TTabGroups(TVadToolBarPager* owner) : TCollection(ItemClassOf<TTabGroupItem>()), FOwner(owner) {}
+TTabGroups::TTabGroups(TPersistent* owner) : TCollection(ItemClassOf<TTabGroupItem>()), FOwner(owner) {}
+
+const TToolBarStylerPager* TTabGroups::Pager() const { return dynamic_cast<const TToolBarStylerPager*>(FOwner); }
 
 void TTabGroups::Changed() {
   if (OnChange) OnChange(this);

@@ -9,7 +9,7 @@
 
 namespace vad_toolbar {
 
-class TVadToolBarPager;
+class TToolBarStylerPager;
 
 class TVadPageCaption : public TPersistent {
   KES_CLASS(TVadPageCaption, TPersistent)
@@ -177,12 +177,13 @@ class TTabGroups : public TCollection {
   KES_CLASS(TTabGroups, TCollection)
 
  public:
-  explicit TTabGroups(TVadToolBarPager* owner);
+  // Owner is the pager, which gives the groups the styler in force.
+  explicit TTabGroups(TPersistent* owner);
   TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
   TTabGroupItem* Insert(int index) { return static_cast<TTabGroupItem*>(TCollection::Insert(index)); }
   TTabGroupItem* Items(int index) const { return static_cast<TTabGroupItem*>(TCollection::Items(index)); }
   void SetItems(int index, TTabGroupItem* value) { Items(index)->Assign(*value); }
-  TVadToolBarPager* Pager() const { return FOwner; }
+  const TToolBarStylerPager* Pager() const;
   void Changed();
 
   TNotifyEvent OnChange;
@@ -191,7 +192,7 @@ class TTabGroups : public TCollection {
   TPersistent* GetOwner() const override;
 
  private:
-  TVadToolBarPager* FOwner;
+  TPersistent* FOwner;
 };
 
 }  // namespace vad_toolbar

@@ -17,7 +17,7 @@
 #include "platform/win/MessageLoop.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/OpenedUrls.h"
-#include "toolbarbase/VadToolBar.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 
+#include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/DragDrop.h"
@@ -242,7 +243,7 @@ void TVadCustomToolBarButton::SetDown(bool value) {
     Repaint();
     return;
   }
-  if (value == FDown || (FDown && !FAllowAllUp)) return;
+  if (!GroupDownChangeAllowed(FDown, value, FAllowAllUp)) return;
   FDown = value;
   if (value) {
     if (FState == absUp) Invalidate();
@@ -254,15 +255,11 @@ void TVadCustomToolBarButton::SetDown(bool value) {
   }
 }
 
-void TVadCustomToolBarButton::UpdateExclusive() {
-  if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, WPARAM(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-  Parent()->Broadcast(message);
-}
+void TVadCustomToolBarButton::UpdateExclusive() { AnnounceGroupDown(*this, FGroupIndex); }
 
 void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
-  auto* sender = dynamic_cast<TVadCustomToolBarButton*>(reinterpret_cast<TControl*>(message.LParam));
-  if (int(message.WParam) != FGroupIndex || !sender || sender == this) return;
+  auto* sender = dynamic_cast<TVadCustomToolBarButton*>(GroupPeerOf(message, *this, FGroupIndex));
+  if (!sender) return;
   if (sender->Down() && FDown) {
     FDown = false;
     FState = absUp;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
@@ -169,7 +170,7 @@ void TVadCustomGlowButton::SetDown(bool value) {
     Repaint();
     return;
   }
-  if (value == FDownChecked || (FDownChecked && !FAllowAllUp)) return;
+  if (!GroupDownChangeAllowed(FDownChecked, value, FAllowAllUp)) return;
   FDownChecked = value;
   if (value) {
     if (FState == gbsUp) Invalidate();
@@ -181,15 +182,11 @@ void TVadCustomGlowButton::SetDown(bool value) {
   }
 }
 
-void TVadCustomGlowButton::TellGroup() {
-  if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, WPARAM(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-  Parent()->Broadcast(message);
-}
+void TVadCustomGlowButton::TellGroup() { AnnounceGroupDown(*this, FGroupIndex); }
 
 void TVadCustomGlowButton::CMButtonPressed(TMessage& message) {
-  auto* sender = dynamic_cast<TVadCustomGlowButton*>(reinterpret_cast<TControl*>(message.LParam));
-  if (int(message.WParam) != FGroupIndex || !sender || sender == this) return;
+  auto* sender = dynamic_cast<TVadCustomGlowButton*>(GroupPeerOf(message, *this, FGroupIndex));
+  if (!sender) return;
   if (sender->Down() && FDownChecked) {
     FDownChecked = false;
     FState = gbsUp;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -246,12 +248,28 @@ TVadToolBar* TVadPage::FirstToolBar(bool visibleOnly) const {
 IVadCompactPager* TVadPage::CompactPager() const { return FVadToolBarPager ? const_cast<TVadPage*>(this) : nullptr; }
 
 void TVadPage::SetLastDroppedCompactBtn(TVadGlowButton* button) {
-  if (FVadToolBarPager && FVadToolBarPager->OnCompactButtonDropped) FVadToolBarPager->OnCompactButtonDropped(button);
+  if (FVadToolBarPager) FVadToolBarPager->CompactButtonDropped(button);
 }
 
 void TVadPage::FocusCompactButtonUnderMouse() {
-  if (FVadToolBarPager && FVadToolBarPager->OnFocusCompactButtonUnderMouse)
-    FVadToolBarPager->OnFocusCompactButtonUnderMouse();
+  if (FVadToolBarPager) FVadToolBarPager->FocusCompactButtonUnderMouse();
+}
+
+void TVadToolBarPager::CompactButtonDropped(TControl* button) { FData->FDroppedCompactButton = button; }
+
+void TVadToolBarPager::FocusCompactButtonUnderMouse() {
+  if (Designing() || !ActivePage() || FData->FChangeByKeyPress) {
+    FData->FChangeByKeyPress = false;
+    FData->FDroppedCompactButton = nullptr;
+    return;
+  }
+  POINT cursor{};
+  GetCursorPos(cursor);
+  TVadGlowButton* button = ActivePage()->FindCompactButton(WindowFromPoint(cursor));
+  if (!button || button == FData->FDroppedCompactButton) return;
+  button->SetFocus();
+  button->Invalidate();
+  button->PerformClick();
 }
 
 }  // namespace vad_toolbar

@@ -1,5 +1,5 @@
 // The pager's branding picture is drawn by its active page.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {

@@ -6,8 +6,8 @@
 
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbarbase/VadToolBarPager.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -129,7 +129,7 @@ void TVadToolBarPager::DrawCaptionText(TCanvas* c, TRect r, TAlignment alignment
 }
 
 void TVadToolBarPager::DrawFlatCaption() {
-  TCaptionAppearance* tone = Seams.ToneCaptionAppearance ? Seams.ToneCaptionAppearance() : nullptr;
+  TCaptionAppearance* tone = FData->FToneCaptionAppearance.get();
   if (!tone || !FData->FTabAppearance) return;
   TCanvas* c = Canvas();
   const TRect client = ClientRect();

@@ -7,8 +7,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPager.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
@@ -127,7 +127,7 @@ void TVadToolBarPager::FreeCaptionButtons() {
 }
 
 void TVadToolBarPager::StyleCaptionButtons() {
-  TGlowButtonAppearance* tone = Seams.ToneGlowButtonAppearance ? Seams.ToneGlowButtonAppearance() : nullptr;
+  TGlowButtonAppearance* tone = FData->FToneGlowButtonAppearance.get();
   for (TVadGlowButton* button : {FData->FCaptionCloseBtn, FData->FCaptionMinBtn, FData->FCaptionMaxBtn}) {
     if (tone && FData->FItones) {
       button->SetAppearance(tone);

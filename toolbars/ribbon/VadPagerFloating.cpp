@@ -1,7 +1,7 @@
 // The floating ribbon: the collapsed pager's active page shown in a popup
 // under the tab row, its toolbars lent to a clone of the page meanwhile.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadRibbonPopup.h"

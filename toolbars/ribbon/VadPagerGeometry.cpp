@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {

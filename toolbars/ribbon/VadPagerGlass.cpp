@@ -6,7 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Environment.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 

@@ -1,6 +1,6 @@
 // The help button at the right end of the tab row (left of the MDI child
 // buttons) and the hints of the pager's small buttons.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {

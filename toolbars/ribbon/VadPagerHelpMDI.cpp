@@ -9,7 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/Messages.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 

@@ -1,7 +1,7 @@
 // Tab hints: a tab's own hint, or its caption when the tab is too narrow to
 // show it whole.
-#include "toolbarbase/VadToolBarPager.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"

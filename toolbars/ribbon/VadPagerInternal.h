@@ -1,13 +1,10 @@
 #pragma once
 // What the ribbon pager's units share inside toolbars/ribbon.
-#include "toolbarbase/VadToolBar.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {
-
-// The ribbon library's behaviour of every pager; installed with the page list.
-TPagerBehaviour& RibbonPagerBehaviour();
 
 // A small bitmap's canvas that measures tab and group captions.
 TCanvas* MeasuringCanvas();
@@ -17,6 +14,12 @@ TCanvas* MeasuringCanvas();
 // does on hover (+20, gsHover), on leaving (-20, gsHover) and on a click (+20,
 // gsPush); no new glow while tones are in force or the glow interval is 0.
 void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowState state);
+// ---- quick access toolbar (VadQuickAccessPager.cpp) ----
+class TVadQuickAccessToolBar;
+// The pager's quick access toolbar, nil without one.
+TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager);
+// The quick access toolbar, if any, takes a tone look's colour and tones.
+void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones);
 // ---- colour tones ----
 // The application button among the pager's children (found by its class name), or nil.
 TControl* FindAppButton(const TVadToolBarPager& pager);
@@ -43,7 +46,5 @@ struct TGlassCutInput {
   float Factor = 1.0f;
 };
 TSize GlassCut(const TGlassCutInput& in);
-// The ribbon library's behaviour of every ribbon-style window; installed with the page list.
-TRibbonFormBehaviour& RibbonFormBehaviour();
 
 }  // namespace vad_toolbar

@@ -7,10 +7,11 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
@@ -56,7 +57,7 @@ void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* window) {
 void TVadToolBarPager::ShowTabShortCutHints() {
   if (!FData->FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
   for (int i = 0; i < VadPageCount(); ++i) VadPages(i)->ShowShortCutHint();
-  if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(true);
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->ShowKeyTips();
   FData->FTabShortCutHintShowing = true;
   FData->FTabShortCutChars.clear();
   if (TControl* app = FindAppButton(*this)) app->Perform(kAppButtonKeyTip, 1, 1);
@@ -68,7 +69,7 @@ void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {
     VadPages(i)->HideShortCutHint();
     if (alsoToolBars) VadPages(i)->HideToolBarShortCutHints();
   }
-  if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(false);
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->HideKeyTips();
   if (TControl* app = FindAppButton(*this)) {
     if (FData->FTabShortCutHintShowing) app->Perform(kAppButtonKeyTip, 1, 0);
     if (alsoToolBars && WM_TBSHOWSHORTCUTHINT != 0) app->Perform(WM_TBSHOWSHORTCUTHINT, 0, 0);
@@ -113,7 +114,7 @@ void TVadToolBarPager::TypeKeyTip(WORD key) {
   int shown = 0;
   if (!OfferTypedKeyTip(typed, false, shown)) {
     // The quick access toolbar acts as it matches, so it is asked only here.
-    if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTip && KeysLinks.QuickAccessKeyTip(typed, shown)) {
+    if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this); bar && bar->ProcessKeyTip(typed, shown)) {
       FData->FTabShortCutChars = typed;
       HideTabShortCutHints(false);
       return;
@@ -178,8 +179,8 @@ void TVadToolBarPager::SelectTabByKeyTip(int pageIndex) {
   SetActivePageIndex(pageIndex);
   TVadPage* active = ActivePage();
   if (!active) return;
-  if (!FData->FExpanded && KeysLinks.ShowFloatingRibbon) {
-    if (!KeysLinks.FloatingRibbonShowing || !KeysLinks.FloatingRibbonShowing()) KeysLinks.ShowFloatingRibbon(true);
+  if (!FData->FExpanded) {
+    if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
     // The toolbars now lie on the page's clone in the popup.
     active = active->SelfClone();
     if (!active) return;

@@ -52,9 +52,7 @@ class TPageKeysLink : public IVadRibbonKeysPage {
       return;
     }
     TVadToolBarPager* p = Pager();
-    if (!p || !p->KeysLinks.ShowFloatingRibbon) return;
-    if (p->KeysLinks.FloatingRibbonShowing && p->KeysLinks.FloatingRibbonShowing())
-      p->KeysLinks.ShowFloatingRibbon(false);
+    if (p && p->IsFloatingRibbonShowing()) p->HideFloatingRibbon();
   }
 
  private:

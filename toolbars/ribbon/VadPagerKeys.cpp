@@ -9,7 +9,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -60,6 +60,11 @@ void TVadToolBarPager::ExpandedChanged(bool value) {
 int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
 
 void TVadToolBarPager::SetShowQATBelow(bool value) {
+  // The quick access toolbar is read after the pager's own properties.
+  if (LoadingState()) {
+    FData->FQATBelowRead = value;
+    return;
+  }
   if (!FData->FQuickAccessToolBar || !QATFullSize || value == QATFullSize()) return;
   if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
   if (SetQATFullSize) SetQATFullSize(value);

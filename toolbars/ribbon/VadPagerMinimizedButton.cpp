@@ -1,7 +1,7 @@
 // The expand/collapse button at the right end of the tab row: it collapses an
 // expanded ribbon, expands a collapsed one, and shows a pin while the
 // floating ribbon is up.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {

@@ -4,8 +4,8 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPager.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {
@@ -53,7 +53,8 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
   if (button == mbLeft && shift.Contains(ssDouble) && CaptionRect().Contains(TPoint(x, y))) return;
   if (StartCaptionMove(x, y, group)) return;
   FData->FChangeActiveTab = false;
-  if (Seams.HideKeyTips) Seams.HideKeyTips();
+  // Hiding also drops the mouse capture, which a press must keep while no tip shows.
+  if (FData->FTabShortCutHintShowing) HideShortCutHint();
   if (!GetTabsArea().Contains(TPoint(x, y))) return;
   const int tab = TabAtPos(x, y);
   if (tab < 0) {
@@ -72,9 +73,9 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
 }
 
 void TVadToolBarPager::ToggleFloatingRibbon() {
-  const bool showing = Seams.FloatingRibbonShowing && Seams.FloatingRibbonShowing();
-  if (!showing && Seams.ShowFloatingRibbon) Seams.ShowFloatingRibbon();
-  else if (showing && FData->FClickCount < 2 && Seams.HideFloatingRibbon) Seams.HideFloatingRibbon();
+  const bool showing = IsFloatingRibbonShowing();
+  if (!showing) ShowFloatingRibbon();
+  else if (FData->FClickCount < 2) HideFloatingRibbon();
 }
 
 void TVadToolBarPager::PressScrollArrow(TPoint p) {
@@ -159,8 +160,7 @@ void TVadToolBarPager::CountActiveTabClick(int tab) {
   if (!Designing() && tab != FData->FActivePageIndex && !FData->FExpanded && VadPages(tab)->TabEnabled()) {
     if (OnTabClick) OnTabClick(this, tab);
     SelectClickedTab(tab);
-    if (!(Seams.FloatingRibbonShowing && Seams.FloatingRibbonShowing()) && Seams.ShowFloatingRibbon)
-      Seams.ShowFloatingRibbon();
+    if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
   } else if (tab == FData->FActivePageIndex && !FData->FChangeActiveTab) {
     ++FData->FClickCount;
     FData->FDblClickTimer->SetEnabled(true);

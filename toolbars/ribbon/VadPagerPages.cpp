@@ -1,16 +1,9 @@
 // The pager's page list, the active page and the tab groups a page is in.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {
-
-namespace {
-// Every program that lists pages links this unit, so pagers made there get
-// the ribbon's behaviour from their creation on.
-const bool GBehaviourInstalled = (SetPagerBehaviour(&RibbonPagerBehaviour()), true);
-const bool GFormBehaviourInstalled = (SetRibbonFormBehaviour(&RibbonFormBehaviour()), true);
-}  // namespace
 
 int TVadToolBarPager::AddVadPage(TVadPage* vadPage) {
   const int listed = IndexOfPage(vadPage);

@@ -1,7 +1,7 @@
 // The ribbon's painting order: background picture, tab row, scroll arrows,
 // page shadow and the ribbon form's corners.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/ribbon/VadPage.h"

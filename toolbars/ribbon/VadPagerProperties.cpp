@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"

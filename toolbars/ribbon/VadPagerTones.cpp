@@ -3,16 +3,19 @@
 // tones fill records of the pager's own, which the painters read instead of
 // the styler's while the tones are in force.
 #include "platform/gdi/Gdi.h"
-#include "toolbarbase/VadToolBar.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
 
 namespace {
+
+TVadToolBarForm* RibbonFormOf(const TVadToolBarPager& pager) { return dynamic_cast<TVadToolBarForm*>(pager.Parent()); }
 
 // Set for the length of one tone setter, so a setter reached from inside it does nothing.
 class TSettingTones {
@@ -98,8 +101,8 @@ TControl* FindAppButton(const TVadToolBarPager& pager) {
 
 bool TVadToolBarPager::TonesBlocked() const {
   if (FData->FItonesBeingSet || LoadingState()) return true;
-  return dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormApplyingFlatLook &&
-         TonesLinks.FormApplyingFlatLook();
+  const TVadToolBarForm* form = RibbonFormOf(*this);
+  return form && form->ApplyingFlatLook();
 }
 
 void TVadToolBarPager::MakeToneRecords() {
@@ -141,7 +144,7 @@ void TVadToolBarPager::RevertFlatLook() {
     SetControlStyle(style.Include(csParentBackground));
   }
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(false);
-  if (dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormLeaveTones) TonesLinks.FormLeaveTones();
+  if (TVadToolBarForm* form = RibbonFormOf(*this)) form->LeaveTones();
   ApplyPageToolBarTones(false);
   SendToAppButton(WM_TBSETMETRO, 0);
   if (HandleAllocated()) RecreateWnd();
@@ -206,7 +209,7 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   FillFlatTones(tones);
   ResizePages();
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
-  if (dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(tones, nullptr);
+  if (TVadToolBarForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
   ApplyPageToolBarTones(true);
   SendToAppButton(WM_TBSETMETRO, 1);
   ForceFullLayout();
@@ -215,8 +218,7 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
 void TVadToolBarPager::FillFlatTones(const TColorTones& t) {
   FillPage(*FData->FTonePageAppearance, t.Background.BrushColor, t.Foreground.BorderColor);
   SetColor(t.Background.BrushColor);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
-    TonesLinks.QuickAccessTones(t.Background.BrushColor, t);
+  ToneQuickAccess(*this, t.Background.BrushColor, t);
   FData->FToneCaptionAppearance->SetCaptionColor(t.Background.BrushColor);
   FData->FToneCaptionAppearance->SetCaptionTextColor(t.Background.TextColor);
   TTabAppearance& a = *FData->FToneTabAppearance;
@@ -267,7 +269,7 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
   ResizePages();
   if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
   const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
-  if (flat2013 && dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormTones) TonesLinks.FormTones(w, &app);
+  if (TVadToolBarForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
   if (flat2013) {
     TColorTones& first = MetroTones();
     first.Background.BrushColor = first.Background.BorderColor = tones.Tab.Background.BrushColor;
@@ -290,8 +292,7 @@ void TVadToolBarPager::FillOfficeTones(const TColorTones& w, TGroupStyle style) 
   const TOfficeTones& o = FData->FOfficeTones;
   FillPage(*FData->FTonePageAppearance, o.Tab.Background.BrushColor, o.Buttons.Foreground.BorderColor);
   SetColor(o.Buttons.Background.BrushColor);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
-    TonesLinks.QuickAccessTones(o.Pager.Background.BrushColor, w);
+  ToneQuickAccess(*this, o.Pager.Background.BrushColor, w);
   FData->FToneCaptionAppearance->SetCaptionColor(o.Pager.Background.BrushColor);
   FData->FToneCaptionAppearance->SetCaptionTextColor(o.Pager.Background.TextColor);
   ToneTabs(o.Tab, o.Pager, style);
@@ -331,7 +332,7 @@ void TVadToolBarPager::ClearOfficeTones() {
   FData->FItones = false;
   FData->FOfficeTones = TOfficeTones{};
   SendToAppButton(WM_TBSETOFFICE2013, 0);
-  RibbonPagerBehaviour().Resized(*this);
+  TPagerLife::Resized(*this);
 }
 
 TGroupAppearance* TVadToolBarPager::DefaultGroupAppearance() const {
@@ -344,8 +345,13 @@ void TVadToolBarPager::StylerChanged(int kind) {
   Invalidate();
   if (FData->FTonesDetached) return;
   if (TVadPage* page = ActivePage()) page->Invalidate();
-  if (TonesLinks.SystemButtonsStylerChanged) TonesLinks.SystemButtonsStylerChanged(kind);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(kind);
+  // The scenic switch (kind 11) changes the caption buttons' glyphs; other changes only the buttons' looks.
+  UpdateCaptionButtons(kind == 11);
+  // The application button paints in the styler's colours, which just changed.
+  if (TControl* app = FindAppButton(*this)) app->Invalidate();
+  UpdateHelpButton();
+  UpdateExpandCollapseButton();
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->StylerChanged(kind);
   if (!FData->FItones) RevertFlatLook();
 }
 

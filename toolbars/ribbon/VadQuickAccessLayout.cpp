@@ -105,7 +105,7 @@ void TVadCustomQuickAccessToolBar::UpdateSize() {
     TCustomControl::SetBounds(r.Left, r.Top, std::max(GetMinWidth(), r.Width()), r.Height());
   } else if (p->Caption()->Visible()) {
     TCustomControl::SetBounds(r.Left, r.Top, std::max(GetMinWidth(), std::min(GetFullWidth(), r.Width())), r.Height());
-    if (!Designing() && p->OnQATCaptionResized) p->OnQATCaptionResized();
+    if (!Designing()) p->Invalidate();
   }
   FInternalUpdatingSize = false;
 }

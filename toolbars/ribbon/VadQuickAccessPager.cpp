@@ -1,5 +1,6 @@
 // The pager's side of its quick access toolbar.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
@@ -11,6 +12,18 @@ bool TVadToolBarPager::QATShowsBelow() const {
 
 void TVadToolBarPager::UpdateQAT() {
   if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) bar->Relayout();
+}
+
+TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager) {
+  return dynamic_cast<TVadQuickAccessToolBar*>(pager.QuickAccessToolBar());
+}
+
+// The bar takes the caption band's colour, in which the flat looks draw it.
+void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones) {
+  TVadQuickAccessToolBar* bar = QuickAccessOf(pager);
+  if (!bar) return;
+  bar->SetColor(color);
+  bar->SetColorTones(tones);
 }
 
 }  // namespace vad_toolbar

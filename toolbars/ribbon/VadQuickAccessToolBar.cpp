@@ -7,7 +7,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbarbase/VadToolBar.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
@@ -218,7 +218,7 @@ void TVadCustomQuickAccessToolBar::CMVisibleChanged(TMessage& message) {
   FVisibleChanged = true;
   BeginUpdate();
   EndUpdate();
-  if (TVadToolBarPager* p = Pager(); p && !Designing() && p->OnQATVisibilityChanged) p->OnQATVisibilityChanged();
+  if (TVadToolBarPager* p = Pager(); p && !Designing()) p->QATVisibilityChanged();
 }
 
 void TVadCustomQuickAccessToolBar::WMEraseBkgnd(TMessage& message) {

@@ -11,7 +11,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/menus/Menus.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadVistaButton.h"
 

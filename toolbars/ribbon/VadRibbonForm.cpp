@@ -44,7 +44,7 @@ LRESULT RibbonHitCode(TPoint p, int w, int h, int borderWidth, bool vista) {
   return code;
 }
 
-void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& f, TCreateParams& params) {
+void TRibbonFormFrame::CreateParams(TVadToolBarForm& f, TCreateParams& params) {
   // Under tones the window stays borderless, with the desktop's shadow and a maximize box.
   if (f.FItones && IsRibbon(f)) {
     params.Style |= WS_MAXIMIZEBOX;
@@ -61,7 +61,7 @@ void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& f, TCreateParams& p
   if (!f.Designing() && !f.FNoDropShadow && !IsTaskBarAutoHide()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 
-void TRibbonFormBehaviourImpl::AdjustClientRect(TVadToolBarForm& f, TRect& r) {
+void TRibbonFormFrame::AdjustClientRect(TVadToolBarForm& f, TRect& r) {
   if (!IsRibbon(f)) return;
   if (f.FItones) {
     // The size grip keeps the bottom 16 px clear.
@@ -78,7 +78,7 @@ void TRibbonFormBehaviourImpl::AdjustClientRect(TVadToolBarForm& f, TRect& r) {
   r = TRect(r.Left + by, r.Top + by, r.Right - by, r.Bottom - by);
 }
 
-bool TRibbonFormBehaviourImpl::BeforeMessage(TVadToolBarForm& f, TMessage& m) {
+bool TRibbonFormFrame::BeforeMessage(TVadToolBarForm& f, TMessage& m) {
   // The caption of a maximised window moves it on Windows 7 and later.
   if (m.Msg == WM_NCLBUTTONDOWN && f.FIsWin7 && Maximized(f) && f.BorderIcons().Contains(biSystemMenu) &&
       m.WParam == HTCAPTION) {
@@ -89,7 +89,7 @@ bool TRibbonFormBehaviourImpl::BeforeMessage(TVadToolBarForm& f, TMessage& m) {
   return false;
 }
 
-void TRibbonFormBehaviourImpl::AfterMessage(TVadToolBarForm& f, TMessage& m) {
+void TRibbonFormFrame::AfterMessage(TVadToolBarForm& f, TMessage& m) {
   ToneAfterMessage(f, m);
   if (!IsRibbon(f) || f.Designing()) return;
   switch (m.Msg) {
@@ -104,14 +104,14 @@ void TRibbonFormBehaviourImpl::AfterMessage(TVadToolBarForm& f, TMessage& m) {
   }
 }
 
-void TRibbonFormBehaviourImpl::HitTest(TVadToolBarForm& f, TMessage& m) {
+void TRibbonFormFrame::HitTest(TVadToolBarForm& f, TMessage& m) {
   if (f.BorderStyle() == bsSizeable || f.WindowState() != wsNormal) return;
   const TPoint p =
       f.ScreenToClient(TPoint(static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam))));
   if (const LRESULT code = RibbonHitCode(p, f.Width(), f.Height(), f.BorderWidth(), IsVistaOrLater())) m.Result = code;
 }
 
-void TRibbonFormBehaviourImpl::MinMaxInfo(TVadToolBarForm& f, MINMAXINFO& info) {
+void TRibbonFormFrame::MinMaxInfo(TVadToolBarForm& f, MINMAXINFO& info) {
   if (f.FIsAeroVista || !f.HandleAllocated()) return;
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
@@ -137,7 +137,7 @@ void TRibbonFormBehaviourImpl::MinMaxInfo(TVadToolBarForm& f, MINMAXINFO& info) 
   }
 }
 
-void TRibbonFormBehaviourImpl::Sized(TVadToolBarForm& f) {
+void TRibbonFormFrame::Sized(TVadToolBarForm& f) {
   if (TVadToolBarPager* pager = f.Pager()) {
     // Exactly 300 px leaves the state as it is.
     if (f.Width() < kNarrowWidth) pager->SetHideState(true);
@@ -151,7 +151,7 @@ void TRibbonFormBehaviourImpl::Sized(TVadToolBarForm& f) {
   if (f.IsSingleBorderMode()) f.Invalidate();
 }
 
-bool TRibbonFormBehaviourImpl::FillsWorkArea(TVadToolBarForm& f) {
+bool TRibbonFormFrame::FillsWorkArea(TVadToolBarForm& f) {
   if (!Maximized(f) || (f.Constraints()->MaxWidth() == 0 && f.Constraints()->MaxHeight() == 0)) return false;
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
@@ -159,11 +159,6 @@ bool TRibbonFormBehaviourImpl::FillsWorkArea(TVadToolBarForm& f) {
     return false;
   const RECT& work = monitor.rcWork;
   return f.Width() >= work.right - work.left - 10 && f.Height() >= work.bottom - work.top - 30;
-}
-
-TRibbonFormBehaviour& RibbonFormBehaviour() {
-  static TRibbonFormBehaviourImpl behaviour;
-  return behaviour;
 }
 
 }  // namespace vad_toolbar

@@ -1,24 +1,24 @@
 #pragma once
-// The ribbon library's side of the ribbon-style window (TVadToolBarForm):
-// frame, limits, region and painting without composition.
+// The frame of the ribbon-style window (TVadToolBarForm): its limits, region
+// and painting without composition.
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FrameMessages.h"
-#include "toolbarbase/VadToolBar.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
 
 namespace vad_toolbar {
 
-class TRibbonFormBehaviourImpl : public TRibbonFormBehaviour {
+class TRibbonFormFrame {
  public:
-  void CreateParams(TVadToolBarForm& form, TCreateParams& params) override;
-  void AdjustClientRect(TVadToolBarForm& form, TRect& rect) override;
-  bool BeforeMessage(TVadToolBarForm& form, TMessage& message) override;
-  void AfterMessage(TVadToolBarForm& form, TMessage& message) override;
+  static void CreateParams(TVadToolBarForm& form, TCreateParams& params);
+  static void AdjustClientRect(TVadToolBarForm& form, TRect& rect);
+  static bool BeforeMessage(TVadToolBarForm& form, TMessage& message);
+  static void AfterMessage(TVadToolBarForm& form, TMessage& message);
   // VadRibbonFormPaint.cpp.
-  void Paint(TVadToolBarForm& form) override;
+  static void Paint(TVadToolBarForm& form);
   // VadRibbonFormTones.cpp.
-  void Created(TVadToolBarForm& form) override;
-  void SetColorTones(TVadToolBarForm& form, const TColorTones& tones) override;
-  void Loaded(TVadToolBarForm& form) override;
+  static void Created(TVadToolBarForm& form);
+  static void SetColorTones(TVadToolBarForm& form, const TColorTones& tones);
+  static void Loaded(TVadToolBarForm& form);
 
   // Maximised, with a size limit, and within 10 x 30 px of the work area.
   static bool FillsWorkArea(TVadToolBarForm& form);
@@ -37,9 +37,5 @@ class TRibbonFormBehaviourImpl : public TRibbonFormBehaviour {
 // The resizing hit code of a point in a window of W x H, 0 when it is none
 // (a later test replacing an earlier one); Vista's border is 12 px wide.
 LRESULT RibbonHitCode(TPoint p, int w, int h, int borderWidth, bool vista);
-
-// The pager's tones reach a ribbon form parent, and that form's own tone setting
-// holds the pager back (VadRibbonFormTones.cpp).
-void WireRibbonFormTones(TVadToolBarPager& pager);
 
 }  // namespace vad_toolbar

@@ -18,7 +18,7 @@ bool MaximizedState(const TVadToolBarForm& form) { return form.WindowState() == 
 
 }  // namespace
 
-void TRibbonFormBehaviourImpl::Paint(TVadToolBarForm& f) {
+void TRibbonFormFrame::Paint(TVadToolBarForm& f) {
   if (!f.SubclassAsRibbon()) return;
   TVadToolBarPager* pager = f.Pager();
   const TColor border = pager && pager->CurrentStyler() ? pager->CurrentStyler()->FormBorderColor() : kNoPagerBorder;
@@ -33,7 +33,7 @@ void TRibbonFormBehaviourImpl::Paint(TVadToolBarForm& f) {
 }
 
 // Squares of 2 x 2 px on a 3 px pitch: rows of 4, 3, 2 and 1 up from the bottom-right corner.
-void TRibbonFormBehaviourImpl::PaintSizeGrip(TVadToolBarForm& f) {
+void TRibbonFormFrame::PaintSizeGrip(TVadToolBarForm& f) {
   TCanvas& c = *f.Canvas();
   const TRect client = f.ClientRect();
   c.Brush()->SetColor(f.FSizeGripColor);
@@ -46,7 +46,7 @@ void TRibbonFormBehaviourImpl::PaintSizeGrip(TVadToolBarForm& f) {
   }
 }
 
-void TRibbonFormBehaviourImpl::PaintFrame(TVadToolBarForm& f) {
+void TRibbonFormFrame::PaintFrame(TVadToolBarForm& f) {
   TCanvas& c = *f.Canvas();
   const int w = f.Width(), h = f.Height(), bw = f.BorderWidth();
   if (MaximizedState(f)) {
@@ -58,7 +58,7 @@ void TRibbonFormBehaviourImpl::PaintFrame(TVadToolBarForm& f) {
   if (!IsVistaOrLater()) c.RoundRect(0, 0, w - 2 * bw - 7, h - 2 * bw - 7, 8, 8);
 }
 
-void TRibbonFormBehaviourImpl::PaintSingleBorder(TVadToolBarForm& f, TColor border) {
+void TRibbonFormFrame::PaintSingleBorder(TVadToolBarForm& f, TColor border) {
   TCanvas& c = *f.Canvas();
   const int w = f.Width(), h = f.Height();
   c.Pen()->SetColor(border);

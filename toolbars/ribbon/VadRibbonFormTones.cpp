@@ -50,11 +50,11 @@ HWND FindSystemShadow(HWND form) {
 
 }  // namespace
 
-void TRibbonFormBehaviourImpl::Created(TVadToolBarForm& f) {
+void TRibbonFormFrame::Created(TVadToolBarForm& f) {
   if (!IsColorTonesEmpty(MetroTones()) && !f.FOffice2013) f.SetColorTones(MetroTones());
 }
 
-void TRibbonFormBehaviourImpl::SetColorTones(TVadToolBarForm& f, const TColorTones& tones) {
+void TRibbonFormFrame::SetColorTones(TVadToolBarForm& f, const TColorTones& tones) {
   if (f.FItonesBeingSet) return;
   TSettingGuard guard(f.FItonesBeingSet);
   f.FOffice2013 = false;
@@ -71,12 +71,12 @@ void TRibbonFormBehaviourImpl::SetColorTones(TVadToolBarForm& f, const TColorTon
   if (f.Active()) f.BringToFront();
 }
 
-void TRibbonFormBehaviourImpl::Loaded(TVadToolBarForm& f) {
+void TRibbonFormFrame::Loaded(TVadToolBarForm& f) {
   if (f.FDoSetMetro && WM_TBSETMETRO) PostMessage(f.Handle(), WM_TBSETMETRO, 1, 0);
 }
 
 // The registered tone messages a ribbon window without tones takes.
-void TRibbonFormBehaviourImpl::ToneMessage(TVadToolBarForm& f, const TMessage& m) {
+void TRibbonFormFrame::ToneMessage(TVadToolBarForm& f, const TMessage& m) {
   if (!f.SubclassAsRibbon() || f.FItones || m.Msg == 0) return;
   if (m.Msg != WM_TBSETMETRO && m.Msg != WM_TBSETOFFICE2013) return;
   f.FDoSetMetro = false;
@@ -84,7 +84,7 @@ void TRibbonFormBehaviourImpl::ToneMessage(TVadToolBarForm& f, const TMessage& m
 }
 
 // After the messages that can change the stacking order or the look.
-void TRibbonFormBehaviourImpl::ToneAfterMessage(TVadToolBarForm& f, const TMessage& m) {
+void TRibbonFormFrame::ToneAfterMessage(TVadToolBarForm& f, const TMessage& m) {
   switch (m.Msg) {
     case WM_ACTIVATE:
     case WM_SIZE:
@@ -95,17 +95,6 @@ void TRibbonFormBehaviourImpl::ToneAfterMessage(TVadToolBarForm& f, const TMessa
     case WM_NCACTIVATE: f.UpdateShadowOrder(); break;
     default: break;
   }
-}
-
-void WireRibbonFormTones(TVadToolBarPager& p) {
-  auto form = [&p] { return dynamic_cast<TVadToolBarForm*>(p.Parent()); };
-  p.TonesLinks.FormApplyingFlatLook = [form] { return form() && form()->ApplyingFlatLook(); };
-  p.TonesLinks.FormTones = [form](const TColorTones& tones, const TAppColor* app) {
-    if (TVadToolBarForm* f = form()) f->TakePagerTones(tones, app);
-  };
-  p.TonesLinks.FormLeaveTones = [form] {
-    if (TVadToolBarForm* f = form()) f->LeaveTones();
-  };
 }
 
 void TVadToolBarForm::TakePagerTones(const TColorTones& tones, const TAppColor* app) {

@@ -6,7 +6,7 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

@@ -454,7 +454,7 @@ void ApplyToneGlow(TCustomVadToolBarStyler& s, TToolBarStyle style, const TColor
   AllGradientsVertical(g);
 }
 
-void ApplyTone(TCustomVadToolBarStyler& s, const TToneKeys& k, TVadToolBarPager* ribbon) {
+void ApplyTone(TCustomVadToolBarStyler& s, const TToneKeys& k, TToolBarStylerPager* ribbon) {
   ToneAreas(s, k.Area);
   if (k.Style != bsWindows8 && k.Style != bsWindows10) {
     s.ButtonAppearance()->SetBorderColor(clNone);
@@ -491,7 +491,7 @@ void ApplyTone(TCustomVadToolBarStyler& s, const TToneKeys& k, TVadToolBarPager*
   }
 }
 
-void ApplyOffice2013(TCustomVadToolBarStyler& s, const TOffice2013Keys& k, TVadToolBarPager* ribbon) {
+void ApplyOffice2013(TCustomVadToolBarStyler& s, const TOffice2013Keys& k, TToolBarStylerPager* ribbon) {
   ToneAreas(s, k.Area);
   s.ButtonAppearance()->SetBorderColor(clNone);
   s.ButtonAppearance()->SetBorderHotColor(clNone);
@@ -515,7 +515,7 @@ void ApplyOffice2013(TCustomVadToolBarStyler& s, const TOffice2013Keys& k, TVadT
 
 }  // namespace
 
-bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager* ribbon) {
+bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager* ribbon) {
   if (style == bsOffice2007Luna) {
     LunaTabs(styler);
     LunaAreas(styler);

@@ -63,7 +63,9 @@ void TVadToolBarOfficeStyler::RegisterNotifier(bool theRegister) {
   }
 }
 
-TVadToolBarPager* TVadToolBarOfficeStyler::FindPager() const { return dynamic_cast<TVadToolBarPager*>(FirstPager()); }
+TToolBarStylerPager* TVadToolBarOfficeStyler::FindPager() const {
+  return dynamic_cast<TToolBarStylerPager*>(FirstPager());
+}
 
 void TVadToolBarOfficeStyler::Notification(TComponent* component, TOperation operation) {
   TCustomVadToolBarStyler::Notification(component, operation);
@@ -129,7 +131,7 @@ void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle value) {
   glow.SetTextColor(clNone);
   glow.SetSystemFont(true);
   CompactGlowButtonAppearance()->SetSystemFont(true);
-  if (TVadToolBarPager* ribbon = FindPager()) ribbon->ClearOfficeTones();
+  if (TToolBarStylerPager* ribbon = FindPager()) ribbon->ClearOfficeTones();
   glow.SetTextColorChecked(clBlack);
   glow.SetTextColorHot(clBlack);
   glow.SetTextColorDown(clBlack);

@@ -5,7 +5,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/vcl/controls/Controls.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/styling/StyleFile.h"
 
@@ -56,7 +56,7 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   // The theme notifier the notifier window is registered with while AutoThemeAdapt is set.
   TThemeNotifier* RegisteredNotifier() const { return FRegisteredWith; }
   // The ribbon this styler paints: the first registered pager, or nil.
-  TVadToolBarPager* FindPager() const;
+  TToolBarStylerPager* FindPager() const;
 
  protected:
   void Loaded() override;
@@ -79,9 +79,9 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 // The preset's own values (the office styler's Style setter, step 6). Answers
 // whether it is a tone preset (those skip the classic closing step). Ribbon is
 // the attached ribbon or nil.
-bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager* ribbon);
+bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager* ribbon);
 // The tone presets' colour tones, adjusted AppColor and group style, handed to the ribbon.
-void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager& ribbon);
+void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager& ribbon);
 
 }  // namespace vad_toolbar
 

@@ -76,7 +76,7 @@ void AdjustAppColor(TAppColor& app, TToolBarStyle style) {
 
 }  // namespace
 
-void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TVadToolBarPager& ribbon) {
+void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager& ribbon) {
   const TToolBarStyle keyed = style == bsWindows10 ? bsWindows8 : style;
   TAppColor& app = *styler.AppColor();
   for (const TToneChanges& c : kChanges) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/win/Messages.h"
-#include "toolbarbase/VadToolBar.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
@@ -67,7 +66,7 @@ void DrawMinimize(TCanvas& c, const TRect& r, bool horizontal) {
 
 void TVadCustomToolBar::SetAutoMDIButtons(bool value) {
   if (value == FData->FAutoMDIButtons) return;
-  if (value && dynamic_cast<TVadToolBarPager*>(Parent())) return;
+  if (value && dynamic_cast<TToolBarStylerPager*>(Parent())) return;
   FData->FAutoMDIButtons = value;
   if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
   if (value && FData->FFullSize && FData->FMenu) {

@@ -9,7 +9,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/ribbon/VadPage.h"
 
 using namespace vad_toolbar;

@@ -11,7 +11,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/FrameMessages.h"
 #include "tests/platform/vcl/QueuedInput.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadCaptionLayer.h"
 #include "toolbars/ribbon/VadPage.h"

@@ -1,40 +1,17 @@
 #pragma once
-// The toolbar family's form and ribbon pager, with what the office status bar
-// and the base styler use of them: the pager's styler in force, its tab
-// settings and the switches the styler's named styles set.
+// The ribbon-style window of the toolbar family, which holds a ribbon pager.
+#include "controls/VadRibbonParts.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 
 namespace vad_toolbar {
-
-class TVadToolBarForm;
-
-// The ribbon library's side of the ribbon-style window (its frame, region,
-// limits and painting); installed by that library. Without it the form is a
-// plain form.
-class TRibbonFormBehaviour {
- public:
-  virtual ~TRibbonFormBehaviour() = default;
-  virtual void CreateParams(TVadToolBarForm& form, TCreateParams& params) = 0;
-  virtual void AdjustClientRect(TVadToolBarForm& form, TRect& rect) = 0;
-  // True when the message is answered and the form's own handling is skipped.
-  virtual bool BeforeMessage(TVadToolBarForm& form, TMessage& message) = 0;
-  virtual void AfterMessage(TVadToolBarForm& form, TMessage& message) = 0;
-  virtual void Paint(TVadToolBarForm& form) = 0;
-  // ---- colour tones and loading ----
-  // The form made: it takes the family's tones when they are set.
-  virtual void Created(TVadToolBarForm&) {}
-  virtual void SetColorTones(TVadToolBarForm&, const TColorTones&) {}
-  virtual void Loaded(TVadToolBarForm&) {}
-};
-void SetRibbonFormBehaviour(TRibbonFormBehaviour* behaviour);
 
 // A window whose top is a ribbon. Without composition it draws its own thin
 // border, has rounded corners before Vista, computes its maximised size and
 // answers the sizing hit codes itself.
-class TVadToolBarForm : public TForm, public IVadTones {
+class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones {
   KES_CLASS(TVadToolBarForm, TForm)
-  friend class TRibbonFormBehaviourImpl;
+  friend class TRibbonFormFrame;
 
  public:
   explicit TVadToolBarForm(TComponent* owner);
@@ -58,13 +35,13 @@ class TVadToolBarForm : public TForm, public IVadTones {
   bool IsSingleBorderMode() const;
   void UpdateBorderStyle(bool flag);
 
-  // ---- switching between a dock panel and the ribbon (toolbars/ribbon/VadRibbonFormSwitch.cpp) ----
+  // ---- switching between a dock panel and the ribbon (VadRibbonFormSwitch.cpp) ----
   void SwitchFromDockPanelToRibbon(TWinControl* dockPanel, TWinControl* ribbon);
   void SwitchFromRibbonToDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
   void InitRibbonAndDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
   void InitDockPanelAndRibbon(TWinControl* dockPanel, TWinControl* ribbon);
 
-  // ---- colour tones, size grip and automatic scaling (toolbars/ribbon/VadRibbonFormTones.cpp) ----
+  // ---- colour tones, size grip and automatic scaling (VadRibbonFormTones.cpp) ----
   // Under tones the window is borderless with a shadow; its border and size grip take the tones' colour.
   void SetColorTones(const TColorTones& tones) override;
   bool UsesTones() const { return FItones; }
@@ -124,6 +101,5 @@ class TVadToolBarForm : public TForm, public IVadTones {
 
 }  // namespace vad_toolbar
 
-// The status bar tests for these two by class.
 using vad_toolbar::TVadToolBarForm;
 using vad_toolbar::TVadToolBarPager;

@@ -1,4 +1,4 @@
-#include "toolbarbase/VadToolBarPager.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Published.h"
@@ -6,16 +6,10 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
-
-namespace {
-TPagerBehaviour* GBehaviour = nullptr;
-}
-
-void SetPagerBehaviour(TPagerBehaviour* behaviour) { GBehaviour = behaviour; }
 
 TVadToolBarPager::TFields::TFields(TVadToolBarPager* pager)
     : FTabGroups(std::make_unique<TTabGroups>(pager)), FPersistence(std::make_unique<TPersistence>(pager)) {}
@@ -48,18 +42,14 @@ TVadToolBarPager::TVadToolBarPager(TComponent* owner) : TCustomControl(owner), F
   SetTabStop(true);
   SetShowHint(false);
   FData->FIBrandingPicture = std::make_unique<TGDIPPicture>();
-  FData->FIBrandingPicture->OnChange = [this](TPersistent*) {
-    if (GBehaviour) GBehaviour->BrandingChanged(*this);
-  };
-  if (GBehaviour) GBehaviour->Created(*this);
+  FData->FIBrandingPicture->OnChange = [this](TPersistent*) { RepaintBranding(); };
+  TPagerLife::Created(*this);
 }
 
-void TVadToolBarPager::UpdateHelpButton() {
-  if (GBehaviour) GBehaviour->UpdateHelpButton(*this);
-}
+void TVadToolBarPager::UpdateHelpButton() { PlaceHelpButton(); }
 
 TVadToolBarPager::~TVadToolBarPager() {
-  if (GBehaviour) GBehaviour->Destroying(*this);
+  TPagerLife::Destroying(*this);
   SetToolBarStyler(nullptr);
   FData->FInternalToolBarStyler->RemoveControl(this);
   if (FData->FOfficeToolBarStyler) FData->FOfficeToolBarStyler->RemoveControl(this);
@@ -75,22 +65,15 @@ void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* value) {
   FData->FCurrentToolBarStyler = value ? value : FData->FInternalToolBarStyler.get();
   if (value) value->AddControl(this);
   if (Destroying()) return;
-  if (!LoadingState() && GBehaviour) GBehaviour->StylerAttached(*this);
+  if (!LoadingState()) TPagerLife::StylerAttached(*this);
   ToolBarStylerChanged(0);
   if (value) value->ApplyStyleToPagers(value->NewVURStyle());
   Invalidate();
 }
 
-void TPagerBehaviour::StylerChanged(TVadToolBarPager& pager, int) { pager.Invalidate(); }
+void TVadToolBarPager::SetColorTones(const TColorTones& tones) { ApplyColorTones(tones); }
 
-void TVadToolBarPager::SetColorTones(const TColorTones& tones) {
-  if (GBehaviour) GBehaviour->SetColorTones(*this, tones);
-}
-
-void TVadToolBarPager::ToolBarStylerChanged(int kind) {
-  if (GBehaviour) GBehaviour->StylerChanged(*this, kind);
-  else Invalidate();
-}
+void TVadToolBarPager::ToolBarStylerChanged(int kind) { StylerChanged(kind); }
 
 bool TVadToolBarPager::Win7ScenicRibbon() const { return GetScenicRibbonFlag(); }
 
@@ -121,45 +104,44 @@ void TVadToolBarPager::Notification(TComponent* component, TOperation operation)
   TCustomControl::Notification(component, operation);
   if (operation != opRemove || Destroying()) return;
   if (component == FData->FToolBarStyler) SetToolBarStyler(nullptr);
-  if (GBehaviour) GBehaviour->ComponentRemoved(*this, component);
+  TPagerLife::ComponentRemoved(*this, component);
 }
 
 void TVadToolBarPager::Loaded() {
   TCustomControl::Loaded();
-  if (GBehaviour) GBehaviour->Loaded(*this);
-  else FData->FPropertiesLoaded = true;
+  TPagerLife::Loaded(*this);
 }
 
 void TVadToolBarPager::SetParent(TWinControl* value) {
-  if (GBehaviour && value) GBehaviour->CheckParent(*this, value);
+  if (value) TPagerLife::CheckParent(*this, value);
   TCustomControl::SetParent(value);
 }
 
 void TVadToolBarPager::SetBounds(int left, int top, int width, int height) {
   TCustomControl::SetBounds(left, top, width, height);
-  if (GBehaviour) GBehaviour->BoundsChanged(*this);
+  TPagerLife::BoundsChanged(*this);
 }
 
 void TVadToolBarPager::Resize() {
   TCustomControl::Resize();
-  if (GBehaviour) GBehaviour->Resized(*this);
+  TPagerLife::Resized(*this);
 }
 
 void TVadToolBarPager::AlignControls(TControl* control, TRect& rect) {
   TCustomControl::AlignControls(control, rect);
-  if (control && GBehaviour) GBehaviour->ControlAligned(*this, control);
+  if (control) TPagerLife::ControlAligned(*this, control);
 }
 
 void TVadToolBarPager::WndProc(TMessage& message) {
-  if (GBehaviour && GBehaviour->KeysMessage(*this, message)) return;
+  if (KeysMessage(message)) return;
   TCustomControl::WndProc(message);
-  if (message.Msg == CM_CONTROLCHANGE && GBehaviour)
-    GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);
+  if (message.Msg == CM_CONTROLCHANGE)
+    TPagerLife::ControlChanged(*this, reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);
 }
 
 void TVadToolBarPager::Paint() {
-  if (GBehaviour) GBehaviour->Paint(*this);
-  else TCustomControl::Paint();
+  UpdateMDIState();
+  PaintPager();
 }
 
 void TVadToolBarPager::Invalidate() {
@@ -169,7 +151,7 @@ void TVadToolBarPager::Invalidate() {
 
 void TVadToolBarPager::Update() {
   TCustomControl::Update();
-  if (GBehaviour && !LoadingState()) GBehaviour->Updated(*this);
+  if (!LoadingState()) UpdateLayout();
   Invalidate();
 }
 
@@ -190,13 +172,13 @@ void TVadToolBarPager::SetShowNonSelectedTabs(bool value) {
 
 void TVadToolBarPager::SetPageLeftMargin(int value) {
   FData->FPageLeftMargin = value;
-  if (GBehaviour) GBehaviour->Resized(*this);
+  TPagerLife::Resized(*this);
   Invalidate();
 }
 
 void TVadToolBarPager::SetPageRightMargin(int value) {
   FData->FPageRightMargin = value;
-  if (GBehaviour) GBehaviour->Resized(*this);
+  TPagerLife::Resized(*this);
   Invalidate();
 }
 
@@ -204,29 +186,29 @@ void TVadToolBarPager::SetPageRightMargin(int value) {
 
 void TVadToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
-  if (GBehaviour) GBehaviour->MouseDown(*this, button, shift, x, y);
+  PagerMouseDown(button, shift, x, y);
 }
 
 void TVadToolBarPager::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  if (GBehaviour) GBehaviour->MouseMove(*this, shift, x, y);
+  PagerMouseMove(shift, x, y);
 }
 
 void TVadToolBarPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
-  if (GBehaviour) GBehaviour->MouseUp(*this, button, shift, x, y);
+  PagerMouseUp(button, shift, x, y);
 }
 
 void TVadToolBarPager::CMMouseLeave(TMessage& message) {
   TCustomControl::CMMouseLeave(message);
   // A child's leave passes through with the child in LParam.
-  if (message.LParam == 0 && GBehaviour) GBehaviour->MouseLeft(*this);
+  if (message.LParam == 0) PagerMouseLeave();
 }
 
 void TVadToolBarPager::CMHintShow(TMessage& message) {
   TCustomControl::CMHintShow(message);
   auto* info = reinterpret_cast<THintInfo*>(message.LParam);
-  if (info && GBehaviour) GBehaviour->HintShow(*this, *info);
+  if (info) PagerHintShow(*info);
 }
 
 // The thin edges hand the mouse to the form below, whose frame sizes the window.
@@ -240,24 +222,18 @@ void TVadToolBarPager::WMNCHitTest(TMessage& message) {
 
 // ---- published flags and Persistence, the form watched from window creation ----
 
-template <TPagerBehaviour::TPublishedFlag Flag>
-void TVadToolBarPager::SetPublishedFlag(bool value) {
-  if (GBehaviour) GBehaviour->SetPublishedFlag(*this, Flag, value);
-}
-
-// Read here, not in the ribbon library, so the text form can read it back.
 bool TVadToolBarPager::ShowQATBelow() const {
   return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
 }
 
 void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* value) {
   FData->FIBrandingPicture->Assign(value);
-  if (GBehaviour) GBehaviour->BrandingChanged(*this);
+  RepaintBranding();
 }
 
 void TVadToolBarPager::CreateWnd() {
   TCustomControl::CreateWnd();
-  if (GBehaviour && !Destroying()) GBehaviour->WindowCreated(*this);
+  if (!Destroying()) TPagerLife::WindowCreated(*this);
 }
 
 }  // namespace vad_toolbar
@@ -278,14 +254,11 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
   b.Property(u"EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
   b.Property(u"CanMove", &T::CanMove, &T::SetCanMove).Default(true);
   b.Property(u"Version", &T::Version, &T::SetVersion);
-  using B = vad_toolbar::TPagerBehaviour;
-  b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetPublishedFlag<B::pfAutoMDIButtons>).Default(false);
+  b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
   b.Property(u"Persistence", &T::Persistence, &T::SetPersistence);
-  b.Property(u"ShowHelpButton", &T::ShowHelpButton, &T::SetPublishedFlag<B::pfShowHelpButton>).Default(true);
-  b.Property(u"ShowExpandCollapsButton", &T::ShowExpandCollapsButton,
-             &T::SetPublishedFlag<B::pfShowExpandCollapsButton>)
-      .Default(false);
-  b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetPublishedFlag<B::pfShowQATBelow>).Default(false);
+  b.Property(u"ShowHelpButton", &T::ShowHelpButton, &T::SetShowHelpButton).Default(true);
+  b.Property(u"ShowExpandCollapsButton", &T::ShowExpandCollapsButton, &T::SetShowExpandCollapsButton).Default(false);
+  b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetShowQATBelow).Default(false);
   b.Property(u"BrandingPicture", &T::BrandingPicture, &T::SetBrandingPicture);
   b.Property(u"Win7ScenicRibbon", &T::Win7ScenicRibbon, &T::SetWin7ScenicRibbon).Default(false);
 }

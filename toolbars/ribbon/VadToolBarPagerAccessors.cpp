@@ -1,10 +1,13 @@
 // The TVadToolBarPager's accessors that read its private state.
-#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 
 namespace vad_toolbar {
 
 TCustomVadToolBarStyler* TVadToolBarPager::ToolBarStyler() const { return FData->FToolBarStyler; }
 TCustomVadToolBarStyler* TVadToolBarPager::CurrentStyler() const { return FData->FCurrentToolBarStyler; }
+TColor TVadToolBarPager::StylerCaptionTextColor() const {
+  return FData->FCurrentToolBarStyler->CaptionAppearance()->CaptionTextColor();
+}
 TCustomVadToolBarStyler* TVadToolBarPager::InternalToolBarStyler() const { return FData->FInternalToolBarStyler.get(); }
 TVTBTabSettings* TVadToolBarPager::TabSettings() const { return FData->FTabSettings.get(); }
 void TVadToolBarPager::SetTabSettings(TVTBTabSettings* value) { FData->FTabSettings->Assign(*value); }

@@ -1,15 +1,14 @@
-#include "toolbarbase/VadToolBar.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
 
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Environment.h"
+#include "toolbars/ribbon/VadRibbonForm.h"
 
 namespace vad_toolbar {
 
 namespace {
-
-TRibbonFormBehaviour* GFormBehaviour = nullptr;
 
 bool IsWin7OrLater() {
   const EnvironmentProfile e = Environment();
@@ -18,10 +17,8 @@ bool IsWin7OrLater() {
 
 }  // namespace
 
-void SetRibbonFormBehaviour(TRibbonFormBehaviour* behaviour) { GFormBehaviour = behaviour; }
-
 TVadToolBarForm::TVadToolBarForm(TComponent* owner) : TForm(owner), FIsWin7(IsWin7OrLater()) {
-  if (GFormBehaviour) GFormBehaviour->Created(*this);
+  TRibbonFormFrame::Created(*this);
 }
 
 TVadToolBarPager* TVadToolBarForm::Pager() const {
@@ -79,27 +76,25 @@ void TVadToolBarForm::SetSizeGripColor(TColor value) {
 
 void TVadToolBarForm::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
-  if (GFormBehaviour) GFormBehaviour->CreateParams(*this, params);
+  TRibbonFormFrame::CreateParams(*this, params);
 }
 
 void TVadToolBarForm::AdjustClientRect(TRect& rect) {
   TForm::AdjustClientRect(rect);
-  if (GFormBehaviour) GFormBehaviour->AdjustClientRect(*this, rect);
+  TRibbonFormFrame::AdjustClientRect(*this, rect);
 }
 
 void TVadToolBarForm::WndProc(TMessage& message) {
-  if (GFormBehaviour && GFormBehaviour->BeforeMessage(*this, message)) return;
+  if (TRibbonFormFrame::BeforeMessage(*this, message)) return;
   TForm::WndProc(message);
-  if (GFormBehaviour) GFormBehaviour->AfterMessage(*this, message);
+  TRibbonFormFrame::AfterMessage(*this, message);
 }
 
-void TVadToolBarForm::SetColorTones(const TColorTones& tones) {
-  if (GFormBehaviour) GFormBehaviour->SetColorTones(*this, tones);
-}
+void TVadToolBarForm::SetColorTones(const TColorTones& tones) { TRibbonFormFrame::SetColorTones(*this, tones); }
 
 void TVadToolBarForm::Loaded() {
   TForm::Loaded();
-  if (GFormBehaviour) GFormBehaviour->Loaded(*this);
+  TRibbonFormFrame::Loaded(*this);
 }
 
 // A form made at another screen density is brought to the screen's.
@@ -115,7 +110,7 @@ void TVadToolBarForm::SetAutoScale(bool value) {
 
 void TVadToolBarForm::Paint() {
   TForm::Paint();
-  if (GFormBehaviour) GFormBehaviour->Paint(*this);
+  TRibbonFormFrame::Paint(*this);
 }
 
 }  // namespace vad_toolbar

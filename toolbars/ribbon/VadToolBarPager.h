@@ -1,12 +1,11 @@
 #pragma once
-// The ribbon pager. Its class sits here, below controls/, because the status
-// bar type-tests it and reads its styler; what needs the rest of the family
-// (pages, geometry, painting) is defined in toolbars/ribbon/ and reached from
-// the overridden operations through TPagerBehaviour, which the ribbon library
-// installs. Without it a pager is a plain control with a styler.
+// The ribbon pager: the tab row, its pages, the caption band and the quick
+// access toolbar above them. The status bar below sees it as IVadRibbonPager,
+// the stylers and tab groups as TToolBarStylerPager.
 #include <functional>
 #include <memory>
 
+#include "controls/VadRibbonParts.h"
 #include "graphics/GDIPicture.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
@@ -33,69 +32,18 @@ class TVadGlowButton;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
-enum TGroupStyle : uint8_t { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
-
-// The tone set a tone preset of the office styler hands to the ribbon; App is
-// the styler's own object, not a copy.
-struct TOfficeTones {
-  TColorTones Buttons;
-  TColorTones Tab;
-  TColorTones Pager;
-  TAppColor* App = nullptr;
-};
 
 using TTabChangingEvent = std::function<void(TPersistent* sender, int fromPage, int toPage, bool& allowChange)>;
 using TTabClickEvent = std::function<void(TPersistent* sender, int page)>;
 using TRibbonHideEvent = std::function<void(TPersistent* sender, bool& canHide)>;
 
-// The ribbon library's side of the pager's overridden operations.
-class TPagerBehaviour {
- public:
-  virtual ~TPagerBehaviour() = default;
-  virtual void Created(TVadToolBarPager& pager) = 0;
-  virtual void Destroying(TVadToolBarPager& pager) = 0;
-  // Raises "Invalid Parent" for a parent of the family that cannot hold a pager.
-  virtual void CheckParent(TVadToolBarPager& pager, TWinControl* parent) = 0;
-  virtual void Loaded(TVadToolBarPager& pager) = 0;
-  virtual void BoundsChanged(TVadToolBarPager& pager) = 0;
-  virtual void Resized(TVadToolBarPager& pager) = 0;
-  virtual void Updated(TVadToolBarPager& pager) = 0;
-  virtual void ControlAligned(TVadToolBarPager& pager, TControl* control) = 0;
-  virtual void ControlChanged(TVadToolBarPager& pager, TControl* control, bool inserted) = 0;
-  virtual void ComponentRemoved(TVadToolBarPager& pager, TComponent* component) = 0;
-  virtual void StylerAttached(TVadToolBarPager& pager) = 0;
-  virtual void Paint(TVadToolBarPager& pager) = 0;
-
-  // ---- mouse and hints ----
-  virtual void MouseDown(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
-  virtual void MouseMove(TVadToolBarPager&, TShiftState, int, int) {}
-  virtual void MouseUp(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
-  virtual void MouseLeft(TVadToolBarPager&) {}
-  virtual void HintShow(TVadToolBarPager&, THintInfo&) {}
-  // ---- colour tones ----
-  virtual void StylerChanged(TVadToolBarPager& pager, int kind);
-  virtual void SetColorTones(TVadToolBarPager&, const TColorTones&) {}
-  // ---- keyboard and key tips ----
-  // True when the message was handled whole (the default handling included).
-  virtual bool KeysMessage(TVadToolBarPager&, TMessage&) { return false; }
-  // ---- help button ----
-  virtual void UpdateHelpButton(TVadToolBarPager&) {}
-  // ---- published flags and window creation ----
-  // Flags a text form sets; their setters live in the ribbon library.
-  enum TPublishedFlag : uint8_t { pfShowHelpButton, pfShowExpandCollapsButton, pfAutoMDIButtons, pfShowQATBelow };
-  virtual void SetPublishedFlag(TVadToolBarPager&, TPublishedFlag, bool) {}
-  virtual void WindowCreated(TVadToolBarPager&) {}
-  // ---- branding picture: the picture is published here, its page lives in the ribbon library ----
-  virtual void BrandingChanged(TVadToolBarPager&) {}
-};
-void SetPagerBehaviour(TPagerBehaviour* behaviour);
-
 class TVadToolBarPager : public TCustomControl,
                          public TToolBarStylerClient,
                          public TToolBarStylerPager,
+                         public IVadRibbonPager,
                          public IVadTones {
   KES_CLASS(TVadToolBarPager, TCustomControl)
-  friend class TRibbonPagerBehaviour;
+  friend class TPagerLife;
 
  public:
   explicit TVadToolBarPager(TComponent* owner);
@@ -104,8 +52,8 @@ class TVadToolBarPager : public TCustomControl,
   // ---- styler ----
   TCustomVadToolBarStyler* ToolBarStyler() const;
   void SetToolBarStyler(TCustomVadToolBarStyler* value);
-  // The styler every painter reads: the assigned one, else the pager's own.
-  TCustomVadToolBarStyler* CurrentStyler() const;
+  TCustomVadToolBarStyler* CurrentStyler() const override;
+  TColor StylerCaptionTextColor() const override;
   TCustomVadToolBarStyler* InternalToolBarStyler() const;
   TVTBTabSettings* TabSettings() const;
   void SetTabSettings(TVTBTabSettings* value);
@@ -113,9 +61,8 @@ class TVadToolBarPager : public TCustomControl,
   bool Win7ScenicRibbon() const;
   bool ShadeTabBackground() const;
   bool ReloadHelpPictures() const;
-  // Office tones: in force until cleared, which also restores the classic group style.
-  void SetOfficeTones(const TOfficeTones& tones, TGroupStyle style);
-  void ClearOfficeTones();
+  void SetOfficeTones(const TOfficeTones& tones, TGroupStyle style) override;
+  void ClearOfficeTones() override;
   bool HasOfficeTones() const;
   const TOfficeTones& OfficeTones() const;
 
@@ -180,7 +127,7 @@ class TVadToolBarPager : public TCustomControl,
   bool HideState() const;
   void SetHideState(bool value);
 
-  // ---- pages (toolbars/ribbon/VadPagerPages.cpp) ----
+  // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);
   int AddVadPage(const String& pageCaption);
   void RemoveVadPage(TVadPage* vadPage);
@@ -208,7 +155,7 @@ class TVadToolBarPager : public TCustomControl,
   void SetParent(TWinControl* value) override;
   void SetBounds(int left, int top, int width, int height) override;
 
-  // ---- geometry (toolbars/ribbon/VadPagerGeometry.cpp) ----
+  // ---- geometry (VadPagerGeometry.cpp) ----
   int PageInset() const;
   TRect CaptionRect() const;
   TRect GetTabsArea() const;
@@ -231,7 +178,7 @@ class TVadToolBarPager : public TCustomControl,
   void PositionPage(TVadPage* page);
   void InvalidateTab(int pageIndex);
 
-  // ---- tab fitting (toolbars/ribbon/VadPagerFitting.cpp) ----
+  // ---- tab fitting (VadPagerFitting.cpp) ----
   int ComputeTabWidth(int pageIndex);
   void MeasureTab(int pageIndex);
   void ResetTabFitting();
@@ -245,7 +192,7 @@ class TVadToolBarPager : public TCustomControl,
   int CurrentGroupTabLeftMargin() const;
   int CurrentGroupTabRightMargin() const;
 
-  // ---- tab scrolling (toolbars/ribbon/VadPagerScroll.cpp) ----
+  // ---- tab scrolling (VadPagerScroll.cpp) ----
   void ResetTabScroller();
   void UpdateTabScroller();
   int CountFittingTabs(int from, bool forward, int& last) const;
@@ -255,7 +202,7 @@ class TVadToolBarPager : public TCustomControl,
   TControl* LeftScrollButton() const;
   TControl* RightScrollButton() const;
 
-  // ---- painting (toolbars/ribbon/VadPagerPaint*.cpp) ----
+  // ---- painting (VadPagerPaint*.cpp) ----
   // The tab appearance in force (tone record or the styler's).
   TCustomTabAppearance* TabAppearanceInForce() const;
   // The appearance a page's tab is measured and captioned with (its group's for a grouped tab).
@@ -270,38 +217,36 @@ class TVadToolBarPager : public TCustomControl,
   bool IsLastTabOfGroup(int pageIndex) const;
   void DrawTab(int pageIndex);
 
-  // ---- branding picture (published here; repainted by toolbars/ribbon/VadPagerBranding.cpp) ----
+  // ---- branding picture (VadToolBarPager.cpp; repainted by VadPagerBranding.cpp) ----
   // Drawn at the right end of the active page while no toolbar reaches into its place.
   TGDIPPicture* BrandingPicture() const;
   void SetBrandingPicture(TGDIPPicture* value);
   void RepaintBranding();
 
  public:
-  // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
-  // Filled by the pager's mouse handling: a page toolbar's compact popup closed
-  // (its button dropped last), and the focus passed to the compact button under the mouse.
-  std::function<void(TControl* button)> OnCompactButtonDropped;
-  std::function<void()> OnFocusCompactButtonUnderMouse;
+  // ---- page compacting (VadPageCompacting.cpp) ----
+  // A page toolbar's compact popup closed (its button dropped last).
+  void CompactButtonDropped(TControl* button);
+  // A compact popup closing with the mouse over another compact button of the
+  // active page opens that one, so a person moves from group to group.
+  void FocusCompactButtonUnderMouse();
   // The pager's height when expanded, which a page's clone is sized from.
   int ExpandedHeight() const;
 
-  // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
+  // ---- tab glow (VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.
   void SetHotPageIndex(int value);
-  // ---- quick access toolbar (toolbars/ribbon/VadQuickAccessPager.cpp) ----
+  // ---- quick access toolbar (VadQuickAccessPager.cpp) ----
   // Its area: a strip below the pages in full size, else in the caption band.
   TRect QATRect() const;
   // It is in full size and visible.
   bool QATShowsBelow() const;
   int QATBelowHeight() const;
-  // Lays the quick access toolbar out again.
-  void UpdateQAT();
+  void UpdateQAT() override;
   // Seams for the pieces built beside the quick access toolbar; unset does nothing.
-  std::function<void()> OnQATVisibilityChanged;
-  std::function<void()> OnQATCaptionResized;
   std::function<void()> OnQATKeyTipClicked;
   std::function<TRect()> CaptionButtonsArea;
-  // ---- colour tones (toolbars/ribbon/VadPagerTones*.cpp) ----
+  // ---- colour tones (VadPagerTones*.cpp) ----
   // The flat look from one tone set (SetOfficeTones above gives the Office looks).
   void SetColorTones(const TColorTones& tones) override;
   // The styler's change notification; the pager sends itself 0 when a styler
@@ -328,21 +273,12 @@ class TVadToolBarPager : public TCustomControl,
   struct TTonesLinks {
     // Caption, MDI, help and expand/collapse buttons rebuilt (with glyphs in a tone look).
     std::function<void(bool withGlyphs)> RebuildSystemButtons;
-    // Those buttons, the application button and the caption layer follow a styler change.
-    std::function<void(int kind)> SystemButtonsStylerChanged;
     // The caption layer placed (true) or hidden (false).
     std::function<void(bool show)> ShowCaptionLayer;
-    std::function<void(TColor color, const TColorTones& tones)> QuickAccessTones;
-    std::function<void(int kind)> QuickAccessStylerChanged;
-    // The ribbon form parent: applying its own flat look, taking tones (App set
-    // for Office tones), leaving its tone look.
-    std::function<bool()> FormApplyingFlatLook;
-    std::function<void(const TColorTones& tones, const TAppColor* app)> FormTones;
-    std::function<void()> FormLeaveTones;
   };
   TTonesLinks TonesLinks;
 
-  // ---- keyboard and key tips (toolbars/ribbon/VadPagerKeys*.cpp, VadPagerKeyTips*.cpp) ----
+  // ---- keyboard and key tips (VadPagerKeys*.cpp, VadPagerKeyTips*.cpp) ----
   // The tabs' key tips (with the quick access toolbar's and the application button's).
   void ShowShortCutHint() { ShowTabShortCutHints(); }
   // Every key tip, the toolbars' too.
@@ -370,11 +306,6 @@ class TVadToolBarPager : public TCustomControl,
   struct TKeysLinks {
     // Collapses (false) or expands (true) the ribbon.
     std::function<void(bool expand)> SetExpanded;
-    std::function<bool()> FloatingRibbonShowing;
-    std::function<void(bool show)> ShowFloatingRibbon;
-    std::function<void(bool show)> QuickAccessKeyTips;
-    // The typed text offered to the quick access toolbar; adds its visible tips to Shown.
-    std::function<bool(const String& typed, int& shown)> QuickAccessKeyTip;
   };
   TKeysLinks KeysLinks;
 
@@ -385,7 +316,7 @@ class TVadToolBarPager : public TCustomControl,
   TTabClickEvent OnTabDblClick;
 
   // ---- minimised and floating ribbon, caption-only state, saved state ----
-  // (toolbars/ribbon/VadPagerMinimized*.cpp, VadPagerFloating.cpp)
+  // (VadPagerMinimized*.cpp, VadPagerFloating.cpp)
   void Collaps() { SetExpanded(false); }
   void Expand() { SetExpanded(true); }
   void SetExpanded(bool value);
@@ -420,7 +351,7 @@ class TVadToolBarPager : public TCustomControl,
   std::function<bool()> QATFullSize;
   std::function<void(bool)> SetQATFullSize;
   void SetQuickAccessToolBar(TControl* value);
-  // Help and MDI child buttons at the right end of the tab row (toolbars/ribbon/VadPagerHelp*.cpp).
+  // Help and MDI child buttons at the right end of the tab row (VadPagerHelp*.cpp).
   bool ShowHelpButton() const;
   void SetShowHelpButton(bool value);
   TVadGlowButton* HelpButton() const;
@@ -439,7 +370,7 @@ class TVadToolBarPager : public TCustomControl,
   TVadGlowButton* MDIRestoreButton() const;
   TNotifyEvent OnHelpClick;
   // The window region cutting the top-right corner for the system's caption buttons on glass
-  // (toolbars/ribbon/VadPagerGlass.cpp); dormant without composition.
+  // (VadPagerGlass.cpp); dormant without composition.
   void SetGlassRegion();
   void ClearGlassRegion();
   // The cut's width and height for the glass region.
@@ -493,18 +424,13 @@ class TVadToolBarPager : public TCustomControl,
   void UpdateScrollButton(TControl*& button, bool show, bool left);
 
   // ---- caption band, mouse, hints and caption buttons ----
-  // (toolbars/ribbon/VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
+  // (VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
  public:
   // Pieces of the ribbon built in other units, reached through these; unset ones do nothing.
   struct TPagerSeams {
     std::function<void()> Collaps, Expand;
-    std::function<bool()> FloatingRibbonShowing;
-    std::function<void()> ShowFloatingRibbon, HideFloatingRibbon;
-    std::function<void()> HideKeyTips;
     // The tab's glow: TimeInc +20 fades in, -20 fades out; Push for a press, else hover.
     std::function<void(int pageIndex, int timeInc, bool push)> StartTabGlow;
-    std::function<TCaptionAppearance*()> ToneCaptionAppearance;
-    std::function<TGlowButtonAppearance*()> ToneGlowButtonAppearance;
     std::function<void()> ShowCaptionLayer, HideCaptionLayer, ClearGlassRegion;
   };
   TPagerSeams Seams;
@@ -625,12 +551,9 @@ class TVadToolBarPager : public TCustomControl,
   void MDIButtonClicked(TVadGlowButton* button);
   void ApplyMDIGlyphs();
 
-  // ---- published flags and Persistence, the form watched from window creation ----
-  // (toolbarbase/VadToolBarPager.cpp; the flags reach the ribbon library through TPagerBehaviour)
+  // ---- Persistence, the form watched from window creation (VadToolBarPager.cpp) ----
  public:
   void SetPersistence(TPersistence* value);
-  template <TPagerBehaviour::TPublishedFlag Flag>
-  void SetPublishedFlag(bool value);
 
  protected:
   // The class library's window creation, where a pager made in code starts watching its form.

@@ -1,6 +1,6 @@
 #pragma once
-// The state of TVadToolBarPager, included only by its own units.
-#include "toolbarbase/VadToolBarPager.h"
+// The state of TVadToolBarPager and its life cycle, included only by its own units.
+#include "toolbars/ribbon/VadToolBarPager.h"
 
 namespace vad_toolbar {
 
@@ -133,6 +133,25 @@ struct TVadToolBarPager::TFields {
   bool FRegionSet = false;
   // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
   bool FQATBelowRead = false;
+  // The compact button whose popup closed last; only compared by address, never reached through.
+  TControl* FDroppedCompactButton = nullptr;
+};
+
+// The pager's life cycle beside its overridden operations (VadPagerLife.cpp).
+class TPagerLife {
+ public:
+  static void Created(TVadToolBarPager& pager);
+  static void Destroying(TVadToolBarPager& pager);
+  // Raises "Invalid Parent" for a parent of the family that cannot hold a pager.
+  static void CheckParent(TVadToolBarPager& pager, TWinControl* parent);
+  static void Loaded(TVadToolBarPager& pager);
+  static void BoundsChanged(TVadToolBarPager& pager);
+  static void Resized(TVadToolBarPager& pager);
+  static void ControlAligned(TVadToolBarPager& pager, TControl* control);
+  static void ControlChanged(TVadToolBarPager& pager, TControl* control, bool inserted);
+  static void ComponentRemoved(TVadToolBarPager& pager, TComponent* component);
+  static void StylerAttached(TVadToolBarPager& pager);
+  static void WindowCreated(TVadToolBarPager& pager);
 };
 
 }  // namespace vad_toolbar
