@@ -2,14 +2,17 @@
 """Keeps the library folders in their layers: a source may include its own folder and the
 folders on rows below it, never one beside it (same row) or above it. A library whose
 sub-folders have an order of their own gets a table under its path in LAYERS. A source in no
-listed folder fails too, so a new folder gets its place.
+listed folder fails too, so a new folder gets its place. Both include forms are read: an
+angle include that names a file of the tree (the tree's root is an include folder) is checked
+like a quoted one; system and Qt headers are outside the tree and left alone.
 
 Tests and benchmarks may include any library; a test's or benchmark's include of another
 test folder (its helpers) follows the layers of the libraries those folders test, so the
 tests of a library use only the test helpers of its own library and those below it.
 
 scripts/check-layers.py [--graph]: prints each include that breaks the order as file:line and
-exits 1; --graph also prints which folder includes which, and how often.
+exits 1; --graph also prints which folder includes
+which, and how often.
 """
 import os
 import re
@@ -63,7 +66,7 @@ TEST_ROOTS = ("tests", "bench")
 # Built by CMake into every test program; includes nothing of the tree.
 UNLAYERED = ("cmake",)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def place(path, scope):
@@ -112,10 +115,16 @@ def tested_folder(path):
     return path.split("/", 1)[1]
 
 
-def resolve(source, included):
-    """The included file's path in the tree, found as the compiler finds it: beside the
-    source, else from the tree's root; None for a file outside the tree."""
-    for candidate in (os.path.join(os.path.dirname(source), included), included):
+def resolve(source, match):
+    """The included file's path in the tree, found as the compiler finds it: a quoted name
+    beside the source, else from the tree's root; an angle name from the tree's root only.
+    None for a file outside the tree."""
+    quoted, angled = match.groups()
+    if quoted:
+        candidates = (os.path.join(os.path.dirname(source), quoted), quoted)
+    else:
+        candidates = (angled,)
+    for candidate in candidates:
         if os.path.isfile(candidate):
             return os.path.normpath(candidate)
     return None
@@ -183,7 +192,7 @@ def main():
         with open(source, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 match = INCLUDE.match(line)
-                target = match and resolve(source, match.group(1))
+                target = match and resolve(source, match)
                 if not target:
                     continue
                 why = check_include(source, target)
