@@ -41,6 +41,14 @@ LAYERS = {
         ["vcl", "gdiplus"],
         ["shell", "rawctl"],
     ],
+    "toolbars": [
+        ["painting", "styling"],
+        ["menus", "glow"],
+        ["toolbar"],
+        ["customizer"],
+        ["dock"],
+        ["ribbon"],
+    ],
     "crashreport": [
         ["foundation"],
         ["core"],
