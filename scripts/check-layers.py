@@ -2,14 +2,21 @@
 """Keeps the library folders in their layers: a source may include its own folder and the
 folders on rows below it, never one beside it (same row) or above it. A library whose
 sub-folders have an order of their own gets a table under its path in LAYERS. A source in no
-listed folder fails too, so a new folder gets its place.
+listed folder fails too, so a new folder gets its place. Both include forms are read: an
+angle include that names a file of the tree (the tree's root is an include folder) is checked
+like a quoted one; system and Qt headers are outside the tree and left alone.
+
+Sub-folders of a folder with no order of their own (app/'s, or any new folder's) may include
+each other, but never round a cycle: the check names every cycle among them (KNOWN_CYCLES
+lists the one not yet broken), so a folder that starts one needs an order in LAYERS first.
 
 Tests and benchmarks may include any library; a test's or benchmark's include of another
 test folder (its helpers) follows the layers of the libraries those folders test, so the
 tests of a library use only the test helpers of its own library and those below it.
 
 scripts/check-layers.py [--graph]: prints each include that breaks the order as file:line and
-exits 1; --graph also prints which folder includes which, and how often.
+each cycle among unordered folders, and exits 1; --graph also prints which folder includes
+which, and how often.
 """
 import os
 import re
@@ -38,6 +45,14 @@ LAYERS = {
         ["vcl", "gdiplus"],
         ["shell", "rawctl"],
     ],
+    "toolbars": [
+        ["painting", "styling"],
+        ["menus", "glow"],
+        ["toolbar"],
+        ["customizer"],
+        ["dock"],
+        ["ribbon"],
+    ],
     "crashreport": [
         ["foundation"],
         ["core"],
@@ -47,6 +62,14 @@ LAYERS = {
         ["dialogs"],
         ["dialogs/helper"],
     ],
+}
+
+# Cycles among the sub-folders of an unordered folder that are known and not yet broken: a
+# cycle wholly inside the listed folders passes, any other cycle fails. platform/vcl's folders
+# wait for their order: controls/ asks its form for focus and keys, forms/ have menus whose
+# windows are forms, and graphics/ names the cursors declared with the controls.
+KNOWN_CYCLES = {
+    "platform/vcl": {"controls", "forms", "graphics", "menus", "stdctrls"},
 }
 
 # Where a test or benchmark folder's helpers sit among the libraries: the folder a test folder
@@ -63,7 +86,7 @@ TEST_ROOTS = ("tests", "bench")
 # Built by CMake into every test program; includes nothing of the tree.
 UNLAYERED = ("cmake",)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def place(path, scope):
@@ -112,10 +135,16 @@ def tested_folder(path):
     return path.split("/", 1)[1]
 
 
-def resolve(source, included):
-    """The included file's path in the tree, found as the compiler finds it: beside the
-    source, else from the tree's root; None for a file outside the tree."""
-    for candidate in (os.path.join(os.path.dirname(source), included), included):
+def resolve(source, match):
+    """The included file's path in the tree, found as the compiler finds it: a quoted name
+    beside the source, else from the tree's root; an angle name from the tree's root only.
+    None for a file outside the tree."""
+    quoted, angled = match.groups()
+    if quoted:
+        candidates = (os.path.join(os.path.dirname(source), quoted), quoted)
+    else:
+        candidates = (angled,)
+    for candidate in candidates:
         if os.path.isfile(candidate):
             return os.path.normpath(candidate)
     return None
@@ -170,10 +199,69 @@ def folder_key(path):
     return key
 
 
+def unordered_edge(source, target):
+    """For two library paths in one listed folder that has no order of its own: the
+    folder, and the two of its sub-folders that hold them. None when the tables order
+    them, or when either sits in the folder itself rather than a sub-folder."""
+    key = folder_key(source)
+    if key is None or key != folder_key(target):
+        return None
+    own, other = source[len(key) + 1:].split("/"), target[len(key) + 1:].split("/")
+    depth = 0
+    while depth < min(len(own), len(other)) - 1 and own[depth] == other[depth]:
+        depth += 1
+    if depth + 1 >= len(own) or depth + 1 >= len(other):
+        return None
+    parent = "/".join([key] + own[:depth])
+    return parent, own[depth], other[depth]
+
+
+def find_cycle(start, links):
+    """A path of sub-folders from start back to start along links, or None."""
+    trail, seen = [start], {start}
+
+    def walk(node):
+        for step in sorted(links.get(node, ())):
+            if step == start:
+                return True
+            if step not in seen:
+                seen.add(step)
+                trail.append(step)
+                if walk(step):
+                    return True
+                trail.pop()
+        return False
+
+    return trail + [start] if walk(start) else None
+
+
+def report_cycles(samples):
+    """Prints each cycle among the sub-folders of an unordered folder once, with one
+    include per step; returns their number."""
+    links = {}
+    for parent, own, other in samples:
+        links.setdefault(parent, {}).setdefault(own, set()).add(other)
+    found = 0
+    for parent in sorted(links):
+        covered = set()
+        for start in sorted(links[parent]):
+            if start in covered:
+                continue
+            cycle = find_cycle(start, links[parent])
+            if not cycle or set(cycle) <= KNOWN_CYCLES.get(parent, set()):
+                continue
+            covered.update(cycle)
+            steps = [samples[(parent, a, b)] for a, b in zip(cycle, cycle[1:])]
+            print(f"{parent}/: its folders {' -> '.join(cycle)} include each other round a cycle "
+                  f"({'; '.join(steps)})")
+            found += 1
+    return found
+
+
 def main():
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     graph = "--graph" in sys.argv[1:]
-    faults, edges, files = 0, Counter(), 0
+    faults, edges, files, samples = 0, Counter(), 0, {}
     for source in sources():
         files += 1
         if source.split("/", 1)[0] not in TEST_ROOTS + UNLAYERED and not placed(source):
@@ -183,17 +271,21 @@ def main():
         with open(source, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 match = INCLUDE.match(line)
-                target = match and resolve(source, match.group(1))
+                target = match and resolve(source, match)
                 if not target:
                     continue
                 why = check_include(source, target)
                 if why:
                     print(f"{source}:{number}: {why}")
                     faults += 1
-                elif graph and source.split("/", 1)[0] not in TEST_ROOTS:
+                elif source.split("/", 1)[0] not in TEST_ROOTS + UNLAYERED:
+                    edge = unordered_edge(source, target)
+                    if edge:
+                        samples.setdefault(edge, f"{source}:{number}")
                     own, other = folder_key(source), folder_key(target)
-                    if own and other and own != other:
+                    if graph and own and other and own != other:
                         edges[(own, other)] += 1
+    faults += report_cycles(samples)
     for (own, other), count in sorted(edges.items()):
         print(f"{own} -> {other} ({count})")
     print(f"check-layers: {files} files, {faults} faults against the layers")

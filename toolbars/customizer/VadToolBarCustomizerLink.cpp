@@ -9,6 +9,10 @@ void TVadCustomToolBar::ShowCustomizer() {
   if (FData->FCustomizer) FData->FCustomizer->ShowDialog();
 }
 
+String TVadCustomToolBar::CustomizeWord() const {
+  return FData->FCustomizer ? FData->FCustomizer->DialogSettings()->Customize : String();
+}
+
 void TVadCustomToolBar::CustomizerLoaded() {
   if (!FData->FCustomizer) return;
   FData->FCustomizer->SaveOriginalLayout();

@@ -85,6 +85,11 @@ int TVadDockPanel::AddToolBar(TVadCustomToolBar* toolBar) {
   return result;
 }
 
+bool TVadDockPanel::HasRoomFor(TVadCustomToolBar* toolBar) const {
+  const bool locked = FLockHeight && !ComponentState().Contains(csDesigning) && FPropertiesLoaded;
+  return !locked || FindAllowedRow(toolBar) >= 0;
+}
+
 int TVadDockPanel::FindAllowedRow(TVadCustomToolBar* toolBar) const {
   const bool backwards = FDockAlign == daLeft || FDockAlign == daTop;
   const int n = FRows->Count();

@@ -37,6 +37,10 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   TBitmap* GetBackgroundImage() override { return FMyImage.get(); }
   void ToolBarLoaded() override;
   int FindAllowedRow(TVadCustomToolBar* toolBar) const;
+  bool CatchesDraggedToolBars() const override { return true; }
+  TDockAlign DockAlign() const override { return FDockAlign; }
+  // A panel that keeps its height takes a toolbar only into a row it has room in.
+  bool HasRoomFor(TVadCustomToolBar* toolBar) const override;
   void ArrangeToolBars() { FRows->PackToolBars(); }
 
   int VadToolBarCount() const { return FToolBars.Count(); }

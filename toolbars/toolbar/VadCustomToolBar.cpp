@@ -12,9 +12,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/buttons/VadToolBarButton.h"
-#include "toolbars/buttons/VadToolBarControl.h"
-#include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/toolbar/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 

@@ -29,7 +29,6 @@ namespace vad_toolbar {
 class TVadCustomToolBarControl;
 class TVadCustomToolBarButton;
 class TFloatingWindow;
-class TVadDockPanel;
 class TVadCustomGlowButton;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
@@ -199,7 +198,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateFloatingWindow(int x, int y, bool usePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
-  bool CanDockTo(TVadDockPanel* panel) const;
+  bool CanDockTo(IVadToolBarDockSite* site) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
   void TrackDrag(TShiftState shift, int x, int y);
   void DragMove(int x, int y);
@@ -508,6 +507,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetCustomizer(TVadToolBarCustomizer* value);
   // With a customizer, shows its dialog.
   void ShowCustomizer();
+  // The customizer's word for its "Customize" entry; empty without a customizer.
+  String CustomizeWord() const;
 
  private:
   // Once loaded: the layout as designed saved, the customised one laid over it.

@@ -1,7 +1,7 @@
 // The toolbar's control list and its upkeep as child controls come and go.
 #include <algorithm>
 
-#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

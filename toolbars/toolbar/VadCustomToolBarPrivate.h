@@ -6,7 +6,8 @@ namespace vad_toolbar {
 
 // A dock panel a drag may drop the toolbar into, and where it lies.
 struct TVadCustomToolBar::TDockTarget {
-  TVadDockPanel* Panel;
+  TWinControl* Panel;
+  IVadToolBarDockSite* Site;
   TRect Rect;
 };
 

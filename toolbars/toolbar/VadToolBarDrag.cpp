@@ -5,8 +5,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/dock/VadDockPanel.h"
-#include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
@@ -18,6 +17,12 @@ namespace {
 constexpr int kLeaveMargin = 26;
 // A dock panel catches a dragged toolbar this far inside the form.
 constexpr int kCatchMargin = 15;
+
+// The dock site a dragged toolbar may drop into, when control is one.
+IVadToolBarDockSite* DragDockSite(TControl* control) {
+  auto* site = dynamic_cast<IVadToolBarDockSite*>(control);
+  return site && site->CatchesDraggedToolBars() ? site : nullptr;
+}
 
 // The rounded corners take the background of their new place.
 void InvalidateSquare(HWND window, int left, int top, int size) {
@@ -63,16 +68,14 @@ void TVadCustomToolBar::StopDrag() {
   FData->FDockList.clear();
 }
 
-bool TVadCustomToolBar::CanDockTo(TVadDockPanel* panel) const {
-  if (!panel || !FData->FDockableTo.Contains(panel->Align())) return false;
-  const bool locked =
-      panel->LockHeight() && !panel->ComponentState().Contains(csDesigning) && panel->PropertiesLoaded();
-  return !locked || panel->FindAllowedRow(const_cast<TVadCustomToolBar*>(this)) >= 0;
+bool TVadCustomToolBar::CanDockTo(IVadToolBarDockSite* site) const {
+  if (!site || !FData->FDockableTo.Contains(site->DockAlign())) return false;
+  return site->HasRoomFor(const_cast<TVadCustomToolBar*>(this));
 }
 
 void TVadCustomToolBar::CollectDockTargets() {
   FData->FDockList.clear();
-  auto* last = dynamic_cast<TVadDockPanel*>(FData->FLastDockControl);
+  TWinControl* last = DragDockSite(FData->FLastDockControl) ? FData->FLastDockControl : nullptr;
   if (FData->FDockMode == dmParentDockPanelOnly && last) {
     ExamineDockTarget(last);
   } else if (FData->FDockMode == dmAllParentDockPanels && last) {
@@ -88,16 +91,16 @@ void TVadCustomToolBar::CollectDockTargets() {
 
 void TVadCustomToolBar::ExamineDockTarget(TControl* control) {
   if (!control || control == this || ContainsControl(control) || !control->Showing()) return;
-  if (auto* panel = dynamic_cast<TVadDockPanel*>(control)) {
-    if (CanDockTo(panel)) FData->FDockList.push_back({panel, TRect()});
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  if (IVadToolBarDockSite* site = DragDockSite(control)) {
+    if (windowed && CanDockTo(site)) FData->FDockList.push_back({windowed, site, TRect()});
     return;
   }
-  auto* windowed = dynamic_cast<TWinControl*>(control);
   if (!windowed) return;
   for (int i = 0; i < windowed->ControlCount(); ++i) {
     TControl* child = windowed->Controls(i);
     if (!dynamic_cast<TWinControl*>(child)) continue;
-    if (FData->FDockMode == dmAll || dynamic_cast<TVadDockPanel*>(child)) ExamineDockTarget(child);
+    if (FData->FDockMode == dmAll || DragDockSite(child)) ExamineDockTarget(child);
   }
 }
 
@@ -107,7 +110,7 @@ void TVadCustomToolBar::ReadDockTargetRects() {
     RECT r{};
     GetWindowRect(t.Panel->Handle(), &r);
     t.Rect = TRect(r.left, r.top, r.right, r.bottom);
-    switch (t.Panel->Align()) {
+    switch (t.Site->DockAlign()) {
       case daLeft: t.Rect.Right += kCatchMargin; break;
       case daTop: t.Rect.Bottom += kCatchMargin; break;
       case daRight: t.Rect.Left -= kCatchMargin; break;

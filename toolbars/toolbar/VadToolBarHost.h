@@ -72,6 +72,11 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual TBitmap* GetBackgroundImage() { return nullptr; }
   // A toolbar read with the panel has finished loading (and may have floated away).
   virtual void ToolBarLoaded() {}
+  // A site a dragged toolbar may drop into (the dock panel; not every site is
+  // one), the side it docks on, and whether it has room for the toolbar.
+  virtual bool CatchesDraggedToolBars() const { return false; }
+  virtual TDockAlign DockAlign() const { return daTop; }
+  virtual bool HasRoomFor(TVadCustomToolBar* /*ToolBar*/) const { return true; }
 };
 
 }  // namespace vad_toolbar

@@ -3,7 +3,7 @@
 // and the thread hooks that drive the keyboard menu and the open popups
 // (one set per program: the menu mode runs on one thread at a time).
 #include "platform/win/Hooks.h"
-#include "toolbars/buttons/VadToolBarButtonToolBarHost.h"
+#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 

@@ -10,10 +10,10 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbarbase/VadToolBarAppearance.h"
-#include "toolbars/buttons/VadToolBarButtonHost.h"
-#include "toolbars/buttons/VadToolBarButtonPaint.h"
-#include "toolbars/buttons/VadToolBarButtonToolBarHost.h"
-#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/toolbar/VadToolBarButtonHost.h"
+#include "toolbars/toolbar/VadToolBarButtonPaint.h"
+#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
 
 class TCustomImageList;
 class TMenuItem;

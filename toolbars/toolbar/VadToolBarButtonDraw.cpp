@@ -5,7 +5,7 @@
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 
 namespace vad_toolbar {

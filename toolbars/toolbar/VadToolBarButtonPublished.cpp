@@ -1,7 +1,7 @@
 // What the button publishes to the component stream.
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {

@@ -3,10 +3,10 @@
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
-#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/toolbar/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

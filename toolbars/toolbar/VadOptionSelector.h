@@ -6,7 +6,7 @@
 
 #include "platform/vcl/menus/Menus.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/popup/VadPopupForm.h"
+#include "toolbars/toolbar/VadPopupForm.h"
 
 namespace vad_toolbar {
 

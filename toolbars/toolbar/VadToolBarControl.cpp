@@ -1,4 +1,4 @@
-#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"

@@ -1,5 +1,5 @@
 // The "Customize" entry: its size, hover and press, painting in the toolbar's colours.
-#include "toolbars/customizer/VadCustomizeOption.h"
+#include "toolbars/toolbar/VadCustomizeOption.h"
 
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/Windowing.h"

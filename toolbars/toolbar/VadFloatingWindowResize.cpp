@@ -1,7 +1,7 @@
 // Dragging an edge of the floating window: each step past a threshold takes
 // a toolbar row away (wider) or adds one (taller); moving back undoes a step
 // once the pointer is inside the size the undone layout needs.
-#include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "toolbarbase/VadMenuStyler.h"
-#include "toolbars/popup/VadPopupForm.h"
-#include "toolbars/popup/VadPopupMenuItem.h"
+#include "toolbars/toolbar/VadPopupForm.h"
+#include "toolbars/toolbar/VadPopupMenuItem.h"
 
 namespace vad_toolbar {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Customize" entry a toolbar's option window shows beside its "Options"
 // item: a click hides the option window and opens the toolbar's customizer.
-#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/toolbar/VadOptionSelector.h"
 
 namespace vad_toolbar {
 

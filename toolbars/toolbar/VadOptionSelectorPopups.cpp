@@ -4,11 +4,10 @@
 
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/buttons/VadToolBarControl.h"
-#include "toolbars/customizer/VadCustomizeOption.h"
-#include "toolbars/customizer/VadToolBarCustomizer.h"
-#include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/toolbar/VadCustomizeOption.h"
+#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/toolbar/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -178,7 +177,7 @@ int TControlSelectorPanel::PrepareCustomizeOption() {
   TVadCustomToolBar* bar = VadToolBar();
   FCustomizeOptionWindow->SetVadToolBar(bar);
   FCustomizeOptionPanel->SetVadToolBar(bar);
-  FCustomizeOptionPanel->SetCustomizeText(Customizer->DialogSettings()->Customize + u" " + bar->Caption());
+  FCustomizeOptionPanel->SetCustomizeText(bar->CustomizeWord() + u" " + bar->Caption());
   FCustomizeOptionPanel->SizeToText();
   FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
   FCustomizeOptionWindow->SetWindowSize();

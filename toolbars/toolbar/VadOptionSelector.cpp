@@ -1,10 +1,10 @@
-#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/toolbar/VadOptionSelector.h"
 
 #include <algorithm>
 
 #include "platform/classes/Published.h"
-#include "toolbars/buttons/VadToolBarControl.h"
-#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/toolbar/VadPopupPanel.h"
 
 namespace vad_toolbar {
 

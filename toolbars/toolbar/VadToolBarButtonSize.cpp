@@ -6,7 +6,7 @@
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 
 namespace vad_toolbar {
 

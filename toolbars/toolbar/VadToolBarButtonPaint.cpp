@@ -1,4 +1,4 @@
-#include "toolbars/buttons/VadToolBarButtonPaint.h"
+#include "toolbars/toolbar/VadToolBarButtonPaint.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"

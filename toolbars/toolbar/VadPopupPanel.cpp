@@ -1,10 +1,10 @@
-#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/toolbar/VadPopupPanel.h"
 
 #include <algorithm>
 
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/ActnList.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 
 namespace vad_toolbar {

@@ -1,5 +1,5 @@
 // The compact popup's life, shape, painting, activation and hiding.
-#include "toolbars/compact/VadCompactWindow.h"
+#include "toolbars/toolbar/VadCompactWindow.h"
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"

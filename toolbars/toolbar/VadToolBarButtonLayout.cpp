@@ -1,7 +1,7 @@
 // Where image and caption go: the horizontal table, and the vertical one,
 // which is the horizontal layout turned a quarter clockwise.
 #include "platform/gdi/GdiConsts.h"
-#include "toolbars/buttons/VadToolBarButtonPaint.h"
+#include "toolbars/toolbar/VadToolBarButtonPaint.h"
 
 namespace vad_toolbar {
 

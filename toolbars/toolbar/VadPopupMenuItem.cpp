@@ -1,4 +1,4 @@
-#include "toolbars/popup/VadPopupMenuItem.h"
+#include "toolbars/toolbar/VadPopupMenuItem.h"
 
 namespace vad_toolbar {
 

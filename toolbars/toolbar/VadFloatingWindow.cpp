@@ -1,5 +1,5 @@
 // The floating window's life, size, frame and closing.
-#include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadFloatingWindow.h"
 
 #include "platform/classes/Published.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

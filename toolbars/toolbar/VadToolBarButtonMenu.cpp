@@ -2,7 +2,7 @@
 // that drops the toolbar's menu, and the count of visible items.
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {

@@ -1,6 +1,6 @@
 // How the control selector panel draws its two text entries under the controls.
 #include "toolbars/painting/VadToolBarPaint.h"
-#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/toolbar/VadOptionSelector.h"
 
 namespace vad_toolbar {
 

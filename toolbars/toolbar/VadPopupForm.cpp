@@ -1,4 +1,4 @@
-#include "toolbars/popup/VadPopupForm.h"
+#include "toolbars/toolbar/VadPopupForm.h"
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
