@@ -2,6 +2,7 @@
 // Enumerations and sets of the engine binding, named for streaming.
 #include <cstdint>
 
+#include "engine/EngineInterface.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -24,20 +25,6 @@ enum TExtendedMediumType : uint8_t {
 enum TISOLevel : uint8_t { ilLevel1, ilLevel2, ilLevel3, ilLevelRomeo };
 enum TInfoTextLevel : uint8_t { ilInfo, ilLowDebug, ilMediumDebug, ilHighDebug };
 enum TAspectRatio : uint8_t { arSquarePixels, ar4x3Display, ar16x9Display, ar221x2Display, arUnknown };
-enum TProjectType : uint8_t {
-  ptAudio,
-  ptCue,
-  ptData,
-  ptVCD,
-  ptSVCD,
-  ptVideoDVD,
-  ptUDFDVD,
-  ptISOUDF,
-  ptBluray,
-  ptMixedMode,
-  ptRaw,
-  ptNone
-};
 enum TFileAttribute : uint8_t { ftReadOnly, ftHidden, ftSystem, ftDirectory, ftArchive, ftAdvancedHidden, ftAll };
 enum TSavePath : uint8_t { spDontSavePath, spWholePath, spParentDirOnly };
 enum TRawwriteTrackFormat : uint8_t { rtfAudio, rtfMode1, rtfMode2Formless, rtfMode2Form1, rtfMode2Form2 };

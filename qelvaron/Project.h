@@ -9,22 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineInterface.h"
+
 namespace qel {
 
-enum ProjectType : int32_t {
-  ptAudio,
-  ptCue,
-  ptData,
-  ptVCD,
-  ptSVCD,
-  ptVideoDVD,
-  ptUDFDVD,
-  ptISOUDF,
-  ptBluray,
-  ptMixedMode,
-  ptRaw,
-  ptNone
-};
+using ProjectType = TProjectType;
 
 inline constexpr int kMaxNesting = 8;
 
