@@ -18,6 +18,7 @@ import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import naming_declarations as declarations  # noqa: E402
 
