@@ -154,7 +154,7 @@ String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnPro
 
 void TFrmBurnProgress::FormCreate(TPersistent*) {
   FrmMain->burning = false;
-  WindowList = Screen->DisableOtherForms(this);
+  FWindowList = Screen->DisableOtherForms(this);
 }
 
 void TFrmBurnProgress::FormShow(TPersistent*) {
@@ -435,7 +435,7 @@ void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose =
 
 void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
-  Screen->EnableForms(WindowList);
+  Screen->EnableForms(FWindowList);
   action = caFree;
   ReleaseCopyImage();
   if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();

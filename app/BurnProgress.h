@@ -30,8 +30,8 @@ class TControl;
 extern int32_t RequestedBurnSpeed;
 // The speeds offered in cbSpeed: item i (from 1) is Speeds[i - 1].
 struct TOfferedSpeeds {
-  static constexpr int Room = 20;
-  std::array<int32_t, Room> Speeds{};
+  static constexpr int kRoom = 20;
+  std::array<int32_t, kRoom> Speeds{};
   int Count = 0;
 };
 extern TOfferedSpeeds OfferedSpeeds;
@@ -138,7 +138,7 @@ class TFrmBurnProgress : public TForm {
   bool StartErase();
   bool StartOnWriters(const std::function<bool()>& start);
 
-  std::vector<TCustomForm*> WindowList;
+  std::vector<TCustomForm*> FWindowList;
   // Handlers see no change while FormShow writes the engine's values into the controls.
   bool FShowingOptions = false;
 };

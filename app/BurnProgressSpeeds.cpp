@@ -29,19 +29,19 @@ int32_t RoundSpeed(float speed) { return static_cast<int32_t>(std::nearbyint(spe
 }  // namespace
 
 void AddOfferedSpeed(int32_t speed) {
-  if (speed <= 0 || OfferedSpeeds.Count >= TOfferedSpeeds::Room) return;
+  if (speed <= 0 || OfferedSpeeds.Count >= TOfferedSpeeds::kRoom) return;
   OfferedSpeeds.Speeds[static_cast<size_t>(OfferedSpeeds.Count++)] = speed;
 }
 
 bool BuildOfferedSpeeds() {
   OfferedSpeeds.Count = 0;
-  std::vector<uint8_t> records(TOfferedSpeeds::Room * rec::speed::Size, 0);
-  int32_t count = TOfferedSpeeds::Room;
+  std::vector<uint8_t> records(TOfferedSpeeds::kRoom * rec::speed::Size, 0);
+  int32_t count = TOfferedSpeeds::kRoom;
   const int32_t result = Engine().GetPossibleBurnSpeeds(kBurnDevice, records.data(), &count);
   if (result != 0) {
     LogSpeed(Format(u"GetPossibleBurnSpeeds selhalo, err=%d", {result}));
   } else {
-    count = std::min(count, TOfferedSpeeds::Room);
+    count = std::min(count, TOfferedSpeeds::kRoom);
     for (int32_t k = 0; k < count; ++k)
       AddOfferedSpeed(rec::GetI32(records.data() + static_cast<size_t>(k) * rec::speed::Size, rec::speed::KBPerSec));
     LogSpeed(Format(u"Vypalovacka hlasi %d rychlosti", {OfferedSpeeds.Count}));

@@ -143,8 +143,8 @@ String TFrmMain::Text(const String& id) const { return lxLang1->GetTextOrDefault
 void TFrmMain::ShowBox(const String& text, UINT flags) { Application->MessageBox(text, kProgramTitle, flags); }
 
 void TFrmMain::UpdateStrings() {
-  CachedQuestionCaption = Text(u"strsDotaz");
-  CachedDownloadQuestion = Text(u"strsDownloadNovaVerze");
+  FCachedQuestionCaption = Text(u"strsDotaz");
+  FCachedDownloadQuestion = Text(u"strsDownloadNovaVerze");
 }
 
 void TFrmMain::lxLang1ChangeLanguage(TComponent*) {

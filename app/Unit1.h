@@ -317,8 +317,8 @@ class TFrmMain : public TForm {
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
-  String CachedQuestionCaption;
-  String CachedDownloadQuestion;
+  String FCachedQuestionCaption;
+  String FCachedDownloadQuestion;
   bool FFirstPaintPosted = false;
   void VersionAnswered(const String& body);
   std::unique_ptr<TVersionFetch> FVersionFetch;  // cancelled and waited for with the window

@@ -29,7 +29,7 @@ void TFrmMain::VersionAnswered(const String& body) {
   VersionText = body;
   if (ParseBuildNumber(VersionText) <= kRunningBuild) return;
   const String language = lxLangDispatcher1->Language();
-  if (Application->MessageBox(CachedDownloadQuestion, CachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (Application->MessageBox(FCachedDownloadQuestion, FCachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   const String page = language == u"Czech" ? kCzechProductPage : kEnglishHomePage;
   ShellExecute(nullptr, u"open", page, String(), String(), SW_SHOWNORMAL);

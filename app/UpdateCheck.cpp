@@ -45,17 +45,18 @@ class TFetchThread : public TThread {
     WaitFor();
   }
   // Written before the message is posted, read after it arrived.
-  String Body;
+  const String& Body() const { return FBody; }
 
  protected:
   void Execute() override {
-    Body = FetchHttpText(FSource.Url, FSource, [this] { return Terminated(); });
+    FBody = FetchHttpText(FSource.Url, FSource, [this] { return Terminated(); });
     PostMessage(FWindow, kAnswered, 0, 0);
   }
 
  private:
   const TUpdateSource FSource;
   const HWND FWindow;
+  String FBody;
 };
 
 }  // namespace
@@ -73,7 +74,7 @@ TVersionFetch::TVersionFetch(std::function<void(const String& body)> done) : FSt
   state.window = AllocateHWnd([&state](TMessage& message) {
     if (message.Msg != kAnswered || !state.running) return;
     state.running = false;
-    state.done(state.thread->Body);
+    state.done(state.thread->Body());
   });
   state.thread = std::make_unique<TFetchThread>(UpdateSource, state.window);
   state.thread->AfterConstruction();

@@ -734,14 +734,14 @@ void TVadSmoothTabPager::CMMouseLeave(TMessage& message) {
 
 void TVadSmoothTabPager::CMEnter(TMessage& message) {
   TCustomControl::CMEnter(message);
-  Ffocused = true;
+  FFocused = true;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 
 void TVadSmoothTabPager::CMExit(TMessage& message) {
   TCustomControl::CMExit(message);
-  Ffocused = false;
+  FFocused = false;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }

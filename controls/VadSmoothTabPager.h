@@ -366,7 +366,7 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   int FDownPageIndex = -1;
   int FStatusPageIndex = -1;
   bool FPropertiesLoaded = false;
-  bool Ffocused = false;
+  bool FFocused = false;
   TVadSmoothTabPage* FPendingActive = nullptr;
   std::unique_ptr<TBitmap> FMeasureBitmap;
 };

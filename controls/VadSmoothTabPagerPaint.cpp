@@ -379,7 +379,7 @@ void TVadSmoothTabPager::DrawTab(int index) {
     g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
     look.Status()->Appearance()->Draw(&g, badge.Left, badge.Top, 0, 0, true, look.Status()->Caption());
   }
-  if (TabStop() && Ffocused && FShowFocus && index == FActivePageIndex) {
+  if (TabStop() && FFocused && FShowFocus && index == FActivePageIndex) {
     TGPGraphics g(canvas.Handle());
     auto path = CreateRoundRectPath(TGPRectF{float(r.Left - hs), float(r.Top - vs), float(r.Right - r.Left + 2 * hs),
                                              float(r.Bottom - r.Top + 2 * vs)},

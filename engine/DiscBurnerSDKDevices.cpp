@@ -49,8 +49,8 @@ bool TDiscBurnerSDK::GetDevices() {
   int32_t count = 0;
   bool ok = CheckResult(Engine().GetDevices(table.data(), &count, BoolToEngineFlag(FBurningDevicesOnly)));
   if (ok) {
-    FDeviceCount = std::clamp(count, 0, MaxDevices);
-    for (int i = 0; i < MaxDevices; ++i)
+    FDeviceCount = std::clamp(count, 0, kMaxDevices);
+    for (int i = 0; i < kMaxDevices; ++i)
       FDevices[i] = BufferText(table.data() + i * rec::device_list::EntryChars, rec::device_list::EntryChars);
     if (FAutoGetDeviceInfo) GetDeviceInfo(0);
   }
@@ -64,7 +64,7 @@ String TDiscBurnerSDK::Devices(int32_t index) const {
 }
 
 TDeviceInfo TDiscBurnerSDK::DeviceInfo(int32_t index) const {
-  CheckIndexRange(index, 1, MaxDevices, u"DeviceInfo index out of bounds");
+  CheckIndexRange(index, 1, kMaxDevices, u"DeviceInfo index out of bounds");
   return FDeviceInfo[index - 1];
 }
 
@@ -139,10 +139,10 @@ bool TDiscBurnerSDK::DeviceReady(int32_t index) {
 // ---------------------------------------------------------------- selection
 
 bool TDiscBurnerSDK::ReadBurnDeviceLetters(std::u16string& letters) {
-  char16_t buffer[MaxDevices + 1] = {};
-  int32_t count = MaxDevices;
+  char16_t buffer[kMaxDevices + 1] = {};
+  int32_t count = kMaxDevices;
   if (Engine().GetBurnDevice(buffer, &count) != 0) return false;
-  letters = BufferText(buffer, MaxDevices);
+  letters = BufferText(buffer, kMaxDevices);
   return true;
 }
 
@@ -346,7 +346,7 @@ bool TDiscBurnerSDK::ReadSpeedList(int32_t index, bool burn) {
   auto exportFn = burn ? Engine().GetPossibleBurnSpeeds : Engine().GetPossibleReadSpeeds;
   if (!CheckResult(exportFn(index, records.data(), &count))) return false;
   count = std::clamp(count, 0, kSpeedRoom);
-  std::array<int32_t, MaxSpeeds>& speeds = burn ? FBurnSpeeds : FReadSpeeds;
+  std::array<int32_t, kMaxSpeeds>& speeds = burn ? FBurnSpeeds : FReadSpeeds;
   for (int32_t k = 0; k < count; ++k)
     speeds[k] = rec::GetI32(records.data() + k * rec::speed::Size, rec::speed::KBPerSec);
   (burn ? FBurnSpeedCount : FReadSpeedCount) = count;

@@ -2,6 +2,7 @@
 // Enumerations and sets of the engine binding, named for streaming.
 #include <cstdint>
 
+#include "engine/EngineInterface.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -24,20 +25,6 @@ enum TExtendedMediumType : uint8_t {
 enum TISOLevel : uint8_t { ilLevel1, ilLevel2, ilLevel3, ilLevelRomeo };
 enum TInfoTextLevel : uint8_t { ilInfo, ilLowDebug, ilMediumDebug, ilHighDebug };
 enum TAspectRatio : uint8_t { arSquarePixels, ar4x3Display, ar16x9Display, ar221x2Display, arUnknown };
-enum TProjectType : uint8_t {
-  ptAudio,
-  ptCue,
-  ptData,
-  ptVCD,
-  ptSVCD,
-  ptVideoDVD,
-  ptUDFDVD,
-  ptISOUDF,
-  ptBluray,
-  ptMixedMode,
-  ptRaw,
-  ptNone
-};
 enum TFileAttribute : uint8_t { ftReadOnly, ftHidden, ftSystem, ftDirectory, ftArchive, ftAdvancedHidden, ftAll };
 enum TSavePath : uint8_t { spDontSavePath, spWholePath, spParentDirOnly };
 enum TRawwriteTrackFormat : uint8_t { rtfAudio, rtfMode1, rtfMode2Formless, rtfMode2Form1, rtfMode2Form2 };
@@ -129,55 +116,55 @@ template <class E>
 struct TEnumBound;
 template <>
 struct TEnumBound<TMediumStatus> {
-  static constexpr int Max = mtOther;
+  static constexpr int kMax = mtOther;
 };
 template <>
 struct TEnumBound<TSessionStatus> {
-  static constexpr int Max = ssCompleteSession;
+  static constexpr int kMax = ssCompleteSession;
 };
 template <>
 struct TEnumBound<TMediumTypeCode> {
-  static constexpr int Max = mtcHD_DVD_RW_DL;
+  static constexpr int kMax = mtcHD_DVD_RW_DL;
 };
 template <>
 struct TEnumBound<TExtendedMediumType> {
-  static constexpr int Max = emtHDDVD;
+  static constexpr int kMax = emtHDDVD;
 };
 template <>
 struct TEnumBound<TTrackFormatType> {
-  static constexpr int Max = tftDataMode2;
+  static constexpr int kMax = tftDataMode2;
 };
 template <>
 struct TEnumBound<TRawwriteTrackFormat> {
-  static constexpr int Max = rtfMode2Form2;
+  static constexpr int kMax = rtfMode2Form2;
 };
 template <>
 struct TEnumBound<TISOLevel> {
-  static constexpr int Max = ilLevelRomeo;
+  static constexpr int kMax = ilLevelRomeo;
 };
 template <>
 struct TEnumBound<TUDFVersion> {
-  static constexpr int Max = uv260;
+  static constexpr int kMax = uv260;
 };
 template <>
 struct TEnumBound<TUDFPartition> {
-  static constexpr int Max = upSparable;
+  static constexpr int kMax = upSparable;
 };
 template <>
 struct TEnumBound<TBootPlatformID> {
-  static constexpr int Max = bpMac;
+  static constexpr int kMax = bpMac;
 };
 template <>
 struct TEnumBound<TBootEmulation> {
-  static constexpr int Max = beHDD;
+  static constexpr int kMax = beHDD;
 };
 template <>
 struct TEnumBound<TAspectRatio> {
-  static constexpr int Max = arUnknown;
+  static constexpr int kMax = arUnknown;
 };
 
 // An engine value taken as an enumeration only when it names one; else the fallback.
 template <class E>
 constexpr E EngineEnum(int64_t value, E fallback) {
-  return value >= 0 && value <= TEnumBound<E>::Max ? static_cast<E>(value) : fallback;
+  return value >= 0 && value <= TEnumBound<E>::kMax ? static_cast<E>(value) : fallback;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 // True while some component owns the loaded engine; the export table is process-wide.
-bool EngineInUse = false;
+bool gEngineInUse = false;
 
 constexpr int kErrorDeviceChars = 100;
 constexpr int kLastErrorTextChars = 1024;
@@ -67,11 +67,11 @@ bool TDiscBurnerSDK::DoActivate(bool value) {
       FAudioPlaying = false;
     }
     FreeEngineLibrary();
-    EngineInUse = false;
+    gEngineInUse = false;
     ForgetEngineState();
     return true;
   }
-  if (EngineInUse) throw EDiscBurnerSDK(u"Only one instance of TDiscBurnerSDK can be active at a time");
+  if (gEngineInUse) throw EDiscBurnerSDK(u"Only one instance of TDiscBurnerSDK can be active at a time");
   switch (LoadEngineLibrary(FDLLName.c_str())) {
     case 1: FLastError = SDK_DLL_NOT_FOUND; return false;
     case 2: FLastError = SDK_DLL_STRUCTURE; return false;
@@ -83,7 +83,7 @@ bool TDiscBurnerSDK::DoActivate(bool value) {
     FreeEngineLibrary();
     return false;
   }
-  EngineInUse = true;
+  gEngineInUse = true;
   PushTempPath();
   if (!FLanguageFile.empty() && !FLanguage.empty()) PushLanguage();
   PushImageDevice();
@@ -156,14 +156,14 @@ String TDiscBurnerSDK::GetText(int32_t textID) {
 // ---------------------------------------------------------------- engine settings
 
 TASPIType TDiscBurnerSDK::ASPIType() const {
-  if (!EngineInUse) return FInitASPIType;
+  if (!gEngineInUse) return FInitASPIType;
   int32_t value = 0;
   Engine().GetASPI(&value);
   return static_cast<TASPIType>(std::clamp<int32_t>(value & 0xFF, atInternal, atFrogASPI));
 }
 
 void TDiscBurnerSDK::WriteASPIType(TASPIType value) {
-  if (EngineInUse) Engine().SetASPI(value);
+  if (gEngineInUse) Engine().SetASPI(value);
   else FInitASPIType = value;
 }
 

@@ -70,8 +70,8 @@ class TDiscBurnerSDK : public TComponent {
   KES_CLASS(TDiscBurnerSDK, TComponent)
 
  public:
-  static constexpr int MaxDevices = 26;
-  static constexpr int MaxSpeeds = 50;
+  static constexpr int kMaxDevices = 26;
+  static constexpr int kMaxSpeeds = 50;
 
   explicit TDiscBurnerSDK(TComponent* owner);
   ~TDiscBurnerSDK() override;
@@ -374,10 +374,10 @@ class TDiscBurnerSDK : public TComponent {
   bool FBurningDevicesOnly = false;
   bool FAutoGetDeviceInfo = false;
   int32_t FReadDevice = 0;
-  std::array<String, MaxDevices> FDevices;
+  std::array<String, kMaxDevices> FDevices;
   int32_t FDeviceCount = 0;
-  std::array<TDeviceInfo, MaxDevices> FDeviceInfo;
-  std::array<int32_t, MaxDevices> FBurnDevices{};
+  std::array<TDeviceInfo, kMaxDevices> FDeviceInfo;
+  std::array<int32_t, kMaxDevices> FBurnDevices{};
   int32_t FBurnDeviceCount = 0;
   TMediumInfo FMediumInformation;
   TSessionInfo FSessionInformation;
@@ -385,13 +385,13 @@ class TDiscBurnerSDK : public TComponent {
   std::vector<int32_t> FTrackIndexes;
   int32_t FMaxReadSpeed = 0, FMaxBurnSpeed = 0;
   int32_t FReadSpeedCount = 0;
-  std::array<int32_t, MaxSpeeds> FReadSpeeds{};
+  std::array<int32_t, kMaxSpeeds> FReadSpeeds{};
   int32_t FBurnSpeedCount = 0;
-  std::array<int32_t, MaxSpeeds> FBurnSpeeds{};
+  std::array<int32_t, kMaxSpeeds> FBurnSpeeds{};
   TProjectType FProjectType = ptNone;
   int32_t FSessionToImport = -1;
-  std::vector<TRawTrackToAdd> RawTracks;
-  int32_t RawTrackCount = 0;
+  std::vector<TRawTrackToAdd> FRawTracks;
+  int32_t FRawTrackCount = 0;
   int32_t FDiskSession = -1;
   TFileSystemType FReadFileSystem = fstUnknown;
   std::optional<int32_t> FSessionHandle;

@@ -263,8 +263,8 @@ int32_t TDiscBurnerSDK::DataProjectCount() {
 
 bool TDiscBurnerSDK::ClearRawTracks() {
   CheckActive();
-  RawTrackCount = 0;
-  RawTracks.clear();
+  FRawTrackCount = 0;
+  FRawTracks.clear();
   return CheckResult(Engine().SetRAWStructure(nullptr, 0));
 }
 
@@ -272,14 +272,14 @@ bool TDiscBurnerSDK::AddRawTrack(int32_t number, int32_t index, TRawwriteTrackFo
                                  TRawwriteDataTypeFlags dataTypeMask, TRawwriteDataTypeFlags ignoreDataMask,
                                  int32_t startAddress, int32_t length, int64_t offset) {
   CheckActive();
-  RawTracks.resize(static_cast<std::size_t>(RawTrackCount));
-  RawTracks.push_back({number, index, format, dataTypeMask, ignoreDataMask, startAddress, length, offset});
-  ++RawTrackCount;
+  FRawTracks.resize(static_cast<std::size_t>(FRawTrackCount));
+  FRawTracks.push_back({number, index, format, dataTypeMask, ignoreDataMask, startAddress, length, offset});
+  ++FRawTrackCount;
   namespace R = rec::raw_track;
-  std::vector<uint8_t> list(RawTracks.size() * R::Size, 0);
-  for (std::size_t i = 0; i < RawTracks.size(); ++i) {
+  std::vector<uint8_t> list(FRawTracks.size() * R::Size, 0);
+  for (std::size_t i = 0; i < FRawTracks.size(); ++i) {
     uint8_t* r = list.data() + i * R::Size;
-    const TRawTrackToAdd& track = RawTracks[i];
+    const TRawTrackToAdd& track = FRawTracks[i];
     rec::PutI32(r, R::Number, track.Number);
     rec::PutI32(r, R::Index, track.Index);
     rec::PutI32(r, R::Format, track.Format);
@@ -289,7 +289,7 @@ bool TDiscBurnerSDK::AddRawTrack(int32_t number, int32_t index, TRawwriteTrackFo
     rec::PutI32(r, R::Length, track.Length);
     rec::PutI64(r, R::Offset, track.Offset);
   }
-  return CheckResult(Engine().SetRAWStructure(list.data(), RawTrackCount));
+  return CheckResult(Engine().SetRAWStructure(list.data(), FRawTrackCount));
 }
 
 bool TDiscBurnerSDK::SetRawDataFile(const String& dataFile) {

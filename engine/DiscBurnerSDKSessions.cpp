@@ -184,7 +184,7 @@ bool TDiscBurnerSDK::GetISOVolumeInformation() {
   const rec::Field identifiers[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
                                     I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {36, 128, 36, 36, 128, 128, 128, 31};
-  for (int i = 0; i < TISOInfo::IdentifierCount; ++i)
+  for (int i = 0; i < TISOInfo::kIdentifierCount; ++i)
     FISOInfo->SetIdentifierAt(i + 1, FieldText(r, V::Shifted(identifiers[i]), limits[i]));
   FISOInfo->SetAddSuffix(rec::GetU8(r, V::Shifted(I::AddSuffix)) == 1);
   FISOInfo->SetLevel(EngineEnum(static_cast<int>(rec::GetU8(r, V::Shifted(I::Level))) - 1, ilLevel1));

@@ -196,7 +196,7 @@ void TISOInfo::Pack(uint8_t* r) const {
   const rec::Field texts[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
                               I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {35, 127, 35, 35, 127, 127, 127, 30};
-  for (int i = 0; i < IdentifierCount; ++i) rec::PutText(r, texts[i], FIdentifiers[i], limits[i]);
+  for (int i = 0; i < kIdentifierCount; ++i) rec::PutText(r, texts[i], FIdentifiers[i], limits[i]);
   const rec::Field flags[] = {I::AddSuffix,
                               I::AllowManyDirectories,
                               I::AllowLowercaseNames,
@@ -206,10 +206,10 @@ void TISOInfo::Pack(uint8_t* r) const {
                               I::UseModification,
                               I::UseExpiration,
                               I::UseEffective};
-  for (int i = 0; i < FlagCount; ++i) rec::PutU8(r, flags[i], BoolToEngineFlag(FFlags[i]));
+  for (int i = 0; i < kFlagCount; ++i) rec::PutU8(r, flags[i], BoolToEngineFlag(FFlags[i]));
   rec::PutI32(r, I::Level, FLevel + 1);
   const rec::Field dates[] = {I::Creation, I::Modification, I::Expiration, I::Effective};
-  for (int i = 0; i < DateCount; ++i) DateTimeToEngineDate(FDates[i], r + dates[i].Offset);
+  for (int i = 0; i < kDateCount; ++i) DateTimeToEngineDate(FDates[i], r + dates[i].Offset);
 }
 
 void TBootInfo::Pack(uint8_t* r) const {

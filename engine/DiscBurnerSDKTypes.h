@@ -232,7 +232,7 @@ class TISOInfo : public TPersistent {
   KES_CLASS(TISOInfo, TPersistent)
 
  public:
-  static constexpr int IdentifierCount = 8, FlagCount = 9, DateCount = 4;
+  static constexpr int kIdentifierCount = 8, kFlagCount = 9, kDateCount = 4;
   explicit TISOInfo(TDiscBurnerSDK* parent) : FParent(parent) {}
   void Assign(const TPersistent& source) override;
 
@@ -289,9 +289,9 @@ class TISOInfo : public TPersistent {
 
  private:
   void PushIfActive();
-  std::array<String, IdentifierCount> FIdentifiers;
-  std::array<bool, FlagCount> FFlags{};
-  std::array<TDateTime, DateCount> FDates{};
+  std::array<String, kIdentifierCount> FIdentifiers;
+  std::array<bool, kFlagCount> FFlags{};
+  std::array<TDateTime, kDateCount> FDates{};
   TISOLevel FLevel = ilLevel1;
   TDiscBurnerSDK* FParent;
 };

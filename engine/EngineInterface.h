@@ -10,6 +10,23 @@ using EngineHandle = int32_t;
 using EngineText = const char16_t*;
 using EngineRecord = const uint8_t*;
 
+// The project types, in the numbering CreateProject takes and GetProjectType gives
+// (as int32_t); the binding publishes the same enumeration.
+enum TProjectType : uint8_t {
+  ptAudio,
+  ptCue,
+  ptData,
+  ptVCD,
+  ptSVCD,
+  ptVideoDVD,
+  ptUDFDVD,
+  ptISOUDF,
+  ptBluray,
+  ptMixedMode,
+  ptRaw,
+  ptNone
+};
+
 extern "C" {
 typedef void (*EngineInfoTextCallback)(EngineText text, int32_t level, void* user);
 typedef void (*EngineProcessCallback)(float percent, float deviceBuffer, float cache, double bytesWritten,

@@ -29,8 +29,8 @@ struct LookFlags {
   bool glass = false;
 };
 
-LookFlags lookFlags;
-float dpiScale = 1.0f;
+LookFlags gLookFlags;
+float gDpiScale = 1.0f;
 
 constexpr uint32_t kSystemColorFlag = 0xFF000000u;
 
@@ -95,15 +95,15 @@ ARGB ColorToOpaqueARGB(int32_t color) { return ColorToARGB(255, color); }
 
 float CalcDPIScale(bool flag, HDC dc) {
   if (!flag) {
-    dpiScale = 1.0f;
-    return dpiScale;
+    gDpiScale = 1.0f;
+    return gDpiScale;
   }
   const int pixelsPerInch = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : ScreenPixelsPerInch();
-  dpiScale = pixelsPerInch == 96 ? 1.0f : static_cast<float>(pixelsPerInch / 96.0);
-  return dpiScale;
+  gDpiScale = pixelsPerInch == 96 ? 1.0f : static_cast<float>(pixelsPerInch / 96.0);
+  return gDpiScale;
 }
 
-float LastDPIScale() { return dpiScale; }
+float LastDPIScale() { return gDpiScale; }
 
 Byte ARGBRed(ARGB color) { return static_cast<Byte>(color >> 16); }
 Byte ARGBGreen(ARGB color) { return static_cast<Byte>(color >> 8); }
@@ -113,13 +113,13 @@ TGPPoint BuildPoint(int x, int y) { return {x, y}; }
 TGPPointF BuildPointF(float x, float y) { return {x, y}; }
 TGPRectF BuildRectF(float x, float y, float width, float height) { return {x, y, width, height}; }
 
-void SetScenicRibbonFlag(bool value) { lookFlags.scenicRibbon = value; }
-bool GetScenicRibbonFlag() { return lookFlags.scenicRibbon; }
-void SetWin8Flag(bool value) { lookFlags.win8 = value; }
-bool GetWin8Flag() { return lookFlags.win8; }
-void SetWin10Flag(bool value) { lookFlags.win10 = value; }
-void SetGlassFlag(bool value) { lookFlags.glass = value; }
-bool GetGlassFlag() { return lookFlags.glass; }
+void SetScenicRibbonFlag(bool value) { gLookFlags.scenicRibbon = value; }
+bool GetScenicRibbonFlag() { return gLookFlags.scenicRibbon; }
+void SetWin8Flag(bool value) { gLookFlags.win8 = value; }
+bool GetWin8Flag() { return gLookFlags.win8; }
+void SetWin10Flag(bool value) { gLookFlags.win10 = value; }
+void SetGlassFlag(bool value) { gLookFlags.glass = value; }
+bool GetGlassFlag() { return gLookFlags.glass; }
 
 void FindImageEncoderCLSID(TImageType imageType, CLSID& CLSID_) {
   static const char16_t* const kMimeTypes[] = {u"image/png", u"image/bmp", u"image/jpeg", u"image/tiff", u"image/gif"};

@@ -9,12 +9,12 @@
 
 namespace {
 
-std::atomic<int> allocFailures{0};
+std::atomic<int> gAllocFailures{0};
 
 bool TakeInjectedFailure() {
-  int failures = allocFailures.load();
+  int failures = gAllocFailures.load();
   while (failures > 0) {
-    if (allocFailures.compare_exchange_weak(failures, failures - 1)) return true;
+    if (gAllocFailures.compare_exchange_weak(failures, failures - 1)) return true;
   }
   return false;
 }
@@ -34,7 +34,7 @@ HGLOBAL GlobalAllocMoveable(size_t size) {
   }
 }
 
-void SetGlobalAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
+void SetGlobalAllocFailures(int count) { gAllocFailures.store(count < 0 ? 0 : count); }
 
 std::unique_ptr<TStream> CreateStreamOnHGlobal(HGLOBAL block) {
   if (block == nullptr) return nullptr;

@@ -443,7 +443,7 @@ class TlxCustomLang : public TComponent {
   // A resource string's text in the active language; the text itself when none is known.
   String TranslateResString(const String& loaded, uint32_t identifier);
   void SetFontsInfoHolder(TlxCustomLang* holder);
-  const std::vector<uint8_t>& CharsetArray() const { return CS_Array; }
+  const std::vector<uint8_t>& CharsetArray() const { return FCSArray; }
 
   bool IsInheritedOwner() const { return FIsInheritedOwner; }
   void SetIsInheritedOwner(bool value) { FIsInheritedOwner = value; }
@@ -582,7 +582,7 @@ class TlxCustomLang : public TComponent {
   int32_t FNumLang = 1;
   bool FSysChange = false;
   std::unique_ptr<TStringList> FTmpStrings;
-  std::array<String, 15> MyLocales;
+  std::array<String, 15> FMyLocales;
   TlxLangDispatcher* FLangDispatcher = nullptr;
   uint8_t FLangDelim = 1;
   std::unique_ptr<TStringList> FDoNotList;
@@ -600,7 +600,7 @@ class TlxCustomLang : public TComponent {
   bool FLXBLoading = false;
   bool FDontChange = false;  // a batch of file loads re-applies once at its end
   TlxStringsCollection FStringsColl{this};
-  std::vector<uint8_t> CS_Array;
+  std::vector<uint8_t> FCSArray;
   bool FDontFireChanging = false;
   uint16_t FResourceLanguageIndex = 1;
   TlxStringsCollection FLangStringsColl{this};  // ordered by the resource language's texts
@@ -683,8 +683,11 @@ class TlxLangDispatcher : public TComponent {
   TLinkToDispatcherEvent OnLinkToDispatcher;
   TLanguageChangingEvent OnLanguageChanging;
   TLxNotifyEvent OnLanguageChanged;
-  bool TestMode = false;
-  int32_t TestPercentage = 0;
+  // Kept for callers that set them; nothing reads them.
+  bool TestMode() const { return FTestMode; }
+  void SetTestMode(bool value) { FTestMode = value; }
+  int32_t TestPercentage() const { return FTestPercentage; }
+  void SetTestPercentage(int32_t value) { FTestPercentage = value; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -692,6 +695,8 @@ class TlxLangDispatcher : public TComponent {
  private:
   bool IsLoading() const { return ComponentState().Contains(csLoading); }
   friend class TlxCustomLang;
+  bool FTestMode = false;
+  int32_t FTestPercentage = 0;
   bool AllowedByEvents(int32_t language);
   bool LoadLinkedFile(TlxCustomLang* lang);
   void LoadSharedTextFile(const String& fileName);

@@ -161,9 +161,9 @@ uint8_t TlxCustomLang::GetCharsetForLanguage(int32_t language) {
 }
 
 void TlxCustomLang::UpdateCurrentCharset() {
-  CS_Array.clear();
-  for (int32_t language = 1; language <= FNumLang; ++language) CS_Array.push_back(GetCharsetForLanguage(language));
-  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(CS_Array.size())) FCurrentCharset = CS_Array[FActLang - 1];
+  FCSArray.clear();
+  for (int32_t language = 1; language <= FNumLang; ++language) FCSArray.push_back(GetCharsetForLanguage(language));
+  if (FActLang >= 1 && FActLang <= static_cast<int32_t>(FCSArray.size())) FCurrentCharset = FCSArray[FActLang - 1];
 }
 
 // ---- applying ----

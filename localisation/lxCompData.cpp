@@ -192,10 +192,10 @@ void TlxCustomLang::ReadTranslationData(TStream& stream) {
 String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath) {
   AnsiString bytes = StringToSystemAnsi(entry);
   std::erase(bytes, '\0');
-  if (static_cast<int>(CS_Array.size()) < FNumLang) UpdateCurrentCharset();
+  if (static_cast<int>(FCSArray.size()) < FNumLang) UpdateCurrentCharset();
   const char delim = static_cast<char>(FLangDelim);
   auto charsetOf = [this](int lang) {
-    return lang >= 1 && lang <= static_cast<int>(CS_Array.size()) ? CS_Array[lang - 1] : uint8_t{1};
+    return lang >= 1 && lang <= static_cast<int>(FCSArray.size()) ? FCSArray[lang - 1] : uint8_t{1};
   };
   String out;
   if (!withoutPath) out = SystemAnsiToString(ByteField(bytes, 0, delim)) + Delim();
@@ -211,11 +211,11 @@ void TlxCustomLang::DecodeListCharsets(TStringList& list) {
 }
 
 AnsiString TlxCustomLang::EncodeEntryCharsets(const String& entry) {
-  if (static_cast<int>(CS_Array.size()) < FNumLang) UpdateCurrentCharset();
+  if (static_cast<int>(FCSArray.size()) < FNumLang) UpdateCurrentCharset();
   const char delim = static_cast<char>(FLangDelim);
   AnsiString out = StringToAnsi(EntryPath(entry, Delim())) + delim;
   for (int lang = 1; lang <= FNumLang; ++lang) {
-    const uint8_t charset = lang <= static_cast<int>(CS_Array.size()) ? CS_Array[lang - 1] : 1;
+    const uint8_t charset = lang <= static_cast<int>(FCSArray.size()) ? FCSArray[lang - 1] : 1;
     out += EncodeText(GetDelimitedField(entry, lang, Delim()), FStoreAsUTF8, charset) + delim;
   }
   return out;

@@ -175,7 +175,7 @@ void TlxCustomLang::SetChangeLocales(bool change) {
   FSysChange = change;
   if (!change || Locales()->Count() > 0) return;
   for (size_t k = 0; k < kLocaleLabels.size(); ++k)
-    Locales()->Add(kLocaleLabels[k] + (Delim() + MyLocales[k]) + Delim());
+    Locales()->Add(kLocaleLabels[k] + (Delim() + FMyLocales[k]) + Delim());
 }
 
 void TlxCustomLang::SetNeedAllDlgs(bool need) {
@@ -223,7 +223,7 @@ void TlxCustomLang::ReplaceTabDelimiters() {
 void TlxCustomLang::CompleteLocales() {
   if (Locales()->Count() != 11) return;
   for (size_t k = 11; k < kLocaleLabels.size(); ++k)
-    Locales()->Add(kLocaleLabels[k] + (Delim() + MyLocales[k]) + Delim());
+    Locales()->Add(kLocaleLabels[k] + (Delim() + FMyLocales[k]) + Delim());
 }
 
 void TlxCustomLang::Loaded() {

@@ -242,7 +242,7 @@ TlxCustomLang::TlxCustomLang(TComponent* owner)
   FLanguage = FLangNames->Strings(0);
   for (int k = 0; k < 15; ++k)
     DlgsCaptions()->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) + Delim());
-  MyLocales = CurrentLocales();
+  FMyLocales = CurrentLocales();
   FStringsTypes->Add(u"TIB_STRINGLIST");
   FStringsTypes->Add(u"TSTRINGLIST");
   FDontHandleFonts = !OwnerHasFont(owner);

@@ -135,7 +135,7 @@ bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
   if (TCustomForm* active = Screen->ActiveForm()) {
     FHookedForm = active;
     active->FreeNotification(&FDialog);
-    OldWndProc = active->WindowProc;
+    FOldWndProc = active->WindowProc;
     active->WindowProc = [this](TMessage& message) { HookedWndProc(message); };
   }
   FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
@@ -157,13 +157,13 @@ void TlxFileDialogLink::HookedWndProc(TMessage& message) {
     FTimer->lxLang = FLang;
     FTimer->SetEnabled(true);
   }
-  OldWndProc(message);
+  FOldWndProc(message);
 }
 
 // Only the form that was hooked gets its procedure back, even when another became active.
 void TlxFileDialogLink::Unhook() {
   if (!FHookedForm) return;
-  FHookedForm->WindowProc = std::move(OldWndProc);
+  FHookedForm->WindowProc = std::move(FOldWndProc);
   FHookedForm->RemoveFreeNotification(&FDialog);
   FHookedForm = nullptr;
 }

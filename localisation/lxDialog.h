@@ -60,8 +60,8 @@ class TlxFileDialogLink {
   TOpenDialog& FDialog;
   TlxCustomLang* FLang = nullptr;
   std::unique_ptr<TlxVistaDialogTimer> FTimer;
-  TCustomForm* FHookedForm = nullptr;  // the form whose procedure OldWndProc was
-  TWndMethod OldWndProc;
+  TCustomForm* FHookedForm = nullptr;  // the form whose procedure FOldWndProc was
+  TWndMethod FOldWndProc;
 };
 
 // A file dialog relabelled through its link; TDialog is TOpenDialog or TSaveDialog.

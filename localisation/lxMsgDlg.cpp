@@ -82,14 +82,14 @@ class TMessageIcon : public TGraphicControl {
 // Serves the message form: its Ctrl+C copies the dialog as text.
 class TMessageForm : public TComponent {
  public:
-  explicit TMessageForm(TForm* form) : TComponent(form), MessageForm(form) {
+  explicit TMessageForm(TForm* form) : TComponent(form), FMessageForm(form) {
     form->SetKeyPreview(true);
     form->OnKeyDown = [this](TPersistent*, WORD& key, TShiftState shift) { HandleKeyDown(key, shift); };
   }
 
-  TForm* MessageForm;
-
  private:
+  TForm* FMessageForm;
+
   void HandleKeyDown(WORD key, TShiftState shift) {
     if (key != 'C' || shift * TShiftState{ssShift, ssAlt, ssCtrl} != TShiftState{ssCtrl}) return;
     MessageBeep(MB_BEEP_DEFAULT);
@@ -100,11 +100,11 @@ class TMessageForm : public TComponent {
   String CopyMessageBoxText() const {
     const String dashes(27, u'-');
     String buttons;
-    for (int i = 0; i < MessageForm->ComponentCount(); ++i)
-      if (auto* button = dynamic_cast<TButton*>(MessageForm->Components(i))) buttons += button->Caption() + u"\t";
-    const auto* message = dynamic_cast<TControl*>(MessageForm->FindComponent(u"Message"));
+    for (int i = 0; i < FMessageForm->ComponentCount(); ++i)
+      if (auto* button = dynamic_cast<TButton*>(FMessageForm->Components(i))) buttons += button->Caption() + u"\t";
+    const auto* message = dynamic_cast<TControl*>(FMessageForm->FindComponent(u"Message"));
     const String text = message ? message->Caption() : String();
-    return dashes + u"\r\n" + MessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
+    return dashes + u"\r\n" + FMessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
            buttons + u"\r\n" + dashes;
   }
 };

@@ -8,7 +8,7 @@ constexpr uint32_t kNumbered = 0xFFFF;
 
 // CD-Text reading and writing take the two numbers of the numbered group that
 // no other capability uses.
-constexpr std::array<CapabilityCode, CapabilityCount> kTable{{
+constexpr std::array<CapabilityCode, kCapabilityCount> kTable{{
     {"ReadCDR", 0x1, 0},
     {"ReadCDRW", 0x2, 0},
     {"ReadDVD", 0x4, 0},
@@ -96,7 +96,7 @@ constexpr std::array<CapabilityCode, CapabilityCount> kTable{{
 
 }  // namespace
 
-const std::array<CapabilityCode, CapabilityCount>& CapabilityTable() { return kTable; }
+const std::array<CapabilityCode, kCapabilityCount>& CapabilityTable() { return kTable; }
 
 std::optional<std::size_t> FindCapability(uint32_t first, uint32_t second) {
   for (std::size_t i = 0; i < kTable.size(); ++i)

@@ -13,9 +13,9 @@ struct CapabilityCode {
   uint32_t Second;
 };
 
-inline constexpr std::size_t CapabilityCount = 83;
+inline constexpr std::size_t kCapabilityCount = 83;
 
-const std::array<CapabilityCode, CapabilityCount>& CapabilityTable();
+const std::array<CapabilityCode, kCapabilityCount>& CapabilityTable();
 
 // Index into CapabilityTable of the capability asked for by a code pair.
 std::optional<std::size_t> FindCapability(uint32_t first, uint32_t second);

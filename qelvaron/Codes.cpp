@@ -51,20 +51,21 @@ std::u16string CodeText(int32_t code) {
 
 namespace {
 
-std::mutex detailsMutex;
-std::map<int32_t, std::u16string> details;
+std::mutex gDetailsMutex;
+std::map<int32_t, std::u16string> gDetails;
 
 }  // namespace
 
 void SetCodeDetail(int32_t code, std::u16string detail) {
-  std::lock_guard lock(detailsMutex);
-  details[code] = std::move(detail);
+  std::lock_guard lock(gDetailsMutex);
+  gDetails[code] = std::move(detail);
 }
 
 std::u16string DetailedCodeText(int32_t code) {
   std::u16string text = CodeText(code);
-  std::lock_guard lock(detailsMutex);
-  if (auto found = details.find(code); found != details.end() && !found->second.empty()) text += u": " + found->second;
+  std::lock_guard lock(gDetailsMutex);
+  if (auto found = gDetails.find(code); found != gDetails.end() && !found->second.empty())
+    text += u": " + found->second;
   return text;
 }
 

@@ -48,14 +48,14 @@ bool CapacityFits(const DriveSpec& drive, std::string& error) {
   return error.empty();
 }
 
-std::bitset<CapabilityCount> ReaderProfile() {
-  std::bitset<CapabilityCount> bits;
-  for (std::size_t i = 0; i < CapabilityCount; ++i)
+std::bitset<kCapabilityCount> ReaderProfile() {
+  std::bitset<kCapabilityCount> bits;
+  for (std::size_t i = 0; i < kCapabilityCount; ++i)
     if (CapabilityTable()[i].Name.starts_with("Read")) bits.set(i);
   return bits;
 }
 
-bool ParseProfile(const std::string& value, std::bitset<CapabilityCount>& bits, std::string& error) {
+bool ParseProfile(const std::string& value, std::bitset<kCapabilityCount>& bits, std::string& error) {
   if (value == "writer") {
     bits = WriterProfile();
     return true;
@@ -214,8 +214,8 @@ std::string HomeFolder(const char* xdgVariable, const char* fallback) {
 
 }  // namespace
 
-std::bitset<CapabilityCount> WriterProfile() {
-  std::bitset<CapabilityCount> bits;
+std::bitset<kCapabilityCount> WriterProfile() {
+  std::bitset<kCapabilityCount> bits;
   bits.set();
   for (std::string_view unused :
        {"ReadHDDVDR", "ReadHDDVDRW", "ReadHDDVDROM", "WriteHDDVDR", "WriteHDDVDRW", "ReadMOUNTRAINER",

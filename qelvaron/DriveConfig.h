@@ -32,7 +32,7 @@ struct DriveSpec {
   std::string Vendor = "QELVARON";
   std::string Product = "Virtual Writer";
   std::string Revision = "1.00";
-  std::bitset<CapabilityCount> Capabilities;
+  std::bitset<kCapabilityCount> Capabilities;
   std::vector<int> SpeedFactors{1, 2, 4, 8};
   std::string MediumKind = "BD-RE";  // empty: no medium
   int64_t Capacity = 0;              // 0: the kind's own capacity
@@ -49,7 +49,7 @@ struct DriveConfig {
 };
 
 // The writer profile: everything a drive reads and writes.
-std::bitset<CapabilityCount> WriterProfile();
+std::bitset<kCapabilityCount> WriterProfile();
 
 // Parses configuration text; on failure returns false and says why (with the line).
 bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string& error);

@@ -15,7 +15,7 @@ bool Drive::Writes(const MediumKind& kind) const {
 }
 
 bool Drive::WritesAnything() const {
-  for (std::size_t i = 0; i < CapabilityCount; ++i)
+  for (std::size_t i = 0; i < kCapabilityCount; ++i)
     if (Spec.Capabilities[i] && CapabilityTable()[i].Name.starts_with("Write")) return true;
   return false;
 }

@@ -203,7 +203,7 @@ QEL_EXPORT int32_t GetDeviceCapabilities(int32_t device, uint32_t* first, uint32
   if (first == nullptr || second == nullptr) return cdBadParameter;
   return WithDrive(device, [&](Engine&, Drive& drive) {
     *first = *second = 0;
-    for (std::size_t i = 0; i < CapabilityCount; ++i) {
+    for (std::size_t i = 0; i < kCapabilityCount; ++i) {
       const CapabilityCode& code = CapabilityTable()[i];
       if (!drive.Spec.Capabilities[i]) continue;
       if (code.Second == 0) *first |= code.First;

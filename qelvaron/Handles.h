@@ -20,7 +20,7 @@ struct DirectoryListing {
 };
 
 using SessionHandle = std::unique_ptr<SessionReader>;
-using CapabilitySet = std::bitset<CapabilityCount>;
+using CapabilitySet = std::bitset<kCapabilityCount>;
 using CdTextSet = std::vector<CdTextFields>;
 
 class HandleTable {

@@ -10,7 +10,7 @@ namespace qel {
 
 namespace {
 
-std::mutex journalMutex;
+std::mutex gJournalMutex;
 
 const char* JournalPath() { return std::getenv("QELVARON_JOURNAL"); }
 
@@ -79,7 +79,7 @@ JournalLine& JournalLine::operator<<(const void* p) {
 
 JournalLine::~JournalLine() {
   line_ += ")\n";
-  std::lock_guard lock(journalMutex);
+  std::lock_guard lock(gJournalMutex);
   if (std::FILE* file = std::fopen(JournalPath(), "a")) {
     std::fwrite(line_.data(), 1, line_.size(), file);
     std::fclose(file);

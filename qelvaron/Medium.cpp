@@ -203,22 +203,22 @@ StateRead LoadMedium(const MediumFiles& files, MediumState& medium) {
 
 namespace {
 
-std::atomic<uint64_t> savedMedia{0};
+std::atomic<uint64_t> gSavedMedia{0};
 
 }  // namespace
 
 bool SaveMedium(const MediumFiles& files, const MediumState& medium) {
   const bool saved = ReplaceFileDurably(files.StatePath(), FormatMedium(medium));
-  savedMedia.fetch_add(1);
+  gSavedMedia.fetch_add(1);
   return saved;
 }
 
 Created CreateMedium(const MediumFiles& files, const MediumState& medium) {
   const Created created = CreateFileDurably(files.StatePath(), FormatMedium(medium));
-  savedMedia.fetch_add(1);
+  gSavedMedia.fetch_add(1);
   return created;
 }
 
-uint64_t MediumSaveCount() { return savedMedia.load(); }
+uint64_t MediumSaveCount() { return gSavedMedia.load(); }
 
 }  // namespace qel

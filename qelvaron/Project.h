@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineInterface.h"
 #include "qelvaron/ProjectItemName.h"
 
 namespace qel {
 
-enum ProjectType : int32_t {
-  ptAudio,
-  ptCue,
-  ptData,
-  ptVCD,
-  ptSVCD,
-  ptVideoDVD,
-  ptUDFDVD,
-  ptISOUDF,
-  ptBluray,
-  ptMixedMode,
-  ptRaw,
-  ptNone
-};
+using ProjectType = TProjectType;
 
 inline constexpr int kMaxNesting = 8;
 

@@ -166,7 +166,7 @@ int UpdateSize(IsoStream* stream) {
   return 1;
 }
 
-IsoStreamIface kInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,   Read, Repeatable, Identity,
+IsoStreamIface gInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,   Read, Repeatable, Identity,
                              Free, UpdateSize,           nullptr, nullptr, nullptr};
 
 }  // namespace
@@ -178,7 +178,7 @@ IsoStream* NewSourceStream(const PlannedFile& planned, const struct stat& status
   if (block == nullptr) return nullptr;
   auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino};
   file->Planned.SetSize(static_cast<uint64_t>(status.st_size));
-  return new (block) IsoStream{&kInterface, 1, nullptr};
+  return new (block) IsoStream{&gInterface, 1, nullptr};
 }
 
 }  // namespace qel

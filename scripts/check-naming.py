@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
 """Checks the naming convention the tree keeps (docs/ARCHITECTURE.md, Conventions):
 parameters, locals and loop counters are lowerCamelCase (`value`, `owner`, `i`),
-namespaces lower_case. Prints file:line for each name that breaks it and exits 1.
+namespaces lower_case; a class keeps its data in private `F` fields, constants are
+`kName`, file-local globals `gName` and thread-locals `tName`, with the exempt kinds the
+map names (naming_declarations.py). Prints file:line for each name that breaks it and
+exits 1.
 
   scripts/check-naming.py [FILE...]     (no files: every tracked C++ source)
 
 A text scan, not a compiler: it reads declarations where their form is plain
 (a parameter after `(` or `,`, a declaration opening a statement inside a
-function), and skips comments, literals and template parameter lists.
+function, a data member or a variable outside functions), and skips comments,
+literals and template parameter lists.
 """
+import os
 import re
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import naming_declarations as declarations  # noqa: E402
 
 # Namespaces that stand for a unit and keep its name: the picture containers'
 # units, and the test unit whose handlers are found by "Unit.Name" in the symbols.
@@ -105,10 +114,13 @@ def function_scopes(code):
     return inside
 
 
-def check(path, text):
-    code = code_of(text)
-    code = re.sub(r"^\s*#.*?(?<!\\)$", lambda m: m.group(0) if m.group(0).lstrip().startswith(
+def without_directives(code, keep_defines):
+    return re.sub(r"^\s*#.*?(?<!\\)$", lambda m: m.group(0) if keep_defines and m.group(0).lstrip().startswith(
         "#define") else blank(m), code, flags=re.M | re.S)
+
+
+def check(path, text, scopes, tree):
+    code = without_directives(code_of(text), True)
     found = []
 
     def report(at, what):
@@ -128,17 +140,44 @@ def check(path, text):
         for part in m.group("name").split("::"):
             if part and not LOWER_CASE.fullmatch(part) and part not in UNIT_NAMESPACES:
                 report(m.start("name"), f"namespace `{part}` is not lower_case")
+    for at, what in declarations.declaration_problems(path, scopes, tree):
+        report(at, what)
     return [f"{path}:{line}: {what}" for line, what in sorted(set(found))]
 
 
+def tracked(*patterns):
+    return subprocess.run(["git", "ls-files", *patterns], capture_output=True, text=True, check=True).stdout.split()
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def tree_of(sources, scopes):
+    """What the declaration checks need to know of the whole tree."""
+    forms = dict(declarations.form_components(read(path)) for path in tracked("*.form"))
+    published = set().union(*(declarations.published_globals(s) for s in scopes.values()))
+    properties = {}
+    for path, text in sources.items():
+        if path.endswith(".cpp"):
+            for owner, fields in declarations.field_properties(code_of(text)).items():
+                properties.setdefault(owner, set()).update(fields)
+    return declarations.Tree(forms, published, declarations.value_families(scopes.values()), properties)
+
+
+def scopes_of(text):
+    return declarations.scopes_of(without_directives(code_of(text), False))
+
+
 def main(paths):
-    if not paths:
-        paths = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.c", "*.cc", "*.hpp"],
-                               capture_output=True, text=True, check=True).stdout.split()
+    sources = {path: read(path) for path in tracked("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")}
+    scopes = {path: scopes_of(text) for path, text in sources.items()}
+    tree = tree_of(sources, scopes)
     problems = []
-    for path in paths:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            problems += check(path, f.read())
+    for path in paths or sources:
+        text = sources[path] if path in sources else read(path)
+        problems += check(path, text, scopes.get(path) or scopes_of(text), tree)
     for p in problems:
         print(p)
     if problems:

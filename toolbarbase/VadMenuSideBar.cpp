@@ -26,13 +26,13 @@ void TBarCaption::Assign(const TPersistent& aSource) {
     return;
   }
   FOffsetY = source->FOffsetY;
-  Alignment = source->Alignment;
-  Caption = source->Caption;
+  FAlignment = source->FAlignment;
+  FCaption = source->FCaption;
   FFont->Assign(*source->FFont);
-  ShadowColor = source->ShadowColor;
-  HighlightColor = source->HighlightColor;
-  Depth = source->Depth;
-  Direction = source->Direction;
+  FShadowColor = source->FShadowColor;
+  FHighlightColor = source->FHighlightColor;
+  FDepth = source->FDepth;
+  FDirection = source->FDirection;
 }
 
 TSideBar::TSideBar() : FImage(std::make_unique<TBackground>()), FBackground(std::make_unique<TBackground>()) {}
@@ -62,12 +62,12 @@ void TSideBar::Assign(const TPersistent& aSource) {
     FImage->Assign(*source->FImage);
     FBackground->Assign(*source->FBackground);
     FPosition = source->FPosition;
-    Size = source->Size;
-    SplitterWidth = source->SplitterWidth;
-    SplitterMargin = source->SplitterMargin;
-    SplitterGradientWidth = source->SplitterGradientWidth;
-    SplitterGradientType = source->SplitterGradientType;
-    BorderColor = source->BorderColor;
+    FSize = source->FSize;
+    FSplitterWidth = source->FSplitterWidth;
+    FSplitterMargin = source->FSplitterMargin;
+    FSplitterGradientWidth = source->FSplitterGradientWidth;
+    FSplitterGradientType = source->FSplitterGradientType;
+    FBorderColor = source->FBorderColor;
   }
   TBarCaption::Assign(aSource);
 }

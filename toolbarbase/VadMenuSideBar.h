@@ -24,13 +24,21 @@ class TBarCaption : public TPersistent {
   TComponent* Menu() const { return FMenu; }
   void SetMenu(TComponent* value) { FMenu = value; }
 
-  TAlignment Alignment = taLeftJustify;
-  String Caption;
-  TColor ShadowColor = clNone, HighlightColor = clNone;
-  int Depth = 1;
-  TDirection Direction = dDownToUp;
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value) { FAlignment = value; }
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& value) { FCaption = value; }
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor value) { FShadowColor = value; }
+  TColor HighlightColor() const { return FHighlightColor; }
+  void SetHighlightColor(TColor value) { FHighlightColor = value; }
+  int Depth() const { return FDepth; }
+  void SetDepth(int value) { FDepth = value; }
+  TDirection Direction() const { return FDirection; }
+  void SetDirection(TDirection value) { FDirection = value; }
   // Distance of a caption running from an end of the bar.
-  int FOffsetY = 6;
+  int OffsetY() const { return FOffsetY; }
+  void SetOffsetY(int value) { FOffsetY = value; }
 
  protected:
   void Changed(bool rebuild) const { RefreshStyledMenu(FMenu, rebuild); }
@@ -38,6 +46,12 @@ class TBarCaption : public TPersistent {
  private:
   TComponent* FMenu = nullptr;
   std::unique_ptr<TFont> FFont;
+  TAlignment FAlignment = taLeftJustify;
+  String FCaption;
+  TColor FShadowColor = clNone, FHighlightColor = clNone;
+  int FDepth = 1;
+  TDirection FDirection = dDownToUp;
+  int FOffsetY = 6;
 };
 
 class TSideBar : public TBarCaption {
@@ -55,19 +69,41 @@ class TSideBar : public TBarCaption {
   TBackground* Background() const { return FBackground.get(); }
   void SetBackground(const TBackground& value);
 
-  TSideBarVisibleIn VisibleIn = viFirstVisible;
-  int Size = 24;
-  TColor SplitterColor = TColor(0x808080), SplitterColorTo = TColor(0);
-  int SplitterWidth = 1, SplitterMargin = 0, SplitterGradientWidth = 0;
-  TGradientType SplitterGradientType = gtBoth;
-  TColor BorderColor = TColor(0xA19D9D);
-  TSideBarPosition FPosition = spLeft;
+  TSideBarVisibleIn VisibleIn() const { return FVisibleIn; }
+  void SetVisibleIn(TSideBarVisibleIn value) { FVisibleIn = value; }
+  int Size() const { return FSize; }
+  void SetSize(int value) { FSize = value; }
+  TColor SplitterColor() const { return FSplitterColor; }
+  void SetSplitterColor(TColor value) { FSplitterColor = value; }
+  TColor SplitterColorTo() const { return FSplitterColorTo; }
+  void SetSplitterColorTo(TColor value) { FSplitterColorTo = value; }
+  int SplitterWidth() const { return FSplitterWidth; }
+  void SetSplitterWidth(int value) { FSplitterWidth = value; }
+  int SplitterMargin() const { return FSplitterMargin; }
+  void SetSplitterMargin(int value) { FSplitterMargin = value; }
+  int SplitterGradientWidth() const { return FSplitterGradientWidth; }
+  void SetSplitterGradientWidth(int value) { FSplitterGradientWidth = value; }
+  TGradientType SplitterGradientType() const { return FSplitterGradientType; }
+  void SetSplitterGradientType(TGradientType value) { FSplitterGradientType = value; }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor value) { FBorderColor = value; }
+  TSideBarPosition Position() const { return FPosition; }
+  void SetPosition(TSideBarPosition value) { FPosition = value; }
   // The height of the last popup painted with the side bar.
-  int FPopupHeight = 0;
+  int PopupHeight() const { return FPopupHeight; }
+  void SetPopupHeight(int value) { FPopupHeight = value; }
 
  private:
   bool FVisible = false;
   std::unique_ptr<TBackground> FImage, FBackground;
+  TSideBarVisibleIn FVisibleIn = viFirstVisible;
+  int FSize = 24;
+  TColor FSplitterColor = TColor(0x808080), FSplitterColorTo = TColor(0);
+  int FSplitterWidth = 1, FSplitterMargin = 0, FSplitterGradientWidth = 0;
+  TGradientType FSplitterGradientType = gtBoth;
+  TColor FBorderColor = TColor(0xA19D9D);
+  TSideBarPosition FPosition = spLeft;
+  int FPopupHeight = 0;
 };
 
 }  // namespace vad_toolbar::menus

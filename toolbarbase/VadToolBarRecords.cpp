@@ -30,10 +30,10 @@ struct TOpenBatch {
 };
 
 // The batches open on this thread, innermost last.
-thread_local std::vector<TOpenBatch> gOpenBatches;
+thread_local std::vector<TOpenBatch> tOpenBatches;
 
 TOpenBatch* FindBatch(TPersistenceLocation location, const String& key) {
-  for (TOpenBatch& b : gOpenBatches)
+  for (TOpenBatch& b : tOpenBatches)
     if (b.Location == location && b.Key == key) return &b;
   return nullptr;
 }
@@ -55,15 +55,15 @@ std::shared_ptr<TCustomIniFile> TPersistence::OpenStore() const {
 
 TStoreBatch::TStoreBatch(const TPersistence& persistence) {
   if (persistence.Key().empty() || FindBatch(persistence.Location(), persistence.Key())) return;
-  gOpenBatches.push_back({persistence.Location(), persistence.Key(), nullptr});
+  tOpenBatches.push_back({persistence.Location(), persistence.Key(), nullptr});
   FOwnsEntry = true;
 }
 
 // The entry leaves the list before its store is freed, which writes it.
 TStoreBatch::~TStoreBatch() {
   if (!FOwnsEntry) return;
-  std::shared_ptr<TCustomIniFile> store = std::move(gOpenBatches.back().Store);
-  gOpenBatches.pop_back();
+  std::shared_ptr<TCustomIniFile> store = std::move(tOpenBatches.back().Store);
+  tOpenBatches.pop_back();
 }
 
 void TPersistence::Assign(const TPersistent& aSource) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-thread_local int gAutomaticDepth = 0;
+thread_local int tAutomaticDepth = 0;
 
 void Save(const IKEException& exception, const String& report, HWND parent) {
   StoreReportInFile({}, report, parent, exception, AutomaticActionRunning());
@@ -27,9 +27,9 @@ void Print(const IKEException& exception, const String& report, HWND parent) {
 
 }  // namespace
 
-TAutomaticAction::TAutomaticAction() { ++gAutomaticDepth; }
-TAutomaticAction::~TAutomaticAction() { --gAutomaticDepth; }
-bool AutomaticActionRunning() { return gAutomaticDepth > 0; }
+TAutomaticAction::TAutomaticAction() { ++tAutomaticDepth; }
+TAutomaticAction::~TAutomaticAction() { --tAutomaticDepth; }
+bool AutomaticActionRunning() { return tAutomaticDepth > 0; }
 
 void InstallLibraryActions() {
   TExceptActionHooks hooks = ExceptActionHooks();

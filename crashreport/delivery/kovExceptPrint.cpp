@@ -63,9 +63,9 @@ class TPdfBuilder {
     return out + "trailer\n<< /Size " + std::to_string(FOffsets.size() + 1) + " /Root " + std::to_string(root) +
            " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   }
-  AnsiString FText = "%PDF-1.4\n";
 
  private:
+  AnsiString FText = "%PDF-1.4\n";
   std::vector<size_t> FOffsets;
 };
 

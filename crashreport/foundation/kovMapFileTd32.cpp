@@ -53,48 +53,48 @@ struct TSubsection {
 class TTd32Reader {
  public:
   TTd32Reader(TMapFileBuilder& builder, const AnsiString& data, bool newVersion)
-      : b(builder), d(data), FNewVersion(newVersion) {}
+      : FBuilder(builder), FData(data), FNewVersion(newVersion) {}
 
   void Run() {
     ForEach(kNames, [&](TSubsection s) { ReadNames(s); });
     ForEach(kModules, [&](TSubsection s) { ReadModule(s); });
     ForEach(kSourceLines, [&](TSubsection s) { ReadSourceLines(s); });
-    b.SortSegments();
-    b.TidySegments(true);
+    FBuilder.SortSegments();
+    FBuilder.TidySegments(true);
     ForEach(FNewVersion ? kPublics0A : kPublics09, [&](TSubsection s) { ReadPublics(s); });
-    b.SortPublics();
-    b.TidySegments(false);
+    FBuilder.SortPublics();
+    FBuilder.TidySegments(false);
   }
 
  private:
   template <class F>
   void ForEach(uint16_t type, F&& read) {
-    auto directory = d.U32(4);
+    auto directory = FData.U32(4);
     for (int walked = 0; directory && *directory != 0 && walked < kMaxDirectories; ++walked) {
-      const auto headerSize = d.U16(*directory), entrySize = d.U16(*directory + 2);
-      const auto count = d.U32(*directory + 4);
+      const auto headerSize = FData.U16(*directory), entrySize = FData.U16(*directory + 2);
+      const auto count = FData.U32(*directory + 4);
       if (!headerSize || !entrySize || !count || *entrySize < 12) return;
       for (uint64_t i = 0; i < *count; ++i) {
         const uint64_t entry = uint64_t(*directory) + *headerSize + i * *entrySize;
-        if (entry + 12 > d.Size()) break;
-        const auto offset = d.U32(entry + 4), size = d.U32(entry + 8);
-        if (d.U16(entry) == type && uint64_t(*offset) + *size <= d.Size()) read(TSubsection{*offset, *size});
+        if (entry + 12 > FData.Size()) break;
+        const auto offset = FData.U32(entry + 4), size = FData.U32(entry + 8);
+        if (FData.U16(entry) == type && uint64_t(*offset) + *size <= FData.Size()) read(TSubsection{*offset, *size});
       }
-      directory = d.U32(*directory + 8);
+      directory = FData.U32(*directory + 8);
     }
   }
 
   String Name(uint32_t index) const { return index < FNames.size() ? FNames[index] : String(); }
 
   void ReadNames(TSubsection s) {
-    const auto count = d.U32(s.offset);
+    const auto count = FData.U32(s.offset);
     if (!count) return;
     FNames.assign(1, String());
     uint64_t at = s.offset + 4;
     for (uint32_t i = 0; i < *count && at < s.offset + s.size; ++i) {
-      const uint8_t length = d.U8(at).value_or(0);
+      const uint8_t length = FData.U8(at).value_or(0);
       const uint64_t room = s.offset + s.size - at - 1;
-      FNames.push_back(Utf8ToWideStr(d.Bytes(at + 1, std::min<uint64_t>(length, room))));
+      FNames.push_back(Utf8ToWideStr(FData.Bytes(at + 1, std::min<uint64_t>(length, room))));
       at += 1 + uint64_t(length) + 1;
     }
   }
@@ -102,58 +102,58 @@ class TTd32Reader {
   // A module: header of 28 bytes (segment count at +4, name index at +8),
   // then 12-byte segment entries.
   void ReadModule(TSubsection s) {
-    const uint16_t segments = d.U16(s.offset + 4).value_or(0);
-    const String unit = ExtractFileName(Name(d.U32(s.offset + 8).value_or(0)));
+    const uint16_t segments = FData.U16(s.offset + 4).value_or(0);
+    const String unit = ExtractFileName(Name(FData.U32(s.offset + 8).value_or(0)));
     for (uint32_t i = 0; i < segments; ++i) {
       const uint64_t entry = s.offset + 28 + uint64_t(i) * 12;
       if (entry + 12 > s.offset + s.size) return;
-      const uint16_t flags = d.U16(entry + 2).value_or(0);
-      const uint32_t start = d.U32(entry + 4).value_or(0), length = d.U32(entry + 8).value_or(0);
-      if (flags != 0 && length != 0) b.AddSegment(true, unit, length, start, true, false, true);
+      const uint16_t flags = FData.U16(entry + 2).value_or(0);
+      const uint32_t start = FData.U32(entry + 4).value_or(0), length = FData.U32(entry + 8).value_or(0);
+      if (flags != 0 && length != 0) FBuilder.AddSegment(true, unit, length, start, true, false, true);
     }
   }
 
   // Source files (count at +0, offsets from +4); per file a segment count,
   // the offsets of its line blocks and, after the ranges, its name index.
   void ReadSourceLines(TSubsection s) {
-    const uint16_t files = d.U16(s.offset).value_or(0);
+    const uint16_t files = FData.U16(s.offset).value_or(0);
     for (uint32_t f = 0; f < files; ++f) {
-      const auto fileOffset = d.U32(s.offset + 4 + uint64_t(f) * 4);
+      const auto fileOffset = FData.U32(s.offset + 4 + uint64_t(f) * 4);
       if (!fileOffset || *fileOffset >= s.size) return;
       const uint64_t file = s.offset + *fileOffset;
-      const uint16_t blocks = d.U16(file).value_or(0);
+      const uint16_t blocks = FData.U16(file).value_or(0);
       const uint64_t nameAt = file + 4 + uint64_t(blocks) * 12;
       if (nameAt + 4 > s.offset + s.size) continue;
-      const String unit = ExtractFileName(Name(d.U32(nameAt).value_or(0)));
+      const String unit = ExtractFileName(Name(FData.U32(nameAt).value_or(0)));
       for (uint32_t k = 0; k < blocks; ++k) {
-        const auto blockOffset = d.U32(file + 4 + uint64_t(k) * 4);
+        const auto blockOffset = FData.U32(file + 4 + uint64_t(k) * 4);
         if (blockOffset && *blockOffset < s.size) ReadLineBlock(s, s.offset + *blockOffset, unit);
       }
     }
   }
 
   void ReadLineBlock(TSubsection s, uint64_t block, const String& unit) {
-    const uint16_t segment = d.U16(block).value_or(0);
-    const uint16_t pairs = d.U16(block + 2).value_or(0);
-    const uint32_t codeSections = b.SecondCodeDistance() != 0 ? 2 : 1;
+    const uint16_t segment = FData.U16(block).value_or(0);
+    const uint16_t pairs = FData.U16(block + 2).value_or(0);
+    const uint32_t codeSections = FBuilder.SecondCodeDistance() != 0 ? 2 : 1;
     if (segment == 0 || segment > codeSections + 1) return;
     if (block + 4 + uint64_t(pairs) * 6 > s.offset + s.size || pairs == 0) return;
-    const uint32_t shift = segment == 2 ? b.SecondCodeDistance() : 0;
+    const uint32_t shift = segment == 2 ? FBuilder.SecondCodeDistance() : 0;
     uint32_t first = UINT32_MAX, last = 0;
     for (uint32_t i = 0; i < pairs; ++i) {
-      const uint32_t offset = d.U32(block + 4 + uint64_t(i) * 4).value_or(0) + shift;
-      const uint16_t line = d.U16(block + 4 + uint64_t(pairs) * 4 + uint64_t(i) * 2).value_or(0);
-      b.AddLine(line, b.m.BaseOfCode() + offset, false);
+      const uint32_t offset = FData.U32(block + 4 + uint64_t(i) * 4).value_or(0) + shift;
+      const uint16_t line = FData.U16(block + 4 + uint64_t(pairs) * 4 + uint64_t(i) * 2).value_or(0);
+      FBuilder.AddLine(line, FBuilder.m.BaseOfCode() + offset, false);
       first = std::min(first, offset);
       last = std::max(last, offset);
     }
-    b.AddSegment(true, unit, last - first + 1, first, true, false, true);
+    FBuilder.AddSegment(true, unit, last - first + 1, first, true, false, true);
   }
 
   void ReadPublics(TSubsection s) {
     for (uint64_t at = s.offset + (FNewVersion ? 32 : 4); at + 4 <= s.offset + s.size;) {
-      const uint16_t length = d.U16(at).value_or(0);
-      const uint16_t type = d.U16(at + 2).value_or(0);
+      const uint16_t length = FData.U16(at).value_or(0);
+      const uint16_t type = FData.U16(at + 2).value_or(0);
       if (length == 0 || at + 2 + length > s.offset + s.size) return;
       ReadSymbol(at, type, length);
       at += 2 + uint64_t(length);
@@ -175,12 +175,12 @@ class TTd32Reader {
     } else if (!(type == 0x21 && length > 23)) {
       return;
     }
-    const String name = Name(d.U32(at + nameAt).value_or(0));
-    if (!name.empty()) b.AddPublic(code, name, true, d.U32(at + offsetAt).value_or(0));
+    const String name = Name(FData.U32(at + nameAt).value_or(0));
+    if (!name.empty()) FBuilder.AddPublic(code, name, true, FData.U32(at + offsetAt).value_or(0));
   }
 
-  TMapFileBuilder& b;
-  TTd32Data d;
+  TMapFileBuilder& FBuilder;
+  TTd32Data FData;
   bool FNewVersion;
   std::vector<String> FNames;
 };

@@ -56,7 +56,7 @@ AnsiString LastWord(const AnsiString& text, size_t& wordStart) {
 
 class TTextMapReader {
  public:
-  explicit TTextMapReader(TMapFileBuilder& builder) : b(builder) {}
+  explicit TTextMapReader(TMapFileBuilder& builder) : FBuilder(builder) {}
 
   void Line(AnsiString line) {
     const size_t first = line.find_first_not_of(" \t");
@@ -143,13 +143,13 @@ class TTextMapReader {
     const size_t mark = rest.find_last_of("=\\|");
     const AnsiString unit = mark == AnsiString::npos ? rest : rest.substr(mark + 1);
     ++FEntries;
-    b.AddSegment(segment->code, Ansi1252ToWide(unit), *length, segment->start + *offset, true, false, false);
+    FBuilder.AddSegment(segment->code, Ansi1252ToWide(unit), *length, segment->start + *offset, true, false, false);
     FDetailsAdded = true;
   }
 
   void PublicLine(AnsiString line) {
     if (FDetailsAdded) {
-      b.SortSegments();
+      FBuilder.SortSegments();
       FDetailsAdded = false;
     }
     if (line.size() <= 13 || At(line, 5) != ':') return;
@@ -165,10 +165,10 @@ class TTextMapReader {
     String name = Ansi1252ToWide(LastWord(line, wordStart));
     if (name.empty() || wordStart < 13) return;
     ++FEntries;
-    const TMfSegment unit = b.m.FindSegment(segment->code, b.m.BaseOfCode() + segment->start + *offset);
+    const TMfSegment unit = FBuilder.m.FindSegment(segment->code, FBuilder.m.BaseOfCode() + segment->start + *offset);
     if (segment->code && unit.IsValid && !unit.Unit_.empty() && BeginsWithNoCaseW(unit.Unit_ + u".", name))
       name.erase(0, unit.Unit_.size() + 1);
-    b.AddPublic(segment->code, name, false, segment->start + *offset);
+    FBuilder.AddPublic(segment->code, name, false, segment->start + *offset);
   }
 
   void LineNumberLine(const AnsiString& line) {
@@ -184,16 +184,16 @@ class TTextMapReader {
       const auto number = Decimal(line.substr(from, numberEnd - from));
       const TSegment* segment = seg ? Segment(*seg) : nullptr;
       if (!segment || !offset || !number || !segment->code) continue;
-      b.AddLine(*number, b.m.BaseOfCode() + segment->start + *offset, ascending);
+      FBuilder.AddLine(*number, FBuilder.m.BaseOfCode() + segment->start + *offset, ascending);
     }
   }
 
   void EntryPointLine(const AnsiString& line) {
     if (line.rfind("Program entry point at ", 0) != 0 || line.size() < 35 || At(line, 28) != ':') return;
-    if (const auto value = Hex(line, 29, 8)) b.SetEntryPoint(b.m.BaseOfCode() + *value);
+    if (const auto value = Hex(line, 29, 8)) FBuilder.SetEntryPoint(FBuilder.m.BaseOfCode() + *value);
   }
 
-  TMapFileBuilder& b;
+  TMapFileBuilder& FBuilder;
   TSection FSection = secNone;
   int FEntries = 0;
   bool FFirstLineOfBlock = true;

@@ -40,7 +40,7 @@ constexpr std::array<COLORREF, COLOR_MENUBAR + 1> kSysColors = {
     RGB(240, 240, 240),  // COLOR_MENUBAR
 };
 
-std::atomic<int> screenDpi{96};
+std::atomic<int> gScreenDpi{96};
 
 }  // namespace
 
@@ -49,10 +49,10 @@ DWORD GetSysColor(int index) {
   return kSysColors[static_cast<size_t>(index)];
 }
 
-int ScreenPixelsPerInch() { return screenDpi.load(); }
+int ScreenPixelsPerInch() { return gScreenDpi.load(); }
 
 void SetScreenPixelsPerInch(int dpi) {
-  if (dpi > 0) screenDpi.store(dpi);
+  if (dpi > 0) gScreenDpi.store(dpi);
 }
 
 // Colours handed in with the class library's system-colour marks (0xFF0000nn

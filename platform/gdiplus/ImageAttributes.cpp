@@ -9,13 +9,13 @@ namespace {
 
 // Only the default and bitmap adjustments act on drawn images; settings for
 // brushes, pens and text are accepted and have no effect here.
-GpImageAttributes discarded;
+GpImageAttributes gDiscarded;
 
 GpImageAttributes* Target(GpImageAttributes* attributes, ColorAdjustType type) {
   if (attributes == nullptr || type < ColorAdjustTypeDefault || type >= ColorAdjustTypeCount) return nullptr;
   if (type == ColorAdjustTypeDefault || type == ColorAdjustTypeBitmap) return attributes;
-  discarded = GpImageAttributes{};
-  return &discarded;
+  gDiscarded = GpImageAttributes{};
+  return &gDiscarded;
 }
 
 bool InKeyRange(QRgb pixel, const GpImageAttributes::Key& key) {

@@ -8,13 +8,13 @@
 
 namespace {
 
-std::atomic<int> startupCount{0};
-std::atomic<int> allocFailures{0};
-uintptr_t nextToken = 0x6D0;
+std::atomic<int> gStartupCount{0};
+std::atomic<int> gAllocFailures{0};
+uintptr_t gNextToken = 0x6D0;
 
 Status NotificationHook(uintptr_t* token) {
   if (token == nullptr) return InvalidParameter;
-  *token = ++nextToken;
+  *token = ++gNextToken;
   return Ok;
 }
 
@@ -30,31 +30,31 @@ Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, Gdiplu
     output->NotificationHook = &NotificationHook;
     output->NotificationUnhook = &NotificationUnhook;
   }
-  ++startupCount;
-  *token = ++nextToken;
+  ++gStartupCount;
+  *token = ++gNextToken;
   return Ok;
 }
 
 void GdiplusShutdown(uintptr_t) {
-  int count = startupCount.load();
-  while (count > 0 && !startupCount.compare_exchange_weak(count, count - 1)) {
+  int count = gStartupCount.load();
+  while (count > 0 && !gStartupCount.compare_exchange_weak(count, count - 1)) {
   }
 }
 
-int GdipStartupCount() { return startupCount.load(); }
+int GdipStartupCount() { return gStartupCount.load(); }
 
-bool GdipStarted() { return startupCount.load() > 0; }
+bool GdipStarted() { return gStartupCount.load() > 0; }
 
 void* GdipAlloc(size_t size) {
-  int failures = allocFailures.load();
+  int failures = gAllocFailures.load();
   while (failures > 0) {
-    if (allocFailures.compare_exchange_weak(failures, failures - 1)) return nullptr;
+    if (gAllocFailures.compare_exchange_weak(failures, failures - 1)) return nullptr;
   }
   return std::calloc(1, size == 0 ? 1 : size);
 }
 
 void GdipFree(void* ptr) { std::free(ptr); }
 
-void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
+void GdipSetAllocFailures(int count) { gAllocFailures.store(count < 0 ? 0 : count); }
 
 QColor ArgbToQColor(ARGB color) { return QColor::fromRgba(static_cast<QRgb>(color)); }

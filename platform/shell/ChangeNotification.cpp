@@ -112,7 +112,7 @@ class TChangeWatch {
   std::thread FThread;
 };
 
-std::mutex WatchesLock;
+std::mutex gWatchesLock;
 // Never destroyed: a watching thread may still close its watch while the
 // program exits, after the statics' destructors have begun.
 std::map<HANDLE, std::unique_ptr<TChangeWatch>>& Watches() {
@@ -142,13 +142,13 @@ HANDLE FindFirstChangeNotification(const String& path, BOOL watchSubtree, DWORD 
   }
   watch->Start();
   const HANDLE handle = watch->Signal();
-  std::lock_guard lock(WatchesLock);
+  std::lock_guard lock(gWatchesLock);
   Watches()[handle] = std::move(watch);
   return handle;
 }
 
 BOOL FindNextChangeNotification(HANDLE notification) {
-  std::lock_guard lock(WatchesLock);
+  std::lock_guard lock(gWatchesLock);
   if (Watches().count(notification)) return TRUE;
   SetLastError(ERROR_INVALID_HANDLE);
   return FALSE;
@@ -157,7 +157,7 @@ BOOL FindNextChangeNotification(HANDLE notification) {
 BOOL FindCloseChangeNotification(HANDLE notification) {
   std::unique_ptr<TChangeWatch> watch;
   {
-    std::lock_guard lock(WatchesLock);
+    std::lock_guard lock(gWatchesLock);
     auto found = Watches().find(notification);
     if (found == Watches().end()) {
       SetLastError(ERROR_INVALID_HANDLE);

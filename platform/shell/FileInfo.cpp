@@ -81,7 +81,7 @@ class TSystemImages {
   std::map<std::string, int> FIndexes;
 };
 
-std::mutex ImagesLock;
+std::mutex gImagesLock;
 TSystemImages& Images(bool large) {
   static TSystemImages small(16);
   static TSystemImages big(32);
@@ -128,7 +128,7 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
   }
   if (!(flags & (SHGFI_SYSICONINDEX | SHGFI_ICON))) return 1;
   const bool large = !(flags & SHGFI_SMALLICON);
-  std::lock_guard lock(ImagesLock);
+  std::lock_guard lock(gImagesLock);
   out.iIcon = Images(large).IndexOf(IconNameOf(subject.path, subject.isFolder, flags));
   if (flags & SHGFI_ICON) out.hIcon = CopyOfIcon(*Images(large).List(), out.iIcon);
   if (!(flags & SHGFI_SYSICONINDEX)) return out.hIcon ? 1 : 0;
@@ -158,6 +158,6 @@ DWORD_PTR SHGetFileInfo(LPCITEMIDLIST list, DWORD fileAttributes, SHFILEINFO* in
 }
 
 TCustomImageList* SystemImageList(bool large) {
-  std::lock_guard lock(ImagesLock);
+  std::lock_guard lock(gImagesLock);
   return Images(large).List();
 }

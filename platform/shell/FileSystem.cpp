@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int64_t FileTimeUnixOffset = 116444736000000000;  // 1601 to 1970 in 100 ns
+constexpr int64_t kFileTimeUnixOffset = 116444736000000000;  // 1601 to 1970 in 100 ns
 
 FILETIME FromTimespec(const timespec& time) { return UnixTimeToFileTime(time.tv_sec, time.tv_nsec); }
 
@@ -58,7 +58,7 @@ struct TFindState {
   size_t next = 0;
 };
 
-std::mutex FindsLock;
+std::mutex gFindsLock;
 std::map<HANDLE, std::unique_ptr<TFindState>>& Finds() {
   static std::map<HANDLE, std::unique_ptr<TFindState>> finds;
   return finds;
@@ -150,13 +150,13 @@ std::string LabelOf(const std::string& device) {
 }  // namespace
 
 FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
-  const uint64_t ticks = static_cast<uint64_t>(seconds * 10000000 + nanoseconds / 100 + FileTimeUnixOffset);
+  const uint64_t ticks = static_cast<uint64_t>(seconds * 10000000 + nanoseconds / 100 + kFileTimeUnixOffset);
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
 }
 
 bool FileTimeToLocalDateTime(const FILETIME& time, double& dateTime) {
   const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  const time_t seconds = static_cast<time_t>((ticks - FileTimeUnixOffset) / 10000000);
+  const time_t seconds = static_cast<time_t>((ticks - kFileTimeUnixOffset) / 10000000);
   tm local{};
   if (!localtime_r(&seconds, &local)) return false;
   TDateTime date = 0, clock = 0;
@@ -206,13 +206,13 @@ HANDLE FindFirstFile(const String& pattern, WIN32_FIND_DATA* data) {
     return INVALID_HANDLE_VALUE;
   }
   const HANDLE handle = state.get();
-  std::lock_guard lock(FindsLock);
+  std::lock_guard lock(gFindsLock);
   Finds()[handle] = std::move(state);
   return handle;
 }
 
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
-  std::lock_guard lock(FindsLock);
+  std::lock_guard lock(gFindsLock);
   const auto found = Finds().find(find);
   if (found == Finds().end() || !data) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -224,7 +224,7 @@ BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
 }
 
 BOOL FindClose(HANDLE find) {
-  std::lock_guard lock(FindsLock);
+  std::lock_guard lock(gFindsLock);
   if (Finds().erase(find) == 1) return TRUE;
   SetLastError(ERROR_INVALID_HANDLE);
   return FALSE;

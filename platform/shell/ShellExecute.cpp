@@ -17,7 +17,7 @@ String FromQt(const QString& text) { return String(reinterpret_cast<const char16
 
 bool DesktopOpen(const String& url) { return QDesktopServices::openUrl(QUrl(ToQt(url))); }
 
-std::mutex OpenerLock;
+std::mutex gOpenerLock;
 TUrlOpener& Opener() {
   static TUrlOpener opener = DesktopOpen;
   return opener;
@@ -26,7 +26,7 @@ TUrlOpener& Opener() {
 bool OpenUrl(const String& url) {
   TUrlOpener opener;
   {
-    std::lock_guard lock(OpenerLock);
+    std::lock_guard lock(gOpenerLock);
     opener = Opener();
   }
   return opener && opener(url);
@@ -86,6 +86,6 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
 }
 
 TUrlOpener SetUrlOpener(TUrlOpener opener) {
-  std::lock_guard lock(OpenerLock);
+  std::lock_guard lock(gOpenerLock);
   return std::exchange(Opener(), std::move(opener));
 }

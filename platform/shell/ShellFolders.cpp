@@ -28,13 +28,13 @@ struct TColumn {
   int width;
   DWORD state;
 };
-constexpr TColumn Columns[] = {
+constexpr TColumn kColumns[] = {
     {TShellWord::Name, LVCFMT_LEFT, 20, SHCOLSTATE_TYPE_STR},
     {TShellWord::Size, LVCFMT_RIGHT, 10, SHCOLSTATE_TYPE_INT},
     {TShellWord::Type, LVCFMT_LEFT, 10, SHCOLSTATE_TYPE_STR},
     {TShellWord::Modified, LVCFMT_LEFT, 14, SHCOLSTATE_TYPE_DATE},
 };
-constexpr UINT ColumnCount = sizeof Columns / sizeof Columns[0];
+constexpr UINT kColumnCount = sizeof kColumns / sizeof kColumns[0];
 
 void SetStrRet(STRRET* name, const String& text) {
   name->uType = STRRET_WSTR;
@@ -333,11 +333,11 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
   }
 
   HRESULT GetDetailsOf(LPCITEMIDLIST list, UINT column, SHELLDETAILS* details) override {
-    if (!details || column >= ColumnCount) return E_FAIL;
-    details->fmt = Columns[column].format;
-    details->cxChar = Columns[column].width;
+    if (!details || column >= kColumnCount) return E_FAIL;
+    details->fmt = kColumns[column].format;
+    details->cxChar = kColumns[column].width;
     if (!list) {
-      SetStrRet(&details->str, ShellWord(Columns[column].title));
+      SetStrRet(&details->str, ShellWord(kColumns[column].title));
       return S_OK;
     }
     TItem item;
@@ -376,8 +376,8 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
   }
 
   HRESULT GetDefaultColumnState(UINT column, DWORD* state) override {
-    if (!state || column >= ColumnCount) return E_INVALIDARG;
-    *state = Columns[column].state | SHCOLSTATE_ONBYDEFAULT;
+    if (!state || column >= kColumnCount) return E_INVALIDARG;
+    *state = kColumns[column].state | SHCOLSTATE_ONBYDEFAULT;
     return S_OK;
   }
 

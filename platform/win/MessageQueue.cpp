@@ -20,19 +20,19 @@ class QueueWaker : public QObject {
  public:
   static constexpr QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x4B1);
 
-  QueueWaker(ThreadQueue& queue, QObject* parent) : QObject(parent), queue_(queue) {}
+  QueueWaker(ThreadQueue& queue, QObject* parent) : QObject(parent), FQueue(queue) {}
   ~QueueWaker() override {
     std::lock_guard lock(KernelLock());
-    if (queue_.waker == this) queue_.waker = nullptr;
+    if (FQueue.waker == this) FQueue.waker = nullptr;
   }
 
   void ArmTimer(int delayMs) {
     DisarmTimer();
-    timerId_ = startTimer(delayMs, Qt::PreciseTimer);
+    FTimerId = startTimer(delayMs, Qt::PreciseTimer);
   }
   void DisarmTimer() {
-    if (timerId_ != 0) killTimer(timerId_);
-    timerId_ = 0;
+    if (FTimerId != 0) killTimer(FTimerId);
+    FTimerId = 0;
   }
 
  protected:
@@ -40,7 +40,7 @@ class QueueWaker : public QObject {
     if (event->type() != kWakeEvent) return QObject::event(event);
     {
       std::lock_guard lock(KernelLock());
-      queue_.wakePosted = false;
+      FQueue.wakePosted = false;
     }
     OnWake();
     return true;
@@ -52,13 +52,13 @@ class QueueWaker : public QObject {
 
  private:
   void OnWake() {
-    ServeCalls(queue_);
-    if (queue_.pumpDepth == 0) DispatchQueuedFromQt(queue_);
-    RearmTimerWake(queue_);
+    ServeCalls(FQueue);
+    if (FQueue.pumpDepth == 0) DispatchQueuedFromQt(FQueue);
+    RearmTimerWake(FQueue);
   }
 
-  ThreadQueue& queue_;
-  int timerId_ = 0;
+  ThreadQueue& FQueue;
+  int FTimerId = 0;
 };
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The content half of the glow button's painter: glyph, caption and notes.
+// Private: the content half of the glow button's painter: glyph, caption and notes.
 #include <memory>
 
 #include "toolbars/glow/GlowButtonPainter.h"

@@ -123,7 +123,7 @@ void MeasureMenuItem(TMenuItem& item, TCanvas& canvas, int& width, int& height) 
   int textH = extent.cy + 6;
   if (!bar) {
     if (item.ShortCut() & kWinFlag) width += CalcText(canvas, u"Win+").cx;
-    if (ShowSideBar(item) && IsInFirstMenuColumn(item)) width += s.SideBar()->Size + s.SideBar()->SplitterWidth;
+    if (ShowSideBar(item) && IsInFirstMenuColumn(item)) width += s.SideBar()->Size() + s.SideBar()->SplitterWidth();
     height += height & 1;
     width += 17;
     if (parts.size() > 1) MeasureNotes(canvas, s, parts, width, textH);

@@ -87,9 +87,9 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, TOwnerDra
   const bool sideBar = !bar && ShowSideBar(item) && IsInFirstMenuColumn(item);
   TRect r = rect;
   if (sideBar) {
-    const int width = s.SideBar()->Size + s.SideBar()->SplitterWidth;
+    const int width = s.SideBar()->Size() + s.SideBar()->SplitterWidth();
     r.Left += width;
-    if (s.SideBar()->FPosition == spRight) r = Rect(r.Left - width, r.Top, r.Right - width, r.Bottom);
+    if (s.SideBar()->Position() == spRight) r = Rect(r.Left - width, r.Top, r.Right - width, r.Bottom);
   }
   if (!bar) {
     const TRect bounds = PopupBounds(item, rect);

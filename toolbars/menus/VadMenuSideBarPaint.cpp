@@ -45,16 +45,16 @@ bool IsPictureAtBottom(const TBackground& image) {
 }
 
 void DrawSideBarCaption(TCanvas& canvas, const TSideBar& bar, TBackground& image, const TRect& sb) {
-  if (bar.Caption.empty()) return;
+  if (bar.Caption().empty()) return;
   canvas.SetFont(bar.Font());
-  canvas.Font()->SetOrientation(bar.Direction == dUpToDown ? -900 : 900);
-  const TSize extent = canvas.TextExtent(bar.Caption);
+  canvas.Font()->SetOrientation(bar.Direction() == dUpToDown ? -900 : 900);
+  const TSize extent = canvas.TextExtent(bar.Caption());
   const int cx = extent.cx, cy = extent.cy, height = sb.Height();
-  int x = static_cast<int>(std::lround((bar.Size - cy) / 2.0 - 0.5)), y = 0;
-  const bool up = bar.Direction == dDownToUp;
-  if (bar.Alignment == taCenter) y = static_cast<int>(std::lround((height + cx) / 2.0 - 0.5));
-  else if ((bar.Alignment == taRightJustify) == up) y = bar.FOffsetY + cx;
-  else y = height - bar.FOffsetY - (IsPictureAtBottom(image) ? image.Image()->Height() : 0);
+  int x = static_cast<int>(std::lround((bar.Size() - cy) / 2.0 - 0.5)), y = 0;
+  const bool up = bar.Direction() == dDownToUp;
+  if (bar.Alignment() == taCenter) y = static_cast<int>(std::lround((height + cx) / 2.0 - 0.5));
+  else if ((bar.Alignment() == taRightJustify) == up) y = bar.OffsetY() + cx;
+  else y = height - bar.OffsetY() - (IsPictureAtBottom(image) ? image.Image()->Height() : 0);
   if (!up) {
     y -= cx;
     x += cy + 1;
@@ -63,11 +63,11 @@ void DrawSideBarCaption(TCanvas& canvas, const TSideBar& bar, TBackground& image
   IntersectClipRect(canvas.Handle(), sb.Left, sb.Top, sb.Right, sb.Bottom + 1);
   canvas.Brush()->SetStyle(bsClear);
   const TColor colour = bar.Font()->Color();
-  const std::pair<TColor, int> copies[] = {{bar.HighlightColor, -1}, {bar.ShadowColor, 1}, {colour, 0}};
+  const std::pair<TColor, int> copies[] = {{bar.HighlightColor(), -1}, {bar.ShadowColor(), 1}, {colour, 0}};
   for (const auto& [tone, shift] : copies) {
     if (tone == clNone) continue;
     canvas.Font()->SetColor(tone);
-    canvas.TextOut(sb.Left + x + shift * bar.Depth, sb.Top + y - shift * bar.Depth, bar.Caption);
+    canvas.TextOut(sb.Left + x + shift * bar.Depth(), sb.Top + y - shift * bar.Depth(), bar.Caption());
   }
   RestoreDC(canvas.Handle(), saved);
   canvas.Font()->SetOrientation(0);
@@ -75,19 +75,19 @@ void DrawSideBarCaption(TCanvas& canvas, const TSideBar& bar, TBackground& image
 
 // A vertical bar that fades to ColorTo over GradientWidth pixels at its ends.
 void DrawSplitter(TCanvas& canvas, const TSideBar& bar, const TRect& r) {
-  const TRect line = Rect(r.Left, r.Top + bar.SplitterMargin, r.Right, r.Bottom - bar.SplitterMargin);
+  const TRect line = Rect(r.Left, r.Top + bar.SplitterMargin(), r.Right, r.Bottom - bar.SplitterMargin());
   if (line.Width() <= 0 || line.Height() <= 0) return;
-  const int fade = std::min(bar.SplitterGradientWidth, line.Height() / 2);
-  const int top = bar.SplitterGradientType != gtLeft ? fade : 0;
-  const int bottom = bar.SplitterGradientType != gtRight ? fade : 0;
+  const int fade = std::min(bar.SplitterGradientWidth(), line.Height() / 2);
+  const int top = bar.SplitterGradientType() != gtLeft ? fade : 0;
+  const int bottom = bar.SplitterGradientType() != gtRight ? fade : 0;
   FillMenuGradient(canvas, Rect(line.Left, line.Top + top, line.Right, line.Bottom - bottom), gdVertical, clNone,
-                   bar.SplitterColor);
+                   bar.SplitterColor());
   if (top)
-    FillMenuGradient(canvas, Rect(line.Left, line.Top, line.Right, line.Top + top), gdVertical, bar.SplitterColor,
-                     bar.SplitterColorTo);
+    FillMenuGradient(canvas, Rect(line.Left, line.Top, line.Right, line.Top + top), gdVertical, bar.SplitterColor(),
+                     bar.SplitterColorTo());
   if (bottom)
     FillMenuGradient(canvas, Rect(line.Left, line.Bottom - bottom, line.Right, line.Bottom), gdVertical,
-                     bar.SplitterColorTo, bar.SplitterColor);
+                     bar.SplitterColorTo(), bar.SplitterColor());
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void DrawSplitter(TCanvas& canvas, const TSideBar& bar, const TRect& r) {
 bool ShowSideBar(const TMenuItem& item) {
   IVadMenu* menu = VadMenuOf(item);
   if (!menu || !menu->GetCurrentMenuStyler()->SideBar()->Visible()) return false;
-  switch (menu->GetCurrentMenuStyler()->SideBar()->VisibleIn) {
+  switch (menu->GetCurrentMenuStyler()->SideBar()->VisibleIn()) {
     case viFirstVisible: return IsInFirstVisibleDropDown(item);
     case viFirstLevel: return IsFirstLevelItem(item);
     default: return !IsMenuBarItem(item);
@@ -112,23 +112,23 @@ bool IsFirstVisibleItem(const TMenuItem& item) {
 
 void DrawSideBar(TCanvas& canvas, const TCustomVadMenuStyler& s, const TRect& bounds) {
   TSideBar& bar = *s.SideBar();
-  bar.FPopupHeight = bounds.Height();
-  const int width = bar.Size + bar.SplitterWidth;
-  const bool left = bar.FPosition == spLeft;
+  bar.SetPopupHeight(bounds.Height());
+  const int width = bar.Size() + bar.SplitterWidth();
+  const bool left = bar.Position() == spLeft;
   const TRect sb = left ? Rect(bounds.Left, bounds.Top, bounds.Left + width, bounds.Bottom)
                         : Rect(bounds.Right - width, bounds.Top, bounds.Right, bounds.Bottom);
   DrawMenuBackground(canvas, sb, *bar.Background(), true);
   if (bar.Image()->Color() != clNone && bar.Image()->HasPicture()) DrawMenuBackground(canvas, sb, *bar.Image(), true);
   DrawSideBarCaption(canvas, bar, *bar.Image(), sb);
-  if (bar.BorderColor != clNone) {
-    canvas.Brush()->SetColor(bar.BorderColor);
-    canvas.FrameRect(left ? Rect(sb.Left, sb.Top, sb.Right - bar.SplitterWidth, sb.Bottom)
-                          : Rect(sb.Left + bar.SplitterWidth, sb.Top, sb.Right, sb.Bottom));
+  if (bar.BorderColor() != clNone) {
+    canvas.Brush()->SetColor(bar.BorderColor());
+    canvas.FrameRect(left ? Rect(sb.Left, sb.Top, sb.Right - bar.SplitterWidth(), sb.Bottom)
+                          : Rect(sb.Left + bar.SplitterWidth(), sb.Top, sb.Right, sb.Bottom));
   }
-  if (bar.SplitterColor != clNone)
+  if (bar.SplitterColor() != clNone)
     DrawSplitter(canvas, bar,
-                 left ? Rect(sb.Right - bar.SplitterWidth, sb.Top, sb.Right, sb.Bottom)
-                      : Rect(sb.Left, sb.Top, sb.Left + bar.SplitterWidth, sb.Bottom));
+                 left ? Rect(sb.Right - bar.SplitterWidth(), sb.Top, sb.Right, sb.Bottom)
+                      : Rect(sb.Left, sb.Top, sb.Left + bar.SplitterWidth(), sb.Bottom));
 }
 
 void DrawMenuBackground(TCanvas& canvas, const TRect& r, TBackground& back, bool transparent) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the caption painters share: the GDI+ font with a style mask, the string
+// Private: what the caption painters share: the GDI+ font with a style mask, the string
 // format, rounding of measured boxes and the narrow GDI measurement.
 #include <cstdint>
 #include <memory>

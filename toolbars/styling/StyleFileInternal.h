@@ -1,5 +1,5 @@
 #pragma once
-// Private to the style file: each property line's key, kind and accessors.
+// Private: the style file's own table: each property line's key, kind and accessors.
 #include <functional>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the toolbar's units share.
+// Private: small helpers the toolbar's units share.
 #include "platform/classes/Lists.h"
 #include "platform/vcl/controls/Controls.h"
 #include "toolbars/toolbar/VadToolBarControl.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The state of TVadCustomToolBar, included only by its own units.
+// Private: the state of TVadCustomToolBar, included only by its own units.
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

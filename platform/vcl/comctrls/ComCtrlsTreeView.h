@@ -237,6 +237,5 @@ class TTreeView : public TWidgetControl {
   bool FRightClickSelect = false;
   bool FAutoExpand = false;
   TSortType FSortType = stNone;
-  bool FClearing = false;
   TItemDragStart FDragStart;
 };

@@ -13,7 +13,7 @@
 namespace {
 
 std::map<HWND, TWinControl*> gControlWindows;
-thread_local TWinControl* gCreationControl = nullptr;
+thread_local TWinControl* tCreationControl = nullptr;
 // The top-level control of each message being handled, innermost last.
 std::vector<const TWinControl*> gMessageRoots;
 // Top-level controls whose release waits for their messages to be done.
@@ -45,9 +45,9 @@ void EnsureWindowClass(const String& className) {
 
 // The first message of a new window subclasses it with its control's procedure.
 LRESULT InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TWinControl* control = gCreationControl;
+  TWinControl* control = tCreationControl;
   if (!control) return DefWindowProc(window, msg, wParam, lParam);
-  gCreationControl = nullptr;
+  tCreationControl = nullptr;
   control->FHandle = window;
   RegisterControlWindow(window, control);
   SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->FObjectInstance));
@@ -145,10 +145,10 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   EnsureWindowClass(params.WinClassName);
-  gCreationControl = this;
+  tCreationControl = this;
   CreateWindowEx(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X, params.Y, params.Width,
                  params.Height, params.WndParent, 0, nullptr, 0);
-  gCreationControl = nullptr;
+  tCreationControl = nullptr;
 }
 
 void TWinControl::CreateWnd() {

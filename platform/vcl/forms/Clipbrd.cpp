@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr UINT FirstRegisteredFormat = 0xC000;
+constexpr UINT kFirstRegisteredFormat = 0xC000;
 
-std::mutex FormatsLock;
+std::mutex gFormatsLock;
 std::map<String, UINT>& FormatNumbers() {
   static std::map<String, UINT> numbers;
   return numbers;
@@ -27,7 +27,7 @@ std::map<String, UINT>& FormatNumbers() {
 // The MIME type a format travels under on the desktop's clipboard.
 QString MimeTypeOf(UINT format) {
   if (format == CF_TEXT || format == CF_UNICODETEXT) return QStringLiteral("text/plain");
-  std::lock_guard lock(FormatsLock);
+  std::lock_guard lock(gFormatsLock);
   for (const auto& [name, number] : FormatNumbers())
     if (number == format)
       return QStringLiteral("application/x-kes-clipboard;format=") +
@@ -112,11 +112,11 @@ std::vector<String> FilesOfFileList(const TBytes& bytes) {
 UINT RegisterClipboardFormat(const String& name) {
   if (name.empty()) return 0;
   const String key = UpperCase(name);
-  std::lock_guard lock(FormatsLock);
+  std::lock_guard lock(gFormatsLock);
   auto& numbers = FormatNumbers();
   const auto found = numbers.find(key);
   if (found != numbers.end()) return found->second;
-  const UINT number = FirstRegisteredFormat + static_cast<UINT>(numbers.size());
+  const UINT number = kFirstRegisteredFormat + static_cast<UINT>(numbers.size());
   numbers[key] = number;
   return number;
 }

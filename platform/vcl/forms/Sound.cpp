@@ -42,7 +42,6 @@ struct TAlsa {
     return alsa.open ? &alsa : nullptr;
   }
 
- private:
   static TAlsa Load() {
     TAlsa alsa;
     void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
@@ -60,9 +59,9 @@ struct TAlsa {
   }
 };
 
-constexpr int PcmPlayback = 0;
-constexpr int PcmFormatS16LE = 2;
-constexpr int PcmAccessRwInterleaved = 3;
+constexpr int kPcmPlayback = 0;
+constexpr int kPcmFormatS16LE = 2;
+constexpr int kPcmAccessRwInterleaved = 3;
 
 struct TSamples {
   std::vector<int16_t> data;
@@ -99,8 +98,8 @@ bool Decode(const String& fileName, TSamples& samples) {
 void Play(const TSamples& samples, const std::atomic<bool>& stop) {
   const TAlsa* alsa = TAlsa::Get();
   void* pcm = nullptr;
-  if (!alsa || alsa->open(&pcm, "default", PcmPlayback, 0) < 0) return;
-  if (alsa->setParams(pcm, PcmFormatS16LE, PcmAccessRwInterleaved, static_cast<unsigned>(samples.channels),
+  if (!alsa || alsa->open(&pcm, "default", kPcmPlayback, 0) < 0) return;
+  if (alsa->setParams(pcm, kPcmFormatS16LE, kPcmAccessRwInterleaved, static_cast<unsigned>(samples.channels),
                       static_cast<unsigned>(samples.rate), 1, 200000) >= 0) {
     const size_t frames = samples.data.size() / static_cast<size_t>(samples.channels);
     constexpr size_t chunk = 1024;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ItemPadding = 8;
+constexpr int kItemPadding = 8;
 
 std::vector<TMenuBar*> gBars;
 
@@ -71,11 +71,11 @@ TMenuBar* MenuBarOfWindow(HWND window) {
 
 // Items of an owner-drawn menu measure themselves, as the desktop's bar asks its MFT_OWNERDRAW items.
 int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
-  const int plain = canvas.TextWidth(StripHotkey(item.Caption())) + 2 * ItemPadding;
+  const int plain = canvas.TextWidth(StripHotkey(item.Caption())) + 2 * kItemPadding;
   if (!FMenu.OwnerDraw()) return plain;
   int width = plain, height = Height();
   item.MeasureItem(&canvas, width, height);
-  return std::max(width, 0) + 2 * ItemPadding;
+  return std::max(width, 0) + 2 * kItemPadding;
 }
 
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
@@ -114,7 +114,7 @@ void TMenuBar::Paint() {
     canvas.FillRect(rect);
     canvas.Brush()->SetStyle(bsClear);
     canvas.Font()->SetColor(!item->Enabled() ? clGrayText : open ? clHighlightText : clMenuText);
-    canvas.TextOut(rect.Left + ItemPadding, (Height() - canvas.TextHeight(text)) / 2, text);
+    canvas.TextOut(rect.Left + kItemPadding, (Height() - canvas.TextHeight(text)) / 2, text);
     canvas.Brush()->SetStyle(bsSolid);
   }
   // Over an owner-drawn band that runs to the strip's end.

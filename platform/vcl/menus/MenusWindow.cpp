@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int Border = 2;
-constexpr int Gutter = 24;
-constexpr int SeparatorHeight = 9;
-constexpr int BarGap = 6;
+constexpr int kBorder = 2;
+constexpr int kGutter = 24;
+constexpr int kSeparatorHeight = 9;
+constexpr int kBarGap = 6;
 
 TOwnerDrawState OwnerDrawState(UINT itemState) {
   TOwnerDrawState state;
@@ -100,9 +100,9 @@ class TMenuWindow : public TCustomForm {
     for (int row = 0; row < RowCount(); ++row) PaintRow(row);
     Canvas()->Brush()->SetColor(clGrayText);
     for (int row = 0; row < RowCount(); ++row)
-      if (RowItem(row)->Break() == mbBarBreak && RowRect(row).Left > Border) {
-        const int x = RowRect(row).Left - BarGap / 2 - 1;
-        Canvas()->FillRect(Rect(x, Border, x + 1, ClientHeight() - Border));
+      if (RowItem(row)->Break() == mbBarBreak && RowRect(row).Left > kBorder) {
+        const int x = RowRect(row).Left - kBarGap / 2 - 1;
+        Canvas()->FillRect(Rect(x, kBorder, x + 1, ClientHeight() - kBorder));
       }
     Canvas()->FrameRect(ClientRect());
   }
@@ -306,7 +306,7 @@ class TMenuSession {
     CloseBelow(depth);
     if (!item->Enabled() || item->Count() == 0) return;
     const TRect rect = level.RowRect(row);
-    OpenLevel(*item, level.ClientToScreen(Point(rect.Right - Border, rect.Top - Border)));
+    OpenLevel(*item, level.ClientToScreen(Point(rect.Right - kBorder, rect.Top - kBorder)));
   }
 
   void Hover(size_t depth, int row) {
@@ -390,11 +390,11 @@ void TMenuWindow::WndProc(TMessage& message) {
 }
 
 TSize TMenuWindow::DefaultSize(TMenuItem& item, TCanvas& canvas) {
-  if (item.IsLine()) return TSize{Gutter, SeparatorHeight};
+  if (item.IsLine()) return TSize{kGutter, kSeparatorHeight};
   const String shortCut = ShortCutToText(item.ShortCut());
   const int text = canvas.TextWidth(StripHotkey(item.Caption()));
   const int keys = shortCut.empty() ? 0 : canvas.TextWidth(shortCut) + 24;
-  return TSize{Gutter + text + keys + 24, std::max(canvas.TextHeight(u"Wg") + 8, 22)};
+  return TSize{kGutter + text + keys + 24, std::max(canvas.TextHeight(u"Wg") + 8, 22)};
 }
 
 TSize TMenuWindow::MeasuredSize(TMenuItem& item, TCanvas& canvas) {
@@ -411,7 +411,7 @@ TSize TMenuWindow::MeasuredSize(TMenuItem& item, TCanvas& canvas) {
 
 // Rows go down a column; an item with a break starts the next column.
 void TMenuWindow::Layout() {
-  int left = Border, top = Border, bottom = Border, width = 80;
+  int left = kBorder, top = kBorder, bottom = kBorder, width = 80;
   size_t columnStart = 0;
   auto closeColumn = [&] {
     for (size_t i = columnStart; i < FRows.size(); ++i) FRows[i].rect.Right = left + width;
@@ -422,8 +422,8 @@ void TMenuWindow::Layout() {
     if (!item->Visible()) continue;
     if (item->Break() != mbNone && !FRows.empty()) {
       closeColumn();
-      left += width + (item->Break() == mbBarBreak ? BarGap : 0);
-      top = Border;
+      left += width + (item->Break() == mbBarBreak ? kBarGap : 0);
+      top = kBorder;
       width = 80;
       columnStart = FRows.size();
     }
@@ -434,7 +434,7 @@ void TMenuWindow::Layout() {
     bottom = std::max(bottom, top);
   }
   closeColumn();
-  SetBounds(Left(), Top(), left + width + Border, bottom + Border);
+  SetBounds(Left(), Top(), left + width + kBorder, bottom + kBorder);
 }
 
 void TMenuWindow::PaintRow(int row) {
@@ -573,7 +573,7 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool sele
   else if (item.HasBitmap())
     canvas.Draw(rect.Left + 4, rect.Top + (rect.Height() - item.Bitmap()->Height()) / 2, item.Bitmap());
   else if (item.Checked()) canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
-  canvas.TextOut(rect.Left + Gutter, textTop, StripHotkey(item.Caption()));
+  canvas.TextOut(rect.Left + kGutter, textTop, StripHotkey(item.Caption()));
   const String shortCut = ShortCutToText(item.ShortCut());
   if (!shortCut.empty()) canvas.TextOut(rect.Right - 12 - canvas.TextWidth(shortCut), textTop, shortCut);
   if (item.Count() > 0) canvas.TextOut(rect.Right - 12, textTop, u"\u203A");

@@ -188,7 +188,7 @@ int FirstPresent(const std::vector<TButtonSpec>& buttons, std::initializer_list<
   return -1;
 }
 
-const TButtonSpec DialogButtons[] = {
+const TButtonSpec kDialogButtons[] = {
     {u"Yes", u"&Yes", mrYes},
     {u"No", u"&No", mrNo},
     {u"OK", u"OK", mrOk},
@@ -250,7 +250,7 @@ TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButton
   spec.caption = CaptionOfType(dlgType);
   spec.icon = IconOfType(dlgType);
   for (size_t button = 0; button < EnumCount<TMsgDlgBtn>; ++button)
-    if (buttons.Contains(static_cast<TMsgDlgBtn>(button))) spec.buttons.push_back(DialogButtons[button]);
+    if (buttons.Contains(static_cast<TMsgDlgBtn>(button))) spec.buttons.push_back(kDialogButtons[button]);
   spec.defaultIndex = FirstPresent(spec.buttons, {mrOk, mrYes, mrRetry});
   spec.cancelIndex = FirstPresent(spec.buttons, {mrCancel, mrNo, mrOk});
   return BuildMessageForm(spec);

@@ -21,6 +21,6 @@ struct TPrivateRuntimeFolder {
   }
 };
 
-const TPrivateRuntimeFolder gRuntimeFolder;
+const TPrivateRuntimeFolder kRuntimeFolder;
 
 }  // namespace

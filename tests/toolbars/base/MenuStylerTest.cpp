@@ -164,16 +164,16 @@ TEST(MenuRecords, ChangesRefreshTheServedMenuAsTheyShould) {
 
 TEST(MenuRecords, StylerAssignAndButtonAppearanceEvents) {
   TCustomVadMenuStyler from(nullptr), to(nullptr);
-  from.SideBar()->Caption = u"Vypalování";
-  from.SideBar()->Size = 40;
+  from.SideBar()->SetCaption(u"Vypalování");
+  from.SideBar()->SetSize(40);
   TBitmap check;
   check.SetSize(9, 9);
   from.Glyphs()->SetCheck(check);
   from.SetAntiAlias(aaAntiAlias);
   from.ButtonAppearance()->SetColor(menus::TButtonAppearance::ciColor, clRed);
   to.Assign(from);
-  EXPECT_EQ(to.SideBar()->Caption, u"Vypalování");
-  EXPECT_EQ(to.SideBar()->Size, 40);
+  EXPECT_EQ(to.SideBar()->Caption(), u"Vypalování");
+  EXPECT_EQ(to.SideBar()->Size(), 40);
   EXPECT_EQ(to.Glyphs()->Check()->Width(), 9);
   EXPECT_EQ(to.AntiAlias(), aaNone) << "not copied";
   EXPECT_EQ(to.ButtonAppearance()->Color(menus::TButtonAppearance::ciColor), clNone) << "not copied";

@@ -45,12 +45,12 @@ struct TStepControl {
   bool Separator = false;
 };
 
-constexpr TStepControl L{bsLarge}, Lb{bsLabel}, G{bsGlyph};
-constexpr TStepControl LabelAtLeast{bsLabel, bsLabel};
-constexpr TStepControl LargeAtMost{bsLarge, bsGlyph, bsLarge};
-constexpr TStepControl LabelAtMost{bsLabel, bsGlyph, bsLabel};
-constexpr TStepControl FixedLarge{bsLarge, bsGlyph, bsLarge, false};
-constexpr TStepControl Sep{bsLarge, bsGlyph, bsLarge, true, true};
+constexpr TStepControl L{bsLarge}, LB{bsLabel}, G{bsGlyph};
+constexpr TStepControl kLabelAtLeast{bsLabel, bsLabel};
+constexpr TStepControl kLargeAtMost{bsLarge, bsGlyph, bsLarge};
+constexpr TStepControl kLabelAtMost{bsLabel, bsGlyph, bsLabel};
+constexpr TStepControl kFixedLarge{bsLarge, bsGlyph, bsLarge, false};
+constexpr TStepControl kSeparator{bsLarge, bsGlyph, bsLarge, true, true};
 
 struct TStepCase {
   const char* Name;
@@ -63,14 +63,18 @@ struct TStepCase {
 const TStepCase kStepCases[] = {
     {"three large become one labelled column", {L, L, L}, true, 1, {bsLabel, bsLabel, bsLabel}},
     {"four large: the last three step", {L, L, L, L}, true, 1, {bsLarge, bsLabel, bsLabel, bsLabel}},
-    {"a lone large button at the end is passed over", {L, L, Sep, L}, true, 1, {bsLabel, bsLabel, bsLarge, bsLarge}},
-    {"a labelled column becomes image-only", {Lb, Lb, Lb}, true, 0, {bsGlyph, bsGlyph, bsGlyph}},
-    {"labels held at their lowest state stay", {LabelAtLeast, LabelAtLeast}, true, -1, {bsLabel, bsLabel}},
-    {"buttons that do not size themselves stay", {FixedLarge, FixedLarge}, true, -1, {bsLarge, bsLarge}},
+    {"a lone large button at the end is passed over",
+     {L, L, kSeparator, L},
+     true,
+     1,
+     {bsLabel, bsLabel, bsLarge, bsLarge}},
+    {"a labelled column becomes image-only", {LB, LB, LB}, true, 0, {bsGlyph, bsGlyph, bsGlyph}},
+    {"labels held at their lowest state stay", {kLabelAtLeast, kLabelAtLeast}, true, -1, {bsLabel, bsLabel}},
+    {"buttons that do not size themselves stay", {kFixedLarge, kFixedLarge}, true, -1, {bsLarge, bsLarge}},
     {"an image-only column gets its labels back", {G, G, G}, false, 1, {bsLabel, bsLabel, bsLabel}},
-    {"a labelled column grows to large buttons", {Lb, Lb, Lb}, false, 2, {bsLarge, bsLarge, bsLarge}},
-    {"labels held at their highest state stay", {LabelAtMost, LabelAtMost}, false, -1, {bsLabel, bsLabel}},
-    {"large buttons cannot grow", {LargeAtMost, L}, false, -1, {bsLarge, bsLarge}},
+    {"a labelled column grows to large buttons", {LB, LB, LB}, false, 2, {bsLarge, bsLarge, bsLarge}},
+    {"labels held at their highest state stay", {kLabelAtMost, kLabelAtMost}, false, -1, {bsLabel, bsLabel}},
+    {"large buttons cannot grow", {kLargeAtMost, L}, false, -1, {bsLarge, bsLarge}},
 };
 
 class CompactStepTest : public testing::Test {
@@ -160,7 +164,7 @@ TEST_F(CompactStepTest, ThreeLargeButtonsShareOneColumnAfterTheStep) {
 }
 
 TEST_F(CompactStepTest, SmallestAndLargestRoundTrip) {
-  AddControls({L, L, L, Sep, L, L});
+  AddControls({L, L, L, kSeparator, L, L});
   const int full = ToolBar.Width();
   ToolBar.ShrinkToSmallest();
   EXPECT_EQ(States(), (std::vector<TButtonSizeState>{bsGlyph, bsGlyph, bsGlyph, bsLarge, bsGlyph, bsGlyph}));
@@ -186,7 +190,7 @@ TEST_F(CompactStepTest, NoStepsWithoutAutoSizeOrOffAPage) {
 }
 
 TEST_F(CompactStepTest, LargeButtonsTakeTheHeightBelowTheCaption) {
-  AddControls({L, Lb});
+  AddControls({L, LB});
   struct {
     TControl* Button;
     int Expected;

@@ -272,13 +272,13 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
   TMenuItem& erase = *NamedItem(*form, u"miErase");
   const int plain = MeasuredMenuItem(erase).cx;
   menus::TSideBar& bar = *styler.SideBar();
-  bar.VisibleIn = menus::viFirstLevel;
+  bar.SetVisibleIn(menus::viFirstLevel);
   bar.SetVisible(true);
-  bar.Caption = u"Vypalování";
+  bar.SetCaption(u"Vypalování");
   bar.Background()->SetColor(0, TColor(0x804020));
   bar.Background()->SetColor(1, TColor(0xC08040));
-  bar.SplitterColor = TColor(0x00C0FF);
-  bar.BorderColor = clNone;
+  bar.SetSplitterColor(TColor(0x00C0FF));
+  bar.SetBorderColor(clNone);
   EXPECT_EQ(MeasuredMenuItem(erase).cx, plain + 24 + 1) << "the side bar widens the first column";
   TPicture picture;
   // Bitmap pictures are transparent in their bottom-left pixel's colour: a red square in a white ring.

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Checks the private-header rule (docs/ARCHITECTURE.md, Conventions): a header is private
+when its first comment line begins "// Private:"; a header named *Internal.h or *Private.h
+carries that banner; a private header is included only by its own library's folder and by
+tests, except that platform/'s libraries share their private (Qt-side) headers among them. Prints file:line for each break and exits 1.
+
+  scripts/check-private-headers.py
+"""
+import os
+import re
+import subprocess
+import sys
+
+BANNER = "// Private:"
+PRIVATE_NAME = re.compile(r"(?:Internal|Private)\.h$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
+LIBRARY = re.compile(r"\b(?:kes_library|add_library)\s*\(")
+
+
+def tracked(*patterns):
+    return subprocess.run(["git", "ls-files", *patterns], capture_output=True, text=True, check=True).stdout.split()
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def is_private(text):
+    first = next((line.strip() for line in text.splitlines() if line.strip().startswith("//")), "")
+    return first.startswith(BANNER)
+
+
+def library_folders():
+    """The folders whose CMakeLists.txt makes a library, deepest first."""
+    folders = {os.path.dirname(path) for path in tracked("*CMakeLists.txt") if LIBRARY.search(read(path))}
+    return sorted((f for f in folders if f), key=len, reverse=True)
+
+
+def library_of(path, folders):
+    if path.startswith("platform/"):
+        return "platform"
+    return next((f for f in folders if path.startswith(f + "/")), path.split("/")[0])
+
+
+def problems():
+    headers = {path: read(path) for path in tracked("*.h")}
+    private = {path for path, text in headers.items() if is_private(text)}
+    found = [f"{path}:1: named as private but lacks the \"{BANNER}\" banner"
+             for path in sorted(headers) if PRIVATE_NAME.search(path) and path not in private]
+    folders = library_folders()
+    for source in tracked("*.cpp", "*.h", "*.c", "*.cc"):
+        if source.startswith("tests/"):
+            continue
+        text = read(source)
+        for m in INCLUDE.finditer(text):
+            target = m.group(1)
+            if target in private and library_of(target, folders) != library_of(source, folders):
+                line = text.count("\n", 0, m.start()) + 1
+                found.append(f"{source}:{line}: includes {target}, private to {library_of(target, folders)}/")
+    return found
+
+
+def main():
+    found = problems()
+    for p in found:
+        print(p)
+    if found:
+        print(f"check-private-headers: {len(found)} breaks (docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
