@@ -43,7 +43,7 @@ function(kes_warnings target)
 endfunction()
 
 # kes_test_optimisation(target): test programs compile without optimisation in
-# the sanitized debug build. Optimising the test bodies took most of their
+# the sanitized debug build. Optimising the test bodies would take most of their
 # compile time; the code under test keeps the libraries' -O1.
 function(kes_test_optimisation target)
   if(KES_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -85,8 +85,8 @@ function(kes_test name)
   # Every test runs in a process of its own. Under the sanitizers a
   # position-independent test program spends most of its start applying over a
   # million relocations, so test programs are linked at a fixed address; and
-  # registering the undefined-behaviour checks' records as globals took much of
-  # the rest (tests/support/SanitizerGlobals.cpp).
+  # registering the undefined-behaviour checks' records as globals would take much
+  # of the rest (tests/support/SanitizerGlobals.cpp passes on only the program's own).
   if(KES_SANITIZE)
     target_link_options(${name} PRIVATE -no-pie)
     target_link_libraries(${name} PRIVATE kes_test_sanitizer_globals)

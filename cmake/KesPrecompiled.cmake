@@ -1,6 +1,6 @@
-# Precompiled headers and unity builds. Most of a source's compile time went to
-# the standard library, GoogleTest and Qt headers it includes, parsed again for
-# every file; now they are parsed once. Libraries without Qt share one
+# Precompiled headers and unity builds. Most of a source's compile time would go
+# to the standard library, GoogleTest and Qt headers it includes, parsed again for
+# every file; precompiled, they are parsed once. Libraries without Qt share one
 # precompiled header, the test programs another (their compile options match);
 # libraries that use Qt share one per widest Qt module they link.
 

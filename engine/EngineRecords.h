@@ -5,9 +5,10 @@
 // structs. Texts are zero-terminated char16_t; a text field of N bytes holds
 // N / 2 characters including the terminator.
 //
-// Pointer slots are 8 bytes wide in this 64-bit build. The historical layouts
-// had 4-byte pointers; where a record holds pointers, the offsets after the
-// first pointer moved, and the record grew, as noted at each record.
+// Pointer slots are 8 bytes wide in this 64-bit build; the interface's
+// documented layouts have 4-byte pointers. Where a record holds pointers, the
+// offsets after the first pointer and the record's size differ from the
+// documented ones, as noted at each record.
 //
 // Records handed "by value" are passed as a pointer to their bytes; engine
 // handles (sessions, directories, capability and tag handles) are 32-bit.
@@ -186,7 +187,7 @@ inline constexpr std::array Fields{DeveloperId, BootIndicator, LoadSegment, Plat
                                    Emulation,   SectorCount,   EngineOwn};
 }  // namespace boot_info
 
-// Password pointer widened to 8 bytes: the engine's own bytes start at 14 (was 10).
+// An 8-byte password pointer: the engine's own bytes start at 14 (10 with 4-byte pointers).
 namespace compress_encrypt {
 inline constexpr std::size_t Size = 22;
 inline constexpr Field Compression{0, 1}, CompressionLevel{1, 4}, Encryption{5, 1}, Password{6, PointerSize},
@@ -272,21 +273,21 @@ inline constexpr std::array Fields{Number,       Index,  Format, DataTypeMask, I
                                    StartAddress, Length, Offset, Padding};
 }  // namespace raw_track
 
-// Tree edit records: two 8-byte pointers, then the reserved bytes (was 16 bytes).
+// Tree edit records: two 8-byte pointers, then the reserved bytes (16 bytes with 4-byte pointers).
 namespace create_dir_rec {
 inline constexpr std::size_t Size = 24;
 inline constexpr Field Name{0, PointerSize}, Destination{8, PointerSize}, Reserved{16, 8};
 inline constexpr std::array Fields{Name, Destination, Reserved};
 }  // namespace create_dir_rec
 
-// One 8-byte pointer, then the reserved bytes (was 12 bytes).
+// One 8-byte pointer, then the reserved bytes (12 bytes with 4-byte pointers).
 namespace remove_dir_rec {
 inline constexpr std::size_t Size = 16;
 inline constexpr Field Destination{0, PointerSize}, Reserved{8, 8};
 inline constexpr std::array Fields{Destination, Reserved};
 }  // namespace remove_dir_rec
 
-// Also used by RenameFile and RenameDir (Name = source path there); was 16 bytes.
+// Also used by RenameFile and RenameDir (Name = source path there); 16 bytes with 4-byte pointers.
 namespace remove_file_rec {
 inline constexpr std::size_t Size = 24;
 inline constexpr Field Name{0, PointerSize}, Destination{8, PointerSize}, Reserved{16, 8};
@@ -294,7 +295,7 @@ inline constexpr std::array Fields{Name, Destination, Reserved};
 }  // namespace remove_file_rec
 namespace RenameRec = remove_file_rec;
 
-// Three 8-byte pointers move the flag to 24 (was 12); 37 bytes (was 25).
+// Three 8-byte pointers put the flag at 24; 37 bytes (12 and 25 with 4-byte pointers).
 namespace add_file_rec {
 inline constexpr std::size_t Size = 37;
 inline constexpr Field Source{0, PointerSize}, Destination{8, PointerSize}, FileName{16, PointerSize}, VideoFile{24, 1},
@@ -302,7 +303,7 @@ inline constexpr Field Source{0, PointerSize}, Destination{8, PointerSize}, File
 inline constexpr std::array Fields{Source, Destination, FileName, VideoFile, SavePath, Reserved};
 }  // namespace add_file_rec
 
-// Three 8-byte pointers move the attributes to 24 (was 12); 49 bytes (was 37).
+// Three 8-byte pointers put the attributes at 24; 49 bytes (12 and 37 with 4-byte pointers).
 namespace add_dir_rec {
 inline constexpr std::size_t Size = 49;
 inline constexpr Field Source{0, PointerSize}, Destination{8, PointerSize}, FileSpec{16, PointerSize},
@@ -335,7 +336,7 @@ inline constexpr std::array Fields{Useable, Width, Height, BitRate, Fps, AspectR
 
 // ---------------------------------------------------------------- audio
 
-// Eight 8-byte text pointers and the 8-byte index pointer: 108 bytes (was 72).
+// Eight 8-byte text pointers and the 8-byte index pointer: 108 bytes (72 with 4-byte pointers).
 namespace audio_file_property {
 inline constexpr std::size_t Size = 108;
 inline constexpr Field Source{0, 8}, Title{8, 8}, Performer{16, 8}, SongWriter{24, 8}, Composer{32, 8}, Arranger{40, 8},
@@ -355,7 +356,7 @@ inline constexpr std::array Fields{BitRate,     MinBitRate,    MaxBitRate, Bitra
 
 // ---------------------------------------------------------------- session reading
 
-// The user parameter is a pointer: 8 bytes, so the entry is 1626 bytes (was 1622).
+// The user parameter is a pointer: 8 bytes, so the entry is 1626 bytes (1622 with 4-byte pointers).
 namespace file_entry {
 inline constexpr std::size_t Size = 1626;
 inline constexpr Field FileName{0, 520}, Path{520, 520}, Origin{1040, 520}, Address{1560, 4}, FileSize{1564, 8},

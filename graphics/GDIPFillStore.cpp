@@ -11,8 +11,8 @@ namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
-// The hex length of "Picture" once had the key "PictureSize", which is also the
-// property's key; it now has its own key.
+// The hex length of "Picture" has a key of its own: "PictureSize" is the
+// property's key, which some files hold the hex length under.
 const String kPictureHexSizeKey = u"PictureHexSize";
 
 template <class T>
@@ -143,7 +143,7 @@ void TGDIPFill::LoadFromFile(TCustomIniFile& ini, const String& section) {
   ReadRanged(ini, s, u"PicturePosition", FPicturePosition, ppCustom, &TGDIPFill::SetPicturePosition, f);
   ReadNumber(ini, s, u"PictureLeft", FPictureLeft, &TGDIPFill::SetPictureLeft, f);
   ReadNumber(ini, s, u"PictureTop", FPictureTop, &TGDIPFill::SetPictureTop, f);
-  // In the old layout "PictureSize" holds the hex length; the range check drops it.
+  // A file that holds the hex length under "PictureSize": the range check drops it.
   ReadRanged(ini, s, u"PictureSize", FPictureSize, psCustom, &TGDIPFill::SetPictureSize, f);
   ReadNumber(ini, s, u"PictureWidth", FPictureWidth, &TGDIPFill::SetPictureWidth, f);
   ReadNumber(ini, s, u"PictureHeight", FPictureHeight, &TGDIPFill::SetPictureHeight, f);

@@ -42,7 +42,7 @@ QString FaceName(const LOGFONT& log) {
 }
 
 // Values worked out once per name, on any thread: fonts are made for every caption drawn, and
-// asking the font configuration again each time was most of their making.
+// asking the font configuration again each time would be most of their making.
 template <class T>
 class NamedOnce {
  public:

@@ -1,7 +1,8 @@
 // Field offsets of the engine records, written out as the engine documents
 // them, so that a slip in the shared layout header cannot agree with itself.
 // Records holding pointers keep the documented offsets up to their first
-// pointer; after it each 4-byte slot became 8 bytes wide.
+// pointer; after it each pointer slot is 8 bytes wide where the documentation
+// has 4.
 #include <gtest/gtest.h>
 
 #include "engine/EngineRecords.h"

@@ -116,7 +116,7 @@ TEST(FillIni, OldLayoutAndHostileNumbersAreReadSafely) {
     bool picture;
   };
   const Case cases[] = {
-      // The old layout: "PictureSize" was overwritten by the hex length.
+      // A file that holds the hex length under "PictureSize".
       {"PictureSize=" + std::to_string(hex.size()) + "\nPicture=" + hex + "\n", true},
       // Lengths far beyond the text never size a buffer.
       {"PictureSize=2147483647\nPictureHexSize=2147483647\nPicture=" + hex + "\n", true},

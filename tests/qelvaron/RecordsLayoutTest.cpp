@@ -20,7 +20,7 @@ std::vector<Field> ToVector(const std::array<Field, N>& fields) {
   return {fields.begin(), fields.end()};
 }
 
-// Every record with its expected size (the moved sizes where a pointer slot grew).
+// Every record with its expected size (pointer slots 8 bytes wide).
 std::vector<RecordLayout> AllRecords() {
   return {
       {"Options", 1886, ToVector(options::Fields)},

@@ -1,8 +1,8 @@
 // Linked into every sanitized test program. With both sanitizers on, the
 // compiler hands the address sanitizer each undefined-behaviour check's static
 // record as a global to guard, dozens of them for every real global, so
-// that registering them and poisoning their padding took a large part of every
-// test process's start. Nothing but the sanitizer's own runtime reads those
+// that registering them and poisoning their padding would take a large part of
+// every test process's start. Nothing but the sanitizer's own runtime reads those
 // records, so only the program's own globals are passed on; they stay guarded.
 #include <dlfcn.h>
 
