@@ -66,10 +66,10 @@ LAYERS = {
 
 # Cycles among the sub-folders of an unordered folder that are known and not yet broken: a
 # cycle wholly inside the listed folders passes, any other cycle fails. platform/vcl's folders
-# wait for their order: controls/ asks its form for focus and keys, forms/ have menus whose
-# windows are forms, and graphics/ names the cursors declared with the controls.
+# wait for their order: forms/ have menus whose popup windows are forms, and the dialogs kept
+# in menus/ are forms made of standard controls.
 KNOWN_CYCLES = {
-    "platform/vcl": {"controls", "forms", "graphics", "menus", "stdctrls"},
+    "platform/vcl": {"forms", "menus", "stdctrls"},
 }
 
 # Where a test or benchmark folder's helpers sit among the libraries: the folder a test folder

@@ -37,10 +37,6 @@ using THintMouseHook = void (*)(TControl* control, TMessage& message);
 void SetHintMouseHook(THintMouseHook hook);
 void CallHintMouseHook(TControl* control, TMessage& message);
 
-// Key preview and focus tracking go through the parent form, when there is one.
-class TCustomForm;
-TCustomForm* ParentFormOf(const TControl* control);
-
 // Lends dc to canvas, with font, for the length of paint; the canvas is
 // locked so that other threads keep off it meanwhile.
 void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::function<void()>& paint);

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "platform/classes/Published.h"
-#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/controls/ScreenCursor.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ LRESULT SendDragMessage(TControl* target, TDragMessage kind, TPoint pos) {
 void ShowDragCursor(TControl* target, TPoint pos) {
   TPoint local = target ? target->ScreenToClient(pos) : pos;
   TCursor cursor = gDrag->Object->GetDragCursor(target && gDrag->Accepted, local.X, local.Y);
-  if (Screen) Screen->SetCursor(cursor);
+  if (IScreenCursor* screen = ScreenCursor()) screen->SetCursor(cursor);
 }
 
 // The cursor moved to pos (screen) during an active drag.
@@ -70,7 +70,7 @@ void DragTo(TPoint pos) {
 // Ends the drag session without telling anyone; returns it for the telling.
 std::unique_ptr<TDragSession> CloseSession() {
   std::unique_ptr<TDragSession> session = std::move(gDrag);
-  if (Screen) Screen->SetCursor(session->SavedCursor);
+  if (IScreenCursor* screen = ScreenCursor()) screen->SetCursor(session->SavedCursor);
   if (GetCapture() == session->CaptureWindow) {
     gReleasingCapture = true;
     SetCaptureControl(nullptr);
@@ -146,7 +146,7 @@ void TControl::BeginDrag(bool immediate, int threshold) {
   POINT cursor;
   GetCursorPos(cursor);
   session->StartPos = cursor;
-  session->SavedCursor = Screen ? Screen->Cursor() : crDefault;
+  session->SavedCursor = ScreenCursor() ? ScreenCursor()->Cursor() : crDefault;
   session->CaptureWindow = windowed->Handle();
   object->SetDragPos(cursor);
   object->SetDragTarget(nullptr);

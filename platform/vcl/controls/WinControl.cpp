@@ -7,7 +7,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/WidgetBacking.h"
-#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/controls/ParentForm.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -317,7 +317,7 @@ void TWinControl::RemoveControl(TControl* control) {
   Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     // The form forgets it as its active and focused control, so neither is left dangling.
-    if (TCustomForm* form = ParentFormOf(windowed)) form->DefocusControl(windowed, true);
+    if (IParentForm* form = ParentFormOf(windowed)) form->DefocusControl(windowed, true);
     if (windowed->Focused() || windowed->ContainsControl(FindControl(GetFocus()))) ::SetFocus(nullptr);
     windowed->DestroyHandle();
   } else {

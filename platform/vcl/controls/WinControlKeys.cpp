@@ -3,13 +3,14 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
-#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/controls/ParentForm.h"
 
 bool TWinControl::CanFocus() const {
-  TCustomForm* form = GetParentForm(this);
+  IParentForm* form = ParentFormOf(this);
+  const TControl* top = form ? form->FormControl() : nullptr;
   for (const TControl* control = this; control; control = control->Parent()) {
     if (!control->Visible() || !control->Enabled()) return false;
-    if (control == form) break;
+    if (control == top) break;
   }
   return true;
 }
@@ -17,12 +18,12 @@ bool TWinControl::CanFocus() const {
 bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* form = GetParentForm(this)) {
+  if (IParentForm* form = ParentFormOf(this)) {
     form->FocusControl(this);
   } else if (FParentWindow) {
     ::SetFocus(Handle());
   } else {
-    ValidParentForm(this);
+    RaiseNoParentWindow(*this);
   }
 }
 
@@ -93,7 +94,7 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 void TWinControl::WMSetFocus(TMessage& message) {
   DefaultHandler(message);
   if (FControlState.Contains(csFocusing)) return;
-  if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+  if (IParentForm* form = ParentFormOf(this)) form->SetFocusedControl(this);
 }
 
 void TWinControl::WMKillFocus(TMessage& message) { DefaultHandler(message); }
@@ -139,8 +140,8 @@ void TWinControl::KeyPress(char16_t& key) {
 }
 
 bool TWinControl::DoKeyDown(TMessage& message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+  IParentForm* form = ParentFormOf(this);
+  if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyDown(message)) return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   WORD key = static_cast<WORD>(message.WParam);
   KeyDown(key, KeyDataToShiftState(message.LParam));
@@ -149,8 +150,8 @@ bool TWinControl::DoKeyDown(TMessage& message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
+  IParentForm* form = ParentFormOf(this);
+  if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyUp(message)) return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   WORD key = static_cast<WORD>(message.WParam);
   KeyUp(key, KeyDataToShiftState(message.LParam));
@@ -159,8 +160,9 @@ bool TWinControl::DoKeyUp(TMessage& message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+  IParentForm* form = ParentFormOf(this);
+  if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyPress(message))
+    return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   char16_t ch = static_cast<char16_t>(message.WParam);
   KeyPress(ch);
@@ -205,8 +207,8 @@ void TWinControl::CNKeyDown(TMessage& message) {
     default: break;
   }
   if (mask != 0 && Perform(CM_WANTSPECIALKEY, message.WParam, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
-    TCustomForm* form = GetParentForm(this);
-    TControl* target = form ? static_cast<TControl*>(form) : this;
+    IParentForm* form = ParentFormOf(this);
+    TControl* target = form ? form->FormControl() : this;
     if (target->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0) return;
   }
   message.Result = 0;
@@ -219,8 +221,8 @@ void TWinControl::CNKeyUp(TMessage& message) { message.Result = 0; }
 void TWinControl::CNChar(TMessage& message) {
   message.Result = 1;
   if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
-    TCustomForm* form = GetParentForm(this);
-    TControl* target = form ? static_cast<TControl*>(form) : this;
+    IParentForm* form = ParentFormOf(this);
+    TControl* target = form ? form->FormControl() : this;
     if (target->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0) return;
   }
   message.Result = 0;
@@ -230,8 +232,8 @@ void TWinControl::CNSysKeyDown(TMessage& message) { message.Result = 0; }
 
 // Alt with a character: always an accelerator of the form.
 void TWinControl::CNSysChar(TMessage& message) {
-  TCustomForm* form = GetParentForm(this);
-  TControl* target = form ? static_cast<TControl*>(form) : this;
+  IParentForm* form = ParentFormOf(this);
+  TControl* target = form ? form->FormControl() : this;
   message.Result = target->Perform(CM_DIALOGCHAR, message.WParam, message.LParam);
 }
 

@@ -1,9 +1,9 @@
 // TWinControl's message handling: routing, window notifications and the
 // changes it passes on to its children.
-#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/controls/ScreenCursor.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 
 void TWinControl::WndProc(TMessage& message) {
@@ -182,7 +182,7 @@ void TWinControl::WMSetCursor(TMessage& message) {
   TControl* control = ControlAtPos(ScreenToClient(cursor), false);
   TCursor shape = control ? control->Cursor() : Cursor();
   // The screen's cursor (an hourglass, a drag) shows over every control while it is set.
-  if (Screen && Screen->Cursor() != crDefault) shape = Screen->Cursor();
+  if (ScreenCursor() && ScreenCursor()->Cursor() != crDefault) shape = ScreenCursor()->Cursor();
   SetWindowCursor(FHandle, shape);
   message.Result = 1;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/classes/Resources.h"
 #include "platform/classes/StringLists.h"
+#include "platform/vcl/controls/ScreenCursor.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/HintWindow.h"
 
@@ -136,7 +137,7 @@ class TMonitor {
   bool FPrimary;
 };
 
-class TScreen : public TComponent {
+class TScreen : public TComponent, public IScreenCursor {
   KES_CLASS(TScreen, TComponent)
 
  public:
@@ -149,8 +150,8 @@ class TScreen : public TComponent {
   TWinControl* ActiveControl() const { return FActiveControl; }
 
   // While not crDefault, the cursor shown over every window.
-  TCursor Cursor() const { return FCursor; }
-  void SetCursor(TCursor value);
+  TCursor Cursor() const override { return FCursor; }
+  void SetCursor(TCursor value) override;
   // The program's own cursor pictures by cursor value (icons; nullptr for a
   // stock shape, which the desktop draws). The icons stay the caller's.
   HCURSOR Cursors(TCursor index) const;

@@ -30,11 +30,9 @@ TCustomForm* GetParentForm(const TControl* control) {
 
 TCustomForm* ValidParentForm(const TControl* control) {
   TCustomForm* form = GetParentForm(control);
-  if (!form) throw EInvalidOperation(u"Control '" + control->Name() + u"' has no parent window");
+  if (!form) RaiseNoParentWindow(*control);
   return form;
 }
-
-TCustomForm* ParentFormOf(const TControl* control) { return GetParentForm(control); }
 
 TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TWinControl(owner) {}
 

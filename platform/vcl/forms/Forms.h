@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/ParentForm.h"
 #include "platform/vcl/menus/Menus.h"
 
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -59,7 +60,7 @@ class TScrollingWinControl : public TWinControl {
 class TMenuBar;
 struct TMDIFrame;
 
-class TCustomForm : public TScrollingWinControl {
+class TCustomForm : public TScrollingWinControl, public IParentForm {
   KES_CLASS(TCustomForm, TScrollingWinControl)
 
  public:
@@ -85,10 +86,11 @@ class TCustomForm : public TScrollingWinControl {
 
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
-  void FocusControl(TWinControl* control);
+  TWinControl* FormControl() override { return this; }
+  void FocusControl(TWinControl* control) override;
   // Records the focused control and sends CM_EXIT/CM_ENTER along the way.
-  bool SetFocusedControl(TWinControl* control);
-  void DefocusControl(TWinControl* control, bool removing);
+  bool SetFocusedControl(TWinControl* control) override;
+  void DefocusControl(TWinControl* control, bool removing) override;
   bool CanFocus() const override;
   void SetFocus() override;
 
@@ -106,7 +108,7 @@ class TCustomForm : public TScrollingWinControl {
   void SetBorderIcons(TBorderIcons value) { FBorderIcons = value; }
   void SetFormStyle(TFormStyle value);
   TFormState FormState() const { return FFormState; }
-  bool KeyPreview() const { return FKeyPreview; }
+  bool KeyPreview() const override { return FKeyPreview; }
   void SetKeyPreview(bool value) { FKeyPreview = value; }
   bool Scaled() const { return FScaled; }
   void SetScaled(bool value) { FScaled = value; }

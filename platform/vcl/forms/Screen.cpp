@@ -24,7 +24,10 @@ TScreen::TScreen(TComponent* owner)
       FHintFont(std::make_unique<TFont>()),
       FMenuFont(std::make_unique<TFont>()),
       FIconFont(std::make_unique<TFont>()) {
-  if (!Screen) Screen = this;
+  if (!Screen) {
+    Screen = this;
+    SetScreenCursor(this);
+  }
   SetInterfaceFont(*FHintFont, 9);
   FHintFont->SetColor(clInfoText);
   SetInterfaceFont(*FMenuFont, 9);
@@ -32,7 +35,9 @@ TScreen::TScreen(TComponent* owner)
 }
 
 TScreen::~TScreen() {
-  if (Screen == this) Screen = nullptr;
+  if (Screen != this) return;
+  Screen = nullptr;
+  SetScreenCursor(nullptr);
 }
 
 void TScreen::SetCursor(TCursor value) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/classes/TypInfo.h"
-#include "platform/vcl/controls/ControlTypes.h"
+#include "platform/vcl/graphics/Cursors.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 
 const TTypeInfo* ColorTypeInfo();
