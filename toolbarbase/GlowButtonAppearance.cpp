@@ -37,13 +37,13 @@ void TGlowButtonAppearance::Assign(const TPersistent& aSource) {
   }
 #define KES_GLOW_COPY(Name, Initial) Set##Name(source->F##Name);
   KES_GLOW_COLORS(KES_GLOW_COPY)
-  BorderColorCheckedHot = source->BorderColorCheckedHot;
+  SetBorderColorCheckedHot(source->FBorderColorCheckedHot);
   KES_GLOW_GRADIENTS(KES_GLOW_COPY)
   KES_GLOW_TEXT_COLORS(KES_GLOW_COPY)
 #undef KES_GLOW_COPY
   SetSystemFont(source->FSystemFont);
-  TranspHover = source->TranspHover;
-  NoBorderDefault = source->NoBorderDefault;
+  SetTranspHover(source->FTranspHover);
+  SetNoBorderDefault(source->FNoBorderDefault);
 }
 
 void ClearGlowButtonColors(TGlowButtonAppearance* appearance) {

@@ -85,11 +85,15 @@ class TGlowButtonAppearance : public TPersistent {
 #undef KES_GLOW_GRADIENT_ACCESS
   bool SystemFont() const { return FSystemFont; }
   void SetSystemFont(bool value) { Store(FSystemFont, value); }
-  // Plain fields without notification.
-  TColor BorderColorCheckedHot = clNone;
-  TColor BorderColorFocused = TColor(0xE4AD89);
-  bool TranspHover = false;
-  bool NoBorderDefault = false;
+  // Plain values: setting them fires no OnChange.
+  TColor BorderColorCheckedHot() const { return FBorderColorCheckedHot; }
+  void SetBorderColorCheckedHot(TColor value) { FBorderColorCheckedHot = value; }
+  TColor BorderColorFocused() const { return FBorderColorFocused; }
+  void SetBorderColorFocused(TColor value) { FBorderColorFocused = value; }
+  bool TranspHover() const { return FTranspHover; }
+  void SetTranspHover(bool value) { FTranspHover = value; }
+  bool NoBorderDefault() const { return FNoBorderDefault; }
+  void SetNoBorderDefault(bool value) { FNoBorderDefault = value; }
 
   TNotifyEvent OnChange;
 
@@ -107,6 +111,10 @@ class TGlowButtonAppearance : public TPersistent {
   KES_GLOW_GRADIENTS(KES_GLOW_GRADIENT_FIELD)
 #undef KES_GLOW_GRADIENT_FIELD
   bool FSystemFont = true;
+  TColor FBorderColorCheckedHot = clNone;
+  TColor FBorderColorFocused = TColor(0xE4AD89);
+  bool FTranspHover = false;
+  bool FNoBorderDefault = false;
 };
 
 // Switches the borders and the normal, down, hot and disabled fills off through

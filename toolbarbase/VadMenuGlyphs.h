@@ -63,7 +63,8 @@ class TButtonAppearance : public TPersistent {
   // Setting it names the caption font after the system's again (no event).
   void SetUseSystemFont(bool value);
   enum TGlyphPosition : uint8_t { gpLeft, gpRight };
-  TGlyphPosition FGlyphPosition = gpLeft;
+  TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
+  void SetGlyphPosition(TGlyphPosition value) { FGlyphPosition = value; }
   TNotifyEvent OnChange;
 
  private:
@@ -73,6 +74,7 @@ class TButtonAppearance : public TPersistent {
 
   TColor FColors[ciCount];
   TGradientDirection FGradientDirection = gdVertical;
+  TGlyphPosition FGlyphPosition = gpLeft;
   std::unique_ptr<TFont> FCaptionFont;
   bool FUseSystemFont = true;
 };

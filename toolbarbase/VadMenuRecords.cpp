@@ -42,22 +42,22 @@ TColor TGradientBar::GetColor(int index) const {
 void TGradientBar::SetColor(int index, TColor value) { Pick(index, FColor, FColorTo) = value; }
 
 TColor TMarkedBar::CheckColor(int index) const {
-  TColor first = Marks.CheckColor, second = Marks.CheckColorTo;
+  TColor first = FMarks.CheckColor, second = FMarks.CheckColorTo;
   return Pick(index, first, second);
 }
 
 void TMarkedBar::SetCheckColor(int index, TColor value) {
-  Pick(index, Marks.CheckColor, Marks.CheckColorTo) = value;
+  Pick(index, FMarks.CheckColor, FMarks.CheckColorTo) = value;
   Changed(false);
 }
 
 TColor TMarkedBar::RadioColor(int index) const {
-  TColor first = Marks.RadioColor, second = Marks.RadioColorTo;
+  TColor first = FMarks.RadioColor, second = FMarks.RadioColorTo;
   return Pick(index, first, second);
 }
 
 void TMarkedBar::SetRadioColor(int index, TColor value) {
-  Pick(index, Marks.RadioColor, Marks.RadioColorTo) = value;
+  Pick(index, FMarks.RadioColor, FMarks.RadioColorTo) = value;
   Changed(false);
 }
 
@@ -72,9 +72,9 @@ void TIconBar::Assign(const TPersistent& aSource) {
     TGradientBar::Assign(aSource);
     return;
   }
-  Marks = source->Marks;
+  SetMarks(source->Marks());
   SetSize(source->FSize);
-  SeparatorColor = source->SeparatorColor;
+  FSeparatorColor = source->FSeparatorColor;
 }
 
 // The screen's menu font in the window text colour; the notes font 2 points smaller.
@@ -97,20 +97,20 @@ void TSelectedItem::Assign(const TPersistent& aSource) {
     TGradientBar::Assign(aSource);
     return;
   }
-  ColorMirror = source->ColorMirror;
-  ColorMirrorTo = source->ColorMirrorTo;
-  BorderColor = source->BorderColor;
+  FColorMirror = source->FColorMirror;
+  FColorMirrorTo = source->FColorMirrorTo;
+  FBorderColor = source->FBorderColor;
   FFont->Assign(*source->FFont);
-  UseSystemFont = source->UseSystemFont;
-  Marks = source->Marks;
+  FUseSystemFont = source->FUseSystemFont;
+  SetMarks(source->Marks());
 }
 
 void TSeparator::Assign(const TPersistent& aSource) {
   if (const auto* source = dynamic_cast<const TSeparator*>(&aSource)) {
-    Width = source->Width;
-    GradientType = source->GradientType;
-    GradientWidth = source->GradientWidth;
-    Margin = source->Margin;
+    FWidth = source->FWidth;
+    FGradientType = source->FGradientType;
+    FGradientWidth = source->FGradientWidth;
+    FMargin = source->FMargin;
   }
   TGradientBar::Assign(aSource);
 }
@@ -144,9 +144,9 @@ TBitmap* TBackground::Bitmap() {
 void TBackground::Assign(const TPersistent& aSource) {
   if (const auto* source = dynamic_cast<const TBackground*>(&aSource)) {
     SetImage(source->FImage.get());
-    OffsetX = source->OffsetX;
-    OffsetY = source->OffsetY;
-    Position = source->Position;
+    FOffsetX = source->FOffsetX;
+    FOffsetY = source->FOffsetY;
+    FPosition = source->FPosition;
   }
   TGradientBar::Assign(aSource);
 }
@@ -156,24 +156,24 @@ void TBackground::CalcPicturePosition(const TRect& r, TSize pictureSize, int& x,
   y = r.Top;
   if (pictureSize.cx <= 0 || pictureSize.cy <= 0) return;
   const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  switch (Position) {
+  switch (FPosition) {
     case bpTopLeft:
-    case bpBottomLeft: x += OffsetX; break;
+    case bpBottomLeft: x += FOffsetX; break;
     case bpTopRight:
-    case bpBottomRight: x += w + OffsetX - pictureSize.cx; break;
+    case bpBottomRight: x += w + FOffsetX - pictureSize.cx; break;
     case bpTopCenter:
     case bpBottomCenter:
-    case bpCenter: x += (w - pictureSize.cx) / 2 + OffsetX; break;
+    case bpCenter: x += (w - pictureSize.cx) / 2 + FOffsetX; break;
     default: break;
   }
-  switch (Position) {
+  switch (FPosition) {
     case bpTopLeft:
     case bpTopRight:
-    case bpTopCenter: y += OffsetY; break;
+    case bpTopCenter: y += FOffsetY; break;
     case bpBottomLeft:
     case bpBottomRight:
-    case bpBottomCenter: y += h + OffsetY - pictureSize.cy; break;
-    case bpCenter: y += (h - pictureSize.cy) / 2 + OffsetY; break;
+    case bpBottomCenter: y += h + FOffsetY - pictureSize.cy; break;
+    case bpCenter: y += (h - pictureSize.cy) / 2 + FOffsetY; break;
     default: break;
   }
 }

@@ -92,12 +92,16 @@ class TMarkedBar : public TGradientBar {
 
  public:
   TMarkedBar(TColor color, TColor colorTo, TGradientDirection direction, TColor markColor)
-      : TGradientBar(color, colorTo, direction), Marks{markColor, clNone, TColor(0x6F4B4B), gdVertical, markColor} {}
+      : TGradientBar(color, colorTo, direction), FMarks{markColor, clNone, TColor(0x6F4B4B), gdVertical, markColor} {}
   TColor CheckColor(int index) const;
   void SetCheckColor(int index, TColor value);
   TColor RadioColor(int index) const;
   void SetRadioColor(int index, TColor value);
-  TMarkColours Marks;
+  const TMarkColours& Marks() const { return FMarks; }
+  void SetMarks(const TMarkColours& value) { FMarks = value; }
+
+ private:
+  TMarkColours FMarks;
 };
 
 class TIconBar : public TMarkedBar {
@@ -109,10 +113,12 @@ class TIconBar : public TMarkedBar {
   int Size() const { return FSize; }
   // Never narrower than 16.
   void SetSize(int value);
-  TColor SeparatorColor = clNone;
+  TColor SeparatorColor() const { return FSeparatorColor; }
+  void SetSeparatorColor(TColor value) { FSeparatorColor = value; }
 
  private:
   int FSize = 24;
+  TColor FSeparatorColor = clNone;
 };
 
 // The highlighted item: a mirror pair, a border and its fonts.
@@ -125,11 +131,19 @@ class TSelectedItem : public TMarkedBar {
   void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
   TFont* NotesFont() const { return FNotesFont.get(); }
-  TColor ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = TColor(0x6F4B4B);
-  bool UseSystemFont = true;
+  TColor ColorMirror() const { return FColorMirror; }
+  void SetColorMirror(TColor value) { FColorMirror = value; }
+  TColor ColorMirrorTo() const { return FColorMirrorTo; }
+  void SetColorMirrorTo(TColor value) { FColorMirrorTo = value; }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor value) { FBorderColor = value; }
+  bool UseSystemFont() const { return FUseSystemFont; }
+  void SetUseSystemFont(bool value) { FUseSystemFont = value; }
 
  private:
   std::unique_ptr<TFont> FFont, FNotesFont;
+  TColor FColorMirror = clNone, FColorMirrorTo = clNone, FBorderColor = TColor(0x6F4B4B);
+  bool FUseSystemFont = true;
 };
 
 class TSeparator : public TGradientBar {
@@ -138,10 +152,20 @@ class TSeparator : public TGradientBar {
  public:
   TSeparator() : TGradientBar(TColor(0x8F6D6E), clNone, gdHorizontal) {}
   void Assign(const TPersistent& source) override;
-  int Width = 1;
-  TGradientType GradientType = gtBoth;
-  int GradientWidth = 0;
-  int Margin = 2;
+  int Width() const { return FWidth; }
+  void SetWidth(int value) { FWidth = value; }
+  TGradientType GradientType() const { return FGradientType; }
+  void SetGradientType(TGradientType value) { FGradientType = value; }
+  int GradientWidth() const { return FGradientWidth; }
+  void SetGradientWidth(int value) { FGradientWidth = value; }
+  int Margin() const { return FMargin; }
+  void SetMargin(int value) { FMargin = value; }
+
+ private:
+  int FWidth = 1;
+  TGradientType FGradientType = gtBoth;
+  int FGradientWidth = 0;
+  int FMargin = 2;
 };
 
 class TBackground : public TGradientBar {
@@ -162,10 +186,20 @@ class TBackground : public TGradientBar {
   int PictureStamp() const { return FStamp; }
   // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
   void CalcPicturePosition(const TRect& r, TSize pictureSize, int& x, int& y) const;
-  TBackgroundPosition Position = bpCenter;
-  int OffsetX = 0, OffsetY = 0, MarginX = 0, MarginY = 0;
+  TBackgroundPosition Position() const { return FPosition; }
+  void SetPosition(TBackgroundPosition value) { FPosition = value; }
+  int OffsetX() const { return FOffsetX; }
+  void SetOffsetX(int value) { FOffsetX = value; }
+  int OffsetY() const { return FOffsetY; }
+  void SetOffsetY(int value) { FOffsetY = value; }
+  int MarginX() const { return FMarginX; }
+  void SetMarginX(int value) { FMarginX = value; }
+  int MarginY() const { return FMarginY; }
+  void SetMarginY(int value) { FMarginY = value; }
 
  private:
+  TBackgroundPosition FPosition = bpCenter;
+  int FOffsetX = 0, FOffsetY = 0, FMarginX = 0, FMarginY = 0;
   std::unique_ptr<TPicture> FImage;
   std::unique_ptr<TBitmap> FBitmap;
   int FStamp = 0;

@@ -32,14 +32,14 @@ void TRootItem::Assign(const TPersistent& aSource) {
   FUseSystemFont = source->FUseSystemFont;
   FSelected[0] = source->FSelected[0];
   FSelected[1] = source->FSelected[1];
-  SelectedGradientDirection = source->SelectedGradientDirection;
-  SelectedBorderColor = source->SelectedBorderColor;
-  SelectedTextColor = source->SelectedTextColor;
+  FSelectedGradientDirection = source->FSelectedGradientDirection;
+  FSelectedBorderColor = source->FSelectedBorderColor;
+  FSelectedTextColor = source->FSelectedTextColor;
   FHover[0] = source->FHover[0];
   FHover[1] = source->FHover[1];
-  HoverGradientDirection = source->HoverGradientDirection;
-  HoverBorderColor = source->HoverBorderColor;
-  HoverTextColor = source->HoverTextColor;
+  FHoverGradientDirection = source->FHoverGradientDirection;
+  FHoverBorderColor = source->FHoverBorderColor;
+  FHoverTextColor = source->FHoverTextColor;
   FSelected[2] = source->FSelected[2];
   FSelected[3] = source->FSelected[3];
 }
@@ -87,7 +87,7 @@ void TCustomVadMenuStyler::Assign(const TPersistent& aSource) {
   FSideBar->Assign(*source->FSideBar);
   FFont->Assign(*source->FFont);
   FNotesFont->Assign(*source->FNotesFont);
-  UseSystemFont = source->UseSystemFont;
+  FUseSystemFont = source->FUseSystemFont;
 }
 
 void TCustomVadMenuStyler::Store(TPersistent& own, const TPersistent& value, bool rebuild) {
@@ -101,7 +101,7 @@ void TCustomVadMenuStyler::SetAntiAlias(TAntiAlias value) {
 }
 
 void TCustomVadMenuStyler::SetUseSystemFont(bool value) {
-  UseSystemFont = value;
+  FUseSystemFont = value;
   menus::RefreshStyledMenu(FMenu, true);
 }
 

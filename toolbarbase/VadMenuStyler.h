@@ -30,9 +30,18 @@ class TRootItem : public menus::TGradientBar {
     Quad(FHover, index) = value;
     Changed(true);
   }
-  TColor SelectedBorderColor = TColor(0x947C7C), SelectedTextColor = clWindowText;
-  TColor HoverBorderColor = TColor(0x6F4B4B), HoverTextColor = clWindowText;
-  menus::TGradientDirection SelectedGradientDirection = menus::gdVertical, HoverGradientDirection = menus::gdVertical;
+  TColor SelectedBorderColor() const { return FSelectedBorderColor; }
+  void SetSelectedBorderColor(TColor value) { FSelectedBorderColor = value; }
+  TColor SelectedTextColor() const { return FSelectedTextColor; }
+  void SetSelectedTextColor(TColor value) { FSelectedTextColor = value; }
+  TColor HoverBorderColor() const { return FHoverBorderColor; }
+  void SetHoverBorderColor(TColor value) { FHoverBorderColor = value; }
+  TColor HoverTextColor() const { return FHoverTextColor; }
+  void SetHoverTextColor(TColor value) { FHoverTextColor = value; }
+  menus::TGradientDirection SelectedGradientDirection() const { return FSelectedGradientDirection; }
+  void SetSelectedGradientDirection(menus::TGradientDirection value) { FSelectedGradientDirection = value; }
+  menus::TGradientDirection HoverGradientDirection() const { return FHoverGradientDirection; }
+  void SetHoverGradientDirection(menus::TGradientDirection value) { FHoverGradientDirection = value; }
   TFont* Font() const { return FFont.get(); }
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool value) {
@@ -50,6 +59,9 @@ class TRootItem : public menus::TGradientBar {
   bool FUseSystemFont = true;
   TColor FSelected[4] = {TColor(0xF2E8E8), TColor(0xCDB8B9), clNone, clNone};
   TColor FHover[4] = {TColor(0xCFF6FF), TColor(0x9DD8FF), clNone, clNone};
+  TColor FSelectedBorderColor = TColor(0x947C7C), FSelectedTextColor = clWindowText;
+  TColor FHoverBorderColor = TColor(0x6F4B4B), FHoverTextColor = clWindowText;
+  menus::TGradientDirection FSelectedGradientDirection = menus::gdVertical, FHoverGradientDirection = menus::gdVertical;
 };
 
 class TCustomVadMenuStyler : public TComponent {
@@ -75,6 +87,7 @@ class TCustomVadMenuStyler : public TComponent {
   void SetNotesFont(const TFont& value) { Store(*FNotesFont, value, true); }
   TAntiAlias AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias value);
+  bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool value);
   // The menu this styler paints (set by the menu that takes it); its records refresh it.
   TComponent* Menu() const { return FMenu; }
@@ -91,9 +104,9 @@ class TCustomVadMenuStyler : public TComponent {
   // Item and note fonts of popup items; the screen's menu font while UseSystemFont is set.
   TFont* Font() const { return FFont.get(); }
   TFont* NotesFont() const { return FNotesFont.get(); }
-  bool UseSystemFont = true;
   // Not copied by Assign.
-  TColor MenuBorderColor = TColor(0x7C7C94);
+  TColor MenuBorderColor() const { return FMenuBorderColor; }
+  void SetMenuBorderColor(TColor value) { FMenuBorderColor = value; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -114,6 +127,8 @@ class TCustomVadMenuStyler : public TComponent {
   std::unique_ptr<menus::TButtonAppearance> FButtonAppearance;
   std::unique_ptr<TBitmap> FBackgroundBitmap;
   mutable int FBackgroundBitmapStamp = -1;
+  bool FUseSystemFont = true;
+  TColor FMenuBorderColor = TColor(0x7C7C94);
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {

@@ -149,8 +149,11 @@ class TTabGroupItem : public TCollectionItem {
   void SetGroupObject(void* value) { FObject = value; }
   int Tag() const { return FTag; }
   void SetTag(int value) { FTag = value; }
-  int TabExtraXMargin = 0;
-  int TabCurrentExtraXMargin = 0;
+  // The pager's share of spare width for each tab of the group, and how much of it fits now.
+  int TabExtraXMargin() const { return FTabExtraXMargin; }
+  void SetTabExtraXMargin(int value) { FTabExtraXMargin = value; }
+  int TabCurrentExtraXMargin() const { return FTabCurrentExtraXMargin; }
+  void SetTabCurrentExtraXMargin(int value) { FTabCurrentExtraXMargin = value; }
 
  private:
   template <class T>
@@ -171,6 +174,8 @@ class TTabGroupItem : public TCollectionItem {
   TAlignment FCaptionAlignment = taLeftJustify;
   void* FObject = nullptr;
   int FTag = 0;
+  int FTabExtraXMargin = 0;
+  int FTabCurrentExtraXMargin = 0;
 };
 
 class TTabGroups : public TCollection {

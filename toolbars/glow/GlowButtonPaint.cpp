@@ -87,7 +87,8 @@ void TVadCustomGlowButton::ChooseColours(TGlowPaint& p) {
       p.Highlighted = true;
     } else if (FState == gbsExclusive || checkDown) {
       Apply(p, CheckedColours(a));
-      if (FMouseInControl && a.BorderColorCheckedHot != clNone && !FMouseDown) p.BorderColor = a.BorderColorCheckedHot;
+      if (FMouseInControl && a.BorderColorCheckedHot() != clNone && !FMouseDown)
+        p.BorderColor = a.BorderColorCheckedHot();
       const bool timerBlend =
           FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex < 1 || FState == gbsDown)));
       if (timerBlend || (checkDown && FMouseInControl)) BlendFills(p, DownColours(a), FStepPush);
@@ -165,7 +166,7 @@ void TVadCustomGlowButton::Paint() {
     ~TClear() { Flag = false; }
   } clear{FPainting};
   const TRect client = ClientRect();
-  if (FTransparent && (FAppearance->TranspHover || !FMouseInControl || FStaticButton)) PaintTransparentParent(client);
+  if (FTransparent && (FAppearance->TranspHover() || !FMouseInControl || FStaticButton)) PaintTransparentParent(client);
   NormaliseState();
   TGlowPaint p;
   p.Control = this;
@@ -194,7 +195,7 @@ void TVadCustomGlowButton::Paint() {
   p.Font = &font;
   p.NotesFont = FNotesFont.get();
   p.Notes = FNotes.get();
-  p.BorderColorFocused = a.BorderColorFocused;
+  p.BorderColorFocused = a.BorderColorFocused();
   p.DefaultCaptionDrawing = FDefaultCaptionDrawing;
   p.DefaultPicDrawing = FDefaultPicDrawing;
   p.Layout = FLayout;
@@ -215,11 +216,11 @@ void TVadCustomGlowButton::Paint() {
   p.Trimming = FTrimming;
   p.Checked = FDownChecked;
   p.DroppedDown = FDroppedDown;
-  p.TranspHover = a.TranspHover && FTransparent;
+  p.TranspHover = a.TranspHover() && FTransparent;
   p.OnGlassQAT = FInternalIsOnGlassQAT;
   p.MarginHorz = FMarginHorz;
   p.MarginVert = FMarginVert;
-  p.NoBorderDefault = a.NoBorderDefault;
+  p.NoBorderDefault = a.NoBorderDefault();
   p.AlwaysShowAccel = FAlwaysShowAccel;
   if (FAutoSize && (FButtonSizeState == bsGlyph || FButtonSizeState == bsLabel)) {
     p.GlyphSize = TSize{16, 16};

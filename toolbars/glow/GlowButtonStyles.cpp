@@ -156,7 +156,7 @@ void FlatStyleExtras(TVadCustomGlowButton& b, A& a, TVadStyle style) {
                       white ? TStateRow{C(0xFFFFFF), kNo, C(0xFFFFFF), kNo, C(0xD4D4D4)}
                             : TStateRow{C(0xB2B2B2), kNo, C(0xB2B2B2), kNo, C(0x444444)},
                       false);
-      a.BorderColorCheckedHot = C(0xE3BDA3);
+      a.SetBorderColorCheckedHot(C(0xE3BDA3));
       const TColor text = white ? C(0x505050) : C(0x424242);
       b.Font()->SetColor(text);
       a.SetTextColorChecked(text);
@@ -184,9 +184,9 @@ void TVadCustomGlowButton::SetComponentStyle(TVadStyle style) {
   a.SetTextColorHot(clBlack);
   a.SetTextColorDown(clBlack);
   const int s = style;
-  a.TranspHover = (s >= 13 && s <= 15) || (s >= 17 && s <= 19) || (s >= 21 && s <= 23);
+  a.SetTranspHover((s >= 13 && s <= 15) || (s >= 17 && s <= 19) || (s >= 21 && s <= 23));
   FCompStyle = style;
-  a.BorderColorCheckedHot = clNone;
+  a.SetBorderColorCheckedHot(clNone);
   SetRounded(style != tsCustom && s < 16);
   if (style != tsCustom) {
     // The terminal style keeps every gradient kind.

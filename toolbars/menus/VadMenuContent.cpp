@@ -51,8 +51,8 @@ void DrawBarHighlight(TCanvas& canvas, const TRootItem& root, TOwnerDrawState st
   if (state.Contains(odSelected) || state.Contains(odHotLight)) {
     const bool selected = state.Contains(odSelected);
     auto colour = [&](int i) { return selected ? root.SelectedColor(i) : root.HoverColor(i); };
-    DrawMenuMirrorBox(canvas, r, true, selected ? root.SelectedBorderColor : root.HoverBorderColor,
-                      selected ? root.SelectedGradientDirection : root.HoverGradientDirection, colour(3), colour(2),
+    DrawMenuMirrorBox(canvas, r, true, selected ? root.SelectedBorderColor() : root.HoverBorderColor(),
+                      selected ? root.SelectedGradientDirection() : root.HoverGradientDirection(), colour(3), colour(2),
                       colour(1), colour(0));
     if (selected && item.Count() > 0) {
       canvas.Pen()->SetColor(lineColor);
@@ -84,13 +84,13 @@ TRect CentredIn(const TRect& g, int w, int h) {
 void DrawMenuCheckGlyph(TCanvas& canvas, const TCustomVadMenuStyler& s, const TMenuItem& item, TOwnerDrawState state,
                         const TRect& g) {
   const bool selected = state.Contains(odSelected);
-  const TMarkColours& marks = selected ? s.SelectedItem()->Marks : s.IconBar()->Marks;
+  const TMarkColours& marks = selected ? s.SelectedItem()->Marks() : s.IconBar()->Marks();
   const bool fill = !state.Contains(odDisabled);
   if (item.RadioItem())
     DrawMenuBox(canvas, g, fill, marks.RadioBorder, marks.RadioGradientDirection, marks.RadioColorTo, marks.RadioColor);
   else
     DrawMenuBox(canvas, g, fill, marks.CheckBorder, marks.CheckGradientDirection, marks.CheckColorTo, marks.CheckColor);
-  if (selected) DrawMenuBox(canvas, g, false, s.SelectedItem()->BorderColor, gdVertical, clNone, clNone);
+  if (selected) DrawMenuBox(canvas, g, false, s.SelectedItem()->BorderColor(), gdVertical, clNone, clNone);
   TBitmap* glyph = item.RadioItem() ? s.Glyphs()->Radio() : s.Glyphs()->Check();
   const TRect at = CentredIn(g, glyph->Width(), glyph->Height());
   canvas.Draw(at.Left, at.Top, glyph);
@@ -103,7 +103,7 @@ void DrawPicture(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, TOwnerDrawSta
   const bool hasImage = HasImage(list, item.ImageIndex());
   const bool hasBitmap = !hasImage && item.HasBitmap() && !item.Bitmap()->Empty();
   if (item.Checked() && (hasImage || hasBitmap)) {
-    const TMarkColours& marks = state.Contains(odSelected) ? s.SelectedItem()->Marks : s.IconBar()->Marks;
+    const TMarkColours& marks = state.Contains(odSelected) ? s.SelectedItem()->Marks() : s.IconBar()->Marks();
     DrawMenuBox(canvas, g, !state.Contains(odDisabled), marks.CheckBorder, marks.CheckGradientDirection,
                 marks.CheckColorTo, marks.CheckColor);
   }
@@ -147,8 +147,8 @@ void DrawMenuItemContent(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, TOwne
     DrawBarHighlight(canvas, *s.RootItem(), state, r, item, s.Background()->Color(), menu);
   } else if (state.Contains(odSelected)) {
     const TSelectedItem& sel = *s.SelectedItem();
-    DrawMenuMirrorBox(canvas, r, true, sel.BorderColor, sel.GradientDirection(), sel.ColorMirrorTo, sel.ColorMirror,
-                      sel.ColorTo(), sel.Color());
+    DrawMenuMirrorBox(canvas, r, true, sel.BorderColor(), sel.GradientDirection(), sel.ColorMirrorTo(),
+                      sel.ColorMirror(), sel.ColorTo(), sel.Color());
   }
   const TPopupAlignment align = AlignmentOf(item, bar);
   const TRect g = SquareGlyphCell(r, s.IconBar()->Size());

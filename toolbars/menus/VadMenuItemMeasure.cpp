@@ -22,9 +22,9 @@ TSize CalcText(TCanvas& canvas, const String& text) {
 void SelectItemFont(TCanvas& canvas, const TCustomVadMenuStyler& s, bool bar) {
   if (bar) {
     if (!s.RootItem()->UseSystemFont()) canvas.SetFont(s.RootItem()->Font());
-  } else if (!s.UseSystemFont) {
+  } else if (!s.UseSystemFont()) {
     canvas.SetFont(s.Font());
-  } else if (!s.SelectedItem()->UseSystemFont) {
+  } else if (!s.SelectedItem()->UseSystemFont()) {
     canvas.SetFont(s.SelectedItem()->Font());
   }
 }
@@ -104,7 +104,7 @@ void MeasureMenuItem(TMenuItem& item, TCanvas& canvas, int& width, int& height) 
   const bool bar = IsMenuBarItem(item);
   if (bar) StartAsMenuBarButton(width, height);
   if (item.IsLine()) {
-    height = s.Separator()->Width + 2;
+    height = s.Separator()->Width() + 2;
     width = -2;
     return;
   }

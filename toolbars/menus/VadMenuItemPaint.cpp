@@ -35,8 +35,8 @@ void DrawIconBar(TCanvas& canvas, const TCustomVadMenuStyler& s, const TRect& r,
   const TIconBar& bar = *s.IconBar();
   const TRect column = Rect(r.Left, bounds.Top, r.Left + bar.Size(), bounds.Bottom);
   FillMenuGradientPart(canvas, column, bar.GradientDirection(), bar.ColorTo(), bar.Color(), r);
-  if (bar.SeparatorColor == clNone) return;
-  canvas.Pen()->SetColor(bar.SeparatorColor);
+  if (bar.SeparatorColor() == clNone) return;
+  canvas.Pen()->SetColor(bar.SeparatorColor());
   canvas.MoveTo(column.Right - 1, r.Top);
   canvas.LineTo(column.Right - 1, r.Bottom);
 }
@@ -59,9 +59,9 @@ void DrawBackground(TCanvas& canvas, const TCustomVadMenuStyler& s, const TRect&
   TBackground& back = *s.Background();
   const int left = r.Left + s.IconBar()->Size();
   TRect d = Rect(left, r.Top, r.Right, r.Bottom);
-  if (back.MarginX > 0 || back.MarginY > 0) {
+  if (back.MarginX() > 0 || back.MarginY() > 0) {
     FillMenuGradient(canvas, d, gdVertical, clNone, back.Color());
-    d = Rect(d.Left + back.MarginX, d.Top + back.MarginY, d.Right - back.MarginX, d.Bottom - back.MarginY);
+    d = Rect(d.Left + back.MarginX(), d.Top + back.MarginY(), d.Right - back.MarginX(), d.Bottom - back.MarginY());
   }
   const TRect area = Rect(left, bounds.Top, r.Right, bounds.Bottom);
   FillMenuGradientPart(canvas, area, back.GradientDirection(), back.ColorTo(), back.Color(), d);
@@ -72,8 +72,8 @@ void DrawMenuSeparator(TCanvas& canvas, const TCustomVadMenuStyler& s, TRect r) 
   const TSeparator& line = *s.Separator();
   r.Left += s.IconBar()->Size();
   const int y = r.Top + r.Height() / 2;
-  const TRect band = Rect(r.Left, y - line.Width / 2, r.Right, y + (line.Width + 1) / 2);
-  DrawMenuGradientLine(canvas, band, line.Margin, line.GradientWidth, line.GradientType, line.GradientDirection(),
+  const TRect band = Rect(r.Left, y - line.Width() / 2, r.Right, y + (line.Width() + 1) / 2);
+  DrawMenuGradientLine(canvas, band, line.Margin(), line.GradientWidth(), line.GradientType(), line.GradientDirection(),
                        line.ColorTo(), line.Color());
 }
 

@@ -15,12 +15,13 @@ void SelectTextFont(TCanvas& canvas, const TCustomVadMenuStyler& s, TOwnerDrawSt
   if (bar) {
     const TRootItem& root = *s.RootItem();
     canvas.SetFont(root.UseSystemFont() ? Screen->MenuFont() : root.Font());
-    if (selected && root.SelectedTextColor != clNone) canvas.Font()->SetColor(root.SelectedTextColor);
-    else if (state.Contains(odHotLight) && root.HoverTextColor != clNone) canvas.Font()->SetColor(root.HoverTextColor);
+    if (selected && root.SelectedTextColor() != clNone) canvas.Font()->SetColor(root.SelectedTextColor());
+    else if (state.Contains(odHotLight) && root.HoverTextColor() != clNone)
+      canvas.Font()->SetColor(root.HoverTextColor());
   } else if (!selected) {
-    canvas.SetFont(s.UseSystemFont ? Screen->MenuFont() : s.Font());
+    canvas.SetFont(s.UseSystemFont() ? Screen->MenuFont() : s.Font());
   } else {
-    canvas.SetFont(s.SelectedItem()->UseSystemFont ? Screen->MenuFont() : s.SelectedItem()->Font());
+    canvas.SetFont(s.SelectedItem()->UseSystemFont() ? Screen->MenuFont() : s.SelectedItem()->Font());
   }
   if (!state.Contains(odDefault)) return;
   TFontStyles style = canvas.Font()->Style();

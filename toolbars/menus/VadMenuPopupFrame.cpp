@@ -87,7 +87,7 @@ void DrawPopupFrame(TMenuItem& item, TCanvas& canvas) {
   // Every level is framed at the region's edge. The platform's sub-menu windows are as wide as their
   // items, so a frame 17 pixels further in would cross the items, and one at the window's edge is cut away.
   const TRect f = Rect(1, 1, r.Width() - 1 - kStrip, r.Height() - 1);
-  frame.Brush()->SetColor(s.MenuBorderColor);
+  frame.Brush()->SetColor(s.MenuBorderColor());
   frame.FrameRect(f);
   if (level == 1) OpenTowardsBarItem(frame, item, r, s.Background()->Color());
   frame.Brush()->SetColor(s.Background()->Color());

@@ -41,7 +41,7 @@ bool IsInFirstVisibleDropDown(const TMenuItem& item) {
 }
 
 bool IsPictureAtBottom(const TBackground& image) {
-  return image.Position == bpBottomLeft || image.Position == bpBottomRight || image.Position == bpBottomCenter;
+  return image.Position() == bpBottomLeft || image.Position() == bpBottomRight || image.Position() == bpBottomCenter;
 }
 
 void DrawSideBarCaption(TCanvas& canvas, const TSideBar& bar, TBackground& image, const TRect& sb) {
@@ -132,13 +132,14 @@ void DrawSideBar(TCanvas& canvas, const TCustomVadMenuStyler& s, const TRect& bo
 }
 
 void DrawMenuBackground(TCanvas& canvas, const TRect& r, TBackground& back, bool transparent) {
-  const TRect area = Rect(r.Left + back.MarginX, r.Top + back.MarginY, r.Right - back.MarginX, r.Bottom - back.MarginY);
+  const TRect area =
+      Rect(r.Left + back.MarginX(), r.Top + back.MarginY(), r.Right - back.MarginX(), r.Bottom - back.MarginY());
   if (area.Width() <= 0 || area.Height() <= 0) return;
   TBitmap& bitmap = *back.Bitmap();
   bitmap.SetSize(area.Width(), area.Height());
   TPicture* picture = back.HasPicture() ? back.Image() : nullptr;
   const bool covers =
-      picture && (back.Position == bpTiled || back.Position == bpStretched) && !picture->Graphic()->Transparent();
+      picture && (back.Position() == bpTiled || back.Position() == bpStretched) && !picture->Graphic()->Transparent();
   // An opaque cache would otherwise keep the blank bitmap around the picture.
   if (transparent || !covers)
     FillMenuGradient(*bitmap.Canvas(), Rect(0, 0, area.Width(), area.Height()), back.GradientDirection(),
@@ -146,13 +147,13 @@ void DrawMenuBackground(TCanvas& canvas, const TRect& r, TBackground& back, bool
   if (picture) {
     TCanvas& c = *bitmap.Canvas();
     const int w = picture->Width(), h = picture->Height();
-    if (back.Position == bpTiled) {
+    if (back.Position() == bpTiled) {
       for (int y = 0; w > 0 && h > 0 && y < area.Height(); y += h)
         for (int x = 0; x < area.Width(); x += w) c.Draw(x, y, picture->Graphic());
-    } else if (back.Position == bpStretched) {
+    } else if (back.Position() == bpStretched) {
       c.StretchDraw(Rect(0, 0, area.Width(), area.Height()), picture->Graphic());
-    } else if (back.Position == bpXY) {
-      c.Draw(back.OffsetX, back.OffsetY, picture->Graphic());
+    } else if (back.Position() == bpXY) {
+      c.Draw(back.OffsetX(), back.OffsetY(), picture->Graphic());
     } else {
       int x = 0, y = 0;
       back.CalcPicturePosition(Rect(0, 0, area.Width(), area.Height()), TSize{w, h}, x, y);

@@ -99,7 +99,8 @@ void TVadToolBarPager::ResetTabFitting() {
 void TVadToolBarPager::ComputeGroupMargins() {
   for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
     TTabGroupItem* item = FData->FTabGroups->Items(g);
-    item->TabExtraXMargin = item->TabCurrentExtraXMargin = 0;
+    item->SetTabExtraXMargin(0);
+    item->SetTabCurrentExtraXMargin(0);
     if (Designing()) continue;
     const TRect r = GetTabGroupRect(g);
     if (r.Left == -1 && r.Right == -1) continue;
@@ -110,7 +111,8 @@ void TVadToolBarPager::ComputeGroupMargins() {
     const int shortfall = needed - r.Width();
     if (shortfall <= 0) continue;
     const int even = shortfall + shortfall % 2;
-    item->TabExtraXMargin = item->TabCurrentExtraXMargin = even / GroupTabCount(g) / 2;
+    item->SetTabExtraXMargin(even / GroupTabCount(g) / 2);
+    item->SetTabCurrentExtraXMargin(item->TabExtraXMargin());
   }
 }
 
@@ -199,8 +201,8 @@ void TVadToolBarPager::ShrinkTabs(int width) {
     any = false;
     for (int g = 0; g < FData->FTabGroups->Count() && !fits(); ++g) {
       TTabGroupItem* item = FData->FTabGroups->Items(g);
-      if (item->TabCurrentExtraXMargin <= 0) continue;
-      --item->TabCurrentExtraXMargin;
+      if (item->TabCurrentExtraXMargin() <= 0) continue;
+      item->SetTabCurrentExtraXMargin(item->TabCurrentExtraXMargin() - 1);
       any = true;
     }
   }
@@ -290,11 +292,18 @@ void TVadToolBarPager::GrowTabs(int width) {
     ArrangeTabs();
   };
   growPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin);
+  auto growGroup = [&](TTabGroupItem& item) {
+    if (item.TabCurrentExtraXMargin() >= item.TabExtraXMargin()) return false;
+    item.SetTabCurrentExtraXMargin(item.TabCurrentExtraXMargin() + 1);
+    if (fits()) return true;
+    item.SetTabCurrentExtraXMargin(item.TabCurrentExtraXMargin() - 1);
+    return false;
+  };
   for (bool grew = true; grew;) {
     grew = false;
     for (int g = 0; g < FData->FTabGroups->Count(); ++g) {
       TTabGroupItem* item = FData->FTabGroups->Items(g);
-      grew = grow(item->TabCurrentExtraXMargin, item->TabExtraXMargin) || grew;
+      grew = growGroup(*item) || grew;
     }
   }
   ArrangeTabs();

@@ -88,7 +88,7 @@ int TVadToolBarPager::TabWidthOf(const TVadPage* page) const {
   const int group = PageTabGroup(IndexOfPage(const_cast<TVadPage*>(page)));
   if (group < 0) return page->TabClientWidth() + FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
   return page->TabClientWidth() + FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin +
-         2 * FData->FTabGroups->Items(group)->TabCurrentExtraXMargin;
+         2 * FData->FTabGroups->Items(group)->TabCurrentExtraXMargin();
 }
 
 TRect TVadToolBarPager::TabRect(int pageIndex) const {

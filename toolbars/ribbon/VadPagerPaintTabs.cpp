@@ -268,7 +268,8 @@ void TVadToolBarPager::DrawTabContent(TCanvas* c, int pageIndex, const TRect& t,
   const int group = PageTabGroup(pageIndex);
   TRect content(t.Left + FData->FCurrentTabLeftMargin, t.Top, t.Right, t.Bottom);
   if (group >= 0)
-    content.Left = t.Left + FData->FTabGroups->Items(group)->TabCurrentExtraXMargin + FData->FCurrentGroupTabLeftMargin;
+    content.Left =
+        t.Left + FData->FTabGroups->Items(group)->TabCurrentExtraXMargin() + FData->FCurrentGroupTabLeftMargin;
   TCustomImageList* images = TabImagesOf(page);
   if (images && page->ImageIndex() >= 0) {
     const bool enabled = page->TabEnabled() || images == FData->FDisabledImages;

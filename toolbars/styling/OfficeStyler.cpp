@@ -126,8 +126,8 @@ void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle value) {
   }
   TGlowButtonAppearance& glow = *GlowButtonAppearance();
   const int v = value;
-  glow.TranspHover = (v >= 14 && v <= 16) || (v >= 18 && v <= 20) || v >= 22;
-  glow.NoBorderDefault = (v >= 18 && v <= 20) || v >= 22;
+  glow.SetTranspHover((v >= 14 && v <= 16) || (v >= 18 && v <= 20) || v >= 22);
+  glow.SetNoBorderDefault((v >= 18 && v <= 20) || v >= 22);
   glow.SetTextColor(clNone);
   glow.SetSystemFont(true);
   CompactGlowButtonAppearance()->SetSystemFont(true);

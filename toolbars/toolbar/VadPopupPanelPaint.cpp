@@ -98,9 +98,9 @@ void TVTBPopupPanel::DrawHotBackground(const TRect& r) {
   } else {
     DrawGradient(c, s.Color(), s.ColorTo(), 40, r, s.GradientDirection() == menus::gdHorizontal);
   }
-  if (s.BorderColor == clNone) return;
+  if (s.BorderColor() == clNone) return;
   c->Brush()->SetStyle(bsClear);
-  c->Pen()->SetColor(s.BorderColor);
+  c->Pen()->SetColor(s.BorderColor());
   c->Rectangle(r);
 }
 
@@ -139,8 +139,8 @@ void TVTBPopupPanel::DrawCheck(int index, const TRect& i) {
   const TVTBMenuItem& it = *Item(index);
   if (!it.Checked || !it.Enabled || !FVadMenuStyler) return;
   const bool hot = index == FHotItem;
-  const menus::TMarkColours& marks = hot ? FVadMenuStyler->SelectedItem()->Marks : FVadMenuStyler->IconBar()->Marks;
-  const TColor border = hot ? FVadMenuStyler->SelectedItem()->BorderColor : marks.CheckBorder;
+  const menus::TMarkColours& marks = hot ? FVadMenuStyler->SelectedItem()->Marks() : FVadMenuStyler->IconBar()->Marks();
+  const TColor border = hot ? FVadMenuStyler->SelectedItem()->BorderColor() : marks.CheckBorder;
   TCanvas* c = Canvas();
   if (marks.CheckColor != clNone && marks.CheckColorTo != clNone) {
     DrawGradient(c, marks.CheckColor, marks.CheckColorTo, 16, i, true);

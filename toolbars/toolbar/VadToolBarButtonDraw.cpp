@@ -103,7 +103,7 @@ void TVadCustomToolBarButton::DrawButton(TCanvas* canvas) {
   DrawToolBarButtonFace(canvas, g, colors);
   if (FMenuSel) {
     TCustomVadMenuStyler* menu = styler ? styler->CurrentVadMenuStyler() : nullptr;
-    DrawToolBarButtonMenuFrame(canvas, g, menu ? menu->MenuBorderColor : kMenuFrameColor);
+    DrawToolBarButtonMenuFrame(canvas, g, menu ? menu->MenuBorderColor() : kMenuFrameColor);
   }
   TColor arrow = clBlack;
   if (GlassWhite(g)) colors.Text = arrow = clWhite;

@@ -112,9 +112,9 @@ bool IsHorizontal(menus::TGradientDirection d) { return d == menus::gdHorizontal
 
 TToolBarButtonColors MenuPressed(const TButtonAppearance& s, const TRootItem* r) {
   if (!r) return Pressed(s);
-  TToolBarButtonColors c =
-      Lit(r->SelectedColor(0), r->SelectedColor(1), r->SelectedBorderColor, r->SelectedTextColor, gdVertical, tbgDown);
-  c.Horizontal = IsHorizontal(r->SelectedGradientDirection);
+  TToolBarButtonColors c = Lit(r->SelectedColor(0), r->SelectedColor(1), r->SelectedBorderColor(),
+                               r->SelectedTextColor(), gdVertical, tbgDown);
+  c.Horizontal = IsHorizontal(r->SelectedGradientDirection());
   c.DropFill = r->HoverColor(0);
   c.DropFillTo = r->HoverColor(1);
   return c;
@@ -123,8 +123,8 @@ TToolBarButtonColors MenuPressed(const TButtonAppearance& s, const TRootItem* r)
 TToolBarButtonColors MenuHot(const TButtonAppearance& s, const TRootItem* r) {
   if (!r) return HotFace(s);
   TToolBarButtonColors c =
-      Lit(r->HoverColor(0), r->HoverColor(1), r->HoverBorderColor, r->HoverTextColor, gdVertical, tbgHot);
-  c.Horizontal = IsHorizontal(r->HoverGradientDirection);
+      Lit(r->HoverColor(0), r->HoverColor(1), r->HoverBorderColor(), r->HoverTextColor(), gdVertical, tbgHot);
+  c.Horizontal = IsHorizontal(r->HoverGradientDirection());
   return c;
 }
 

@@ -54,22 +54,22 @@ TEST(MenuRecords, AssignKeepsWhatThePartsLeave) {
   EXPECT_EQ(target.SelectedColor(3), clBlue);
   TSelectedItem selected, copy;
   selected.SetColor(0, clRed);
-  selected.ColorMirror = clGreen;
+  selected.SetColorMirror(clGreen);
   selected.SetRadioColor(1, clBlue);
   copy.Assign(selected);
   // The bar's own Color is not among what a selected item copies.
   EXPECT_EQ(copy.Color(), TColor(0xC2EEFF));
-  EXPECT_EQ(copy.ColorMirror, clGreen);
+  EXPECT_EQ(copy.ColorMirror(), clGreen);
   EXPECT_EQ(copy.RadioColor(1), clBlue);
   EXPECT_EQ(copy.NotesFont()->Size(), copy.Font()->Size() - 2);
   TCustomVadMenuStyler from(nullptr), to(nullptr);
-  from.MenuBorderColor = clRed;
+  from.SetMenuBorderColor(clRed);
   from.IconBar()->SetSize(40);
-  from.Separator()->Margin = 7;
+  from.Separator()->SetMargin(7);
   to.Assign(from);
-  EXPECT_EQ(to.MenuBorderColor, TColor(0x7C7C94));
+  EXPECT_EQ(to.MenuBorderColor(), TColor(0x7C7C94));
   EXPECT_EQ(to.IconBar()->Size(), 40);
-  EXPECT_EQ(to.Separator()->Margin, 7);
+  EXPECT_EQ(to.Separator()->Margin(), 7);
 }
 
 TEST(MenuRecords, BackgroundPicturePositions) {
@@ -85,10 +85,10 @@ TEST(MenuRecords, BackgroundPicturePositions) {
       {bpXY, 10, 20},
   };
   TBackground background;
-  background.OffsetX = 3;
-  background.OffsetY = 4;
+  background.SetOffsetX(3);
+  background.SetOffsetY(4);
   for (const Case& c : cases) {
-    background.Position = c.Position;
+    background.SetPosition(c.Position);
     int x = 0, y = 0;
     background.CalcPicturePosition(TRect(10, 20, 110, 220), TSize{30, 40}, x, y);
     EXPECT_EQ(x, c.X) << int(c.Position);
@@ -145,7 +145,7 @@ TEST(MenuRecords, ChangesRefreshTheServedMenuAsTheyShould) {
       {"the separator record", [&] { styler.SetSeparator(*styler.Separator()); }, Repaint},
       {"anti-aliasing", [&] { styler.SetAntiAlias(aaClearType); }, Rebuild},
       {"the notes font", [&] { styler.SetNotesFont(big); }, Rebuild},
-      {"the border colour", [&] { styler.MenuBorderColor = clRed; }, None},
+      {"the border colour", [&] { styler.SetMenuBorderColor(clRed); }, None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

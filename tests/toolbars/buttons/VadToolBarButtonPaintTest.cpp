@@ -388,10 +388,10 @@ TEST(ToolBarButtonColours, MenuButtonsTakeTheRootItemOfTheMenuStyler) {
   root.SetSelectedColor(1, TColor(0x320000));
   root.SetHoverColor(0, TColor(0x330000));
   root.SetHoverColor(1, TColor(0x340000));
-  root.SelectedBorderColor = TColor(0x350000);
-  root.HoverBorderColor = TColor(0x360000);
-  root.SelectedTextColor = TColor(0x370000);
-  root.HoverTextColor = TColor(0x380000);
+  root.SetSelectedBorderColor(TColor(0x350000));
+  root.SetHoverBorderColor(TColor(0x360000));
+  root.SetSelectedTextColor(TColor(0x370000));
+  root.SetHoverTextColor(TColor(0x380000));
   root.Font()->SetColor(TColor(0x390000));
   root.SetColor(0, TColor(0x3A0000));
   root.SetColor(1, clNone);

@@ -657,7 +657,7 @@ TEST_F(ToolBarButtonTest, TheDropDownMenuOpensUnderTheButtonFramedInTheMenuBorde
   menu.OnPopup = [&](TPersistent*) {
     EXPECT_TRUE(open->MenuSel());
     auto picture = RenderToPicture(*Bar, "tbbutton-menu-open.png");
-    const TColor border = toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler()->MenuBorderColor;
+    const TColor border = toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler()->MenuBorderColor();
     framed = PixelAt(*picture, open->Left(), open->Top() + 5) == border &&
              PixelAt(*picture, open->Left() + open->Width() - 1, open->Top() + 5) == border;
   };

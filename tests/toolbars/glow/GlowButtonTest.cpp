@@ -418,7 +418,7 @@ TEST_F(GlowButtonTest, ComponentStylesSetTheirPalettes) {
   b.SetComponentStyle(tsOffice2007Luna);
   EXPECT_EQ(a.BorderColorChecked(), TColor(0x45667B));
   b.SetComponentStyle(tsOffice2016Black);
-  EXPECT_TRUE(a.TranspHover);
+  EXPECT_TRUE(a.TranspHover());
   EXPECT_FALSE(b.Rounded());
   EXPECT_EQ(a.ColorDisabledTo(), clNone);
   EXPECT_EQ(a.BorderColorDisabled(), TColor(0x444444));
@@ -428,12 +428,12 @@ TEST_F(GlowButtonTest, ComponentStylesSetTheirPalettes) {
   EXPECT_EQ(a.ColorChecked(), TColor(0xDAA026));
   // tsCustom: only the text colours, hover transparency, the checked-hot border and rounding.
   const TColor hot = a.ColorHot();
-  a.TranspHover = true;
-  a.BorderColorCheckedHot = clRed;
+  a.SetTranspHover(true);
+  a.SetBorderColorCheckedHot(clRed);
   b.SetComponentStyle(tsCustom);
   EXPECT_EQ(a.ColorHot(), hot);
-  EXPECT_FALSE(a.TranspHover);
-  EXPECT_EQ(a.BorderColorCheckedHot, clNone);
+  EXPECT_FALSE(a.TranspHover());
+  EXPECT_EQ(a.BorderColorCheckedHot(), clNone);
   EXPECT_FALSE(b.Rounded());
   EXPECT_EQ(b.Font()->Color(), TColor(0xFF000008));
   EXPECT_EQ(a.TextColorHot(), clBlack);

@@ -109,7 +109,7 @@ TEST(VadMenus, ItemsMeasureByTheirKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dynamic_cast<IVadMenu*>(c.menu)->GetCurrentMenuStyler()->Separator()->Width = c.separatorWidth;
+    dynamic_cast<IVadMenu*>(c.menu)->GetCurrentMenuStyler()->Separator()->SetWidth(c.separatorWidth);
     TMenuItem* item = NewItem(*c.menu, c.caption);
     item->SetVisible(c.visible);
     c.menu->Items()->Add(item);
@@ -295,11 +295,11 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
   TVadMenuStyler styler(nullptr);
   styler.IconBar()->SetColor(0, TColor(0xF5E6D9));
   styler.IconBar()->SetColor(1, TColor(0xC89F7E));
-  styler.IconBar()->SeparatorColor = TColor(0xA07850);
+  styler.IconBar()->SetSeparatorColor(TColor(0xA07850));
   styler.SelectedItem()->SetColor(0, TColor(0xC2EEFF));
-  styler.SelectedItem()->ColorMirror = TColor(0x8FD8FF);
-  styler.SelectedItem()->ColorMirrorTo = TColor(0xB5E6FF);
-  styler.Separator()->GradientWidth = 30;
+  styler.SelectedItem()->SetColorMirror(TColor(0x8FD8FF));
+  styler.SelectedItem()->SetColorMirrorTo(TColor(0xB5E6FF));
+  styler.Separator()->SetGradientWidth(30);
   popup->SetMenuStyler(&styler);
   for (const char16_t* name : {u"miOpen", u"miBurn", u"miVerify", u"miEject"})
     EXPECT_TRUE(popup->Core().IsHooked(*dynamic_cast<TMenuItem*>(form->FindComponent(name)))) << "hooked at loading";
@@ -350,7 +350,7 @@ TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
   ASSERT_NE(menu, nullptr);
   auto* save = dynamic_cast<TMenuItem*>(form->FindComponent(u"miSave"));
   EXPECT_TRUE(menu->Core().IsHooked(*save)) << "hooked at loading";
-  menu->GetCurrentMenuStyler()->IconBar()->SeparatorColor = TColor(0xA07850);
+  menu->GetCurrentMenuStyler()->IconBar()->SetSeparatorColor(TColor(0xA07850));
   bool saved = false;
   save->OnClick = [&saved](TPersistent*) { saved = true; };
   std::unique_ptr<TBitmap> dropped;
@@ -449,10 +449,10 @@ TEST(VadMenus, BarItemsTakeTheRootItemsLookByState) {
   };
   const Case cases[] = {
       {"plain: the bar's band", {}, root.Color(), root.Color(), root.Color()},
-      {"hot: the hover box", {odHotLight}, root.HoverBorderColor, root.HoverColor(0), root.HoverBorderColor},
+      {"hot: the hover box", {odHotLight}, root.HoverBorderColor(), root.HoverColor(0), root.HoverBorderColor()},
       {"selected with a drop-down: joined to it",
        {odSelected},
-       root.SelectedBorderColor,
+       root.SelectedBorderColor(),
        root.SelectedColor(0),
        main.GetCurrentMenuStyler()->Background()->Color()},
   };

@@ -67,7 +67,7 @@ TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
   auto* menu = dynamic_cast<TVadMainMenu*>(form->FindComponent(u"mmMain"));
   ASSERT_NE(menu, nullptr);
   TCustomVadMenuStyler& styler = *menu->GetCurrentMenuStyler();
-  styler.MenuBorderColor = TColor(0x704020);
+  styler.SetMenuBorderColor(TColor(0x704020));
   const TColor background = styler.Background()->Color();
   TRendered drop, sub;
   TRect file, recent;
@@ -287,7 +287,7 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
   picture.Bitmap()->Canvas()->FillRect(Rect(0, 0, 10, 10));
   picture.Bitmap()->Canvas()->Brush()->SetColor(clRed);
   picture.Bitmap()->Canvas()->FillRect(Rect(1, 1, 9, 9));
-  styler.Background()->Position = menus::bpBottomRight;
+  styler.Background()->SetPosition(menus::bpBottomRight);
   styler.Background()->SetImage(&picture);
   TRendered shown;
   TRect first;
@@ -395,7 +395,7 @@ TEST(VadMenusWindow, ANewBackgroundPictureShowsAtTheSamePopupSize) {
   item->SetCaption(u"Eject");
   popup.Items()->Add(item);
   menus::TBackground& back = *popup.GetCurrentMenuStyler()->Background();
-  back.Position = menus::bpStretched;
+  back.SetPosition(menus::bpStretched);
   auto sheet = toolbar_tests::WhiteBitmap(217, 24);
   for (TColor colour : {clRed, clBlue}) {
     SCOPED_TRACE(colour == clRed ? "the first picture" : "the second picture, same size");

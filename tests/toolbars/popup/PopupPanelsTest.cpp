@@ -210,7 +210,7 @@ TEST_F(PopupPanelTest, ACheckedButDisabledItemShowsNoCheckMark) {
   AddItem(Root(), u"Unchecked").AutoCheck = true;
   ShowAt();
   auto picture = RenderToPicture(*Window, "popup-panel-checks.png");
-  const TColor check = Styler->IconBar()->Marks.CheckColor;
+  const TColor check = Styler->IconBar()->Marks().CheckColor;
   // Inside the check box, clear of the glyph in its middle.
   const auto fill = [&](int row) { return PixelAt(*picture, 5, Root().GetItem(row)->FBoundRect.Top + 3); };
   EXPECT_EQ(fill(0), ColorToRGB(check));

@@ -240,7 +240,7 @@ TEST_F(RibbonPagerLayoutTest, AGroupCaptionFortyPixelsTooWideWidensEachOfItsThre
   group->SetTabIndexStart(0);
   group->SetTabIndexEnd(2);
   Pager.ResetTabFitting();
-  ASSERT_EQ(group->TabExtraXMargin, 0);
+  ASSERT_EQ(group->TabExtraXMargin(), 0);
   const int plain = Pager.GetTabGroupRect(0).Width();
   const int before = pages[1]->GetTabWidth();
 
@@ -257,8 +257,8 @@ TEST_F(RibbonPagerLayoutTest, AGroupCaptionFortyPixelsTooWideWidensEachOfItsThre
   images.SetSize(imageWidth, 16);
   Pager.SetImages(&images);
   pages[0]->SetImageIndex(0);
-  EXPECT_EQ(group->TabExtraXMargin, 6);
-  EXPECT_EQ(group->TabCurrentExtraXMargin, 6);
+  EXPECT_EQ(group->TabExtraXMargin(), 6);
+  EXPECT_EQ(group->TabCurrentExtraXMargin(), 6);
   EXPECT_EQ(pages[1]->GetTabWidth(), before + 12);
   Pager.SetImages(nullptr);
 }

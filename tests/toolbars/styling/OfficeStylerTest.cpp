@@ -81,7 +81,7 @@ TEST_F(OfficeStylerTest, LunaWritesItsListedColoursAndTellsEveryControlToRepaint
   EXPECT_EQ(Styler.FloatingWindowBorderWidth(), 1);
   EXPECT_EQ(Styler.DragGripStyle(), dsNone);
   EXPECT_EQ(glow.GradientHot(), ggVertical);
-  EXPECT_FALSE(glow.TranspHover);
+  EXPECT_FALSE(glow.TranspHover());
 }
 
 TEST_F(OfficeStylerTest, LunaColoursTheContextualTabGroup) {
