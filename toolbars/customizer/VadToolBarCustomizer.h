@@ -136,7 +136,7 @@ class TCustomizedOptions : public TPersistent {
   X(ButtonEditVisibleCheck, u"Visible")      \
   X(Customize, u"Customize")
 
-class TDialogSettings : public TPersistent {
+struct TDialogSettings : public TPersistent {
   KES_CLASS(TDialogSettings, TPersistent)
 
  public:

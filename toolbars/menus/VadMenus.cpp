@@ -155,7 +155,7 @@ void TVadMainMenu::EndUpdate() {
 
 // The bar is always built again, whatever the item asked.
 void TVadMainMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool) {
-  if (FCore.DirectUpdate || FCore.MenuUpdating()) FCore.HookMenuItems(source);
+  if (FCore.DirectUpdate() || FCore.MenuUpdating()) FCore.HookMenuItems(source);
   if (!FCore.MenuUpdating()) RefreshMenu(false);
   TMainMenu::MenuChanged(sender, source, true);
 }
@@ -197,7 +197,7 @@ TVadPopupMenu::TVadPopupMenu(TComponent* owner)
 TVadPopupMenu::~TVadPopupMenu() = default;
 
 void TVadPopupMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) {
-  if (FCore.DirectUpdate || !FCore.MenuUpdating()) FCore.HookMenuItems(source);
+  if (FCore.DirectUpdate() || !FCore.MenuUpdating()) FCore.HookMenuItems(source);
   TPopupMenu::MenuChanged(sender, source, rebuild);
 }
 

@@ -38,8 +38,14 @@ class TVadMenuCore {
   bool EndUpdate();
   void Loaded();
 
-  uint8_t Opacity = 255;
-  bool ShowNotes = true, DirectUpdate = false, IntlKeybShortCuts = false;
+  uint8_t Opacity() const { return FOpacity; }
+  void SetOpacity(uint8_t value) { FOpacity = value; }
+  bool ShowNotes() const { return FShowNotes; }
+  void SetShowNotes(bool value) { FShowNotes = value; }
+  bool DirectUpdate() const { return FDirectUpdate; }
+  void SetDirectUpdate(bool value) { FDirectUpdate = value; }
+  bool IntlKeybShortCuts() const { return FIntlKeybShortCuts; }
+  void SetIntlKeybShortCuts(bool value) { FIntlKeybShortCuts = value; }
   bool MenuUpdating() const { return FMenuUpdating; }
   int UpdateRef() const { return FUpdateRef; }
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
@@ -52,6 +58,8 @@ class TVadMenuCore {
   void UnhookItem(TMenuItem& item);
 
   TMenu& FMenu;
+  uint8_t FOpacity = 255;
+  bool FShowNotes = true, FDirectUpdate = false, FIntlKeybShortCuts = false;
   TStylerMaker FMakeStyler;
   TItemDrawer FDrawer;
   TCustomVadMenuStyler* FMenuStyler = nullptr;
@@ -74,12 +82,12 @@ class TVadMenuOf : public TBase, public IVadMenu {
   TCustomVadMenuStyler* GetMenuStyler() const override { return FCore.MenuStyler(); }
   TCustomVadMenuStyler* GetCurrentMenuStyler() const override { return FCore.CurrentMenuStyler(); }
   void SetMenuStyler(TCustomVadMenuStyler* value) override { FCore.SetMenuStyler(value); }
-  uint8_t GetOpacity() const override { return FCore.Opacity; }
-  void SetOpacity(uint8_t value) override { FCore.Opacity = value; }
-  bool GetShowNotes() const override { return FCore.ShowNotes; }
-  void SetShowNotes(bool value) override { FCore.ShowNotes = value; }
-  bool GetIntlKeybShortCuts() const override { return FCore.IntlKeybShortCuts; }
-  void SetIntlKeybShortCuts(bool value) override { FCore.IntlKeybShortCuts = value; }
+  uint8_t GetOpacity() const override { return FCore.Opacity(); }
+  void SetOpacity(uint8_t value) override { FCore.SetOpacity(value); }
+  bool GetShowNotes() const override { return FCore.ShowNotes(); }
+  void SetShowNotes(bool value) override { FCore.SetShowNotes(value); }
+  bool GetIntlKeybShortCuts() const override { return FCore.IntlKeybShortCuts(); }
+  void SetIntlKeybShortCuts(bool value) override { FCore.SetIntlKeybShortCuts(value); }
   TVadMenuCore& Core() { return FCore; }
   const TVadMenuCore& Core() const { return FCore; }
   void BeginUpdate() { FCore.BeginUpdate(); }
@@ -138,7 +146,11 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
   void Popup(TPoint p) { Popup(p.X, p.Y); }
   void PopupAtCursor();
   // A free reference for the program.
-  TPersistent* ItemObject = nullptr;
+  TPersistent* ItemObject() const { return FItemObject; }
+  void SetItemObject(TPersistent* value) { FItemObject = value; }
+
+ private:
+  TPersistent* FItemObject = nullptr;
 };
 
 // Makes both menus known to text forms.

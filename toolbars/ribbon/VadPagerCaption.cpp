@@ -173,12 +173,12 @@ void TVadToolBarPager::SetAeroGlass(bool value) {
   TControlStyle style = ControlStyle();
   if (value) {
     SetControlStyle(style.Include(csParentBackground));
-    if (Seams.ShowCaptionLayer) Seams.ShowCaptionLayer();
+    if (FSeams.ShowCaptionLayer) FSeams.ShowCaptionLayer();
     Resize();
   } else {
     SetControlStyle(style.Exclude(csParentBackground));
-    if (Seams.HideCaptionLayer) Seams.HideCaptionLayer();
-    if (Seams.ClearGlassRegion) Seams.ClearGlassRegion();
+    if (FSeams.HideCaptionLayer) FSeams.HideCaptionLayer();
+    if (FSeams.ClearGlassRegion) FSeams.ClearGlassRegion();
   }
   Invalidate();
 }

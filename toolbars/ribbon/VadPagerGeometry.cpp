@@ -224,8 +224,8 @@ TRect TVadToolBarPager::QATRect() const {
   }
   if (!FData->FCaption->Visible()) return kNone;
   int kept = FData->FCaption->MinWidth();
-  if (!FData->FCaptionButtons.Empty() && CaptionButtonsArea) {
-    const TRect buttons = CaptionButtonsArea();
+  if (!FData->FCaptionButtons.Empty() && FCaptionButtonsArea) {
+    const TRect buttons = FCaptionButtonsArea();
     if (!IsNone(buttons)) kept += Width() - buttons.Left + 2;
   }
   kept = std::min(kept, Width());

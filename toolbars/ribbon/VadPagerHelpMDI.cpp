@@ -20,7 +20,7 @@ namespace {
 constexpr int kGlyphSize = 14;
 constexpr TColor kKey = TColor(0xFF00FF);
 
-TVadToolBarPager* MDIPager = nullptr;
+TVadToolBarPager* gMDIPager = nullptr;
 
 enum TMDIGlyph : uint8_t { mgClose, mgRestore, mgMinimize };
 
@@ -47,7 +47,7 @@ bool IsMaximized(const TCustomForm* form) { return form && form->WindowState() =
 }  // namespace
 
 bool TVadToolBarPager::MDIFormMessage(TMessage& message) {
-  if (message.Msg == WM_WINDOWPOSCHANGED && MDIPager) MDIPager->Invalidate();
+  if (message.Msg == WM_WINDOWPOSCHANGED && gMDIPager) gMDIPager->Invalidate();
   return false;
 }
 
@@ -55,14 +55,14 @@ void TVadToolBarPager::HookMDIForm(bool on) {
   TCustomForm* form = GetParentForm(this);
   const TQvControlHook hook = MakeControlHook(this, &TVadToolBarPager::MDIFormMessage);
   if (on) {
-    if (MDIPager || !form) return;
-    MDIPager = this;
+    if (gMDIPager || !form) return;
+    gMDIPager = this;
     FData->FMDIChildForm = nullptr;
     HookWindowProc(form, hook, hoAfterMsg);
     return;
   }
-  if (MDIPager != this) return;
-  MDIPager = nullptr;
+  if (gMDIPager != this) return;
+  gMDIPager = nullptr;
   FData->FMDIChildForm = nullptr;
   if (form) {
     UnhookWindowProc(form, hook, hoAfterMsg);

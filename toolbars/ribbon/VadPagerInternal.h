@@ -1,5 +1,5 @@
 #pragma once
-// What the ribbon pager's units share inside toolbars/ribbon.
+// Private: what the ribbon pager's units share inside toolbars/ribbon.
 #include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonTypes.h"

@@ -65,9 +65,9 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
     FData->FQATBelowRead = value;
     return;
   }
-  if (!FData->FQuickAccessToolBar || !QATFullSize || value == QATFullSize()) return;
+  if (!FData->FQuickAccessToolBar || !FQATLinks.FullSize || value == FQATLinks.FullSize()) return;
   if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
-  if (SetQATFullSize) SetQATFullSize(value);
+  if (FQATLinks.SetFullSize) FQATLinks.SetFullSize(value);
   ResizePages();
   // On glass the parent lays itself out again.
   if (FData->FIsAeroVista && Parent()) {
@@ -78,7 +78,7 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
 }
 
 void TVadToolBarPager::QATVisibilityChanged() {
-  if (!FData->FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
+  if (!FData->FQuickAccessToolBar || !FQATLinks.FullSize || !FQATLinks.FullSize()) return;
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 

@@ -20,7 +20,7 @@ bool RightArrowAt(const TRect& scroller, TPoint p) {
 }  // namespace
 
 void TVadToolBarPager::LeaveHotTab() {
-  if (FData->FHotPageIndex >= 0 && Seams.StartTabGlow) Seams.StartTabGlow(FData->FHotPageIndex, -20, false);
+  if (FData->FHotPageIndex >= 0 && FSeams.StartTabGlow) FSeams.StartTabGlow(FData->FHotPageIndex, -20, false);
   FData->FHotPageIndex = -1;
   InvalidateTab(-1);
 }
@@ -64,7 +64,7 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
   if (OnTabClick) OnTabClick(this, tab);
   if (tab != FData->FActivePageIndex && VadPages(tab)->TabEnabled()) {
     SelectClickedTab(tab);
-    if (!Designing() && Seams.StartTabGlow) Seams.StartTabGlow(tab, 20, true);
+    if (!Designing() && FSeams.StartTabGlow) FSeams.StartTabGlow(tab, 20, true);
   } else {
     FData->FDownPageIndex = tab;
     InvalidateTab(-1);
@@ -100,7 +100,7 @@ void TVadToolBarPager::TrackHotTab(int tab) {
     LeaveHotTab();
     if (VadPages(tab)->TabEnabled()) {
       FData->FHotPageIndex = FData->FOldHotPageIndex = tab;
-      if (Seams.StartTabGlow) Seams.StartTabGlow(tab, 20, false);
+      if (FSeams.StartTabGlow) FSeams.StartTabGlow(tab, 20, false);
       Invalidate();
     }
     if (FData->FHintPageIndex != tab) {
@@ -138,7 +138,7 @@ void TVadToolBarPager::PagerMouseUp(TMouseButton, TShiftState, int x, int y) {
     SelectTabGroup(group);
   }
   if (FData->FClickCount > 1 && FData->FHidePagesOnDblClick) {
-    const auto& toggle = FData->FExpanded ? Seams.Collaps : Seams.Expand;
+    const auto& toggle = FData->FExpanded ? FSeams.Collaps : FSeams.Expand;
     if (toggle) toggle();
     FData->FDblClickTimer->SetEnabled(false);
     FData->FClickCount = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing helpers the pager's painting units share.
+// Private: small drawing helpers the pager's painting units share.
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "toolbarbase/VadToolBarAppearance.h"
 

@@ -125,7 +125,7 @@ void TVadToolBarPager::ApplyFlatLook() {
   FData->FTabRoundEdges = FData->FShow3D = FData->FShadow = false;
   SetDoubleBuffered(true);
   FData->FUseCaptionLayer = false;
-  if (TonesLinks.ShowCaptionLayer) TonesLinks.ShowCaptionLayer(false);
+  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(false);
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Exclude(csParentBackground));
@@ -135,7 +135,7 @@ void TVadToolBarPager::RevertFlatLook() {
   if (!FData->FMetro) return;
   FData->FIsAeroVista = FData->FOldAeroVista;
   FData->FUseCaptionLayer = true;
-  if (TonesLinks.ShowCaptionLayer) TonesLinks.ShowCaptionLayer(true);
+  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(true);
   FData->FItones = FData->FMetro = false;
   FData->FTabRoundEdges = FData->FShadow = FData->FShow3D = true;
   SetDoubleBuffered(true);
@@ -143,7 +143,7 @@ void TVadToolBarPager::RevertFlatLook() {
     TControlStyle style = ControlStyle();
     SetControlStyle(style.Include(csParentBackground));
   }
-  if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(false);
+  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(false);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->LeaveTones();
   ApplyPageToolBarTones(false);
   SendToAppButton(WM_TBSETMETRO, 0);
@@ -208,7 +208,7 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   MakeToneRecords();
   FillFlatTones(tones);
   ResizePages();
-  if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
+  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
   ApplyPageToolBarTones(true);
   SendToAppButton(WM_TBSETMETRO, 1);
@@ -267,7 +267,7 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
   MakeToneRecords();
   FillOfficeTones(w, style);
   ResizePages();
-  if (TonesLinks.RebuildSystemButtons) TonesLinks.RebuildSystemButtons(true);
+  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
   const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
   if (TVadToolBarForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
   if (flat2013) {

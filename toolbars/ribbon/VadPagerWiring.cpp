@@ -5,23 +5,29 @@
 #include "toolbars/ribbon/VadPagerWiring.h"
 #include "toolbars/ribbon/VadRibbonForm.h"
 
+#include <utility>
+
 namespace vad_toolbar {
 
 namespace {
 
 void WireMinimizedRibbon(TVadToolBarPager& p) {
-  p.Seams.Collaps = [&p] { p.Collaps(); };
-  p.Seams.Expand = [&p] { p.Expand(); };
-  p.KeysLinks.SetExpanded = [&p](bool expand) { p.SetExpanded(expand); };
+  TVadToolBarPager::TPagerSeams seams = p.Seams();
+  seams.Collaps = [&p] { p.Collaps(); };
+  seams.Expand = [&p] { p.Expand(); };
+  p.SetSeams(std::move(seams));
+  p.SetKeysLinks({.SetExpanded = [&p](bool expand) { p.SetExpanded(expand); }});
 }
 
 void WireMouse(TVadToolBarPager& p) {
-  p.Seams.StartTabGlow = [&p](int pageIndex, int timeInc, bool push) {
+  TVadToolBarPager::TPagerSeams seams = p.Seams();
+  seams.StartTabGlow = [&p](int pageIndex, int timeInc, bool push) {
     StartTabGlow(p, pageIndex, timeInc, push ? gsPush : gsHover);
   };
   // Glass switched off drops the cut region. No caption layer is made here (the
   // platform has no composition), so ShowCaptionLayer and HideCaptionLayer stay unset.
-  p.Seams.ClearGlassRegion = [&p] { p.ClearGlassRegion(); };
+  seams.ClearGlassRegion = [&p] { p.ClearGlassRegion(); };
+  p.SetSeams(std::move(seams));
 }
 
 // From the minimize button's left to the close button's right edge, as high as
@@ -35,21 +41,24 @@ TRect CaptionButtonsRect(TVadToolBarPager& p) {
 }
 
 void WireQuickAccess(TVadToolBarPager& p) {
-  p.CaptionButtonsArea = [&p] { return CaptionButtonsRect(p); };
-  p.QATFullSize = [&p] { return QuickAccessOf(p) && QuickAccessOf(p)->FullSize(); };
-  p.SetQATFullSize = [&p](bool value) {
-    if (TVadQuickAccessToolBar* q = QuickAccessOf(p)) q->SetFullSize(value);
-  };
+  p.SetCaptionButtonsArea([&p] { return CaptionButtonsRect(p); });
+  p.SetQATLinks({.FullSize = [&p] { return QuickAccessOf(p) && QuickAccessOf(p)->FullSize(); },
+                 .SetFullSize =
+                     [&p](bool value) {
+                       if (TVadQuickAccessToolBar* q = QuickAccessOf(p)) q->SetFullSize(value);
+                     }});
   p.OnQATKeyTipClicked = [&p] { p.RestoreFocus(); };
 }
 
 void WireSystemButtons(TVadToolBarPager& p) {
-  p.TonesLinks.RebuildSystemButtons = [&p](bool withGlyphs) {
+  TVadToolBarPager::TTonesLinks links = p.TonesLinks();
+  links.RebuildSystemButtons = [&p](bool withGlyphs) {
     p.UpdateCaptionButtons(withGlyphs);
     p.UpdateHelpButton();
     p.UpdateExpandCollapseButton();
     p.UpdateMDIButtons(true);
   };
+  p.SetTonesLinks(std::move(links));
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ void TVadCustomQuickAccessToolBar::PrepareOverflowWindow() {
     };
     FOverflowWindowPanel = new TControlSelectorPanel(FOverflowWindow);
     FOverflowWindowPanel->SetParent(FOverflowWindow);
-    FOverflowWindowPanel->ShowAddAndRemoveBtn = false;
-    FOverflowWindowPanel->OptionsMenu = nullptr;
+    FOverflowWindowPanel->SetShowAddAndRemoveBtn(false);
+    FOverflowWindowPanel->SetOptionsMenu(nullptr);
     FOverflowWindowPanel->SetTextAutoOptionMenu(String());
     FOverflowWindowPanel->SetTextOptionMenu(String());
     FOverflowWindowPanel->SetVadQuickAccessToolBar(static_cast<TVadQuickAccessToolBar*>(this));

@@ -223,7 +223,8 @@ void TVadToolBarPager::WMNCHitTest(TMessage& message) {
 // ---- published flags and Persistence, the form watched from window creation ----
 
 bool TVadToolBarPager::ShowQATBelow() const {
-  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
+  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && FQATLinks.FullSize &&
+         FQATLinks.FullSize();
 }
 
 void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* value) {

@@ -4,6 +4,7 @@
 // the stylers and tab groups as TToolBarStylerPager.
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "controls/VadRibbonParts.h"
 #include "graphics/GDIPicture.h"
@@ -245,7 +246,8 @@ class TVadToolBarPager : public TCustomControl,
   void UpdateQAT() override;
   // Seams for the pieces built beside the quick access toolbar; unset does nothing.
   std::function<void()> OnQATKeyTipClicked;
-  std::function<TRect()> CaptionButtonsArea;
+  // The caption buttons' area, which the quick access toolbar in the caption band keeps clear of.
+  void SetCaptionButtonsArea(std::function<TRect()> area) { FCaptionButtonsArea = std::move(area); }
   // ---- colour tones (VadPagerTones*.cpp) ----
   // The flat look from one tone set (SetOfficeTones above gives the Office looks).
   void SetColorTones(const TColorTones& tones) override;
@@ -276,7 +278,8 @@ class TVadToolBarPager : public TCustomControl,
     // The caption layer placed (true) or hidden (false).
     std::function<void(bool show)> ShowCaptionLayer;
   };
-  TTonesLinks TonesLinks;
+  const TTonesLinks& TonesLinks() const { return FTonesLinks; }
+  void SetTonesLinks(TTonesLinks links) { FTonesLinks = std::move(links); }
 
   // ---- keyboard and key tips (VadPagerKeys*.cpp, VadPagerKeyTips*.cpp) ----
   // The tabs' key tips (with the quick access toolbar's and the application button's).
@@ -307,7 +310,8 @@ class TVadToolBarPager : public TCustomControl,
     // Collapses (false) or expands (true) the ribbon.
     std::function<void(bool expand)> SetExpanded;
   };
-  TKeysLinks KeysLinks;
+  const TKeysLinks& KeysLinks() const { return FKeysLinks; }
+  void SetKeysLinks(TKeysLinks links) { FKeysLinks = std::move(links); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
@@ -348,8 +352,12 @@ class TVadToolBarPager : public TCustomControl,
   TRibbonHideEvent OnFloatingRibbonHide;
   // Seams to the quick access toolbar, answered by its own unit: whether it shows
   // full size (a band below the ribbon), and switching it.
-  std::function<bool()> QATFullSize;
-  std::function<void(bool)> SetQATFullSize;
+  struct TQATLinks {
+    std::function<bool()> FullSize;
+    std::function<void(bool)> SetFullSize;
+  };
+  const TQATLinks& QATLinks() const { return FQATLinks; }
+  void SetQATLinks(TQATLinks links) { FQATLinks = std::move(links); }
   void SetQuickAccessToolBar(TControl* value);
   // Help and MDI child buttons at the right end of the tab row (VadPagerHelp*.cpp).
   bool ShowHelpButton() const;
@@ -433,7 +441,8 @@ class TVadToolBarPager : public TCustomControl,
     std::function<void(int pageIndex, int timeInc, bool push)> StartTabGlow;
     std::function<void()> ShowCaptionLayer, HideCaptionLayer, ClearGlassRegion;
   };
-  TPagerSeams Seams;
+  const TPagerSeams& Seams() const { return FSeams; }
+  void SetSeams(TPagerSeams seams) { FSeams = std::move(seams); }
 
   void DrawCaption();
   void DrawFlatCaption();
@@ -550,6 +559,13 @@ class TVadToolBarPager : public TCustomControl,
   void HookMDIForm(bool on);
   void MDIButtonClicked(TVadGlowButton* button);
   void ApplyMDIGlyphs();
+
+  // Links to pieces built in other units (VadPagerWiring.cpp); a test may put a stand-in in any.
+  std::function<TRect()> FCaptionButtonsArea;
+  TTonesLinks FTonesLinks;
+  TKeysLinks FKeysLinks;
+  TQATLinks FQATLinks;
+  TPagerSeams FSeams;
 
   // ---- Persistence, the form watched from window creation (VadToolBarPager.cpp) ----
  public:

@@ -1,5 +1,5 @@
 #pragma once
-// The state of TVadToolBarPager and its life cycle, included only by its own units.
+// Private: the state of TVadToolBarPager and its life cycle, included only by its own units.
 #include "toolbars/ribbon/VadToolBarPager.h"
 
 namespace vad_toolbar {

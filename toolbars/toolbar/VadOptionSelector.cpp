@@ -35,13 +35,13 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* owner)
 TControlSelectorPanel::~TControlSelectorPanel() { WindowHidden(); }
 
 void TControlSelectorPanel::TakeItemColours(const TButtonAppearance& a) {
-  ItemColorHot = a.ColorHot();
-  ItemColorHotTo = a.ColorHotTo();
-  ItemColorDown = a.ColorDown();
-  ItemColorDownTo = a.ColorDownTo();
-  ItemTextColor = a.CaptionTextColor();
-  ItemTextColorHot = a.CaptionTextColorHot();
-  ItemTextColorDown = a.CaptionTextColorDown();
+  FItemColorHot = a.ColorHot();
+  FItemColorHotTo = a.ColorHotTo();
+  FItemColorDown = a.ColorDown();
+  FItemColorDownTo = a.ColorDownTo();
+  FItemTextColor = a.CaptionTextColor();
+  FItemTextColorHot = a.CaptionTextColorHot();
+  FItemTextColorDown = a.CaptionTextColorDown();
 }
 
 int TControlSelectorPanel::AddControl(TControl* control) {
@@ -60,7 +60,7 @@ void TControlSelectorPanel::AddSeparator(TVadToolBarSeparator* source) {
 }
 
 bool TControlSelectorPanel::IsEmpty() const {
-  return FControlList->Count() == 0 && !ShowAddAndRemoveBtn && !ShowOptionsBtn();
+  return FControlList->Count() == 0 && !FShowAddAndRemoveBtn && !ShowOptionsBtn();
 }
 
 void TControlSelectorPanel::WindowHidden() {
@@ -94,7 +94,7 @@ void TControlSelectorPanel::UpdateItemWidths() {
   TFont itemFont;
   SetItemFont(itemFont);
   int w = 130;
-  if (ShowAddAndRemoveBtn) w = std::max(w, CaptionWidth(&itemFont, FAddAndRemoveBtn.Caption) + 15);
+  if (FShowAddAndRemoveBtn) w = std::max(w, CaptionWidth(&itemFont, FAddAndRemoveBtn.Caption) + 15);
   if (ShowOptionsBtn()) w = std::max(w, CaptionWidth(&itemFont, FOptionsBtn.Caption) + 15);
   FAddAndRemoveBtn.Width = w;
   FOptionsBtn.Width = w;
@@ -103,7 +103,7 @@ void TControlSelectorPanel::UpdateItemWidths() {
 void TControlSelectorPanel::SetItemFont(TFont& itemFont) const {
   itemFont.Assign(*Font());
   itemFont.SetName(u"Tahoma");
-  itemFont.SetSize(ItemTextFontSize);
+  itemFont.SetSize(FItemTextFontSize);
 }
 
 void TControlSelectorPanel::ArrangeControls() {
@@ -126,9 +126,9 @@ void TControlSelectorPanel::ArrangeControls() {
     rowHeight = std::max(rowHeight, c->Height());
   }
   int b = y + rowHeight;
-  if (ShowAddAndRemoveBtn) b += FAddAndRemoveBtn.Height;
+  if (FShowAddAndRemoveBtn) b += FAddAndRemoveBtn.Height;
   if (ShowOptionsBtn()) b += FOptionsBtn.Height;
-  if (FControlList->Count() > 0 && (ShowAddAndRemoveBtn || ShowOptionsBtn())) b += FSeparatorSize;
+  if (FControlList->Count() > 0 && (FShowAddAndRemoveBtn || ShowOptionsBtn())) b += FSeparatorSize;
   SetBounds(Left(), Top(), rw + 2 * FMarginX, b + FMarginY);
   PlaceItems();
 }
@@ -137,7 +137,7 @@ void TControlSelectorPanel::PlaceItems() {
   int end = Height() - FMarginY;
   FAddAndRemoveBtn.FBRect = TRect{};
   FOptionsBtn.FBRect = TRect{};
-  if (ShowAddAndRemoveBtn) {
+  if (FShowAddAndRemoveBtn) {
     FAddAndRemoveBtn.FBRect = Rect(FMarginX, end - FAddAndRemoveBtn.Height, Width() - FMarginX, end);
     end = FAddAndRemoveBtn.FBRect.Top;
   }

@@ -84,17 +84,18 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   bool OptionsBtnHot() const { return FOptionsBtnHot; }
   bool OptionsBtnDown() const { return FOptionsBtnDown; }
 
-  TColor ItemColorHot = TColor(0xD2BDB6), ItemColorHotTo = clNone;
-  TColor ItemColorDown = TColor(0x808080), ItemColorDownTo = clNone;
-  TColor ItemTextColor = clBlack, ItemTextColorHot = clWhite, ItemTextColorDown = clBlack;
-  int ItemTextFontSize = 8;
+  TColor ItemColorHot() const { return FItemColorHot; }
+  void SetItemTextFontSize(int value) { FItemTextFontSize = value; }
   // The hot, down and text colours of the entries from a button appearance.
   void TakeItemColours(const TButtonAppearance& a);
-  bool ShowAddAndRemoveBtn = true;
-  TPopupMenu* OptionsMenu = nullptr;
+  bool ShowAddAndRemoveBtn() const { return FShowAddAndRemoveBtn; }
+  void SetShowAddAndRemoveBtn(bool value) { FShowAddAndRemoveBtn = value; }
+  TPopupMenu* OptionsMenu() const { return FOptionsMenu; }
+  void SetOptionsMenu(TPopupMenu* value) { FOptionsMenu = value; }
   // Without an options menu, "Options" opens the customizer's "Customize" entry.
-  TVadToolBarCustomizer* Customizer = nullptr;
-  bool ShowOptionsBtn() const { return OptionsMenu != nullptr || Customizer != nullptr; }
+  TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void SetCustomizer(TVadToolBarCustomizer* value) { FCustomizer = value; }
+  bool ShowOptionsBtn() const { return FOptionsMenu != nullptr || FCustomizer != nullptr; }
   // The window of the "Customize" entry, nil until first opened.
   TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeOptionWindow; }
   TCustomizeOption* CustomizeOptionPanel() const { return FCustomizeOptionPanel; }
@@ -117,7 +118,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
 
  private:
   void UpdateItemWidths();
-  // The entries' font: the panel's, in Tahoma at ItemTextFontSize.
+  // The entries' font: the panel's, in Tahoma at FItemTextFontSize.
   void SetItemFont(TFont& font) const;
   void PlaceItems();
   void PaintItem(const TSelectorItem& item, bool hot, bool down, bool options);
@@ -131,6 +132,13 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void HideCustomizeOption();
   void SelectorTimerTick();
 
+  TColor FItemColorHot = TColor(0xD2BDB6), FItemColorHotTo = clNone;
+  TColor FItemColorDown = TColor(0x808080), FItemColorDownTo = clNone;
+  TColor FItemTextColor = clBlack, FItemTextColorHot = clWhite, FItemTextColorDown = clBlack;
+  int FItemTextFontSize = 8;
+  bool FShowAddAndRemoveBtn = true;
+  TPopupMenu* FOptionsMenu = nullptr;
+  TVadToolBarCustomizer* FCustomizer = nullptr;
   std::unique_ptr<TDbgList> FControlList;
   TSelectorItem FAddAndRemoveBtn, FOptionsBtn;
   bool FAddAndRemoveBtnHot = false, FAddAndRemoveBtnDown = false;

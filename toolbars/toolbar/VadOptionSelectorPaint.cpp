@@ -27,13 +27,13 @@ void DrawItemArrow(TCanvas& c, const TRect& r, TColor color, bool right) {
 
 void TControlSelectorPanel::Paint() {
   TOptionSelectorPanel::Paint();
-  const TSelectorItem* upper = ShowOptionsBtn() ? &FOptionsBtn : ShowAddAndRemoveBtn ? &FAddAndRemoveBtn : nullptr;
+  const TSelectorItem* upper = ShowOptionsBtn() ? &FOptionsBtn : FShowAddAndRemoveBtn ? &FAddAndRemoveBtn : nullptr;
   if (!upper) return;
   TCanvas& c = *Canvas();
   c.Pen()->SetColor(TColor(0x808080));
   c.MoveTo(0, upper->FBRect.Top - 4);
   c.LineTo(Width(), upper->FBRect.Top - 4);
-  if (ShowAddAndRemoveBtn) PaintItem(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, false);
+  if (FShowAddAndRemoveBtn) PaintItem(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, false);
   if (ShowOptionsBtn()) PaintItem(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, true);
 }
 
@@ -54,11 +54,11 @@ void PaintEntryFace(TCanvas& c, const TRect& r, TColor fill, TColor fillTo) {
 void TControlSelectorPanel::PaintItem(const TSelectorItem& item, bool hot, bool down, bool options) {
   TCanvas& c = *Canvas();
   const TRect& r = item.FBRect;
-  TColor fill = clNone, fillTo = clNone, text = ItemTextColor;
+  TColor fill = clNone, fillTo = clNone, text = FItemTextColor;
   if (down) {
-    fill = ItemColorDown, fillTo = ItemColorDownTo, text = ItemTextColorDown;
+    fill = FItemColorDown, fillTo = FItemColorDownTo, text = FItemTextColorDown;
   } else if (hot) {
-    fill = ItemColorHot, fillTo = ItemColorHotTo, text = ItemTextColorHot;
+    fill = FItemColorHot, fillTo = FItemColorHotTo, text = FItemTextColorHot;
   }
   PaintEntryFace(c, r, fill, fillTo);
   SetItemFont(*c.Font());

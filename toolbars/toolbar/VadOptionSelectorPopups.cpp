@@ -70,20 +70,20 @@ void TControlSelectorPanel::FillAddAndRemoveItems() {
   if (!toolBar) return;
   list.SetVadMenuStyler(toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler());
   TVTBMenuItem& top = *root.Add();
-  top.Caption = toolBar->Caption();
+  top.SetCaption(toolBar->Caption());
   for (int i = 0; i < toolBar->ToolBarControlCount(); ++i) {
     TControl* control = toolBar->GetToolBarControls(i);
     if (dynamic_cast<TVadToolBarSeparator*>(control)) continue;
     TVTBMenuItem& entry = *top.Add();
-    entry.AutoCheck = true;
-    entry.Checked = control->Visible();
-    entry.Objects = control;
-    entry.Caption = control->Caption().empty() ? control->Name() : control->Caption();
+    entry.SetAutoCheck(true);
+    entry.SetChecked(control->Visible());
+    entry.SetObjects(control);
+    entry.SetCaption(control->Caption().empty() ? control->Name() : control->Caption());
   }
 }
 
 void TControlSelectorPanel::ShowAddAndRemovePopup() {
-  if (!ShowAddAndRemoveBtn || (FAddAndRemovePopup && FAddAndRemovePopup->Visible())) return;
+  if (!FShowAddAndRemoveBtn || (FAddAndRemovePopup && FAddAndRemovePopup->Visible())) return;
   if (!FAddAndRemovePopup) CreateAddAndRemovePopup();
   FAddAndRemovePopup->SetVadToolBar(OwnWindow() ? OwnWindow()->VadToolBar() : VadToolBar());
   FillAddAndRemoveItems();
@@ -103,7 +103,7 @@ void TControlSelectorPanel::HideAddAndRemovePopup() {
 
 // The width of the options menu's widest item, as its measuring gives it.
 int TControlSelectorPanel::OptionsMenuWidth() {
-  TMenuItem* items = OptionsMenu->Items();
+  TMenuItem* items = FOptionsMenu->Items();
   TMenuItem* widest = nullptr;
   int widestText = -1;
   for (int i = 0; i < items->Count(); ++i) {
@@ -120,30 +120,30 @@ int TControlSelectorPanel::OptionsMenuWidth() {
 
 void TControlSelectorPanel::ShowOptions() {
   if (!VadToolBar() || !ShowOptionsBtn()) return;
-  if (ShowAddAndRemoveBtn) {
+  if (FShowAddAndRemoveBtn) {
     HideAddAndRemovePopup();
-    FTimer->SetEnabled(OptionsMenu != nullptr);
+    FTimer->SetEnabled(FOptionsMenu != nullptr);
   }
-  const int w = OptionsMenu ? OptionsMenuWidth() : PrepareCustomizeOption();
+  const int w = FOptionsMenu ? OptionsMenuWidth() : PrepareCustomizeOption();
   const TRect& r = FOptionsBtn.FBRect;
   TPoint at = ClientToScreen(TPoint(r.Right, r.Top));
   const TRect monitor = NearestMonitorBounds(at);
   if (at.X + w > monitor.Right) at = ClientToScreen(TPoint(r.Left - w, r.Top));
   TOptionSelectorWindow* window = OwnWindow();
   if (window) window->SetHideOnDeActivate(false);
-  if (!OptionsMenu) {
+  if (!FOptionsMenu) {
     // The option window stays while the entry is shown; the entry's hiding gives that back.
     FCustomizeOptionWindow->SetBounds(at.X, at.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
     FCustomizeOptionWindow->Show();
     return Invalidate();
   }
-  OptionsMenu->Popup(at.X, at.Y);
+  FOptionsMenu->Popup(at.X, at.Y);
   FOptionsBtnHot = FOptionsBtnDown = false;
   FTimer->SetEnabled(false);
   POINT cursor{};
   GetCursorPos(cursor);
   const bool overAddAndRemove =
-      ShowAddAndRemoveBtn && FAddAndRemoveBtn.FBRect.Contains(ScreenToClient(TPoint(cursor.x, cursor.y)));
+      FShowAddAndRemoveBtn && FAddAndRemoveBtn.FBRect.Contains(ScreenToClient(TPoint(cursor.x, cursor.y)));
   if (window && !overAddAndRemove) window->Hide();
   if (window) window->SetHideOnDeActivate(true);
   Invalidate();

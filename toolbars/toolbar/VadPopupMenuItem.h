@@ -23,20 +23,28 @@ class TVTBMenuItem {
   bool HasChildren() const { return Count() > 0; }
   TVTBMenuItem* ParentItem() const { return FParentItem; }
 
-  bool Enabled = true;
-  bool Visible = true;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value) { FEnabled = value; }
   // The item's rectangle in its panel, set by the arrangement.
-  TRect FBoundRect{};
-  int Height = 0;
-  int Width = 0;
-  String Caption;
-  bool Checked = false;
-  String Hint;
+  const TRect& BoundRect() const { return FBoundRect; }
+  void SetBoundRect(const TRect& value) { FBoundRect = value; }
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& value) { FCaption = value; }
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value) { FChecked = value; }
   // A click shows or hides the linked control.
-  bool AutoCheck = false;
-  TControl* Objects = nullptr;
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool value) { FAutoCheck = value; }
+  TControl* Objects() const { return FObjects; }
+  void SetObjects(TControl* value) { FObjects = value; }
 
  private:
+  bool FEnabled = true;
+  TRect FBoundRect{};
+  String FCaption;
+  bool FChecked = false;
+  bool FAutoCheck = false;
+  TControl* FObjects = nullptr;
   TList FItems;
   TVTBMenuItem* FParentItem = nullptr;
 };

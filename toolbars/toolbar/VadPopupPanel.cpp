@@ -35,14 +35,14 @@ void TVTBPopupPanel::SetItems(TVTBMenuItem* value) {
 
 bool TVTBPopupPanel::AnyItemHasImage() const {
   for (int i = 0; i < ItemCount(); ++i)
-    if (HasImage(Item(i)->Objects)) return true;
+    if (HasImage(Item(i)->Objects())) return true;
   return false;
 }
 
 void TVTBPopupPanel::ArrangeItems() {
   int a = 0;
   for (int i = 0; i < ItemCount(); ++i) {
-    a = std::max(a, CaptionWidth(Font(), Item(i)->Caption) + 7);
+    a = std::max(a, CaptionWidth(Font(), Item(i)->Caption()) + 7);
     // Each item with children widens the row again, as the rows are measured.
     if (Item(i)->HasChildren()) a += 30;
   }
@@ -52,7 +52,7 @@ void TVTBPopupPanel::ArrangeItems() {
   a = std::max(a, 70);
   int y = FMarginY;
   for (int i = 0; i < ItemCount(); ++i) {
-    Item(i)->FBoundRect = Rect(FMarginX, y, FMarginX + a, y + FItemHeight);
+    Item(i)->SetBoundRect(Rect(FMarginX, y, FMarginX + a, y + FItemHeight));
     y += FItemHeight + FMarginY;
   }
   SetBounds(Left(), Top(), a + 2 * FMarginX, y);
@@ -60,23 +60,23 @@ void TVTBPopupPanel::ArrangeItems() {
 
 int TVTBPopupPanel::IndexOfItemAt(int x, int y) const {
   for (int i = 0; i < ItemCount(); ++i) {
-    const TRect& r = Item(i)->FBoundRect;
+    const TRect& r = Item(i)->BoundRect();
     if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return i;
   }
   return -1;
 }
 
 void TVTBPopupPanel::ToggleCheck(int index) {
-  if (index < 0 || index >= ItemCount() || !Item(index)->Objects) return;
-  TControl* control = Item(index)->Objects;
+  if (index < 0 || index >= ItemCount() || !Item(index)->Objects()) return;
+  TControl* control = Item(index)->Objects();
   control->SetVisible(!control->Visible());
-  Item(index)->Checked = control->Visible();
+  Item(index)->SetChecked(control->Visible());
   InvalidateItem(index);
 }
 
 void TVTBPopupPanel::InvalidateItem(int index) {
   if (index < 0 || index >= ItemCount() || !HandleAllocated()) return;
-  const TRect& r = Item(index)->FBoundRect;
+  const TRect& r = Item(index)->BoundRect();
   RECT area{r.Left, r.Top, r.Right, r.Bottom};
   InvalidateRect(Handle(), &area, TRUE);
 }
@@ -105,7 +105,7 @@ void TVTBPopupPanel::MouseMove(TShiftState shift, int x, int y) {
 void TVTBPopupPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TVTBCustomPopupPanel::MouseUp(button, shift, x, y);
   const int index = IndexOfItemAt(x, y);
-  if (index >= 0 && Item(index)->AutoCheck) ToggleCheck(index);
+  if (index >= 0 && Item(index)->AutoCheck()) ToggleCheck(index);
 }
 
 void TVTBPopupPanel::CMMouseLeave(TMessage& message) {
@@ -146,8 +146,8 @@ void TVTBPopupPanel::ShowSubMenu() {
   FPopupItem = FHotItem;
   FItemPopup->SetWindowSize();
   if (TVTBPopupWindow* window = OwnWindow()) window->SetHideOnDeActivate(false);
-  const TPoint topRight = ClientToScreen(TPoint(hot->FBoundRect.Right + 2, hot->FBoundRect.Top));
-  const int anchorLeft = ClientToScreen(TPoint(hot->FBoundRect.Left, 0)).X;
+  const TPoint topRight = ClientToScreen(TPoint(hot->BoundRect().Right + 2, hot->BoundRect().Top));
+  const int anchorLeft = ClientToScreen(TPoint(hot->BoundRect().Left, 0)).X;
   const TPoint at = PlacePopupBeside(topRight, anchorLeft, FItemPopup->Width(), FItemPopup->Height());
   FItemPopup->SetBounds(at.X, at.Y, FItemPopup->Width(), FItemPopup->Height());
   FItemPopup->Show();

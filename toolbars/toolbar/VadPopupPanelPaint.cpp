@@ -106,14 +106,14 @@ void TVTBPopupPanel::DrawHotBackground(const TRect& r) {
 
 void TVTBPopupPanel::DrawItem(int index) {
   TVTBMenuItem& it = *Item(index);
-  const TRect ir = it.FBoundRect;
+  const TRect ir = it.BoundRect();
   TRect tr = ir;
   if (index == FHotItem) DrawHotBackground(ir);
   TRect ia = Rect(ir.Left, ir.Top, ir.Left, ir.Bottom);
   if (FShowIconBar && FVadMenuStyler) {
     ia.Right = ir.Left + FVadMenuStyler->IconBar()->Size();
     tr.Left = ia.Right;
-    if (it.AutoCheck) DrawCheck(index, Rect(ia.Left + 1, ia.Top + 1, ia.Right - 2, ia.Bottom - 1));
+    if (it.AutoCheck()) DrawCheck(index, Rect(ia.Left + 1, ia.Top + 1, ia.Right - 2, ia.Bottom - 1));
     else if (!FShowImageBar) DrawItemImage(index, ia);
   }
   if (FShowImageBar) {
@@ -125,7 +125,7 @@ void TVTBPopupPanel::DrawItem(int index) {
   TCanvas* c = Canvas();
   c->Font()->Assign(*Font());
   c->Brush()->SetStyle(bsClear);
-  DrawCaption(*c, it.Caption, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawCaption(*c, it.Caption(), tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (it.HasChildren() && FVadMenuStyler) {
     TBitmap* arrow = FVadMenuStyler->Glyphs()->SubMenu();
     const int y = (ir.Top + ir.Bottom - 5) / 2;
@@ -137,7 +137,7 @@ void TVTBPopupPanel::DrawItem(int index) {
 
 void TVTBPopupPanel::DrawCheck(int index, const TRect& i) {
   const TVTBMenuItem& it = *Item(index);
-  if (!it.Checked || !it.Enabled || !FVadMenuStyler) return;
+  if (!it.Checked() || !it.Enabled() || !FVadMenuStyler) return;
   const bool hot = index == FHotItem;
   const menus::TMarkColours& marks = hot ? FVadMenuStyler->SelectedItem()->Marks() : FVadMenuStyler->IconBar()->Marks();
   const TColor border = hot ? FVadMenuStyler->SelectedItem()->BorderColor() : marks.CheckBorder;
@@ -160,7 +160,7 @@ void TVTBPopupPanel::DrawCheck(int index, const TRect& i) {
 }
 
 void TVTBPopupPanel::DrawItemImage(int index, const TRect& a) {
-  TControl* linked = Item(index)->Objects;
+  TControl* linked = Item(index)->Objects();
   TCanvas& c = *Canvas();
   if (auto* button = dynamic_cast<TVadCustomToolBarButton*>(linked)) {
     TVTBPopupWindow* window = OwnWindow();

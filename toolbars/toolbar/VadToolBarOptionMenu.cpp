@@ -24,7 +24,7 @@ void TVadCustomToolBar::CreateOptionWindow() {
 void TVadCustomToolBar::SetOptionItemColours() {
   const TButtonAppearance& a = *FData->FCurrentToolBarStyler->ButtonAppearance();
   FData->FOptionWindowPanel->TakeItemColours(a);
-  FData->FOptionWindowPanel->ItemTextFontSize = a.CaptionFont()->Size();
+  FData->FOptionWindowPanel->SetItemTextFontSize(a.CaptionFont()->Size());
 }
 
 // The hidden controls in toolbar order; a separator passed since the last
@@ -56,11 +56,11 @@ void TVadCustomToolBar::BuildOptionWindow() {
   if (ComponentState().Contains(csDesigning)) return;
   if (!FData->FOptionWindow) CreateOptionWindow();
   TControlSelectorPanel& p = *FData->FOptionWindowPanel;
-  p.ShowAddAndRemoveBtn = FData->FAutoOptionMenu;
+  p.SetShowAddAndRemoveBtn(FData->FAutoOptionMenu);
   if (auto* styled = dynamic_cast<TVadPopupMenu*>(FData->FOptionMenu))
     styled->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
-  p.OptionsMenu = FData->FOptionMenu;
-  p.Customizer = FData->FCustomizer;
+  p.SetOptionsMenu(FData->FOptionMenu);
+  p.SetCustomizer(FData->FCustomizer);
   // The font size first, so that the texts are measured in it.
   SetOptionItemColours();
   p.SetTextAutoOptionMenu(FData->FTextAutoOptionMenu);

@@ -217,7 +217,7 @@ TEST(VadMenus, HookingKeepsUserHandlersAndFollowsUpdates) {
   main.BeginUpdate();
   main.EndUpdate();
   EXPECT_TRUE(main.Core().IsHooked(*late));
-  main.Core().DirectUpdate = true;
+  main.Core().SetDirectUpdate(true);
   TMenuItem* direct = NewItem(main, u"Direct");
   file->Add(direct);
   EXPECT_TRUE(main.Core().IsHooked(*direct)) << "with DirectUpdate at once";

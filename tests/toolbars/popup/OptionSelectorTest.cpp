@@ -56,7 +56,7 @@ class OptionSelectorTest : public testing::Test {
       item->SetCaption(caption);
       menu->Items()->Add(item);
     }
-    Panel->OptionsMenu = menu;
+    Panel->SetOptionsMenu(menu);
     return *menu;
   }
 
@@ -85,8 +85,8 @@ TEST_F(OptionSelectorTest, EmptyOnlyWithoutControlsAndEntries) {
                {false, false, false, true}};
   TPopupMenu menu(nullptr);
   for (const auto& c : cases) {
-    Panel->ShowAddAndRemoveBtn = c.AddAndRemove;
-    Panel->OptionsMenu = c.Menu ? &menu : nullptr;
+    Panel->SetShowAddAndRemoveBtn(c.AddAndRemove);
+    Panel->SetOptionsMenu(c.Menu ? &menu : nullptr);
     Panel->ClearControls();
     if (c.Control) Panel->AddControl(new TTestBlock(Form.get(), 20, 20));
     EXPECT_EQ(Panel->IsEmpty(), c.Empty) << c.AddAndRemove << c.Menu << c.Control;
@@ -94,7 +94,7 @@ TEST_F(OptionSelectorTest, EmptyOnlyWithoutControlsAndEntries) {
 }
 
 TEST_F(OptionSelectorTest, ControlsWiderThanTheRestOfTheRowStartANewRow) {
-  Panel->ShowAddAndRemoveBtn = false;
+  Panel->SetShowAddAndRemoveBtn(false);
   struct Case {
     const char* Name;
     std::vector<int> Widths;
@@ -161,31 +161,31 @@ TEST_F(OptionSelectorTest, HoveringAddOrRemoveOpensTheCheckListOfTheToolBarsCont
   TVTBMenuItem& root = *list->RootItems();
   ASSERT_EQ(root.Count(), 1);
   TVTBMenuItem& top = *root.GetItem(0);
-  EXPECT_EQ(top.Caption, u"Standard");
+  EXPECT_EQ(top.Caption(), u"Standard");
   const struct {
     const char16_t* Caption;
     bool Checked;
   } expected[] = {{u"New", true}, {u"Open", true}, {u"Print", false}};
   ASSERT_EQ(top.Count(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(top.GetItem(i)->Caption, expected[i].Caption);
-    EXPECT_EQ(top.GetItem(i)->Checked, expected[i].Checked);
-    EXPECT_TRUE(top.GetItem(i)->AutoCheck);
-    EXPECT_EQ(top.GetItem(i)->Objects, Form->FindComponent(i == 0 ? u"btnNew" : i == 1 ? u"btnOpen" : u"btnHidden"));
+    EXPECT_EQ(top.GetItem(i)->Caption(), expected[i].Caption);
+    EXPECT_EQ(top.GetItem(i)->Checked(), expected[i].Checked);
+    EXPECT_TRUE(top.GetItem(i)->AutoCheck());
+    EXPECT_EQ(top.GetItem(i)->Objects(), Form->FindComponent(i == 0 ? u"btnNew" : i == 1 ? u"btnOpen" : u"btnHidden"));
   }
   // The row of the toolbar opens the controls; clicking one hides its button.
   TVTBPopupPanel& rows = *list->PopupPanel();
-  InputMouseMove(rows, MiddleOf(top.FBoundRect));
+  InputMouseMove(rows, MiddleOf(top.BoundRect()));
   PumpPopups();
   ASSERT_TRUE(rows.ItemPopup() && rows.ItemPopup()->Visible());
   RenderToPicture(*Window, "option-selector-hover.png");
   RenderToPicture(*list, "option-selector-list.png");
   RenderToPicture(*rows.ItemPopup(), "option-selector-controls.png");
   TVTBPopupPanel& controls = *rows.ItemPopup()->PopupPanel();
-  InputClick(controls, MiddleOf(top.GetItem(1)->FBoundRect));
+  InputClick(controls, MiddleOf(top.GetItem(1)->BoundRect()));
   PumpPopups();
   EXPECT_FALSE(static_cast<TControl*>(Form->FindComponent(u"btnOpen"))->Visible());
-  EXPECT_FALSE(top.GetItem(1)->Checked);
+  EXPECT_FALSE(top.GetItem(1)->Checked());
 }
 
 TEST_F(OptionSelectorTest, LeavingThePanelKeepsAddOrRemoveDownWhileItsListIsOpen) {

@@ -55,7 +55,7 @@ class PopupPanelTest : public testing::Test {
   }
   TVTBMenuItem& AddItem(TVTBMenuItem& parent, const char16_t* caption) {
     TVTBMenuItem& item = *parent.Add();
-    item.Caption = caption;
+    item.SetCaption(caption);
     return item;
   }
   // Arranges the items and opens the window at (200, 150).
@@ -119,12 +119,12 @@ TEST_F(PopupPanelTest, ItemsAreLaidOutInRowsWideEnoughForTheLongestCaptionAndThe
     Panel().ArrangeItems();
     EXPECT_EQ(Panel().Width(), c.Width(*this));
     EXPECT_EQ(Panel().Height(), c.Height);
-    EXPECT_EQ(Root().GetItem(0)->FBoundRect, Rect(2, 2, Panel().Width() - 2, 26));
+    EXPECT_EQ(Root().GetItem(0)->BoundRect(), Rect(2, 2, Panel().Width() - 2, 26));
   }
 }
 
 TEST_F(PopupPanelTest, ALinkedButtonWithAnImageSwitchesTheImageBarOn) {
-  AddItem(Root(), u"New").Objects = &Button(u"btnNew");
+  AddItem(Root(), u"New").SetObjects(&Button(u"btnNew"));
   Panel().SetShowIconBar(false);
   Panel().ArrangeItems();
   EXPECT_FALSE(Panel().ShowImageBar());
@@ -139,7 +139,7 @@ TEST_F(PopupPanelTest, IndexOfItemAtTakesTheLeftAndTopEdgesButNotTheRightAndBott
   AddItem(Root(), u"First");
   AddItem(Root(), u"Second");
   Panel().ArrangeItems();
-  const int right = Root().GetItem(0)->FBoundRect.Right;
+  const int right = Root().GetItem(0)->BoundRect().Right;
   const struct {
     TPoint P;
     int Index;
@@ -154,7 +154,7 @@ TEST_F(PopupPanelTest, HoveringARowWithChildrenOpensItsSubMenuBesideItAndAnother
   AddItem(files, u"Pinned");
   AddItem(Root(), u"Edit");
   ShowAt();
-  const TRect first = Root().GetItem(0)->FBoundRect;
+  const TRect first = Root().GetItem(0)->BoundRect();
   InputMouseMove(Panel(), MiddleOf(first));
   PumpPopups();
   EXPECT_EQ(Panel().HotItem(), 0);
@@ -170,7 +170,7 @@ TEST_F(PopupPanelTest, HoveringARowWithChildrenOpensItsSubMenuBesideItAndAnother
   RenderToPicture(*Window, "popup-panel-hot.png");
   RenderToPicture(*sub, "popup-panel-sub.png");
 
-  InputMouseMove(Panel(), MiddleOf(Root().GetItem(1)->FBoundRect));
+  InputMouseMove(Panel(), MiddleOf(Root().GetItem(1)->BoundRect()));
   PumpPopups();
   EXPECT_EQ(Panel().HotItem(), 1);
   EXPECT_FALSE(sub->Visible());
@@ -181,38 +181,38 @@ TEST_F(PopupPanelTest, HoveringARowWithChildrenOpensItsSubMenuBesideItAndAnother
 TEST_F(PopupPanelTest, ClickingALinkedItemHidesAndShowsItsButton) {
   TVadToolBarButton& open = Button(u"btnOpen");
   TVTBMenuItem& item = AddItem(Root(), u"Open");
-  item.AutoCheck = true;
-  item.Checked = true;
-  item.Objects = &open;
+  item.SetAutoCheck(true);
+  item.SetChecked(true);
+  item.SetObjects(&open);
   TVTBMenuItem& plain = AddItem(Root(), u"Not linked");
-  plain.AutoCheck = true;
+  plain.SetAutoCheck(true);
   ShowAt();
-  const TPoint at = MiddleOf(item.FBoundRect);
+  const TPoint at = MiddleOf(item.BoundRect());
   for (const bool shown : {false, true}) {
     InputClick(Panel(), at);
     PumpPopups();
     EXPECT_EQ(open.Visible(), shown);
-    EXPECT_EQ(item.Checked, shown);
+    EXPECT_EQ(item.Checked(), shown);
   }
   // An item without a linked control changes nothing.
-  InputClick(Panel(), MiddleOf(plain.FBoundRect));
+  InputClick(Panel(), MiddleOf(plain.BoundRect()));
   PumpPopups();
-  EXPECT_FALSE(plain.Checked);
+  EXPECT_FALSE(plain.Checked());
 }
 
 TEST_F(PopupPanelTest, ACheckedButDisabledItemShowsNoCheckMark) {
   for (const bool enabled : {true, false}) {
     TVTBMenuItem& item = AddItem(Root(), enabled ? u"Enabled" : u"Disabled");
-    item.AutoCheck = true;
-    item.Checked = true;
-    item.Enabled = enabled;
+    item.SetAutoCheck(true);
+    item.SetChecked(true);
+    item.SetEnabled(enabled);
   }
-  AddItem(Root(), u"Unchecked").AutoCheck = true;
+  AddItem(Root(), u"Unchecked").SetAutoCheck(true);
   ShowAt();
   auto picture = RenderToPicture(*Window, "popup-panel-checks.png");
   const TColor check = Styler->IconBar()->Marks().CheckColor;
   // Inside the check box, clear of the glyph in its middle.
-  const auto fill = [&](int row) { return PixelAt(*picture, 5, Root().GetItem(row)->FBoundRect.Top + 3); };
+  const auto fill = [&](int row) { return PixelAt(*picture, 5, Root().GetItem(row)->BoundRect().Top + 3); };
   EXPECT_EQ(fill(0), ColorToRGB(check));
   EXPECT_NE(fill(1), ColorToRGB(check));
   EXPECT_EQ(fill(1), fill(2));
@@ -224,7 +224,7 @@ TEST_F(PopupPanelTest, TheSubMenuLosingActivationHidesTheWholeChain) {
   int closed = 0;
   Window->OnDeActivateHide = [&closed](TPersistent*) { ++closed; };
   ShowAt();
-  InputMouseMove(Panel(), MiddleOf(files.FBoundRect));
+  InputMouseMove(Panel(), MiddleOf(files.BoundRect()));
   PumpPopups();
   TVTBPopupWindow* sub = Panel().ItemPopup();
   ASSERT_TRUE(sub && sub->Visible());
@@ -292,7 +292,7 @@ TEST_F(PopupPanelTest, ImagesFittingTheImageBarAreCentredAndLargerOnesStretched)
     glow.SetImages(&images);
     glow.SetImageIndex(0);
     Root().Clear();
-    AddItem(Root(), u"New").Objects = c.Glow ? static_cast<TControl*>(&glow) : &theNew;
+    AddItem(Root(), u"New").SetObjects(c.Glow ? static_cast<TControl*>(&glow) : &theNew);
     ShowAt();
     ASSERT_TRUE(Panel().ShowImageBar());
     auto picture = RenderToPicture(*Window, "popup-panel-image.png");

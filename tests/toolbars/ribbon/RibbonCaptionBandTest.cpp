@@ -142,9 +142,11 @@ TEST_F(RibbonCaptionBandTest, AnIndentedCaptionTooWideToCentreStartsAtTheIndent)
 
 TEST_F(RibbonCaptionBandTest, SwitchingGlassHidesOrShowsTheCaptionLayerOnlyOnChange) {
   int shown = 0, hidden = 0, cleared = 0;
-  Pager.Seams.ShowCaptionLayer = [&] { ++shown; };
-  Pager.Seams.HideCaptionLayer = [&] { ++hidden; };
-  Pager.Seams.ClearGlassRegion = [&] { ++cleared; };
+  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
+  seams.ShowCaptionLayer = [&] { ++shown; };
+  seams.HideCaptionLayer = [&] { ++hidden; };
+  seams.ClearGlassRegion = [&] { ++cleared; };
+  Pager.SetSeams(seams);
   struct Step {
     bool Glass;
     int Shown, Hidden, Cleared;

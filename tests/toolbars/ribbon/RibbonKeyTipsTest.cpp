@@ -260,7 +260,7 @@ TEST_F(RibbonKeyTipsTest, ArrowsWalkTheTabsAndDownEntersThePage) {
 
 TEST_F(RibbonKeyTipsTest, CtrlF1FoldsTheRibbonOncePerPress) {
   std::vector<bool> calls;
-  Ribbon->KeysLinks.SetExpanded = [&](bool expand) { calls.push_back(expand); };
+  Ribbon->SetKeysLinks({.SetExpanded = [&](bool expand) { calls.push_back(expand); }});
   struct Case {
     TShiftState Shift;
     size_t Calls;

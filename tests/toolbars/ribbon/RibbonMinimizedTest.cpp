@@ -359,8 +359,7 @@ class RibbonQATBelowTest : public RibbonMinimizedTest {
     QAT = new TPanel(Form.get());
     QAT->SetParent(Pager);
     Pager->SetQuickAccessToolBar(QAT);
-    Pager->QATFullSize = [this] { return Below; };
-    Pager->SetQATFullSize = [this](bool value) { Below = value; };
+    Pager->SetQATLinks({.FullSize = [this] { return Below; }, .SetFullSize = [this](bool value) { Below = value; }});
     AppButton = new TMinimizedAppButton(Form.get());
     AppButton->SetParent(Pager);
   }
@@ -495,8 +494,7 @@ TEST_F(RibbonStateTest, AStoredShowQATBelowMovesTheToolBarBelow) {
   TPanel qat(nullptr);
   bool below = false;
   Pager.SetQuickAccessToolBar(&qat);
-  Pager.QATFullSize = [&below] { return below; };
-  Pager.SetQATFullSize = [&below](bool value) { below = value; };
+  Pager.SetQATLinks({.FullSize = [&below] { return below; }, .SetFullSize = [&below](bool value) { below = value; }});
   Store()->WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
   Pager.LoadState();
   EXPECT_TRUE(below);

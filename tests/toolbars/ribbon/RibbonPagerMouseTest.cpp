@@ -111,7 +111,9 @@ TEST_F(RibbonPagerMouseTest, ClicksOnTheActiveTabCollapseTheRibbon) {
     Pager.SetActivePageIndex(0);
     Pager.DblClickTimerTick();
     int collapsed = 0;
-    Pager.Seams.Collaps = [&] { ++collapsed; };
+    TVadToolBarPager::TPagerSeams seams = Pager.Seams();
+    seams.Collaps = [&] { ++collapsed; };
+    Pager.SetSeams(seams);
     Pager.SetHidePagesOnDblClick(c.HideOnDblClick);
     for (int i = 0; i < c.Clicks; ++i) Click(TabPoint(c.Tab));
     EXPECT_EQ(collapsed, c.Collapsed) << c.Name;
@@ -120,7 +122,9 @@ TEST_F(RibbonPagerMouseTest, ClicksOnTheActiveTabCollapseTheRibbon) {
 
 TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   int collapsed = 0;
-  Pager.Seams.Collaps = [&] { ++collapsed; };
+  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
+  seams.Collaps = [&] { ++collapsed; };
+  Pager.SetSeams(seams);
   Click(TabPoint(0));
   EXPECT_TRUE(Pager.DblClickTimer()->Enabled());
   // The timer's own tick, as it comes 600 ms after the click.
@@ -136,9 +140,11 @@ TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
 
 TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
   TLog glows;
-  Pager.Seams.StartTabGlow = [&](int page, int inc, bool) {
+  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
+  seams.StartTabGlow = [&](int page, int inc, bool) {
     glows.push_back(std::to_string(page) + " " + std::to_string(inc));
   };
+  Pager.SetSeams(seams);
   InputMouseMove(Pager, TabPoint(0));
   InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
   Application->ProcessMessages();
@@ -148,9 +154,11 @@ TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
 
 TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
   TLog glows;
-  Pager.Seams.StartTabGlow = [&](int page, int inc, bool push) {
+  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
+  seams.StartTabGlow = [&](int page, int inc, bool push) {
     glows.push_back(std::to_string(page) + " " + std::to_string(inc) + (push ? " push" : " hover"));
   };
+  Pager.SetSeams(seams);
   InputMouseMove(Pager, TabPoint(1));
   Application->ProcessMessages();
   EXPECT_EQ(Pager.HotPageIndex(), 1);

@@ -223,8 +223,8 @@ TEST_F(RibbonTonesTest, DefaultTabGroupsPaintWithTheToneRecordOutsideTheOffice20
 
 TEST_F(RibbonTonesTest, ClearingChangesNoColourAndTheNextStylerChangeLeavesTheFlatLook) {
   std::vector<String> calls;
-  Pager.TonesLinks.ShowCaptionLayer = [&](bool show) { calls.push_back(show ? u"layer on" : u"layer off"); };
-  Pager.TonesLinks.RebuildSystemButtons = [&](bool glyphs) { calls.push_back(glyphs ? u"glyphs" : u"plain"); };
+  Pager.SetTonesLinks({.RebuildSystemButtons = [&](bool glyphs) { calls.push_back(glyphs ? u"glyphs" : u"plain"); },
+                       .ShowCaptionLayer = [&](bool show) { calls.push_back(show ? u"layer on" : u"layer off"); }});
   TOfficeTones o = OfficeToneSet(App);
   Pager.SetOfficeTones(o, gsOffice2013);
   EXPECT_EQ(calls, (std::vector<String>{u"layer off", u"glyphs"}));
@@ -246,19 +246,21 @@ TEST_F(RibbonTonesTest, ClearingChangesNoColourAndTheNextStylerChangeLeavesTheFl
   calls.clear();
   Pager.CurrentStyler()->NotifyChange(2);
   EXPECT_TRUE(calls.empty()) << "the flat look is left once";
-  Pager.TonesLinks = {};
+  Pager.SetTonesLinks({});
 }
 
 TEST_F(RibbonTonesTest, AToneSetterReachedFromInsideAnotherDoesNothing) {
   TColorTones other = FlatToneSet();
   other.Background.BrushColor = Rgb(0x00FFFF);
-  Pager.TonesLinks.RebuildSystemButtons = [&](bool) {
+  TVadToolBarPager::TTonesLinks links;
+  links.RebuildSystemButtons = [&](bool) {
     Pager.SetColorTones(other);
     TOfficeTones o = OfficeToneSet(App);
     Pager.SetOfficeTones(o, gsWindows8);
   };
+  Pager.SetTonesLinks(links);
   Pager.SetColorTones(FlatToneSet());
-  Pager.TonesLinks = {};
+  Pager.SetTonesLinks({});
   EXPECT_EQ(Pager.TonePageAppearance()->Color(), FlatToneSet().Background.BrushColor);
   EXPECT_FALSE(Pager.Office2013());
 }

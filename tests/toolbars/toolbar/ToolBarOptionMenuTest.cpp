@@ -158,14 +158,14 @@ TEST_F(ToolBarOptionMenuTest, TheEntriesTakeTheToolBarsTextsAndButtonColours) {
   PumpPopups();
   EXPECT_EQ(Panel().TextAutoOptionMenu(), u"Přidat nebo odebrat tlačítka");
   EXPECT_EQ(Panel().TextOptionMenu(), u"Možnosti");
-  EXPECT_EQ(Panel().OptionsMenu, menu);
-  EXPECT_TRUE(Panel().ShowAddAndRemoveBtn);
-  EXPECT_EQ(Panel().ItemColorHot, TColor(0x00FFFF));
+  EXPECT_EQ(Panel().OptionsMenu(), menu);
+  EXPECT_TRUE(Panel().ShowAddAndRemoveBtn());
+  EXPECT_EQ(Panel().ItemColorHot(), TColor(0x00FFFF));
   EXPECT_EQ(Panel().VadToolBar(), Bar);
   Bar->SetAutoOptionMenu(false);
   Bar->HideOptionWindow();
   Bar->ShowOptionWindow(0, 0, false);
-  EXPECT_FALSE(Panel().ShowAddAndRemoveBtn);
+  EXPECT_FALSE(Panel().ShowAddAndRemoveBtn());
   EXPECT_EQ(Panel().AddAndRemoveBtn().FBRect, TRect{});
 }
 
