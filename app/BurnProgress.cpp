@@ -153,7 +153,7 @@ void TFrmBurnProgress::Image3Click(TPersistent*) {
 String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnProgress->GetTextOrDefault(id); }
 
 void TFrmBurnProgress::FormCreate(TPersistent*) {
-  FrmMain->burning = false;
+  FrmMain->SetBurning(false);
   FWindowList = Screen->DisableOtherForms(this);
 }
 
@@ -166,7 +166,7 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
   cbSpeed->SetItemIndex(0);
   TabPager->SetActivePage(TabPagerBurning);
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const int32_t job = FrmMain->OperationWhat;
+  const int32_t job = FrmMain->OperationWhat();
   if (job == 3) {
     burner.Options()->SetWriteMethod(wmDAO);
     cbWriteMethod->SetItemIndex(1);
@@ -424,17 +424,17 @@ void TFrmBurnProgress::RestoreDrive(const std::vector<String>& writers) {
 }
 
 void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
-  const bool burning = FrmMain->burning;
+  const bool burning = FrmMain->Burning();
   if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
   if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);
   for (TVadSmoothTabPage* page : {TabPagerMedium, TabPagerBurn})
     if (page->TabEnabled() == burning) page->SetTabEnabled(!burning);
 }
 
-void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose = !FrmMain->burning; }
+void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose = !FrmMain->Burning(); }
 
 void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
-  if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
+  if (FrmMain->BurnProgressForm() == this) FrmMain->SetBurnProgressForm(nullptr);
   Screen->EnableForms(FWindowList);
   action = caFree;
   ReleaseCopyImage();

@@ -14,11 +14,11 @@ void TFrmBurnProgress::LogText(const String& id) { FrmMain->Log(u"*", Text(id));
 // Lets the window repaint before the engine call, then starts the clock.
 void TFrmBurnProgress::MarkStart() {
   ProcessMessages();
-  FrmMain->BurnStart = GetTickCount();
+  FrmMain->SetBurnStart(GetTickCount());
 }
 
 void TFrmBurnProgress::JobStarted() {
-  FrmMain->burning = true;
+  FrmMain->SetBurning(true);
   btnBurn->SetEnabled(false);
 }
 
@@ -31,7 +31,7 @@ void TFrmBurnProgress::btnBurnClick(TPersistent*) {
 // False when an engine call failed; the caller shows its error.
 bool TFrmBurnProgress::StartJob() {
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  switch (FrmMain->OperationWhat) {
+  switch (FrmMain->OperationWhat()) {
     case 1:
     case 2:
     case 3:
@@ -94,7 +94,7 @@ bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start) {
 
 // Step 1 images the source disc into a temporary file; step 2 burns that image.
 bool TFrmBurnProgress::StartCopyJob() {
-  if (FrmMain->OperationWhat4CopyBurn == 2) return StartCopyBurn();
+  if (FrmMain->OperationWhat4CopyBurn() == 2) return StartCopyBurn();
   LogText(u"IDS_11");
   MarkStart();
   if (!TempImageFileName.empty()) FrmMain->ReleaseTempFile(TempImageFileName);

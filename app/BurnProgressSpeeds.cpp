@@ -81,7 +81,7 @@ void SetBurnSpeedAndLog(const String& moment) {
     LogSpeed(Format(u"%s: pozadovano %d kB/s (%s), SetBurnSpeed err=%d, v DLL je %d kB/s (%s)",
                     {moment, requested, burner.SpeedToText(requested), error, actual, burner.SpeedToText(actual)}));
   else LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}));
-  TFrmBurnProgress* job = FrmMain->BurnProgressForm;
+  TFrmBurnProgress* job = FrmMain->BurnProgressForm();
   if (!job) return;
   if (actual < 0) actual = requested;
   job->lblSpeed->SetCaption(actual > 0 ? burner.SpeedToText(actual) : String(u"max."));

@@ -45,20 +45,20 @@ void TFrmImportSession::FormShow(TPersistent*) {
   }
   AddRow(*lstSession, Text(u"IDS_1"), Text(u"IDS_2"), String());
   AddRow(*lstSession, Text(u"IDS_3"), Text(u"IDS_4"), String());
-  OK = false;
-  SessionNumber = -1;
+  FOK = false;
+  FSessionNumber = -1;
 }
 
 void TFrmImportSession::lstSessionClick(TPersistent*) {
   const TListItem* row = lstSession->Selected();
   const int count = lstSession->Items()->Count();
-  if (!row || row->Index() == count - 1) SessionNumber = -1;
-  else if (row->Index() == count - 2) SessionNumber = 0;
-  else SessionNumber = StrToIntDef(row->Caption(), -1);
+  if (!row || row->Index() == count - 1) FSessionNumber = -1;
+  else if (row->Index() == count - 2) FSessionNumber = 0;
+  else FSessionNumber = StrToIntDef(row->Caption(), -1);
 }
 
 void TFrmImportSession::cmdOKClick(TPersistent*) {
-  OK = true;
+  FOK = true;
   Close();
 }
 

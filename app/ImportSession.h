@@ -21,8 +21,10 @@ class TFrmImportSession : public TForm {
   void VadMetroTile1Click(TPersistent* sender);
   String Text(const String& id) const;
 
-  bool OK = false;             // the user confirmed
-  int32_t SessionNumber = -1;  // -1 none, 0 the last session, n the session n
+  // Whether the user confirmed.
+  bool OK() const { return FOK; }
+  // -1 none, 0 the last session, n the session n.
+  int32_t SessionNumber() const { return FSessionNumber; }
 
   TListView* lstSession = nullptr;
   TVadMetroTile *btnBurn = nullptr, *VadMetroTile1 = nullptr;
@@ -30,6 +32,10 @@ class TFrmImportSession : public TForm {
 
  protected:
   void Loaded() override;
+
+ private:
+  bool FOK = false;
+  int32_t FSessionNumber = -1;
 };
 
 // A session-import window owned by owner, read from its window description.

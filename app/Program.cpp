@@ -77,6 +77,6 @@ TFrmMain* CreateProgramWindows() {
   FrmNewProject = CreateLinkedWindow<TFrmNewProject>(FrmMain);
   FrmAbout = CreateLinkedWindow<TFrmAbout>(FrmMain);
   FrmDiscInfo = CreateLinkedWindow<TFrmDiscInfo>(FrmMain);
-  FrmMain->ChooseJob = ChooseJobInWindow;
+  FrmMain->SetChooseJob(ChooseJobInWindow);
   return FrmMain;
 }

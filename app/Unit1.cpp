@@ -170,8 +170,8 @@ void TFrmMain::FormCreate(TPersistent*) {
   PrepareBurner();
   UpdateSizeBar();
   Verifying = false;
-  burning = false;
-  OperationWhat = -1;
+  FBurning = false;
+  FOperationWhat = -1;
   ChooserShown = false;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/BackgroundAdd.h"
@@ -78,15 +79,18 @@ class TFrmMain : public TForm {
   ~TFrmMain() override;
 
   // Job state.
-  TFrmBurnProgress* BurnProgressForm = nullptr;
-  uint32_t BurnStart = 0;
-  bool burning = false;
-  // Set while a close request waits for the running job's abort: the job's end shows no box.
-  bool AbortingToClose = false;
-  int32_t OperationWhat = -1;
-  int32_t OperationWhat4CopyBurn = 0;
+  TFrmBurnProgress* BurnProgressForm() const { return FBurnProgressForm; }
+  void SetBurnProgressForm(TFrmBurnProgress* value) { FBurnProgressForm = value; }
+  uint32_t BurnStart() const { return FBurnStart; }
+  void SetBurnStart(uint32_t value) { FBurnStart = value; }
+  bool Burning() const { return FBurning; }
+  void SetBurning(bool value) { FBurning = value; }
+  int32_t OperationWhat() const { return FOperationWhat; }
+  void SetOperationWhat(int32_t value) { FOperationWhat = value; }
+  int32_t OperationWhat4CopyBurn() const { return FOperationWhat4CopyBurn; }
+  void SetOperationWhat4CopyBurn(int32_t value) { FOperationWhat4CopyBurn = value; }
   // Asked by the New tile; the program sets it to the job chooser.
-  TJobChooser ChooseJob;
+  void SetChooseJob(TJobChooser value) { FChooseJob = std::move(value); }
 
   // Start-up, drives and the capacity bar.
   void PrepareBurner();
@@ -217,7 +221,8 @@ class TFrmMain : public TForm {
   void CheckForNewVersion();
   // True while an update check waits for its answer.
   bool VersionCheckRunning() const;
-  String VersionText;  // the version file's body as last fetched
+  // The version file's body as last fetched.
+  const String& VersionText() const { return FVersionText; }
 
   // BIN images and temporary files.
   void VypalBinSoubor(const String& fn);
@@ -231,7 +236,8 @@ class TFrmMain : public TForm {
   void ReleaseTempFile(const String& fileName);
   // Whether the selected drive holds an audio CD.
   bool IsAudioCD();
-  std::vector<TRawTrackRow> Tracks;  // the raw track rows of the last BIN job
+  // The raw track rows of the last BIN job.
+  const std::vector<TRawTrackRow>& Tracks() const { return FTracks; }
 
   // Disc information and session import.
   void FrameMainMenu1mnuDiskInformationClick(TPersistent* sender);
@@ -317,6 +323,16 @@ class TFrmMain : public TForm {
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
+  TFrmBurnProgress* FBurnProgressForm = nullptr;
+  uint32_t FBurnStart = 0;
+  bool FBurning = false;
+  // Set while a close request waits for the running job's abort: the job's end shows no box.
+  bool FAbortingToClose = false;
+  int32_t FOperationWhat = -1;
+  int32_t FOperationWhat4CopyBurn = 0;
+  TJobChooser FChooseJob;
+  String FVersionText;
+  std::vector<TRawTrackRow> FTracks;
   String FCachedQuestionCaption;
   String FCachedDownloadQuestion;
   bool FFirstPaintPosted = false;

@@ -29,7 +29,7 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   Burner->SetReadDevice(1);
   Burner->GetMediumInformation(kImageDevice);
   const std::vector<TImageTrack> imageTracks = ReadImageTracks();
-  Tracks = BuildRawTrackRows(imageTracks, GetFileSize64(fn));
+  FTracks = BuildRawTrackRows(imageTracks, GetFileSize64(fn));
   CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();
@@ -39,8 +39,8 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
     Log(u"*", Text(u"strsNoWriterListed"));
     return;
   }
-  if (!BurnRawTracks(fn, Tracks)) return;
-  burning = true;
+  if (!BurnRawTracks(fn, FTracks)) return;
+  FBurning = true;
   Log(u"*", u"Burning raw data of BIN file...");
 }
 

@@ -47,11 +47,11 @@ void TFrmMain::btnSessionClick(TPersistent*) {
 void TFrmMain::ShowImportSession() {
   const std::unique_ptr<TFrmImportSession> form(CreateImportSessionForm(this));
   form->ShowModal();
-  if (!form->OK) return;
+  if (!form->OK()) return;
   // A UDF volume is written only as a disc's first session: a continued disc gets an ISO 9660 one.
   const TProjectType type = Burner->ProjectType();
-  if (form->SessionNumber >= 0 && (type == ptUDFDVD || type == ptISOUDF)) Burner->SetProjectType(ptData);
-  Burner->SetSessionToContinue(form->SessionNumber);
+  if (form->SessionNumber() >= 0 && (type == ptUDFDVD || type == ptISOUDF)) Burner->SetProjectType(ptData);
+  Burner->SetSessionToContinue(form->SessionNumber());
   UpdateFileList();
   UpdateSizeBar();
   btnOpen->SetEnabled(false);

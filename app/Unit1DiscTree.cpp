@@ -63,7 +63,7 @@ void TFrmMain::AddFileRow(const TFileEntry& entry, int32_t index) {
   row->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(index)));
   const bool folder = entry.Attrib.Contains(ftDirectory);
   if (folder) row->SubItems()->Add(Text(u"IDS_19"));
-  else row->SubItems()->Add(OperationWhat == 8 ? FormatPlayTime(entry.FileSize) : FormatByteSize(entry.FileSize));
+  else row->SubItems()->Add(FOperationWhat == 8 ? FormatPlayTime(entry.FileSize) : FormatByteSize(entry.FileSize));
   row->SubItems()->Add(EntryDate(entry));
   row->SubItems()->Add(entry.FileOrigin);
   row->SetImageIndex(folder ? kFolderImage : FileIconIndex(entry.FileOrigin));
@@ -154,7 +154,7 @@ void TFrmMain::Deleteselected1Click(TPersistent*) {
     // The ".." row stands for the parent folder, which is not part of this folder.
     if (row->Selected() && reinterpret_cast<intptr_t>(row->Data()) != kParentRowData) rows.push_back(row);
   }
-  if (OperationWhat == 8) {
+  if (FOperationWhat == 8) {
     std::reverse(rows.begin(), rows.end());
     for (const TListItem* row : rows)
       if (!Burner->RemoveFile(row->Caption(), CurrentDiscDir)) ShowError();

@@ -50,8 +50,8 @@ constexpr size_t kNamedFailures = 10;
 void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
   // Some log words of the tables end in a blank that must not show inside the brackets.
   const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + TrimRight(evt) + u"] " + txt;
-  if (debugOnly || !BurnProgressForm) return;
-  BurnProgressForm->memMessages->Lines()->Add(line);
+  if (debugOnly || !FBurnProgressForm) return;
+  FBurnProgressForm->memMessages->Lines()->Add(line);
 }
 
 String TFrmMain::ErrorText(int32_t code) const {
@@ -72,27 +72,27 @@ void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
 }
 
 String TFrmMain::ProgressWord() const {
-  if (OperationWhat == 4) return Text(u"IDS_49");
-  if (OperationWhat == 6) return Text(u"IDS_50");
+  if (FOperationWhat == 4) return Text(u"IDS_49");
+  if (FOperationWhat == 6) return Text(u"IDS_50");
   return Text(Verifying ? u"IDS_47" : u"IDS_48");
 }
 
 void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, float, double, double) {
-  if (!BurnProgressForm) return;
-  BurnProgressForm->pbProgress->SetPosition(static_cast<int>(percent));
-  BurnProgressForm->pbBuffer->SetPosition(static_cast<int>(deviceBuffer));
+  if (!FBurnProgressForm) return;
+  FBurnProgressForm->pbProgress->SetPosition(static_cast<int>(percent));
+  FBurnProgressForm->pbBuffer->SetPosition(static_cast<int>(deviceBuffer));
   Taskbar->SetProgressState(TTaskBarProgressState::Normal);
   Taskbar->SetProgressValue(static_cast<int>(percent));
-  BurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - BurnStart));
+  FBurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - FBurnStart));
   const String target = ProgressTarget();
-  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
-                               (target.empty() ? String() : u" : [" + target + u"]"));
+  FBurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
+                                (target.empty() ? String() : u" : [" + target + u"]"));
 }
 
 // What the job writes to: the disc's label, or the image file an image job reads or writes;
 // a copy and an erase name nothing.
 String TFrmMain::ProgressTarget() const {
-  switch (OperationWhat) {
+  switch (FOperationWhat) {
     case 4:
     case 6: return String();
     case 5: return ExtractFileName(OpenDialogISO->FileName());
@@ -109,15 +109,15 @@ void TFrmMain::BurnerBurnFile(TComponent*, const String& fileName) {
 
 void TFrmMain::WMBurnFile(TMessage& message) {
   const String name = reinterpret_cast<const char16_t*>(message.WParam);
-  if (BurnProgressForm) BurnProgressForm->lblFile->SetCaption(name);
+  if (FBurnProgressForm) FBurnProgressForm->lblFile->SetCaption(name);
   Log(Text(u"IDS_3"), name, true);
 }
 
 void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
   String word = Text(u"IDS_39");
-  const bool copyRead = OperationWhat == 4 && OperationWhat4CopyBurn == 1;
+  const bool copyRead = FOperationWhat == 4 && FOperationWhat4CopyBurn == 1;
   if (copyRead) word = Text(u"IDS_40");
-  if (OperationWhat == 6) word = Text(u"IDS_41");
+  if (FOperationWhat == 6) word = Text(u"IDS_41");
   Log(word, roundError.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + roundError);
   String error = roundError;
   if (FRounds.Active()) {
@@ -126,14 +126,14 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
     if (FRounds.HasNext()) return;
     error = EndRounds();
   }
-  if (!error.empty() && (OperationWhat == 1 || OperationWhat == 2 || OperationWhat == 3 || OperationWhat == 8))
+  if (!error.empty() && (FOperationWhat == 1 || FOperationWhat == 2 || FOperationWhat == 3 || FOperationWhat == 8))
     error += ChangedSourcesText();
-  burning = false;
+  FBurning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
-  if (!error.empty() && BurnProgressForm) BurnProgressForm->SetCaption(kProgramTitle);
+  if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
   // A copy is finished only once the copy is written; its reading half says nothing.
-  if (AbortingToClose || (copyRead && error.empty())) return;
+  if (FAbortingToClose || (copyRead && error.empty())) return;
   ShowJobEnd(error);
 }
 
@@ -172,18 +172,18 @@ void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0,
 
 void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
-  if (!BurnProgressForm) return;
+  if (!FBurnProgressForm) return;
   if (FRounds.Active()) {
     if (StartNextRound()) return;
     const String failures = EndRounds();
-    if (OperationWhat != 6) ShowJobEnd(failures);
+    if (FOperationWhat != 6) ShowJobEnd(failures);
   }
-  burning = false;
-  if (AbortingToClose || OperationWhat != 4 || OperationWhat4CopyBurn != 1) return;
-  OperationWhat4CopyBurn = 2;
-  BurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
+  FBurning = false;
+  if (FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
+  FOperationWhat4CopyBurn = 2;
+  FBurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
   Log(Text(u"IDS_6"), String());
-  BurnProgressForm->OperationWhat4StartBurn();
+  FBurnProgressForm->OperationWhat4StartBurn();
 }
 
 void TFrmMain::BurnerEraseDone(TComponent*, const String& error) {
@@ -221,17 +221,17 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
     canClose = false;
     return;
   }
-  if (!burning) return;
+  if (!FBurning) return;
   canClose = false;
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
-  AbortingToClose = true;
+  FAbortingToClose = true;
   FRounds.Cut();
   Burner->Abort();
-  while (burning) {
+  while (FBurning) {
     ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  AbortingToClose = false;
+  FAbortingToClose = false;
   canClose = true;
 }

@@ -20,7 +20,7 @@ bool IsTreeJob(int32_t code) { return code == 1 || code == 2 || code == 3 || cod
 }  // namespace
 
 void TFrmMain::btnNewClick(TPersistent*) {
-  const int32_t code = ChooseJob ? ChooseJob() : -1;
+  const int32_t code = FChooseJob ? FChooseJob() : -1;
   if (code <= 0) return;
   // Nothing of the old job goes before the new one is settled.
   if (!ConfirmDiscardTree() || !AskJobFile(code)) return;
@@ -58,7 +58,7 @@ void TFrmMain::ResetJob() {
 }
 
 void TFrmMain::StartTreeJob(int32_t code) {
-  OperationWhat = code;
+  FOperationWhat = code;
   const bool audio = code == 8;
   const TProjectType types[] = {ptUDFDVD, ptVideoDVD, ptBluray};
   Burner->SetProjectType(audio ? ptAudio : types[code - 1]);
@@ -85,12 +85,12 @@ void TFrmMain::StartTreeJob(int32_t code) {
 }
 
 void TFrmMain::StartFileJob(int32_t code) {
-  OperationWhat = code;
+  FOperationWhat = code;
   // Copies and images read the selected drive as it stands; the others apply it first.
   const bool applyDrive = code == 5 || code == 6 || code == 10;
-  if (code == 4) OperationWhat4CopyBurn = 1;
+  if (code == 4) FOperationWhat4CopyBurn = 1;
   OpenJobWindow(applyDrive);
-  TFrmBurnProgress& job = *BurnProgressForm;
+  TFrmBurnProgress& job = *FBurnProgressForm;
   if (!applyDrive && Burner->BurnDeviceCount() > 1)
     Log(u"*", Text(u"strsReadingFrom") + Burner->Devices(Burner->ReadDevice()));
   switch (code) {
@@ -135,12 +135,12 @@ void TFrmMain::OpenJobWindow(bool applyDrive) {
     Burner->SetBurnDevice(cmbDrives->ItemIndex() + 1);
     Burner->SetReadDevice(cmbDrives->ItemIndex() + 1);
   }
-  BurnProgressForm = CreateBurnProgressForm(this);
-  BurnProgressForm->TabPagerMedium->SetTabVisible(false);
+  FBurnProgressForm = CreateBurnProgressForm(this);
+  FBurnProgressForm->TabPagerMedium->SetTabVisible(false);
 }
 
 void TFrmMain::ShowJobWindow() {
-  BurnProgressForm->Show();
+  FBurnProgressForm->Show();
   ProcessMessages();
 }
 
@@ -149,7 +149,7 @@ void TFrmMain::btnBurnClick(TPersistent*) {
     ShowBox(Text(u"IDS_35"));
     return;
   }
-  BurnProgressForm = CreateBurnProgressForm(this);
+  FBurnProgressForm = CreateBurnProgressForm(this);
   ShowJobWindow();
 }
 

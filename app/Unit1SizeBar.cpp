@@ -27,7 +27,7 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
-  const bool audio = OperationWhat == 8;
+  const bool audio = FOperationWhat == 8;
   const int32_t capacity = ScaleCapacity(velikostMB, audio);
   const int width = imgSizeBar->Width(), height = imgSizeBar->Height();
   TBitmap bitmap;
@@ -57,7 +57,7 @@ void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
 }
 
 double TFrmMain::MediumCapacity() {
-  if (OperationWhat == 8) return kAudioCapacity;
+  if (FOperationWhat == 8) return kAudioCapacity;
   if (Burner->Active() && Burner->GetMediumInformation(0) && Burner->MediumInformation().MediumSize > 0)
     return Burner->MediumInformation().MediumSize;
   return kDefaultCapacity;
@@ -71,14 +71,14 @@ void TFrmMain::UpdateSizeBar() {
   }
   ShowProjectSize(Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0);
   // An audio project's size is its tracks' length, never an interim figure.
-  if (OperationWhat == 8) return;
+  if (FOperationWhat == 8) return;
   FSizeChangedAt = GetTickCount();
   FSizeFollower->SetEnabled(true);
 }
 
 void TFrmMain::SizeFollowerTimer(TPersistent*) {
   if (Adding()) return;
-  const bool asking = Burner->Active() && !burning;
+  const bool asking = Burner->Active() && !FBurning;
   if (!asking || GetTickCount() - FSizeChangedAt >= kSizeFollowMs) FSizeFollower->SetEnabled(false);
   if (!asking) return;
   const int64_t projectBytes = std::max<int64_t>(Burner->DataProjectSize(), 0);
@@ -87,7 +87,7 @@ void TFrmMain::SizeFollowerTimer(TPersistent*) {
 
 void TFrmMain::ShowProjectSize(int64_t projectBytes) {
   FShownProjectBytes = projectBytes;
-  StatusBar->Panels()->Items(0)->SetText(ProjectSizeText(Text(u"IDS_28"), projectBytes, OperationWhat == 8));
+  StatusBar->Panels()->Items(0)->SetText(ProjectSizeText(Text(u"IDS_28"), projectBytes, FOperationWhat == 8));
   const int barWidth = imgSizeBar->Width() - 40;
   const int width = OverlayWidth(barWidth, projectBytes, MediumCapacity());
   panSize->SetLeft(20);

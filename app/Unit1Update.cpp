@@ -26,8 +26,8 @@ void TFrmMain::CheckForNewVersion() {
 bool TFrmMain::VersionCheckRunning() const { return FVersionFetch && FVersionFetch->Running(); }
 
 void TFrmMain::VersionAnswered(const String& body) {
-  VersionText = body;
-  if (ParseBuildNumber(VersionText) <= kRunningBuild) return;
+  FVersionText = body;
+  if (ParseBuildNumber(FVersionText) <= kRunningBuild) return;
   const String language = lxLangDispatcher1->Language();
   if (Application->MessageBox(FCachedDownloadQuestion, FCachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;

@@ -23,11 +23,11 @@ void TFrmWriters::Loaded() {
 
 // The writers a job writes to now are checked.
 void TFrmWriters::FormShow(TPersistent*) {
-  const std::vector<int32_t> writers = WritersInForce(*Burner);
+  const std::vector<int32_t> writers = WritersInForce(*FBurner);
   lstWriters->Items()->Clear();
-  for (int32_t device = 1; device <= Burner->DeviceCount(); ++device) {
+  for (int32_t device = 1; device <= FBurner->DeviceCount(); ++device) {
     TListItem* row = lstWriters->Items()->Add();
-    row->SetCaption(Burner->Devices(device));
+    row->SetCaption(FBurner->Devices(device));
     row->SetChecked(std::ranges::find(writers, device) != writers.end());
   }
 }
@@ -46,7 +46,7 @@ void TFrmWriters::btnOKClick(TPersistent*) {
     Application->MessageBox(lxLang1->GetTextOrDefault(u"strsNoWriter"), Caption(), MB_OK | MB_ICONINFORMATION);
     return;
   }
-  SetWriters(*Burner, devices);
+  SetWriters(*FBurner, devices);
   Close();
 }
 
@@ -57,7 +57,7 @@ void TFrmWriters::btnCancelClick(TPersistent*) { Close(); }
 void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner) {
   TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
   const std::unique_ptr<TFrmWriters> form(CreateLinkedWindow<TFrmWriters>(active ? active : owner));
-  form->Burner = &burner;
+  form->SetBurner(&burner);
   form->ShowModal();
 }
 

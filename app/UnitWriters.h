@@ -20,7 +20,8 @@ class TFrmWriters : public TForm {
   void btnOKClick(TPersistent* sender);
   void btnCancelClick(TPersistent* sender);
 
-  TDiscBurnerSDK* Burner = nullptr;  // whose devices are shown
+  // The engine whose devices are shown.
+  void SetBurner(TDiscBurnerSDK* value) { FBurner = value; }
 
   TListView* lstWriters = nullptr;
   TVadMetroTile *btnOK = nullptr, *btnCancel = nullptr;
@@ -32,6 +33,8 @@ class TFrmWriters : public TForm {
  private:
   // The engine's devices (1-based) checked in the list.
   std::vector<int32_t> CheckedDevices() const;
+
+  TDiscBurnerSDK* FBurner = nullptr;
 };
 
 // Shows the chooser for burner's devices, modal.

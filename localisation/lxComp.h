@@ -151,7 +151,8 @@ class TlxStringsCollection {
   String GetTranslationByLang2(const String& langValue, int retLang) const;
   void Sort(bool forceSort);
   bool Sorted() const { return FSorted; }
-  int SortID = 0;
+  int SortID() const { return FSortID; }
+  void SetSortID(int value) { FSortID = value; }
 
  private:
   int Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const;
@@ -163,6 +164,7 @@ class TlxStringsCollection {
   TlxCustomLang* FOwner;
   std::vector<TlxStringsCollectionItem> FItems;
   bool FSorted = false;
+  int FSortID = 0;
 };
 
 // ---- extended translations ----

@@ -192,12 +192,12 @@ String TlxStringsCollection::GetTranslationByLang2(const String& langValue, int 
 }
 
 String TlxStringsCollection::SortKey(const TlxStringsCollectionItem& item) const {
-  const String text = ValueAt(item, SortID);
+  const String text = ValueAt(item, FSortID);
   return FOwner && FOwner->UsedInCPP() ? DecodeCppEscapes(text) : text;
 }
 
 int TlxStringsCollection::Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const {
-  if (SortID == 0) return CompareIdent(a.ID, b.ID);
+  if (FSortID == 0) return CompareIdent(a.ID, b.ID);
   const String x = SortKey(a), y = SortKey(b);
   return x < y ? -1 : (x == y ? 0 : 1);
 }
@@ -280,7 +280,7 @@ void TlxCustomLang::RebuildStringsCollection(TlxStringsCollection& collection, i
     item.ID = GetDelimitedField(entry, 0, Delim());
     for (int lang = 1; lang <= FNumLang; ++lang) item.Values.push_back(GetDelimitedField(entry, lang, Delim()));
   }
-  collection.SortID = sortKey;
+  collection.SetSortID(sortKey);
   collection.Sort(true);
 }
 

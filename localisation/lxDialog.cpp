@@ -70,27 +70,27 @@ TlxVistaDialogTimer::TlxVistaDialogTimer(TComponent* owner) : TTimer(owner) {
 
 void TlxVistaDialogTimer::TranslateDialog() {
   SetEnabled(false);
-  if (!lxLang || !DialogHandle || Executed) return;
-  Executed = true;
-  auto* dialog = dynamic_cast<TWinControl*>(FindControl(DialogHandle));
+  if (!FLang || !FDialogHandle || FExecuted) return;
+  FExecuted = true;
+  auto* dialog = dynamic_cast<TWinControl*>(FindControl(FDialogHandle));
   if (!dialog) return;
   ForEachDescendant(*dialog, [this](TControl& child) { TranslateDialogChild(child); });
   // The dialog lays out its relabelled controls again as it changes size.
   RECT bounds{};
-  GetWindowRect(DialogHandle, &bounds);
-  SetWindowPos(DialogHandle, nullptr, bounds.left + 1, bounds.top, bounds.right - bounds.left + 1,
+  GetWindowRect(FDialogHandle, &bounds);
+  SetWindowPos(FDialogHandle, nullptr, bounds.left + 1, bounds.top, bounds.right - bounds.left + 1,
                bounds.bottom - bounds.top, SWP_NOZORDER);
-  UpdateWindow(DialogHandle);
+  UpdateWindow(FDialogHandle);
 }
 
 void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
   String text = child.Caption().substr(0, kMaxChildText);
   std::erase(text, u'&');
   if (text.empty()) return;
-  const bool raised = lxLang->DoRaiseExceptions();
-  lxLang->SetDoRaiseExceptions(false);
-  TScopeExit restore([this, raised] { lxLang->SetDoRaiseExceptions(raised); });
-  const String translated = lxLang->GetTextFrom(lxLang->DlgsCaptions(), text, true);
+  const bool raised = FLang->DoRaiseExceptions();
+  FLang->SetDoRaiseExceptions(false);
+  TScopeExit restore([this, raised] { FLang->SetDoRaiseExceptions(raised); });
+  const String translated = FLang->GetTextFrom(FLang->DlgsCaptions(), text, true);
   if (!translated.empty() && translated != text) child.SetCaption(translated);
 }
 
@@ -108,7 +108,7 @@ void TlxFileDialogLink::SetLang(TlxCustomLang* lang) {
 
 void TlxFileDialogLink::Removed(TComponent* component) {
   if (component == FLang) FLang = nullptr;
-  if (FTimer && component == FTimer->lxLang) FTimer->lxLang = nullptr;
+  if (FTimer && component == FTimer->Lang()) FTimer->SetLang(nullptr);
   if (component == FHookedForm) FHookedForm = nullptr;
 }
 
@@ -139,7 +139,7 @@ bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
     active->WindowProc = [this](TMessage& message) { HookedWndProc(message); };
   }
   FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
-  FTimer->lxLang = FLang;
+  FTimer->SetLang(FLang);
   FTimer->SetEnabled(true);
   TScopeExit cleanUp([this] {
     Unhook();
@@ -153,8 +153,8 @@ void TlxFileDialogLink::HookedWndProc(TMessage& message) {
   const HWND active = GetActiveWindow();
   if (FLang && FTimer && message.Msg == WM_WINDOWPOSCHANGED && FHookedForm && active &&
       active != FHookedForm->Handle()) {
-    FTimer->DialogHandle = active;
-    FTimer->lxLang = FLang;
+    FTimer->SetDialogHandle(active);
+    FTimer->SetLang(FLang);
     FTimer->SetEnabled(true);
   }
   FOldWndProc(message);

@@ -25,13 +25,17 @@ class TlxVistaDialogTimer : public TTimer {
 
  public:
   explicit TlxVistaDialogTimer(TComponent* owner);
-  HWND DialogHandle = nullptr;
-  TlxCustomLang* lxLang = nullptr;
-  bool Executed = false;
+  void SetDialogHandle(HWND value) { FDialogHandle = value; }
+  TlxCustomLang* Lang() const { return FLang; }
+  void SetLang(TlxCustomLang* value) { FLang = value; }
 
  private:
   void TranslateDialog();
   void TranslateDialogChild(TControl& child) const;
+
+  HWND FDialogHandle = nullptr;
+  TlxCustomLang* FLang = nullptr;
+  bool FExecuted = false;
 };
 
 // What both file dialogs share: the linked component, relabelling by control ID as the dialog

@@ -47,7 +47,7 @@ void TlxCustomLang::SetResourceLanguageIndex(uint16_t index) {
                          Format(u"Value must be within [1..%d]!", {FNumLang}));
   FResourceLanguageIndex = index;
   if (IsDesigning() || IsLoading()) return;
-  FLangStringsColl.SortID = index;
+  FLangStringsColl.SetSortID(index);
   FLangStringsColl.Sort(true);
 }
 

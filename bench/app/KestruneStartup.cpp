@@ -10,7 +10,7 @@ int main() {
   StartGdiplusLayer();
   RegisterProgramClasses();
   TFrmMain* main = CreateProgramWindows();
-  main->ChooseJob = [] { return -1; };
+  main->SetChooseJob([] { return -1; });
   TNotifyEvent paint = main->OnPaint;
   bool reported = false;
   main->OnPaint = [&](TPersistent* sender) {

@@ -116,10 +116,10 @@ bool Measure(int files) {
   WriteSources(root, files);
 
   TFrmMain* main = CreateProgramWindows();
-  main->ChooseJob = [] { return -1; };
+  main->SetChooseJob([] { return -1; });
   main->Show();  // shown, as the program is: its hidden controls have their windows then
   Application->ProcessMessages();
-  main->ChooseJob = [] { return 1; };
+  main->SetChooseJob([] { return 1; });
   main->btnNewClick(nullptr);
   ShowTree(*main, root / "pc");
   const TAddFigures drop = TimeAdd(*main, [&] { DropTree(*main); });

@@ -28,7 +28,7 @@ TNVForm::~TNVForm() {
   if (FHandle && IsWindow(FHandle)) DestroyWindow(FHandle);
   if (FStub) FreeObjectInstance(FStub);
   if (FFont) DeleteObject(AsObject(FFont));
-  for (const INVItem& item : FItems) item->FNext = {};
+  for (const INVItem& item : FItems) item->Unlink();
 }
 
 INVItem TNVForm::ItemAt(int32_t index) const {
@@ -36,13 +36,14 @@ INVItem TNVForm::ItemAt(int32_t index) const {
 }
 
 void TNVForm::AddItem(const INVItem& item) {
-  item->FIndex = ItemCount();
+  item->SetIndex(ItemCount());
   FItems.push_back(item);
   TNVItem* first = FItems.front().get();
   TNVItem* last = FItems.size() > 1 ? FItems[FItems.size() - 2].get() : item.get();
-  item->FNext = {last, first};
-  last->FNext[1] = item.get();
-  first->FNext[0] = item.get();
+  item->SetNext(false, last);
+  item->SetNext(true, first);
+  last->SetNext(true, item.get());
+  first->SetNext(false, item.get());
 }
 
 void TNVForm::ApplyProperty(const String& name, const String& value) {
@@ -105,7 +106,7 @@ void TNVForm::UpdateContinueButton() {
 
 void TNVForm::FocusNextItem(TNVItem* item, bool forward) {
   if (!item) return;
-  for (TNVItem* next = item->FNext[forward]; next && next != item; next = next->FNext[forward]) {
+  for (TNVItem* next = item->Next(forward); next && next != item; next = next->Next(forward)) {
     if (next->Enabled() && next->TabStop() && next->Handle() && IsWindowEnabled(next->Handle())) {
       next->TakeFocus();
       return;

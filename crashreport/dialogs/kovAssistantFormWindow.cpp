@@ -221,16 +221,16 @@ void TNVForm::HandleCommand(TMessage& message) {
     ClickItem(*item);
   } else if (message.WParam == IDOK && !control) {
     TNVItem* focused = ItemOfWindow(GetFocus());
-    if (focused && focused->FIndex < 3) ClickItem(*focused);
+    if (focused && focused->Index() < 3) ClickItem(*focused);
   }
 }
 
 void TNVForm::ClickItem(TNVItem& item) {
   if (auto* box = dynamic_cast<TNVCheckBox*>(&item)) box->SetChecked(!box->Checked());
   NotifyAction(nvaItemEvent, &item);
-  if (item.FIndex >= 3 || !FHandle) return;
+  if (item.Index() >= 3 || !FHandle) return;
   const TNVModalResult results[] = {nvmOk, nvmSkip, nvmCancel};
-  CloseWithButton(results[item.FIndex]);
+  CloseWithButton(results[item.Index()]);
 }
 
 void TNVForm::CloseWithButton(TNVModalResult result) {

@@ -57,8 +57,12 @@ class TNVItem : public std::enable_shared_from_this<TNVItem> {
   virtual bool AllowsContinue() { return true; }
   void ForgetWindow() { FHandle = nullptr; }
 
-  std::array<TNVItem*, 2> FNext{};  // [0] previous, [1] next: tab order, circular
-  int32_t FIndex = 0;
+  // The item's place among its form's items, and its neighbours in the circular tab order.
+  int32_t Index() const { return FIndex; }
+  void SetIndex(int32_t value) { FIndex = value; }
+  TNVItem* Next(bool forward) const { return FNext[forward ? 1 : 0]; }
+  void SetNext(bool forward, TNVItem* item) { FNext[forward ? 1 : 0] = item; }
+  void Unlink() { FNext = {}; }
 
  protected:
   virtual const char16_t* WindowClass() const { return nullptr; }
@@ -78,6 +82,8 @@ class TNVItem : public std::enable_shared_from_this<TNVItem> {
   RECT FRect{0, 0, 0, 0};
   TOutputType FOutputType = otHeader;
   String FOutputName;
+  std::array<TNVItem*, 2> FNext{};  // [0] previous, [1] next
+  int32_t FIndex = 0;
 };
 
 class TNVButton : public TNVItem {

@@ -38,12 +38,12 @@ bool HasPrefixDotNoCase(const String& name, const String& unit) {
 
 void TMapFileBuilder::AddSegment(bool code, String unit, uint32_t length, uint32_t start, bool addBase, bool sorted,
                                  bool merge) {
-  if (!code && m.FCodeOnly) return;
+  if (!code && FMap.FCodeOnly) return;
   unit = WithoutSourceExt(std::move(unit));
   if (addBase) start += Base(code);
-  int32_t& last = m.FSLastAdded[code ? 1 : 0];
-  if (merge && last >= 0 && size_t(last) < m.FSItems.size()) {
-    TMfSegment& previous = m.FSItems[size_t(last)];
+  int32_t& last = FMap.FSLastAdded[code ? 1 : 0];
+  if (merge && last >= 0 && size_t(last) < FMap.FSItems.size()) {
+    TMfSegment& previous = FMap.FSItems[size_t(last)];
     if (previous.Unit_ == unit && start >= previous.StartAddress && uint64_t(start) <= SegmentEnd(previous) + 2) {
       const uint64_t end = std::max(SegmentEnd(previous), uint64_t(start) + length);
       previous.Length = uint32_t(std::min<uint64_t>(end - previous.StartAddress, UINT32_MAX));
@@ -51,34 +51,34 @@ void TMapFileBuilder::AddSegment(bool code, String unit, uint32_t length, uint32
     }
   }
   TMfSegment segment{true, code, start, length, std::move(unit), false};
-  auto at = m.FSItems.end();
-  if (sorted) at = std::upper_bound(m.FSItems.begin(), m.FSItems.end(), segment, SegmentBefore);
-  at = m.FSItems.insert(at, std::move(segment));
-  last = int32_t(at - m.FSItems.begin());
+  auto at = FMap.FSItems.end();
+  if (sorted) at = std::upper_bound(FMap.FSItems.begin(), FMap.FSItems.end(), segment, SegmentBefore);
+  at = FMap.FSItems.insert(at, std::move(segment));
+  last = int32_t(at - FMap.FSItems.begin());
 }
 
 void TMapFileBuilder::ExtendToPublic(bool code, const String& unit, uint32_t address, bool contained) {
-  const int32_t last = m.FSLastAdded[code ? 1 : 0];
-  if (last < 0 || size_t(last) >= m.FSItems.size()) return;
-  TMfSegment& segment = m.FSItems[size_t(last)];
+  const int32_t last = FMap.FSLastAdded[code ? 1 : 0];
+  if (last < 0 || size_t(last) >= FMap.FSItems.size()) return;
+  TMfSegment& segment = FMap.FSItems[size_t(last)];
   if (SegmentEnd(segment) < address) {
     uint64_t limit = address;
     const size_t next = size_t(last) + 1;
-    if (next < m.FSItems.size() && m.FSItems[next].Code == code)
-      limit = std::min<uint64_t>(limit, m.FSItems[next].StartAddress);
+    if (next < FMap.FSItems.size() && FMap.FSItems[next].Code == code)
+      limit = std::min<uint64_t>(limit, FMap.FSItems[next].StartAddress);
     if (limit > SegmentEnd(segment)) segment.Length = uint32_t(limit - segment.StartAddress);
   }
   if (!contained && !unit.empty() && segment.Unit_ != unit) AddSegment(code, unit, 1, address, false, true, true);
 }
 
 void TMapFileBuilder::AddPublic(bool code, String name, bool createSegment, uint32_t start) {
-  if (!code && m.FCodeOnly) return;
+  if (!code && FMap.FCodeOnly) return;
   if (IsGeneratedName(name)) return;
   String unit;
   DemangleNameW(name, unit);
   if (BeginsWithW(u"@@", name)) name.erase(0, 2);
   start += Base(code);
-  const TMfSegment segment = m.FindSegment(code, start);
+  const TMfSegment segment = FMap.FindSegment(code, start);
   if (segment.IsValid) {
     if (unit.empty() && HasPrefixDotNoCase(name, segment.Unit_)) {
       unit = name.substr(0, segment.Unit_.size());
@@ -91,31 +91,31 @@ void TMapFileBuilder::AddPublic(bool code, String name, bool createSegment, uint
     }
   }
   if (createSegment) ExtendToPublic(code, unit, start, segment.IsValid);
-  m.FPItems.push_back({true, code, std::move(name), start});
+  FMap.FPItems.push_back({true, code, std::move(name), start});
 }
 
 void TMapFileBuilder::AddLine(int32_t line, uint32_t address, bool ascending) {
-  if (ascending && !m.FLItems.empty() && address <= m.FLItems.back().Address) return;
-  m.FLItems.push_back({line, address});
+  if (ascending && !FMap.FLItems.empty() && address <= FMap.FLItems.back().Address) return;
+  FMap.FLItems.push_back({line, address});
 }
 
 void TMapFileBuilder::SortSegments() {
-  std::stable_sort(m.FSItems.begin(), m.FSItems.end(), SegmentBefore);
-  m.FSLastAdded[0] = m.FSLastAdded[1] = -1;
+  std::stable_sort(FMap.FSItems.begin(), FMap.FSItems.end(), SegmentBefore);
+  FMap.FSLastAdded[0] = FMap.FSLastAdded[1] = -1;
 }
 
 void TMapFileBuilder::SortPublics() {
-  std::stable_sort(m.FPItems.begin(), m.FPItems.end(),
+  std::stable_sort(FMap.FPItems.begin(), FMap.FPItems.end(),
                    [](const TMfPublic& a, const TMfPublic& b) { return a.Address < b.Address; });
 }
 
 void TMapFileBuilder::SortLines() {
-  std::stable_sort(m.FLItems.begin(), m.FLItems.end(),
+  std::stable_sort(FMap.FLItems.begin(), FMap.FLItems.end(),
                    [](const TMfLine& a, const TMfLine& b) { return a.Address < b.Address; });
 }
 
 void TMapFileBuilder::TidySegments(bool overlappingOnly) {
-  auto& items = m.FSItems;
+  auto& items = FMap.FSItems;
   for (size_t i = 0; i + 1 < items.size();) {
     TMfSegment& first = items[i];
     const TMfSegment& second = items[i + 1];
@@ -134,13 +134,13 @@ void TMapFileBuilder::TidySegments(bool overlappingOnly) {
     }
     ++i;
   }
-  m.FSLastAdded[0] = m.FSLastAdded[1] = -1;
+  FMap.FSLastAdded[0] = FMap.FSLastAdded[1] = -1;
 }
 
 void TMapFileBuilder::StretchLastSegment() {
-  for (auto it = m.FSItems.rbegin(); it != m.FSItems.rend(); ++it)
+  for (auto it = FMap.FSItems.rbegin(); it != FMap.FSItems.rend(); ++it)
     if (it->Code) {
-      if (m.FTopOfCode > it->StartAddress) it->Length = m.FTopOfCode - it->StartAddress;
+      if (FMap.FTopOfCode > it->StartAddress) it->Length = FMap.FTopOfCode - it->StartAddress;
       return;
     }
 }

@@ -10,7 +10,7 @@ class TPackedReader;
 
 class TMapFileBuilder {
  public:
-  TMapFileBuilder(TMapFile& map, const TTargetProcess* process) : m(map), p(process) {}
+  TMapFileBuilder(TMapFile& map, const TTargetProcess* process) : FMap(map), FProcess(process) {}
 
   void AddSegment(bool code, String unit, uint32_t length, uint32_t start, bool addBase, bool sorted, bool merge);
   void AddPublic(bool code, String name, bool createSegment, uint32_t start);
@@ -21,9 +21,10 @@ class TMapFileBuilder {
   void TidySegments(bool overlappingOnly);
   // Stretches the last code segment to the top of code.
   void StretchLastSegment();
-  uint32_t SecondCodeDistance() const { return m.FSecondCodeDistance; }
-  void SetEntryPoint(uint32_t address) { m.FEntryPoint = address; }
-  size_t EntryCount() const { return m.FSItems.size() + m.FPItems.size() + m.FLItems.size(); }
+  uint32_t SecondCodeDistance() const { return FMap.FSecondCodeDistance; }
+  void SetEntryPoint(uint32_t address) { FMap.FEntryPoint = address; }
+  const TMapFile& Map() const { return FMap; }
+  size_t EntryCount() const { return FMap.FSItems.size() + FMap.FPItems.size() + FMap.FLItems.size(); }
 
   // Each reader answers whether the source gave entries.
   bool ReadTextMap(const AnsiString& text);
@@ -37,14 +38,14 @@ class TMapFileBuilder {
   bool ReadSiblingFiles(bool minimalOnly);
   bool ReadTd32Source(bool acceptFb09);
 
-  TMapFile& m;
-  const TTargetProcess* p;  // null for a module file that is not loaded
-
   // Code and data ranges from the PE headers of the loaded module.
   void ReadModuleRange();
 
  private:
-  uint32_t Base(bool code) const { return code ? m.FBaseOfCode : m.FBaseOfData; }
+  TMapFile& FMap;
+  const TTargetProcess* FProcess;  // null for a module file that is not loaded
+
+  uint32_t Base(bool code) const { return code ? FMap.FBaseOfCode : FMap.FBaseOfData; }
   bool ReadAddress(TPackedReader& in, bool first, uint32_t& address) const;
   void ExtendToPublic(bool code, const String& unit, uint32_t address, bool contained);
 };

@@ -127,7 +127,7 @@ bool TMapFileBuilder::ReadJdbg(const AnsiString& data) {
     String symbol = in.Name(name);
     if (second > 0) {
       symbol += u"." + in.Name(second);
-      const TMfSegment segment = m.FindSegment(true, address + m.FBaseOfCode);
+      const TMfSegment segment = FMap.FindSegment(true, address + FMap.FBaseOfCode);
       if (segment.IsValid && !segment.Unit_.empty() && symbol.size() > segment.Unit_.size() &&
           BeginsWithNoCaseW(segment.Unit_, symbol))
         symbol.erase(0, segment.Unit_.size() + 1);
@@ -142,7 +142,7 @@ bool TMapFileBuilder::ReadJdbg(const AnsiString& data) {
   while (in.Value(addressDelta) && in.Value(lineDelta)) {
     address += addressDelta;
     line += lineDelta;
-    AddLine(int32_t(line), address + m.FBaseOfCode, false);
+    AddLine(int32_t(line), address + FMap.FBaseOfCode, false);
   }
   return EntryCount() > 0;
 }

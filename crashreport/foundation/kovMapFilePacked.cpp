@@ -205,17 +205,17 @@ bool TMapFileBuilder::ImportPacked(const AnsiString& data, bool nested) {
   const uint32_t version = GetU32(data, M + 4);
   if (version != 2 && version != 3) return false;
   if (version == 3 && data.size() < kPayloadV3) return false;
-  if (!m.FMinDebugInfo.empty() && (version != 3 || PackedInfoFingerprint(data) != m.FMinDebugInfo)) return false;
+  if (!FMap.FMinDebugInfo.empty() && (version != 3 || PackedInfoFingerprint(data) != FMap.FMinDebugInfo)) return false;
   const bool minimal = version == 3 && (GetU32(data, M + 16) & kFlagMinimal);
   if (!minimal) {
-    m.FMinDebugInfo.clear();
-  } else if (!nested && p && m.FHInstance != 0) {
+    FMap.FMinDebugInfo.clear();
+  } else if (!nested && FProcess && FMap.FHInstance != 0) {
     // The full information may lie in the ".kov" file beside the module;
     // a nested read never looks for it again.
-    const AnsiString wanted = MinDebugInfoSetting(*p, m.FHInstance);
-    m.FMinDebugInfo = wanted;
+    const AnsiString wanted = MinDebugInfoSetting(*FProcess, FMap.FHInstance);
+    FMap.FMinDebugInfo = wanted;
     if (!wanted.empty() && ReadSiblingFiles(true)) return true;
-    m.FMinDebugInfo = wanted;
+    FMap.FMinDebugInfo = wanted;
   }
   const size_t offset = version == 3 ? kPayloadV3 : kPayloadV2;
   const uint32_t length = GetU32(data, M);
@@ -232,7 +232,7 @@ bool TMapFileBuilder::ImportPacked(const AnsiString& data, bool nested) {
 bool TMapFileBuilder::ReadAddress(TPackedReader& in, bool first, uint32_t& address) const {
   if (first) {
     if (!in.U32(address)) return false;
-    address += m.FBaseOfCode;
+    address += FMap.FBaseOfCode;
     return true;
   }
   int32_t delta = 0;
@@ -253,7 +253,7 @@ void TMapFileBuilder::ReadPackedStream(const AnsiString& stream, bool minimal) {
     uint8_t lineNumbers = 0;
     if (!in.U32(start) || !in.U32(length)) return;
     if (minimal ? !in.Byte(lineNumbers) : !in.PackedString(unit)) return;
-    m.FSItems.push_back({true, true, start + m.FBaseOfCode, length, unit, lineNumbers != 0});
+    FMap.FSItems.push_back({true, true, start + FMap.FBaseOfCode, length, unit, lineNumbers != 0});
   }
   if (!in.U32(count)) return;
   uint32_t address = 0;
@@ -261,7 +261,7 @@ void TMapFileBuilder::ReadPackedStream(const AnsiString& stream, bool minimal) {
     String name = u"public%" + FmtDecCardW(i);
     if (!minimal && !in.PackedString(name)) return;
     if (!ReadAddress(in, i == 0, address)) return;
-    m.FPItems.push_back({true, true, name, address});
+    FMap.FPItems.push_back({true, true, name, address});
   }
   if (!in.U32(count)) return;
   uint32_t line = 0;
@@ -270,10 +270,10 @@ void TMapFileBuilder::ReadPackedStream(const AnsiString& stream, bool minimal) {
     if (i == 0 ? !in.U32(line) : !in.PackedInt(lineDelta)) return;
     line += uint32_t(lineDelta);
     if (!ReadAddress(in, i == 0, address)) return;
-    m.FLItems.push_back({int32_t(line), address});
+    FMap.FLItems.push_back({int32_t(line), address});
   }
   uint32_t entry = 0;
-  if (in.Remaining() == 4 && in.U32(entry)) m.FEntryPoint = entry + m.FBaseOfCode;
+  if (in.Remaining() == 4 && in.U32(entry)) FMap.FEntryPoint = entry + FMap.FBaseOfCode;
 }
 
 bool ImportPackedInfo(const AnsiString& data, TMapFile& mapFile) {

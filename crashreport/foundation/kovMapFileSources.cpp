@@ -85,42 +85,42 @@ uint32_t FileDosDateTime(const String& fileName) {
 }
 
 void TMapFileBuilder::ReadModuleRange() {
-  const uint32_t module = m.FHInstance;
-  const uint32_t nt = LocateNtHeaders(*p, module);
+  const uint32_t module = FMap.FHInstance;
+  const uint32_t nt = LocateNtHeaders(*FProcess, module);
   if (nt == 0) return;
-  const auto first = SectionOf(*p, nt, 0);
+  const auto first = SectionOf(*FProcess, nt, 0);
   if (first && first->code()) {
-    m.FBaseOfCode = module + first->virtualAddress;
-    m.FTopOfCode = m.FBaseOfCode + first->virtualSize;
-    const auto second = SectionOf(*p, nt, 1);
+    FMap.FBaseOfCode = module + first->virtualAddress;
+    FMap.FTopOfCode = FMap.FBaseOfCode + first->virtualSize;
+    const auto second = SectionOf(*FProcess, nt, 1);
     if (second && second->code()) {
-      m.FTopOfCode = module + second->virtualAddress + second->virtualSize;
-      m.FSecondCodeDistance = second->virtualAddress - first->virtualAddress;
+      FMap.FTopOfCode = module + second->virtualAddress + second->virtualSize;
+      FMap.FSecondCodeDistance = second->virtualAddress - first->virtualAddress;
     }
   } else {
-    m.FBaseOfCode = module + p->ReadU32(nt + pe::kBaseOfCode).value_or(0);
-    m.FTopOfCode = m.FBaseOfCode + p->ReadU32(nt + pe::kSizeOfCode).value_or(0);
+    FMap.FBaseOfCode = module + FProcess->ReadU32(nt + pe::kBaseOfCode).value_or(0);
+    FMap.FTopOfCode = FMap.FBaseOfCode + FProcess->ReadU32(nt + pe::kSizeOfCode).value_or(0);
   }
-  m.FBaseOfData = module + p->ReadU32(nt + pe::kBaseOfData).value_or(0);
-  m.FTopOfData = m.FBaseOfData + p->ReadU32(nt + pe::kSizeOfInitializedData).value_or(0) +
-                 p->ReadU32(nt + pe::kSizeOfUninitializedData).value_or(0);
+  FMap.FBaseOfData = module + FProcess->ReadU32(nt + pe::kBaseOfData).value_or(0);
+  FMap.FTopOfData = FMap.FBaseOfData + FProcess->ReadU32(nt + pe::kSizeOfInitializedData).value_or(0) +
+                    FProcess->ReadU32(nt + pe::kSizeOfUninitializedData).value_or(0);
 }
 
 void TMapFileBuilder::LoadModule(bool onlyAcceptKovFile) {
-  const bool loaded = p && m.FHInstance != 0 && LocateNtHeaders(*p, m.FHInstance) != 0;
+  const bool loaded = FProcess && FMap.FHInstance != 0 && LocateNtHeaders(*FProcess, FMap.FHInstance) != 0;
   if (loaded) ReadModuleRange();
-  bool found = loaded && ImportPacked(ReadResourceBytes(*p, m.FHInstance, u"KOV", u"EXCEPT"), false);
+  bool found = loaded && ImportPacked(ReadResourceBytes(*FProcess, FMap.FHInstance, u"KOV", u"EXCEPT"), false);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(false);
   if (!found) found = ReadSiblingFiles(onlyAcceptKovFile);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(true);
-  m.FValid = found;
+  FMap.FValid = found;
   SortLines();
 }
 
 // A ".pdb" beside the module needs the platform's debug-help library, which
 // this system does not have: that source is never found.
 bool TMapFileBuilder::ReadSiblingFiles(bool minimalOnly) {
-  const String base = FileBaseName(m.FMapFileName);
+  const String base = FileBaseName(FMap.FMapFileName);
   if (!minimalOnly) {
     if (const auto map = ReadWholeFile(base + u".map"); map && ReadTextMap(*map)) return true;
   }

@@ -143,7 +143,7 @@ class TTd32Reader {
     for (uint32_t i = 0; i < pairs; ++i) {
       const uint32_t offset = FData.U32(block + 4 + uint64_t(i) * 4).value_or(0) + shift;
       const uint16_t line = FData.U16(block + 4 + uint64_t(pairs) * 4 + uint64_t(i) * 2).value_or(0);
-      FBuilder.AddLine(line, FBuilder.m.BaseOfCode() + offset, false);
+      FBuilder.AddLine(line, FBuilder.Map().BaseOfCode() + offset, false);
       first = std::min(first, offset);
       last = std::max(last, offset);
     }
@@ -212,18 +212,18 @@ bool TMapFileBuilder::ReadTd32(const AnsiString& data, bool acceptFb09) {
 }
 
 bool TMapFileBuilder::ReadTd32Source(bool acceptFb09) {
-  if (p && m.FHInstance != 0) {
-    if (const uint32_t directory = LocateDataDirectory(*p, m.FHInstance, kDirDebug)) {
-      const uint32_t size = p->ReadU32(directory + 16).value_or(0);
-      const uint32_t rva = p->ReadU32(directory + 20).value_or(0);
+  if (FProcess && FMap.FHInstance != 0) {
+    if (const uint32_t directory = LocateDataDirectory(*FProcess, FMap.FHInstance, kDirDebug)) {
+      const uint32_t size = FProcess->ReadU32(directory + 16).value_or(0);
+      const uint32_t rva = FProcess->ReadU32(directory + 20).value_or(0);
       if (size == 0 || size > kMaxDebugData || rva == 0) return false;
       AnsiString data(size, '\0');
-      return p->Read(m.FHInstance + rva, data.data(), size) && ReadTd32(data, acceptFb09);
+      return FProcess->Read(FMap.FHInstance + rva, data.data(), size) && ReadTd32(data, acceptFb09);
     }
   }
-  const bool isTds = EqualsNoCaseW(FileExtPartW(m.FMapFileName), u".tds");
-  const String base = FileBaseName(m.FMapFileName);
-  const String tds = isTds ? m.FMapFileName : base + u".tds";
+  const bool isTds = EqualsNoCaseW(FileExtPartW(FMap.FMapFileName), u".tds");
+  const String base = FileBaseName(FMap.FMapFileName);
+  const String tds = isTds ? FMap.FMapFileName : base + u".tds";
   const uint32_t tdsTime = FileDosDateTime(tds), mapTime = FileDosDateTime(base + u".map");
   if (tdsTime != 0 && mapTime != 0 && tdsTime < mapTime) return false;
   const auto file = ReadWholeFile(tds);

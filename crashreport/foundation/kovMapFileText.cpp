@@ -165,7 +165,8 @@ class TTextMapReader {
     String name = Ansi1252ToWide(LastWord(line, wordStart));
     if (name.empty() || wordStart < 13) return;
     ++FEntries;
-    const TMfSegment unit = FBuilder.m.FindSegment(segment->code, FBuilder.m.BaseOfCode() + segment->start + *offset);
+    const TMfSegment unit =
+        FBuilder.Map().FindSegment(segment->code, FBuilder.Map().BaseOfCode() + segment->start + *offset);
     if (segment->code && unit.IsValid && !unit.Unit_.empty() && BeginsWithNoCaseW(unit.Unit_ + u".", name))
       name.erase(0, unit.Unit_.size() + 1);
     FBuilder.AddPublic(segment->code, name, false, segment->start + *offset);
@@ -184,13 +185,13 @@ class TTextMapReader {
       const auto number = Decimal(line.substr(from, numberEnd - from));
       const TSegment* segment = seg ? Segment(*seg) : nullptr;
       if (!segment || !offset || !number || !segment->code) continue;
-      FBuilder.AddLine(*number, FBuilder.m.BaseOfCode() + segment->start + *offset, ascending);
+      FBuilder.AddLine(*number, FBuilder.Map().BaseOfCode() + segment->start + *offset, ascending);
     }
   }
 
   void EntryPointLine(const AnsiString& line) {
     if (line.rfind("Program entry point at ", 0) != 0 || line.size() < 35 || At(line, 28) != ':') return;
-    if (const auto value = Hex(line, 29, 8)) FBuilder.SetEntryPoint(FBuilder.m.BaseOfCode() + *value);
+    if (const auto value = Hex(line, 29, 8)) FBuilder.SetEntryPoint(FBuilder.Map().BaseOfCode() + *value);
   }
 
   TMapFileBuilder& FBuilder;

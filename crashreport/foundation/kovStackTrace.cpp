@@ -99,53 +99,53 @@ bool PassesCallTest(const TAddressSpace& space, uint32_t afterInstr) {
 }
 
 TTracer::TTracer(const TTargetProcess& target, const TStackTraceParams& params, TTraceCaches& caches)
-    : process(target), p(params), c(caches) {
-  if (c.serial != process.Serial()) {
-    c = TTraceCaches();
-    c.serial = process.Serial();
+    : FProcess(target), FParams(params), FCaches(caches) {
+  if (FCaches.serial != FProcess.Serial()) {
+    FCaches = TTraceCaches();
+    FCaches.serial = FProcess.Serial();
   }
-  snapshot = TakeReadSnapshot(process);
+  FSnapshot = TakeReadSnapshot(FProcess);
 }
 
 void TTracer::Progress(int32_t position) const {
-  if (p.progress) p.progress(position);
+  if (FParams.progress) FParams.progress(position);
 }
 
 const TTraceModule* TTracer::ModuleAt(int32_t index) const {
-  return index >= 0 && size_t(index) < c.modules.size() ? &c.modules[size_t(index)] : nullptr;
+  return index >= 0 && size_t(index) < FCaches.modules.size() ? &FCaches.modules[size_t(index)] : nullptr;
 }
 
 int32_t TTracer::CacheModule(uint32_t address) {
   TMemoryBasicInfo info;
-  if (!process.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0) return -1;
+  if (!FProcess.Query(address, info) || info.State != MEM_COMMIT || info.AllocationBase == 0) return -1;
   const uint32_t base = info.AllocationBase;
-  for (size_t i = 0; i < c.modules.size(); ++i)
-    if (c.modules[i].handle == base) return int32_t(i);
-  const TModuleEntry* entry = process.Module(base);
-  const uint32_t nt = LocateNtHeaders(process, base);
+  for (size_t i = 0; i < FCaches.modules.size(); ++i)
+    if (FCaches.modules[i].handle == base) return int32_t(i);
+  const TModuleEntry* entry = FProcess.Module(base);
+  const uint32_t nt = LocateNtHeaders(FProcess, base);
   if (!entry || entry->FileName.empty() || nt == 0) return -1;
   TTraceModule module;
   module.handle = base;
   module.name = ExtractFileName(entry->FileName);
-  TMapFileRef map = GetMapFileOf(process, base);
+  TMapFileRef map = GetMapFileOf(FProcess, base);
   if (map->IsValid()) {
     module.codeBegin = map->BaseOfCode();
     module.codeEnd = map->TopOfCode();
     module.mapFile = map;
   } else {
-    module.codeBegin = base + process.ReadU32(nt + pe::kBaseOfCode).value_or(0);
-    module.codeEnd = module.codeBegin + process.ReadU32(nt + pe::kSizeOfCode).value_or(0);
+    module.codeBegin = base + FProcess.ReadU32(nt + pe::kBaseOfCode).value_or(0);
+    module.codeEnd = module.codeBegin + FProcess.ReadU32(nt + pe::kSizeOfCode).value_or(0);
   }
-  module.dataBegin = base + process.ReadU32(nt + pe::kBaseOfData).value_or(0);
-  module.dataEnd = module.dataBegin + process.ReadU32(nt + pe::kSizeOfInitializedData).value_or(0) +
-                   process.ReadU32(nt + pe::kSizeOfUninitializedData).value_or(0);
-  c.modules.push_back(std::move(module));
-  return int32_t(c.modules.size() - 1);
+  module.dataBegin = base + FProcess.ReadU32(nt + pe::kBaseOfData).value_or(0);
+  module.dataEnd = module.dataBegin + FProcess.ReadU32(nt + pe::kSizeOfInitializedData).value_or(0) +
+                   FProcess.ReadU32(nt + pe::kSizeOfUninitializedData).value_or(0);
+  FCaches.modules.push_back(std::move(module));
+  return int32_t(FCaches.modules.size() - 1);
 }
 
 int32_t TTracer::ModuleOf(uint32_t address) {
-  for (size_t i = 0; i < c.modules.size(); ++i)
-    if (InCode(c.modules[i], address) || InData(c.modules[i], address)) return int32_t(i);
+  for (size_t i = 0; i < FCaches.modules.size(); ++i)
+    if (InCode(FCaches.modules[i], address) || InData(FCaches.modules[i], address)) return int32_t(i);
   return CacheModule(address);
 }
 
@@ -154,21 +154,21 @@ void TTracer::Approve(int32_t func) {
   while (!pending.empty()) {
     const int32_t f = pending.back();
     pending.pop_back();
-    if (f < 0 || c.functions[size_t(f)].approved) continue;
-    c.functions[size_t(f)].approved = true;
-    for (const TFarCall& far : c.functions[size_t(f)].fi.FarCalls) {
-      const auto it = c.byEntry.find(far.Target);
-      if (!far.Call && it != c.byEntry.end()) pending.push_back(it->second);
+    if (f < 0 || FCaches.functions[size_t(f)].approved) continue;
+    FCaches.functions[size_t(f)].approved = true;
+    for (const TFarCall& far : FCaches.functions[size_t(f)].fi.FarCalls) {
+      const auto it = FCaches.byEntry.find(far.Target);
+      if (!far.Call && it != FCaches.byEntry.end()) pending.push_back(it->second);
     }
   }
 }
 
 int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t module, bool acceptInvalid, bool approve) {
-  if (const auto it = c.byEntry.find(address); it != c.byEntry.end()) {
+  if (const auto it = FCaches.byEntry.find(address); it != FCaches.byEntry.end()) {
     if (approve) Approve(it->second);
     return it->second;
   }
-  if (address == 0 || (!acceptInvalid && c.unparsable.count(address))) return -1;
+  if (address == 0 || (!acceptInvalid && FCaches.unparsable.count(address))) return -1;
   if (module < 0) module = ModuleOf(address);
   const TTraceModule* owner = ModuleAt(module);
   TRuntimeHelpers h{};
@@ -182,11 +182,11 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
   }
   TTraceFunction function;
   function.module = module;
-  ParseFunctionInfoFull(process, address, &snapshot, h.anyHandler, function.fi, h.haltRoutine, h.finallyHandler,
+  ParseFunctionInfoFull(FProcess, address, &FSnapshot, h.anyHandler, function.fi, h.haltRoutine, h.finallyHandler,
                         h.autoHandler, h.onHandler);
   if (!function.fi.IsValid) {
     if (!acceptInvalid) {
-      c.unparsable.insert(address);
+      FCaches.unparsable.insert(address);
       return -1;
     }
     function.fi = TFunctionInfo{};
@@ -202,12 +202,12 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
     const TMfPublic pub = owner->mapFile->FindPublic(address);
     if (pub.IsValid && pub.Address == address) function.name = pub.Name;
   }
-  if (function.name.empty() && owner) function.name = ExportNameOfW(process, owner->handle, address, false);
-  const int32_t index = int32_t(c.functions.size());
-  c.functions.push_back(std::move(function));
-  c.byEntry[address] = index;
-  if (approve) c.functions[size_t(index)].approved = true;
-  const std::vector<TFarCall> farCalls = c.functions[size_t(index)].fi.FarCalls;
+  if (function.name.empty() && owner) function.name = ExportNameOfW(FProcess, owner->handle, address, false);
+  const int32_t index = int32_t(FCaches.functions.size());
+  FCaches.functions.push_back(std::move(function));
+  FCaches.byEntry[address] = index;
+  if (approve) FCaches.functions[size_t(index)].approved = true;
+  const std::vector<TFarCall> farCalls = FCaches.functions[size_t(index)].fi.FarCalls;
   for (const TFarCall& far : farCalls)
     if (!far.Call && far.Target != 0) CacheFunction(far.Target, String(), -1, false, approve);
   return index;
@@ -216,7 +216,7 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
 bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t afterInstr, bool forced, uint32_t address,
                                   int32_t& func, TCallData& call) {
   // Caching functions may add modules: the entry is copied.
-  const TTraceModule m = c.modules[size_t(module)];
+  const TTraceModule m = FCaches.modules[size_t(module)];
   call.afterInstr = afterInstr;
   if (m.mapFile) {
     const TMfPublic pub = m.mapFile->FindPublic(examined);
@@ -224,7 +224,7 @@ bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t af
     func = CacheFunction(pub.Address, pub.Name, module, false, true);
     if (func < 0) return true;
     if (FindCallBefore(func, address, call, forced)) return true;
-    const TFunctionInfo fi = c.functions[size_t(func)].fi;
+    const TFunctionInfo fi = FCaches.functions[size_t(func)].fi;
     for (const TFarCall& far : fi.FarCalls) {
       const bool outside = far.Target < fi.CodeBegin || far.Target >= fi.CodeBegin + uint32_t(fi.CodeLen);
       if (far.Call || !outside || m.mapFile->FindPublic(far.Target).Address != pub.Address) continue;
@@ -239,49 +239,50 @@ bool TTracer::FunctionOfCandidate(int32_t module, uint32_t examined, uint32_t af
     return false;
   }
   if (IsMainExecutable(m)) return true;
-  const uint32_t entry = NearestExportBelow(process, m.handle, afterInstr);
+  const uint32_t entry = NearestExportBelow(FProcess, m.handle, afterInstr);
   const int32_t candidate = entry ? CacheFunction(entry, String(), module, false, true) : -1;
-  if (candidate < 0 || !InAreas(c.functions[size_t(candidate)].fi, afterInstr)) return true;
+  if (candidate < 0 || !InAreas(FCaches.functions[size_t(candidate)].fi, afterInstr)) return true;
   func = candidate;
   return FindCallBefore(func, address, call, forced) || forced;
 }
 
 void TTracer::Examine(uint32_t value, bool forced, bool flagged) {
-  const bool exceptValue = p.exceptThread && p.exceptAddr != 0 && value == p.exceptAddr;
+  const bool exceptValue = FParams.exceptThread && FParams.exceptAddr != 0 && value == FParams.exceptAddr;
   forced = forced || exceptValue;
   uint32_t afterInstr = value, examined = value - 1, codeAddr = 0;
   if (forced) {
     examined = value;
     codeAddr = value;
     TInstructionInfo info;
-    if (SnapshotReadability(&snapshot, value, 1) != 0) {
-      DecodeInstructionGuarded(process, value, &snapshot, info);
+    if (SnapshotReadability(&FSnapshot, value, 1) != 0) {
+      DecodeInstructionGuarded(FProcess, value, &FSnapshot, info);
       if (info.Valid) afterInstr = info.InstrNext;
     }
   }
   TMemoryBasicInfo region;
-  if (!process.Query(examined, region) || region.State != MEM_COMMIT || region.AllocationBase == 0 || afterInstr <= 7)
+  if (!FProcess.Query(examined, region) || region.State != MEM_COMMIT || region.AllocationBase == 0 || afterInstr <= 7)
     return;
-  if (!forced && !PassesCallTest(process, afterInstr)) return;
+  if (!forced && !PassesCallTest(FProcess, afterInstr)) return;
   const int32_t module = CacheModule(examined);
-  if (module >= 0 && !InCode(c.modules[size_t(module)], afterInstr) && !InData(c.modules[size_t(module)], afterInstr))
+  if (module >= 0 && !InCode(FCaches.modules[size_t(module)], afterInstr) &&
+      !InData(FCaches.modules[size_t(module)], afterInstr))
     return;
   const bool frameSlot = flagged;
   int32_t func = -1;
   TCallData call;
   call.codeAddr = codeAddr;
   bool found = true;
-  if (module >= 0 && InCode(c.modules[size_t(module)], afterInstr))
-    found =
-        FunctionOfCandidate(module, examined, afterInstr, forced, forced && !p.extException ? value : 0, func, call);
+  if (module >= 0 && InCode(FCaches.modules[size_t(module)], afterInstr))
+    found = FunctionOfCandidate(module, examined, afterInstr, forced, forced && !FParams.extException ? value : 0, func,
+                                call);
   if (forced && func < 0) {
     call.codeAddr = value;
-    if (p.exceptThread && p.extException && SnapshotReadability(&snapshot, value, 1) == 0) {
+    if (FParams.exceptThread && FParams.extException && SnapshotReadability(&FSnapshot, value, 1) == 0) {
       TTraceFunction pseudo;
       pseudo.fi.IsValid = true;
       pseudo.fi.EntryPoint = pseudo.fi.CodeBegin = afterInstr;
-      c.functions.push_back(pseudo);
-      func = int32_t(c.functions.size() - 1);
+      FCaches.functions.push_back(pseudo);
+      func = int32_t(FCaches.functions.size() - 1);
       found = true;
     }
   }
@@ -290,48 +291,49 @@ void TTracer::Examine(uint32_t value, bool forced, bool flagged) {
   item.AfterInstr = afterInstr;
   item.Module = module;
   item.DontKill = forced || frameSlot;
-  item.TopItem = forced && (!items.empty() || p.creatorAddr == 0);
-  items.push_back(std::move(item));
+  item.TopItem = forced && (!FItems.empty() || FParams.creatorAddr == 0);
+  FItems.push_back(std::move(item));
   if (call.codeAddr != 0)
-    AppendLink(int32_t(items.size() - 1), 1, -1, func, call.target, call.codeAddr, call.hasTarget);
-  if (exceptValue || (forced && items.back().TopItem)) exceptItemAdded = true;
+    AppendLink(int32_t(FItems.size() - 1), 1, -1, func, call.target, call.codeAddr, call.hasTarget);
+  if (exceptValue || (forced && FItems.back().TopItem)) FExceptItemAdded = true;
 }
 
 void TTracer::CollectPossibleStackItems() {
-  items.reserve(64);
-  if (p.creatorAddr != 0) Examine(p.creatorAddr, true, false);
-  if (!p.rawStack.empty()) {
-    const uint32_t count = p.rawStack.size() >= 4
-                               ? uint8_t(p.rawStack[0]) | uint8_t(p.rawStack[1]) << 8 | uint8_t(p.rawStack[2]) << 16 |
-                                     uint32_t(uint8_t(p.rawStack[3])) << 24
+  FItems.reserve(64);
+  if (FParams.creatorAddr != 0) Examine(FParams.creatorAddr, true, false);
+  if (!FParams.rawStack.empty()) {
+    const uint32_t count = FParams.rawStack.size() >= 4
+                               ? uint8_t(FParams.rawStack[0]) | uint8_t(FParams.rawStack[1]) << 8 |
+                                     uint8_t(FParams.rawStack[2]) << 16 | uint32_t(uint8_t(FParams.rawStack[3])) << 24
                                : 0;
-    const uint64_t available = (p.rawStack.size() - std::min<size_t>(p.rawStack.size(), 4)) / 5;
+    const uint64_t available = (FParams.rawStack.size() - std::min<size_t>(FParams.rawStack.size(), 4)) / 5;
     const uint32_t n = uint32_t(std::min<uint64_t>(count, available));
     for (uint32_t i = 0; i < n && !Aborted(); ++i) {
       const size_t at = 4 + size_t(i) * 5;
       uint32_t value = 0;
-      for (int k = 3; k >= 0; --k) value = value << 8 | uint8_t(p.rawStack[at + 1 + size_t(k)]);
-      Examine(value, false, p.rawStack[at] == 1);
+      for (int k = 3; k >= 0; --k) value = value << 8 | uint8_t(FParams.rawStack[at + 1 + size_t(k)]);
+      Examine(value, false, FParams.rawStack[at] == 1);
       Progress(int32_t(uint64_t(i) * 25 / n));
     }
   } else {
     const std::vector<uint32_t> frameSlots =
-        FrameChainSlots(process, &snapshot, p.framePointer, p.stackStart, p.stackEnd);
-    const uint64_t span = uint64_t(p.stackEnd) - p.stackStart;
-    for (uint64_t slot = uint64_t(p.stackEnd) - 4; slot + 4 > p.stackStart && slot >= p.stackStart; slot -= 4) {
+        FrameChainSlots(FProcess, &FSnapshot, FParams.framePointer, FParams.stackStart, FParams.stackEnd);
+    const uint64_t span = uint64_t(FParams.stackEnd) - FParams.stackStart;
+    for (uint64_t slot = uint64_t(FParams.stackEnd) - 4; slot + 4 > FParams.stackStart && slot >= FParams.stackStart;
+         slot -= 4) {
       uint32_t value = 0;
-      if (!ReadMemSafe(process, uint32_t(slot), &value, 4, &snapshot)) continue;
+      if (!ReadMemSafe(FProcess, uint32_t(slot), &value, 4, &FSnapshot)) continue;
       const bool frameSlot = std::binary_search(frameSlots.begin(), frameSlots.end(), slot);
-      const size_t before = items.size();
+      const size_t before = FItems.size();
       Examine(value, false, frameSlot);
-      if (items.size() > before && frameSlot && !items.back().TopItem) slot -= 4;
-      Progress(int32_t((uint64_t(p.stackEnd) - slot) * 25 / std::max<uint64_t>(span, 1)));
-      if (exceptItemAdded || slot < 4) break;
+      if (FItems.size() > before && frameSlot && !FItems.back().TopItem) slot -= 4;
+      Progress(int32_t((uint64_t(FParams.stackEnd) - slot) * 25 / std::max<uint64_t>(span, 1)));
+      if (FExceptItemAdded || slot < 4) break;
     }
   }
-  const bool lastIsExcept = !items.empty() && items.back().TopItem;
-  if (!p.dontAddTopItem && !lastIsExcept && p.exceptAddr != 0) Examine(p.exceptAddr, true, false);
-  items.shrink_to_fit();
+  const bool lastIsExcept = !FItems.empty() && FItems.back().TopItem;
+  if (!FParams.dontAddTopItem && !lastIsExcept && FParams.exceptAddr != 0) Examine(FParams.exceptAddr, true, false);
+  FItems.shrink_to_fit();
 }
 
 AnsiString CaptureRawStack(const TTargetProcess& process, uint32_t framePointer, uint32_t stackStart,
@@ -390,7 +392,7 @@ TStackTraceResult BuildStackTrace(const TTargetProcess& process, const TStackTra
       if (tracer.Aborted()) break;
       continue;
     } catch (const EKovInternalFault& fault) {
-      faultAt = fault.Address;
+      faultAt = fault.Address();
     } catch (...) {
     }
     result.text = FormatInternalError(process, phase.name, faultAt, params.showRelativeAddrs, params.showRelativeLines);

@@ -35,8 +35,11 @@ class BcbTermination : public KovException {
 // the analysed process; its location is shown in the internal-error text.
 class EKovInternalFault : public std::runtime_error {
  public:
-  explicit EKovInternalFault(uint32_t address) : std::runtime_error("internal fault"), Address(address) {}
-  uint32_t Address;
+  explicit EKovInternalFault(uint32_t address) : std::runtime_error("internal fault"), FAddress(address) {}
+  uint32_t Address() const { return FAddress; }
+
+ private:
+  uint32_t FAddress;
 };
 
 struct TStackTraceParams {

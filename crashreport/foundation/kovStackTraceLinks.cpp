@@ -35,17 +35,17 @@ void TTracer::AppendLink(int32_t item, int dir, int32_t link, int32_t func, uint
   added.Target = target;
   added.CodeAddr = codeAddr;
   added.HasTarget = hasTarget;
-  items[size_t(item)].Links[size_t(dir)].Links.push_back(added);
+  FItems[size_t(item)].Links[size_t(dir)].Links.push_back(added);
 }
 
 void TTracer::RemoveLinksTo(int32_t item, int dir, int32_t link, int32_t func) {
-  auto& links = items[size_t(item)].Links[size_t(dir)].Links;
+  auto& links = FItems[size_t(item)].Links[size_t(dir)].Links;
   for (size_t k = links.size(); k-- > 0;)
     if (links[k].Link == link && links[k].Func == func) links.erase(links.begin() + ptrdiff_t(k));
 }
 
 void TTracer::DropItem(int32_t item) {
-  TInternalStackItem& dropped = items[size_t(item)];
+  TInternalStackItem& dropped = FItems[size_t(item)];
   if (dropped.DontKill) return;
   dropped.Invalid = true;
   for (int dir = 0; dir < 2; ++dir) {
@@ -58,17 +58,17 @@ void TTracer::DropItem(int32_t item) {
 
 void TTracer::RuleOutFunction(int32_t func) {
   if (func < 0) return;
-  c.functions[size_t(func)].invalid = true;
-  for (TInternalStackItem& item : items)
+  FCaches.functions[size_t(func)].invalid = true;
+  for (TInternalStackItem& item : FItems)
     for (TStackLinkList& list : item.Links)
       std::erase_if(list.Links, [func](const TStackLink& link) { return link.Func == func; });
 }
 
 bool TTracer::FindCallBefore(int32_t func, uint32_t address, TCallData& call, bool forced) {
-  if (func < 0 || c.functions[size_t(func)].invalid) return false;
-  const TFunctionInfo& fi = c.functions[size_t(func)].fi;
+  if (func < 0 || FCaches.functions[size_t(func)].invalid) return false;
+  const TFunctionInfo& fi = FCaches.functions[size_t(func)].fi;
   if (!forced) {
-    const auto& calls = c.functions[size_t(func)].callsByNext;
+    const auto& calls = FCaches.functions[size_t(func)].callsByNext;
     const auto it = calls.find(call.afterInstr);
     if (it == calls.end()) return false;
     call = it->second;
@@ -84,7 +84,7 @@ bool TTracer::FindCallBefore(int32_t func, uint32_t address, TCallData& call, bo
     for (const TFarCall& far : farCalls) {
       if (far.CodeAddr1 != address) continue;
       const int32_t callee = CacheFunction(far.Target, String(), -1, false, false);
-      if (callee >= 0 && NameMarksRaise(c.functions[size_t(callee)].name)) {
+      if (callee >= 0 && NameMarksRaise(FCaches.functions[size_t(callee)].name)) {
         call.codeAddr = far.CodeAddr1;
         call.afterInstr = far.CodeAddr2;
         call.target = far.Target;
@@ -93,7 +93,7 @@ bool TTracer::FindCallBefore(int32_t func, uint32_t address, TCallData& call, bo
       }
     }
   }
-  const TFunctionInfo& info = c.functions[size_t(func)].fi;
+  const TFunctionInfo& info = FCaches.functions[size_t(func)].fi;
   for (const TCodeArea& area : info.CodeAreas) {
     if (area.CaseBlock || area.OnExceptBlock || area.AreaEnd == 0) continue;
     if (!(area.AreaBegin < call.afterInstr && call.afterInstr <= area.AreaEnd + 1)) continue;
@@ -101,7 +101,7 @@ bool TTracer::FindCallBefore(int32_t func, uint32_t address, TCallData& call, bo
     TInstructionInfo decoded;
     uint32_t at = area.AreaBegin;
     while (at < call.afterInstr) {
-      DecodeInstructionTracked(process, at, &registers, true, decoded, &snapshot);
+      DecodeInstructionTracked(FProcess, at, &registers, true, decoded, &FSnapshot);
       if (!decoded.Valid || decoded.InstrNext <= at) return false;
       at = decoded.InstrNext;
     }
@@ -115,24 +115,24 @@ bool TTracer::FindCallBefore(int32_t func, uint32_t address, TCallData& call, bo
 }
 
 void TTracer::InDeepChecks() {
-  const size_t count = items.size();
-  for (size_t i = p.creatorAddr != 0 ? 1 : 0; i < count && !Aborted(); ++i) {
-    if (items[i].Invalid) continue;
+  const size_t count = FItems.size();
+  for (size_t i = FParams.creatorAddr != 0 ? 1 : 0; i < count && !Aborted(); ++i) {
+    if (FItems[i].Invalid) continue;
     CheckItem(int32_t(i));
     Progress(int32_t(25 + uint64_t(i) * 625 / count));
   }
 }
 
 void TTracer::CheckItem(int32_t i) {
-  TInternalStackItem& item = items[size_t(i)];
+  TInternalStackItem& item = FItems[size_t(i)];
   const auto approvedLink = [&]() -> const TStackLink* {
-    for (const TStackLink& link : items[size_t(i)].Links[1].Links)
-      if (link.Func >= 0 && c.functions[size_t(link.Func)].approved) return &link;
+    for (const TStackLink& link : FItems[size_t(i)].Links[1].Links)
+      if (link.Func >= 0 && FCaches.functions[size_t(link.Func)].approved) return &link;
     return nullptr;
   };
   if (!approvedLink()) {
-    for (size_t f = 0; f < c.functions.size(); ++f) {
-      const TTraceFunction& function = c.functions[f];
+    for (size_t f = 0; f < FCaches.functions.size(); ++f) {
+      const TTraceFunction& function = FCaches.functions[f];
       if (!function.approved || function.invalid) continue;
       bool contains = false;
       for (const TCodeArea& area : function.fi.CodeAreas)
@@ -151,18 +151,18 @@ void TTracer::CheckItem(int32_t i) {
   if (const TStackLink* found = approvedLink()) {
     const TStackLink approved = *found;
     std::vector<int32_t> ruledOut;
-    for (const TStackLink& link : items[size_t(i)].Links[1].Links)
+    for (const TStackLink& link : FItems[size_t(i)].Links[1].Links)
       if (link.CodeAddr != approved.CodeAddr && link.Func != approved.Func) ruledOut.push_back(link.Func);
     for (int32_t func : ruledOut) RuleOutFunction(func);
     LinkToInnerItems(i, approved.HasTarget, approved.CodeAddr, approved.Target, true);
     return;
   }
-  const uint32_t after = items[size_t(i)].AfterInstr;
+  const uint32_t after = FItems[size_t(i)].AfterInstr;
   TMemoryBasicInfo region;
-  if (after <= 7 || !process.Query(after - 1, region) || region.State != MEM_COMMIT) return;
+  if (after <= 7 || !FProcess.Query(after - 1, region) || region.State != MEM_COMMIT) return;
   for (uint32_t start = std::max(after - 7, region.BaseAddress); start + 2 <= after; ++start) {
     TInstructionInfo info;
-    DecodeInstructionGuarded(process, start, &snapshot, info);
+    DecodeInstructionGuarded(FProcess, start, &FSnapshot, info);
     if (info.Valid && info.IsCall && info.InstrNext == after)
       LinkToInnerItems(i, info.TargetField != 0 || info.TargetFieldRef != 0, start, info.TargetAddr, false);
   }
@@ -173,43 +173,43 @@ void TTracer::LinkToInnerItems(int32_t i, bool targetKnown, uint32_t codeAddr, u
   if (targetKnown) {
     func = CacheFunction(target, String(), -1, false, approve);
     if (func < 0) return;
-    for (const TUnknownTarget& unknown : c.functions[size_t(func)].fi.UnknownTargets)
+    for (const TUnknownTarget& unknown : FCaches.functions[size_t(func)].fi.UnknownTargets)
       if (!unknown.Call) {
         LinkToInnerItems(i, false, codeAddr, 0, approve);
         break;
       }
   } else {
-    for (const TStackLink& link : items[size_t(i)].Links[0].Links)
+    for (const TStackLink& link : FItems[size_t(i)].Links[0].Links)
       if (link.Func < 0) return;
   }
-  for (size_t j = size_t(i) + 1; j < items.size(); ++j) {
-    if (items[j].Invalid) continue;
+  for (size_t j = size_t(i) + 1; j < FItems.size(); ++j) {
+    if (FItems[j].Invalid) continue;
     TCallData call;
-    call.afterInstr = items[j].AfterInstr;
-    if (func < 0 || FindCallBefore(func, 0, call, items[j].TopItem)) {
+    call.afterInstr = FItems[j].AfterInstr;
+    if (func < 0 || FindCallBefore(func, 0, call, FItems[j].TopItem)) {
       bool conflicting = false;
-      for (const TStackLink& link : items[j].Links[1].Links)
-        conflicting = conflicting ||
-                      (link.Func >= 0 && c.functions[size_t(link.Func)].approved && link.CodeAddr != call.codeAddr);
+      for (const TStackLink& link : FItems[j].Links[1].Links)
+        conflicting = conflicting || (link.Func >= 0 && FCaches.functions[size_t(link.Func)].approved &&
+                                      link.CodeAddr != call.codeAddr);
       if (approve || !conflicting) {
         if (func < 0) call = TCallData{};
         AppendLink(int32_t(j), 1, i, func, call.target, call.codeAddr, call.hasTarget);
         AppendLink(i, 0, int32_t(j), func, 0, codeAddr, false);
       }
     }
-    if (items[j].DontKill) break;
+    if (FItems[j].DontKill) break;
   }
 }
 
 void TTracer::RealizeOptimalLinkChains() {
-  if (items.empty()) return;
-  const int32_t last = int32_t(items.size()) - 1;
+  if (FItems.empty()) return;
+  const int32_t last = int32_t(FItems.size()) - 1;
   int32_t b = last;
   for (int32_t a = last - 1; a >= 0 && !Aborted(); --a) {
-    if (!items[size_t(a)].DontKill) continue;
+    if (!FItems[size_t(a)].DontKill) continue;
     ChooseChain(a, b);
     b = a;
-    Progress(int32_t(650 + int64_t(last - a) * 350 / int64_t(items.size())));
+    Progress(int32_t(650 + int64_t(last - a) * 350 / int64_t(FItems.size())));
   }
   if (!Aborted()) ChooseChain(-1, b);
 }
@@ -218,29 +218,29 @@ void TTracer::ChooseChain(int32_t a, int32_t b) {
   if (b - a < 2) return;
   const TLinkQuality down = a < 0 ? TLinkQuality() : ScoreLinks(true, a, b);
   const TLinkQuality up = down.flags & TLinkQuality::kReached ? TLinkQuality() : ScoreLinks(true, b, a);
-  for (int32_t k = a + 1; k < b; ++k) items[size_t(k)].Invalid = true;
+  for (int32_t k = a + 1; k < b; ++k) FItems[size_t(k)].Invalid = true;
   const bool downwards = down > up;
   const int32_t end = downwards ? b : a;
   const int dir = downwards ? 0 : 1;
   for (int32_t at = downwards ? a : b;;) {
-    const TStackLinkList& list = items[size_t(at)].Links[size_t(dir)];
+    const TStackLinkList& list = FItems[size_t(at)].Links[size_t(dir)];
     if (list.Best < 0) break;
     const int32_t next = list.Links[size_t(list.Best)].Link;
     if (next == end || next <= std::min(a, b) || next >= std::max(a, b)) break;
-    items[size_t(next)].Invalid = false;
+    FItems[size_t(next)].Invalid = false;
     at = next;
   }
 }
 
 bool TTracer::HasLine(int32_t item) const {
-  const TTraceModule* module = ModuleAt(items[size_t(item)].Module);
-  return module && module->mapFile && module->mapFile->FindLine(items[size_t(item)].AfterInstr - 1) > 0;
+  const TTraceModule* module = ModuleAt(FItems[size_t(item)].Module);
+  return module && module->mapFile && module->mapFile->FindLine(FItems[size_t(item)].AfterInstr - 1) > 0;
 }
 
 int32_t TTracer::DebugBonus(int32_t from, int32_t linked) const {
   if (linked < 0) return 0;
-  const TTraceModule* fromModule = ModuleAt(items[size_t(from)].Module);
-  const TTraceModule* linkedModule = ModuleAt(items[size_t(linked)].Module);
+  const TTraceModule* fromModule = ModuleAt(FItems[size_t(from)].Module);
+  const TTraceModule* linkedModule = ModuleAt(FItems[size_t(linked)].Module);
   if (!fromModule || !linkedModule || !fromModule->mapFile) return 0;
   if (!HasLine(from)) return 3;
   return linkedModule->mapFile && HasLine(linked) ? 9 : 6;
@@ -256,7 +256,7 @@ TLinkQuality TTracer::LinkQuality(bool firstLevel, int32_t from, int32_t to, con
     quality.flags &= uint8_t(~TLinkQuality::kKnown);
   } else {
     exponent = firstLevel || (quality.flags & TLinkQuality::kKnown) ? 28 : 14;
-    if (c.functions[size_t(link.Func)].approved) exponent += 14;
+    if (FCaches.functions[size_t(link.Func)].approved) exponent += 14;
   }
   exponent += DebugBonus(from, link.Link);
   return quality.Plus(exponent);
@@ -266,19 +266,19 @@ TLinkQuality TTracer::ScoreLinks(bool firstLevel, int32_t from, int32_t to) {
   if (Aborted()) return kBase;
   const int dir = to > from ? 0 : 1;
   TLinkQuality best = kBase;
-  items[size_t(from)].Links[size_t(dir)].Best = -1;
-  for (size_t k = 0; k < items[size_t(from)].Links[size_t(dir)].Links.size(); ++k) {
-    const TStackLink link = items[size_t(from)].Links[size_t(dir)].Links[k];
+  FItems[size_t(from)].Links[size_t(dir)].Best = -1;
+  for (size_t k = 0; k < FItems[size_t(from)].Links[size_t(dir)].Links.size(); ++k) {
+    const TStackLink link = FItems[size_t(from)].Links[size_t(dir)].Links[k];
     const bool between = dir == 0 ? (link.Link > from && link.Link <= to) : (link.Link < from && link.Link >= to);
-    if (!between || (link.Link >= 0 && link.Link != to && items[size_t(link.Link)].Invalid)) continue;
+    if (!between || (link.Link >= 0 && link.Link != to && FItems[size_t(link.Link)].Invalid)) continue;
     TLinkQuality quality = link.Quality;
     if (!quality.Evaluated()) {
       quality = LinkQuality(firstLevel, from, to, link);
-      items[size_t(from)].Links[size_t(dir)].Links[k].Quality = quality;
+      FItems[size_t(from)].Links[size_t(dir)].Links[k].Quality = quality;
     }
     if (quality > best) {
       best = quality;
-      items[size_t(from)].Links[size_t(dir)].Best = int32_t(k);
+      FItems[size_t(from)].Links[size_t(dir)].Best = int32_t(k);
     }
   }
   return best;
@@ -286,30 +286,30 @@ TLinkQuality TTracer::ScoreLinks(bool firstLevel, int32_t from, int32_t to) {
 
 bool TTracer::RemoveOneRecursion(bool invalidate) {
   const auto previousLive = [&](int32_t index) {
-    for (--index; index >= 0 && items[size_t(index)].Invalid; --index) {
+    for (--index; index >= 0 && FItems[size_t(index)].Invalid; --index) {
     }
     return index;
   };
-  for (int32_t idx = int32_t(items.size()) - 1; idx >= 1; --idx) {
+  for (int32_t idx = int32_t(FItems.size()) - 1; idx >= 1; --idx) {
     if (Aborted()) return false;
-    if (items[size_t(idx)].Invalid) continue;
+    if (FItems[size_t(idx)].Invalid) continue;
     int32_t i = previousLive(idx), between = 0;
-    while (i >= 0 && items[size_t(i)].AfterInstr != items[size_t(idx)].AfterInstr) {
+    while (i >= 0 && FItems[size_t(i)].AfterInstr != FItems[size_t(idx)].AfterInstr) {
       ++between;
       i = previousLive(i);
     }
     if (i < 0 || i < between) continue;
     bool repeated = true;
     for (int32_t k = 0, x = previousLive(idx), y = previousLive(i); k < between && repeated; ++k) {
-      repeated = y >= 0 && items[size_t(x)].AfterInstr == items[size_t(y)].AfterInstr;
+      repeated = y >= 0 && FItems[size_t(x)].AfterInstr == FItems[size_t(y)].AfterInstr;
       x = previousLive(x);
       y = y >= 0 ? previousLive(y) : y;
     }
     if (!repeated) continue;
     for (int32_t k = 0, x = idx; k <= between; ++k, x = previousLive(x)) {
-      items[size_t(x)].DontKill = false;
+      FItems[size_t(x)].DontKill = false;
       if (invalidate) DropItem(x);
-      else items[size_t(x)].Invalid = true;
+      else FItems[size_t(x)].Invalid = true;
     }
     return true;
   }

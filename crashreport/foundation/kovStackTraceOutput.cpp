@@ -126,8 +126,8 @@ void TTracer::FillItem(TInternalStackItem& item) {
   const TStackLinkList& outer = item.Links[1];
   const TStackLinkList& inner = item.Links[0];
   for (const TStackLink& link : outer.Links)
-    if (link.Func >= 0 && c.functions[size_t(link.Func)].approved) {
-      const TTraceFunction& function = c.functions[size_t(link.Func)];
+    if (link.Func >= 0 && FCaches.functions[size_t(link.Func)].approved) {
+      const TTraceFunction& function = FCaches.functions[size_t(link.Func)];
       out.Addr = link.CodeAddr;
       out.PublicName = function.name;
       out.PublicAddr = function.fi.EntryPoint;
@@ -157,25 +157,25 @@ void TTracer::FillItem(TInternalStackItem& item) {
   const TMfSegment segment = map.FindSegment(true, out.Addr);
   if (segment.IsValid) out.UnitName = segment.Unit_;
   out.Line = std::max(map.FindLine(out.Addr), 0);
-  if (p.showRelativeLines && out.Line > 0 && out.PublicAddr != 0) {
+  if (FParams.showRelativeLines && out.Line > 0 && out.PublicAddr != 0) {
     const int32_t first = map.FindLine(out.PublicAddr);
     if (first > 0) {
       out.PublicLine = out.Line;
       out.Line -= first;
     }
   }
-  if (!map.MinDebugInfo().empty() && p.minDebugInfos) {
+  if (!map.MinDebugInfo().empty() && FParams.minDebugInfos) {
     const String note = module->name + u"|" + Ansi1252ToWide(map.MinDebugInfo());
     bool known = false;
-    for (const String& existing : *p.minDebugInfos) known = known || EqualsNoCaseW(existing, note);
-    if (!known) p.minDebugInfos->push_back(note);
+    for (const String& existing : *FParams.minDebugInfos) known = known || EqualsNoCaseW(existing, note);
+    if (!known) FParams.minDebugInfos->push_back(note);
   }
 }
 
 void TTracer::FillFinalOutput() {
-  for (size_t k = items.size(); k-- > 0;) {
+  for (size_t k = FItems.size(); k-- > 0;) {
     if (Aborted()) return;
-    if (!items[k].Invalid) FillItem(items[k]);
+    if (!FItems[k].Invalid) FillItem(FItems[k]);
   }
   RemoveRuntimeFrames();
 }
@@ -184,26 +184,26 @@ void TTracer::FillFinalOutput() {
 void TTracer::RemoveRuntimeFrames() {
   const auto removeFrom = [&](size_t found, bool keepInnermost) {
     bool innermostKept = !keepInnermost;
-    for (size_t k = items.size(); k-- > found;) {
-      if (items[k].Invalid) continue;
+    for (size_t k = FItems.size(); k-- > found;) {
+      if (FItems[k].Invalid) continue;
       if (!innermostKept) {
         innermostKept = true;
         continue;
       }
-      items[k].Invalid = true;
+      FItems[k].Invalid = true;
     }
   };
-  for (size_t k = items.size(); p.bcbTermination && k-- > 0;)
-    if (!items[k].Invalid && NamedLike(items[k].FinalOutput, {u"_ThrowExceptionLDTC", u"_ReThrowException"})) {
+  for (size_t k = FItems.size(); FParams.bcbTermination && k-- > 0;)
+    if (!FItems[k].Invalid && NamedLike(FItems[k].FinalOutput, {u"_ThrowExceptionLDTC", u"_ReThrowException"})) {
       removeFrom(k, false);
       break;
     }
-  for (size_t k = items.size(); !p.rawStack.empty() && k-- > 0;) {
-    if (items[k].Invalid || !NamedLike(items[k].FinalOutput, {u"__ExceptionHandler"})) continue;
+  for (size_t k = FItems.size(); !FParams.rawStack.empty() && k-- > 0;) {
+    if (FItems[k].Invalid || !NamedLike(FItems[k].FinalOutput, {u"__ExceptionHandler"})) continue;
     removeFrom(k, true);
     for (size_t n = k; n-- > 0;) {
-      if (items[n].Invalid || items[n].FinalOutput.PublicName.empty()) continue;
-      if (NamedLike(items[n].FinalOutput, {u"KiUserExceptionDispatcher"})) items[n].Invalid = true;
+      if (FItems[n].Invalid || FItems[n].FinalOutput.PublicName.empty()) continue;
+      if (NamedLike(FItems[n].FinalOutput, {u"KiUserExceptionDispatcher"})) FItems[n].Invalid = true;
       break;
     }
     break;
@@ -211,20 +211,20 @@ void TTracer::RemoveRuntimeFrames() {
 }
 
 bool TTracer::Listed(size_t index) const {
-  const TInternalStackItem& item = items[index];
+  const TInternalStackItem& item = FItems[index];
   if (item.Invalid) return false;
-  if (item.TopItem || (index == 0 && p.creatorAddr != 0)) return true;
+  if (item.TopItem || (index == 0 && FParams.creatorAddr != 0)) return true;
   const TFinalOutput& out = item.FinalOutput;
-  return !out.PublicName.empty() && (out.Line > 0 || out.PublicLine > 0 || !p.hideUglyItems);
+  return !out.PublicName.empty() && (out.Line > 0 || out.PublicLine > 0 || !FParams.hideUglyItems);
 }
 
 void TTracer::ComposeResult(TStackTraceResult& result) const {
   const std::vector<const TFinalOutput*> listed = ListedOutputs();
-  const TColumnWidths widths = MeasureColumns(listed, p);
+  const TColumnWidths widths = MeasureColumns(listed, FParams);
   String text;
   for (const TFinalOutput* out : listed) {
-    text += u"\r\n" + RowText(*out, widths, p);
-    result.trace.push_back(RecordOf(*out, p.showRelativeLines));
+    text += u"\r\n" + RowText(*out, widths, FParams);
+    result.trace.push_back(RecordOf(*out, FParams.showRelativeLines));
     const uint32_t value = CheckValue(*out);
     result.checkSum = out == listed.front() ? value : CalcCrc32(result.checkSum, &value, 4);
     if (out == listed.front()) result.firstValue = value;
@@ -232,7 +232,7 @@ void TTracer::ComposeResult(TStackTraceResult& result) const {
   }
   result.text = text.size() >= 2 ? text.substr(2) : text;
   if (!listed.empty()) result.innermostAddr = listed.front()->Addr;
-  NameFunction(listed, p.showRelativeLines, result);
+  NameFunction(listed, FParams.showRelativeLines, result);
 }
 
 // The listed frames, innermost first; a frame listed by name that repeats the
@@ -240,10 +240,10 @@ void TTracer::ComposeResult(TStackTraceResult& result) const {
 std::vector<const TFinalOutput*> TTracer::ListedOutputs() const {
   std::vector<const TFinalOutput*> listed;
   uint32_t previous = 0;
-  for (size_t k = items.size(); k-- > 0;) {
+  for (size_t k = FItems.size(); k-- > 0;) {
     if (!Listed(k)) continue;
-    const TInternalStackItem& item = items[k];
-    const bool byName = !item.TopItem && !(k == 0 && p.creatorAddr != 0);
+    const TInternalStackItem& item = FItems[k];
+    const bool byName = !item.TopItem && !(k == 0 && FParams.creatorAddr != 0);
     if (byName && !listed.empty() && item.FinalOutput.Addr == previous) continue;
     previous = item.FinalOutput.Addr;
     listed.push_back(&item.FinalOutput);

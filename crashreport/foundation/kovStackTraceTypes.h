@@ -100,7 +100,7 @@ class TTracer {
   void RealizeOptimalLinkChains();
   void FillFinalOutput();
   void ComposeResult(TStackTraceResult& result) const;
-  bool Aborted() const { return p.abort && p.abort->load(); }
+  bool Aborted() const { return FParams.abort && FParams.abort->load(); }
 
  private:
   // Collecting.
@@ -138,10 +138,10 @@ class TTracer {
   bool Listed(size_t index) const;
   std::vector<const TFinalOutput*> ListedOutputs() const;
 
-  const TTargetProcess& process;
-  const TStackTraceParams& p;
-  TTraceCaches& c;
-  TDATryRead snapshot;
-  std::vector<TInternalStackItem> items;
-  bool exceptItemAdded = false;
+  const TTargetProcess& FProcess;
+  const TStackTraceParams& FParams;
+  TTraceCaches& FCaches;
+  TDATryRead FSnapshot;
+  std::vector<TInternalStackItem> FItems;
+  bool FExceptItemAdded = false;
 };

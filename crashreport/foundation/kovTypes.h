@@ -10,8 +10,7 @@
 
 // Mirrors the run-time library's exception layout so either can stand for
 // the other; it declares no virtual operations of its own.
-class KovException {
- public:
+struct KovException {
   explicit KovException(String message) : Message(std::move(message)) {}
   ~KovException();
   KovException(const KovException&) = delete;

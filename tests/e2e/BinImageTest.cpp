@@ -79,7 +79,7 @@ class BinImage : public ProgramTest {
     return {};
   }
   void WaitForTheJob() const {
-    RunNestedLoop([this] { return !Main->burning; });
+    RunNestedLoop([this] { return !Main->Burning(); });
   }
 };
 
@@ -88,17 +88,17 @@ TEST_F(BinImage, AMode1FileBurnsAsOneTrackFromTheImageDevice) {
   for (int sector = 0; sector < 300; ++sector) data += std::string(2048, static_cast<char>('A' + sector % 26));
   const fs::path bin = WriteSource("disc.bin", data);
   Start("en", kBlankCd);
-  Main->BurnProgressForm = CreateBurnProgressForm(Main);
+  Main->SetBurnProgressForm(CreateBurnProgressForm(Main));
   Main->cmbDrives->SetItemIndex(0);
   Main->VypalBinSoubor(U16(bin));
-  ASSERT_TRUE(Main->burning) << (Boxes.empty() ? "" : Boxes.back());
-  const TStrings& log = *Main->BurnProgressForm->memMessages->Lines();
+  ASSERT_TRUE(Main->Burning()) << (Boxes.empty() ? "" : Boxes.back());
+  const TStrings& log = *Main->BurnProgressForm()->memMessages->Lines();
   ASSERT_EQ(log.Count(), 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Utf8(log.Strings(i)).substr(20),
               (std::vector<std::string>{"[*] Analyze BIN file...", "[*] Prepare burning bin file",
                                         "[*] Burning raw data of BIN file..."}[i]));
-  EXPECT_EQ(RowTexts(Main->Tracks), std::vector<std::string>{"1|1|Mode 1|----X--|-------|0|300|0"});
+  EXPECT_EQ(RowTexts(Main->Tracks()), std::vector<std::string>{"1|1|Mode 1|----X--|-------|0|300|0"});
   EXPECT_EQ(Main->GetCurrSelBurnDevForBINfile(), 0);
   EXPECT_EQ(Main->cmbDrives->ItemIndex(), 1) << "the image device is listed first now";
   WaitForTheJob();
@@ -112,7 +112,7 @@ TEST_F(BinImage, AFileTheEngineRefusesIsReportedAndNothingBurns) {
   Start("en", kBlankCd);
   Main->cmbDrives->SetItemIndex(0);
   Main->VypalBinSoubor(U16(Root / "missing.bin"));
-  EXPECT_FALSE(Main->burning);
+  EXPECT_FALSE(Main->Burning());
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0], "Invalid source path, file not added.");
 }
@@ -128,7 +128,7 @@ TEST_F(BinImage, APregapAndTwoTracksAreEachReadFromTheirOwnPlace) {
       BuildRawTrackRows({{0, 100, rtfAudio}, {100, 200, rtfAudio}}, GetFileSize64(U16(bin)));
   ASSERT_EQ(rows.size(), 3u);
   ASSERT_TRUE(Main->BurnRawTracks(U16(bin), rows)) << (Boxes.empty() ? "" : Boxes.back());
-  Main->burning = true;
+  Main->SetBurning(true);
   WaitForTheJob();
   EXPECT_EQ(MediumSectors(), first + second);
 }

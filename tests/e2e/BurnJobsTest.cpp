@@ -221,7 +221,7 @@ TEST_F(BurnJobs, ErasingTheRewritableLeavesItEmpty) {
   InputClick(*Job()->btnBurn, TPoint(20, 20));
   Pump();
   EXPECT_EQ(LogEntries().back(), "[*] Mazání nebylo zahájeno.") << "a cancelled erase says it did not start";
-  EXPECT_FALSE(Main->burning);
+  EXPECT_FALSE(Main->Burning());
   BoxButtons.push_back("No");  // not the fast erase
   RunJob();
   EXPECT_EQ(Boxes.back(), "Provést rychlé mazání?");
@@ -396,13 +396,13 @@ TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
     Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
                                   double size) {
       progress(sender, percent, buffer, cache, written, size);
-      if (asked || !Main->burning || percent <= 0 || percent >= 50) return;
+      if (asked || !Main->Burning() || percent <= 0 || percent >= 50) return;
       asked = true;
       // The request comes from the message loop, as a close from the desktop does.
       Later([&] {
         BoxButtons.push_back(answer);
         closable = Main->CloseQuery();
-        burningAfterwards = Main->burning;
+        burningAfterwards = Main->Burning();
       });
     };
     RunJob();

@@ -78,7 +78,7 @@ TEST_F(CaptionWalk, EveryCaptionOfEveryWindowFitsWholeAndReadsInBothLanguages) {
     }
     {
       const std::unique_ptr<TFrmWriters> writers(CreateLinkedWindow<TFrmWriters>(Main));
-      writers->Burner = Main->Burner;
+      writers->SetBurner(Main->Burner);
       WalkShown(faults, *writers, "writer chooser");
     }
     EXPECT_EQ(faults.All, std::vector<std::string>{});

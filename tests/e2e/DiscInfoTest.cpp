@@ -38,7 +38,7 @@ class DiscInfo : public ProgramTest {
       jobDone(sender);
     };
     ASSERT_TRUE(burner.Prepare() && burner.Burn()) << Utf8(burner.LastErrorText());
-    Main->burning = true;
+    Main->SetBurning(true);
     RunNestedLoop([&] { return ended; });
     burner.OnJobDone = jobDone;
     ASSERT_EQ(Boxes.back(), Utf8(Main->Text(u"IDS_1")));

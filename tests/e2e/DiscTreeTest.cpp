@@ -145,7 +145,7 @@ TEST_F(DiscTree, ClearingReturnsToAnEmptyRoot) {
 TEST_F(DiscTree, TheOverlayMeasuresTheProjectAgainstTheMediumAndTurnsRedWhenFull) {
   // A 4 MB medium.
   Start("en", "[Drive E]\nProfile=writer\nMedium=CD-RW\nCapacity=2048\n");
-  Main->ChooseJob = [] { return 1; };
+  Main->SetChooseJob([] { return 1; });
   Main->btnNewClick(nullptr);
   const int bar = Main->imgSizeBar->Width() - 40;
   Add(WriteSource("two.bin", std::string(2 * 1048576, 'x')));

@@ -59,7 +59,7 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
   WriteSource("pc/notes.bin", std::string(1048576, 'n'));
   WriteRegistryString(u"path", U16(Root / "src" / "pc"));
   Start("cz", "[Drive E]\nProfile=writer\nMedium=CD-RW\nCapacity=2048\n");  // 4 MB
-  Main->ChooseJob = [] { return 1; };
+  Main->SetChooseJob([] { return 1; });
   Main->Show();
   Main->Repaint();
   Pump(10);

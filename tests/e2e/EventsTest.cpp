@@ -16,8 +16,8 @@ namespace {
 class Events : public ProgramTest {
  protected:
   void OpenJobWindow() {
-    Main->BurnProgressForm = CreateBurnProgressForm(Main);
-    Job = Main->BurnProgressForm;
+    Main->SetBurnProgressForm(CreateBurnProgressForm(Main));
+    Job = Main->BurnProgressForm();
   }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
@@ -44,7 +44,7 @@ class Events : public ProgramTest {
 TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
   StartDataDisc();
   OpenJobWindow();
-  Main->BurnStart = GetTickCount() - 3723000;
+  Main->SetBurnStart(GetTickCount() - 3723000);
   Main->BurnerProcess(Main->Burner, 45.25f, 70.9f, 0, 0, 0);
   EXPECT_EQ(Job->pbProgress->Position(), 45);
   EXPECT_EQ(Job->pbBuffer->Position(), 70);
@@ -65,7 +65,7 @@ TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
   Main->OpenDialogISO->SetFileName(U16(Root / "disc.iso"));
   Main->SaveDialogISO->SetFileName(U16(Root / "new.iso"));
   for (const Case& c : cases) {
-    Main->OperationWhat = c.Job;
+    Main->SetOperationWhat(c.Job);
     Verifying = c.Verifying;
     Main->BurnerProcess(Main->Burner, 45.25f, 0, 0, 0, 0);
     EXPECT_EQ(Utf8(Job->Caption()), c.Caption);
@@ -76,7 +76,7 @@ TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
 TEST_F(Events, TheLogTellsEachEventAndTheEndOfTheJob) {
   StartDataDisc();
   OpenJobWindow();
-  Main->burning = true;
+  Main->SetBurning(true);
   Main->BurnerBurnFile(Main->Burner, u"\\docs\\a.txt");
   EXPECT_EQ(Utf8(Job->lblFile->Caption()), "\\docs\\a.txt");
   Main->BurnerStartVerify(Main->Burner);
@@ -91,7 +91,7 @@ TEST_F(Events, TheLogTellsEachEventAndTheEndOfTheJob) {
   EXPECT_EQ(LogEntries(),
             (std::vector<std::string>{"[StartVerify] ", "[VerifyFile] a.txt", "[VerifyError] b.txt: differs",
                                       "[VerifyDone] 1 errors", "[Finalize] ", "[BurnDone] No Errors", "[JobDone] "}));
-  EXPECT_FALSE(Main->burning);
+  EXPECT_FALSE(Main->Burning());
   EXPECT_EQ(Main->Taskbar->ProgressState(), TTaskBarProgressState::None);
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
 }
@@ -100,7 +100,7 @@ TEST_F(Events, AFailedBurnOrEraseSaysItFailed) {
   StartDataDisc();
   OpenJobWindow();
   Main->BurnerBurnDone(Main->Burner, u"write error");
-  Main->OperationWhat = 6;
+  Main->SetOperationWhat(6);
   Main->BurnerEraseDone(Main->Burner, u"not erasable");
   Main->BurnerEraseDone(Main->Burner, u"");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[BurnDone] Errors: write error",
@@ -111,12 +111,12 @@ TEST_F(Events, AFailedBurnOrEraseSaysItFailed) {
 TEST_F(Events, ACopyMovesToItsSecondStepWhenTheImageIsMade) {
   StartDataDisc();
   OpenJobWindow();
-  Main->OperationWhat = 4;
-  Main->OperationWhat4CopyBurn = 1;
-  Main->burning = true;
+  Main->SetOperationWhat(4);
+  Main->SetOperationWhat4CopyBurn(1);
+  Main->SetBurning(true);
   Main->BurnerBurnDone(Main->Burner, u"");
   Main->BurnerJobDone(Main->Burner);
-  EXPECT_EQ(Main->OperationWhat4CopyBurn, 2);
+  EXPECT_EQ(Main->OperationWhat4CopyBurn(), 2);
   EXPECT_EQ(Utf8(Job->btnBurn->Caption()), "Start burning");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[CopyDone] No Errors", "[JobDone] ",
                                                     "[Please insert blank medium to drive...] "}));
@@ -124,10 +124,10 @@ TEST_F(Events, ACopyMovesToItsSecondStepWhenTheImageIsMade) {
 
 TEST_F(Events, WithoutAJobWindowOnlyTheStateAndTheEndMessageRemain) {
   StartDataDisc();
-  Main->burning = true;
+  Main->SetBurning(true);
   Main->BurnerProcess(Main->Burner, 10, 10, 0, 0, 0);
   Main->BurnerBurnDone(Main->Burner, u"");
-  EXPECT_FALSE(Main->burning);
+  EXPECT_FALSE(Main->Burning());
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
 }
 

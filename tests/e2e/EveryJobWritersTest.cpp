@@ -99,8 +99,8 @@ class EveryJob : public JobTest, public ::testing::WithParamInterface<Choice> {
     InputClick(*Job()->btnBurn, TPoint(20, 20));
     Pump();
     WaitForJobEnd(endedBefore);
-    for (int i = 0; i < 12000 && Main->burning; ++i) PumpTimers();
-    ASSERT_FALSE(Main->burning);
+    for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
+    ASSERT_FALSE(Main->Burning());
   }
 
   // A data disc of first/ burnt as the job's source onto the drive (or the writers) picked.

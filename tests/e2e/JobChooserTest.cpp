@@ -39,7 +39,7 @@ TEST_F(Chooser, CategoriesSwitchPagesAndClosingTheWindowChangesNothing) {
   Pump();
   EXPECT_FALSE(FrmNewProject->Visible());
   EXPECT_EQ(FrmNewProject->GetBtnClick(), -1);
-  EXPECT_EQ(Main->OperationWhat, 1);
+  EXPECT_EQ(Main->OperationWhat(), 1);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"a.txt"}));
   EXPECT_TRUE(Main->pnlMain->Visible());
   EXPECT_TRUE(Boxes.empty());
@@ -185,7 +185,7 @@ TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {
     Main->Burner->Options()->SetSwitches(TBurningOptionSwitches{osJolietFileSystem, osUnderrunProtection});
     BoxButtons.push_back("Yes");
     Choose(c.Category, c.Tile);
-    EXPECT_EQ(Main->OperationWhat, c.Code);
+    EXPECT_EQ(Main->OperationWhat(), c.Code);
     EXPECT_EQ(Main->Burner->ProjectType(), c.Type);
     EXPECT_EQ(Utf8(Main->Burner->Options()->VolumeLabel()), c.Label);
     EXPECT_EQ(Captions(), c.Root);
@@ -224,10 +224,10 @@ TEST_F(Chooser, CancellingTheFileDialogLosesNothing) {
   AnswerFileDialog(*Main->OpenDialogISO, "");
   Choose(u"lbtnTools", u"VadMetroTile15");
   EXPECT_EQ(Captions(), (std::vector<std::string>{"keep.txt"}));
-  EXPECT_EQ(Main->OperationWhat, 1);
+  EXPECT_EQ(Main->OperationWhat(), 1);
   EXPECT_TRUE(Main->pnlMain->Visible());
   EXPECT_TRUE(Main->btnBurn->Enabled());
-  EXPECT_EQ(Main->BurnProgressForm, nullptr);
+  EXPECT_EQ(Main->BurnProgressForm(), nullptr);
 }
 
 TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
@@ -256,7 +256,7 @@ TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
     if (c.Dialog) AnswerFileDialog(*c.Dialog, c.File);
     Choose(c.Category, c.Tile);
     ASSERT_NE(Job(), nullptr);
-    EXPECT_EQ(Main->OperationWhat, c.Code);
+    EXPECT_EQ(Main->OperationWhat(), c.Code);
     EXPECT_TRUE(Job()->Visible());
     EXPECT_FALSE(Main->Enabled()) << "the job window keeps the others disabled";
     EXPECT_FALSE(Job()->TabPagerMedium->TabVisible());
@@ -264,7 +264,7 @@ TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
     EXPECT_EQ(Job()->pbBuffer->Visible(), c.Code != 6);
     EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), c.Burn);
     EXPECT_EQ(LogEntries(), (std::vector<std::string>{c.LogLine + c.File}));
-    EXPECT_EQ(Main->OperationWhat4CopyBurn == 1, c.Code == 4 || Main->OperationWhat4CopyBurn == 1);
+    EXPECT_EQ(Main->OperationWhat4CopyBurn() == 1, c.Code == 4 || Main->OperationWhat4CopyBurn() == 1);
     EXPECT_FALSE(Main->pnlMain->Visible());
     EXPECT_FALSE(Main->btnBurn->Enabled());
     EXPECT_TRUE(Main->Burner->Options()->VolumeLabel().empty());
@@ -299,7 +299,7 @@ TEST_F(Chooser, TheDiscInformationTileKeepsTheChooserOpen) {
               }});
   InputClick(*Main->btnNew, TPoint(20, 20));
   Pump();
-  EXPECT_EQ(Main->OperationWhat, 6);
+  EXPECT_EQ(Main->OperationWhat(), 6);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void JobTest::StartShown(const std::string& lang, const std::string& drives) {
   Start(lang, drives);
   // The chooser opens by the tests' clicks only, not once more at the first paint.
   ChooserShown = true;
-  Main->ChooseJob = ChooseJobInWindow;
+  Main->SetChooseJob(ChooseJobInWindow);
   Main->Show();
   Pump();
 }

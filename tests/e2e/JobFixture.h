@@ -33,7 +33,7 @@ class JobTest : public ProgramTest {
   void AddToTree(const fs::path& source);
   // The job window's log lines without their time stamps.
   std::vector<std::string> LogEntries() const;
-  TFrmBurnProgress* Job() const { return Main->BurnProgressForm; }
+  TFrmBurnProgress* Job() const { return Main->BurnProgressForm(); }
   // A data disc with these files in its root, its job window open from the Burn tile.
   void OpenDataDiscJob(const std::vector<fs::path>& files);
   // Clicks the job window's Burn tile and waits until the engine's job has ended.

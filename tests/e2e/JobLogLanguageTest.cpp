@@ -46,7 +46,7 @@ class JobLogLanguage : public JobTest, public ::testing::WithParamInterface<LogL
     EXPECT_NE(Job(), nullptr) << "boxes: " << ::testing::PrintToString(Boxes);
     if (!Job()) return {};
     RunJob();
-    for (int i = 0; i < 12000 && Main->burning; ++i) PumpTimers();
+    for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
     std::vector<std::string> lines;
     for (const std::string& line : LogEntries())
       if (line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos) lines.push_back(line.substr(4));

@@ -122,7 +122,7 @@ TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {
   EXPECT_TRUE(speeds[1].starts_with("[Speed] po Prepare: pozadovano max. (0), SetBurnSpeed err=0, v DLL je "));
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
   EXPECT_EQ(BoxCaptions, (std::vector<std::string>{"Tresilo Kestrune"}));
-  EXPECT_FALSE(Main->burning);
+  EXPECT_FALSE(Main->Burning());
   Pump();
   EXPECT_TRUE(Job()->btnBurn->Enabled());
   EXPECT_FALSE(Job()->btnAbort->Enabled());
@@ -131,7 +131,7 @@ TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {
 TEST_F(JobWindow, WhileAJobRunsOnlyAbortWorksAndTheWindowStaysOpen) {
   StartShown();
   OpenDataDiscJob({WriteSource("a.txt")});
-  Main->burning = true;
+  Main->SetBurning(true);
   PumpTimers();
   EXPECT_TRUE(Job()->btnAbort->Enabled());
   EXPECT_FALSE(Job()->btnBurn->Enabled());
@@ -140,7 +140,7 @@ TEST_F(JobWindow, WhileAJobRunsOnlyAbortWorksAndTheWindowStaysOpen) {
   Job()->Close();
   Pump();
   ASSERT_NE(Job(), nullptr) << "closing is refused while burning";
-  Main->burning = false;
+  Main->SetBurning(false);
   PumpTimers();
   EXPECT_TRUE(Job()->TabPagerBurn->TabEnabled());
   Job()->Close();

@@ -150,12 +150,12 @@ void ProgramTest::Start(const std::string& lang, const std::string& drives) {
   UseDrives(drives);
   if (!lang.empty()) WriteRegistryString(u"Lang", Utf8ToString(lang));
   Main = CreateProgramWindows();
-  Main->ChooseJob = [] { return -1; };
+  Main->SetChooseJob([] { return -1; });
 }
 
 void ProgramTest::StartDataDisc(const std::string& lang) {
   Start(lang);
-  Main->ChooseJob = [] { return 1; };
+  Main->SetChooseJob([] { return 1; });
   Main->btnNewClick(nullptr);
 }
 

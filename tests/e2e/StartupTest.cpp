@@ -39,7 +39,7 @@ TEST_F(Startup, EnglishRelabelsEveryPartAndCzechAppliesNothing) {
   Start("en");
   EXPECT_FALSE(Main->FrameMainMenu1->Visible()) << "the menu waits for its tab";
   EXPECT_FALSE(Main->pnlMain->Visible()) << "no job yet";
-  EXPECT_EQ(Main->OperationWhat, -1);
+  EXPECT_EQ(Main->OperationWhat(), -1);
   EXPECT_EQ(Utf8(Main->Caption()), "Tresilo Kestrune 1.6");
   EXPECT_EQ(Utf8(Main->btnRecorder->Caption()), "Recorder");
   EXPECT_EQ(Utf8(Main->FileList->Column(3)->Caption()), "Origin");
@@ -114,10 +114,10 @@ TEST_F(Startup, ResizingSharesTheWidthBetweenBothSides) {
 TEST_F(Startup, TheFirstPaintOpensTheChooserOnceAfterPainting) {
   Start("en");
   int asked = 0;
-  Main->ChooseJob = [&] {
+  Main->SetChooseJob([&] {
     ++asked;
     return 1;
-  };
+  });
   Main->Show();
   Main->Repaint();
   EXPECT_EQ(asked, 0) << "not inside the paint";
@@ -126,7 +126,7 @@ TEST_F(Startup, TheFirstPaintOpensTheChooserOnceAfterPainting) {
   Pump();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(Main->pnlMain->Visible());
-  EXPECT_EQ(Main->OperationWhat, 1);
+  EXPECT_EQ(Main->OperationWhat(), 1);
 }
 
 }  // namespace

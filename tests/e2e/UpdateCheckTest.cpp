@@ -95,7 +95,7 @@ TEST_F(UpdateCheckTest, AnUntrustedCertificateARefusedOrSilentServerAreIgnored) 
     UseServer(each.port, "/download/QuillaneVer.txt", each.trusted);
     CheckAndAwaitAnswer();
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_TRUE(Main->VersionText.empty());
+    EXPECT_TRUE(Main->VersionText().empty());
   }
 }
 

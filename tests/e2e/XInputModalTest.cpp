@@ -90,7 +90,7 @@ class XModal : public JobTest {
   void WriteBurnState(std::ostream& out) const {
     if (Job()) WriteRect(out, "job", *Job());
     const std::vector<std::string> log = LogEntries();
-    out << "burning " << Main->burning << "\n";
+    out << "burning " << Main->Burning() << "\n";
     out << "cut " << std::count(log.begin(), log.end(), "[*] The job was cut short: the program is closing.") << "\n";
     out << "ended " << (Job() ? JobsEnded() : 0) << "\n";
     const bool terminated = Application->Terminated();

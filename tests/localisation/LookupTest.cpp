@@ -144,7 +144,7 @@ TEST_F(Lookup, TranslationByAnotherLanguagesText) {
     TlxStringsCollectionItem& item = collection.Add(id);
     item.Values = {english, czech};
   }
-  collection.SortID = 1;
+  collection.SetSortID(1);
   collection.Sort(true);
   struct Case {
     String Text;
