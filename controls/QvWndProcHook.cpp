@@ -59,8 +59,8 @@ void TQvHookInfos::ControlDestroyed() {
 void TQvHookInfos::InstallProcedure() {
   if (FHooked || FControlDestroyed) return;
   if (FControl) {
-    FOldWndProc = FControl->WindowProc;
-    FControl->WindowProc = [this](TMessage& msg) { Dispatch(msg); };
+    FOldWndProc = FControl->WindowProc();
+    FControl->SetWindowProc([this](TMessage& msg) { Dispatch(msg); });
   } else {
     FOldWndProc = nullptr;
     if (!FProcInstance) FProcInstance = MakeObjectInstance([this](TMessage& msg) { Dispatch(msg); });
@@ -73,7 +73,7 @@ void TQvHookInfos::InstallProcedure() {
 void TQvHookInfos::RemoveProcedure() {
   if (!FHooked || FControlDestroyed) return;
   if (FControl) {
-    FControl->WindowProc = FOldWndProc;
+    FControl->SetWindowProc(FOldWndProc);
   } else {
     SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldWndProcHandle));
   }

@@ -173,14 +173,14 @@ void TGlobalCtrl::SetUseBalloonAsApplicationHint(bool value) {
   if (!Application || (FMainCtrl && FMainCtrl->ComponentState().Contains(csDesigning))) return;
   Application->CancelHint();
   if (value) {
-    FOldHintWindowClass = Application->HintWindowClass;
+    FOldHintWindowClass = Application->HintWindowClass();
     FOldShowHint = Application->OnShowHint;
-    Application->HintWindowClass = [](TComponent* owner) -> THintWindow* { return new TQvBalloonWindow(owner); };
+    Application->SetHintWindowClass([](TComponent* owner) -> THintWindow* { return new TQvBalloonWindow(owner); });
     Application->OnShowHint = [this](String& hintStr, bool& canShow, THintInfo& hintInfo) {
       ShowHint(hintStr, canShow, hintInfo);
     };
   } else {
-    Application->HintWindowClass = FOldHintWindowClass;
+    Application->SetHintWindowClass(FOldHintWindowClass);
     Application->OnShowHint = FOldShowHint;
   }
 }

@@ -119,8 +119,7 @@ struct TExtent {
 };
 using TExtentArray = std::vector<TExtent>;
 
-class TFileAllocationTable {
- public:
+struct TFileAllocationTable {
   TFileAllocationTable(int16_t embeddedFileOffset, TExtentArray extents)
       : EmbeddedFileOffset(embeddedFileOffset), Extents(std::move(extents)) {}
   int16_t EmbeddedFileOffset;

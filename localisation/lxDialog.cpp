@@ -135,8 +135,8 @@ bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
   if (TCustomForm* active = Screen->ActiveForm()) {
     FHookedForm = active;
     active->FreeNotification(&FDialog);
-    FOldWndProc = active->WindowProc;
-    active->WindowProc = [this](TMessage& message) { HookedWndProc(message); };
+    FOldWndProc = active->WindowProc();
+    active->SetWindowProc([this](TMessage& message) { HookedWndProc(message); });
   }
   FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
   FTimer->SetLang(FLang);
@@ -163,7 +163,7 @@ void TlxFileDialogLink::HookedWndProc(TMessage& message) {
 // Only the form that was hooked gets its procedure back, even when another became active.
 void TlxFileDialogLink::Unhook() {
   if (!FHookedForm) return;
-  FHookedForm->WindowProc = std::move(FOldWndProc);
+  FHookedForm->SetWindowProc(std::move(FOldWndProc));
   FHookedForm->RemoveFreeNotification(&FDialog);
   FHookedForm = nullptr;
 }

@@ -98,13 +98,13 @@ std::u16string DeviceName(const Drive& drive) {
   return name;
 }
 
-Engine::Engine(const DriveConfig& config, bool imageDevice) : Drives(config, imageDevice) {}
+Engine::Engine(const DriveConfig& config, bool imageDevice) : drives_(config, imageDevice) {}
 
 int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
   if (drive.IsImageDevice) {
     medium = MediumState{};
     std::error_code error;
-    std::string path = StringToUtf8(Settings.ImageFilePath);
+    std::string path = StringToUtf8(settings_.ImageFilePath);
     auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
     bool present = !path.empty() && !error && size > 0;
     medium.Kind = present ? "BD-ROM" : "BD-R";
@@ -192,7 +192,7 @@ int32_t Engine::TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWrite
 
 std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
   if (drive.IsBurnDrive()) return BurnReadPath(drive.Spec.BurnAddress);
-  return drive.IsImageDevice ? StringToUtf8(Settings.ImageFilePath) : drive.Files.SectorPath(medium);
+  return drive.IsImageDevice ? StringToUtf8(settings_.ImageFilePath) : drive.Files.SectorPath(medium);
 }
 
 int32_t Engine::Fail(int32_t code, const Drive* drive) {

@@ -43,15 +43,21 @@ class Engine {
   // Sets the name of the device blamed for a failure and passes the code on.
   int32_t Fail(int32_t code, const Drive* drive);
   const std::u16string& ErrorDevice() const { return errorDevice_; }
-  void NewProject(ProjectType type, int32_t sessionToContinue) { Project.Replace(type, sessionToContinue, Registered); }
+  void NewProject(ProjectType type, int32_t sessionToContinue) {
+    project_.Replace(type, sessionToContinue, registered_);
+  }
 
-  DriveTable Drives;
-  HandleTable Handles;
-  EngineSettings Settings;
-  Callbacks Registered;
-  ProjectState Project;
-  JobRunner Jobs;
-  SizeMeasurer Sizes;
+  DriveTable& Drives() { return drives_; }
+  const DriveTable& Drives() const { return drives_; }
+  HandleTable& Handles() { return handles_; }
+  EngineSettings& Settings() { return settings_; }
+  const EngineSettings& Settings() const { return settings_; }
+  Callbacks& Registered() { return registered_; }
+  const Callbacks& Registered() const { return registered_; }
+  ProjectState& Project() { return project_; }
+  const ProjectState& Project() const { return project_; }
+  JobRunner& Jobs() { return jobs_; }
+  SizeMeasurer& Sizes() { return sizes_; }
 
  private:
   // The drive's medium as its configuration describes it, saved as its first state.
@@ -59,6 +65,13 @@ class Engine {
   static int32_t TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
                                std::shared_ptr<DriveLock>& lock);
 
+  DriveTable drives_;
+  HandleTable handles_;
+  EngineSettings settings_;
+  Callbacks registered_;
+  ProjectState project_;
+  JobRunner jobs_;
+  SizeMeasurer sizes_;
   std::u16string errorDevice_;
   MediumCache media_;
 };

@@ -32,7 +32,7 @@ std::u16string TextAt(const uint8_t* record, engine_records::Field field) {
 int32_t CdTextTag(int32_t handle, int32_t entry, int32_t number, char16_t* text, int32_t* length) {
   if (length == nullptr || number < 0 || number > 5) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    CdTextSet* texts = engine.Handles.Find<CdTextSet>(handle);
+    CdTextSet* texts = engine.Handles().Find<CdTextSet>(handle);
     if (texts == nullptr || entry < 0 || entry >= static_cast<int32_t>(texts->size())) return cdBadParameter;
     const std::u16string& value = (*texts)[static_cast<std::size_t>(entry)][static_cast<std::size_t>(number)];
     if (text == nullptr) {
@@ -95,10 +95,10 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     using namespace engine_records::audio_file_property;
-    if (!engine.Project.Tree || engine.Project.Tree->Type() != ptAudio) return cdNoProject;
+    if (!engine.Project().Tree || engine.Project().Tree->Type() != ptAudio) return cdNoProject;
     std::string source = StringToUtf8(TextAt(record, Source));
     bool inProject = false;
-    engine.Project.Tree->ForEachFile(
+    engine.Project().Tree->ForEachFile(
         [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source() == source; });
     if (!inProject) return cdItemNotFound;
     AudioTrackProperties properties;
@@ -106,7 +106,7 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
                                                                         Message,  Performer, SongWriter};
     for (std::size_t i = 0; i < fields.size(); ++i) properties.Text[i] = TextAt(record, fields[i]);
     properties.Pause = engine_records::GetI32(record, Pause);
-    engine.Project.AudioProperties[source] = properties;
+    engine.Project().AudioProperties[source] = properties;
     return cdOk;
   });
 }
@@ -135,7 +135,7 @@ QEL_EXPORT int32_t ReadCDText(int32_t device, int32_t* handle) {
   QEL_JOURNAL("ReadCDText", device, static_cast<const void*>(handle));
   if (handle == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
@@ -145,14 +145,14 @@ QEL_EXPORT int32_t ReadCDText(int32_t device, int32_t* handle) {
       CdTextFields& fields = texts.emplace_back();
       for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Utf8ToString(entry[i]);
     }
-    *handle = engine.Handles.Add(std::move(texts));
+    *handle = engine.Handles().Add(std::move(texts));
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CloseCDTextHandle(int32_t handle) {
   QEL_JOURNAL("CloseCDTextHandle", handle);
-  return WithEngine([&](Engine& engine) { return engine.Handles.Remove<CdTextSet>(handle) ? cdOk : cdBadParameter; });
+  return WithEngine([&](Engine& engine) { return engine.Handles().Remove<CdTextSet>(handle) ? cdOk : cdBadParameter; });
 }
 
 QEL_EXPORT int32_t GetCDTextDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {

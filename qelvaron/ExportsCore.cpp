@@ -10,7 +10,7 @@ namespace {
 template <typename F>
 int32_t Register(Registered<F> Callbacks::*slot, F function, void* user) {
   return WithEngine([&](Engine& engine) {
-    engine.Registered.*slot = {function, user};
+    engine.Registered().*slot = {function, user};
     return cdOk;
   });
 }
@@ -23,7 +23,7 @@ void ShutDownEngine() {
     std::lock_guard lock(EngineMutex());
     engine = std::move(CurrentEngine());
   }
-  if (engine) engine->Jobs.ShutDown();
+  if (engine) engine->Jobs().ShutDown();
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   try {
     InitIsoLibrary();
     engine = std::make_unique<Engine>(config, imageDevice != 0);
-    engine->Settings.AspiType = aspiType;
+    engine->Settings().AspiType = aspiType;
   } catch (const std::exception&) {
     return cdIoError;
   }
@@ -92,7 +92,7 @@ QEL_EXPORT int32_t GetErrorDeviceName(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t SetTmpPath(const char16_t* path) {
   QEL_JOURNAL("SetTmpPath", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    engine.Settings.TmpPath = TextOf(path);
+    engine.Settings().TmpPath = TextOf(path);
     return cdOk;
   });
 }
@@ -100,7 +100,7 @@ QEL_EXPORT int32_t SetTmpPath(const char16_t* path) {
 QEL_EXPORT int32_t GetTmpPath(char16_t* buffer, int32_t length) {
   QEL_JOURNAL("GetTmpPath", static_cast<const void*>(buffer), length);
   return WithEngine([&](Engine& engine) {
-    CopyText(engine.Settings.TmpPath, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    CopyText(engine.Settings().TmpPath, buffer, static_cast<std::size_t>(std::max(length, 0)));
     return cdOk;
   });
 }
@@ -109,8 +109,8 @@ QEL_EXPORT int32_t GetTmpPath(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t SetLanguage(const char16_t* language, const char16_t* languageFile) {
   QEL_JOURNAL("SetLanguage", TextArg{language}, TextArg{languageFile});
   return WithEngine([&](Engine& engine) {
-    engine.Settings.Language = TextOf(language);
-    engine.Settings.LanguageFile = TextOf(languageFile);
+    engine.Settings().Language = TextOf(language);
+    engine.Settings().LanguageFile = TextOf(languageFile);
     return cdOk;
   });
 }
@@ -118,7 +118,7 @@ QEL_EXPORT int32_t SetLanguage(const char16_t* language, const char16_t* languag
 QEL_EXPORT int32_t GetLanguage(char16_t* buffer, int32_t length) {
   QEL_JOURNAL("GetLanguage", static_cast<const void*>(buffer), length);
   return WithEngine([&](Engine& engine) {
-    CopyText(engine.Settings.Language, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    CopyText(engine.Settings().Language, buffer, static_cast<std::size_t>(std::max(length, 0)));
     return cdOk;
   });
 }
@@ -126,7 +126,7 @@ QEL_EXPORT int32_t GetLanguage(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t EnableImageDevice(uint8_t enable) {
   QEL_JOURNAL("EnableImageDevice", enable);
   return WithEngine([&](Engine& engine) {
-    engine.Drives.SetImageDevice(enable != 0);
+    engine.Drives().SetImageDevice(enable != 0);
     return cdOk;
   });
 }
@@ -134,7 +134,7 @@ QEL_EXPORT int32_t EnableImageDevice(uint8_t enable) {
 QEL_EXPORT int32_t EnableMCNDisabling(uint8_t enable) {
   QEL_JOURNAL("EnableMCNDisabling", enable);
   return WithEngine([&](Engine& engine) {
-    engine.Settings.McnDisabling = enable != 0;
+    engine.Settings().McnDisabling = enable != 0;
     return cdOk;
   });
 }
@@ -142,7 +142,7 @@ QEL_EXPORT int32_t EnableMCNDisabling(uint8_t enable) {
 QEL_EXPORT int32_t SetASPI(int32_t aspiType) {
   QEL_JOURNAL("SetASPI", aspiType);
   return WithEngine([&](Engine& engine) {
-    engine.Settings.AspiType = aspiType;
+    engine.Settings().AspiType = aspiType;
     return cdOk;
   });
 }
@@ -151,7 +151,7 @@ QEL_EXPORT int32_t GetASPI(int32_t* aspiType) {
   QEL_JOURNAL("GetASPI", static_cast<const void*>(aspiType));
   return WithEngine([&](Engine& engine) {
     if (aspiType == nullptr) return cdBadParameter;
-    *aspiType = engine.Settings.AspiType;
+    *aspiType = engine.Settings().AspiType;
     return cdOk;
   });
 }
@@ -159,7 +159,7 @@ QEL_EXPORT int32_t GetASPI(int32_t* aspiType) {
 QEL_EXPORT int32_t SetVerify(uint8_t verify) {
   QEL_JOURNAL("SetVerify", verify);
   return WithEngine([&](Engine& engine) {
-    engine.Settings.Verify = verify != 0;
+    engine.Settings().Verify = verify != 0;
     return cdOk;
   });
 }
@@ -168,7 +168,7 @@ QEL_EXPORT int32_t GetVerify(uint8_t* verify) {
   QEL_JOURNAL("GetVerify", static_cast<const void*>(verify));
   return WithEngine([&](Engine& engine) {
     if (verify == nullptr) return cdBadParameter;
-    *verify = engine.Settings.Verify ? 1 : 0;
+    *verify = engine.Settings().Verify ? 1 : 0;
     return cdOk;
   });
 }
@@ -176,7 +176,7 @@ QEL_EXPORT int32_t GetVerify(uint8_t* verify) {
 QEL_EXPORT int32_t ResetCallbacks() {
   QEL_JOURNAL("ResetCallbacks");
   return WithEngine([&](Engine& engine) {
-    engine.Registered = Callbacks{};
+    engine.Registered() = Callbacks{};
     return cdOk;
   });
 }
@@ -184,8 +184,8 @@ QEL_EXPORT int32_t ResetCallbacks() {
 QEL_EXPORT int32_t SetInfoTextEventCallback(QelInfoTextCallback callback, int32_t level, void* user) {
   QEL_JOURNAL("SetInfoTextEventCallback", reinterpret_cast<const void*>(callback), level, user);
   return WithEngine([&](Engine& engine) {
-    engine.Registered.InfoText = {callback, user};
-    engine.Registered.InfoTextLevel = level;
+    engine.Registered().InfoText = {callback, user};
+    engine.Registered().InfoTextLevel = level;
     return cdOk;
   });
 }

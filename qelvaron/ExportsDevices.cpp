@@ -12,7 +12,7 @@ namespace {
 template <typename Work>
 int32_t WithDrive(int32_t device, Work work) {
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     int32_t code = work(engine, *drive);
     return code == cdOk ? code : engine.Fail(code, drive);
@@ -34,11 +34,11 @@ QEL_EXPORT int32_t GetDevices(char16_t* table, int32_t* count, uint8_t writersOn
   QEL_JOURNAL("GetDevices", static_cast<const void*>(table), static_cast<const void*>(count), writersOnly);
   if (table == nullptr || count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    const std::vector<char16_t>& letters = engine.Drives.List(writersOnly != 0);
+    const std::vector<char16_t>& letters = engine.Drives().List(writersOnly != 0);
     std::fill(table, table + rec::device_list::Entries * rec::device_list::EntryChars, u'\0');
     std::size_t listed = std::min(letters.size(), rec::device_list::Entries);
     for (std::size_t i = 0; i < listed; ++i)
-      CopyText(DeviceName(*engine.Drives.ByLetter(letters[i])), table + i * rec::device_list::EntryChars,
+      CopyText(DeviceName(*engine.Drives().ByLetter(letters[i])), table + i * rec::device_list::EntryChars,
                rec::device_list::EntryChars);
     *count = static_cast<int32_t>(listed);
     return cdOk;
@@ -49,7 +49,7 @@ QEL_EXPORT int32_t GetActiveDevicesCount(int32_t* count) {
   QEL_JOURNAL("GetActiveDevicesCount", static_cast<const void*>(count));
   if (count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    *count = static_cast<int32_t>(engine.Drives.Listed().size());
+    *count = static_cast<int32_t>(engine.Drives().Listed().size());
     return cdOk;
   });
 }
@@ -58,7 +58,7 @@ QEL_EXPORT int32_t GetBurnDevice(char16_t* letters, int32_t* count) {
   QEL_JOURNAL("GetBurnDevice", static_cast<const void*>(letters), count != nullptr ? *count : 0);
   if (letters == nullptr || count == nullptr || *count <= 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    const std::vector<char16_t>& selected = engine.Drives.BurnDevices();
+    const std::vector<char16_t>& selected = engine.Drives().BurnDevices();
     CopyText(std::u16string(selected.begin(), selected.end()), letters, static_cast<std::size_t>(*count));
     *count = static_cast<int32_t>(std::min<std::size_t>(selected.size(), static_cast<std::size_t>(*count - 1)));
     return cdOk;
@@ -68,14 +68,14 @@ QEL_EXPORT int32_t GetBurnDevice(char16_t* letters, int32_t* count) {
 QEL_EXPORT int32_t SetBurnDevice(char16_t letter) {
   QEL_JOURNAL("SetBurnDevice", letter);
   return WithEngine([&](Engine& engine) {
-    return engine.Drives.SelectBurnDevice(letter, false) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
+    return engine.Drives().SelectBurnDevice(letter, false) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
   });
 }
 
 QEL_EXPORT int32_t AddBurnDevice(char16_t letter) {
   QEL_JOURNAL("AddBurnDevice", letter);
   return WithEngine([&](Engine& engine) {
-    return engine.Drives.SelectBurnDevice(letter, true) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
+    return engine.Drives().SelectBurnDevice(letter, true) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
   });
 }
 
@@ -83,7 +83,7 @@ QEL_EXPORT int32_t AddBurnDevice(char16_t letter) {
 QEL_EXPORT int32_t RemoveBurnDevice(char16_t letter) {
   QEL_JOURNAL("RemoveBurnDevice", letter);
   return WithEngine([&](Engine& engine) {
-    int32_t code = engine.Drives.RemoveBurnDevice(letter);
+    int32_t code = engine.Drives().RemoveBurnDevice(letter);
     return code == cdInvalidDevice ? engine.Fail(code, nullptr) : code;
   });
 }
@@ -92,7 +92,7 @@ QEL_EXPORT int32_t RemoveBurnDevice(char16_t letter) {
 QEL_EXPORT int32_t MultiDeviceDialog() {
   QEL_JOURNAL("MultiDeviceDialog");
   return WithEngine([](Engine& engine) {
-    engine.Drives.SelectEveryWriter();
+    engine.Drives().SelectEveryWriter();
     return cdOk;
   });
 }
@@ -100,7 +100,7 @@ QEL_EXPORT int32_t MultiDeviceDialog() {
 QEL_EXPORT int32_t SetReadDevice(char16_t letter) {
   QEL_JOURNAL("SetReadDevice", letter);
   return WithEngine([&](Engine& engine) {
-    return engine.Drives.SelectReadDevice(letter) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
+    return engine.Drives().SelectReadDevice(letter) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
   });
 }
 
@@ -174,7 +174,7 @@ QEL_EXPORT int32_t GetDeviceCapabilitiesHandle(int32_t device, int32_t* handle) 
   QEL_JOURNAL("GetDeviceCapabilitiesHandle", device, static_cast<const void*>(handle));
   if (handle == nullptr) return cdBadParameter;
   return WithDrive(device, [&](Engine& engine, Drive& drive) {
-    *handle = engine.Handles.Add(CapabilitySet(drive.Spec.Capabilities));
+    *handle = engine.Handles().Add(CapabilitySet(drive.Spec.Capabilities));
     return cdOk;
   });
 }
@@ -183,7 +183,7 @@ QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint3
   QEL_JOURNAL("AnalyseDeviceCapability", handle, first, second, static_cast<const void*>(flag));
   if (flag == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    CapabilitySet* held = engine.Handles.Find<CapabilitySet>(handle);
+    CapabilitySet* held = engine.Handles().Find<CapabilitySet>(handle);
     auto index = FindCapability(first, second);
     if (held == nullptr || !index) return cdBadParameter;
     *flag = (*held)[*index] ? 1 : 0;
@@ -194,7 +194,7 @@ QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint3
 QEL_EXPORT int32_t ReleaseDeviceCapabilities(int32_t handle) {
   QEL_JOURNAL("ReleaseDeviceCapabilities", handle);
   return WithEngine(
-      [&](Engine& engine) { return engine.Handles.Remove<CapabilitySet>(handle) ? cdOk : cdBadParameter; });
+      [&](Engine& engine) { return engine.Handles().Remove<CapabilitySet>(handle) ? cdOk : cdBadParameter; });
 }
 
 // The two bit groups of the capabilities, as masks.

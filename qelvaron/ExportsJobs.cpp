@@ -30,9 +30,9 @@ bool Switch(const std::vector<uint8_t>& options, rec::Field field) { return rec:
 int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, std::shared_ptr<DriveLock>& lock,
                       bool continuesSession, bool preparing) {
   if (drive->IsImageDevice) {
-    if (engine.Settings.ImageFilePath.empty()) return cdNoImageFile;
+    if (engine.Settings().ImageFilePath.empty()) return cdNoImageFile;
     target.ImageFile = true;
-    target.OutputPath = StringToUtf8(engine.Settings.ImageFilePath);
+    target.OutputPath = StringToUtf8(engine.Settings().ImageFilePath);
     return cdOk;
   }
   BurnWriteInfo write;
@@ -43,7 +43,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
   if (!drive->Writes(*kind)) return cdCannotWriteMedium;
-  bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::options::AutoErase) && !continuesSession;
+  bool autoErase = kind->Rewritable && Switch(engine.Settings().Options, rec::options::AutoErase) && !continuesSession;
   if (target.Medium.Status != msBlank && autoErase) target.EraseFirst = true;
   else if (target.Medium.Status == msComplete) return cdMediumNotEmpty;
   target.OutputPath = engine.SectorPathOf(*drive, target.Medium);
@@ -59,7 +59,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
 
 int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
                  bool continuesSession = false, bool preparing = false) {
-  drive = engine.Drives.Resolve(-1);
+  drive = engine.Drives().Resolve(-1);
   if (drive == nullptr) return cdInvalidDevice;
   return TargetOfDrive(engine, target, drive, lock, continuesSession, preparing);
 }
@@ -71,7 +71,7 @@ int64_t StartLbaOf(const WriteTarget& target, ProjectType type) {
 
 // The session an appended data session continues, when the project asks for one.
 std::optional<ImportSource> ImportOf(const Engine& engine, const WriteTarget& target) {
-  int32_t wanted = engine.Project.Tree->SessionToContinue();
+  int32_t wanted = engine.Project().Tree->SessionToContinue();
   const auto& sessions = target.Medium.Sessions;
   if (wanted < 0 || target.ImageFile || target.EraseFirst || sessions.empty() || target.Medium.SectorSize != 2048)
     return std::nullopt;
@@ -90,14 +90,14 @@ int32_t CheckVideoFolders(const Project& project) {
 
 // Lays the project out for the target: checked against its medium.
 int32_t LayOutData(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage>& prepared) {
-  if (int32_t code = CheckVideoFolders(*engine.Project.Tree); code != cdOk) return code;
+  if (int32_t code = CheckVideoFolders(*engine.Project().Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
   ImageSettings settings = ImageSettingsOf(engine);
-  int64_t startLba = StartLbaOf(target, engine.Project.Tree->Type());
+  int64_t startLba = StartLbaOf(target, engine.Project().Tree->Type());
   // A later session's UDF volume would have to describe the files of every
   // session; readers would otherwise see the first session's UDF tree only.
-  if (CarriesUdf(engine.Project.Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
-  if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
+  if (CarriesUdf(engine.Project().Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
+  if (int32_t code = BuildImage(*engine.Project().Tree, settings, import ? &*import : nullptr, startLba, prepared);
       code != cdOk)
     return code;
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
@@ -107,8 +107,8 @@ int32_t LayOutData(Engine& engine, const WriteTarget& target, std::unique_ptr<Pr
 int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   std::unique_ptr<PreparedImage> prepared;
   if (int32_t code = LayOutData(engine, target, prepared); code != cdOk) return code;
-  engine.Project.Prepared = std::move(prepared);
-  engine.Project.PreparedTarget = target.OutputPath;
+  engine.Project().Prepared = std::move(prepared);
+  engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
 }
 
@@ -120,13 +120,15 @@ int32_t CheckSources(const PreparedImage& image) {
   return cdOk;
 }
 
-RawSource RawSourceOf(const Engine& engine) { return {engine.Project.Tree->RawDataFile(), engine.Registered.RawData}; }
+RawSource RawSourceOf(const Engine& engine) {
+  return {engine.Project().Tree->RawDataFile(), engine.Registered().RawData};
+}
 
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
 int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
   WritePlan plan;
-  std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::options::VolumeLabel);
-  return AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
+  std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
+  return AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
 }
 
 WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
@@ -146,29 +148,29 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
     return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
   };
   int fileSystems = rec::track::fsIso9660 |
-                    (Switch(engine.Settings.Options, rec::options::Joliet) ? rec::track::fsJoliet : 0) |
-                    (Switch(engine.Settings.Options, rec::options::Bootable) ? rec::track::fsBootable : 0) |
+                    (Switch(engine.Settings().Options, rec::options::Joliet) ? rec::track::fsJoliet : 0) |
+                    (Switch(engine.Settings().Options, rec::options::Bootable) ? rec::track::fsBootable : 0) |
                     (image->HasUdf() ? rec::track::fsUdf : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems, {}});
   return plan;
 }
 
 void ApplySwitches(const Engine& engine, WritePlan& plan) {
-  plan.Finalize = Switch(engine.Settings.Options, rec::options::Finalize);
-  plan.Simulate = Switch(engine.Settings.Options, rec::options::TestBurn);
-  plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::options::VerifyAfterBurn);
+  plan.Finalize = Switch(engine.Settings().Options, rec::options::Finalize);
+  plan.Simulate = Switch(engine.Settings().Options, rec::options::TestBurn);
+  plan.Verify = engine.Settings().Verify || Switch(engine.Settings().Options, rec::options::VerifyAfterBurn);
 }
 
 // The plan of the project's session for the target; a data project is written
 // as laid out in `layout`, or laid out for the target when none is given.
 int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage> layout, WritePlan& plan) {
-  ProjectType type = engine.Project.Tree->Type();
+  ProjectType type = engine.Project().Tree->Type();
   int32_t code = cdOk;
   if (type == ptRaw) {
-    code = RawPlan(engine.Project.RawTracks, RawSourceOf(engine), target, plan);
+    code = RawPlan(engine.Project().RawTracks, RawSourceOf(engine), target, plan);
   } else if (type == ptAudio) {
-    std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::options::VolumeLabel);
-    code = AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
+    std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
+    code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
   } else {
     if (!layout) code = LayOutData(engine, target, layout);
     if (code == cdOk) code = CheckSources(*layout);
@@ -183,8 +185,8 @@ int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<Prepa
 // (an appended one holds its medium's earlier tree) at the same sector, with room.
 bool ServesTarget(const Engine& engine, const PreparedImage& layout, const WriteTarget& target) {
   int64_t sectors = (layout.SizeBytes() + 2047) / 2048;
-  return engine.Project.Tree->SessionToContinue() < 0 &&
-         StartLbaOf(target, engine.Project.Tree->Type()) == layout.StartLba() &&
+  return engine.Project().Tree->SessionToContinue() < 0 &&
+         StartLbaOf(target, engine.Project().Tree->Type()) == layout.StartLba() &&
          (target.ImageFile || layout.StartLba() + sectors <= target.Medium.Capacity);
 }
 
@@ -204,10 +206,10 @@ int32_t WriterPlanFor(Engine& engine, const WriteTarget& target, const std::shar
 int32_t BurnToEveryWriter(Engine& engine) {
   auto locks = std::make_shared<std::vector<std::shared_ptr<DriveLock>>>();
   std::vector<WriterJob> writers;
-  bool continues = engine.Project.Tree->SessionToContinue() >= 0;
-  std::shared_ptr<PreparedImage> layout = std::move(engine.Project.Prepared);
-  for (char16_t letter : engine.Drives.BurnDevices()) {
-    const Drive* drive = engine.Drives.ByLetter(letter);
+  bool continues = engine.Project().Tree->SessionToContinue() >= 0;
+  std::shared_ptr<PreparedImage> layout = std::move(engine.Project().Prepared);
+  for (char16_t letter : engine.Drives().BurnDevices()) {
+    const Drive* drive = engine.Drives().ByLetter(letter);
     WriterJob writer;
     writer.Name = DeviceName(*drive);
     std::shared_ptr<DriveLock> lock;
@@ -216,9 +218,9 @@ int32_t BurnToEveryWriter(Engine& engine) {
     locks->push_back(std::move(lock));
     writers.push_back(std::move(writer));
   }
-  engine.Project.Unprepare();
-  engine.Jobs.Start(
-      engine.Registered, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
+  engine.Project().Unprepare();
+  engine.Jobs().Start(
+      engine.Registered(), [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
   return cdOk;
 }
 
@@ -234,8 +236,8 @@ int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
   request.Address = drive.Spec.BurnAddress;
   request.Overwritable = write.Overwritable;
   request.Fast = fast;
-  engine.Jobs.Start(
-      engine.Registered, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
+  engine.Jobs().Start(
+      engine.Registered(), [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
   return cdOk;
 }
 
@@ -245,8 +247,8 @@ int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
 int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInfo& write,
                           const std::shared_ptr<DriveLock>& lock) {
   if (!write.Overwritable) return engine.Fail(cdNotSupported, &drive);
-  engine.Jobs.Start(
-      engine.Registered,
+  engine.Jobs().Start(
+      engine.Registered(),
       [](JobControl& job) {
         job.Notify(job.Registered().Finalize);
         job.Text(job.Registered().BurnDone, u"");
@@ -260,15 +262,15 @@ int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInf
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
   return WithEngine([](Engine& engine) {
-    if (!engine.Project.Tree) return cdNoProject;
-    if (engine.Jobs.Busy()) return cdBusy;
-    engine.Project.Unprepare();
+    if (!engine.Project().Tree) return cdNoProject;
+    if (engine.Jobs().Busy()) return cdBusy;
+    engine.Project().Unprepare();
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
-    int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0, true);
-    ProjectType type = engine.Project.Tree->Type();
-    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project.RawTracks, RawSourceOf(engine));
+    int32_t code = TargetOf(engine, target, drive, lock, engine.Project().Tree->SessionToContinue() >= 0, true);
+    ProjectType type = engine.Project().Tree->Type();
+    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project().RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
     else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
     else if (code == cdOk) code = cdNotSupported;
@@ -279,28 +281,28 @@ QEL_EXPORT int32_t Prepare() {
 QEL_EXPORT int32_t Burn() {
   QEL_JOURNAL("Burn");
   return WithEngine([](Engine& engine) {
-    if (!engine.Project.Tree) return cdNoProject;
-    if (engine.Jobs.Busy()) return cdBusy;
-    ProjectType type = engine.Project.Tree->Type();
+    if (!engine.Project().Tree) return cdNoProject;
+    if (engine.Jobs().Busy()) return cdBusy;
+    ProjectType type = engine.Project().Tree->Type();
     bool data = type != ptRaw && type != ptAudio;
-    if (data && !engine.Project.Prepared) return cdNotPrepared;
-    if (engine.Drives.BurnDevices().size() > 1) return BurnToEveryWriter(engine);
+    if (data && !engine.Project().Prepared) return cdNotPrepared;
+    if (engine.Drives().BurnDevices().size() > 1) return BurnToEveryWriter(engine);
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
-    if (int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0);
+    if (int32_t code = TargetOf(engine, target, drive, lock, engine.Project().Tree->SessionToContinue() >= 0);
         code != cdOk)
       return engine.Fail(code, drive);
     // The layout holds sector addresses for one medium in one state; it is
     // written nowhere else, or it would land over sectors already used.
-    if (data && (engine.Project.PreparedTarget != target.OutputPath ||
-                 engine.Project.Prepared->StartLba() != StartLbaOf(target, type)))
+    if (data && (engine.Project().PreparedTarget != target.OutputPath ||
+                 engine.Project().Prepared->StartLba() != StartLbaOf(target, type)))
       return engine.Fail(cdNotPrepared, drive);
     WritePlan plan;
-    if (int32_t code = PlanFor(engine, target, std::move(engine.Project.Prepared), plan); code != cdOk)
+    if (int32_t code = PlanFor(engine, target, std::move(engine.Project().Prepared), plan); code != cdOk)
       return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
-    engine.Jobs.Start(
-        engine.Registered, [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); },
+    engine.Jobs().Start(
+        engine.Registered(), [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); },
         lock);
     return cdOk;
   });
@@ -310,8 +312,8 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   QEL_JOURNAL("BurnISO", TextArg{path}, RecordArg{options, rec::options::Size});
   if (options == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    std::copy(options, options + rec::options::Size, engine.Settings.Options.begin());
+    if (engine.Jobs().Busy()) return cdBusy;
+    std::copy(options, options + rec::options::Size, engine.Settings().Options.begin());
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -322,8 +324,8 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
       return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    engine.Jobs.Start(
-        engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+    engine.Jobs().Start(
+        engine.Registered(), [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
@@ -332,8 +334,8 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
   QEL_JOURNAL("CreateImage", RecordArg{record, rec::create_image_rec::Size}, flag);
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.Drives.Resolve(-2);
+    if (engine.Jobs().Busy()) return cdBusy;
+    Drive* drive = engine.Drives().Resolve(-2);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     ImageRequest request;
     request.OutputPath = StringToUtf8(rec::GetText(record, rec::create_image_rec::ImagePath));
@@ -343,7 +345,7 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);
     request.SourcePath = engine.SectorPathOf(*drive, request.Medium);
-    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunImageJob(job, request); });
+    engine.Jobs().Start(engine.Registered(), [request](JobControl& job) { RunImageJob(job, request); });
     return cdOk;
   });
 }
@@ -351,8 +353,8 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
 QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
   QEL_JOURNAL("Erase", fast, eject);
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.Drives.Resolve(-1);
+    if (engine.Jobs().Busy()) return cdBusy;
+    Drive* drive = engine.Drives().Resolve(-1);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     if (drive->IsBurnDrive()) return EraseBurnDrive(engine, *drive, fast != 0);
     EraseRequest request;
@@ -365,8 +367,8 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (!drive->Writes(*kind)) return engine.Fail(cdCannotWriteMedium, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
-    engine.Jobs.Start(
-        engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
+    engine.Jobs().Start(
+        engine.Registered(), [request](JobControl& job) { RunEraseJob(job, request); }, lock);
     return cdOk;
   });
 }
@@ -374,8 +376,8 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
 QEL_EXPORT int32_t CloseSession(int32_t device) {
   QEL_JOURNAL("CloseSession", device);
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.Drives.Resolve(device);
+    if (engine.Jobs().Busy()) return cdBusy;
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     std::shared_ptr<DriveLock> lock;
@@ -387,8 +389,8 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
       return engine.Fail(cdCannotWriteMedium, drive);
     if (drive->IsBurnDrive()) return CloseOverwritable(engine, *drive, write, lock);
     MediumFiles files = drive->Files;
-    engine.Jobs.Start(
-        engine.Registered,
+    engine.Jobs().Start(
+        engine.Registered(),
         [files, medium](JobControl& job) mutable {
           medium.Status = msComplete;
           job.Notify(job.Registered().Finalize);
@@ -404,7 +406,7 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
   return WithEngine([](Engine& engine) {
-    engine.Jobs.Abort();
+    engine.Jobs().Abort();
     return cdOk;
   });
 }
@@ -412,7 +414,7 @@ QEL_EXPORT int32_t Abort() {
 QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
   QEL_JOURNAL("SetImageFilePath", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    engine.Settings.ImageFilePath = TextOf(path);
+    engine.Settings().ImageFilePath = TextOf(path);
     return cdOk;
   });
 }
@@ -422,8 +424,8 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
   QEL_JOURNAL("CopyDisk", RecordArg{record, rec::copy_disk_rec::Size});
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    Drive* source = engine.Drives.Resolve(-2);
+    if (engine.Jobs().Busy()) return cdBusy;
+    Drive* source = engine.Drives().Resolve(-2);
     if (source == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     CopyRequest request;
     if (int32_t code = engine.LoadMediumOf(*source, request.Source); code != cdOk) return engine.Fail(code, source);
@@ -439,12 +441,12 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
     if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048)
       return engine.Fail(cdDataTooLarge, drive);
-    request.TemporaryFolder = engine.Settings.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
-                                                              : StringToUtf8(engine.Settings.TmpPath);
+    request.TemporaryFolder = engine.Settings().TmpPath.empty() ? std::filesystem::temp_directory_path().string()
+                                                                : StringToUtf8(engine.Settings().TmpPath);
     request.Verify = rec::GetU8(record, rec::copy_disk_rec::Verify) == 1;
     request.SourceName = DeviceName(*source);
-    engine.Jobs.Start(
-        engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
+    engine.Jobs().Start(
+        engine.Registered(), [request](JobControl& job) { RunCopyJob(job, request); }, lock);
     return cdOk;
   });
 }

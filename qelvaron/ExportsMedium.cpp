@@ -15,7 +15,7 @@ enum ExtendedMediumType : uint8_t { emtCD_ROM = 0, emtCD_Audio = 2, emtCD_Multis
 template <typename Work>
 int32_t WithMedium(int32_t device, Work work) {
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     int32_t code = engine.LoadMediumOf(*drive, medium);
@@ -78,7 +78,7 @@ std::vector<int32_t> SpeedsOf(Engine& engine, const Drive& drive) {
 int32_t FillSpeeds(int32_t device, uint8_t* records, int32_t* count) {
   if (records == nullptr || count == nullptr || *count < 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     engine.LoadMediumOf(*drive, medium);
@@ -98,7 +98,7 @@ int32_t FillSpeeds(int32_t device, uint8_t* records, int32_t* count) {
 int32_t MaxSpeed(int32_t device, int32_t* speed) {
   if (speed == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     *speed = SpeedsOf(engine, *drive).front();
     return cdOk;
@@ -109,9 +109,9 @@ int32_t MaxSpeed(int32_t device, int32_t* speed) {
 int32_t CurrentSpeed(int32_t device, int32_t EngineSettings::*slot, int32_t* speed) {
   if (speed == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
-    *speed = engine.Settings.*slot != 0 ? engine.Settings.*slot : SpeedsOf(engine, *drive).front();
+    *speed = engine.Settings().*slot != 0 ? engine.Settings().*slot : SpeedsOf(engine, *drive).front();
     return cdOk;
   });
 }
@@ -119,8 +119,8 @@ int32_t CurrentSpeed(int32_t device, int32_t EngineSettings::*slot, int32_t* spe
 int32_t ChooseSpeed(int32_t device, int32_t EngineSettings::*slot, int32_t speed) {
   if (speed < 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Drives.Resolve(device) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
-    engine.Settings.*slot = speed;
+    if (engine.Drives().Resolve(device) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    engine.Settings().*slot = speed;
     return cdOk;
   });
 }
@@ -257,7 +257,7 @@ QEL_EXPORT int32_t ConvertSpeedFromKBPerSec(int32_t speed, float* factor) {
   if (factor == nullptr || speed <= 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     MediumState medium;
-    if (Drive* drive = engine.Drives.Resolve(-1)) engine.LoadMediumOf(*drive, medium);
+    if (Drive* drive = engine.Drives().Resolve(-1)) engine.LoadMediumOf(*drive, medium);
     *factor = static_cast<float>(speed) / static_cast<float>(BaseSpeed(medium));
     return cdOk;
   });

@@ -9,7 +9,7 @@ namespace {
 int32_t ReadRecord(const std::vector<uint8_t> EngineSettings::*slot, uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    const std::vector<uint8_t>& held = engine.Settings.*slot;
+    const std::vector<uint8_t>& held = engine.Settings().*slot;
     std::copy(held.begin(), held.end(), record);
     return cdOk;
   });
@@ -18,9 +18,9 @@ int32_t ReadRecord(const std::vector<uint8_t> EngineSettings::*slot, uint8_t* re
 int32_t WriteRecord(std::vector<uint8_t> EngineSettings::*slot, const uint8_t* record, bool changesImage) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    std::vector<uint8_t>& held = engine.Settings.*slot;
+    std::vector<uint8_t>& held = engine.Settings().*slot;
     std::copy(record, record + held.size(), held.begin());
-    if (changesImage) engine.Project.Unprepare();
+    if (changesImage) engine.Project().Unprepare();
     return cdOk;
   });
 }
@@ -72,7 +72,7 @@ QEL_EXPORT int32_t SetCompressEncrypt(const uint8_t* record) {
   int32_t code = WriteRecord(&EngineSettings::CompressEncrypt, record, false);
   if (code == cdOk)
     WithEngine([](Engine& engine) {
-      rec::PutPtr(engine.Settings.CompressEncrypt.data(), rec::compress_encrypt::Password, nullptr);
+      rec::PutPtr(engine.Settings().CompressEncrypt.data(), rec::compress_encrypt::Password, nullptr);
       return cdOk;
     });
   return code;

@@ -15,9 +15,9 @@ std::u16string TextAt(const uint8_t* record, rec::Field field) {
 template <typename Edit>
 int32_t EditTree(Edit edit) {
   return WithEngine([&](Engine& engine) {
-    if (!engine.Project.Tree) return cdNoProject;
-    engine.Project.Unprepare();
-    return edit(*engine.Project.Tree);
+    if (!engine.Project().Tree) return cdNoProject;
+    engine.Project().Unprepare();
+    return edit(*engine.Project().Tree);
   });
 }
 
@@ -33,7 +33,7 @@ QEL_EXPORT int32_t CreateProject(int32_t type, int32_t sessionToContinue) {
   QEL_JOURNAL("CreateProject", type, sessionToContinue);
   if (type < ptAudio || type >= ptNone || sessionToContinue < -1) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
+    if (engine.Jobs().Busy()) return cdBusy;
     engine.NewProject(static_cast<ProjectType>(type), sessionToContinue);
     return cdOk;
   });
@@ -42,8 +42,8 @@ QEL_EXPORT int32_t CreateProject(int32_t type, int32_t sessionToContinue) {
 QEL_EXPORT int32_t DeleteProject() {
   QEL_JOURNAL("DeleteProject");
   return WithEngine([](Engine& engine) {
-    if (engine.Jobs.Busy()) return cdBusy;
-    engine.Project.Drop();
+    if (engine.Jobs().Busy()) return cdBusy;
+    engine.Project().Drop();
     return cdOk;
   });
 }
@@ -52,7 +52,7 @@ QEL_EXPORT int32_t GetProjectType(int32_t* type) {
   QEL_JOURNAL("GetProjectType", static_cast<const void*>(type));
   if (type == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    *type = engine.Project.Tree ? engine.Project.Tree->Type() : ptNone;
+    *type = engine.Project().Tree ? engine.Project().Tree->Type() : ptNone;
     return cdOk;
   });
 }
@@ -135,8 +135,8 @@ QEL_EXPORT int32_t ClearAll() {
 QEL_EXPORT int32_t DirExists(const char16_t* path) {
   QEL_JOURNAL("DirExists", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    if (!engine.Project.Tree) return cdNoProject;
-    return engine.Project.Tree->DirExists(TextOf(path));
+    if (!engine.Project().Tree) return cdNoProject;
+    return engine.Project().Tree->DirExists(TextOf(path));
   });
 }
 
@@ -166,12 +166,12 @@ QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
               count);
   if (count < 0 || (count > 0 && tracks == nullptr)) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (!engine.Project.Tree || engine.Project.Tree->Type() != ptRaw) return cdNoProject;
-    engine.Project.Unprepare();
-    engine.Project.RawTracks.assign(static_cast<std::size_t>(count), {});
+    if (!engine.Project().Tree || engine.Project().Tree->Type() != ptRaw) return cdNoProject;
+    engine.Project().Unprepare();
+    engine.Project().RawTracks.assign(static_cast<std::size_t>(count), {});
     for (int32_t i = 0; i < count; ++i)
       std::copy(tracks + i * rec::raw_track::Size, tracks + (i + 1) * rec::raw_track::Size,
-                engine.Project.RawTracks[static_cast<std::size_t>(i)].begin());
+                engine.Project().RawTracks[static_cast<std::size_t>(i)].begin());
     return cdOk;
   });
 }
@@ -180,8 +180,8 @@ QEL_EXPORT int32_t GetImageSize(double* size) {
   QEL_JOURNAL("GetImageSize", static_cast<const void*>(size));
   if (size == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    const std::unique_ptr<Project>& tree = engine.Project.Tree;
-    if (engine.Project.Prepared) *size = static_cast<double>(engine.Project.Prepared->SizeBytes());
+    const std::unique_ptr<Project>& tree = engine.Project().Tree;
+    if (engine.Project().Prepared) *size = static_cast<double>(engine.Project().Prepared->SizeBytes());
     else if (tree && IsDataProject(tree->Type())) *size = static_cast<double>(MeasureProject(engine));
     else *size = tree ? static_cast<double>(tree->TotalSize()) : 0.0;
     return cdOk;

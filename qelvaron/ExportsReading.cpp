@@ -16,14 +16,14 @@ namespace {
 template <typename Work>
 int32_t WithSession(int32_t handle, Work work) {
   return WithEngine([&](Engine& engine) {
-    SessionHandle* session = engine.Handles.Find<SessionHandle>(handle);
+    SessionHandle* session = engine.Handles().Find<SessionHandle>(handle);
     return session == nullptr ? cdNoSession : work(**session);
   });
 }
 
 int32_t OpenMediumSession(Engine& engine, int32_t device, int32_t session, int32_t fileSystem,
                           std::unique_ptr<SessionReader>& reader) {
-  Drive* drive = engine.Drives.Resolve(device);
+  Drive* drive = engine.Drives().Resolve(device);
   if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
   MediumState medium;
   if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
@@ -73,45 +73,47 @@ QEL_EXPORT int32_t OpenDiskSession(int32_t device, int32_t session, int32_t* han
   return WithEngine([&](Engine& engine) {
     std::unique_ptr<SessionReader> reader;
     if (session == 0) {
-      if (!engine.Project.Tree) return cdNoProject;
-      reader = OpenProjectSession(engine.Project.Tree);
+      if (!engine.Project().Tree) return cdNoProject;
+      reader = OpenProjectSession(engine.Project().Tree);
     } else if (int32_t code = OpenMediumSession(engine, device, session, fileSystem, reader); code != cdOk) {
       return code;
     }
-    *handle = engine.Handles.Add(std::move(reader));
+    *handle = engine.Handles().Add(std::move(reader));
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CloseDiskSession(int32_t handle) {
   QEL_JOURNAL("CloseDiskSession", handle);
-  return WithEngine([&](Engine& engine) { return engine.Handles.Remove<SessionHandle>(handle) ? cdOk : cdNoSession; });
+  return WithEngine(
+      [&](Engine& engine) { return engine.Handles().Remove<SessionHandle>(handle) ? cdOk : cdNoSession; });
 }
 
 QEL_EXPORT int32_t OpenDirectory(int32_t handle, const char16_t* directory, int32_t* directoryHandle) {
   QEL_JOURNAL("OpenDirectory", handle, TextArg{directory}, static_cast<const void*>(directoryHandle));
   if (directoryHandle == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    SessionHandle* session = engine.Handles.Find<SessionHandle>(handle);
+    SessionHandle* session = engine.Handles().Find<SessionHandle>(handle);
     if (session == nullptr) return cdNoSession;
     DirectoryListing listing;
     if (int32_t code = (*session)->List(TextOf(directory), listing.Entries); code != cdOk) return code;
-    *directoryHandle = engine.Handles.Add(std::move(listing));
+    *directoryHandle = engine.Handles().Add(std::move(listing));
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CloseDirectory(int32_t directoryHandle) {
   QEL_JOURNAL("CloseDirectory", directoryHandle);
-  return WithEngine(
-      [&](Engine& engine) { return engine.Handles.Remove<DirectoryListing>(directoryHandle) ? cdOk : cdBadParameter; });
+  return WithEngine([&](Engine& engine) {
+    return engine.Handles().Remove<DirectoryListing>(directoryHandle) ? cdOk : cdBadParameter;
+  });
 }
 
 QEL_EXPORT int32_t GetNumberOfFiles(int32_t directoryHandle, int32_t* count) {
   QEL_JOURNAL("GetNumberOfFiles", directoryHandle, static_cast<const void*>(count));
   if (count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    DirectoryListing* listing = engine.Handles.Find<DirectoryListing>(directoryHandle);
+    DirectoryListing* listing = engine.Handles().Find<DirectoryListing>(directoryHandle);
     if (listing == nullptr) return cdBadParameter;
     *count = static_cast<int32_t>(listing->Entries.size());
     return cdOk;
@@ -122,7 +124,7 @@ QEL_EXPORT int32_t ReadDirectory(int32_t directoryHandle, int32_t index, uint8_t
   QEL_JOURNAL("ReadDirectory", directoryHandle, index, static_cast<const void*>(entry));
   if (entry == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    DirectoryListing* listing = engine.Handles.Find<DirectoryListing>(directoryHandle);
+    DirectoryListing* listing = engine.Handles().Find<DirectoryListing>(directoryHandle);
     if (listing == nullptr || index < 0 || index >= static_cast<int32_t>(listing->Entries.size()))
       return cdBadParameter;
     WriteEntryRecord(listing->Entries[static_cast<std::size_t>(index)], entry);
@@ -230,7 +232,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
   if (buffer == nullptr || lba < 0 || count < 0 || sectorSize != (raw != 0 ? kRawSector : kUserSector))
     return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
@@ -248,7 +250,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
   QEL_JOURNAL("SaveTrackToFile", device, track, TextArg{fileName}, format);
   if (format != 1 && format != 2) return cdNotSupported;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.Drives.Resolve(device);
+    Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);

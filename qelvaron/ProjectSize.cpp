@@ -15,7 +15,7 @@ constexpr std::size_t kMeasuredAtOnce = 2000;
 
 // The burn device's medium when it is a virtual drive's and can be read.
 std::optional<MediumState> VirtualMedium(Engine& engine) {
-  const Drive* drive = engine.Drives.Resolve(-1);
+  const Drive* drive = engine.Drives().Resolve(-1);
   MediumState medium;
   if (drive == nullptr || drive->IsImageDevice || drive->IsBurnDrive() || engine.LoadMediumOf(*drive, medium) != cdOk)
     return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<MediumState> VirtualMedium(Engine& engine) {
 // Where Prepare would start the session: on a virtual drive's medium as it lies; 0 elsewhere.
 int64_t MeasuredStart(Engine& engine) {
   std::optional<MediumState> medium = VirtualMedium(engine);
-  return medium ? VirtualSessionStart(*medium, false, CarriesUdf(engine.Project.Tree->Type())) : 0;
+  return medium ? VirtualSessionStart(*medium, false, CarriesUdf(engine.Project().Tree->Type())) : 0;
 }
 
 }  // namespace
@@ -35,12 +35,12 @@ bool IsDataProject(ProjectType type) {
 }
 
 ImageSettings ImageSettingsOf(const Engine& engine) {
-  return {engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles,
-          engine.Settings.UdfOptions};
+  return {engine.Settings().Options, engine.Settings().IsoInfo, engine.Settings().BootInfo,
+          engine.Registered().CompareFiles, engine.Settings().UdfOptions};
 }
 
 int64_t MeasureProject(Engine& engine) {
-  ProjectState& state = engine.Project;
+  ProjectState& state = engine.Project();
   const int64_t start = MeasuredStart(engine);
   // Another burn device or medium may start the session elsewhere.
   if (start != state.MeasuredAt) {
@@ -53,11 +53,11 @@ int64_t MeasureProject(Engine& engine) {
   const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
   if (files <= kMeasuredAtOnce) {
     state.Measured = MeasureImage(*state.Tree, ImageSettingsOf(engine), start);
-  } else if (std::optional<int64_t> measured = engine.Sizes.Result(state.Generation)) {
+  } else if (std::optional<int64_t> measured = engine.Sizes().Result(state.Generation)) {
     state.Measured = measured;
   } else {
     if (state.Requested != state.Generation) {
-      engine.Sizes.Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine), start);
+      engine.Sizes().Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine), start);
       state.Requested = state.Generation;
     }
     // Until then: the last size, changed by the files' sectors since.

@@ -12,10 +12,13 @@ namespace {
 
 class MappingObject : public KernelObject {
  public:
-  explicit MappingObject(DWORD size) : bytes(size, 0) {}
+  explicit MappingObject(DWORD size) : FBytes(size, 0) {}
   bool SignaledFor(DWORD) const override { return false; }
   bool Acquire(DWORD) override { return false; }
-  std::vector<uint8_t> bytes;
+  uint8_t* Bytes() { return FBytes.data(); }
+
+ private:
+  std::vector<uint8_t> FBytes;
 };
 
 // Each view holds its block; one block may be mapped several times.
@@ -65,7 +68,7 @@ void* MapViewOfFile(HANDLE mapping, DWORD) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* view = object->bytes.data();
+  void* view = object->Bytes();
   ViewsLocked().emplace(view, object);
   return view;
 }

@@ -12,13 +12,17 @@ namespace {
 
 class EventObject : public KernelObject {
  public:
-  bool SignaledFor(DWORD) const override { return signaled; }
+  EventObject(bool manualReset, bool signaled) : FManualReset(manualReset), FSignaled(signaled) {}
+  bool SignaledFor(DWORD) const override { return FSignaled; }
   bool Acquire(DWORD) override {
-    if (!manualReset) signaled = false;
+    if (!FManualReset) FSignaled = false;
     return false;
   }
-  bool manualReset = false;
-  bool signaled = false;
+  void SetSignaled(bool value) { FSignaled = value; }
+
+ private:
+  bool FManualReset;
+  bool FSignaled;
 };
 
 class MutexObject;
@@ -37,20 +41,33 @@ thread_local bool tOwnedMutexesGone = false;
 
 class MutexObject : public KernelObject, public std::enable_shared_from_this<MutexObject> {
  public:
-  bool SignaledFor(DWORD threadId) const override { return owner == 0 || owner == threadId; }
+  bool SignaledFor(DWORD threadId) const override { return FOwner == 0 || FOwner == threadId; }
   bool Acquire(DWORD threadId) override {
-    if (++recursion == 1) {
-      owner = threadId;
+    if (++FRecursion == 1) {
+      FOwner = threadId;
       if (!tOwnedMutexesGone) {
         std::erase_if(tOwnedMutexes.mutexes, [](const auto& held) { return held.expired(); });
         tOwnedMutexes.mutexes.push_back(weak_from_this());
       }
     }
-    return std::exchange(abandoned, false);
+    return std::exchange(FAbandoned, false);
   }
-  DWORD owner = 0;
-  int recursion = 0;
-  bool abandoned = false;
+  DWORD Owner() const { return FOwner; }
+  // One release by the owner; the last one frees the mutex.
+  void Release() {
+    if (--FRecursion == 0) FOwner = 0;
+  }
+  // Its owner ended without releasing it: free, and the next taker is told.
+  void Abandon() {
+    FOwner = 0;
+    FRecursion = 0;
+    FAbandoned = true;
+  }
+
+ private:
+  DWORD FOwner = 0;
+  int FRecursion = 0;
+  bool FAbandoned = false;
 };
 
 OwnedMutexes::~OwnedMutexes() {
@@ -59,10 +76,7 @@ OwnedMutexes::~OwnedMutexes() {
   std::lock_guard lock(KernelLock());
   for (const auto& held : mutexes) {
     auto mutex = held.lock();
-    if (!mutex || mutex->owner != threadId) continue;
-    mutex->owner = 0;
-    mutex->recursion = 0;
-    mutex->abandoned = true;
+    if (mutex && mutex->Owner() == threadId) mutex->Abandon();
   }
   KernelSignal().notify_all();
 }
@@ -107,7 +121,7 @@ HANDLE CreateNamedLocked(const String& name, Make make) {
     }
   }
   std::shared_ptr<T> object = make();
-  object->name = name;
+  object->SetName(name);
   if (!name.empty()) NamesLocked()[name] = object;
   SetLastError(ERROR_SUCCESS);
   return AddHandleLocked(object);
@@ -131,7 +145,7 @@ BOOL SetEventState(HANDLE handle, bool signaled) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  event->signaled = signaled;
+  event->SetSignaled(signaled);
   KernelSignal().notify_all();
   return TRUE;
 }
@@ -161,7 +175,7 @@ DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects
 std::shared_ptr<KernelObject> FindNamedObjectLocked(const String& name) { return FindNamedLocked(name); }
 
 void NameObjectLocked(const String& name, const std::shared_ptr<KernelObject>& object) {
-  object->name = name;
+  object->SetName(name);
   NamesLocked()[name] = object;
 }
 
@@ -177,12 +191,8 @@ HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object) {
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, const String& name) {
   std::lock_guard lock(KernelLock());
-  return CreateNamedLocked<EventObject>(name, [&] {
-    auto event = std::make_shared<EventObject>();
-    event->manualReset = manualReset != FALSE;
-    event->signaled = initialState != FALSE;
-    return event;
-  });
+  return CreateNamedLocked<EventObject>(
+      name, [&] { return std::make_shared<EventObject>(manualReset != FALSE, initialState != FALSE); });
 }
 
 HANDLE OpenEvent(DWORD, BOOL, const String& name) { return OpenNamed<EventObject>(name); }
@@ -209,11 +219,11 @@ BOOL ReleaseMutex(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (mutex->owner != GetCurrentThreadId()) {
+  if (mutex->Owner() != GetCurrentThreadId()) {
     SetLastError(ERROR_NOT_OWNER);
     return FALSE;
   }
-  if (--mutex->recursion == 0) mutex->owner = 0;
+  mutex->Release();
   KernelSignal().notify_all();
   return TRUE;
 }

@@ -13,7 +13,11 @@ class KernelObject {
   // object. True when it takes over a mutex whose owner ended without
   // releasing it.
   virtual bool Acquire(DWORD threadId) = 0;
-  String name;
+  const String& Name() const { return FName; }
+  void SetName(const String& value) { FName = value; }
+
+ private:
+  String FName;
 };
 
 // A handle for an object of the library's own (a thread); lock held.
@@ -22,9 +26,13 @@ HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object);
 // A thread's handle: signalled once the thread has finished.
 class ThreadObject : public KernelObject {
  public:
-  bool SignaledFor(DWORD) const override { return finished; }
+  bool SignaledFor(DWORD) const override { return FFinished; }
   bool Acquire(DWORD) override { return false; }
-  bool finished = false;
+  bool Finished() const { return FFinished; }
+  void SetFinished(bool value) { FFinished = value; }
+
+ private:
+  bool FFinished = false;
 };
 
 // Named objects of any kind share one namespace; lock held. The live object of

@@ -71,7 +71,7 @@ TThread::~TThread() {
       if (!FState->started) FState->cancelled = true;
       KernelSignal().notify_all();
     }
-    WaitServingCalls([this] { return FState->finishedObject->finished; }, KernelClock::time_point::max());
+    WaitServingCalls([this] { return FState->finishedObject->Finished(); }, KernelClock::time_point::max());
     FState->thread.join();
   }
   CloseHandle(FState->handle);
@@ -102,7 +102,7 @@ void TThread::Run() {
   bool freeSelf = false;
   {
     std::lock_guard lock(KernelLock());
-    state->finishedObject->finished = true;
+    state->finishedObject->SetFinished(true);
     freeSelf = state->freeOnTerminate && runExecute;
     KernelSignal().notify_all();
   }
@@ -127,7 +127,7 @@ void TThread::AfterConstruction() {
 
 void TThread::Start() {
   std::lock_guard lock(KernelLock());
-  if (FState->started || FState->finishedObject->finished)
+  if (FState->started || FState->finishedObject->Finished())
     throw EThread(u"Cannot call Start on a running or suspended thread");
   FState->started = true;
   KernelSignal().notify_all();
@@ -140,7 +140,7 @@ void TThread::Terminate() {
 
 int TThread::WaitFor() {
   if (GetCurrentThreadId() == ThreadID()) throw EThread(u"A thread cannot wait for itself");
-  WaitServingCalls([this] { return FState->finishedObject->finished; }, KernelClock::time_point::max());
+  WaitServingCalls([this] { return FState->finishedObject->Finished(); }, KernelClock::time_point::max());
   return ReturnValue();
 }
 
@@ -151,7 +151,7 @@ bool TThread::Terminated() const {
 
 bool TThread::Finished() const {
   std::lock_guard lock(KernelLock());
-  return FState->finishedObject->finished;
+  return FState->finishedObject->Finished();
 }
 
 bool TThread::Suspended() const {

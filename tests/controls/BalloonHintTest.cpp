@@ -272,12 +272,12 @@ TEST_F(BalloonHintTest, RendersBodyStemTextAndCloseButton) {
 }
 
 TEST_F(BalloonHintTest, ApplicationHintsBecomeBalloonsWhileTheModeIsOn) {
-  const bool hadOwnClass = static_cast<bool>(Application->HintWindowClass);
+  const bool hadOwnClass = static_cast<bool>(Application->HintWindowClass());
   Balloon->SetApplicationHintOptions({ahShowHeaderInHint, ahShowIconInHint});
   Balloon->SetDefaultHeader(u"Tip");
   Balloon->SetUseBalloonAsApplicationHint(true);
-  ASSERT_TRUE(static_cast<bool>(Application->HintWindowClass));
-  std::unique_ptr<THintWindow> hint(Application->HintWindowClass(nullptr));
+  ASSERT_TRUE(static_cast<bool>(Application->HintWindowClass()));
+  std::unique_ptr<THintWindow> hint(Application->HintWindowClass()(nullptr));
   auto* balloon = dynamic_cast<TQvBalloonWindow*>(hint.get());
   ASSERT_NE(balloon, nullptr);
   balloon->CalcHintRect(300, u"Hint text", nullptr);
@@ -285,7 +285,7 @@ TEST_F(BalloonHintTest, ApplicationHintsBecomeBalloonsWhileTheModeIsOn) {
   EXPECT_EQ(balloon->HeaderRect().Left, 12 + 16 + 5);  // beside the information icon
   EXPECT_EQ(balloon->StemRect().Width(), 19);          // a header makes the stem larger
   delete Balloon;                                      // the main component going ends the mode
-  EXPECT_EQ(static_cast<bool>(Application->HintWindowClass), hadOwnClass);
+  EXPECT_EQ(static_cast<bool>(Application->HintWindowClass()), hadOwnClass);
 }
 
 TEST_F(BalloonHintTest, CustomImagesComeFromTheImageListOrFallBackToInformation) {

@@ -168,13 +168,13 @@ TEST_F(MetroTileTest, BottomRowCountsAsInsideRightColumnNot) {
   tile.SetStyle(tasCheck);
   // The check style toggles only when the release counts as inside.
   TMessage down{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), 0};
-  tile.WindowProc(down);
+  tile.WindowProc()(down);
   TMessage upBottom{WM_LBUTTONUP, 0, MAKELPARAM(5, 90), 0};
-  tile.WindowProc(upBottom);
+  tile.WindowProc()(upBottom);
   EXPECT_TRUE(tile.Down());
-  tile.WindowProc(down);
+  tile.WindowProc()(down);
   TMessage upRight{WM_LBUTTONUP, 0, MAKELPARAM(128, 5), 0};
-  tile.WindowProc(upRight);
+  tile.WindowProc()(upRight);
   EXPECT_FALSE(tile.Down());
 }
 

@@ -41,11 +41,11 @@ void TPagerLife::Created(TVadToolBarPager& p) {
   p.FData->FHelpButtonPicture->OnChange = [&p](TPersistent*) { p.UpdateHelpButton(); };
   p.FData->FHints->OnChange = [&p](TPersistent*) { p.UpdateButtonHints(); };
   // The double click on the pager, after its own handling.
-  p.WindowProc = [&p, Inner = p.WindowProc](TMessage& m) {
+  p.SetWindowProc([&p, Inner = p.WindowProc()](TMessage& m) {
     Inner(m);
     if (m.Msg == WM_LBUTTONDBLCLK)
       p.DblClickAt(static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam)));
-  };
+  });
 }
 
 void TPagerLife::Destroying(TVadToolBarPager& p) {

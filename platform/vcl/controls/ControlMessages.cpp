@@ -214,7 +214,7 @@ void TControl::CMCursorChanged(TMessage&) {
 }
 
 void TControl::CMChanged(TMessage& message) {
-  if (FParent) FParent->WindowProc(message);
+  if (FParent) FParent->WindowProc()(message);
 }
 
 void TControl::CMButtonPressed(TMessage&) {}

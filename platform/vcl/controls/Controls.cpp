@@ -77,7 +77,7 @@ TControl::TControl(TComponent* owner)
       FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks},
       FConstraints(std::make_unique<TSizeConstraints>(this)),
       FFont(std::make_unique<TFont>()) {
-  WindowProc = [this](TMessage& message) { WndProc(message); };
+  FWindowProc = [this](TMessage& message) { WndProc(message); };
   FFont->OnChange = [this](TPersistent* sender) { FontChanged(sender); };
 }
 
@@ -101,7 +101,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   UpdateAnchorRules();
   Invalidate();
   TMessage moved{WM_WINDOWPOSCHANGED, 0, 0, 0};
-  WindowProc(moved);
+  FWindowProc(moved);
   RequestAlign();
   if (!ComponentState().Contains(csLoading)) Resize();
 }
@@ -383,7 +383,7 @@ void TControl::Loaded() {
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage message{msg, wParam, lParam, 0};
-  WindowProc(message);
+  FWindowProc(message);
   return message.Result;
 }
 

@@ -212,7 +212,8 @@ class TControl : public TComponent {
   virtual void DragDrop(TPersistent* source, int x, int y);
 
   // Messages.
-  TWndMethod WindowProc;
+  const TWndMethod& WindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod value) { FWindowProc = std::move(value); }
   virtual void WndProc(TMessage& message);
   virtual void Dispatch(TMessage& message);
   virtual void DefaultHandler(TMessage& message);
@@ -322,6 +323,7 @@ class TControl : public TComponent {
   void ParentChanged();
   bool InheritedShowHint() const;
 
+  TWndMethod FWindowProc;
   TAlign FAlign = alNone;
   TAnchors FAnchors = {akLeft, akTop};
   TPoint FAnchorRules;

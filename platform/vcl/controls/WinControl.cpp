@@ -86,7 +86,7 @@ void TWinControl::MainWndProc(TMessage& message) {
   gMessageRoots.push_back(root);
   ++FMessageDepth;
   try {
-    WindowProc(message);
+    WindowProc()(message);
   } catch (...) {
     HandleLoopException(std::current_exception());
   }
@@ -350,7 +350,7 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
 
 void TWinControl::Broadcast(TMessage& message) {
   for (int i = 0; i < ControlCount(); ++i) {
-    Controls(i)->WindowProc(message);
+    Controls(i)->WindowProc()(message);
     if (message.Result != 0) return;
   }
 }

@@ -118,7 +118,7 @@ void TWinControl::CMDialogKey(TMessage& message) { Broadcast(message); }
 void TWinControl::CMDialogChar(TMessage& message) { Broadcast(message); }
 
 void TWinControl::CMChildKey(TMessage& message) {
-  if (FParent) FParent->WindowProc(message);
+  if (FParent) FParent->WindowProc()(message);
 }
 
 void TWinControl::CMWantSpecialKey(TMessage& message) { message.Result = 0; }

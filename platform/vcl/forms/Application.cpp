@@ -127,7 +127,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
   if (Application == this) WatchDisplayChanges();
-  HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
+  FHintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
   FUtilWindow = AllocateHWnd([this](TMessage& message) { WndProc(message); });
   SetHintMouseHook(&HintHook);
   SetInputFilter([](MSG& msg) {
@@ -366,7 +366,7 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
   FHintActive = canShow && !info.HintStr.empty();
   if (!FHintActive) return;
-  if (!FHintWindow) FHintWindow = HintWindowClass(this);
+  if (!FHintWindow) FHintWindow = FHintWindowClass(this);
   FHintWindow->SetColor(info.HintColor);
   TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
   int left = cursorPos.X;

@@ -81,7 +81,8 @@ class TApplication : public TComponent {
   void HintMouseMessage(TControl* control, TMessage& message);
   THintWindow* HintWindow() const { return FHintWindow; }
   // Makes the hint window; a program may install its own hint window class.
-  std::function<THintWindow*(TComponent* owner)> HintWindowClass;
+  const std::function<THintWindow*(TComponent* owner)>& HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(std::function<THintWindow*(TComponent* owner)> value) { FHintWindowClass = std::move(value); }
 
   TExceptionEvent OnException;
   TIdleEvent OnIdle;
@@ -110,6 +111,7 @@ class TApplication : public TComponent {
   TColor FHintColor = clInfoBk;
   TControl* FHintControl = nullptr;
   THintWindow* FHintWindow = nullptr;
+  std::function<THintWindow*(TComponent* owner)> FHintWindowClass;
   bool FHintActive = false;
   HWND FUtilWindow = nullptr;
   std::vector<std::pair<int, TWindowHook>> FWindowHooks;

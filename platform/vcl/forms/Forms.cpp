@@ -598,7 +598,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == FMenu) SetMenu(nullptr);
   if (operation == opRemove && component == FWindowMenu) {
     FWindowMenu = nullptr;
-    if (FMDI) FMDI->ListItems.clear();
+    if (FMDI) FMDI->ForgetListItems();
   }
 }
 

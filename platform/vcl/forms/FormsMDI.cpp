@@ -32,41 +32,41 @@ void TMDIClient::WMSize(TMessage& message) {
   FFrame.FitMaximised();
 }
 
-TMDIFrame::TMDIFrame(TCustomForm& frame) : Frame(frame), Client(std::make_unique<TMDIClient>(*this)) {
-  Client->SetAlign(alClient);
-  Client->SetParent(&frame);
+TMDIFrame::TMDIFrame(TCustomForm& frame) : FFrame(frame), FClient(std::make_unique<TMDIClient>(*this)) {
+  FClient->SetAlign(alClient);
+  FClient->SetParent(&frame);
 }
 
 TMDIFrame::~TMDIFrame() {
-  for (TCustomForm* child : Children) {
+  for (TCustomForm* child : FChildren) {
     child->FMDIFrameForm = nullptr;
     if (child->HandleAllocated()) child->DestroyHandle();
   }
 }
 
 TCustomForm* TMDIFrame::FormOf(HWND window) const {
-  for (TCustomForm* child : Children)
+  for (TCustomForm* child : FChildren)
     if (child->HandleAllocated() && child->Handle() == window) return child;
   return nullptr;
 }
 
 std::vector<TCustomForm*> TMDIFrame::Shown(bool withMinimised) const {
   std::vector<TCustomForm*> shown;
-  for (TCustomForm* child : Order)
+  for (TCustomForm* child : FOrder)
     if (child->Visible() && child->HandleAllocated() && (withMinimised || child->FWindowState != wsMinimized))
       shown.push_back(child);
   return shown;
 }
 
-TRect TMDIFrame::ClientArea() const { return Client->ClientRect(); }
+TRect TMDIFrame::ClientArea() const { return FClient->ClientRect(); }
 
 bool TMDIFrame::Handle(TMessage& message) {
   TCustomForm* named = FormOf(reinterpret_cast<HWND>(message.WParam));
   switch (message.Msg) {
     case WM_MDIACTIVATE: Activate(named); return true;
     case WM_MDIGETACTIVE:
-      if (message.LParam) *reinterpret_cast<BOOL*>(message.LParam) = Active && Active->FWindowState == wsMaximized;
-      message.Result = Active ? reinterpret_cast<LRESULT>(Active->Handle()) : 0;
+      if (message.LParam) *reinterpret_cast<BOOL*>(message.LParam) = FActive && FActive->FWindowState == wsMaximized;
+      message.Result = FActive ? reinterpret_cast<LRESULT>(FActive->Handle()) : 0;
       return true;
     case WM_MDINEXT: Next(named, message.LParam != 0); return true;
     case WM_MDIMAXIMIZE:
@@ -84,30 +84,30 @@ bool TMDIFrame::Handle(TMessage& message) {
 }
 
 void TMDIFrame::Add(TCustomForm& child) {
-  Children.push_back(&child);
-  Order.push_back(&child);
+  FChildren.push_back(&child);
+  FOrder.push_back(&child);
 }
 
 void TMDIFrame::Remove(TCustomForm& child) {
-  std::erase(Children, &child);
-  std::erase(Order, &child);
-  if (Active == &child) {
-    Active = nullptr;
+  std::erase(FChildren, &child);
+  std::erase(FOrder, &child);
+  if (FActive == &child) {
+    FActive = nullptr;
     const std::vector<TCustomForm*> shown = Shown(true);
     if (!shown.empty()) Activate(shown.front());
   }
   RefreshMenu();
-  if (Frame.FMenuBar) Frame.FMenuBar->Invalidate();
+  if (FFrame.FMenuBar) FFrame.FMenuBar->Invalidate();
 }
 
 // The new child comes to the front; a maximised child hands its state over, as
 // the desktop's MDI does. Both children hear WM_MDIACTIVATE (old, new).
 void TMDIFrame::Activate(TCustomForm* child) {
-  if (!child || child == Active || !child->HandleAllocated()) return;
-  TCustomForm* old = Active;
-  Active = child;
-  std::erase(Order, child);
-  Order.insert(Order.begin(), child);
+  if (!child || child == FActive || !child->HandleAllocated()) return;
+  TCustomForm* old = FActive;
+  FActive = child;
+  std::erase(FOrder, child);
+  FOrder.insert(FOrder.begin(), child);
   if (old && old->FWindowState == wsMaximized) {
     SetState(*old, wsNormal);
     SetState(*child, wsMaximized);
@@ -119,7 +119,7 @@ void TMDIFrame::Activate(TCustomForm* child) {
   if (oldWindow) SendMessage(oldWindow, WM_MDIACTIVATE, oldParam, newParam);
   SendMessage(child->Handle(), WM_MDIACTIVATE, oldParam, newParam);
   RefreshMenu();
-  if (Frame.FMenuBar) Frame.FMenuBar->Invalidate();
+  if (FFrame.FMenuBar) FFrame.FMenuBar->Invalidate();
 }
 
 void TMDIFrame::SetState(TCustomForm& child, TWindowState state) {
@@ -130,7 +130,7 @@ void TMDIFrame::SetState(TCustomForm& child, TWindowState state) {
   Place(child);
   if (state == wsMaximized) Activate(&child);
   if (state == wsMinimized) ArrangeIcons();
-  if (Frame.FMenuBar) Frame.FMenuBar->Invalidate();
+  if (FFrame.FMenuBar) FFrame.FMenuBar->Invalidate();
 }
 
 // A maximised child's frame lies outside the client window, so its client area fills it.
@@ -147,14 +147,14 @@ void TMDIFrame::Place(TCustomForm& child) {
 }
 
 void TMDIFrame::FitMaximised() {
-  if (Active && Active->FWindowState == wsMaximized) Place(*Active);
+  if (FActive && FActive->FWindowState == wsMaximized) Place(*FActive);
 }
 
 // Next: the child behind the active one comes forward and the active one goes to the back;
 // previous: the backmost child comes forward.
 void TMDIFrame::Next(TCustomForm* from, bool previous) {
   const std::vector<TCustomForm*> shown = Shown(true);
-  TCustomForm* current = from ? from : Active;
+  TCustomForm* current = from ? from : FActive;
   if (shown.size() < 2 || !current) return;
   if (previous) {
     Activate(shown.back());
@@ -163,14 +163,14 @@ void TMDIFrame::Next(TCustomForm* from, bool previous) {
   const auto at = std::find(shown.begin(), shown.end(), current);
   TCustomForm* target = at == shown.end() || at + 1 == shown.end() ? shown.front() : *(at + 1);
   Activate(target);
-  std::erase(Order, current);
-  Order.push_back(current);
+  std::erase(FOrder, current);
+  FOrder.push_back(current);
   SetWindowPos(current->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Each window a caption lower and to the right, the active one last and on top.
 void TMDIFrame::Cascade() {
-  if (Active && Active->FWindowState == wsMaximized) SetState(*Active, wsNormal);
+  if (FActive && FActive->FWindowState == wsMaximized) SetState(*FActive, wsNormal);
   std::vector<TCustomForm*> shown = Shown(false);
   std::reverse(shown.begin(), shown.end());
   const TRect area = ClientArea();
@@ -187,7 +187,7 @@ void TMDIFrame::Cascade() {
 // A grid: MDITILE_HORIZONTAL stacks wide windows in columns of rows, vertical
 // puts tall ones side by side in rows; the row of minimised children stays free.
 void TMDIFrame::Tile(WPARAM how) {
-  if (Active && Active->FWindowState == wsMaximized) SetState(*Active, wsNormal);
+  if (FActive && FActive->FWindowState == wsMaximized) SetState(*FActive, wsNormal);
   std::vector<TCustomForm*> shown = Shown(false);
   if (how & MDITILE_SKIPDISABLED) std::erase_if(shown, [](TCustomForm* child) { return !child->Enabled(); });
   if (shown.empty()) return;
@@ -216,7 +216,7 @@ void TMDIFrame::ArrangeIcons() {
   const TRect area = ClientArea();
   const int perRow = std::max(1, area.Width() / kIconWidth);
   int index = 0;
-  for (TCustomForm* child : Children) {
+  for (TCustomForm* child : FChildren) {
     if (child->FWindowState != wsMinimized || !child->Visible() || !child->HandleAllocated()) continue;
     child->SetBounds(area.Left + (index % perRow) * kIconWidth, area.Bottom - (index / perRow + 1) * IconHeight(),
                      kIconWidth, IconHeight());
@@ -226,40 +226,40 @@ void TMDIFrame::ArrangeIcons() {
 
 // The window menu lists the shown children after a line, numbered, the active one checked.
 void TMDIFrame::ClearMenu() {
-  TMenuItem* menu = Frame.FWindowMenu;
-  for (TMenuItem* item : ListItems)
+  TMenuItem* menu = FFrame.FWindowMenu;
+  for (TMenuItem* item : FListItems)
     if (menu && menu->IndexOf(item) >= 0) menu->Delete(menu->IndexOf(item));
-  ListItems.clear();
+  FListItems.clear();
 }
 
 void TMDIFrame::RefreshMenu() {
-  if (Client && Client->HandleAllocated()) SendMessage(Client->Handle(), WM_MDIREFRESHMENU, 0, 0);
+  if (FClient && FClient->HandleAllocated()) SendMessage(FClient->Handle(), WM_MDIREFRESHMENU, 0, 0);
   else ListChildren();
 }
 
 void TMDIFrame::ListChildren() {
   ClearMenu();
-  TMenuItem* menu = Frame.FWindowMenu;
+  TMenuItem* menu = FFrame.FWindowMenu;
   if (!menu) return;
   std::vector<TCustomForm*> shown;
-  for (TCustomForm* child : Children)
+  for (TCustomForm* child : FChildren)
     if (child->Visible() && child->HandleAllocated()) shown.push_back(child);
   if (shown.empty()) return;
   if (menu->Count() > 0) {
-    ListItems.push_back(new TMenuItem(nullptr));
-    ListItems.back()->SetCaption(cLineCaption);
-    menu->Add(ListItems.back());
+    FListItems.push_back(new TMenuItem(nullptr));
+    FListItems.back()->SetCaption(cLineCaption);
+    menu->Add(FListItems.back());
   }
   for (size_t i = 0; i < std::min(shown.size(), kListedChildren); ++i) {
     TCustomForm* child = shown[i];
     auto* item = new TMenuItem(nullptr);
     item->SetCaption(u"&" + IntToStr(static_cast<int>(i + 1)) + u" " + child->Caption());
-    item->SetChecked(child == Active);
+    item->SetChecked(child == FActive);
     item->OnClick = [this, child](TPersistent*) {
       if (child->FWindowState == wsMinimized) SetState(*child, wsNormal);
       Activate(child);
     };
-    ListItems.push_back(item);
+    FListItems.push_back(item);
     menu->Add(item);
   }
 }

@@ -33,18 +33,25 @@ struct TMDIFrame {
   TCustomForm* FormOf(HWND window) const;
   std::vector<TCustomForm*> Shown(bool withMinimised) const;
 
-  TCustomForm& Frame;
-  std::vector<TCustomForm*> Children;  // in the order they came
-  std::vector<TCustomForm*> Order;     // front first
-  std::vector<TMenuItem*> ListItems;   // what the window menu got
-  TCustomForm* Active = nullptr;
-  // Last: the client window answers its messages through this frame while it is
-  // made and destroyed, so the lists must be there before it and after it.
-  std::unique_ptr<TMDIClient> Client;
+  TCustomForm* Active() const { return FActive; }
+  // The active child went away before another was chosen.
+  void ClearActive() { FActive = nullptr; }
+  TMDIClient& Client() const { return *FClient; }
+  // The window menu went away with the items listed in it.
+  void ForgetListItems() { FListItems.clear(); }
 
  private:
   void Place(TCustomForm& child);
   TRect ClientArea() const;
+
+  TCustomForm& FFrame;
+  std::vector<TCustomForm*> FChildren;  // in the order they came
+  std::vector<TCustomForm*> FOrder;     // front first
+  std::vector<TMenuItem*> FListItems;   // what the window menu got
+  TCustomForm* FActive = nullptr;
+  // Last: the client window answers its messages through this frame while it is
+  // made and destroyed, so the lists must be there before it and after it.
+  std::unique_ptr<TMDIClient> FClient;
 };
 
 // The client window: the frame's remaining area in the application workspace colour.

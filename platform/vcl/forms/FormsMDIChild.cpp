@@ -67,7 +67,7 @@ TRect MDIChildClientRect(const TCustomForm& child) {
               std::max<int>(caption.Bottom, child.Height() - FrameY()));
 }
 
-HWND TCustomForm::ClientHandle() const { return FMDI ? FMDI->Client->Handle() : nullptr; }
+HWND TCustomForm::ClientHandle() const { return FMDI ? FMDI->Client().Handle() : nullptr; }
 
 TCustomForm* TCustomForm::ActiveMDIChild() const {
   if (!FMDI) return nullptr;
@@ -137,8 +137,8 @@ void TCustomForm::MDIShow() {
   if (!FShowing) {
     DoHide();
     ShowWindow(FHandle, SW_HIDE);
-    if (frame.Active == this) {
-      frame.Active = nullptr;
+    if (frame.Active() == this) {
+      frame.ClearActive();
       const std::vector<TCustomForm*> shown = frame.Shown(true);
       if (!shown.empty()) frame.Activate(shown.front());
     }

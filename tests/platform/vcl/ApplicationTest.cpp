@@ -50,15 +50,15 @@ class Hints : public testing::Test {
 TEST_F(Hints, ShowTheShortHintAsTheControlAndOnShowHintLetAndHideOnAPress) {
   String askedWith;
   TControl* askedFor = nullptr;
-  TWndMethod inherited = Target->WindowProc;
-  Target->WindowProc = [&](TMessage& message) {
+  TWndMethod inherited = Target->WindowProc();
+  Target->SetWindowProc([&](TMessage& message) {
     if (message.Msg == CM_HINTSHOW) {
       auto* info = reinterpret_cast<THintInfo*>(message.LParam);
       askedWith = info->HintStr;
       askedFor = info->HintControl;
     }
     inherited(message);
-  };
+  });
   Application->OnShowHint = [](String& hint, bool&, THintInfo&) { hint += u"!"; };
   InputMouseMove(*Target, Point(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return HintShowing(); }));
@@ -76,11 +76,11 @@ TEST_F(Hints, ShowTheShortHintAsTheControlAndOnShowHintLetAndHideOnAPress) {
 }
 
 TEST_F(Hints, ARefusedHintShowsNothing) {
-  TWndMethod inherited = Target->WindowProc;
-  Target->WindowProc = [&](TMessage& message) {
+  TWndMethod inherited = Target->WindowProc();
+  Target->SetWindowProc([&](TMessage& message) {
     inherited(message);
     if (message.Msg == CM_HINTSHOW) message.Result = 1;
-  };
+  });
   InputMouseMove(*Target, Point(5, 5));
   PumpUntil([] { return false; });
   EXPECT_FALSE(HintShowing());

@@ -151,16 +151,16 @@ TEST_F(ControlTree, ConstraintsLimitTheSize) {
 
 TEST_F(ControlTree, PerformReachesAReplacedWindowProcFirst) {
   auto* child = new TRecordingControl(Form.get());
-  TWndMethod old = child->WindowProc;
+  TWndMethod old = child->WindowProc();
   std::vector<UINT> seen;
-  child->WindowProc = [&](TMessage& message) {
+  child->SetWindowProc([&](TMessage& message) {
     seen.push_back(message.Msg);
     if (message.Msg == CM_HITTEST) {
       message.Result = 0;
       return;
     }
     old(message);
-  };
+  });
   EXPECT_EQ(child->Perform(CM_HITTEST, 0, 0), 0);
   EXPECT_EQ(child->Perform(CM_ENABLEDCHANGED, 0, 0), 0);
   EXPECT_EQ(seen, (std::vector<UINT>{CM_HITTEST, CM_ENABLEDCHANGED}));

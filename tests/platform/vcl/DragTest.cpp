@@ -166,8 +166,8 @@ TEST(DroppedFiles, ComeAsAHandleToAWindowThatAcceptsThem) {
   std::vector<String> received;
   POINT point{};
   BOOL inClient = FALSE;
-  TWndMethod inherited = form.WindowProc;
-  form.WindowProc = [&](TMessage& message) {
+  TWndMethod inherited = form.WindowProc();
+  form.SetWindowProc([&](TMessage& message) {
     if (message.Msg != WM_DROPFILES) {
       inherited(message);
       return;
@@ -182,7 +182,7 @@ TEST(DroppedFiles, ComeAsAHandleToAWindowThatAcceptsThem) {
     inClient = DragQueryPoint(drop, &point);
     DragFinish(drop);
     EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 0u) << "gone once finished";
-  };
+  });
   std::vector<String> files{u"/tmp/a.iso", u"/tmp/folder/b c.txt"};
   EXPECT_FALSE(InputDropFiles(form, Point(30, 40), files)) << "not accepted yet";
   DragAcceptFiles(form.Handle(), TRUE);

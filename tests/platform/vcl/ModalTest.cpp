@@ -20,8 +20,8 @@ TEST(ModalForm, ServesACrossThreadSendWhileOpen) {
   HWND window = dialog.Handle();
   std::thread::id servedOn;
   bool ownerEnabledMeanwhile = true;
-  TWndMethod inherited = dialog.WindowProc;
-  dialog.WindowProc = [&](TMessage& message) {
+  TWndMethod inherited = dialog.WindowProc();
+  dialog.SetWindowProc([&](TMessage& message) {
     if (message.Msg != kEngineMessage) {
       inherited(message);
       return;
@@ -30,7 +30,7 @@ TEST(ModalForm, ServesACrossThreadSendWhileOpen) {
     ownerEnabledMeanwhile = owner.Enabled();
     message.Result = static_cast<LRESULT>(message.WParam) * 2;
     dialog.SetModalResult(mrOk);
-  };
+  });
   LRESULT answer = 0;
   std::thread engine([&] { answer = SendMessage(window, kEngineMessage, 21, 0); });
   TModalResult result = dialog.ShowModal();

@@ -35,10 +35,10 @@ TCustomControl* PartControl(TWinControl& parent, TRect bounds, LRESULT part) {
   auto* control = new TCustomControl(&parent);
   control->SetParent(&parent);
   control->SetBoundsRect(bounds);
-  control->WindowProc = [control, part](TMessage& message) {
+  control->SetWindowProc([control, part](TMessage& message) {
     if (message.Msg == WM_NCHITTEST) message.Result = part;
     else control->TCustomControl::WndProc(message);
-  };
+  });
   return control;
 }
 

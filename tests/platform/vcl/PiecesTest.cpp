@@ -184,18 +184,18 @@ TEST_F(Pieces, ImageListMessagesReachTheWindowProcedure) {
   for (const Case& c : {Case{view, LVM_SETIMAGELIST, LVSIL_SMALL}, Case{tree, TVM_SETIMAGELIST, TVSIL_NORMAL},
                         Case{combo, CBEM_SETIMAGELIST, 0}}) {
     std::vector<TCustomImageList*> seen;
-    TWndMethod original = c.Control->WindowProc;
-    c.Control->WindowProc = [&, original](TMessage& message) {
+    TWndMethod original = c.Control->WindowProc();
+    c.Control->SetWindowProc([&, original](TMessage& message) {
       if (message.Msg == c.Message) seen.push_back(reinterpret_cast<TCustomImageList*>(message.LParam));
       original(message);
-    };
+    });
     if (c.Control == view) view->SetSmallImages(&first);
     if (c.Control == tree) tree->SetImages(&first);
     if (c.Control == combo) combo->SetImages(&first);
     EXPECT_EQ(seen, std::vector<TCustomImageList*>{&first});
     LRESULT previous = c.Control->Perform(c.Message, c.Kind, reinterpret_cast<LPARAM>(&second));
     EXPECT_EQ(previous, reinterpret_cast<LRESULT>(&first));
-    c.Control->WindowProc = original;
+    c.Control->SetWindowProc(original);
   }
   view->Items()->Add()->SetCaption(u"one");
   EXPECT_EQ(view->Perform(LVM_REDRAWITEMS, 0, 0), TRUE);

@@ -179,10 +179,10 @@ TEST_F(MenuLoop, AChildWithMenuEventsTakesTheKeyboardMenu) {
   bar->SetParent(&Form);
   bar->SetControlStyle(bar->ControlStyle() + TControlStyle{csMenuEvents});
   TLog taken;
-  bar->WindowProc = [&taken, bar](TMessage& message) {
+  bar->SetWindowProc([&taken, bar](TMessage& message) {
     if (message.Msg == WM_SYSCOMMAND) taken.push_back(std::to_string(message.LParam));
     bar->TCustomControl::WndProc(message);
-  };
+  });
   Queue(KeyPresses({VK_MENU}));
   InputKey('E', {ssAlt});
   Application->ProcessMessages();

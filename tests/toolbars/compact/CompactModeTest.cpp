@@ -435,18 +435,18 @@ TEST_F(CompactModeTest, TheCompactButtonTakesThePagersTones) {
 
 TEST_F(CompactModeTest, AHiddenControlMakesThePageFitAgain) {
   std::vector<UINT> pageMessages;
-  TWndMethod saved = Page->WindowProc;
-  Page->WindowProc = [&](TMessage& m) {
+  TWndMethod saved = Page->WindowProc();
+  Page->SetWindowProc([&](TMessage& m) {
     if (m.Msg == WM_SIZE) pageMessages.push_back(m.Msg);
     saved(m);
-  };
+  });
   ToolBar->SetCompact(true);
   ToolBar->UpdateControlsVisibility();
   EXPECT_TRUE(pageMessages.empty()) << "the clone is not at its smallest yet";
   ToolBar->GetExpandedWidth();
   ToolBar->UpdateControlsVisibility();
   EXPECT_EQ(pageMessages.size(), 1u);
-  Page->WindowProc = saved;
+  Page->SetWindowProc(saved);
 }
 
 const char16_t* const kStoredCompactForm =

@@ -158,14 +158,14 @@ TEST_F(CompactPopupTest, AClickDropsThePopupAndAClickOutsideHidesIt) {
 
 TEST_F(CompactPopupTest, TheMainCaptionStaysActiveWhileThePopupHasTheFocus) {
   std::vector<WPARAM> ncActivate;
-  TWndMethod saved = Form->WindowProc;
-  Form->WindowProc = [&](TMessage& m) {
+  TWndMethod saved = Form->WindowProc();
+  Form->SetWindowProc([&](TMessage& m) {
     if (m.Msg == WM_NCACTIVATE) ncActivate.push_back(m.WParam);
     saved(m);
-  };
+  });
   // Dropped without pumping: the desktop's own late report of the activation is not the window system's.
   ToolBar->ShowCompactWindow(ToolBar->CompactButton());
-  Form->WindowProc = saved;
+  Form->SetWindowProc(saved);
   EXPECT_EQ(GetActiveWindow(), Window->Handle());
   EXPECT_EQ(ncActivate, (std::vector<WPARAM>{0, 1}));
 }

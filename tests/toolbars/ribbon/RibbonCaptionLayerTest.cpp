@@ -92,18 +92,18 @@ TEST_F(RibbonCaptionLayerTest, TheSizingCursorShowsOnlyOnSizeableForms) {
 
 TEST_F(RibbonCaptionLayerTest, OnAMaximisedFormAPressIsHandedToTheSystemsMoveAndStillReported) {
   std::vector<WPARAM> captionPresses;
-  const TWndMethod formProc = Form.WindowProc;
-  Form.WindowProc = [&](TMessage& m) {
+  const TWndMethod formProc = Form.WindowProc();
+  Form.SetWindowProc([&](TMessage& m) {
     if (m.Msg == WM_NCLBUTTONDOWN) captionPresses.push_back(m.WParam);
     else formProc(m);
-  };
+  });
   Form.SetWindowState(wsMaximized);
   Application->ProcessMessages();
   Press(15);
   Release(15);
   EXPECT_EQ(captionPresses, std::vector<WPARAM>{static_cast<WPARAM>(HTCAPTION)});
   EXPECT_EQ(Presses, std::vector<int>{15});
-  Form.WindowProc = formProc;
+  Form.SetWindowProc(formProc);
 }
 
 TEST_F(RibbonCaptionLayerTest, PaintingAsksForTheTextAndADoubleClickTellsItsPoint) {
