@@ -169,8 +169,7 @@ void TreeNode::Remove(const TreeNode* child) {
 }
 
 void TreeNode::RenameChild(TreeNode& child, ItemName name) {
-  if (child.sourceNamed_) child.source_ = std::make_shared<const std::string>(child.Source());
-  child.sourceNamed_ = false;
+  child.FileSource.Unname(child.Name);
   std::optional<std::size_t> place = Children.Unindex(&child);
   child.Name = std::move(name);
   if (!place) {
@@ -181,26 +180,26 @@ void TreeNode::RenameChild(TreeNode& child, ItemName name) {
   Children.Index(*place);
 }
 
-std::string TreeNode::Source() const {
-  if (!source_) return {};
-  return sourceNamed_ ? *source_ + '/' + StringToUtf8(Name) : *source_;
+std::string NodeSource::Path(const ItemName& name) const {
+  if (!path_) return {};
+  return named_ ? *path_ + '/' + StringToUtf8(name) : *path_;
 }
 
-void TreeNode::SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder) {
+void NodeSource::Set(const std::string& path, const ItemName& name, std::shared_ptr<const std::string>& recentFolder) {
   std::size_t slash = path.rfind('/');
-  sourceNamed_ = slash != std::string::npos && std::string_view(path).substr(slash + 1) == StringToUtf8(Name);
-  if (!sourceNamed_) {
-    source_ = std::make_shared<const std::string>(path);
+  named_ = slash != std::string::npos && std::string_view(path).substr(slash + 1) == StringToUtf8(name);
+  if (!named_) {
+    path_ = std::make_shared<const std::string>(path);
     return;
   }
   std::string_view folder(path.data(), slash);
   if (!recentFolder || *recentFolder != folder) recentFolder = std::make_shared<const std::string>(folder);
-  source_ = recentFolder;
+  path_ = recentFolder;
 }
 
-void TreeNode::ShareSource(const TreeNode& other) {
-  source_ = other.source_;
-  sourceNamed_ = other.sourceNamed_;
+void NodeSource::Unname(const ItemName& name) {
+  if (named_) path_ = std::make_shared<const std::string>(Path(name));
+  named_ = false;
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

@@ -74,9 +74,24 @@ class ChildList {
   std::unique_ptr<Folder> folder_;
 };
 
+// Where a file's bytes lie on the PC (UTF-8). A file named as its source keeps
+// only the source's folder, shared with the other files added from it, and
+// takes the rest from its item's name.
+class NodeSource {
+ public:
+  std::string Path(const ItemName& name) const;
+  // `recentFolder` is the folder of the source set last, taken when this one lies in it too.
+  void Set(const std::string& path, const ItemName& name, std::shared_ptr<const std::string>& recentFolder);
+  // Keeps the whole path, as the item's name is about to change.
+  void Unname(const ItemName& name);
+
+ private:
+  std::shared_ptr<const std::string> path_;  // the folder when named_, else the whole path
+  bool named_ = false;
+};
+
 // Fields ordered so that a file's item is as small as it can be: a tree holds
-// an item for each of many thousand files. A file named as its source keeps
-// only the source's folder, shared with the other files added from it.
+// an item for each of many thousand files.
 struct TreeNode {
   ItemName Name;
   uint64_t Size = 0;
@@ -86,12 +101,12 @@ struct TreeNode {
   uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
 
-  // UTF-8 path of the file on the PC (files only).
-  std::string Source() const;
-  // Sets the source of a file already named; `recentFolder` is the folder of
-  // the source set last, taken when this one lies in it too.
-  void SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder);
-  void ShareSource(const TreeNode& other);
+  std::string Source() const { return FileSource.Path(Name); }
+  // Sets the source of a file already named.
+  void SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder) {
+    FileSource.Set(path, Name, recentFolder);
+  }
+  void ShareSource(const TreeNode& other) { FileSource = other.FileSource; }
 
   TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
@@ -99,9 +114,7 @@ struct TreeNode {
   void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
 
- private:
-  bool sourceNamed_ = false;                   // first, in the room IsDir leaves
-  std::shared_ptr<const std::string> source_;  // the folder when sourceNamed_, else the whole path
+  NodeSource FileSource;  // files only
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.
