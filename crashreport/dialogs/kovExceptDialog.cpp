@@ -27,6 +27,12 @@ constexpr UINT kIconHand = 0x10;
 constexpr int kFirstButtonId = 100;
 
 std::atomic<HWND> gOpenBox{nullptr};
+// A wake that no open box has taken yet; whichever side comes second takes it.
+std::atomic<bool> gWakePending{false};
+
+void CloseOnWake(HWND box) {
+  if (box && gWakePending.exchange(false)) PostMessage(box, WM_NULL, kCountdownTimer, LPARAM(kCountdownTimer));
+}
 
 // The dialog class's procedure gives the window its place on the screen, its caption text and
 // its button-face background; the class keeps its own name and style.
@@ -221,6 +227,7 @@ void TExceptionBox::ShowDialog() {
   BringWindowToTop(FMainWnd);
   SetForegroundWindow(FMainWnd);
   gOpenBox = FMainWnd;
+  if (FExc->GetExceptType() == etFrozen) CloseOnWake(FMainWnd);
   // The box of a freeze closes itself once the main thread answers again (one shown by the
   // main thread itself would be told at once).
   if (FExc->GetExceptType() == etFrozen && GetCurrentThreadId() != InterfaceThreadId()) TellWatchdogOfWindow(FMainWnd);
@@ -245,3 +252,8 @@ void TExceptionBox::CloseMainWnd() {
 }
 
 HWND OpenExceptionBox() { return gOpenBox; }
+
+void WakeExceptionBox() {
+  gWakePending = true;
+  CloseOnWake(gOpenBox);
+}

@@ -103,3 +103,6 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg);
 void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std::function<TBoxRecord()>& details);
 // The crash dialog open in this process, nullptr when none.
 HWND OpenExceptionBox();
+// The frozen main thread answers again: the open box of the freeze closes, or, when the answer
+// comes before the box is open, the box closes as it opens.
+void WakeExceptionBox();

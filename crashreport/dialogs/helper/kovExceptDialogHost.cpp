@@ -65,8 +65,7 @@ void ReadProgram(THost& host) {
   AnsiString payload;
   while (ReadFrame(host.in, tag, payload)) {
     if (tag == wtReport) ApplyReport(host.exception, payload);
-    if (tag == wtAwake && host.exception->GetExceptType() == etFrozen)
-      if (HWND box = OpenExceptionBox()) PostMessage(box, WM_NULL, kCountdownTimer, LPARAM(kCountdownTimer));
+    if (tag == wtAwake && host.exception->GetExceptType() == etFrozen) WakeExceptionBox();
     if (tag != wtReply) continue;
     std::lock_guard lock(host.lock);
     host.reply = TWireReader(payload).Bool();

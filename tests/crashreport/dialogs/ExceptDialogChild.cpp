@@ -2,7 +2,7 @@
 // and is linked with the dialogs, and then reads a null pointer. Its first argument is the
 // dialog helper to use, its second what the test does with the dialog; the actions the dialog
 // asks of it are written to $KOV_DIALOG_ACTIONS. With "freeze" its main thread stops answering
-// for a while instead. With "timer", "click" or "modal" an event handler throws instead: a
+// for a while instead; with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
 // timer's, a clicked button's, or a timer's inside a modal form's loop.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -58,6 +58,13 @@ end
   settings->SetPropInt("GnShowCfg", ssAssistant);
 }
 
+void Append(const char* variable, const std::string& line) {
+  if (FILE* file = std::fopen(std::getenv(variable), "a")) {
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fclose(file);
+  }
+}
+
 bool HelperSays(const char* word) {
   std::ifstream shown(std::getenv("KOV_DIALOG_RESULT"));
   const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
@@ -75,10 +82,18 @@ void AwaitTheHelper(const char* word, bool serving) {
 }
 
 // The main thread stops answering: the watchdog reports a freeze, whose box the helper shows;
-// once it is shown the main thread serves its messages again until the box has closed.
-int FreezeThenWake() {
+// once it is made the main thread serves its messages again until the box has closed. Early:
+// it says so in $KOV_DIALOG_SEEN after a while of serving (the helper opens the box then).
+int FreezeThenWake(bool early) {
   StartWatchdog(1000);
   AwaitTheHelper("created box", false);
+  if (early) {
+    for (int step = 0; step < 25; ++step) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Append("KOV_DIALOG_SEEN", "served");
+  }
   AwaitTheHelper("closed", true);
   StopWatchdog();
   if (HelperSays("closed")) return 0;
@@ -118,13 +133,6 @@ end
   std::thread([] { ReadNullPointer(nullptr); }).detach();
   AwaitTheHelper("shot=", true);
   return 0;
-}
-
-void Append(const char* variable, const std::string& line) {
-  if (FILE* file = std::fopen(std::getenv(variable), "a")) {
-    std::fprintf(file, "%s\n", line.c_str());
-    std::fclose(file);
-  }
 }
 
 [[noreturn]] void ThrowOutOfAHandler() { throw Exception(u"The tray would not close"); }
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
   if (script == "altkey") settings->SetPropStr("ShowBtnTxt", u"show &bug report");
   if (script == "letterkey") settings->SetPropInt("GnShowCfg", ssDetailBox);
   if (script == "assistant") AddNotesAssistant(settings);
-  if (script == "freeze") return FreezeThenWake();
+  if (script == "freeze" || script == "wakeearly") return FreezeThenWake(script == "wakeearly");
   if (script == "shot") return WorkerFailsWithAScreenshot(settings);
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
   if (script == "details") std::thread(WaitForever).detach();

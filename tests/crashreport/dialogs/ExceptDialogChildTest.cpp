@@ -152,13 +152,17 @@ TEST(ExceptDialogChildTest, AssistantShowsThroughTheHelperAndFillsTheReport) {
 }
 
 // The main thread stops answering: the watchdog's freeze report shows its box through the helper,
-// and the box closes by itself once the main thread answers again; nothing is asked of the program.
+// and the box closes by itself once the main thread answers again, also when the answer comes
+// while the helper is still opening the box; nothing is asked of the program.
 TEST(ExceptDialogChildTest, FreezeBoxClosesWhenTheMainThreadAnswersAgain) {
-  const TRun run = RunChild("freeze");
-  EXPECT_TRUE(Has(run.shown, "created box 1 title=Kestrune crash")) << run.shown;
-  EXPECT_TRUE(Has(run.shown, "closed box 1")) << run.shown;
-  EXPECT_EQ(run.actions, "") << "no button was pressed";
-  EXPECT_EQ(run.exitCode, 0);
+  for (const char* script : {"freeze", "wakeearly"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    EXPECT_TRUE(Has(run.shown, "created box 1 title=Kestrune crash")) << run.shown;
+    EXPECT_TRUE(Has(run.shown, "closed box 1")) << run.shown;
+    EXPECT_EQ(run.actions, "") << "no button was pressed";
+    EXPECT_EQ(run.exitCode, 0);
+  }
 }
 
 // A worker thread fails while the interface thread runs its loop: the handler thread asks the

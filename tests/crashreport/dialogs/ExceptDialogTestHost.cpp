@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "crashreport/dialogs/helper/kovExceptDialogHost.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
@@ -228,8 +232,21 @@ void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "shot") DriveShotForm();
 }
 
+// Holds the box back from opening until the program has served its messages for a while, so
+// that its answer to the freeze comes first.
+void AwaitTheProgramServing() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream seen(std::getenv("KOV_DIALOG_SEEN"));
+    if (std::string(std::istreambuf_iterator<char>(seen), {}).find("served") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 void Created(HWND box, bool) {
   Note("created box " + std::to_string(gBoxes + 1) + " title=" + StringToUtf8(Text(box)));
+  if (std::string(std::getenv("KOV_DIALOG_SCRIPT")) == "wakeearly") AwaitTheProgramServing();
   gBox = box;
   ++gBoxes;
   gTicks = 0;
