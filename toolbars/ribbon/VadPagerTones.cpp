@@ -17,6 +17,15 @@ namespace {
 
 TVadToolBarForm* RibbonFormOf(const TVadToolBarPager& pager) { return dynamic_cast<TVadToolBarForm*>(pager.Parent()); }
 
+// The caption, help, expand/collapse and MDI buttons take the look in force;
+// withGlyphs paints the caption buttons' glyphs again too.
+void RebuildSystemButtons(TVadToolBarPager& pager, bool withGlyphs) {
+  pager.UpdateCaptionButtons(withGlyphs);
+  pager.UpdateHelpButton();
+  pager.UpdateExpandCollapseButton();
+  pager.UpdateMDIButtons(true);
+}
+
 // Set for the length of one tone setter, so a setter reached from inside it does nothing.
 class TSettingTones {
  public:
@@ -125,7 +134,6 @@ void TVadToolBarPager::ApplyFlatLook() {
   FData->FTabRoundEdges = FData->FShow3D = FData->FShadow = false;
   SetDoubleBuffered(true);
   FData->FUseCaptionLayer = false;
-  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(false);
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Exclude(csParentBackground));
@@ -135,7 +143,6 @@ void TVadToolBarPager::RevertFlatLook() {
   if (!FData->FMetro) return;
   FData->FIsAeroVista = FData->FOldAeroVista;
   FData->FUseCaptionLayer = true;
-  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(true);
   FData->FItones = FData->FMetro = false;
   FData->FTabRoundEdges = FData->FShadow = FData->FShow3D = true;
   SetDoubleBuffered(true);
@@ -143,7 +150,7 @@ void TVadToolBarPager::RevertFlatLook() {
     TControlStyle style = ControlStyle();
     SetControlStyle(style.Include(csParentBackground));
   }
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(false);
+  RebuildSystemButtons(*this, false);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->LeaveTones();
   ApplyPageToolBarTones(false);
   SendToAppButton(WM_TBSETMETRO, 0);
@@ -208,7 +215,7 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   MakeToneRecords();
   FillFlatTones(tones);
   ResizePages();
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
+  RebuildSystemButtons(*this, true);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
   ApplyPageToolBarTones(true);
   SendToAppButton(WM_TBSETMETRO, 1);
@@ -267,7 +274,7 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
   MakeToneRecords();
   FillOfficeTones(w, style);
   ResizePages();
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
+  RebuildSystemButtons(*this, true);
   const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
   if (TVadToolBarForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
   if (flat2013) {
