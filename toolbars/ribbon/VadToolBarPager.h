@@ -364,9 +364,12 @@ class TVadToolBarPager : public TCustomControl,
   void Resize() override;
   void Paint() override;
 
- private:
-  // The state, private to the class's own units (VadToolBarPagerPrivate.h).
+ public:
+  // The state's record, complete only in the class's own units (VadToolBarPagerPrivate.h),
+  // whose file-local helpers take it.
   struct TFields;
+
+ private:
   std::unique_ptr<TFields> FData;
 
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
@@ -394,12 +397,8 @@ class TVadToolBarPager : public TCustomControl,
   void DrawPageShadow();
   void DrawFormCorners();
   void ComputeGroupMargins();
-  int GroupedShrinkTotal() const;
   void ShrinkTabs(int width);
   void GrowTabs(int room);
-  bool ShrinkWidestTab(int& excess, bool groupedOnly);
-  bool GrowNarrowestShrunkTab(int& room);
-  void MoveTabsAfter(int pageIndex, int delta);
   bool HasVisibleTabs() const;
   void UpdateScrollButton(TControl*& button, bool show, bool left);
 
@@ -481,14 +480,8 @@ class TVadToolBarPager : public TCustomControl,
   void ApplyColorTones(const TColorTones& t);
   void ApplyFlatLook();
   void RevertFlatLook();
-  void MakeToneRecords();
   void FillFlatTones(const TColorTones& t);
   void FillOfficeTones(const TColorTones& w, TGroupStyle style);
-  void ToneTabs(const TColorTones& tab, const TColorTones& pager, TGroupStyle style);
-  void ToneGlowButtons(const TColorTones& w, TColor color, TColor mirror, bool checked);
-  void ApplyPageToolBarTones(bool apply);
-  void SendToAppButton(uint16_t message, WPARAM param);
-  void ForceFullLayout();
   bool TonesBlocked() const;
 
   // ---- keyboard and key tips ----
