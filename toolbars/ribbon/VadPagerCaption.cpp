@@ -173,12 +173,10 @@ void TVadToolBarPager::SetAeroGlass(bool value) {
   TControlStyle style = ControlStyle();
   if (value) {
     SetControlStyle(style.Include(csParentBackground));
-    if (FSeams.ShowCaptionLayer) FSeams.ShowCaptionLayer();
     Resize();
   } else {
     SetControlStyle(style.Exclude(csParentBackground));
-    if (FSeams.HideCaptionLayer) FSeams.HideCaptionLayer();
-    if (FSeams.ClearGlassRegion) FSeams.ClearGlassRegion();
+    ClearGlassRegion();
   }
   Invalidate();
 }

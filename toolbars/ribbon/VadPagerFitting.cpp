@@ -150,32 +150,6 @@ int TVadToolBarPager::TotalTabWidth() const {
   return total;
 }
 
-int TVadToolBarPager::GroupedShrinkTotal() const {
-  int sum = 0;
-  for (int i = 0; i < VadPageCount(); ++i) {
-    TVadPage* page = VadPages(i);
-    if (page->TabVisible() && PageTabGroup(i) >= 0) sum += page->TabRealClientWidth() - page->TabClientWidth();
-  }
-  return sum;
-}
-
-void TVadToolBarPager::LayoutTabs() {
-  if (VadPageCount() == 0 || !FData->FPropertiesLoaded) return;
-  int width = GetTabsRect().Width();
-  const int total = TotalTabWidth();
-  const int groupedShrunk = GroupedShrinkTotal();
-  if (total == width && groupedShrunk > 0) width += std::min(groupedShrunk, kFittingStep);
-  if (total > width) ShrinkTabs(width);
-  else if (total < width) GrowTabs(width);
-}
-
-void TVadToolBarPager::MoveTabsAfter(int pageIndex, int delta) {
-  for (int i = pageIndex + 1; i < VadPageCount(); ++i) {
-    TVadPage* page = VadPages(i);
-    if (page->TabVisible()) page->SetTabLeft(page->TabLeft() + delta);
-  }
-}
-
 namespace {
 // Steps a pair of margins down (or up) by one each, alternately, while Done() is false.
 template <class TDone>
@@ -186,7 +160,77 @@ void StepMarginPair(int& left, int& right, int limit, int direction, TDone done)
     if (!done() && can(right)) right += direction;
   }
 }
+
+// What the grouped tabs have been shrunk by, together.
+int GroupedShrinkTotal(const TVadToolBarPager& p) {
+  int sum = 0;
+  for (int i = 0; i < p.VadPageCount(); ++i) {
+    TVadPage* page = p.VadPages(i);
+    if (page->TabVisible() && p.PageTabGroup(i) >= 0) sum += page->TabRealClientWidth() - page->TabClientWidth();
+  }
+  return sum;
+}
+
+// The visible tabs after the page's move by delta.
+void MoveTabsAfter(TVadToolBarPager& p, int pageIndex, int delta) {
+  for (int i = pageIndex + 1; i < p.VadPageCount(); ++i) {
+    TVadPage* page = p.VadPages(i);
+    if (page->TabVisible()) page->SetTabLeft(page->TabLeft() + delta);
+  }
+}
+
+// The widest tab (a grouped one when groupedOnly) loses up to a step of the excess.
+bool ShrinkWidestTab(TVadToolBarPager& p, int& excess, bool groupedOnly) {
+  int widest = -1;
+  for (int i = 0; i < p.VadPageCount(); ++i) {
+    TVadPage* page = p.VadPages(i);
+    if (!page->TabVisible() || (!groupedOnly && p.PageTabGroup(i) >= 0)) continue;
+    if (widest < 0 || page->GetTabWidth() > p.VadPages(widest)->GetTabWidth()) widest = i;
+  }
+  if (widest < 0) return false;
+  TVadPage* page = p.VadPages(widest);
+  if (page->GetTabWidth() <= kMinTabWidth || (groupedOnly && p.PageTabGroup(widest) < 0)) return false;
+  const int cut = std::min({page->GetTabWidth() - kMinTabWidth, excess, kFittingStep});
+  page->SetTabClientWidth(page->TabClientWidth() - cut);
+  MoveTabsAfter(p, widest, -cut);
+  excess -= cut;
+  return true;
+}
+
+// The narrowest shrunk tab, grouped ones first, gets up to a step of the room back.
+bool GrowNarrowestShrunkTab(TVadToolBarPager& p, int& room) {
+  int narrowest = -1;
+  bool narrowestGrouped = false;
+  for (int i = 0; i < p.VadPageCount(); ++i) {
+    TVadPage* page = p.VadPages(i);
+    if (!page->TabVisible() || page->TabClientWidth() >= page->TabRealClientWidth()) continue;
+    const bool grouped = p.PageTabGroup(i) >= 0;
+    const bool better = narrowest < 0 || (grouped && !narrowestGrouped) ||
+                        (grouped == narrowestGrouped && page->GetTabWidth() < p.VadPages(narrowest)->GetTabWidth());
+    if (better) {
+      narrowest = i;
+      narrowestGrouped = grouped;
+    }
+  }
+  if (narrowest < 0 || room <= 0) return false;
+  TVadPage* page = p.VadPages(narrowest);
+  const int give = std::min({room, kFittingStep, page->TabRealClientWidth() - page->TabClientWidth()});
+  page->SetTabClientWidth(page->TabClientWidth() + give);
+  MoveTabsAfter(p, narrowest, give);
+  room -= give;
+  return true;
+}
 }  // namespace
+
+void TVadToolBarPager::LayoutTabs() {
+  if (VadPageCount() == 0 || !FData->FPropertiesLoaded) return;
+  int width = GetTabsRect().Width();
+  const int total = TotalTabWidth();
+  const int groupedShrunk = GroupedShrinkTotal(*this);
+  if (total == width && groupedShrunk > 0) width += std::min(groupedShrunk, kFittingStep);
+  if (total > width) ShrinkTabs(width);
+  else if (total < width) GrowTabs(width);
+}
 
 void TVadToolBarPager::ShrinkTabs(int width) {
   auto fits = [&] { return TotalTabWidth() <= width; };
@@ -219,56 +263,16 @@ void TVadToolBarPager::ShrinkTabs(int width) {
     excess -= kFittingStep;
   }
   for (int round = TotalTabWidth(); excess > 0 && round > 0; --round)
-    if (!ShrinkWidestTab(excess, !ungroupedCanShrink)) break;
+    if (!ShrinkWidestTab(*this, excess, !ungroupedCanShrink)) break;
   ArrangeTabs();
-}
-
-bool TVadToolBarPager::ShrinkWidestTab(int& excess, bool groupedOnly) {
-  int widest = -1;
-  for (int i = 0; i < VadPageCount(); ++i) {
-    TVadPage* page = VadPages(i);
-    if (!page->TabVisible() || (!groupedOnly && PageTabGroup(i) >= 0)) continue;
-    if (widest < 0 || page->GetTabWidth() > VadPages(widest)->GetTabWidth()) widest = i;
-  }
-  if (widest < 0) return false;
-  TVadPage* page = VadPages(widest);
-  if (page->GetTabWidth() <= kMinTabWidth || (groupedOnly && PageTabGroup(widest) < 0)) return false;
-  const int cut = std::min({page->GetTabWidth() - kMinTabWidth, excess, kFittingStep});
-  page->SetTabClientWidth(page->TabClientWidth() - cut);
-  MoveTabsAfter(widest, -cut);
-  excess -= cut;
-  return true;
-}
-
-bool TVadToolBarPager::GrowNarrowestShrunkTab(int& room) {
-  int narrowest = -1;
-  bool narrowestGrouped = false;
-  for (int i = 0; i < VadPageCount(); ++i) {
-    TVadPage* page = VadPages(i);
-    if (!page->TabVisible() || page->TabClientWidth() >= page->TabRealClientWidth()) continue;
-    const bool grouped = PageTabGroup(i) >= 0;
-    const bool better = narrowest < 0 || (grouped && !narrowestGrouped) ||
-                        (grouped == narrowestGrouped && page->GetTabWidth() < VadPages(narrowest)->GetTabWidth());
-    if (better) {
-      narrowest = i;
-      narrowestGrouped = grouped;
-    }
-  }
-  if (narrowest < 0 || room <= 0) return false;
-  TVadPage* page = VadPages(narrowest);
-  const int give = std::min({room, kFittingStep, page->TabRealClientWidth() - page->TabClientWidth()});
-  page->SetTabClientWidth(page->TabClientWidth() + give);
-  MoveTabsAfter(narrowest, give);
-  room -= give;
-  return true;
 }
 
 void TVadToolBarPager::GrowTabs(int width) {
   auto fits = [&] { return TotalTabWidth() <= width; };
   int room = width - TotalTabWidth();
-  const int groupedShrunk = GroupedShrinkTotal();
+  const int groupedShrunk = GroupedShrinkTotal(*this);
   if (groupedShrunk > 0 && room < groupedShrunk) room += std::min(groupedShrunk - room, kFittingStep);
-  while (GrowNarrowestShrunkTab(room)) {
+  while (GrowNarrowestShrunkTab(*this, room)) {
   }
   ArrangeTabs();
   for (int i = 0; i < VadPageCount(); ++i)

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {
@@ -13,6 +14,13 @@ namespace {
 const TRect kNone(-1, -1, -1, -1);
 
 bool IsNone(const TRect& r) { return r == kNone; }
+
+// The minimize button's left edge, where the caption buttons begin; they are
+// made first when one is missing.
+int CaptionButtonsAreaLeft(TVadToolBarPager& p) {
+  if (!p.CaptionCloseButton() || !p.CaptionMinButton() || !p.CaptionMaxButton()) p.UpdateCaptionButtons(false);
+  return p.CaptionMinButton()->Left();
+}
 }  // namespace
 
 int TVadToolBarPager::PageInset() const { return FData->FItones || GetScenicRibbonFlag() ? 0 : 4; }
@@ -211,7 +219,7 @@ void TVadToolBarPager::InvalidateTab(int pageIndex) {
 // The quick access toolbar's strip: below the pages, or in the caption band
 // left of the caption's kept width and the caption buttons, and left of the
 // tab groups beyond the second tab.
-TRect TVadToolBarPager::QATRect() const {
+TRect TVadToolBarPager::QATRect() {
   if (!FData->FQuickAccessToolBar) return kNone;
   if (QATShowsBelow()) {
     TRect r = ClientRect();
@@ -224,10 +232,7 @@ TRect TVadToolBarPager::QATRect() const {
   }
   if (!FData->FCaption->Visible()) return kNone;
   int kept = FData->FCaption->MinWidth();
-  if (!FData->FCaptionButtons.Empty() && FCaptionButtonsArea) {
-    const TRect buttons = FCaptionButtonsArea();
-    if (!IsNone(buttons)) kept += Width() - buttons.Left + 2;
-  }
+  if (!FData->FCaptionButtons.Empty()) kept += Width() - CaptionButtonsAreaLeft(*this) + 2;
   kept = std::min(kept, Width());
   TRect r;
   r.Bottom = CaptionRect().Bottom;

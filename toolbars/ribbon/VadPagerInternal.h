@@ -18,6 +18,8 @@ void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowStat
 class TVadQuickAccessToolBar;
 // The pager's quick access toolbar, nil without one.
 TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager);
+// The pager has a quick access toolbar and it is in full size (a band below the ribbon).
+bool QuickAccessFullSize(const TVadToolBarPager& pager);
 // The quick access toolbar, if any, takes a tone look's colour and tones.
 void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones);
 // ---- colour tones ----

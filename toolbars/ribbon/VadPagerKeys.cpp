@@ -78,7 +78,7 @@ void TVadToolBarPager::RemoveKeyHook() {
 
 void TVadToolBarPager::ToggleOnCtrlF1(WORD key) {
   if (key != VK_F1 || !Down(VK_CONTROL) || Down(VK_SHIFT) || Down(VK_MENU)) return;
-  if (FKeysLinks.SetExpanded) FKeysLinks.SetExpanded(!FData->FExpanded);
+  SetExpanded(!FData->FExpanded);
 }
 
 bool TVadToolBarPager::KeysMessage(TMessage& message) {

@@ -14,7 +14,6 @@
 #include "toolbars/painting/VadToolBarStyleServices.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadPagerWiring.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -31,7 +30,6 @@ void TPagerLife::Created(TVadToolBarPager& p) {
   p.FData->FOfficeHint = std::make_unique<TVadHintInfo>();
   p.FData->FDblClickTimer->OnTimer = [&p](TPersistent*) { p.DblClickTimerTick(); };
   p.ConnectRecords();
-  WireRibbonPieces(p);
   auto office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
   office->AddControl(&p);
   p.FData->FCurrentToolBarStyler = office.get();

@@ -9,6 +9,7 @@
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 
@@ -65,9 +66,9 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
     FData->FQATBelowRead = value;
     return;
   }
-  if (!FData->FQuickAccessToolBar || !FQATLinks.FullSize || value == FQATLinks.FullSize()) return;
+  if (!FData->FQuickAccessToolBar || value == QuickAccessFullSize(*this)) return;
   if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
-  if (FQATLinks.SetFullSize) FQATLinks.SetFullSize(value);
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->SetFullSize(value);
   ResizePages();
   // On glass the parent lays itself out again.
   if (FData->FIsAeroVista && Parent()) {
@@ -78,7 +79,7 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
 }
 
 void TVadToolBarPager::QATVisibilityChanged() {
-  if (!FData->FQuickAccessToolBar || !FQATLinks.FullSize || !FQATLinks.FullSize()) return;
+  if (!QuickAccessFullSize(*this)) return;
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 

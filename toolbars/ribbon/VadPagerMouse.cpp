@@ -7,6 +7,7 @@
 #include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
@@ -20,7 +21,7 @@ bool RightArrowAt(const TRect& scroller, TPoint p) {
 }  // namespace
 
 void TVadToolBarPager::LeaveHotTab() {
-  if (FData->FHotPageIndex >= 0 && FSeams.StartTabGlow) FSeams.StartTabGlow(FData->FHotPageIndex, -20, false);
+  if (FData->FHotPageIndex >= 0) StartTabGlow(*this, FData->FHotPageIndex, -20, gsHover);
   FData->FHotPageIndex = -1;
   InvalidateTab(-1);
 }
@@ -64,7 +65,7 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
   if (OnTabClick) OnTabClick(this, tab);
   if (tab != FData->FActivePageIndex && VadPages(tab)->TabEnabled()) {
     SelectClickedTab(tab);
-    if (!Designing() && FSeams.StartTabGlow) FSeams.StartTabGlow(tab, 20, true);
+    if (!Designing()) StartTabGlow(*this, tab, 20, gsPush);
   } else {
     FData->FDownPageIndex = tab;
     InvalidateTab(-1);
@@ -100,7 +101,7 @@ void TVadToolBarPager::TrackHotTab(int tab) {
     LeaveHotTab();
     if (VadPages(tab)->TabEnabled()) {
       FData->FHotPageIndex = FData->FOldHotPageIndex = tab;
-      if (FSeams.StartTabGlow) FSeams.StartTabGlow(tab, 20, false);
+      StartTabGlow(*this, tab, 20, gsHover);
       Invalidate();
     }
     if (FData->FHintPageIndex != tab) {
@@ -138,8 +139,7 @@ void TVadToolBarPager::PagerMouseUp(TMouseButton, TShiftState, int x, int y) {
     SelectTabGroup(group);
   }
   if (FData->FClickCount > 1 && FData->FHidePagesOnDblClick) {
-    const auto& toggle = FData->FExpanded ? FSeams.Collaps : FSeams.Expand;
-    if (toggle) toggle();
+    SetExpanded(!FData->FExpanded);
     FData->FDblClickTimer->SetEnabled(false);
     FData->FClickCount = 0;
   }

@@ -15,7 +15,18 @@ namespace vad_toolbar {
 
 namespace {
 
+using TPagerFields = TVadToolBarPager::TFields;
+
 TVadToolBarForm* RibbonFormOf(const TVadToolBarPager& pager) { return dynamic_cast<TVadToolBarForm*>(pager.Parent()); }
+
+// The caption, help, expand/collapse and MDI buttons take the look in force;
+// withGlyphs paints the caption buttons' glyphs again too.
+void RebuildSystemButtons(TVadToolBarPager& pager, bool withGlyphs) {
+  pager.UpdateCaptionButtons(withGlyphs);
+  pager.UpdateHelpButton();
+  pager.UpdateExpandCollapseButton();
+  pager.UpdateMDIButtons(true);
+}
 
 // Set for the length of one tone setter, so a setter reached from inside it does nothing.
 class TSettingTones {
@@ -57,6 +68,88 @@ void ClearTabs(TTabAppearance& a, TColor background) {
   a.BackGround()->SetColor(background);
   a.BackGround()->SetColorTo(clNone);
   a.SetColor(a.BackGround()->Color());
+}
+
+// The tone records, made on first use; the tab painters read the tone tab record from now on.
+void MakeToneRecords(TPagerFields& f) {
+  if (!f.FTonePageAppearance) f.FTonePageAppearance = std::make_unique<TVistaBackground>();
+  if (!f.FToneCaptionAppearance) f.FToneCaptionAppearance = std::make_unique<TCaptionAppearance>();
+  if (!f.FToneTabAppearance) f.FToneTabAppearance = std::make_unique<TTabAppearance>();
+  if (!f.FToneToolBarAppearance) f.FToneToolBarAppearance = std::make_unique<TToolBarAppearance>();
+  if (!f.FToneGlowButtonAppearance) f.FToneGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+  if (!f.FTonePageGlowButtonAppearance) f.FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+  if (!f.FToneGroupAppearance) f.FToneGroupAppearance = std::make_unique<TGroupAppearance>();
+  f.FTabAppearance = f.FToneTabAppearance.get();
+}
+
+void ToneTabs(TPagerFields& f, const TColorTones& tab, const TColorTones& pager, TGroupStyle style) {
+  f.FTabRoundEdges = false;
+  TTabAppearance& a = *f.FToneTabAppearance;
+  ClearTabs(a, pager.Background.BrushColor);
+  a.SetTextColor(tab.Background.TextColor);
+  a.SetColorSelected(tab.Background.BrushColor);
+  a.SetBorderColorSelected(tab.Selected.BorderColor);
+  a.SetColorHot(tab.Hover.BrushColor);
+  a.SetColorHotTo(clNone);
+  a.SetBorderColorHot(tab.Hover.BorderColor);
+  const TAppColor defaults;
+  const TAppColor& app = f.FOfficeTones.App ? *f.FOfficeTones.App : defaults;
+  a.SetTextColorHot(style == gsOffice2013 ? app.AppButtonColor() : tab.Hover.TextColor);
+  // The app colour marks the selected tab where it reads on the tab's face.
+  const bool unreadable = style == gsOffice2013 && ColorContrast(a.TextColorHot(), tab.Background.BrushColor) < 3;
+  a.SetTextColorSelected(style == gsOffice2016 || unreadable ? tab.Selected.TextColor : a.TextColorHot());
+  FillTabStates(a, tab);
+}
+
+void ToneGlowButtons(TPagerFields& f, const TColorTones& w, TColor color, TColor mirror, bool checked) {
+  TGlowButtonAppearance& g = *f.FToneGlowButtonAppearance;
+  ClearGlowButtonColors(&g);
+  g.SetColor(color);
+  g.SetColorTo(clNone);
+  g.SetBorderColor(clNone);
+  g.SetColorMirror(mirror);
+  g.SetColorMirrorTo(clNone);
+  g.SetColorHot(w.Hover.BrushColor);
+  g.SetColorMirrorHot(w.Hover.BrushColor);
+  g.SetColorHotTo(clNone);
+  g.SetColorMirrorHotTo(clNone);
+  g.SetBorderColorHot(w.Hover.BorderColor);
+  g.SetTextColorHot(w.Hover.TextColor);
+  g.SetTextColorDown(w.Selected.TextColor);
+  g.SetColorDown(w.Selected.BrushColor);
+  g.SetColorMirrorDown(w.Selected.BrushColor);
+  g.SetColorDownTo(clNone);
+  g.SetColorMirrorDownTo(clNone);
+  g.SetBorderColorDown(w.Selected.BorderColor);
+  if (checked) {
+    g.SetColorChecked(w.Selected.BrushColor);
+    g.SetColorCheckedTo(clNone);
+    g.SetColorMirrorChecked(clNone);
+    g.SetColorMirrorCheckedTo(clNone);
+    g.SetBorderColorChecked(w.Selected.BorderColor);
+  }
+  ClearGlowButtonColors(f.FTonePageGlowButtonAppearance.get());
+  f.FTonePageGlowButtonAppearance->Assign(g);
+}
+
+void SendToAppButton(TVadToolBarPager& p, uint16_t message, WPARAM param) {
+  if (TControl* app = FindAppButton(p)) app->Perform(message, param, 0);
+}
+
+void ApplyPageToolBarTones(TVadToolBarPager& p, bool apply) {
+  for (int i = 0; i < p.VadPageCount(); ++i) {
+    if (apply) p.VadPages(i)->ApplyToolBarTones();
+    else p.VadPages(i)->ResetToolBarTones();
+  }
+}
+
+// Narrowed by one pixel and widened back, so that everything is laid out again.
+void ForceFullLayout(TVadToolBarPager& p) {
+  p.Invalidate();
+  if (TVadPage* page = p.ActivePage()) page->Invalidate();
+  const int w = p.Width();
+  p.SetWidth(w - 1);
+  p.SetWidth(w);
 }
 
 // What a page's toolbars learn of its pager's tones.
@@ -105,18 +198,6 @@ bool TVadToolBarPager::TonesBlocked() const {
   return form && form->ApplyingFlatLook();
 }
 
-void TVadToolBarPager::MakeToneRecords() {
-  if (!FData->FTonePageAppearance) FData->FTonePageAppearance = std::make_unique<TVistaBackground>();
-  if (!FData->FToneCaptionAppearance) FData->FToneCaptionAppearance = std::make_unique<TCaptionAppearance>();
-  if (!FData->FToneTabAppearance) FData->FToneTabAppearance = std::make_unique<TTabAppearance>();
-  if (!FData->FToneToolBarAppearance) FData->FToneToolBarAppearance = std::make_unique<TToolBarAppearance>();
-  if (!FData->FToneGlowButtonAppearance) FData->FToneGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-  if (!FData->FTonePageGlowButtonAppearance)
-    FData->FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-  if (!FData->FToneGroupAppearance) FData->FToneGroupAppearance = std::make_unique<TGroupAppearance>();
-  FData->FTabAppearance = FData->FToneTabAppearance.get();
-}
-
 void TVadToolBarPager::ApplyFlatLook() {
   if (FData->FMetro) return;
   FData->FOldAeroVista = FData->FIsAeroVista;
@@ -125,7 +206,6 @@ void TVadToolBarPager::ApplyFlatLook() {
   FData->FTabRoundEdges = FData->FShow3D = FData->FShadow = false;
   SetDoubleBuffered(true);
   FData->FUseCaptionLayer = false;
-  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(false);
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Exclude(csParentBackground));
@@ -135,7 +215,6 @@ void TVadToolBarPager::RevertFlatLook() {
   if (!FData->FMetro) return;
   FData->FIsAeroVista = FData->FOldAeroVista;
   FData->FUseCaptionLayer = true;
-  if (FTonesLinks.ShowCaptionLayer) FTonesLinks.ShowCaptionLayer(true);
   FData->FItones = FData->FMetro = false;
   FData->FTabRoundEdges = FData->FShadow = FData->FShow3D = true;
   SetDoubleBuffered(true);
@@ -143,76 +222,25 @@ void TVadToolBarPager::RevertFlatLook() {
     TControlStyle style = ControlStyle();
     SetControlStyle(style.Include(csParentBackground));
   }
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(false);
+  RebuildSystemButtons(*this, false);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->LeaveTones();
-  ApplyPageToolBarTones(false);
-  SendToAppButton(WM_TBSETMETRO, 0);
+  ApplyPageToolBarTones(*this, false);
+  SendToAppButton(*this, WM_TBSETMETRO, 0);
   if (HandleAllocated()) RecreateWnd();
-}
-
-void TVadToolBarPager::SendToAppButton(uint16_t message, WPARAM param) {
-  if (TControl* app = FindAppButton(*this)) app->Perform(message, param, 0);
-}
-
-void TVadToolBarPager::ApplyPageToolBarTones(bool apply) {
-  for (int i = 0; i < VadPageCount(); ++i) {
-    if (apply) VadPages(i)->ApplyToolBarTones();
-    else VadPages(i)->ResetToolBarTones();
-  }
-}
-
-// Narrowed by one pixel and widened back, so that everything is laid out again.
-void TVadToolBarPager::ForceFullLayout() {
-  Invalidate();
-  if (TVadPage* page = ActivePage()) page->Invalidate();
-  const int w = Width();
-  SetWidth(w - 1);
-  SetWidth(w);
-}
-
-void TVadToolBarPager::ToneGlowButtons(const TColorTones& w, TColor color, TColor mirror, bool checked) {
-  TGlowButtonAppearance& g = *FData->FToneGlowButtonAppearance;
-  ClearGlowButtonColors(&g);
-  g.SetColor(color);
-  g.SetColorTo(clNone);
-  g.SetBorderColor(clNone);
-  g.SetColorMirror(mirror);
-  g.SetColorMirrorTo(clNone);
-  g.SetColorHot(w.Hover.BrushColor);
-  g.SetColorMirrorHot(w.Hover.BrushColor);
-  g.SetColorHotTo(clNone);
-  g.SetColorMirrorHotTo(clNone);
-  g.SetBorderColorHot(w.Hover.BorderColor);
-  g.SetTextColorHot(w.Hover.TextColor);
-  g.SetTextColorDown(w.Selected.TextColor);
-  g.SetColorDown(w.Selected.BrushColor);
-  g.SetColorMirrorDown(w.Selected.BrushColor);
-  g.SetColorDownTo(clNone);
-  g.SetColorMirrorDownTo(clNone);
-  g.SetBorderColorDown(w.Selected.BorderColor);
-  if (checked) {
-    g.SetColorChecked(w.Selected.BrushColor);
-    g.SetColorCheckedTo(clNone);
-    g.SetColorMirrorChecked(clNone);
-    g.SetColorMirrorCheckedTo(clNone);
-    g.SetBorderColorChecked(w.Selected.BorderColor);
-  }
-  ClearGlowButtonColors(FData->FTonePageGlowButtonAppearance.get());
-  FData->FTonePageGlowButtonAppearance->Assign(g);
 }
 
 void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   if (TonesBlocked()) return;
   TSettingTones guard(FData->FItonesBeingSet);
   ApplyFlatLook();
-  MakeToneRecords();
+  MakeToneRecords(*FData);
   FillFlatTones(tones);
   ResizePages();
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
+  RebuildSystemButtons(*this, true);
   if (TVadToolBarForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
-  ApplyPageToolBarTones(true);
-  SendToAppButton(WM_TBSETMETRO, 1);
-  ForceFullLayout();
+  ApplyPageToolBarTones(*this, true);
+  SendToAppButton(*this, WM_TBSETMETRO, 1);
+  ForceFullLayout(*this);
 }
 
 void TVadToolBarPager::FillFlatTones(const TColorTones& t) {
@@ -233,7 +261,7 @@ void TVadToolBarPager::FillFlatTones(const TColorTones& t) {
   FillTabStates(a, t);
   FillToolBars(*FData->FToneToolBarAppearance, t.Background.BrushColor, t.Foreground.BorderColor);
   FData->FToolBarCaptionTextColor = t.Background.TextColor;
-  ToneGlowButtons(t, t.Background.BrushColor, t.Background.BrushColor, false);
+  ToneGlowButtons(*FData, t, t.Background.BrushColor, t.Background.BrushColor, false);
   TGroupAppearance& g = *FData->FToneGroupAppearance;
   g.SetColor(t.Selected.BrushColor);
   g.SetColorTo(clNone);
@@ -264,10 +292,10 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
     FData->FShow3D = FData->FShadow = false;
     SetDoubleBuffered(true);
   }
-  MakeToneRecords();
+  MakeToneRecords(*FData);
   FillOfficeTones(w, style);
   ResizePages();
-  if (FTonesLinks.RebuildSystemButtons) FTonesLinks.RebuildSystemButtons(true);
+  RebuildSystemButtons(*this, true);
   const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
   if (TVadToolBarForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
   if (flat2013) {
@@ -277,15 +305,15 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
     first.Hover = w.Hover;
     first.Selected = w.Selected;
   }
-  ApplyPageToolBarTones(true);
+  ApplyPageToolBarTones(*this, true);
   TColorTones& second = Office2013Tones();
   second.Background.BrushColor = app.AppButtonColor();
   second.Background.TextColor = app.TextColor();
   second.Hover.BrushColor = app.AppButtonHoverColor();
   second.Hover.BorderColor = app.HoverBorderColor();
   second.Selected = {app.AppButtonColor(), app.SelectedBorderColor(), app.SelectedTextColor()};
-  SendToAppButton(WM_TBSETOFFICE2013, 1);
-  ForceFullLayout();
+  SendToAppButton(*this, WM_TBSETOFFICE2013, 1);
+  ForceFullLayout(*this);
 }
 
 void TVadToolBarPager::FillOfficeTones(const TColorTones& w, TGroupStyle style) {
@@ -295,33 +323,14 @@ void TVadToolBarPager::FillOfficeTones(const TColorTones& w, TGroupStyle style) 
   ToneQuickAccess(*this, o.Pager.Background.BrushColor, w);
   FData->FToneCaptionAppearance->SetCaptionColor(o.Pager.Background.BrushColor);
   FData->FToneCaptionAppearance->SetCaptionTextColor(o.Pager.Background.TextColor);
-  ToneTabs(o.Tab, o.Pager, style);
+  ToneTabs(*FData, o.Tab, o.Pager, style);
   FillToolBars(*FData->FToneToolBarAppearance, o.Tab.Background.BrushColor, o.Buttons.Foreground.BorderColor);
   // Grey captions under the groups, darker or lighter where grey would not read.
   const TColor face = o.Tab.Background.BrushColor;
   FData->FToolBarCaptionTextColor = ColorContrast(clGray, face) >= 3 ? clGray
                                     : RelativeLuminance(face) > 0.18 ? TColor(0x424242)
                                                                      : TColor(0xC8C8C8);
-  ToneGlowButtons(w, o.Tab.Background.BrushColor, o.Buttons.Background.BrushColor, true);
-}
-
-void TVadToolBarPager::ToneTabs(const TColorTones& tab, const TColorTones& pager, TGroupStyle style) {
-  FData->FTabRoundEdges = false;
-  TTabAppearance& a = *FData->FToneTabAppearance;
-  ClearTabs(a, pager.Background.BrushColor);
-  a.SetTextColor(tab.Background.TextColor);
-  a.SetColorSelected(tab.Background.BrushColor);
-  a.SetBorderColorSelected(tab.Selected.BorderColor);
-  a.SetColorHot(tab.Hover.BrushColor);
-  a.SetColorHotTo(clNone);
-  a.SetBorderColorHot(tab.Hover.BorderColor);
-  const TAppColor defaults;
-  const TAppColor& app = FData->FOfficeTones.App ? *FData->FOfficeTones.App : defaults;
-  a.SetTextColorHot(style == gsOffice2013 ? app.AppButtonColor() : tab.Hover.TextColor);
-  // The app colour marks the selected tab where it reads on the tab's face.
-  const bool unreadable = style == gsOffice2013 && ColorContrast(a.TextColorHot(), tab.Background.BrushColor) < 3;
-  a.SetTextColorSelected(style == gsOffice2016 || unreadable ? tab.Selected.TextColor : a.TextColorHot());
-  FillTabStates(a, tab);
+  ToneGlowButtons(*FData, w, o.Tab.Background.BrushColor, o.Buttons.Background.BrushColor, true);
 }
 
 // Nothing is repainted here: the next styler change leaves the flat look. The
@@ -331,7 +340,7 @@ void TVadToolBarPager::ClearOfficeTones() {
   FData->FGroupStyle = gsClassic;
   FData->FItones = false;
   FData->FOfficeTones = TOfficeTones{};
-  SendToAppButton(WM_TBSETOFFICE2013, 0);
+  SendToAppButton(*this, WM_TBSETOFFICE2013, 0);
   TPagerLife::Resized(*this);
 }
 

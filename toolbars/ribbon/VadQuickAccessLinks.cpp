@@ -89,8 +89,8 @@ void TVadCustomQuickAccessToolBar::HideKeyTips() {
     if (auto* b = dynamic_cast<TVadCustomGlowButton*>(c)) b->HideShortCutHint();
 }
 
-// A full match clicks its button; a partial one counts and stays shown; the
-// others are hidden.
+// A full match clicks its button and gives the focus back to where it was
+// before the key tips; a partial one counts and stays shown; the others are hidden.
 bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count) {
   for (TControl* c : FCtrlList) {
     auto* b = dynamic_cast<TVadCustomGlowButton*>(c);
@@ -102,7 +102,7 @@ bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count)
         b->Invalidate();
         b->PerformClick();
       }
-      if (TVadToolBarPager* p = Pager(); p && p->OnQATKeyTipClicked) p->OnQATKeyTipClicked();
+      if (TVadToolBarPager* p = Pager()) p->RestoreFocus();
       return true;
     }
     if (tip.empty()) continue;

@@ -18,6 +18,11 @@ TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager) {
   return dynamic_cast<TVadQuickAccessToolBar*>(pager.QuickAccessToolBar());
 }
 
+bool QuickAccessFullSize(const TVadToolBarPager& pager) {
+  const TVadQuickAccessToolBar* bar = QuickAccessOf(pager);
+  return bar && bar->FullSize();
+}
+
 // The bar takes the caption band's colour, in which the flat looks draw it.
 void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones) {
   TVadQuickAccessToolBar* bar = QuickAccessOf(pager);

@@ -7,6 +7,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -223,8 +224,7 @@ void TVadToolBarPager::WMNCHitTest(TMessage& message) {
 // ---- published flags and Persistence, the form watched from window creation ----
 
 bool TVadToolBarPager::ShowQATBelow() const {
-  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && FQATLinks.FullSize &&
-         FQATLinks.FullSize();
+  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && QuickAccessFullSize(*this);
 }
 
 void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* value) {

@@ -4,7 +4,6 @@
 // the stylers and tab groups as TToolBarStylerPager.
 #include <functional>
 #include <memory>
-#include <utility>
 
 #include "controls/VadRibbonParts.h"
 #include "graphics/GDIPicture.h"
@@ -238,16 +237,13 @@ class TVadToolBarPager : public TCustomControl,
   // A hover glow that finds the mouse off its tab clears the hot tab.
   void SetHotPageIndex(int value);
   // ---- quick access toolbar (VadQuickAccessPager.cpp) ----
-  // Its area: a strip below the pages in full size, else in the caption band.
-  TRect QATRect() const;
+  // Its area: a strip below the pages in full size, else in the caption band,
+  // clear of the caption buttons (which are made first when one is missing).
+  TRect QATRect();
   // It is in full size and visible.
   bool QATShowsBelow() const;
   int QATBelowHeight() const;
   void UpdateQAT() override;
-  // Seams for the pieces built beside the quick access toolbar; unset does nothing.
-  std::function<void()> OnQATKeyTipClicked;
-  // The caption buttons' area, which the quick access toolbar in the caption band keeps clear of.
-  void SetCaptionButtonsArea(std::function<TRect()> area) { FCaptionButtonsArea = std::move(area); }
   // ---- colour tones (VadPagerTones*.cpp) ----
   // The flat look from one tone set (SetOfficeTones above gives the Office looks).
   void SetColorTones(const TColorTones& tones) override;
@@ -271,15 +267,6 @@ class TVadToolBarPager : public TCustomControl,
   // What a tab group on the default appearance paints with: the tone record
   // under tones other than the Office 2013 and 2016 group styles, else the styler's.
   TGroupAppearance* DefaultGroupAppearance() const;
-  // Where tones reach pieces built elsewhere; each does nothing unless set.
-  struct TTonesLinks {
-    // Caption, MDI, help and expand/collapse buttons rebuilt (with glyphs in a tone look).
-    std::function<void(bool withGlyphs)> RebuildSystemButtons;
-    // The caption layer placed (true) or hidden (false).
-    std::function<void(bool show)> ShowCaptionLayer;
-  };
-  const TTonesLinks& TonesLinks() const { return FTonesLinks; }
-  void SetTonesLinks(TTonesLinks links) { FTonesLinks = std::move(links); }
 
   // ---- keyboard and key tips (VadPagerKeys*.cpp, VadPagerKeyTips*.cpp) ----
   // The tabs' key tips (with the quick access toolbar's and the application button's).
@@ -305,13 +292,6 @@ class TVadToolBarPager : public TCustomControl,
   void ToggleOnCtrlF1(WORD key);
   bool NonActiveMouseWheelOnFocus() const;
   void SetNonActiveMouseWheelOnFocus(bool value);
-  // Where the keyboard reaches pieces built elsewhere; each does nothing unless set.
-  struct TKeysLinks {
-    // Collapses (false) or expands (true) the ribbon.
-    std::function<void(bool expand)> SetExpanded;
-  };
-  const TKeysLinks& KeysLinks() const { return FKeysLinks; }
-  void SetKeysLinks(TKeysLinks links) { FKeysLinks = std::move(links); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
@@ -350,14 +330,6 @@ class TVadToolBarPager : public TCustomControl,
   TNotifyEvent OnExpand;
   TNotifyEvent OnCollaps;
   TRibbonHideEvent OnFloatingRibbonHide;
-  // Seams to the quick access toolbar, answered by its own unit: whether it shows
-  // full size (a band below the ribbon), and switching it.
-  struct TQATLinks {
-    std::function<bool()> FullSize;
-    std::function<void(bool)> SetFullSize;
-  };
-  const TQATLinks& QATLinks() const { return FQATLinks; }
-  void SetQATLinks(TQATLinks links) { FQATLinks = std::move(links); }
   void SetQuickAccessToolBar(TControl* value);
   // Help and MDI child buttons at the right end of the tab row (VadPagerHelp*.cpp).
   bool ShowHelpButton() const;
@@ -392,9 +364,12 @@ class TVadToolBarPager : public TCustomControl,
   void Resize() override;
   void Paint() override;
 
- private:
-  // The state, private to the class's own units (VadToolBarPagerPrivate.h).
+ public:
+  // The state's record, complete only in the class's own units (VadToolBarPagerPrivate.h),
+  // whose file-local helpers take it.
   struct TFields;
+
+ private:
   std::unique_ptr<TFields> FData;
 
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
@@ -422,28 +397,14 @@ class TVadToolBarPager : public TCustomControl,
   void DrawPageShadow();
   void DrawFormCorners();
   void ComputeGroupMargins();
-  int GroupedShrinkTotal() const;
   void ShrinkTabs(int width);
   void GrowTabs(int room);
-  bool ShrinkWidestTab(int& excess, bool groupedOnly);
-  bool GrowNarrowestShrunkTab(int& room);
-  void MoveTabsAfter(int pageIndex, int delta);
   bool HasVisibleTabs() const;
   void UpdateScrollButton(TControl*& button, bool show, bool left);
 
   // ---- caption band, mouse, hints and caption buttons ----
   // (VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
  public:
-  // Pieces of the ribbon built in other units, reached through these; unset ones do nothing.
-  struct TPagerSeams {
-    std::function<void()> Collaps, Expand;
-    // The tab's glow: TimeInc +20 fades in, -20 fades out; Push for a press, else hover.
-    std::function<void(int pageIndex, int timeInc, bool push)> StartTabGlow;
-    std::function<void()> ShowCaptionLayer, HideCaptionLayer, ClearGlassRegion;
-  };
-  const TPagerSeams& Seams() const { return FSeams; }
-  void SetSeams(TPagerSeams seams) { FSeams = std::move(seams); }
-
   void DrawCaption();
   void DrawFlatCaption();
   // The caption text's place and alignment in the caption band.
@@ -519,14 +480,8 @@ class TVadToolBarPager : public TCustomControl,
   void ApplyColorTones(const TColorTones& t);
   void ApplyFlatLook();
   void RevertFlatLook();
-  void MakeToneRecords();
   void FillFlatTones(const TColorTones& t);
   void FillOfficeTones(const TColorTones& w, TGroupStyle style);
-  void ToneTabs(const TColorTones& tab, const TColorTones& pager, TGroupStyle style);
-  void ToneGlowButtons(const TColorTones& w, TColor color, TColor mirror, bool checked);
-  void ApplyPageToolBarTones(bool apply);
-  void SendToAppButton(uint16_t message, WPARAM param);
-  void ForceFullLayout();
   bool TonesBlocked() const;
 
   // ---- keyboard and key tips ----
@@ -559,13 +514,6 @@ class TVadToolBarPager : public TCustomControl,
   void HookMDIForm(bool on);
   void MDIButtonClicked(TVadGlowButton* button);
   void ApplyMDIGlyphs();
-
-  // Links to pieces built in other units (VadPagerWiring.cpp); a test may put a stand-in in any.
-  std::function<TRect()> FCaptionButtonsArea;
-  TTonesLinks FTonesLinks;
-  TKeysLinks FKeysLinks;
-  TQATLinks FQATLinks;
-  TPagerSeams FSeams;
 
   // ---- Persistence, the form watched from window creation (VadToolBarPager.cpp) ----
  public:

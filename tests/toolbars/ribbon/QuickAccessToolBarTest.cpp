@@ -378,12 +378,9 @@ TEST_F(QuickAccessToolBarTest, AKeyTipMatchClicksItsButtonAndABeginningCountsThe
     TShortCutHintWindow* tip = Button(other)->ShortCutHintWindow();
     EXPECT_TRUE(!tip || !tip->Visible());
   }
-  int restored = 0;
-  Pager->OnQATKeyTipClicked = [&restored] { ++restored; };
   count = 0;
   EXPECT_TRUE(Qat->ProcessKeyTip(u"r1", count));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(restored, 1);
   Qat->HideKeyTips();
 }
 

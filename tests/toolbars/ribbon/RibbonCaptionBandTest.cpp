@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -140,31 +141,25 @@ TEST_F(RibbonCaptionBandTest, AnIndentedCaptionTooWideToCentreStartsAtTheIndent)
   EXPECT_EQ(r.Left, Band().Left + 300);
 }
 
-TEST_F(RibbonCaptionBandTest, SwitchingGlassHidesOrShowsTheCaptionLayerOnlyOnChange) {
-  int shown = 0, hidden = 0, cleared = 0;
-  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
-  seams.ShowCaptionLayer = [&] { ++shown; };
-  seams.HideCaptionLayer = [&] { ++hidden; };
-  seams.ClearGlassRegion = [&] { ++cleared; };
-  Pager.SetSeams(seams);
-  struct Step {
-    bool Glass;
-    int Shown, Hidden, Cleared;
-    bool ParentBackground;
-  };
-  // The platform has no composition, so a pager starts off glass.
-  const std::vector<Step> steps{{false, 0, 0, 0, false},
-                                {true, 1, 0, 0, true},
-                                {true, 1, 0, 0, true},
-                                {false, 1, 1, 1, false},
-                                {false, 1, 1, 1, false}};
-  for (const Step& s : steps) {
-    Pager.SetAeroGlass(s.Glass);
-    EXPECT_EQ(Pager.IsAeroVista(), s.Glass);
-    EXPECT_EQ(shown, s.Shown);
-    EXPECT_EQ(hidden, s.Hidden);
-    EXPECT_EQ(cleared, s.Cleared);
-    EXPECT_EQ(Pager.ControlStyle().Contains(csParentBackground), s.ParentBackground);
+// Glass on cuts the top-right corner off the pager's window for the system's
+// caption buttons; glass off drops the cut, so the whole pager shows again.
+TEST_F(RibbonCaptionBandTest, SwitchingGlassCutsTheCornerAndSwitchingItOffDropsTheCut) {
+  // The platform has no composition, so a pager starts off glass; a switch to
+  // the state in force changes nothing.
+  for (const bool glass : {false, true, true, false, false}) {
+    SCOPED_TRACE(glass);
+    Pager.SetAeroGlass(glass);
+    EXPECT_EQ(Pager.IsAeroVista(), glass);
+    EXPECT_EQ(Pager.ControlStyle().Contains(csParentBackground), glass);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = GetWindowRgn(Pager.Handle(), region) != ERROR;
+    EXPECT_EQ(hasRegion, glass);
+    if (hasRegion) {
+      EXPECT_FALSE(PtInRegion(region, Pager.Width() - 2, 2)) << "the corner is cut";
+      EXPECT_TRUE(PtInRegion(region, 2, 2));
+      EXPECT_TRUE(PtInRegion(region, Pager.Width() - 2, Pager.Height() - 2));
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(region));
   }
 }
 

@@ -259,25 +259,29 @@ TEST_F(RibbonKeyTipsTest, ArrowsWalkTheTabsAndDownEntersThePage) {
 }
 
 TEST_F(RibbonKeyTipsTest, CtrlF1FoldsTheRibbonOncePerPress) {
-  std::vector<bool> calls;
-  Ribbon->SetKeysLinks({.SetExpanded = [&](bool expand) { calls.push_back(expand); }});
+  std::vector<bool> folds;  // false: collapsed, true: expanded
+  Ribbon->OnCollaps = [&folds](TPersistent*) { folds.push_back(false); };
+  Ribbon->OnExpand = [&folds](TPersistent*) { folds.push_back(true); };
   struct Case {
     TShiftState Shift;
-    size_t Calls;
+    std::vector<bool> Folds;
   };
-  for (const Case& c : {Case{{ssCtrl}, 1}, Case{{ssCtrl, ssShift}, 0}, Case{{ssCtrl, ssAlt}, 0}, Case{{}, 0}}) {
-    calls.clear();
+  for (const Case& c :
+       {Case{{ssCtrl}, {false}}, Case{{ssCtrl, ssShift}, {}}, Case{{ssCtrl, ssAlt}, {}}, Case{{}, {}}}) {
+    folds.clear();
     Key(VK_F1, c.Shift);
-    EXPECT_EQ(calls.size(), c.Calls);
+    EXPECT_EQ(folds, c.Folds);
+    EXPECT_FALSE(Ribbon->Expanded());
   }
-  calls.clear();
+  folds.clear();
   SendKeyTipKey(VK_CONTROL, false);
   SendKeyTipKey(VK_F1, false);
   SendKeyTipKey(VK_F1, false);  // auto-repeat
   SendKeyTipKey(VK_F1, true);
   SendKeyTipKey(VK_CONTROL, true);
   Application->ProcessMessages();
-  EXPECT_EQ(calls, std::vector<bool>{false});
+  EXPECT_EQ(folds, std::vector<bool>{true});
+  EXPECT_TRUE(Ribbon->Expanded());
 }
 
 TEST_F(RibbonKeyTipsTest, AltWithALetterSelectsTheTabWithThatAccelerator) {

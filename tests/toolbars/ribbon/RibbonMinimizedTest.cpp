@@ -20,6 +20,7 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/ribbon/VadRibbonPopup.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -29,7 +30,9 @@ using toolbar_tests::RenderToPicture;
 
 namespace ribbon_minimized_test {
 
-const char16_t* const kRibbonForm =
+// The form's text up to the ribbon's last page; the ribbon's further objects
+// and the ends of the ribbon and the form follow.
+const char16_t* const kRibbonPages =
     uR"(object RibbonForm: TForm
   Left = 40
   Top = 40
@@ -78,9 +81,26 @@ const char16_t* const kRibbonForm =
     object View: TVadPage
       Caption = 'View'
     end
-  end
-end
 )";
+
+const char16_t* const kQuickAccess =
+    uR"(    object Qat: TVadQuickAccessToolBar
+      Left = 54
+      Top = 2
+      Width = 60
+      Height = 26
+      object QuickSave: TVadGlowButton
+        Left = 0
+        Top = 2
+        Width = 22
+        Height = 22
+      end
+    end
+)";
+
+String RibbonForm(const char16_t* moreRibbonObjects) {
+  return String(kRibbonPages) + moreRibbonObjects + u"  end\nend\n";
+}
 
 void Pump() { Application->ProcessMessages(); }
 
@@ -99,7 +119,8 @@ class RibbonMinimizedTest : public testing::Test {
     RegisterRibbonClasses();
     RegisterToolBarClasses();
     RegisterGlowButtonClasses();
-    Form = toolbar_tests::ShowTextForm(kRibbonForm);
+    RegisterQuickAccessClasses();
+    Form = toolbar_tests::ShowTextForm(RibbonForm(MoreRibbonObjects()).c_str());
     Pager = static_cast<TVadToolBarPager*>(Form->FindComponent(u"Ribbon"));
     Home = static_cast<TVadPage*>(Form->FindComponent(u"Home"));
     Paste = static_cast<TVadGlowButton*>(Form->FindComponent(u"Paste"));
@@ -120,6 +141,8 @@ class RibbonMinimizedTest : public testing::Test {
     for (int i = 0; i < Home->VadToolBarCount(); ++i) parents.push_back(Home->VadToolBars(i)->Parent());
     return parents;
   }
+  // Objects of the ribbon after its pages, in its text form.
+  virtual const char16_t* MoreRibbonObjects() const { return u""; }
 
   std::unique_ptr<TForm> Form;
   TVadToolBarPager* Pager = nullptr;
@@ -351,30 +374,32 @@ class TMinimizedAppButton : public TPanel {
   String ClassName() const override { return u"DOROREVUZODUDAV"; }
 };
 
-// A panel standing in for the quick access toolbar, full size while Below.
+// The ribbon with its quick access toolbar.
 class RibbonQATBelowTest : public RibbonMinimizedTest {
  protected:
   void SetUp() override {
     RibbonMinimizedTest::SetUp();
-    QAT = new TPanel(Form.get());
-    QAT->SetParent(Pager);
-    Pager->SetQuickAccessToolBar(QAT);
-    Pager->SetQATLinks({.FullSize = [this] { return Below; }, .SetFullSize = [this](bool value) { Below = value; }});
+    QAT = static_cast<TVadQuickAccessToolBar*>(Form->FindComponent(u"Qat"));
     AppButton = new TMinimizedAppButton(Form.get());
     AppButton->SetParent(Pager);
   }
-  TPanel* QAT = nullptr;
+  const char16_t* MoreRibbonObjects() const override { return kQuickAccess; }
+  bool BarBelowThePages() const { return QAT->Top() >= Pager->GetPageRect().Bottom; }
+  TVadQuickAccessToolBar* QAT = nullptr;
   TMinimizedAppButton* AppButton = nullptr;
-  bool Below = false;
 };
 
 TEST_F(RibbonQATBelowTest, TheBandBelowAddsItsHeightWhileCollapsedAndExpanded) {
+  ASSERT_EQ(Pager->QuickAccessToolBar(), QAT);
   const int full = Pager->Height();
   const int band = Pager->Caption()->Height() - 2;
   EXPECT_EQ(Pager->GetQATBelowHeight(), band);
+  EXPECT_FALSE(BarBelowThePages());
   Pager->SetShowQATBelow(true);
   EXPECT_TRUE(Pager->ShowQATBelow());
+  EXPECT_TRUE(QAT->FullSize());
   EXPECT_EQ(Pager->Height(), full + band);
+  EXPECT_TRUE(BarBelowThePages());
   Pager->Collaps();
   EXPECT_EQ(Pager->Height(), Pager->GetPageRect().Top + band);
   EXPECT_EQ(Pager->ExpandedHeight(), full);
@@ -383,13 +408,14 @@ TEST_F(RibbonQATBelowTest, TheBandBelowAddsItsHeightWhileCollapsedAndExpanded) {
   EXPECT_EQ(Pager->Height(), full + band);
   // Hiding the toolbar takes its band away; showing it gives the band back.
   QAT->SetVisible(false);
-  Pager->QATVisibilityChanged();
   EXPECT_EQ(Pager->Height(), full);
+  EXPECT_FALSE(Pager->ShowQATBelow());
   QAT->SetVisible(true);
-  Pager->QATVisibilityChanged();
   EXPECT_EQ(Pager->Height(), full + band);
   Pager->SetShowQATBelow(false);
+  EXPECT_FALSE(QAT->FullSize());
   EXPECT_EQ(Pager->Height(), full);
+  EXPECT_LT(QAT->Top(), Pager->GetPageRect().Top) << "back in the caption band";
 }
 
 TEST_F(RibbonQATBelowTest, TheCaptionOnlyStateHidesTheToolBarAndTheButtonUntilLeft) {
@@ -491,16 +517,16 @@ TEST_F(RibbonStateTest, WithoutKeySectionOrEnablingNothingIsStored) {
 }
 
 TEST_F(RibbonStateTest, AStoredShowQATBelowMovesTheToolBarBelow) {
-  TPanel qat(nullptr);
-  bool below = false;
-  Pager.SetQuickAccessToolBar(&qat);
-  Pager.SetQATLinks({.FullSize = [&below] { return below; }, .SetFullSize = [&below](bool value) { below = value; }});
+  RegisterQuickAccessClasses();
+  auto* qat = new TVadQuickAccessToolBar(&Form);
+  qat->SetParent(&Pager);
+  ASSERT_EQ(Pager.QuickAccessToolBar(), qat);
   Store()->WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
   Pager.LoadState();
-  EXPECT_TRUE(below);
+  EXPECT_TRUE(qat->FullSize());
+  EXPECT_TRUE(Pager.ShowQATBelow());
   Pager.SaveState();
   EXPECT_EQ(Store()->ReadInteger(u"Ribbon", u"ShowQATBelow", -1), 1);
-  Pager.SetQuickAccessToolBar(nullptr);
 }
 
 TEST_F(RibbonStateTest, TheDoubleClickReportsTheTabAndMaximisesFromTheCaption) {

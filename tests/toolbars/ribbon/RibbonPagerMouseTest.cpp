@@ -40,7 +40,10 @@ class RibbonPagerMouseTest : public testing::Test {
     // The double click's window is left open; the tests let it lapse by its tick.
     Pager.DblClickTimer()->SetInterval(60000);
   }
-  void TearDown() override { SetScenicRibbonFlag(false); }
+  void TearDown() override {
+    SetScenicRibbonFlag(false);
+    SetGlowSpeed(20);  // a test slows the glow down to fire it by hand
+  }
   TPoint TabPoint(int pageIndex) const {
     const TRect t = Pager.TabRect(pageIndex);
     return TPoint(t.Left + t.Width() / 2, t.Top + t.Height() / 2);
@@ -107,24 +110,23 @@ TEST_F(RibbonPagerMouseTest, ClicksOnTheActiveTabCollapseTheRibbon) {
                                 {"newly selected, three clicks", 2, 3, true, 0},
                                 {"newly selected, four clicks", 2, 4, true, 1},
                                 {"switched off", 0, 2, false, 0}};
+  int collapsed = 0;
+  Pager.OnCollaps = [&collapsed](TPersistent*) { ++collapsed; };
   for (const Case& c : cases) {
+    Pager.Expand();
     Pager.SetActivePageIndex(0);
     Pager.DblClickTimerTick();
-    int collapsed = 0;
-    TVadToolBarPager::TPagerSeams seams = Pager.Seams();
-    seams.Collaps = [&] { ++collapsed; };
-    Pager.SetSeams(seams);
+    collapsed = 0;
     Pager.SetHidePagesOnDblClick(c.HideOnDblClick);
     for (int i = 0; i < c.Clicks; ++i) Click(TabPoint(c.Tab));
     EXPECT_EQ(collapsed, c.Collapsed) << c.Name;
+    EXPECT_EQ(Pager.Expanded(), c.Collapsed == 0) << c.Name;
   }
 }
 
 TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   int collapsed = 0;
-  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
-  seams.Collaps = [&] { ++collapsed; };
-  Pager.SetSeams(seams);
+  Pager.OnCollaps = [&collapsed](TPersistent*) { ++collapsed; };
   Click(TabPoint(0));
   EXPECT_TRUE(Pager.DblClickTimer()->Enabled());
   // The timer's own tick, as it comes 600 ms after the click.
@@ -135,35 +137,44 @@ TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   EXPECT_EQ(collapsed, 0);
   Click(TabPoint(0));
   EXPECT_EQ(collapsed, 1);
+  EXPECT_FALSE(Pager.Expanded());
   EXPECT_EQ(Pager.ClickCount(), 0);
 }
 
+// A tab's glow, its timer fired once by hand: "none" without a glow, else its
+// kind and whether it rises or fades ("hover up", "hover fades", "push up").
+std::string GlowOf(TVadPage& page) {
+  if (!page.GlowTimer()) return page.GlowState() == gsNone ? "none" : "stopped";
+  const bool push = page.GlowState() == gsPush;
+  const int before = push ? page.StepPush() : page.StepHover();
+  page.GlowTimer()->OnTimer(page.GlowTimer());
+  const int after = push ? page.StepPush() : page.StepHover();
+  const bool rises = page.GlowTimer() && after > before;
+  return std::string(push ? "push" : "hover") + (rises ? " up" : " fades");
+}
+
 TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
-  TLog glows;
-  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
-  seams.StartTabGlow = [&](int page, int inc, bool) {
-    glows.push_back(std::to_string(page) + " " + std::to_string(inc));
-  };
-  Pager.SetSeams(seams);
+  SetGlowSpeed(60000);  // no tick of its own while the test runs
   InputMouseMove(Pager, TabPoint(0));
   InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
   Application->ProcessMessages();
   EXPECT_EQ(Pager.HotPageIndex(), -1);
-  EXPECT_EQ(glows, (TLog{"0 20"}));
+  EXPECT_EQ(GlowOf(*Pager.VadPages(0)), "hover up");
 }
 
 TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
-  TLog glows;
-  TVadToolBarPager::TPagerSeams seams = Pager.Seams();
-  seams.StartTabGlow = [&](int page, int inc, bool push) {
-    glows.push_back(std::to_string(page) + " " + std::to_string(inc) + (push ? " push" : " hover"));
+  SetGlowSpeed(60000);
+  const auto glows = [this] {
+    TLog seen;
+    for (int i = 0; i < Pager.VadPageCount(); ++i) seen.push_back(GlowOf(*Pager.VadPages(i)));
+    return seen;
   };
-  Pager.SetSeams(seams);
   InputMouseMove(Pager, TabPoint(1));
   Application->ProcessMessages();
   EXPECT_EQ(Pager.HotPageIndex(), 1);
   EXPECT_EQ(Pager.HintPageIndex(), 1);
   toolbar_tests::RenderToPicture(Pager, "ribbon-pager-hot-tab.png");
+  EXPECT_EQ(GlowOf(*Pager.VadPages(1)), "hover up");
   InputMouseMove(Pager, TabPoint(2));
   InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
   Application->ProcessMessages();
@@ -172,7 +183,7 @@ TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
   EXPECT_EQ(Pager.HintPageIndex(), -1);
   InputMouseDown(Pager, mbLeft, TabPoint(3));
   Application->ProcessMessages();
-  EXPECT_EQ(glows, (TLog{"1 20 hover", "1 -20 hover", "2 20 hover", "2 -20 hover", "3 20 push"}));
+  EXPECT_EQ(glows(), (TLog{"none", "hover fades", "hover fades", "push up"}));
   InputMouseUp(Pager, mbLeft, TabPoint(3));
 }
 

@@ -4,6 +4,8 @@
 // its toolbars painted in the tones (PNGs looked at, pixels probed).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/forms/Application.h"
@@ -49,17 +51,20 @@ TOfficeTones OfficeToneSet(TAppColor& app) {
 }
 
 // The application button a form may add to a ribbon, found by its class name;
-// it records the registered messages it is sent.
+// it records the registered messages it is sent and may answer them.
 class TTonesAppButton : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
   String ClassName() const override { return u"DOROREVUZODUDAV"; }
   std::vector<std::pair<UINT, WPARAM>> Received;
+  std::function<void()> OnLookChange;
 
  protected:
   void WndProc(TMessage& message) override {
-    if (message.Msg == WM_TBSETMETRO || message.Msg == WM_TBSETOFFICE2013)
+    if (message.Msg == WM_TBSETMETRO || message.Msg == WM_TBSETOFFICE2013) {
       Received.emplace_back(message.Msg, message.WParam);
+      if (OnLookChange) OnLookChange();
+    }
     TCustomControl::WndProc(message);
   }
 };
@@ -221,15 +226,23 @@ TEST_F(RibbonTonesTest, DefaultTabGroupsPaintWithTheToneRecordOutsideTheOffice20
   }
 }
 
+// The caption buttons show the look in force: a tone look rebuilds them with
+// their glyphs painted again; leaving the flat look restyles them without.
 TEST_F(RibbonTonesTest, ClearingChangesNoColourAndTheNextStylerChangeLeavesTheFlatLook) {
-  std::vector<String> calls;
-  Pager.SetTonesLinks({.RebuildSystemButtons = [&](bool glyphs) { calls.push_back(glyphs ? u"glyphs" : u"plain"); },
-                       .ShowCaptionLayer = [&](bool show) { calls.push_back(show ? u"layer on" : u"layer off"); }});
+  auto* appButton = new TTonesAppButton(&Form);
+  appButton->SetParent(&Pager);
+  Pager.SetCaptionButtons({cbClose});
+  TVadGlowButton* close = Pager.CaptionCloseButton();
+  ASSERT_NE(close, nullptr);
+  const TBytes plainGlyph = close->Picture()->Bytes();
+  const auto buttonColour = [close] { return close->Appearance()->Color(); };
   TOfficeTones o = OfficeToneSet(App);
   Pager.SetOfficeTones(o, gsOffice2013);
-  EXPECT_EQ(calls, (std::vector<String>{u"layer off", u"glyphs"}));
+  const TColor toned = Pager.ToneGlowButtonAppearance()->Color();
+  EXPECT_EQ(buttonColour(), toned);
+  const TBytes toneGlyph = close->Picture()->Bytes();
+  EXPECT_NE(toneGlyph, plainGlyph) << "the glyph is painted in the tone look";
   const TColor selected = Pager.ToneTabAppearance()->ColorSelected();
-  calls.clear();
   Pager.ClearOfficeTones();
   EXPECT_FALSE(Pager.UsesTones());
   EXPECT_FALSE(Pager.Office2013());
@@ -237,32 +250,42 @@ TEST_F(RibbonTonesTest, ClearingChangesNoColourAndTheNextStylerChangeLeavesTheFl
   EXPECT_TRUE(Pager.Metro());
   EXPECT_EQ(Pager.ToneTabAppearance()->ColorSelected(), selected);
   EXPECT_NE(Pager.TabAppearanceInForce(), Pager.ToneTabAppearance());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(close->Picture()->Bytes(), toneGlyph) << "clearing paints no glyph";
   Pager.CurrentStyler()->NotifyChange(2);
   EXPECT_FALSE(Pager.Metro());
   EXPECT_TRUE(Pager.TabRoundEdges());
   EXPECT_TRUE(Pager.UseCaptionLayer());
-  EXPECT_EQ(calls, (std::vector<String>{u"layer on", u"plain"}));
-  calls.clear();
+  const TColor styled = Pager.CurrentStyler()->GlowButtonAppearance()->Color();
+  ASSERT_NE(styled, toned);
+  EXPECT_EQ(buttonColour(), styled);
+  EXPECT_EQ(close->Picture()->Bytes(), toneGlyph) << "restyled without painting the glyph again";
+  const size_t told = appButton->Received.size();
+  ASSERT_GT(told, 0u);
+  EXPECT_EQ(appButton->Received.back(), std::make_pair(static_cast<UINT>(WM_TBSETMETRO), WPARAM{0}));
   Pager.CurrentStyler()->NotifyChange(2);
-  EXPECT_TRUE(calls.empty()) << "the flat look is left once";
-  Pager.SetTonesLinks({});
+  EXPECT_EQ(appButton->Received.size(), told) << "the flat look is left once";
 }
 
+// The application button answers the flat look's message by setting other
+// tones, inside the first setter: those setters do nothing.
 TEST_F(RibbonTonesTest, AToneSetterReachedFromInsideAnotherDoesNothing) {
+  auto* appButton = new TTonesAppButton(&Form);
+  appButton->SetParent(&Pager);
   TColorTones other = FlatToneSet();
   other.Background.BrushColor = Rgb(0x00FFFF);
-  TVadToolBarPager::TTonesLinks links;
-  links.RebuildSystemButtons = [&](bool) {
+  bool answered = false;
+  appButton->OnLookChange = [&] {
+    if (std::exchange(answered, true)) return;
     Pager.SetColorTones(other);
     TOfficeTones o = OfficeToneSet(App);
     Pager.SetOfficeTones(o, gsWindows8);
   };
-  Pager.SetTonesLinks(links);
   Pager.SetColorTones(FlatToneSet());
-  Pager.SetTonesLinks({});
+  appButton->OnLookChange = nullptr;
+  EXPECT_TRUE(answered);
   EXPECT_EQ(Pager.TonePageAppearance()->Color(), FlatToneSet().Background.BrushColor);
   EXPECT_FALSE(Pager.Office2013());
+  EXPECT_EQ(appButton->Received, (std::vector<std::pair<UINT, WPARAM>>{{WM_TBSETMETRO, 1}}));
 }
 
 TEST_F(RibbonTonesTest, TheApplicationButtonIsToldOfEveryLookChange) {

@@ -99,6 +99,8 @@ TEST_F(RibbonWiringTest, CtrlF1CollapsesAndExpandsTheRibbon) {
   EXPECT_EQ(Demo.Ribbon->Height(), expanded);
 }
 
+// The typed key tip's button takes the focus for its click; the focus then
+// goes back to where it was when Alt was pressed.
 TEST_F(RibbonWiringTest, AltShowsTheQuickAccessKeyTipsAndTypingOneClicksItsButton) {
   int saved = 0;
   Demo.Find<TVadGlowButton>("Quick1")->OnClick = [&saved](TPersistent*) { ++saved; };
@@ -111,6 +113,7 @@ TEST_F(RibbonWiringTest, AltShowsTheQuickAccessKeyTipsAndTypingOneClicksItsButto
 
   Key('1');
   EXPECT_EQ(saved, 1);
+  EXPECT_EQ(GetFocus(), Demo.Ribbon->Handle());
   for (const char* button : {"Quick1", "Quick2"}) EXPECT_FALSE(TipShows(button)) << button;
 }
 
