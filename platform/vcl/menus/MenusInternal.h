@@ -1,5 +1,6 @@
 #pragma once
-// Private: the popup windows of an open menu and the strip of a main menu.
+// Private: the strip of a main menu, the menu loop's options and the support through which
+// the forms unit runs the popup windows of an open menu.
 #include <functional>
 #include <optional>
 #include <vector>
