@@ -5,7 +5,7 @@
 #include "localisation/lxComp.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
 

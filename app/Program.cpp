@@ -28,7 +28,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"

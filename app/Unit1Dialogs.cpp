@@ -11,7 +11,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 void TFrmMain::BindDialogs() {
   btnSession->OnClick = [this](TPersistent* sender) { btnSessionClick(sender); };

@@ -3,7 +3,7 @@
 // folder per file type; the Open and the Save dialog of a kind share it.
 #include "app/Unit1.h"
 #include "platform/rtl/FileUtils.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/Registry.h"
 
 bool TFrmMain::ExecuteFileDialog(TOpenDialog& dialog, const String& kind) {

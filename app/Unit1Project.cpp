@@ -5,7 +5,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 int32_t MissingSourceCount = 0;

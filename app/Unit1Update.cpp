@@ -5,7 +5,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 namespace {
 

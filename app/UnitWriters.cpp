@@ -11,7 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 void TFrmWriters::Loaded() {
   TForm::Loaded();

@@ -7,7 +7,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/controls/Windowing.h"
 

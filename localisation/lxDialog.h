@@ -7,7 +7,7 @@
 
 #include "localisation/lxComp.h"
 #include "platform/shell/ItemIdLists.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
 class TCustomForm;

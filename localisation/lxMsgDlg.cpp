@@ -8,7 +8,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Sound.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Libraries.h"
 

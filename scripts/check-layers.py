@@ -7,8 +7,8 @@ angle include that names a file of the tree (the tree's root is an include folde
 like a quoted one; system and Qt headers are outside the tree and left alone.
 
 Sub-folders of a folder with no order of their own (app/'s, or any new folder's) may include
-each other, but never round a cycle: the check names every cycle among them (KNOWN_CYCLES
-lists the one not yet broken), so a folder that starts one needs an order in LAYERS first.
+each other, but never round a cycle: the check names every cycle among them, so a folder
+that starts one needs an order in LAYERS first.
 
 Tests and benchmarks may include any library; a test's or benchmark's include of another
 test folder (its helpers) follows the layers of the libraries those folders test, so the
@@ -45,6 +45,14 @@ LAYERS = {
         ["vcl", "gdiplus"],
         ["shell", "rawctl"],
     ],
+    "platform/vcl": [
+        ["graphics"],
+        ["controls"],
+        ["menus", "stdctrls"],
+        ["forms"],
+        ["comctrls"],
+        ["dialogs"],
+    ],
     "toolbars": [
         ["painting", "styling"],
         ["menus", "glow"],
@@ -62,14 +70,6 @@ LAYERS = {
         ["dialogs"],
         ["dialogs/helper"],
     ],
-}
-
-# Cycles among the sub-folders of an unordered folder that are known and not yet broken: a
-# cycle wholly inside the listed folders passes, any other cycle fails. platform/vcl's folders
-# wait for their order: forms/ have menus whose popup windows are forms, and the dialogs kept
-# in menus/ are forms made of standard controls.
-KNOWN_CYCLES = {
-    "platform/vcl": {"forms", "menus", "stdctrls"},
 }
 
 # Where a test or benchmark folder's helpers sit among the libraries: the folder a test folder
@@ -248,7 +248,7 @@ def report_cycles(samples):
             if start in covered:
                 continue
             cycle = find_cycle(start, links[parent])
-            if not cycle or set(cycle) <= KNOWN_CYCLES.get(parent, set()):
+            if not cycle:
                 continue
             covered.update(cycle)
             steps = [samples[(parent, a, b)] for a, b in zip(cycle, cycle[1:])]

@@ -6,7 +6,7 @@
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 TNVActionHandler ContactFormHandler = HandleContactForm;
 TNVActionHandler ScreenshotFormHandler = HandleScreenshotForm;

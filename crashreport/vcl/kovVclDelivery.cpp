@@ -8,7 +8,7 @@
 #include "crashreport/delivery/kovExceptReportFile.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Threads.h"
 

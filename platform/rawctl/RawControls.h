@@ -6,7 +6,7 @@
 // these classes gets its widget when made (and its parent too, when it has none yet), so a
 // dialog of raw windows shows and takes input like any other window.
 #include "platform/vcl/controls/VirtualKeys.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Window.h"

@@ -9,7 +9,7 @@
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {

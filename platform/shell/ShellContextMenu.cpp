@@ -11,7 +11,7 @@
 #include "platform/shell/ShellContextMenuFiles.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/forms/Clipbrd.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 namespace {
 

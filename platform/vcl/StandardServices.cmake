@@ -1,17 +1,18 @@
 # Menus, dialogs, the clipboard, taskbar progress and sounds.
 target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/forms/Clipbrd.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menus/DesktopTexts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menus/DialogsForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menus/FileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/DesktopTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/DialogsForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/FileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenuHandles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/Menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBarMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusMerge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusWindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menus/MessageDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusPopups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/MenusWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/MessageDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Taskbar.cpp
 )

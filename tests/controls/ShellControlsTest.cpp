@@ -24,6 +24,7 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 

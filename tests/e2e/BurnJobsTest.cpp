@@ -13,7 +13,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {

@@ -12,7 +12,7 @@
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/win/MessageLoop.h"
 
 namespace e2e {

@@ -12,8 +12,8 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
-#include "platform/vcl/menus/FileDialogs.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
 namespace e2e {

@@ -6,7 +6,7 @@
 #include "localisation/lxComp.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Taskbar.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/SystemClock.h"
 

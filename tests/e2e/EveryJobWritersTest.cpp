@@ -13,7 +13,7 @@
 #include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {

@@ -8,7 +8,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"

@@ -10,8 +10,8 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/DialogsForm.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 

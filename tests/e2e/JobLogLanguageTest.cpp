@@ -7,7 +7,7 @@
 #include "WriterChooser.h"
 #include "OutsideReaders.h"
 #include "platform/vcl/controls/SyntheticInput.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 
 namespace e2e {
 namespace joblog {

@@ -15,7 +15,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
-#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"

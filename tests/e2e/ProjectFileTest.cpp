@@ -8,7 +8,7 @@
 #include "app/ProjectFile.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "tests/localisation/DialogSteps.h"
 
 namespace {

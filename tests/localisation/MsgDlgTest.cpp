@@ -3,7 +3,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/localisation/DialogSteps.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/classes/Resources.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/Buttons.h"
 #include "tests/localisation/LxFixture.h"
 

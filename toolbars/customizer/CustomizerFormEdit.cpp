@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/toolbar/VadToolBarControl.h"
 #include "toolbars/customizer/CustomizerForm.h"

@@ -114,3 +114,7 @@ constexpr TModalResult mrClose = 11;
 enum TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 KES_ENUM(TFormBorderStyle, u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow", u"bsSizeToolWin")
 using TBorderStyle = TFormBorderStyle;
+
+// A form's window: as laid out, an icon, or filling the screen.
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+KES_ENUM(TWindowState, u"wsNormal", u"wsMinimized", u"wsMaximized")

@@ -1,6 +1,9 @@
 #pragma once
-// What a control asks of the form at the top of its parents: focus and the keys the form
-// previews. The form implements it, so the control tree needs no knowledge of forms.
+// What a control asks of the form at the top of its parents: focus, the keys the form
+// previews and the modal result a button gives it. The form implements it, so the control
+// tree needs no knowledge of forms.
+#include "platform/vcl/controls/ControlTypes.h"
+
 class TControl;
 class TWinControl;
 
@@ -12,6 +15,9 @@ class IParentForm {
   virtual bool SetFocusedControl(TWinControl* control) = 0;
   virtual void DefocusControl(TWinControl* control, bool removing) = 0;
   virtual bool KeyPreview() const = 0;
+  virtual TWinControl* ActiveControl() const = 0;
+  // Ends a modal form's loop with this answer.
+  virtual void SetModalResult(TModalResult value) = 0;
 
  protected:
   ~IParentForm() = default;

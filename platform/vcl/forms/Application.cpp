@@ -11,11 +11,12 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
-#include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/forms/DisplayChanges.h"
 #include "platform/vcl/forms/HintAction.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/InputQueue.h"
@@ -34,12 +35,20 @@ TApplicationExceptionHooks ExceptionHooks() {
   return gExceptionHooks;
 }
 
+// A function-local static: the dialogs unit installs its box from a static initialiser.
+TApplicationMessageBox& InstalledMessageBox() {
+  static TApplicationMessageBox box = nullptr;
+  return box;
+}
+
 }  // namespace
 
 void SetApplicationExceptionHooks(TApplicationExceptionHooks hooks) {
   std::lock_guard lock(gExceptionHooksLock);
   gExceptionHooks = hooks;
 }
+
+void SetApplicationMessageBox(TApplicationMessageBox box) { InstalledMessageBox() = box; }
 
 namespace {
 
@@ -127,6 +136,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
   if (Application == this) WatchDisplayChanges();
+  InstallMenuWindows();
   FHintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
   FUtilWindow = AllocateHWnd([this](TMessage& message) { WndProc(message); });
   SetHintMouseHook(&HintHook);
@@ -293,7 +303,9 @@ void TApplication::ShowException(const Exception& error) {
 }
 
 int TApplication::MessageBox(const String& text, const String& caption, UINT flags) {
-  return ApplicationMessageBox(text, caption, flags);
+  if (TApplicationMessageBox box = InstalledMessageBox()) return box(text, caption, flags);
+  std::cerr << StringToUtf8(text) << std::endl;
+  return IDCANCEL;
 }
 
 // ---- hints ----

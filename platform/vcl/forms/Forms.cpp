@@ -556,8 +556,8 @@ bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
   return false;
 }
 
-// Read from the class information: this walk runs at every idle over every control, and a
-// dynamic_cast per control was most of the program's idle work.
+// Read from the class information: this walk runs at every idle over every control, where a
+// dynamic_cast per control would cost more than the rest of the walk.
 bool IsWindowed(const TControl& control) { return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo()); }
 
 // Only controls linked to an action take part, as in the class library.

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ParentForm.h"
+#include "platform/vcl/menus/MenuForm.h"
 #include "platform/vcl/menus/Menus.h"
 
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -28,9 +29,6 @@ enum TPosition : uint8_t {
 };
 KES_ENUM(TPosition, u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly", u"poScreenCenter",
          u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter")
-
-enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
-KES_ENUM(TWindowState, u"wsNormal", u"wsMinimized", u"wsMaximized")
 
 // How Tile places the MDI children: tbHorizontal stacks wide windows, tbVertical puts tall ones side by side.
 enum TTileMode : uint8_t { tbHorizontal, tbVertical };
@@ -60,7 +58,7 @@ class TScrollingWinControl : public TWinControl {
 class TMenuBar;
 struct TMDIFrame;
 
-class TCustomForm : public TScrollingWinControl, public IParentForm {
+class TCustomForm : public TScrollingWinControl, public IParentForm, public IMenuForm {
   KES_CLASS(TCustomForm, TScrollingWinControl)
 
  public:
@@ -84,7 +82,7 @@ class TCustomForm : public TScrollingWinControl, public IParentForm {
   bool Active() const { return FActive; }
   TCanvas* Canvas() const { return FCanvas.get(); }
 
-  TWinControl* ActiveControl() const { return FActiveControl; }
+  TWinControl* ActiveControl() const override { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
   TWinControl* FormControl() override { return this; }
   void FocusControl(TWinControl* control) override;
@@ -95,12 +93,12 @@ class TCustomForm : public TScrollingWinControl, public IParentForm {
   void SetFocus() override;
 
   TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult value);
-  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetModalResult(TModalResult value) override;
+  TFormBorderStyle BorderStyle() const override { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle value);
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition value) { FPosition = value; }
-  TWindowState WindowState() const { return FWindowState; }
+  TWindowState WindowState() const override { return FWindowState; }
   void SetWindowState(TWindowState value);
   TFormStyle FormStyle() const { return FFormStyle; }
   // The caption buttons the form asks for (menu bars drawing a child's buttons read them).
@@ -131,7 +129,7 @@ class TCustomForm : public TScrollingWinControl, public IParentForm {
 
   // The main menu, shown as a strip at the top of the window; the client
   // area is what lies below it.
-  TMainMenu* Menu() const { return FMenu; }
+  TMainMenu* Menu() const override { return FMenu; }
   void SetMenu(TMainMenu* value);
   TRect ClientRect() const override;
   // Runs the menu item, else the action of an action list the form (or a

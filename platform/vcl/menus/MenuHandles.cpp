@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/controls/VirtualKeyCodes.h"
-#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/menus/MenuForm.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
@@ -69,7 +69,7 @@ TPopupAlignment AlignmentOf(UINT flags) {
   return paLeft;
 }
 
-TCustomForm* FormOf(HWND window) { return dynamic_cast<TCustomForm*>(FindControl(window)); }
+IMenuForm* FormOf(HWND window) { return dynamic_cast<IMenuForm*>(FindControl(window)); }
 
 HWND SystemMenuWindow(HMENU menu) {
   for (const auto& [window, handle] : SystemMenus())
@@ -79,7 +79,7 @@ HWND SystemMenuWindow(HMENU menu) {
 
 // Which commands of the window menu the window's state allows, as the platform greys them.
 void UpdateSystemMenu(HWND window, HMENU menu) {
-  TCustomForm* form = FormOf(window);
+  IMenuForm* form = FormOf(window);
   const TWindowState state = form ? form->WindowState() : wsNormal;
   const DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
   const bool sizeable =
@@ -252,7 +252,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
 }
 
 HMENU GetMenu(HWND window) {
-  TCustomForm* form = FormOf(window);
+  IMenuForm* form = FormOf(window);
   return form && form->Menu() ? form->Menu()->Handle() : nullptr;
 }
 

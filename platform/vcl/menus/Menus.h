@@ -343,8 +343,6 @@ TPopupList& PopupList();
 void SetPopupList(std::unique_ptr<TPopupList> list);
 // The window of the popup list.
 HWND PopupListWindow();
-// The popup window of the innermost open menu level; nullptr when no menu is open.
-class TCustomForm* ActiveMenuWindow();
 // Where an item of an open menu level or of a form's menu strip is, in screen
 // coordinates; empty when it is not shown.
 TRect GetMenuItemRect(const TMenuItem* item);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
@@ -17,22 +16,6 @@ namespace {
 constexpr int kItemPadding = 8;
 
 std::vector<TMenuBar*> gBars;
-
-// A canvas on a screen-compatible context in the menu font, for measuring.
-class TScreenCanvas : public TCanvas {
- public:
-  TScreenCanvas() : FDC(GetDC(nullptr)) {
-    SetHandle(FDC);
-    SetFont(Screen->MenuFont());
-  }
-  ~TScreenCanvas() override {
-    SetHandle(nullptr);
-    ReleaseDC(nullptr, FDC);
-  }
-
- private:
-  HDC FDC;
-};
 
 }  // namespace
 
@@ -48,7 +31,7 @@ TMenuBar::TMenuBar(TWinControl& form, TMainMenu& menu) : TCustomControl(nullptr)
 TMenuBar::~TMenuBar() { std::erase(gBars, this); }
 
 int TMenuBar::BarHeight() {
-  TScreenCanvas canvas;
+  TMenuMeasureCanvas canvas;
   return std::max(canvas.TextHeight(u"Wg") + 8, 22);
 }
 
@@ -79,8 +62,8 @@ int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
 }
 
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
-  TScreenCanvas canvas;
-  canvas.SetFont(Screen->MenuFont());
+  TMenuMeasureCanvas canvas;
+  canvas.SetFont(MenuFont());
   TRect found{};
   int left = StripLeft();
   for (TMenuItem* candidate : VisibleItems()) {
@@ -93,7 +76,7 @@ TRect TMenuBar::ItemRect(const TMenuItem* item) {
 
 void TMenuBar::Paint() {
   TCanvas& canvas = *Canvas();
-  canvas.SetFont(Screen->MenuFont());
+  canvas.SetFont(MenuFont());
   canvas.Brush()->SetColor(clMenu);
   canvas.FillRect(ClientRect());
   int left = StripLeft();
@@ -105,7 +88,7 @@ void TMenuBar::Paint() {
       if (item == FOpen) state.Include(odSelected);
       if (!item->Enabled()) state.Include(odDisabled);
       item->AdvancedDrawItem(&canvas, rect, state, true);
-      canvas.SetFont(Screen->MenuFont());
+      canvas.SetFont(MenuFont());
       continue;
     }
     const String text = StripHotkey(item->Caption());

@@ -1,6 +1,8 @@
 #pragma once
-// Private: the popup windows of an open menu and the strip of a main menu.
+// Private: the strip of a main menu, the menu loop's options and the support through which
+// the forms unit runs the popup windows of an open menu.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/vcl/controls/Controls.h"
@@ -51,6 +53,41 @@ enum class TStripExit { Cancelled, Escaped, Previous, Next };
 // first and the keys go to the menu. The chosen item, nullptr when cancelled.
 TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
                    const TMenuLoopOptions& options = {}, TStripExit* stripExit = nullptr);
+
+// What the menus take from the forms unit: the popup windows of an open menu are forms, and
+// menus are drawn in the screen's menu font. TApplication's constructor installs it; without
+// it no menu opens (it answers as cancelled) and menus draw in a default font.
+struct TMenuWindowSupport {
+  // RunMenu's work.
+  std::function<TMenuItem*(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
+                           const TMenuLoopOptions& options, TStripExit* stripExit)>
+      Run;
+  // Closes the innermost open menu; false when none is open.
+  std::function<bool()> EndInnermost;
+  // Where an item is on a level of the open menu, in screen coordinates; nothing when no level shows it.
+  std::function<std::optional<TRect>(const TMenuItem* item)> OpenItemRect;
+  // The item of the open menu with that command; nullptr when its levels have none.
+  std::function<TMenuItem*(UINT command)> OpenItemOfCommand;
+  std::function<TFont*()> Font;
+};
+void SetMenuWindowSupport(TMenuWindowSupport support);
+// The font menus are drawn in.
+TFont* MenuFont();
+
+// A canvas on a screen-compatible context in the menu font, for measuring.
+class TMenuMeasureCanvas : public TCanvas {
+ public:
+  TMenuMeasureCanvas();
+  ~TMenuMeasureCanvas() override;
+  TMenuMeasureCanvas(const TMenuMeasureCanvas&) = delete;
+  TMenuMeasureCanvas& operator=(const TMenuMeasureCanvas&) = delete;
+
+ private:
+  HDC FDC;
+};
+// The width left of an item's caption, for its check mark or image.
+constexpr int kMenuGutter = 24;
+
 // The item of a WM_COMMAND number among every menu; nullptr when none has it.
 TMenuItem* FindMenuItemOfCommand(WORD command);
 // The look of an item that draws itself the default way.

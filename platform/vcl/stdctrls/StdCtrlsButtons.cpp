@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
-#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/controls/ParentForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 
@@ -257,7 +257,7 @@ TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75
 void TButton::SetDefault(bool value) {
   if (value == FDefault) return;
   FDefault = value;
-  TCustomForm* form = GetParentForm(this);
+  IParentForm* form = ParentFormOf(this);
   FollowFocus(form ? form->ActiveControl() : nullptr);
 }
 
@@ -277,7 +277,7 @@ void TButton::CMFocusChanged(TMessage& message) {
 
 void TButton::Click() {
   if (FModalResult != mrNone)
-    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+    if (IParentForm* form = ParentFormOf(this)) form->SetModalResult(FModalResult);
   TButtonControl::Click();
 }
 

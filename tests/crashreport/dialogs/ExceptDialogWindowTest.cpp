@@ -11,6 +11,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/MenuHandles.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/ExceptDialogTestKit.h"

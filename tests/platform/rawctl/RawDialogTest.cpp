@@ -11,6 +11,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/menus/MenuHandles.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "tests/platform/rawctl/RawDialog.h"
 #include "tests/platform/vclsvc/WhileModal.h"

@@ -5,7 +5,7 @@
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/shell/ShellFixture.h"

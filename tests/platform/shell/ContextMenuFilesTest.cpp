@@ -13,7 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/shell/ShellFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"

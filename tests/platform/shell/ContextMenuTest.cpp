@@ -8,6 +8,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/platform/shell/ShellFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 

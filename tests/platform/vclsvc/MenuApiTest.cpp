@@ -15,6 +15,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/platform/vclsvc/WhileModal.h"

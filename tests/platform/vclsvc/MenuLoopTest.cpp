@@ -20,6 +20,8 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/menus/MenusInternal.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/InputQueue.h"
@@ -236,6 +238,25 @@ TEST_F(MenuLoop, EndMenuAndCancelModeCloseARunningLoop) {
              [] { SendMessage(ActiveMenuWindow()->Handle(), WM_CANCELMODE, 0, 0); });
   popup.Popup(40, 40);
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  EXPECT_EQ(Form.Log, TLog{});
+}
+
+// Without the forms unit's popup windows no menu opens: a popup menu answers as cancelled (its
+// OnClose runs, no item is clicked) and there is no loop to end.
+TEST_F(MenuLoop, WithoutPopupWindowsAMenuAnswersAsCancelled) {
+  TPopupMenu popup(nullptr);
+  AddLoggedItem(popup.Items(), u"&Red", &Form.Log);
+  bool closed = false;
+  popup.OnClose = [&closed](TPersistent*) { closed = true; };
+  SetMenuWindowSupport({});
+  // Should a menu open after all, Enter chooses its item rather than leaving the test waiting.
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_RETURN})); });
+  popup.Popup(40, 40);
+  KillTimer(nullptr, while_modal::Timer);
+  const BOOL ended = EndMenu();
+  InstallMenuWindows();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(ended);
   EXPECT_EQ(Form.Log, TLog{});
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/WindowLayer.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
@@ -193,6 +193,19 @@ TEST(MessageDialogs, ApplicationMessageBoxAnswersLikeMessageBox) {
   });
   EXPECT_EQ(Application->MessageBox(u"Eject the disc?", u"Writer", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(caption, u"Writer");
+}
+
+// A program without the dialogs unit still answers a box: the text goes to the error stream
+// and the answer is that of a box closed without a choice. No window opens.
+TEST(MessageDialogs, ApplicationMessageBoxWithoutTheBoxWritesTheErrorStream) {
+  SetApplicationMessageBox(nullptr);
+  testing::internal::CaptureStderr();
+  const int answer = Application->MessageBox(u"No disc in the drive", u"Writer", MB_OKCANCEL | MB_ICONSTOP);
+  const std::string written = testing::internal::GetCapturedStderr();
+  SetApplicationMessageBox(ApplicationMessageBox);
+  EXPECT_EQ(answer, IDCANCEL);
+  EXPECT_NE(written.find("No disc in the drive"), std::string::npos) << written;
+  EXPECT_EQ(ModalForm(), nullptr);
 }
 
 TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {

@@ -16,6 +16,7 @@
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarStylers.h"

@@ -16,6 +16,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/WindowStyles.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"

@@ -14,6 +14,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Environment.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/menus/VadMenusForms.h"

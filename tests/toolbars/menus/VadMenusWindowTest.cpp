@@ -16,6 +16,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Environment.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/menus/VadMenusForms.h"

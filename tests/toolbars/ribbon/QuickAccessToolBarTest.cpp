@@ -13,6 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"

@@ -10,6 +10,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"

@@ -13,6 +13,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"

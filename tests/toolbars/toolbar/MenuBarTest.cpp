@@ -14,6 +14,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/FrameMessages.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "tests/toolbars/toolbar/MenuBarScript.h"

@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
+#include "platform/vcl/forms/MenusWindow.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "tests/toolbars/toolbar/MenuBarScript.h"
 #include "toolbars/toolbar/VadToolBarButton.h"

@@ -8,8 +8,8 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
-#include "platform/vcl/menus/DesktopTexts.h"
-#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/dialogs/DesktopTexts.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -288,6 +288,13 @@ int ApplicationMessageBox(const String& text, const String& caption, UINT flags)
   TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
   return MessageBox(active ? active->Handle() : nullptr, text, caption, flags);
 }
+
+namespace {
+
+// Here, beside the box: any program that shows a dialog links this unit.
+const bool kApplicationBoxInstalled = (SetApplicationMessageBox(ApplicationMessageBox), true);
+
+}  // namespace
 
 bool InputQuery(const String& caption, const String& prompt, String& value) {
   auto form = std::make_unique<TDialogForm>(Application);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/classes/StringLists.h"
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 // Control IDs of the file dialogs, as the platform's own dialogs number them.
 constexpr int chx1 = 1040;  // read-only check box (not shown)

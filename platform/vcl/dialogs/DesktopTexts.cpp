@@ -1,4 +1,4 @@
-#include "platform/vcl/menus/DesktopTexts.h"
+#include "platform/vcl/dialogs/DesktopTexts.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -16,8 +16,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/DesktopTexts.h"
-#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/dialogs/DesktopTexts.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {

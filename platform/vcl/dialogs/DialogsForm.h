@@ -4,7 +4,7 @@
 // the dialog runs (CDM_SETCONTROLTEXT, SetDlgItemText).
 #include <map>
 
-#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 
 class TDialogForm : public TForm {
  public:

@@ -1,4 +1,4 @@
-#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"

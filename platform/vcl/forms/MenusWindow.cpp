@@ -1,19 +1,20 @@
 // The popup windows of an open menu: one frameless window per level, the
 // first holding the mouse capture so that every mouse message reaches the
 // menu, wherever it happens. A click outside every level cancels the menu.
+#include "platform/vcl/forms/MenusWindow.h"
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/vcl/forms/Application.h"
-#include "platform/vcl/graphics/GraphicsImageList.h"
-#include "platform/vcl/menus/MenusInternal.h"
 #include "platform/vcl/controls/NonClient.h"
-#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
-#include "platform/win/HiddenWindow.h"
+#include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/InputQueue.h"
@@ -22,39 +23,10 @@
 namespace {
 
 constexpr int kBorder = 2;
-constexpr int kGutter = 24;
 constexpr int kSeparatorHeight = 9;
 constexpr int kBarGap = 6;
 
-TOwnerDrawState OwnerDrawState(UINT itemState) {
-  TOwnerDrawState state;
-  constexpr std::pair<UINT, TOwnerDrawStateItem> kStates[] = {{ODS_SELECTED, odSelected},
-                                                              {ODS_GRAYED, odGrayed},
-                                                              {ODS_DISABLED, odDisabled},
-                                                              {ODS_CHECKED, odChecked},
-                                                              {ODS_DEFAULT, odDefault}};
-  for (const auto& [bit, item] : kStates)
-    if (itemState & bit) state.Include(item);
-  return state;
-}
-
 class TMenuSession;
-
-// A canvas on a screen-compatible context in the menu font, for measuring.
-class TMeasureCanvas : public TCanvas {
- public:
-  TMeasureCanvas() : FDC(GetDC(nullptr)) {
-    SetHandle(FDC);
-    SetFont(Screen->MenuFont());
-  }
-  ~TMeasureCanvas() override {
-    SetHandle(nullptr);
-    ReleaseDC(nullptr, FDC);
-  }
-
- private:
-  HDC FDC;
-};
 
 // One level of an open menu.
 class TMenuWindow : public TCustomForm {
@@ -390,11 +362,11 @@ void TMenuWindow::WndProc(TMessage& message) {
 }
 
 TSize TMenuWindow::DefaultSize(TMenuItem& item, TCanvas& canvas) {
-  if (item.IsLine()) return TSize{kGutter, kSeparatorHeight};
+  if (item.IsLine()) return TSize{kMenuGutter, kSeparatorHeight};
   const String shortCut = ShortCutToText(item.ShortCut());
   const int text = canvas.TextWidth(StripHotkey(item.Caption()));
   const int keys = shortCut.empty() ? 0 : canvas.TextWidth(shortCut) + 24;
-  return TSize{kGutter + text + keys + 24, std::max(canvas.TextHeight(u"Wg") + 8, 22)};
+  return TSize{kMenuGutter + text + keys + 24, std::max(canvas.TextHeight(u"Wg") + 8, 22)};
 }
 
 TSize TMenuWindow::MeasuredSize(TMenuItem& item, TCanvas& canvas) {
@@ -416,7 +388,7 @@ void TMenuWindow::Layout() {
   auto closeColumn = [&] {
     for (size_t i = columnStart; i < FRows.size(); ++i) FRows[i].rect.Right = left + width;
   };
-  TMeasureCanvas canvas;
+  TMenuMeasureCanvas canvas;
   for (int i = 0; i < FRoot.Count(); ++i) {
     TMenuItem* item = FRoot.Items(i);
     if (!item->Visible()) continue;
@@ -456,80 +428,8 @@ void TMenuWindow::PaintRow(int row) {
   SendMessage(FSession.OwnerDrawWindow(item), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
 }
 
-// The item an owner-draw request names by its command: the open menu's first,
-// then every menu's. The item data is never trusted, as whoever sent the
-// request may have set it to anything.
-TMenuItem* OwnerDrawItem(UINT command) {
-  if (command > 0xFFFF) return nullptr;
-  if (TMenuSession* session = TMenuSession::Current())
-    for (const auto& level : session->Levels())
-      for (int row = 0; row < level->RowCount(); ++row)
-        if (level->RowItem(row)->Command() == command) return level->RowItem(row);
-  return FindMenuItemOfCommand(static_cast<WORD>(command));
-}
-
-// Kept for the program's whole life: popup menus freed at exit still leave it.
-TPopupList*& CurrentPopupList() {
-  static TPopupList* list = nullptr;
-  return list;
-}
-
-}  // namespace
-
-TPopupList::TPopupList() : FWindow(AllocateHWnd([this](TMessage& message) { WndProc(message); })) {}
-
-TPopupList::~TPopupList() { DeallocateHWnd(FWindow); }
-
-void TPopupList::Add(TPopupMenu* menu) {
-  if (std::find(FMenus.begin(), FMenus.end(), menu) == FMenus.end()) FMenus.push_back(menu);
-}
-
-void TPopupList::Remove(TPopupMenu* menu) { std::erase(FMenus, menu); }
-
-TPopupList& PopupList() {
-  if (!CurrentPopupList()) CurrentPopupList() = new TPopupList;
-  return *CurrentPopupList();
-}
-
-void SetPopupList(std::unique_ptr<TPopupList> list) {
-  if (!list) return;
-  if (CurrentPopupList())
-    for (int i = 0; i < CurrentPopupList()->Count(); ++i) list->Add(CurrentPopupList()->Items(i));
-  delete CurrentPopupList();
-  CurrentPopupList() = list.release();
-}
-
-void TPopupList::WndProc(TMessage& message) {
-  if (message.Msg == WM_COMMAND && message.LParam == 0) {
-    if (TMenuItem* item = FindMenuItemOfCommand(LOWORD(message.WParam))) item->Click();
-  } else if (message.Msg == WM_MEASUREITEM) {
-    auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
-    TMenuItem* item = OwnerDrawItem(measure.itemID);
-    if (!item) return;
-    TMeasureCanvas canvas;
-    int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
-    item->MeasureItem(&canvas, width, height);
-    measure.itemWidth = static_cast<UINT>(std::max(width, 0));
-    measure.itemHeight = static_cast<UINT>(std::max(height, 0));
-    message.Result = TRUE;
-  } else if (message.Msg == WM_DRAWITEM) {
-    auto& draw = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
-    TMenuItem* item = OwnerDrawItem(draw.itemID);
-    if (!item) return;
-    TCanvas canvas;
-    canvas.SetHandle(draw.hDC);
-    canvas.SetFont(Screen->MenuFont());
-    const TRect rect = Rect(draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
-    item->AdvancedDrawItem(&canvas, rect, OwnerDrawState(draw.itemState), item->Parent() && !item->Parent()->Parent());
-    canvas.SetHandle(nullptr);
-    message.Result = TRUE;
-  } else {
-    message.Result = DefWindowProc(nullptr, message.Msg, message.WParam, message.LParam);
-  }
-}
-
-TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment, const TMenuLoopOptions& options,
-                   TStripExit* stripExit) {
+TMenuItem* RunMenuWindows(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
+                          const TMenuLoopOptions& options, TStripExit* stripExit) {
   TMessageLoopMark loop;
   menu.RethinkHotkeys();
   TMenuSession session(menu, options);
@@ -553,52 +453,18 @@ TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alig
   return session.Chosen();
 }
 
-void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected) {
-  const bool highlighted = selected && item.Enabled() && !item.IsLine();
-  canvas.Brush()->SetColor(highlighted ? clHighlight : clMenu);
-  canvas.FillRect(rect);
-  if (item.IsLine()) {
-    const int middle = (rect.Top + rect.Bottom) / 2;
-    canvas.Brush()->SetColor(clGrayText);
-    canvas.FillRect(Rect(rect.Left + 4, middle, rect.Right - 4, middle + 1));
-    return;
-  }
-  canvas.Brush()->SetStyle(bsClear);
-  canvas.Font()->SetColor(!item.Enabled() ? clGrayText : highlighted ? clHighlightText : clMenuText);
-  const int textTop = rect.Top + (rect.Height() - canvas.TextHeight(u"Wg")) / 2;
-  TCustomImageList* images = item.GetImageList();
-  if (images && item.ImageIndex() >= 0 && item.ImageIndex() < images->Count())
-    images->Draw(&canvas, rect.Left + 4, rect.Top + (rect.Height() - images->Height()) / 2, item.ImageIndex(),
-                 item.Enabled());
-  else if (item.HasBitmap())
-    canvas.Draw(rect.Left + 4, rect.Top + (rect.Height() - item.Bitmap()->Height()) / 2, item.Bitmap());
-  else if (item.Checked()) canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
-  canvas.TextOut(rect.Left + kGutter, textTop, StripHotkey(item.Caption()));
-  const String shortCut = ShortCutToText(item.ShortCut());
-  if (!shortCut.empty()) canvas.TextOut(rect.Right - 12 - canvas.TextWidth(shortCut), textTop, shortCut);
-  if (item.Count() > 0) canvas.TextOut(rect.Right - 12, textTop, u"\u203A");
-  canvas.Brush()->SetStyle(bsSolid);
-}
-
-HWND PopupListWindow() { return PopupList().Window(); }
-
-BOOL EndMenu() {
+bool EndInnermost() {
   TMenuSession* session = TMenuSession::Current();
-  if (!session) return FALSE;
+  if (!session) return false;
   session->Finish(nullptr);
   // Wakes the menu's loop should it be waiting.
   PostMessage(nullptr, WM_NULL, 0, 0);
-  return TRUE;
+  return true;
 }
 
-TCustomForm* ActiveMenuWindow() {
+std::optional<TRect> OpenItemRect(const TMenuItem* item) {
   TMenuSession* session = TMenuSession::Current();
-  return session ? session->Innermost() : nullptr;
-}
-
-TRect GetMenuItemRect(const TMenuItem* item) {
-  TMenuSession* session = TMenuSession::Current();
-  if (!session || !item) return MenuBarItemRect(item);
+  if (!session) return std::nullopt;
   for (const auto& level : session->Levels()) {
     for (int row = 0; row < level->RowCount(); ++row) {
       if (level->RowItem(row) != item) continue;
@@ -607,5 +473,25 @@ TRect GetMenuItemRect(const TMenuItem* item) {
       return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
     }
   }
-  return MenuBarItemRect(item);
+  return std::nullopt;
+}
+
+TMenuItem* OpenItemOfCommand(UINT command) {
+  if (TMenuSession* session = TMenuSession::Current())
+    for (const auto& level : session->Levels())
+      for (int row = 0; row < level->RowCount(); ++row)
+        if (level->RowItem(row)->Command() == command) return level->RowItem(row);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallMenuWindows() {
+  SetMenuWindowSupport({RunMenuWindows, EndInnermost, OpenItemRect, OpenItemOfCommand,
+                        [] { return Screen ? Screen->MenuFont() : nullptr; }});
+}
+
+TCustomForm* ActiveMenuWindow() {
+  TMenuSession* session = TMenuSession::Current();
+  return session ? session->Innermost() : nullptr;
 }
