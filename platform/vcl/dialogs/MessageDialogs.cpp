@@ -281,7 +281,8 @@ int MessageBox(HWND, const String& text, const String& caption, UINT type) {
   spec.cancelIndex = FirstPresent(spec.buttons, {IDCANCEL, IDNO, IDOK});
   const int answer = RunDialog(BuildMessageForm(spec), -1, -1);
   if (IndexOfResult(spec.buttons, answer) >= 0) return answer;
-  return spec.buttons[static_cast<size_t>(spec.cancelIndex)].result;
+  // Closed without a choice: a box with no Cancel, No or OK (Abort, Retry, Ignore) answers its first.
+  return spec.buttons[static_cast<size_t>(std::max(spec.cancelIndex, 0))].result;
 }
 
 int ApplicationMessageBox(const String& text, const String& caption, UINT flags) {

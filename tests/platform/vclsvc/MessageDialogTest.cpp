@@ -87,6 +87,7 @@ TEST(MessageDialogs, MessageBoxAnswersTheButtonIds) {
       {MB_YESNOCANCEL, nullptr, IDCANCEL, u"Yes"},
       {MB_YESNO, nullptr, IDNO, u"Yes"},
       {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, u"Retry", IDRETRY, u"Ignore"},
+      {MB_ABORTRETRYIGNORE, nullptr, IDABORT, u"Abort"},
       {MB_RETRYCANCEL | MB_DEFBUTTON4, u"Cancel", IDCANCEL, u"Retry"},
       {MB_CANCELTRYCONTINUE, u"Continue", IDCONTINUE, u"Cancel"},
   };
