@@ -26,35 +26,6 @@ constexpr const char16_t* kTypeCaptions[] = {u"Warning", u"Error", u"Information
 
 int MulDiv(int number, int numerator, int denominator) { return number * numerator / denominator; }
 
-// A canvas in a font on a screen-compatible context, for measuring before the form shows.
-class TMeasureCanvas : public TCanvas {
- public:
-  explicit TMeasureCanvas(TFont* font) : FDC(GetDC(nullptr)) {
-    SetHandle(FDC);
-    SetFont(font);
-  }
-  ~TMeasureCanvas() override {
-    SetHandle(nullptr);
-    ReleaseDC(nullptr, FDC);
-  }
-  TMeasureCanvas(const TMeasureCanvas&) = delete;
-  TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
-
-  // The average width of the 52 letters and their height.
-  TSize AverageCharSize() {
-    const TSize size = TextExtent(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return TSize{size.cx / 52, size.cy};
-  }
-  TSize WrappedTextSize(const String& text, int maxWidth) {
-    RECT rect{0, 0, maxWidth, 0};
-    DrawText(Handle(), text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-    return TSize{rect.right - rect.left, rect.bottom - rect.top};
-  }
-
- private:
-  HDC FDC;
-};
-
 // The message type's sign: a coloured disc with a white mark.
 class TMessageIcon : public TGraphicControl {
  public:

@@ -3,26 +3,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
 
-namespace {
-
-// A canvas in a font on a screen-compatible context, for measuring outside painting.
-class TMeasureCanvas : public TCanvas {
- public:
-  explicit TMeasureCanvas(TFont* font) : FDC(GetDC(nullptr)) {
-    SetHandle(FDC);
-    SetFont(font);
-  }
-  ~TMeasureCanvas() override {
-    SetHandle(nullptr);
-    ReleaseDC(nullptr, FDC);
-  }
-
- private:
-  HDC FDC;
-};
-
-}  // namespace
-
 TDialogForm::TDialogForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
@@ -63,19 +43,10 @@ void TDialogForm::WndProc(TMessage& message) {
   TForm::WndProc(message);
 }
 
-TSize TDialogForm::AverageCharSize() {
-  const String letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  TMeasureCanvas canvas(Font());
-  const TSize size = canvas.TextExtent(letters);
-  return TSize{size.cx / 52, size.cy};
-}
+TSize TDialogForm::AverageCharSize() { return TMeasureCanvas(Font()).AverageCharSize(); }
 
 TSize TDialogForm::WrappedTextSize(const String& text, int maxWidth) {
-  TMeasureCanvas canvas(Font());
-  RECT rect{0, 0, maxWidth, 0};
-  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &rect,
-           DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-  return TSize{rect.right - rect.left, rect.bottom - rect.top};
+  return TMeasureCanvas(Font()).WrappedTextSize(text, maxWidth);
 }
 
 TControl* GetDlgItem(HWND dialog, int id) {

@@ -388,7 +388,7 @@ void TMenuWindow::Layout() {
   auto closeColumn = [&] {
     for (size_t i = columnStart; i < FRows.size(); ++i) FRows[i].rect.Right = left + width;
   };
-  TMenuMeasureCanvas canvas;
+  TMeasureCanvas canvas(MenuFont());
   for (int i = 0; i < FRoot.Count(); ++i) {
     TMenuItem* item = FRoot.Items(i);
     if (!item->Visible()) continue;

@@ -239,4 +239,25 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) 
   Changed();
 }
 
+TMeasureCanvas::TMeasureCanvas(TFont* font) : FDC(CreateCompatibleDC(nullptr)) {
+  SetHandle(FDC);
+  SetFont(font);
+}
+
+TMeasureCanvas::~TMeasureCanvas() {
+  SetHandle(nullptr);
+  DeleteDC(FDC);
+}
+
+TSize TMeasureCanvas::AverageCharSize() {
+  const TSize size = TextExtent(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return TSize{size.cx / 52, size.cy};
+}
+
+TSize TMeasureCanvas::WrappedTextSize(const String& text, int maxWidth) {
+  RECT rect{0, 0, maxWidth, 0};
+  DrawText(Handle(), text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  return TSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 KES_PUBLISHED_CPP(TCanvas) {}

@@ -105,3 +105,20 @@ class TCanvas : public TPersistent {
   TCopyMode FCopyMode = cmSrcCopy;
   int FLockCount = 0;
 };
+
+// A canvas in a font on a screen-compatible context, for measuring text outside painting.
+class TMeasureCanvas : public TCanvas {
+ public:
+  explicit TMeasureCanvas(TFont* font);
+  ~TMeasureCanvas() override;
+  TMeasureCanvas(const TMeasureCanvas&) = delete;
+  TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
+
+  // The average width of the 52 letters, and their height: a dialog's unit.
+  TSize AverageCharSize();
+  // The size of Text wrapped at the blanks to at most MaxWidth.
+  TSize WrappedTextSize(const String& text, int maxWidth);
+
+ private:
+  HDC FDC;
+};

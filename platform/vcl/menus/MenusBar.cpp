@@ -31,7 +31,7 @@ TMenuBar::TMenuBar(TWinControl& form, TMainMenu& menu) : TCustomControl(nullptr)
 TMenuBar::~TMenuBar() { std::erase(gBars, this); }
 
 int TMenuBar::BarHeight() {
-  TMenuMeasureCanvas canvas;
+  TMeasureCanvas canvas(MenuFont());
   return std::max(canvas.TextHeight(u"Wg") + 8, 22);
 }
 
@@ -62,7 +62,7 @@ int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
 }
 
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
-  TMenuMeasureCanvas canvas;
+  TMeasureCanvas canvas(MenuFont());
   canvas.SetFont(MenuFont());
   TRect found{};
   int left = StripLeft();

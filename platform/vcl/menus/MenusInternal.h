@@ -74,17 +74,6 @@ void SetMenuWindowSupport(TMenuWindowSupport support);
 // The font menus are drawn in.
 TFont* MenuFont();
 
-// A canvas on a screen-compatible context in the menu font, for measuring.
-class TMenuMeasureCanvas : public TCanvas {
- public:
-  TMenuMeasureCanvas();
-  ~TMenuMeasureCanvas() override;
-  TMenuMeasureCanvas(const TMenuMeasureCanvas&) = delete;
-  TMenuMeasureCanvas& operator=(const TMenuMeasureCanvas&) = delete;
-
- private:
-  HDC FDC;
-};
 // The width left of an item's caption, for its check mark or image.
 constexpr int kMenuGutter = 24;
 

@@ -57,16 +57,6 @@ TFont* MenuFont() {
   return &font;
 }
 
-TMenuMeasureCanvas::TMenuMeasureCanvas() : FDC(GetDC(nullptr)) {
-  SetHandle(FDC);
-  SetFont(MenuFont());
-}
-
-TMenuMeasureCanvas::~TMenuMeasureCanvas() {
-  SetHandle(nullptr);
-  ReleaseDC(nullptr, FDC);
-}
-
 TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment, const TMenuLoopOptions& options,
                    TStripExit* stripExit) {
   if (Support().Run) return Support().Run(menu, root, at, alignment, options, stripExit);
@@ -112,7 +102,7 @@ void TPopupList::WndProc(TMessage& message) {
     auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
     TMenuItem* item = OwnerDrawItem(measure.itemID);
     if (!item) return;
-    TMenuMeasureCanvas canvas;
+    TMeasureCanvas canvas(MenuFont());
     int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
     item->MeasureItem(&canvas, width, height);
     measure.itemWidth = static_cast<UINT>(std::max(width, 0));
