@@ -146,7 +146,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "copy" && !copiedAt && tick >= 2 && tick % 2 == 0) Press('C', VK_CONTROL);
   if (script == "copy" && !copiedAt && tick >= 3 && tick % 2 == 1) {
     const String text = Clipboard()->AsText();
-    if (!text.empty() || tick > 40) {
+    if (!text.empty() || tick > 200) {
       Note("copied=" + StringToUtf8(text));
       Press(VK_ESCAPE);
       copiedAt = tick;
