@@ -82,6 +82,7 @@ class AddFolderTest : public BurnFixture {
     pid_t child = fork();
     if (child == 0) {
       if (Start(PseudoDrive(Disc())) != 0 || CreateProject(type) != 0) _exit(255);
+      ModesHold modes;
       _exit(AddDir(Folder(), u"\\") & 0xff);
     }
     int status = 0;
