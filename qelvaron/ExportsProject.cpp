@@ -108,10 +108,15 @@ QEL_EXPORT int32_t AddFile(const uint8_t* record) {
   });
 }
 
+// What the add left out is told through the information callback once the
+// engine is free again: the caller's handler may wait for another thread
+// that is about to call the engine.
 QEL_EXPORT int32_t AddDir(const uint8_t* record) {
   QEL_JOURNAL("AddDir", RecordArg{record, rec::add_dir_rec::Size});
   if (record == nullptr) return cdBadParameter;
-  return EditTree([&](Project& project) {
+  std::vector<std::u16string> warnings;
+  Registered<QelInfoTextCallback> infoText;
+  int32_t code = EditTree([&](Project& project) {
     AddDirRequest request;
     request.Source = TextAt(record, rec::add_dir_rec::Source);
     request.Destination = TextAt(record, rec::add_dir_rec::Destination);
@@ -119,8 +124,16 @@ QEL_EXPORT int32_t AddDir(const uint8_t* record) {
     request.Attributes = static_cast<uint32_t>(rec::GetI32(record, rec::add_dir_rec::Attributes));
     request.Recursive = rec::GetU8(record, rec::add_dir_rec::Recursive) != 0;
     request.Save = rec::GetI32(record, rec::add_dir_rec::SavePath);
-    return project.AddDir(request);
+    return project.AddDir(request, warnings);
   });
+  WithEngine([&](Engine& engine) {
+    if (engine.Registered().InfoTextLevel >= 0) infoText = engine.Registered().InfoText;
+    return cdOk;
+  });
+  if (infoText.Function != nullptr)
+    for (const std::u16string& warning : warnings)
+      infoText.Function((u"Warning: " + warning).c_str(), 0, infoText.User);
+  return code;
 }
 
 QEL_EXPORT int32_t ClearAll() {

@@ -11,6 +11,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/SourceFolder.h"
 
 namespace fs = std::filesystem;
 using engine_records::eaDirectory;
@@ -389,31 +390,38 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
     keep.push_back(Utf8ToString(sourcePath.parent_path().filename().string()));
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
   std::u16string name = fileName.empty() ? Utf8ToString(sourcePath.filename().string()) : std::u16string(fileName);
+  return AddSourceFile(sourcePath.string(), info, *dir, dirPath, name);
+}
+
+int32_t Project::AddSourceFile(const std::string& source, const struct stat& info, TreeNode& dir,
+                               const std::u16string& dirPath, const std::u16string& name) {
+  if (type_ == ptRaw) {  // a raw project takes the file as its data, not as an item
+    rawDataFile_ = source;
+    return cdOk;
+  }
   if (!ValidItemName(name)) return cdBadParameter;
-  if (dir->Child(name) != nullptr) return cdNameExists;
+  if (dir.Child(name) != nullptr) return cdNameExists;
   auto node = std::make_unique<TreeNode>();
   node->Name = name;
-  node->SetSource(sourcePath.string(), recentSourceFolder_);
-  FillFromSource(*node, sourcePath, info);
-  const TreeNode& added = dir->Adopt(std::move(node));
+  node->SetSource(source, recentSourceFolder_);
+  FillFromSource(*node, source, info);
+  const TreeNode& added = dir.Adopt(std::move(node));
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
   return cdOk;
 }
 
 namespace {
 
-std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
-  std::vector<fs::directory_entry> entries;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) entries.push_back(entry);
-  std::sort(entries.begin(), entries.end());
-  return entries;
+// Whether the request's attribute filter lets an item of the folder in.
+bool Admitted(const SourceItem& item, const AddDirRequest& request) {
+  uint32_t attributes = SourceAttributes(item.Path, item.IsDir());
+  return request.Attributes == 127 || (attributes & ~request.Attributes & ~eaDirectory) == 0;
 }
 
-// Whether the request's attribute filter lets an entry of the folder in.
-bool Admitted(const fs::directory_entry& entry, bool isDir, const AddDirRequest& request) {
-  uint32_t attributes = SourceAttributes(entry.path(), isDir);
-  return request.Attributes == 127 || (attributes & ~request.Attributes & ~eaDirectory) == 0;
+// Whether the request asks for an item its attribute filter lets in.
+bool Asked(const SourceItem& item, const AddDirRequest& request) {
+  if (!Admitted(item, request)) return false;
+  return item.IsDir() ? request.Recursive : MatchesSpec(request.FileSpec, item.Name);
 }
 
 std::u16string Folded(std::u16string name) {
@@ -424,42 +432,31 @@ std::u16string Folded(std::u16string name) {
 // Whether the folder holds names the tree cannot tell apart (differing only
 // in case), among themselves or from what the tree folder has under another
 // spelling: adding it would lose one of them.
-bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirRequest& request) {
+bool HasCaseClash(SourceWalk& walk, const std::vector<SourceItem>& items, const TreeNode* dir,
+                  const AddDirRequest& request) {
   std::map<std::u16string, std::u16string> spellings;
   if (dir != nullptr)
     for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name.str()), child->Name.str());
-  std::error_code error;
-  for (const fs::directory_entry& entry : SortedEntries(source)) {
-    std::u16string name = Utf8ToString(entry.path().filename().string());
-    bool isDir = entry.is_directory(error);
-    if (!Admitted(entry, isDir, request) || (isDir ? !request.Recursive : !MatchesSpec(request.FileSpec, name)))
-      continue;
-    auto [spelling, fresh] = spellings.emplace(Folded(name), name);
-    if (!fresh && spelling->second != name) return true;
-    if (isDir && HasCaseClash(entry.path(), dir != nullptr ? dir->Child(name) : nullptr, request)) return true;
+  for (const SourceItem& item : items) {
+    if (!Asked(item, request) || !walk.Takes(item)) continue;
+    auto [spelling, fresh] = spellings.emplace(Folded(item.Name), item.Name);
+    if (!fresh && spelling->second != item.Name) return true;
+    if (!item.IsDir()) continue;
+    std::optional<std::vector<SourceItem>> inner = walk.Enter(item.Path);
+    if (inner && HasCaseClash(walk, *inner, dir != nullptr ? dir->Child(item.Name) : nullptr, request)) return true;
   }
   return false;
 }
 
 }  // namespace
 
-int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
-                                   const AddDirRequest& request) {
-  std::error_code error;
+int32_t Project::AddFolderContents(SourceWalk& walk, const std::vector<SourceItem>& items, TreeNode* dir,
+                                   const std::u16string& dirPath, const AddDirRequest& request) {
   bool tooDeep = false;
-  for (const fs::directory_entry& entry : SortedEntries(source)) {
-    std::u16string name = Utf8ToString(entry.path().filename().string());
-    bool isDir = entry.is_directory(error);
-    if (!Admitted(entry, isDir, request)) continue;
-    int32_t code = cdOk;
-    if (isDir && request.Recursive) {
-      TreeNode* subDir = dir;
-      std::u16string subPath = dirPath;
-      code = MakeDirChain(subDir, subPath, {name});
-      if (code == cdOk) code = AddFolderContents(entry.path().string(), subDir, subPath, request);
-    } else if (!isDir && MatchesSpec(request.FileSpec, name) && dir->Child(name) == nullptr) {
-      code = AddFile(Utf8ToString(entry.path().string()), dirPath, name, spDontSavePath);
-    }
+  for (const SourceItem& item : items) {
+    if (!Asked(item, request) || !walk.Takes(item) || (!item.IsDir() && dir->Child(item.Name) != nullptr)) continue;
+    int32_t code = item.IsDir() ? AddSubFolder(walk, item, dir, dirPath, request)
+                                : AddSourceFile(item.Path, item.Info, *dir, dirPath, item.Name);
     // Only a folder too deep is left out: its siblings and what lies above it are added.
     tooDeep = tooDeep || code == cdNestingTooDeep;
     if (code != cdOk && code != cdNestingTooDeep) return code;
@@ -467,7 +464,15 @@ int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, con
   return tooDeep ? cdNestingTooDeep : cdOk;
 }
 
-int32_t Project::AddDir(const AddDirRequest& request) {
+int32_t Project::AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNode* dir, std::u16string dirPath,
+                              const AddDirRequest& request) {
+  std::optional<std::vector<SourceItem>> items = walk.Enter(folder.Path);
+  if (!items) return cdOk;
+  int32_t code = MakeDirChain(dir, dirPath, {folder.Name});
+  return code == cdOk ? AddFolderContents(walk, *items, dir, dirPath, request) : code;
+}
+
+int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings) {
   fs::path sourcePath(StringToUtf8(request.Source));
   std::error_code error;
   if (request.Source.empty() || !fs::is_directory(sourcePath, error)) return cdInvalidSourcePath;
@@ -481,9 +486,16 @@ int32_t Project::AddDir(const AddDirRequest& request) {
   else if (request.Save == spParentDirOnly) keep.push_back(Utf8ToString(sourcePath.filename().string()));
   const TreeNode* target = dir;
   for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;
-  if (HasCaseClash(sourcePath, target, request)) return cdNameExists;
+  {
+    SourceWalk look(sourcePath.string(), nullptr);
+    std::optional<std::vector<SourceItem>> looked = look.Enter(sourcePath.string());
+    if (looked && HasCaseClash(look, *looked, target, request)) return cdNameExists;
+  }
+  SourceWalk walk(sourcePath.string(), [&warnings](const std::u16string& text) { warnings.push_back(text); });
+  std::optional<std::vector<SourceItem>> items = walk.Enter(sourcePath.string());
+  if (!items) return cdInvalidSourcePath;
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
-  return AddFolderContents(sourcePath.string(), dir, dirPath, request);
+  return AddFolderContents(walk, *items, dir, dirPath, request);
 }
 
 void Project::ReportRemoved(const TreeNode& node, const std::u16string& parentPath) {

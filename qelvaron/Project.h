@@ -1,6 +1,8 @@
 #pragma once
 // The engine's current project: its type and the disc tree built by the tree
 // exports. Items keep their source on the PC; nothing is copied until a job runs.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,8 @@ using EngineDateBytes = std::array<uint8_t, 14>;
 using Instant = std::optional<int64_t>;
 
 struct TreeNode;
+struct SourceItem;
+class SourceWalk;
 
 // An instant kept in eight bytes, none as a value no clock gives: a tree
 // holds three for each of many thousand items.
@@ -146,7 +150,8 @@ class Project {
   int32_t CreateDir(std::u16string_view name, std::u16string_view destination);
   int32_t AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
                   int32_t savePath);
-  int32_t AddDir(const AddDirRequest& request);
+  // Entries of the folder that cannot be taken are left out, each named in a warning.
+  int32_t AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings);
   int32_t RemoveDir(std::u16string_view path);
   int32_t RemoveFile(std::u16string_view name, std::u16string_view destination);
   int32_t Rename(std::u16string_view source, std::u16string_view destination, bool dir);
@@ -170,8 +175,12 @@ class Project {
  private:
   TreeNode* FindDir(std::u16string_view path);
   int32_t MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names);
-  int32_t AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
-                            const AddDirRequest& request);
+  int32_t AddSourceFile(const std::string& source, const struct stat& info, TreeNode& dir,
+                        const std::u16string& dirPath, const std::u16string& name);
+  int32_t AddFolderContents(SourceWalk& walk, const std::vector<SourceItem>& items, TreeNode* dir,
+                            const std::u16string& dirPath, const AddDirRequest& request);
+  int32_t AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNode* dir, std::u16string dirPath,
+                       const AddDirRequest& request);
   void ReportRemoved(const TreeNode& node, const std::u16string& parentPath);
 
   ProjectType type_;

@@ -1,0 +1,56 @@
+#pragma once
+// A folder on the PC as an add takes it in: each entry keeps its own path (the
+// bytes the system gave) and gets a name the disc tree can carry; what cannot
+// be taken is named with the reason, and the rest of the folder goes in.
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qel {
+
+struct SourceItem {
+  std::string Path;      // the entry's own path
+  std::u16string Name;   // its name in the tree
+  struct stat Info {};   // of what it leads to
+  std::u16string Fault;  // why it cannot be taken; empty when it can
+  bool Renamed = false;  // its own name is not one the tree carries
+  bool IsDir() const { return S_ISDIR(Info.st_mode); }
+};
+
+// The tree's name of an entry's own name: a name that is not UTF-8 is read as
+// Latin-1 (a character a byte), and a backslash, the tree's separator, becomes
+// "_". `renamed` tells whether either happened.
+std::u16string TreeNameOf(std::string_view ownName, bool& renamed);
+
+// One walk over the folder being added, in bounded time: no folder is entered
+// twice, and a link that leads back into the folder being added is not followed.
+class SourceWalk {
+ public:
+  using Warn = std::function<void(const std::u16string& text)>;
+  // `warn` hears each entry left out or renamed; none for a walk that only looks.
+  SourceWalk(const std::string& root, Warn warn);
+
+  // The items of a folder of the walk (the root first), sorted by their own
+  // names; none when it is left out: it cannot be listed, or was entered before.
+  std::optional<std::vector<SourceItem>> Enter(const std::string& folder);
+  // Whether an item the add's filters let in can be taken: one that cannot is named.
+  bool Takes(const SourceItem& item);
+
+ private:
+  bool LeadsIntoRoot(const std::string& path) const;
+  SourceItem Examine(const std::string& folder, std::string_view ownName) const;
+  void LeaveOutNamesMet(std::vector<SourceItem>& items) const;
+  void Tell(const std::u16string& why, const std::string& path);
+
+  std::string root_;  // the folder being added, all links resolved
+  std::set<std::pair<dev_t, ino_t>> entered_;
+  Warn warn_;
+};
+
+}  // namespace qel
