@@ -160,6 +160,7 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   event.currentEbp = request.currentEbp;
   if (request.context) event.context = *request.context;
   event.source = TExceptSource(request.source);
+  if (record.code == kAbnormalTermination) event.source = esBcbAbnormalProgramTermination;
   event.package = request.package;
   if (request.preparedStackPtr) event.preparedStack.assign(request.preparedStackPtr, request.preparedStackLen);
   if (request.inner) event.inner = *request.inner;
