@@ -70,7 +70,7 @@ class TPdfBuilder {
 };
 
 bool WriteBytes(const AnsiString& path, const AnsiString& data) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = write(fd, data.data(), data.size()) == ssize_t(data.size());
   return close(fd) == 0 && written;
