@@ -168,7 +168,8 @@ bool PrintReportText(const String& report, HWND parent, const IKESettings& setti
   const IKESettings chosen = settings ? settings : MainSettings();
   if (report.empty() || !chosen) return false;
   const String title = chosen->GetPropStr("PrintBtnTxt");
-  const TPrintDialogHook ask = gPrintDialog;
+  // An interface thread that cannot answer is not asked: the default printer stands.
+  const TPrintDialogHook ask = InterfaceThreadAnswers() ? gPrintDialog.load() : nullptr;
   String printer;
   if (ask) {
     const std::vector<String> printers = InstalledPrinters();

@@ -260,10 +260,11 @@ namespace {
 
 std::atomic<TSaveDialogHook> gSaveDialog{nullptr};
 
-// The dialog begins on the desktop for a bare name, else in its folder.
+// The dialog begins on the desktop for a bare name, else in its folder. An
+// interface thread that cannot answer is not asked: the configured path stands.
 bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
   const TSaveDialogHook ask = gSaveDialog;
-  if (!ask) return true;
+  if (!ask || !InterfaceThreadAnswers()) return true;
   const String configured = settings->GetPropStr("BugRepFile");
   const String initialDir = configured.find(u'/') == String::npos ? SpecialFolderPath(kFolderDesktop, false)
                                                                   : path.substr(0, path.rfind(u'/'));
