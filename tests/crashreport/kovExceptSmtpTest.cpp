@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "crashreport/core/kovExceptCore.h"
 #include "crashreport/foundation/kovCrypt.h"
 #include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/delivery/kovExceptDns.h"
@@ -321,6 +322,8 @@ TEST_F(SmtpTest, AFailedTrackerUploadFallsBackToMailWithTheReportAttached) {
       {{u"error details", u"details"}});
   EXPECT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, true));
   std::filesystem::remove_all(folder);
+  // The copy made for sending is gone with the send.
+  EXPECT_FALSE(std::filesystem::exists(StringToUtf8(LibraryTempFolder() + u"bugreport.kbr")));
   EXPECT_EQ(tracker.Exchanges().size(), 1u);  // FogBugz only, never Bugzilla
   const TSmtpSession& session = smtp.Session();
   EXPECT_THAT(session.commands, ::testing::Contains("MAIL FROM:<dev@example.test>"));
