@@ -147,6 +147,22 @@ void PresentAndDecide(const IKEException& exception, bool handled) {
   if (!handled) FinishAutoActions(exception, false);
 }
 
+// A frozen interface thread runs no dialog for the handling.
+class TFrozenInterface {
+ public:
+  explicit TFrozenInterface(bool frozen) : FFrozen(frozen) {
+    if (FFrozen) NoteInterfaceThreadStuck(true);
+  }
+  ~TFrozenInterface() {
+    if (FFrozen) NoteInterfaceThreadStuck(false);
+  }
+  TFrozenInterface(const TFrozenInterface&) = delete;
+  TFrozenInterface& operator=(const TFrozenInterface&) = delete;
+
+ private:
+  bool FFrozen;
+};
+
 TExceptEvent EventOf(const THandlingRequest& request) {
   TExceptEvent event;
   event.exceptType = TExceptType(request.exceptType);
@@ -160,6 +176,7 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   event.currentEbp = request.currentEbp;
   if (request.context) event.context = *request.context;
   event.source = TExceptSource(request.source);
+  if (record.code == kAbnormalTermination) event.source = esBcbAbnormalProgramTermination;
   event.package = request.package;
   if (request.preparedStackPtr) event.preparedStack.assign(request.preparedStackPtr, request.preparedStackLen);
   if (request.inner) event.inner = *request.inner;
@@ -252,10 +269,13 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   const int event = eventfd(0, EFD_CLOEXEC);
   if (event < 0) return false;
   request.event = event + 1;
+  const bool interfaceWaits = self == MainThreadTid();
+  if (interfaceWaits) NoteInterfaceThreadStuck(true);
   HoldFreezeCheck(true);
   const bool written = WriteRequest(request);
   if (written) WaitForEvent(event);
   HoldFreezeCheck(false);
+  if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
   return written;
 }
@@ -269,6 +289,7 @@ void ProcessHandlingRequest(const THandlingRequest& request) {
     ChooseFilter(*exception);
     exception->SetPhase(epQuickFiltering);
     const bool frozen = request.exceptType == etFrozen;
+    const TFrozenInterface frozenInterface(frozen);
     bool handled = false;
     if (request.exceptType == etHidden) {
       handled = true;

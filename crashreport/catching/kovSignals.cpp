@@ -12,10 +12,11 @@
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveTrace.h"
 #include "crashreport/catching/kovSysExceptions.h"
+#include "crashreport/core/kovLibraryWork.h"
 
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGABRT};
 constexpr size_t kAltStackSize = 256 * 1024;
 // A fault this close to the stack pointer ran into the stack's guard.
 constexpr uint64_t kGuardReach = 64 * 1024;
@@ -39,7 +40,8 @@ bool IsWrite(const ucontext_t& context) {
 }
 
 void OnFault(int signal, siginfo_t* info, void* raw) {
-  if (tInFault || !gInstalled) TakeDefaultCourse(signal);
+  // The library's own abort (after an uncaught exception's report) ends the program as it is.
+  if (tInFault || !gInstalled || (signal == SIGABRT && InLibraryWork())) TakeDefaultCourse(signal);
   tInFault = true;
   const ucontext_t& uc = *static_cast<const ucontext_t*>(raw);
   const TKovContext context = KovContextOf(uc);
@@ -86,6 +88,7 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
       }
     case SIGILL: return info.si_code == ILL_PRVOPC ? kPrivInstruction : 0xC000001D;
     case SIGINT: return kControlC;
+    case SIGABRT: return kAbnormalTermination;
     default: return 0;
   }
 }

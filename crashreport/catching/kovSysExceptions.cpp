@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "crashreport/foundation/kovStackTrace.h"
 #include "crashreport/foundation/kovStrings.h"
 
 namespace {
@@ -23,6 +24,15 @@ void ReplaceFirst(String& text, const String& placeholder, const String& value) 
 template <class E>
 std::exception_ptr Make(const String& message) {
   return std::make_exception_ptr(E(message));
+}
+
+// Reported as an uncaught exception is; the class cannot be copied, so it is thrown in place.
+std::exception_ptr AbnormalTermination(const String& message) {
+  try {
+    throw BcbTermination(message);
+  } catch (...) {
+    return std::current_exception();
+  }
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ String RunErrorText(const TExceptionRecord& record) {
     case kPrivInstruction: return u"Privileged instruction";
     case kStackOverflow: return u"Stack overflow";
     case kControlC: return u"Control-C hit";
+    case kAbnormalTermination: return u"Abnormal program termination";
     default: {
       String hex = Utf8ToWideStr(FmtHexCardA(record.code)).substr(1);
       for (char16_t& c : hex) c = c >= u'a' && c <= u'f' ? char16_t(c - 32) : c;
@@ -78,6 +89,7 @@ std::exception_ptr SystemExceptionObject(const TExceptionRecord& record) {
     case kPrivInstruction: return Make<EPrivilege>(message);
     case kStackOverflow: return Make<EStackOverflow>(message);
     case kControlC: return Make<EControlC>(message);
+    case kAbnormalTermination: return AbnormalTermination(message);
     default: return Make<EExternalException>(message);
   }
 }

@@ -31,6 +31,8 @@ constexpr uint32_t kIntOverflow = 0xC0000095;
 constexpr uint32_t kPrivInstruction = 0xC0000096;
 constexpr uint32_t kStackOverflow = 0xC00000FD;
 constexpr uint32_t kControlC = 0xC000013A;
+// abort(): a failed assertion and heap damage the C library found end this way too.
+constexpr uint32_t kAbnormalTermination = 0x40000015;
 constexpr uint32_t kLanguageException = 0x0EEDFADE;
 constexpr uint32_t kCppException = 0x0EEFFACE;
 

@@ -77,6 +77,12 @@ bool CrashRateRule(uint32_t seconds);
 // The thread the library treats as the program's main thread.
 uint32_t MainThreadTid();
 void SetMainThreadTid(uint32_t tid);
+// Whether the interface thread can run a dialog for another thread: not while
+// it waits, without serving its messages, for its own fault's handling, nor
+// while it is frozen. Stuck notes are counted and undone in pairs; the note is
+// async-signal-safe.
+void NoteInterfaceThreadStuck(bool stuck);
+bool InterfaceThreadAnswers();
 
 // While kovTraceProcess runs, the library's watchdog and handler threads
 // count as threads of the program.

@@ -48,6 +48,7 @@ String EnvironmentFolder(const char* variable, const char* homeRelative) {
 }
 
 std::atomic<uint32_t> gMainThreadTid{0};
+std::atomic<int> gInterfaceStuck{0};
 std::mutex gCrashTimesLock;
 TCrashTimes gCrashTimes{};
 
@@ -214,3 +215,6 @@ bool MustHandleInPlace(uint32_t) { return false; }
 
 uint32_t MainThreadTid() { return gMainThreadTid; }
 void SetMainThreadTid(uint32_t tid) { gMainThreadTid = tid; }
+
+void NoteInterfaceThreadStuck(bool stuck) { gInterfaceStuck += stuck ? 1 : -1; }
+bool InterfaceThreadAnswers() { return gInterfaceStuck == 0; }

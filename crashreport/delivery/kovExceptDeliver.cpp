@@ -46,6 +46,7 @@ struct TSendState {
   bool deleteAfter = false;
   String storedReport = {};
   String screenShotPath = {};
+  String tempReport = {};
 };
 
 String SenderOf(const IKESettings& settings) {
@@ -81,6 +82,7 @@ void AddReportFile(TSendState& s, const IKEAttachments& list) {
     s.deleteAfter = false;
     return;
   }
+  s.tempReport = temp;
   list->Add(temp, s.settings->GetPropStr("BugRepSendAs"), s.settings->GetPropStr("BugRepZip"), u"BugReport");
 }
 
@@ -92,6 +94,16 @@ void AddScreenShot(TSendState& s, const INVBitmap& screenShot, const IKEAttachme
   if (!screenShot->SavePng(path, ScreenShotFormat(s.settings->GetPropInt("ScrShotDepth")))) return;
   s.screenShotPath = path;
   list->Add(path, s.settings->GetPropStr("ScrShotSendAs"), s.settings->GetPropStr("ScrShotZip"), u"ScreenShot");
+}
+
+// The send's own copies in the library's temporary folder go once no mail program needs them.
+void RemoveSendCopies(const TSendState& s) {
+  const String tempFolder = LibraryTempFolder();
+  if (tempFolder.empty()) return;
+  std::vector<String> copies = s.prepared.files;
+  copies.push_back(s.tempReport);
+  for (const String& path : copies)
+    if (!path.empty() && path.starts_with(tempFolder)) DeleteFile(path);
 }
 
 bool AnyNetworkChannel(const IKESettings& settings) {
@@ -263,6 +275,7 @@ bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND paren
   s.prepared.alert->Close();
   const bool viaMapi = settings->GetPropBool("MailViaMapi");
   if (!s.screenShotPath.empty() && (sent || !viaMapi)) DeleteFile(s.screenShotPath);
+  if (sent || (!viaMapi && (hidden || !settings->GetPropBool("MailViaMailto")))) RemoveSendCopies(s);
   if (!sent && viaMapi) {
     const int32_t answer = SendViaMapi(s.recipients, s.subject, s.body, hidden, s.prepared.sendAs, s.prepared.files);
     if (answer == 2) return true;

@@ -59,9 +59,9 @@ AnsiString EncodedName(const String& name) {
   return NeedsUtf8(name) ? "=?UTF-8?B?" + Base64EncodeStr(WideStrToUtf8(name)) + "?=" : WideToAnsi1252(name);
 }
 
-AnsiString FieldPart(const String& name, const String& value, bool rawFields) {
+AnsiString FieldPart(const String& name, const String& value, bool rawFields, const AnsiString& boundary) {
   const bool utf8 = NeedsUtf8(value);
-  AnsiString part = AnsiString("\r\n--") + kMimeBoundary + "\r\n";
+  AnsiString part = "\r\n--" + boundary + "\r\n";
   part += "Content-Disposition: form-data; name=\"" + EncodedName(name) + "\"\r\n";
   part += AnsiString("Content-Type: text/plain; charset=\"") + (utf8 ? "utf-8" : "iso-8859-1") + "\"\r\n";
   if (!rawFields) part += AnsiString("Content-Transfer-Encoding: ") + (utf8 ? "base64" : "8bit") + "\r\n";
@@ -69,9 +69,16 @@ AnsiString FieldPart(const String& name, const String& value, bool rawFields) {
   return part + "\r\n" + (utf8 && !rawFields ? Base64EncodeStr(bytes) : bytes);
 }
 
-AnsiString FilePartHeader(const String& field, const String& sendAs) {
-  return AnsiString("\r\n--") + kMimeBoundary + "\r\nContent-Disposition: form-data; name=\"" + EncodedName(field) +
-         "\"; filename=\"" + EncodedName(sendAs) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+AnsiString FilePartHeader(const String& field, const String& sendAs, const AnsiString& boundary) {
+  return "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + EncodedName(field) + "\"; filename=\"" +
+         EncodedName(sendAs) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+}
+
+AnsiString FieldsText(const IKEFields& fields) {
+  AnsiString text;
+  for (int32_t i = 0; fields && i < fields->GetItemCount(); ++i)
+    text += WideStrToUtf8(fields->GetItem(i) + u"\n" + fields->GetContent(fields->GetItem(i))) + "\n";
+  return text;
 }
 
 String BareMailbox(const String& address) {
@@ -287,20 +294,22 @@ bool TWinHttp::InternalPost(const AnsiString& url, const String& mailFrom, const
     for (const char16_t* name : {u"MailFrom", u"MailAddr"})
       if (!fields->GetContent(name).empty()) fields->SetContent(name, BareMailbox(fields->GetContent(name)));
   const bool rawFields = maybeBlockBase64 && HttpRawFormFields;
+  // Fresh for each post, after the files were written: only the fields can hold it.
+  const AnsiString boundary = MimeBoundaryFor(FieldsText(fields));
   AnsiString fieldText;
   for (int32_t i = 0; fields && i < fields->GetItemCount(); ++i)
-    fieldText += FieldPart(fields->GetItem(i), fields->GetContent(fields->GetItem(i)), rawFields);
+    fieldText += FieldPart(fields->GetItem(i), fields->GetContent(fields->GetItem(i)), rawFields, boundary);
   uint64_t attachments = 0;
   std::vector<AnsiString> heads(files.handles.size());
   for (size_t i = 0; i < files.handles.size(); ++i) {
     if (files.handles[i] < 0 || i >= fileFields.size() || i >= fileSendAs.size()) continue;
-    heads[i] = FilePartHeader(fileFields[i], fileSendAs[i]);
+    heads[i] = FilePartHeader(fileFields[i], fileSendAs[i], boundary);
     attachments += heads[i].size() + files.sizes[i];
   }
-  const AnsiString closing = AnsiString("\r\n--") + kMimeBoundary + "--\r\n";
+  const AnsiString closing = "\r\n--" + boundary + "--\r\n";
   attachments += closing.size();
   OpenRequest(url, "POST");
-  AddHeaderData(AnsiString("Content-Type: multipart/form-data; boundary=") + kMimeBoundary);
+  AddHeaderData("Content-Type: multipart/form-data; boundary=" + boundary);
   if (!mailFrom.empty()) AddHeaderData("From: " + MailboxText(mailFrom, false));
   const int32_t area = FAlert->GetCurrentArea(), position = FAlert->GetPosition();
   for (;;) {

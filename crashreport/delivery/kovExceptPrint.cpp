@@ -70,7 +70,7 @@ class TPdfBuilder {
 };
 
 bool WriteBytes(const AnsiString& path, const AnsiString& data) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = write(fd, data.data(), data.size()) == ssize_t(data.size());
   return close(fd) == 0 && written;
@@ -168,7 +168,8 @@ bool PrintReportText(const String& report, HWND parent, const IKESettings& setti
   const IKESettings chosen = settings ? settings : MainSettings();
   if (report.empty() || !chosen) return false;
   const String title = chosen->GetPropStr("PrintBtnTxt");
-  const TPrintDialogHook ask = gPrintDialog;
+  // An interface thread that cannot answer is not asked: the default printer stands.
+  const TPrintDialogHook ask = InterfaceThreadAnswers() ? gPrintDialog.load() : nullptr;
   String printer;
   if (ask) {
     const std::vector<String> printers = InstalledPrinters();

@@ -45,6 +45,20 @@ AnsiString DotStuffed(const AnsiString& text) {
   return stuffed;
 }
 
+AnsiString CrLfLineEnds(const AnsiString& text) {
+  AnsiString lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines += "\r\n";
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      lines += text[i];
+    }
+  }
+  return lines;
+}
+
 long ChosenScheme(const AnsiString& headers, const char* header) {
   const AnsiString lower = UpperTextA(headers);
   const AnsiString prefix = UpperTextA(AnsiString("\n") + header + ":");

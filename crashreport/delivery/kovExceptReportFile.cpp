@@ -98,7 +98,7 @@ class TLockedFile {
  public:
   explicit TLockedFile(const AnsiString& path) : FPath(path), FFd(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
     if (FFd < 0 && errno == ENOENT) {
-      FFd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      FFd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       FCreated = FFd >= 0;
       if (FFd < 0 && errno == EEXIST) FFd = open(path.c_str(), O_RDWR | O_CLOEXEC);  // made meanwhile
     }
@@ -162,8 +162,8 @@ int WriteAllTo(int fd, const AnsiString& data) {
 int ReplaceFileContents(const AnsiString& path, const AnsiString& data) {
   const AnsiString temp = path + ".tmp" + std::to_string(getpid());
   constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = open(temp.c_str(), kNew, 0644);
-  if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), kNew, 0644);
+  int fd = open(temp.c_str(), kNew, 0600);
+  if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), kNew, 0600);
   if (fd < 0) return errno;
   int error = WriteAllTo(fd, data);
   if (close(fd) != 0 && !error) error = errno;
@@ -260,10 +260,11 @@ namespace {
 
 std::atomic<TSaveDialogHook> gSaveDialog{nullptr};
 
-// The dialog begins on the desktop for a bare name, else in its folder.
+// The dialog begins on the desktop for a bare name, else in its folder. An
+// interface thread that cannot answer is not asked: the configured path stands.
 bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
   const TSaveDialogHook ask = gSaveDialog;
-  if (!ask) return true;
+  if (!ask || !InterfaceThreadAnswers()) return true;
   const String configured = settings->GetPropStr("BugRepFile");
   const String initialDir = configured.find(u'/') == String::npos ? SpecialFolderPath(kFolderDesktop, false)
                                                                   : path.substr(0, path.rfind(u'/'));

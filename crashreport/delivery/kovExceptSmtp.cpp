@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "crashreport/foundation/kovCrypt.h"
@@ -12,12 +13,13 @@
 int32_t SmtpTimeout = 7;
 String SmtpHeloName;
 bool ForceUtf8Mail = false;
-const char kMimeBoundary[] = "kovExcept-part-5f1d3b7a9c";
 
 namespace {
 
 constexpr size_t kFileLineBytes = 255;
 constexpr size_t kBodyLineChars = 76;
+// A reply line is at most 512 bytes; no honest reply comes near this many.
+constexpr size_t kMaxReplyBytes = 16 * 512;
 
 AnsiString FirstLine(const AnsiString& reply) {
   AnsiString line = reply.substr(0, reply.find("\r\n"));
@@ -41,6 +43,19 @@ AnsiString Base64Lines(const AnsiString& data) {
 }
 
 String FirstAddress(const String& normalized) { return normalized.substr(0, normalized.find(u',')); }
+
+bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != String::npos; }
+
+String MailboxPart(const String& address) {
+  const size_t open = address.find(u'<');
+  return open == String::npos ? address : address.substr(open);
+}
+
+// CR or LF in an address would end the command or header it stands in. The sender's name, which a
+// person may have typed, is encoded instead; the recipients come whole from the settings.
+bool AddressesSafe(const String& mailFrom, const String& recipients, const String& replyTo) {
+  return !HasLineBreak(MailboxPart(mailFrom)) && !HasLineBreak(MailboxPart(replyTo)) && !HasLineBreak(recipients);
+}
 
 }  // namespace
 
@@ -85,6 +100,20 @@ AnsiString MailMessageId(int64_t unixSeconds, int64_t hundredNanoseconds) {
   return AnsiString("<") + hex + "@kovExcept>";
 }
 
+AnsiString MimeBoundaryFor(const AnsiString& content) {
+  static const char kHex[] = "0123456789abcdef";
+  for (;;) {
+    uint8_t random[12];
+    arc4random_buf(random, sizeof random);
+    AnsiString boundary = "kovExcept-part-";
+    for (uint8_t byte : random) {
+      boundary += kHex[byte >> 4];
+      boundary += kHex[byte & 15];
+    }
+    if (content.find(boundary) == AnsiString::npos) return boundary;
+  }
+}
+
 uint16_t SmtpPortFor(uint16_t port, bool ssl, bool tls, bool credentials) {
   if (port) return port;
   return ssl ? 465 : (tls && credentials ? 587 : 25);
@@ -103,7 +132,8 @@ AnsiString MailboxText(const String& address, bool withName) {
   if (!withName) return WideToAnsi1252(mailbox);
   String name = address.substr(0, open);
   while (!name.empty() && name.back() == u' ') name.pop_back();
-  if (!name.empty() && NeedsUtf8(name)) return Utf8Base64Word(name) + " " + WideToAnsi1252(mailbox);
+  if (!name.empty() && (NeedsUtf8(name) || HasLineBreak(name)))
+    return Utf8Base64Word(name) + " " + WideToAnsi1252(mailbox);
   return WideToAnsi1252(name + u" " + mailbox);
 }
 
@@ -198,47 +228,64 @@ bool TSmtp::Command(const AnsiString& command, const char* code) {
 bool TSmtp::ReceiveReply(const char* code) {
   FReply.clear();
   const TMailSocket::TDeadline deadline = FSocket.StepDeadline();
-  while (!SmtpReplyComplete(FReply))
+  while (!SmtpReplyComplete(FReply)) {
     if (FSocket.Receive(FReply, deadline) <= 0) return false;
+    if (FReply.size() > kMaxReplyBytes) {
+      Fail(u"Reply too long");
+      FReply.clear();
+      FSocket.Close();
+      return false;
+    }
+  }
   return SmtpReplyIs(FReply, code);
 }
 
 bool TSmtp::SendMail(const String& mailFrom, const String& rcptTo, const String& replyTo, const String& subject,
                      const String& body) {
-  if (!FAuthOk || !Command("MAIL FROM:" + MailboxText(mailFrom, false), "250")) return false;
   String recipients = rcptTo;
   const int32_t count = NormalizeAddressList(recipients);
+  if (FAuthOk && !AddressesSafe(mailFrom, recipients, replyTo)) {
+    Fail(u"Invalid address");
+    return false;
+  }
+  if (!FAuthOk || !Command("MAIL FROM:" + MailboxText(mailFrom, false), "250")) return false;
   bool anyAccepted = false;
   for (int32_t i = 1; i <= count; ++i)
     anyAccepted |= Command("RCPT TO:" + MailboxText(PartOfW(recipients, i, u','), false), "250");
   if (!anyAccepted || !Command("DATA", "354")) return false;
   FDataStarted = true;
   const bool utf8 = NeedsUtf8(body);
+  const AnsiString bodyBytes = utf8 ? Base64Lines(WideStrToUtf8(body)) : CrLfLineEnds(WideToAnsi1252(body));
+  FBoundary = MimeBoundaryFor(bodyBytes);
+  AnsiString text = MessageHead(mailFrom, FirstAddress(recipients), replyTo, subject);
+  text += "--" + FBoundary + "\r\n";
+  text += AnsiString("Content-Type: text/plain; charset=\"") + (utf8 ? "utf-8" : "iso-8859-1") + "\"\r\n";
+  text += AnsiString("Content-Transfer-Encoding: ") + (utf8 ? "base64" : "8bit") + "\r\n\r\n";
+  return FSocket.SendAll(DotStuffed(text + bodyBytes) + "\r\n");
+}
+
+AnsiString TSmtp::MessageHead(const String& mailFrom, const String& to, const String& replyTo,
+                              const String& subject) const {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
   const int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100 % 10000000;
-  const AnsiString boundary = kMimeBoundary;
-  AnsiString text = "To: " + MailboxText(FirstAddress(recipients), true) + "\r\n";
+  AnsiString text = "To: " + MailboxText(to, true) + "\r\n";
   text += "From: " + MailboxText(mailFrom, true) + "\r\n";
   text += "Reply-To: " + MailboxText(replyTo.empty() ? mailFrom : replyTo, true) + "\r\n";
   text += "Subject: " + EncodedSubject(subject) + "\r\n";
   text += "Date: " + MailDateText(seconds) + "\r\n";
   text += "Message-ID: " + MailMessageId(seconds, ticks) + "\r\n";
   text += "MIME-Version: 1.0\r\n";
-  text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-  text += "This is a multi-part message in MIME format.\r\n\r\n";
-  text += "--" + boundary + "\r\n";
-  text += AnsiString("Content-Type: text/plain; charset=\"") + (utf8 ? "utf-8" : "iso-8859-1") + "\"\r\n";
-  text += AnsiString("Content-Transfer-Encoding: ") + (utf8 ? "base64" : "8bit") + "\r\n\r\n";
-  text += utf8 ? Base64Lines(WideStrToUtf8(body)) : WideToAnsi1252(body);
-  return FSocket.SendAll(DotStuffed(text) + "\r\n");
+  text += "Content-Type: multipart/mixed; boundary=\"" + FBoundary + "\"\r\n\r\n";
+  return text + "This is a multi-part message in MIME format.\r\n\r\n";
 }
 
 bool TSmtp::SendFile(int fileHandle, uint32_t fileSize, const String& fileName, const IProgressAlert& pa) {
   bool sent = false;
   if (FDataStarted && lseek(fileHandle, 0, SEEK_SET) == 0) {
-    const AnsiString shown = NeedsUtf8(fileName) ? Utf8Base64Word(fileName) : WideToAnsi1252(fileName);
-    AnsiString head = AnsiString("--") + kMimeBoundary + "\r\n";
+    const bool encoded = NeedsUtf8(fileName) || fileName.find_first_of(u"\r\n\"") != String::npos;
+    const AnsiString shown = encoded ? Utf8Base64Word(fileName) : WideToAnsi1252(fileName);
+    AnsiString head = "--" + FBoundary + "\r\n";
     head += "Content-Type: " + WideToAnsi1252(MimeTypeOf(fileName)) + "; name=\"" + shown + "\"\r\n";
     head += "Content-Transfer-Encoding: base64\r\n";
     head += "Content-Disposition: attachment; filename=\"" + shown + "\"\r\n\r\n";
@@ -263,7 +310,7 @@ bool TSmtp::SendFile(int fileHandle, uint32_t fileSize, const String& fileName, 
 bool TSmtp::Finalize() {
   bool ok = true;
   if (FDataStarted && !FFinalDone) {
-    ok = FSocket.SendAll(AnsiString("--") + kMimeBoundary + "--\r\n") && Command("\r\n.", "250");
+    ok = FSocket.SendAll("--" + FBoundary + "--\r\n") && Command("\r\n.", "250");
     FFinalDone = true;
   }
   if (FServerOk && !FQuitDone) {

@@ -16,8 +16,8 @@ extern int32_t SmtpTimeout;
 extern String SmtpHeloName;
 // Always use the UTF-8 forms for subjects, bodies and names.
 extern bool ForceUtf8Mail;
-// The multipart boundary of every mail and form post.
-extern const char kMimeBoundary[];
+// A fresh multipart boundary that the content does not hold.
+AnsiString MimeBoundaryFor(const AnsiString& content);
 
 class TSmtp {
  public:
@@ -45,12 +45,14 @@ class TSmtp {
   bool Authenticate(const String& userName, const String& password);
   bool Command(const AnsiString& command, const char* code);
   bool ReceiveReply(const char* code);
+  AnsiString MessageHead(const String& mailFrom, const String& to, const String& replyTo, const String& subject) const;
   void Fail(const String& text);
 
   TMailSocket FSocket;
   AnsiString FServer;
   uint16_t FPort = 0;
   AnsiString FReply;
+  AnsiString FBoundary;
   bool FServerOk = false;
   bool FAuthOk = false;
   bool FDataStarted = false;
@@ -68,6 +70,8 @@ bool SmtpOffersAuthLogin(const AnsiString& ehloReply);
 uint16_t SmtpPortFor(uint16_t port, bool ssl, bool tls, bool credentials);
 // "." at the start of every line doubled.
 AnsiString DotStuffed(const AnsiString& text);
+// Every bare CR and bare LF made CR LF, so that no text ends a line the server sees on its own.
+AnsiString CrLfLineEnds(const AnsiString& text);
 
 // ";" and "," separated addresses tidied into a ","-list; the address count.
 int32_t NormalizeAddressList(String& list);

@@ -58,6 +58,9 @@ void StartEditing(TNVForm& form, const IKEException& exc, const String& file) {
   info.lpVerb = u"edit";
   info.lpFile = file;
   info.nShow = SW_SHOWMAXIMIZED;
+  if (ShellExecuteEx(&info)) return;
+  // The desktop knows no "edit" verb: the picture opens with the program it chooses.
+  info.lpVerb = u"open";
   if (!ShellExecuteEx(&info)) Beep();
 }
 

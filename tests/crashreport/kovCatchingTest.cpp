@@ -69,6 +69,10 @@ const TFaultCase kFaultCases[] = {
     // The frame of a call that is its function's last instruction.
     {"throwatend", "BcbTermination", "Abnormal program termination.", "KovCallsThrowerLast"},
     {"stackoverflow", "EStackOverflow", "Stack overflow.", "RecurseWithoutEnd"},
+    // abort() ends the program as an uncaught exception does, whoever calls it.
+    {"abort", "BcbTermination", "Abnormal program termination.", "AbortTheProgram"},
+    {"assert", "BcbTermination", "Abnormal program termination.", "FailAnAssertion"},
+    {"doublefree", "BcbTermination", "Abnormal program termination.", "FreeTwice"},
 };
 
 std::string HeaderValue(const std::string& report, const std::string& name) {

@@ -73,7 +73,7 @@ TEST_F(HttpTest, TheScriptPostCarriesFieldsAndFilesWithTheAnnouncedLength) {
   EXPECT_EQ(HttpLastReply, "<p>Thanks &lt;3</p>");
   const std::vector<THttpExchange>& exchanges = server.Exchanges();
   ASSERT_EQ(exchanges.size(), 1u);
-  const std::string b = kMimeBoundary;
+  const std::string b = HeaderOf(exchanges[0].head, "Content-Type").substr(30);  // after "multipart/...; boundary="
   const std::string fieldText = "\r\n--" + b +
                                 "\r\nContent-Disposition: form-data; name=\"MailFrom\"\r\n"
                                 "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n\r\nbot@x.test"
@@ -95,6 +95,28 @@ TEST_F(HttpTest, TheScriptPostCarriesFieldsAndFilesWithTheAnnouncedLength) {
   EXPECT_EQ(HeaderOf(head, "User-Agent"), "kovExcept/4.0");
   EXPECT_EQ(HeaderOf(head, "From"), "<bot@x.test>");
   EXPECT_EQ(HeaderOf(head, "Accept"), "");
+}
+
+// Each post has a boundary of its own that its fields do not hold: a field holding the boundary
+// of an earlier post with a part after it adds no field.
+TEST_F(HttpTest, EachPostHasABoundaryItsFieldsDoNotHold) {
+  std::vector<std::string> boundaries;
+  String note = u"hello";
+  for (int post = 0; post < 2; ++post) {
+    TFakeHttpServer server({{"200 OK", "", "ok"}}, true);
+    TWinHttp http(Url(true, "/upload.php"), true, server.Port(), {}, {}, {}, {}, nullptr, nullptr);
+    ASSERT_TRUE(http.Post(u"", Fields({{u"Note", note}}), {}, {}, {})) << StringToUtf8(http.LastErrorText());
+    const THttpExchange& exchange = server.Exchanges().at(0);
+    boundaries.push_back(HeaderOf(exchange.head, "Content-Type").substr(30));
+    size_t parts = 0;
+    for (size_t at = exchange.body.find("--" + boundaries.back()); at != std::string::npos;
+         at = exchange.body.find("--" + boundaries.back(), at + 1))
+      ++parts;
+    EXPECT_EQ(parts, 2u) << exchange.body;  // the field and the closing line
+    note = Utf8ToString("x\r\n--" + boundaries.back() +
+                        "\r\nContent-Disposition: form-data; name=\"Injected\"\r\n\r\nyes");
+  }
+  EXPECT_NE(boundaries[0], boundaries[1]);
 }
 
 TEST_F(HttpTest, ARedirectIsSuccessAndOnlyRecorded) {

@@ -76,4 +76,6 @@ TEST_F(PrintTest, WithoutAPrinterTheDocumentIsKeptOnTheDesktop) {
   TSettingsModule module(TSettingsStream().WStr("BugRepFile", u"reports/crash.kbr"));
   ASSERT_TRUE(PrintReportText(LongReport(), nullptr, ModuleSettings(module.Handle())));
   EXPECT_NE(PdfText(FFolder / "crash.pdf").find("line 42 (a)"), std::string::npos);
+  // Like the report it prints, the document is the owner's only.
+  EXPECT_EQ(fs::status(FFolder / "crash.pdf").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

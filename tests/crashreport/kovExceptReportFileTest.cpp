@@ -118,6 +118,20 @@ TEST_F(ReportFileTest, TheSameCrashStoredAgainKeepsOneReportWithItsCount) {
   EXPECT_NE(file.find("third"), std::string::npos);
 }
 
+// Reports hold raw stack memory: a new report file and every rewrite of one are the owner's only.
+TEST_F(ReportFileTest, ReportFilesAndTheirRewritesAreReadableByTheOwnerOnly) {
+  constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "appended" : "replaced");
+    auto settings = Settings(TSettingsStream().Bool("AppendBugReps", append));
+    ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"first", kCrcA), nullptr, settings, true));
+    EXPECT_EQ(fs::status(NativePath()).permissions(), kOwnerOnly);
+    ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"second", kCrcB), nullptr, settings, true));
+    EXPECT_EQ(fs::status(NativePath()).permissions(), kOwnerOnly);
+    fs::remove_all(FFolder);
+  }
+}
+
 TEST_F(ReportFileTest, TheDuplicateRuleChoosesHowMuchOfTheChecksumsMustMatch) {
   const String partly = u"$11111111, $22222222, $99999999";
   struct Case {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
+#include "crashreport/core/kovExceptCore.h"
 #include "crashreport/foundation/kovCrypt.h"
 #include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/delivery/kovExceptDns.h"
@@ -85,8 +87,8 @@ TEST_F(SmtpTest, AStartTlsSessionAuthenticatesAndDeliversTheWholeMessage) {
                                      Base64EncodeStr("user"), Base64EncodeStr("secret"), "MAIL FROM:<bot@example.test>",
                                      "RCPT TO:<dev@example.test>", "RCPT TO:<qa@example.test>", "DATA", "QUIT"));
   const std::vector<std::string> lines = Lines(session.message);
-  const std::string b = kMimeBoundary;
   ASSERT_GE(lines.size(), 30u);
+  const std::string b = lines[7].substr(lines[7].find('"') + 1, lines[7].rfind('"') - lines[7].find('"') - 1);
   EXPECT_EQ(lines[0], "To: <dev@example.test>");
   EXPECT_EQ(lines[1], "From: Crash Bot <bot@example.test>");
   EXPECT_EQ(lines[2], "Reply-To: Crash Bot <bot@example.test>");
@@ -190,6 +192,91 @@ TEST_F(SmtpTest, AServerThatDripsItsReplyTimesOutAsAWhole) {
   EXPECT_TRUE(server.Session().commands.empty());
 }
 
+// A server that answers EHLO with "250-" lines without end (up to 64 MB, then a last line):
+// the client gives up within a small bound and hangs up, so the server's sends fail early.
+TEST_F(SmtpTest, AReplyWithoutEndFailsWithinASmallBound) {
+  TLoopbackListener listener;
+  size_t sent = 0;
+  std::thread server([&] {
+    TServerConnection connection(listener.AcceptOne());
+    std::string line;
+    if (!connection.Send("220 endless.test\r\n") || !connection.ReadLine(line)) return;
+    const std::string extension = "250-" + std::string(90, 'x') + "\r\n";
+    std::string block;
+    while (block.size() < 64 * 1024) block += extension;
+    while (sent < (64u << 20) && connection.Send(block)) sent += block.size();
+    connection.Send("250 done\r\n");
+  });
+  {
+    TSmtp smtp("127.0.0.1", listener.Port(), false, false, u"", u"");
+    EXPECT_FALSE(smtp.AuthOk());
+    EXPECT_EQ(smtp.LastError(), u"Reply too long");
+  }
+  server.join();
+  EXPECT_LT(sent, size_t(16u << 20));
+}
+
+// Neither report text nor names nor addresses put a line end of their own on the wire: no
+// bare CR or LF reaches the server (which many read as a line end, so a "." line would end
+// the message and commands would follow), a name cannot add a header, an address cannot add
+// a command.
+TEST_F(SmtpTest, TextNamesAndAddressesCannotAddLinesToTheWire) {
+  struct Case {
+    const char16_t *from, *to, *body;
+    bool sent;
+  } cases[] = {
+      {u"bot@x.test", u"dev@x.test", u"line1\n.\r\nRSET\r\nMAIL FROM:<spoof@evil.test>\rlast\n", true},
+      {u"Eve\r\nBcc: victim@x.org <eve@x.test>", u"dev@x.test", u"body", true},
+      {u"bot@x.test", u"dev@x.test>\r\nRCPT TO:<victim@x.org", u"body", false},
+      {u"bot@x.test>\r\nRSET", u"dev@x.test", u"body", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.from) + " / " + StringToUtf8(c.to));
+    TFakeSmtpServer server({});
+    {
+      TSmtp smtp("127.0.0.1", server.Port(), false, false, u"", u"");
+      ASSERT_TRUE(smtp.AuthOk());
+      EXPECT_EQ(smtp.SendMail(c.from, c.to, u"", u"s", c.body), c.sent);
+      EXPECT_EQ(smtp.LastError(), c.sent ? u"" : u"Invalid address");
+      smtp.Finalize();
+    }
+    const TSmtpSession& session = server.Session();
+    for (const std::string& command : session.commands) {
+      EXPECT_FALSE(command.starts_with("RSET") || command.find("victim") != std::string::npos) << command;
+      EXPECT_FALSE(command.starts_with("MAIL FROM:") && command != "MAIL FROM:<bot@x.test>" &&
+                   command != "MAIL FROM:<eve@x.test>")
+          << command;
+    }
+    const std::string& message = session.message;
+    for (size_t at = 0; at < message.size(); ++at) {
+      EXPECT_FALSE(message[at] == '\n' && (at == 0 || message[at - 1] != '\r')) << "bare LF at " << at;
+      EXPECT_FALSE(message[at] == '\r' && (at + 1 == message.size() || message[at + 1] != '\n')) << "bare CR at " << at;
+    }
+    EXPECT_EQ(message.find("\r\nBcc:"), std::string::npos) << message;
+  }
+}
+
+// Each message has a boundary of its own, which its text does not hold: a body that holds the
+// boundary of an earlier mail stays one part.
+TEST_F(SmtpTest, EachMessageHasABoundaryItsTextDoesNotHold) {
+  std::vector<std::string> boundaries;
+  std::string body = "report";
+  for (int message = 0; message < 2; ++message) {
+    TFakeSmtpServer server({});
+    {
+      TSmtp smtp("127.0.0.1", server.Port(), false, false, u"", u"");
+      ASSERT_TRUE(smtp.SendMail(u"bot@x.test", u"dev@x.test", u"", u"s", Utf8ToString(body)));
+      EXPECT_TRUE(smtp.Finalize());
+    }
+    const std::vector<std::string> lines = Lines(server.Session().message);
+    ASSERT_GE(lines.size(), 8u);
+    boundaries.push_back(lines[7].substr(lines[7].find('"') + 1, lines[7].rfind('"') - lines[7].find('"') - 1));
+    body = "--" + boundaries.back() + "\r\nContent-Type: text/html\r\n\r\n<b>forged</b>";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "--" + boundaries.back()), 1) << server.Session().message;
+  }
+  EXPECT_NE(boundaries[0], boundaries[1]);
+}
+
 TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
   TFakeSmtpServer smtp({});
   TFakeDnsServer dns([](const std::string& query) { return std::vector<TDnsDatagram>{{MxReply(query, "127.0.0.1")}}; });
@@ -235,6 +322,8 @@ TEST_F(SmtpTest, AFailedTrackerUploadFallsBackToMailWithTheReportAttached) {
       {{u"error details", u"details"}});
   EXPECT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, true));
   std::filesystem::remove_all(folder);
+  // The copy made for sending is gone with the send.
+  EXPECT_FALSE(std::filesystem::exists(StringToUtf8(LibraryTempFolder() + u"bugreport.kbr")));
   EXPECT_EQ(tracker.Exchanges().size(), 1u);  // FogBugz only, never Bugzilla
   const TSmtpSession& session = smtp.Session();
   EXPECT_THAT(session.commands, ::testing::Contains("MAIL FROM:<dev@example.test>"));
@@ -260,6 +349,7 @@ TEST(SmtpTextTest, AddressesSubjectsAndTypesAreEncodedForTheWire) {
   EXPECT_EQ(MailDateText(1767225600 + 3723), "1 Jan 2026 01:02:03 UT");
   EXPECT_EQ(MailMessageId(0, 1), "<019db1ded53e8001@kovExcept>");
   EXPECT_EQ(DotStuffed(".a\r\n.\r\nb.c\r\n..d"), "..a\r\n..\r\nb.c\r\n...d");
+  EXPECT_EQ(DotStuffed(CrLfLineEnds("a\n.\rb\r\n.\n\r")), "a\r\n..\r\nb\r\n..\r\n\r\n");
 }
 
 TEST(SmtpTextTest, RepliesAndOffersAreReadFromTheServersLines) {

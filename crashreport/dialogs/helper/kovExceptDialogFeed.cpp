@@ -210,7 +210,8 @@ void Finish(TFeed& feed) {
   if (feed.finalAction == eaCloseApplication && hooks.close) hooks.close(feed.exception);
 }
 
-void CloseFeed(TFeed& feed) {
+// True when the helper ended as it does after its box closed, not killed or failed.
+bool CloseFeed(TFeed& feed) {
   {
     std::lock_guard lock(feed.writeLock);
     if (feed.toHost >= 0) close(feed.toHost);
@@ -219,8 +220,10 @@ void CloseFeed(TFeed& feed) {
   if (feed.fromHost >= 0) close(feed.fromHost);
   feed.fromHost = -1;
   int status = 0;
-  while (feed.pid > 0 && waitpid(feed.pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t ended = -1;
+  while (feed.pid > 0 && (ended = waitpid(feed.pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -240,7 +243,8 @@ void SetDialogHostPath(const String& path) {
 
 namespace {
 
-// Serves the helper from the introduction until it has ended; false when it could not start.
+// Serves the helper from the introduction until it has ended; false when it could not start
+// or died before its box was closed.
 bool RunFeed(TFeed& feed, const std::function<bool(TFeed&)>& introduce) {
   if (access(StringToUtf8(DialogHostPath()).c_str(), X_OK) != 0) return false;
   const IKEException& exception = feed.exception;
@@ -260,9 +264,9 @@ bool RunFeed(TFeed& feed, const std::function<bool(TFeed&)>& introduce) {
     std::lock_guard lock(gFeedsLock);
     gFeeds.erase(&feed);
   }
-  CloseFeed(feed);
+  const bool endedWell = CloseFeed(feed);
   if (shown) Finish(feed);
-  return shown;
+  return shown && endedWell;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptActions.h"
 #include "crashreport/delivery/kovExceptHtmlPage.h"
 #include "crashreport/dialogs/kovAssistantReport.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
@@ -35,10 +36,21 @@ String MessageLine(const IKEException& exception) {
   return line;
 }
 
-// Without the helper a box can only be shown where the windows live.
+// A crash nobody could be shown is not lost: the report goes to its file, unasked.
+void SaveUnshownReport(const IKEException& exception) {
+  if (!exception->FirstAutoSave()) return;
+  const TAutomaticAction automatic;
+  exception->SaveBugReport(nullptr);
+}
+
+// Without the helper a box can only be shown where the windows live: on the interface thread,
+// when it can answer.
 void PresentBox(const IKEException& exception, TBoxKind kind) {
   if (ShowThroughHost(exception, kind, true)) return;
-  if (GetCurrentThreadId() == InterfaceThreadId()) RunExceptionBox(exception, kind, true);
+  if (GetCurrentThreadId() == InterfaceThreadId()) return RunExceptionBox(exception, kind, true);
+  if (Application && InterfaceThreadAnswers())
+    return TThread::Synchronize(nullptr, [&exception, kind] { RunExceptionBox(exception, kind, true); });
+  SaveUnshownReport(exception);
 }
 
 // The named assistant through the helper, else here on the interface thread; without such
@@ -62,7 +74,7 @@ void PresentAssistant(const IKEException& exception) {
     SetFormCacheEntries(*cache, outcome.formCache);
     return;
   }
-  if (GetCurrentThreadId() != InterfaceThreadId()) return;
+  if (GetCurrentThreadId() != InterfaceThreadId()) return SaveUnshownReport(exception);
   const INVAssistant assistant = NewAssistant(request.title, request.descriptions, exception);
   ReadFormCache(*cache, *assistant);
   if (assistant->RunAssistant(nullptr) == nvmOk) PutAssistantIntoReport(*assistant, exception);

@@ -1,9 +1,12 @@
 // A program that starts the crash library with settings of its own (on,
 // saving every report to the file named on the command line, no dialog) and
 // then fails in the way its first argument names.
+#undef NDEBUG  // the assertion below fails in every build
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,20 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteReadOnl
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int DivideByZero(int divisor) {
   return 1000 / *static_cast<volatile int*>(&divisor);
+}
+
+__attribute__((noinline)) void AbortTheProgram() { std::abort(); }
+
+__attribute__((noinline)) void FailAnAssertion(int reading) { assert(reading == 0); }
+
+// The C library's own allocator, past the sanitizer's, finds the damage.
+__attribute__((noinline)) void FreeTwice() {
+  void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+  auto* allocate = reinterpret_cast<void* (*)(size_t)>(dlsym(libc, "malloc"));
+  auto* release = reinterpret_cast<void (*)(void*)>(dlsym(libc, "free"));
+  void* block = allocate(32);
+  release(block);
+  release(block);
 }
 
 __attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("nobody catches this"); }
@@ -109,6 +126,9 @@ int main(int argc, char** argv) {
   if (scenario == "rowrite") WriteReadOnlyPage();
   if (scenario == "divzero") return DivideByZero(0);
   if (scenario == "uncaught") ThrowUncaught();
+  if (scenario == "abort") AbortTheProgram();
+  if (scenario == "assert") FailAnAssertion(argc);
+  if (scenario == "doublefree") FreeTwice();
   if (scenario == "throwatend") KovCallsThrowerLast();
   if (scenario == "stackoverflow") return RecurseWithoutEnd(0, argc > 3 ? std::atoi(argv[3]) : -1);
   if (scenario == "frozen") FreezeInterfaceThread();

@@ -2,7 +2,7 @@
 // and is linked with the dialogs, and then reads a null pointer. Its first argument is the
 // dialog helper to use, its second what the test does with the dialog; the actions the dialog
 // asks of it are written to $KOV_DIALOG_ACTIONS. With "freeze" its main thread stops answering
-// for a while instead; with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
+// for a while instead ("freezesave": for good); with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
 // timer's, a clicked button's, or a timer's inside a modal form's loop.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -186,6 +186,34 @@ __attribute__((noinline)) void WaitForever() {
   for (;;) pause();
 }
 
+// The box shows "save bug report"; with "freezesave" the main thread stops answering for good
+// instead of reading a null pointer.
+int FailWithASaveButton(const IKEModuleSettings& settings, bool freeze) {
+  settings->SetPropBool("SaveBtnVis", true);
+  if (!freeze) return ReadNullPointer(nullptr);
+  StartWatchdog(1000);
+  for (;;) sleep(1);
+}
+
+// Without the helper beside the program: the main thread reads a null pointer ("missing"), a
+// worker does while the main loop runs ("missingworker"), or a timer's handler throws
+// ("missingtimer"); the countdown closes a box shown.
+int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
+  SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  settings->SetAutoClose(1);
+  settings->SetAutoDelay(1);
+  if (script == "missingtimer") return ThrowFromAnEventHandler("timer");
+  if (script == "missing") return ReadNullPointer(nullptr);
+  TForm form(nullptr);
+  OneShot(&form, 20000, [] {
+    Append("KOV_DIALOG_ACTIONS", "the program went on");
+    std::_Exit(3);
+  });
+  std::thread([] { ReadNullPointer(nullptr); }).detach();
+  Application->Run();
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   TApplication application(nullptr);
@@ -203,6 +231,10 @@ int main(int argc, char** argv) {
   if (script == "assistant") AddNotesAssistant(settings);
   if (script == "freeze" || script == "wakeearly") return FreezeThenWake(script == "wakeearly");
   if (script == "shot") return WorkerFailsWithAScreenshot(settings);
+  // Where the report is saved, asked or not.
+  settings->SetPropStr("BugRepFile", Utf8ToString(std::string(std::getenv("XDG_DATA_HOME")) + "/saved/bugreport.txt"));
+  if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
+  if (script.starts_with("missing")) return FailWithoutTheHelper(settings, script);
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
   if (script == "details") std::thread(WaitForever).detach();
   return ReadNullPointer(nullptr);

@@ -23,7 +23,7 @@ using test_support::WaitWithLimit;
 
 struct TRun {
   int exitCode = 0;
-  std::string actions, shown, seen;
+  std::string actions, shown, seen, saved;
 };
 
 TRun RunChild(const std::string& script) {
@@ -47,6 +47,7 @@ TRun RunChild(const std::string& script) {
   run.actions = FileText(home / "actions");
   run.shown = FileText(home / "shown");
   run.seen = FileText(home / "seen");
+  run.saved = FileText(home / "data" / "saved" / "bugreport.txt");
   fs::remove_all(home);
   return run;
 }
@@ -174,6 +175,42 @@ TEST(ExceptDialogChildTest, ScreenshotFormShowsTheWindowsOfAProgramWhoseWorkerFa
   const size_t lime = run.shown.find(" lime=");
   ASSERT_NE(lime, std::string::npos) << run.shown;
   EXPECT_GT(std::stoi(run.shown.substr(lime + 6)), 200 * 120) << run.shown;
+}
+
+// "save bug report" after a fault of the main thread and in a freeze: the main thread cannot
+// run the save dialog, so the report goes where the settings say, and closing still ends the
+// program.
+TEST(ExceptDialogChildTest, SaveWritesTheReportWhenTheMainThreadCannotAnswer) {
+  for (const char* script : {"save", "freezesave"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    EXPECT_TRUE(Has(run.shown, "Button=save bug report")) << run.shown;
+    EXPECT_TRUE(Has(run.saved, "date/time")) << run.saved;
+    EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+    EXPECT_NE(run.exitCode, -1) << "the program ended";
+  }
+}
+
+// The helper is missing or dies with its box up. A main thread's fault cannot be shown in the
+// program, so its report is saved where the settings say and the program closes; a worker's
+// fault and an event handler's exception show the box in the program, whose countdown closes it.
+TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
+  struct Case {
+    const char* script;
+    bool saved;
+  } cases[] = {{"missing", true}, {"killed", true}, {"missingworker", false}, {"missingtimer", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const TRun run = RunChild(c.script);
+    if (c.saved) {
+      EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+      EXPECT_EQ(run.exitCode, 1);
+    } else {
+      EXPECT_EQ(run.actions, kClose) << "the box's countdown closed the program";
+      EXPECT_NE(run.exitCode, 3) << "the program went on";
+    }
+    EXPECT_NE(run.exitCode, -1) << "the program ended";
+  }
 }
 
 }  // namespace

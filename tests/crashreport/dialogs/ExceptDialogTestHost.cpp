@@ -2,6 +2,7 @@
 // person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
 // to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
 // Ctrl+C; a rendering goes to $KES_SCREENSHOT_DIR when set.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +130,12 @@ void NoteForXInput(int tick) {
   }
 }
 
+void PressButton(TKEButton which) {
+  for (HWND child = GetWindow(gBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetWindowLongPtr(child, GWLP_USERDATA) == which && GetClassName(child) == u"Button") SetFocus(child);
+  Press(VK_SPACE);
+}
+
 // One step of the script every tick; the first tick describes the box.
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gBox || !IsWindow(gBox)) return;
@@ -137,6 +144,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (tick == 1) Describe(gBox);
   if (script == "xinput") NoteForXInput(tick);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
+  if (script == "killed" && tick == 2) raise(SIGKILL);  // the helper dies with its box up
   // Access keys: Alt+B of the author's "show &bug report", the bare D of "&Details"; the
   // details box that follows is closed with Escape.
   if (script == "altkey" && tick == 2) Press(gBoxes == 1 ? 'B' : VK_ESCAPE, gBoxes == 1 ? VK_MENU : 0);
@@ -154,11 +162,10 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   }
   // Escape again while the box is still open, as a person presses it again when nothing happened.
   if (script == "copy" && copiedAt && tick > copiedAt && (tick - copiedAt) % 4 == 0) Press(VK_ESCAPE);
-  if (script == "details" && tick == 2 && gBoxes == 1) {
-    for (HWND child = GetWindow(gBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (GetWindowLongPtr(child, GWLP_USERDATA) == bShowBugReport && GetClassName(child) == u"Button") SetFocus(child);
-    Press(VK_SPACE);
-  }
+  if (script == "details" && tick == 2 && gBoxes == 1) PressButton(bShowBugReport);
+  // Save, then close the program once the box answers again.
+  if ((script == "save" || script == "freezesave") && tick == 2) PressButton(bSaveBugReport);
+  if ((script == "save" || script == "freezesave") && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {

@@ -12,6 +12,7 @@
 #include "crashreport/dialogs/kovAssistantForms.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Registry.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
@@ -389,6 +390,16 @@ end
   Pump();
   const String file = LibraryTempFolder() + u"screenShot.bmp";
   ASSERT_TRUE(FileExists(file)) << "a click on the picture saves it for editing";
+  // A second click hands it to the desktop's program for pictures.
+  String opened;
+  const TUrlOpener installedOpener = SetUrlOpener([&opened](const String& url) {
+    opened = url;
+    return true;
+  });
+  SendInput(3, inputs, sizeof(INPUT));
+  Pump();
+  SetUrlOpener(installedOpener);
+  EXPECT_TRUE(opened.starts_with(u"file://") && opened.ends_with(u"/screenShot.bmp")) << StringToUtf8(opened);
 
   ASSERT_TRUE(Filled(32, 32, 0, 160, 0)->SaveBmp(file));
   FileSetDate(file, Now() + 1);

@@ -42,7 +42,7 @@ int KovDeliveryFuzzOneInput(const uint8_t* data, size_t size) {
       SmtpReplyIs(text, "250");
       SmtpOffersStartTls(text);
       SmtpOffersAuthLogin(text);
-      DotStuffed(text);
+      DotStuffed(CrLfLineEnds(text));
       break;
     case rdHttp:
       ChosenScheme(text, "WWW-Authenticate");
