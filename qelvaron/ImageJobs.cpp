@@ -82,8 +82,6 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
 namespace {
 
 constexpr int64_t kDescriptorStart = 16;
-// An image is read and written this many sectors at a time.
-constexpr int64_t kImagePiece = 128;
 
 // How many volume descriptors (up to the set terminator) begin at an address; 0 for none.
 int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_t lba) {
