@@ -168,7 +168,8 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
-  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+  std::u16string failure = code == cdIoError && output.DiskFull() ? DiskFullText(request.OutputPath) : CodeText(code);
+  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }
 
 namespace {

@@ -81,9 +81,8 @@ class Output {
 
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
-    const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
     if (code != cdIoError || !file_.DiskFull()) return CodeText(code);
-    return CodeText(code) + u": " + Utf8ToString(named) + u": the disk is full";
+    return DiskFullText(target_.ImageFile ? target_.OutputPath : path_);
   }
 
  private:

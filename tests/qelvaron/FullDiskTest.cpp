@@ -1,9 +1,10 @@
-// A session written onto a disk that fills up fails with a text that names the
-// file being written and that the disk is full, and leaves nothing behind.
+// A session or image written onto a disk that fills up fails with a text that
+// names the file being written and that the disk is full, and leaves nothing behind.
 #include <sched.h>
 #include <sys/mount.h>
 
 #include <chrono>
+#include <functional>
 
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
@@ -19,30 +20,58 @@ bool MountSmallDisk(const fs::path& folder) {
          mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
 }
 
-class FullDiskTest : public BurnFixture {};
+class FullDiskTest : public BurnFixture {
+ protected:
+  std::string BurnBigFile() {
+    CreateProject(ptData);
+    AddFile(WriteSource("big.bin", RandomBytes(3 << 20, 11)), u"\\");
+    return BurnProject();
+  }
+};
 
 TEST_F(FullDiskTest, AWriteOntoAFullDiskNamesTheFileAndThatTheDiskIsFull) {
   struct Target {
     const char* Name;
-    bool ImageFile;
-    const char* Written;  // below the small disk
+    const char* Disk;     // the folder that fills up
+    const char* Written;  // the file written there
+    bool DiscFirst;       // the job images a disc burnt before
+    std::function<std::string(const fs::path&)> Job;
   };
-  const Target targets[] = {{"a virtual drive's medium", false, "E.img"}, {"an image file", true, "out.iso"}};
+  const Target targets[] = {
+      {"a virtual drive's medium", "media", "E.img", false,
+       [this](const fs::path&) {
+         engine.Call<int32_t>("SetBurnDevice", u'E');
+         return BurnBigFile();
+       }},
+      {"an image file", "small", "out.iso", false,
+       [this](const fs::path& written) {
+         engine.Call<int32_t>("SetBurnDevice", u'Z');
+         engine.Call<int32_t>("SetImageFilePath", U16(written.string()).c_str());
+         return BurnBigFile();
+       }},
+      {"an image of a disc", "small", "copy.iso", true,
+       [this](const fs::path& written) {
+         engine.Call<int32_t>("SetReadDevice", u'E');
+         return CreateImage(written, 1);
+       }},
+  };
   for (const Target& target : targets) {
     SCOPED_TRACE(target.Name);
-    const fs::path disk = root / "media", written = disk / target.Written, done = root / "done.txt";
+    const fs::path disk = root / target.Disk, written = disk / target.Written, done = root / "done.txt";
+    fs::create_directories(disk);
+    if (target.DiscFirst) {
+      ASSERT_EQ(Start(kOneWriter), 0);
+      recorder.Register(engine);
+      ASSERT_EQ(BurnBigFile(), "");
+      engine.Call<int32_t>("DeInitialize");
+    }
     pid_t child = fork();
     if (child == 0) {
       if (!MountSmallDisk(disk)) _exit(kNoMountNamespace);
-      if (Start(kOneWriter, target.ImageFile) != 0) _exit(100);
+      if (Start(kOneWriter, true) != 0) _exit(100);
       recorder.Register(engine);
-      if (target.ImageFile) {
-        engine.Call<int32_t>("SetBurnDevice", u'Z');
-        engine.Call<int32_t>("SetImageFilePath", U16(written.string()).c_str());
-      }
-      CreateProject(ptData);
-      AddFile(WriteSource("big.bin", RandomBytes(3 << 20, 11)), u"\\");
-      std::ofstream(done) << BurnProject() << '\n' << fs::exists(written) << fs::exists(disk / "out.iso.partial");
+      std::ofstream(done) << target.Job(written) << '\n'
+                          << fs::exists(written) << fs::exists(written.string() + ".partial");
       _exit(0);
     }
     const int status = test_support::WaitWithLimit(child, std::chrono::seconds(120));
@@ -53,7 +82,7 @@ TEST_F(FullDiskTest, AWriteOntoAFullDiskNamesTheFileAndThatTheDiskIsFull) {
     std::getline(lines, text);
     std::getline(lines, left);
     EXPECT_EQ(text, "Read or write error: " + written.string() + ": the disk is full");
-    EXPECT_EQ(left, "00") << "neither the blank medium's sector file nor the image is left behind";
+    EXPECT_EQ(left, "00") << "neither the blank medium's sector file nor an image is left behind";
   }
 }
 
