@@ -180,15 +180,25 @@ bool HasJoliet(burn_drive* drive, int64_t lba) {
   return false;
 }
 
+// Whether the last sector of the head's volume is there: a medium (a
+// pseudo-drive's file) cut short holds fewer sectors than its sessions.
+bool VolumeWhole(burn_drive* drive, const std::string& head) {
+  std::string sector(2048, '\0');
+  off_t count = 0;
+  int64_t last = VolumeSize(head) - 1;
+  return last >= 0 && burn_read_data(drive, last * 2048, sector.data(), 2048, &count, 2 | 4) == 1 && count == 2048;
+}
+
 // libburn's status and table of contents of a medium written at any address
 // say nothing of what it holds; its ISO 9660 volumes are its sessions, as a
 // reader of the medium sees them.
-void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
+int32_t ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
   medium.Status = msBlank;
   medium.Sessions.clear();
   medium.Tracks.clear();
   std::string head = VolumeAt(drive, 0);
-  if (head.empty()) return;
+  if (head.empty()) return cdOk;
+  if (!VolumeWhole(drive, head)) return cdSectorsMissing;
   medium.Status = msAppendable;
   bool udf = HasUdfRecognition(drive);
   std::vector<SessionEntry> sessions =
@@ -201,6 +211,7 @@ void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
                       (HasJoliet(drive, session.StartLba) ? engine_records::track::fsJoliet : 0);
     medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, fileSystems, {}});
   }
+  return cdOk;
 }
 
 // The drive's write speeds for the loaded medium, as factors of its kind's base speed.
@@ -229,16 +240,18 @@ void ReadWriteInfo(burn_drive* drive, BurnWriteInfo& write) {
   burn_write_opts_free(options);
 }
 
-void ReadMedium(burn_drive* drive, bool overwritable, MediumState& medium) {
+int32_t ReadMedium(burn_drive* drive, bool overwritable, MediumState& medium) {
   medium = MediumState{};
   burn_disc_status status = burn_disc_get_status(drive);
-  if (status == BURN_DISC_EMPTY || status == BURN_DISC_UNREADY || status == BURN_DISC_UNSUITABLE) return;
+  if (status == BURN_DISC_EMPTY || status == BURN_DISC_UNREADY || status == BURN_DISC_UNSUITABLE) return cdOk;
   medium.Kind = KindOf(drive);
   medium.Status = status == BURN_DISC_BLANK ? msBlank : status == BURN_DISC_APPENDABLE ? msAppendable : msComplete;
-  if (overwritable) ReadOverwrittenVolumes(drive, medium);
+  int32_t code = cdOk;
+  if (overwritable) code = ReadOverwrittenVolumes(drive, medium);
   else ReadSessions(drive, medium);
   int64_t free = static_cast<int64_t>(burn_disc_available_space(drive, nullptr)) / 2048;
   medium.Capacity = std::min(kMaxMediumSectors, medium.UsedSectors() + std::max<int64_t>(free, 0));
+  return code;
 }
 
 }  // namespace
@@ -270,13 +283,13 @@ int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* writ
   ReadIdentity(info[0], spec);
   BurnWriteInfo writeInfo;
   ReadWriteInfo(info[0].drive, writeInfo);
-  ReadMedium(info[0].drive, writeInfo.Overwritable, medium);
+  int32_t code = ReadMedium(info[0].drive, writeInfo.Overwritable, medium);
   ReadSpeeds(info[0].drive, medium, spec);
   if (write != nullptr) *write = writeInfo;
   burn_drive_release(info[0].drive, 0);
   burn_drive_info_free(info);
   TakeBurnMessages();
-  return cdOk;
+  return code;
 }
 
 int32_t EjectBurnDrive(const DriveSpec& spec) {

@@ -24,7 +24,8 @@ struct BurnWriteInfo {
 
 // Reads the drive's identity, capabilities and speeds into `spec` (its letter
 // and address stay), its loaded medium into `medium` and, when asked, how it
-// is written; a code: a drive held by another program answers cdDriveInUse.
+// is written; a code: a drive held by another program answers cdDriveInUse,
+// a medium cut short cdSectorsMissing (with its identity read).
 int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* write = nullptr);
 // Opens the drive's tray; cdDriveInUse while a job of any program holds the drive.
 int32_t EjectBurnDrive(const DriveSpec& spec);

@@ -56,6 +56,10 @@ std::map<int32_t, std::u16string> gDetails;
 
 }  // namespace
 
+std::u16string DiskFullText(const std::string& path) {
+  return CodeText(cdIoError) + u": " + Utf8ToString(path) + u": the disk is full";
+}
+
 void SetCodeDetail(int32_t code, std::u16string detail) {
   std::lock_guard lock(gDetailsMutex);
   gDetails[code] = std::move(detail);

@@ -35,7 +35,8 @@ DriveTable::DriveTable(const DriveConfig& config, bool imageDevice) {
 // A drive that cannot be reached now is still listed, under its address.
 void DriveTable::ReadBurnIdentity(DriveSpec& spec) {
   MediumState medium;
-  if (ProbeBurnDrive(spec, medium) != cdOk) spec.Product = spec.BurnAddress.substr(0, 16);
+  if (int32_t code = ProbeBurnDrive(spec, medium); code != cdOk && code != cdSectorsMissing)
+    spec.Product = spec.BurnAddress.substr(0, 16);
 }
 
 void DriveTable::AddImageDevice() {

@@ -33,7 +33,10 @@ bool WritableFile::WriteAt(const uint8_t* data, std::size_t size, int64_t offset
   while (size > 0) {
     ssize_t written = ::pwrite(descriptor_, data, size, offset);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) {
+      if (written < 0) NoteFailure();
+      return false;
+    }
     data += written;
     size -= static_cast<std::size_t>(written);
     offset += written;
@@ -48,10 +51,14 @@ void WritableFile::StartWriteBack(int64_t offset, int64_t length) {
 bool WritableFile::SyncAndClose() {
   if (descriptor_ < 0) return false;
   bool synced = ::fsync(descriptor_) == 0;
+  if (!synced) NoteFailure();
   bool closed = ::close(descriptor_) == 0;
+  if (!closed) NoteFailure();
   descriptor_ = -1;
   return synced && closed;
 }
+
+void WritableFile::NoteFailure() { diskFull_ = diskFull_ || errno == ENOSPC || errno == EDQUOT; }
 
 void WritableFile::Adopt(int descriptor) {
   Close();

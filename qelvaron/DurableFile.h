@@ -26,9 +26,14 @@ class WritableFile {
   // Flushes to the disk and closes; false when either failed.
   bool SyncAndClose();
   void Close();
+  // Whether a write or flush failed because the disk (or the user's quota) is full.
+  bool DiskFull() const { return diskFull_; }
 
  private:
+  void NoteFailure();
+
   int descriptor_ = -1;
+  bool diskFull_ = false;
 };
 
 // Writes the bytes to "<path>.tmp", flushes it, renames it over the path and

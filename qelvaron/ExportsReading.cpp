@@ -239,8 +239,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
     std::ifstream file(engine.SectorPathOf(*drive, medium), std::ios::binary);
-    for (int32_t i = 0; i < count; ++i)
-      ReadMediumSector(file, medium, lba + i, raw != 0, buffer + static_cast<std::size_t>(i) * sectorSize);
+    ReadMediumSectors(file, medium, lba, count, raw != 0, buffer);
     return cdOk;
   });
 }
@@ -260,11 +259,14 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     std::ifstream source(engine.SectorPathOf(*drive, medium), std::ios::binary);
     std::string target = StringToUtf8(TextOf(fileName));
     std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);
-    bool raw = format == 2;
-    std::vector<uint8_t> sector(kRawSector);
-    for (int64_t lba = entry->StartLba; lba < entry->StartLba + entry->Size; ++lba) {
-      ReadMediumSector(source, medium, lba, raw, sector.data());
-      output.write(reinterpret_cast<const char*>(sector.data()), raw ? kRawSector : kUserSector);
+    const bool raw = format == 2;
+    const int size = raw ? kRawSector : kUserSector;
+    const int64_t end = entry->StartLba + entry->Size;
+    std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * size));
+    for (int64_t lba = entry->StartLba; lba < end && output; lba += kImagePiece) {
+      const int64_t count = std::min(kImagePiece, end - lba);
+      ReadMediumSectors(source, medium, lba, count, raw, piece.data());
+      output.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(count * size));
     }
     output.close();
     bool written = !output.fail() && std::rename(PartialPath(target).c_str(), target.c_str()) == 0;

@@ -82,8 +82,6 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
 namespace {
 
 constexpr int64_t kDescriptorStart = 16;
-// An image is read and written this many sectors at a time.
-constexpr int64_t kImagePiece = 128;
 
 // How many volume descriptors (up to the set terminator) begin at an address; 0 for none.
 int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_t lba) {
@@ -170,7 +168,8 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
-  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+  std::u16string failure = code == cdIoError && output.DiskFull() ? DiskFullText(request.OutputPath) : CodeText(code);
+  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }
 
 namespace {

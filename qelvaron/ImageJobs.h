@@ -9,6 +9,9 @@
 
 namespace qel {
 
+// An image, a track or a run of sectors is read and written this many sectors at a time.
+inline constexpr int64_t kImagePiece = 128;
+
 // Reads sector `lba` of a medium as 2048 bytes of user data or 2352 raw bytes;
 // sectors never written read as zeros.
 bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out);

@@ -17,6 +17,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DiscTrees.h"
 #include "qelvaron/Sessions.h"
 #include "qelvaron/SizeMeasurer.h"
 #include "qelvaron/SourceStream.h"
@@ -270,16 +271,6 @@ void PlaceVideoTs(const PlacedFiles& files) {
     bool inVideoTs = SameName(FolderOf(file, files), u"\\VIDEO_TS\\");
     if (inVideoTs && rank) iso_node_set_sort_weight(file.Node, kAboveOthers * 2 - *rank);
   }
-}
-
-int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_source** source) {
-  if (iso_data_source_new_from_file(import.ImagePath.c_str(), source) < 0) return cdIoError;
-  IsoReadOpts* readOptions = nullptr;
-  iso_read_opts_new(&readOptions, 0);
-  iso_read_opts_set_start_block(readOptions, static_cast<uint32_t>(import.StartLba));
-  int result = iso_image_import(image, *source, readOptions, nullptr);
-  iso_read_opts_free(readOptions);
-  return result < 0 ? cdInvalidFormat : cdOk;
 }
 
 std::string Upper(std::string name) {
@@ -649,7 +640,9 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (iso_image_new(label.c_str(), &result->image_) < 0) return cdImageError;
   iso_image_set_ignore_aclea(result->image_, 3);
   if (import != nullptr) {
-    if (int32_t code = ImportSession(result->image_, *import, &result->imported_); code != cdOk) return code;
+    if (int32_t code = ImportSessionTrees(result->image_, import->ImagePath, import->StartLba, 0, &result->imported_);
+        code != cdOk)
+      return code;
     iso_image_set_volume_id(result->image_, label.c_str());
   }
   ApplyIdentifiers(result->image_, settings.IsoInfo);

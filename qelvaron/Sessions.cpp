@@ -8,6 +8,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DiscTrees.h"
 #include "qelvaron/UdfVolumeInfo.h"
 #include "qelvaron/IsoBuilder.h"
 
@@ -86,19 +87,11 @@ class DiscSession : public SessionReader {
 
   int32_t Open(int32_t fileSystem) {
     InitIsoLibrary();
-    IsoDataSource* source = nullptr;
-    if (iso_data_source_new_from_file(imagePath_.c_str(), &source) < 0) return cdIoError;
-    IsoReadOpts* options = nullptr;
-    iso_read_opts_new(&options, 0);
-    iso_read_opts_set_start_block(options, static_cast<uint32_t>(startLba_));
-    if (fileSystem == 1 || fileSystem == 2) iso_read_opts_set_no_rockridge(options, 1);
-    if (fileSystem == 1) iso_read_opts_set_no_joliet(options, 1);
-    if (fileSystem == 2) iso_read_opts_set_preferjoliet(options, 1);
     iso_image_new("", &image_);
-    int result = iso_image_import(image_, source, options, nullptr);
-    iso_read_opts_free(options);
-    iso_data_source_unref(source);
-    return result < 0 ? cdInvalidFormat : cdOk;
+    IsoDataSource* source = nullptr;
+    int32_t code = ImportSessionTrees(image_, imagePath_, startLba_, fileSystem, &source);
+    if (source != nullptr) iso_data_source_unref(source);
+    return code;
   }
 
   int32_t List(std::u16string_view dir, std::vector<EntryInfo>& entries) override {

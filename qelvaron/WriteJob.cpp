@@ -79,6 +79,12 @@ class Output {
 
   const std::string& Path() const { return path_; }
 
+  // What a failure names: the image file asked for, or the medium's sector file.
+  std::u16string FailureText(int32_t code) const {
+    if (code != cdIoError || !file_.DiskFull()) return CodeText(code);
+    return DiskFullText(target_.ImageFile ? target_.OutputPath : path_);
+  }
+
  private:
   const WriteTarget& target_;
   const WritePlan& plan_;
@@ -315,7 +321,7 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
   if (code == cdOk && !ShowNewestSession(target, plan)) verified = cdIoError;
   int32_t reported = code != cdOk ? code : verified;
-  return reported == cdOk ? std::u16string() : CodeText(reported);
+  return reported == cdOk ? std::u16string() : output.FailureText(reported);
 }
 
 }  // namespace qel

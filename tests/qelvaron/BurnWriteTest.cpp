@@ -338,5 +338,33 @@ TEST_F(BurnWriteTest, APseudoDriveHeldByAnotherProgramIsInUse) {
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0);
 }
 
+// A pseudo-drive's file cut short (a full disk, a copy stopped half-way) holds
+// fewer sectors than its sessions, as a virtual drive's sector file would.
+TEST_F(BurnWriteTest, APseudoDriveWhoseFileWasCutShortIsReportedAsDamaged) {
+  constexpr int32_t kSectorsMissing = 43;
+  StartPseudo();
+  ASSERT_EQ(BurnFiles({{"first.bin", RandomBytes(600000, 9)}}), "");
+  ASSERT_EQ(BurnFiles({{"second.bin", RandomBytes(300000, 10)}}, 0), "");
+  engine.Call<int32_t>("DeInitialize");
+  const std::string whole = ReadAll(Disc());
+  struct Cut {
+    const char* Name;
+    std::size_t Kept;
+  };
+  const Cut cuts[] = {{"to half", whole.size() / 2}, {"to its first 64 sectors", 64 * 2048}};
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.Name);
+    std::ofstream(Disc(), std::ios::binary | std::ios::trunc) << whole.substr(0, cut.Kept);
+    StartPseudo();
+    std::vector<uint8_t> record(rec::medium::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, record.data()), kSectorsMissing);
+    ASSERT_EQ(CreateProject(ptData, 0), 0);
+    ASSERT_EQ(AddFile(WriteSource("more.txt", "more"), u"\\"), 0);
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), kSectorsMissing);
+    EXPECT_EQ(ReadAll(Disc()), whole.substr(0, cut.Kept));
+    engine.Call<int32_t>("DeInitialize");
+  }
+}
+
 }  // namespace
 }  // namespace qeltest

@@ -239,6 +239,42 @@ TEST_F(ImageJobTest, BinSectorsOfADataDiscCarryTheirErrorCorrection) {
   EXPECT_NE(user.find(contents), std::string::npos);
 }
 
+// Runs longer than the pieces the engine reads at a time, in both sector forms,
+// give the medium's own sectors: the user data of each raw sector is the stored one.
+TEST_F(ImageJobTest, SectorRunsAndSavedTracksHoldTheMediumsSectors) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("data.bin", RandomBytes(700000, 34)), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::vector<uint8_t> session(rec::session::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, int32_t{1}, session.data()), 0);
+  const auto start = static_cast<std::size_t>(rec::GetI32(session.data(), rec::session::StartLba));
+  const auto sectors = static_cast<std::size_t>(rec::GetI32(session.data(), rec::session::SessionSize));
+  ASSERT_GT(sectors, 300u);
+  const std::string stored = ReadAll(root / "media" / "E.img").substr(start * 2048, sectors * 2048);
+  auto userData = [](const std::string& bytes, std::size_t size) {
+    if (size == 2048) return bytes;
+    std::string user;
+    for (std::size_t at = 0; at + size <= bytes.size(); at += size) user += bytes.substr(at + 16, 2048);
+    return user;
+  };
+  for (int32_t size : {2048, 2352}) {
+    SCOPED_TRACE(size);
+    std::string run(sectors * static_cast<std::size_t>(size), '\0');
+    ASSERT_EQ(
+        engine.Call<int32_t>("ReadSectors", int32_t{-1}, static_cast<int32_t>(start), static_cast<int32_t>(sectors),
+                             static_cast<uint8_t>(size == 2352), reinterpret_cast<uint8_t*>(run.data()), size),
+        0);
+    EXPECT_TRUE(userData(run, static_cast<std::size_t>(size)) == stored);
+    const fs::path saved = root / ("track." + std::to_string(size));
+    ASSERT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-1}, uint16_t{1}, U16(saved.string()).c_str(),
+                                   int32_t{size == 2352 ? 2 : 1}),
+              0);
+    EXPECT_TRUE(userData(ReadAll(saved), static_cast<std::size_t>(size)) == stored);
+  }
+}
+
 TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
   recorder.Register(engine);

@@ -261,7 +261,7 @@ TEST_F(MediumSafetyTest, ADiskThatFillsUpDuringTheBurnLeavesTheEarlierMediumByte
     SetSwitch(rec::options::AutoErase, rewrite ? 1 : 0);
     const auto before = MediaFiles();
     disk.Fill(fs::file_size(root / "media" / "E.img"));
-    EXPECT_EQ(BurnFile("big.bin", RandomBytes(1 << 20, 26), rewrite ? -1 : 0), "Read or write error");
+    EXPECT_TRUE(BurnFile("big.bin", RandomBytes(1 << 20, 26), rewrite ? -1 : 0).starts_with("Read or write error"));
     disk.Remove();
     EXPECT_EQ(MediaFiles(), before);
     EXPECT_EQ(RootOfLastSession(), std::vector<std::u16string>{u"kept.bin"});
