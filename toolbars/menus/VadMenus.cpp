@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -232,5 +233,20 @@ void TVadPopupMenu::PopupAtCursor() {
 
 using namespace vad_toolbar;
 
-KES_PUBLISHED_CPP(TVadMainMenu) {}
-KES_PUBLISHED_CPP(TVadPopupMenu) {}
+namespace {
+
+// What both owner-drawn menus publish.
+template <class T>
+void PublishVadMenu(TClassBuilder<T>& b) {
+  b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"MenuStyler", &T::GetMenuStyler, &T::SetMenuStyler);
+  b.Property(u"IntlKeybShortCuts", &T::GetIntlKeybShortCuts, &T::SetIntlKeybShortCuts).Default(false);
+  b.Property(u"ShowNotes", &T::GetShowNotes, &T::SetShowNotes).Default(true);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+  b.Property(u"DirectUpdate", &T::DirectUpdate, &T::SetDirectUpdate).Default(false);
+}
+
+}  // namespace
+
+KES_PUBLISHED_CPP(TVadMainMenu) { PublishVadMenu(b); }
+KES_PUBLISHED_CPP(TVadPopupMenu) { PublishVadMenu(b); }

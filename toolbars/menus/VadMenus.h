@@ -91,7 +91,12 @@ class TVadMenuOf : public TBase, public IVadMenu {
   TVadMenuCore& Core() { return FCore; }
   const TVadMenuCore& Core() const { return FCore; }
   void BeginUpdate() { FCore.BeginUpdate(); }
+  bool DirectUpdate() const { return FCore.DirectUpdate(); }
+  void SetDirectUpdate(bool value) { FCore.SetDirectUpdate(value); }
+  TCustomImageList* DisabledImages() const { return FCore.DisabledImages(); }
+  void SetDisabledImages(TCustomImageList* value) { FCore.SetDisabledImages(value); }
   String Version() const { return VadMenuVersionText(); }
+  void SetVersion(const String&) {}
   virtual uint32_t VersionNumber() const { return kVadMenuVersion; }
 
  protected:

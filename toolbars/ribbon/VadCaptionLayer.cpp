@@ -3,6 +3,7 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
@@ -103,5 +104,10 @@ using vad_toolbar::TCaptionLayer;
 
 KES_PUBLISHED_CPP(TCaptionLayer) {
   using T = TCaptionLayer;
-  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor);
+  b.Property(u"OnTextPaint", &T::OnTextPaint, &T::OnTextPaint);
+  b.Property(u"BackColor", &T::BackColor, &T::SetBackColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(static_cast<int32_t>(clNone));
+  b.Property(u"OnDoubleClick", &T::OnDoubleClick, &T::OnDoubleClick);
+  b.Property(u"OnMouseDown", &T::OnMouseDown, &T::OnMouseDown);
 }

@@ -137,6 +137,10 @@ KES_PUBLISHED_CPP(TVadPage) {
   b.Property(u"TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);
   b.Property(u"TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
   b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+  b.Property(u"AutoPosition", &T::AutoPosition, &T::SetAutoPosition).Default(true);
   b.Property(u"TabHint", &T::TabHint, &T::SetTabHint);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  b.Property(u"PageIndex", &T::PageIndex, &T::SetPageIndex).Default(-1);
   b.Property(u"ShortCutHint", &T::ShortCutHint, &T::SetShortCutHint);
+  b.Property(u"ShortCutHintPos", &T::ShortCutHintPos, &T::SetShortCutHintPos).Default(shpBottom);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/VadHintInfo.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbars/ribbon/VadToolBarForm.h"
@@ -75,6 +76,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void SetImageIndex(int value);
   const String& TabHint() const { return FTabHint; }
   void SetTabHint(const String& value) { FTabHint = value; }
+  TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TVadHintInfo* value) { FOfficeHint->Assign(*value); }
   int PageIndex() const;
   void SetPageIndex(int value);
 
@@ -226,6 +229,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   String FCaption;
   String FWideCaption;
   String FTabHint;
+  std::unique_ptr<TVadHintInfo> FOfficeHint = std::make_unique<TVadHintInfo>();
   bool FTabVisible = true;
   bool FTabEnabled = true;
   bool FUpdatingParent = false;

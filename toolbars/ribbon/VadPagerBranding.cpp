@@ -1,4 +1,5 @@
-// The pager's branding picture is drawn by its active page.
+// The pager's branding picture is drawn by its active page; its option
+// pictures by the toolbars on that page.
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
@@ -6,6 +7,14 @@ namespace vad_toolbar {
 
 void TVadToolBarPager::RepaintBranding() {
   if (TVadPage* page = ActivePage()) page->Invalidate();
+}
+
+void TVadToolBarPager::RepaintOptionPictures() {
+  Invalidate();
+  TVadPage* page = ActivePage();
+  if (!page) return;
+  page->Invalidate();
+  for (int i = 0; i < page->ControlCount(); ++i) page->Controls(i)->Invalidate();
 }
 
 }  // namespace vad_toolbar

@@ -3,6 +3,7 @@
 // pager listens to its form's window moves through a hook on the form's
 // window procedure; only one pager at a time is the MDI pager.
 #include <cmath>
+#include <utility>
 
 #include "controls/QvWndProcHook.h"
 #include "platform/gdi/Gdi.h"
@@ -52,20 +53,24 @@ bool TVadToolBarPager::MDIFormMessage(TMessage& message) {
 }
 
 void TVadToolBarPager::HookMDIForm(bool on) {
-  TCustomForm* form = GetParentForm(this);
-  const TQvControlHook hook = MakeControlHook(this, &TVadToolBarPager::MDIFormMessage);
   if (on) {
+    TCustomForm* form = GetParentForm(this);
     if (gMDIPager || !form) return;
     gMDIPager = this;
     FData->FMDIChildForm = nullptr;
-    HookWindowProc(form, hook, hoAfterMsg);
+    FData->FMDIHookedForm = form;
+    FData->FMDIHookTarget = std::make_shared<TVadToolBarPager*>(this);
+    HookWindowProc(form, FormHook(FData->FMDIHookTarget, &TVadToolBarPager::MDIFormMessage), hoAfterMsg);
     return;
   }
   if (gMDIPager != this) return;
   gMDIPager = nullptr;
   FData->FMDIChildForm = nullptr;
+  // A form being destroyed keeps its hooks, so the cell is emptied first.
+  *FData->FMDIHookTarget = nullptr;
+  TCustomForm* form = std::exchange(FData->FMDIHookedForm, nullptr);
   if (form) {
-    UnhookWindowProc(form, hook, hoAfterMsg);
+    UnhookWindowProc(form, FormHook(FData->FMDIHookTarget, &TVadToolBarPager::MDIFormMessage), hoAfterMsg);
     if (form->HandleAllocated()) SetWindowRgn(form->Handle(), nullptr, TRUE);
   }
   Invalidate();

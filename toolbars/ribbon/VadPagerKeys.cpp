@@ -208,11 +208,10 @@ void TVadToolBarPager::NextActivePage() {
 
 // The hooks reach the pager through a cell it empties when it lets go: a form
 // already being destroyed keeps its hooks to the end, as it refuses unhooking.
-TQvControlHook TVadToolBarPager::FormHook(bool (TVadToolBarPager::*method)(TMessage&)) {
+TQvControlHook TVadToolBarPager::FormHook(const std::shared_ptr<TVadToolBarPager*>& cell,
+                                          bool (TVadToolBarPager::*method)(TMessage&)) {
   TQvControlHook hook = MakeControlHook(this, method);
-  hook.Call = [Cell = FData->FFormHookTarget, method](TMessage& message) {
-    return *Cell && ((*Cell)->*method)(message);
-  };
+  hook.Call = [Cell = cell, method](TMessage& message) { return *Cell && ((*Cell)->*method)(message); };
   return hook;
 }
 
@@ -221,15 +220,19 @@ void TVadToolBarPager::SubclassForm() {
   FData->FSubclassedForm = FirstParentForm(*this);
   if (!FData->FSubclassedForm) return;
   FData->FFormHookTarget = std::make_shared<TVadToolBarPager*>(this);
-  HookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
-  HookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
+  HookWindowProc(FData->FSubclassedForm, FormHook(FData->FFormHookTarget, &TVadToolBarPager::FormMessageBefore),
+                 hoBeforeMsg);
+  HookWindowProc(FData->FSubclassedForm, FormHook(FData->FFormHookTarget, &TVadToolBarPager::FormMessageAfter),
+                 hoAfterMsg);
 }
 
 void TVadToolBarPager::UnsubclassForm() {
   if (!FData->FSubclassedForm) return;
   *FData->FFormHookTarget = nullptr;
-  UnhookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
-  UnhookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
+  UnhookWindowProc(FData->FSubclassedForm, FormHook(FData->FFormHookTarget, &TVadToolBarPager::FormMessageBefore),
+                   hoBeforeMsg);
+  UnhookWindowProc(FData->FSubclassedForm, FormHook(FData->FFormHookTarget, &TVadToolBarPager::FormMessageAfter),
+                   hoAfterMsg);
   FData->FSubclassedForm = nullptr;
 }
 

@@ -27,7 +27,8 @@ void TPagerLife::Created(TVadToolBarPager& p) {
     TControlStyle style = p.ControlStyle();
     p.SetControlStyle(style.Include(csParentBackground));
   }
-  p.FData->FOfficeHint = std::make_unique<TVadHintInfo>();
+  p.FData->FIOptionPicture->OnChange = [&p](TPersistent*) { p.RepaintOptionPictures(); };
+  p.FData->FIOptionDisabledPicture->OnChange = [&p](TPersistent*) { p.RepaintOptionPictures(); };
   p.FData->FDblClickTimer->OnTimer = [&p](TPersistent*) { p.DblClickTimerTick(); };
   p.ConnectRecords();
   auto office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);

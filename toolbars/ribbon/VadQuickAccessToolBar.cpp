@@ -307,11 +307,13 @@ using namespace vad_toolbar;
 
 KES_PUBLISHED_CPP(TVadQuickAccessToolBar) {
   using T = TVadQuickAccessToolBar;
-  b.Property(u"CustomizeHint", &T::CustomizeHint, &T::SetCustomizeHint);
+  b.Property(u"ShowCustomizeOption", &T::ShowCustomizeOption, &T::SetShowCustomizeOption).Default(false);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"Images", &T::Images, &T::SetImages);
-  b.Property(u"ShowCustomizeOption", &T::ShowCustomizeOption, &T::SetShowCustomizeOption).Default(false);
   b.Property(u"DropDownPopupMenu", &T::DropDownPopupMenu, &T::SetDropDownPopupMenu);
+  b.Property(u"CustomizeHint", &T::CustomizeHint, &T::SetCustomizeHint);
+  b.Property(u"OnCustomizeClick", &T::OnCustomizeClick, &T::OnCustomizeClick);
+  b.Property(u"AppIconAlphaBlended", &T::AppIconAlphaBlended, &T::SetAppIconAlphaBlended).Default(false);
 }
 
 KES_PUBLISHED_CPP(TVadCustomQuickAccessToolBar) {}

@@ -137,7 +137,28 @@ void TVadToolBarContainer::AdjustClientRect(TRect& rect) {
 
 void TVadToolBarContainer::AlignControls(TControl* control, TRect& rect) {
   TCustomControl::AlignControls(control, rect);
+  SizeToChildren();
   FitChildren();
+}
+
+void TVadToolBarContainer::SetAutoSize(bool value) {
+  FAutoSize = value;
+  SizeToChildren();
+}
+
+void TVadToolBarContainer::SizeToChildren() {
+  if (!FAutoSize || FInternalUpdating) return;
+  int right = 0, bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  if (right == 0 && bottom == 0) return;
+  FInternalUpdating = true;
+  SetBounds(Left(), Top(), right + FMargins, bottom + FMargins);
+  FInternalUpdating = false;
 }
 
 void TVadToolBarContainer::FitChildren() {
@@ -177,4 +198,5 @@ KES_PUBLISHED_CPP(TVadToolBarContainer) {
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
   b.Property(u"Margins", &T::Margins, &T::SetMargins).Default(0);
   b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  b.Property(u"AutoSize", &T::AutoSize, &T::SetAutoSize).Default(false);
 }

@@ -39,6 +39,9 @@ class TVadToolBarContainer : public TCustomControl {
   int Margins() const { return FMargins; }
   // 0..14; anything else is ignored.
   void SetMargins(int value);
+  // The container takes the size of its visible children with its margins.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
 
   // The styler's glow appearance and named style for the children.
   void ApplyStylerToButtons();
@@ -64,6 +67,7 @@ class TVadToolBarContainer : public TCustomControl {
   void ControlInserted(TControl* control);
   // Moves (never resizes) each child back inside the margins.
   void FitChildren();
+  void SizeToChildren();
   void PaintParentBackground();
   void PaintFrame();
 
@@ -76,6 +80,7 @@ class TVadToolBarContainer : public TCustomControl {
   int FMargin = 2;
   std::unique_ptr<TVadHintInfo> FOfficeHint;
   int FMargins = 0;
+  bool FAutoSize = false;
   bool FInternalUpdating = false;
 };
 

@@ -1,7 +1,9 @@
 #include "toolbars/ribbon/VadToolBarPager.h"
 
 #include "graphics/VadGDIP.h"
+#include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/Published.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -243,23 +245,49 @@ using vad_toolbar::TVadToolBarPager;
 
 KES_PUBLISHED_CPP(TVadToolBarPager) {
   using T = TVadToolBarPager;
-  b.Property(u"Caption", &T::Caption, &T::SetCaption);
-  b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
-  b.Property(u"TabSettings", &T::TabSettings, &T::SetTabSettings);
-  b.Property(u"TabGroups", &T::TabGroups, &T::SetTabGroups);
-  b.Property(u"PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
-  b.Property(u"PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
-  b.Property(u"ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
-  b.Property(u"ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
-  b.Property(u"HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
-  b.Property(u"EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
-  b.Property(u"CanMove", &T::CanMove, &T::SetCanMove).Default(true);
-  b.Property(u"Version", &T::Version, &T::SetVersion);
+  const TCaptionButtons allCaptionButtons{cbClose, cbMinimize, cbMaximize};
+  b.Property(u"ActivePage", &T::ActivePage, &T::SetActivePage);
+  b.Property(u"AntiAlias", &T::AntiAlias, &T::SetAntiAlias).Default(aaClearType);
   b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
+  b.Property(u"CanMove", &T::CanMove, &T::SetCanMove).Default(true);
+  b.Property(u"Caption", &T::Caption, &T::SetCaption);
+  b.Property(u"CaptionButtons", &T::CaptionButtons, &T::SetCaptionButtons).Default(allCaptionButtons.Bits());
+  b.Property(u"Images", &T::Images, &T::SetImages);
+  b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
+  b.Property(u"Hints", &T::Hints, &T::SetHints);
+  b.Property(u"EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
+  b.Property(u"TabGroups", &T::TabGroups, &T::SetTabGroups);
+  b.Property(u"TabSettings", &T::TabSettings, &T::SetTabSettings);
   b.Property(u"Persistence", &T::Persistence, &T::SetPersistence);
+  b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
+  b.Property(u"ShowDisabledControlsHint", &T::ShowDisabledControlsHint, &T::SetShowDisabledControlsHint).Default(false);
   b.Property(u"ShowHelpButton", &T::ShowHelpButton, &T::SetShowHelpButton).Default(true);
   b.Property(u"ShowExpandCollapsButton", &T::ShowExpandCollapsButton, &T::SetShowExpandCollapsButton).Default(false);
   b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetShowQATBelow).Default(false);
+  b.Property(u"ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
+  b.Property(u"ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+  b.Property(u"PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
+  b.Property(u"PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
+  b.Property(u"HelpButtonPicture", &T::HelpButtonPicture, &T::SetHelpButtonPicture);
+  b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
+  b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   b.Property(u"BrandingPicture", &T::BrandingPicture, &T::SetBrandingPicture);
   b.Property(u"Win7ScenicRibbon", &T::Win7ScenicRibbon, &T::SetWin7ScenicRibbon).Default(false);
+  b.Property(u"OnCloseButtonClick", &T::OnCloseButtonClick, &T::OnCloseButtonClick);
+  b.Property(u"OnMinButtonClick", &T::OnMinButtonClick, &T::OnMinButtonClick);
+  b.Property(u"OnMaxButtonClick", &T::OnMaxButtonClick, &T::OnMaxButtonClick);
+  b.Property(u"OnChange", &T::OnChange, &T::OnChange);
+  b.Property(u"OnTabChanged", &T::OnTabChanged, &T::OnTabChanged);
+  b.Property(u"OnExpand", &T::OnExpand, &T::OnExpand);
+  b.Property(u"OnCollaps", &T::OnCollaps, &T::OnCollaps);
+  b.Property(u"OnHelpClick", &T::OnHelpClick, &T::OnHelpClick);
+  b.Property(u"OnChanging", &T::OnChanging, &T::OnChanging);
+  b.Property(u"OnTabClick", &T::OnTabClick, &T::OnTabClick);
+  b.Property(u"OnTabDblClick", &T::OnTabDblClick, &T::OnTabDblClick);
+  b.Property(u"OnTabGroupClick", &T::OnTabGroupClick, &T::OnTabGroupClick);
+  b.Property(u"OnFloatingRibbonHide", &T::OnFloatingRibbonHide, &T::OnFloatingRibbonHide);
+  b.Property(u"OnHintHelpF1", &T::OnHintHelpF1, &T::OnHintHelpF1);
 }

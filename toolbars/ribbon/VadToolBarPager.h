@@ -16,6 +16,7 @@
 #include "toolbarbase/VadToolBarTabSettings.h"
 
 class TCustomImageList;
+class TVadHintInfo;
 struct TQvControlHook;
 class TCustomForm;
 
@@ -31,11 +32,15 @@ class TMinimizedRibbonWindow;
 class TVadGlowButton;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
+}  // namespace vad_toolbar
+KES_ENUM(vad_toolbar::TCaptionButton, u"cbClose", u"cbMinimize", u"cbMaximize")
+namespace vad_toolbar {
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
 
 using TTabChangingEvent = std::function<void(TPersistent* sender, int fromPage, int toPage, bool& allowChange)>;
 using TTabClickEvent = std::function<void(TPersistent* sender, int page)>;
 using TRibbonHideEvent = std::function<void(TPersistent* sender, bool& canHide)>;
+using THintHelpEvent = std::function<void(TPersistent* sender, TControl* aControl)>;
 
 class TVadToolBarPager : public TCustomControl,
                          public TToolBarStylerClient,
@@ -83,6 +88,12 @@ class TVadToolBarPager : public TCustomControl,
   void SetTabGroups(TTabGroups* value);
   TPagerHints* Hints() const;
   void SetHints(TPagerHints* value);
+  TVadHintInfo* OfficeHint() const;
+  void SetOfficeHint(TVadHintInfo* value);
+  TGDIPPicture* OptionPicture() const;
+  void SetOptionPicture(TGDIPPicture* value);
+  TGDIPPicture* OptionDisabledPicture() const;
+  void SetOptionDisabledPicture(TGDIPPicture* value);
   TPersistence* Persistence() const;
   TVTBTabScroller* TabScroller() const;
   TAntiAlias AntiAlias() const;
@@ -222,6 +233,7 @@ class TVadToolBarPager : public TCustomControl,
   TGDIPPicture* BrandingPicture() const;
   void SetBrandingPicture(TGDIPPicture* value);
   void RepaintBranding();
+  void RepaintOptionPictures();
 
  public:
   // ---- page compacting (VadPageCompacting.cpp) ----
@@ -349,6 +361,8 @@ class TVadToolBarPager : public TCustomControl,
   TVadGlowButton* MDIMinimizeButton() const;
   TVadGlowButton* MDIRestoreButton() const;
   TNotifyEvent OnHelpClick;
+  // F1 over an office hint; no hint component here reports a control, so it is never raised.
+  THintHelpEvent OnHintHelpF1;
   // The window region cutting the top-right corner for the system's caption buttons on glass
   // (VadPagerGlass.cpp); dormant without composition.
   void SetGlassRegion();
@@ -504,7 +518,7 @@ class TVadToolBarPager : public TCustomControl,
   bool FocusWithin(HWND window, HWND container) const;
   void InstallKeyHook();
   void RemoveKeyHook();
-  TQvControlHook FormHook(bool (TVadToolBarPager::*method)(TMessage&));
+  TQvControlHook FormHook(const std::shared_ptr<TVadToolBarPager*>& cell, bool (TVadToolBarPager::*method)(TMessage&));
   // ---- minimised and floating ribbon, caption-only state, saved state ----
   void ExpandedChanged(bool value);
   void RelayoutPages();

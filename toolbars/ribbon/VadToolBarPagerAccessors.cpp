@@ -25,6 +25,12 @@ TGroupStyle TVadToolBarPager::GroupStyle() const { return FData->FGroupStyle; }
 void TVadToolBarPager::SetTabGroups(TTabGroups* value) { FData->FTabGroups->Assign(*value); }
 TPagerHints* TVadToolBarPager::Hints() const { return FData->FHints.get(); }
 void TVadToolBarPager::SetHints(TPagerHints* value) { FData->FHints->Assign(*value); }
+TVadHintInfo* TVadToolBarPager::OfficeHint() const { return FData->FOfficeHint.get(); }
+void TVadToolBarPager::SetOfficeHint(TVadHintInfo* value) { FData->FOfficeHint->Assign(*value); }
+TGDIPPicture* TVadToolBarPager::OptionPicture() const { return FData->FIOptionPicture.get(); }
+void TVadToolBarPager::SetOptionPicture(TGDIPPicture* value) { FData->FIOptionPicture->Assign(value); }
+TGDIPPicture* TVadToolBarPager::OptionDisabledPicture() const { return FData->FIOptionDisabledPicture.get(); }
+void TVadToolBarPager::SetOptionDisabledPicture(TGDIPPicture* value) { FData->FIOptionDisabledPicture->Assign(value); }
 TPersistence* TVadToolBarPager::Persistence() const { return FData->FPersistence.get(); }
 TVTBTabScroller* TVadToolBarPager::TabScroller() const { return FData->FTabScroller.get(); }
 TAntiAlias TVadToolBarPager::AntiAlias() const { return FData->FAntiAlias; }

@@ -1,5 +1,6 @@
 #pragma once
 // Private: the state of TVadToolBarPager and its life cycle, included only by its own units.
+#include "controls/VadHintInfo.h"
 #include "toolbars/ribbon/VadToolBarPager.h"
 
 namespace vad_toolbar {
@@ -22,7 +23,9 @@ struct TVadToolBarPager::TFields {
   std::unique_ptr<TPersistence> FPersistence;
   std::unique_ptr<TTimer> FShortCutTimer = std::make_unique<TTimer>(nullptr);
   std::unique_ptr<TTimer> FDblClickTimer = std::make_unique<TTimer>(nullptr);
-  std::unique_ptr<TPersistent> FOfficeHint;
+  std::unique_ptr<TVadHintInfo> FOfficeHint = std::make_unique<TVadHintInfo>();
+  std::unique_ptr<TGDIPPicture> FIOptionPicture = std::make_unique<TGDIPPicture>();
+  std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture = std::make_unique<TGDIPPicture>();
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   TControl* FQuickAccessToolBar = nullptr;
@@ -130,6 +133,9 @@ struct TVadToolBarPager::TFields {
   TVadGlowButton* FMDIMinBtn = nullptr;
   TVadGlowButton* FMDIMaxBtn = nullptr;
   TCustomForm* FMDIChildForm = nullptr;
+  // The form the MDI hook sits on (the pager may have left it when it goes) and the hook's cell.
+  TCustomForm* FMDIHookedForm = nullptr;
+  std::shared_ptr<TVadToolBarPager*> FMDIHookTarget;
   bool FRegionSet = false;
   // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
   bool FQATBelowRead = false;

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -251,5 +252,47 @@ using vad_toolbar::TVadToolBarOfficeStyler;
 KES_PUBLISHED_CPP(TNotifierWindow) {}
 KES_PUBLISHED_CPP(TVadToolBarOfficeStyler) {
   using T = TVadToolBarOfficeStyler;
+  auto color = [&b](const char16_t* name, TColor (T::*getter)() const, void (T::*setter)(TColor), TColor initial) {
+    b.Property(name, getter, setter).AsNamedInteger(ColorTypeInfo()).Default(static_cast<int32_t>(initial));
+  };
+  b.Property(u"AppColor", &T::AppColor, &T::SetAppColor);
   b.Property(u"Style", &T::Style, &T::SetStyle).Default(bsCustom);
+  b.Property(u"VadMenuStyler", &T::VadMenuStyler, &T::SetVadMenuStyler);
+  b.Property(u"AutoThemeAdapt", &T::AutoThemeAdapt, &T::SetAutoThemeAdapt).Default(false);
+  b.Property(u"BackGround", &T::BackGround, &T::SetBackGround);
+  b.Property(u"BackGroundTransparent", &T::BackGroundTransparent, &T::SetBackGroundTransparent).Default(true);
+  b.Property(u"BackGroundDisplay", &T::BackGroundDisplay, &T::SetBackGroundDisplay).Default(bdTile);
+  color(u"BorderColor", &T::BorderColor, &T::SetBorderColor, clNone);
+  color(u"BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot, clNone);
+  b.Property(u"ButtonAppearance", &T::ButtonAppearance, &T::SetButtonAppearance);
+  b.Property(u"CaptionAppearance", &T::CaptionAppearance, &T::SetCaptionAppearance);
+  b.Property(u"CaptionFont", &T::CaptionFont, &T::SetCaptionFont);
+  b.Property(u"ContainerAppearance", &T::ContainerAppearance, &T::SetContainerAppearance);
+  b.Property(u"Color", &T::Color, &T::SetColor);
+  b.Property(u"ColorHot", &T::ColorHot, &T::SetColorHot);
+  b.Property(u"CompactGlowButtonAppearance", &T::CompactGlowButtonAppearance, &T::SetCompactGlowButtonAppearance);
+  b.Property(u"DockColor", &T::DockColor, &T::SetDockColor);
+  b.Property(u"DragGripStyle", &T::DragGripStyle, &T::SetDragGripStyle).Default(dsDots);
+  b.Property(u"DragGripImage", &T::DragGripImage, &T::SetDragGripImage);
+  color(u"FloatingWindowBorderColor", &T::FloatingWindowBorderColor, &T::SetFloatingWindowBorderColor,
+        TColor(0x6D6D6D));
+  b.Property(u"FloatingWindowBorderWidth", &T::FloatingWindowBorderWidth, &T::SetFloatingWindowBorderWidth).Default(2);
+  b.Property(u"Font", &T::Font, &T::SetFont);
+  b.Property(u"GlowButtonAppearance", &T::GlowButtonAppearance, &T::SetGlowButtonAppearance);
+  b.Property(u"GroupAppearance", &T::GroupAppearance, &T::SetGroupAppearance);
+  b.Property(u"PageAppearance", &T::PageAppearance, &T::SetPageAppearance);
+  b.Property(u"PagerCaption", &T::PagerCaption, &T::SetPagerCaption);
+  b.Property(u"QATAppearance", &T::QATAppearance, &T::SetQATAppearance);
+  b.Property(u"RightHandleImage", &T::RightHandleImage, &T::SetRightHandleImage);
+  color(u"RightHandleColor", &T::RightHandleColor, &T::SetRightHandleColor, TColor(0x9E9E9E));
+  color(u"RightHandleColorTo", &T::RightHandleColorTo, &T::SetRightHandleColorTo, clBlack);
+  color(u"RightHandleColorHot", &T::RightHandleColorHot, &T::SetRightHandleColorHot, TColor(0xD2BDB6));
+  color(u"RightHandleColorHotTo", &T::RightHandleColorHotTo, &T::SetRightHandleColorHotTo, clBlack);
+  color(u"RightHandleColorDown", &T::RightHandleColorDown, &T::SetRightHandleColorDown, TColor(0x76C1FF));
+  color(u"RightHandleColorDownTo", &T::RightHandleColorDownTo, &T::SetRightHandleColorDownTo, TColor(0x2DA0FF));
+  b.Property(u"TabAppearance", &T::TabAppearance, &T::SetTabAppearance);
+  b.Property(u"SystemFont", &T::SystemFont, &T::SetSystemFont).Default(true);
+  b.Property(u"UseBevel", &T::UseBevel, &T::SetUseBevel).Default(false);
+  color(u"FormBorderColor", &T::FormBorderColor, &T::SetFormBorderColor, clGray);
+  b.Property(u"RoundEdges", &T::RoundEdges, &T::SetRoundEdges).Default(true);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/classes/ClassRegistry.h"
+#include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
@@ -325,7 +326,10 @@ KES_PUBLISHED_CPP(TVadCustomToolBar) {}
 
 KES_PUBLISHED_CPP(TVadToolBar) {
   using T = TVadToolBar;
+  using namespace vad_toolbar;
+  const TDockableTo allAlignments{daLeft, daTop, daRight, daBottom};
   b.Property(u"AllowFloating", &T::AllowFloating, &T::SetAllowFloating).Default(true);
+  b.Property(u"AntiAlias", &T::AntiAlias, &T::SetAntiAlias).Default(aaClearType);
   b.Property(u"AutoArrangeButtons", &T::AutoArrangeButtons, &T::SetAutoArrangeButtons).Default(true);
   b.Property(u"AutoDockOnClose", &T::AutoDockOnClose, &T::SetAutoDockOnClose).Default(false);
   b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
@@ -336,34 +340,42 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"Locked", &T::Locked, &T::SetLocked).Default(false);
   b.Property(u"CaptionFont", &T::CaptionFont, &T::SetCaptionFont);
   b.Property(u"CaptionHeight", &T::CaptionHeight, &T::SetCaptionHeight);
-  b.Property(u"CaptionPosition", &T::CaptionPosition, &T::SetCaptionPosition).Default(vad_toolbar::cpTop);
+  b.Property(u"CaptionPosition", &T::CaptionPosition, &T::SetCaptionPosition).Default(cpTop);
   b.Property(u"CaptionAlignment", &T::CaptionAlignment, &T::SetCaptionAlignment).Default(taLeftJustify);
+  b.Property(u"CompactCaption", &T::CompactCaption, &T::SetCompactCaption);
+  b.Property(u"CompactPicture", &T::CompactPicture, &T::SetCompactPicture);
+  b.Property(u"CompactImageIndex", &T::CompactImageIndex, &T::SetCompactImageIndex).Default(-1);
+  b.Property(u"CompactShortCutHint", &T::CompactShortCutHint, &T::SetCompactShortCutHint);
   b.Property(u"ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(false);
   b.Property(u"HintOptionButton", &T::HintOptionButton, &T::SetHintOptionButton);
   b.Property(u"HintCloseButton", &T::HintCloseButton, &T::SetHintCloseButton);
   b.Property(u"ShowRightHandle", &T::ShowRightHandle, &T::SetShowRightHandle).Default(true);
   b.Property(u"ShowClose", &T::ShowClose, &T::SetShowClose).Default(true);
   b.Property(u"ShowOptionIndicator", &T::ShowOptionIndicator, &T::SetShowOptionIndicator).Default(true);
-  b.Property(u"DockMode", &T::DockMode, &T::SetDockMode).Default(vad_toolbar::dmAll);
+  b.Property(u"DockableTo", &T::DockableTo, &T::SetDockableTo).Default(allAlignments.Bits());
+  b.Property(u"DockMode", &T::DockMode, &T::SetDockMode).Default(dmAll);
   b.Property(u"FullSize", &T::FullSize, &T::SetFullSize).Default(false);
   b.Property(u"TextAutoOptionMenu", &T::TextAutoOptionMenu, &T::SetTextAutoOptionMenu);
   b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
-  b.Property(u"ToolBarIndex", &T::ToolBarIndex, &T::SetToolBarIndex).Default(-1);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
-  b.Property(u"OptionMenu", &T::OptionMenu, &T::SetOptionMenu);
   b.Property(u"Menu", &T::Menu, &T::SetMenu);
-  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  b.Property(u"OptionMenu", &T::OptionMenu, &T::SetOptionMenu);
   b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);
-  b.Property(u"HideOnEmpty", &T::HideOnEmpty, &T::SetHideOnEmpty).Default(false);
+  b.Property(u"ToolBarIndex", &T::ToolBarIndex, &T::SetToolBarIndex).Default(-1);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
   b.Property(u"Version", &T::Version, &T::SetVersion);
-  // Compact mode.
   b.Property(u"Compact", &T::Compact, &T::SetCompact).Default(false);
-  b.Property(u"CompactCaption", &T::CompactCaption, &T::SetCompactCaption);
-  b.Property(u"CompactPicture", &T::CompactPicture, &T::SetCompactPicture);
-  b.Property(u"CompactImageIndex", &T::CompactImageIndex, &T::SetCompactImageIndex).Default(-1);
+  b.Property(u"HideOnEmpty", &T::HideOnEmpty, &T::SetHideOnEmpty).Default(false);
+  b.Property(u"OnClose", &T::OnClose, &T::OnClose);
+  b.Property(u"OnCompactShow", &T::OnCompactShow, &T::OnCompactShow);
+  b.Property(u"OnCompactCloseQuery", &T::OnCompactCloseQuery, &T::SetOnCompactCloseQuery);
+  b.Property(u"OnOptionClick", &T::OnOptionClick, &T::OnOptionClick);
+  b.Property(u"OnCanFloat", &T::OnCanFloat, &T::OnCanFloat);
+  b.Property(u"OnDocked", &T::OnDocked, &T::OnDocked);
+  b.Property(u"OnUnDocked", &T::OnUnDocked, &T::OnUnDocked);
 }

@@ -23,6 +23,7 @@
 #include "toolbars/toolbar/VadToolBarHost.h"
 
 class TTimer;
+struct TQvControlHook;
 
 namespace vad_toolbar {
 
@@ -391,6 +392,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void KeepWindowWhileMoving(TWinControl* value);
   bool FixedOutsideDock() const;
   bool ParentFormWndProc(TMessage& message);
+  TQvControlHook ParentFormHook();
   void HookParentForm();
   void UnhookParentForm();
   // Layout steps.

@@ -182,17 +182,27 @@ void TVadCustomToolBar::ToolBarStylerChanged(int kind) {
 
 // Each toolbar's hook is its own entry in the form's hook chain: none keeps
 // another's saved procedure, so two hooks on one form cannot call each other.
+// A form being destroyed refuses unhooking, so the hook reaches the toolbar
+// through a cell that the toolbar empties when it lets go.
+TQvControlHook TVadCustomToolBar::ParentFormHook() {
+  TQvControlHook hook = MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc);
+  hook.Call = [Cell = FData->FHookTarget](TMessage& message) { return *Cell && (*Cell)->ParentFormWndProc(message); };
+  return hook;
+}
+
 void TVadCustomToolBar::HookParentForm() {
   UnhookParentForm();
   FData->FHookedForm = GetToolBarForm();
   if (!FData->FHookedForm) return;
   FData->FHookedForm->FreeNotification(this);
-  HookWindowProc(FData->FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
+  FData->FHookTarget = std::make_shared<TVadCustomToolBar*>(this);
+  HookWindowProc(FData->FHookedForm, ParentFormHook(), hoBeforeMsg);
 }
 
 void TVadCustomToolBar::UnhookParentForm() {
   if (!FData->FHookedForm) return;
-  UnhookWindowProc(FData->FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
+  *FData->FHookTarget = nullptr;
+  UnhookWindowProc(FData->FHookedForm, ParentFormHook(), hoBeforeMsg);
   FData->FHookedForm->RemoveFreeNotification(this);
   FData->FHookedForm = nullptr;
 }

@@ -60,6 +60,8 @@ struct TVadCustomToolBar::TFields {
   TPoint FDesignedPlace{0, 0};
   TComponent* FOwner = nullptr;
   TCustomForm* FHookedForm = nullptr;
+  // The form hook reaches the toolbar through this cell, emptied when it lets go.
+  std::shared_ptr<TVadCustomToolBar*> FHookTarget;
   TToolBarState FToolBarState = tsDocked;
   TToolBarState FOldState = tsDocked;
   TDockAlign FPosition = daTop;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarControl.h"
 #include "toolbars/toolbar/VadPopupPanel.h"
 
@@ -151,5 +152,9 @@ using vad_toolbar::TOptionSelectorPanel;
 using vad_toolbar::TOptionSelectorWindow;
 
 KES_PUBLISHED_CPP(TOptionSelectorPanel) {}
-KES_PUBLISHED_CPP(TOptionSelectorWindow) {}
+KES_PUBLISHED_CPP(TOptionSelectorWindow) {
+  using T = TOptionSelectorWindow;
+  b.Property(u"VadToolBar", &T::VadToolBar, &T::SetVadToolBar);
+  b.Property(u"OptionsPanel", &T::OptionsPanel, &T::SetOptionsPanel);
+}
 KES_PUBLISHED_CPP(TControlSelectorPanel) {}

@@ -25,6 +25,15 @@ class TVTBMenuItem {
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value) { FEnabled = value; }
+  // Visible, Height, Width and Hint are kept for the item's users; the panel does not read them.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value) { FVisible = value; }
+  int Height() const { return FHeight; }
+  void SetHeight(int value) { FHeight = value; }
+  int Width() const { return FWidth; }
+  void SetWidth(int value) { FWidth = value; }
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& value) { FHint = value; }
   // The item's rectangle in its panel, set by the arrangement.
   const TRect& BoundRect() const { return FBoundRect; }
   void SetBoundRect(const TRect& value) { FBoundRect = value; }
@@ -40,9 +49,13 @@ class TVTBMenuItem {
 
  private:
   bool FEnabled = true;
+  bool FVisible = true;
   TRect FBoundRect{};
+  int FHeight = 0;
+  int FWidth = 0;
   String FCaption;
   bool FChecked = false;
+  String FHint;
   bool FAutoCheck = false;
   TControl* FObjects = nullptr;
   TList FItems;

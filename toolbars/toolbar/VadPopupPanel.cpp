@@ -4,6 +4,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/ActnList.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 
@@ -186,4 +187,9 @@ using vad_toolbar::TVTBPopupWindow;
 
 KES_PUBLISHED_CPP(TVTBCustomPopupPanel) {}
 KES_PUBLISHED_CPP(TVTBPopupPanel) {}
-KES_PUBLISHED_CPP(TVTBPopupWindow) {}
+KES_PUBLISHED_CPP(TVTBPopupWindow) {
+  using T = TVTBPopupWindow;
+  b.Property(u"VadToolBar", &T::VadToolBar, &T::SetVadToolBar);
+  b.Property(u"PopupPanel", &T::PopupPanel, &T::SetPopupPanel);
+  b.Property(u"OnDeActivateHide", &T::OnDeActivateHide, &T::OnDeActivateHide);
+}

@@ -96,6 +96,8 @@ class TVTBPopupWindow : public TPopupPanelForm {
   explicit TVTBPopupWindow(TComponent* owner);
 
   TVTBPopupPanel* PopupPanel() const { return FPopupPanel; }
+  // The window keeps the panel it made.
+  void SetPopupPanel(TVTBPopupPanel*) {}
   // The root item the window owns; created by CreateItems.
   TVTBMenuItem* RootItems() const { return FItems.get(); }
   // Creates the root item and hands it to the panel.

@@ -87,8 +87,9 @@ inline std::string DemoGroupText(const std::string& name, const std::string& but
 }
 
 // The text form; names do not depend on the language. RibbonLines are more
-// of the pager's property lines, FormObjects more objects of the form read
-// before the pager (a styler it names, say).
+// of the pager's property lines (one may name another active page),
+// FormObjects more objects of the form read before the pager (a styler it
+// names, say).
 inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLines = std::string(),
                                 const std::string& formObjects = std::string()) {
   std::string s =
@@ -98,6 +99,8 @@ inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLi
       "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 1000\n    Height = 149\n"
       "    Caption.Caption = '" +
       t.Window + "'\n" + ribbonLines;
+  // As designed, the window opens on its first page unless the lines name another.
+  if (ribbonLines.find("ActivePage = ") == std::string::npos) s += "    ActivePage = Page1\n";
   for (int p = 0; p < 3; ++p) {
     const std::string page = "Page" + std::to_string(p + 1);
     s += "    object " + page + ": TVadPage\n      Caption = '" + t.Pages[p] + "'\n      ShortCutHint = '" +
@@ -118,7 +121,7 @@ inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLi
   return s;
 }
 
-// The form read and shown, with its first page active.
+// The form read and shown, on the page its text names.
 struct TRibbonDemo {
   explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string(),
                        const std::string& formObjects = std::string()) {
@@ -130,7 +133,6 @@ struct TRibbonDemo {
     Form = toolbar_tests::ReadRibbonWindow(Utf8ToString(text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");
     Qat = Find<vad_toolbar::TVadQuickAccessToolBar>("Qat");
-    Ribbon->SetActivePageIndex(0);
     Ribbon->Update();
     Qat->Update();
     Application->ProcessMessages();

@@ -51,6 +51,23 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
   }
 }
 
+// The window opens on the page its text names, its toolbars shown and the
+// other pages hidden, with nothing chosen after reading.
+TEST(RibbonDemo, TheWindowOpensOnThePageItsTextNames) {
+  for (int named : {1, 2}) {
+    SCOPED_TRACE(named);
+    TRibbonDemo demo(ribbon_demo::kEnglish, "    ActivePage = Page" + std::to_string(named) + "\n");
+    EXPECT_EQ(demo.Ribbon->ActivePageIndex(), named - 1);
+    for (int p = 1; p <= 3; ++p) {
+      auto* page = demo.Find<TVadPage>("Page" + std::to_string(p));
+      EXPECT_EQ(page->Visible(), p == named) << p;
+      EXPECT_EQ(demo.Find<TVadToolBar>("Page" + std::to_string(p) + "Bar")->Showing(), p == named) << p;
+    }
+    const std::string file = "ribbon-demo-opens-on-page-" + std::to_string(named) + ".png";
+    toolbar_tests::RenderToPicture(*demo.Form, file.c_str());
+  }
+}
+
 // The screenshots of docs/: at every width each tab's caption is whole, the
 // page's toolbars stand side by side inside the page in the ribbon's look;
 // below 300 px the window keeps only its caption band.
