@@ -372,6 +372,7 @@ TEST_F(BurnJobs, ADriveThatCannotWriteItsMediumSaysSoAndLeavesItBlank) {
   ASSERT_EQ(Boxes,
             (std::vector<std::string>{
                 "Jednotka tento druh média neumí zapisovat. Zvolte jinou vypalovačku nebo vložte jiné médium."}));
+  EXPECT_EQ(BoxCaptions, (std::vector<std::string>{"Chyba"})) << "the box is titled in the program's language";
   CloseJobWindow();
   EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
 }
