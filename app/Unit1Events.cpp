@@ -62,8 +62,10 @@ String TFrmMain::ErrorText(int32_t code) const {
   return Burner->LastErrorText() + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
 }
 
-// Titled in the program's language, as its other boxes are.
-void TFrmMain::ShowErrorText(const String& text) { lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
+// Titled in the program's language, as its other boxes are; Escape answers OK, as the platform's box does.
+void TFrmMain::ShowErrorText(const String& text) {
+  lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0, mbOK, mbOK);
+}
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 
