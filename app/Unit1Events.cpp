@@ -8,7 +8,6 @@
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
-#include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
@@ -62,10 +61,7 @@ String TFrmMain::ErrorText(int32_t code) const {
   return Burner->LastErrorText() + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
 }
 
-// Titled in the program's language, as its other boxes are; Escape answers OK, as the platform's box does.
-void TFrmMain::ShowErrorText(const String& text) {
-  lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0, mbOK, mbOK);
-}
+void TFrmMain::ShowErrorText(const String& text) { MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 
