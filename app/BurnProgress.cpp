@@ -18,6 +18,7 @@
 #include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
@@ -61,6 +62,32 @@ class TSavedTree {
   String FFileName;
 };
 
+constexpr TColor kHelpMarkColor = 11955518;  // the tiles' blue
+
+// A help picture shows a question mark in a white disc, so a person finds it; the corners
+// around the disc show the page.
+void DrawHelpGlyph(TImage& image) {
+  const TColor page = image.Parent() ? image.Parent()->Color() : clBtnFace;
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(image.Width(), image.Height());
+  TCanvas& canvas = *glyph.Canvas();
+  canvas.Brush()->SetColor(page);
+  canvas.FillRect(TRect(0, 0, image.Width(), image.Height()));
+  canvas.Pen()->SetColor(clWhite);
+  canvas.Brush()->SetColor(clWhite);
+  canvas.Ellipse(0, 0, image.Width(), image.Height());
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.Font()->SetName(u"Tahoma");
+  canvas.Font()->SetHeight(-11);
+  canvas.Font()->SetStyle(TFontStyles{fsBold});
+  canvas.Font()->SetColor(kHelpMarkColor);
+  const String mark = u"?";
+  canvas.TextOut((image.Width() - canvas.TextWidth(mark)) / 2, (image.Height() - canvas.TextHeight(mark)) / 2, mark);
+  image.Picture()->Assign(glyph);
+  image.SetTransparent(true);
+}
+
 }  // namespace
 
 TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner) {}
@@ -69,6 +96,7 @@ void TFrmBurnProgress::Loaded() {
   TForm::Loaded();
   BindParts();
   BindOptionParts();
+  for (TImage* help : {Image1, Image2, Image3}) DrawHelpGlyph(*help);
 }
 
 void TFrmBurnProgress::BindParts() {
@@ -152,10 +180,9 @@ void TFrmBurnProgress::Image3Click(TPersistent*) {
 
 String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnProgress->GetTextOrDefault(id); }
 
-void TFrmBurnProgress::FormCreate(TPersistent*) {
-  FrmMain->SetBurning(false);
-  FWindowList = Screen->DisableOtherForms(this);
-}
+// The main window's burning flag is left as it is: only a job's end clears it, so a window made
+// while a job runs cannot unguard that job.
+void TFrmBurnProgress::FormCreate(TPersistent*) { FWindowList = Screen->DisableOtherForms(this); }
 
 void TFrmBurnProgress::FormShow(TPersistent*) {
   for (TLabel* title : {txISOSettinigs, txUDFSettings, txActivities, txWrite}) title->SetTransparent(false);

@@ -25,7 +25,7 @@ void TFrmBurnProgress::JobStarted() {
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
   SetBurnSpeedAndLog(u"pred zahajenim");
   if (StartJob()) return;
-  FrmMain->ShowError();
+  FrmMain->ShowJobStartError();
 }
 
 // False when an engine call failed; the caller shows its error.

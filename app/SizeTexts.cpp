@@ -1,5 +1,6 @@
 #include "app/SizeTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/Conversions.h"
@@ -65,6 +66,25 @@ std::vector<TScaleLabel> ScaleLabels(int32_t capacityMB, bool audio, int width) 
   labels.push_back({width / 4, ScaleValue(c / 4, unit)});
   labels.push_back({width - width / 4, ScaleValue(c - c / 4, unit)});
   return labels;
+}
+
+std::vector<TPlacedLabel> PlaceScaleLabels(const std::vector<TScaleLabel>& labels,
+                                           const std::function<int(const String&)>& textWidth, int width) {
+  constexpr int kGap = 4;
+  std::vector<TPlacedLabel> placed;
+  std::vector<int> rights;
+  for (const TScaleLabel& label : labels) {
+    const int textPixels = textWidth(label.Text);
+    const int left = std::clamp(label.X - textPixels / 2, 0, std::max(width - textPixels, 0));
+    const int right = left + textPixels;
+    bool apart = true;
+    for (size_t i = 0; i < placed.size() && apart; ++i)
+      apart = right + kGap <= placed[i].Left || rights[i] + kGap <= left;
+    if (!apart) continue;
+    placed.push_back({left, label.Text});
+    rights.push_back(right);
+  }
+  return placed;
 }
 
 String ProjectSizeText(const String& prefix, int64_t projectBytes, bool audio) {

@@ -1,6 +1,7 @@
 #pragma once
 // The texts and measures of sizes, capacities and times the main window shows.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/RtlTypes.h"
@@ -25,6 +26,17 @@ struct TScaleLabel {
 int32_t ScaleCapacity(int32_t velikostMB, bool audio);
 // The labels of a scale W pixels wide: "0", W div 4, W div 2, W - W div 4 and W - 20.
 std::vector<TScaleLabel> ScaleLabels(int32_t capacityMB, bool audio, int width);
+
+// A label's text as drawn: its left edge and its text.
+struct TPlacedLabel {
+  int Left;
+  String Text;
+};
+// The labels drawn on a bar W pixels wide, each centred on its mark and kept inside the bar; in
+// the order given, a label that would touch one already placed is left out, so on a narrow bar
+// the first ones (zero, the capacity) stay readable.
+std::vector<TPlacedLabel> PlaceScaleLabels(const std::vector<TScaleLabel>& labels,
+                                           const std::function<int(const String&)>& textWidth, int width);
 
 // The project-size text of the status bar.
 String ProjectSizeText(const String& prefix, int64_t projectBytes, bool audio);

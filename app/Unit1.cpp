@@ -72,6 +72,7 @@ void TFrmMain::Loaded() {
   BindParts();
   BindMenuFrame();
   BindDialogs();
+  BindDiscListMenu();
 }
 
 void TFrmMain::BindParts() {
@@ -276,7 +277,11 @@ void TFrmMain::btnRefreshClick(TPersistent*) {
   UpdateSizeBar();
 }
 
-int32_t TFrmMain::MediumSizeMB() { return static_cast<int32_t>(RoundedMB(Burner->MediumInformation().MediumSize)); }
+int32_t TFrmMain::MediumSizeMB() {
+  const std::vector<int32_t> writers = WritersInForce(*Burner);
+  const double size = writers.size() > 1 ? SmallestMediumSize() : Burner->MediumInformation().MediumSize;
+  return static_cast<int32_t>(RoundedMB(size));
+}
 
 void TFrmMain::FormResize(TPersistent*) {
   if (!Burner) return;  // still being read

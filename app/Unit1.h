@@ -152,6 +152,10 @@ class TFrmMain : public TForm {
   // Engine events, the log and errors.
   void Log(const String& evt, const String& txt, bool debugOnly = false);
   void ShowError();
+  // ShowError for a job that did not start.
+  void ShowJobStartError();
+  // The image file the job makes; empty for other jobs.
+  String ImageMade() const;
   // The message ShowError shows for an engine code.
   String ErrorText(int32_t code) const;
   void BurnerProcess(TComponent* sender, float percent, float deviceBuffer, float cache, double bytesWritten,
@@ -261,6 +265,10 @@ class TFrmMain : public TForm {
   bool MouseOverMenu() const;
   void CloseMenu();
   void StartTreeJob(int32_t code);
+  // While a job window is open or a job runs, a command that would start another job or replace
+  // the project only brings the job window forward (true then): the window may take such input
+  // although the job window disabled it.
+  bool JobHoldsWindow();
   void ResetJob();
   // Job dispatch: what a job works on is asked for before anything of the old job goes.
   bool ConfirmDiscardTree();
@@ -274,6 +282,7 @@ class TFrmMain : public TForm {
   void ReadShownSettings();
   void RestoreDriveChoice(int index, const String& writers);
   void WriteClosingSettings();
+  double SmallestMediumSize();
   double MediumCapacity();
   // The engine measures a large project on its own thread and answers an interim size until
   // then, so the size is asked again for a while after each change of the tree.
@@ -290,7 +299,7 @@ class TFrmMain : public TForm {
   // Adding files: work runs on a thread of its own while this thread serves the window; false
   // when it was stopped.
   struct TFailedAdd {
-    String Name;
+    String Path;
     int32_t Code = 0;
   };
   bool RunAdd(const TBackgroundAdd::TWork& work);
@@ -298,15 +307,20 @@ class TFrmMain : public TForm {
   void ShowAddProgress();
   void AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add);
   void DeleteRow(const TListItem* row);
+  bool HasSelectedRow() const;
+  void BindDiscListMenu();
   // Engine events.
   void WMJobDone(TMessage& message);
   void WMBurnFile(TMessage& message);
   String ProgressWord() const;
   String ProgressTarget() const;
+  String ProgressDrives() const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
   void ShowJobEnd(const String& error);
+  // The running state ends; the box tells an error, and a success too when asked.
+  void EndJob(const String& error, bool boxOnSuccess);
   String ChangedSourcesText();
   void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();

@@ -90,6 +90,6 @@ void TFrmMain::AddShellItems(const std::vector<String>& paths, std::vector<TFail
     const bool added = folder
                            ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
                            : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);
-    if (!added) failed.push_back({ExtractFileName(path), Burner->LastError()});
+    if (!added) failed.push_back({path, Burner->LastError()});
   }
 }

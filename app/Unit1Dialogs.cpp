@@ -39,6 +39,7 @@ void TFrmMain::FrameMainMenu1mnuDiskInformationClick(TPersistent*) {
 }
 
 void TFrmMain::btnSessionClick(TPersistent*) {
+  if (JobHoldsWindow()) return;
   if (FileList->Items()->Count() == 0 ||
       Application->MessageBox(Text(u"IDS_59"), String(), MB_YESNO | MB_ICONQUESTION) == IDYES)
     ShowImportSession();

@@ -4,6 +4,7 @@
 
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
+#include "app/WindowParts.h"
 #include "controls/ShellControls.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
@@ -12,6 +13,7 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/menus/Menus.h"
 
 namespace {
 
@@ -128,8 +130,10 @@ void TFrmMain::DropShellItems() {
   std::vector<TFailedAdd> failed;
   RunAdd([&](TBackgroundAdd& add) { AddShellItems(paths, failed, add); });
   std::vector<String> failures;
-  for (const TFailedAdd& failure : failed) failures.push_back(failure.Name + u": " + ErrorText(failure.Code));
-  if (failed.size() == 1) ShowErrorText(ErrorText(failed.front().Code));
+  for (const TFailedAdd& failure : failed)
+    failures.push_back(ExtractFileName(failure.Path) + u": " + ErrorText(failure.Code));
+  // The engine's message alone names nothing: the item goes with it, by its path.
+  if (failed.size() == 1) ShowErrorText(ErrorText(failed.front().Code) + u"\r\n" + failed.front().Path);
   else if (!failed.empty()) ShowFailedAdds(failures);
 }
 
@@ -144,6 +148,28 @@ void TFrmMain::DeleteRow(const TListItem* row) {
   bool removed = IsFolderRow(row) ? Burner->RemoveDir(CurrentDiscDir + row->Caption())
                                   : Burner->RemoveFile(row->Caption(), CurrentDiscDir);
   if (!removed) ShowError();
+}
+
+bool TFrmMain::HasSelectedRow() const {
+  for (int i = 0; i < FileList->Items()->Count(); ++i) {
+    const TListItem* row = FileList->Items()->Item(i);
+    if (row->Selected() && reinterpret_cast<intptr_t>(row->Data()) != kParentRowData) return true;
+  }
+  return false;
+}
+
+// The context menu offers Delete and Rename only over a selected row; once it closes their
+// short cuts (Del, F2) act again on whatever is selected then.
+void TFrmMain::BindDiscListMenu() {
+  auto* menu = WindowPart<TPopupMenu>(*this, u"PopupMenuFileList");
+  TMenuItem* const rowCommands[] = {WindowPart<TMenuItem>(*this, u"Deleteselected1"),
+                                    WindowPart<TMenuItem>(*this, u"RenameSelected1")};
+  menu->OnPopup = [this, rowCommands](TPersistent*) {
+    for (TMenuItem* item : rowCommands) item->SetEnabled(HasSelectedRow());
+  };
+  menu->OnClose = [rowCommands](TPersistent*) {
+    for (TMenuItem* item : rowCommands) item->SetEnabled(true);
+  };
 }
 
 void TFrmMain::Deleteselected1Click(TPersistent*) {
@@ -187,6 +213,7 @@ void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* column) {
 }
 
 void TFrmMain::FrameMainMenu1mnuClearProjectClick(TPersistent*) {
+  if (JobHoldsWindow()) return;
   if (!Burner->ClearAll()) ShowError();
   CurrentDiscDir = u"\\";
   UpdateFileList();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/BurnProgress.h"
+#include "app/EngineTexts.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
@@ -64,6 +65,18 @@ void TFrmMain::ShowErrorText(const String& text) { MessageDlg(text, mtError, TMs
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 
+// An image job's failure names the image file beside the engine's words for its cause.
+void TFrmMain::ShowJobStartError() {
+  const String image = ImageMade();
+  ShowErrorText(ErrorText(Burner->LastError()) + (image.empty() ? String() : u"\r\n" + image));
+}
+
+String TFrmMain::ImageMade() const {
+  if (FOperationWhat == 7) return SaveDialogISO->FileName();
+  if (FOperationWhat == 9) return SaveDialogBIN->FileName();
+  return String();
+}
+
 void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
   String text = Text(u"strsNotAdded") + IntToStr(static_cast<int64_t>(failures.size()));
   for (size_t i = 0; i < failures.size() && i < kNamedFailures; ++i) text += u"\r\n" + failures[i];
@@ -86,7 +99,20 @@ void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, flo
   FBurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - FBurnStart));
   const String target = ProgressTarget();
   FBurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
-                                (target.empty() ? String() : u" : [" + target + u"]"));
+                                (target.empty() ? String() : u" " + ProgressDrives() + u": [" + target + u"]"));
+}
+
+// The letters of the drives a job writes ("E", "E:, F"), read from the writers' listed names
+// ("E: QELVARON Virtual Writer 1.00"); nothing for a job that writes only a file.
+String TFrmMain::ProgressDrives() const {
+  if (FOperationWhat == 7 || FOperationWhat == 9) return String();
+  String letters;
+  for (const String& name : WriterNames()) {
+    const size_t colon = name.find(u':');
+    if (colon == String::npos) continue;
+    letters += (letters.empty() ? u"" : u":, ") + name.substr(0, colon);
+  }
+  return letters;
 }
 
 // What the job writes to: the disc's label, or the image file an image job reads or writes;
@@ -128,12 +154,17 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
   }
   if (!error.empty() && (FOperationWhat == 1 || FOperationWhat == 2 || FOperationWhat == 3 || FOperationWhat == 8))
     error += ChangedSourcesText();
+  if (!error.empty() && !ImageMade().empty()) error += u"\r\n" + ImageMade();
+  // A copy is finished only once the copy is written; its reading half says nothing.
+  EndJob(error, !copyRead);
+}
+
+void TFrmMain::EndJob(const String& error, bool boxOnSuccess) {
   FBurning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
-  // A copy is finished only once the copy is written; its reading half says nothing.
-  if (FAbortingToClose || (copyRead && error.empty())) return;
+  if (FAbortingToClose || (error.empty() && !boxOnSuccess)) return;
   ShowJobEnd(error);
 }
 
@@ -175,8 +206,7 @@ void TFrmMain::WMJobDone(TMessage&) {
   if (!FBurnProgressForm) return;
   if (FRounds.Active()) {
     if (StartNextRound()) return;
-    const String failures = EndRounds();
-    if (FOperationWhat != 6) ShowJobEnd(failures);
+    EndJob(EndRounds(), FOperationWhat != 6);
   }
   FBurning = false;
   if (FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
@@ -186,15 +216,18 @@ void TFrmMain::WMJobDone(TMessage&) {
   FBurnProgressForm->OperationWhat4StartBurn();
 }
 
+// An erase that failed is told as a failed burn is; one that succeeded ends without a box.
 void TFrmMain::BurnerEraseDone(TComponent*, const String& error) {
   Log(Text(u"IDS_41"), error.empty() ? String() : Text(u"IDS_43") + error);
-  if (!FRounds.Active()) return;
+  if (!FRounds.Active()) return EndJob(error, false);
   EndOfRound(error);
-  if (!FRounds.HasNext()) EndRounds();
+  if (!FRounds.HasNext()) EndJob(EndRounds(), false);
 }
 
 // What the engine says along a job (each writer of several, names it had to change) goes to the log.
-void TFrmMain::BurnerInfoText(TComponent*, const String& infoText, TInfoTextLevel) { Log(u"*", infoText); }
+void TFrmMain::BurnerInfoText(TComponent*, const String& infoText, TInfoTextLevel) {
+  Log(u"*", ProgramInfoText(infoText, [this](const String& id) { return Text(id); }));
+}
 
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
 

@@ -19,7 +19,14 @@ bool IsTreeJob(int32_t code) { return code == 1 || code == 2 || code == 3 || cod
 
 }  // namespace
 
+bool TFrmMain::JobHoldsWindow() {
+  if (!FBurnProgressForm && !FBurning) return false;
+  if (FBurnProgressForm) FBurnProgressForm->Show();
+  return true;
+}
+
 void TFrmMain::btnNewClick(TPersistent*) {
+  if (JobHoldsWindow()) return;
   const int32_t code = FChooseJob ? FChooseJob() : -1;
   if (code <= 0) return;
   // Nothing of the old job goes before the new one is settled.
@@ -145,6 +152,7 @@ void TFrmMain::ShowJobWindow() {
 }
 
 void TFrmMain::btnBurnClick(TPersistent*) {
+  if (JobHoldsWindow()) return;
   if (FileList->Items()->Count() == 0) {
     ShowBox(Text(u"IDS_35"));
     return;

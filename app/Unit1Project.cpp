@@ -154,5 +154,6 @@ void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {
 void TFrmMain::FrameMainMenu1mnuSaveAsClick(TPersistent* sender) { FrameMainMenu1btnSaveClick(sender); }
 
 void TFrmMain::FrameMainMenu1mnuOpenClick(TPersistent*) {
+  if (JobHoldsWindow()) return;
   if (ExecuteFileDialog(*OpenDialog, u"project")) OtevriProjekt(OpenDialog->FileName());
 }

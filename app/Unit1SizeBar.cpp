@@ -1,8 +1,10 @@
 // The capacity bar under the disc tree: the scale for the medium and the project-size overlay.
 #include <algorithm>
+#include <vector>
 
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
+#include "app/UnitWriters.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -45,22 +47,33 @@ void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
   Line(canvas, width - 21, 0, width - 21, 20);
   canvas.Pen()->SetColor(clWhite);
   canvas.Pen()->SetWidth(1);
-  // A label centred on its mark stays whole inside the bar at either end.
-  for (const TScaleLabel& label : ScaleLabels(capacity, audio, width)) {
-    const int textWidth = canvas.TextWidth(label.Text);
-    canvas.TextOut(std::clamp(label.X - textWidth / 2, 0, std::max(width - textWidth, 0)), 20, label.Text);
-  }
+  const auto textWidth = [&canvas](const String& text) { return canvas.TextWidth(text); };
+  for (const TPlacedLabel& label : PlaceScaleLabels(ScaleLabels(capacity, audio, width), textWidth, width))
+    canvas.TextOut(label.Left, 20, label.Text);
   // Marks past the bar's right end would draw nothing, so they are not drawn.
   const int step = width / 20;
   for (int k = 1; k <= capacity / 20 && k * step < width; ++k) Line(canvas, k * step, 0, k * step, 8);
   imgSizeBar->Picture()->Assign(bitmap);
 }
 
+// A disc burnt to several writers must fit each of their media: the smallest one counts.
+double TFrmMain::SmallestMediumSize() {
+  if (!Burner->Active()) return 0;
+  const std::vector<int32_t> writers = WritersInForce(*Burner);
+  double smallest = 0;
+  for (int32_t device : writers.empty() ? std::vector<int32_t>{0} : writers) {
+    const double size = Burner->GetMediumInformation(device) ? Burner->MediumInformation().MediumSize : 0;
+    if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+  }
+  // The medium information read last is the first writer's again, as the other windows expect.
+  if (writers.size() > 1) Burner->GetMediumInformation(0);
+  return smallest;
+}
+
 double TFrmMain::MediumCapacity() {
   if (FOperationWhat == 8) return kAudioCapacity;
-  if (Burner->Active() && Burner->GetMediumInformation(0) && Burner->MediumInformation().MediumSize > 0)
-    return Burner->MediumInformation().MediumSize;
-  return kDefaultCapacity;
+  const double smallest = SmallestMediumSize();
+  return smallest > 0 ? smallest : kDefaultCapacity;
 }
 
 void TFrmMain::UpdateSizeBar() {

@@ -21,21 +21,40 @@ void TFrmWriters::Loaded() {
   lxLang1 = WindowPart<TlxLang>(*this, u"lxLang1");
 }
 
+namespace {
+
+bool WritesAnyMedium(const TDeviceCapabilities& can) {
+  return can.WriteCDR || can.WriteCDRW || can.WriteDVDR || can.WriteDVDRW || can.WriteDVDRAM || can.WriteDVDRPlus ||
+         can.WriteDVDRWPlus || can.WriteDVDDL || can.WriteDVDMRDL || can.WriteBlurayR || can.WriteBlurayRE ||
+         can.WriteBlurayRXL || can.WriteBlurayREXL || can.WriteHDDVDR || can.WriteHDDVDRW || can.WriteMOUNTRAINER ||
+         can.WriteCDRWCAV || can.WriteDVDRDLPlus || can.WriteDVDRWDLPlus;
+}
+
+// A drive that only reads cannot get the disc; one the engine tells nothing about stays listed.
+bool IsWriter(TDiscBurnerSDK& burner, int32_t device) {
+  return !burner.GetDeviceInfo(device) || WritesAnyMedium(burner.DeviceInfo(device).Capabilities);
+}
+
+}  // namespace
+
 // The writers a job writes to now are checked.
 void TFrmWriters::FormShow(TPersistent*) {
   const std::vector<int32_t> writers = WritersInForce(*FBurner);
   lstWriters->Items()->Clear();
+  FListed.clear();
   for (int32_t device = 1; device <= FBurner->DeviceCount(); ++device) {
+    if (!IsWriter(*FBurner, device)) continue;
     TListItem* row = lstWriters->Items()->Add();
     row->SetCaption(FBurner->Devices(device));
     row->SetChecked(std::ranges::find(writers, device) != writers.end());
+    FListed.push_back(device);
   }
 }
 
 std::vector<int32_t> TFrmWriters::CheckedDevices() const {
   std::vector<int32_t> devices;
   for (int i = 0; i < lstWriters->Items()->Count(); ++i)
-    if (lstWriters->Items()->Item(i)->Checked()) devices.push_back(i + 1);
+    if (lstWriters->Items()->Item(i)->Checked()) devices.push_back(FListed[static_cast<size_t>(i)]);
   return devices;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The writer chooser behind "Multiple burning devices": the drives as a checked list; OK makes
 // the checked ones the writers a job writes to, Cancel keeps the writers as they were.
+#include <cstdint>
 #include <vector>
 
 #include "platform/vcl/forms/Forms.h"
@@ -35,6 +36,7 @@ class TFrmWriters : public TForm {
   std::vector<int32_t> CheckedDevices() const;
 
   TDiscBurnerSDK* FBurner = nullptr;
+  std::vector<int32_t> FListed;  // the engine's device (1-based) of each row
 };
 
 // Shows the chooser for burner's devices, modal.

@@ -313,7 +313,8 @@ TEST_F(BurnJobs, AFolderThirteenLevelsDeepIsWrittenWhereTheFileSystemsHoldIt) {
     DragToTree("deep");
     if (c.Deepest < 13) {
       ASSERT_EQ(Boxes.size(), boxesBefore + 1);
-      EXPECT_EQ(Boxes.back(), "Too long directory nesting, maximum is 8 directory levels.");
+      EXPECT_EQ(Boxes.back(),
+                "Too long directory nesting, maximum is 8 directory levels.\r\n" + (Root / "src" / "deep").string());
     } else {
       EXPECT_EQ(Boxes.size(), boxesBefore) << Boxes.back();
     }

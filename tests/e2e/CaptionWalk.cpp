@@ -102,7 +102,7 @@ double Contrast(TColor a, TColor b) {
 
 class TWalk {
  public:
-  explicit TWalk(TCustomForm& window) : FWindow(window) {
+  TWalk(TCustomForm& window, bool rowTexts) : FWindow(window), FRowTexts(rowTexts) {
     const auto file =
         std::filesystem::temp_directory_path() / ("kes-caption-walk-" + std::to_string(getpid()) + ".png");
     const String name = Utf8ToString(file.string());
@@ -267,6 +267,18 @@ class TWalk {
     if (right > list.ClientWidth() - kScrollBar)
       Faults.push_back(Name(list) + ": the columns need " + std::to_string(right) + " px, the list shows " +
                        std::to_string(list.ClientWidth() - kScrollBar));
+    for (int r = 0; FRowTexts && r < list.Items()->Count(); ++r) CheckCells(list, *list.Items()->Item(r), r);
+  }
+  // A row's texts are read whole in their columns, as the headers are.
+  void CheckCells(TListView& list, const TListItem& row, int index) {
+    for (int i = 0; i < list.Columns()->Count(); ++i) {
+      const int sub = i - 1;
+      const String text = i == 0                          ? row.Caption()
+                          : sub < row.SubItems()->Count() ? row.SubItems()->Strings(sub)
+                                                          : String();
+      Fits(list, text, list.Column(i)->Width() - kHeaderPadding,
+           ".Items[" + std::to_string(index) + "][" + std::to_string(i) + "]");
+    }
   }
 
   // The background is the colour most of the control's area shows in the window's picture.
@@ -289,14 +301,15 @@ class TWalk {
   }
 
   TCustomForm& FWindow;
+  const bool FRowTexts;
   TBitmap FPicture;
   TBitmap FMeasure;
 };
 
 }  // namespace
 
-std::vector<std::string> CaptionFaults(TCustomForm& window) {
-  TWalk walk(window);
+std::vector<std::string> CaptionFaults(TCustomForm& window, bool rowTexts) {
+  TWalk walk(window, rowTexts);
   walk.Visit(window, TRect(0, 0, window.ClientWidth(), window.ClientHeight()));
   return walk.Faults;
 }

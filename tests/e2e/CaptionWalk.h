@@ -8,7 +8,9 @@ class TCustomForm;
 
 namespace e2e {
 
-// One line per caption that is cut or hard to read: "name: why".
-std::vector<std::string> CaptionFaults(TCustomForm& window);
+// One line per caption that is cut or hard to read: "name: why". With rowTexts the rows of its
+// report lists are the window's own texts, read whole too (file names and paths in a list are
+// cut as the list cuts them).
+std::vector<std::string> CaptionFaults(TCustomForm& window, bool rowTexts = false);
 
 }  // namespace e2e

@@ -21,17 +21,17 @@ namespace {
 using CaptionWalk = JobTest;
 
 struct TFaults {
-  void Walk(TCustomForm& window, const std::string& where) {
+  void Walk(TCustomForm& window, const std::string& where, bool rowTexts = false) {
     ProcessMessages();
-    for (const std::string& fault : CaptionFaults(window)) All.push_back(where + ": " + fault);
+    for (const std::string& fault : CaptionFaults(window, rowTexts)) All.push_back(where + ": " + fault);
   }
   std::vector<std::string> All;
 };
 
 // Shows a window that is otherwise modal for as long as it is walked.
-void WalkShown(TFaults& faults, TCustomForm& window, const std::string& where) {
+void WalkShown(TFaults& faults, TCustomForm& window, const std::string& where, bool rowTexts = false) {
   window.Show();
-  faults.Walk(window, where);
+  faults.Walk(window, where, rowTexts);
   window.Hide();
 }
 
@@ -74,7 +74,7 @@ TEST_F(CaptionWalk, EveryCaptionOfEveryWindowFitsWholeAndReadsInBothLanguages) {
     WalkShown(faults, *FrmInputBox, "input box");
     {
       const std::unique_ptr<TFrmImportSession> import(CreateImportSessionForm(Main));
-      WalkShown(faults, *import, "session import");
+      WalkShown(faults, *import, "session import", true);
     }
     {
       const std::unique_ptr<TFrmWriters> writers(CreateLinkedWindow<TFrmWriters>(Main));

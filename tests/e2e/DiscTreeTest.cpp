@@ -88,7 +88,9 @@ TEST_F(DiscTree, EveryFailedAddIsReported) {
 
   Boxes.clear();
   Drop({"gone1.txt"});
-  EXPECT_EQ(Boxes, (std::vector<std::string>{"Invalid source path, file not added."}));
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"Invalid source path, file not added.\r\n" +
+                                             (Root / "src" / "pc" / "gone1.txt").string()}))
+      << "one failed add names its file and folder";
 }
 
 TEST_F(DiscTree, DeletingSkipsTheParentRowAndRemovesFilesAndFolders) {

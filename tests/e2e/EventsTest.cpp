@@ -51,15 +51,15 @@ TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
   EXPECT_EQ(Main->Taskbar->ProgressValue(), 45);
   EXPECT_EQ(Main->Taskbar->ProgressState(), TTaskBarProgressState::Normal);
   EXPECT_EQ(Utf8(Job->lblTime->Caption()), "01:02:03");
-  EXPECT_EQ(Utf8(Job->Caption()), "45.3% written to : [Disc]");
+  EXPECT_EQ(Utf8(Job->Caption()), "45.3% written to E: [Disc]") << "the title names the drive";
   struct Case {
     int32_t Job;
     bool Verifying;
     const char* Caption;
-  } cases[] = {{1, true, "45.3% verified on : [Disc]"},
+  } cases[] = {{1, true, "45.3% verified on E: [Disc]"},
                {6, true, "45.3% erasing"},
                {4, false, "45.3% copying"},
-               {5, false, "45.3% written to : [disc.iso]"},
+               {5, false, "45.3% written to E: [disc.iso]"},
                {7, false, "45.3% written to : [new.iso]"}};
   // An image job names its image file, a copy and an erase name nothing.
   Main->OpenDialogISO->SetFileName(U16(Root / "disc.iso"));
@@ -105,7 +105,8 @@ TEST_F(Events, AFailedBurnOrEraseSaysItFailed) {
   Main->BurnerEraseDone(Main->Burner, u"");
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{"[BurnDone] Errors: write error",
                                                     "[EraseDone] Errors: not erasable", "[EraseDone] "}));
-  EXPECT_EQ(Boxes, (std::vector<std::string>{"Errors: write error"}));
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"Errors: write error", "Errors: not erasable"}))
+      << "a failed erase is told as a failed burn is, a finished one ends quietly";
 }
 
 TEST_F(Events, ACopyMovesToItsSecondStepWhenTheImageIsMade) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "JobFixture.h"
+#include "controls/VadMetroTile.h"
 #include "WriterChooser.h"
 #include "OutsideReaders.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -18,13 +19,14 @@ struct LogLanguage {
   std::string WritingTo;
   std::string Written;
   std::string ReadingFrom;
+  std::string WritingStarted;
 };
 
 void PrintTo(const LogLanguage& lang, std::ostream* out) { *out << lang.Code; }
 
 const LogLanguage kLogLanguages[] = {
-    {"en", "Writing to ", "written", "Reading from "},
-    {"cz", "Zapisuji na ", "zapsáno", "Čtu z "},
+    {"en", "Writing to ", "written", "Reading from ", "Writing started"},
+    {"cz", "Zapisuji na ", "zapsáno", "Čtu z ", "Zápis zahájen"},
 };
 
 constexpr const char* kThreeWriters =
@@ -38,18 +40,26 @@ constexpr int kMultiple = 3;
 class JobLogLanguage : public JobTest, public ::testing::WithParamInterface<LogLanguage> {
  protected:
   // The chooser's job with E and F checked behind "Multiple burning devices"; the program's own
-  // lines of its log that name a drive, once the job has ended.
-  std::vector<std::string> RunOnEandF(const char16_t* category, const char16_t* tile) {
+  // lines of its log that name a drive (with steps, the engine's start of writing too), once
+  // the job has ended.
+  std::vector<std::string> RunOnEandF(const char16_t* category, const char16_t* tile, bool steps = false) {
     TWriterChoice writers{{true, true, false}, true, String(), {}};
     if (Main->cmbDrives->ItemIndex() != kMultiple) AnswerWriterChooser(writers);
     Choose(category, tile, kMultiple);
+    if (!Job() && Captions().empty()) {  // a tree job: the disc's folder, then the Burn tile
+      DragToTree("first");
+      InputClick(*Main->btnBurn, TPoint(20, 20));
+      Pump();
+    }
     EXPECT_NE(Job(), nullptr) << "boxes: " << ::testing::PrintToString(Boxes);
     if (!Job()) return {};
     RunJob();
     for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
     std::vector<std::string> lines;
     for (const std::string& line : LogEntries())
-      if (line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos) lines.push_back(line.substr(4));
+      if (line.starts_with("[*] ") &&
+          (line.find("QELVARON") != std::string::npos || (steps && line == "[*] " + GetParam().WritingStarted)))
+        lines.push_back(line.substr(4));
     CloseJobWindow();
     return lines;
   }
@@ -71,6 +81,18 @@ TEST_P(JobLogLanguage, TheProgramsJobLinesOnSeveralWritersAreInTheProgramsLangua
   EXPECT_EQ(std::count(reading.begin(), reading.end(), lang.ReadingFrom + kE), 1) << ::testing::PrintToString(reading);
   EXPECT_TRUE(fs::exists(Root / "out.iso"));
   for (const std::string& box : Boxes) EXPECT_EQ(box, Utf8(Main->Text(u"IDS_1")));
+}
+
+// A disc burnt to several writers: the engine's own lines for each writer, in the program's language.
+TEST_P(JobLogLanguage, TheEnginesLinesForEachWriterAreInTheProgramsLanguage) {
+  const LogLanguage& lang = GetParam();
+  WriteSource("first/one.txt", "one\n");
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code, kThreeWriters);
+  EXPECT_EQ(
+      RunOnEandF(u"lbtnData", u"VadMetroTile1", true),
+      (std::vector<std::string>{lang.WritingTo + kE, lang.WritingStarted, std::string(kE) + ": " + lang.Written,
+                                lang.WritingTo + kF, lang.WritingStarted, std::string(kF) + ": " + lang.Written}));
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, JobLogLanguage, ::testing::ValuesIn(kLogLanguages),

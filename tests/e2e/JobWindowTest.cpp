@@ -1,5 +1,7 @@
 // The job window: the engine's options shown per job and changed by its controls, the speed
 // list, the start of a tree job with its log, the buttons while a job runs, and closing.
+#include <set>
+
 #include "JobFixture.h"
 #include "controls/VadBalloonHint.h"
 #include "controls/VadBalloonWindow.h"
@@ -10,6 +12,8 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {
@@ -46,12 +50,27 @@ void DriveWithOnlyAMaximum() {
   };
 }
 
-// A click on a help picture explains its control in a balloon for five seconds.
+// A help picture shows a mark a person sees; a click on it explains its control in a balloon
+// for five seconds.
 TEST_F(JobWindow, HelpPicturesShowTheirBalloons) {
   StartShown();
   OpenDataDiscJob({WriteSource("a.txt")});
   Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
   Pump();
+  const String file = PictureFile(Root, "job-help-pictures.png");
+  ASSERT_TRUE(Job()->RenderToPng(file));
+  TPicture picture;
+  picture.LoadFromFile(file);
+  TBitmap window;
+  window.SetSize(picture.Width(), picture.Height());
+  window.Canvas()->Draw(0, 0, picture.Graphic());
+  for (TImage* help : {Job()->Image1, Job()->Image2, Job()->Image3}) {
+    const TPoint origin = help->ClientToParent(TPoint(0, 0), Job());
+    std::set<TColor> colours;
+    for (int y = 0; y < help->Height(); ++y)
+      for (int x = 0; x < help->Width(); ++x) colours.insert(window.Canvas()->Pixels(origin.X + x, origin.Y + y));
+    EXPECT_GE(colours.size(), 3u) << Utf8(help->Name()) << " shows a mark on its page, not a blank spot";
+  }
   InputClick(*Job()->Image2, TPoint(8, 8));
   Pump();
   const THintData& shown = Job()->BalloonHint->Data();

@@ -1,6 +1,8 @@
 // The size, capacity and time texts the main window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/SizeTexts.h"
 #include "platform/rtl/Unicode.h"
 
@@ -56,6 +58,30 @@ TEST(SizeTexts, ScaleLabelsForMegabytesMinutesAndGigabytes) {
     }
     EXPECT_EQ(texts, c.Texts) << c.CapacityMB;
     EXPECT_EQ(places, (std::vector<int>{20, 980, 500, 250, 750}));
+  }
+}
+
+// On a narrow bar the labels do not print over each other: zero and the capacity stay, the
+// others only where they stand apart; a wide bar shows all five.
+TEST(SizeTexts, ScaleLabelsStandApartOnANarrowBar) {
+  const auto textWidth = [](const String& text) { return static_cast<int>(text.size()) * 7; };
+  struct Case {
+    int Width;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {1000, {"0MB", "703MB", "351MB", "175MB", "528MB"}}, {200, {"0MB", "703MB", "351MB"}}, {100, {"0MB", "703MB"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> texts;
+    int right = -1;
+    std::vector<TPlacedLabel> placed = PlaceScaleLabels(ScaleLabels(703, false, c.Width), textWidth, c.Width);
+    for (const TPlacedLabel& label : placed) texts.push_back(Utf8(label.Text));
+    EXPECT_EQ(texts, c.Texts) << c.Width;
+    std::sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.Left < b.Left; });
+    for (const TPlacedLabel& label : placed) {
+      EXPECT_GT(label.Left, right) << c.Width << " " << Utf8(label.Text) << " touches the label before it";
+      EXPECT_LE(label.Left + textWidth(label.Text), c.Width);
+      right = label.Left + textWidth(label.Text);
+    }
   }
 }
 

@@ -38,6 +38,8 @@ const Language kLanguages[] = {
      "Vypalovačky, na které se disk zapíše", "Storno"},
 };
 
+using WriterChooserWithAReader = JobTest;
+
 class WriterChooser : public JobTest, public ::testing::WithParamInterface<Language> {
  protected:
   // The main window's drive box's last item, answered in the chooser.
@@ -180,6 +182,22 @@ TEST_F(JobTest, ChosenWritersAreInForceAgainAfterARestart) {
     delete Main;
     Main = nullptr;
   }
+}
+
+// A drive that only reads is no writer: the chooser lists the two writers around it, and the
+// second row checked makes the writer after it the second writer.
+TEST_F(WriterChooserWithAReader, OnlyWritersAreListed) {
+  StartShown("en",
+             "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n"
+             "[Drive F]\nVendor=QELVARON\nProduct=Plain Reader\nProfile=reader\nMedium=none\n"
+             "[Drive G]\nVendor=QELVARON\nProduct=Third Writer\nProfile=writer\nMedium=DVD+RW\n");
+  TWriterChoice chosen{{true, true}, true, String(), {}};
+  AnswerWriterChooser(chosen);
+  PickInDroppedList(*Main->cmbDrives, 3);
+  Pump();
+  EXPECT_EQ(chosen.Shown,
+            (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00", "[ ] G: QELVARON Third Writer 1.00"}));
+  EXPECT_EQ(WritersInForce(*Main->Burner), (std::vector<int32_t>{1, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, WriterChooser, ::testing::ValuesIn(kLanguages),

@@ -134,11 +134,13 @@ TEST_P(WriterJobs, EveryChosenWriterGetsTheDiscAndOneWithoutAMediumIsNamed) {
   std::copy_if(log.begin(), log.end(), std::back_inserter(writerLines), [](const std::string& line) {
     return line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos;
   });
+  // The engine's lines for each writer in the program's language; its error text stays its own.
+  const std::string writingTo = Utf8(Main->Text(u"strsWritingTo")), written = Utf8(Main->Text(u"strsWritten"));
   EXPECT_EQ(writerLines, (std::vector<std::string>{
-                             "[*] Writing to E: QELVARON Virtual Writer 1.00",
-                             "[*] E: QELVARON Virtual Writer 1.00: written",
-                             "[*] Writing to F: QELVARON Second Writer 1.00",
-                             "[*] F: QELVARON Second Writer 1.00: written",
+                             "[*] " + writingTo + "E: QELVARON Virtual Writer 1.00",
+                             "[*] E: QELVARON Virtual Writer 1.00: " + written,
+                             "[*] " + writingTo + "F: QELVARON Second Writer 1.00",
+                             "[*] F: QELVARON Second Writer 1.00: " + written,
                              "[*] G: QELVARON Empty Writer 1.00: No medium in drive",
                          }));
   EXPECT_EQ(Boxes, std::vector<std::string>{lang.FailedWriterBox});
