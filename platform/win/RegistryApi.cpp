@@ -275,7 +275,8 @@ LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD,
     auto& [state, entry, start] = opened;
     if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
     KeyPath added;
-    if (!AppendPath(subKey, added)) return ERROR_INVALID_PARAMETER;
+    // The store would not read a deeper key back.
+    if (!AppendPath(subKey, added) || entry.path.size() + added.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
     RegKey* parent = &start;
     bool created = false;
     for (const String& name : added) {
