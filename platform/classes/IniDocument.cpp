@@ -116,6 +116,7 @@ size_t TIniDocument::FindKey(const TSection& section, const String& ident) {
 }
 
 bool TIniDocument::Read(const String& section, const String& ident, String& value) const {
+  const std::lock_guard<std::mutex> lock(FLock);
   const TSection* found = Find(section);
   const size_t line = found ? FindKey(*found, ident) : 0;
   if (line == 0) return false;
@@ -124,6 +125,7 @@ bool TIniDocument::Read(const String& section, const String& ident, String& valu
 }
 
 void TIniDocument::Write(const String& section, const String& ident, const String& value) {
+  const std::lock_guard<std::mutex> lock(FLock);
   TSection* found = Find(section);
   if (found == nullptr) {
     AddSection(section, u"[" + section + u"]");
@@ -144,6 +146,7 @@ void TIniDocument::Write(const String& section, const String& ident, const Strin
 }
 
 bool TIniDocument::DeleteKey(const String& section, const String& ident) {
+  const std::lock_guard<std::mutex> lock(FLock);
   TSection* found = Find(section);
   const size_t line = found ? FindKey(*found, ident) : 0;
   if (line == 0) return false;
@@ -154,6 +157,7 @@ bool TIniDocument::DeleteKey(const String& section, const String& ident) {
 }
 
 bool TIniDocument::EraseSection(const String& section) {
+  const std::lock_guard<std::mutex> lock(FLock);
   if (FFirstSection.erase(Folded(section)) == 0) return false;
   for (TSection& each : FSections)
     if (!each.Erased && AnsiSameText(each.Name, section)) each.Erased = true;
@@ -162,6 +166,7 @@ bool TIniDocument::EraseSection(const String& section) {
 }
 
 std::vector<std::pair<String, String>> TIniDocument::Keys(const String& section) const {
+  const std::lock_guard<std::mutex> lock(FLock);
   std::vector<std::pair<String, String>> keys;
   const TSection* found = Find(section);
   String key;
@@ -172,6 +177,7 @@ std::vector<std::pair<String, String>> TIniDocument::Keys(const String& section)
 }
 
 std::vector<String> TIniDocument::SectionNames() const {
+  const std::lock_guard<std::mutex> lock(FLock);
   std::vector<String> names;
   for (const TSection& section : FSections)
     if (!section.Erased) names.push_back(section.Name);
@@ -202,6 +208,8 @@ TBytes TIniDocument::Encoded(TTextEncoding encoding) const {
 }
 
 void TIniDocument::Save() {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (!FDirty) return;
   const TTextEncoding encoding = Fits(FEncoding) ? FEncoding : teUtf8;
   const TBytes bytes = Encoded(encoding);
   const std::string target = StringToUtf8(FFileName);

@@ -1,6 +1,7 @@
 #pragma once
 // Private: an INI file's lines held in memory, its sections and keys found by name without
 // reading the lines again, so n changes cost n lookups and one write of the file.
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlTypes.h"
 
+// Every TIniFile of a file shares one document, from any thread: each call holds its lock.
 class TIniDocument {
  public:
   // Reads the file as it is now; a missing file gives an empty document.
@@ -24,8 +26,7 @@ class TIniDocument {
   std::vector<std::pair<String, String>> Keys(const String& section) const;
   std::vector<String> SectionNames() const;
 
-  bool Dirty() const { return FDirty; }
-  // Writes the file through a temporary file that is flushed to the disc before it takes the
+  // Writes the file, when it has changes, through a temporary file that is flushed to the disc before it takes the
   // file's place; raises EIniFileException when it cannot.
   void Save();
   [[noreturn]] void Fail() const;
@@ -49,6 +50,7 @@ class TIniDocument {
   bool Fits(TTextEncoding encoding) const;
   TBytes Encoded(TTextEncoding encoding) const;
 
+  mutable std::mutex FLock;
   String FFileName;
   std::vector<String> FPreamble;  // lines before the first section
   std::vector<TSection> FSections;

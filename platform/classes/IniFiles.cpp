@@ -90,13 +90,15 @@ TIniFile::~TIniFile() {
 
 TIniDocument& TIniFile::Pending() {
   if (FPending) return *FPending;
-  FPending = PendingOf(FileName());
+  // Found or made under one lock, so two threads' first writes share one document.
+  const std::lock_guard<std::mutex> lock(gPendingLock);
+  const String key = FileKey(FileName());
+  if (const auto found = gPending.find(key); found != gPending.end()) FPending = found->second.lock();
   if (FPending) return *FPending;
   auto document = std::make_shared<TIniDocument>(FileName());
   if (!FolderTakesFiles(FileName())) document->Fail();
-  const std::lock_guard<std::mutex> lock(gPendingLock);
   std::erase_if(gPending, [](const auto& entry) { return entry.second.expired(); });
-  gPending[FileKey(FileName())] = document;
+  gPending[key] = document;
   FPending = std::move(document);
   return *FPending;
 }
@@ -108,7 +110,7 @@ std::shared_ptr<const TIniDocument> TIniFile::Current() const {
 }
 
 void TIniFile::UpdateFile() {
-  if (FPending && FPending->Dirty()) FPending->Save();
+  if (FPending) FPending->Save();
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& fallback) {

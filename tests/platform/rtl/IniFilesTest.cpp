@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StringLists.h"
@@ -158,6 +160,27 @@ TEST_F(IniFileTest, ManyWritesReplaceTheFileOnceWhenTheWriterIsFreed) {
   }
   EXPECT_EQ(reader.ReadInteger(u"Keep", u"x", -1), 1);
   EXPECT_EQ(ReadFile().substr(0, 16), "[Keep]\r\nx=1\r\nzzz");
+}
+
+// Each thread writes its keys through a series of short-lived writers of the one file.
+TEST_F(IniFileTest, WritersOnSeveralThreadsKeepEveryKey) {
+  constexpr int kThreads = 4, kKeys = 2000, kPerWriter = 250;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([this, t] {
+      for (int first = 0; first < kKeys; first += kPerWriter) {
+        TIniFile ini(FName);
+        for (int i = first; i < first + kPerWriter; ++i) ini.WriteInteger(u"T" + IntToStr(t), u"K" + IntToStr(i), i);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  TIniFile reader(FName);
+  TStringList values;
+  for (int t = 0; t < kThreads; ++t) {
+    reader.ReadSectionValues(u"T" + IntToStr(t), values);
+    ASSERT_EQ(values.Count(), kKeys) << t;
+    EXPECT_EQ(values.Values(u"K1999"), u"1999");
+  }
 }
 
 TEST_F(IniFileTest, WritesOfAFreedWriterOutliveTheProcessEndingAtOnce) {
