@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/Registry.h"
 #include "platform/win/SyncObjs.h"
@@ -345,6 +347,39 @@ TEST_F(RegistryProcessTest, WritesOfAnotherProcessAreKeptAndSeen) {
   EXPECT_EQ(reader.GetValueNames(), (std::vector<String>{u"After", u"Before"}));
   EXPECT_TRUE(reader.KeyExists(u"\\Software\\Restart"));
   RegCloseKey(watched);
+}
+
+// Two windows of the program closing together each write their settings.
+TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceKeepEveryValue) {
+  constexpr int kValues = 200;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 1;
+      try {
+        TRegistry registry;
+        if (registry.OpenKey(u"Software\\Race", true)) {
+          for (int i = 0; i < kValues; ++i) registry.WriteInteger(u"P" + IntToStr(process) + u"-" + IntToStr(i), i);
+          code = 0;
+        }
+      } catch (const Exception&) {
+        code = 2;  // a write that failed
+      }
+      _exit(code);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  SetRegistryFolder(folder_.string());
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Race"));
+  EXPECT_EQ(reader.GetValueNames().size(), 2u * kValues);
 }
 
 TEST_F(RegistryProcessTest, ValuesSurviveARestartOfTheProcess) {
