@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
 
 #include "platform/rtl/Unicode.h"
+#include "platform/win/FolderLock.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/SyncObjs.h"
@@ -111,10 +113,14 @@ void RefreshIfChangedLocked(RegistryState& state) {
 
 // The store loaded and up to date. A writer passes writerLock and holds the store's lock from
 // this re-read to its save, so no other process saves in between.
-RegistryState& LoadedLocked(std::optional<TStoreLock>* writerLock = nullptr) {
+RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
   RegistryState& state = StateLocked();
   if (state.folder.empty()) LoadLocked(state, DefaultFolder());
-  if (writerLock) writerLock->emplace(state.folder);
+  if (writerLock) {
+    std::error_code error;
+    std::filesystem::create_directories(state.folder, error);
+    writerLock->emplace(state.folder);
+  }
   RefreshIfChangedLocked(state);
   return state;
 }
@@ -228,7 +234,7 @@ struct OpenedKey {
 template <class Call>
 LONG OnKey(HKEY key, Call call, bool writes = false) {
   std::lock_guard lock(gRegistryLock);
-  std::optional<TStoreLock> storeLock;
+  std::optional<TFolderLock> storeLock;
   RegistryState& state = LoadedLocked(writes ? &storeLock : nullptr);
   OpenKeyEntry entry;
   LONG error = ERROR_SUCCESS;
@@ -317,7 +323,7 @@ LONG RegCloseKey(HKEY key) {
   RegistryState& state = StateLocked();
   if (!state.handles.erase(key)) return ERROR_INVALID_HANDLE;
   if (state.unsavedKeys.empty()) return ERROR_SUCCESS;
-  std::optional<TStoreLock> storeLock;
+  std::optional<TFolderLock> storeLock;
   return SaveLocked(LoadedLocked(&storeLock));
 }
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -324,17 +323,4 @@ bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& 
   problem = "The settings store " + path + " cannot be written (" + std::strerror(errno) + ").";
   unlink(temporary.c_str());
   return false;
-}
-
-TStoreLock::TStoreLock(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  FHandle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // Without the lock the save goes on as before; it reports its own failure.
-  while (FHandle >= 0 && flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {
-  }
-}
-
-TStoreLock::~TStoreLock() {
-  if (FHandle >= 0) close(FHandle);
 }

@@ -44,17 +44,3 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
 std::string StoreFileStamp(const std::string& path);
 // Writes the file through a temporary file and a rename.
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);
-
-// An advisory lock on the store's folder, held by a process from its re-read of the store to
-// its save, so two processes never write over each other's values. The store file itself is
-// replaced at each save and cannot carry the lock.
-class TStoreLock {
- public:
-  explicit TStoreLock(const std::string& folder);
-  ~TStoreLock();
-  TStoreLock(const TStoreLock&) = delete;
-  TStoreLock& operator=(const TStoreLock&) = delete;
-
- private:
-  int FHandle = -1;
-};
