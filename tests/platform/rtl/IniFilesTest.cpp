@@ -267,11 +267,11 @@ TEST_F(IniFileTest, WritersOnSeveralThreadsKeepEveryKey) {
     });
   for (std::thread& thread : threads) thread.join();
   TIniFile reader(FName);
-  TStringList values;
+  TStringList keys;
   for (int t = 0; t < kThreads; ++t) {
-    reader.ReadSectionValues(u"T" + IntToStr(t), values);
-    ASSERT_EQ(values.Count(), kKeys) << t;
-    EXPECT_EQ(values.Values(u"K1999"), u"1999");
+    reader.ReadSection(u"T" + IntToStr(t), keys);
+    EXPECT_EQ(keys.Count(), kKeys) << t;
+    EXPECT_EQ(reader.ReadInteger(u"T" + IntToStr(t), u"K1999", -1), 1999);
   }
 }
 
