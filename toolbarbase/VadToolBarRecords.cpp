@@ -59,6 +59,15 @@ TStoreBatch::TStoreBatch(const TPersistence& persistence) {
   FOwnsEntry = true;
 }
 
+bool TStoreBatch::Holds(const TPersistence& persistence) {
+  const TOpenBatch* batch = FindBatch(persistence.Location(), persistence.Key());
+  return batch && batch->Store;
+}
+
+void TStoreBatch::UpdateFile() {
+  if (FOwnsEntry && tOpenBatches.back().Store) tOpenBatches.back().Store->UpdateFile();
+}
+
 // The entry leaves the list before its store is freed, which writes it.
 TStoreBatch::~TStoreBatch() {
   if (!FOwnsEntry) return;

@@ -71,6 +71,12 @@ class TStoreBatch {
   TStoreBatch(const TStoreBatch&) = delete;
   TStoreBatch& operator=(const TStoreBatch&) = delete;
 
+  // Whether a batch holds the writer of that store: a save then leaves the writing to it.
+  static bool Holds(const TPersistence& persistence);
+  // Writes what the batch's writer holds, raising as its UpdateFile does, so a failed last
+  // write is not lost in a destructor.
+  void UpdateFile();
+
  private:
   bool FOwnsEntry = false;
 };

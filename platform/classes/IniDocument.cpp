@@ -1,20 +1,16 @@
 #include "platform/classes/IniDocument.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/classes/IniFiles.h"
-#include "platform/classes/StringLists.h"
-#include "platform/rtl/Conversions.h"
+#include "platform/classes/IniStorage.h"
+#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/win/FolderLock.h"
 
 namespace {
 
@@ -45,54 +41,90 @@ String ValueOf(const String& line) {
 // Names are matched as AnsiSameText matches them.
 String Folded(const String& name) { return AnsiLowerCase(name); }
 
-bool WriteWhole(int fd, const TBytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
+// The lines of text split at CR LF, CR or LF, each with its line end.
+template <class Text>
+std::vector<std::pair<Text, Text>> SplitLines(const Text& text) {
+  std::vector<std::pair<Text, Text>> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    size_t next = end;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next < text.size() && text[next] == '\n') ++next;
+    lines.emplace_back(text.substr(start, end - start), text.substr(end, next - end));
+    start = next;
   }
-  return true;
+  return lines;
 }
 
-// The rename itself reaches the disc only once the folder is flushed.
-void SyncFolder(const std::string& file) {
-  const std::string folder = std::filesystem::path(file).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+TBytes ReadAll(const String& fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytes bytes(static_cast<size_t>(stream.Size()));
+  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
 }
+
+void Append(TBytes& bytes, const TBytes& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
 }  // namespace
 
 TIniDocument::TIniDocument(const String& fileName) : FFileName(fileName) { Load(); }
 
 void TIniDocument::Load() {
+  FStamp = IniStamp(IniTarget(FFileName));
   if (!FileExists(FFileName)) return;
-  TStringList lines;
-  lines.LoadFromFile(FFileName);
-  for (int i = 0; i < lines.Count(); ++i) AddLine(lines.Get(i));
-  FEncoding = lines.Encoding();
+  const TBytes bytes = ReadAll(FFileName);
+  size_t bomLength = 0;
+  FEncoding = DetectBom(bytes.data(), bytes.size(), bomLength);
+  FBom = bomLength > 0;
+  if (FEncoding == teUtf16LE || FEncoding == teUtf16BE) {
+    for (auto& [text, ending] : SplitLines(DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, FEncoding)))
+      AddLine(TLine{text, "", ending, false});
+    return;
+  }
+  AddLines(bytes, bomLength);
 }
 
-void TIniDocument::AddLine(const String& line) {
-  const String trimmed = Trim(line);
-  if (IsHeader(trimmed)) {
-    AddSection(HeaderName(trimmed), line);
-    FFirstSection.emplace(Folded(FSections.back().Name), FSections.size() - 1);
-  } else if (FSections.empty()) {
-    FPreamble.push_back(line);
-  } else {
-    FSections.back().Lines.push_back(line);
+// Single-byte and UTF-8 text: each line keeps its bytes, written back unchanged.
+void TIniDocument::AddLines(const TBytes& bytes, size_t start) {
+  const std::string text(bytes.begin() + static_cast<ptrdiff_t>(start), bytes.end());
+  if (!FBom && LooksLikeUtf8(bytes.data() + start, text.size())) FEncoding = teUtf8;
+  for (auto& [line, ending] : SplitLines(text)) {
+    const String decoded = DecodeText(reinterpret_cast<const Byte*>(line.data()), line.size(), FEncoding);
+    AddLine(TLine{decoded, line, Utf8ToString(ending), true});
   }
 }
 
-void TIniDocument::AddSection(const String& name, const String& header) {
+void TIniDocument::Clear() {
+  FPreamble.clear();
+  FSections.clear();
+  FFirstSection.clear();
+  FEncoding = teAnsi;
+  FBom = false;
+  FLineEnd = u"\r\n";
+}
+
+void TIniDocument::AddLine(TLine line) {
+  if (FPreamble.empty() && FSections.empty() && !line.Ending.empty()) FLineEnd = line.Ending;
+  const String trimmed = Trim(line.Text);
+  if (IsHeader(trimmed)) {
+    AddSection(HeaderName(trimmed), std::move(line));
+    FFirstSection.emplace(Folded(FSections.back().Name), FSections.size() - 1);
+  } else if (FSections.empty()) {
+    FPreamble.push_back(std::move(line));
+  } else {
+    FSections.back().Lines.push_back(std::move(line));
+  }
+}
+
+void TIniDocument::AddSection(const String& name, TLine header) {
   FSections.emplace_back();
   FSections.back().Name = name;
-  FSections.back().Lines.push_back(header);
+  FSections.back().Lines.push_back(std::move(header));
 }
+
+TIniDocument::TLine TIniDocument::MadeLine(const String& text) const { return TLine{text, "", FLineEnd, false}; }
 
 TIniDocument::TSection* TIniDocument::Find(const String& section) {
   const auto found = FFirstSection.find(Folded(section));
@@ -108,7 +140,7 @@ size_t TIniDocument::FindKey(const TSection& section, const String& ident) {
     section.KeyLines.clear();
     String key;
     for (size_t i = 1; i < section.Lines.size(); ++i)
-      if (KeyOf(section.Lines[i], key)) section.KeyLines.emplace(Folded(key), i);
+      if (KeyOf(section.Lines[i].Text, key)) section.KeyLines.emplace(Folded(key), i);
     section.Indexed = true;
   }
   const auto found = section.KeyLines.find(Folded(ident));
@@ -116,106 +148,151 @@ size_t TIniDocument::FindKey(const TSection& section, const String& ident) {
 }
 
 bool TIniDocument::Read(const String& section, const String& ident, String& value) const {
+  const std::lock_guard<std::mutex> lock(FLock);
   const TSection* found = Find(section);
   const size_t line = found ? FindKey(*found, ident) : 0;
   if (line == 0) return false;
-  value = ValueOf(found->Lines[line]);
+  value = ValueOf(found->Lines[line].Text);
   return true;
 }
 
 void TIniDocument::Write(const String& section, const String& ident, const String& value) {
-  TSection* found = Find(section);
-  if (found == nullptr) {
-    AddSection(section, u"[" + section + u"]");
-    FFirstSection[Folded(section)] = FSections.size() - 1;
-    found = &FSections.back();
-  }
-  const String line = ident + u"=" + value;
-  if (const size_t at = FindKey(*found, ident); at != 0) {
-    found->Lines[at] = line;
-  } else {
-    // After the last key, before trailing blank lines: no key's line moves.
-    size_t end = found->Lines.size();
-    while (end > 1 && Trim(found->Lines[end - 1]).empty()) --end;
-    found->Lines.insert(found->Lines.begin() + static_cast<ptrdiff_t>(end), line);
-    found->KeyLines.emplace(Folded(ident), end);
-  }
-  FDirty = true;
+  const std::lock_guard<std::mutex> lock(FLock);
+  ApplyWrite(section, ident, value);
+  FChanges.push_back(TChange{ckWrite, section, ident, value});
 }
 
 bool TIniDocument::DeleteKey(const String& section, const String& ident) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (!ApplyDeleteKey(section, ident)) return false;
+  FChanges.push_back(TChange{ckDeleteKey, section, ident, String()});
+  return true;
+}
+
+bool TIniDocument::EraseSection(const String& section) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (!ApplyEraseSection(section)) return false;
+  FChanges.push_back(TChange{ckEraseSection, section, String(), String()});
+  return true;
+}
+
+void TIniDocument::Apply(const TChange& change) {
+  switch (change.Kind) {
+    case ckWrite: ApplyWrite(change.Section, change.Ident, change.Value); break;
+    case ckDeleteKey: ApplyDeleteKey(change.Section, change.Ident); break;
+    case ckEraseSection: ApplyEraseSection(change.Section); break;
+  }
+}
+
+void TIniDocument::ApplyWrite(const String& section, const String& ident, const String& value) {
+  TSection* found = Find(section);
+  if (found == nullptr) {
+    AddSection(section, MadeLine(u"[" + section + u"]"));
+    FFirstSection[Folded(section)] = FSections.size() - 1;
+    found = &FSections.back();
+  }
+  TLine line = MadeLine(ident + u"=" + value);
+  if (const size_t at = FindKey(*found, ident); at != 0) {
+    line.Ending = found->Lines[at].Ending.empty() ? FLineEnd : found->Lines[at].Ending;
+    found->Lines[at] = std::move(line);
+  } else {
+    // After the last key, before trailing blank lines: no key's line moves.
+    size_t end = found->Lines.size();
+    while (end > 1 && Trim(found->Lines[end - 1].Text).empty()) --end;
+    found->Lines.insert(found->Lines.begin() + static_cast<ptrdiff_t>(end), std::move(line));
+    found->KeyLines.emplace(Folded(ident), end);
+  }
+}
+
+bool TIniDocument::ApplyDeleteKey(const String& section, const String& ident) {
   TSection* found = Find(section);
   const size_t line = found ? FindKey(*found, ident) : 0;
   if (line == 0) return false;
   found->Lines.erase(found->Lines.begin() + static_cast<ptrdiff_t>(line));
   found->Indexed = false;
-  FDirty = true;
   return true;
 }
 
-bool TIniDocument::EraseSection(const String& section) {
+bool TIniDocument::ApplyEraseSection(const String& section) {
   if (FFirstSection.erase(Folded(section)) == 0) return false;
   for (TSection& each : FSections)
     if (!each.Erased && AnsiSameText(each.Name, section)) each.Erased = true;
-  FDirty = true;
   return true;
 }
 
 std::vector<std::pair<String, String>> TIniDocument::Keys(const String& section) const {
+  const std::lock_guard<std::mutex> lock(FLock);
   std::vector<std::pair<String, String>> keys;
   const TSection* found = Find(section);
   String key;
   if (found)
     for (size_t i = 1; i < found->Lines.size(); ++i)
-      if (KeyOf(found->Lines[i], key)) keys.emplace_back(key, ValueOf(found->Lines[i]));
+      if (KeyOf(found->Lines[i].Text, key)) keys.emplace_back(key, ValueOf(found->Lines[i].Text));
   return keys;
 }
 
 std::vector<String> TIniDocument::SectionNames() const {
+  const std::lock_guard<std::mutex> lock(FLock);
   std::vector<String> names;
   for (const TSection& section : FSections)
     if (!section.Erased) names.push_back(section.Name);
   return names;
 }
 
+bool TIniDocument::Unchanged() const {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return IniStamp(IniTarget(FFileName)) == FStamp;
+}
+
 bool TIniDocument::Fits(TTextEncoding encoding) const {
   if (encoding != teAnsi) return true;
-  for (const String& line : FPreamble)
-    if (!FitsCodePage(line)) return false;
+  for (const TLine& line : FPreamble)
+    if (!FitsCodePage(line.Text)) return false;
   for (const TSection& section : FSections)
-    for (const String& line : section.Lines)
-      if (!section.Erased && !FitsCodePage(line)) return false;
+    for (const TLine& line : section.Lines)
+      if (!section.Erased && !FitsCodePage(line.Text)) return false;
   return true;
 }
 
-TBytes TIniDocument::Encoded(TTextEncoding encoding) const {
-  TStringList lines;
-  lines.BeginUpdate();
-  for (const String& line : FPreamble) lines.Add(line);
+TBytes TIniDocument::Encoded(TTextEncoding encoding, bool bom) const {
+  std::vector<const TLine*> lines;
+  for (const TLine& line : FPreamble) lines.push_back(&line);
   for (const TSection& section : FSections)
     if (!section.Erased)
-      for (const String& line : section.Lines) lines.Add(line);
-  lines.EndUpdate();
-  TMemoryStream stream;
-  lines.SaveToStream(stream, encoding);
-  return stream.Bytes();
+      for (const TLine& line : section.Lines) lines.push_back(&line);
+  TBytes bytes = bom ? Bom(encoding) : TBytes();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TLine& line = *lines[i];
+    if (line.Read && encoding == FEncoding) bytes.insert(bytes.end(), line.Bytes.begin(), line.Bytes.end());
+    else Append(bytes, EncodeText(line.Text, encoding));
+    // A last line without an end gets one when a line follows it.
+    Append(bytes, EncodeText(line.Ending.empty() && i + 1 < lines.size() ? FLineEnd : line.Ending, encoding));
+  }
+  return bytes;
 }
 
 void TIniDocument::Save() {
-  const TTextEncoding encoding = Fits(FEncoding) ? FEncoding : teUtf8;
-  const TBytes bytes = Encoded(encoding);
-  const std::string target = StringToUtf8(FFileName);
-  const std::string temporary = target + ".~" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool written = fd >= 0 && WriteWhole(fd, bytes) && ::fsync(fd) == 0;
-  if (fd >= 0) written = ::close(fd) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    Fail();
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (FChanges.empty()) return;
+  const std::string target = IniTarget(FFileName);
+  const TFolderLock folderLock(std::filesystem::path(target).parent_path().string());
+  if (IniStamp(target) != FStamp) {
+    Clear();
+    Load();
+    for (const TChange& change : FChanges) Apply(change);
   }
-  SyncFolder(target);
-  FEncoding = encoding;
-  FDirty = false;
+  if (IniRefusesWrites(target)) Fail();
+  const TTextEncoding encoding = Fits(FEncoding) ? FEncoding : teUtf8;
+  const bool bom = encoding == FEncoding ? FBom : true;
+  if (!ReplaceIniFile(target, Encoded(encoding, bom))) Fail();
+  FChanges.clear();
+  if (encoding == FEncoding) {
+    FStamp = IniStamp(target);
+  } else {
+    // Every line is in the new encoding now: read them back as such.
+    Clear();
+    Load();
+  }
 }
 
 void TIniDocument::Fail() const { throw EIniFileException(Format(SIniFileWriteError, {FFileName})); }

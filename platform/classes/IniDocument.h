@@ -1,6 +1,8 @@
 #pragma once
 // Private: an INI file's lines held in memory, its sections and keys found by name without
 // reading the lines again, so n changes cost n lookups and one write of the file.
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlTypes.h"
 
+// Every TIniFile of a file shares one document, from any thread: each call holds its lock.
 class TIniDocument {
  public:
   // Reads the file as it is now; a missing file gives an empty document.
@@ -23,36 +26,61 @@ class TIniDocument {
   // The keys of the first section of that name, with their values, in file order.
   std::vector<std::pair<String, String>> Keys(const String& section) const;
   std::vector<String> SectionNames() const;
+  // Whether the file is still the one this document read.
+  bool Unchanged() const;
 
-  bool Dirty() const { return FDirty; }
-  // Writes the file through a temporary file that is flushed to the disc before it takes the
-  // file's place; raises EIniFileException when it cannot.
+  // Writes the changes, when there are any, under an advisory lock on the file's folder: a
+  // file another program changed since it was read is read again and the changes applied to
+  // it. Lines no change touched keep their bytes and line ends. Raises EIniFileException when
+  // the file cannot be written.
   void Save();
   [[noreturn]] void Fail() const;
 
  private:
+  struct TLine {
+    String Text;
+    std::string Bytes;  // as read, without the line end; empty for a line a change made
+    String Ending;      // the line end read, empty for the last line without one
+    bool Read = false;
+  };
   struct TSection {
     String Name;
-    std::vector<String> Lines;  // the header line first
+    std::vector<TLine> Lines;  // the header line first
     bool Erased = false;
     // Folded key name to its first line, made when first asked for.
     mutable std::unordered_map<String, size_t> KeyLines;
     mutable bool Indexed = false;
   };
+  enum TChangeKind : uint8_t { ckWrite, ckDeleteKey, ckEraseSection };
+  struct TChange {
+    TChangeKind Kind;
+    String Section, Ident, Value;
+  };
 
   void Load();
-  void AddLine(const String& line);
-  void AddSection(const String& name, const String& header);
+  void Clear();
+  void AddLines(const TBytes& bytes, size_t start);
+  void AddLine(TLine line);
+  void AddSection(const String& name, TLine header);
+  TLine MadeLine(const String& text) const;
+  void Apply(const TChange& change);
+  void ApplyWrite(const String& section, const String& ident, const String& value);
+  bool ApplyDeleteKey(const String& section, const String& ident);
+  bool ApplyEraseSection(const String& section);
   TSection* Find(const String& section);
   const TSection* Find(const String& section) const;
   static size_t FindKey(const TSection& section, const String& ident);
   bool Fits(TTextEncoding encoding) const;
-  TBytes Encoded(TTextEncoding encoding) const;
+  TBytes Encoded(TTextEncoding encoding, bool bom) const;
 
+  mutable std::mutex FLock;
   String FFileName;
-  std::vector<String> FPreamble;  // lines before the first section
+  std::vector<TLine> FPreamble;  // lines before the first section
   std::vector<TSection> FSections;
   std::unordered_map<String, size_t> FFirstSection;  // folded name to index
   TTextEncoding FEncoding = teAnsi;
-  bool FDirty = false;
+  bool FBom = false;
+  String FLineEnd = u"\r\n";      // for lines a change adds: the file's first line end
+  std::string FStamp;             // the file's version read
+  std::vector<TChange> FChanges;  // not yet in the file
 };

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/classes/IniDocument.h"
+#include "platform/classes/IniStorage.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
@@ -60,12 +61,8 @@ bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != St
 std::mutex gPendingLock;
 std::map<String, std::weak_ptr<TIniDocument>> gPending;
 
-// One name for each file however it is written.
-String FileKey(const String& fileName) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(StringToUtf8(fileName), error);
-  return error ? fileName : Utf8ToString(path.lexically_normal().string());
-}
+// One name for each file however it is written, also through a link.
+String FileKey(const String& fileName) { return Utf8ToString(IniTarget(fileName)); }
 
 std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
   const std::lock_guard<std::mutex> lock(gPendingLock);
@@ -90,13 +87,15 @@ TIniFile::~TIniFile() {
 
 TIniDocument& TIniFile::Pending() {
   if (FPending) return *FPending;
-  FPending = PendingOf(FileName());
+  // Found or made under one lock, so two threads' first writes share one document.
+  const std::lock_guard<std::mutex> lock(gPendingLock);
+  const String key = FileKey(FileName());
+  if (const auto found = gPending.find(key); found != gPending.end()) FPending = found->second.lock();
   if (FPending) return *FPending;
   auto document = std::make_shared<TIniDocument>(FileName());
-  if (!FolderTakesFiles(FileName())) document->Fail();
-  const std::lock_guard<std::mutex> lock(gPendingLock);
+  if (!FolderTakesFiles(FileName()) || IniRefusesWrites(IniTarget(FileName()))) document->Fail();
   std::erase_if(gPending, [](const auto& entry) { return entry.second.expired(); });
-  gPending[FileKey(FileName())] = document;
+  gPending[key] = document;
   FPending = std::move(document);
   return *FPending;
 }
@@ -104,11 +103,12 @@ TIniDocument& TIniFile::Pending() {
 std::shared_ptr<const TIniDocument> TIniFile::Current() const {
   if (FPending) return FPending;
   if (auto pending = PendingOf(FileName())) return pending;
-  return std::make_shared<const TIniDocument>(FileName());
+  if (!FRead || !FRead->Unchanged()) FRead = std::make_shared<const TIniDocument>(FileName());
+  return FRead;
 }
 
 void TIniFile::UpdateFile() {
-  if (FPending && FPending->Dirty()) FPending->Save();
+  if (FPending) FPending->Save();
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& fallback) {
@@ -119,10 +119,10 @@ String TIniFile::ReadString(const String& section, const String& ident, const St
 void TIniFile::WriteString(const String& sectionName, const String& identName, const String& value) {
   const String section = Trim(sectionName), ident = Trim(identName);
   TIniDocument& document = Pending();
-  // A line break, a bracket in a section name or "=" in a key would change the file's
-  // structure; such a write is refused instead.
+  // A line break, a bracket in a section name, "=" in a key or a key read back as a comment or
+  // a section would change the file's structure; such a write is refused instead.
   if (section.empty() || ident.empty() || HasLineBreak(section + ident + value) || section.find(u']') != String::npos ||
-      ident.find(u'=') != String::npos)
+      ident.find(u'=') != String::npos || ident[0] == u';' || ident[0] == u'[')
     document.Fail();
   document.Write(section, ident, value);
 }

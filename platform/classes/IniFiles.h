@@ -44,14 +44,18 @@ class TCustomIniFile {
   String FFileName;
 };
 
-// Writes are kept in memory, shared by every TIniFile of the process on that file name, and
-// written to the file (through a temporary file flushed to the disc, so a failed or cut-off
-// write leaves the old file whole) by UpdateFile and when the writer is freed. The first write
-// raises EIniFileException "Unable to write to %s" when the file's folder cannot take the file.
-// Reads see this process's pending writes, else the file as it is now. Values are trimmed and
-// lose surrounding quotes. Byte-order marks are honoured; a file without one is read in the
-// system ANSI code page and stays so unless it gets text that code page cannot hold, when it is
-// written as UTF-8 with a byte-order mark.
+// Writes are kept in memory, shared by every TIniFile of the process on that file (from any
+// thread, and under any name that leads to it through links), and written to the file by
+// UpdateFile and when the writer is freed: through a temporary file flushed to the disc, so a
+// failed or cut-off write leaves the old file whole, under an advisory lock, applied to the
+// file as it is then (another program's changes stay), to the target of a link, keeping the
+// file's mode and the bytes and line ends of every line no write touched. The first write
+// raises EIniFileException "Unable to write to %s" when the file is read-only or its folder
+// cannot take the file. Reads see this process's pending writes, else the file as it is now.
+// Values are trimmed and lose surrounding quotes. Byte-order marks are honoured; a file
+// without one is read as UTF-8 when it is valid UTF-8, else in the system ANSI code page, and
+// stays so unless it gets text that code page cannot hold, when it is written as UTF-8 with a
+// byte-order mark.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
@@ -73,4 +77,6 @@ class TIniFile : public TCustomIniFile {
   std::shared_ptr<const TIniDocument> Current() const;
 
   std::shared_ptr<TIniDocument> FPending;
+  // The file as last read, read again only once it changed.
+  mutable std::shared_ptr<const TIniDocument> FRead;
 };

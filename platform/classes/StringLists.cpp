@@ -249,11 +249,17 @@ void TStrings::LoadFromStream(TStream& stream) {
   TBytes bytes(static_cast<size_t>(available));
   stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   size_t bomLength = 0;
-  const TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
+  TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
+  if (bomLength == 0 && LooksLikeUtf8(bytes.data(), bytes.size())) encoding = teUtf8;
+  const String text = DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding);
   BeginUpdate();
   TScopeExit endUpdate([this] { EndUpdate(); });
-  SetText(DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding));
+  SetText(text);
   FEncoding = encoding;
+  FWriteBom = bomLength > 0 || encoding == teAnsi;
+  const size_t lineEnd = text.find_first_of(u"\r\n");
+  FFileLineBreak = lineEnd == String::npos ? String(LineBreak)
+                                           : text.substr(lineEnd, text.compare(lineEnd, 2, u"\r\n") == 0 ? 2 : 1);
 }
 
 void TStrings::LoadFromFile(const String& fileName) {
@@ -265,12 +271,16 @@ void TStrings::LoadFromFile(const String& fileName) {
 // losing characters; LoadFromStream reads it back the same.
 void TStrings::SaveToStream(TStream& stream) const {
   const bool fits = FEncoding != teAnsi || FitsCodePage(Text());
-  SaveToStream(stream, fits ? FEncoding : teUtf8);
+  SaveText(stream, fits ? FEncoding : teUtf8, !fits || FWriteBom);
 }
 
-void TStrings::SaveToStream(TStream& stream, TTextEncoding encoding) const {
-  TBytes bytes = Bom(encoding);
-  const TBytes body = EncodeText(Text(), encoding);
+void TStrings::SaveToStream(TStream& stream, TTextEncoding encoding) const { SaveText(stream, encoding, true); }
+
+void TStrings::SaveText(TStream& stream, TTextEncoding encoding, bool bom) const {
+  TBytes bytes = bom ? Bom(encoding) : TBytes();
+  String text;
+  for (int i = 0; i < Count(); ++i) text += Get(i) + FFileLineBreak;
+  const TBytes body = EncodeText(text, encoding);
   bytes.insert(bytes.end(), body.begin(), body.end());
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }

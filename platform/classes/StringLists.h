@@ -72,8 +72,9 @@ class TStrings : public TPersistent {
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
 
-  // Byte-order marks are honoured; text without one is read in the system ANSI code page.
-  // The encoding read is kept and used again when saving; saving without an explicit
+  // Byte-order marks are honoured; text without one is read as UTF-8 when it is valid UTF-8,
+  // else in the system ANSI code page. The encoding read, whether it had a byte-order mark and
+  // the first line end read are kept and used again when saving; saving without an explicit
   // encoding writes UTF-8 with a byte-order mark when the ANSI code page lacks a character.
   void LoadFromStream(TStream& stream);
   void LoadFromFile(const String& fileName);
@@ -94,12 +95,15 @@ class TStrings : public TPersistent {
 
  private:
   String JoinDelimited(WideChar delimiter, WideChar quote) const;
+  void SaveText(TStream& stream, TTextEncoding encoding, bool bom) const;
   void SplitDelimited(const String& text, WideChar delimiter, WideChar quote);
 
   WideChar FDelimiter = u',';
   WideChar FQuoteChar = u'"';
   WideChar FNameValueSeparator = u'=';
   TTextEncoding FEncoding = teAnsi;
+  bool FWriteBom = true;
+  String FFileLineBreak = LineBreak;
   int FUpdateCount = 0;
 };
 

@@ -175,6 +175,12 @@ TTextEncoding DetectBom(const Byte* data, size_t size, size_t& bomLength) {
   return teAnsi;
 }
 
+bool LooksLikeUtf8(const Byte* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool plainAscii = std::all_of(bytes.begin(), bytes.end(), [](char ch) { return (ch & 0x80) == 0; });
+  return !plainAscii && StringToUtf8(Utf8ToString(bytes)) == bytes;
+}
+
 TBytes Bom(TTextEncoding encoding) {
   switch (encoding) {
     case teUtf8: return {0xEF, 0xBB, 0xBF};

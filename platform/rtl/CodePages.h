@@ -25,5 +25,8 @@ enum TTextEncoding : uint8_t { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
 // teAnsi and 0 when there is none.
 TTextEncoding DetectBom(const Byte* data, size_t size, size_t& bomLength);
 TBytes Bom(TTextEncoding encoding);
+// Whether text without a byte-order mark is UTF-8 another program wrote: valid UTF-8 beyond
+// plain ASCII, which the ANSI code page would read wrongly.
+bool LooksLikeUtf8(const Byte* data, size_t size);
 String DecodeText(const Byte* data, size_t size, TTextEncoding encoding);
 TBytes EncodeText(const String& text, TTextEncoding encoding);

@@ -1,9 +1,12 @@
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "platform/rtl/Unicode.h"
+#include "platform/win/FolderLock.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/SyncObjs.h"
@@ -108,10 +111,17 @@ void RefreshIfChangedLocked(RegistryState& state) {
   });
 }
 
-RegistryState& LoadedLocked() {
+// The store loaded and up to date. A writer passes writerLock and holds the store's lock from
+// this re-read to its save, so no other process saves in between.
+RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
   RegistryState& state = StateLocked();
   if (state.folder.empty()) LoadLocked(state, DefaultFolder());
-  else RefreshIfChangedLocked(state);
+  if (writerLock) {
+    std::error_code error;
+    std::filesystem::create_directories(state.folder, error);
+    writerLock->emplace(state.folder);
+  }
+  RefreshIfChangedLocked(state);
   return state;
 }
 
@@ -219,11 +229,13 @@ struct OpenedKey {
 };
 
 // Runs a registry call on the key a handle names, under the lock with the store
-// loaded and fresh; an unknown handle or a deleted key ends it with its error.
+// loaded and fresh (and locked for a call that writes); an unknown handle or a deleted
+// key ends it with its error.
 template <class Call>
-LONG OnKey(HKEY key, Call call) {
+LONG OnKey(HKEY key, Call call, bool writes = false) {
   std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
+  std::optional<TFolderLock> storeLock;
+  RegistryState& state = LoadedLocked(writes ? &storeLock : nullptr);
   OpenKeyEntry entry;
   LONG error = ERROR_SUCCESS;
   RegKey* found = KeyOf(state, key, entry, error);
@@ -235,11 +247,14 @@ LONG OnKey(HKEY key, Call call) {
 // The same for the value writers, which need a key open for setting values.
 template <class Call>
 LONG OnWritableKey(HKEY key, Call call) {
-  return OnKey(key, [&](OpenedKey& opened) -> LONG {
-    if (!Writable(opened.state, opened.entry.root) || !(opened.entry.access & KEY_SET_VALUE))
-      return ERROR_ACCESS_DENIED;
-    return call(opened);
-  });
+  return OnKey(
+      key,
+      [&](OpenedKey& opened) -> LONG {
+        if (!Writable(opened.state, opened.entry.root) || !(opened.entry.access & KEY_SET_VALUE))
+          return ERROR_ACCESS_DENIED;
+        return call(opened);
+      },
+      true);
 }
 
 }  // namespace
@@ -271,30 +286,35 @@ LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD, DWORD access, HKEY* res
 
 LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD, DWORD access, void*, HKEY* result,
                     DWORD* disposition) {
-  return OnKey(key, [&](OpenedKey& opened) -> LONG {
-    auto& [state, entry, start] = opened;
-    if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
-    KeyPath added;
-    if (!AppendPath(subKey, added)) return ERROR_INVALID_PARAMETER;
-    RegKey* parent = &start;
-    bool created = false;
-    for (const String& name : added) {
-      auto& slot = parent->subKeys[FoldCase(name)];
-      if (!slot) {
-        slot = std::make_unique<RegKey>();
-        slot->name = name;
-        if (!created) NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_NAME);
-        created = true;
-      }
-      parent = slot.get();
-      entry.path.push_back(name);
-    }
-    if (created) state.unsavedKeys.push_back(entry.path);
-    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    entry.access = access;
-    *result = NewHandleLocked(state, std::move(entry));
-    return ERROR_SUCCESS;
-  });
+  return OnKey(
+      key,
+      [&](OpenedKey& opened) -> LONG {
+        auto& [state, entry, start] = opened;
+        if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+        KeyPath added;
+        // The store would not read a deeper key back.
+        if (!AppendPath(subKey, added) || entry.path.size() + added.size() > kMaxKeyDepth)
+          return ERROR_INVALID_PARAMETER;
+        RegKey* parent = &start;
+        bool created = false;
+        for (const String& name : added) {
+          auto& slot = parent->subKeys[FoldCase(name)];
+          if (!slot) {
+            slot = std::make_unique<RegKey>();
+            slot->name = name;
+            if (!created) NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_NAME);
+            created = true;
+          }
+          parent = slot.get();
+          entry.path.push_back(name);
+        }
+        if (created) state.unsavedKeys.push_back(entry.path);
+        if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        entry.access = access;
+        *result = NewHandleLocked(state, std::move(entry));
+        return ERROR_SUCCESS;
+      },
+      true);
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -302,7 +322,9 @@ LONG RegCloseKey(HKEY key) {
   if (IsRoot(key)) return ERROR_SUCCESS;
   RegistryState& state = StateLocked();
   if (!state.handles.erase(key)) return ERROR_INVALID_HANDLE;
-  return state.unsavedKeys.empty() ? ERROR_SUCCESS : SaveLocked(state);
+  if (state.unsavedKeys.empty()) return ERROR_SUCCESS;
+  std::optional<TFolderLock> storeLock;
+  return SaveLocked(LoadedLocked(&storeLock));
 }
 
 LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data, DWORD* size) {
@@ -340,21 +362,24 @@ LONG RegDeleteValue(HKEY key, const String& valueName) {
 }
 
 LONG RegDeleteKey(HKEY key, const String& subKey) {
-  return OnKey(key, [&](OpenedKey& opened) -> LONG {
-    auto& [state, entry, start] = opened;
-    if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
-    KeyPath path = entry.path;
-    if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
-    KeyPath parentPath(path.begin(), path.end() - 1);
-    RegKey* parent = Walk(RootTree(state, entry.root), parentPath);
-    if (!parent) return ERROR_FILE_NOT_FOUND;
-    auto found = parent->subKeys.find(FoldCase(path.back()));
-    if (found == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
-    if (!found->second->subKeys.empty()) return ERROR_ACCESS_DENIED;
-    parent->subKeys.erase(found);
-    NotifyLocked(state, entry.root, parentPath, REG_NOTIFY_CHANGE_NAME);
-    return SaveLocked(state);
-  });
+  return OnKey(
+      key,
+      [&](OpenedKey& opened) -> LONG {
+        auto& [state, entry, start] = opened;
+        if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+        KeyPath path = entry.path;
+        if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
+        KeyPath parentPath(path.begin(), path.end() - 1);
+        RegKey* parent = Walk(RootTree(state, entry.root), parentPath);
+        if (!parent) return ERROR_FILE_NOT_FOUND;
+        auto found = parent->subKeys.find(FoldCase(path.back()));
+        if (found == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
+        if (!found->second->subKeys.empty()) return ERROR_ACCESS_DENIED;
+        parent->subKeys.erase(found);
+        NotifyLocked(state, entry.root, parentPath, REG_NOTIFY_CHANGE_NAME);
+        return SaveLocked(state);
+      },
+      true);
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, String& name) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -103,21 +104,39 @@ std::string ValueLine(const RegValue& value) {
   return line;
 }
 
-void SerializeKey(const RegKey& key, const std::string& path, std::ostringstream& out) {
-  out << '[' << path << "]\n";
-  for (const auto& [folded, value] : key.values) out << ValueLine(value) << '\n';
-  for (const auto& [folded, child] : key.subKeys)
-    SerializeKey(*child, path.empty() ? StringToUtf8(child->name) : path + '\\' + StringToUtf8(child->name), out);
+// Depth first, children in name order. A key holding only subkeys is not written: its
+// descendants' paths create it again, so a deep chain is written once, not once per level.
+void SerializeTree(const RegKey& root, std::ostringstream& out) {
+  std::vector<std::pair<const RegKey*, std::string>> pending{{&root, ""}};
+  while (!pending.empty()) {
+    auto [key, path] = std::move(pending.back());
+    pending.pop_back();
+    if (!key->values.empty() || key->subKeys.empty()) out << '[' << path << "]\n";
+    for (const auto& [folded, value] : key->values) out << ValueLine(value) << '\n';
+    for (auto child = key->subKeys.rbegin(); child != key->subKeys.rend(); ++child) {
+      const std::string name = StringToUtf8(child->second->name);
+      pending.emplace_back(child->second.get(), path.empty() ? name : path + '\\' + name);
+    }
+  }
 }
 
-RegKey* EnsurePath(RegKey& root, const std::string& path) {
+// The key a "[path]" line names, made where missing; null with the reason when the path
+// has an empty name or is nested too deep.
+RegKey* EnsurePath(RegKey& root, const std::string& path, std::string& reason) {
+  if (static_cast<size_t>(std::count(path.begin(), path.end(), '\\')) >= kMaxKeyDepth) {
+    reason = "key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels";
+    return nullptr;
+  }
   RegKey* key = &root;
   size_t start = 0;
   while (start < path.size()) {
     size_t end = path.find('\\', start);
     if (end == std::string::npos) end = path.size();
     String name = Utf8ToString(path.substr(start, end - start));
-    if (name.empty()) return nullptr;
+    if (name.empty()) {
+      reason = "empty key name";
+      return nullptr;
+    }
     auto& slot = key->subKeys[FoldCase(name)];
     if (!slot) {
       slot = std::make_unique<RegKey>();
@@ -202,10 +221,21 @@ bool MoveAside(const std::string& path, std::string& aside) {
 
 }  // namespace
 
+RegKey::~RegKey() {
+  std::vector<std::unique_ptr<RegKey>> doomed;
+  for (auto& [folded, child] : subKeys) doomed.push_back(std::move(child));
+  while (!doomed.empty()) {
+    std::unique_ptr<RegKey> key = std::move(doomed.back());
+    doomed.pop_back();
+    for (auto& [folded, child] : key->subKeys) doomed.push_back(std::move(child));
+    key->subKeys.clear();
+  }
+}
+
 std::string SerializeRegistry(const RegKey& root) {
   std::ostringstream out;
   out << kHeader << '\n';
-  SerializeKey(root, "", out);
+  SerializeTree(root, out);
   out << kTrailer << '\n';
   return out.str();
 }
@@ -218,6 +248,7 @@ bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem) 
   bool ended = false;
   while (std::getline(in, line)) {
     ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     auto fail = [&](const std::string& reason) {
       problem = "line " + std::to_string(number) + ": " + reason;
       return false;
@@ -232,8 +263,9 @@ bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem) 
     } else if (!line.empty() && line.front() == '[') {
       size_t close = line.rfind(']');
       if (close == std::string::npos || close != line.size() - 1) return fail("key name not closed");
-      current = EnsurePath(root, line.substr(1, close - 1));
-      if (!current) return fail("empty key name");
+      std::string reason;
+      current = EnsurePath(root, line.substr(1, close - 1), reason);
+      if (!current) return fail(reason);
     } else {
       RegValue value;
       if (!current) return fail("value outside a key");

@@ -13,14 +13,24 @@ struct RegValue {
   TBytes data;
 };
 
+// The deepest a key may be nested below its root, as the desktop's own store allows.
+constexpr size_t kMaxKeyDepth = 512;
+
 // Children and values are keyed by their case-folded names.
 struct RegKey {
+  RegKey() = default;
+  RegKey(RegKey&&) = default;
+  RegKey& operator=(RegKey&&) = default;
+  // Frees the subtree level by level, never recursing once per level.
+  ~RegKey();
+
   String name;
   std::map<String, std::unique_ptr<RegKey>> subKeys;
   std::map<String, RegValue> values;
 };
 
-// The store file's text form. Parsing fails with the line and the reason.
+// The store file's text form. Parsing fails with the line and the reason; a key nested
+// deeper than kMaxKeyDepth is damage. Lines may end in CR LF.
 std::string SerializeRegistry(const RegKey& root);
 bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem);
 

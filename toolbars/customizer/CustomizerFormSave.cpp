@@ -22,6 +22,8 @@ void TCustomizerForm::SaveCustomLayout() {
   ini->WriteInteger(s, u"ToolBarItemCount", EntryCount());
   std::vector<String> given;
   for (int i = 0; i < EntryCount(); ++i) WriteEntry(*ini, s, i, given);
+  // Written now: a failed write keeps the dialog open with its message instead of vanishing.
+  ini->UpdateFile();
 }
 
 // A name for a control the customizer will make: Base itself when it is a free

@@ -71,6 +71,8 @@ void TVadToolBarCustomizer::SaveOriginalLayout() {
     if (auto* g = dynamic_cast<TVadCustomGlowButton*>(c))
       WriteButtonKeys(*ini, s, key, g->ImageIndex(), *c, g->ShowCaption());
   }
+  // Written now, so a failed write reaches the caller instead of the writer's destructor.
+  ini->UpdateFile();
 }
 
 // The control an item names: a toolbar control of that name and class tag, or

@@ -10,6 +10,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/win/Messages.h"
 #include "toolbars/menus/VadMenus.h"
 
@@ -39,10 +40,13 @@ TVadDockPanel::~TVadDockPanel() {
   // written when the panel is gone.
   std::optional<TStoreBatch> batch;
   if (FPersistence->Enabled() && !designing) batch.emplace(*FPersistence);
-  // A store that cannot be written must not end the program from a destructor.
+  // A store that cannot be written must not end the program from a destructor: it is
+  // reported as the message loop reports what a handler lets escape.
   try {
     if (FPersistence->Enabled() && !designing) SaveToolBarsPosition();
+    if (batch) batch->UpdateFile();
   } catch (const Exception&) {
+    if (Application) Application->HandleException(this);
   }
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
   // The docked toolbars go while the rows they call back into still exist: a

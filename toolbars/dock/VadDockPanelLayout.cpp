@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbarbase/VadStoredKeys.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/dock/VadDockPanel.h"
 
 namespace vad_toolbar {
@@ -79,7 +80,11 @@ bool TVadDockPanel::LayoutStoreUsable() const {
 
 void TVadDockPanel::SaveToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto store = FPersistence->OpenStore()) SaveToolBarsPosition(*store);
+  auto store = FPersistence->OpenStore();
+  if (!store) return;
+  SaveToolBarsPosition(*store);
+  // Written now, so a failed write reaches the caller instead of the writer's destructor.
+  if (!TStoreBatch::Holds(*FPersistence)) store->UpdateFile();
 }
 
 void TVadDockPanel::LoadToolBarsPosition() {

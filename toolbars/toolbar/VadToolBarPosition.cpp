@@ -23,7 +23,11 @@ bool TVadCustomToolBar::PositionStoreUsable() const {
 
 void TVadCustomToolBar::SavePosition() {
   if (!PositionStoreUsable()) return;
-  if (auto store = FData->FPersistence->OpenStore()) SavePosition(*store);
+  auto store = FData->FPersistence->OpenStore();
+  if (!store) return;
+  SavePosition(*store);
+  // Written now, so a failed write reaches the caller instead of the writer's destructor.
+  if (!TStoreBatch::Holds(*FData->FPersistence)) store->UpdateFile();
 }
 
 void TVadCustomToolBar::LoadPosition() {

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StringLists.h"
@@ -113,7 +116,7 @@ TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
   ini.UpdateFile();
   const std::string before = ReadFile();
   const std::pair<const char16_t*, const char16_t*> bad[] = {
-      {u"S", u"k\r\n[T]"}, {u"S]", u"k"}, {u"", u"k"}, {u"S", u""}, {u"S", u"a=b"},
+      {u"S", u"k\r\n[T]"}, {u"S]", u"k"}, {u"", u"k"}, {u"S", u""}, {u"S", u"a=b"}, {u"S", u";k"}, {u"S", u"[k]"},
   };
   for (const auto& [section, ident] : bad) {
     try {
@@ -125,6 +128,97 @@ TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
   }
   EXPECT_THROW(ini.WriteString(u"S", u"k", u"1\n[T]\nx=2"), EIniFileException);
   ini.UpdateFile();
+  EXPECT_EQ(ReadFile(), before);
+}
+
+// One write changes one line; every other line keeps its bytes and its line end, in UTF-8
+// another program wrote without a byte-order mark as in the ANSI code page.
+TEST_F(IniFileTest, AWriteLeavesEveryOtherLineByteForByte) {
+  const std::string czech =
+      "word=\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\nnames=\xC3\x9Dlek \xC3\x81\x64\xC3\xA1m \xC3\x8Dva\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"; Tresilo\n[Czech]\n" + czech + "[B]\nx=1\n", "; Tresilo\n[Czech]\n" + czech + "[B]\nx=2\n"},
+      {"\xEF\xBB\xBF[Czech]\r\n" + czech + "[B]\r\nx=1\r\n", "\xEF\xBB\xBF[Czech]\r\n" + czech + "[B]\r\nx=2\r\n"},
+      {"[A]\r\nname=caf\xE9\n;\x81 note\r[B]\nx=1", "[A]\r\nname=caf\xE9\n;\x81 note\r[B]\nx=2\r\n"},
+      {"[Czech]\n" + czech + "[B]\nz=1", "[Czech]\n" + czech + "[B]\nz=1\nx=2\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    WriteFile(before);
+    TIniFile(FName).WriteString(u"B", u"x", u"2");
+    std::ofstream(FDir + "/expected.ini", std::ios::binary) << after;
+    EXPECT_EQ(std::system(("cmp -s '" + FDir + "/expected.ini' '" + StringToUtf8(FName) + "'").c_str()), 0) << after;
+    if (before.find("word=") != std::string::npos) {
+      TIniFile reader(FName);
+      EXPECT_EQ(reader.ReadString(u"Czech", u"word", u""), u"\u017Elu\u0165ou\u010Dk\u00FD");
+      EXPECT_EQ(reader.ReadString(u"Czech", u"names", u""), u"\u00DDlek \u00C1\u0064\u00E1m \u00CDva");
+    }
+  }
+}
+
+// Another program changed the file after this writer read it: both changes stay.
+TEST_F(IniFileTest, AWriteKeepsWhatAnotherProgramWroteMeanwhile) {
+  WriteFile("[A]\r\nk=0\r\n");
+  TIniFile ini(FName);
+  ini.WriteString(u"A", u"k", u"1");
+  WriteFile("[A]\r\nk=0\r\nother=5\r\n[Other]\r\no=1\r\n");
+  ini.UpdateFile();
+  EXPECT_EQ(ReadFile(), "[A]\r\nk=1\r\nother=5\r\n[Other]\r\no=1\r\n");
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceKeepEveryKey) {
+  constexpr int kKeys = 200;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kKeys; ++i) TIniFile(FName).WriteInteger(u"P" + IntToStr(process), u"K" + IntToStr(i), i);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TIniFile reader(FName);
+  TStringList values;
+  for (int process = 0; process < 2; ++process) {
+    reader.ReadSectionValues(u"P" + IntToStr(process), values);
+    EXPECT_EQ(values.Count(), kKeys) << process;
+  }
+}
+
+// A rewrite leaves the file what it was: its mode, a link to it, a read-only file untouched.
+TEST_F(IniFileTest, ARewriteKeepsTheModeFollowsLinksAndRefusesReadOnlyFiles) {
+  const std::string path = StringToUtf8(FName);
+  WriteFile("password=1\r\n");
+  chmod(path.c_str(), 0600);
+  TIniFile(FName).WriteString(u"S", u"k", u"v");
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+  const String link = Utf8ToString(FDir + "/link.ini");
+  ASSERT_EQ(symlink(path.c_str(), StringToUtf8(link).c_str()), 0);
+  {
+    TIniFile viaLink(link), direct(FName);
+    viaLink.WriteString(u"S", u"k", u"linked");
+    EXPECT_EQ(direct.ReadString(u"S", u"k", u""), u"linked");  // one file, one set of pending writes
+  }
+  ASSERT_EQ(lstat(StringToUtf8(link).c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(TIniFile(FName).ReadString(u"S", u"k", u""), u"linked");
+
+  chmod(path.c_str(), 0444);
+  const std::string before = ReadFile();
+  try {
+    TIniFile(FName).WriteString(u"S", u"k", u"lost");
+    ADD_FAILURE() << "a read-only file took a write";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), u"Unable to write to " + FName);
+  }
   EXPECT_EQ(ReadFile(), before);
 }
 
@@ -158,6 +252,27 @@ TEST_F(IniFileTest, ManyWritesReplaceTheFileOnceWhenTheWriterIsFreed) {
   }
   EXPECT_EQ(reader.ReadInteger(u"Keep", u"x", -1), 1);
   EXPECT_EQ(ReadFile().substr(0, 16), "[Keep]\r\nx=1\r\nzzz");
+}
+
+// Each thread writes its keys through a series of short-lived writers of the one file.
+TEST_F(IniFileTest, WritersOnSeveralThreadsKeepEveryKey) {
+  constexpr int kThreads = 4, kKeys = 2000, kPerWriter = 250;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([this, t] {
+      for (int first = 0; first < kKeys; first += kPerWriter) {
+        TIniFile ini(FName);
+        for (int i = first; i < first + kPerWriter; ++i) ini.WriteInteger(u"T" + IntToStr(t), u"K" + IntToStr(i), i);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  TIniFile reader(FName);
+  TStringList keys;
+  for (int t = 0; t < kThreads; ++t) {
+    reader.ReadSection(u"T" + IntToStr(t), keys);
+    EXPECT_EQ(keys.Count(), kKeys) << t;
+    EXPECT_EQ(reader.ReadInteger(u"T" + IntToStr(t), u"K1999", -1), 1999);
+  }
 }
 
 TEST_F(IniFileTest, WritesOfAFreedWriterOutliveTheProcessEndingAtOnce) {

@@ -322,6 +322,19 @@ TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
   EXPECT_THROW(list.LoadFromFile(Utf8ToString(FDir + "/missing")), EFOpenError);
 }
 
+// UTF-8 another program wrote without a byte-order mark, read and saved again unchanged.
+TEST_F(StringListFileTest, Utf8WithoutAMarkComesBackByteForByte) {
+  const std::string czech = "\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\n\xC3\x9Dlek \xC3\x81\x64\xC3\xA1m \xC3\x8Dva\n";
+  for (const std::string& bytes : {czech, std::string("a\r\n") + czech.substr(0, czech.find('\n')) + "\r\n"}) {
+    const String name = Write(bytes);
+    TStringList list;
+    list.LoadFromFile(name);
+    EXPECT_EQ(list.Get(list.Count() - 1).substr(0, 3), bytes[0] == 'a' ? u"\u017Elu" : u"\u00DDle");
+    list.SaveToFile(name);
+    EXPECT_EQ(Read(name), bytes);
+  }
+}
+
 TEST(StringList, StreamsAsTheStringsProperty) {
   TStringList source;
   source.SetText(u"first\nsecond line\n\u010d");

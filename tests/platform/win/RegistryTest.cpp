@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/win/Registry.h"
 #include "platform/win/SyncObjs.h"
 
@@ -132,6 +135,66 @@ TEST_F(RegistryTest, DamagedStoreIsKeptAsideAndTheProgramGoesOn) {
     registry.WriteString(u"Name", u"fresh");
     EXPECT_EQ(ReadFile(DamagedFiles()[0]), text);
   }
+}
+
+// A store holding one key "[a\\a\\...]" nested depth levels deep.
+std::string NestedStore(size_t depth) {
+  std::string path = "a";
+  for (size_t i = 1; i < depth; ++i) path += "\\a";
+  return "; Tresilo registry store 1\n[" + path + "]\n\"Deep\"=dword:1\n; end\n";
+}
+
+TEST_F(RegistryTest, AKeyNestedBeyond512LevelsIsDamageAndNeverCrashesTheProgram) {
+  struct Case {
+    size_t depth;
+    bool damaged;
+  };
+  for (const Case& c : {Case{512, false}, Case{513, true}, Case{30000, true}}) {
+    SCOPED_TRACE(c.depth);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = NestedStore(c.depth);
+    WriteFile(StoreFile(), text);
+    // As the program starts: the store is read, "Lang" written, the tree freed at exit.
+    EXPECT_EXIT(
+        {
+          SetRegistryFolder(folder_.string());
+          TRegistry registry;
+          registry.OpenKey(u"Software\\Kestrune", true);
+          registry.WriteString(u"Lang", u"en");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_EQ(DamagedFiles().size(), c.damaged ? 1u : 0u);
+    if (c.damaged) {
+      EXPECT_EQ(ReadFile(DamagedFiles()[0]), text);
+    }
+    // The deep key is written once, not once per level with its whole path.
+    EXPECT_LT(fs::file_size(StoreFile()), text.size() + 200);
+    SetRegistryFolder(folder_.string());
+    TRegistry reader;
+    EXPECT_TRUE(reader.OpenKeyReadOnly(u"Software\\Kestrune"));
+    EXPECT_EQ(reader.ReadString(u"Lang"), u"en");
+    EXPECT_EQ(reader.KeyExists(u"\\" + Utf8ToString(text.substr(text.find('[') + 1, c.depth * 2 - 1))), !c.damaged);
+  }
+}
+
+TEST_F(RegistryTest, AStoreWithCrLfLineEndsIsRead) {
+  TRegistry writer;
+  writer.OpenKey(u"Software\\Test", true);
+  writer.WriteString(u"Name", u"value");
+  writer.WriteInteger(u"Count", 3);
+  std::string text;
+  for (char ch : ReadFile(StoreFile())) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  WriteFile(StoreFile(), text);
+
+  SetRegistryFolder(folder_.string());
+  EXPECT_TRUE(RegistryStoreProblem().empty());
+  EXPECT_TRUE(DamagedFiles().empty());
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Test"));
+  EXPECT_EQ(reader.ReadString(u"Name"), u"value");
+  EXPECT_EQ(reader.ReadInteger(u"Count"), 3);
 }
 
 TEST_F(RegistryTest, ReadersFollowTheClassLibraryRules) {
@@ -284,6 +347,39 @@ TEST_F(RegistryProcessTest, WritesOfAnotherProcessAreKeptAndSeen) {
   EXPECT_EQ(reader.GetValueNames(), (std::vector<String>{u"After", u"Before"}));
   EXPECT_TRUE(reader.KeyExists(u"\\Software\\Restart"));
   RegCloseKey(watched);
+}
+
+// Two windows of the program closing together each write their settings.
+TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceKeepEveryValue) {
+  constexpr int kValues = 200;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 1;
+      try {
+        TRegistry registry;
+        if (registry.OpenKey(u"Software\\Race", true)) {
+          for (int i = 0; i < kValues; ++i) registry.WriteInteger(u"P" + IntToStr(process) + u"-" + IntToStr(i), i);
+          code = 0;
+        }
+      } catch (const Exception&) {
+        code = 2;  // a write that failed
+      }
+      _exit(code);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  SetRegistryFolder(folder_.string());
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Race"));
+  EXPECT_EQ(reader.GetValueNames().size(), 2u * kValues);
 }
 
 TEST_F(RegistryProcessTest, ValuesSurviveARestartOfTheProcess) {

@@ -4,10 +4,15 @@
 // toolbar fetched from another panel of the form.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/dock/VadDockPanel.h"
@@ -172,6 +177,21 @@ TEST_F(DockPanelLayoutTest, UnwritableStoreRaisesButFreeingGoesOn) {
   Panel.Persistence()->SetEnabled(true);
   delete &Panel;
   EXPECT_FALSE(std::filesystem::exists(StringToUtf8(PathOf("missing"))));
+}
+
+// A write that fails only as the file is replaced (a full disc) reaches the caller, and from a
+// closing panel the program's report, instead of vanishing in the writer's destructor.
+TEST_F(DockPanelLayoutTest, AFailedLastWriteIsReported) {
+  FourToolBars();
+  // A folder holds the temporary file's name, so replacing the file fails.
+  std::filesystem::create_directory(StringToUtf8(Store) + ".~" + std::to_string(getpid()));
+  EXPECT_THROW(Panel.SaveToolBarsPosition(), EIniFileException);
+  std::vector<String> reported;
+  Application->OnException = [&](TPersistent*, const Exception& e) { reported.push_back(e.Message()); };
+  Panel.Persistence()->SetEnabled(true);
+  delete &Panel;
+  Application->OnException = nullptr;
+  EXPECT_EQ(reported, std::vector<String>{u"Unable to write to " + Store});
 }
 
 }  // namespace

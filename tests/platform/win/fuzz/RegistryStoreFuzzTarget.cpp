@@ -9,6 +9,13 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// One key nested depth levels deep, so deep paths are within the mutator's reach.
+std::vector<uint8_t> Nested(size_t depth) {
+  std::string path = "k";
+  for (size_t i = 1; i < depth; ++i) path += "\\k";
+  return Bytes("; Tresilo registry store 1\n[" + path + "]\n\"v\"=dword:1\n; end\n");
+}
+
 }  // namespace
 
 int RegistryStoreFuzzOneInput(const uint8_t* data, size_t size) {
@@ -34,5 +41,7 @@ std::vector<std::vector<uint8_t>> RegistryStoreFuzzSeeds() {
       Bytes("; Tresilo registry store 1\n[Software\\Maker [x]\\App]\n\"Name with \\\"quotes\\\" = and ]\"=dword:1\n"
             "\"Empty\"=hex(3):\n; end\n"),
       Bytes("; Tresilo registry store 1\n; end\n"),
+      Nested(512),
+      Nested(40000),
   };
 }
