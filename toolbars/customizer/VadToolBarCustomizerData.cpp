@@ -69,6 +69,7 @@ KES_PUBLISHED_CPP(TVTBCommand) {
   b.Property(u"Caption", &T::Caption, &T::SetCaption);
   b.Property(u"ItemIndex", &T::ItemIndex, &T::SetItemIndex).Default(-1);
   b.Property(u"Action", &T::Action, &T::SetAction);
+  b.Property(u"OnExecute", &T::OnExecute, &T::OnExecute);
 }
 
 KES_PUBLISHED_CPP(TVTBCommands) {}
@@ -93,7 +94,17 @@ KES_PUBLISHED_CPP(TCustomizedOptions) {
   b.Property(u"EditButton", &T::EditButton, &T::SetEditButton).Default(true);
 }
 
-KES_PUBLISHED_CPP(TDialogSettings) {}
+KES_PUBLISHED_CPP(TDialogSettings) {
+  using T = TDialogSettings;
+#define KES_DIALOG_TEXT_PUBLISH(Name, Initial) b.Property(u## #Name, &T::Name, &T::Name);
+  KES_DIALOG_TEXTS(KES_DIALOG_TEXT_PUBLISH)
+#undef KES_DIALOG_TEXT_PUBLISH
+  b.Property(u"EditCaption", &T::EditCaption, &T::EditCaption).Default(true);
+  b.Property(u"EditGlyphPosition", &T::EditGlyphPosition, &T::EditGlyphPosition).Default(true);
+  b.Property(u"LargeIcon", &T::LargeIcon, &T::LargeIcon).Default(false);
+  b.Property(u"EditGlyph", &T::EditGlyph, &T::EditGlyph).Default(true);
+  b.Property(u"EditGlyphVisible", &T::EditGlyphVisible, &T::EditGlyphVisible).Default(true);
+}
 
 KES_PUBLISHED_CPP(TVadToolBarCustomizer) {
   using T = TVadToolBarCustomizer;
@@ -103,6 +114,10 @@ KES_PUBLISHED_CPP(TVadToolBarCustomizer) {
   b.Property(u"Commands", &T::Commands, &T::SetCommands);
   b.Property(u"ButtonProperties", &T::ButtonProperties, &T::SetButtonProperties);
   b.Property(u"Options", &T::Options, &T::SetOptions);
+  b.Property(u"DialogSettings", &T::DialogSettings, &T::SetDialogSettings);
   b.Property(u"LargeImages", &T::LargeImages, &T::SetLargeImages);
   b.Property(u"SmallImages", &T::SmallImages, &T::SetSmallImages);
+  b.Property(u"OnBeforeDisplay", &T::OnBeforeDisplay, &T::OnBeforeDisplay);
+  b.Property(u"OnAfterPost", &T::OnAfterPost, &T::OnAfterPost);
+  b.Property(u"OnCanShow", &T::OnCanShow, &T::OnCanShow);
 }
