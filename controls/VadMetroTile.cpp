@@ -102,6 +102,16 @@ TVadCustomMetroTile::TVadCustomMetroTile(TComponent* owner)
   FAppearance->OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
+void TVadCustomMetroTile::DoStartDrag(TDragObject*& dragObject) {
+  if (DragKind() != dkDock) return Inherited::DoStartDrag(dragObject);
+  if (OnStartDock) OnStartDock(this, dragObject);
+}
+
+void TVadCustomMetroTile::DoEndDrag(TPersistent* target, int x, int y) {
+  if (DragKind() != dkDock) return Inherited::DoEndDrag(target, x, y);
+  if (OnEndDock) OnEndDock(this, target, x, y);
+}
+
 bool TVadCustomMetroTile::IsSameKind(const TControl* other) const {
   return dynamic_cast<const TVadCustomMetroTile*>(other) != nullptr;
 }
@@ -297,4 +307,6 @@ KES_PUBLISHED_CPP(TVadMetroTile) {
   b.Property(u"TextMarginVert", &T::TextMarginVert, &T::SetTextMarginVert).Default(2);
   b.Property(u"Version", &T::Version, &T::SetVersion);
   b.Property(u"ZoomOnHover", &T::ZoomOnHover, &T::SetZoomOnHover).Default(0);
+  b.Property(u"OnEndDock", &T::OnEndDock, &T::OnEndDock);
+  b.Property(u"OnStartDock", &T::OnStartDock, &T::OnStartDock);
 }

@@ -116,8 +116,15 @@ class TVadCustomMetroTile : public TVadMetroButtonBase {
   TComponent* ImagesComponent() const { return FImageList; }
   void SetImagesComponent(TComponent* value);
 
+  // With DragKind dkDock a drag starts and ends through these instead of
+  // OnStartDrag and OnEndDrag; the dock object is the drag's own object.
+  TStartDragEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+
  protected:
   bool IsSameKind(const TControl* other) const override;
+  void DoStartDrag(TDragObject*& dragObject) override;
+  void DoEndDrag(TPersistent* target, int x, int y) override;
   void CreateWnd() override;
   void Paint() override;
   virtual void DrawContent(TCanvas* canvas, const TRect& r);

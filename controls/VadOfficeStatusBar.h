@@ -38,9 +38,6 @@ KES_ENUM(TVadOfficeStatusPanelStyle, u"psHTML", u"psText", u"psOwnerDraw", u"psT
          u"psCapsLock", u"psScrollLock", u"psProgress", u"psImage", u"psImageList", u"psAnimation", u"psEllipsText",
          u"psFileEllipsText")
 
-// The graphics layer names the text rendering kinds; the status bar is the first to publish them.
-KES_ENUM(TAntiAlias, u"aaNone", u"aaClearType", u"aaAntiAlias")
-
 enum TPanelAppearanceStyle : uint8_t { psLight, psDark };
 KES_ENUM(TPanelAppearanceStyle, u"psLight", u"psDark")
 

@@ -489,9 +489,12 @@ KES_PUBLISHED_CPP(TGDIPButton) {
   b.Property(u"ShiftDown", &TGDIPButton::ShiftDown, &TGDIPButton::SetShiftDown).Default(1);
   b.Property(u"OnChange", &TGDIPButton::OnChange, &TGDIPButton::OnChange);
   b.Property(u"OnFontChange", &TGDIPButton::OnFontChange, &TGDIPButton::OnFontChange);
+  b.Property(u"OnIsFontStored", &TGDIPButton::OnIsFontStored, &TGDIPButton::OnIsFontStored);
   b.Property(u"FocusColor", &TGDIPButton::FocusColor, &TGDIPButton::SetFocusColor).Default(clBlack);
   b.Property(u"SimpleLayout", &TGDIPButton::SimpleLayout, &TGDIPButton::SetSimpleLayout).Default(0);
   b.Property(u"SimpleLayoutBorder", &TGDIPButton::SimpleLayoutBorder, &TGDIPButton::SetSimpleLayoutBorder).Default(0);
+  b.Property(u"ImageList", &TGDIPButton::ImageList, &TGDIPButton::SetImageList);
+  b.Property(u"PictureContainer", &TGDIPButton::PictureContainer, &TGDIPButton::SetPictureContainer);
   b.Property(u"ImageIndex", &TGDIPButton::ImageIndex, &TGDIPButton::SetImageIndex).Default(-1);
   b.Property(u"DisabledImageIndex", &TGDIPButton::DisabledImageIndex, &TGDIPButton::SetDisabledImageIndex).Default(-1);
   b.Property(u"PictureName", &TGDIPButton::PictureName, &TGDIPButton::SetPictureName);

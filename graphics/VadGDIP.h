@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -23,6 +24,7 @@ using Unit_ = Unit;
 
 enum TImageType : uint8_t { itPNG, itBMP, itJPEG, itTIFF, itGIF };
 enum TAntiAlias : uint8_t { aaNone, aaClearType, aaAntiAlias };
+KES_ENUM(TAntiAlias, u"aaNone", u"aaClearType", u"aaAntiAlias")
 enum TGPImageFormat : uint8_t {
   ifUndefined,
   ifMemoryBMP,

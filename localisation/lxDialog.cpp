@@ -208,4 +208,6 @@ KES_PUBLISHED_CPP(TlxBrowseForFolder) {
   b.Property(u"SelectedDir", &TlxBrowseForFolder::SelectedDir, &TlxBrowseForFolder::SetSelectedDir);
   b.Property(u"Title", &TlxBrowseForFolder::Title, &TlxBrowseForFolder::Title);
   b.Property(u"OnShow", &TlxBrowseForFolder::OnShow, &TlxBrowseForFolder::OnShow);
+  b.Property(u"OnSelectionChanged", &TlxBrowseForFolder::OnSelectionChanged, &TlxBrowseForFolder::OnSelectionChanged);
+  b.Property(u"OnValidateFailed", &TlxBrowseForFolder::OnValidateFailed, &TlxBrowseForFolder::OnValidateFailed);
 }

@@ -79,4 +79,5 @@ KES_PUBLISHED_CPP(TGlowButtonAppearance) {
   KES_GLOW_GRADIENTS(KES_GLOW_PUBLISH_GRADIENT)
 #undef KES_GLOW_PUBLISH_GRADIENT
   b.Property(u"SystemFont", &C::SystemFont, &C::SetSystemFont).Default(true);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }

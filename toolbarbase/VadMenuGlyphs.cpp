@@ -70,8 +70,8 @@ void TButtonAppearance::SetGradientDirection(TGradientDirection value) {
   Changed();
 }
 
-void TButtonAppearance::SetCaptionFont(const TFont& value) {
-  FCaptionFont->Assign(value);
+void TButtonAppearance::SetCaptionFont(TFont* value) {
+  FCaptionFont->Assign(*value);
   Changed();
 }
 
@@ -92,5 +92,30 @@ void TButtonAppearance::Assign(const TPersistent& aSource) {
 
 using namespace vad_toolbar::menus;
 
-KES_PUBLISHED_CPP(TMenuGlyphs) {}
-KES_PUBLISHED_CPP(TButtonAppearance) {}
+KES_PUBLISHED_CPP(TMenuGlyphs) {
+  using C = TMenuGlyphs;
+  b.Property(u"SubMenu", &C::SubMenu, &C::SetSubMenu);
+  b.Property(u"Check", &C::Check, &C::SetCheck);
+  b.Property(u"Radio", &C::Radio, &C::SetRadio);
+}
+
+KES_PUBLISHED_CPP(TButtonAppearance) {
+  using C = TButtonAppearance;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"Color", static_cast<TColor (C::*)() const>(&C::Color), static_cast<void (C::*)(TColor)>(&C::SetColor))
+      .AsNamedInteger(color)
+      .Default(clNone);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clNone);
+  b.Property(u"DownColor", &C::DownColor, &C::SetDownColor).AsNamedInteger(color).Default(0xB59285);
+  b.Property(u"DownColorTo", &C::DownColorTo, &C::SetDownColorTo).AsNamedInteger(color).Default(clNone);
+  b.Property(u"HoverColor", &C::HoverColor, &C::SetHoverColor).AsNamedInteger(color).Default(0xD2BDB6);
+  b.Property(u"HoverColorTo", &C::HoverColorTo, &C::SetHoverColorTo).AsNamedInteger(color).Default(clNone);
+  b.Property(u"GradientDirection", &C::GradientDirection, &C::SetGradientDirection).Default(gdVertical);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clNone);
+  b.Property(u"DownBorderColor", &C::DownBorderColor, &C::SetDownBorderColor).AsNamedInteger(color).Default(0x6A240A);
+  b.Property(u"HoverBorderColor", &C::HoverBorderColor, &C::SetHoverBorderColor)
+      .AsNamedInteger(color)
+      .Default(0x6A240A);
+  b.Property(u"CaptionFont", &C::CaptionFont, &C::SetCaptionFont);
+  b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+}

@@ -19,9 +19,9 @@ class TMenuGlyphs : public TPersistent {
   TBitmap* Check() const { return FCheck.get(); }
   TBitmap* Radio() const { return FRadio.get(); }
   // Each takes a transparent copy and paints the menu again.
-  void SetSubMenu(const TBitmap& value) { Store(*FSubMenu, value); }
-  void SetCheck(const TBitmap& value) { Store(*FCheck, value); }
-  void SetRadio(const TBitmap& value) { Store(*FRadio, value); }
+  void SetSubMenu(TBitmap* value) { Store(*FSubMenu, *value); }
+  void SetCheck(TBitmap* value) { Store(*FCheck, *value); }
+  void SetRadio(TBitmap* value) { Store(*FRadio, *value); }
   TComponent* Menu() const { return FMenu; }
   void SetMenu(TComponent* value) { FMenu = value; }
 
@@ -55,10 +55,24 @@ class TButtonAppearance : public TPersistent {
   TColor Color(TColorIndex index) const { return FColors[index]; }
   // Fires OnChange only on a change.
   void SetColor(TColorIndex index, TColor value);
+  // Each colour under its published name.
+#define KES_MENU_BUTTON_COLOR(Name, Index)       \
+  TColor Name() const { return FColors[Index]; } \
+  void Set##Name(TColor value) { SetColor(Index, value); }
+  KES_MENU_BUTTON_COLOR(Color, ciColor)
+  KES_MENU_BUTTON_COLOR(ColorTo, ciColorTo)
+  KES_MENU_BUTTON_COLOR(DownColor, ciDownColor)
+  KES_MENU_BUTTON_COLOR(DownColorTo, ciDownColorTo)
+  KES_MENU_BUTTON_COLOR(HoverColor, ciHoverColor)
+  KES_MENU_BUTTON_COLOR(HoverColorTo, ciHoverColorTo)
+  KES_MENU_BUTTON_COLOR(BorderColor, ciBorderColor)
+  KES_MENU_BUTTON_COLOR(DownBorderColor, ciDownBorderColor)
+  KES_MENU_BUTTON_COLOR(HoverBorderColor, ciHoverBorderColor)
+#undef KES_MENU_BUTTON_COLOR
   TGradientDirection GradientDirection() const { return FGradientDirection; }
   void SetGradientDirection(TGradientDirection value);
   TFont* CaptionFont() const { return FCaptionFont.get(); }
-  void SetCaptionFont(const TFont& value);
+  void SetCaptionFont(TFont* value);
   bool UseSystemFont() const { return FUseSystemFont; }
   // Setting it names the caption font after the system's again (no event).
   void SetUseSystemFont(bool value);

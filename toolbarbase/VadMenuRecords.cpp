@@ -3,6 +3,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 
 namespace vad_toolbar::menus {
 
@@ -117,7 +118,7 @@ void TSeparator::Assign(const TPersistent& aSource) {
 
 TBackground::~TBackground() = default;
 
-TPicture* TBackground::Image() {
+TPicture* TBackground::Image() const {
   if (!FImage) {
     FImage = std::make_unique<TPicture>();
     FImage->OnChange = [this](TPersistent*) { ++FStamp; };
@@ -184,7 +185,91 @@ using namespace vad_toolbar::menus;
 
 KES_PUBLISHED_CPP(TGradientBar) {}
 KES_PUBLISHED_CPP(TMarkedBar) {}
-KES_PUBLISHED_CPP(TIconBar) {}
-KES_PUBLISHED_CPP(TSelectedItem) {}
-KES_PUBLISHED_CPP(TSeparator) {}
-KES_PUBLISHED_CPP(TBackground) {}
+
+namespace {
+
+// Color and ColorTo of a bar and the mark colours share indexed accessors; these pick the published pair.
+template <class C>
+using TColorGetter = TColor (C::*)() const;
+template <class C>
+using TColorSetter = void (C::*)(TColor);
+
+template <class C>
+void PublishBarColours(TClassBuilder<C>& b, TColor color, TColor colorTo) {
+  b.Property(u"Color", TColorGetter<C>(&C::Color), TColorSetter<C>(&C::SetColor))
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(color);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(ColorTypeInfo()).Default(colorTo);
+}
+
+template <class C>
+void PublishGradientDirection(TClassBuilder<C>& b, TGradientDirection direction) {
+  b.Property(u"GradientDirection", &C::GradientDirection, &C::SetGradientDirection).Default(direction);
+}
+
+// CheckColor ... RadioGradientDirection, in their published order.
+template <class C>
+void PublishMarks(TClassBuilder<C>& b, TColor markColor) {
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"CheckColor", TColorGetter<C>(&C::CheckColor), TColorSetter<C>(&C::SetCheckColor))
+      .AsNamedInteger(color)
+      .Default(markColor);
+  b.Property(u"CheckColorTo", &C::CheckColorTo, &C::SetCheckColorTo).AsNamedInteger(color).Default(clNone);
+  b.Property(u"CheckBorder", &C::CheckBorder, &C::SetCheckBorder).AsNamedInteger(color).Default(0x6F4B4B);
+  b.Property(u"CheckGradientDirection", &C::CheckGradientDirection, &C::SetCheckGradientDirection).Default(gdVertical);
+  b.Property(u"RadioColor", TColorGetter<C>(&C::RadioColor), TColorSetter<C>(&C::SetRadioColor))
+      .AsNamedInteger(color)
+      .Default(markColor);
+  b.Property(u"RadioColorTo", &C::RadioColorTo, &C::SetRadioColorTo).AsNamedInteger(color).Default(clNone);
+  b.Property(u"RadioBorder", &C::RadioBorder, &C::SetRadioBorder).AsNamedInteger(color).Default(0x6F4B4B);
+  b.Property(u"RadioGradientDirection", &C::RadioGradientDirection, &C::SetRadioGradientDirection).Default(gdVertical);
+}
+
+}  // namespace
+
+KES_PUBLISHED_CPP(TIconBar) {
+  using C = TIconBar;
+  PublishBarColours(b, TColor(0xFFF9F9), TColor(0xBBA0A1));
+  PublishGradientDirection(b, gdHorizontal);
+  PublishMarks(b, TColor(0x6FC0FF));
+  b.Property(u"SeparatorColor", &C::SeparatorColor, &C::SetSeparatorColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(clNone);
+  b.Property(u"Size", &C::Size, &C::SetSize).Default(24);
+}
+
+KES_PUBLISHED_CPP(TSelectedItem) {
+  using C = TSelectedItem;
+  const TTypeInfo* color = ColorTypeInfo();
+  PublishBarColours(b, TColor(0xC2EEFF), clNone);
+  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(clNone);
+  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(clNone);
+  PublishGradientDirection(b, gdVertical);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(0x6F4B4B);
+  b.Property(u"Font", &C::Font, &C::SetFont);
+  b.Property(u"NotesFont", &C::NotesFont, &C::SetNotesFont);
+  b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+  PublishMarks(b, TColor(0x3E80FE));
+}
+
+KES_PUBLISHED_CPP(TSeparator) {
+  using C = TSeparator;
+  PublishBarColours(b, TColor(0x8F6D6E), clNone);
+  b.Property(u"Width", &C::Width, &C::SetWidth).Default(1);
+  b.Property(u"GradientType", &C::GradientType, &C::SetGradientType).Default(gtBoth);
+  b.Property(u"GradientWidth", &C::GradientWidth, &C::SetGradientWidth).Default(0);
+  b.Property(u"Margin", &C::Margin, &C::SetMargin).Default(2);
+  PublishGradientDirection(b, gdHorizontal);
+}
+
+KES_PUBLISHED_CPP(TBackground) {
+  using C = TBackground;
+  b.Property(u"Image", &C::Image, &C::SetImage);
+  b.Property(u"Position", &C::Position, &C::SetPosition).Default(bpCenter);
+  b.Property(u"OffsetX", &C::OffsetX, &C::SetOffsetX).Default(0);
+  b.Property(u"OffsetY", &C::OffsetY, &C::SetOffsetY).Default(0);
+  b.Property(u"MarginX", &C::MarginX, &C::SetMarginX).Default(0);
+  b.Property(u"MarginY", &C::MarginY, &C::SetMarginY).Default(0);
+  PublishBarColours(b, TColor(0xFFFAFD), clNone);
+  PublishGradientDirection(b, gdVertical);
+}

@@ -62,7 +62,9 @@ class TGradientBar : public TPersistent {
   TColor GetColor(int index) const;
   void SetColor(int index, TColor value);
   TColor Color() const { return FColor; }
+  void SetColor(TColor value) { SetColor(0, value); }
   TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor value) { SetColor(1, value); }
   TGradientDirection GradientDirection() const { return FGradientDirection; }
   void SetGradientDirection(TGradientDirection value) { FGradientDirection = value; }
   // The menu the record's styler serves; a record without one refreshes nothing.
@@ -99,6 +101,23 @@ class TMarkedBar : public TGradientBar {
   void SetRadioColor(int index, TColor value);
   const TMarkColours& Marks() const { return FMarks; }
   void SetMarks(const TMarkColours& value) { FMarks = value; }
+  // The published names of the marks.
+  TColor CheckColor() const { return FMarks.CheckColor; }
+  void SetCheckColor(TColor value) { SetCheckColor(0, value); }
+  TColor RadioColor() const { return FMarks.RadioColor; }
+  void SetRadioColor(TColor value) { SetRadioColor(0, value); }
+  TColor CheckColorTo() const { return FMarks.CheckColorTo; }
+  void SetCheckColorTo(TColor value) { SetCheckColor(1, value); }
+  TColor CheckBorder() const { return FMarks.CheckBorder; }
+  void SetCheckBorder(TColor value) { FMarks.CheckBorder = value; }
+  TGradientDirection CheckGradientDirection() const { return FMarks.CheckGradientDirection; }
+  void SetCheckGradientDirection(TGradientDirection value) { FMarks.CheckGradientDirection = value; }
+  TColor RadioColorTo() const { return FMarks.RadioColorTo; }
+  void SetRadioColorTo(TColor value) { SetRadioColor(1, value); }
+  TColor RadioBorder() const { return FMarks.RadioBorder; }
+  void SetRadioBorder(TColor value) { FMarks.RadioBorder = value; }
+  TGradientDirection RadioGradientDirection() const { return FMarks.RadioGradientDirection; }
+  void SetRadioGradientDirection(TGradientDirection value) { FMarks.RadioGradientDirection = value; }
 
  private:
   TMarkColours FMarks;
@@ -130,7 +149,15 @@ class TSelectedItem : public TMarkedBar {
   // Copies the mirror pair, the border, the font, UseSystemFont and the marks.
   void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* value) {
+    FFont->Assign(*value);
+    Changed(true);
+  }
   TFont* NotesFont() const { return FNotesFont.get(); }
+  void SetNotesFont(TFont* value) {
+    FNotesFont->Assign(*value);
+    Changed(true);
+  }
   TColor ColorMirror() const { return FColorMirror; }
   void SetColorMirror(TColor value) { FColorMirror = value; }
   TColor ColorMirrorTo() const { return FColorMirrorTo; }
@@ -176,7 +203,7 @@ class TBackground : public TGradientBar {
   ~TBackground() override;
   void Assign(const TPersistent& source) override;
   // Made on first read; a bitmap picture is transparent (tmAuto).
-  TPicture* Image();
+  TPicture* Image() const;
   bool HasPicture() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
   // A copy of Value; nullptr frees the picture.
   void SetImage(TPicture* value);
@@ -200,9 +227,15 @@ class TBackground : public TGradientBar {
  private:
   TBackgroundPosition FPosition = bpCenter;
   int FOffsetX = 0, FOffsetY = 0, FMarginX = 0, FMarginY = 0;
-  std::unique_ptr<TPicture> FImage;
+  // Made by the first read, which a written window's reading is too.
+  mutable std::unique_ptr<TPicture> FImage;
   std::unique_ptr<TBitmap> FBitmap;
-  int FStamp = 0;
+  mutable int FStamp = 0;
 };
 
 }  // namespace vad_toolbar::menus
+
+KES_ENUM(vad_toolbar::menus::TGradientDirection, u"gdVertical", u"gdHorizontal")
+KES_ENUM(vad_toolbar::menus::TGradientType, u"gtLeft", u"gtRight", u"gtBoth")
+KES_ENUM(vad_toolbar::menus::TBackgroundPosition, u"bpTopLeft", u"bpTopRight", u"bpBottomLeft", u"bpBottomRight",
+         u"bpTopCenter", u"bpBottomCenter", u"bpTiled", u"bpStretched", u"bpCenter", u"bpXY")

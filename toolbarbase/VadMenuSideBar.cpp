@@ -14,8 +14,8 @@ TBarCaption::TBarCaption() : FFont(std::make_unique<TFont>()) {
 
 TBarCaption::~TBarCaption() = default;
 
-void TBarCaption::SetFont(const TFont& value) {
-  FFont->Assign(value);
+void TBarCaption::SetFont(TFont* value) {
+  FFont->Assign(*value);
   Changed(true);
 }
 
@@ -45,13 +45,13 @@ void TSideBar::SetVisible(bool value) {
   if (main && main->WindowHandle()) Changed(true);
 }
 
-void TSideBar::SetImage(const TBackground& value) {
-  FImage->Assign(value);
+void TSideBar::SetImage(TBackground* value) {
+  FImage->Assign(*value);
   Changed(true);
 }
 
-void TSideBar::SetBackground(const TBackground& value) {
-  FBackground->Assign(value);
+void TSideBar::SetBackground(TBackground* value) {
+  FBackground->Assign(*value);
   FBackground->Image();
   Changed(true);
 }
@@ -76,5 +76,31 @@ void TSideBar::Assign(const TPersistent& aSource) {
 
 using namespace vad_toolbar::menus;
 
-KES_PUBLISHED_CPP(TBarCaption) {}
-KES_PUBLISHED_CPP(TSideBar) {}
+KES_PUBLISHED_CPP(TBarCaption) {
+  using C = TBarCaption;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"Alignment", &C::Alignment, &C::SetAlignment).Default(taLeftJustify);
+  b.Property(u"Caption", &C::Caption, &C::SetCaption);
+  b.Property(u"Font", &C::Font, &C::SetFont);
+  b.Property(u"ShadowColor", &C::ShadowColor, &C::SetShadowColor).AsNamedInteger(color).Default(clNone);
+  b.Property(u"Depth", &C::Depth, &C::SetDepth).Default(1);
+  b.Property(u"Direction", &C::Direction, &C::SetDirection).Default(dDownToUp);
+  b.Property(u"HighlightColor", &C::HighlightColor, &C::SetHighlightColor).AsNamedInteger(color).Default(clNone);
+}
+
+KES_PUBLISHED_CPP(TSideBar) {
+  using C = TSideBar;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"Visible", &C::Visible, &C::SetVisible).Default(false);
+  b.Property(u"VisibleIn", &C::VisibleIn, &C::SetVisibleIn).Default(viFirstVisible);
+  b.Property(u"Image", &C::Image, &C::SetImage);
+  b.Property(u"Background", &C::Background, &C::SetBackground);
+  b.Property(u"Size", &C::Size, &C::SetSize).Default(24);
+  b.Property(u"SplitterColor", &C::SplitterColor, &C::SetSplitterColor).AsNamedInteger(color).Default(0x808080);
+  b.Property(u"SplitterColorTo", &C::SplitterColorTo, &C::SetSplitterColorTo).AsNamedInteger(color).Default(0);
+  b.Property(u"SplitterWidth", &C::SplitterWidth, &C::SetSplitterWidth).Default(1);
+  b.Property(u"SplitterMargin", &C::SplitterMargin, &C::SetSplitterMargin).Default(0);
+  b.Property(u"SplitterGradientWidth", &C::SplitterGradientWidth, &C::SetSplitterGradientWidth).Default(0);
+  b.Property(u"SplitterGradientType", &C::SplitterGradientType, &C::SetSplitterGradientType).Default(gtBoth);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(0xA19D9D);
+}

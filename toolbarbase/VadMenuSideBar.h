@@ -20,7 +20,7 @@ class TBarCaption : public TPersistent {
   void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
   // A copy of Value; the menu is measured again.
-  void SetFont(const TFont& value);
+  void SetFont(TFont* value);
   TComponent* Menu() const { return FMenu; }
   void SetMenu(TComponent* value) { FMenu = value; }
 
@@ -65,9 +65,9 @@ class TSideBar : public TBarCaption {
   // Measures a main menu with a window again; other menus are measured when they next open.
   void SetVisible(bool value);
   TBackground* Image() const { return FImage.get(); }
-  void SetImage(const TBackground& value);
+  void SetImage(TBackground* value);
   TBackground* Background() const { return FBackground.get(); }
-  void SetBackground(const TBackground& value);
+  void SetBackground(TBackground* value);
 
   TSideBarVisibleIn VisibleIn() const { return FVisibleIn; }
   void SetVisibleIn(TSideBarVisibleIn value) { FVisibleIn = value; }
@@ -107,3 +107,6 @@ class TSideBar : public TBarCaption {
 };
 
 }  // namespace vad_toolbar::menus
+
+KES_ENUM(vad_toolbar::menus::TSideBarVisibleIn, u"viFirstVisible", u"viFirstLevel", u"viAnyLevel")
+KES_ENUM(vad_toolbar::menus::TDirection, u"dDownToUp", u"dUpToDown")

@@ -4,6 +4,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 
 namespace vad_toolbar {
 
@@ -128,9 +129,52 @@ using namespace vad_toolbar;
 
 KES_PUBLISHED_CPP(TRootItem) {
   using C = TRootItem;
+  using TGetter = TColor (C::*)() const;
+  using TSetter = void (C::*)(TColor);
+  const TTypeInfo* color = ColorTypeInfo();
+  const auto colour = [&](const char16_t* name, TGetter getter, TSetter setter, TColor initial) {
+    b.Property(name, getter, setter).AsNamedInteger(color).Default(initial);
+  };
+  colour(u"Color", &C::Color, &C::SetColor, TColor(0xE5D7D7));
+  colour(u"ColorTo", &C::ColorTo, &C::SetColorTo, TColor(0xF7F2F2));
+  b.Property(u"GradientDirection", &C::GradientDirection, &C::SetGradientDirection).Default(menus::gdHorizontal);
+  b.Property(u"Font", &C::Font, &C::SetFont);
   b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+  colour(u"SelectedColor", &C::SelectedColor, &C::SetSelectedColor, TColor(0xF2E8E8));
+  colour(u"SelectedColorTo", &C::SelectedColorTo, &C::SetSelectedColorTo, TColor(0xCDB8B9));
+  colour(u"SelectedColorMirror", &C::SelectedColorMirror, &C::SetSelectedColorMirror, clNone);
+  colour(u"SelectedColorMirrorTo", &C::SelectedColorMirrorTo, &C::SetSelectedColorMirrorTo, clNone);
+  b.Property(u"SelectedGradientDirection", &C::SelectedGradientDirection, &C::SetSelectedGradientDirection)
+      .Default(menus::gdVertical);
+  colour(u"SelectedBorderColor", &C::SelectedBorderColor, &C::SetSelectedBorderColor, TColor(0x947C7C));
+  colour(u"SelectedTextColor", &C::SelectedTextColor, &C::SetSelectedTextColor, clWindowText);
+  colour(u"HoverColor", &C::HoverColor, &C::SetHoverColor, TColor(0xCFF6FF));
+  colour(u"HoverColorTo", &C::HoverColorTo, &C::SetHoverColorTo, TColor(0x9DD8FF));
+  colour(u"HoverColorMirror", &C::HoverColorMirror, &C::SetHoverColorMirror, clNone);
+  colour(u"HoverColorMirrorTo", &C::HoverColorMirrorTo, &C::SetHoverColorMirrorTo, clNone);
+  b.Property(u"HoverGradientDirection", &C::HoverGradientDirection, &C::SetHoverGradientDirection)
+      .Default(menus::gdVertical);
+  colour(u"HoverBorderColor", &C::HoverBorderColor, &C::SetHoverBorderColor, TColor(0x6F4B4B));
+  colour(u"HoverTextColor", &C::HoverTextColor, &C::SetHoverTextColor, clWindowText);
 }
 
 KES_PUBLISHED_CPP(TCustomVadMenuStyler) {}
 
-KES_PUBLISHED_CPP(TVadMenuStyler) {}
+KES_PUBLISHED_CPP(TVadMenuStyler) {
+  using C = TVadMenuStyler;
+  b.Property(u"AntiAlias", &C::AntiAlias, &C::SetAntiAlias).Default(aaNone);
+  b.Property(u"Background", &C::Background, &C::SetBackground);
+  b.Property(u"IconBar", &C::IconBar, &C::SetIconBar);
+  b.Property(u"SelectedItem", &C::SelectedItem, &C::SetSelectedItem);
+  b.Property(u"RootItem", &C::RootItem, &C::SetRootItem);
+  b.Property(u"Glyphs", &C::Glyphs, &C::SetGlyphs);
+  b.Property(u"SideBar", &C::SideBar, &C::SetSideBar);
+  b.Property(u"Separator", &C::Separator, &C::SetSeparator);
+  b.Property(u"Font", &C::Font, &C::SetFont);
+  b.Property(u"NotesFont", &C::NotesFont, &C::SetNotesFont);
+  b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+  b.Property(u"MenuBorderColor", &C::MenuBorderColor, &C::SetMenuBorderColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(TColor(0x7C7C94));
+  b.Property(u"ButtonAppearance", &C::ButtonAppearance, &C::SetButtonAppearance);
+}

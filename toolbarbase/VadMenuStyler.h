@@ -30,6 +30,19 @@ class TRootItem : public menus::TGradientBar {
     Quad(FHover, index) = value;
     Changed(true);
   }
+  // The quadruples under their published names.
+#define KES_ROOT_ITEM_COLOR(Name, Quadruple, Index) \
+  TColor Name() const { return Quadruple(Index); }  \
+  void Set##Name(TColor value) { Set##Quadruple(Index, value); }
+  KES_ROOT_ITEM_COLOR(SelectedColor, SelectedColor, 0)
+  KES_ROOT_ITEM_COLOR(SelectedColorTo, SelectedColor, 1)
+  KES_ROOT_ITEM_COLOR(SelectedColorMirror, SelectedColor, 2)
+  KES_ROOT_ITEM_COLOR(SelectedColorMirrorTo, SelectedColor, 3)
+  KES_ROOT_ITEM_COLOR(HoverColor, HoverColor, 0)
+  KES_ROOT_ITEM_COLOR(HoverColorTo, HoverColor, 1)
+  KES_ROOT_ITEM_COLOR(HoverColorMirror, HoverColor, 2)
+  KES_ROOT_ITEM_COLOR(HoverColorMirrorTo, HoverColor, 3)
+#undef KES_ROOT_ITEM_COLOR
   TColor SelectedBorderColor() const { return FSelectedBorderColor; }
   void SetSelectedBorderColor(TColor value) { FSelectedBorderColor = value; }
   TColor SelectedTextColor() const { return FSelectedTextColor; }
@@ -43,6 +56,10 @@ class TRootItem : public menus::TGradientBar {
   menus::TGradientDirection HoverGradientDirection() const { return FHoverGradientDirection; }
   void SetHoverGradientDirection(menus::TGradientDirection value) { FHoverGradientDirection = value; }
   TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* value) {
+    FFont->Assign(*value);
+    Changed(true);
+  }
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool value) {
     FUseSystemFont = value;
@@ -76,15 +93,17 @@ class TCustomVadMenuStyler : public TComponent {
   menus::TMenuGlyphs* Glyphs() const { return FGlyphs.get(); }
   menus::TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
   // Record setters copy into the owned record and paint the menu again (measure it again for the side bar).
-  void SetBackground(const menus::TBackground& value) { Store(*FBackground, value, false); }
-  void SetIconBar(const menus::TIconBar& value) { Store(*FIconBar, value, false); }
-  void SetSelectedItem(const menus::TSelectedItem& value) { Store(*FSelectedItem, value, false); }
-  void SetRootItem(const TRootItem& value) { Store(*FRootItem, value, false); }
-  void SetGlyphs(const menus::TMenuGlyphs& value) { Store(*FGlyphs, value, false); }
-  void SetSideBar(const menus::TSideBar& value) { Store(*FSideBar, value, true); }
-  void SetSeparator(const menus::TSeparator& value) { Store(*FSeparator, value, false); }
-  void SetFont(const TFont& value) { Store(*FFont, value, true); }
-  void SetNotesFont(const TFont& value) { Store(*FNotesFont, value, true); }
+  void SetBackground(menus::TBackground* value) { Store(*FBackground, *value, false); }
+  void SetIconBar(menus::TIconBar* value) { Store(*FIconBar, *value, false); }
+  void SetSelectedItem(menus::TSelectedItem* value) { Store(*FSelectedItem, *value, false); }
+  void SetRootItem(TRootItem* value) { Store(*FRootItem, *value, false); }
+  void SetGlyphs(menus::TMenuGlyphs* value) { Store(*FGlyphs, *value, false); }
+  void SetSideBar(menus::TSideBar* value) { Store(*FSideBar, *value, true); }
+  void SetSeparator(menus::TSeparator* value) { Store(*FSeparator, *value, false); }
+  void SetFont(TFont* value) { Store(*FFont, *value, true); }
+  void SetNotesFont(TFont* value) { Store(*FNotesFont, *value, true); }
+  // Copies into the owned record.
+  void SetButtonAppearance(menus::TButtonAppearance* value) { FButtonAppearance->Assign(*value); }
   TAntiAlias AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias value);
   bool UseSystemFont() const { return FUseSystemFont; }

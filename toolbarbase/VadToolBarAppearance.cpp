@@ -162,6 +162,7 @@ KES_PUBLISHED_CPP(TGradientBackground) {
   b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clWhite);
   b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(ColorTypeInfo()).Default(clBtnFace);
   b.Property(u"Direction", &C::Direction, &C::SetDirection).Default(gdHorizontal);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TVistaGradientBackground) {
@@ -174,6 +175,7 @@ KES_PUBLISHED_CPP(TMirrorGradient) {
   const TTypeInfo* color = ColorTypeInfo();
   b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clBtnFace);
   b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
   b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(TColor(0xFFF4E3));
   b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(TColor(0xEDD9C8));
 }

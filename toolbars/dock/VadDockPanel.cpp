@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/NestingGuard.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
@@ -222,9 +223,14 @@ void TVadDockPanel::Notification(TComponent* component, TOperation operation) {
 void TVadDockPanel::WndProc(TMessage& message) {
   Inherited::WndProc(message);
   if (message.Msg != WM_SIZE) return;
-  FRows->UpdateRowRects();
-  // Narrowed by a person below what a row's toolbars shrink to, the row wraps.
+  // Narrowed by a person below what a row's toolbars shrink to, the row wraps;
+  // given room again, it takes its toolbars back. The rows' own height changes
+  // come back here while they are fitted: only the outermost size change unwraps.
   const bool wraps = FPropertiesLoaded && !ComponentState().Contains(csDesigning);
+  TRestore<bool> fitting(FFittingRows);
+  if (wraps && !FFittingRows) FRows->UnwrapRows();
+  FFittingRows = true;
+  FRows->UpdateRowRects();
   while (wraps && FRows->WrapOverfullRows()) FRows->UpdateRowRects();
 }
 

@@ -124,6 +124,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   int FMinimumSize = 3;
   bool FLockHeight = false;
   bool FPropertiesLoaded = false;
+  // Set while a size change fits the rows to the panel.
+  bool FFittingRows = false;
   // Loaded waits for its toolbars' sizes before the stored layout is applied.
   bool FLayoutPending = false;
   bool FUseRunTimeHeight = false;

@@ -95,6 +95,7 @@ int TRowCollection::IsToolBarAlreadyAdded(TVadCustomToolBar* toolBar) const {
 void TRowCollection::MoveToolBarToRow(TVadCustomToolBar* toolBar, int index) {
   if (!ValidRow(index)) throw Exception(u"Invalid Row Index");
   if (!toolBar || index == toolBar->Row() || !Items(index)->IsAllowed(toolBar)) return;
+  KeepRowsAsShown();
   TRowCollectionItem* old = ValidRow(toolBar->Row()) ? Items(toolBar->Row()) : nullptr;
   if (old) old->RemoveToolBar(toolBar, false);
   Items(index)->AddToolBar(toolBar);
@@ -146,6 +147,7 @@ bool TRowCollection::WrapOverfullRows() {
     TRowCollectionItem& row = *Items(r);
     if (!row.Overflows()) continue;
     auto next = std::make_unique<TRowCollectionItem>(*this);
+    next->FWrapped = true;
     next->FToolBarList.Add(row.ToolBar(row.Count() - 1));
     row.FToolBarList.Delete(row.Count() - 1);
     FItems.insert(FItems.begin() + r + 1, std::move(next));
@@ -154,6 +156,25 @@ bool TRowCollection::WrapOverfullRows() {
   for (int r = 0; r < Count() && wrapped; ++r)
     for (int i = 0; i < Items(r)->Count(); ++i) Items(r)->ToolBar(i)->SetRow(r);
   return wrapped;
+}
+
+bool TRowCollection::UnwrapRows() {
+  bool unwrapped = false;
+  for (int r = Count() - 1; r > 0; --r) {
+    TRowCollectionItem& row = *Items(r);
+    if (!row.FWrapped) continue;
+    TRowCollectionItem& above = *Items(r - 1);
+    for (int i = 0; i < row.Count(); ++i) above.FToolBarList.Add(row.ToolBar(i));
+    Delete(r);
+    unwrapped = true;
+  }
+  for (int r = 0; r < Count() && unwrapped; ++r)
+    for (int i = 0; i < Items(r)->Count(); ++i) Items(r)->ToolBar(i)->SetRow(r);
+  return unwrapped;
+}
+
+void TRowCollection::KeepRowsAsShown() {
+  for (int r = 0; r < Count(); ++r) Items(r)->FWrapped = false;
 }
 
 void TRowCollection::UpdateRowRects() {

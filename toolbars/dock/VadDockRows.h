@@ -74,6 +74,8 @@ class TRowCollectionItem {
   TRowCollection& FCollection;
   TDbgList FToolBarList;
   TRect FRowRect{};
+  // Split off the row above only because the panel grew too narrow.
+  bool FWrapped = false;
 };
 
 class TRowCollection {
@@ -99,6 +101,8 @@ class TRowCollection {
   // A row whose last toolbar ends past the panel's edge, its toolbars shrunk as
   // far as they go, gives that toolbar a row of its own below; true when one did.
   bool WrapOverfullRows();
+  // Gives each row split off by a narrow moment back to the row above; true when one was.
+  bool UnwrapRows();
   void UpdateDockPanelSize();
   void PackToolBars();
   // A toolbar's requested cross position and thickness: it may move to
@@ -114,6 +118,8 @@ class TRowCollection {
   bool ValidRow(int index) const { return index >= 0 && index < Count(); }
   void MoveAcross(TVadCustomToolBar* toolBar, int& cross, int& thickness);
   void OpenRowAt(TVadCustomToolBar* toolBar, int index);
+  // A person moved a toolbar across rows: the rows as they are now are theirs.
+  void KeepRowsAsShown();
 
   TVadDockPanel& FOwner;
   std::vector<std::unique_ptr<TRowCollectionItem>> FItems;

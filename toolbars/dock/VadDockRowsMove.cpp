@@ -156,6 +156,7 @@ void TRowCollectionItem::SetToolBarTopAndHeight(TVadCustomToolBar* toolBar, int&
 
 void TRowCollection::OpenRowAt(TVadCustomToolBar* toolBar, int index) {
   if (!Unlocked()) return;
+  KeepRowsAsShown();
   const int old = toolBar->Row();
   if (ValidRow(old)) {
     const int before = Count();

@@ -221,7 +221,7 @@ void TVadPopupMenu::Popup(int x, int y) {
   TPopupMenu::Popup(x, y);
 }
 
-void RegisterVadMenuClasses() { RegisterClasses<TVadMainMenu, TVadPopupMenu>(); }
+void RegisterVadMenuClasses() { RegisterClasses<TVadMainMenu, TVadPopupMenu, TVadMenuStyler>(); }
 
 void TVadPopupMenu::PopupAtCursor() {
   POINT p{0, 0};

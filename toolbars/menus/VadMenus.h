@@ -158,7 +158,7 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
   TPersistent* FItemObject = nullptr;
 };
 
-// Makes both menus known to text forms.
+// Makes both menus and the menu styler known to text forms.
 void RegisterVadMenuClasses();
 
 // The DisabledImages of an owner-drawn menu; nullptr for other menus.

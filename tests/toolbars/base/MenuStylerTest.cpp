@@ -137,14 +137,14 @@ TEST(MenuRecords, ChangesRefreshTheServedMenuAsTheyShould) {
       {"the icon bar's radio colour", [&] { styler.IconBar()->SetRadioColor(1, clRed); }, Repaint},
       {"the icon bar's size", [&] { styler.IconBar()->SetSize(30); }, Rebuild},
       {"a root item's hover colour", [&] { styler.RootItem()->SetHoverColor(2, clRed); }, Rebuild},
-      {"the check glyph", [&] { styler.Glyphs()->SetCheck(arrow); }, Repaint},
+      {"the check glyph", [&] { styler.Glyphs()->SetCheck(&arrow); }, Repaint},
       {"the background picture", [&] { styler.Background()->SetImage(&picture); }, Repaint},
-      {"the side bar's font", [&] { styler.SideBar()->SetFont(big); }, Rebuild},
+      {"the side bar's font", [&] { styler.SideBar()->SetFont(&big); }, Rebuild},
       {"the side bar shown on a menu that is no main menu", [&] { styler.SideBar()->SetVisible(true); }, None},
-      {"the whole side bar", [&] { styler.SetSideBar(*styler.SideBar()); }, Rebuild},
-      {"the separator record", [&] { styler.SetSeparator(*styler.Separator()); }, Repaint},
+      {"the whole side bar", [&] { styler.SetSideBar(styler.SideBar()); }, Rebuild},
+      {"the separator record", [&] { styler.SetSeparator(styler.Separator()); }, Repaint},
       {"anti-aliasing", [&] { styler.SetAntiAlias(aaClearType); }, Rebuild},
-      {"the notes font", [&] { styler.SetNotesFont(big); }, Rebuild},
+      {"the notes font", [&] { styler.SetNotesFont(&big); }, Rebuild},
       {"the border colour", [&] { styler.SetMenuBorderColor(clRed); }, None},
   };
   for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST(MenuRecords, ChangesRefreshTheServedMenuAsTheyShould) {
   EXPECT_EQ(styler.SelectedItem()->Menu(), nullptr);
   EXPECT_EQ(styler.Glyphs()->Menu(), nullptr);
   styler.IconBar()->SetSize(40);
-  styler.Glyphs()->SetRadio(arrow);
+  styler.Glyphs()->SetRadio(&arrow);
 }
 
 TEST(MenuRecords, StylerAssignAndButtonAppearanceEvents) {
@@ -168,7 +168,7 @@ TEST(MenuRecords, StylerAssignAndButtonAppearanceEvents) {
   from.SideBar()->SetSize(40);
   TBitmap check;
   check.SetSize(9, 9);
-  from.Glyphs()->SetCheck(check);
+  from.Glyphs()->SetCheck(&check);
   from.SetAntiAlias(aaAntiAlias);
   from.ButtonAppearance()->SetColor(menus::TButtonAppearance::ciColor, clRed);
   to.Assign(from);

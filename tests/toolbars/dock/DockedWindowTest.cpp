@@ -3,6 +3,8 @@
 // person made comes back in a new window exactly as it was.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
@@ -172,6 +174,39 @@ TEST_F(DockedLayoutTest, NarrowedWindowKeepsEveryToolBarOfARowInside) {
   }
   EXPECT_EQ(window.ToolBar(u"Standard").Width(), 46);
   EXPECT_EQ(window.ToolBar(u"Format").Width(), 46);
+}
+
+// The panel's rows as "MenuBar | Standard Format | View".
+std::string RowsOf(const TDockedWindow& window) {
+  std::string rows;
+  const TRowCollection& all = window.Dock().Rows();
+  for (int r = 0; r < all.Count(); ++r) {
+    if (r > 0) rows += " | ";
+    for (int i = 0; i < all.Items(r)->Count(); ++i)
+      rows += (i > 0 ? " " : "") + StringToUtf8(all.Items(r)->ToolBar(i)->Name());
+  }
+  return rows;
+}
+
+// A shared row wraps while the window is narrow; widened again it has the rows
+// the person made, and so has the window read back after a close.
+TEST_F(DockedLayoutTest, ANarrowMomentLeavesTheRowsAsThePersonMadeThem) {
+  const std::string designed = "MenuBar | Standard Format | View";
+  TDockedWindow first({.PersistenceLines = IniLines(), .ClientWidth = 400});
+  DragBy(first.ToolBar(u"Format"), 100, -27);
+  ASSERT_EQ(RowsOf(first), designed);
+  const struct {
+    int Width;
+    std::string Rows;
+  } steps[] = {{60, "MenuBar | Standard | Format | View"}, {1000, designed}, {400, designed}};
+  for (const auto& step : steps) {
+    first.Form().SetClientWidth(step.Width);
+    Application->ProcessMessages();
+    EXPECT_EQ(RowsOf(first), step.Rows) << step.Width << " px";
+  }
+  first.Close();
+  TDockedWindow second({.PersistenceLines = IniLines(), .ClientWidth = 400});
+  EXPECT_EQ(RowsOf(second), designed);
 }
 
 }  // namespace

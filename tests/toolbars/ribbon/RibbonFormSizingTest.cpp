@@ -10,6 +10,7 @@
 
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"

@@ -1,0 +1,69 @@
+// What a window's text form sets on the translated dialogs reads, binds the
+// handlers it names, and is written back when the window is saved.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localisation/lxDialog.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Forms.h"
+
+namespace {
+
+// A window with the handlers its text names.
+class TPublishingForm : public TForm {
+  KES_CLASS(TPublishingForm, TForm)
+
+ public:
+  explicit TPublishingForm(TComponent* owner) : TForm(owner) {}
+  void FolderSelected(TComponent*, const String&, LPCITEMIDLIST) {}
+  void FolderRefused(TComponent*, const String&) {}
+};
+
+}  // namespace
+
+KES_PUBLISHED(TPublishingForm) {
+  b.Method(u"FolderSelected", &TPublishingForm::FolderSelected);
+  b.Method(u"FolderRefused", &TPublishingForm::FolderRefused);
+}
+
+namespace {
+
+struct TPublishedCase {
+  const char* Class;
+  // The component's lines in the text form; each is expected back as written.
+  std::vector<std::u16string> Lines;
+};
+
+std::u16string PublishingWindowText(const TPublishedCase& c) {
+  std::u16string text = u"object PublishingWindow: TPublishingForm\n  object Part: " + Utf8ToString(c.Class) + u"\n";
+  for (const std::u16string& line : c.Lines) text += u"    " + line + u"\n";
+  return text + u"  end\nend\n";
+}
+
+TEST(PublishedNames, WhatAFormTextSetsReadsAndIsWrittenBack) {
+  const TPublishedCase cases[] = {
+      {"TlxBrowseForFolder",
+       {u"Title = 'Pick'", u"OnSelectionChanged = FolderSelected", u"OnValidateFailed = FolderRefused"}},
+  };
+  for (const TPublishedCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    TMemoryStream stream(ObjectTextToBinary(PublishingWindowText(c)));
+    auto window = std::make_unique<TPublishingForm>(nullptr);
+    ASSERT_NO_THROW(TReader(stream).ReadRootComponent(window.get()));
+    TMemoryStream out;
+    TWriter(out).WriteRootComponent(*window);
+    std::u16string written = ObjectBinaryToText(out.Bytes());
+    std::erase(written, u'\r');
+    for (const std::u16string& line : c.Lines)
+      EXPECT_NE(written.find(u"    " + line + u"\n"), std::u16string::npos) << StringToUtf8(line) << "\n"
+                                                                            << StringToUtf8(written);
+  }
+}
+
+}  // namespace
