@@ -25,6 +25,20 @@ size_t LastDelimiter(const String& fileName) {
   return found == String::npos ? 0 : found + 1;
 }
 
+// Reads to the end, at most limit bytes and one more.
+bool ReadAll(int descriptor, int64_t limit, TBytes& contents) {
+  contents.clear();
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    contents.insert(contents.end(), chunk, chunk + got);
+    if (static_cast<int64_t>(contents.size()) > limit) return false;
+  }
+}
+
 // Position of the extension's dot, or npos.
 size_t ExtensionDot(const String& fileName) {
   const size_t dot = fileName.find_last_of(u'.');
@@ -85,6 +99,17 @@ bool RenameFile(const String& oldName, const String& newName) {
 int64_t FileSize(const String& fileName) {
   struct stat info;
   return Stat(fileName, info) ? static_cast<int64_t>(info.st_size) : -1;
+}
+
+bool ReadRegularFile(const String& fileName, int64_t maxSize, TBytes& contents) {
+  const int descriptor = ::open(Native(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  const bool read = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize &&
+                    ReadAll(descriptor, maxSize, contents);
+  ::close(descriptor);
+  if (!read) contents.clear();
+  return read;
 }
 
 String ExtractFilePath(const String& fileName) { return fileName.substr(0, LastDelimiter(fileName)); }
