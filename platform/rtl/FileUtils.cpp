@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Native(const String& path) { return StringToUtf8(path); }
+std::string Native(const String& path) { return StringToFileName(path); }
 
 bool IsDelimiter(WideChar c) { return c == u'/' || c == u'\\'; }
 
@@ -145,7 +145,7 @@ String ExpandFileName(const String& fileName) {
     if (c == u'\\') c = PathDelim;
   if (path.empty() || path[0] != PathDelim) {
     std::vector<char> cwd(4096);
-    if (::getcwd(cwd.data(), cwd.size()) != nullptr) path = Utf8ToString(cwd.data()) + u"/" + path;
+    if (::getcwd(cwd.data(), cwd.size()) != nullptr) path = FileNameToString(cwd.data()) + u"/" + path;
   }
   std::vector<String> steps;
   size_t start = 0;
@@ -192,7 +192,7 @@ int FileSetDate(const String& fileName, TDateTime age) {
 
 String GetTempPath() {
   const char* dir = std::getenv("TMPDIR");
-  return IncludeTrailingPathDelimiter(Utf8ToString(dir != nullptr && *dir != '\0' ? dir : "/tmp"));
+  return IncludeTrailingPathDelimiter(FileNameToString(dir != nullptr && *dir != '\0' ? dir : "/tmp"));
 }
 
 bool GetTempFileName(const String& directory, const String& prefix, String& fileName) {
@@ -200,6 +200,6 @@ bool GetTempFileName(const String& directory, const String& prefix, String& file
   const int handle = ::mkstemps(name.data(), 4);  // O_EXCL, mode 0600
   if (handle < 0) return false;
   ::close(handle);
-  fileName = Utf8ToString(name);
+  fileName = FileNameToString(name);
   return true;
 }
