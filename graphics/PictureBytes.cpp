@@ -1,7 +1,7 @@
 // Opening picture bytes through GDI+ and reading them from files.
 #include "graphics/PictureBytes.h"
 
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 
 TOpenedImage OpenPictureImage(const TMemoryStream& bytes) {
@@ -26,17 +26,17 @@ std::unique_ptr<TBitmap> TransparentBitmapOf(TMemoryStream& bytes) {
   return bitmap;
 }
 
+namespace {
+// Far above any picture a window shows; a file named in a caption is read on the interface thread.
+constexpr int64_t kMaxPictureFileSize = 64 << 20;
+}  // namespace
+
 bool ReadFileBytes(const String& fileName, TMemoryStream& bytes) {
-  try {
-    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-    TMemoryStream loaded;
-    loaded.CopyFrom(file, 0);
-    bytes.Clear();
-    bytes.CopyFrom(loaded, 0);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+  TBytes contents;
+  if (!ReadRegularFile(fileName, kMaxPictureFileSize, contents)) return false;
+  bytes.Clear();
+  if (!contents.empty()) bytes.WriteBuffer(contents.data(), static_cast<int32_t>(contents.size()));
+  return true;
 }
 
 void CopyWholeStream(TStream& source, TMemoryStream& bytes) {

@@ -20,7 +20,8 @@ TOpenedImage OpenPictureImage(const TMemoryStream& bytes);
 // the class library cannot read them.
 std::unique_ptr<TBitmap> TransparentBitmapOf(TMemoryStream& bytes);
 
-// The whole file into bytes (replacing them); false when it cannot be read.
+// The whole of a regular file of a picture's size into bytes (replacing them); false when it
+// is no such file or cannot be read.
 bool ReadFileBytes(const String& fileName, TMemoryStream& bytes);
 // Copies the whole stream, from its start, into bytes.
 void CopyWholeStream(TStream& source, TMemoryStream& bytes);

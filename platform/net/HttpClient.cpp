@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpHelper.h"
@@ -34,6 +36,14 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   }
   body->Bytes.insert(body->Bytes.end(), data, data + length);
   return length;
+}
+
+bool StartsOverTls(const std::string& address) {
+  constexpr std::string_view scheme = "https://";
+  if (address.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+  return true;
 }
 
 int CheckCancelled(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -77,7 +87,8 @@ TBytes THttpClient::GetBytesInProcess(const String& url) {
 
   api.EasySetopt(handle, CURLOPT_URL, address.c_str());
   api.EasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  api.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A request begun over TLS never falls back to plain HTTP on a redirect.
+  api.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsOverTls(address) ? "https" : "http,https");
   api.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   api.EasySetopt(handle, CURLOPT_MAXREDIRS, 5L);
   api.EasySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);

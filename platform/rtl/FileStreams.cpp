@@ -56,7 +56,7 @@ void THandleStream::SetSize(int64_t newSize) {
 }
 
 TFileStream::TFileStream(const String& fileName, uint16_t mode) : THandleStream(-1), FFileName(fileName) {
-  FHandle = ::open(StringToUtf8(fileName).c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  FHandle = ::open(StringToFileName(fileName).c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
   struct stat info;
   if (FHandle >= 0 && ::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(FHandle);  // a folder opens for reading here, but it is not a file

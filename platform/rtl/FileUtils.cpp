@@ -16,13 +16,27 @@
 
 namespace {
 
-std::string Native(const String& path) { return StringToUtf8(path); }
+std::string Native(const String& path) { return StringToFileName(path); }
 
 bool IsDelimiter(WideChar c) { return c == u'/' || c == u'\\'; }
 
 size_t LastDelimiter(const String& fileName) {
   const size_t found = fileName.find_last_of(u"/\\");
   return found == String::npos ? 0 : found + 1;
+}
+
+// Reads to the end, at most limit bytes and one more.
+bool ReadAll(int descriptor, int64_t limit, TBytes& contents) {
+  contents.clear();
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    contents.insert(contents.end(), chunk, chunk + got);
+    if (static_cast<int64_t>(contents.size()) > limit) return false;
+  }
 }
 
 // Position of the extension's dot, or npos.
@@ -87,6 +101,17 @@ int64_t FileSize(const String& fileName) {
   return Stat(fileName, info) ? static_cast<int64_t>(info.st_size) : -1;
 }
 
+bool ReadRegularFile(const String& fileName, int64_t maxSize, TBytes& contents) {
+  const int descriptor = ::open(Native(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  const bool read = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize &&
+                    ReadAll(descriptor, maxSize, contents);
+  ::close(descriptor);
+  if (!read) contents.clear();
+  return read;
+}
+
 String ExtractFilePath(const String& fileName) { return fileName.substr(0, LastDelimiter(fileName)); }
 
 String ExtractFileDir(const String& fileName) {
@@ -120,7 +145,7 @@ String ExpandFileName(const String& fileName) {
     if (c == u'\\') c = PathDelim;
   if (path.empty() || path[0] != PathDelim) {
     std::vector<char> cwd(4096);
-    if (::getcwd(cwd.data(), cwd.size()) != nullptr) path = Utf8ToString(cwd.data()) + u"/" + path;
+    if (::getcwd(cwd.data(), cwd.size()) != nullptr) path = FileNameToString(cwd.data()) + u"/" + path;
   }
   std::vector<String> steps;
   size_t start = 0;
@@ -167,7 +192,7 @@ int FileSetDate(const String& fileName, TDateTime age) {
 
 String GetTempPath() {
   const char* dir = std::getenv("TMPDIR");
-  return IncludeTrailingPathDelimiter(Utf8ToString(dir != nullptr && *dir != '\0' ? dir : "/tmp"));
+  return IncludeTrailingPathDelimiter(FileNameToString(dir != nullptr && *dir != '\0' ? dir : "/tmp"));
 }
 
 bool GetTempFileName(const String& directory, const String& prefix, String& fileName) {
@@ -175,6 +200,6 @@ bool GetTempFileName(const String& directory, const String& prefix, String& file
   const int handle = ::mkstemps(name.data(), 4);  // O_EXCL, mode 0600
   if (handle < 0) return false;
   ::close(handle);
-  fileName = Utf8ToString(name);
+  fileName = FileNameToString(name);
   return true;
 }

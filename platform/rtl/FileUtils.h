@@ -19,6 +19,9 @@ bool DeleteFile(const String& fileName);
 bool RenameFile(const String& oldName, const String& newName);
 // The size in bytes; -1 when the file cannot be examined.
 int64_t FileSize(const String& fileName);
+// The whole contents of a regular file of at most maxSize bytes; false for anything else (a
+// folder, a pipe or a device, which are opened without waiting on them) and on a read error.
+bool ReadRegularFile(const String& fileName, int64_t maxSize, TBytes& contents);
 
 String ExtractFilePath(const String& fileName);  // with the trailing separator
 String ExtractFileDir(const String& fileName);   // without it (except for the root)

@@ -50,25 +50,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-String Utf8ToString(std::string_view utf8) {
-  String out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t cp = DecodeUtf8(utf8, pos);
-    if (cp >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
+void AppendUtf16(String& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(cp);
   }
-  return out;
 }
 
-std::string StringToUtf8(std::u16string_view text) {
+// A byte that is no part of a UTF-8 sequence stands as the lone low surrogate U+DC80..U+DCFF.
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+bool IsEscapedByte(char16_t unit) { return unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF; }
+
+std::string ToUtf8(std::u16string_view text, bool bytesEscaped) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -76,6 +72,9 @@ std::string StringToUtf8(std::u16string_view text) {
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (bytesEscaped && IsEscapedByte(text[i])) {
+      out += static_cast<char>(text[i] - kEscapedByteBase);
+      continue;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;
     }
@@ -83,3 +82,34 @@ std::string StringToUtf8(std::u16string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+String Utf8ToString(std::string_view utf8) {
+  String out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) AppendUtf16(out, DecodeUtf8(utf8, pos));
+  return out;
+}
+
+std::string StringToUtf8(std::u16string_view text) { return ToUtf8(text, false); }
+
+String FileNameToString(std::string_view bytes) {
+  String out;
+  out.reserve(bytes.size());
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    const char32_t cp = DecodeUtf8(bytes, pos);
+    if (cp == kReplacement && bytes.substr(start, pos - start) != "\xEF\xBF\xBD") {
+      pos = start + 1;
+      out += static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[start]));
+    } else {
+      AppendUtf16(out, cp);
+    }
+  }
+  return out;
+}
+
+std::string StringToFileName(std::u16string_view name) { return ToUtf8(name, true); }

@@ -136,7 +136,7 @@ HANDLE FindFirstChangeNotification(const String& path, BOOL watchSubtree, DWORD 
     return INVALID_HANDLE_VALUE;
   }
   auto watch = std::make_unique<TChangeWatch>(inotify, wake, watchSubtree != FALSE, filter);
-  if (!watch->Watch(StringToUtf8(path))) {
+  if (!watch->Watch(StringToFileName(path))) {
     SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }

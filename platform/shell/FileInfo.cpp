@@ -120,7 +120,7 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
   if (flags & SHGFI_DISPLAYNAME) {
     const auto slash = subject.path.rfind('/');
     out.szDisplayName =
-        subject.path == "/" ? ShellWord(TShellWord::Computer) : Utf8ToString(subject.path.substr(slash + 1));
+        subject.path == "/" ? ShellWord(TShellWord::Computer) : FileNameToString(subject.path.substr(slash + 1));
   }
   if (flags & SHGFI_TYPENAME) out.szTypeName = FileTypeName(subject.path, subject.isFolder);
   if (flags & SHGFI_ATTRIBUTES) {
@@ -139,7 +139,7 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
 
 DWORD_PTR SHGetFileInfo(const String& path, DWORD fileAttributes, SHFILEINFO* info, UINT flags) {
   TSubject subject;
-  subject.path = StringToUtf8(path);
+  subject.path = StringToFileName(path);
   if (flags & SHGFI_USEFILEATTRIBUTES) {
     subject.isFolder = fileAttributes & FILE_ATTRIBUTE_DIRECTORY;
     subject.exists = !path.empty();

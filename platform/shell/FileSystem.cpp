@@ -69,7 +69,7 @@ bool NextEntry(TFindState& state, WIN32_FIND_DATA& data) {
   while (state.next < state.names.size()) {
     const std::string& name = state.names[state.next++];
     if (FillAttributeData(JoinPath(state.directory, name), name, data)) {
-      data.cFileName = Utf8ToString(name);
+      data.cFileName = FileNameToString(name);
       return true;
     }
   }
@@ -175,7 +175,7 @@ DWORD GetFileAttributes(const String& path) {
 }
 
 BOOL GetFileAttributesEx(const String& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
-  const std::string utf8 = StringToUtf8(path);
+  const std::string utf8 = StringToFileName(path);
   if (!data || !FillAttributeData(utf8, NameOf(utf8), *data)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
@@ -191,7 +191,7 @@ bool GetFileSize64(const String& path, int64_t& size) {
 }
 
 HANDLE FindFirstFile(const String& pattern, WIN32_FIND_DATA* data) {
-  const std::string utf8 = StringToUtf8(pattern);
+  const std::string utf8 = StringToFileName(pattern);
   auto state = std::make_unique<TFindState>();
   const auto slash = utf8.rfind('/');
   state->directory = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : utf8.substr(0, slash));
@@ -234,7 +234,7 @@ BOOL GetVolumeInformation(const String& rootPath, String* label, DWORD* serialNu
                           DWORD* fileSystemFlags, String* fileSystem) {
   char resolved[PATH_MAX];
   struct statvfs volume {};
-  if (!realpath(StringToUtf8(rootPath).c_str(), resolved) || statvfs(resolved, &volume) != 0) {
+  if (!realpath(StringToFileName(rootPath).c_str(), resolved) || statvfs(resolved, &volume) != 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }

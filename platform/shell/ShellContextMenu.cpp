@@ -10,6 +10,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/shell/ShellContextMenuFiles.h"
 #include "platform/shell/ShellExecute.h"
+#include "platform/shell/ShellTexts.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 
@@ -17,14 +18,14 @@ namespace {
 
 struct TVerb {
   const char* Name;
-  const char16_t* Caption;
+  TShellWord Caption;
   const char16_t* Help;
 };
 
-constexpr TVerb kOpen{"open", u"&Open", u"Opens the item with the program the desktop chooses."};
-constexpr TVerb kPaste{"paste", u"&Paste", u"Copies the files on the clipboard into this folder."};
-constexpr TVerb kDelete{"delete", u"&Delete", u"Deletes the items; a folder with its contents."};
-constexpr TVerb kRename{"rename", u"Rena&me", u"Renames the item."};
+constexpr TVerb kOpen{"open", TShellWord::OpenVerb, u"Opens the item with the program the desktop chooses."};
+constexpr TVerb kPaste{"paste", TShellWord::PasteVerb, u"Copies the files on the clipboard into this folder."};
+constexpr TVerb kDelete{"delete", TShellWord::DeleteVerb, u"Deletes the items; a folder with its contents."};
+constexpr TVerb kRename{"rename", TShellWord::RenameVerb, u"Renames the item."};
 constexpr const TVerb* kAllVerbs[] = {&kOpen, &kPaste, &kDelete, &kRename};
 
 constexpr HRESULT MakeCount(UINT count) { return static_cast<HRESULT>(count & 0xFFFF); }
@@ -51,7 +52,7 @@ class TItemContextMenu : public IContextMenu2 {
       if (idCmdFirst + used > idCmdLast) break;
       UINT itemFlags = MF_STRING | MF_BYPOSITION | (verb == &kOpen ? MF_DEFAULT : 0);
       if (verb == &kPaste && !IsClipboardFormatAvailable(CF_HDROP)) itemFlags |= MF_GRAYED;
-      InsertMenu(menu, indexMenu + used, itemFlags, idCmdFirst + used, verb->Caption);
+      InsertMenu(menu, indexMenu + used, itemFlags, idCmdFirst + used, ShellWord(verb->Caption));
       ++used;
     }
     FVerbs.resize(used);

@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const String& path) { return fs::path(StringToUtf8(path)); }
+fs::path PathOf(const String& path) { return fs::path(StringToFileName(path)); }
 
 bool Exists(const fs::path& path) {
   std::error_code error;

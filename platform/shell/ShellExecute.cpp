@@ -55,7 +55,9 @@ intptr_t OpenLink(const String& link, const String& scheme) {
 
 intptr_t OpenPath(const String& path) {
   if (!FileExists(path) && !DirectoryExists(path)) return SE_ERR_FNF;
-  const QUrl url = QUrl::fromLocalFile(ToQt(path));
+  // From the name's bytes, so a name that is not UTF-8 opens that file and no other.
+  const QByteArray bytes = QByteArray::fromStdString(StringToFileName(path)).toPercentEncoding("/!$&'()*+,;=:@");
+  const QUrl url = QUrl::fromEncoded("file://" + bytes);
   return OpenUrl(FromQt(url.toString(QUrl::FullyEncoded))) ? SE_SUCCESS : SE_ERR_ACCESSDENIED;
 }
 

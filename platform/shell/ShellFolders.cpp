@@ -117,12 +117,12 @@ String SizeText(const TItem& item) {
 
 String ModifiedText(const TItem& item) {
   TDateTime age = 0;
-  if (!FileAge(Utf8ToString(item.path), age)) return String();
+  if (!FileAge(FileNameToString(item.path), age)) return String();
   return FormatDateTime(u"ddddd t", age);
 }
 
 String ItemName(const TItem& item, DWORD flags) {
-  if (!item.IsComputer()) return Utf8ToString(item.name);
+  if (!item.IsComputer()) return FileNameToString(item.name);
   return (flags & SHGDN_FORPARSING) ? String(u"/") : ShellWord(TShellWord::Computer);
 }
 
@@ -151,7 +151,7 @@ int CompareNames(const TItem& a, const TItem& b) {
     if (folded == 0)
       folded = static_cast<int>(a.name.size() > b.name.size()) - static_cast<int>(a.name.size() < b.name.size());
   } else {
-    folded = AnsiCompareText(Utf8ToString(a.name), Utf8ToString(b.name));
+    folded = AnsiCompareText(FileNameToString(a.name), FileNameToString(b.name));
   }
   return folded != 0 ? folded : a.name.compare(b.name);
 }
@@ -237,11 +237,11 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     *list = nullptr;
     if (displayName.empty()) return E_INVALIDARG;
     const bool absolute = displayName[0] == u'/';
-    const String full = absolute ? displayName : Utf8ToString(JoinPath(FDirectory, StringToUtf8(displayName)));
+    const String full = absolute ? displayName : FileNameToString(JoinPath(FDirectory, StringToFileName(displayName)));
     if (IsDesktop()) {
       *list = SHParseFileSystemPath(full);
     } else {
-      *list = RelativeIDListOf(FDirectory, StringToUtf8(ExpandFileName(full)));
+      *list = RelativeIDListOf(FDirectory, StringToFileName(ExpandFileName(full)));
     }
     if (!*list) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     if (eaten) *eaten = static_cast<ULONG>(displayName.size());
@@ -308,7 +308,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
   HRESULT GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, STRRET* name) override {
     if (!name) return E_INVALIDARG;
     if (ILIsEmpty(list)) {
-      SetStrRet(name, (flags & SHGDN_FORPARSING) ? Utf8ToString(FDirectory) : ShellWord(TShellWord::Home));
+      SetStrRet(name, (flags & SHGDN_FORPARSING) ? FileNameToString(FDirectory) : ShellWord(TShellWord::Home));
       return S_OK;
     }
     LPITEMIDLIST absolute = ILCombine(FAbsolute, list);
@@ -318,7 +318,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     TItem last;
     if (!known || !ReadItem(FDirectory, ILFindLastID(list), last)) return E_INVALIDARG;
     const bool fullPath = (flags & SHGDN_FORPARSING) && !(flags & SHGDN_INFOLDER);
-    SetStrRet(name, fullPath ? Utf8ToString(path) : ItemName(last, flags));
+    SetStrRet(name, fullPath ? FileNameToString(path) : ItemName(last, flags));
     return S_OK;
   }
 
@@ -326,9 +326,9 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     TItem item;
     if (ILGetNext(list) || !ReadItem(FDirectory, list, item) || item.IsComputer()) return E_INVALIDARG;
     if (!ValidNewName(newName)) return E_INVALIDARG;
-    const std::string target = JoinPath(FDirectory, StringToUtf8(newName));
-    if (!RenameFile(Utf8ToString(item.path), Utf8ToString(target))) return LastErrnoResult();
-    if (newList) *newList = MakeItemIDList(StringToUtf8(newName), item.flags);
+    const std::string target = JoinPath(FDirectory, StringToFileName(newName));
+    if (!RenameFile(FileNameToString(item.path), FileNameToString(target))) return LastErrnoResult();
+    if (newList) *newList = MakeItemIDList(StringToFileName(newName), item.flags);
     return S_OK;
   }
 
@@ -362,7 +362,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     for (UINT i = 0; i < count; ++i) {
       TItem item;
       if (ILIsEmpty(items[i]) || ILGetNext(items[i]) || !ReadItem(FDirectory, items[i], item)) return E_INVALIDARG;
-      paths.push_back(Utf8ToString(item.path));
+      paths.push_back(FileNameToString(item.path));
     }
     object = MakeItemContextMenu(std::move(paths));
     return S_OK;
@@ -431,9 +431,9 @@ String StrRetToString(STRRET& name, LPCITEMIDLIST item) {
     case STRRET_OFFSET: {
       if (!item || name.uOffset >= item->mkid.cb) return String();
       const auto* bytes = reinterpret_cast<const char*>(item) + name.uOffset;
-      return Utf8ToString(std::string(bytes, strnlen(bytes, item->mkid.cb - name.uOffset)));
+      return FileNameToString(std::string(bytes, strnlen(bytes, item->mkid.cb - name.uOffset)));
     }
-    default: return Utf8ToString(std::string(name.cStr, strnlen(name.cStr, MAX_PATH)));
+    default: return FileNameToString(std::string(name.cStr, strnlen(name.cStr, MAX_PATH)));
   }
 }
 

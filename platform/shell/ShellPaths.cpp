@@ -80,13 +80,13 @@ bool SHGetPathFromIDList(LPCITEMIDLIST list, String& path) {
   std::string utf8;
   path.clear();
   if (!list || !PathOfIDList(list, utf8)) return false;
-  path = Utf8ToString(utf8);
+  path = FileNameToString(utf8);
   return true;
 }
 
 LPITEMIDLIST SHParseFileSystemPath(const String& path) {
   if (path.empty()) return nullptr;
-  const std::string full = StringToUtf8(ExpandFileName(path));
+  const std::string full = StringToFileName(ExpandFileName(path));
   uint8_t flags = 0;
   if (!ItemFlagsOf(full, flags)) return nullptr;
   if (LPITEMIDLIST inHome = RelativeIDListOf(HomeDirectory(), full)) return inHome;

@@ -19,9 +19,13 @@ constexpr TWordPair kWords[] = {
     {u"%s File", u"Soubor %s"},
     {u"Home", u"Domů"},
     {u"Computer", u"Počítač"},
+    {u"&Open", u"&Otevřít"},
+    {u"&Paste", u"&Vložit"},
+    {u"&Delete", u"O&dstranit"},
+    {u"Rena&me", u"Přej&menovat"},
 };
 
-static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::Computer) + 1, "one pair per word");
+static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::RenameVerb) + 1, "one pair per word");
 
 }  // namespace
 

@@ -4,7 +4,21 @@
 #include "platform/rtl/DesktopLanguage.h"
 #include "platform/rtl/RtlTypes.h"
 
-enum class TShellWord { Name, Size, Type, Modified, FileFolder, File, ExtensionFile, Home, Computer };
+enum class TShellWord {
+  Name,
+  Size,
+  Type,
+  Modified,
+  FileFolder,
+  File,
+  ExtensionFile,
+  Home,
+  Computer,
+  OpenVerb,
+  PasteVerb,
+  DeleteVerb,
+  RenameVerb
+};
 
 // ExtensionFile holds "%s" where the extension goes.
 String ShellWord(TShellWord word);

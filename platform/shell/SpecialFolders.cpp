@@ -61,13 +61,13 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   }
   const std::string path = SpecialFolderPath(folder);
   if (path.empty()) return E_INVALIDARG;
-  *list = SHParseFileSystemPath(Utf8ToString(path));
+  *list = SHParseFileSystemPath(FileNameToString(path));
   return *list ? S_OK : E_INVALIDARG;
 }
 
 bool SHGetSpecialFolderPath(HWND, String& path, int folder, bool create) {
   const std::string found = SpecialFolderPath(folder);
-  path = Utf8ToString(found);
+  path = FileNameToString(found);
   if (found.empty()) return false;
   return DirectoryExists(path) || (create && ForceDirectories(path));
 }

@@ -1,9 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
+#include "graphics/HTMLPicture.h"
 #include "graphics/HTMLText.h"
 #include "platform/gdi/GuiResources.h"
 #include "platform/rtl/Unicode.h"
@@ -434,6 +441,33 @@ TEST_F(CaptionTest, ParagraphAlignmentHoldsUntilTheParagraphEnds) {
   EXPECT_EQ(CountNonWhite(TRect(0, 0, 300 - width - 2, line)), 0);
   EXPECT_GT(CountNonWhite(TRect(300 - width, 0, 300, line)), 0);
   EXPECT_GT(CountNonWhite(TRect(0, line, 20, 2 * line)), 0);
+}
+
+// A caption naming a pipe by FILE:// draws without its picture at once: nothing waits for a
+// writer. Were the pipe opened to be read, the helper's writer would find it and free it.
+TEST_F(CaptionTest, AFilePictureThatIsAPipeIsNotOpened) {
+  const fs::path pipe = fs::temp_directory_path() / ("kes-caption-pipe-" + std::to_string(getpid()));
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> drawn = false, freed = false;
+  std::thread writer([&] {
+    for (int i = 0; i < 200 && !drawn; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int descriptor = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    freed = descriptor >= 0;
+    if (descriptor >= 0) close(descriptor);
+  });
+  THTMLPictureCache cache;
+  String anchor, plain, title;
+  int width = 0, height = 0, links = 0, hit = -1;
+  TRect hitRect;
+  DrawHTMLText(Canvas(), u"<img src=\"FILE://" + Utf8ToString(pipe.string()) + u"\">x", TRect(0, 0, 320, 240), nullptr,
+               -1, -1, -1, -1, 2, false, false, false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray,
+               anchor, plain, title, width, height, links, hit, hitRect, &cache, nullptr, 0, bdLeftToRight);
+  drawn = true;
+  writer.join();
+  fs::remove(pipe);
+  EXPECT_FALSE(freed) << "the caption waited on the pipe";
+  ASSERT_NE(cache.FindPicture(u"FILE://" + Utf8ToString(pipe.string())), nullptr);
+  EXPECT_TRUE(cache.FindPicture(u"FILE://" + Utf8ToString(pipe.string()))->Empty());
 }
 
 TEST_F(CaptionTest, NamedPicturesScaleToTheirGivenWidth) {

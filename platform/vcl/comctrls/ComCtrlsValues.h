@@ -33,6 +33,7 @@ class TProgressBar : public TWidgetControl {
  protected:
   void BuildWidget() override;
   void UpdateWidget() override;
+  bool TakesFocusOnPress() const override { return false; }
 
  private:
   int FMin = 0;

@@ -80,6 +80,10 @@ bool IsMouseButtonOrMove(QEvent::Type type) {
          type == QEvent::MouseButtonDblClick;
 }
 
+bool IsPointerInput(QEvent::Type type) {
+  return IsMouseButtonOrMove(type) || type == QEvent::Wheel || type == QEvent::ContextMenu;
+}
+
 }  // namespace
 
 // Windows keeps the capture on a window hidden while it has it (a tile whose
@@ -114,6 +118,10 @@ TBackingWidget::TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags fla
 }
 
 bool TBackingWidget::event(QEvent* event) {
+  // A disabled window (and every window of a form a modal one disabled) takes no mouse: Qt
+  // hands the click on to an enabled parent, as the desktop gives a disabled child's to its
+  // parent. The capture still takes what comes its way.
+  if (!isEnabled() && !GetCapture() && IsPointerInput(event->type())) return QWidget::event(event);
   switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -397,17 +405,25 @@ void RouteMouseToCapture(MSG& msg) {
   msg.lParam = MAKELPARAM(local.x, local.y);
 }
 
+// Input queued for a window disabled since (the second click of a double click that
+// opened a modal window) reaches no window.
+void DropInputOfDisabledWindow(MSG& msg) {
+  if (msg.hwnd == GetCapture()) return;
+  if (TBackingWidget* widget = WidgetOf(msg.hwnd); widget && !widget->isEnabled()) msg.hwnd = nullptr;
+}
+
 // As input is taken from the queue: the key state follows the keys taken, the
 // mouse follows the capture.
 void TakeQueuedInput(MSG& msg) {
   switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: NoteKeyTaken(static_cast<WORD>(msg.wParam), true); return;
+    case WM_SYSKEYDOWN: NoteKeyTaken(static_cast<WORD>(msg.wParam), true); break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: NoteKeyTaken(static_cast<WORD>(msg.wParam), false); return;
+    case WM_SYSKEYUP: NoteKeyTaken(static_cast<WORD>(msg.wParam), false); break;
     default:
       if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) RouteMouseToCapture(msg);
   }
+  DropInputOfDisabledWindow(msg);
 }
 
 // The text the default procedure keeps is the title the desktop shows.

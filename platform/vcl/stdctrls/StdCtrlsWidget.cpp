@@ -319,6 +319,8 @@ void TWidgetControl::ApplyLook() {
 }
 
 void TWidgetControl::Dispatch(TMessage& message) {
+  // The inner widget never takes the focus itself, so the press gives it first.
+  if (TakesFocusOnPress()) FocusOnPress(message);
   TWinControl::Dispatch(message);
   bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
   if (press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
@@ -327,7 +329,10 @@ void TWidgetControl::Dispatch(TMessage& message) {
 void TWidgetControl::FocusOnPress(const TMessage& message) {
   const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK ||
                      message.Msg == WM_RBUTTONDOWN || message.Msg == WM_RBUTTONDBLCLK;
-  if (press && CanFocus() && !Focused()) SetFocus();
+  if (!press || !CanFocus() || Focused()) return;
+  FFocusingByPress = true;
+  SetFocus();
+  FFocusingByPress = false;
 }
 
 // A press that opened a popup (a combo box's list) gets its release in the
@@ -343,7 +348,8 @@ void TWidgetControl::PopupOpened() {
 void TWidgetControl::FocusChanged(bool focused) {
   QWidget* inner = InnerWidgetOf(*this);
   if (!inner) return;
-  if (focused) inner->setFocus(Qt::OtherFocusReason);
+  // Focus from a press chooses nothing of itself (a tree's first row): the press chooses.
+  if (focused) inner->setFocus(FFocusingByPress ? Qt::MouseFocusReason : Qt::OtherFocusReason);
   else if (inner->hasFocus() || inner->isAncestorOf(QApplication::focusWidget()))
     inner->parentWidget()->setFocus(Qt::OtherFocusReason);
   ApplyLook();

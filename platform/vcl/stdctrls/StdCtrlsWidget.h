@@ -47,6 +47,8 @@ class TWidgetControl : public TWinControl {
   // A press of a button takes the focus, as the desktop's list views do
   // themselves (before any drag the press starts).
   void FocusOnPress(const TMessage& message);
+  // Whether a press takes the focus, as it does for the desktop's edits, lists and boxes.
+  virtual bool TakesFocusOnPress() const { return true; }
   void CMEnabledChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;
@@ -56,4 +58,5 @@ class TWidgetControl : public TWinControl {
   void PopupOpened();
 
   int FUpdating = 0;
+  bool FFocusingByPress = false;
 };

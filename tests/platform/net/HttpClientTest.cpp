@@ -138,6 +138,28 @@ TEST_P(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
       << "a set address keeps the host name for verification";
 }
 
+TEST_P(HttpClient, ARedirectFromTlsToPlainHttpIsRefused) {
+  const TTestPki& pki = TestPki();
+  TFakeHttpServer plain(VersionFileAnswer);
+  const std::string downgrade =
+      "Location: http://localhost:" + std::to_string(plain.Port()) + "/download/QuillaneVer.txt\r\n";
+  TFakeHttpServer secure(
+      [&](const THttpExchange& request) {
+        if (PathOf(request.head) == "/down") return THttpAnswer{"302 Found", downgrade, ""};
+        return VersionFileAnswer(request);
+      },
+      pki.namedCertFile, pki.namedKeyFile);
+  ASSERT_GT(plain.Port(), 0);
+  ASSERT_GT(secure.Port(), 0);
+  THttpClient client = NewClient();
+  client.SetTimeout(5000);
+  client.SetCaFile(Utf8ToString(pki.caFile));
+  EXPECT_EQ(client.Get(UrlOf(plain.Port(), "localhost", "http", "/download/QuillaneVer.txt")), u"18")
+      << "the plain server answers a request begun over plain HTTP";
+  EXPECT_NE(StatusOf(client, UrlOf(secure.Port(), "localhost", "https", "/down")), 200)
+      << "the redirect to plain HTTP is not followed";
+}
+
 // The helper takes only a whole request: seven arguments, numbers where numbers belong.
 TEST(HttpHelper, ArgumentsCarryTheWholeRequestAndRefuseBrokenOnes) {
   const THttpHelperRequest request{

@@ -26,3 +26,24 @@ TEST(Unicode, MalformedUtf8BecomesReplacementCharacter) {
 TEST(Unicode, LoneSurrogateBecomesReplacementCharacter) {
   EXPECT_EQ(StringToUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
+
+TEST(Unicode, FileNamesComeBackByteForByte) {
+  struct Case {
+    std::string bytes;
+    String shown;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9.txt", u"caf\u00e9.txt"},
+      {"caf\xE9.txt", u"caf\xDCE9.txt"},        // Latin-1
+      {"d\xEF\xBF\xBD", u"d\uFFFD"},            // a real replacement character
+      {"\xC3", u"\xDCC3"},                      // truncated sequence
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},            // overlong form
+      {"\xED\xB3\xA9", u"\xDCED\xDCB3\xDCA9"},  // an encoded surrogate is bytes too
+      {"\xF0\x9F\x92\xBF\xFF", u"\U0001F4BF\xDCFF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameToString(c.bytes), c.shown) << c.bytes;
+    EXPECT_EQ(StringToFileName(FileNameToString(c.bytes)), c.bytes);
+  }
+  EXPECT_EQ(StringToFileName(String(1, char16_t(0xDC41))), "\xEF\xBF\xBD") << "no escape of an ASCII byte";
+}

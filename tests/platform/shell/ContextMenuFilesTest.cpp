@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "platform/shell/ShellContextMenu.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
@@ -230,6 +233,89 @@ TEST_F(ContextMenuFiles, PasteRefusesNamesThatAreNotPlainAbsolutePaths) {
   EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   Clipboard()->SetAsText(u"no files");
   EXPECT_TRUE(FAILED(Invoke(*MenuOf({"dst"}), "paste")));
+}
+
+// A folder named in Latin-1, not UTF-8, beside a real "d\uFFFD" folder: the row the listing gives
+// for it names that folder alone, whatever is done with it.
+class Latin1Names : public ContextMenuFiles {
+ protected:
+  const std::string Latin1 = "d\xE9", Twin = "d\xEF\xBF\xBD";
+  void SetUp() override {
+    ContextMenuFiles::SetUp();
+    fs::create_directory(Root + "/" + Latin1);
+    std::ofstream(Root + "/" + Latin1 + "/mine.txt") << "m";
+    fs::create_directory(Root + "/" + Twin);
+    std::ofstream(Root + "/" + Twin + "/precious.txt") << "p";
+  }
+  static std::vector<String> ChildNames(IShellFolder& parent, LPCITEMIDLIST item) {
+    std::shared_ptr<IShellFolder> folder;
+    std::shared_ptr<IEnumIDList> children;
+    std::vector<String> names;
+    if (parent.BindToObject(item, nullptr, folder) != S_OK ||
+        folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, children) != S_OK)
+      return names;
+    STRRET name;
+    for (LPITEMIDLIST child = nullptr; children->Next(1, &child, nullptr) == S_OK; ILFree(child))
+      if (folder->GetDisplayNameOf(child, SHGDN_INFOLDER, &name) == S_OK) names.push_back(StrRetToString(name, child));
+    return names;
+  }
+  // The home folder's listed item that holds mine.txt.
+  LPITEMIDLIST Listed() {
+    std::shared_ptr<IEnumIDList> items;
+    EXPECT_EQ(Desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, items), S_OK);
+    LPITEMIDLIST found = nullptr;
+    for (LPITEMIDLIST item = nullptr; items->Next(1, &item, nullptr) == S_OK;) {
+      if (!found && ChildNames(*Desktop, item) == std::vector<String>{u"mine.txt"}) found = item;
+      else ILFree(item);
+    }
+    Items.push_back(found);
+    return found;
+  }
+  HRESULT InvokeOnListed(const std::string& verb) {
+    LPCITEMIDLIST item = Listed();
+    std::shared_ptr<IUnknown> object;
+    if (!item || Desktop->GetUIObjectOf(nullptr, 1, &item, IID_IContextMenu, nullptr, object) != S_OK) return E_FAIL;
+    return Invoke(*std::dynamic_pointer_cast<IContextMenu2>(object), verb);
+  }
+};
+
+TEST_F(Latin1Names, TheListedNameComesBackByteForByte) {
+  LPITEMIDLIST item = Listed();
+  ASSERT_NE(item, nullptr);
+  STRRET name;
+  ASSERT_EQ(Desktop->GetDisplayNameOf(item, SHGDN_INFOLDER, &name), S_OK);
+  EXPECT_EQ(StringToFileName(StrRetToString(name, item)), Latin1);
+  ASSERT_EQ(Desktop->GetDisplayNameOf(item, SHGDN_FORPARSING, &name), S_OK);
+  EXPECT_EQ(StringToFileName(StrRetToString(name, item)), Root + "/" + Latin1);
+}
+
+TEST_F(Latin1Names, EveryCommandActsOnTheListedItemAlone) {
+  std::vector<String> opened;
+  const TUrlOpener previous = SetUrlOpener([&](const String& url) {
+    opened.push_back(url);
+    return true;
+  });
+  struct TCase {
+    const char* command;
+    std::function<HRESULT()> run;
+    std::function<bool()> done;
+  };
+  const TCase cases[] = {
+      {"open", [&] { return InvokeOnListed("open"); },
+       [&] { return opened == std::vector<String>{Utf8ToString("file://" + Root + "/d%E9")}; }},
+      {"rename", [&] { return Desktop->SetNameOf(nullptr, Listed(), u"renamed", 0, nullptr); },
+       [&] { return Exists("renamed/mine.txt") && !Exists(Latin1); }},
+      {"delete", [&] { return InvokeOnListed("delete"); }, [&] { return !Exists(Latin1); }},
+  };
+  for (const TCase& c : cases) {
+    fs::remove_all(Root + "/renamed");
+    fs::create_directory(Root + "/" + Latin1);
+    std::ofstream(Root + "/" + Latin1 + "/mine.txt") << "m";
+    EXPECT_EQ(c.run(), S_OK) << c.command;
+    EXPECT_TRUE(c.done()) << c.command;
+    EXPECT_TRUE(Exists(Twin + "/precious.txt")) << c.command << " left the twin alone";
+  }
+  SetUrlOpener(previous);
 }
 
 }  // namespace

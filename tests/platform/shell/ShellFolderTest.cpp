@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/shell/FileInfo.h"
+#include "platform/shell/ShellContextMenu.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "tests/platform/shell/ShellFixture.h"
 
 namespace {
@@ -62,6 +64,24 @@ class ShellFolder : public TempHome {
       ILFree(list);
     }
     return rows;
+  }
+
+  // The commands of an item's context menu, as the folder list fills its popup.
+  static std::vector<String> MenuCommands(IShellFolder& folder, const String& name) {
+    LPITEMIDLIST item = nullptr;
+    std::vector<String> commands;
+    std::shared_ptr<IUnknown> object;
+    if (folder.ParseDisplayName(nullptr, nullptr, name, nullptr, &item, nullptr) != S_OK) return commands;
+    LPCITEMIDLIST items[] = {item};
+    if (folder.GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr, object) == S_OK) {
+      HMENU popup = CreatePopupMenu();
+      std::dynamic_pointer_cast<IContextMenu>(object)->QueryContextMenu(popup, 0, 1, 0x7FFF,
+                                                                        CMF_EXPLORE | CMF_CANRENAME);
+      for (int i = 0; i < GetMenuItemCount(popup); ++i) commands.push_back(GetMenuItemText(popup, i));
+      DestroyMenu(popup);
+    }
+    ILFree(item);
+    return commands;
   }
 
   std::shared_ptr<IShellFolder> Desktop;
@@ -174,16 +194,23 @@ TEST_F(ShellFolder, TheShellSpeaksTheDesktopsLanguage) {
       {"",
        "",
        "cs_CZ.UTF-8",
-       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač",
+        u"&Otevřít", u"&Vložit", u"O&dstranit", u"Přej&menovat"}},
       {"",
        "cs_CZ.UTF-8",
        "en_GB.UTF-8",
-       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+       {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač",
+        u"&Otevřít", u"&Vložit", u"O&dstranit", u"Přej&menovat"}},
       {"C.UTF-8",
        "cs_CZ.UTF-8",
        "cs_CZ.UTF-8",
-       {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
-      {"", "", "", {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
+       {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer", u"&Open", u"&Paste",
+        u"&Delete", u"Rena&me"}},
+      {"",
+       "",
+       "",
+       {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer", u"&Open", u"&Paste",
+        u"&Delete", u"Rena&me"}},
   };
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::optional<std::string>> kept;
@@ -212,6 +239,7 @@ TEST_F(ShellFolder, TheShellSpeaksTheDesktopsLanguage) {
     ASSERT_EQ(Desktop->GetDisplayNameOf(root, SHGDN_NORMAL, &name), S_OK);
     words.push_back(StrRetToString(name, root));
     ILFree(root);
+    for (const String& command : MenuCommands(*folder, u"beta")) words.push_back(command);
     EXPECT_EQ(words, c.Words);
   }
   for (int i = 0; i < 3; ++i) {

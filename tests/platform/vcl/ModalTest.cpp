@@ -2,9 +2,11 @@
 // (as the engine's threads send) are served, and stays the active form.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/platform/vclsvc/WhileModal.h"
@@ -79,6 +81,58 @@ TEST(ModalForm, AWindowHiddenBeforeTheDesktopActivatedItStaysInactive) {
   dialog.ShowModal();
   EXPECT_EQ(activatedHidden, 0);
   EXPECT_EQ(activeInside, &dialog);
+}
+
+// Counts the mouse messages that reach it.
+class TMouseCounter : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int Heard = 0;
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if ((message.Msg >= WM_MOUSEMOVE && message.Msg <= WM_MOUSEHWHEEL) || message.Msg == WM_CONTEXTMENU) ++Heard;
+    TCustomControl::WndProc(message);
+  }
+};
+
+struct TMouseCase {
+  const char* name;
+  std::function<void(TControl&)> give;
+};
+
+TEST(ModalForm, TheFormsItDisablesTakeNoMouse) {
+  const TMouseCase cases[] = {
+      {"click", [](TControl& control) { InputClick(control, TPoint(5, 5)); }},
+      {"right click", [](TControl& control) { InputClick(control, TPoint(5, 5), mbRight); }},
+      {"double click", [](TControl& control) { InputDoubleClick(control, TPoint(5, 5)); }},
+      {"move", [](TControl& control) { InputMouseMove(control, TPoint(7, 7)); }},
+  };
+  for (const TMouseCase& mouse : cases) {
+    TForm owner(nullptr);
+    owner.SetBounds(0, 0, 300, 200);
+    auto* counter = new TMouseCounter(&owner);
+    counter->SetParent(&owner);
+    counter->SetBounds(10, 10, 50, 30);
+    owner.Show();
+    ProcessMessages();
+    mouse.give(*counter);
+    ProcessMessages();
+    EXPECT_GT(counter->Heard, 0) << mouse.name << ": the enabled control hears it";
+    TForm dialog(nullptr);
+    dialog.SetBounds(400, 300, 200, 100);
+    int heardBehind = -1;
+    WhileModal([&] { return dialog.Showing(); },
+               [&] {
+                 counter->Heard = 0;
+                 mouse.give(*counter);
+                 ProcessMessages();
+                 heardBehind = counter->Heard;
+                 dialog.SetModalResult(mrOk);
+               });
+    dialog.ShowModal();
+    EXPECT_EQ(heardBehind, 0) << mouse.name << " behind the modal form";
+  }
 }
 
 }  // namespace

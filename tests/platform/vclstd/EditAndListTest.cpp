@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
@@ -338,6 +340,43 @@ TEST_F(StdControls, EditableComboBoxReportsTyping) {
   EXPECT_EQ(combo->Text(), u"ab");
   EXPECT_EQ(combo->ItemIndex(), 0);
   EXPECT_EQ(changes, 2);
+}
+
+// A click moves the keyboard to the control clicked, away from the one Tab reached, where the
+// desktop's control takes it; typing then goes there.
+TEST_F(StdControls, AClickGivesTheControlTheKeyboard) {
+  struct TCase {
+    const char* name;
+    std::function<TWinControl*(int, int)> place;
+    bool takes;
+    String typed;  // what "ab" typed after the click leaves in it; empty: not checked
+  };
+  const TCase cases[] = {
+      {"edit", [&](int x, int y) { return Place<TEdit>(x, y, 100, 23); }, true, u"ab"},
+      {"memo", [&](int x, int y) { return Place<TMemo>(x, y, 100, 60); }, true, u""},
+      {"combo box", [&](int x, int y) { return Place<TComboBox>(x, y, 100, 23); }, true, u"ab"},
+      {"list box", [&](int x, int y) { return Place<TListBox>(x, y, 100, 60); }, true, u""},
+      {"date picker", [&](int x, int y) { return Place<TDateTimePicker>(x, y, 100, 23); }, true, u""},
+      {"progress bar", [&](int x, int y) { return Place<TProgressBar>(x, y, 100, 20); }, false, u""},
+  };
+  int column = 0;
+  for (const TCase& c : cases) {
+    // Each pair in a place of its own on the form.
+    const int left = 10 + (column % 3) * 120, top = 10 + (column / 3) * 130;
+    ++column;
+    auto* tabbed = Place<TEdit>(left, top, 100, 23);
+    TWinControl* clicked = c.place(left, top + 40);
+    Pump();
+    Focus(*tabbed);
+    InputClick(*clicked, Point(5, 5));
+    Pump();
+    EXPECT_EQ(clicked->Focused(), c.takes) << c.name;
+    EXPECT_EQ(tabbed->Focused(), !c.takes) << c.name;
+    if (c.typed.empty()) continue;
+    InputText(u"ab");
+    EXPECT_EQ(clicked->Text(), c.typed) << c.name;
+    EXPECT_EQ(tabbed->Text(), u"") << c.name;
+  }
 }
 
 }  // namespace

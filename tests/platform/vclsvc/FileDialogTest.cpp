@@ -2,12 +2,16 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
@@ -134,7 +138,7 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
   };
   const Case cases[] = {
       {"C.UTF-8", u"&Up", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
-      {"cs_CZ.UTF-8", u"&Nahoru", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
+      {"cs_CZ.UTF-8", u"Na&horu", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
   };
   const std::string kept = getenv("LANG") ? getenv("LANG") : "";
   for (const Case& c : cases) {
@@ -162,6 +166,37 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
     EXPECT_EQ(up, c.up);
     EXPECT_EQ(cancel, c.cancel);
     EXPECT_EQ(question, c.question);
+  }
+  if (kept.empty()) unsetenv("LANG");
+  else setenv("LANG", kept.c_str(), 1);
+}
+
+// Alt and a letter reach one control of a dialog, in either language.
+TEST_F(FileDialog, EachControlHasAnAccessKeyOfItsOwn) {
+  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
+  for (const char* lang : {"C.UTF-8", "cs_CZ.UTF-8"}) {
+    setenv("LANG", lang, 1);
+    TOpenDialog open(nullptr);
+    TSaveDialog save(nullptr);
+    for (TOpenDialog* dialog : {&open, static_cast<TOpenDialog*>(&save)}) {
+      std::map<String, String> owners;  // access key -> the caption that has it
+      std::vector<String> shared;
+      dialog->SetInitialDir(Root);
+      dialog->OnShow = [&](TPersistent*) {
+        TCustomForm& form = Form(*dialog);
+        for (int i = 0; i < form.ComponentCount(); ++i) {
+          const auto* control = dynamic_cast<TControl*>(form.Components(i));
+          const char16_t key = control ? GetHotkey(control->Caption()) : 0;
+          if (!key) continue;
+          const auto [owner, added] = owners.emplace(AnsiUpperCase(String(1, key)), control->Caption());
+          if (!added) shared.push_back(owner->second + u" / " + control->Caption());
+        }
+        Press(form, u"Cancel");
+      };
+      EXPECT_FALSE(dialog->Execute());
+      EXPECT_GE(owners.size(), 5u) << lang;
+      for (const String& pair : shared) ADD_FAILURE() << lang << ": " << StringToUtf8(pair);
+    }
   }
   if (kept.empty()) unsetenv("LANG");
   else setenv("LANG", kept.c_str(), 1);
