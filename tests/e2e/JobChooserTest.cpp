@@ -109,6 +109,8 @@ TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
   Choose(u"lbtnTools", u"VadMetroTile16");
   ASSERT_NE(Job(), nullptr);
   CloseJobWindow();
+  // An image job leaves the project tiles off: a person starts a project before opening one.
+  Choose(u"lbtnData", u"VadMetroTile1");
   EXPECT_EQ(shownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }), projects.string());
   EXPECT_EQ(shownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }), images.string());
 

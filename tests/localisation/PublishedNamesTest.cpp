@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "localisation/lxDialog.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Forms.h"
+#include "tests/support/FormText.h"
 
 namespace {
 
@@ -53,13 +52,9 @@ TEST(PublishedNames, WhatAFormTextSetsReadsAndIsWrittenBack) {
   };
   for (const TPublishedCase& c : cases) {
     SCOPED_TRACE(c.Class);
-    TMemoryStream stream(ObjectTextToBinary(PublishingWindowText(c)));
     auto window = std::make_unique<TPublishingForm>(nullptr);
-    ASSERT_NO_THROW(TReader(stream).ReadRootComponent(window.get()));
-    TMemoryStream out;
-    TWriter(out).WriteRootComponent(*window);
-    std::u16string written = ObjectBinaryToText(out.Bytes());
-    std::erase(written, u'\r');
+    ASSERT_NO_THROW(test_support::ReadFormText(*window, PublishingWindowText(c)));
+    const std::u16string written = test_support::WrittenFormText(*window);
     for (const std::u16string& line : c.Lines)
       EXPECT_NE(written.find(u"    " + line + u"\n"), std::u16string::npos) << StringToUtf8(line) << "\n"
                                                                             << StringToUtf8(written);

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"
 #include "toolbars/menus/VadMenus.h"
+#include "tests/support/FormText.h"
 
 using namespace vad_toolbar;
 
@@ -62,29 +61,19 @@ std::u16string PublishingWindowText(const TPublishedCase& c) {
   return text + u"  end\nend\n";
 }
 
-std::u16string PublishingWrittenText(TForm& window) {
-  TMemoryStream stream;
-  TWriter(stream).WriteRootComponent(window);
-  std::u16string text = ObjectBinaryToText(stream.Bytes());
-  std::erase(text, u'\r');
-  return text;
-}
-
 TEST(PublishedNames, WhatAFormTextSetsReadsAndIsWrittenBack) {
   RegisterVadMenuClasses();
   RegisterCustomizerClasses();
   for (const TPublishedCase& c : PublishedCases()) {
     SCOPED_TRACE(c.Class);
-    TMemoryStream stream(ObjectTextToBinary(PublishingWindowText(c)));
     auto window = std::make_unique<TPublishingForm>(nullptr);
-    ASSERT_NO_THROW(TReader(stream).ReadRootComponent(window.get()));
-    const std::u16string written = PublishingWrittenText(*window);
+    ASSERT_NO_THROW(test_support::ReadFormText(*window, PublishingWindowText(c)));
+    const std::u16string written = test_support::WrittenFormText(*window);
     for (const std::u16string& line : c.Lines)
       EXPECT_NE(written.find(u"    " + line + u"\n"), std::u16string::npos) << StringToUtf8(line) << "\n"
                                                                             << StringToUtf8(written);
-    TMemoryStream again(ObjectTextToBinary(written));
     auto reread = std::make_unique<TPublishingForm>(nullptr);
-    EXPECT_NO_THROW(TReader(again).ReadRootComponent(reread.get()));
+    EXPECT_NO_THROW(test_support::ReadFormText(*reread, written));
   }
 }
 

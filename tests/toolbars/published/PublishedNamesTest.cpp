@@ -7,8 +7,6 @@
 #include <string>
 
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -31,6 +29,7 @@
 #include "toolbars/toolbar/VadPopupMenuItem.h"
 #include "toolbars/toolbar/VadPopupPanel.h"
 #include "toolbars/toolbar/VadToolBarButton.h"
+#include "tests/support/FormText.h"
 
 using namespace vad_toolbar;
 
@@ -371,11 +370,8 @@ void RegisterFamily() {
 
 String ReadAndWriteBack(const std::string& text) {
   TPublishedNamesForm window(nullptr);
-  TMemoryStream read(ObjectTextToBinary(Utf8ToString(text)));
-  TReader(read).ReadRootComponent(&window);
-  TMemoryStream written;
-  TWriter(written).WriteRootComponent(window);
-  return ObjectBinaryToText(written.Bytes());
+  test_support::ReadFormText(window, Utf8ToString(text));
+  return test_support::WrittenFormText(window);
 }
 
 TEST(PublishedNames, EveryNameReadsFromTheTextAndIsWrittenBack) {
@@ -384,7 +380,7 @@ TEST(PublishedNames, EveryNameReadsFromTheTextAndIsWrittenBack) {
     SCOPED_TRACE(std::string(c.Host->Before) + c.Line);
     try {
       const std::string written = StringToUtf8(ReadAndWriteBack(WindowText(c)));
-      const std::string expected = std::string(c.Written ? c.Written : c.Line) + "\r\n";
+      const std::string expected = std::string(c.Written ? c.Written : c.Line) + "\n";
       const bool checked = !c.Written || *c.Written;
       EXPECT_TRUE(!checked || written.find(" " + expected) != std::string::npos) << written;
     } catch (const Exception& e) {
