@@ -51,6 +51,8 @@ __attribute__((noinline)) void FreeTwice() {
   void* block = allocate(32);
   release(block);
   release(block);
+  // Keeps the second free a call from here rather than a jump, so this frame stays on the stack.
+  asm volatile("" ::: "memory");
 }
 
 __attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("nobody catches this"); }

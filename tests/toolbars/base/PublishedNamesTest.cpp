@@ -37,11 +37,7 @@ KES_PUBLISHED(TPublishingForm) {
 
 namespace {
 
-struct TPublishedCase {
-  const char* Class;
-  // The component's lines in the text form; each is expected back as written.
-  std::vector<std::u16string> Lines;
-};
+using test_support::TPublishedCase;
 
 std::vector<TPublishedCase> PublishedCases() {
   return {
@@ -55,19 +51,13 @@ std::vector<TPublishedCase> PublishedCases() {
   };
 }
 
-std::u16string PublishingWindowText(const TPublishedCase& c) {
-  std::u16string text = u"object PublishingWindow: TPublishingForm\n  object Part: " + Utf8ToString(c.Class) + u"\n";
-  for (const std::u16string& line : c.Lines) text += u"    " + line + u"\n";
-  return text + u"  end\nend\n";
-}
-
 TEST(PublishedNames, WhatAFormTextSetsReadsAndIsWrittenBack) {
   RegisterVadMenuClasses();
   RegisterCustomizerClasses();
   for (const TPublishedCase& c : PublishedCases()) {
     SCOPED_TRACE(c.Class);
     auto window = std::make_unique<TPublishingForm>(nullptr);
-    ASSERT_NO_THROW(test_support::ReadFormText(*window, PublishingWindowText(c)));
+    ASSERT_NO_THROW(test_support::ReadFormText(*window, test_support::PublishingWindowText(u"TPublishingForm", c)));
     const std::u16string written = test_support::WrittenFormText(*window);
     for (const std::u16string& line : c.Lines)
       EXPECT_NE(written.find(u"    " + line + u"\n"), std::u16string::npos) << StringToUtf8(line) << "\n"
