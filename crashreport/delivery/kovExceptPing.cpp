@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "crashreport/delivery/kovExceptMailDriver.h"
 
@@ -67,6 +68,22 @@ bool IsOurReply(const char* data, size_t size, bool raw, uint16_t identifier, ui
   return icmp[0] == 0 && sameId && uint16_t(icmp[6] << 8 | icmp[7]) == sequence;
 }
 
+// Waits a second in all for the answer: packets of other programs that a raw socket also
+// receives do not extend it.
+bool AwaitReply(int fd, bool raw, uint16_t identifier, uint16_t sequence) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd waiting{fd, POLLIN, 0};
+    if (left <= 0 || poll(&waiting, 1, int(left)) != 1) return false;
+    char reply[1044];
+    const ssize_t got = recv(fd, reply, sizeof reply, 0);
+    if (got <= 0) return false;
+    if (IsOurReply(reply, size_t(got), raw, identifier, sequence)) return true;
+  }
+}
+
 }  // namespace
 
 bool PingHost(const AnsiString& host) {
@@ -83,21 +100,9 @@ bool PingHost(const AnsiString& host) {
   setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
   const uint16_t identifier = uint16_t(getpid()), sequence = gSequence++;
   const AnsiString request = IcmpEchoRequest(identifier, sequence);
-  bool answered = false;
-  if (sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
-      ssize_t(request.size())) {
-    for (;;) {
-      pollfd waiting{fd, POLLIN, 0};
-      char reply[1044];
-      if (poll(&waiting, 1, 1000) != 1) break;
-      const ssize_t got = recv(fd, reply, sizeof reply, 0);
-      if (got <= 0) break;
-      if (IsOurReply(reply, size_t(got), raw, identifier, sequence)) {
-        answered = true;
-        break;
-      }
-    }
-  }
+  const bool sent = sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&address),
+                           sizeof address) == ssize_t(request.size());
+  const bool answered = sent && AwaitReply(fd, raw, identifier, sequence);
   close(fd);
   return answered;
 }

@@ -1,5 +1,13 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "crashreport/delivery/kovExceptDns.h"
 #include "crashreport/delivery/kovExceptMailDriver.h"
@@ -149,4 +157,33 @@ TEST(PingTest, TheOnlineCheckPingsOnlyWhenNotAssumed) {
   AssumeOnline = true;
   if (!answered) GTEST_SKIP() << "ping sockets are not allowed for this user";
   EXPECT_TRUE(answered);
+}
+
+// A raw socket receives every ICMP packet the machine gets, the pings of other programs among
+// them: they must not keep the check waiting past its second for an answer that never comes.
+// The check runs in a child; this process pings the loopback every 50 ms meanwhile.
+TEST(PingTest, OtherProgramsPingsDoNotProlongTheWaitForAnAnswer) {
+  const int flood = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+  if (flood < 0) GTEST_SKIP() << "raw sockets are not allowed for this user";
+  const pid_t child = fork();
+  if (child == 0) _exit(PingHost("198.51.100.7") ? 1 : 0);  // a documentation address: no answer
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  bool ended = false;
+  for (uint16_t sequence = 0; !ended && std::chrono::steady_clock::now() < limit; ++sequence) {
+    const AnsiString echo = IcmpEchoRequest(0x4B45, sequence);
+    sendto(flood, echo.data(), echo.size(), 0, reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = waitpid(child, &status, WNOHANG) == child;
+  }
+  close(flood);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the check still waited after 20 s";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nobody answered";
 }
