@@ -20,6 +20,7 @@
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/catching/kovWatchdog.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -61,6 +62,10 @@ bool EventSignalled(int event) {
   return poll(&entry, 1, 0) == 1;
 }
 
+// Set while the thread waits for its own exception's handling: a message it serves meanwhile
+// that raises again would otherwise nest one wait in the other for every raise.
+thread_local bool tAwaitingHandling = false;
+
 // Sends the request and waits for its processing; the main thread keeps its
 // messages flowing meanwhile.
 void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
@@ -69,6 +74,8 @@ void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
   request.event = event + 1;
   HoldFreezeCheck(true);
   if (WriteRequest(request)) {
+    tAwaitingHandling = true;
+    const TScopeExit awaited([] { tAwaitingHandling = false; });
     if (pumpMessages) RunNestedLoop([event] { return EventSignalled(event); });
     WaitForEvent(event);
   }
@@ -205,7 +212,7 @@ void HandleException(THandleArgs args) {
   const TLibraryWork handling;
   try {
     const uint32_t self = CurrentThreadTid();
-    if (self == gHandlerTid || (self == MainThreadTid() && MainThreadHandlersRunning())) return;
+    if (self == gHandlerTid || tAwaitingHandling || (self == MainThreadTid() && MainThreadHandlersRunning())) return;
     ReleaseMemoryReserve();
     AnsiString preparedStack;
     std::optional<TKovContext> context;

@@ -38,10 +38,7 @@ IKEModuleSettings& MainSettingsSlot() {
   return *settings;
 }
 
-void ShowOnStandardError(const String& text, const String& caption) {
-  std::fprintf(stderr, "%s: %s\n", WideStrToUtf8(caption).c_str(), WideStrToUtf8(text).c_str());
-}
-TKovMessageProc gMessageProc = ShowOnStandardError;
+TKovMessageProc gMessageProc = WriteKovMessageToStandardError;
 
 // The named mutex around opening and closing the buffer.
 class TBufferMutex {
@@ -393,6 +390,10 @@ IKEModuleSettings ModuleSettings(HMODULE module) {
   return settings;
 }
 
-void SetKovMessageProc(TKovMessageProc proc) { gMessageProc = proc ? proc : ShowOnStandardError; }
+void WriteKovMessageToStandardError(const String& text, const String& caption) {
+  std::fprintf(stderr, "%s: %s\n", WideStrToUtf8(caption).c_str(), WideStrToUtf8(text).c_str());
+}
+
+void SetKovMessageProc(TKovMessageProc proc) { gMessageProc = proc ? proc : WriteKovMessageToStandardError; }
 
 void KovMessage(const String& text, const String& caption) { gMessageProc(text, caption); }

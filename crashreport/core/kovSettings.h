@@ -162,7 +162,9 @@ void SetMainSettings(IKEModuleSettings settings);
 IKEModuleSettings ModuleSettings(HMODULE module);
 IKEModuleSettings SearchLinkedSettings();
 
-// Shows the library's internal-error texts; tests replace it to read them.
+// Shows the library's messages: on the error stream, or in a box where the class library's
+// half is linked; tests replace it to read them.
 using TKovMessageProc = void (*)(const String& text, const String& caption);
 void SetKovMessageProc(TKovMessageProc proc);
+void WriteKovMessageToStandardError(const String& text, const String& caption);
 void KovMessage(const String& text, const String& caption = u"kovExcept");

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovSettings.h"
 #include "crashreport/delivery/kovExceptPrint.h"
 #include "crashreport/delivery/kovExceptReportFile.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
 
 namespace {
@@ -81,9 +85,20 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
   return confirmed;
 }
 
+// The library's messages (a send that failed, a report that could not be saved) in the
+// program's message box on the interface thread; while that thread cannot answer, on the
+// error stream.
+void ShowKovMessageBox(const String& text, const String& caption) {
+  if (!Application || !InterfaceThreadAnswers()) return WriteKovMessageToStandardError(text, caption);
+  const auto show = [&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); };
+  if (GetCurrentThreadId() == InterfaceThreadId()) show();
+  else TThread::Synchronize(nullptr, show);
+}
+
 }  // namespace
 
 void InstallDeliveryServices() {
+  SetKovMessageProc(ShowKovMessageBox);
   SetClipboardWriter(QueueClipboardCopy);
   SetSaveDialogHook(AskForReportFile);
   SetPrintDialogHook(AskForPrinter);

@@ -101,6 +101,9 @@ void WriteConsoleReport(const IKEException& exception, int fd) {
 void PresentException(const IKEException& exception) {
   if (ConsoleOutput && IsConsoleProgram()) {
     WriteConsoleReport(exception, STDOUT_FILENO);
+    // The dialogs are linked into programs with windows: without an application object (a
+    // fault after main) nobody may read that output, so the report is kept as well.
+    SaveUnshownReport(exception);
     return;
   }
   switch (exception->GetShowSetting()) {

@@ -3,11 +3,15 @@
 // dialog helper to use, its second what the test does with the dialog; the actions the dialog
 // asks of it are written to $KOV_DIALOG_ACTIONS. With "freeze" its main thread stops answering
 // for a while instead ("freezesave": for good); with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
-// timer's, a clicked button's, or a timer's inside a modal form's loop.
+// timer's, a clicked button's, or a timer's inside a modal form's loop ("rethrow": a timer's
+// again and again while the box is up). With "sendfail" a worker fails and the box's send
+// fails. With "atexit" a static
+// object's destructor reads a null pointer after main has returned.
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +29,11 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 
@@ -179,6 +185,74 @@ int ThrowFromAnEventHandler(const std::string& script) {
   return 0;
 }
 
+// Reads a null pointer in its destructor, after main has returned, once told to.
+struct TFaultsAtExit {
+  bool told = false;
+  ~TFaultsAtExit() {
+    if (told) ReadNullPointer(nullptr);
+  }
+};
+TFaultsAtExit gFaultsAtExit;
+
+// A timer's handler throws every 50 ms, also while the box of its first exception is up, until
+// the person has chosen "continue application"; the program then ends by itself a second later.
+int ThrowAgainWhileTheBoxWaits() {
+  static std::atomic<bool> continued{false};
+  RegisterActionHandler(
+      [](TExceptAction action, const IKEException&, bool&) {
+        if (action == eaContinueApplication) continued = true;
+      },
+      stDontSync);
+  RegisterExceptHandler(
+      [](const IKEException& exception, bool&) {
+        Append("KOV_DIALOG_SEEN", StringToUtf8(exception->GetExceptClass() + u": " + exception->GetExceptMessage()));
+      },
+      stDontSync, epQuickFiltering);
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 240, 160);
+  auto* timer = new TTimer(&form);
+  timer->SetInterval(50);
+  int ticksAfter = 0;
+  timer->OnTimer = [&ticksAfter](TPersistent*) {
+    if (!continued) ThrowOutOfAHandler();
+    if (++ticksAfter == 20) Application->Terminate();
+  };
+  form.Show();
+  Application->Run();
+  return 0;
+}
+
+// Where a person would see a message box: its caption and text noted, then its OK clicked.
+void AnswerMessageBoxes() {
+  for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+    TCustomForm* box = Screen->Forms(i);
+    auto* message = dynamic_cast<TLabel*>(box->FindComponent(u"Message"));
+    auto* ok = dynamic_cast<TButton*>(box->FindComponent(u"OK"));
+    if (!message || !ok || !box->Visible()) continue;
+    Append("KOV_DIALOG_SEEN", StringToUtf8(box->Caption() + u": " + message->Caption()));
+    InputClick(*ok, TPoint(5, 5));
+  }
+}
+
+// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
+// report, which goes to a mail server that refuses the connection.
+int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+  settings->SetPropBool("MailViaMapi", false);
+  settings->SetPropBool("MailViaMailto", false);
+  settings->SetPropBool("MailAsSmtpClient", true);
+  settings->SetPropStr("MailAddr", u"dev@example.com");
+  settings->SetPropStr("SmtpServer", u"127.0.0.1");
+  settings->SetPropInt("SmtpPort", 1);
+  TForm form(nullptr);
+  auto* watch = new TTimer(&form);
+  watch->SetInterval(100);
+  watch->OnTimer = [](TPersistent*) { AnswerMessageBoxes(); };
+  OneShot(&form, 60000, [] { std::_Exit(3); });
+  std::thread([] { ReadNullPointer(nullptr); }).detach();
+  Application->Run();
+  return 0;
+}
+
 }  // namespace
 
 // A thread that only waits: a program with windows has more threads than its main one.
@@ -195,11 +269,25 @@ int FailWithASaveButton(const IKEModuleSettings& settings, bool freeze) {
   for (;;) sleep(1);
 }
 
+// The box shown in this process, photographed once it has painted, when $KES_SCREENSHOT_DIR is set.
+void PhotographTheBox(HWND box, bool) {
+  static HWND shown = nullptr;
+  shown = box;
+  if (std::getenv("KES_SCREENSHOT_DIR"))
+    SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      if (IsWindow(shown))
+        RenderWindowToPng(shown,
+                          Utf8ToString(std::string(std::getenv("KES_SCREENSHOT_DIR")) + "/crash-dialog-here.png"));
+    });
+}
+
 // Without the helper beside the program: the main thread reads a null pointer ("missing"), a
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown.
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  ExceptBoxCreatedHook = PhotographTheBox;
   settings->SetAutoClose(1);
   settings->SetAutoDelay(1);
   if (script == "missingtimer") return ThrowFromAnEventHandler("timer");
@@ -233,9 +321,15 @@ int main(int argc, char** argv) {
   if (script == "shot") return WorkerFailsWithAScreenshot(settings);
   // Where the report is saved, asked or not.
   settings->SetPropStr("BugRepFile", Utf8ToString(std::string(std::getenv("XDG_DATA_HOME")) + "/saved/bugreport.txt"));
+  if (script == "atexit") {
+    gFaultsAtExit.told = true;
+    return 0;
+  }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
   if (script.starts_with("missing")) return FailWithoutTheHelper(settings, script);
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
+  if (script == "rethrow") return ThrowAgainWhileTheBoxWaits();
+  if (script == "sendfail") return SendFailsAfterAWorkersFault(settings);
   if (script == "details") std::thread(WaitForever).detach();
   return ReadNullPointer(nullptr);
 }

@@ -191,6 +191,37 @@ TEST(ExceptDialogChildTest, SaveWritesTheReportWhenTheMainThreadCannotAnswer) {
   }
 }
 
+// A timer's handler throws again and again while the box of its first exception waits: the
+// program's wait for that handling serves the timer, and its exceptions start no handling of
+// their own there. One box is shown; once it is continued the program goes on and ends.
+TEST(ExceptDialogChildTest, ExceptionsRaisedWhileTheBoxWaitsAreNotHandledInsideThatWait) {
+  const TRun run = RunChild("rethrow");
+  EXPECT_EQ(run.seen, "Exception: The tray would not close.\n");
+  EXPECT_TRUE(Has(run.shown, "box 1 title=Kestrune crash")) << run.shown;
+  EXPECT_FALSE(Has(run.shown, "box 2")) << run.shown;
+  EXPECT_EQ(run.actions, "11\n") << "continue application";
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// A worker fails while the program's loop runs, and the report sent from the box cannot reach
+// its mail server: the program tells so in a message box, as its own windows do.
+TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
+  const TRun run = RunChild("sendfail");
+  EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
+  EXPECT_EQ(run.seen, "Error: Sorry, sending the bug report didn't work.\n");
+  EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// A static object's destructor reads a null pointer after main has returned, when the program's
+// windows are gone and its standard output may go nowhere: the report is saved where the
+// settings say, though they ask for no automatic save.
+TEST(ExceptDialogChildTest, AFaultAfterMainIsSavedWhereTheSettingsSay) {
+  const TRun run = RunChild("atexit");
+  EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
 // The helper is missing or dies with its box up. A main thread's fault cannot be shown in the
 // program, so its report is saved where the settings say and the program closes; a worker's
 // fault and an event handler's exception show the box in the program, whose countdown closes it.

@@ -163,9 +163,12 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   // Escape again while the box is still open, as a person presses it again when nothing happened.
   if (script == "copy" && copiedAt && tick > copiedAt && (tick - copiedAt) % 4 == 0) Press(VK_ESCAPE);
   if (script == "details" && tick == 2 && gBoxes == 1) PressButton(bShowBugReport);
-  // Save, then close the program once the box answers again.
-  if ((script == "save" || script == "freezesave") && tick == 2) PressButton(bSaveBugReport);
-  if ((script == "save" || script == "freezesave") && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
+  // The first box stays up a while before it is continued; any later one is continued at once.
+  if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
+  // Save or send, then close the program once the box answers again.
+  const bool saving = script == "save" || script == "freezesave";
+  if ((saving || script == "sendfail") && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
+  if ((saving || script == "sendfail") && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
