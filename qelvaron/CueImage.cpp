@@ -96,6 +96,17 @@ int32_t ReadCueImage(const std::string& imagePath, CueLayout& layout, bool& foun
   return ReadCueSheet(text, isSheet ? FilesFrom(cuePath) : BinFirst(imagePath), layout);
 }
 
+bool ImageHeldWhole(const std::string& imagePath) {
+  CueLayout layout;
+  bool found = false;
+  if (ReadCueImage(imagePath, layout, found) != cdOk || !found) return true;
+  std::error_code error;
+  const CueFile& file = layout.Files.front();
+  return layout.Files.size() == 1 && !file.BigEndian && file.Bytes % kRawSector == 0 &&
+         std::all_of(layout.Extents.begin(), layout.Extents.end(), [](const CueExtent& e) { return e.File == 0; }) &&
+         fs::equivalent(file.Path, imagePath, error);
+}
+
 std::vector<CdTextStrings> CdTextOfImage(const std::string& imagePath) {
   CueLayout layout;
   bool found = false;

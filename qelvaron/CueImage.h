@@ -18,6 +18,10 @@ bool IsCueSheetName(const std::string& path);
 // cdOk with the layout, or cdInvalidFormat naming the line at fault.
 int32_t ReadCueImage(const std::string& imagePath, CueLayout& layout, bool& found);
 
+// Whether the image file holds its disc byte for byte: it has no cue sheet, or
+// one whose disc is that file alone, read as it is.
+bool ImageHeldWhole(const std::string& imagePath);
+
 // The CD-Text of an image's cue sheet; empty without a sheet that fits.
 std::vector<CdTextStrings> CdTextOfImage(const std::string& imagePath);
 

@@ -183,6 +183,14 @@ std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) 
   return drive.IsImageDevice ? StringToUtf8(settings_.ImageFilePath) : drive.Files.SectorPath(medium);
 }
 
+int32_t Engine::CheckSectorsInFile(const Drive& drive) const {
+  if (!drive.IsImageDevice || ImageHeldWhole(StringToUtf8(settings_.ImageFilePath))) return cdOk;
+  SetCodeDetail(cdInvalidFormat,
+                u"the image's sectors lie in the files its cue sheet names, with the silence it "
+                u"asks for: only burning its tracks reads them");
+  return cdInvalidFormat;
+}
+
 int32_t Engine::Fail(int32_t code, const Drive* drive) {
   errorDevice_ = drive != nullptr ? DeviceName(*drive) : u"";
   return code;

@@ -256,6 +256,15 @@ TEST_F(CueSheetTest, ImagesOfSeveralFilesAndGapsBurnAsTheirSheetsSay) {
     ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(source.string()).c_str()), 0);
     ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
     ASSERT_EQ(Tracks(-2), image.Tracks) << Utf8(Text(15));
+    // Read as the image file, its sectors would be other bytes: they are read only by burning the tracks.
+    std::vector<uint8_t> sector(2352);
+    EXPECT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-2}, int32_t{0}, int32_t{1}, uint8_t{1}, sector.data(),
+                                   int32_t{2352}),
+              15);
+    EXPECT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, U16((root / "t.bin").string()).c_str(),
+                                   int32_t{2}),
+              15);
+    EXPECT_NE(Utf8(Text(15)).find("only burning its tracks reads them"), std::string::npos) << Utf8(Text(15));
 
     ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", writer), 0);
     BurnRaw(source, Tracks(-2));
