@@ -108,5 +108,20 @@ std::vector<std::vector<uint8_t>> CueFuzzSeeds() {
       Seed(100, file + "  TRACK 01 AUDIO\n    INDEX XX 00:00:00\n    INDEX 01 00:00:10\n"),
       Seed(100, file + "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n    INDEX 02 00:00:40\n  TRACK 02 AUDIO\n"
                        "    INDEX 00 00:00:40\n    INDEX 01 00:00:50\n"),
+      // One file per track, with the pregap in the track's own file or at the end of the one before.
+      Seed(40,
+           "FILE \"Game (Track 1).bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n"
+           "FILE \"Game (Track 2).bin\" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 00 00:00:00\r\n"
+           "    INDEX 01 00:00:10\r\n  TRACK 03 MODE2/2352\r\n    INDEX 00 00:00:30\r\n"
+           "FILE tracks/three.bin BINARY\r\n    INDEX 01 00:00:00\r\n"),
+      // Made silence, tracks numbered from 3, samples high byte first, a last sector held in part.
+      Seed(50,
+           "FILE cut.bin MOTOROLA\n  TRACK 03 MODE1/2352\n    PREGAP 00:03:00\n    INDEX 01 00:00:00\n"
+           "    POSTGAP 00:00:05\n  TRACK 04 AUDIO\n    PREGAP 00:00:20\n    INDEX 01 00:00:30\n"
+           "    POSTGAP 00:00:10\n"),
+      // Refused: a file that is not there, a data track ending inside a sector, a file with no index.
+      Seed(50, file + "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"gone.bin\" BINARY\n"),
+      Seed(50, "FILE \"cut.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"),
+      Seed(50, file + "FILE \"two.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"),
   };
 }
