@@ -97,6 +97,9 @@ constexpr int64_t kRawSectorBytes = 2352;
 // The first track's pregap up to this length is the gap every disc has before its sector 0.
 constexpr int64_t kDiscLeadGap = 150;
 
+// A few lines must not ask for more made silence than a whole CD (100 minutes) holds.
+constexpr int64_t kMostSilence = 100 * 60 * kFramesPerSecond;
+
 std::string Quote(const std::string& name) { return "\"" + name + "\""; }
 
 struct CueTrack {
@@ -219,6 +222,8 @@ class CueReader {
     (pregap ? track.PregapGiven : track.PostgapGiven) = true;
     (pregap ? track.PregapSilence : track.PostgapSilence) = *length;
     if (pregap && tracks_.size() == 1) track.PregapSilence = std::max<int64_t>(0, *length - kDiscLeadGap);
+    silence_ += pregap ? track.PregapSilence : track.PostgapSilence;
+    if (silence_ > kMostSilence) return "PREGAP and POSTGAP ask for more silence than a CD holds";
     return {};
   }
 
@@ -284,6 +289,7 @@ class CueReader {
   int64_t last_ = 0;     // the current file's last index
   bool indexed_ = false;
   int firstNumber_ = 1;
+  int64_t silence_ = 0;  // made sectors asked for so far
   std::vector<CueTrack> tracks_;
   std::vector<CdTextStrings> texts_;
   std::vector<CueExtent> extents_;

@@ -322,6 +322,9 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
        "FILE \"cut.bin\" ends inside a sector of a data track"},
       {"FILE \"game.bin\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
        "line 1: FILE must name a file of raw sectors as BINARY or MOTOROLA"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n    POSTGAP 60:00:00\n  TRACK 02 AUDIO\n"
+       "    PREGAP 40:00:01\n    INDEX 01 00:00:50\n",
+       "line 6: PREGAP and POSTGAP ask for more silence than a CD holds"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 03 AUDIO\n",
        "line 4: tracks must be numbered in order, one after another"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2048\n", "line 2: mode MODE1/2048 is not one of"},
