@@ -1,9 +1,11 @@
 #pragma once
 // Cue sheets beside BIN images: the track layout (modes, pregaps as INDEX 00,
-// starts as INDEX 01) and CD-Text titles of the raw 2352-byte sectors a BIN
-// holds from sector 0. Read are the common single-file forms; a sheet that
-// does not fit its BIN is refused with the line at fault.
+// starts as INDEX 01) and CD-Text titles of the raw 2352-byte sectors the files
+// a sheet names hold. A disc is the sheet's files one after another, each from
+// its sector 0, with the silence PREGAP and POSTGAP ask for laid between them;
+// a sheet that does not fit its files is refused with the line at fault.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,16 +19,37 @@ std::string CuePathOf(const std::string& binPath);
 // The cue sheet of a BIN image of the medium's sectors, named `binName` in it.
 std::string WriteCueSheet(const MediumState& medium, const std::string& binName);
 
-struct CueLayout {
-  std::vector<TrackEntry> Tracks;
-  std::vector<CdTextStrings> CdText;  // entry 0 the disc, entry n track n; empty without texts
+// A file a FILE line names, as found.
+struct CueFile {
+  std::string Name;  // as the sheet writes it
+  std::string Path;
+  int64_t Bytes = 0;
+  bool BigEndian = false;  // MOTOROLA: each audio sample's high byte first
 };
 
-// Reads a cue sheet for the BIN image `binName` of `sectors` raw sectors;
-// cdOk, or cdInvalidFormat with a detail naming the line and the fault.
-int32_t ReadCueSheet(const std::string& text, const std::string& binName, int64_t sectors, CueLayout& layout);
+// A run of the disc's sectors: read from one of the sheet's files, or made as
+// the silence PREGAP and POSTGAP ask for.
+struct CueExtent {
+  int64_t DiscStart = 0;
+  int64_t Sectors = 0;
+  int File = -1;  // in CueLayout::Files; -1 for made sectors
+  int64_t FileSector = 0;
+  int Format = 0;  // of the track they lie in: 0 audio, 1 mode 1, 2 mode 2
+};
 
-// The CD-Text of the cue sheet beside a BIN image of raw sectors; empty without a sheet that fits.
-std::vector<CdTextStrings> CdTextBeside(const std::string& binPath);
+struct CueLayout {
+  std::vector<TrackEntry> Tracks;     // numbered from 1 in the sheet's order
+  std::vector<CdTextStrings> CdText;  // entry 0 the disc, entry n track n; empty without texts
+  std::vector<CueFile> Files;
+  std::vector<CueExtent> Extents;  // in disc order, from sector 0 without a hole
+  int64_t Sectors = 0;
+};
+
+// Finds the file a FILE line names; answers a fault naming it, or empty with `file` filled.
+using CueFileLookup = std::function<std::string(const std::string& name, CueFile& file)>;
+
+// Reads a cue sheet whose files `lookup` finds; cdOk, or cdInvalidFormat with
+// a detail naming the line and the fault.
+int32_t ReadCueSheet(const std::string& text, const CueFileLookup& lookup, CueLayout& layout);
 
 }  // namespace qel

@@ -3,12 +3,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
-#include "qelvaron/CueSheet.h"
+#include "qelvaron/CueImage.h"
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/MediumKinds.h"
 
@@ -42,26 +41,15 @@ void ClassifyImage(const std::string& path, std::uintmax_t size, int& sectorSize
   format = formatEx = data ? 1 : 0;
 }
 
-// A BIN image with a cue sheet beside it has the sheet's tracks and texts.
-int32_t ApplyCueSheet(const std::string& path, std::uintmax_t size, MediumState& medium) {
-  std::string cuePath = CuePathOf(path);
-  std::error_code error;
-  if (cuePath == path || !std::filesystem::is_regular_file(cuePath, error)) return cdOk;
-  std::ifstream file(cuePath, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  int64_t sectors = static_cast<int64_t>(size / kRawSectorBytes);
+// A cue sheet, or a BIN image with one beside it, has the sheet's tracks and texts.
+int32_t ApplyCueSheet(const std::string& path, MediumState& medium) {
   CueLayout layout;
-  if (size % kRawSectorBytes != 0) {
-    SetCodeDetail(cdInvalidFormat,
-                  u"the cue sheet does not fit its BIN image, whose size is not a multiple of 2352 bytes");
-    return cdInvalidFormat;
-  }
-  std::string name = std::filesystem::path(path).filename().string();
-  if (int32_t code = ReadCueSheet(text, name, sectors, layout); code != cdOk) return code;
+  bool found = false;
+  if (int32_t code = ReadCueImage(path, layout, found); code != cdOk || !found) return code;
   medium.SectorSize = static_cast<int>(kRawSectorBytes);
   medium.Tracks = layout.Tracks;
   medium.CdText = layout.CdText;
-  medium.Sessions = {{0, sectors, 1, static_cast<int>(layout.Tracks.size())}};
+  medium.Sessions = {{0, layout.Sectors, 1, static_cast<int>(layout.Tracks.size())}};
   return cdOk;
 }
 
@@ -74,10 +62,10 @@ bool SectorsPresent(const MediumFiles& files, const MediumState& medium) {
   return !error && size >= static_cast<std::uintmax_t>(medium.UsedBytes());
 }
 
-bool IsBinName(const std::string& path) {
+bool HasExtension(const std::string& path, const char* wanted) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".bin";
+  return extension == wanted;
 }
 
 }  // namespace
@@ -117,8 +105,8 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
       medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
       medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
-      if (sectorSize == 2352 || IsBinName(path)) {
-        int32_t code = ApplyCueSheet(path, size, medium);
+      if (sectorSize == 2352 || HasExtension(path, ".bin") || HasExtension(path, ".cue")) {
+        int32_t code = ApplyCueSheet(path, medium);
         // Raw 2352-byte sectors are a CD's.
         if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
         return code;
@@ -193,6 +181,14 @@ int32_t Engine::TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWrite
 std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
   if (drive.IsBurnDrive()) return BurnReadPath(drive.Spec.BurnAddress);
   return drive.IsImageDevice ? StringToUtf8(settings_.ImageFilePath) : drive.Files.SectorPath(medium);
+}
+
+int32_t Engine::CheckSectorsInFile(const Drive& drive) const {
+  if (!drive.IsImageDevice || ImageHeldWhole(StringToUtf8(settings_.ImageFilePath))) return cdOk;
+  SetCodeDetail(cdInvalidFormat,
+                u"the image's sectors lie in the files its cue sheet names, with the silence it "
+                u"asks for: only burning its tracks reads them");
+  return cdInvalidFormat;
 }
 
 int32_t Engine::Fail(int32_t code, const Drive* drive) {

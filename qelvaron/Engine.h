@@ -39,6 +39,9 @@ class Engine {
   int32_t ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write);
   // The file holding the medium's sectors (the image file for the image device).
   std::string SectorPathOf(const Drive& drive, const MediumState& medium) const;
+  // cdOk where that file holds the medium's sectors as they lie; an image a cue sheet
+  // spreads over several files or silence is read only by burning its tracks.
+  int32_t CheckSectorsInFile(const Drive& drive) const;
 
   // Sets the name of the device blamed for a failure and passes the code on.
   int32_t Fail(int32_t code, const Drive* drive);

@@ -344,6 +344,7 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
     if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);
+    if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     request.SourcePath = engine.SectorPathOf(*drive, request.Medium);
     engine.Jobs().Start(engine.Registered(), [request](JobControl& job) { RunImageJob(job, request); });
     return cdOk;
@@ -431,6 +432,7 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     if (int32_t code = engine.LoadMediumOf(*source, request.Source); code != cdOk) return engine.Fail(code, source);
     if (request.Source.Kind.empty()) return engine.Fail(cdNoMedium, source);
     if (request.Source.Sessions.empty()) return engine.Fail(cdInvalidFormat, source);
+    if (int32_t code = engine.CheckSectorsInFile(*source); code != cdOk) return engine.Fail(code, source);
     request.SourcePath = engine.SectorPathOf(*source, request.Source);
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;

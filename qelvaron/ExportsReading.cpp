@@ -238,6 +238,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
+    if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     std::ifstream file(engine.SectorPathOf(*drive, medium), std::ios::binary);
     ReadMediumSectors(file, medium, lba, count, raw != 0, buffer);
     return cdOk;
@@ -256,6 +257,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
+    if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     std::ifstream source(engine.SectorPathOf(*drive, medium), std::ios::binary);
     std::string target = StringToUtf8(TextOf(fileName));
     std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
-#include "qelvaron/CueSheet.h"
+#include "qelvaron/CueImage.h"
 #include "qelvaron/Sectors.h"
 
 namespace rec = engine_records;
@@ -48,12 +49,48 @@ int64_t EndLba(const std::vector<Row>& rows) {
   return end;
 }
 
+// The bytes of a raw data file: the file as it is, or the disc the cue sheet
+// it is (or has beside it) describes, as one BIN of that disc would hold it.
+class RawData {
+ public:
+  // cdOk, or the fault of a cue sheet named as the data file.
+  int32_t Open(const std::string& path) {
+    CueLayout layout;
+    bool found = false;
+    int32_t code = ReadCueImage(path, layout, found);
+    if (code == cdOk && found) {
+      disc_.emplace(std::move(layout));
+      return cdOk;
+    }
+    // A BIN is read as it is when the sheet beside it does not fit.
+    if (code != cdOk && IsCueSheetName(path)) return code;
+    std::error_code error;
+    bytes_ = static_cast<int64_t>(std::filesystem::file_size(path, error));
+    file_.open(path, std::ios::binary);
+    return cdOk;
+  }
+
+  int64_t Bytes() const { return disc_ ? disc_->Bytes() : bytes_; }
+
+  bool Read(int64_t at, uint8_t* data, int64_t size) {
+    if (disc_) return disc_->Read(at, data, size);
+    file_.seekg(at);
+    file_.read(reinterpret_cast<char*>(data), size);
+    return file_.gcount() == size;
+  }
+
+ private:
+  std::optional<CueDisc> disc_;
+  std::ifstream file_;
+  int64_t bytes_ = 0;
+};
+
 // Produces the raw sectors from address 0 to the end of the last track.
 class RawStream {
  public:
   RawStream(std::vector<Row> rows, const RawSource& source)
       : rows_(std::move(rows)), source_(source), end_(EndLba(rows_)) {
-    if (!source_.DataFile.empty()) file_.open(source_.DataFile, std::ios::binary);
+    if (!source_.DataFile.empty()) fromFile_ = data_.Open(source_.DataFile) == cdOk;
   }
 
   int Read(JobControl& job, uint8_t* buffer, int size) {
@@ -81,17 +118,15 @@ class RawStream {
     if (row == rows_.end()) return true;  // a gap no track covers stays empty
     int size = FileSectorSize(row->Format, row->DataTypes);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
-    if (!(file_.is_open() ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
+    if (!(fromFile_ ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
     if (size == kUserSector) WrapMode1(data.data(), lba, pending_.data());
     else pending_ = data;
     return true;
   }
 
   bool FromFile(const Row& row, int64_t lba, std::vector<uint8_t>& data) {
-    auto size = static_cast<std::streamsize>(data.size());
-    file_.seekg(row.Offset + (lba - row.Start) * size);
-    file_.read(reinterpret_cast<char*>(data.data()), size);
-    return file_.gcount() == size;
+    auto size = static_cast<int64_t>(data.size());
+    return data_.Read(row.Offset + (lba - row.Start) * size, data.data(), size);
   }
 
   // The caller delivers the sector; it must fill it whole and answer 0.
@@ -106,7 +141,8 @@ class RawStream {
 
   std::vector<Row> rows_;
   RawSource source_;
-  std::ifstream file_;
+  RawData data_;
+  bool fromFile_ = false;
   int64_t end_;
   int64_t lba_ = 0;
   std::vector<uint8_t> pending_;
@@ -123,7 +159,10 @@ int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const RawSourc
   if (!fromFile && source.Callback.Function == nullptr) return cdInvalidSourcePath;
   if (fromFile && !std::filesystem::is_regular_file(source.DataFile, error)) return cdInvalidSourcePath;
   if (tracks.empty()) return cdBadParameter;
-  auto fileSize = fromFile ? static_cast<int64_t>(std::filesystem::file_size(source.DataFile, error)) : 0;
+  RawData data;
+  if (fromFile)
+    if (int32_t code = data.Open(source.DataFile); code != cdOk) return code;
+  const int64_t fileSize = data.Bytes();
   for (const Row& row : RowsOf(tracks)) {
     if (row.Format < rtfAudio || row.Format > rtfMode2Form2 || row.Length <= 0 || row.Offset < 0) return cdBadParameter;
     if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format, row.DataTypes) > fileSize)
@@ -150,7 +189,7 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
     plan.ReadAgain = reader;
     plan.SourceName = Utf8ToString(std::filesystem::path(source.DataFile).filename().string());
     // A BIN's cue sheet may carry CD-Text titles: the disc gets them as the original had them.
-    plan.CdText = CdTextBeside(source.DataFile);
+    plan.CdText = CdTextOfImage(source.DataFile);
   }
   plan.TotalBytes = end * kRawSector;
   plan.SectorSize = kRawSector;

@@ -1,5 +1,6 @@
 // BIN images with their cue sheets: written beside the BIN, read by another
-// program (bchunk), and read back by the image device as the disc's tracks.
+// program (bchunk), and read back by the image device as the disc's tracks;
+// images of several files, gaps and byte orders burnt as their sheets say.
 
 #include "BurnFixture.h"
 #include "tests/support/WavFile.h"
@@ -8,6 +9,8 @@ namespace qeltest {
 namespace {
 
 constexpr int32_t kAudioCd = 0;
+// The data types of a Mode 1 sector a BIN holds whole: sync and header, user data, error codes.
+constexpr int32_t kWholeMode1Sector = 1 << 0 | 1 << 2 | 1 << 3;
 
 struct TrackInfo {
   int32_t Start, Size, Format;
@@ -21,6 +24,66 @@ void PrintTo(const TrackInfo& track, std::ostream* out) {
 // A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
 std::string CdDaWav(const std::string& samples) {
   return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
+}
+
+// A generated image: its files, the sheet naming them, and the disc the sheet
+// describes, piece by piece.
+struct ImageCase {
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Files;  // path under src/, bytes
+  std::string Sheet, SheetPath, ImagePath;                 // under src/; the image is what the program is given
+  struct Piece {
+    int File;  // in Files; -1 for silence
+    std::size_t FromSector, Sectors;
+    bool Swapped;  // MOTOROLA: the file's audio samples high byte first
+  };
+  std::vector<Piece> Disc;
+  std::vector<TrackInfo> Tracks;
+};
+
+// The disc's bytes as the case's pieces give them; a file's last sector it holds in part ends in zeros.
+std::string DiscOf(const ImageCase& image) {
+  std::string disc;
+  for (const ImageCase::Piece& piece : image.Disc) {
+    std::string bytes(piece.Sectors * 2352, '\0');
+    if (piece.File >= 0) {
+      const std::string& file = image.Files[static_cast<std::size_t>(piece.File)].second;
+      std::string part = file.substr(std::min(file.size(), piece.FromSector * 2352), bytes.size());
+      std::copy(part.begin(), part.end(), bytes.begin());
+      if (piece.Swapped)
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    }
+    disc += bytes;
+  }
+  return disc;
+}
+
+std::vector<ImageCase> ImageCases() {
+  const std::string data = RandomBytes(2352 * 40, 71), two = RandomBytes(2352 * 30, 72),
+                    three = RandomBytes(2352 * 25, 73), live = RandomBytes(2352 * 30 - 1000, 74);
+  return {
+      // One file per track, in a folder of their own, named with spaces and in other letters.
+      {"several files",
+       {{"game/Game (Track 1).bin", data}, {"game/Game (Track 2).bin", two}, {"game/tracks/Game (Track 3).bin", three}},
+       "FILE \"Game (Track 1).bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n"
+       "FILE \"GAME (TRACK 2).BIN\" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:00:10\r\n"
+       "FILE \"tracks/Game (Track 3).bin\" BINARY\r\n  TRACK 03 AUDIO\r\n    INDEX 00 00:00:00\r\n"
+       "    INDEX 01 00:00:10\r\n",
+       "game/Game.cue",
+       "game/Game.cue",
+       {{0, 0, 40, false}, {1, 0, 30, false}, {2, 0, 25, false}},
+       {{0, 40, 1}, {50, 20, 0}, {80, 15, 0}}},
+      // Beside its first BIN: made silence after the first track and before the second, tracks numbered
+      // from 3, samples high byte first, a name unquoted, one in UTF-8, and a last sector held in part.
+      {"gaps",
+       {{"live.bin", live}, {"caf\xc3\xa9.bin", two.substr(0, 2352 * 20)}},
+       "FILE live.bin MOTOROLA\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n    POSTGAP 00:00:05\n"
+       "FILE \"caf\xc3\xa9.bin\" BINARY\n  TRACK 04 AUDIO\n    PREGAP 00:00:20\n    INDEX 01 00:00:00\n",
+       "live.cue",
+       "live.bin",
+       {{0, 0, 30, true}, {-1, 0, 25, false}, {1, 0, 20, false}},
+       {{0, 35, 0}, {55, 20, 0}}},
+  };
 }
 
 class CueSheetTest : public BurnFixture {
@@ -60,7 +123,8 @@ class CueSheetTest : public BurnFixture {
   }
 
   // Burns the BIN's tracks as raw tracks, as the program does: a gap before
-  // a track is its index 0, the track its index 1, each read in turn from the BIN.
+  // a track is its index 0, the track its index 1, each read in turn from the BIN
+  // (Mode 1 sectors whole, as a BIN holds them).
   void BurnRaw(const fs::path& bin, const std::vector<TrackInfo>& tracks) {
     std::vector<uint8_t> layout;
     int64_t offset = 0;
@@ -70,6 +134,7 @@ class CueSheetTest : public BurnFixture {
       rec::PutI32(bytes.data(), rec::raw_track::Number, number);
       rec::PutI32(bytes.data(), rec::raw_track::Index, index);
       rec::PutI32(bytes.data(), rec::raw_track::Format, format);
+      rec::PutI32(bytes.data(), rec::raw_track::DataTypeMask, format == 1 ? kWholeMode1Sector : 0);
       rec::PutI32(bytes.data(), rec::raw_track::StartAddress, start);
       rec::PutI32(bytes.data(), rec::raw_track::Length, length);
       rec::PutI64(bytes.data(), rec::raw_track::Offset, offset);
@@ -177,11 +242,58 @@ TEST_F(CueSheetTest, TheImageDeviceShowsABinAsACdWithEveryIndexOfItsTracks) {
   EXPECT_EQ(room, 2) << "as many as the caller has room for";
 }
 
+// Real images carry one BIN per track, silence their BIN does not hold, and tracks numbered from above
+// 1: the image device shows the disc the sheet describes, and the burn writes it sector for sector.
+TEST_F(CueSheetTest, ImagesOfSeveralFilesAndGapsBurnAsTheirSheetsSay) {
+  ASSERT_EQ(Start("[Drive G]\nMedium=CD-R\n[Drive H]\nMedium=CD-R\n", true), 0);
+  recorder.Register(engine);
+  char16_t writer = u'G';
+  for (const ImageCase& image : ImageCases()) {
+    SCOPED_TRACE(image.Name);
+    for (const auto& [path, bytes] : image.Files) WriteSource(path, bytes);
+    WriteSource(image.SheetPath, image.Sheet);
+    const fs::path source = root / "src" / image.ImagePath;
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(source.string()).c_str()), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    ASSERT_EQ(Tracks(-2), image.Tracks) << Utf8(Text(15));
+    // Read as the image file, its sectors would be other bytes: they are read only by burning the tracks.
+    std::vector<uint8_t> sector(2352);
+    EXPECT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-2}, int32_t{0}, int32_t{1}, uint8_t{1}, sector.data(),
+                                   int32_t{2352}),
+              15);
+    EXPECT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, U16((root / "t.bin").string()).c_str(),
+                                   int32_t{2}),
+              15);
+    EXPECT_NE(Utf8(Text(15)).find("only burning its tracks reads them"), std::string::npos) << Utf8(Text(15));
+
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", writer), 0);
+    BurnRaw(source, Tracks(-2));
+    EXPECT_EQ(Tracks(-1), image.Tracks) << "burnt track for track";
+
+    const fs::path bin = root / "burnt.bin", expected = root / "expected.bin";
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", writer++), 0);
+    ASSERT_EQ(CreateImage(bin, 2), "");
+    const std::string disc = DiscOf(image);
+    std::ofstream(expected, std::ios::binary) << disc;
+    EXPECT_EQ(CommandOutput("cmp '" + bin.string() + "' '" + expected.string() + "' && echo same"), "same\n");
+    // Another program splits the burnt disc's image at its tracks: each audio track starts with its own sectors.
+    CommandOutput("cd '" + root.string() + "' && rm -f split* && bchunk burnt.bin burnt.cue split");
+    for (std::size_t i = 0; i < image.Tracks.size(); ++i) {
+      const TrackInfo& track = image.Tracks[i];
+      if (track.Format != 0) continue;  // data tracks are checked whole above
+      const std::string name = "split0" + std::to_string(i + 1) + ".cdr";
+      const std::string own = disc.substr(static_cast<std::size_t>(track.Start) * 2352, 2352 * 5);
+      EXPECT_TRUE(ReadAll(root / name).substr(0, own.size()) == own) << name;
+    }
+  }
+}
+
 // Cue sheets other programs write for a BIN are read in their common
 // single-file forms; one that does not fit its BIN is refused naming the line.
 TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   fs::path bin = WriteSource("game.bin", std::string(2352 * 100, '\0'));
+  WriteSource("cut.bin", std::string(2352 * 10 + 100, '\0'));
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
   const std::string tracks =
@@ -199,7 +311,22 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
       {"FILE \"other.bin\" BINARY\n" + tracks, "line 1: FILE names \"other.bin\", not game.bin"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:40\n",
        "line 3: INDEX 00:01:40 lies past the BIN's end"},
-      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:02:00\n", "line 3: PREGAP asks for silence"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"gone.bin\" BINARY\n",
+       "line 4: FILE \"gone.bin\" is no file beside the cue sheet"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"..\" BINARY\n",
+       "line 4: FILE \"..\" is no file beside the cue sheet"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n    PREGAP 00:02:00\n",
+       "line 4: PREGAP must come before the track's INDEX lines"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"cut.bin\" BINARY\n"
+       "  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n",
+       "FILE \"cut.bin\" ends inside a sector of a data track"},
+      {"FILE \"game.bin\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+       "line 1: FILE must name a file of raw sectors as BINARY or MOTOROLA"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n    POSTGAP 60:00:00\n  TRACK 02 AUDIO\n"
+       "    PREGAP 40:00:01\n    INDEX 01 00:00:50\n",
+       "line 6: PREGAP and POSTGAP ask for more silence than a CD holds"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 03 AUDIO\n",
+       "line 4: tracks must be numbered in order, one after another"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2048\n", "line 2: mode MODE1/2048 is not one of"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 02 00:00:10\n",
