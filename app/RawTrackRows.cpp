@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
@@ -30,12 +32,16 @@ void AddRawTrackRow(std::vector<TRawTrackRow>& rows, TRawTrackRow row, int64_t& 
   rows.push_back(row);
 }
 
+int64_t TracksEndSector(const std::vector<TImageTrack>& tracks) {
+  int64_t end = 0;
+  for (const TImageTrack& track : tracks) end = std::max<int64_t>(end, int64_t{track.StartLBA} + track.Size);
+  return end;
+}
+
 // A file that holds 2352 bytes for every sector its tracks reach is a raw image: its Mode 1
 // sectors come whole, not as user data alone.
 bool IsRawImage(const std::vector<TImageTrack>& tracks, int64_t fileSize) {
-  int64_t end = 0;
-  for (const TImageTrack& track : tracks) end = std::max<int64_t>(end, int64_t{track.StartLBA} + track.Size);
-  return fileSize >= end * 2352;
+  return fileSize >= TracksEndSector(tracks) * 2352;
 }
 
 // The rows from the address `start` on, each gap before a track its pregap row; `offset`
@@ -75,6 +81,12 @@ int64_t GetFileSize64(const String& path) {
   struct stat status {};
   if (::stat(StringToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
   return status.st_size;
+}
+
+int64_t ImageByteSize(const String& path, const std::vector<TImageTrack>& tracks) {
+  const int64_t fileSize = GetFileSize64(path);
+  const bool describedBySheet = SameText(ExtractFileExt(path), u".cue") || FileExists(ChangeFileExt(path, u".cue"));
+  return describedBySheet ? std::max(fileSize, TracksEndSector(tracks) * 2352) : fileSize;
 }
 
 std::vector<TRawTrackRow> BuildRawTrackRows(const std::vector<TImageTrack>& tracks, int64_t fileSize) {

@@ -29,6 +29,10 @@ struct TImageTrack {
 int32_t SectorSizeOfTrackFormat(TRawwriteTrackFormat format);
 // The file's size in bytes; 0 when it cannot be examined.
 int64_t GetFileSize64(const String& path);
+// The bytes of the disc the image device shows for the image `path`: a cue sheet (the path
+// itself or one beside the BIN) may spread the disc over several files and made silence,
+// always in whole 2352-byte sectors, so the first file alone does not measure it.
+int64_t ImageByteSize(const String& path, const std::vector<TImageTrack>& tracks);
 
 // The rows that burn the tracks from a file of fileSize bytes: a gap before a track gets a
 // pregap row, and a file holding 150 sectors more than its tracks and the gaps between them

@@ -29,7 +29,7 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   Burner->SetReadDevice(1);
   Burner->GetMediumInformation(kImageDevice);
   const std::vector<TImageTrack> imageTracks = ReadImageTracks();
-  FTracks = BuildRawTrackRows(imageTracks, GetFileSize64(fn));
+  FTracks = BuildRawTrackRows(imageTracks, ImageByteSize(fn, imageTracks));
   CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();

@@ -322,6 +322,28 @@ TEST_F(BinBurnBack, AnAudioBinBurntBackIsClosedWithItsTitles) {
   EXPECT_EQ(StatusAndTexts(Root / "media" / "F.medium"), original);
 }
 
+// A cue sheet that adds a second file's audio track after two seconds of made silence to a
+// data CD's BIN: the data track's whole sectors are read from the first file and the music from
+// the second, so the disc burnt from it holds both as they were.
+TEST_F(BinBurnBack, ATrackFromAnotherFileBurnsAsTheSheetSays) {
+  WriteSources();
+  StartShown("en", "[Drive E]\nMedium=CD-R\n[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n");
+  BurnDataCd(0);
+  const fs::path disc = Root / "disc.bin", back = Root / "back.bin";
+  CreateBin(0, disc);
+  const std::string music = Samples(60, 90);
+  std::ofstream(Root / "music.bin", std::ios::binary) << music;
+  std::ofstream(Root / "disc.cue", std::ios::binary)
+      << "FILE \"disc.bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n"
+         "FILE \"music.bin\" BINARY\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n    INDEX 01 00:00:00\r\n";
+  BurnBin(1, disc);
+  ASSERT_EQ(Failures(), std::vector<std::string>{});
+  CreateBin(1, back);
+  ToolOutput("cd '" + Root.string() + "' && bchunk back.bin back.cue split");
+  EXPECT_TRUE(ToolOutput("isoinfo -x /NOTES.TXT -i '" + (Root / "split01.iso").string() + "'") == Notes);
+  EXPECT_TRUE(ReadFile(Root / "split02.cdr").substr(0, music.size()) == music);
+}
+
 // A BIN named without an extension in the Save dialog gets ".bin", and its cue sheet names
 // that file, so the BIN Open dialog's "*.bin" shows it.
 TEST_F(BinBurnBack, ABinNamedWithoutAnExtensionGetsOne) {
