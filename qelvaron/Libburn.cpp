@@ -43,6 +43,9 @@ constexpr std::array kRules = {
     MessageRule{"no media", cdNoMedium, u""},
     MessageRule{"no medium", cdNoMedium, u""},
     MessageRule{"not present", cdNoMedium, u""},
+    // "Cannot write desired amount ...": a write(2) that failed, whose words
+    // would otherwise read as a medium not writable.
+    MessageRule{"cannot write desired", cdIoError, u"write error"},
     MessageRule{"unsuitable", cdNotWritable, u""},
     MessageRule{"not writ", cdNotWritable, u""},
     MessageRule{"prohibited", cdNotWritable, u""},
