@@ -40,6 +40,7 @@ class GrabbedDrive {
   GrabbedDrive& operator=(const GrabbedDrive&) = delete;
 
   Failure Grab(const std::string& address) {
+    address_ = address;
     std::lock_guard guard(LibburnMutex());
     if (!StartLibburn()) return {cdIoError, u""};
     std::string copy = address;
@@ -58,6 +59,13 @@ class GrabbedDrive {
   }
 
   burn_drive* Get() const { return info_[0].drive; }
+
+  // The failure libburn's messages tell about the drive: a full disk names
+  // the file that could not grow.
+  Failure FailureOf(const BurnMessages& messages) const {
+    if (messages.DiskFull) return {cdIoError, DiskFullDetail(BurnReadPath(address_))};
+    return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  }
 
   // Waits for the drive to finish what it does, reporting each step; `cancel`
   // is asked between steps whether to cancel it, and `pause` passes the time
@@ -85,6 +93,7 @@ class GrabbedDrive {
 
  private:
   burn_drive_info* info_ = nullptr;
+  std::string address_;
 };
 
 // libburn's CD-Text pack types for the medium's texts, in CdTextField order.
@@ -262,7 +271,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   BurnMessages messages = WaitForWriter();
   if (job.AbortRequested()) return {cdAborted, u""};
   if (disc.Feed().Failed()) return {cdIoError, u""};
-  if (!wroteWell) return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  if (!wroteWell) return drive.FailureOf(messages);
   if (disc.Feed().Delivered() != plan.TotalBytes) return {cdIoError, u""};
   step(burn_progress{});
   return {};
@@ -290,7 +299,7 @@ Failure CopyHead(GrabbedDrive& drive, const WritePlan& plan) {
   bool copied = read && burn_random_access_write(drive.Get(), 0, head.data(), static_cast<off_t>(head.size()), 1) == 1;
   BurnMessages messages = TakeBurnMessages();
   if (copied) return {};
-  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  return drive.FailureOf(messages);
 }
 
 // A volume written from sector 0 of a medium written at any address keeps
@@ -320,7 +329,7 @@ Failure WriteHead(GrabbedDrive& drive, std::vector<uint8_t>& head) {
                                           static_cast<off_t>(head.size()), 1) == 1;
   BurnMessages messages = TakeBurnMessages();
   if (written) return {};
-  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  return drive.FailureOf(messages);
 }
 
 // libburn's own erase, for the sequential rewritable media it blanks.
@@ -337,7 +346,7 @@ Failure EraseSequential(JobControl& job, GrabbedDrive& drive, bool fast, bool re
   std::lock_guard guard(LibburnMutex());
   BurnMessages messages = TakeBurnMessages();
   if (burn_drive_wrote_well(drive.Get()) != 0) return {};
-  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  return drive.FailureOf(messages);
 }
 
 // A pseudo-drive's file, or an optical drive's device file, that went away.
@@ -404,7 +413,7 @@ void RunBurnEraseJob(JobControl& job, const BurnEraseRequest& request) {
     if (burn_random_access_write(drive.Get(), lba * kUserSector, zeros.data(), static_cast<off_t>(zeros.size()),
                                  last ? 1 : 0) != 1) {
       BurnMessages messages = TakeBurnMessages();
-      failure = {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+      failure = drive.FailureOf(messages);
     }
     job.Progress(static_cast<double>(std::min(lba + kHeadSectors, sectors)), static_cast<double>(sectors));
   }

@@ -56,9 +56,9 @@ std::map<int32_t, std::u16string> gDetails;
 
 }  // namespace
 
-std::u16string DiskFullText(const std::string& path) {
-  return CodeText(cdIoError) + u": " + Utf8ToString(path) + u": the disk is full";
-}
+std::u16string DiskFullDetail(const std::string& path) { return Utf8ToString(path) + u": the disk is full"; }
+
+std::u16string DiskFullText(const std::string& path) { return CodeText(cdIoError) + u": " + DiskFullDetail(path); }
 
 void SetCodeDetail(int32_t code, std::u16string detail) {
   std::lock_guard lock(gDetailsMutex);

@@ -44,8 +44,10 @@ inline constexpr int32_t cdMediumNotEmpty = 326;
 // The English text of a code; unknown codes get a generic text with the number.
 std::u16string CodeText(int32_t code);
 
-// The text of a write that failed because the disk holding the file is full.
+// The text of a write that failed because the disk holding the file is full,
+// and what it adds to the code's own text.
 std::u16string DiskFullText(const std::string& path);
+std::u16string DiskFullDetail(const std::string& path);
 
 // What the last failure with a code was about (the configuration line, the
 // file too large); empty clears it. The detailed text ends with it.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/EngineRecords.h"
@@ -174,10 +175,9 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
 
 namespace {
 
-// Reads the source's sectors into the temporary image; returns a code.
-int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, const std::string& image) {
+// Reads the source's sectors into the temporary image (open in `output`); returns a code.
+int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output) {
   std::ifstream source(request.SourcePath, std::ios::binary);
-  std::ofstream output(image, std::ios::binary | std::ios::trunc);
   int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
   std::vector<char> buffer(1 << 16);
   for (int64_t done = 0; done < bytes;) {
@@ -186,12 +186,12 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, const std::st
     source.read(buffer.data(), want);
     std::streamsize got = source.gcount();
     if (got < want) std::fill(buffer.begin() + got, buffer.begin() + want, 0);  // never-written sectors
-    if (!output.write(buffer.data(), want)) return cdIoError;
+    if (!output.WriteAt(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<std::size_t>(want), done))
+      return cdIoError;
     done += want;
     job.Progress(static_cast<double>(done), static_cast<double>(2 * bytes));
   }
-  output.close();
-  return output.fail() ? cdIoError : cdOk;
+  return cdOk;
 }
 
 }  // namespace
@@ -199,12 +199,15 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, const std::st
 void RunCopyJob(JobControl& job, const CopyRequest& request) {
   char pattern[] = "qvcopyXXXXXX";
   std::string image = (std::filesystem::path(request.TemporaryFolder) / pattern).string();
-  int descriptor = mkstemp(image.data());
-  if (descriptor >= 0) close(descriptor);
-  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, image) : cdIoError;
+  int descriptor = mkostemp(image.data(), O_CLOEXEC);
+  WritableFile output;
+  if (descriptor >= 0) output.Adopt(descriptor);
+  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, output) : cdIoError;
+  // Closed with a flush, so a disk that fills up only then is seen too.
+  if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   if (code != cdOk) {
     std::remove(image.c_str());
-    job.Text(job.Registered().BurnDone, CodeText(code));
+    job.Text(job.Registered().BurnDone, output.DiskFull() ? DiskFullText(image) : CodeText(code));
     return;
   }
   WritePlan plan;

@@ -3,6 +3,7 @@
 #include <libburn/libburn.h>
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "qelvaron/Codes.h"
@@ -42,6 +43,9 @@ constexpr std::array kRules = {
     MessageRule{"no media", cdNoMedium, u""},
     MessageRule{"no medium", cdNoMedium, u""},
     MessageRule{"not present", cdNoMedium, u""},
+    // "Cannot write desired amount ...": a write(2) that failed, whose words
+    // would otherwise read as a medium not writable.
+    MessageRule{"cannot write desired", cdIoError, u"write error"},
     MessageRule{"unsuitable", cdNotWritable, u""},
     MessageRule{"not writ", cdNotWritable, u""},
     MessageRule{"prohibited", cdNotWritable, u""},
@@ -62,18 +66,25 @@ std::string Lower(std::string text) {
 
 BurnMessages TakeBurnMessages() {
   BurnMessages result;
-  int code = 0, priority = 0, failureLevel = 0, level = 0;
+  int code = 0, osError = 0, failureLevel = 0, level = 0;
   char text[BURN_MSGS_MESSAGE_LEN], severity[80];
   burn_text_to_sev(const_cast<char*>("SORRY"), &failureLevel, 0);
-  while (burn_msgs_obtain(const_cast<char*>("ALL"), &code, text, &priority, severity) == 1) {
+  while (burn_msgs_obtain(const_cast<char*>("ALL"), &code, text, &osError, severity) == 1) {
     std::string message = Lower(text);
     result.WriterEnded = result.WriterEnded || message.starts_with("write thread on drive");
     // Notes and warnings also arrive on a good run; only failures count.
     burn_text_to_sev(severity, &level, 0);
     if (result.Code != cdOk || level < failureLevel) continue;
+    // A pseudo-drive's file that cannot grow: its message would read as a medium not writable.
+    if (osError == ENOSPC || osError == EDQUOT) {
+      result.Code = cdIoError;
+      result.DiskFull = true;
+      continue;
+    }
     for (const MessageRule& rule : kRules)
       if (message.find(rule.Words) != std::string::npos) {
-        result = {rule.Code, std::u16string(rule.Detail)};
+        result.Code = rule.Code;
+        result.Detail = rule.Detail;
         break;
       }
   }

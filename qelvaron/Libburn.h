@@ -18,10 +18,12 @@ inline constexpr std::u16string_view kDriveGone = u"the drive is no longer reach
 // What libburn's queued messages say, the queue emptied: the engine's code
 // for the first failure it recognises (cdOk for none) and a short text for a
 // failure the code's own text does not name (a buffer underrun, a lost drive),
-// and whether a writer thread of libburn said it ended.
+// whether that failure came from a full disk (a pseudo-drive's file), and
+// whether a writer thread of libburn said it ended.
 struct BurnMessages {
   int32_t Code = 0;
   std::u16string Detail;
+  bool DiskFull = false;
   bool WriterEnded = false;
 };
 BurnMessages TakeBurnMessages();

@@ -371,9 +371,23 @@ int32_t Project::MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std
   return cdOk;
 }
 
+namespace {
+
+// A path handed over as text: each byte of a name that was not UTF-8 came as
+// a lone surrogate, and goes back to that byte.
+fs::path SourcePathOf(std::u16string_view source) { return fs::path(StringToFileName(source)); }
+
+// The tree's name of one part of a source path, as an added folder's entries get theirs.
+std::u16string TreeNameOfPart(const fs::path& part) {
+  bool renamed = false;
+  return TreeNameOf(part.string(), renamed);
+}
+
+}  // namespace
+
 int32_t Project::AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
                          int32_t savePath) {
-  fs::path sourcePath(StringToUtf8(source));
+  fs::path sourcePath = SourcePathOf(source);
   struct stat info {};
   if (source.empty() || !StatRegularFile(sourcePath, info)) return cdInvalidSourcePath;
   if (type_ == ptRaw) {
@@ -385,11 +399,11 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
   std::u16string dirPath = JoinTreePath(SplitTreePath(destination));
   std::vector<std::u16string> keep;
   if (savePath == spWholePath)
-    for (const auto& part : sourcePath.parent_path().relative_path()) keep.push_back(Utf8ToString(part.string()));
+    for (const auto& part : sourcePath.parent_path().relative_path()) keep.push_back(TreeNameOfPart(part));
   else if (savePath == spParentDirOnly && sourcePath.has_parent_path())
-    keep.push_back(Utf8ToString(sourcePath.parent_path().filename().string()));
+    keep.push_back(TreeNameOfPart(sourcePath.parent_path().filename()));
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
-  std::u16string name = fileName.empty() ? Utf8ToString(sourcePath.filename().string()) : std::u16string(fileName);
+  std::u16string name = fileName.empty() ? TreeNameOfPart(sourcePath.filename()) : std::u16string(fileName);
   return AddSourceFile(sourcePath.string(), info, *dir, dirPath, name);
 }
 
@@ -473,7 +487,7 @@ int32_t Project::AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNo
 }
 
 int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings) {
-  fs::path sourcePath(StringToUtf8(request.Source));
+  fs::path sourcePath = SourcePathOf(request.Source);
   std::error_code error;
   if (request.Source.empty() || !fs::is_directory(sourcePath, error)) return cdInvalidSourcePath;
   if (sourcePath.filename().empty()) sourcePath = sourcePath.parent_path();
@@ -482,8 +496,8 @@ int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string
   std::u16string dirPath = JoinTreePath(SplitTreePath(request.Destination));
   std::vector<std::u16string> keep;
   if (request.Save == spWholePath)
-    for (const auto& part : sourcePath.relative_path()) keep.push_back(Utf8ToString(part.string()));
-  else if (request.Save == spParentDirOnly) keep.push_back(Utf8ToString(sourcePath.filename().string()));
+    for (const auto& part : sourcePath.relative_path()) keep.push_back(TreeNameOfPart(part));
+  else if (request.Save == spParentDirOnly) keep.push_back(TreeNameOfPart(sourcePath.filename()));
   const TreeNode* target = dir;
   for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;
   {

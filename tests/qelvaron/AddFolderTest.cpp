@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "BurnFixture.h"
+#include "platform/rtl/Unicode.h"
 
 namespace qeltest {
 namespace {
@@ -305,6 +306,59 @@ TEST_F(AddFolderTest, AFolderThatCannotBeReadIsRefusedAndNamed) {
   EXPECT_TRUE(List(project, u"\\").empty());
   engine.Call<int32_t>("CloseDiskSession", project);
   RemoveFolder();
+}
+
+// A file or folder handed over by name as the program lists it: each byte of
+// a name that is not UTF-8 comes as a lone surrogate. Beside each lies a twin
+// whose name holds U+FFFD there, which the add must not take instead.
+TEST_F(AddFolderTest, AListedNameThatIsNotUtf8IsAddedFromItsOwnFile) {
+  constexpr int32_t kParentFolder = 2;
+  WriteSource("names/caf\xe9.txt", "latin");
+  WriteSource("names/caf\xef\xbf\xbd.txt", "twin");
+  WriteSource("names/d\xe9/inner.txt", "in the latin folder");
+  WriteSource("names/d\xef\xbf\xbd/inner.txt", "twin");
+  WriteSource("names/back\\slash.txt", "slash");
+  struct Case {
+    const char* What;
+    const char* Source;  // in the folder of names
+    bool Folder;         // added with AddDir rather than AddFile
+    int32_t SavePath;
+    DiscFiles Expected;
+  };
+  const Case cases[] = {
+      {"a file", "caf\xe9.txt", false, 0, {{"caf\xc3\xa9.txt", "latin"}}},
+      {"a file with its folder",
+       "d\xe9/inner.txt",
+       false,
+       kParentFolder,
+       {{"d\xc3\xa9/inner.txt", "in the latin folder"}}},
+      {"a file whose name holds a backslash", "back\\slash.txt", false, 0, {{"back_slash.txt", "slash"}}},
+      {"a folder with its name", "d\xe9", true, kParentFolder, {{"d\xc3\xa9/inner.txt", "in the latin folder"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(Disc());
+    ASSERT_EQ(Start(PseudoDrive(Disc())), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(CreateProject(ptData), 0);
+    const std::u16string listed = FileNameToString((root / "src" / "names" / c.Source).string());
+    const rec::Field source = c.Folder ? rec::add_dir_rec::Source : rec::add_file_rec::Source;
+    TreeRecord record(c.Folder ? rec::add_dir_rec::Size : rec::add_file_rec::Size);
+    record.Text(source, listed);
+    record.Text(c.Folder ? rec::add_dir_rec::Destination : rec::add_file_rec::Destination, u"\\");
+    record.Text(c.Folder ? rec::add_dir_rec::FileSpec : rec::add_file_rec::FileName, c.Folder ? u"*.*" : u"");
+    if (c.Folder) {
+      rec::PutI32(record.Bytes.data(), rec::add_dir_rec::Attributes, 127);
+      rec::PutU8(record.Bytes.data(), rec::add_dir_rec::Recursive, 1);
+    }
+    rec::PutI32(record.Bytes.data(), c.Folder ? rec::add_dir_rec::SavePath : rec::add_file_rec::SavePath, c.SavePath);
+    ASSERT_EQ(engine.Call<int32_t>(c.Folder ? "AddDir" : "AddFile", record.Data()), 0);
+    EXPECT_EQ(BurnProject(), "");
+    auto [files, paths] = ReadBack();
+    EXPECT_EQ(files, c.Expected) << "7z";
+    EXPECT_EQ(paths, ListedPaths(c.Expected, {})) << "isoinfo";
+    engine.Call<int32_t>("DeInitialize");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // disc read back by readers that did not come from this project.
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "BurnFixture.h"
+#include "tests/support/ChildWait.h"
 #include "tests/support/WavFile.h"
 
 namespace qeltest {
@@ -309,6 +311,26 @@ TEST_F(BurnWriteTest, ADriveThatGoesAwayDuringTheJobFailsItWithAClearText) {
   EXPECT_EQ(BurnFiles({{"a.bin", RandomBytes(1 << 20, 7)}}), "Read or write error: the drive is no longer reachable");
   std::vector<std::string> events = Events();
   EXPECT_EQ(std::find(events.begin(), events.end(), "finalize"), events.end());
+}
+
+// A write the system refuses part-way (here past the process's limit on file
+// sizes) is a write error, not a medium that cannot be written.
+TEST_F(BurnWriteTest, AWriteRefusedPartWayIsAWriteError) {
+  const fs::path big = WriteSource("big.bin", RandomBytes(3 << 20, 13)), told = root / "told.txt";
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || Start(Config()) != 0) _exit(100);
+    recorder.Register(engine);
+    CreateProject(ptData);
+    AddFile(big, u"\\");
+    std::ofstream(told) << BurnProject();
+    _exit(0);
+  }
+  ASSERT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(120)), 0);
+  EXPECT_EQ(test_support::FileText(told.string()), "Read or write error: write error");
+  EXPECT_EQ(fs::file_size(Disc()), 0u) << "the pseudo-drive's file is as it was";
 }
 
 TEST_F(BurnWriteTest, AVirtualDiscIsCopiedOntoThePseudoDrive) {

@@ -1,6 +1,7 @@
 // A disc whose folder leads back to a folder above it (a damaged or crafted
 // medium) is refused as unreadable by every reader of its trees, in bounded time.
 #include <chrono>
+#include <cstdlib>
 
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
@@ -35,9 +36,48 @@ bool PointFolderAtRoot(std::string& image, uint8_t type, const std::string& name
   return false;
 }
 
+// Points every Rock Ridge child link of the image (the stand-in a tool leaves
+// where it moved a deep folder away) at the root folder.
+bool PointChildLinksAtRoot(std::string& image) {
+  const std::string root = image.substr(16 * kBlock + 156 + 2, 8);  // both-endian extent
+  bool found = false;
+  for (std::size_t at = image.find("CL\x0c\x01"); at != std::string::npos; at = image.find("CL\x0c\x01", at + 1)) {
+    image.replace(at + 4, 8, root);
+    found = true;
+  }
+  return found;
+}
+
 class DiscTreeTest : public BurnFixture {
  protected:
   fs::path Media(const char* name) const { return root / "media" / name; }
+
+  // An image of a folder ten levels deep beside a file, made by an outside tool
+  // that relocates the folders past the eighth level.
+  fs::path DeepImage(const std::string& maker) {
+    WriteSource("deep/top.txt", "top");
+    WriteSource("deep/" + kDeepFolder + "/leaf.txt", "leaf");
+    const fs::path image = root / "deep.iso";
+    fs::remove(image);
+    EXPECT_EQ(std::system(
+                  (maker + " " + image.string() + " " + (root / "src" / "deep").string() + " >/dev/null 2>&1").c_str()),
+              0);
+    return image;
+  }
+
+  static inline const std::string kDeepFolder = "d1/d2/d3/d4/d5/d6/d7/d8/d9/d10";
+};
+
+struct Maker {
+  const char* Name;
+  const char* Command;  // followed by the image and the folder
+  std::vector<std::u16string> RootNames;
+};
+const Maker kRelocatingMakers[] = {
+    {"genisoimage, into RR_MOVED", "genisoimage -quiet -R -J -o", {u"d1", u"rr_moved", u"top.txt"}},
+    {"xorriso, to the root",
+     "sh -c 'xorriso -compliance deep_paths_off -outdev \"$0\" -map \"$1\" / -commit'",
+     {u"d1", u"top.txt"}},
 };
 
 TEST_F(DiscTreeTest, AFolderLeadingBackToTheRootIsRefusedByEveryReaderOfTheDisc) {
@@ -81,6 +121,57 @@ TEST_F(DiscTreeTest, AFolderLeadingBackToTheRootIsRefusedByEveryReaderOfTheDisc)
     int32_t code = -1;
     lines >> code;
     EXPECT_EQ(code, kInvalidFormat);
+  }
+}
+
+TEST_F(DiscTreeTest, ADiscWhoseDeepFoldersWereRelocatedReadsWholeAndContinues) {
+  const std::u16string deepFolder = u"\\d1\\d2\\d3\\d4\\d5\\d6\\d7\\d8\\d9\\d10";
+  for (const Maker& maker : kRelocatingMakers) {
+    SCOPED_TRACE(maker.Name);
+    const fs::path image = DeepImage(maker.Command);
+    ASSERT_EQ(Start(PseudoDrive(image)), 0);
+    recorder.Register(engine);
+    int32_t session = 0;
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{1}, &session, int32_t{0}), 0);
+    EXPECT_EQ(List(session, u"\\"), maker.RootNames) << "the moved folder shows only at its place";
+    EXPECT_EQ(List(session, deepFolder), std::vector<std::u16string>{u"leaf.txt"});
+    engine.Call<int32_t>("CloseDiskSession", session);
+
+    ASSERT_EQ(CreateProject(ptData, 1), 0);
+    ASSERT_EQ(AddFile(WriteSource("new.txt", "new"), u"\\"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    EXPECT_EQ(CommandOutput("xorriso -indev " + image.string() + " -find / -type f"),
+              "'/" + kDeepFolder + "/leaf.txt'\n'/new.txt'\n'/top.txt'\n")
+        << "the continued disc keeps the deep folder at its place";
+    engine.Call<int32_t>("DeInitialize");
+  }
+}
+
+TEST_F(DiscTreeTest, AChildLinkLeadingBackToTheRootIsRefusedByEveryReaderOfTheDisc) {
+  for (const Maker& maker : kRelocatingMakers) {
+    SCOPED_TRACE(maker.Name);
+    const fs::path image = DeepImage(maker.Command);
+    std::string bytes = ReadAll(image);
+    ASSERT_TRUE(PointChildLinksAtRoot(bytes));
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << bytes;
+    const fs::path answers = root / "answers.txt";
+    pid_t child = fork();
+    if (child == 0) {
+      std::ofstream out(answers);
+      if (Start(PseudoDrive(image)) != 0) _exit(100);
+      for (int32_t fileSystem : {0, 1, 2}) {
+        int32_t session = 0;
+        out << engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{1}, &session, fileSystem) << ' '
+            << std::flush;
+      }
+      int32_t code = CreateProject(ptData, 1);
+      if (code == 0 && (code = AddFile(WriteSource("b.txt", "b"), u"\\")) == 0) code = engine.Call<int32_t>("Prepare");
+      out << code << std::flush;
+      _exit(0);
+    }
+    ASSERT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(60)), 0) << "-1: killed at the limit";
+    EXPECT_EQ(test_support::FileText(answers.string()), "15 15 15 15")
+        << "the richest tree, ISO 9660 only, Joliet, a continued session";
   }
 }
 

@@ -1,10 +1,12 @@
 // A session or image written onto a disk that fills up fails with a text that
 // names the file being written and that the disk is full, and leaves nothing behind.
+#include <fnmatch.h>
 #include <sched.h>
 #include <sys/mount.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
@@ -14,10 +16,10 @@ namespace {
 
 constexpr int kNoMountNamespace = 77;
 
-// Makes the folder, for this process alone, a file system of 1 MiB.
-bool MountSmallDisk(const fs::path& folder) {
+// Makes the folder, for this process alone, a file system of the size (1 MiB by default).
+bool MountSmallDisk(const fs::path& folder, const std::string& size) {
   return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
+         mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }
 
 class FullDiskTest : public BurnFixture {
@@ -26,6 +28,33 @@ class FullDiskTest : public BurnFixture {
     CreateProject(ptData);
     AddFile(WriteSource("big.bin", RandomBytes(3 << 20, 11)), u"\\");
     return BurnProject();
+  }
+
+  // Runs the job in a child process for which the folder is a file system of
+  // its own; what the job tells comes back. Nothing where no such file system
+  // can be mounted.
+  std::optional<std::string> OnSmallDisk(const fs::path& disk, const std::function<std::string()>& job,
+                                         const std::string& size = "1m") {
+    const fs::path done = root / "done.txt";
+    fs::create_directories(disk);
+    pid_t child = fork();
+    if (child == 0) {
+      if (!MountSmallDisk(disk, size)) _exit(kNoMountNamespace);
+      std::ofstream(done) << job();
+      _exit(0);
+    }
+    const int status = test_support::WaitWithLimit(child, std::chrono::seconds(120));
+    if (status == kNoMountNamespace) return std::nullopt;
+    EXPECT_EQ(status, 0);
+    return test_support::FileText(done.string());
+  }
+
+  // What a folder holds: each file's name and size, one a line.
+  static std::string Files(const fs::path& folder) {
+    std::string files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      files += entry.path().filename().string() + " " + std::to_string(entry.file_size()) + "\n";
+    return files;
   }
 };
 
@@ -57,32 +86,92 @@ TEST_F(FullDiskTest, AWriteOntoAFullDiskNamesTheFileAndThatTheDiskIsFull) {
   };
   for (const Target& target : targets) {
     SCOPED_TRACE(target.Name);
-    const fs::path disk = root / target.Disk, written = disk / target.Written, done = root / "done.txt";
-    fs::create_directories(disk);
+    const fs::path disk = root / target.Disk, written = disk / target.Written;
     if (target.DiscFirst) {
       ASSERT_EQ(Start(kOneWriter), 0);
       recorder.Register(engine);
       ASSERT_EQ(BurnBigFile(), "");
       engine.Call<int32_t>("DeInitialize");
     }
-    pid_t child = fork();
-    if (child == 0) {
-      if (!MountSmallDisk(disk)) _exit(kNoMountNamespace);
+    std::optional<std::string> told = OnSmallDisk(disk, [&] {
       if (Start(kOneWriter, true) != 0) _exit(100);
       recorder.Register(engine);
-      std::ofstream(done) << target.Job(written) << '\n'
-                          << fs::exists(written) << fs::exists(written.string() + ".partial");
-      _exit(0);
-    }
-    const int status = test_support::WaitWithLimit(child, std::chrono::seconds(120));
-    if (status == kNoMountNamespace) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
-    ASSERT_EQ(status, 0);
-    std::istringstream lines(test_support::FileText(done.string()));
+      std::string text = target.Job(written);
+      return text + '\n' + std::to_string(fs::exists(written)) +
+             std::to_string(fs::exists(written.string() + ".partial"));
+    });
+    if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+    std::istringstream lines(*told);
     std::string text, left;
     std::getline(lines, text);
     std::getline(lines, left);
     EXPECT_EQ(text, "Read or write error: " + written.string() + ": the disk is full");
     EXPECT_EQ(left, "00") << "neither the blank medium's sector file nor an image is left behind";
+  }
+}
+
+// A burn onto a pseudo-drive whose file lies on the disk, and a disc copy
+// whose temporary image does.
+TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatTheDiskIsFull) {
+  struct Case {
+    const char* Name;
+    const char* Named;  // the file the text names, within the disk; ? for any character
+    const char* Size;   // of the disk
+    bool DiscFirst;     // the job copies a disc burnt before
+    std::function<std::string(const fs::path& disk)> Job;
+  };
+  const std::string drives = std::string(kOneWriter) + "[Drive F]\nMedium=DVD+RW\nStatus=blank\n";
+  const Case cases[] = {
+      {"a pseudo-drive's file", "disc", "32m", false,
+       [this](const fs::path& disk) {
+         const fs::path file = disk / "disc", filler = disk / "filler";
+         std::ofstream(file).flush();
+         if (Start(PseudoDrive(file)) != 0) _exit(100);
+         recorder.Register(engine);
+         // Once the burn runs, another program takes what room is left but 64 KiB.
+         recorder.Hook = [&](const std::string& event) {
+           if (event == "process" && fs::file_size(file) > 0 && !fs::exists(filler))
+             std::ofstream(filler, std::ios::binary) << std::string(fs::space(disk).available - (64 << 10), 'f');
+         };
+         CreateProject(ptData);
+         AddFile(WriteSource("big.bin", RandomBytes(24 << 20, 12)), u"\\");
+         std::string text = BurnProject();
+         recorder.Hook = nullptr;
+         fs::remove(filler);
+         return text;
+       }},
+      {"a disc copy's image", "qvcopy??????", "1m", true,
+       [&](const fs::path& disk) {
+         if (Start(drives) != 0) _exit(100);
+         recorder.Register(engine);
+         engine.Call<int32_t>("SetTmpPath", U16(disk.string()).c_str());
+         engine.Call<int32_t>("SetReadDevice", u'E');
+         engine.Call<int32_t>("SetBurnDevice", u'F');
+         return CopyDisk();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path disk = root / "small";
+    if (c.DiscFirst) {
+      ASSERT_EQ(Start(drives), 0);
+      recorder.Register(engine);
+      ASSERT_EQ(BurnBigFile(), "");
+      engine.Call<int32_t>("DeInitialize");
+    }
+    std::optional<std::string> told = OnSmallDisk(
+        disk,
+        [&] {
+          std::string text = c.Job(disk);
+          engine.Call<int32_t>("DeInitialize");
+          return text + '\n' + Files(disk);
+        },
+        c.Size);
+    if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+    const std::string text = told->substr(0, told->find('\n')), left = told->substr(told->find('\n') + 1);
+    const std::string expected = "Read or write error: " + (disk / c.Named).string() + ": the disk is full";
+    EXPECT_EQ(fnmatch(expected.c_str(), text.c_str(), 0), 0) << text << "\nis not\n" << expected;
+    EXPECT_EQ(left, c.DiscFirst ? "" : "disc 0\n") << "the pseudo-drive's file is as it was, and nothing else is left";
   }
 }
 
