@@ -178,4 +178,5 @@ KES_PUBLISHED_CPP(TShellChangeNotifier) {
   b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
   b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree, &TShellChangeNotifier::SetWatchSubTree)
       .Default(true);
+  b.Property(u"OnChange", &TShellChangeNotifier::OnChange, &TShellChangeNotifier::SetOnChange);
 }

@@ -813,6 +813,7 @@ KES_PUBLISHED_CPP(TVadSmoothTabSettings) {
   b.Property(u"StartMargin", &C::StartMargin, &C::SetStartMargin).Default(4);
   b.Property(u"Spacing", &C::Spacing, &C::SetSpacing).Default(4);
   b.Property(u"Width", &C::Width, &C::SetWidth).Default(0);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TVadSmoothTabStatus) {
@@ -822,6 +823,7 @@ KES_PUBLISHED_CPP(TVadSmoothTabStatus) {
   b.Property(u"OffsetLeft", &C::OffsetLeft, &C::SetOffsetLeft).Default(0);
   b.Property(u"OffsetTop", &C::OffsetTop, &C::SetOffsetTop).Default(0);
   b.Property(u"Appearance", &C::Appearance, &C::SetAppearance);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TVadSmoothTabAppearance) {
@@ -853,6 +855,7 @@ KES_PUBLISHED_CPP(TVadSmoothTabAppearance) {
   b.Property(u"Shadow", &C::Shadow, &C::SetShadow).Default(false);
   b.Property(u"HorizontalSpacing", &C::HorizontalSpacing, &C::SetHorizontalSpacing).Default(0);
   b.Property(u"VerticalSpacing", &C::VerticalSpacing, &C::SetVerticalSpacing).Default(0);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TVadSmoothTabPage) {
@@ -862,6 +865,8 @@ KES_PUBLISHED_CPP(TVadSmoothTabPage) {
   b.Property(u"TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true);
   b.Property(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
   b.Property(u"TabHint", &C::TabHint, &C::SetTabHint);
+  // The order of the pager's children already says where a page stands.
+  b.Property(u"PageIndex", &C::PageIndex, &C::SetPageIndex).Stored(false);
   b.Property(u"TabAppearance", &C::TabAppearance, &C::SetTabAppearance);
   b.Property(u"PageAppearance", &C::PageAppearance, &C::SetPageAppearance);
   b.Property(u"VadSmoothTabPager", &C::VadSmoothTabPagerComponent, &C::SetVadSmoothTabPagerComponent);

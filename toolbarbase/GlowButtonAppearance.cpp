@@ -69,15 +69,24 @@ using vad_toolbar::TGlowButtonAppearance;
 KES_PUBLISHED_CPP(TGlowButtonAppearance) {
   using C = TGlowButtonAppearance;
   const TTypeInfo* color = ColorTypeInfo();
-#define KES_GLOW_PUBLISH_COLOR(Name, Initial) \
-  b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color).Default(Initial);
+  auto colorProp = [&](const char16_t* name, TColor (C::*get)() const, void (C::*set)(TColor), TColor initial) {
+    b.Property(name, get, set).AsNamedInteger(color).Default(initial);
+  };
+#define KES_GLOW_PUBLISH_COLOR(Name, Initial) colorProp(u## #Name, &C::Name, &C::Set##Name, Initial);
   KES_GLOW_COLORS(KES_GLOW_PUBLISH_COLOR)
-  KES_GLOW_TEXT_COLORS(KES_GLOW_PUBLISH_COLOR)
 #undef KES_GLOW_PUBLISH_COLOR
+  colorProp(u"BorderColorCheckedHot", &C::BorderColorCheckedHot, &C::SetBorderColorCheckedHot, clNone);
+  colorProp(u"BorderColorFocused", &C::BorderColorFocused, &C::SetBorderColorFocused, TColor(0xE4AD89));
 #define KES_GLOW_PUBLISH_GRADIENT(Name, Initial) \
   b.Property(u## #Name, &C::Name, &C::Set##Name).Default(vad_toolbar::Initial);
   KES_GLOW_GRADIENTS(KES_GLOW_PUBLISH_GRADIENT)
 #undef KES_GLOW_PUBLISH_GRADIENT
+  colorProp(u"TextColor", &C::TextColor, &C::SetTextColor, clNone);
+  colorProp(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot, clBlack);
+  colorProp(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown, clBlack);
+  colorProp(u"TextColorChecked", &C::TextColorChecked, &C::SetTextColorChecked, clBlack);
   b.Property(u"SystemFont", &C::SystemFont, &C::SetSystemFont).Default(true);
+  b.Property(u"TranspHover", &C::TranspHover, &C::SetTranspHover).Default(false);
+  b.Property(u"NoBorderDefault", &C::NoBorderDefault, &C::SetNoBorderDefault).Default(false);
   b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }

@@ -182,6 +182,7 @@ KES_PUBLISHED_CPP(TPersistence) {
   b.Property(u"Key", &C::Key, &C::SetKey);
   b.Property(u"Section", &C::Section, &C::SetSection);
   b.Property(u"Enabled", &C::Enabled, &C::SetEnabled).Default(false);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TAppColor) {
@@ -191,6 +192,7 @@ KES_PUBLISHED_CPP(TAppColor) {
   b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color).Default(Initial);
   KES_APP_COLORS(KES_APP_PUBLISH)
 #undef KES_APP_PUBLISH
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }
 
 KES_PUBLISHED_CPP(TPagerHints) {
@@ -199,4 +201,5 @@ KES_PUBLISHED_CPP(TPagerHints) {
   b.Property(u"MDIMinimizeBtnHint", &C::MDIMinimizeBtnHint, &C::SetMDIMinimizeBtnHint);
   b.Property(u"MDIMaximizeBtnHint", &C::MDIMaximizeBtnHint, &C::SetMDIMaximizeBtnHint);
   b.Property(u"HelpBtnHint", &C::HelpBtnHint, &C::SetHelpBtnHint);
+  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }

@@ -185,12 +185,19 @@ using namespace vad_toolbar;
 
 namespace {
 
+// The mirror colours and gradients; a record that publishes its change event
+// has it between the upper and the mirror colours.
+enum class TMirrorEvent { Hidden, Published };
+
 template <class C>
-void PublishMirrorColors(TClassBuilder<C>& b) {
+void PublishMirrorColors(TClassBuilder<C>& b, TMirrorEvent event) {
   const TTypeInfo* color = ColorTypeInfo();
-#define KES_MIRROR_PUBLISH_COLOR(Name, Initial) b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color);
-  KES_MIRROR_COLORS(KES_MIRROR_PUBLISH_COLOR, )
-#undef KES_MIRROR_PUBLISH_COLOR
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color);
+  if (event == TMirrorEvent::Published) b.Property(u"OnChange", &C::OnChange, &C::OnChange);
+  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color);
+  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color);
 #define KES_MIRROR_PUBLISH_GRADIENT(Name) b.Property(u## #Name, &C::Name, &C::Set##Name);
   KES_MIRROR_GRADIENTS(KES_MIRROR_PUBLISH_GRADIENT)
 #undef KES_MIRROR_PUBLISH_GRADIENT
@@ -200,7 +207,7 @@ void PublishMirrorColors(TClassBuilder<C>& b) {
 
 KES_PUBLISHED_CPP(TVistaBackground) {
   b.Property(u"Steps", &TVistaBackground::Steps, &TVistaBackground::SetSteps).Default(64);
-  PublishMirrorColors(b);
+  PublishMirrorColors(b, TMirrorEvent::Published);
 }
 
 KES_PUBLISHED_CPP(TVistaPageBackground) {
@@ -256,7 +263,7 @@ KES_PUBLISHED_CPP(TToolBarAppearance) {
 KES_PUBLISHED_CPP(TGroupAppearance) {
   using C = TGroupAppearance;
   const TTypeInfo* color = ColorTypeInfo();
-  PublishMirrorColors(b);
+  PublishMirrorColors(b, TMirrorEvent::Hidden);
   b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color);
   b.Property(u"CaptionAppearance", &C::CaptionAppearance, &C::SetCaptionAppearance);
   b.Property(u"PageAppearance", &C::PageAppearance, &C::SetPageAppearance);

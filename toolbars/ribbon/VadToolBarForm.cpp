@@ -3,6 +3,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/Environment.h"
 #include "toolbars/ribbon/VadRibbonForm.h"
 
@@ -122,6 +123,6 @@ KES_PUBLISHED_CPP(TVadToolBarForm) {
   b.Property(u"SingleBorder", &T::SingleBorder, &T::SetSingleBorder).Default(false);
   b.Property(u"ThickBorder", &T::ThickBorder, &T::SetThickBorder).Default(false);
   b.Property(u"SizeGrip", &T::SizeGrip, &T::SetSizeGrip).Default(false);
-  b.Property(u"SizeGripColor", &T::SizeGripColor, &T::SetSizeGripColor);
+  b.Property(u"SizeGripColor", &T::SizeGripColor, &T::SetSizeGripColor).AsNamedInteger(ColorTypeInfo());
   b.Property(u"AutoScale", &T::AutoScale, &T::SetAutoScale).Default(false);
 }

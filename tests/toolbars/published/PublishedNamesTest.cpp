@@ -23,6 +23,8 @@
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadOptionSelector.h"
@@ -39,7 +41,7 @@ class TPublishedNamesForm : public TForm {
 
  public:
   explicit TPublishedNamesForm(TComponent* owner) : TForm(owner) {}
-  void Notify(TPersistent*) {}
+  void Notify(TPersistent*) { ++Notified; }
   void Allow(TPersistent*, bool&) {}
   void Changing(TPersistent*, int, int, bool&) {}
   void TabClick(TPersistent*, int) {}
@@ -50,6 +52,8 @@ class TPublishedNamesForm : public TForm {
   void DoubleClick(TPersistent*, int, int) {}
   void Mouse(TPersistent*, TMouseButton, TShiftState, int, int) {}
   void CanShow(TPersistent*, int&, int&, bool&) {}
+
+  int Notified = 0;
 };
 
 KES_PUBLISHED(TPublishedNamesForm) {
@@ -129,6 +133,9 @@ const TCase kCases[] = {
     {&kPager, "EnableWheel = False"},
     {&kPager, "TabSettings.StartMargin = 80"},
     {&kPager, "Persistence.Section = 'Ribbon'"},
+    // The stream keeps no handler bound inside a nested record, so these are only read.
+    {&kPager, "Persistence.OnChange = Notify", ""},
+    {&kPager, "Hints.OnChange = Notify", ""},
     {&kPager, "PopupMenu = Menu"},
     {&kPager, "ToolBarStyler = OtherStyler"},
     {&kPager, "ShowDisabledControlsHint = True"},
@@ -274,6 +281,7 @@ const TCase kCases[] = {
     // The office styler.
     {&kStyler, "Style = bsOffice2007Luna"},
     {&kStyler, "AppColor.AppButtonColor = clRed"},
+    {&kStyler, "AppColor.OnChange = Notify", ""},
     {&kStyler, "AutoThemeAdapt = True"},
     {&kStyler, "BackGroundTransparent = False"},
     {&kStyler, "BackGroundDisplay = bdStretch"},
@@ -292,9 +300,15 @@ const TCase kCases[] = {
     {&kStyler, "FloatingWindowBorderWidth = 3"},
     {&kStyler, "Font.Height = -15"},
     {&kStyler, "GlowButtonAppearance.Color = clRed"},
+    {&kStyler, "GlowButtonAppearance.BorderColorCheckedHot = clRed"},
+    {&kStyler, "GlowButtonAppearance.BorderColorFocused = clRed"},
+    {&kStyler, "GlowButtonAppearance.TranspHover = True"},
+    {&kStyler, "GlowButtonAppearance.NoBorderDefault = True"},
     {&kStyler, "GroupAppearance.TextColor = clRed"},
     {&kStyler, "PageAppearance.ShadowColor = clRed"},
+    {&kStyler, "PageAppearance.OnChange = Notify", ""},
     {&kStyler, "PagerCaption.TextColor = clRed"},
+    {&kStyler, "PagerCaption.OnChange = Notify", ""},
     {&kStyler, "QATAppearance.FullSizeColor = clRed"},
     {&kStyler, "RightHandleColor = clRed"},
     {&kStyler, "RightHandleColorTo = clRed"},
@@ -387,6 +401,49 @@ TEST(PublishedNames, EveryNameReadsFromTheTextAndIsWrittenBack) {
       ADD_FAILURE() << StringToUtf8(e.Message());
     }
   }
+}
+
+struct TBindingCase {
+  const THost* Host;
+  const char* Line;
+  // A change a program makes that the record reports.
+  void (*Change)(TComponent& part);
+};
+
+// The shared records report their changes to the handler the window's text names.
+TEST(PublishedNames, TheSharedRecordsBindTheHandlersATextNames) {
+  RegisterFamily();
+  const TBindingCase cases[] = {
+      {&kPager, "Persistence.OnChange = Notify",
+       [](TComponent& c) { static_cast<TVadToolBarPager&>(c).Persistence()->SetKey(u"Layout.ini"); }},
+      {&kPager, "Hints.OnChange = Notify",
+       [](TComponent& c) { static_cast<TVadToolBarPager&>(c).Hints()->SetHelpBtnHint(u"Hilfe"); }},
+      {&kStyler, "AppColor.OnChange = Notify",
+       [](TComponent& c) { static_cast<TVadToolBarOfficeStyler&>(c).AppColor()->SetTextColor(clRed); }},
+      {&kStyler, "PagerCaption.OnChange = Notify",
+       [](TComponent& c) { static_cast<TVadToolBarOfficeStyler&>(c).PagerCaption()->SetColorMirror(clRed); }},
+  };
+  for (const TBindingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Host->Before) + c.Line);
+    TPublishedNamesForm window(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(window, Utf8ToString(WindowText({c.Host, c.Line}))));
+    TComponent* part = window.FindComponent(c.Host == &kPager ? u"Ribbon" : u"Styler");
+    ASSERT_NE(part, nullptr);
+    const int before = window.Notified;
+    c.Change(*part);
+    EXPECT_EQ(window.Notified, before + 1);
+  }
+}
+
+// The ribbon-style window takes its size grip's colour by name and writes it back.
+TEST(PublishedNames, TheRibbonWindowKeepsItsSizeGrip) {
+  RegisterFamily();
+  TVadToolBarForm window(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(
+      window, u"object Window: TVadToolBarForm\n  SizeGrip = True\n  SizeGripColor = clRed\nend\n"));
+  EXPECT_EQ(window.SizeGripColor(), clRed);
+  const String written = test_support::WrittenFormText(window);
+  EXPECT_NE(written.find(u"  SizeGrip = True\n  SizeGripColor = clRed\n"), String::npos) << StringToUtf8(written);
 }
 
 // The check list's items keep what their users store in them.
