@@ -8,6 +8,7 @@
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
+#include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
@@ -61,7 +62,8 @@ String TFrmMain::ErrorText(int32_t code) const {
   return Burner->LastErrorText() + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
 }
 
-void TFrmMain::ShowErrorText(const String& text) { MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
+// Titled in the program's language, as its other boxes are.
+void TFrmMain::ShowErrorText(const String& text) { lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 

@@ -360,7 +360,7 @@ TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
 }
 
 // A drive that only reads cannot burn the DVD+RW it holds: the job says so in the program's
-// language and the medium stays blank.
+// language, in a box titled in it that Escape closes, and the medium stays blank.
 TEST_F(BurnJobs, ADriveThatCannotWriteItsMediumSaysSoAndLeavesItBlank) {
   for (const auto& [path, contents] : kCzechFiles) WriteSource(path, contents);
   WriteRegistryString(u"path", U16(Root / "src"));
@@ -373,6 +373,7 @@ TEST_F(BurnJobs, ADriveThatCannotWriteItsMediumSaysSoAndLeavesItBlank) {
   ASSERT_EQ(Boxes,
             (std::vector<std::string>{
                 "Jednotka tento druh média neumí zapisovat. Zvolte jinou vypalovačku nebo vložte jiné médium."}));
+  EXPECT_EQ(BoxCaptions, (std::vector<std::string>{"Chyba"})) << "the box is titled in the program's language";
   CloseJobWindow();
   EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
 }

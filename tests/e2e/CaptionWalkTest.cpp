@@ -1,5 +1,7 @@
 // Every window of the program in English and Czech, each page and menu shown in turn: every
-// visible caption fits its control whole and stands out from what it is painted on.
+// visible caption fits its control whole and stands out from what it is painted on, and no two
+// shown controls answer the same access key.
+#include "AccessKeys.h"
 #include "CaptionWalk.h"
 #include "JobFixture.h"
 #include "app/ImportSession.h"
@@ -11,8 +13,10 @@
 #include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/Dialogs.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/MessageLoop.h"
 
 namespace e2e {
@@ -24,6 +28,7 @@ struct TFaults {
   void Walk(TCustomForm& window, const std::string& where, bool rowTexts = false) {
     ProcessMessages();
     for (const std::string& fault : CaptionFaults(window, rowTexts)) All.push_back(where + ": " + fault);
+    for (const std::string& fault : SharedAccessKeys(window)) All.push_back(where + ": shared key " + fault);
   }
   std::vector<std::string> All;
 };
@@ -136,6 +141,48 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
     EXPECT_EQ(shown, 2);
     buttons.push_back("OK");
     EXPECT_EQ(buttons, (std::vector<std::string>{c.Buttons[0], c.Buttons[1], "OK", "OK"}));
+    EXPECT_EQ(faults.All, std::vector<std::string>{});
+    delete Main;
+    Main = nullptr;
+  }
+  if (keptDesktop.empty()) unsetenv("LANG");
+  else setenv("LANG", keptDesktop.c_str(), 1);
+}
+
+// The program's file dialogs in each language, under a desktop of the same language, each opened
+// as a person opens it and cancelled.
+TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
+  const std::pair<const char*, const char*> languages[] = {{"en", "C.UTF-8"}, {"cz", "cs_CZ.UTF-8"}};
+  const std::string keptDesktop = getenv("LANG") ? getenv("LANG") : "";
+  for (const auto& [lang, desktop] : languages) {
+    SCOPED_TRACE(lang);
+    setenv("LANG", desktop, 1);
+    TFaults faults;
+    StartShown(lang);
+    Choose(u"lbtnData", u"VadMetroTile1");
+    const std::pair<TOpenDialog*, std::function<void()>> openings[] = {
+        {Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }},
+        {Main->SaveDialog, [this] { InputClick(*Main->btnSave, TPoint(20, 20)); }},
+        {Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }},
+        {Main->SaveDialogISO, [this] { Choose(u"lbtnTools", u"VadMetroTile16"); }},
+        {Main->OpenDialogBIN, [this] { Choose(u"lbtnTools", u"VadMetroTile20"); }},
+        {Main->SaveDialogBIN, [this] { Choose(u"lbtnTools", u"VadMetroTile21"); }},
+    };
+    for (const auto& [dialog, open] : openings) {
+      const std::string where = Utf8(dialog->Name());
+      int shown = 0;
+      dialog->OnShow = [&, dialog = dialog](TPersistent*) {
+        Later([&, dialog] {
+          ++shown;
+          faults.Walk(*dynamic_cast<TCustomForm*>(FindControl(dialog->Handle())), where);
+          InputKey(VK_ESCAPE);
+        });
+      };
+      open();
+      Pump();
+      dialog->OnShow = nullptr;
+      EXPECT_EQ(shown, 1) << where;
+    }
     EXPECT_EQ(faults.All, std::vector<std::string>{});
     delete Main;
     Main = nullptr;

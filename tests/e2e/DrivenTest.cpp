@@ -139,7 +139,7 @@ TEST_F(Driven, TheProjectFileDialogsSpeakTheWindowsLanguage) {
   };
   const Case cases[] = {
       {u"Czech", Main->btnOpen, Main->OpenDialog, "Hl&edat v:", "&Název souboru:", "&Otevřít"},
-      {u"Czech", Main->btnSave, Main->SaveDialog, "&Uložit do:", "&Název souboru:", "&Uložit"},
+      {u"Czech", Main->btnSave, Main->SaveDialog, "Uložit &do:", "&Název souboru:", "&Uložit"},
       {u"English", Main->btnOpen, Main->OpenDialog, "Look &in:", "File &name:", "&Open"},
       {u"English", Main->btnSave, Main->SaveDialog, "Save &in:", "File &name:", "&Save"},
   };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "JobFixture.h"
+#include "TwoWriters.h"
 #include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
 #include "platform/rtl/ScopeExit.h"
@@ -17,16 +18,14 @@ namespace {
 using JobEnd = JobTest;
 
 // A writer holding a disc that cannot be erased, beside one that can.
-constexpr const char* kWriteOnceAndRewritable =
-    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=CD-R\n"
-    "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\n";
-constexpr int kMultiple = 2;
+const std::string kWriteOnceAndRewritable =
+    TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=DVD+RW"});
 
 TEST_F(JobEnd, AnEraseAWriterRefusedEndsWithABoxNamingIt) {
   StartShown("en", kWriteOnceAndRewritable);
   TWriterChoice writers{{true, true}, true, String(), {}};
   AnswerWriterChooser(writers);
-  Choose(u"lbtnCopy", u"VadMetroTile14", kMultiple);
+  Choose(u"lbtnCopy", u"VadMetroTile14", kBothWriters);
   ASSERT_NE(Job(), nullptr);
   BoxButtons.push_back("Yes");  // the fast erase
   RunJob();

@@ -75,8 +75,10 @@ void ProgramTest::SetUp() {
   });
   Screen->OnActiveFormChange = [this](TPersistent*) {
     TCustomForm* active = Screen->ActiveForm();
-    if (active && active != Main && (dynamic_cast<TDialogForm*>(active) || dynamic_cast<TFrmInputBox*>(active)))
-      AnswerDialog(*active);
+    // The platform's dialogs, the program's input box and the translated message boxes.
+    const bool box = dynamic_cast<TDialogForm*>(active) || dynamic_cast<TFrmInputBox*>(active) ||
+                     (active && active->FindComponent(u"Message"));
+    if (active && active != Main && box) AnswerDialog(*active);
   };
 }
 

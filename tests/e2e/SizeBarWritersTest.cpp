@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "JobFixture.h"
+#include "TwoWriters.h"
 #include "WriterChooser.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
@@ -13,10 +14,8 @@ namespace {
 using SizeBarWriters = JobTest;
 
 // An 8 MB medium in E, a 4 MB one in F.
-constexpr const char* kLargeAndSmall =
-    "[Drive E]\nVendor=QELVARON\nProduct=Large Writer\nProfile=writer\nMedium=CD-RW\nCapacity=4096\n"
-    "[Drive F]\nVendor=QELVARON\nProduct=Small Writer\nProfile=writer\nMedium=CD-RW\nCapacity=2048\n";
-constexpr int kMultiple = 2;
+const std::string kLargeAndSmall =
+    TwoWriters({"Large Writer", "Medium=CD-RW\nCapacity=4096"}, {"Small Writer", "Medium=CD-RW\nCapacity=2048"});
 
 TEST_F(SizeBarWriters, AProjectTooLargeForOneChosenWriterShowsAsNotFitting) {
   std::ofstream(WriteSource("five.bin"), std::ios::binary) << std::string(5 << 20, 'x');
@@ -25,11 +24,11 @@ TEST_F(SizeBarWriters, AProjectTooLargeForOneChosenWriterShowsAsNotFitting) {
   struct Case {
     int Drive;
     TColor Overlay;
-  } cases[] = {{0, clWhite}, {kMultiple, TColor(255)}};
+  } cases[] = {{0, clWhite}, {kBothWriters, TColor(255)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Drive);
     TWriterChoice writers{{true, true}, true, String(), {}};
-    if (c.Drive == kMultiple) AnswerWriterChooser(writers);
+    if (c.Drive == kBothWriters) AnswerWriterChooser(writers);
     if (!Captions().empty()) BoxButtons.push_back("Yes");  // the tree may go
     Choose(u"lbtnData", u"VadMetroTile1", c.Drive);
     DragToTree("five.bin");
