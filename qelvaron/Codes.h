@@ -46,6 +46,8 @@ std::u16string CodeText(int32_t code);
 
 // The text of a write that failed because the disk holding the file is full.
 std::u16string DiskFullText(const std::string& path);
+// The text of a file that could not be opened on a read-only disk, or for want of permission.
+std::u16string RefusedText(const std::string& path, bool readOnly);
 
 // What the last failure with a code was about (the configuration line, the
 // file too large); empty clears it. The detailed text ends with it.
