@@ -285,7 +285,7 @@ class TFrmMain : public TForm {
   double SmallestMediumSize();
   double MediumCapacity();
   // The engine measures a large project on its own thread and answers an interim size until
-  // then, so the size is asked again for a while after each change of the tree.
+  // then, so the size is asked again after each change of the tree until the next job.
   void ShowProjectSize(int64_t projectBytes);
   void SizeFollowerTimer(TPersistent* sender);
   int32_t MediumSizeMB();
@@ -358,7 +358,6 @@ class TFrmMain : public TForm {
   TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;
   int64_t FShownProjectBytes = -1;
-  uint32_t FSizeChangedAt = 0;     // tick count of the last change of the tree
   TBackgroundAdd* FAdd = nullptr;  // the add running, while RunAdd waits for it
   bool FCloseAfterAdd = false;
 };

@@ -8,7 +8,6 @@
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "platform/win/SystemClock.h"
 
 namespace {
 
@@ -17,9 +16,6 @@ constexpr TColor kCapacityMarkColor = 332250;
 constexpr TColor kFullColor = 255;
 constexpr double kAudioCapacity = 838860800;
 constexpr double kDefaultCapacity = 734003200;
-// Measuring 100,000 files takes a few seconds, more on a loaded machine; the engine does not say
-// when its answer is final, so it is asked again for this long after the last change.
-constexpr uint32_t kSizeFollowMs = 30000;
 
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
@@ -85,15 +81,17 @@ void TFrmMain::UpdateSizeBar() {
   ShowProjectSize(Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0);
   // An audio project's size is its tracks' length, never an interim figure.
   if (FOperationWhat == 8) return;
-  FSizeChangedAt = GetTickCount();
   FSizeFollower->SetEnabled(true);
 }
 
+// The engine does not say when its measure is final, and on a loaded machine measuring many
+// files may take minutes: it is asked until the next job, however long that takes.
 void TFrmMain::SizeFollowerTimer(TPersistent*) {
   if (Adding()) return;
-  const bool asking = Burner->Active() && !FBurning;
-  if (!asking || GetTickCount() - FSizeChangedAt >= kSizeFollowMs) FSizeFollower->SetEnabled(false);
-  if (!asking) return;
+  if (!Burner->Active() || FBurning) {
+    FSizeFollower->SetEnabled(false);
+    return;
+  }
   const int64_t projectBytes = std::max<int64_t>(Burner->DataProjectSize(), 0);
   if (projectBytes != FShownProjectBytes) ShowProjectSize(projectBytes);
 }

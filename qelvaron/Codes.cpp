@@ -60,6 +60,11 @@ std::u16string DiskFullDetail(const std::string& path) { return Utf8ToString(pat
 
 std::u16string DiskFullText(const std::string& path) { return CodeText(cdIoError) + u": " + DiskFullDetail(path); }
 
+std::u16string RefusedText(const std::string& path, bool readOnly) {
+  return CodeText(cdIoError) + u": " + Utf8ToString(path) +
+         (readOnly ? u": the disk is read-only" : u": no permission to write there");
+}
+
 void SetCodeDetail(int32_t code, std::u16string detail) {
   std::lock_guard lock(gDetailsMutex);
   gDetails[code] = std::move(detail);

@@ -48,6 +48,8 @@ std::u16string CodeText(int32_t code);
 // and what it adds to the code's own text.
 std::u16string DiskFullText(const std::string& path);
 std::u16string DiskFullDetail(const std::string& path);
+// The text of a file that could not be opened on a read-only disk, or for want of permission.
+std::u16string RefusedText(const std::string& path, bool readOnly);
 
 // What the last failure with a code was about (the configuration line, the
 // file too large); empty clears it. The detailed text ends with it.

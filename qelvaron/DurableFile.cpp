@@ -26,6 +26,8 @@ WritableFile::~WritableFile() { Close(); }
 bool WritableFile::Open(const std::string& path, bool truncate) {
   Close();
   descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+  readOnly_ = descriptor_ < 0 && errno == EROFS;
+  denied_ = descriptor_ < 0 && (errno == EACCES || errno == EPERM);
   return descriptor_ >= 0;
 }
 

@@ -28,12 +28,17 @@ class WritableFile {
   void Close();
   // Whether a write or flush failed because the disk (or the user's quota) is full.
   bool DiskFull() const { return diskFull_; }
+  // Whether the file could not be opened because its disk is read-only, or for want of permission.
+  bool Refused() const { return readOnly_ || denied_; }
+  bool ReadOnly() const { return readOnly_; }
 
  private:
   void NoteFailure();
 
   int descriptor_ = -1;
   bool diskFull_ = false;
+  bool readOnly_ = false;
+  bool denied_ = false;
 };
 
 // Writes the bytes to "<path>.tmp", flushes it, renames it over the path and

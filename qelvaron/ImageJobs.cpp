@@ -169,7 +169,9 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
-  std::u16string failure = code == cdIoError && output.DiskFull() ? DiskFullText(request.OutputPath) : CodeText(code);
+  std::u16string failure = CodeText(code);
+  if (code == cdIoError && output.DiskFull()) failure = DiskFullText(request.OutputPath);
+  else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }
 

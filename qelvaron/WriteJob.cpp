@@ -81,8 +81,10 @@ class Output {
 
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
-    if (code != cdIoError || !file_.DiskFull()) return CodeText(code);
-    return DiskFullText(target_.ImageFile ? target_.OutputPath : path_);
+    const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
+    if (code == cdIoError && file_.DiskFull()) return DiskFullText(named);
+    if (code == cdIoError && file_.Refused()) return RefusedText(named, file_.ReadOnly());
+    return CodeText(code);
   }
 
  private:

@@ -32,10 +32,14 @@ bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MOUSEHWH
 
 bool IsButtonUp(UINT msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP; }
 
-// Sends CM_DRAG to target; the answer of the target.
-LRESULT SendDragMessage(TControl* target, TDragMessage kind, TPoint pos) {
-  TDragRec record{pos, gDrag->Object, target};
+// Sends CM_DRAG about the drag object to target; the answer of the target.
+LRESULT SendDragMessage(TDragObject* object, TControl* target, TDragMessage kind, TPoint pos) {
+  TDragRec record{pos, object, target};
   return target->Perform(CM_DRAG, kind, reinterpret_cast<LPARAM>(&record));
+}
+
+LRESULT SendDragMessage(TControl* target, TDragMessage kind, TPoint pos) {
+  return SendDragMessage(gDrag->Object, target, kind, pos);
 }
 
 void ShowDragCursor(TControl* target, TPoint pos) {
@@ -86,9 +90,10 @@ void DragDone(bool drop) {
   TControl* target = object.DragTarget();
   TPoint pos = object.DragPos();
   bool accepted = drop && gDrag->Active && target && gDrag->Accepted;
-  if (target) SendDragMessage(target, accepted ? dmDragDrop : dmDragLeave, pos);
-  if (!gDrag) return;
+  // The drag lets the mouse go before the target hears of the drop, so a loop the drop runs
+  // (adding many files) serves clicks and keys as any other loop does.
   std::unique_ptr<TDragSession> session = CloseSession();
+  if (target) SendDragMessage(&object, target, accepted ? dmDragDrop : dmDragLeave, pos);
   TPoint local = accepted ? target->ScreenToClient(pos) : TPoint();
   object.Finished(accepted ? target : nullptr, local.X, local.Y, accepted);
 }
