@@ -26,6 +26,8 @@ struct TDragSession {
 };
 
 std::unique_ptr<TDragSession> gDrag;
+// The session whose end is being told: a control freed meanwhile is forgotten in it.
+TDragSession* gEnding = nullptr;
 bool gReleasingCapture = false;
 
 bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MOUSEHWHEEL; }
@@ -93,9 +95,20 @@ void DragDone(bool drop) {
   // The drag lets the mouse go before the target hears of the drop, so a loop the drop runs
   // (adding many files) serves clicks and keys as any other loop does.
   std::unique_ptr<TDragSession> session = CloseSession();
+  gEnding = session.get();
   if (target) SendDragMessage(&object, target, accepted ? dmDragDrop : dmDragLeave, pos);
-  TPoint local = accepted ? target->ScreenToClient(pos) : TPoint();
+  gEnding = nullptr;
+  target = object.DragTarget();
+  TPoint local = accepted && target ? target->ScreenToClient(pos) : TPoint();
   object.Finished(accepted ? target : nullptr, local.X, local.Y, accepted);
+}
+
+// Forgets control, freed while the session's end is told, as its target and its source.
+void ForgetInEndingSession(TControl* control) {
+  if (gEnding->Object->DragTarget() == control) gEnding->Object->SetDragTarget(nullptr);
+  if (gEnding->Source != control) return;
+  gEnding->Source = nullptr;
+  if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(gEnding->Object)) controlObject->SetControl(nullptr);
 }
 
 }  // namespace
@@ -233,6 +246,7 @@ bool DragKeyMessage(const MSG& msg) {
 }
 
 void DragControlDestroyed(TControl* control) {
+  if (gEnding) ForgetInEndingSession(control);
   if (!gDrag) return;
   if (gDrag->Object->DragTarget() == control) {
     gDrag->Object->SetDragTarget(nullptr);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/forms/Application.h"
@@ -157,6 +158,25 @@ TEST_F(Dragging, FreeingTheSourceOrTargetMidwayLeavesNoDanglingDrag) {
   EXPECT_EQ(DragObjectInProgress(), nullptr);
   EXPECT_EQ(Screen->Cursor(), crDefault);
   InputMouseUp(*Refuser, mbLeft, Point(10, 10));
+}
+
+// The drop is told after the drag has let the mouse go: a drop handler that frees its target
+// leaves nothing for the drag's end to reach.
+TEST_F(Dragging, ADropHandlerMayFreeItsTarget) {
+  Source->SetDragMode(dmAutomatic);
+  Target->OnDragOver = [](TPersistent*, TPersistent*, int, int, TDragState, bool& accept) { accept = true; };
+  Target->OnDragDrop = [this](TPersistent*, TPersistent*, int, int) {
+    EXPECT_EQ(GetCapture(), nullptr) << "the mouse is free while the drop runs";
+    // This handler goes with the target: nothing of it is read after the delete.
+    delete std::exchange(Target, nullptr);
+  };
+  InputMouseMove(*Source, Point(5, 5));
+  InputMouseDown(*Source, mbLeft, Point(5, 5));
+  InputMouseMove(*Target, Point(10, 10));
+  InputMouseUp(*Target, mbLeft, Point(10, 10));
+  EXPECT_TRUE(Log.Ended);
+  EXPECT_EQ(Log.EndTarget, nullptr) << "the freed target is not handed on";
+  EXPECT_EQ(DragObjectInProgress(), nullptr);
 }
 
 TEST(DroppedFiles, ComeAsAHandleToAWindowThatAcceptsThem) {
