@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -11,6 +13,8 @@
 
 namespace {
 
+constexpr int kMaxRedirects = 5;
+
 // libcurl for the request, or the request fails as any other failed request does.
 std::unique_ptr<TCurlHold> HoldCurl() {
   try {
@@ -19,6 +23,20 @@ std::unique_ptr<TCurlHold> HoldCurl() {
     throw EHttpError(missing.Message(), 0);
   }
 }
+
+bool StartsOverTls(const std::string& address) {
+  constexpr std::string_view scheme = "https://";
+  if (address.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+  return true;
+}
+
+int CheckCancelled(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(check))() ? 1 : 0;  // non-zero aborts
+}
+
+String IntText(int64_t value) { return Utf8ToString(std::to_string(value)); }
 
 // Collects the body, refusing to grow beyond the limit.
 struct TBody {
@@ -38,19 +56,64 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   return length;
 }
 
-bool StartsOverTls(const std::string& address) {
-  constexpr std::string_view scheme = "https://";
-  if (address.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
-  return true;
+// The time left of the whole request, at least 1 ms (0 would mean no limit to libcurl).
+long RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return std::max<long>(1, static_cast<long>(left.count()));
 }
 
-int CheckCancelled(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return (*static_cast<const std::function<bool()>*>(check))() ? 1 : 0;  // non-zero aborts
+// Where a redirect answer sends the request; empty for any other answer.
+std::string RedirectTarget(const TCurlFunctions& api, CURL* handle, int status) {
+  if (status < 300 || status > 399) return {};
+  char* target = nullptr;
+  api.EasyGetinfo(handle, CURLINFO_REDIRECT_URL, &target);
+  return target != nullptr ? target : std::string();
 }
 
-String IntText(int64_t value) { return Utf8ToString(std::to_string(value)); }
+// One request's state across its redirects.
+struct TTransfer {
+  TBody Body;
+  int TimeoutMs;
+  int ResponseCode = 0;
+  char Error[CURL_ERROR_SIZE] = {};
+};
+
+void Perform(const TCurlFunctions& api, CURL* handle, TTransfer& transfer) {
+  CURLcode result = api.EasyPerform(handle);
+  long status = 0;
+  api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  transfer.ResponseCode = static_cast<int>(status);
+  if (result == CURLE_ABORTED_BY_CALLBACK) throw EHttpError(u"HTTP request cancelled", 0);
+  if (transfer.Body.TooLarge)
+    throw EHttpError(u"HTTP answer larger than " + IntText(transfer.Body.Limit) + u" bytes", transfer.ResponseCode);
+  if (result != CURLE_OK) {
+    String detail = Utf8ToString(transfer.Error[0] ? transfer.Error : api.EasyStrerror(result));
+    throw EHttpError(u"HTTP request failed: " + detail, transfer.ResponseCode);
+  }
+  if (status >= 400) throw EHttpError(u"HTTP/1.1 " + IntText(status), transfer.ResponseCode);
+}
+
+// Redirects are followed here rather than by libcurl, which cannot tell that a chain begun
+// over plain HTTP has since reached TLS: once on https, every later step must be https too.
+void FollowRedirects(const TCurlFunctions& api, CURL* handle, std::string address, TTransfer& transfer) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(transfer.TimeoutMs);
+  bool overTls = StartsOverTls(address);
+  for (int redirects = 0;; ++redirects) {
+    transfer.Body.Bytes.clear();
+    api.EasySetopt(handle, CURLOPT_URL, address.c_str());
+    const long remaining = RemainingMs(deadline);
+    api.EasySetopt(handle, CURLOPT_TIMEOUT_MS, remaining);
+    api.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, remaining);
+    Perform(api, handle, transfer);
+    const std::string target = RedirectTarget(api, handle, transfer.ResponseCode);
+    if (target.empty()) return;
+    if (redirects == kMaxRedirects) throw EHttpError(u"HTTP request failed: too many redirects", transfer.ResponseCode);
+    if (overTls && !StartsOverTls(target))
+      throw EHttpError(u"HTTP request failed: redirect from https to " + Utf8ToString(target), transfer.ResponseCode);
+    overTls = overTls || StartsOverTls(target);
+    address = target;
+  }
+}
 
 }  // namespace
 
@@ -82,43 +145,30 @@ TBytes THttpClient::GetBytesInProcess(const String& url) {
     const String entry = FHost + u":" + IntText(FPort) + u":" + FAddress;
     resolve.reset(api.SlistAppend(nullptr, StringToUtf8(entry).c_str()));
   }
-  TBody body{{}, FMaxBodySize};
-  char error[CURL_ERROR_SIZE] = {};
+  TTransfer transfer{{{}, FMaxBodySize}, FTimeout};
 
-  api.EasySetopt(handle, CURLOPT_URL, address.c_str());
   api.EasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  // A request begun over TLS never falls back to plain HTTP on a redirect.
-  api.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsOverTls(address) ? "https" : "http,https");
-  api.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  api.EasySetopt(handle, CURLOPT_MAXREDIRS, 5L);
   api.EasySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   api.EasySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.empty()) api.EasySetopt(handle, CURLOPT_CAINFO, caFile.c_str());
   if (resolve) api.EasySetopt(handle, CURLOPT_RESOLVE, resolve.get());
-  api.EasySetopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(FTimeout));
-  api.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FTimeout));
   api.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM, safe in threads
   api.EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
-  api.EasySetopt(handle, CURLOPT_WRITEDATA, &body);
-  api.EasySetopt(handle, CURLOPT_ERRORBUFFER, error);
+  api.EasySetopt(handle, CURLOPT_WRITEDATA, &transfer.Body);
+  api.EasySetopt(handle, CURLOPT_ERRORBUFFER, transfer.Error);
   if (FCancelled) {
     api.EasySetopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancelled);
     api.EasySetopt(handle, CURLOPT_XFERINFODATA, &FCancelled);
     api.EasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
   }
-
-  CURLcode result = api.EasyPerform(handle);
-  long status = 0;
-  api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  FResponseCode = static_cast<int>(status);
-  if (result == CURLE_ABORTED_BY_CALLBACK) throw EHttpError(u"HTTP request cancelled", 0);
-  if (body.TooLarge) throw EHttpError(u"HTTP answer larger than " + IntText(FMaxBodySize) + u" bytes", FResponseCode);
-  if (result != CURLE_OK) {
-    String detail = Utf8ToString(error[0] ? error : api.EasyStrerror(result));
-    throw EHttpError(u"HTTP request failed: " + detail, FResponseCode);
+  try {
+    FollowRedirects(api, handle, address, transfer);
+  } catch (const EHttpError&) {
+    FResponseCode = transfer.ResponseCode;
+    throw;
   }
-  if (status >= 400) throw EHttpError(u"HTTP/1.1 " + IntText(status), FResponseCode);
-  return std::move(body.Bytes);
+  FResponseCode = transfer.ResponseCode;
+  return std::move(transfer.Body.Bytes);
 }
 
 String THttpClient::Get(const String& url) {

@@ -2,7 +2,8 @@
 // A blocking HTTP(S) GET over libcurl, loaded for the request and unloaded after it when no
 // other request runs (a missing libcurl fails the request with EHttpError naming it).
 // Certificates and host names are always verified; only http and https are spoken, also after
-// a redirect. A request may run on any thread.
+// a redirect, and a request that has reached https never goes back to http. A request may run
+// on any thread.
 #include <cstdint>
 #include <functional>
 

@@ -122,7 +122,8 @@ class TItemContextMenu : public IContextMenu2 {
   }
 
   HRESULT Delete(HWND owner, bool quiet) const {
-    if (!quiet && MessageBox(owner, DeleteQuestion(), u"Delete", MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!quiet &&
+        MessageBox(owner, DeleteQuestion(), ShellWord(TShellWord::DeleteCaption), MB_YESNO | MB_ICONWARNING) != IDYES)
       return HRESULT_FROM_WIN32(ERROR_CANCELLED);
     return Report(owner, quiet, DeleteItems(FPaths));
   }
@@ -133,10 +134,10 @@ class TItemContextMenu : public IContextMenu2 {
   }
 
   String DeleteQuestion() const {
-    if (FPaths.size() > 1)
-      return u"Are you sure you want to permanently delete these " + IntToStr(static_cast<int>(FPaths.size())) +
-             u" items?";
-    return u"Are you sure you want to permanently delete \"" + ExtractFileName(FPaths[0]) + u"\"?";
+    const bool many = FPaths.size() > 1;
+    String question = ShellWord(many ? TShellWord::DeleteManyQuestion : TShellWord::DeleteOneQuestion);
+    const String filled = many ? IntToStr(static_cast<int>(FPaths.size())) : ExtractFileName(FPaths[0]);
+    return question.replace(question.find(many ? u"%d" : u"%s"), 2, filled);
   }
 
   static HRESULT Report(HWND owner, bool quiet, const TFileWorkResult& result) {

@@ -23,9 +23,13 @@ constexpr TWordPair kWords[] = {
     {u"&Paste", u"&Vložit"},
     {u"&Delete", u"O&dstranit"},
     {u"Rena&me", u"Přej&menovat"},
+    {u"Delete", u"Odstranit"},
+    {u"Are you sure you want to permanently delete \"%s\"?", u"Opravdu chcete trvale odstranit „%s“?"},
+    {u"Are you sure you want to permanently delete these %d items?",
+     u"Opravdu chcete trvale odstranit tyto položky (%d)?"},
 };
 
-static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::RenameVerb) + 1, "one pair per word");
+static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::DeleteManyQuestion) + 1, "one pair per word");
 
 }  // namespace
 

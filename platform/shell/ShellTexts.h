@@ -17,8 +17,12 @@ enum class TShellWord {
   OpenVerb,
   PasteVerb,
   DeleteVerb,
-  RenameVerb
+  RenameVerb,
+  DeleteCaption,
+  DeleteOneQuestion,
+  DeleteManyQuestion
 };
 
-// ExtensionFile holds "%s" where the extension goes.
+// ExtensionFile and DeleteOneQuestion hold "%s" where the name goes, DeleteManyQuestion "%d"
+// where the count goes.
 String ShellWord(TShellWord word);

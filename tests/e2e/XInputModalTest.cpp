@@ -1,7 +1,8 @@
 // Modal windows under real X input on a virtual X server (xdotool): a toolbar tile whose
 // pointer left while the dialog it opened blocked the main window is no longer highlighted
-// once the dialog closes, and a close request from the window system in the middle of a burn
-// asks first: No keeps the burn, Yes ends the program once the abort has ended. The test
+// once the dialog closes, a close request from the window system in the middle of a burn
+// asks first: No keeps the burn, Yes ends the program once the abort has ended, and the
+// windows behind a modal one take no clicks, not even the second click of a double click. The test
 // starts the server and runs this program again as the program's process
 // (XModal.TheProgramOnTheServer), which does what the test asks in files and reports what it
 // shows, from a timer, so also while a modal dialog or message box runs its own loop.
@@ -16,8 +17,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "JobFixture.h"
+#include "app/UnitAbout.h"
+#include "controls/VadSmoothTabPager.h"
+#include "platform/vcl/dialogs/DialogsForm.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/MessageLoop.h"
@@ -70,20 +76,69 @@ TCustomForm* CloseQuestion() {
   return nullptr;
 }
 
+// The visible forms that are of type T.
+template <typename T>
+int VisibleForms() {
+  int count = 0;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Visible() && dynamic_cast<T*>(Screen->Forms(i))) ++count;
+  return count;
+}
+
+// The visible modal form shown last, if any.
+TCustomForm* ModalForm() {
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    if (form->Visible() && form->FormState().Contains(fsModal)) return form;
+  }
+  return nullptr;
+}
+
+void WriteCentre(std::ostream& out, const char* name, const TControl& control) {
+  const TPoint centre = control.ClientToScreen(TPoint(control.Width() / 2, control.Height() / 2));
+  out << name << " " << centre.X << " " << centre.Y << "\n";
+}
+
+// Which windows are open, and where the tiles, the menu tab and the job window's parts are.
+void WriteWindows(std::ostream& out, const TFrmMain& main, TFrmBurnProgress* job) {
+  out << "menu " << main.FrameMainMenu1->Visible() << "\n";
+  out << "jobs " << VisibleForms<TFrmBurnProgress>() << "\n";
+  out << "boxes " << VisibleForms<TDialogForm>() << "\n";
+  WriteCentre(out, "burn_tile", *main.btnBurn);
+  WriteCentre(out, "file_tab", *main.btnFile);
+  if (TCustomForm* modal = ModalForm()) WriteRect(out, "modal", *modal);
+  if (!job) return;
+  out << "page " << job->TabPager->ActivePageIndex() << "\n";
+  const auto writeTab = [&](const char* name, int index) {
+    const TRect tab = job->TabPager->GetTabRect(index);
+    const TPoint centre = job->TabPager->ClientToScreen(TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+    out << name << " " << centre.X << " " << centre.Y << "\n";
+  };
+  writeTab("second_tab", 1);
+  writeTab("medium_tab", job->TabPagerMedium->PageIndex());
+  WriteCentre(out, "name_field", *job->edMediaName);
+  out << "name_focused " << job->edMediaName->Focused() << "\n";
+  out << "name_typed " << (job->edMediaName->Text() == u"Zkouska") << "\n";
+}
+
 class XModal : public JobTest {
  protected:
   // The big folder burnt to the slow writer. From then on message boxes wait for the test's
   // clicks instead of being answered.
   void StartBurn() {
+    OpenJob();
+    if (!Job()) return;
+    InputClick(*Job()->btnBurn, TPoint(20, 20));
+    Pump();
+    Screen->OnActiveFormChange = nullptr;
+  }
+  // A data project holding the big folder, with its job window open from the Burn tile.
+  void OpenJob() {
     MediaBefore = MediaFiles(Root / "media");
     Choose(u"lbtnData", u"VadMetroTile1");
     DragToTree("big");
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
-    if (!Job()) return;
-    InputClick(*Job()->btnBurn, TPoint(20, 20));
-    Pump();
-    Screen->OnActiveFormChange = nullptr;
   }
   // What the burn and the close request show: the question box with its buttons, the log, and
   // whether the program has ended with its medium as it was before the burn.
@@ -136,10 +191,12 @@ TEST_F(XModal, TheProgramOnTheServer) {
             PixelOfPicture(picture, inside.X, inside.Y) == Main->btnNew->Appearance()->Color())
         << "\n";
     WriteBurnState(out);
+    WriteWindows(out, *Main, Job());
     out.close();
     fs::rename(file.string() + ".tmp", file);
   };
   int step = 0;
+  std::function<void()> modal;
   bool busy = false;  // the timer fires again while the messages are let run
   TTimer poll(nullptr);
   poll.SetInterval(20);
@@ -151,12 +208,24 @@ TEST_F(XModal, TheProgramOnTheServer) {
     std::ifstream(ask) >> command;
     if (command == "close_chooser" && FrmNewProject) PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
     if (command == "burn") StartBurn();
+    if (command == "job") OpenJob();
+    if (command == "project") {
+      Choose(u"lbtnData", u"VadMetroTile1");
+      DragToTree("big");
+    }
+    if (command == "hold_boxes") Screen->OnActiveFormChange = nullptr;
+    if (command == "close_modal" && ModalForm()) ModalForm()->SetModalResult(mrCancel);
+    // A modal window runs its own loop, so it is opened from the main loop, not from here.
+    if (command == "box") modal = [] { Application->MessageBox(u"The disc is written.", u"Kestrune", MB_OK); };
+    if (command == "file_dialog") modal = [&] { Main->OpenDialog->Execute(); };
+    if (command == "about") modal = [&] { Main->FrameMainMenu1mnuAboutClick(nullptr); };
     Pump(20);
     writeState(dir / Step("state", step++));
     busy = false;
   };
   while (!fs::exists(dir / "end.txt")) {
     ProcessMessages();
+    if (modal) std::exchange(modal, nullptr)();
     // Once the program has ended its message loop, what it shows is reported from here.
     if (Application->Terminated()) poll.OnTimer(nullptr);
     std::this_thread::sleep_for(10ms);
@@ -332,6 +401,86 @@ TEST_F(XModalOnServer, AWindowSystemCloseDuringABurnAsksNoKeepsTheBurnYesEndsThe
   EXPECT_EQ(Value(after, "terminated"), 1) << "Yes ends the program";
   EXPECT_EQ(Value(after, "cut"), 1) << "the log says the job was cut";
   EXPECT_EQ(Value(after, "media_as_before"), 1) << "the medium is left as it was";
+}
+
+// A real click at the centre of what the state names, with the pointer moved there first.
+bool ClickOn(TProgramOnServer& program, const TReport& state, const std::string& name, const char* click = "click 1") {
+  return program.Xdo("mousemove " + At(state, name)) && program.Xdo(click);
+}
+
+TEST_F(XModalOnServer, TheTilesAndTheMenuTabBehindAModalWindowTakeNoClicks) {
+  Program->State("hold_boxes");
+  for (const char* modal : {"box", "file_dialog", "about"}) {
+    SCOPED_TRACE(modal);
+    Program->State(modal);
+    const TReport open = Program->WaitFor([](const TReport& state) { return Value(state, "modal") >= 0; });
+    ASSERT_GE(Value(open, "modal"), 0) << "the modal window did not open";
+    ASSERT_FALSE(Inside(open, "modal", Value(open, "tile"), Value(open, "tile", 1)) ||
+                 Inside(open, "modal", Value(open, "file_tab"), Value(open, "file_tab", 1)))
+        << "the modal window covers what is clicked behind it";
+    EXPECT_TRUE(ClickOn(*Program, open, "tile"));
+    EXPECT_TRUE(ClickOn(*Program, open, "file_tab"));
+    const TReport clicked = Program->State();
+    EXPECT_EQ(Value(clicked, "chooser"), 0) << "the New tile opened the chooser";
+    EXPECT_EQ(Value(clicked, "menu"), 0) << "the menu tab opened its menu";
+    EXPECT_EQ(Value(clicked, "modal", 0), Value(open, "modal", 0)) << "the modal window is still up";
+    Program->State("close_modal");
+    EXPECT_EQ(Value(Program->WaitFor([](const TReport& state) { return Value(state, "modal") < 0; }), "modal"), -1);
+  }
+  const TReport free = Program->State();
+  EXPECT_TRUE(ClickOn(*Program, free, "file_tab"));
+  EXPECT_EQ(Value(Program->State(), "menu"), 1) << "with no modal window up, the menu tab opens its menu";
+}
+
+TEST_F(XModalOnServer, TheJobWindowsTabsBehindAMessageBoxTakeNoClicks) {
+  const TReport job = Program->State("job");
+  ASSERT_EQ(Value(job, "jobs"), 1) << "the job window did not open";
+  Program->State("hold_boxes");
+  Program->State("box");
+  const TReport open = Program->WaitFor([](const TReport& state) { return Value(state, "modal") >= 0; });
+  ASSERT_EQ(Value(open, "boxes"), 1) << "the message box did not open";
+  ASSERT_FALSE(Inside(open, "modal", Value(open, "second_tab"), Value(open, "second_tab", 1)));
+  EXPECT_TRUE(ClickOn(*Program, open, "second_tab"));
+  EXPECT_EQ(Value(Program->State(), "page"), Value(open, "page")) << "the tab behind the box switched the page";
+  Program->State("close_modal");
+  const TReport closed = Program->WaitFor([](const TReport& state) { return Value(state, "modal") < 0; });
+  EXPECT_TRUE(ClickOn(*Program, closed, "second_tab"));
+  EXPECT_NE(Value(Program->State(), "page"), Value(open, "page")) << "with the box closed, the tab switches the page";
+}
+
+TEST_F(XModalOnServer, ADoubleClickOnNewOrBurnDiscOpensOneWindowAndNoBox) {
+  Program->State("hold_boxes");
+  const char* const doubleClick = "click --repeat 2 --delay 80 1";
+  EXPECT_TRUE(ClickOn(*Program, Program->State(), "tile", doubleClick));
+  const TReport chooser = Program->WaitFor([](const TReport& state) { return Value(state, "chooser") == 1; });
+  EXPECT_EQ(Value(chooser, "chooser"), 1) << "a double click on New opens the chooser";
+  EXPECT_EQ(Value(chooser, "boxes"), 0) << "and no message box";
+  Program->State("close_chooser");
+  Program->WaitFor([](const TReport& state) { return Value(state, "chooser") == 0; });
+
+  const TReport project = Program->State("project");
+  Program->State("hold_boxes");
+  EXPECT_TRUE(ClickOn(*Program, project, "burn_tile", doubleClick));
+  Program->WaitFor([](const TReport& state) { return Value(state, "jobs") >= 1; });
+  const TReport settled = Program->State();
+  EXPECT_EQ(Value(settled, "jobs"), 1) << "a double click on Burn disc opens one job window";
+  EXPECT_EQ(Value(settled, "boxes"), 0);
+}
+
+TEST_F(XModalOnServer, AClickAndTypingReachTheNameFieldAfterATabAway) {
+  const TReport job = Program->State("job");
+  ASSERT_EQ(Value(job, "jobs"), 1) << "the job window did not open";
+  EXPECT_TRUE(ClickOn(*Program, job, "medium_tab"));
+  EXPECT_TRUE(ClickOn(*Program, job, "name_field"));
+  EXPECT_EQ(Value(Program->State(), "name_focused"), 1) << "a click gives the name field the keyboard";
+  EXPECT_TRUE(Program->Xdo("key Tab"));
+  EXPECT_EQ(Value(Program->State(), "name_focused"), 0) << "Tab leaves the name field";
+  EXPECT_TRUE(ClickOn(*Program, job, "name_field"));
+  EXPECT_TRUE(Program->Xdo("key ctrl+a"));
+  EXPECT_TRUE(Program->Xdo("type --delay 30 Zkouska"));
+  const TReport typed = Program->State();
+  EXPECT_EQ(Value(typed, "name_focused"), 1) << "the click gives the name field the keyboard";
+  EXPECT_EQ(Value(typed, "name_typed"), 1) << "what is typed reaches the name field";
 }
 
 }  // namespace

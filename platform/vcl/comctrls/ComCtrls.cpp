@@ -3,9 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QStyleOptionSpinBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
@@ -283,46 +281,6 @@ void TUpDown::Notification(TComponent* component, TOperation operation) {
 
 // ---- TDateTimePicker ----
 
-namespace {
-
-// A time picker's field: when its up-down arrows leave too little room for the longest time
-// of its format, the arrows go (the keys and the wheel still step it), so the time shows whole.
-class TPickerEdit : public QDateTimeEdit {
- public:
-  explicit TPickerEdit(QWidget* parent) : QDateTimeEdit(parent) {}
-
-  void FitButtons() {
-    if (calendarPopup()) return setButtonSymbols(UpDownArrows);
-    setButtonSymbols(TextRoomWithArrows() >= LongestTextWidth() ? UpDownArrows : NoButtons);
-  }
-
- protected:
-  bool event(QEvent* event) override {
-    const bool handled = QDateTimeEdit::event(event);
-    if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) FitButtons();
-    return handled;
-  }
-
- private:
-  int TextRoomWithArrows() {
-    QStyleOptionSpinBox option;
-    initStyleOption(&option);
-    option.buttonSymbols = UpDownArrows;
-    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
-    return field.width() - 4;  // the field's own text margins
-  }
-
-  int LongestTextWidth() const {
-    int widest = 0;
-    for (int hour : {10, 22, 23})
-      widest =
-          std::max(widest, fontMetrics().horizontalAdvance(textFromDateTime(QDateTime(date(), QTime(hour, 58, 58)))));
-    return widest;
-  }
-};
-
-}  // namespace
-
 TDateTimePicker::TDateTimePicker(TComponent* owner) : TWidgetControl(owner) {
   SetBounds(0, 0, 186, 23);
   SetParentColor(false);
@@ -336,7 +294,8 @@ void TDateTimePicker::BuildWidget() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   auto* check = new QCheckBox(box);
-  auto* edit = new TPickerEdit(box);
+  // The up-down arrows stay, as on the desktop: a time too wide for the field is clipped.
+  auto* edit = new QDateTimeEdit(box);
   layout->addWidget(check);
   layout->addWidget(edit, 1);
   EmbedWidget(*this, box);
@@ -363,7 +322,6 @@ void TDateTimePicker::UpdateWidget() {
     edit->setDisplayFormat(locale.dateFormat(FDateFormat == dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
   else edit->setDisplayFormat(locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")));
   edit->setDateTime(ToQDateTime(FDateTime));
-  if (auto* picker = dynamic_cast<TPickerEdit*>(edit)) picker->FitButtons();
 }
 
 void TDateTimePicker::UserChanged(TDateTime value) {

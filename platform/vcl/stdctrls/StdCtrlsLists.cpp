@@ -386,14 +386,13 @@ void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROW
 
 // ---- TCustomComboBox ----
 
-// Reports the drop-down list opening and closing.
+// Reports the drop-down list closing.
 class TComboPopupWatch : public QObject {
  public:
   TComboPopupWatch(TCustomComboBox& combo, QObject* parent) : QObject(parent), FCombo(combo) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show && FCombo.OnDropDown) FCombo.OnDropDown(&FCombo);
     if (event->type() == QEvent::Hide && FCombo.OnCloseUp) FCombo.OnCloseUp(&FCombo);
     return false;
   }
@@ -423,6 +422,11 @@ class TFocusComboBox : public QComboBox {
   void ShowFocus(bool on) {
     FFocus = on;
     update();
+  }
+  // The handler runs before the list is sized, so that rows it adds or removes show whole.
+  void showPopup() override {
+    if (FOwner.OnDropDown) FOwner.OnDropDown(&FOwner);
+    QComboBox::showPopup();
   }
 
  protected:

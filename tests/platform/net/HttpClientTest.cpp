@@ -138,26 +138,46 @@ TEST_P(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
       << "a set address keeps the host name for verification";
 }
 
+// Each server sends "/to-other" on to the other server's version file, and "/hop" on to the
+// other server's "/to-other": a chain that changes scheme at every step.
 TEST_P(HttpClient, ARedirectFromTlsToPlainHttpIsRefused) {
   const TTestPki& pki = TestPki();
-  TFakeHttpServer plain(VersionFileAnswer);
-  const std::string downgrade =
-      "Location: http://localhost:" + std::to_string(plain.Port()) + "/download/QuillaneVer.txt\r\n";
-  TFakeHttpServer secure(
-      [&](const THttpExchange& request) {
-        if (PathOf(request.head) == "/down") return THttpAnswer{"302 Found", downgrade, ""};
-        return VersionFileAnswer(request);
-      },
-      pki.namedCertFile, pki.namedKeyFile);
+  std::atomic<int> plainPort = 0;
+  std::atomic<int> securePort = 0;
+  const auto redirecting = [](const std::atomic<int>& otherPort, const char* otherScheme) {
+    return [&otherPort, otherScheme](const THttpExchange& request) {
+      const std::string path = PathOf(request.head);
+      const std::string next = path == "/hop" ? "/to-other" : "/download/QuillaneVer.txt";
+      const std::string location =
+          std::string("Location: ") + otherScheme + "://localhost:" + std::to_string(otherPort.load()) + next + "\r\n";
+      if (path == "/hop" || path == "/to-other") return THttpAnswer{"302 Found", location, ""};
+      return VersionFileAnswer(request);
+    };
+  };
+  TFakeHttpServer plain(redirecting(securePort, "https"));
+  TFakeHttpServer secure(redirecting(plainPort, "http"), pki.namedCertFile, pki.namedKeyFile);
   ASSERT_GT(plain.Port(), 0);
   ASSERT_GT(secure.Port(), 0);
+  plainPort = plain.Port();
+  securePort = secure.Port();
   THttpClient client = NewClient();
   client.SetTimeout(5000);
   client.SetCaFile(Utf8ToString(pki.caFile));
-  EXPECT_EQ(client.Get(UrlOf(plain.Port(), "localhost", "http", "/download/QuillaneVer.txt")), u"18")
-      << "the plain server answers a request begun over plain HTTP";
-  EXPECT_NE(StatusOf(client, UrlOf(secure.Port(), "localhost", "https", "/down")), 200)
-      << "the redirect to plain HTTP is not followed";
+
+  const struct {
+    const char* scheme;
+    const char* path;
+    bool followed;
+  } chains[] = {
+      {"http", "/to-other", true},    // http -> https
+      {"https", "/to-other", false},  // https -> http
+      {"http", "/hop", false},        // http -> https -> http
+  };
+  for (const auto& chain : chains) {
+    const int port = std::string(chain.scheme) == "https" ? securePort.load() : plainPort.load();
+    const String url = UrlOf(port, "localhost", chain.scheme, chain.path);
+    EXPECT_EQ(StatusOf(client, url) == 200, chain.followed) << StringToUtf8(url);
+  }
 }
 
 // The helper takes only a whole request: seven arguments, numbers where numbers belong.

@@ -183,6 +183,35 @@ TEST_F(ContextMenuFiles, DeleteAsksFirstAndShowsWhatFails) {
   EXPECT_EQ(texts[1], u"Cannot delete \"" + Path("notes.txt") + u"\": No such file or directory.");
 }
 
+// Delete asks in the desktop's language, for one item and for several.
+TEST_F(ContextMenuFiles, TheDeleteQuestionSpeaksTheDesktopsLanguage) {
+  const struct {
+    const char* Lang;
+    String Caption, One, Many;
+  } desktops[] = {
+      {"en_GB.UTF-8", u"Delete", u"Are you sure you want to permanently delete \"notes.txt\"?",
+       u"Are you sure you want to permanently delete these 2 items?"},
+      {"cs_CZ.UTF-8", u"Odstranit", u"Opravdu chcete trvale odstranit „notes.txt“?",
+       u"Opravdu chcete trvale odstranit tyto položky (2)?"},
+  };
+  const char* kept = std::getenv("LANG");
+  const std::string keptLang = kept ? kept : "";
+  for (const auto& desktop : desktops) {
+    SCOPED_TRACE(desktop.Lang);
+    setenv("LANG", desktop.Lang, 1);
+    std::vector<String> texts, captions;
+    AnswerBoxes({u"No"}, texts, &captions);
+    EXPECT_EQ(Invoke(*MenuOf({"notes.txt"}), "delete", 0), kCancelled);
+    AnswerBoxes({u"No"}, texts, &captions);
+    EXPECT_EQ(Invoke(*MenuOf({"notes.txt", "docs"}), "delete", 0), kCancelled);
+    EXPECT_EQ(texts, (std::vector<String>{desktop.One, desktop.Many}));
+    EXPECT_EQ(captions, (std::vector<String>{desktop.Caption, desktop.Caption}));
+  }
+  if (kept) setenv("LANG", keptLang.c_str(), 1);
+  else unsetenv("LANG");
+  EXPECT_TRUE(Exists("notes.txt") && Exists("docs")) << "No keeps the items";
+}
+
 // The failure box is captioned in the desktop's language, as its buttons are.
 TEST_F(ContextMenuFiles, TheFailureBoxIsCaptionedInTheDesktopsLanguage) {
   const char* kept = std::getenv("LANG");

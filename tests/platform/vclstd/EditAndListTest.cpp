@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -310,6 +312,31 @@ TEST_F(StdControls, OwnerDrawnComboBoxPaintsItsRowsAndItsChoiceThroughOnDrawItem
     EXPECT_GE(rows.size(), 3u);
     delete combo;
   }
+}
+
+// A list its drop-down handler fills drops down at its new size, the first time as after.
+TEST_F(StdControls, AListFilledWhenItDropsDownShowsAllItsRows) {
+  auto* combo = Place<TComboBox>(10, 10, 150, 23);
+  combo->SetStyle(csDropDownList);
+  combo->Items()->Add(u"max.");
+  combo->OnDropDown = [combo](TPersistent*) {
+    combo->Items()->Clear();
+    for (const char16_t* text : {u"max.", u"1x", u"2x", u"4x", u"8x"}) combo->Items()->Add(text);
+  };
+  // The height of the list a click on the box's button opens; the list is closed again.
+  const auto dropDownHeight = [combo] {
+    InputClick(*combo, TPoint(combo->Width() - 8, combo->Height() / 2));
+    for (int round = 0; round < 10 && !QApplication::activePopupWidget(); ++round) Pump();
+    const QWidget* popup = QApplication::activePopupWidget();
+    const int height = popup ? popup->height() : 0;
+    combo->SetDroppedDown(false);
+    Pump();
+    return height;
+  };
+  const int first = dropDownHeight();
+  const int second = dropDownHeight();
+  EXPECT_GT(second, 4 * combo->Height() / 2) << "five rows";
+  EXPECT_EQ(first, second) << "the first drop-down is sized for the rows its handler added";
 }
 
 TEST_F(StdControls, AFocusedDropDownListShowsItsChoiceHighlighted) {

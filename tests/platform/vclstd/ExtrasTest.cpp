@@ -103,14 +103,15 @@ TEST_F(StdControls, ComboBoxExKeepsCaptionsAndData) {
 
 namespace {
 
-// The desktop's 12-hour times ("11:42:28 AM") show whole in a picker as narrow as a 24-hour one
-// needs; a date picker keeps its calendar button.
-TEST_F(StdControls, ATimePickerShowsItsWholeTimeInItsWidth) {
+// A time picker keeps its up-down arrows and a date picker its calendar button, whatever the
+// desktop's time format: a 24-hour time shows whole in a narrow picker, a longer 12-hour one
+// ("11:42:28 AM") may be clipped.
+TEST_F(StdControls, APickerKeepsItsButtonsWhateverItsTimeFormat) {
   const QLocale kept;
   struct Case {
     QLocale::Country country;
     TDateTimeKind kind;
-    bool arrows;
+    bool whole;
   };
   for (const Case& c : {Case{QLocale::UnitedStates, dtkTime, false}, Case{QLocale::UnitedKingdom, dtkTime, true},
                         Case{QLocale::UnitedStates, dtkDate, true}}) {
@@ -124,8 +125,11 @@ TEST_F(StdControls, ATimePickerShowsItsWholeTimeInItsWidth) {
     Pump();
     auto* edit = InnerWidgetOf(*picker)->findChild<QDateTimeEdit*>();
     auto* field = edit->findChild<QLineEdit*>();
-    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 4, field->width()) << field->text().toStdString();
-    EXPECT_EQ(edit->buttonSymbols() != QAbstractSpinBox::NoButtons, c.arrows);
+    EXPECT_NE(edit->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    if (c.whole) {
+      EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 4, field->width())
+          << field->text().toStdString();
+    }
     delete picker;
   }
   QLocale::setDefault(kept);
