@@ -163,8 +163,7 @@ void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) {
     RemoveFreeNotification(component);
-    for (auto& binding : FBoundMethods)
-      if (binding.second.Data == component) binding.second = TMethod{};
+    ForgetBindingsTo(component);
   }
   // Iterate over a copy: a handler may free one of the owned components.
   std::vector<TComponent*> owned = FComponents;
@@ -175,28 +174,14 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 
 String TComponent::GetNamePath() const { return FName; }
 
-TMethod TComponent::BoundMethod(const String& propName) const {
-  for (const auto& binding : FBoundMethods)
-    if (binding.first == propName) return binding.second;
-  return {};
-}
-
-void TComponent::SetBoundMethod(const String& propName, const TMethod& method) {
-  for (auto& binding : FBoundMethods)
-    if (binding.first == propName) {
-      binding.second = method;
-      return;
-    }
-  FBoundMethods.emplace_back(propName, method);
-}
-
-TMethod MethodBinding(const TPersistent& instance, const String& propName) {
-  const auto* component = dynamic_cast<const TComponent*>(&instance);
-  return component ? component->BoundMethod(propName) : TMethod{};
-}
+TMethod MethodBinding(const TPersistent& instance, const String& propName) { return instance.BoundMethod(propName); }
 
 void RecordMethodBinding(TPersistent& instance, const String& propName, const TMethod& method) {
-  if (auto* component = dynamic_cast<TComponent*>(&instance)) component->SetBoundMethod(propName, method);
+  instance.SetBoundMethod(propName, method);
+}
+
+bool HoldsOwnersHandler(const TPersistent& instance, const String& propName) {
+  return !dynamic_cast<const TComponent*>(&instance) && !instance.BoundMethod(propName).Data;
 }
 
 void AddGlobalComponent(TComponent* component) {

@@ -73,10 +73,6 @@ class TComponent : public TPersistent {
 
   String GetNamePath() const override;
 
-  // Events bound by name: which published method each event property holds.
-  TMethod BoundMethod(const String& propName) const;
-  void SetBoundMethod(const String& propName, const TMethod& method);
-
  protected:
   virtual void Loaded();
   virtual void Notification(TComponent* component, TOperation operation);
@@ -92,7 +88,6 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;  // owned, in insertion order
   std::vector<TComponent*> FFreeNotifies;
-  std::vector<std::pair<String, TMethod>> FBoundMethods;
   String FName;
   int64_t FTag = 0;
   TComponentState FComponentState;

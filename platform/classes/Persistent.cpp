@@ -19,6 +19,26 @@ void TPersistent::AssignTo(TPersistent& dest) const {
 
 void TPersistent::DefineProperties(TFiler&) {}
 
+TMethod TPersistent::BoundMethod(const String& propName) const {
+  for (const auto& binding : FBoundMethods)
+    if (binding.first == propName) return binding.second;
+  return {};
+}
+
+void TPersistent::ForgetBindingsTo(const TPersistent* data) {
+  for (auto& binding : FBoundMethods)
+    if (binding.second.Data == data) binding.second = TMethod{};
+}
+
+void TPersistent::SetBoundMethod(const String& propName, const TMethod& method) {
+  for (auto& binding : FBoundMethods)
+    if (binding.first == propName) {
+      binding.second = method;
+      return;
+    }
+  FBoundMethods.emplace_back(propName, method);
+}
+
 String TPersistent::GetNamePath() const { return ClassName(); }
 
 const TClassInfo& TPersistent::StaticClassInfo() {

@@ -1,6 +1,8 @@
 #pragma once
 // TPersistent: the base of every object that can be assigned and streamed.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -26,6 +28,13 @@ class TFiler {
   virtual TPersistent* Ancestor() const { return nullptr; }
 };
 
+// A published event's value: the object whose published method is bound, and its name.
+struct TMethod {
+  TPersistent* Data = nullptr;
+  String Name;
+  bool operator==(const TMethod&) const = default;
+};
+
 class TPersistent {
  public:
   virtual ~TPersistent() = default;
@@ -39,11 +48,21 @@ class TPersistent {
   static const TClassInfo& StaticClassInfo();
   virtual const TClassInfo* ClassInfo() const { return &StaticClassInfo(); }
 
+  // Events bound by name, on a component or on a record it publishes: which
+  // published method each event property holds, so a writer can name it again.
+  TMethod BoundMethod(const String& propName) const;
+  void SetBoundMethod(const String& propName, const TMethod& method);
+
  protected:
   virtual void AssignTo(TPersistent& dest) const;
   virtual void DefineProperties(TFiler& filer);
   virtual TPersistent* GetOwner() const { return nullptr; }
+  // Clears the bindings to methods of an object that goes away.
+  void ForgetBindingsTo(const TPersistent* data);
 
   friend class TReader;
   friend class TWriter;
+
+ private:
+  std::vector<std::pair<String, TMethod>> FBoundMethods;
 };

@@ -29,6 +29,9 @@
 std::any BindMethod(const TMethod& method);
 TMethod MethodBinding(const TPersistent& instance, const String& propName);
 void RecordMethodBinding(TPersistent& instance, const String& propName, const TMethod& method);
+// True for an event of a record (not a component) that no stream has bound yet:
+// what it holds is its owner's own hook.
+bool HoldsOwnersHandler(const TPersistent& instance, const String& propName);
 
 namespace typinfo_detail {
 
@@ -59,6 +62,17 @@ template <class T>
 struct IsFunction : std::false_type {};
 template <class R, class... A>
 struct IsFunction<std::function<R(A...)>> : std::true_type {};
+
+// A record's owner hooks the record's events for itself (to repaint, say): a
+// handler a stream binds there runs after the owner's instead of cutting it off.
+template <class... A>
+std::function<void(A...)> AfterOwners(std::function<void(A...)> owners, std::function<void(A...)> bound) {
+  if (!owners) return bound;
+  return [owners = std::move(owners), bound = std::move(bound)](A... args) {
+    owners(args...);
+    if (bound) bound(args...);
+  };
+}
 
 }  // namespace typinfo_detail
 
@@ -258,7 +272,7 @@ typename TClassBuilder<C>::Prop TClassBuilder<C>::Property(const char16_t* name,
     // Events travel as the name of a published method of the object they are bound to.
     String propName = name;
     info.Get = [propName](const TPersistent& o) -> TPropValue { return MethodBinding(o, propName); };
-    info.Set = [propName, setter](TPersistent& o, const TPropValue& value) {
+    info.Set = [propName, getter, setter](TPersistent& o, const TPropValue& value) {
       const TMethod* method = std::get_if<TMethod>(&value);
       if (!method) typinfo_detail::RaiseBadValue(propName);
       T handler;
@@ -268,6 +282,9 @@ typename TClassBuilder<C>::Prop TClassBuilder<C>::Property(const char16_t* name,
         else typinfo_detail::RaiseBadValue(propName);
       }
       C& object = static_cast<C&>(o);
+      if constexpr (std::is_void_v<typename T::result_type>)
+        if (HoldsOwnersHandler(o, propName))
+          handler = typinfo_detail::AfterOwners(Read(static_cast<const C&>(object), getter), std::move(handler));
       if constexpr (std::is_member_function_pointer_v<S>) (object.*setter)(std::move(handler));
       else object.*setter = std::move(handler);
       RecordMethodBinding(o, propName, *method);

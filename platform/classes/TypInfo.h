@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/classes/Persistent.h"
 #include "platform/rtl/EnumNames.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
@@ -72,13 +73,6 @@ struct TTypeInfo {
 
   const TClassInfo* ClassType() const { return ClassOf ? &ClassOf() : nullptr; }
   String TypeName() const;
-};
-
-// A published event's value: the object whose published method is bound, and its name.
-struct TMethod {
-  TPersistent* Data = nullptr;
-  String Name;
-  bool operator==(const TMethod&) const = default;
 };
 
 // One property value in transit: ordinals (and set bits) as int64_t, floats as double.

@@ -89,6 +89,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
     TStoredPlace Place;
   };
   using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
+  // The docked toolbars' places in the rows the person made; madeRows their count.
+  std::vector<TStoredToolBar> MadePlaces(int& madeRows) const;
 
   void SetParent(TWinControl* value) override;
   void ToolBarStylerChanged(int kind) override;

@@ -92,26 +92,58 @@ void TVadDockPanel::LoadToolBarsPosition() {
   if (auto store = FPersistence->OpenStore()) LoadToolBarsPosition(*store);
 }
 
+// A row split off only because the panel was narrow counts as part of the row
+// above, each of its toolbars after the ones before it: a window closed while
+// narrow opens with the rows the person made.
+std::vector<TVadDockPanel::TStoredToolBar> TVadDockPanel::MadePlaces(int& madeRows) const {
+  const bool h = IsHorizontal(FDockAlign);
+  std::vector<TStoredToolBar> places;
+  int madeEnd = 0;
+  int madeCross = 0;
+  madeRows = 0;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    const TRowCollectionItem& row = *FRows->Items(r);
+    const bool made = r == 0 || !row.Wrapped();
+    if (made) {
+      ++madeRows;
+      madeEnd = 0;
+    }
+    for (int i = 0; i < row.Count(); ++i) {
+      TVadCustomToolBar* t = row.ToolBar(i);
+      TStoredPlace place{madeRows - 1, t->Left(), t->Top(), t->Width(), t->Height(), t->Visible()};
+      int& start = h ? place.Left : place.Top;
+      int& cross = h ? place.Top : place.Left;
+      if (made && i == 0) madeCross = cross;
+      start = std::max(start, madeEnd);
+      cross = madeCross;
+      madeEnd = start + (h ? place.Width : place.Height);
+      places.push_back({t, place});
+    }
+  }
+  return places;
+}
+
 void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& store) {
   const String& section = FPersistence->Section();
   if (section.empty() || ComponentState().Contains(csDesigning)) return;
-  std::vector<TVadCustomToolBar*> order;
-  for (int r = 0; r < FRows->Count(); ++r)
-    for (int i = 0; i < FRows->Items(r)->Count(); ++i) order.push_back(FRows->Items(r)->ToolBar(i));
-  for (int i = 0; i < FHiddenToolBars.Count(); ++i)
-    order.push_back(static_cast<TVadCustomToolBar*>(FHiddenToolBars.GetItemsEx(i)));
+  int madeRows = 0;
+  std::vector<TStoredToolBar> order = MadePlaces(madeRows);
+  for (int i = 0; i < FHiddenToolBars.Count(); ++i) {
+    auto* t = static_cast<TVadCustomToolBar*>(FHiddenToolBars.GetItemsEx(i));
+    order.push_back({t, {t->Row(), t->Left(), t->Top(), t->Width(), t->Height(), t->Visible()}});
+  }
   store.WriteInteger(section, u"ToolBarCount", static_cast<int>(order.size()));
-  store.WriteInteger(section, u"RowCount", FRows->Count());
+  store.WriteInteger(section, u"RowCount", madeRows);
   for (size_t n = 0; n < order.size(); ++n) {
-    const TVadCustomToolBar& t = *order[n];
-    const String& name = t.Name();
+    const auto& [t, place] = order[n];
+    const String& name = t->Name();
     store.WriteString(section, u"Name" + IntToStr(static_cast<int>(n + 1)), name);
-    store.WriteInteger(section, name + u".Row", t.Row());
-    store.WriteInteger(section, name + u".Left", t.Left());
-    store.WriteInteger(section, name + u".Top", t.Top());
-    store.WriteInteger(section, name + u".Width", t.Width());
-    store.WriteInteger(section, name + u".Height", t.Height());
-    store.WriteInteger(section, name + u".Visible", t.Visible() ? 1 : 0);
+    store.WriteInteger(section, name + u".Row", place.Row);
+    store.WriteInteger(section, name + u".Left", place.Left);
+    store.WriteInteger(section, name + u".Top", place.Top);
+    store.WriteInteger(section, name + u".Width", place.Width);
+    store.WriteInteger(section, name + u".Height", place.Height);
+    store.WriteInteger(section, name + u".Visible", place.Visible ? 1 : 0);
   }
 }
 

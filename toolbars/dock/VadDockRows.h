@@ -26,6 +26,8 @@ class TRowCollectionItem {
   void SetRowRect(const TRect& r) { FRowRect = r; }
   // Thickness across the rows: 26, or the thickest toolbar.
   int Height() const;
+  // Split off the row above only because the panel grew too narrow.
+  bool Wrapped() const { return FWrapped; }
 
   // Free space between two neighbours (either may be nil) less the margin.
   int GetGap(TVadCustomToolBar* a, TVadCustomToolBar* b) const;

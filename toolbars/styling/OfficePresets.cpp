@@ -180,8 +180,13 @@ void ApplyClassicKeys(TCustomVadToolBarStyler& s, const TClassicKeys& k) {
   glow.SetGradientMirror(ggVertical);
   s.CompactGlowButtonAppearance()->Assign(glow);
   s.TabAppearance()->BackGround()->SetColor(k.TabBackground);
-  s.PageAppearance()->SetColor(k.Page);
-  s.PageAppearance()->SetBorderColor(k.PageBorder);
+  // A classic page is of one colour: beside the groups it keeps it from top to bottom.
+  TVistaPageBackground& page = *s.PageAppearance();
+  page.SetColor(k.Page);
+  page.SetColorTo(k.Page);
+  page.SetColorMirror(k.Page);
+  page.SetColorMirrorTo(k.Page);
+  page.SetBorderColor(k.PageBorder);
   if (k.BorderColor != kKeep) s.SetBorderColor(k.BorderColor);
   s.SetDragGripStyle(k.Grip);
   const bool xp = k.Style == bsWindowsXP || k.Style == bsOfficeXP;

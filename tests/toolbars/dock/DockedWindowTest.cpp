@@ -3,6 +3,7 @@
 // person made comes back in a new window exactly as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/classes/IniFiles.h"
@@ -207,6 +208,35 @@ TEST_F(DockedLayoutTest, ANarrowMomentLeavesTheRowsAsThePersonMadeThem) {
   first.Close();
   TDockedWindow second({.PersistenceLines = IniLines(), .ClientWidth = 400});
   EXPECT_EQ(RowsOf(second), designed);
+}
+
+// Closed while still narrow, a window saves the rows the person made: read
+// back, wide or narrow, it has them at the width they were made at.
+TEST_F(DockedLayoutTest, AWindowClosedWhileNarrowSavesTheRowsThePersonMade) {
+  const std::string designed = "MenuBar | Standard Format | View";
+  const std::string wrapped = "MenuBar | Standard | Format | View";
+  for (const int readAt : {400, 60}) {
+    SCOPED_TRACE(readAt);
+    std::filesystem::remove(StringToUtf8(PathOf("layout.ini")));
+    TDockedWindow first({.PersistenceLines = IniLines(), .ClientWidth = 400});
+    DragBy(first.ToolBar(u"Format"), 100, -27);
+    ASSERT_EQ(RowsOf(first), designed);
+    first.Form().SetClientWidth(60);
+    Application->ProcessMessages();
+    ASSERT_EQ(RowsOf(first), wrapped);
+    first.Close();
+    TDockedWindow second({.PersistenceLines = IniLines(), .ClientWidth = readAt});
+    second.Form().SetClientWidth(400);
+    Application->ProcessMessages();
+    EXPECT_EQ(RowsOf(second), designed);
+    for (const auto& look : LookOf(second)) {
+      EXPECT_EQ(look.HiddenButtons, 0) << look.Name;
+      EXPECT_LE(look.Left + look.Width, second.Dock().ClientWidth()) << look.Name;
+    }
+    second.Close();
+    TDockedWindow third({.PersistenceLines = IniLines(), .ClientWidth = 400});
+    EXPECT_EQ(RowsOf(third), designed);
+  }
 }
 
 }  // namespace

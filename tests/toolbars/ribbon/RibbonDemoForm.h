@@ -121,6 +121,23 @@ inline std::string DemoFormText(const TDemoTexts& t, const std::string& ribbonLi
   return s;
 }
 
+// The demonstration window's own code: a button designed less than half as
+// high as its group is one of a column of small buttons, and stays small.
+class TRibbonDemoWindow : public vad_toolbar::TVadToolBarForm {
+ public:
+  using TVadToolBarForm::TVadToolBarForm;
+
+ protected:
+  void Loaded() override {
+    TVadToolBarForm::Loaded();
+    for (int i = 0; i < ComponentCount(); ++i) {
+      auto* button = dynamic_cast<vad_toolbar::TVadGlowButton*>(Components(i));
+      auto* group = button ? dynamic_cast<vad_toolbar::TVadCustomToolBar*>(button->Parent()) : nullptr;
+      if (group && button->Height() * 2 < group->Height()) button->SetMaxButtonSizeState(vad_toolbar::bsLabel);
+    }
+  }
+};
+
 // The form read and shown, on the page its text names.
 struct TRibbonDemo {
   explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string(),
@@ -130,7 +147,7 @@ struct TRibbonDemo {
     vad_toolbar::RegisterQuickAccessClasses();
     vad_toolbar::RegisterToolBarClasses();
     const std::string text = DemoFormText(texts, ribbonLines, formObjects);
-    Form = toolbar_tests::ReadRibbonWindow(Utf8ToString(text).c_str());
+    Form = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(Utf8ToString(text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");
     Qat = Find<vad_toolbar::TVadQuickAccessToolBar>("Qat");
     Ribbon->Update();

@@ -131,4 +131,38 @@ TEST_F(RibbonFloatingPage, AfterCollapsingAClickOnTheFloatingPageReachesItsButto
   }
 }
 
+// A small group's buttons stand in one column, one under the other and each
+// far lower than the large buttons beside them, on the shown page and on the
+// floating one.
+void ExpectSmallButtonsInAColumn(const TRibbonDemo& demo) {
+  const auto* large = demo.Find<TVadGlowButton>("Page1Btn1");
+  const auto* first = demo.Find<TVadGlowButton>("Page1Bar2Btn1");
+  int top = first->Top();
+  for (const char* name : {"Page1Bar2Btn1", "Page1Bar2Btn2", "Page1Bar2Btn3"}) {
+    SCOPED_TRACE(name);
+    const auto* button = demo.Find<TVadGlowButton>(name);
+    EXPECT_EQ(button->Left(), first->Left());
+    EXPECT_EQ(button->Top(), top);
+    EXPECT_LT(button->Height() * 2, large->Height());
+    top += button->Height();
+  }
+  EXPECT_LE(top, first->Parent()->ClientHeight());
+}
+
+TEST_F(RibbonFloatingPage, TheSmallButtonsStandInAColumnOnTheShownAndTheFloatingPage) {
+  TRibbonDemo demo(ribbon_demo::kEnglish);
+  {
+    SCOPED_TRACE("shown");
+    ExpectSmallButtonsInAColumn(demo);
+    toolbar_tests::RenderToPicture(*demo.Ribbon, "ribbon-small-buttons-shown.png");
+  }
+  demo.Ribbon->Collaps();
+  Application->ProcessMessages();
+  ClickTab(demo, 1);
+  ASSERT_TRUE(demo.Ribbon->IsFloatingRibbonShowing());
+  SCOPED_TRACE("floating");
+  ExpectSmallButtonsInAColumn(demo);
+  toolbar_tests::RenderToPicture(*demo.Ribbon->MinimizedRibbonWindow(), "ribbon-small-buttons-floating.png");
+}
+
 }  // namespace
