@@ -149,13 +149,15 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
   else setenv("LANG", keptDesktop.c_str(), 1);
 }
 
-// The program's file dialogs in each language, under a desktop of the same language, each opened
-// as a person opens it and cancelled.
+// The program's file dialogs in each language, under a desktop of the same language and of the
+// other one (the dialog's own words follow the desktop), each opened as a person opens it and
+// cancelled.
 TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
-  const std::pair<const char*, const char*> languages[] = {{"en", "C.UTF-8"}, {"cz", "cs_CZ.UTF-8"}};
+  const std::pair<const char*, const char*> languages[] = {
+      {"en", "C.UTF-8"}, {"cz", "cs_CZ.UTF-8"}, {"cz", "C.UTF-8"}, {"en", "cs_CZ.UTF-8"}};
   const std::string keptDesktop = getenv("LANG") ? getenv("LANG") : "";
   for (const auto& [lang, desktop] : languages) {
-    SCOPED_TRACE(lang);
+    SCOPED_TRACE(std::string(lang) + " on " + desktop);
     setenv("LANG", desktop, 1);
     TFaults faults;
     StartShown(lang);

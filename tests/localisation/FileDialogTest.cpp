@@ -102,11 +102,11 @@ TEST_F(LxFileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
     // What the system sends the owner form as its dialog comes up.
     SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
     SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
-    const auto relabelledShown = [](TCustomForm& shown) { return ButtonOf(shown, u"Up")->Caption() != u"&Up"; };
+    const auto relabelledShown = [](TCustomForm& shown) { return ButtonOf(shown, u"Up")->Caption() != u"U&p"; };
     OnceShown(relabelledShown, [&](TCustomForm& shownForm) {
       relabelled = ButtonOf(shownForm, u"Up")->Caption();
       widthAfter = shownForm.Width();
-      ButtonOf(shownForm, u"Up")->SetCaption(u"&Up");
+      ButtonOf(shownForm, u"Up")->SetCaption(u"U&p");
       SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
       AfterDelay(250, [&](TCustomForm& laterForm) {
         afterSecondMove = ButtonOf(laterForm, u"Up")->Caption();
@@ -117,7 +117,7 @@ TEST_F(LxFileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
   EXPECT_FALSE(dialog->Execute());
   EXPECT_EQ(relabelled, u"Na&horu");
   EXPECT_EQ(widthAfter, widthBefore + 1) << "the dialog lays its controls out again";
-  EXPECT_EQ(afterSecondMove, u"&Up");
+  EXPECT_EQ(afterSecondMove, u"U&p");
   EXPECT_EQ(dialog->DialogTimer(), nullptr);
   // The form's own procedure is back: messages no longer start a timer.
   SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);

@@ -26,7 +26,8 @@ constexpr TTextPair kTexts[] = {
     {u"Save As", u"Uložit jako"},
     {u"Look &in:", u"Hl&edat v:"},
     {u"Save &in:", u"Uložit &do:"},
-    {u"&Up", u"Na&horu"},
+    // P, not U: a program that relabels the rest of the dialog in its own language may take U.
+    {u"U&p", u"Na&horu"},
     {u"File &name:", u"&Název souboru:"},
     {u"Files of &type:", u"Soubory &typu:"},
     {u"Save as &type:", u"Uložit jako &typ:"},

@@ -108,7 +108,7 @@ class TFileDialogForm : public TDialogForm {
     FFolders = Add<TComboBox>(u"LookIn", cmb2, Bounds(80, 8, 290, 24), u"");
     FFolders->SetStyle(csDropDownList);
     FFolders->OnChange = [this](TPersistent*) { ChooseAncestor(); };
-    auto* up = Add<TButton>(u"Up", 0, Bounds(378, 8, 74, 24), DesktopText(u"&Up"));
+    auto* up = Add<TButton>(u"Up", 0, Bounds(378, 8, 74, 24), DesktopText(u"U&p"));
     up->OnClick = [this](TPersistent*) { Navigate(ExtractFileDir(FDirectory)); };
     FList = Add<TListBox>(u"Items", lst1, Bounds(8, 40, 444, 200), u"");
     FList->SetMultiSelect(dialog.Options().Contains(ofAllowMultiSelect));

@@ -137,7 +137,7 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
     String up, cancel, question;
   };
   const Case cases[] = {
-      {"C.UTF-8", u"&Up", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
+      {"C.UTF-8", u"U&p", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
       {"cs_CZ.UTF-8", u"Na&horu", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
   };
   const std::string kept = getenv("LANG") ? getenv("LANG") : "";
