@@ -150,8 +150,8 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
 }
 
 // The program's file dialogs in each language, under a desktop of the same language and of the
-// other one (the dialog's own words follow the desktop), each opened as a person opens it and
-// cancelled.
+// other one (the dialog's own words follow the desktop), each opened as a person opens it, walked
+// as it shows and once relabelled, and cancelled.
 TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
   const std::pair<const char*, const char*> languages[] = {
       {"en", "C.UTF-8"}, {"cz", "cs_CZ.UTF-8"}, {"cz", "C.UTF-8"}, {"en", "cs_CZ.UTF-8"}};
@@ -176,7 +176,12 @@ TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
       dialog->OnShow = [&, dialog = dialog](TPersistent*) {
         Later([&, dialog] {
           ++shown;
-          faults.Walk(*dynamic_cast<TCustomForm*>(FindControl(dialog->Handle())), where);
+          auto& form = *dynamic_cast<TCustomForm*>(FindControl(dialog->Handle()));
+          faults.Walk(form, where);
+          // What the system sends the owner as the dialog comes up starts its relabelling by text.
+          SendMessage(Main->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
+          for (int round = 0; round < 4; ++round) PumpTimers();
+          faults.Walk(form, where + ", relabelled");
           InputKey(VK_ESCAPE);
         });
       };
