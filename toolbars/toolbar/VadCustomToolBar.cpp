@@ -106,6 +106,9 @@ void TVadCustomToolBar::Loaded() {
   ApplyStyleToControls();
   FData->FPropertiesLoaded = true;
   if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FData->FParentStyler);
+  // The panel's styler link is read after the toolbar docked, and the panel
+  // tells no toolbar while it loads: take the styler it has now.
+  if (FData->FCurrentDock) SetParentStyler(FData->FParentStyler);
   if (ComponentState().Contains(csDesigning) && !FData->FParentStyler &&
       FData->FToolBarStyler == FData->FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
