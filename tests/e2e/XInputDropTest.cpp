@@ -25,7 +25,7 @@ namespace xdrop {
 namespace {
 
 using namespace std::chrono_literals;
-using TReport = std::map<std::string, std::vector<int>>;
+using xserver::TReport;
 
 const char* const kDirVariable = "KES_E2E_XDROP_DIR";
 // Enough files that the engine measures the grown tree on a thread of its own.
@@ -118,14 +118,8 @@ TEST_F(XDrop, TheProgramOnTheServer) {
   std::ofstream(dir / "ended.txt") << "ended\n";
 }
 
-int Value(const TReport& report, const std::string& name, size_t index = 0) {
-  const auto found = report.find(name);
-  return found == report.end() || found->second.size() <= index ? -1 : found->second[index];
-}
-
-std::string At(const TReport& report, const std::string& name) {
-  return std::to_string(Value(report, name, 0)) + " " + std::to_string(Value(report, name, 1));
-}
+using xserver::At;
+using xserver::Value;
 
 class XDropOnServer : public XDrop {
  protected:

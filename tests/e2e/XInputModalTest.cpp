@@ -34,7 +34,7 @@ namespace xmodal {
 namespace {
 
 using namespace std::chrono_literals;
-using TReport = std::map<std::string, std::vector<int>>;
+using xserver::TReport;
 
 const char* const kDirVariable = "KES_E2E_XMODAL_DIR";
 
@@ -234,14 +234,8 @@ TEST_F(XModal, TheProgramOnTheServer) {
   std::ofstream(dir / "ended.txt") << "ended\n";
 }
 
-int Value(const TReport& report, const std::string& name, size_t index = 0) {
-  const auto found = report.find(name);
-  return found == report.end() || found->second.size() <= index ? -1 : found->second[index];
-}
-
-std::string At(const TReport& report, const std::string& name) {
-  return std::to_string(Value(report, name, 0)) + " " + std::to_string(Value(report, name, 1));
-}
+using xserver::At;
+using xserver::Value;
 
 bool Inside(const TReport& report, const std::string& name, int x, int y) {
   const int left = Value(report, name, 0), top = Value(report, name, 1);

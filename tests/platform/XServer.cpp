@@ -98,8 +98,8 @@ bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
   return true;
 }
 
-std::map<std::string, std::vector<int>> ReadReport(const fs::path& file) {
-  std::map<std::string, std::vector<int>> report;
+TReport ReadReport(const fs::path& file) {
+  TReport report;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
@@ -108,6 +108,15 @@ std::map<std::string, std::vector<int>> ReadReport(const fs::path& file) {
     for (int value; words >> value;) report[name].push_back(value);
   }
   return report;
+}
+
+int Value(const TReport& report, const std::string& name, size_t index) {
+  const auto found = report.find(name);
+  return found == report.end() || found->second.size() <= index ? -1 : found->second[index];
+}
+
+std::string At(const TReport& report, const std::string& name) {
+  return std::to_string(Value(report, name, 0)) + " " + std::to_string(Value(report, name, 1));
 }
 
 bool XdoTool(const std::string& display, const std::string& arguments) {

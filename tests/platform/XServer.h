@@ -42,7 +42,12 @@ pid_t RunTestProcess(const std::string& testFilter, const std::string& display, 
 void Stop(pid_t pid);
 bool WaitFor(const std::filesystem::path& file, std::chrono::seconds limit);
 // "name value value ..." lines.
-std::map<std::string, std::vector<int>> ReadReport(const std::filesystem::path& file);
+using TReport = std::map<std::string, std::vector<int>>;
+TReport ReadReport(const std::filesystem::path& file);
+// The index-th value of name; -1 when the report has none.
+int Value(const TReport& report, const std::string& name, size_t index = 0);
+// "x y" of a report's point name, for xdotool.
+std::string At(const TReport& report, const std::string& name);
 // Runs xdotool with arguments on display; false when it failed.
 bool XdoTool(const std::string& display, const std::string& arguments);
 // "x y" of the middle of a "left top width height" rectangle.
