@@ -3,13 +3,20 @@
 // the posted ones, with the time and cursor position they happened at, and
 // reach their window through the loop that takes them (GetMessage,
 // PeekMessage, then DispatchMessage).
+#include <cstdint>
 #include <functional>
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
+// How a queued input message finds its window as a loop takes it. A device's
+// keys go to the window with the keyboard focus then, not when they were
+// typed (a key typed ahead follows the focus an access key moved); the
+// characters a key types go where that key went.
+enum TInputRoute : uint8_t { irAsQueued, irKeyFocus, irWithKey };
+
 // Queues an input message for its window's thread.
-BOOL PostInputMessage(const MSG& msg);
+BOOL PostInputMessage(const MSG& msg, TInputRoute route = irAsQueued);
 // Key and mouse messages (client and non-client).
 bool IsInputMessage(UINT message);
 // Key messages arrive with their characters already; kept for loops written
@@ -21,9 +28,9 @@ LONG GetMessageTime();
 DWORD GetMessagePos();
 
 // Runs on each input message as it is taken from the queue, before the
-// thread hooks see it: the mouse capture picks the window there, and the key
-// state follows the keys taken.
-using TInputRetrieveHook = void (*)(MSG&);
+// thread hooks see it: the mouse capture and the keyboard focus pick the
+// window there, and the key state follows the keys taken.
+using TInputRetrieveHook = void (*)(MSG&, TInputRoute);
 void SetInputRetrieveHook(TInputRetrieveHook hook);
 // Runs as DispatchMessage hands an input message to its window; true when it
 // handled the message (the class library's key preview and dialog keys).

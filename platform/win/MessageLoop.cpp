@@ -58,9 +58,9 @@ bool IsKeyStrokeMessage(UINT message) {
 
 // The capture and the thread hooks see a message as it is taken from the
 // queue; false when a hook dropped it (only a removed message can be dropped).
-bool PassRetrieveHooks(MSG& msg, bool removed) {
+bool PassRetrieveHooks(MSG& msg, TInputRoute route, bool removed) {
   if (IsInputMessage(msg.message))
-    if (TInputRetrieveHook hook = gInputRetrieveHook.load()) hook(msg);
+    if (TInputRetrieveHook hook = gInputRetrieveHook.load()) hook(msg, route);
   int code = removed ? HC_ACTION : HC_NOREMOVE;
   if (IsKeyStrokeMessage(msg.message) && CallHooks(WH_KEYBOARD, code, msg.wParam, msg.lParam) && removed) return false;
   if (IsMouseMessage(msg.message)) {
@@ -78,23 +78,24 @@ bool PassRetrieveHooks(MSG& msg, bool removed) {
 // The next matching message the hooks let through.
 bool TakeMessage(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   for (;;) {
+    TInputRoute route = irAsQueued;
     {
       std::lock_guard lock(KernelLock());
-      if (!TakeMessageLocked(queue, msg, window, filterMin, filterMax, remove)) return false;
+      if (!TakeMessageLocked(queue, msg, window, filterMin, filterMax, remove, &route)) return false;
     }
-    if (msg.message == WM_QUIT || PassRetrieveHooks(msg, remove)) return true;
+    if (msg.message == WM_QUIT || PassRetrieveHooks(msg, route, remove)) return true;
   }
 }
 
 // The oldest input message waiting, taken out of the queue.
-bool TakeInputMessage(ThreadQueue& queue, MSG& msg) {
+bool TakeInputMessage(ThreadQueue& queue, QueuedMessage& taken) {
   std::lock_guard lock(KernelLock());
   // The context menu a right button gives keeps its place behind the button's messages.
-  auto found = std::find_if(queue.posted.begin(), queue.posted.end(), [](const MSG& waiting) {
-    return IsInputMessage(waiting.message) || waiting.message == WM_CONTEXTMENU;
+  auto found = std::find_if(queue.posted.begin(), queue.posted.end(), [](const QueuedMessage& waiting) {
+    return IsInputMessage(waiting.msg.message) || waiting.msg.message == WM_CONTEXTMENU;
   });
   if (found == queue.posted.end()) return false;
-  msg = *found;
+  taken = *found;
   queue.posted.erase(found);
   return true;
 }
@@ -131,10 +132,12 @@ void PumpQtEvents(ThreadQueue& queue) {
 
 }  // namespace
 
-bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove,
+                       TInputRoute* route) {
   for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-    if (!Matches(*it, window, filterMin, filterMax)) continue;
-    msg = *it;
+    if (!Matches(it->msg, window, filterMin, filterMax)) continue;
+    msg = it->msg;
+    if (route) *route = it->route;
     if (remove) queue.posted.erase(it);
     return true;
   }
@@ -194,9 +197,9 @@ void SetInputDispatchFilter(TInputDispatchFilter filter) { gInputDispatchFilter 
 
 void DispatchQueuedInput() {
   ThreadQueue& queue = CurrentQueue();
-  MSG msg;
-  while (TakeInputMessage(queue, msg))
-    if (PassRetrieveHooks(msg, true)) DispatchGuarded(msg);
+  QueuedMessage taken;
+  while (TakeInputMessage(queue, taken))
+    if (PassRetrieveHooks(taken.msg, taken.route, true)) DispatchGuarded(taken.msg);
 }
 
 TMessageLoopMark::TMessageLoopMark() { ++tLoopsRunning; }

@@ -272,7 +272,7 @@ void RearmTimerWake(ThreadQueue& queue) {
 void ForgetWindowInQueues(HWND window) {
   std::lock_guard lock(KernelLock());
   for (auto& [threadId, queue] : QueuesLocked()) {
-    std::erase_if(queue->posted, [window](const MSG& msg) { return msg.hwnd == window; });
+    std::erase_if(queue->posted, [window](const QueuedMessage& waiting) { return waiting.msg.hwnd == window; });
     std::erase_if(queue->timers, [window](const QueueTimer& timer) { return timer.window == window; });
     std::erase_if(queue->calls, [window](const std::shared_ptr<PendingCall>& call) {
       if (call->window != window) return false;
@@ -331,7 +331,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  target->posted.push_back(MSG{nullptr, message, wParam, lParam, GetTickCount(), {}});
+  target->posted.push_back({MSG{nullptr, message, wParam, lParam, GetTickCount(), {}}});
   WakeQueueLocked(*target);
   return TRUE;
 }
@@ -348,12 +348,12 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  target->posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {}});
+  target->posted.push_back({MSG{window, message, wParam, lParam, GetTickCount(), {}}});
   WakeQueueLocked(*target);
   return TRUE;
 }
 
-BOOL PostInputMessage(const MSG& msg) {
+BOOL PostInputMessage(const MSG& msg, TInputRoute route) {
   DWORD owner = WindowOwnerThread(msg.hwnd);
   std::lock_guard lock(KernelLock());
   ThreadQueue* target = owner ? QueueOfThreadLocked(owner) : nullptr;
@@ -361,7 +361,7 @@ BOOL PostInputMessage(const MSG& msg) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  target->posted.push_back(msg);
+  target->posted.push_back({msg, route});
   WakeQueueLocked(*target);
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/InputQueue.h"
 #include "platform/win/Kernel.h"
 #include "platform/win/Messages.h"
 #include "platform/win/MessageLoop.h"
@@ -32,9 +33,15 @@ struct QueueTimer {
   TIMERPROC proc = nullptr;
 };
 
+// A posted or input message waiting in a queue.
+struct QueuedMessage {
+  MSG msg;
+  TInputRoute route = irAsQueued;
+};
+
 struct ThreadQueue {
   DWORD threadId = 0;
-  std::deque<MSG> posted;
+  std::deque<QueuedMessage> posted;
   std::deque<std::shared_ptr<PendingCall>> calls;
   std::vector<QueueTimer> timers;
   bool quitPending = false;
@@ -68,8 +75,10 @@ void ServeCalls(ThreadQueue& queue);
 void WaitForWork(ThreadQueue& queue, HWND window = nullptr, UINT filterMin = 0, UINT filterMax = 0);
 
 // Takes (or with remove false, copies) the next matching message, the quit
-// message or a due timer's WM_TIMER. Lock held.
-bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove);
+// message or a due timer's WM_TIMER, and how an input message finds its
+// window. Lock held.
+bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax, bool remove,
+                       TInputRoute* route = nullptr);
 
 // What a Qt-run loop that is not ours does on a wake-up: dispatches the
 // posted messages and due timers (MessageLoop.cpp).

@@ -23,6 +23,8 @@
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Window.h"
 #include "platform/win/WindowText.h"
 
 namespace {
@@ -294,12 +296,12 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
     MSG msg{target, down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP),
             key,    KeyData(event, !down),
             time,   cursor};
-    DeliverInput(msg);
+    DeliverInput(msg, irKeyFocus);
   }
   if (!down) return true;
   for (char16_t ch : event.text().toStdU16String()) {
     MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), time, cursor};
-    DeliverInput(msg);
+    DeliverInput(msg, key ? irWithKey : irKeyFocus);
   }
   return true;
 }
@@ -412,9 +414,21 @@ void DropInputOfDisabledWindow(MSG& msg) {
   if (TBackingWidget* widget = WidgetOf(msg.hwnd); widget && !widget->isEnabled()) msg.hwnd = nullptr;
 }
 
-// As input is taken from the queue: the key state follows the keys taken, the
-// mouse follows the capture.
-void TakeQueuedInput(MSG& msg) {
+thread_local HWND tLastKeyTarget = nullptr;  // where the last key a device gave went
+
+// A device's key goes to the window focused as a loop takes it; the characters
+// it typed follow it there, though its handler moved the focus meanwhile.
+void RouteKeyToFocus(MSG& msg, TInputRoute route) {
+  if (route == irAsQueued) return;
+  HWND target = route == irWithKey && IsWindow(tLastKeyTarget) ? tLastKeyTarget : GetFocus();
+  if (target && GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId()) msg.hwnd = target;
+  if (route == irKeyFocus && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) tLastKeyTarget = msg.hwnd;
+}
+
+// As input is taken from the queue: keys follow the focus and the key state
+// follows the keys taken, the mouse follows the capture.
+void TakeQueuedInput(MSG& msg, TInputRoute route) {
+  RouteKeyToFocus(msg, route);
   switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: NoteKeyTaken(static_cast<WORD>(msg.wParam), true); break;
@@ -477,7 +491,7 @@ bool gDeviceInputGiven = false;
 
 void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
 
-void DeliverInput(MSG& msg) {
-  PostInputMessage(msg);
+void DeliverInput(MSG& msg, TInputRoute route) {
+  PostInputMessage(msg, route);
   if (!GetCapture() && !gDeviceInputGiven && !MessageLoopRunning()) DispatchQueuedInput();
 }

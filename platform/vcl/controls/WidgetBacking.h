@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vcl/controls/DropFiles.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/Messages.h"
 
 class TBackingWidget : public QWidget {
@@ -101,11 +102,10 @@ using TInputFilter = std::function<bool(MSG&)>;
 void SetInputFilter(TInputFilter filter);
 // Puts an input message into its window's thread's queue. With no message
 // loop running and no window holding the capture, nothing would take it, so
-// it is dispatched at once (keys then reach the window that has the focus
-// when the desktop hands over the next key); with a loop running, the
-// capture, or while device input is being given (SendInput), it waits for a
-// loop.
-void DeliverInput(MSG& msg);
+// it is dispatched at once; with a loop running, the capture, or while device
+// input is being given (SendInput), it waits for a loop. Keys and their
+// characters are routed to the focus as they are taken.
+void DeliverInput(MSG& msg, TInputRoute route = irAsQueued);
 void SetDeviceInputGiven(bool given);
 
 // The handle of a drop of files at point (client coordinates) on window.

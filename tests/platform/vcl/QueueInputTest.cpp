@@ -1,6 +1,7 @@
 // Input waits in the thread's message queue until a loop takes it: a loop that
 // holds the capture and pumps messages itself sees the moves and the release,
-// with their time and cursor position.
+// with their time and cursor position; a key typed ahead reaches the window
+// focused when a loop takes it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
@@ -103,6 +105,89 @@ TEST_F(QueueInput, SyntheticHelpersDeliverThroughTheQueue) {
   };
   InputClick(*Other, Point(7, 8));
   EXPECT_EQ(dispatched, (std::vector<UINT>{1}));
+}
+
+// Two edits and a check box whose access key takes the focus from them.
+class QueuedKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form->SetBounds(40, 40, 300, 200);
+    First->SetParent(Form.get());
+    First->SetBounds(10, 10, 150, 23);
+    Second->SetParent(Form.get());
+    Second->SetBounds(10, 50, 150, 23);
+    Verify->SetParent(Form.get());
+    Verify->SetBounds(10, 90, 150, 23);
+    Verify->SetCaption(u"&Verify");
+    Form->Show();
+    First->SetFocus();
+    ProcessMessages();
+  }
+
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TEdit* First = new TEdit(Form.get());
+  TEdit* Second = new TEdit(Form.get());
+  TCheckBox* Verify = new TCheckBox(Form.get());
+};
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+  INPUT input;
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+TEST_F(QueuedKeys, ADeviceKeyReachesTheFocusAsTakenAndAPostedKeyItsWindow) {
+  struct Case {
+    const char* Given;
+    bool FromDevice;
+    String First;
+    String Second;
+  };
+  const Case cases[] = {
+      {"typed on the keyboard", true, u"", u"a"},
+      {"posted by the program", false, u"a", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Given);
+    First->SetText(u"");
+    Second->SetText(u"");
+    First->SetFocus();
+    ProcessMessages();
+    if (c.FromDevice) {
+      const INPUT keys[] = {KeyInput('A', false), KeyInput('A', true)};
+      ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    } else {
+      PostMessage(First->Handle(), WM_KEYDOWN, 'A', 1);
+      PostMessage(First->Handle(), WM_CHAR, 'a', 1);
+      PostMessage(First->Handle(), WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u));
+    }
+    Second->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(First->Text(), c.First);
+    EXPECT_EQ(Second->Text(), c.Second);
+  }
+}
+
+TEST_F(QueuedKeys, SpaceTypedRightAfterAnAccessKeyReachesTheControlItFocused) {
+  const INPUT keys[] = {KeyInput(VK_MENU, false), KeyInput('V', false),      KeyInput('V', true),
+                        KeyInput(VK_MENU, true),  KeyInput(VK_SPACE, false), KeyInput(VK_SPACE, true)};
+  ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+  ProcessMessages();
+  EXPECT_EQ(First->Text(), u"") << "the space went to the edit focused when it was typed";
+  EXPECT_FALSE(Verify->Checked()) << "Alt+V checks the box, Space unchecks it";
+  EXPECT_EQ(GetFocus(), Verify->Handle());
+}
+
+TEST_F(QueuedKeys, TheCharacterOfAKeyGoesWhereItsKeyWentWhenTheKeyMovesTheFocus) {
+  First->OnKeyDown = [this](TPersistent*, WORD&, TShiftState) { Second->SetFocus(); };
+  const INPUT keys[] = {KeyInput('A', false), KeyInput('A', true)};
+  ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+  ProcessMessages();
+  EXPECT_EQ(First->Text(), u"a");
+  EXPECT_EQ(Second->Text(), u"");
+  EXPECT_EQ(GetFocus(), Second->Handle());
 }
 
 }  // namespace
