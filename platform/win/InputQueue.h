@@ -10,8 +10,8 @@
 #include "platform/win/WinTypes.h"
 
 // How a queued input message finds its window as a loop takes it. A device's
-// keys go to the window with the keyboard focus then, not when they were
-// typed (a key typed ahead follows the focus an access key moved); the
+// keys and wheel go to the window with the keyboard focus then, not when they
+// were given (a key typed ahead follows the focus an access key moved); the
 // characters a key types go where that key went.
 enum TInputRoute : uint8_t { irAsQueued, irKeyFocus, irWithKey };
 

@@ -273,7 +273,7 @@ bool TBackingWidget::WheelEvent(QWheelEvent& event) {
       (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(event.buttons(), event.modifiers());
   MSG msg{
       target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), GetTickCount(), POINT{global.x(), global.y()}};
-  DeliverInput(msg);
+  DeliverInput(msg, irKeyFocus);
   return true;
 }
 
@@ -416,8 +416,9 @@ void DropInputOfDisabledWindow(MSG& msg) {
 
 thread_local HWND tLastKeyTarget = nullptr;  // where the last key a device gave went
 
-// A device's key goes to the window focused as a loop takes it; the characters
-// it typed follow it there, though its handler moved the focus meanwhile.
+// A device's key and wheel go to the window focused as a loop takes them; the
+// characters a key typed follow it there, though its handler moved the focus
+// meanwhile.
 void RouteKeyToFocus(MSG& msg, TInputRoute route) {
   if (route == irAsQueued) return;
   HWND target = route == irWithKey && IsWindow(tLastKeyTarget) ? tLastKeyTarget : GetFocus();
@@ -425,8 +426,8 @@ void RouteKeyToFocus(MSG& msg, TInputRoute route) {
   if (route == irKeyFocus && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) tLastKeyTarget = msg.hwnd;
 }
 
-// As input is taken from the queue: keys follow the focus and the key state
-// follows the keys taken, the mouse follows the capture.
+// As input is taken from the queue: keys and the wheel follow the focus, the
+// key state follows the keys taken, the mouse follows the capture.
 void TakeQueuedInput(MSG& msg, TInputRoute route) {
   RouteKeyToFocus(msg, route);
   switch (msg.message) {

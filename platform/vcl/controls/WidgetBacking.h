@@ -103,8 +103,8 @@ void SetInputFilter(TInputFilter filter);
 // Puts an input message into its window's thread's queue. With no message
 // loop running and no window holding the capture, nothing would take it, so
 // it is dispatched at once; with a loop running, the capture, or while device
-// input is being given (SendInput), it waits for a loop. Keys and their
-// characters are routed to the focus as they are taken.
+// input is being given (SendInput), it waits for a loop. The route says how
+// it finds its window as it is taken (keys and the wheel: the focus then).
 void DeliverInput(MSG& msg, TInputRoute route = irAsQueued);
 void SetDeviceInputGiven(bool given);
 

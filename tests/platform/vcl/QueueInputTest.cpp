@@ -190,4 +190,20 @@ TEST_F(QueuedKeys, TheCharacterOfAKeyGoesWhereItsKeyWentWhenTheKeyMovesTheFocus)
   EXPECT_EQ(GetFocus(), Second->Handle());
 }
 
+TEST_F(QueuedKeys, TheWheelTurnedRightAfterATabReachesTheControlTheTabFocused) {
+  std::vector<TWinControl*> turned;
+  for (TEdit* edit : {First, Second})
+    edit->OnMouseWheel = [&turned, edit](TPersistent*, TShiftState, int, TPoint, bool& handled) {
+      turned.push_back(edit);
+      handled = true;
+    };
+  INPUT wheel = MouseInputAt(Form->ClientToScreen(Point(200, 150)), MOUSEEVENTF_WHEEL);
+  wheel.mi.mouseData = 120;
+  const INPUT inputs[] = {KeyInput(VK_TAB, false), KeyInput(VK_TAB, true), wheel};
+  ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
+  ProcessMessages();
+  EXPECT_EQ(GetFocus(), Second->Handle());
+  EXPECT_EQ(turned, std::vector<TWinControl*>{Second});
+}
+
 }  // namespace
