@@ -30,6 +30,9 @@ constexpr int kFilesPerFolder = 1000;
 constexpr const char* kSlowWriter =
     "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=DVD+RW\nWriteRate=8192\n";
 
+// The colour of the job window's progress page.
+constexpr int32_t kPageColour = 11955518;
+
 std::string Step(const char* name, int step) { return name + std::to_string(step) + ".txt"; }
 
 class XBurnFile : public JobTest {
@@ -76,6 +79,8 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
     out << "percent " << Job()->pbProgress->Position() << "\n";
     const std::string shown = Utf8(Job()->lblFile->Caption());
     out << "names_a_file " << (shown.starts_with("\\many\\d") && shown.ends_with(".txt")) << "\n";
+    const TPoint at = Job()->lblFile->ClientToScreen(TPoint(0, 0));
+    out << "label " << at.X << " " << at.Y << " " << Job()->lblFile->Width() << " " << Job()->lblFile->Height() << "\n";
     out << "ended " << JobsEnded() << "\n";
     out.close();
     fs::rename(file.string() + ".tmp", file);
@@ -109,6 +114,15 @@ class XBurnFileOnServer : public XBurnFile {
     Server.reset();
     XBurnFile::TearDown();
   }
+  // Whether the label's place on the server's screen shows more than the page it lies on.
+  bool ScreenShowsLabelText(const TReport& state) const {
+    const xserver::TXwdScreen screen(Dir / "Xvfb_screen0");
+    if (!screen.Valid() || Value(state, "label", 3) <= 0) return false;
+    for (int y = 0; y < Value(state, "label", 3); ++y)
+      for (int x = 0; x < Value(state, "label", 2); ++x)
+        if (screen.At(Value(state, "label", 0) + x, Value(state, "label", 1) + y) != kPageColour) return true;
+    return false;
+  }
   TReport State() {
     std::ofstream(Dir / Step("ask", FStep)) << "state\n";
     const fs::path answer = Dir / Step("state", FStep++);
@@ -129,13 +143,16 @@ TEST_F(XBurnFileOnServer, TheFileBeingWrittenIsShownWhileManyFilesBurnAtTheWrite
   TReport state = State();
   for (const auto limit = std::chrono::steady_clock::now() + 90s;
        Value(state, "ended") == 0 && std::chrono::steady_clock::now() < limit; state = State()) {
-    if (Value(state, "percent") < 100 && Value(state, "names_a_file") == 1) namedWhileRunning = true;
+    if (Value(state, "percent") < 100 && Value(state, "names_a_file") == 1 && ScreenShowsLabelText(state))
+      namedWhileRunning = true;
     std::this_thread::sleep_for(200ms);
   }
   ASSERT_EQ(Value(state, "ended"), 1) << "the burn still ran at " << Value(state, "percent") << "%";
-  EXPECT_TRUE(namedWhileRunning) << "a file was named while the burn ran";
+  EXPECT_TRUE(namedWhileRunning) << "a file was named on the screen while the burn ran";
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(Value(State(), "names_a_file"), 1) << "the last file stays named";
+  const TReport last = State();
+  EXPECT_EQ(Value(last, "names_a_file"), 1) << "the last file stays named";
+  EXPECT_TRUE(ScreenShowsLabelText(last)) << "and the screen shows it";
 }
 
 }  // namespace
