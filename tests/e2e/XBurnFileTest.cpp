@@ -3,12 +3,16 @@
 // process (XBurnFile.TheProgramOnTheServer), which starts the burn and reports what the window
 // shows from a timer served by the program's own loop.
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "JobFixture.h"
+#include "TwoWriters.h"
+#include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
@@ -25,10 +29,11 @@ using xserver::TReport;
 using xserver::Value;
 
 const char* const kDirVariable = "KES_E2E_XBURNFILE_DIR";
-constexpr int kFiles = 8000;
+// Enough one-sector files that a repaint for each would hold the burn back for minutes.
+constexpr int kFiles = 30000;
 constexpr int kFilesPerFolder = 1000;
-constexpr const char* kSlowWriter =
-    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=DVD+RW\nWriteRate=8192\n";
+// Fast enough that the writer alone needs seconds for them.
+const TWriterDrive kWriter{"Virtual Writer", "Medium=DVD+RW\nWriteRate=32768"};
 
 // The colour of the job window's progress page.
 constexpr int32_t kPageColour = 11955518;
@@ -52,7 +57,11 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
   const fs::path dir(dirText);
   const fs::path many = Root / "src" / "many";
   WriteMany(many);
-  Start("en", kSlowWriter);
+  // The language and the number of writers chosen, as the parent process asks.
+  std::string lang;
+  int writers = 1;
+  std::ifstream(dir / "setup.txt") >> lang >> writers;
+  Start(lang, TwoWriters(kWriter, kWriter));
   ChooserShown = true;
   Main->SetChooseJob([] { return 1; });
   Main->btnNewClick(nullptr);
@@ -60,6 +69,13 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
   Main->UpdateFileList();
   Main->Show();
   Pump(20);
+  TWriterChoice both;
+  both.Checks = {true, true};
+  if (writers == 2) {
+    AnswerWriterChooser(both);
+    PickInDroppedList(*Main->cmbDrives, kBothWriters);
+    Pump(20);
+  }
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump(20);
   ASSERT_NE(Job(), nullptr);
@@ -81,7 +97,7 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
     out << "names_a_file " << (shown.starts_with("\\many\\d") && shown.ends_with(".txt")) << "\n";
     const TPoint at = Job()->lblFile->ClientToScreen(TPoint(0, 0));
     out << "label " << at.X << " " << at.Y << " " << Job()->lblFile->Width() << " " << Job()->lblFile->Height() << "\n";
-    out << "ended " << JobsEnded() << "\n";
+    out << "burning " << Main->Burning() << "\n";
     out.close();
     fs::rename(file.string() + ".tmp", file);
   };
@@ -90,7 +106,27 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
   std::ofstream(dir / "ended.txt") << "ended\n";
 }
 
-class XBurnFileOnServer : public XBurnFile {
+struct TSetup {
+  const char* Lang;
+  int Writers;
+  const char* TitleEnd;  // the job window's title after its percentage
+};
+
+// The titles of the server's windows, as the desktop reads them.
+std::vector<std::string> WindowTitles(const std::string& display) {
+  std::vector<std::string> titles;
+  FILE* pipe = popen(("DISPLAY=" + display + " xdotool search --name . getwindowname %@ 2>/dev/null").c_str(), "r");
+  if (!pipe) return titles;
+  std::string title;
+  for (int ch; (ch = std::fgetc(pipe)) != EOF;) {
+    if (ch != '\n') title += static_cast<char>(ch);
+    else titles.push_back(std::exchange(title, std::string()));
+  }
+  pclose(pipe);
+  return titles;
+}
+
+class XBurnFileOnServer : public XBurnFile, public ::testing::WithParamInterface<TSetup> {
  protected:
   void SetUp() override {
     XBurnFile::SetUp();
@@ -98,6 +134,7 @@ class XBurnFileOnServer : public XBurnFile {
     if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
     Dir = Root / "xburnfile";
     fs::create_directories(Dir);
+    std::ofstream(Dir / "setup.txt") << GetParam().Lang << " " << GetParam().Writers << "\n";
     Server = std::make_unique<xserver::TServer>(Dir, "1024x768");
     ASSERT_FALSE(Server->Display().empty()) << "the X server did not start";
     unsetenv("GTEST_TOTAL_SHARDS");
@@ -123,6 +160,13 @@ class XBurnFileOnServer : public XBurnFile {
         if (screen.At(Value(state, "label", 0) + x, Value(state, "label", 1) + y) != kPageColour) return true;
     return false;
   }
+  // Whether a window's title is a percentage followed by the setup's end.
+  bool TitledWithProgress(const std::string& percent = "") const {
+    const std::string end = GetParam().TitleEnd;
+    for (const std::string& title : WindowTitles(Server->Display()))
+      if (title.ends_with("%" + end) && title.size() > end.size() + 1 && title.starts_with(percent)) return true;
+    return false;
+  }
   TReport State() {
     std::ofstream(Dir / Step("ask", FStep)) << "state\n";
     const fs::path answer = Dir / Step("state", FStep++);
@@ -137,23 +181,32 @@ class XBurnFileOnServer : public XBurnFile {
 };
 
 // The engine waits for the window at every file; a repaint for each held a burn of this many small
-// files back for minutes, where the writer needs seconds.
-TEST_F(XBurnFileOnServer, TheFileBeingWrittenIsShownWhileManyFilesBurnAtTheWritersPace) {
-  bool namedWhileRunning = false;
+// files back for minutes, where the writer needs seconds. The title names the drives written to.
+TEST_P(XBurnFileOnServer, TheFileBeingWrittenIsShownWhileManyFilesBurnAtTheWritersPace) {
+  bool namedWhileRunning = false, titledWhileRunning = false;
   TReport state = State();
-  for (const auto limit = std::chrono::steady_clock::now() + 90s;
-       Value(state, "ended") == 0 && std::chrono::steady_clock::now() < limit; state = State()) {
+  for (const auto limit = std::chrono::steady_clock::now() + 60s;
+       Value(state, "burning") == 1 && std::chrono::steady_clock::now() < limit; state = State()) {
     if (Value(state, "percent") < 100 && Value(state, "names_a_file") == 1 && ScreenShowsLabelText(state))
       namedWhileRunning = true;
+    if (Value(state, "percent") < 100 && TitledWithProgress()) titledWhileRunning = true;
     std::this_thread::sleep_for(200ms);
   }
-  ASSERT_EQ(Value(state, "ended"), 1) << "the burn still ran at " << Value(state, "percent") << "%";
+  ASSERT_EQ(Value(state, "burning"), 0) << "the burn still ran at " << Value(state, "percent") << "%";
   EXPECT_TRUE(namedWhileRunning) << "a file was named on the screen while the burn ran";
+  EXPECT_TRUE(titledWhileRunning) << "the title named the drives while the burn ran: "
+                                  << ::testing::PrintToString(WindowTitles(Server->Display()));
   std::this_thread::sleep_for(500ms);
   const TReport last = State();
   EXPECT_EQ(Value(last, "names_a_file"), 1) << "the last file stays named";
   EXPECT_TRUE(ScreenShowsLabelText(last)) << "and the screen shows it";
+  EXPECT_TRUE(TitledWithProgress("100.0%")) << ::testing::PrintToString(WindowTitles(Server->Display()));
 }
+
+INSTANTIATE_TEST_SUITE_P(OneWriterAndTwo, XBurnFileOnServer,
+                         ::testing::Values(TSetup{"en", 1, " written to E: [Disc]"},
+                                           TSetup{"cz", 2, " vypáleno E:, F: [Disk]"}),
+                         [](const auto& info) { return std::string(info.param.Lang); });
 
 }  // namespace
 }  // namespace xburnfile
