@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -111,6 +112,9 @@ struct TSetup {
   int Writers;
   const char* TitleEnd;  // the job window's title after its percentage
 };
+
+// Names the case in the test's listed name.
+void PrintTo(const TSetup& setup, std::ostream* out) { *out << setup.Lang << ", writers " << setup.Writers; }
 
 // The titles of the server's windows, as the desktop reads them.
 std::vector<std::string> WindowTitles(const std::string& display) {
