@@ -41,6 +41,8 @@ namespace {
 constexpr UINT WM_FIRSTPAINTWORK = WM_USER + 200;
 constexpr TColor kTabColor = 11955518;
 constexpr TColor kTabOpenColor = 202;
+// How often the file being written is shown anew, in milliseconds.
+constexpr uint32_t kBurnFileShowMs = 100;
 
 void SetTileColor(TVadMetroTile* tile, TColor color) {
   tile->Appearance()->SetColor(color);
@@ -49,11 +51,15 @@ void SetTileColor(TVadMetroTile* tile, TColor color) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(TComponent* owner) : TForm(owner), FSizeFollower(new TTimer(this)) {
+TFrmMain::TFrmMain(TComponent* owner)
+    : TForm(owner), FSizeFollower(new TTimer(this)), FBurnFileShower(new TTimer(this)) {
   if (!FrmMain) FrmMain = this;
   FSizeFollower->SetEnabled(false);
   FSizeFollower->SetInterval(500);
   FSizeFollower->OnTimer = [this](TPersistent* sender) { SizeFollowerTimer(sender); };
+  FBurnFileShower->SetEnabled(false);
+  FBurnFileShower->SetInterval(kBurnFileShowMs);
+  FBurnFileShower->OnTimer = [this](TPersistent* sender) { BurnFileShowerTimer(sender); };
 }
 
 TFrmMain::~TFrmMain() {

@@ -312,6 +312,7 @@ class TFrmMain : public TForm {
   // Engine events.
   void WMJobDone(TMessage& message);
   void WMBurnFile(TMessage& message);
+  void BurnFileShowerTimer(TPersistent* sender);
   String ProgressWord() const;
   String ProgressTarget() const;
   String ProgressDrives() const;
@@ -357,6 +358,10 @@ class TFrmMain : public TForm {
   TPrivateTempFolder FTempFolder;
   TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;
+  // The file the engine names last and the timer that shows it: a burn of many small files names
+  // them faster than the job window could be repainted for each.
+  String FBurnFileName;
+  TTimer* FBurnFileShower = nullptr;
   int64_t FShownProjectBytes = -1;
   TBackgroundAdd* FAdd = nullptr;  // the add running, while RunAdd waits for it
   bool FCloseAfterAdd = false;

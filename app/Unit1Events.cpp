@@ -135,10 +135,17 @@ void TFrmMain::BurnerBurnFile(TComponent*, const String& fileName) {
   SendMessage(Handle(), WM_BURNFILE, reinterpret_cast<WPARAM>(fileName.c_str()), 0);
 }
 
+// The name is shown by the timer, at most once in its interval: the engine waits for each
+// file's message, and a repaint for every file would hold the burn back.
 void TFrmMain::WMBurnFile(TMessage& message) {
-  const String name = reinterpret_cast<const char16_t*>(message.WParam);
-  if (FBurnProgressForm) FBurnProgressForm->lblFile->SetCaption(name);
-  Log(Text(u"IDS_3"), name, true);
+  FBurnFileName = reinterpret_cast<const char16_t*>(message.WParam);
+  if (!FBurnFileShower->Enabled()) FBurnFileShower->SetEnabled(true);
+  Log(Text(u"IDS_3"), FBurnFileName, true);
+}
+
+void TFrmMain::BurnFileShowerTimer(TPersistent*) {
+  FBurnFileShower->SetEnabled(false);
+  if (FBurnProgressForm) FBurnProgressForm->lblFile->SetCaption(FBurnFileName);
 }
 
 void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {

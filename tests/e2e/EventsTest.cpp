@@ -1,5 +1,8 @@
 // The engine's job events on the main window: bars, taskbar progress, time and caption, the
 // log lines in the job window, the end of a job, and the error messages.
+#include <chrono>
+#include <thread>
+
 #include "ProgramFixture.h"
 #include "app/BurnProgress.h"
 #include "controls/VadMetroTile.h"
@@ -78,6 +81,12 @@ TEST_F(Events, TheLogTellsEachEventAndTheEndOfTheJob) {
   OpenJobWindow();
   Main->SetBurning(true);
   Main->BurnerBurnFile(Main->Burner, u"\\docs\\a.txt");
+  // Shown from a timer, as the window's loop serves it.
+  for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       Job->lblFile->Caption().empty() && std::chrono::steady_clock::now() < limit;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Pump();
+  }
   EXPECT_EQ(Utf8(Job->lblFile->Caption()), "\\docs\\a.txt");
   Main->BurnerStartVerify(Main->Burner);
   EXPECT_TRUE(Verifying);

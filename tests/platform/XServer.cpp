@@ -130,4 +130,31 @@ std::string Centre(const std::vector<int>& rect) {
   return std::to_string(rect.at(0) + rect.at(2) / 2) + " " + std::to_string(rect.at(1) + rect.at(3) / 2);
 }
 
+TXwdScreen::TXwdScreen(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  FBytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (FBytes.size() < 100) return;
+  uint32_t headerSize = Field(0);
+  FWidth = static_cast<int>(Field(4));
+  FHeight = static_cast<int>(Field(5));
+  FBytesPerLine = Field(12);
+  FPixels = headerSize + Field(19) * 12;
+}
+
+bool TXwdScreen::Valid() const {
+  return FWidth > 0 && FPixels + FBytesPerLine * static_cast<size_t>(FHeight) <= FBytes.size();
+}
+
+int32_t TXwdScreen::At(int x, int y) const {
+  size_t at = FPixels + FBytesPerLine * static_cast<size_t>(y) + static_cast<size_t>(x) * 4;
+  return static_cast<int32_t>(uint32_t{FBytes[at + 2]} | (uint32_t{FBytes[at + 1]} << 8) |
+                              (uint32_t{FBytes[at]} << 16));
+}
+
+uint32_t TXwdScreen::Field(size_t index) const {
+  size_t at = index * 4;
+  return (uint32_t{FBytes[at]} << 24) | (uint32_t{FBytes[at + 1]} << 16) | (uint32_t{FBytes[at + 2]} << 8) |
+         uint32_t{FBytes[at + 3]};
+}
+
 }  // namespace xserver

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,5 +53,25 @@ std::string At(const TReport& report, const std::string& name);
 bool XdoTool(const std::string& display, const std::string& arguments);
 // "x y" of the middle of a "left top width height" rectangle.
 std::string Centre(const std::vector<int>& rect);
+
+// The server's screen as Xvfb keeps it in its frame-buffer file: an XWD
+// image, 32 bits a pixel in this server's byte order.
+class TXwdScreen {
+ public:
+  explicit TXwdScreen(const std::filesystem::path& file);
+  bool Valid() const;
+  // As 0x00BBGGRR, the platform's colour values.
+  int32_t At(int x, int y) const;
+
+ private:
+  // The header's fields are big-endian 32-bit numbers.
+  uint32_t Field(size_t index) const;
+
+  std::vector<uint8_t> FBytes;
+  int FWidth = 0;
+  int FHeight = 0;
+  size_t FBytesPerLine = 0;
+  size_t FPixels = 0;
+};
 
 }  // namespace xserver

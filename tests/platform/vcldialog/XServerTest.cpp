@@ -30,42 +30,6 @@ using namespace std::chrono_literals;
 // Set in the dialog's process: the folder it reports to.
 const char* const kReportDirVariable = "KES_XSERVER_DIALOG_DIR";
 
-// The server's screen as Xvfb keeps it in its frame-buffer file: an XWD
-// image, 32 bits a pixel in this server's byte order.
-class TXwdScreen {
- public:
-  explicit TXwdScreen(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    FBytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (FBytes.size() < 100) return;
-    uint32_t headerSize = Field(0);
-    FWidth = static_cast<int>(Field(4));
-    FHeight = static_cast<int>(Field(5));
-    FBytesPerLine = Field(12);
-    FPixels = headerSize + Field(19) * 12;
-  }
-  bool Valid() const { return FWidth > 0 && FPixels + FBytesPerLine * static_cast<size_t>(FHeight) <= FBytes.size(); }
-  // As 0x00BBGGRR.
-  TColor At(int x, int y) const {
-    size_t at = FPixels + FBytesPerLine * static_cast<size_t>(y) + static_cast<size_t>(x) * 4;
-    return static_cast<TColor>(RGB(FBytes[at + 2], FBytes[at + 1], FBytes[at]));
-  }
-
- private:
-  // The header's fields are big-endian 32-bit numbers.
-  uint32_t Field(size_t index) const {
-    size_t at = index * 4;
-    return (uint32_t{FBytes[at]} << 24) | (uint32_t{FBytes[at + 1]} << 16) | (uint32_t{FBytes[at + 2]} << 8) |
-           uint32_t{FBytes[at + 3]};
-  }
-
-  std::vector<uint8_t> FBytes;
-  int FWidth = 0;
-  int FHeight = 0;
-  size_t FBytesPerLine = 0;
-  size_t FPixels = 0;
-};
-
 void XdoTool(const std::string& display, const std::string& arguments) {
   ASSERT_TRUE(xserver::XdoTool(display, arguments)) << arguments;
 }
@@ -73,6 +37,7 @@ void XdoTool(const std::string& display, const std::string& arguments) {
 using xserver::Centre;
 using xserver::ReadReport;
 using xserver::Stop;
+using xserver::TXwdScreen;
 using xserver::WaitFor;
 
 TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
