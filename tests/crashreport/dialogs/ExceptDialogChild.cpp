@@ -234,15 +234,22 @@ void AnswerMessageBoxes() {
   }
 }
 
-// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
-// report, which goes to a mail server that refuses the connection.
-int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+// The report goes to a local mail server that refuses the connection; one that was not sent is
+// kept.
+void SendToARefusingServer(const IKEModuleSettings& settings) {
+  settings->SetAutoSave(true);
   settings->SetPropBool("MailViaMapi", false);
   settings->SetPropBool("MailViaMailto", false);
   settings->SetPropBool("MailAsSmtpClient", true);
   settings->SetPropStr("MailAddr", u"dev@example.com");
   settings->SetPropStr("SmtpServer", u"127.0.0.1");
   settings->SetPropInt("SmtpPort", 1);
+}
+
+// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
+// report, which cannot reach its server.
+int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+  SendToARefusingServer(settings);
   TForm form(nullptr);
   auto* watch = new TTimer(&form);
   watch->SetInterval(100);

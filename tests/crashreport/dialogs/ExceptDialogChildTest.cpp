@@ -204,11 +204,13 @@ TEST(ExceptDialogChildTest, ExceptionsRaisedWhileTheBoxWaitsAreNotHandledInsideT
 }
 
 // A worker fails while the program's loop runs, and the report sent from the box cannot reach
-// its mail server: the program tells so in a message box, as its own windows do.
+// its mail server: the program tells so in a message box, as its own windows do. Closing the
+// program from the box saves the report that was not sent, as the settings ask.
 TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
   const TRun run = RunChild("sendfail");
   EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
   EXPECT_EQ(run.seen, "Error: Sorry, sending the bug report didn't work.\n");
+  EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
   EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
