@@ -215,6 +215,21 @@ TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
 
+// The main thread fails or freezes for good, so it cannot show the program's message box: the
+// failed send from the helper's box is told in a message box of the helper, closed with Escape;
+// the program is closed from the crash box afterwards, and the unsent report is saved.
+TEST(ExceptDialogChildTest, AFailedSendIsToldByTheHelperWhenTheMainThreadCannotAnswer) {
+  for (const char* script : {"mainsendfail", "freezesendfail"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
+    EXPECT_TRUE(Has(run.shown, "message=Error: Sorry, sending the bug report didn't work.\n")) << run.shown;
+    EXPECT_TRUE(Has(run.saved, "date/time")) << run.saved;
+    EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+    EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+  }
+}
+
 // A static object's destructor reads a null pointer after main has returned, when the program's
 // windows are gone and its standard output may go nowhere: the report is saved where the
 // settings say, though they ask for no automatic save.
