@@ -14,6 +14,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 
 namespace {
 
@@ -61,12 +62,16 @@ IKEException CopyOfException(const AnsiString& facts) {
   return exception;
 }
 
-// The program's answers and report updates arrive while the dialog runs.
+// The program's answers and report updates arrive while the dialog runs. An update is applied
+// on the dialog's thread: a read of the report's fields there holds the exception's update open,
+// and closing it after this thread had stored the text would drop the text for good, as this
+// copy makes no report of its own.
 void ReadProgram(THost& host) {
   TWireTag tag{};
   AnsiString payload;
   while (ReadFrame(host.in, tag, payload)) {
-    if (tag == wtReport) ApplyReport(host.exception, payload);
+    if (tag == wtReport)
+      TThread::Queue(nullptr, [exception = host.exception, payload] { ApplyReport(exception, payload); });
     if (tag == wtAwake && host.exception->GetExceptType() == etFrozen) WakeExceptionBox();
     if (tag != wtReply) continue;
     std::lock_guard lock(host.lock);
