@@ -235,9 +235,11 @@ void AnswerMessageBoxes() {
 }
 
 // The report goes to a local mail server that refuses the connection; one that was not sent is
-// kept.
+// kept. The send runs while the box waits, so that its failure is told before the box's close
+// ends the program.
 void SendToARefusingServer(const IKEModuleSettings& settings) {
   settings->SetAutoSave(true);
+  settings->SetPropBool("SendInBackgr", false);
   settings->SetPropBool("MailViaMapi", false);
   settings->SetPropBool("MailViaMailto", false);
   settings->SetPropBool("MailAsSmtpClient", true);
