@@ -31,6 +31,8 @@ void LinkHandlersToActions() {
   hooks.runExceptHandlers = [](const IKEException& exception, bool& handled) {
     RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
   };
+  // A restart or close from a dialog first saves a report that was to be kept when not sent.
+  hooks.pendingAutoActions = [](const IKEException& exception) { FinishAutoActions(exception, true); };
   SetExceptActionHooks(std::move(hooks));
 }
 

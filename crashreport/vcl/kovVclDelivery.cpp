@@ -1,6 +1,7 @@
 #include "crashreport/vcl/kovVclDelivery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "crashreport/core/kovExceptCore.h"
@@ -85,17 +86,26 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
   return confirmed;
 }
 
+std::atomic<TStuckMessageHook> gStuckMessage{nullptr};
+
 // The library's messages (a send that failed, a report that could not be saved) in the
-// program's message box on the interface thread; while that thread cannot answer, on the
-// error stream.
+// program's message box on the interface thread; while that thread cannot answer, where the
+// stuck-message hook shows them, else on the error stream.
 void ShowKovMessageBox(const String& text, const String& caption) {
-  if (!Application || !InterfaceThreadAnswers()) return WriteKovMessageToStandardError(text, caption);
+  if (!Application) return WriteKovMessageToStandardError(text, caption);
+  if (!InterfaceThreadAnswers()) {
+    const TStuckMessageHook show = gStuckMessage;
+    if (!show || !show(text, caption)) WriteKovMessageToStandardError(text, caption);
+    return;
+  }
   const auto show = [&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); };
   if (GetCurrentThreadId() == InterfaceThreadId()) show();
   else TThread::Synchronize(nullptr, show);
 }
 
 }  // namespace
+
+void SetStuckMessageHook(TStuckMessageHook hook) { gStuckMessage = hook; }
 
 void InstallDeliveryServices() {
   SetKovMessageProc(ShowKovMessageBox);

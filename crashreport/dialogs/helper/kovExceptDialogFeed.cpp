@@ -1,13 +1,17 @@
 // The crashed program's side of the dialog helper: starts it with a fixed argument vector and
 // no shell, hands it the box over a pipe, runs the actions the user asks for, and after the
-// helper has ended carries out continue, restart or close.
+// helper has ended carries out continue, restart or close. It also has the helper show the
+// library's messages while the program's interface thread cannot.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -269,7 +273,43 @@ bool RunFeed(TFeed& feed, const std::function<bool(TFeed&)>& introduce) {
   return shown && endedWell;
 }
 
+// How long a message's helper is waited for.
+constexpr auto kMessageWait = std::chrono::seconds(60);
+
+// True when the helper showed the message: it ended well, or its box is still up at the bound,
+// left to the person then and reaped when it ends.
+bool AwaitMessageHost(TFeed& feed) {
+  const auto end = std::chrono::steady_clock::now() + kMessageWait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd entry{feed.fromHost, POLLIN, 0};
+    const int ready = poll(&entry, 1, int(std::max<int64_t>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) break;
+    char byte = 0;
+    if (ready < 0 || read(feed.fromHost, &byte, 1) <= 0) return CloseFeed(feed);
+  }
+  std::thread([pid = std::exchange(feed.pid, -1)] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  CloseFeed(feed);
+  return true;
+}
+
 }  // namespace
+
+bool ShowMessageThroughHost(const String& text, const String& caption) {
+  if (access(StringToUtf8(DialogHostPath()).c_str(), X_OK) != 0) return false;
+  TFeed feed;
+  TWireWriter message;
+  message.Text(text);
+  message.Text(caption);
+  if (Spawn(feed) && Send(feed, wtMessage, message.Data()) && Send(feed, wtStart, {})) return AwaitMessageHost(feed);
+  CloseFeed(feed);
+  return false;
+}
 
 bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
   TFeed feed;

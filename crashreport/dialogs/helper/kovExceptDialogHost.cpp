@@ -11,7 +11,10 @@
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "crashreport/vcl/kovVclDelivery.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 
 namespace {
 
@@ -59,12 +62,16 @@ IKEException CopyOfException(const AnsiString& facts) {
   return exception;
 }
 
-// The program's answers and report updates arrive while the dialog runs.
+// The program's answers and report updates arrive while the dialog runs. An update is applied
+// on the dialog's thread: a read of the report's fields there holds the exception's update open,
+// and closing it after this thread had stored the text would drop the text for good, as this
+// copy makes no report of its own.
 void ReadProgram(THost& host) {
   TWireTag tag{};
   AnsiString payload;
   while (ReadFrame(host.in, tag, payload)) {
-    if (tag == wtReport) ApplyReport(host.exception, payload);
+    if (tag == wtReport)
+      TThread::Queue(nullptr, [exception = host.exception, payload] { ApplyReport(exception, payload); });
     if (tag == wtAwake && host.exception->GetExceptType() == etFrozen) WakeExceptionBox();
     if (tag != wtReply) continue;
     std::lock_guard lock(host.lock);
@@ -91,6 +98,7 @@ struct TIntroduction {
   TBoxRecord box, details;
   AnsiString facts, report;
   std::optional<TAssistantRequest> assistant;
+  std::optional<AnsiString> message;
 };
 
 bool ReadIntroduction(int in, TIntroduction& intro) {
@@ -107,7 +115,8 @@ bool ReadIntroduction(int in, TIntroduction& intro) {
         intro.assistant.emplace();
         if (!DecodeAssistantRequest(payload, *intro.assistant)) return false;
         break;
-      case wtStart: return (haveBox || intro.assistant) && !intro.facts.empty();
+      case wtMessage: intro.message = payload; break;
+      case wtStart: return intro.message || ((haveBox || intro.assistant) && !intro.facts.empty());
       default: break;
     }
   }
@@ -137,11 +146,23 @@ void RunAssistantHost(THost& host, const TAssistantRequest& request) {
   WriteFrame(host.out, wtAssistantDone, EncodeAssistantOutcome(outcome));
 }
 
+// The library's message for a program whose interface thread cannot show it: the box the
+// program's own would be, an OK that Escape and closing answer too.
+int ShowProgramMessage(const AnsiString& payload) {
+  TWireReader in(payload);
+  const String text = in.Text();
+  const String caption = in.Text();
+  if (!in.Ok() || !Application) return 1;
+  Application->MessageBox(text, caption, MB_OK | MB_ICONERROR);
+  return 0;
+}
+
 }  // namespace
 
 int RunDialogHost(int in, int out) {
   TIntroduction intro;
   if (!ReadIntroduction(in, intro)) return 1;
+  if (intro.message) return ShowProgramMessage(*intro.message);
   THost host;
   host.in = in;
   host.out = out;

@@ -1,9 +1,11 @@
 // A program linked with the dialogs shows its crashes in them without a call of its own: the
-// library's link options pull this object in, and its static object fills the show hook and
-// the screenshot form's hooks.
+// library's link options pull this object in, and its static object fills the show hook, the
+// screenshot form's hooks and the place of the library's messages while the interface thread
+// cannot answer.
 #include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "crashreport/dialogs/kovExceptScreenShot.h"
+#include "crashreport/vcl/kovVclDelivery.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ bool InstallShowHook() {
   SetExceptActionHooks(std::move(hooks));
   if (!GetScreenShotHook) GetScreenShotHook = ProgramScreenShot;
   if (!SetScreenShotHook) SetScreenShotHook = KeepScreenShot;
+  SetStuckMessageHook(ShowMessageThroughHost);
   return true;
 }
 

@@ -16,6 +16,9 @@ bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep);
 // The assistant through the helper program; false when it could not be started.
 bool ShowAssistantThroughHost(const IKEException& exception, const TAssistantRequest& request,
                               TAssistantOutcome& outcome);
+// The library's message in the helper's message box, for a program whose interface thread
+// cannot answer; false when it could not be shown. The wait for the box is bounded.
+bool ShowMessageThroughHost(const String& text, const String& caption);
 // The helper program: "kovExceptDialog" beside the executable unless set.
 String DialogHostPath();
 void SetDialogHostPath(const String& path);

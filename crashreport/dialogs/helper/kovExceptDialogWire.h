@@ -18,6 +18,7 @@ enum TWireTag : uint32_t {
   wtAssistant,      // the assistant to show instead of a box (an assistant request)
   wtAssistantDone,  // helper to program: how the assistant ended (an assistant outcome)
   wtAwake,          // program to helper: the frozen main thread answers again (no payload)
+  wtMessage,        // a message box to show instead of a box (text and caption)
 };
 
 // Larger frames are refused.

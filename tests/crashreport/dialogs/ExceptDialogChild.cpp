@@ -5,7 +5,7 @@
 // for a while instead ("freezesave": for good); with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
 // timer's, a clicked button's, or a timer's inside a modal form's loop ("rethrow": a timer's
 // again and again while the box is up). With "sendfail" a worker fails and the box's send
-// fails. With "atexit" a static
+// fails ("mainsendfail": the main thread fails; "freezesendfail": it freezes for good). With "atexit" a static
 // object's destructor reads a null pointer after main has returned.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -234,15 +234,24 @@ void AnswerMessageBoxes() {
   }
 }
 
-// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
-// report, which goes to a mail server that refuses the connection.
-int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+// The report goes to a local mail server that refuses the connection; one that was not sent is
+// kept. The send runs while the box waits, so that its failure is told before the box's close
+// ends the program.
+void SendToARefusingServer(const IKEModuleSettings& settings) {
+  settings->SetAutoSave(true);
+  settings->SetPropBool("SendInBackgr", false);
   settings->SetPropBool("MailViaMapi", false);
   settings->SetPropBool("MailViaMailto", false);
   settings->SetPropBool("MailAsSmtpClient", true);
   settings->SetPropStr("MailAddr", u"dev@example.com");
   settings->SetPropStr("SmtpServer", u"127.0.0.1");
   settings->SetPropInt("SmtpPort", 1);
+}
+
+// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
+// report, which cannot reach its server.
+int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+  SendToARefusingServer(settings);
   TForm form(nullptr);
   auto* watch = new TTimer(&form);
   watch->SetInterval(100);
@@ -260,13 +269,18 @@ __attribute__((noinline)) void WaitForever() {
   for (;;) pause();
 }
 
+// The main thread stops answering for good; the watchdog reports it.
+[[noreturn]] void FreezeForGood() {
+  StartWatchdog(1000);
+  for (;;) sleep(1);
+}
+
 // The box shows "save bug report"; with "freezesave" the main thread stops answering for good
 // instead of reading a null pointer.
 int FailWithASaveButton(const IKEModuleSettings& settings, bool freeze) {
   settings->SetPropBool("SaveBtnVis", true);
   if (!freeze) return ReadNullPointer(nullptr);
-  StartWatchdog(1000);
-  for (;;) sleep(1);
+  FreezeForGood();
 }
 
 // The box shown in this process, photographed once it has painted, when $KES_SCREENSHOT_DIR is set.
@@ -330,6 +344,8 @@ int main(int argc, char** argv) {
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
   if (script == "rethrow") return ThrowAgainWhileTheBoxWaits();
   if (script == "sendfail") return SendFailsAfterAWorkersFault(settings);
+  if (script == "mainsendfail" || script == "freezesendfail") SendToARefusingServer(settings);
+  if (script == "freezesendfail") FreezeForGood();
   if (script == "details") std::thread(WaitForever).detach();
   return ReadNullPointer(nullptr);
 }

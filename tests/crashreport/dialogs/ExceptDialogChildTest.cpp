@@ -204,13 +204,30 @@ TEST(ExceptDialogChildTest, ExceptionsRaisedWhileTheBoxWaitsAreNotHandledInsideT
 }
 
 // A worker fails while the program's loop runs, and the report sent from the box cannot reach
-// its mail server: the program tells so in a message box, as its own windows do.
+// its mail server: the program tells so in a message box, as its own windows do. Closing the
+// program from the box saves the report that was not sent, as the settings ask.
 TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
   const TRun run = RunChild("sendfail");
   EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
   EXPECT_EQ(run.seen, "Error: Sorry, sending the bug report didn't work.\n");
+  EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
   EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// The main thread fails or freezes for good, so it cannot show the program's message box: the
+// failed send from the helper's box is told in a message box of the helper, closed with Escape;
+// the program is closed from the crash box afterwards, and the unsent report is saved.
+TEST(ExceptDialogChildTest, AFailedSendIsToldByTheHelperWhenTheMainThreadCannotAnswer) {
+  for (const char* script : {"mainsendfail", "freezesendfail"}) {
+    SCOPED_TRACE(script);
+    const TRun run = RunChild(script);
+    EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
+    EXPECT_TRUE(Has(run.shown, "message=Error: Sorry, sending the bug report didn't work.\n")) << run.shown;
+    EXPECT_TRUE(Has(run.saved, "date/time")) << run.saved;
+    EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+    EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+  }
 }
 
 // A static object's destructor reads a null pointer after main has returned, when the program's

@@ -1,7 +1,7 @@
 // The dialog helper as the tests use it: the library's helper, plus a driver that acts as a
 // person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
 // to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
-// Ctrl+C; a rendering goes to $KES_SCREENSHOT_DIR when set.
+// Ctrl+C, a message box's caption and text; a rendering goes to $KES_SCREENSHOT_DIR when set.
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +23,8 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/DialogInput.h"
 
@@ -167,8 +169,9 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
   // Save or send, then close the program once the box answers again.
   const bool saving = script == "save" || script == "freezesave";
-  if ((saving || script == "sendfail") && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
-  if ((saving || script == "sendfail") && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
+  const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail";
+  if ((saving || sending) && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
+  if ((saving || sending) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
@@ -242,6 +245,24 @@ void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "shot") DriveShotForm();
 }
 
+// A message box the program had this helper show: its caption and text noted and photographed
+// once, then Escape pressed until it has gone.
+void MessageTick(HWND, UINT, UINT_PTR, DWORD) {
+  static bool noted = false;
+  for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+    TCustomForm* box = Screen->Forms(i);
+    auto* message = dynamic_cast<TLabel*>(box->FindComponent(u"Message"));
+    if (!message || !box->Visible()) continue;
+    if (!noted) {
+      noted = true;
+      Note("message=" + StringToUtf8(box->Caption() + u": " + message->Caption()));
+      if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+        RenderWindowToPng(box->Handle(), Utf8ToString(std::string(keep) + "/crash-message-helper.png"));
+    }
+    Press(VK_ESCAPE);
+  }
+}
+
 // Holds the box back from opening until the program has served its messages for a while, so
 // that its answer to the freeze comes first.
 void AwaitTheProgramServing() {
@@ -271,5 +292,6 @@ int main() {
   ExceptBoxCreatedHook = Created;
   ExceptBoxClosedHook = [](bool) { Note("closed box " + std::to_string(gBoxes)); };
   SetTimer(nullptr, 0, 300, AssistantTick);
+  SetTimer(nullptr, 0, 300, MessageTick);
   return RunDialogHost(STDIN_FILENO, STDOUT_FILENO);
 }
