@@ -16,7 +16,7 @@ class TList {
   TList& operator=(const TList&) = delete;
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  // A larger count appends nil items; a smaller one deletes from the end.
+  // A larger count appends null items; a smaller one deletes from the end.
   void SetCount(int count);
   int Capacity() const { return static_cast<int>(FItems.capacity()); }
   void SetCapacity(int capacity);
@@ -39,12 +39,12 @@ class TList {
   void Clear();
   void Exchange(int index1, int index2);
   void Move(int curIndex, int newIndex);
-  // Drops the nil items.
+  // Drops the null items.
   void Pack();
   void Sort(const TCompare& compare);
 
  protected:
-  // Told about every non-nil item that enters or leaves the list.
+  // Told about every non-null item that enters or leaves the list.
   virtual void Notify(void* item, TListNotification action);
   void CheckIndex(int index, int count) const;
 

@@ -25,7 +25,7 @@ std::unique_ptr<BitmapObject> NewBitmap(int width, int height, bool section, uin
 
 HBITMAP Add(std::unique_ptr<BitmapObject> bitmap) { return AsHandle<HBITMAP>(AddObject(std::move(bitmap))); }
 
-// Row `dibRow` of a bitmap as the caller's layout counts it, as a top-down row.
+// Row `row` of a bitmap as the caller's layout counts it, as a top-down row.
 int StorageRow(const BitmapObject& bitmap, int row) { return bitmap.bottomUp ? bitmap.image.height() - 1 - row : row; }
 
 }  // namespace

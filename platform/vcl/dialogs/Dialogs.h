@@ -44,14 +44,14 @@ inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 
 // The message form: an icon "Image" (none for mtCustom), the word-wrapped
-// label "Message" and one button per member of Buttons, named "Yes", "No",
+// label "Message" and one button per member of `buttons`, named "Yes", "No",
 // "OK", ... The default button is OK, else Yes, else Retry; the cancel
 // button is Cancel, else No, else OK. Ctrl+C copies the caption, message
 // and buttons as text. The caller shows and frees the form.
 TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
 // Shows the message form modally and answers its modal result (mrYes, ...).
 int MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx);
-// The same with the form's top-left corner at X, Y (screen); -1 centres it.
+// The same with the form's top-left corner at `x`, `y` (screen); -1 centres it.
 int MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx, int x, int y);
 void ShowMessage(const String& msg);
 void ShowMessagePos(const String& msg, int x, int y);

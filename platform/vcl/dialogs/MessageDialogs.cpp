@@ -164,7 +164,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   return form.release();
 }
 
-// Shows a form modally at X, Y (-1: centred) and frees it; its modal result.
+// Shows a form modally at `x`, `y` (-1: centred) and frees it; its modal result.
 int RunDialog(TForm* formPointer, int x, int y) {
   std::unique_ptr<TForm> form(formPointer);
   if (x >= 0 || y >= 0) {

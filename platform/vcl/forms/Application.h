@@ -14,7 +14,7 @@
 
 using TExceptionEvent = std::function<void(TPersistent* sender, const Exception& e)>;
 using TIdleEvent = std::function<void(TPersistent* sender, bool& done)>;
-// Sees each message the program's loop takes before it is dispatched; Handled stops it.
+// Sees each message the program's loop takes before it is dispatched; `handled` stops it.
 using TMessageEvent = std::function<void(MSG& msg, bool& handled)>;
 // Sees each message to the application's window first; true: handled.
 using TWindowHook = std::function<bool(TMessage& message)>;

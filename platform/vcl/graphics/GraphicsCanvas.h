@@ -71,7 +71,7 @@ class TCanvas : public TPersistent {
   void SetPixels(int x, int y, TColor color);
 
   void TextOut(int x, int y, const String& text);
-  // Text clipped to rect; the brush fills rect first unless it is clear.
+  // `text` clipped to rect; the brush fills rect first unless it is clear.
   void TextRect(const TRect& rect, int x, int y, const String& text);
   TSize TextExtent(const String& text);
   int TextWidth(const String& text) { return TextExtent(text).cx; }
@@ -116,7 +116,7 @@ class TMeasureCanvas : public TCanvas {
 
   // The average width of the 52 letters, and their height: a dialog's unit.
   TSize AverageCharSize();
-  // The size of Text wrapped at the blanks to at most MaxWidth.
+  // The size of `text` wrapped at the blanks to at most `maxWidth`.
   TSize WrappedTextSize(const String& text, int maxWidth);
 
  private:

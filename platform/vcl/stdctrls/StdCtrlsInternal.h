@@ -7,7 +7,7 @@
 void FillWith(TCanvas& canvas, const TRect& rect, TColor color);
 // A 3-D edge (EDGE_SUNKEN, EDGE_RAISED, EDGE_ETCHED) around rect; rect moves inside it.
 void DrawEdgeAround(TCanvas& canvas, TRect& rect, UINT edge);
-// Text through DrawText with the canvas's font, on a transparent background.
+// `text` through DrawText with the canvas's font, on a transparent background.
 void DrawTextIn(TCanvas& canvas, const String& text, TRect rect, UINT flags, TColor color);
 // Draws a check box or radio mark of the given size at left, top.
 void DrawCheckMark(TCanvas& canvas, int left, int top, bool radio, int state, bool enabled);
