@@ -5,13 +5,13 @@
 #include "platform/classes/Component.h"
 #include "platform/win/Messages.h"
 
-// A hidden popup tool window whose messages go to Method (none: the default
-// procedure answers). The class is "TVUtilWindowEx" unless AClassName names one.
+// A hidden popup tool window whose messages go to `method` (none: the default
+// procedure answers). The class is "TVUtilWindowEx" unless `className` names one.
 HWND AllocateHWndEx(const TWndMethod& method, const String& className = String());
 void DeallocateHWndEx(HWND wnd);
 
-// Points VarReference at NewReference, moving This's free notification along.
-// False (and nothing changes) when the reference is the same or This is none.
+// Points `varReference` at `newReference`, moving `theThis`'s free notification along.
+// False (and nothing changes) when the reference is the same or `theThis` is none.
 bool ReplaceComponentReference(TComponent* theThis, TComponent* newReference, TComponent*& varReference);
 
 bool QvCheckWin32Version(int theAMajor, int theAMinor = 0);

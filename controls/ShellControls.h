@@ -162,7 +162,7 @@ std::shared_ptr<IShellFolder> DesktopFolder();
 
 // The folder's item's own shell folder; the desktop's when nothing else yields one.
 std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* folder, LPCITEMIDLIST id, HWND owner);
-// A new root object for a Root text; a text ending in ":" gets "\" appended in Root itself.
+// A new root object for a `root` text; a text ending in ":" gets "\" appended in `root` itself.
 // Raises "Error setting path" when the text names nothing.
 std::unique_ptr<TShellFolder> CreateRootFolder(String& root);
 std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST id);
@@ -485,7 +485,7 @@ class TCustomShellComboBox : public TComboBoxEx {
   void ClearItems();
   void AddChildren(int index, TShellFolder* folder);
   int AddItem(int index, std::unique_ptr<TShellFolder> folder);
-  // The last item of ID as a child of the item at Parent, inserted after it.
+  // The last item of `id` as a child of the item at `parent`, inserted after it.
   int AddChildItem(int parent, LPCITEMIDLIST id);
   int IndexOfID(LPCITEMIDLIST id) const;
   void Reload();

@@ -64,7 +64,7 @@ class TQvBalloonWindow : public THintWindow {
   void ActivateHint(TRect rect, const String& hint) override;
   virtual TRect CalcHintRectUTF8(int maxWidth, const std::string& aUTF8Hint, void* data);
   virtual TRect CalcHintRectW(int maxWidth, const String& hint, void* data);
-  // Resolves bpAuto and flips the stem to keep R in the work area, then
+  // Resolves bpAuto and flips the stem to keep `r` in the work area, then
   // arranges body, stem and contents for the final position.
   void AdjustPosition(TRect& r);
 
@@ -134,7 +134,7 @@ class TQvBalloonWindowEx : public TQvBalloonWindow {
  public:
   explicit TQvBalloonWindowEx(TQvBalloonHint* ctrl);
 
-  // Places the balloon at R (screen coordinates, laid out by CalcHintRectUTF8) and shows it.
+  // Places the balloon at `r` (screen coordinates, laid out by CalcHintRectUTF8) and shows it.
   void ShowBalloonWindow(TRect r);
   // The balloon's anchor form moved: the balloon keeps its size.
   void MoveBalloon(const TPoint& topLeft);

@@ -5,12 +5,12 @@
 // itself only with AllowAllUp.
 #include "platform/vcl/controls/Controls.h"
 
-// Whether the down state may become Value: it changes, and a down button
-// comes up only with AllowAllUp.
+// Whether the down state may become `value`: it changes, and a down button
+// comes up only with `allowAllUp`.
 bool GroupDownChangeAllowed(bool down, bool value, bool allowAllUp);
-// Tells Button's siblings that it went down in its group; nothing outside a
+// Tells `button`'s siblings that it went down in its group; nothing outside a
 // group or without a parent.
 void AnnounceGroupDown(TControl& button, int groupIndex);
-// The button that sent an announcement Receiver answers: another button of
-// Receiver's group; nil for any other.
+// The button that sent an announcement `receiver` answers: another button of
+// `receiver`'s group; `nullptr` for any other.
 TControl* GroupPeerOf(const TMessage& message, const TControl& receiver, int groupIndex);

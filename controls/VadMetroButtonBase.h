@@ -15,11 +15,11 @@ KES_ENUM(TVadToolButtonStyle, u"tasButton", u"tasCheck")
 enum TVadButtonState : uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
 KES_ENUM(TVadButtonState, u"absUp", u"absDisabled", u"absDown", u"absDropDown", u"absExclusive")
 
-// A dotted frame of Color; Rect's right and bottom are read as width and height.
+// A dotted frame of `color`; `rect`'s right and bottom are read as width and height.
 void DrawFocusRoundRect(TGPGraphics* graphics, const TRect& rect, int radius, TColor color);
-// A colour matrix that paints every pixel in Color, keeping its alpha.
+// A colour matrix that paints every pixel in `color`, keeping its alpha.
 ColorMatrix FlatColourMatrix(TColor color);
-// Draws the picture's whole image into Target through Matrix (none: own colours).
+// Draws the picture's whole image into `target` through `matrix` (none: own colours).
 void DrawPictureThrough(TGPGraphics* graphics, const TGDIPPicture& picture, const TGPRectF& target,
                         const ColorMatrix* matrix);
 

@@ -34,7 +34,7 @@ void DrawMirrorGradient(TCanvas* canvas, const TRect& r, TColor color, TColor co
                         TColor colorMirrorTo, bool vertical, TColor borderColor, bool fill);
 TColor MixColors(TColor color1, TColor color2, int percent);
 ARGB OpaqueARGB(TColor color);
-// Draws (or, with Draw off, measures) one line of text; TextRect receives its extent.
+// Draws (or, with `draw` off, measures) one line of text; `textRect` receives its extent.
 void DrawPanelText(TCanvas* canvas, TAlignment alignment, UINT format, const TRect& r, String text, TFont* font,
                    bool enabled, bool draw, TAntiAlias antiAlias, bool endEllipsis, bool noFit, TRect& textRect);
 void DrawProgressGauge(TCanvas* canvas, TRect r, int percent, const TGaugeSettings& settings);

@@ -103,7 +103,7 @@ class TVadSmoothLabel : public TGraphicControl, public IVadStyle {
   void Changed();
   void UpdateSize();
   void DrawLabel(TCanvas* canvas);
-  // The label stretched to ImageWidth x ImageHeight, saved in the given format.
+  // The label stretched to `imageWidth` x `imageHeight`, saved in the given format.
   void SaveToImage(const String& filename, int imageWidth, int imageHeight, TImageType imageType,
                    int imageQualityPercentage);
   String GetThemeID() const { return ClassName(); }

@@ -219,7 +219,7 @@ TGDIPButtonLayout TurnedLayout(TGDIPButtonLayout layout, bool rightStrip) {
   return blNone;
 }
 
-// Where a rotated caption starts: centred in I, beside the tab's picture when it has one.
+// Where a rotated caption starts: centred in `i`, beside the tab's picture when it has one.
 TPoint VerticalCaptionOrigin(const TRect& i, int tw, int th, TVadSmoothTabAppearance& look, bool rightStrip) {
   const int iw = i.Right - i.Left, ih = i.Bottom - i.Top;
   TPoint origin{i.Left + (iw - th) / 2, i.Top + (ih - tw) / 2};

@@ -43,7 +43,7 @@ TGDIPButtonLayout TurnedLayout(TGDIPButtonLayout layout, bool verticalText, bool
   return layout;
 }
 
-// The arc of the circle through (L, B - u) and (R, B - u) whose lowest point is (middle, B).
+// The arc of the circle through (l, b - u) and (r, b - u) whose lowest point is (middle, b).
 void AddGlossArc(TGPGraphicsPath& path, int l, int r, int b, int u, bool forward) {
   const double w = r - l;
   const double rho = ((w / 2) * (w / 2) + double(u) * u) / (2.0 * u);

@@ -172,9 +172,9 @@ class TGDIPStatus : public TPersistent {
   int FHeight = 0;
 };
 
-// The colour resolved to RGB with Amount added to each channel, clamped to 0..255.
+// The colour resolved to RGB with `amount` added to each channel, clamped to 0..255.
 TColor LightenColor(TColor color, int amount);
-// HSV with V in 0..255; conversion errors are raised as EColorError.
+// HSV with `v` in 0..255; conversion errors are raised as EColorError.
 void ColorToHSV(TColor color, double& h, double& s, double& v);
 TColor HSVToColor(double h, double s, double v);
 std::unique_ptr<TGPGraphicsPath> CreateGlossUpperPath(int l, int t, int r, int b, int radius, int depth);

@@ -37,8 +37,8 @@ class TGDIPPictureContainer : public TComponent {
   ~TGDIPPictureContainer() override;
 
   virtual TVadGDIPPicture* FindPicture(const String& s) const;
-  // Appends an item named PictureName whether or not this program has the
-  // RCDATA resource ResourceName; a missing one leaves its picture empty.
+  // Appends an item named `pictureName` whether or not this program has the
+  // RCDATA resource `resourceName`; a missing one leaves its picture empty.
   void AddFromResource(const String& resourceName, const String& pictureName);
   TPictureCollection* Items() const { return FItems.get(); }
   // The container takes the collection as its own in place of the current one.

@@ -11,9 +11,9 @@
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 
-// Lays Text out in Rect and draws it (or, with HitTestOnly, hit-tests the
-// aligned lines; with MeasureOnly, only measures). True when a link lies
-// under (MouseX, MouseY).
+// Lays `text` out in `rect` and draws it (or, with `hitTestOnly`, hit-tests the
+// aligned lines; with `measureOnly`, only measures). True when a link lies
+// under (`mouseX`, `mouseY`).
 bool DrawHTMLText(TCanvas* canvas, String text, TRect rect, TCustomImageList* images, int mouseX, int mouseY,
                   int focusedLinkIndex, int hoverLinkIndex, int shadowOffset, bool hitTestOnly, bool measureOnly,
                   bool scaledOutput, bool keepColors, bool blinkVisible, bool underlineHoveredOnly, bool wordWrap,

@@ -230,7 +230,7 @@ using namespace html_text;
 
 namespace {
 
-// Runs one pass of a line over box; the line's values of the first pass stay in L.
+// Runs one pass of a line over box; the line's values of the first pass stay in `l`.
 void RunPass(TCallArguments& a, TCallState& s, TLineValues& l, bool measuring, bool firstPass, const TRect& box,
              String& text) {
   TLinePass pass{a, s, l, measuring, firstPass, box, box};

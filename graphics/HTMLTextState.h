@@ -85,7 +85,7 @@ struct TLinePass {
 };
 
 void PaintHTMLText(TLinePass& p, String& text);
-// Tag handlers: Text starts with the tag; Tag is the tag up to and including ">".
+// Tag handlers: `text` starts with the tag; `tag` is the tag up to and including ">".
 void HandleOpeningTag(TLinePass& p, const String& tag, char16_t letter, char16_t next, const String& text);
 void HandleClosingTag(TLinePass& p, const String& tag, char16_t letter, char16_t next);
 void HandleBlockTag(TLinePass& p, const String& tag, char16_t letter, char16_t next);
@@ -95,8 +95,8 @@ void HandleBody(TLinePass& p, const String& tag);
 void FillParagraphBand(TLinePass& p);
 void EndRotation(TCallState& s);
 
-// Attribute values: the text between the first two double quotes after Name
-// in the upper-cased Tag (the value keeps Tag's own case); empty when absent.
+// Attribute values: the text between the first two double quotes after `name`
+// in the upper-cased `tag` (the value keeps `tag`'s own case); empty when absent.
 String AttributeValue(const String& tag, const String& name);
 bool HasAttribute(const String& tag, const String& name);
 // A colour attribute: "#" and hex digits, or a colour name in any case.

@@ -37,7 +37,7 @@ std::unique_ptr<TStream> OpenBytesForImage(const TBytes& bytes);
 
 // The bitmap saved as a BMP file image into a stream on a new global block,
 // positioned at its start. Raises EImageMemoryError when no block can be had;
-// Stream stays null when the stream cannot be made on the block.
+// `stream` stays null when the stream cannot be made on the block.
 void CreateStreamFromBitmap(const TBitmap& bitmap, std::unique_ptr<TStream>& stream);
 
 // What Stat reports of a stream.

@@ -205,7 +205,7 @@ TThemeNotifier* GetThemeNotifier(TWinControl* owner);
 
 TColor ShadeColor(TColor color, int percent);
 TColorTones FillColorTonesFromAccent(bool light, TColor accent, TColor unused = clNone);
-// The toolbar family's form, filling Tones.
+// The toolbar family's form, filling `tones`.
 void FillColorTonesFromAccent(bool light, TColor accent, TColor unused, TColorTones& tones);
 void ClearColorTones(TColorTones& tones);
 bool IsColorTonesEmpty(const TColorTones& tones);
