@@ -191,7 +191,7 @@ bool TDiscBurnerSDK::AddBurnDevice(int32_t index) {
   return true;
 }
 
-// Index counts in the burn-device list, so the letter sent is that entry's.
+// `index` counts in the burn-device list, so the letter sent is that entry's.
 bool TDiscBurnerSDK::RemoveBurnDevice(int32_t index) {
   CheckActive();
   CheckIndexRange(index, 1, FBurnDeviceCount, u"RemoveBurnDevice index out of bounds");

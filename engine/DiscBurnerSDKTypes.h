@@ -235,13 +235,13 @@ class TISOInfo : public TPersistent {
   explicit TISOInfo(TDiscBurnerSDK* parent) : FParent(parent) {}
   void Assign(const TPersistent& source) override;
 
-  // Index 1 abstract file ... 8 system identifier.
+  // `index` 1 abstract file ... 8 system identifier.
   const String& IdentifierAt(int index) const { return FIdentifiers.at(index - 1); }
   void SetIdentifierAt(int index, const String& v);
-  // Index 1 AddSuffix, 2..5 the Allow flags, 6..9 the Use flags of the dates.
+  // `index` 1 AddSuffix, 2..5 the Allow flags, 6..9 the Use flags of the dates.
   bool FlagAt(int index) const { return FFlags.at(index - 1); }
   void SetFlagAt(int index, bool v);
-  // Index 1 creation, 2 modification, 3 expiration, 4 effective.
+  // `index` 1 creation, 2 modification, 3 expiration, 4 effective.
   TDateTime DateAt(int index) const { return FDates.at(index - 1); }
   void SetDateAt(int index, TDateTime v);
   TISOLevel Level() const { return FLevel; }

@@ -109,7 +109,7 @@ void FocusWhenShown(TForm& form, TWinControl* control) {
   form.OnShow = [&form, control](TPersistent*) { form.SetActiveControl(control); };
 }
 
-// Shows the form modally at X, Y (screen; -1 keeps its place) and frees it.
+// Shows the form modally at `x`, `y` (screen; -1 keeps its place) and frees it.
 int32_t RunModal(TForm* formPointer, int x, int y) {
   std::unique_ptr<TForm> form(formPointer);
   if (x >= 0) form->SetLeft(x);

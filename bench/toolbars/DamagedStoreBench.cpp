@@ -50,7 +50,7 @@ std::string ToolBarText(const std::string& name, int top) {
   return text + "    end\n";
 }
 
-// Location is "plIniFile" with the layout file, or "plRegistry" with a key path.
+// `location` is "plIniFile" with the layout file, or "plRegistry" with a key path.
 std::string WindowText(const std::string& location, const std::string& key, const std::string& customizer) {
   return "object BenchWindow: TForm\n  ClientWidth = 400\n  ClientHeight = 200\n"
          "  object mmMain: TVadMainMenu\n    object miFile: TMenuItem\n      Caption = '&File'\n    end\n  end\n"

@@ -5,7 +5,7 @@
 // since. Failures give false; nothing raises.
 #include <cstdint>
 
-// Allocation: executable memory that belongs to the patch (a stub), released
+// `allocation`: executable memory that belongs to the patch (a stub), released
 // with the list; size 0 when there is none.
 bool WriteCodePatch(void* address, const void* newBytes, uint32_t length, void* allocation = nullptr,
                     uint32_t allocationSize = 0);

@@ -56,6 +56,6 @@ bool IsWin95IdLayout();
 // The opcode tables, for the listing. A flag word of 0xFFFF marks an invalid opcode.
 uint16_t OneByteOpcodeFlags(uint8_t opcode);
 uint16_t TwoByteOpcodeFlags(uint8_t opcode);
-// Index 0-7: memory forms by the reg field, 8-15: register forms. 0xFFFF for
+// `index` 0-7: memory forms by the reg field, 8-15: register forms. 0xFFFF for
 // opcodes without a group entry.
 uint16_t GroupOpcodeFlags(uint8_t opcode, unsigned index);

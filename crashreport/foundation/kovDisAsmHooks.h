@@ -1,6 +1,6 @@
 #pragma once
 // Routine variables that link the listing, the debug-information reader and
-// the crash core without a compile-time dependency; callers test them for nil.
+// the crash core without a compile-time dependency; callers test them for null.
 #include <cstdint>
 
 #include "crashreport/foundation/kovDisAsmParse.h"
