@@ -118,7 +118,7 @@ class TGlowButtonAppearance : public TPersistent {
 };
 
 // Switches the borders and the normal, down, hot and disabled fills off through
-// the setters (checked colours and text colours stay); nothing for nil.
+// the setters (checked colours and text colours stay); nothing for `nullptr`.
 void ClearGlowButtonColors(TGlowButtonAppearance* appearance);
 
 }  // namespace vad_toolbar

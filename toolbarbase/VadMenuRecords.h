@@ -47,7 +47,7 @@ class IMenuRefresh {
   ~IMenuRefresh() = default;
 };
 
-// Refreshes Menu when it is an owner-drawn menu; nothing for nullptr or another component.
+// Refreshes `menu` when it is an owner-drawn menu; nothing for nullptr or another component.
 void RefreshStyledMenu(TComponent* menu, bool rebuild);
 
 class TGradientBar : public TPersistent {
@@ -58,7 +58,7 @@ class TGradientBar : public TPersistent {
                         TGradientDirection direction = gdVertical)
       : FGradientDirection(direction), FColor(color), FColorTo(colorTo) {}
   void Assign(const TPersistent& source) override;
-  // Index 0 Color, 1 ColorTo.
+  // `index` 0 Color, 1 ColorTo.
   TColor GetColor(int index) const;
   void SetColor(int index, TColor value);
   TColor Color() const { return FColor; }
@@ -205,13 +205,13 @@ class TBackground : public TGradientBar {
   // Made on first read; a bitmap picture is transparent (tmAuto).
   TPicture* Image() const;
   bool HasPicture() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
-  // A copy of Value; nullptr frees the picture.
+  // A copy of `value`; nullptr frees the picture.
   void SetImage(TPicture* value);
   // The picture laid out over its gradient, sized to the area drawn.
   TBitmap* Bitmap();
   // Changes with every change of the picture, so caches of it know to lay it out again.
   int PictureStamp() const { return FStamp; }
-  // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
+  // The top-left of a picture of `pictureSize` drawn in `r` (a zero size leaves `r`'s corner).
   void CalcPicturePosition(const TRect& r, TSize pictureSize, int& x, int& y) const;
   TBackgroundPosition Position() const { return FPosition; }
   void SetPosition(TBackgroundPosition value) { FPosition = value; }

@@ -19,7 +19,7 @@ class TBarCaption : public TPersistent {
   ~TBarCaption() override;
   void Assign(const TPersistent& source) override;
   TFont* Font() const { return FFont.get(); }
-  // A copy of Value; the menu is measured again.
+  // A copy of `value`; the menu is measured again.
   void SetFont(TFont* value);
   TComponent* Menu() const { return FMenu; }
   void SetMenu(TComponent* value) { FMenu = value; }

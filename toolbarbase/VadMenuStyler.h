@@ -19,7 +19,7 @@ class TRootItem : public menus::TGradientBar {
   TRootItem();
   // Copies the font, the selected look and the hover look but its mirror colours.
   void Assign(const TPersistent& source) override;
-  // Index 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
+  // `index` 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
   TColor SelectedColor(int index) const { return Quad(FSelected, index); }
   void SetSelectedColor(int index, TColor value) {
     Quad(FSelected, index) = value;

@@ -23,7 +23,7 @@ const TLayeredWindowEntries& LayeredWindowEntries();
 void SaveAndDisableMenuAnimation();
 void RestoreMenuAnimation();
 
-// A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
+// `a` shl 24 + `b` shl 16 + `g` shl 8 + `r`, each taken as a byte.
 constexpr uint32_t PackColor(int r, int g, int b, int a) {
   return (static_cast<uint32_t>(a & 0xFF) << 24) | (static_cast<uint32_t>(b & 0xFF) << 16) |
          (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(r & 0xFF);
@@ -34,7 +34,7 @@ constexpr uint32_t PackColor(int r, int g, int b, int a) {
 String KeyName(WORD virtualKey);
 // The first character kept, the rest lower case; the character after the first "(" upper case.
 String CapitalizeKeyName(const String& name);
-// International: F1..F24 by number, else the capitalised key name, with
+// `international`: F1..F24 by number, else the capitalised key name, with
 // Alt+, Ctrl+ and Shift+ in front; otherwise the class library's text with
 // "Win+" in front for bit $200.
 String MenuShortCutText(uint16_t shortCut, bool international);

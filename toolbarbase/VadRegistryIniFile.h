@@ -10,7 +10,7 @@ namespace vad_toolbar {
 
 class TRegistryIniFile : public TCustomIniFile {
  public:
-  // KeyPath is taken from the current user's root, with or without a leading '\'.
+  // `keyPath` is taken from the current user's root, with or without a leading '\'.
   explicit TRegistryIniFile(const String& keyPath);
 
   String ReadString(const String& section, const String& ident, const String& theDefault) override;

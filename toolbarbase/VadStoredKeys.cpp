@@ -10,7 +10,7 @@ namespace vad_toolbar {
 
 namespace {
 
-// The decimal number Key holds between Prefix and Suffix; -1 for any other key.
+// The decimal number `key` holds between `prefix` and `suffix`; -1 for any other key.
 int64_t NumberIn(const String& key, const String& prefix, const String& suffix) {
   const size_t digits = key.size() - std::min(key.size(), prefix.size() + suffix.size());
   if (digits == 0 || digits > 10 || !SameText(key.substr(0, prefix.size()), prefix) ||

@@ -7,8 +7,8 @@
 
 namespace vad_toolbar {
 
-// The numbers n, First <= n <= Last, for which the section holds the key
-// Prefix + n + Suffix (compared without regard to case), in ascending order.
+// The numbers n, `first` <= n <= `last`, for which the section holds the key
+// `prefix` + n + `suffix` (compared without regard to case), in ascending order.
 std::vector<int> StoredKeyNumbers(TCustomIniFile& store, const String& section, const String& prefix,
                                   const String& suffix, int first, int last);
 

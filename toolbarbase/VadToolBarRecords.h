@@ -44,7 +44,7 @@ class TPersistence : public TPersistent {
   void SetEnabled(bool value);
   TComponent* Owner() const { return FOwner; }
   // The store Location names, on Key (the INI file, or the key path under the
-  // current user); nil when Key or Section is empty. While a TStoreBatch is open
+  // current user); `nullptr` when Key or Section is empty. While a TStoreBatch is open
   // on the same location and key, its one writer is handed out instead.
   std::shared_ptr<TCustomIniFile> OpenStore() const;
 

@@ -182,7 +182,7 @@ class TTabGroups : public TCollection {
   KES_CLASS(TTabGroups, TCollection)
 
  public:
-  // Owner is the pager, which gives the groups the styler in force.
+  // `owner` is the pager, which gives the groups the styler in force.
   explicit TTabGroups(TPersistent* owner);
   TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
   TTabGroupItem* Insert(int index) { return static_cast<TTabGroupItem*>(TCollection::Insert(index)); }

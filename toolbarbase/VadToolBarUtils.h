@@ -39,14 +39,14 @@ bool IsTaskBarAutoHide();
 TRect WorkAreaAt(TPoint screen);
 int GetCornerRadius();
 
-// Modern: "Segoe UI" 9 pt, else "Tahoma" 8 pt.
+// `modern`: "Segoe UI" 9 pt, else "Tahoma" 8 pt.
 void SetDefaultFont(TFont* font, bool modern);
 // SetDefaultFont for this system (modern on Vista or later).
 void SetSystemDefaultFont(TFont* font);
 bool IsVectorFont(TCanvas* canvas);
 
 bool IsControlShowing(const TControl* control);
-// Whether the focused window lies inside Pager (the pager window itself does not count).
+// Whether the focused window lies inside `pager` (the pager window itself does not count).
 bool IsFocusInside(TWinControl* pager);
 // Drops hint windows and windowed controls that cannot take the focus.
 void RemoveUnfocusableControls(TDbgList* list);
