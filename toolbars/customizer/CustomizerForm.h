@@ -37,7 +37,7 @@ class TCustomizerForm : public TForm {
   // The item list's entries can be dragged to another place (with ReOrder).
   void SetItemsDraggable(bool value) { FItemsDraggable = value; }
 
-  // The item list's entries and their edit records (nil for a control of another kind).
+  // The item list's entries and their edit records (`nullptr` for a control of another kind).
   int EntryCount() const { return static_cast<int>(FProps.size()); }
   TVTBItemProp* EntryProp(int index) const { return FProps[index].get(); }
   String EntryText(int index) const;
@@ -109,7 +109,7 @@ class TCusBtnForm : public TForm {
   TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
   // Texts, icon choice and the rows the customizer's switches show.
   void Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop);
-  // Takes the dialog's values into Prop (after OK).
+  // Takes the dialog's values into `prop` (after OK).
   void Store(TVTBItemProp& prop) const;
 
 // The formatter alternates between two layouts of this table.
@@ -132,7 +132,7 @@ class TCusBtnForm : public TForm {
 // The two dialogs' layouts as text forms.
 extern const char16_t* const kCustomizerFormText;
 extern const char16_t* const kCusBtnFormText;
-// Reads a dialog's layout from its text form into Form.
+// Reads a dialog's layout from its text form into `form`.
 void ReadDialogLayout(TForm& form, const char16_t* text);
 // Draws an entry of an icon choice: the toolbar image of its index, or for the entry after the
 // last image its text, at left + 4, centred by the height of measure.

@@ -26,8 +26,8 @@ void TCustomizerForm::SaveCustomLayout() {
   ini->UpdateFile();
 }
 
-// A name for a control the customizer will make: Base itself when it is a free
-// identifier, else Base (or Fallback when Base is no identifier) numbered from 1.
+// A name for a control the customizer will make: `base` itself when it is a free
+// identifier, else `base` (or `fallback` when `base` is no identifier) numbered from 1.
 // Taken are the toolbar's components, the list's controls and the names given out.
 String TCustomizerForm::NewControlName(const String& base, const String& fallback,
                                        const std::vector<String>& given) const {

@@ -202,12 +202,12 @@ class TVadToolBarCustomizer : public TComponent {
   void SetSmallImages(TCustomImageList* value);
   // Controls taken off the toolbar by the customised layout, kept for the restore.
   TDbgList* DeleteItems() const { return FDeleteItems.get(); }
-  // The dialog while ShowDialog runs, nil otherwise.
+  // The dialog while ShowDialog runs, `nullptr` otherwise.
   TCustomizerForm* Dialog() const { return FDialog; }
 
-  // The first toolbar control named Name, ignoring case; nil for an empty name.
+  // The first toolbar control named `name`, ignoring case; `nullptr` for an empty name.
   TControl* FindToolBarControl(const String& name) const;
-  // Opens the layout file; nil when the layout operations are off.
+  // Opens the layout file; `nullptr` when the layout operations are off.
   std::unique_ptr<TCustomIniFile> OpenLayoutFile() const;
   String OrgSection() const { return Name() + u"Org"; }
   String CustomSection() const { return Name(); }
@@ -250,7 +250,7 @@ class TVadToolBarCustomizer : public TComponent {
 // The class tag a layout section gives a toolbar control: "VADTOOLBARBUTTON",
 // "VADTOOLBARSEPARATOR", "VADCUSTOMGLOWBUTTON", or "-1" for any other.
 String CustomizerClassTag(const TControl* control);
-// Base followed by the smallest n = 1, 2, ... for which Taken is false.
+// `base` followed by the smallest n = 1, 2, ... for which `taken` is false.
 String NumberedName(const String& base, const std::function<bool(const String&)>& taken);
 
 void RegisterCustomizerClasses();

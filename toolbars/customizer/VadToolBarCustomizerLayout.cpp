@@ -76,7 +76,7 @@ void TVadToolBarCustomizer::SaveOriginalLayout() {
 }
 
 // The control an item names: a toolbar control of that name and class tag, or
-// one this customizer took off the toolbar earlier (given back); nil for a name
+// one this customizer took off the toolbar earlier (given back); `nullptr` for a name
 // that is no identifier or names a control of another class.
 TControl* TVadToolBarCustomizer::FindItemControl(const String& name, const String& tag) {
   if (!IsValidIdent(name)) return nullptr;
@@ -93,7 +93,7 @@ TControl* TVadToolBarCustomizer::FindItemControl(const String& name, const Strin
   return c;
 }
 
-// True when Name is free for a control the toolbar is to own: a valid name no
+// True when `name` is free for a control the toolbar is to own: a valid name no
 // control of the toolbar, of the toolbar's owner or kept for the restore has.
 bool TVadToolBarCustomizer::NameFree(const String& name) const {
   if (!IsValidIdent(name) || FindToolBarControl(name) || FVadToolBar->FindComponent(name)) return false;
@@ -167,7 +167,7 @@ void TVadToolBarCustomizer::PlaceControls(const TList& l, int gp, bool glowButto
   }
 }
 
-// The named controls behind the first Kept positions leave the toolbar (kept
+// The named controls behind the first `kept` positions leave the toolbar (kept
 // for the restore, or destroyed); unnamed ones are left alone.
 void TVadToolBarCustomizer::TakeOffSurplus(int kept, bool destroy) {
   std::vector<TControl*> surplus;

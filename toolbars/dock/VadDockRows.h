@@ -29,7 +29,7 @@ class TRowCollectionItem {
   // Split off the row above only because the panel grew too narrow.
   bool Wrapped() const { return FWrapped; }
 
-  // Free space between two neighbours (either may be nil) less the margin.
+  // Free space between two neighbours (either may be `nullptr`) less the margin.
   int GetGap(TVadCustomToolBar* a, TVadCustomToolBar* b) const;
   bool IsAllowed(TVadCustomToolBar* toolBar) const;
   int AddToolBar(TVadCustomToolBar* toolBar);
@@ -53,7 +53,7 @@ class TRowCollectionItem {
   // Its last toolbar, of two or more, ends past the row's end.
   bool Overflows() const;
   int OffSetX() const;
-  // A toolbar's start and length along a row running across (H) or down.
+  // A toolbar's start and length along a row running across (`h`) or down.
   static int StartOf(const TVadCustomToolBar* t, bool h) { return h ? t->Left() : t->Top(); }
   static int LengthOf(const TVadCustomToolBar* t, bool h) { return h ? t->Width() : t->Height(); }
   TVadCustomToolBar* At(int i) const { return i >= 0 && i < Count() ? ToolBar(i) : nullptr; }

@@ -52,7 +52,7 @@ int TRowCollectionItem::GetGap(TVadCustomToolBar* a, TVadCustomToolBar* b) const
   return 0;
 }
 
-// Free space E after L[C]: toolbars up to C grow into it, then later ones.
+// Free space `e` after L[`c`]: toolbars up to `c` grow into it, then later ones.
 void TRowCollectionItem::FillGapAfter(int c, int e) {
   const bool h = Horizontal();
   for (int f = c; f >= 0 && e >= 1; --f) {
@@ -72,7 +72,7 @@ void TRowCollectionItem::FillGapAfter(int c, int e) {
   }
 }
 
-// L[C] overlaps by -E: earlier gaps take it first, then toolbars shrink.
+// L[`c`] overlaps by -`e`: earlier gaps take it first, then toolbars shrink.
 void TRowCollectionItem::CloseOverlapAt(int c, int e) {
   const bool h = Horizontal();
   for (int f = c; f >= 0 && e < 0; --f) {

@@ -26,7 +26,7 @@ class TShortCutHintWindow : public THintWindow {
   TColor FColorTo = clWhite;
 };
 
-// Top-left of a key tip of HintSize for a button at Origin (screen) of ButtonSize; shpAuto as shpTop.
+// Top-left of a key tip of `hintSize` for a button at `origin` (screen) of `buttonSize`; shpAuto as shpTop.
 TPoint ShortCutHintOrigin(TShortCutHintPos pos, TPoint origin, TSize buttonSize, TSize hintSize);
 // The narrowest a key tip may be in its font: "O" plus 8 pixels.
 int MinShortCutHintWidth(TFont* font);

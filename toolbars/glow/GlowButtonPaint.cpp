@@ -41,7 +41,7 @@ void Apply(TGlowPaint& p, const TStateColours& c) {
   p.GradientMirror = c.GradientMirror;
 }
 
-// The four fills of P blended toward To by Percent (100 keeps P's).
+// The four fills of `p` blended toward `to` by `percent` (100 keeps `p`'s).
 void BlendFills(TGlowPaint& p, const TStateColours& to, int percent) {
   p.Color = BlendGlowColor(p.Color, to.Color, percent);
   p.ColorTo = BlendGlowColor(p.ColorTo, to.ColorTo, percent);

@@ -52,7 +52,7 @@ struct TGlowPaint {
   bool NoBorderDefault = false, AlwaysShowAccel = false;
 };
 
-// Size receives the width and height of the content block.
+// `size` receives the width and height of the content block.
 void DrawGlowButton(TCanvas* canvas, const TRect& r, const TGlowPaint& p, TSize& size);
 
 // The size of the drop-down part, 14 pixels at 96 dpi.
@@ -60,7 +60,7 @@ int GlowDropDownSize();
 // Rows of 2N - 1, 2N - 3, ... pixels with N = round(3 × DPI factor), excluding each end pixel.
 void DrawGlowDropArrow(TCanvas* canvas, TPoint anchor, TColor color, bool down);
 void DrawGlowDropArrowGP(TCanvas* canvas, TPoint anchor, TColor color);
-// Bands (0 taken as 1) from Color1 to Color2, top to bottom or left to right.
+// `bands` (0 taken as 1) from `color1` to `color2`, top to bottom or left to right.
 void DrawGlowBands(TCanvas* canvas, const TRect& r, TColor color1, TColor color2, int bands, bool vertical);
 
 }  // namespace vad_toolbar

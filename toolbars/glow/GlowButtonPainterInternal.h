@@ -6,7 +6,7 @@
 
 namespace vad_toolbar::glow_detail {
 
-// C is the content rectangle (R less the drop-down part where it applies).
+// `c` is the content rectangle (`r` less the drop-down part where it applies).
 void DrawGlowContent(TCanvas* canvas, TGPGraphics& graphics, const TRect& r, const TRect& c, const TGlowPaint& p,
                      TSize& size);
 
@@ -25,7 +25,7 @@ class TSmoothCaption {
  public:
   TSmoothCaption(TGPGraphics& graphics, const TGlowPaint& p);
   ~TSmoothCaption();
-  // Measures in L; with a glyph, L then loses its width and the spacing, and the notes are measured in it.
+  // Measures in `l`; with a glyph, `l` then loses its width and the spacing, and the notes are measured in it.
   TMeasured Measure(const String& text, TGPRectF& l, int glyphWidth);
   void Draw(const String& text, TGPRectF l, const TMeasured& measured);
 

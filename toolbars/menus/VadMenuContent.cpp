@@ -80,7 +80,7 @@ TRect CentredIn(const TRect& g, int w, int h) {
   return Rect(x, y, x + w, y + h);
 }
 
-// The styler's check or radio glyph in its box, centred in G.
+// The styler's check or radio glyph in its box, centred in `g`.
 void DrawMenuCheckGlyph(TCanvas& canvas, const TCustomVadMenuStyler& s, const TMenuItem& item, TOwnerDrawState state,
                         const TRect& g) {
   const bool selected = state.Contains(odSelected);

@@ -7,7 +7,7 @@ namespace vad_toolbar {
 
 void DrawMenuItemContent(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, TOwnerDrawState state, const TRect& r,
                          bool bar);
-// Draws Text in Rect, or with DT_CALCRECT in Format measures it into Rect.
+// Draws `text` in `rect`, or with DT_CALCRECT in `format` measures it into `rect`.
 void DrawMenuItemText(TMenuItem& item, IVadMenu& menu, TCanvas& canvas, const String& text, UINT format,
                       TOwnerDrawState state, TRect& rect, bool bar);
 

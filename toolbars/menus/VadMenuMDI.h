@@ -19,7 +19,7 @@ LRESULT MDIClientWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 class TMDIClientHook {
  public:
   ~TMDIClientHook() { Release(); }
-  // Subclasses Client unless it already is; a window hooked before gets its procedure back.
+  // Subclasses `client` unless it already is; a window hooked before gets its procedure back.
   void Hook(HWND client);
   void Release();
   HWND Window() const { return FOldWndHandle; }

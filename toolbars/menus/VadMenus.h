@@ -30,7 +30,7 @@ class TVadMenuCore {
   void SetMenuStyler(TCustomVadMenuStyler* value);
   // A freed attached styler leaves a fresh internal one; a freed DisabledImages list is forgotten.
   void Notification(TComponent* component, TOperation operation);
-  // Hooks Item and its sub-items (every item when nullptr); items with a handler of their own keep it.
+  // Hooks `item` and its sub-items (every item when nullptr); items with a handler of their own keep it.
   void HookMenuItems(TMenuItem* item);
   bool IsHooked(const TMenuItem& item) const;
   void BeginUpdate();
@@ -145,7 +145,7 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
   void EndUpdate() { FCore.EndUpdate(); }
   void MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) override;
   void Loaded() override;
-  // Measures the first item through the popup list's window and moves X by
+  // Measures the first item through the popup list's window and moves `x` by
   // the strip the popup window's region cuts away, then pops up.
   void Popup(int x, int y) override;
   void Popup(TPoint p) { Popup(p.X, p.Y); }

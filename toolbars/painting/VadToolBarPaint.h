@@ -14,7 +14,7 @@ class TGraphic;
 
 namespace vad_toolbar {
 
-// Vertical alpha gradients, one row taller than R (FillFadeGradient exactly R's height).
+// Vertical alpha gradients, one row taller than `r` (FillFadeGradient exactly `r`'s height).
 void FillAlphaGradient(HDC dc, const TRect& r, TColor color, Byte topAlpha, Byte bottomAlpha);
 void FillTwoColorAlphaGradient(HDC dc, const TRect& r, TColor topColor, TColor bottomColor, Byte topAlpha,
                                Byte bottomAlpha);
@@ -23,7 +23,7 @@ void FillFadeGradient(HDC dc, const TRect& r, TColor color);
 // Fills all but the right 40 pixels, then fades those out in 2-pixel strips.
 void FillAlphaGradientFadeRight(HDC dc, const TRect& r, TColor color, int topAlpha, int bottomAlpha);
 
-// A GDI gradient of Steps bands (0 taken as 1) drawn with the canvas's pen and brush.
+// A GDI gradient of `steps` bands (0 taken as 1) drawn with the canvas's pen and brush.
 void DrawGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps, const TRect& r, bool horizontal);
 
 // Outlines on a caller's graphics object and pen.

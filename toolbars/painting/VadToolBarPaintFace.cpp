@@ -98,7 +98,7 @@ void SetFaceFormat(TGPStringFormat& format, const TGlowFace& f) {
   format.SetTrimming(f.Trimming);
 }
 
-// Measures the caption (Size gets the block) and, unless only measuring, draws it; answers the picture's point.
+// Measures the caption (`size` gets the block) and, unless only measuring, draws it; answers the picture's point.
 TPoint Caption(TCanvas* canvas, TGPGraphics& graphics, const TRect& r, const TRect& c, TSize picture,
                const TGlowFace& f, TSize& size) {
   const String& text = f.Caption.empty() ? f.WideCaption : f.Caption;

@@ -11,7 +11,7 @@ namespace vad_toolbar {
 
 // The linear gradient's direction for a kind: vertical but for the two diagonals.
 LinearGradientMode GradientModeOf(TGDIPGradient kind);
-// Upper and lower halves split at T + SplitHeight as GDI bands, and a GDI+ border.
+// Upper and lower halves split at `r`'s top + `splitHeight` as GDI bands, and a GDI+ border.
 void DrawMirrorGradientRect(TCanvas* canvas, const TRect& r, int splitHeight, TColor color, TColor colorTo,
                             TColor colorMirror, TColor colorMirrorTo, TColor borderColor, int rounding);
 // One half of a glow face on a solid base; the gradient only when both colours are set.

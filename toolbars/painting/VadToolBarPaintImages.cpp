@@ -10,7 +10,7 @@ namespace vad_toolbar {
 
 namespace {
 
-// Draws the image at P in its own size, keyed on Key unless that is 0.
+// Draws the image at `p` in its own size, keyed on `key` unless that is 0.
 void DrawKeyed(TGPGraphics* graphics, TCanvas* canvas, TPoint p, TGPBitmap& image, ARGB key, bool keyed) {
   std::unique_ptr<TGPGraphics> owned;
   if (!graphics) {

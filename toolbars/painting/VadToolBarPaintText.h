@@ -11,18 +11,18 @@
 
 namespace vad_toolbar {
 
-// Alignment 0 left, 1 right, anything else centred. TextRect is the measured
+// `alignment` 0 left, 1 right, anything else centred. `textRect` is the measured
 // rectangle, (0, 0, 0, 0) for an empty text.
 void DrawTextWithEllipsis(TCanvas* canvas, uint8_t alignment, uint32_t drawTextFlags, const TRect& r,
                           const String& text, TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, bool ellipsis,
                           bool wordWrap, TRect& textRect);
 
-// Glow draws the text as a path over a lighter halo, or with ThroughBitmap as a
-// colour-keyed bitmap; the caption is used, or WideText when it is empty.
+// `glow` draws the text as a path over a lighter halo, or with `throughBitmap` as a
+// colour-keyed bitmap; the caption is used, or `wideText` when it is empty.
 void DrawGlowText(TCanvas* canvas, uint8_t alignment, const TRect& r, const String& text, const String& wideText,
                   TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, bool throughBitmap, TColor backColor,
                   bool glow, TRect& textRect);
-// Outline puts a darker bold copy one pixel below the text.
+// `outline` puts a darker bold copy one pixel below the text.
 void DrawOutlinedText(HDC dc, uint8_t alignment, const TRect& r, const String& text, const String& wideText,
                       TFont* font, bool enabled, bool draw, TAntiAlias antiAlias, TColor outlineColor, bool outline,
                       TRect& textRect);

@@ -14,14 +14,14 @@ constexpr int kBoldItalicUnderline = 1 | 2 | 4;
 
 int RoundF(float value);
 TRect RoundedBox(const TGPRectF& box);
-// The font's face ("Arial" when GDI+ lacks it) and point size with Style & StyleMask.
+// The font's face ("Arial" when GDI+ lacks it) and point size with Style & `styleMask`.
 std::unique_ptr<TGPFont> CaptionFont(TFont* font, int styleMask);
 // The font's family, or Arial's when GDI+ does not know the face.
 std::unique_ptr<TGPFontFamily> CaptionFamily(TFont* font);
-// Alignment 0 near, 1 far, 2 centre, above 2 the format's default; lines centred, "&" shown.
+// `alignment` 0 near, 1 far, 2 centre, above 2 the format's default; lines centred, "&" shown.
 void SetCaptionFormat(TGPStringFormat& format, uint8_t alignment, bool noTrimming);
 void SetRenderingHint(TGPGraphics& graphics, TAntiAlias antiAlias);
-// Words one per line: a rectangle two pixels wide at R's top left grown by DrawText.
+// Words one per line: a rectangle two pixels wide at `r`'s top left grown by DrawText.
 TGPRectF NarrowMeasure(HDC dc, const String& text, const TRect& r);
 TGPRectF FloatRect(const TRect& r);
 

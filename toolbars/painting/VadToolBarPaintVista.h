@@ -61,7 +61,7 @@ struct TGlowFace {
   StringTrimming Trimming = StringTrimmingNone;
 };
 
-// Size receives the picture-and-caption block.
+// `size` receives the picture-and-caption block.
 void DrawGlowButtonFace(TCanvas* canvas, const TRect& r, const TGlowFace& face, TSize& size);
 
 }  // namespace vad_toolbar

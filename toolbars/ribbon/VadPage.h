@@ -33,11 +33,11 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
 
   // ---- toolbars, in placing order (VadPageToolBars.cpp) ----
   int VadToolBarCount() const { return FVadToolBars->Count(); }
-  // nil outside 0..count-1.
+  // `nullptr` outside 0..count-1.
   TVadToolBar* VadToolBars(int index) const;
   int IndexOfVadToolBar(TVadToolBar* toolBar) const { return FVadToolBars->IndexOf(toolBar); }
   TVadToolBar* CreateVadToolBar();
-  // -1 for nil or a toolbar already listed.
+  // -1 for `nullptr` or a toolbar already listed.
   int AddVadToolBar(TVadToolBar* toolBar);
   void RemoveVadToolBar(TVadToolBar* toolBar);
   void InsertVadToolBar(int index, TVadToolBar* toolBar);
@@ -100,17 +100,17 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void ShrinkToolBars();
   // Closes the compact popups of the page's toolbars.
   void HideCompactWindows();
-  // The compact button of a compact toolbar whose window handle is Handle.
+  // The compact button of a compact toolbar whose window handle is `handle`.
   TVadGlowButton* FindCompactButton(HWND handle) const;
   TVadToolBar* FirstToolBar(bool visibleOnly) const;
   IVadCompactPager* CompactPager() const override;
-  // The minimised ribbon's popup a clone page lies in; nil elsewhere.
+  // The minimised ribbon's popup a clone page lies in; `nullptr` elsewhere.
   IVadCompactRibbonPopup* RibbonPopup() const override;
   void SetLastDroppedCompactBtn(TVadGlowButton* button) override;
   void FocusCompactButtonUnderMouse() override;
 
   // ---- toolbar scrolling (VadPageScrolling.cpp) ----
-  // How many toolbars fit from Index on (or back to 0) in the visible toolbar list.
+  // How many toolbars fit from `index` on (or back to 0) in the visible toolbar list.
   int CountFittingToolBars(int index, bool forward) const;
   int VisibleToolBarCount() const;
   bool AllToolBarsCompact() const;
@@ -126,8 +126,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
 
   // ---- clone for the minimised ribbon (VadPageClone.cpp) ----
-  // A page parented by Window that holds this page's toolbars until FreeClone;
-  // nil without window or pager.
+  // A page parented by `window` that holds this page's toolbars until FreeClone;
+  // `nullptr` without `window` or pager.
   TVadPage* CreateClone(TWinControl* window);
   void FreeClone();
   // On a page, its clone; on a clone, the page it clones.

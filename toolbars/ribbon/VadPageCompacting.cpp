@@ -73,7 +73,7 @@ int FreeWidth(const TControl& page, const std::vector<TVadToolBar*>& bars) {
   return page.Width() - (last->Left() + last->Width()) - 2;
 }
 
-// A toolbar the passes may step or compact; NeedWidth: a placed one (the
+// A toolbar the passes may step or compact; `needWidth`: a placed one (the
 // passes after a change of width).
 bool IsCandidate(TVadToolBar* bar, bool designing, bool needWidth) {
   const bool shown = designing || (bar->Visible() && (!needWidth || bar->Width() > 0));

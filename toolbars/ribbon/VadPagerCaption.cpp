@@ -22,7 +22,7 @@ constexpr uint32_t kPartFlags = 16420;
 
 bool IsNoRect(const TRect& r) { return r.Left == -1 && r.Right == -1; }
 
-// R in the coordinates of a bitmap whose top-left lies at Origin.
+// `r` in the coordinates of a bitmap whose top-left lies at `origin`.
 TRect Within(const TRect& r, const TRect& origin) {
   return TRect(r.Left - origin.Left, r.Top - origin.Top, r.Right - origin.Left, r.Bottom - origin.Top);
 }

@@ -16,18 +16,18 @@ TCanvas* MeasuringCanvas();
 void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowState state);
 // ---- quick access toolbar (VadQuickAccessPager.cpp) ----
 class TVadQuickAccessToolBar;
-// The pager's quick access toolbar, nil without one.
+// The pager's quick access toolbar, `nullptr` without one.
 TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager);
 // The pager has a quick access toolbar and it is in full size (a band below the ribbon).
 bool QuickAccessFullSize(const TVadToolBarPager& pager);
 // The quick access toolbar, if any, takes a tone look's colour and tones.
 void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones);
 // ---- colour tones ----
-// The application button among the pager's children (found by its class name), or nil.
+// The application button among the pager's children (found by its class name), or `nullptr`.
 TControl* FindAppButton(const TVadToolBarPager& pager);
 // ---- minimised ribbon, help and MDI buttons ----
 enum TPagerButtonGlyph : uint8_t { pgPin, pgDown, pgUp, pgHelp };
-// The small buttons' pictures, drawn at the DPI factor; Flat for the flat group styles.
+// The small buttons' pictures, drawn at the DPI factor; `flat` for the flat group styles.
 void LoadPagerButtonPicture(TGDIPPicture& picture, TPagerButtonGlyph glyph, bool flat);
 // A small transparent glow button at the right end of the tab row, owned and parented by the pager.
 TVadGlowButton* CreatePagerButton(TVadToolBarPager& pager);

@@ -128,7 +128,7 @@ void TVadToolBarPager::TypeKeyTip(WORD key) {
   if (shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
 }
 
-// Matches the typed text against every key tip; with Apply the match takes
+// Matches the typed text against every key tip; with `apply` the match takes
 // effect: tips it does not begin are hidden, a complete one acts.
 bool TVadToolBarPager::OfferTypedKeyTip(const String& typed, bool apply, int& shown) {
   bool matched = false;

@@ -7,7 +7,7 @@ namespace vad_toolbar {
 
 inline bool IsSet(TColor color) { return color != clNone; }
 
-// A one-pixel line from (X1, Y1) to (X2, Y2), the end point left out as GDI does.
+// A one-pixel line from (`x1`, `y1`) to (`x2`, `y2`), the end point left out as GDI does.
 inline void PenLine(TCanvas* canvas, TColor color, int x1, int y1, int x2, int y2) {
   canvas->Pen()->SetColor(color);
   canvas->Pen()->SetWidth(1);
@@ -15,7 +15,7 @@ inline void PenLine(TCanvas* canvas, TColor color, int x1, int y1, int x2, int y
   canvas->LineTo(x2, y2);
 }
 
-// A gradient background record over R: banded when both colours are set,
+// A gradient background record over `r`: banded when both colours are set,
 // plain (filled and outlined) with only the first.
 void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r);
 

@@ -148,7 +148,7 @@ void TVadCustomQuickAccessToolBar::UpdateHiddenControls() {
   UpdateControlList();
 }
 
-// The controls from First on go to the front of the hidden list; the
+// The controls from `first` on go to the front of the hidden list; the
 // customize button will show in the overflow window.
 void TVadCustomQuickAccessToolBar::HideOverflowing(size_t first) {
   if (!FScrollButton || !FScrollButton->Visible()) SetOverflowButtonVisible(true);

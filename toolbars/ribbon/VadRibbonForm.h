@@ -34,8 +34,8 @@ class TRibbonFormFrame {
   static void ToneAfterMessage(TVadToolBarForm& form, const TMessage& message);
 };
 
-// The resizing hit code of a point in a window of W x H, 0 when it is none
-// (a later test replacing an earlier one); Vista's border is 12 px wide.
+// The resizing hit code of a point in a window of `w` x `h`, 0 when it is none
+// (a later test replacing an earlier one); with `vista` the border is 12 px wide.
 LRESULT RibbonHitCode(TPoint p, int w, int h, int borderWidth, bool vista);
 
 }  // namespace vad_toolbar

@@ -35,7 +35,7 @@ void ChangeClassShadow(HWND window, bool on) {
   SetClassLongPtr(window, GCL_STYLE, on ? style | CS_DROPSHADOW : style & ~static_cast<LONG_PTR>(CS_DROPSHADOW));
 }
 
-// The visible "SysShadow" window of this thread at the form's top-left corner, nil without one.
+// The visible "SysShadow" window of this thread at the form's top-left corner, `nullptr` without one.
 HWND FindSystemShadow(HWND form) {
   RECT place{};
   GetWindowRect(form, &place);

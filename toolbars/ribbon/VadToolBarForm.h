@@ -29,7 +29,7 @@ class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones {
   TColor SizeGripColor() const { return FSizeGripColor; }
   void SetSizeGripColor(TColor value);
   bool IsAeroVista() const { return FIsAeroVista; }
-  // The first child pager, nil without one.
+  // The first child pager, `nullptr` without one.
   TVadToolBarPager* Pager() const;
   // Single-border mode: SingleBorder without glass, except on XP before Vista and 7.
   bool IsSingleBorderMode() const;
@@ -47,7 +47,7 @@ class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones {
   bool UsesTones() const { return FItones; }
   bool Office2013() const { return FOffice2013; }
   TColor ToneBorderColor() const { return FBorderClr; }
-  // The tones the pager hands on; App set for the Office 2013 and 2016 looks.
+  // The tones the pager hands on; `app` set for the Office 2013 and 2016 looks.
   void TakePagerTones(const TColorTones& tones, const TAppColor* app);
   // Tones set while loading, applied once loading is done.
   bool ApplyingFlatLook() const { return FDoSetMetro; }

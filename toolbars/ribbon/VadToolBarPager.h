@@ -145,7 +145,7 @@ class TVadToolBarPager : public TCustomControl,
   // Moves a page in the tab order; both indexes must be in the list.
   void MoveVadPage(int curIndex, int newIndex);
   int VadPageCount() const;
-  // nil outside 0..VadPageCount()-1.
+  // `nullptr` outside 0..VadPageCount()-1.
   TVadPage* VadPages(int index) const;
   int IndexOfPage(TVadPage* vadPage) const;
   TVadPage* FindNextPage(TVadPage* curPage, bool goForward, bool checkTabVisible) const;
@@ -177,7 +177,7 @@ class TVadToolBarPager : public TCustomControl,
   TRect TabRect(int pageIndex) const;
   TRect VisibleTabRect(int pageIndex) const;
   TRect ScrollerRect() const;
-  // LeftOwn and RightOwn start true; they tell whether the edges are the group's own.
+  // `leftOwn` and `rightOwn` start true; they tell whether the edges are the group's own.
   TRect GetTabGroupRect(int groupIndex, bool& leftOwn, bool& rightOwn) const;
   TRect GetTabGroupRect(int groupIndex) const;
   int TabAtPos(int x, int y) const;
@@ -268,7 +268,7 @@ class TVadToolBarPager : public TCustomControl,
   bool TabRoundEdges() const;
   bool UseCaptionLayer() const;
   TColor ToolBarCaptionTextColor() const;
-  // The tone records, nil until a tone setter first runs.
+  // The tone records, `nullptr` until a tone setter first runs.
   TVistaBackground* TonePageAppearance() const;
   TCaptionAppearance* ToneCaptionAppearance() const;
   TTabAppearance* ToneTabAppearance() const;
@@ -289,7 +289,7 @@ class TVadToolBarPager : public TCustomControl,
   void HideTabShortCutHints(bool alsoToolBars);
   bool TabShortCutHintShowing() const;
   const String& TabShortCutChars() const;
-  // Key-tip windows lent to the pages' tabs; a freed one leaves nil in its slot.
+  // Key-tip windows lent to the pages' tabs; a freed one leaves null in its slot.
   TShortCutHintWindow* CreateShortCutHintWindow();
   void FreeShortCutHintWindow(TShortCutHintWindow* window);
   // The focus goes back to the window that had it when Alt was pressed.
@@ -320,7 +320,7 @@ class TVadToolBarPager : public TCustomControl,
   void HideFloatingRibbon();
   bool IsFloatingRibbonShowing() const;
   void ShowMinimizedRibbonWindow();
-  // Gives the active page its toolbars back and frees the popup (later, when Deferred).
+  // Gives the active page its toolbars back and frees the popup (later, when `deferred`).
   void FreeMinimizedRibbonWindow(bool deferred = false);
   TMinimizedRibbonWindow* MinimizedRibbonWindow() const;
   bool BlockHide() const;

@@ -55,7 +55,7 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }
   // The theme notifier the notifier window is registered with while AutoThemeAdapt is set.
   TThemeNotifier* RegisteredNotifier() const { return FRegisteredWith; }
-  // The ribbon this styler paints: the first registered pager, or nil.
+  // The ribbon this styler paints: the first registered pager, or `nullptr`.
   TToolBarStylerPager* FindPager() const;
 
  protected:
@@ -77,8 +77,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 };
 
 // The preset's own values (the office styler's Style setter, step 6). Answers
-// whether it is a tone preset (those skip the classic closing step). Ribbon is
-// the attached ribbon or nil.
+// whether it is a tone preset (those skip the classic closing step). `ribbon` is
+// the attached ribbon or `nullptr`.
 bool ApplyOfficePreset(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager* ribbon);
 // The tone presets' colour tones, adjusted AppColor and group style, handed to the ribbon.
 void HandOfficeTones(TCustomVadToolBarStyler& styler, TToolBarStyle style, TToolBarStylerPager& ribbon);

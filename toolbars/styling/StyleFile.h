@@ -81,7 +81,7 @@ bool PresetFromLineName(const String& name, TToolBarStyle& style);
 void SaveStyleFile(const TCustomVadToolBarStyler& styler, TToolBarStyle style, const String& fileName);
 // Reads the whole file (CR, LF or CR LF); a file that cannot be opened raises
 // EFOpenError, a failed read EReadError. Once the body has been checked, a preset named by line 1 goes
-// to SetStyle and then the body is applied. Returns whether line 1 named one.
+// to `setStyle` and then the body is applied. Returns whether line 1 named one.
 bool LoadStyleFile(TCustomVadToolBarStyler& styler, const String& fileName,
                    const std::function<void(TToolBarStyle)>& setStyle);
 // The lines of a style file's text, as the reader splits them.

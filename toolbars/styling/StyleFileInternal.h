@@ -39,7 +39,7 @@ TPendingValue ReadLine(const TStyleLine& line, const String& text);
 void ApplyLine(const TStyleLine& line, TStyler& styler, const TPendingValue& value);
 // One pair "Key=Value" as comma text (quoted when it holds a space, quote or comma).
 String PairAsCommaText(const String& key, const String& value);
-// The value of Key among the comma-text items of Text; false without one.
+// The value of `key` among the comma-text items of `text`; false without one.
 bool FindKeyValue(const String& text, const String& key, String& value);
 [[noreturn]] void RaiseCorrupt();
 

@@ -48,7 +48,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   // ---- control list, in layout order (VadCustomToolBarControls.cpp) ----
   int ToolBarControlCount() const;
-  // nil outside 0..count-1.
+  // `nullptr` outside 0..count-1.
   TControl* GetToolBarControls(int index) const;
   int IndexOfToolBarControl(TControl* control) const;
   int AddToolBarControl(TControl* control);
@@ -78,7 +78,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TPoint DesignedPlace() const;
   void SetAllowBoundChange(bool value);
   IVadToolBarDockSite* VadDockPanel() const;
-  // Docks into Site (ignored for nil or the present dock panel).
+  // Docks into `site` (ignored for `nullptr` or the present dock panel).
   void SetVadDockPanel(IVadToolBarDockSite* site);
   IVadToolBarDockSite* LastDock() const;
   // The kind of host the parent is, or nullptr for a plain parent.
@@ -275,7 +275,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void AdjustButtonSizes(bool menuButtonsOnly);
   // The length the visible controls need along the present orientation.
   int GetContentLength() const;
-  // Docks into (becomes a child of) NewDockSite; nil does nothing.
+  // Docks into (becomes a child of) `newDockSite`; `nullptr` does nothing.
   void Dock(TWinControl* newDockSite);
 
   // ---- ribbon pager tones (VadToolBarTones.cpp) ----
@@ -284,7 +284,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // The glow buttons take the family's tone record when the pager uses tones.
   void ApplyPagerTones();
   void ResetPagerTones();
-  // The pager's toolbar tone record while the pager uses tones, else nil.
+  // The pager's toolbar tone record while the pager uses tones, else `nullptr`.
   const TToolBarAppearance* PagerToolBarTones() const;
   // On a ribbon page: large glow buttons take the toolbar's height less its caption.
   void HookPageGlowButtons();
@@ -294,7 +294,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
   void ShowShortCutHints();
   void HideShortCutHints();
-  // Offers typed key-tip text; Partial counts the tips that begin with it.
+  // Offers typed key-tip text; `partial` counts the tips that begin with it.
   bool MatchShortCutHint(const String& text, int& partial);
   void EndKeyTips();
   TWinControl* FirstFocusableControl(bool canFocusOnly) const;
@@ -324,13 +324,13 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TMainMenu* Menu() const;
   void SetMenu(TMainMenu* value);
   void UpdateMenu();
-  // The first visible, enabled button whose caption marks Key as its access key.
+  // The first visible, enabled button whose caption marks `key` as its access key.
   TVadCustomToolBarButton* FindAccelButton(WORD key) const;
   TVadCustomToolBarButton* HotButton() const;
   bool SetHotButton(TVadCustomToolBarButton* button);
-  // The N-th visible, enabled menu button not hidden for lack of room becomes hot; N < 0 clears.
+  // The `n`-th visible, enabled menu button not hidden for lack of room becomes hot; `n` < 0 clears.
   bool SetHotIndex(int n);
-  // Where Button stands among the buttons SetHotIndex counts; -1 when it is not one.
+  // Where `button` stands among the buttons SetHotIndex counts; -1 when it is not one.
   int MenuButtonIndex(const TVadCustomToolBarButton* button) const;
   void HotChanged(TVadCustomToolBarButton* button);
   TVadPopupMenu* ActiveMenu() const;
@@ -487,7 +487,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
  public:
   // Fills the option window: the controls hidden for room, the entries.
   void BuildOptionWindow();
-  // Shows it at (X, Y) when AtPoint, else below the popup indicator; not when it would be empty.
+  // Shows it at (`x`, `y`) when `atPoint`, else below the popup indicator; not when it would be empty.
   void ShowOptionWindow(int x, int y, bool atPoint);
   void HideOptionWindow();
   TOptionSelectorWindow* OptionWindow() const;
@@ -596,9 +596,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   // ---- menu merging (VadToolBarMenuMerge.cpp) ----
  public:
-  // Shows Value's top-level items on the menu buttons, placed by group; nil takes them off again.
+  // Shows `value`'s top-level items on the menu buttons, placed by group; `nullptr` takes them off again.
   void MergeMenu(TMainMenu* value);
-  // Takes Value's items off when it is the merged menu.
+  // Takes `value`'s items off when it is the merged menu.
   void UnmergeMenu(TMainMenu* value);
   TMainMenu* MergedMenu() const;
 
@@ -615,7 +615,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
  public:
-  // Runs while the indicator's face fades in or out; nil otherwise.
+  // Runs while the indicator's face fades in or out; `nullptr` otherwise.
   TTimer* OptionTimer() const;
   TGlowState OptionGlowState() const;
   int OptionStepHover() const;
@@ -628,7 +628,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
  private:
   bool OptionIndicatorShows() const;
-  // Starts (or turns) the fade with Inc a tick; none with the ribbon pager's tones.
+  // Starts (or turns) the fade with `inc` a tick; none with the ribbon pager's tones.
   void StartOptionGlow(int inc, TGlowState state);
   void OptionGlowTick();
   void ReleaseOptionTimer();

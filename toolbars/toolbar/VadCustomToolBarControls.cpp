@@ -12,7 +12,7 @@ using namespace toolbar_internal;
 
 namespace {
 
-// After the last entry left of C, or level with it and not below it.
+// After the last entry left of `c`, or level with it and not below it.
 void InsertByLeftThenTop(TList& list, TControl* c) {
   int j = list.Count();
   while (j > 0 && (At(list, j - 1)->Left() > c->Left() ||

@@ -220,7 +220,7 @@ void TVadCustomToolBar::PaintCaptionOptionIndicator() {
   c.Draw(x, y, picture);
 }
 
-// The face of a floating caption button; Glyph gets the colour its sign takes.
+// The face of a floating caption button; `glyph` gets the colour its sign takes.
 void TVadCustomToolBar::PaintCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& glyph) {
   const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
   const TButtonAppearance& ba = *FData->FCurrentToolBarStyler->ButtonAppearance();

@@ -65,7 +65,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   explicit TControlSelectorPanel(TComponent* owner);
   ~TControlSelectorPanel() override;
 
-  // Takes the control in as a child and lists it (once); its index, -1 for nil.
+  // Takes the control in as a child and lists it (once); its index, -1 for `nullptr`.
   int AddControl(TControl* control);
   // Lists a copy of the separator, freed when the window hides.
   void AddSeparator(TVadToolBarSeparator* source);
@@ -96,7 +96,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
   void SetCustomizer(TVadToolBarCustomizer* value) { FCustomizer = value; }
   bool ShowOptionsBtn() const { return FOptionsMenu != nullptr || FCustomizer != nullptr; }
-  // The window of the "Customize" entry, nil until first opened.
+  // The window of the "Customize" entry, `nullptr` until first opened.
   TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeOptionWindow; }
   TCustomizeOption* CustomizeOptionPanel() const { return FCustomizeOptionPanel; }
   const String& TextAutoOptionMenu() const { return FAddAndRemoveBtn.Caption; }
@@ -104,7 +104,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   const String& TextOptionMenu() const { return FOptionsBtn.Caption; }
   void SetTextOptionMenu(const String& value);
 
-  // The check list of every control of the toolbar, nil until first opened.
+  // The check list of every control of the toolbar, `nullptr` until first opened.
   TVTBPopupWindow* AddAndRemovePopup() const { return FAddAndRemovePopup; }
   void ShowAddAndRemovePopup();
   void HideAddAndRemovePopup();

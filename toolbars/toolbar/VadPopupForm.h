@@ -87,8 +87,8 @@ int CaptionWidth(TFont* font, const String& text);
 // The screen's work area, and the bounds of the monitor nearest a point (the screen without monitors).
 TRect PopupWorkArea();
 TRect NearestMonitorBounds(TPoint p);
-// A popup of the given size opened at At (screen coordinates): lifted to end
-// 2 pixels above the work area's bottom, and moved to end at AnchorLeft when
+// A popup of the given size opened at `at` (screen coordinates): lifted to end
+// 2 pixels above the work area's bottom, and moved to end at `anchorLeft` when
 // it would pass the work area's right.
 TPoint PlacePopupBeside(TPoint at, int anchorLeft, int width, int height);
 

@@ -42,7 +42,7 @@ class TVTBPopupPanel : public TVTBCustomPopupPanel {
   void SetShowIconBar(bool value) { FShowIconBar = value; }
   TColor ImageBarColor() const { return FImageBarColor; }
   TColor ImageBarColorTo() const { return FImageBarColorTo; }
-  // The sub-menu window, nil until a sub-menu first opens.
+  // The sub-menu window, `nullptr` until a sub-menu first opens.
   TVTBPopupWindow* ItemPopup() const { return FItemPopup; }
 
   // Lays the listed items out in rows and sizes the panel to them.

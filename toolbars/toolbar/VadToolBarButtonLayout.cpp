@@ -55,7 +55,7 @@ void LayoutHorizontal(const TGlyphCaptionInput& in, const TParts& p, TGlyphCapti
   l.Origin = l.Text.TopLeft();
 }
 
-// T.Left moved so that a turned caption TH wide sits in the middle of T.
+// `t`.Left moved so that a turned caption `th` wide sits in the middle of `t`.
 void CentreTurnedCaption(TRect& t, int th) { t.Left = t.Right - (t.Right - t.Left - th) / 2; }
 
 void LayoutVertical(const TGlyphCaptionInput& in, const TParts& p, TGlyphCaptionLayout& l) {

@@ -81,7 +81,7 @@ void FillPart(TCanvas* canvas, const TRect& r, TColor from, TColor to, bool hori
   canvas->Rectangle(r);
 }
 
-// GDI's rectangle covers R less its right column and bottom row; GDI+ is given those bounds.
+// GDI's rectangle covers `r` less its right column and bottom row; GDI+ is given those bounds.
 void BorderAround(TCanvas* canvas, const TRect& r, TColor color, bool glass) {
   if (glass) DrawGPRectangle(nullptr, canvas, color, TRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1));
   else canvas->Rectangle(r);

@@ -36,12 +36,12 @@ struct TToolBarButtonColors {
   TToolBarButtonGlyph Glyph = tbgNone;
 };
 
-// Own is the button's Appearance, Followed the followed styler's (else Own).
+// `own` is the button's Appearance, `followed` the followed styler's (else `own`).
 TToolBarButtonColors ToolBarButtonColors(const TToolBarButtonFacts& f, const TButtonAppearance& own,
                                          const TButtonAppearance& followed);
 
-// The menu button's table: Menu is the root item of the followed styler's
-// menu styler when the button follows one and its toolbar shows a menu, else nil.
+// The menu button's table: `menu` is the root item of the followed styler's
+// menu styler when the button follows one and its toolbar shows a menu, else `nullptr`.
 TToolBarButtonColors ToolBarMenuButtonColors(const TToolBarButtonFacts& f, const TButtonAppearance& own,
                                              const TButtonAppearance& followed, const TRootItem* menu);
 

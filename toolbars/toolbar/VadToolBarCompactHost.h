@@ -15,7 +15,7 @@ class IVadCompactPager {
   // The compact button dropped last, focused when the mouse is over it.
   virtual void SetLastDroppedCompactBtn(TVadGlowButton* button) = 0;
   virtual void FocusCompactButtonUnderMouse() = 0;
-  // The pager's colour tones for a compact button, nil when it has none.
+  // The pager's colour tones for a compact button, `nullptr` when it has none.
   virtual TGlowButtonAppearance* PagerGlowButtonAppearance() const { return nullptr; }
   virtual bool UsesPagerTones() const { return false; }
   virtual bool TabRoundEdges() const { return false; }

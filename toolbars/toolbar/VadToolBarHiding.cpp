@@ -26,9 +26,9 @@ TControl* TVadCustomToolBar::LastShownControl() const {
   return nullptr;
 }
 
-// Walks the group of the control at Index one way. Hidden non-separators are
-// passed over, and hidden separators too when PassHiddenSeparators; the
-// first other separator ends the walk and is answered in Sep. False when a
+// Walks the group of the control at `index` one way. Hidden non-separators are
+// passed over, and hidden separators too when `passHiddenSeparators`; the
+// first other separator ends the walk and is answered in `sep`. False when a
 // shown non-separator is met first (the group still shows something).
 bool TVadCustomToolBar::GroupHiddenToward(int index, int step, bool passHiddenSeparators, TControl*& sep) const {
   sep = nullptr;
@@ -45,7 +45,7 @@ bool TVadCustomToolBar::GroupHiddenToward(int index, int step, bool passHiddenSe
   return true;
 }
 
-// The hidden separator to show with the control at Index: the one before
+// The hidden separator to show with the control at `index`: the one before
 // it, else the one after it, when its whole group is hidden.
 TControl* TVadCustomToolBar::SeparatorToShowWith(int index) const {
   TControl* before = nullptr;

@@ -41,7 +41,7 @@ class IVadToolBarHost {
   // The pager whose tones a hosted toolbar follows: a ribbon page's own, or
   // that of a compact window's clone.
   virtual IVadToolBarTonesPager* TonesPager() const { return nullptr; }
-  // A ribbon page's side of its toolbars' keyboard; nil elsewhere.
+  // A ribbon page's side of its toolbars' keyboard; `nullptr` elsewhere.
   virtual IVadRibbonKeysPage* RibbonKeysPage() const { return nullptr; }
   // A ribbon page's order of its toolbars: a toolbar's place (-1 when not
   // listed), their number, and moving one, after which the page re-arranges them.
@@ -68,7 +68,7 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual void ArrangeRow(int /*Row*/) {}
   // Gives a full-size toolbar a row of its own spanning the panel.
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
-  // The panel's kept background, which the toolbar's corners copy; may be nil.
+  // The panel's kept background, which the toolbar's corners copy; may be `nullptr`.
   virtual TBitmap* GetBackgroundImage() { return nullptr; }
   // A toolbar read with the panel has finished loading (and may have floated away).
   virtual void ToolBarLoaded() {}

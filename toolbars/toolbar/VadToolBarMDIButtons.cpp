@@ -86,7 +86,7 @@ void TVadCustomToolBar::SetAutoMDIButtons(bool value) {
   FData->FAutoMDIButtons = false;
 }
 
-// Back 0: the close button; 1: maximise (restore); 2: minimise.
+// `back` 0: the close button; 1: maximise (restore); 2: minimise.
 TRect TVadCustomToolBar::MDIRect(int back) {
   TCustomForm* form = GetToolBarForm();
   FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;

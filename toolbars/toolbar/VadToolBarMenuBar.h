@@ -24,13 +24,13 @@ class TMenuBarButtonHost : public TToolBarAsButtonHost {
   TVadCustomToolBar* FBar;
 };
 
-// The message-filter hook while a popup of ToolBar's button is open.
+// The message-filter hook while a popup of `toolBar`'s button is open.
 void HookMenuBarPopup(TVadCustomToolBar* toolBar, int buttonIndex);
 void UnhookMenuBarPopup();
 bool MenuBarPopupHooked();
 // Escape or a move to another menu button: menu mode outlives the popup.
 bool MenuBarKeepOpen();
-// The get-message hook routing the keyboard to ToolBar during menu mode.
+// The get-message hook routing the keyboard to `toolBar` during menu mode.
 void HookMenuBarKeys(TVadCustomToolBar* toolBar);
 void UnhookMenuBarKeys();
 TVadCustomToolBar* MenuBarKeyToolBar();

@@ -29,7 +29,7 @@ TPoint gLastMousePos;
 
 TMenuItem* TempRoot() { return gToolBar && gToolBar->ActiveMenu() ? gToolBar->ActiveMenu()->Items() : nullptr; }
 
-// The next (Step 1) or previous (-1) visible, enabled button after the open
+// The next (`step` 1) or previous (-1) visible, enabled button after the open
 // one, wrapping around; none when the search comes back to it.
 TVadCustomToolBarButton* Neighbour(int step) {
   const int count = gToolBar->MenuButtonIndex(nullptr);

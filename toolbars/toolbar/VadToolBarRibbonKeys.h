@@ -38,7 +38,7 @@ class IVadRibbonKeysPage {
   virtual void HideFloatingRibbon() = 0;
 };
 
-// The minimised ribbon's popup a page lies in; nil for a page in the pager or any other control.
+// The minimised ribbon's popup a page lies in; `nullptr` for a page in the pager or any other control.
 IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* page);
 
 // The key codes typed into key tips: digits, letters (both cases) and the
