@@ -38,7 +38,7 @@ class EInvalidPropertyIndex : public Exception {
 };
 
 // An owner-drawn menu as its styler's records reach it: painted again, and
-// measured again first with Rebuild.
+// measured again first with `rebuild`.
 class IMenuRefresh {
  public:
   virtual void RefreshMenu(bool rebuild) = 0;

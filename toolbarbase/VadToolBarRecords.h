@@ -17,7 +17,7 @@ namespace vad_toolbar {
 
 using TNotifyEvent = std::function<void(TPersistent* sender)>;
 
-// Stores a value that differs from Field and reports the change to Event.
+// Stores a value that differs from `field` and reports the change to `event`.
 template <class T>
 void StoreChanged(T& field, const T& value, const TNotifyEvent& event, TPersistent* sender) {
   if (field == value) return;
