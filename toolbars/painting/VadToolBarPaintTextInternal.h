@@ -25,8 +25,8 @@ void SetRenderingHint(TGPGraphics& graphics, TAntiAlias antiAlias);
 TGPRectF NarrowMeasure(HDC dc, const String& text, const TRect& r);
 TGPRectF FloatRect(const TRect& r);
 
-// A caption's layout and its picture's point beside it, the picture at Side
-// (0 left, 1 above, 2 right, 3 below) of the text measured as Box in C.
+// A caption's layout and its picture's point beside it, the picture at `side`
+// (0 left, 1 above, 2 right, 3 below) of the text measured as `box` in `c`.
 struct TPicturePlacement {
   TGPRectF Layout;
   TPoint Point;

@@ -151,7 +151,7 @@ int TVadToolBarPager::TotalTabWidth() const {
 }
 
 namespace {
-// Steps a pair of margins down (or up) by one each, alternately, while Done() is false.
+// Steps a pair of margins down (or up) by one each, alternately, while `done()` is false.
 template <class TDone>
 void StepMarginPair(int& left, int& right, int limit, int direction, TDone done) {
   auto can = [&](int value) { return direction < 0 ? value > limit : value < limit; };

@@ -43,7 +43,7 @@ int SetOrMeasure(TVadCustomGlowButton& glow, TButtonSizeState state, bool apply)
   return w;
 }
 
-// The run ending at Index going towards the start: at most three controls
+// The run ending at `index` going towards the start: at most three controls
 // that pass the test (and stand in the column of the last one when asked).
 template <typename Test>
 std::vector<TVadCustomGlowButton*> RunBackwards(const TList& list, int index, bool sameColumn, Test passes) {
