@@ -15,6 +15,7 @@
 
 #include "crashreport/catching/kovCapture.h"
 #include "crashreport/delivery/kovExceptActions.h"
+#include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovLibraryWork.h"
@@ -425,7 +426,7 @@ void FinishAutoActions(const IKEException& exception, bool wait) {
   if (exception->CriticalBugReportCallbackExists() || (HasCompletePhaseHandler() && exception->GetCallHandlers()))
     exception->GetBugReport();
   AutoSaveCheck(exception, true);
-  (void)wait;  // sends run on the caller's thread here, so nothing is left to wait for
+  if (wait) AwaitBackgroundSends();
 }
 
 void CloseProgramNow(const IKEException& exception) {

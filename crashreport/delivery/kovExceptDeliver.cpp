@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/delivery/kovExceptHttp.h"
@@ -16,7 +20,9 @@
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
+#include "platform/win/Threads.h"
 
 namespace {
 
@@ -167,7 +173,49 @@ bool Mail(TSendState& s) {
                         p.alert, st);
 }
 
+std::mutex gSendsLock;
+std::condition_variable gSendEnded;
+int gSendsRunning = 0;
+thread_local bool tOnSendThread = false;
+
+// Counts a background send from its start on the asking thread, so that a close
+// right after it finds it, to its end on its own thread.
+class TBackgroundSend {
+ public:
+  TBackgroundSend() {
+    std::lock_guard lock(gSendsLock);
+    ++gSendsRunning;
+  }
+  ~TBackgroundSend() {
+    {
+      std::lock_guard lock(gSendsLock);
+      --gSendsRunning;
+    }
+    gSendEnded.notify_all();
+  }
+  TBackgroundSend(const TBackgroundSend&) = delete;
+  TBackgroundSend& operator=(const TBackgroundSend&) = delete;
+};
+
+// A send thread that closes the program must not wait for itself.
+bool OtherSendsRunningLocked() { return gSendsRunning > (tOnSendThread ? 1 : 0); }
+
 }  // namespace
+
+void AwaitBackgroundSends() {
+  const bool serving = GetCurrentThreadId() == InterfaceThreadId();
+  std::unique_lock lock(gSendsLock);
+  while (OtherSendsRunningLocked()) {
+    if (!serving) {
+      gSendEnded.wait(lock);
+      continue;
+    }
+    lock.unlock();
+    ProcessMessages();
+    lock.lock();
+    gSendEnded.wait_for(lock, std::chrono::milliseconds(50));
+  }
+}
 
 TPngFormat ScreenShotFormat(int32_t depth) {
   switch (depth) {
@@ -236,7 +284,8 @@ bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND paren
                    bool inThread, const IKESettings& settings, bool sendInBackground, bool hidden) {
   if (report.empty() || !settings) return false;
   if (sendInBackground && !inThread) {
-    std::thread sender([report, screenShot, settings, hidden] {
+    std::thread sender([report, screenShot, settings, hidden, counted = std::make_unique<TBackgroundSend>()] {
+      tOnSendThread = true;
       MarkLibraryThread();
       DeliverReport(report, screenShot, nullptr, nullptr, true, settings, true, hidden);
     });

@@ -30,3 +30,9 @@ TPngFormat ScreenShotFormat(int32_t depth);
 // thread (given to outThread when asked, else detached).
 bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND parent, std::thread* outThread,
                    bool inThread, const IKESettings& settings, bool sendInBackground, bool hidden);
+
+// Waits until every background send but the caller's own has ended, so that
+// closing the program does not cut one off; each send step has its own
+// time-out. On the interface thread its messages are served meanwhile, as a
+// send may tell of its failure there.
+void AwaitBackgroundSends();

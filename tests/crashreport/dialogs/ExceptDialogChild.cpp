@@ -5,7 +5,8 @@
 // for a while instead ("freezesave": for good); with "wakeearly" it answers again before the helper's box is open. With "timer", "click" or "modal" an event handler throws instead: a
 // timer's, a clicked button's, or a timer's inside a modal form's loop ("rethrow": a timer's
 // again and again while the box is up). With "sendfail" a worker fails and the box's send
-// fails ("mainsendfail": the main thread fails; "freezesendfail": it freezes for good). With "atexit" a static
+// fails ("mainsendfail": the main thread fails; "freezesendfail": it freezes for good); with "sendslow" and
+// "mainsendslow" the send goes to a slow server in the background. With "atexit" a static
 // object's destructor reads a null pointer after main has returned.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -234,24 +235,28 @@ void AnswerMessageBoxes() {
   }
 }
 
+// The report goes by mail to a local server, and by no other way.
+void MailTo(const IKEModuleSettings& settings, int32_t port) {
+  settings->SetPropBool("MailViaMapi", false);
+  settings->SetPropBool("MailViaMailto", false);
+  settings->SetPropBool("MailAsSmtpClient", true);
+  settings->SetPropStr("MailAddr", u"dev@example.com");
+  settings->SetPropStr("SmtpServer", u"127.0.0.1");
+  settings->SetPropInt("SmtpPort", port);
+}
+
 // The report goes to a local mail server that refuses the connection; one that was not sent is
 // kept. The send runs while the box waits, so that its failure is told before the box's close
 // ends the program.
 void SendToARefusingServer(const IKEModuleSettings& settings) {
   settings->SetAutoSave(true);
   settings->SetPropBool("SendInBackgr", false);
-  settings->SetPropBool("MailViaMapi", false);
-  settings->SetPropBool("MailViaMailto", false);
-  settings->SetPropBool("MailAsSmtpClient", true);
-  settings->SetPropStr("MailAddr", u"dev@example.com");
-  settings->SetPropStr("SmtpServer", u"127.0.0.1");
-  settings->SetPropInt("SmtpPort", 1);
+  MailTo(settings, 1);
 }
 
-// A worker reads a null pointer while the main loop runs; the helper's box is told to send the
-// report, which cannot reach its server.
-int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
-  SendToARefusingServer(settings);
+// A worker reads a null pointer while the main loop runs, which answers the message boxes the
+// library shows.
+int WorkerFailsWhileTheLoopRuns() {
   TForm form(nullptr);
   auto* watch = new TTimer(&form);
   watch->SetInterval(100);
@@ -260,6 +265,12 @@ int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
   std::thread([] { ReadNullPointer(nullptr); }).detach();
   Application->Run();
   return 0;
+}
+
+// The helper's box is told to send the report, which cannot reach its server.
+int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
+  SendToARefusingServer(settings);
+  return WorkerFailsWhileTheLoopRuns();
 }
 
 }  // namespace
@@ -344,6 +355,10 @@ int main(int argc, char** argv) {
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
   if (script == "rethrow") return ThrowAgainWhileTheBoxWaits();
   if (script == "sendfail") return SendFailsAfterAWorkersFault(settings);
+  // The send runs in the background, as by default, to the test's server on $KOV_DIALOG_SMTP_PORT.
+  if (script == "sendslow" || script == "mainsendslow")
+    MailTo(settings, std::atoi(std::getenv("KOV_DIALOG_SMTP_PORT")));
+  if (script == "sendslow") return WorkerFailsWhileTheLoopRuns();
   if (script == "mainsendfail" || script == "freezesendfail") SendToARefusingServer(settings);
   if (script == "freezesendfail") FreezeForGood();
   if (script == "details") std::thread(WaitForever).detach();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/crashreport/support/FakeSmtpServer.h"
 #include "tests/support/ChildWait.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,8 @@ struct TRun {
   std::string actions, shown, seen, saved;
 };
 
-TRun RunChild(const std::string& script) {
+// The child's report goes to the mail server on smtpPort when it is given.
+TRun RunChild(const std::string& script, uint16_t smtpPort = 0) {
   const fs::path home = fs::path(testing::TempDir()) / ("kovdialog_" + script + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home / "runtime");
@@ -39,6 +41,7 @@ TRun RunChild(const std::string& script) {
     setenv("KOV_DIALOG_RESULT", (home / "shown").c_str(), 1);
     setenv("KOV_DIALOG_SEEN", (home / "seen").c_str(), 1);
     setenv("KOV_DIALOG_SCRIPT", script.c_str(), 1);
+    setenv("KOV_DIALOG_SMTP_PORT", std::to_string(smtpPort).c_str(), 1);
     execl(KOV_DIALOG_CHILD, KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script.c_str(), nullptr);
     _exit(127);
   }
@@ -53,6 +56,26 @@ TRun RunChild(const std::string& script) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The named attachment of a mail as a mail reader decodes it (python3's email parser).
+std::string AttachmentOf(const std::string& message, const std::string& name) {
+  const fs::path file = fs::path(testing::TempDir()) / ("kovdialog_mail" + std::to_string(getpid()));
+  std::ofstream(file, std::ios::binary) << message;
+  const std::string command =
+      "python3 -c \"import sys,email\n"
+      "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+      "[sys.stdout.buffer.write(p.get_payload(decode=True)) for p in m.walk() "
+      "if p.get_filename()==sys.argv[2]]\" " +
+      file.string() + " " + name;
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    pclose(pipe);
+  }
+  fs::remove(file);
+  return text;
+}
 
 // eaCloseApplication, eaShowBugReport
 constexpr const char* kClose = "13\n";
@@ -227,6 +250,24 @@ TEST(ExceptDialogChildTest, AFailedSendIsToldByTheHelperWhenTheMainThreadCannotA
     EXPECT_TRUE(Has(run.saved, "date/time")) << run.saved;
     EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
     EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+  }
+}
+
+// The report is sent in the background, as by default, to a mail server that drips its greeting
+// over two seconds, and the program is closed from the box at once, after a worker's fault and
+// after the main thread's: the close waits for the send, so the whole report arrives.
+TEST(ExceptDialogChildTest, AClosedProgramEndsAfterItsBackgroundSend) {
+  for (const char* script : {"sendslow", "mainsendslow"}) {
+    SCOPED_TRACE(script);
+    TFakeSmtpServer server({.acceptWaitMs = 30000, .greetingDripMs = 100});
+    const TRun run = RunChild(script, server.Port());
+    const TSmtpSession& session = server.Session();
+    EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+    EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+    const std::string report = AttachmentOf(session.message, "bugreport.kbr");
+    EXPECT_TRUE(Has(report, "EAccessViolation")) << session.message;
+    EXPECT_TRUE(Has(report, "\nstack dump:")) << "the report's last section";
+    EXPECT_TRUE(!session.commands.empty() && session.commands.back() == "QUIT") << "the session ended well";
   }
 }
 

@@ -169,7 +169,8 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
   // Save or send, then close the program once the box answers again.
   const bool saving = script == "save" || script == "freezesave";
-  const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail";
+  const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail" ||
+                       script == "sendslow" || script == "mainsendslow";
   if ((saving || sending) && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
   if ((saving || sending) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
