@@ -1,6 +1,7 @@
 #include "toolbars/styling/OfficeStyler.h"
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "toolbarbase/VadToolBarUtils.h"
@@ -101,13 +102,8 @@ void TVadToolBarOfficeStyler::ResetToDefaults() {
   }
   // The preset's own values, written next, tell the controls.
   SetQuiet(true);
-  try {
-    LoadStyleLines(*this, lines);
-  } catch (...) {
-    SetQuiet(false);
-    throw;
-  }
-  SetQuiet(false);
+  TScopeExit endQuiet([this] { SetQuiet(false); });
+  LoadStyleLines(*this, lines);
 }
 
 void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle value) {

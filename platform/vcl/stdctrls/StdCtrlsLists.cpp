@@ -15,6 +15,7 @@
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/ComboDrawing.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -95,13 +96,8 @@ class TListItemsStrings : public TStringList {
   template <class F>
   void AlongRows(F change) {
     FAlongRows = static_cast<bool>(OnRowAdded);
-    try {
-      change();
-    } catch (...) {
-      FAlongRows = false;
-      throw;
-    }
-    FAlongRows = false;
+    TScopeExit endAlongRows([this] { FAlongRows = false; });
+    change();
   }
 
   // Without a listener the change went to OnChange already.
