@@ -191,9 +191,9 @@ template <class F>
 bool WhileUpdating(bool& flag, F change) {
   if (flag) return false;
   flag = true;
-  struct Reset {
+  struct TResetFlag {
     bool& f;
-    ~Reset() { f = false; }
+    ~TResetFlag() { f = false; }
   } reset{flag};
   change();
   return true;

@@ -156,13 +156,13 @@ void ApplyTabColors(TVadSmoothTabAppearance& tab, const TTabStyleRow* row) {
 }
 
 void ApplyBevels(TVadSmoothTabAppearance& tab, TVadStyle style, TColor previousPageBorder) {
-  struct Bevels {
+  struct TBevels {
     TVadStyle style;
     TColor downAndSelected, hot;
   } const bevels2010[] = {{tsOffice2010Blue, 0xC7B29F, 0xBAB5B1},
                           {tsOffice2010Silver, 0xD2CDC8, 0xF8F5F3},
                           {tsOffice2010Black, 0x6D6D6D, 0xBAB5B1}};
-  for (const Bevels& b : bevels2010)
+  for (const TBevels& b : bevels2010)
     if (b.style == style) {
       tab.SetBevelColorDown(b.downAndSelected);
       tab.SetBevelColorSelected(b.downAndSelected);

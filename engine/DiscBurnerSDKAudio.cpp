@@ -69,7 +69,7 @@ bool TDiscBurnerSDK::SetAudioFileProperty(const String& sourceFilePath, const St
   std::vector<int32_t> indexes = aIndexes;
   std::vector<uint8_t> record(A::Size, 0);
   uint8_t* r = record.data();
-  const std::pair<rec::Field, const String*> texts[] = {
+  const std::pair<rec::TRecordField, const String*> texts[] = {
       {A::Source, &sourceFilePath}, {A::Title, &title},       {A::Performer, &performer}, {A::SongWriter, &songWriter},
       {A::Composer, &composer},     {A::Arranger, &arranger}, {A::Message, &message},     {A::McnIsrc, &MCN_ISRC}};
   for (const auto& [field, text] : texts) rec::PutPtr(r, field, text->c_str());

@@ -19,10 +19,10 @@ int32_t ReadModifyWrite(std::size_t size, int32_t (*get)(uint8_t*), int32_t (*se
 }
 
 // A tree parameter record whose pointers refer to its own texts.
-class TreeRecord {
+class TTreeRecord {
  public:
-  explicit TreeRecord(std::size_t size) : FBytes(size, 0) { FTexts.reserve(3); }
-  TreeRecord& Text(rec::Field field, const String& text) {
+  explicit TTreeRecord(std::size_t size) : FBytes(size, 0) { FTexts.reserve(3); }
+  TTreeRecord& Text(rec::TRecordField field, const String& text) {
     FTexts.push_back(text);
     rec::PutPtr(FBytes.data(), field, FTexts.back().c_str());
     return *this;
@@ -120,7 +120,7 @@ bool TDiscBurnerSDK::TreeEdit(int32_t (*exportFn)(const uint8_t*), const std::ve
 
 bool TDiscBurnerSDK::CreateDir(const String& dir, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::create_dir_rec::Size);
+  TTreeRecord record(rec::create_dir_rec::Size);
   record.Text(rec::create_dir_rec::Name, dir).Text(rec::create_dir_rec::Destination, destinationPath);
   return TreeEdit(Engine().CreateDir, record.Data());
 }
@@ -129,7 +129,7 @@ bool TDiscBurnerSDK::AddDir(const String& sourceDirPath, const String& destinati
                             TFileAttributes fileAttributes, bool recursive, TSavePath savePath) {
   CheckActive();
   namespace A = rec::add_dir_rec;
-  TreeRecord record(A::Size);
+  TTreeRecord record(A::Size);
   record.Text(A::Source, sourceDirPath).Text(A::Destination, destinationPath).Text(A::FileSpec, fileSpecification);
   uint32_t attributes = fileAttributes.Contains(ftAll) ? kAllAttributes : FileAttributesToEngine(fileAttributes);
   rec::PutU32(record.Bytes(), A::Attributes.Offset, attributes);
@@ -140,7 +140,7 @@ bool TDiscBurnerSDK::AddDir(const String& sourceDirPath, const String& destinati
 
 bool TDiscBurnerSDK::RemoveDir(const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::remove_dir_rec::Size);
+  TTreeRecord record(rec::remove_dir_rec::Size);
   record.Text(rec::remove_dir_rec::Destination, destinationPath);
   return TreeEdit(Engine().RemoveDir, record.Data());
 }
@@ -149,7 +149,7 @@ bool TDiscBurnerSDK::AddFile(const String& sourceFilePath, const String& destina
                              bool videoFile, TSavePath savePath) {
   CheckActive();
   namespace A = rec::add_file_rec;
-  TreeRecord record(A::Size);
+  TTreeRecord record(A::Size);
   record.Text(A::Source, sourceFilePath).Text(A::Destination, destinationPath).Text(A::FileName, fileName);
   rec::PutU8(record.Bytes(), A::VideoFile, BoolToEngineFlag(videoFile));
   rec::PutI32(record.Bytes(), A::SavePath, savePath);
@@ -158,21 +158,21 @@ bool TDiscBurnerSDK::AddFile(const String& sourceFilePath, const String& destina
 
 bool TDiscBurnerSDK::RemoveFile(const String& _File, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::remove_file_rec::Size);
+  TTreeRecord record(rec::remove_file_rec::Size);
   record.Text(rec::remove_file_rec::Name, _File).Text(rec::remove_file_rec::Destination, destinationPath);
   return TreeEdit(Engine().RemoveFile, record.Data());
 }
 
 bool TDiscBurnerSDK::RenameFile(const String& sourcePath, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::RenameRec::Size);
+  TTreeRecord record(rec::RenameRec::Size);
   record.Text(rec::RenameRec::Name, sourcePath).Text(rec::RenameRec::Destination, destinationPath);
   return TreeEdit(Engine().RenameFile, record.Data());
 }
 
 bool TDiscBurnerSDK::RenameDir(const String& sourcePath, const String& destinationPath) {
   CheckActive();
-  TreeRecord record(rec::RenameRec::Size);
+  TTreeRecord record(rec::RenameRec::Size);
   record.Text(rec::RenameRec::Name, sourcePath).Text(rec::RenameRec::Destination, destinationPath);
   return TreeEdit(Engine().RenameDir, record.Data());
 }
@@ -294,7 +294,7 @@ bool TDiscBurnerSDK::AddRawTrack(int32_t number, int32_t index, TRawwriteTrackFo
 
 bool TDiscBurnerSDK::SetRawDataFile(const String& dataFile) {
   CheckActive();
-  TreeRecord record(rec::add_file_rec::Size);
+  TTreeRecord record(rec::add_file_rec::Size);
   record.Text(rec::add_file_rec::Source, dataFile);
   return TreeEdit(Engine().AddFile, record.Data());
 }

@@ -16,7 +16,7 @@ constexpr int32_t kRawSectorSize = 2352;
 constexpr int32_t kUserSectorSize = 2048;
 
 // A text field read up to its first zero, at most maxChars characters.
-String FieldText(const uint8_t* record, rec::Field field, std::size_t maxChars) {
+String FieldText(const uint8_t* record, rec::TRecordField field, std::size_t maxChars) {
   String text = rec::GetText(record, field);
   if (text.size() > maxChars) text.resize(maxChars);
   return text;
@@ -181,8 +181,8 @@ bool TDiscBurnerSDK::GetISOVolumeInformation() {
                            rec::GetU32(r, V::RootAddress.Offset),
                            rec::GetU32(r, V::PathTableAddress.Offset),
                            rec::GetU32(r, V::PathTableSize.Offset)};
-  const rec::Field identifiers[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
-                                    I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
+  const rec::TRecordField identifiers[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
+                                           I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {36, 128, 36, 36, 128, 128, 128, 31};
   for (int i = 0; i < TISOInfo::kIdentifierCount; ++i)
     FISOInfo->SetIdentifierAt(i + 1, FieldText(r, V::Shifted(identifiers[i]), limits[i]));

@@ -35,25 +35,25 @@ TDateTime EngineDateToDateTime(const uint8_t* date) {
 }
 
 namespace {
-struct AttributeBit {
+struct TAttributeBit {
   TFileAttribute Attribute;
   uint32_t Bit;
 };
-constexpr AttributeBit kAttributeBits[] = {{ftReadOnly, rec::eaReadOnly}, {ftHidden, rec::eaHidden},
-                                           {ftSystem, rec::eaSystem},     {ftDirectory, rec::eaDirectory},
-                                           {ftArchive, rec::eaArchive},   {ftAdvancedHidden, rec::eaAdvancedHidden}};
+constexpr TAttributeBit kAttributeBits[] = {{ftReadOnly, rec::eaReadOnly}, {ftHidden, rec::eaHidden},
+                                            {ftSystem, rec::eaSystem},     {ftDirectory, rec::eaDirectory},
+                                            {ftArchive, rec::eaArchive},   {ftAdvancedHidden, rec::eaAdvancedHidden}};
 }  // namespace
 
 uint32_t FileAttributesToEngine(TFileAttributes attributes) {
   uint32_t bits = 0;
-  for (const AttributeBit& entry : kAttributeBits)
+  for (const TAttributeBit& entry : kAttributeBits)
     if (attributes.Contains(entry.Attribute)) bits |= entry.Bit;
   return bits;
 }
 
 TFileAttributes EngineToFileAttributes(uint32_t bits) {
   TFileAttributes attributes;
-  for (const AttributeBit& entry : kAttributeBits)
+  for (const TAttributeBit& entry : kAttributeBits)
     if (bits & entry.Bit) attributes.Include(entry.Attribute);
   return attributes;
 }
@@ -173,7 +173,7 @@ const std::vector<TCapabilityQuery>& CapabilityQueries() {
 void TBurningOptions::Pack(uint8_t* r) const {
   rec::PutText(r, rec::options::VolumeLabel, FVolumeLabel, 127);
   if (FWriteMethod != wmDefault) rec::PutI32(r, rec::options::WriteMethod, FWriteMethod);
-  const std::pair<rec::Field, TBurningOptionSwitch> switches[] = {
+  const std::pair<rec::TRecordField, TBurningOptionSwitch> switches[] = {
       {rec::options::Joliet, osJolietFileSystem},
       {rec::options::Bootable, osBootable},
       {rec::options::Finalize, osFinalize},
@@ -193,22 +193,22 @@ void TBurningOptions::Pack(uint8_t* r) const {
 
 void TISOInfo::Pack(uint8_t* r) const {
   namespace I = rec::iso_info;
-  const rec::Field texts[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
-                              I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
+  const rec::TRecordField texts[] = {I::AbstractFile, I::Application, I::Biblio,    I::CopyrightFile,
+                                     I::DataPreparer, I::Publisher,   I::VolumeSet, I::System};
   const std::size_t limits[] = {35, 127, 35, 35, 127, 127, 127, 30};
   for (int i = 0; i < kIdentifierCount; ++i) rec::PutText(r, texts[i], FIdentifiers[i], limits[i]);
-  const rec::Field flags[] = {I::AddSuffix,
-                              I::AllowManyDirectories,
-                              I::AllowLowercaseNames,
-                              I::AllowLongIso9660Names,
-                              I::AllowLongJolietNames,
-                              I::UseCreation,
-                              I::UseModification,
-                              I::UseExpiration,
-                              I::UseEffective};
+  const rec::TRecordField flags[] = {I::AddSuffix,
+                                     I::AllowManyDirectories,
+                                     I::AllowLowercaseNames,
+                                     I::AllowLongIso9660Names,
+                                     I::AllowLongJolietNames,
+                                     I::UseCreation,
+                                     I::UseModification,
+                                     I::UseExpiration,
+                                     I::UseEffective};
   for (int i = 0; i < kFlagCount; ++i) rec::PutU8(r, flags[i], BoolToEngineFlag(FFlags[i]));
   rec::PutI32(r, I::Level, FLevel + 1);
-  const rec::Field dates[] = {I::Creation, I::Modification, I::Expiration, I::Effective};
+  const rec::TRecordField dates[] = {I::Creation, I::Modification, I::Expiration, I::Effective};
   for (int i = 0; i < kDateCount; ++i) DateTimeToEngineDate(FDates[i], r + dates[i].Offset);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Session {
+struct TGdiplusSession {
   bool started = false;
   uintptr_t token = 0;
   uintptr_t hookToken = 0;
@@ -17,19 +17,19 @@ struct Session {
   GdiplusStartupOutput output{};
 };
 
-Session& TheSession() {
-  static Session session;
+TGdiplusSession& TheSession() {
+  static TGdiplusSession session;
   return session;
 }
 
-struct LookFlags {
+struct TLookFlags {
   bool scenicRibbon = false;
   bool win8 = false;
   bool win10 = false;
   bool glass = false;
 };
 
-LookFlags gLookFlags;
+TLookFlags gLookFlags;
 float gDpiScale = 1.0f;
 
 constexpr uint32_t kSystemColorFlag = 0xFF000000u;
@@ -43,7 +43,7 @@ const bool kStartedWithTheProgram = [] {
 }  // namespace
 
 void StartGdiplusLayer() {
-  Session& s = TheSession();
+  TGdiplusSession& s = TheSession();
   if (s.started) return;
   s.input.GdiplusVersion = 1;
   s.input.SuppressBackgroundThread = 1;
@@ -55,7 +55,7 @@ void StartGdiplusLayer() {
 }
 
 void ShutdownGdiplusLayer() {
-  Session& s = TheSession();
+  TGdiplusSession& s = TheSession();
   if (!s.started) return;
   GdiplusShutdown(s.token);
   s.started = false;
@@ -65,7 +65,7 @@ void* TGdiplusBase::operator new(std::size_t size) {
   StartGdiplusLayer();
   void* memory = GdipAlloc(size);
   if (memory == nullptr) {
-    Session& s = TheSession();
+    TGdiplusSession& s = TheSession();
     // Start again with the same token and blocks, then try once more.
     GdiplusStartup(&s.token, &s.input, &s.output);
     memory = GdipAlloc(size);

@@ -3,12 +3,12 @@
 
 namespace {
 
-struct FormatEntry {
+struct TFormatEntry {
   const GUID* id;
   TGPImageFormat format;
 };
 
-const FormatEntry kFormats[] = {
+const TFormatEntry kFormats[] = {
     {&ImageFormatMemoryBMP, ifMemoryBMP},
     {&ImageFormatBMP, ifBMP},
     {&ImageFormatEMF, ifEMF},
@@ -57,7 +57,7 @@ UINT TGPImage::GetHeight() {
 TGPImageFormat TGPImage::GetFormat() {
   GUID id{};
   if (GdipGetImageRawFormat(nativeImage, &id) != Ok) return ifUndefined;
-  for (const FormatEntry& entry : kFormats) {
+  for (const TFormatEntry& entry : kFormats) {
     if (*entry.id == id) return entry.format;
   }
   return ifUndefined;

@@ -32,14 +32,14 @@ int64_t ReadThemeValue(const String& key, const String& name) {
   }
 }
 
-struct ThemeRow {
+struct TThemeRow {
   int Version;  // index into kOfficeCommonKeys
   const char16_t* ValueName;
   std::vector<std::pair<int64_t, TOfficeTheme>> Themes;
 };
 
-const std::vector<ThemeRow>& ThemeTable() {
-  static const std::vector<ThemeRow> table = {
+const std::vector<TThemeRow>& ThemeTable() {
+  static const std::vector<TThemeRow> table = {
       {3, u"UI Theme", {{0, ot2016White}, {3, ot2016White}, {2, ot2016Black}, {5, ot2016Gray}}},
       {2, u"UI Theme", {{0, ot2013White}, {1, ot2013Silver}, {2, ot2013Gray}}},
       {1, u"Theme", {{1, ot2010Blue}, {2, ot2010Silver}, {3, ot2010Black}}},
@@ -100,7 +100,7 @@ int GetXPColorScheme() {
 }
 
 TOfficeTheme GetOfficeTheme() {
-  for (const ThemeRow& row : ThemeTable()) {
+  for (const TThemeRow& row : ThemeTable()) {
     int64_t value = ReadThemeValue(kOfficeCommonKeys[row.Version], row.ValueName);
     if (value == -1) continue;
     for (const auto& [stored, theme] : row.Themes) {

@@ -299,14 +299,14 @@ String StringsTypeName(TStringsType kind) {
 }
 
 uint32_t CodePageOfCharset(uint8_t charset) {
-  struct Row {
+  struct TCharsetCodePage {
     uint8_t charset;
     uint32_t codePage;
   };
-  static constexpr Row kRows[] = {{0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
-                                  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-                                  {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
-  for (const Row& row : kRows)
+  static constexpr TCharsetCodePage kRows[] = {
+      {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950}, {161, 1253},
+      {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250}};
+  for (const TCharsetCodePage& row : kRows)
     if (row.charset == charset) return row.codePage;
   return CP_ACP;
 }

@@ -23,7 +23,7 @@ int32_t PlayTime(const char16_t* fileName, double& seconds) {
   return cdOk;
 }
 
-std::u16string TextAt(const uint8_t* record, engine_records::Field field) {
+std::u16string TextAt(const uint8_t* record, engine_records::TRecordField field) {
   return TextOf(engine_records::GetPtr<const char16_t>(record, field));
 }
 
@@ -102,8 +102,8 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
         [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source() == source; });
     if (!inProject) return cdItemNotFound;
     AudioTrackProperties properties;
-    const std::array<engine_records::Field, CdTextFieldCount> fields = {Arranger, Composer,  Title,
-                                                                        Message,  Performer, SongWriter};
+    const std::array<engine_records::TRecordField, CdTextFieldCount> fields = {Arranger, Composer,  Title,
+                                                                               Message,  Performer, SongWriter};
     for (std::size_t i = 0; i < fields.size(); ++i) properties.Text[i] = TextAt(record, fields[i]);
     properties.Pause = engine_records::GetI32(record, Pause);
     engine.Project().AudioProperties[source] = properties;

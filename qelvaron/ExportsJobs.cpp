@@ -21,7 +21,9 @@ namespace rec = engine_records;
 
 namespace {
 
-bool Switch(const std::vector<uint8_t>& options, rec::Field field) { return rec::GetU8(options.data(), field) == 1; }
+bool Switch(const std::vector<uint8_t>& options, rec::TRecordField field) {
+  return rec::GetU8(options.data(), field) == 1;
+}
 
 // Where the burn device writes, and whether its medium takes a new session.
 // With auto erase a written rewritable medium is erased first, unless the job

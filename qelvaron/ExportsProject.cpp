@@ -7,7 +7,7 @@ namespace rec = engine_records;
 
 namespace {
 
-std::u16string TextAt(const uint8_t* record, rec::Field field) {
+std::u16string TextAt(const uint8_t* record, rec::TRecordField field) {
   return TextOf(rec::GetPtr<const char16_t>(record, field));
 }
 

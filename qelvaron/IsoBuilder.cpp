@@ -39,13 +39,13 @@ constexpr int64_t kEmptyFileBlocks = 1;
 // its largest.
 constexpr std::size_t kRingBlocks = 512;
 
-std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
+std::string Utf8Field(const std::vector<uint8_t>& record, rec::TRecordField field) {
   return StringToUtf8(rec::GetText(record.data(), field));
 }
 
-bool Flag(const std::vector<uint8_t>& record, rec::Field field) { return rec::GetU8(record.data(), field) == 1; }
+bool Flag(const std::vector<uint8_t>& record, rec::TRecordField field) { return rec::GetU8(record.data(), field) == 1; }
 
-time_t VolumeTime(const std::vector<uint8_t>& iso, rec::Field use, rec::Field date) {
+time_t VolumeTime(const std::vector<uint8_t>& iso, rec::TRecordField use, rec::TRecordField date) {
   if (!Flag(iso, use)) return 0;
   EngineDateBytes bytes{};
   std::copy_n(iso.data() + date.Offset, bytes.size(), bytes.begin());

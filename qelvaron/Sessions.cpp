@@ -214,7 +214,7 @@ int32_t DiscSession::IsoVolume(uint8_t* record) {
   rec::PutI32(record, rec::iso_volume::PathTableSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 132)));
   using namespace rec::iso_info;
   struct Identifier {
-    rec::Field Target;
+    rec::TRecordField Target;
     std::size_t At, Length;
   };
   const Identifier identifiers[] = {
@@ -231,7 +231,7 @@ int32_t DiscSession::IsoVolume(uint8_t* record) {
 int32_t ReadBootCatalog(const std::vector<uint8_t>& catalog, uint8_t* record) {
   if (catalog[0] != 1 || catalog[30] != 0x55 || catalog[31] != 0xAA) return cdInvalidFormat;
   using namespace rec::boot_info;
-  auto shifted = [](rec::Field field) { return rec::boot_volume::Shifted(field); };
+  auto shifted = [](rec::TRecordField field) { return rec::boot_volume::Shifted(field); };
   rec::PutText(record, shifted(DeveloperId), AsciiField(catalog, 4, 24), 23);
   rec::PutU8(record, shifted(BootIndicator), catalog[32] == 0x88 ? 1 : 0);
   rec::PutI32(record, shifted(LoadSegment), rec::GetU16(catalog.data(), 34));
@@ -282,7 +282,7 @@ void WriteEntryRecord(const EntryInfo& entry, uint8_t* record) {
   rec::PutI64(record, FileSize, static_cast<int64_t>(entry.Size));
   // A file's three times are mostly one: each distinct time is converted once.
   const EngineDateBytes modified = EngineDateOf(entry.Modification);
-  auto putDate = [&](rec::Field field, Instant instant) {
+  auto putDate = [&](rec::TRecordField field, Instant instant) {
     EngineDateBytes date = instant == entry.Modification ? modified : EngineDateOf(instant);
     std::copy(date.begin(), date.end(), record + field.Offset);
   };

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks the naming convention the tree keeps (docs/ARCHITECTURE.md, Conventions):
-parameters, locals and loop counters are lowerCamelCase (`value`, `owner`, `i`),
-namespaces lower_case; a class keeps its data in private `F` fields, constants are
-`kName`, file-local globals `gName` and thread-locals `tName`, with the exempt kinds the
-map names (naming_declarations.py). Prints file:line for each name that breaks it and
-exits 1.
+types are `TName` (`IName`, `EName`), parameters (function pointers' too), locals and loop
+counters are lowerCamelCase (`value`, `owner`, `i`), namespaces lower_case; a class keeps
+its data in private `F` fields, constants are `kName`, file-local globals `gName` and
+thread-locals `tName`, with the exempt kinds the map names (naming_declarations.py).
+Prints file:line for each name that breaks it and exits 1.
 
   scripts/check-naming.py [FILE...]     (no files: every tracked C++ source)
 
@@ -34,11 +34,14 @@ requires return short signed sizeof static struct switch template this thread_lo
 true try typedef typename union unsigned using virtual void volatile while override final
 """.split())
 
+# A template argument list may hold a function type: `std::function<void(int)>`.
 TYPE = (r"(?:(?:const|constexpr|static|unsigned|signed|volatile|struct|class|enum|typename)\s+)*"
-        r"(?P<type>(?:::)?(?:\w+::)*\w+)(?:<[^;{}()]*?>)?(?:\s+const)?")
+        r"(?P<type>(?:::)?(?:\w+::)*\w+)(?:<(?:[^;{}()]|\([^;{}()]*\))*?>)?(?:\s+const)?")
 DECLARATOR = r"(?P<declarator>\s*(?:&|\*+)\s*(?:const\s+)?|\s+)"
 PASCAL = r"(?P<name>[A-Z]\w*)"
-PARAMETER = re.compile(r"[(,]\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[,)\[]|=(?!=))")
+# Read ahead from each `(` or `,`, so a parameter inside another's type is read as well.
+PARAMETER = re.compile(r"[(,](?=\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?:[,)\[]|=(?!=)))")
+FUNCTION_POINTER = re.compile(r"[(,](?=\s*" + TYPE + r"\s*\(\s*(?:\w+::)*[*&]\s*" + PASCAL + r"\s*\)\s*\()")
 LOCAL = re.compile(r"(?:^|[;{}])\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[;=:{]|\((?!\s*\)))",
                    re.M)
 BINDING = re.compile(r"\bauto\s*&{0,2}\s*\[(?P<names>[^\]]*)\]")
@@ -46,6 +49,32 @@ NAMESPACE = re.compile(r"\bnamespace\s+(?P<name>[\w:]+)\s*\{")
 LOWER_CASE = re.compile(r"[a-z][a-z0-9_]*")
 LITERALS = re.compile(r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(]*)\(.*?\)(?P=d)"'
                       r'|"(?:\\.|[^"\\\n])*"|' r"'(?:\\.|[^'\\\n])*'", re.S)
+TYPE_DEFINITION = re.compile(r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?"
+                             r"(?:alignas\s*\([^)]*\)\s*)?(?P<name>\w+)\s*(?:final\s*)?(?=\{|:(?!:))")
+ALIAS = re.compile(r"\busing\s+(?P<name>\w+)\s*(?:\[\[[^\]]*\]\]\s*)?=")
+TYPEDEF = re.compile(r"\btypedef\b[^;{}]*?(?:\(\s*(?:\w+::)*\*\s*(?P<pointer>\w+)\s*\)\s*\([^;]*\)"
+                     r"|(?P<name>\w+)(?:\s*\[[^\]]*\])*)\s*;")
+TYPE_NAME = re.compile(r"[TIE][A-Z0-9]\w*$|[A-Z][A-Z0-9_]*$")  # or a platform spelling in capitals (`HTHEME`)
+# Folders whose types keep the names the platform and the engine publish, and tests and
+# benchmarks, whose fixtures name the test suites.
+UNPREFIXED_TYPE_FOLDERS = ("platform/", "qelvaron/", "tests/", "bench/")
+ENGINE_C_INTERFACE = "engine/EngineInterface.h"
+PUBLISHED_TYPES = {
+    "KovException": "the crash report library's own exception base class",
+    "BcbTermination": "the crash report library's exception for an abnormal end of the C++ run time",
+    "ASSpeed": "the binding's published array of drive speeds",
+    "PFileEntryArray": "the binding's published reference to a file entry array",
+    "PGPPointF": "the GDI+ unit's published pointer types",
+    "PGPPoint": "the GDI+ unit's published pointer types",
+    "PGPColor": "the GDI+ unit's published pointer types",
+    "PARGB": "the GDI+ unit's published pointer types",
+    "PSingle": "the GDI+ unit's published pointer types",
+    "PByte": "the GDI+ unit's published pointer types",
+    "Unit_": "the GDI+ unit's published measuring-unit enumeration",
+    "is_transparent": "the standard library's mark of a comparator that takes other key types",
+}
+# The localisation components, published with the library's `Tlx` prefix and named in forms.
+PUBLISHED_TYPE_PREFIX = re.compile(r"Tlx[A-Z]\w*$")
 CLASS_HEAD = re.compile(r"\b(?:class|struct|union|enum|namespace)\b[^;{}()]*$")
 FUNCTION_HEAD = re.compile(r"(?:\)|\belse|\bdo|\btry|->\s*[\w:<>*& ]+)"
                            r"(?:\s*\b(?:const|override|final|noexcept|mutable)\b)*$")
@@ -114,13 +143,36 @@ def function_scopes(code):
     return inside
 
 
+def type_names(code):
+    """(offset, name) of each class, struct, union and enumeration defined, and each alias."""
+    for pattern in (TYPE_DEFINITION, ALIAS, TYPEDEF):
+        for m in pattern.finditer(code):
+            group = "pointer" if pattern is TYPEDEF and m.group("pointer") else "name"
+            yield m.start(group), m.group(group)
+
+
+def type_problems(path, code, bodies):
+    """Types not named `TName`; a one-letter alias inside a function (`using C = TName;`) is a shorthand."""
+    if path.startswith(UNPREFIXED_TYPE_FOLDERS) or path == ENGINE_C_INTERFACE:
+        return []
+    found = []
+    for at, name in type_names(code):
+        if TYPE_NAME.match(name) or name in PUBLISHED_TYPES or PUBLISHED_TYPE_PREFIX.match(name):
+            continue
+        if len(name) == 1 and name.isupper() and any(start <= at < end for start, end in bodies):
+            continue
+        found.append((at, f"type `{name}` is not `TName`"))
+    return found
+
+
 def without_directives(code, keep_defines):
     return re.sub(r"^\s*#.*?(?<!\\)$", lambda m: m.group(0) if keep_defines and m.group(0).lstrip().startswith(
         "#define") else blank(m), code, flags=re.M | re.S)
 
 
-def check(path, text, scopes, tree):
-    code = without_directives(code_of(text), True)
+def check(path, code, scopes, tree):
+    """Problems of one file, given its code with comments and literals blanked."""
+    code = without_directives(code, True)
     found = []
 
     def report(at, what):
@@ -129,7 +181,13 @@ def check(path, text, scopes, tree):
     for m in PARAMETER.finditer(code):
         if is_variable_name(m) and innermost_bracket(code, m.start() + 1) == "(":
             report(m.start("name"), f"parameter `{m.group('name')}` is not lowerCamelCase")
-    for start, end in function_scopes(code):
+    for m in FUNCTION_POINTER.finditer(code):
+        if m.group("type") not in NOT_TYPES and innermost_bracket(code, m.start() + 1) == "(":
+            report(m.start("name"), f"parameter `{m.group('name')}` is not lowerCamelCase")
+    bodies = function_scopes(code)
+    for at, what in type_problems(path, code, bodies):
+        report(at, what)
+    for start, end in bodies:
         for m in LOCAL.finditer(code, start, end):
             if is_variable_name(m):
                 report(m.start("name"), f"local `{m.group('name')}` is not lowerCamelCase")
@@ -154,30 +212,31 @@ def read(path):
         return f.read()
 
 
-def tree_of(sources, scopes):
+def tree_of(codes, scopes):
     """What the declaration checks need to know of the whole tree."""
     forms = dict(declarations.form_components(read(path)) for path in tracked("*.form"))
     published = set().union(*(declarations.published_globals(s) for s in scopes.values()))
     properties = {}
-    for path, text in sources.items():
+    for path, code in codes.items():
         if path.endswith(".cpp"):
-            for owner, fields in declarations.field_properties(code_of(text)).items():
+            for owner, fields in declarations.field_properties(code).items():
                 properties.setdefault(owner, set()).update(fields)
-    return declarations.Tree(forms, published, declarations.value_families(scopes.values()), properties)
+    enumerators = [name for code in codes.values() for name in declarations.enumerators(code)]
+    return declarations.Tree(forms, published, declarations.value_families(scopes, enumerators), properties)
 
 
-def scopes_of(text):
-    return declarations.scopes_of(without_directives(code_of(text), False))
+def scopes_of(code):
+    return declarations.scopes_of(without_directives(code, False))
 
 
 def main(paths):
-    sources = {path: read(path) for path in tracked("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")}
-    scopes = {path: scopes_of(text) for path, text in sources.items()}
-    tree = tree_of(sources, scopes)
+    codes = {path: code_of(read(path)) for path in tracked("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")}
+    scopes = {path: scopes_of(code) for path, code in codes.items()}
+    tree = tree_of(codes, scopes)
     problems = []
-    for path in paths or sources:
-        text = sources[path] if path in sources else read(path)
-        problems += check(path, text, scopes.get(path) or scopes_of(text), tree)
+    for path in paths or codes:
+        code = codes[path] if path in codes else code_of(read(path))
+        problems += check(path, code, scopes.get(path) or scopes_of(code), tree)
     for p in problems:
         print(p)
     if problems:

@@ -2,7 +2,10 @@
 """Checks the private-header rule (docs/ARCHITECTURE.md, Conventions): a header is private
 when its first comment line begins "// Private:"; a header named *Internal.h or *Private.h
 carries that banner; a private header is included only by its own library's folder and by
-tests, except that platform/'s libraries share their private (Qt-side) headers among them. Prints file:line for each break and exits 1.
+tests, except that platform/'s libraries share their private (Qt-side) headers among them.
+An include is resolved to the tracked file it names (beside the including file, then from
+the tree's root), so a path that climbs out of its folder is checked like any other.
+Prints file:line for each break and exits 1.
 
   scripts/check-private-headers.py
 """
@@ -43,18 +46,29 @@ def library_of(path, folders):
     return next((f for f in folders if path.startswith(f + "/")), path.split("/")[0])
 
 
+def resolved(target, source, files):
+    """The tracked file an include names: beside the including file first, then from the root."""
+    for base in (os.path.dirname(source), ""):
+        path = os.path.normpath(os.path.join(base, target))
+        if path in files:
+            return path
+    return None
+
+
 def problems():
     headers = {path: read(path) for path in tracked("*.h")}
     private = {path for path, text in headers.items() if is_private(text)}
     found = [f"{path}:1: named as private but lacks the \"{BANNER}\" banner"
              for path in sorted(headers) if PRIVATE_NAME.search(path) and path not in private]
     folders = library_folders()
-    for source in tracked("*.cpp", "*.h", "*.c", "*.cc"):
+    sources = tracked("*.cpp", "*.h", "*.c", "*.cc")
+    files = set(sources)
+    for source in sources:
         if source.startswith("tests/"):
             continue
         text = read(source)
         for m in INCLUDE.finditer(text):
-            target = m.group(1)
+            target = resolved(m.group(1), source, files)
             if target in private and library_of(target, folders) != library_of(source, folders):
                 line = text.count("\n", 0, m.start()) + 1
                 found.append(f"{source}:{line}: includes {target}, private to {library_of(target, folders)}/")

@@ -17,6 +17,7 @@ INITIALISER = re.compile(r"=.*$|\{\}.*$", re.S)
 DECLARATION = re.compile(r"[\w>*&]\s+[*&]*\s*\w+(?:\s*\[[^\]]*\])*(?:\s*:\s*\d+)?$|[*&]\s*\w+$")
 
 EVENT = re.compile(r"On[A-Z]\w*$")
+VIRTUAL = re.compile(r"\b(?:virtual|override)\b")
 
 
 class Declaration:
@@ -49,12 +50,12 @@ class Declaration:
 
 
 class Scope:
-    """A class or namespace body: its declarations, and whether it has a private or
-    protected part."""
+    """A class or namespace body: its declarations, whether it has a private or protected
+    part and whether it declares virtual methods."""
 
     def __init__(self, kind, name, key=""):
         self.kind, self.name, self.key = kind, name, key
-        self.declarations, self.has_hidden = [], False
+        self.declarations, self.has_hidden, self.has_virtual = [], False, False
 
 
 def strip_templates(text):
@@ -148,11 +149,18 @@ def access_at(code, at, end, statement):
     return m.group(1)
 
 
+def declares_virtual(statement):
+    """A virtual method other than the destructor, which only lets a record be deleted through its base."""
+    return "(" in statement and "~" not in statement and VIRTUAL.search(statement) is not None
+
+
 def walk(code, begin, end, scope, scopes, access, hidden=False):
     """Reads the statements of one scope in code[begin:end]; nested scopes are read in turn."""
     statement, start, i = "", begin, begin
     while i < end:
         c = code[i]
+        if c in "{;" and scope.kind == "class" and declares_virtual(statement):
+            scope.has_virtual = True
         if c == "{":
             added = enter_block(code, i, statement.strip(), scope, scopes, access, hidden)
             i = matching_brace(code, i) + 1
@@ -201,6 +209,10 @@ THREAD_LOCAL = re.compile(r"t[A-Z0-9]\w*$")
 CAPITALS = re.compile(r"[A-Z][A-Z0-9_]*$")
 RESOURCE_STRING = re.compile(r"S[A-Z]\w*$")
 VALUE_PREFIX = re.compile(r"(?P<prefix>[a-z]{1,3})[A-Z0-9]\w*$")
+PASCAL_CASE = re.compile(r"[A-Z]\w*$")
+# Headers whose constants give value families their members: the platform's and the engine's.
+FAMILY_HEADERS = ("platform/", "qelvaron/")
+ENUMERATION = re.compile(r"\benum\b[^;{}()]*\{(?P<body>[^{}]*)\}")
 GDIP_WRAPPER_FIELD = re.compile(r"native[A-Z]\w*$|lastResult$|lastError$")
 # Folders whose private members end in `_`: the engine, the painter helpers, tests and benchmarks.
 TRAILING_FOLDERS = ("qelvaron/", "platform/gdi/", "platform/gdiplus/", "tests/", "bench/")
@@ -242,14 +254,15 @@ def published_globals(scopes):
 def member_problem(path, scope, d, tree):
     if path.startswith(("tests/", "bench/")):
         return None  # a fixture shares its members with the test bodies
-    if scope.key != "class" and not scope.has_hidden:
+    if scope.key != "class" and not scope.has_hidden and not scope.has_virtual:
         return None  # a record: its fields are its interface
     if EVENT.match(d.name) or d.name in tree.forms.get(scope.name, ()) or d.name in tree.properties.get(scope.name, ()):
         return None  # a published event or field property, or a component its text form names
     if path.startswith("graphics/VadGDIP") and GDIP_WRAPPER_FIELD.match(d.name):
         return None  # the GDI+ wrappers' handle and status, which callers pass between wrappers
     if d.access == "public":
-        return f"public data member `{scope.name}::{d.name}` (make it a private `F` field or the type a struct)"
+        remedy = "; a struct with virtual methods is no record" if scope.has_virtual else " or the type a struct"
+        return f"public data member `{scope.name}::{d.name}` (make it a private `F` field{remedy})"
     if FIELD.match(d.name) or (path.startswith(TRAILING_FOLDERS) and TRAILING.match(d.name)):
         return None
     return f"member `{scope.name}::{d.name}` is not `FName`"
@@ -261,10 +274,12 @@ def constant_problem(path, d, tree):
         return None
     if CAPITALS.match(name):
         return None  # a platform spelling (`WM_JOBDONE`, `IID`) or a table's notation (`MOVB`)
-    if (path.startswith("platform/") and path.endswith(".h")) or path in ENGINE_INTERFACE:
+    if path.startswith("platform/") and path.endswith(".h") and (PASCAL_CASE.match(name) or VALUE_PREFIX.match(name)):
+        return None  # the platform's own spellings: `PixelFormat32bppARGB`, `clRed`, the dialogs' `chx1`
+    if path in ENGINE_INTERFACE:
         return None
     prefix = VALUE_PREFIX.match(name)
-    if prefix and tree.families[prefix.group("prefix")] > 1:
+    if prefix and tree.families.get(prefix.group("prefix"), 0) > 1:
         return None  # one of a family of values, prefixed like enumeration values (`cdOk`)
     return f"constant `{name}` is not `kName`"
 
@@ -285,14 +300,23 @@ def constants_of(scopes):
     return [d for s in scopes for d in s.declarations if (s.kind == "namespace" or d.is_static) and d.is_constant]
 
 
-def value_families(all_scopes):
-    """How many constants carry each enumeration-style prefix, over the whole tree."""
+def enumerators(code):
+    """The names of the values the code's enumerations declare."""
+    return [name for m in ENUMERATION.finditer(code) for name in re.findall(r"(?:^|,)\s*(\w+)", m.group("body"))]
+
+
+def value_families(scopes_by_path, enumerator_names):
+    """How many values carry each prefix: the tree's enumeration values, and the constants of the
+    platform's and the engine's headers. A constant elsewhere may join a family, never found one."""
+    names = list(enumerator_names)
+    for path, scopes in scopes_by_path.items():
+        if path.startswith(FAMILY_HEADERS) and path.endswith(".h"):
+            names += [d.name for d in constants_of(scopes)]
     families = {}
-    for scopes in all_scopes:
-        for d in constants_of(scopes):
-            prefix = VALUE_PREFIX.match(d.name)
-            if prefix:
-                families[prefix.group("prefix")] = families.get(prefix.group("prefix"), 0) + 1
+    for name in names:
+        prefix = VALUE_PREFIX.match(name)
+        if prefix:
+            families[prefix.group("prefix")] = families.get(prefix.group("prefix"), 0) + 1
     return families
 
 

@@ -6,15 +6,15 @@ namespace vad_toolbar {
 
 namespace {
 
-struct DwmBinding {
+struct TDwmBinding {
   HMODULE Library = nullptr;
   FARPROC DefWindowProc = nullptr;
   FARPROC ExtendFrame = nullptr;
   FARPROC IsCompositionEnabled = nullptr;
 };
 
-DwmBinding& Binding() {
-  static DwmBinding binding;
+TDwmBinding& Binding() {
+  static TDwmBinding binding;
   return binding;
 }
 
@@ -36,9 +36,9 @@ void LoadDwmLibrary() {
 }
 
 void FreeDwmLibrary() {
-  DwmBinding& binding = Binding();
+  TDwmBinding& binding = Binding();
   if (binding.Library) FreeLibrary(binding.Library);
-  binding = DwmBinding{};
+  binding = TDwmBinding{};
 }
 
 bool DwmDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -59,7 +59,7 @@ constexpr int kOpenThemeData = 0;
 constexpr int kCloseThemeData = 1;
 constexpr int kGetThemeSysFont = 31;
 
-struct ThemeBinding {
+struct TThemeBinding {
   HMODULE Library = nullptr;
   int UseCount = 0;
   bool Loaded = false;
@@ -68,13 +68,13 @@ struct ThemeBinding {
   FARPROC DrawTextEx = nullptr;
 };
 
-ThemeBinding& Binding() {
-  static ThemeBinding binding;
+TThemeBinding& Binding() {
+  static TThemeBinding binding;
   return binding;
 }
 
 TCriticalSection& Lock() {
-  ThemeBinding& binding = Binding();
+  TThemeBinding& binding = Binding();
   if (!binding.Lock) binding.Lock = std::make_unique<TCriticalSection>();
   return *binding.Lock;
 }
@@ -87,7 +87,7 @@ F Entry(int index) {
 }  // namespace
 
 void InitThemeLibrary() {
-  ThemeBinding& binding = Binding();
+  TThemeBinding& binding = Binding();
   if (binding.Loaded) return;
   TCriticalSection& lock = Lock();
   lock.Enter();
@@ -102,7 +102,7 @@ void InitThemeLibrary() {
 }
 
 void ReleaseThemeLibrary() {
-  ThemeBinding& binding = Binding();
+  TThemeBinding& binding = Binding();
   TCriticalSection& lock = Lock();
   lock.Enter();
   if (binding.UseCount > 0) --binding.UseCount;
@@ -151,14 +151,16 @@ HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONT* font) {
 
 HRESULT DrawThemeTextEx(HTHEME theme, HDC dc, int part, int state, const char16_t* text, int count, uint32_t flags,
                         RECT* rect, const DTTOPTS* options) {
-  using Fn = HRESULT (*)(HTHEME, HDC, int, int, const char16_t*, int, uint32_t, RECT*, const DTTOPTS*);
-  ThemeBinding& binding = Binding();
+  using TDrawThemeTextExProc =
+      HRESULT (*)(HTHEME, HDC, int, int, const char16_t*, int, uint32_t, RECT*, const DTTOPTS*);
+  TThemeBinding& binding = Binding();
   if (!binding.DrawTextEx) {
     if (!binding.Library) return E_NOTIMPL;
     binding.DrawTextEx = GetProcAddress(binding.Library, "DrawThemeTextEx");
     if (!binding.DrawTextEx) return E_NOTIMPL;
   }
-  return reinterpret_cast<Fn>(binding.DrawTextEx)(theme, dc, part, state, text, count, flags, rect, options);
+  return reinterpret_cast<TDrawThemeTextExProc>(binding.DrawTextEx)(theme, dc, part, state, text, count, flags, rect,
+                                                                    options);
 }
 
 }  // namespace vad_toolbar

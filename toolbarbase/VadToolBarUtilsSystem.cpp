@@ -21,7 +21,7 @@ namespace vad_toolbar {
 namespace {
 
 // OSVERSIONINFOEXW as RtlGetVersion fills it: the size field first.
-struct RtlVersionInfo {
+struct TRtlVersionInfo {
   uint32_t dwOSVersionInfoSize = 284;
   uint32_t dwMajorVersion = 0;
   uint32_t dwMinorVersion = 0;
@@ -40,9 +40,9 @@ struct RtlVersionInfo {
 void GetWindowsVersion(int& theMajor, int& theMinor) {
   HMODULE ntdll = GetModuleHandle(u"ntdll.dll");
   if (!ntdll) return;
-  auto rtlGetVersion = reinterpret_cast<int32_t (*)(RtlVersionInfo*)>(GetProcAddress(ntdll, "RtlGetVersion"));
+  auto rtlGetVersion = reinterpret_cast<int32_t (*)(TRtlVersionInfo*)>(GetProcAddress(ntdll, "RtlGetVersion"));
   if (!rtlGetVersion) return;
-  RtlVersionInfo info;
+  TRtlVersionInfo info;
   if (rtlGetVersion(&info) != 0) return;
   theMajor = static_cast<int>(info.dwMajorVersion);
   theMinor = static_cast<int>(info.dwMinorVersion);

@@ -5,6 +5,6 @@
 #include "crashreport/core/kovExcept.h"
 
 // The catching machinery is handed to start-up before the first start.
-static const bool kovCatchingLinked = (UseKovCatching(), true);
+static const bool kCatchingLinked = (UseKovCatching(), true);
 // One per including file; only the first start and the last stop act.
-static const TKovExceptUnit kovExceptUnit;
+static const TKovExceptUnit kExceptUnit;

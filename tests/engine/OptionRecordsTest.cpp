@@ -16,7 +16,7 @@ constexpr uint8_t kEngineByte = 0xAA;
 
 std::vector<uint8_t> EngineRecord(std::size_t size) { return std::vector<uint8_t>(size, kEngineByte); }
 
-bool Untouched(const std::vector<uint8_t>& record, rec::Field field) {
+bool Untouched(const std::vector<uint8_t>& record, rec::TRecordField field) {
   for (std::size_t i = 0; i < field.Size; ++i)
     if (record[field.Offset + i] != kEngineByte) return false;
   return true;
@@ -52,17 +52,17 @@ TEST(OptionRecords, OptionsRecordCarriesLabelMethodSwitchesAndKeepsEngineBytes) 
   EXPECT_EQ(label.size(), 127u) << "cut to 127 characters";
   EXPECT_EQ(options.VolumeLabel().size(), 130u) << "the property keeps the whole text";
   EXPECT_EQ(rec::GetI32(r.data(), rec::options::WriteMethod), wmDAO);
-  const std::pair<rec::Field, uint8_t> switches[] = {{rec::options::Joliet, 0},
-                                                     {rec::options::Bootable, 1},
-                                                     {rec::options::Finalize, 0},
-                                                     {rec::options::TestBurn, 0},
-                                                     {rec::options::PerformOPC, 0},
-                                                     {rec::options::VerifyAfterBurn, 1},
-                                                     {rec::options::UnderrunProtection, 0},
-                                                     {rec::options::EjectAfterBurn, 0},
-                                                     {rec::options::AutoErase, 0},
-                                                     {rec::options::RockRidge, 0},
-                                                     {rec::options::PadDataTracks, 1}};
+  const std::pair<rec::TRecordField, uint8_t> switches[] = {{rec::options::Joliet, 0},
+                                                            {rec::options::Bootable, 1},
+                                                            {rec::options::Finalize, 0},
+                                                            {rec::options::TestBurn, 0},
+                                                            {rec::options::PerformOPC, 0},
+                                                            {rec::options::VerifyAfterBurn, 1},
+                                                            {rec::options::UnderrunProtection, 0},
+                                                            {rec::options::EjectAfterBurn, 0},
+                                                            {rec::options::AutoErase, 0},
+                                                            {rec::options::RockRidge, 0},
+                                                            {rec::options::PadDataTracks, 1}};
   for (const auto& [field, expected] : switches) EXPECT_EQ(r[field.Offset], expected) << "offset " << field.Offset;
   EXPECT_EQ(rec::GetText(r.data(), rec::options::BootImage), u"boot.img");
   EXPECT_EQ(rec::GetI32(r.data(), rec::options::CacheSize), 0x01020304);

@@ -13,7 +13,7 @@ namespace rec = engine_records;
 
 struct Expected {
   const char* Name;
-  rec::Field Got;
+  rec::TRecordField Got;
   std::size_t Offset, Size;
 };
 

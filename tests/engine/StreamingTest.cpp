@@ -224,7 +224,7 @@ TEST_F(StreamingTest, TheMainWindowsFullSettingsReachTheEngineAtActivation) {
   ASSERT_EQ(options.size(), rec::options::Size);
   EXPECT_EQ(rec::GetText(options.data(), rec::options::VolumeLabel), u"Disc");
   EXPECT_EQ(options[rec::options::WriteMethod.Offset], wmTAO);
-  for (rec::Field on : {rec::options::Joliet, rec::options::UnderrunProtection, rec::options::EjectAfterBurn})
+  for (rec::TRecordField on : {rec::options::Joliet, rec::options::UnderrunProtection, rec::options::EjectAfterBurn})
     EXPECT_EQ(options[on.Offset], 1) << "offset " << on.Offset;
   EXPECT_EQ(options[rec::options::Bootable.Offset], 0);
   std::vector<uint8_t> iso = LastRecord("SetISOInfoEx");

@@ -342,7 +342,7 @@ TEST_F(AddFolderTest, AListedNameThatIsNotUtf8IsAddedFromItsOwnFile) {
     recorder.Register(engine);
     ASSERT_EQ(CreateProject(ptData), 0);
     const std::u16string listed = FileNameToString((root / "src" / "names" / c.Source).string());
-    const rec::Field source = c.Folder ? rec::add_dir_rec::Source : rec::add_file_rec::Source;
+    const rec::TRecordField source = c.Folder ? rec::add_dir_rec::Source : rec::add_file_rec::Source;
     TreeRecord record(c.Folder ? rec::add_dir_rec::Size : rec::add_file_rec::Size);
     record.Text(source, listed);
     record.Text(c.Folder ? rec::add_dir_rec::Destination : rec::add_file_rec::Destination, u"\\");

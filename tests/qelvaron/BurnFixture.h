@@ -106,7 +106,7 @@ class BurnFixture : public EngineTest {
 
   static std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-  void SetSwitch(rec::Field field, uint8_t on) {
+  void SetSwitch(rec::TRecordField field, uint8_t on) {
     ChangeOptions([&](uint8_t* options) { rec::PutU8(options, field, on); });
   }
 

@@ -71,7 +71,7 @@ struct TreeRecord {
   std::vector<std::u16string> Texts;
 
   explicit TreeRecord(std::size_t size) : Bytes(size, 0) { Texts.reserve(4); }
-  void Text(rec::Field field, std::u16string text) {
+  void Text(rec::TRecordField field, std::u16string text) {
     Texts.push_back(std::move(text));
     rec::PutPtr(Bytes.data(), field, Texts.back().c_str());
   }

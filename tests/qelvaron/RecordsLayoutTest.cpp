@@ -12,11 +12,11 @@ using namespace engine_records;
 struct RecordLayout {
   std::string Name;
   std::size_t Size;
-  std::vector<Field> Fields;
+  std::vector<TRecordField> Fields;
 };
 
 template <std::size_t N>
-std::vector<Field> ToVector(const std::array<Field, N>& fields) {
+std::vector<TRecordField> ToVector(const std::array<TRecordField, N>& fields) {
   return {fields.begin(), fields.end()};
 }
 
@@ -76,7 +76,7 @@ TEST(RecordsLayout, DeclaredSizesMatchTheTiledSizes) {
 
 TEST(RecordsLayout, ShiftedVolumeFieldsLandWhereReadersLook) {
   struct Case {
-    Field Got;
+    TRecordField Got;
     std::size_t Offset;
   };
   const Case cases[] = {

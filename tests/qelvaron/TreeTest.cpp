@@ -283,7 +283,7 @@ TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
     EXPECT_NEAR(added.Date, expectedDate, 1e-9);
     std::vector<uint8_t> entry(rec::file_entry::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, (u"\\" + U16(c.Name)).c_str(), entry.data()), 0);
-    for (rec::Field field : {rec::file_entry::Modification, rec::file_entry::Access})
+    for (rec::TRecordField field : {rec::file_entry::Modification, rec::file_entry::Access})
       EXPECT_TRUE(std::equal(expectedEntryDate, expectedEntryDate + 6, entry.begin() + field.Offset));
   }
   engine.Call<int32_t>("CloseDiskSession", session);
