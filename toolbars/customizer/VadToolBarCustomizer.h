@@ -11,6 +11,7 @@
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbarbase/VadToolBarRecords.h"
+#include "toolbars/toolbar/VadToolBarCustomizerLink.h"
 
 namespace vad_toolbar {
 
@@ -169,7 +170,7 @@ struct TVTBItemProp {
 
 using TCustomizerCanShowEvent = std::function<void(TPersistent* sender, int& x, int& y, bool& canShow)>;
 
-class TVadToolBarCustomizer : public TComponent {
+class TVadToolBarCustomizer : public TComponent, public IVadToolBarCustomizerLink {
   KES_CLASS(TVadToolBarCustomizer, TComponent)
 
  public:
@@ -178,7 +179,7 @@ class TVadToolBarCustomizer : public TComponent {
 
   void Show() { ShowDialog(); }
   virtual void ApplyCustomLayout();
-  virtual void ShowDialog();
+  void ShowDialog() override;
   virtual void RestoreOriginalLayout();
   virtual void SaveOriginalLayout();
 
@@ -211,6 +212,10 @@ class TVadToolBarCustomizer : public TComponent {
   std::unique_ptr<TCustomIniFile> OpenLayoutFile() const;
   String OrgSection() const { return Name() + u"Org"; }
   String CustomSection() const { return Name(); }
+
+  // The toolbar's link to it (VadToolBarCustomizerLink.cpp).
+  String CustomizeWord() const override;
+  void ToolBarLoaded() override;
 
   TNotifyEvent OnBeforeDisplay;
   TNotifyEvent OnAfterPost;

@@ -37,7 +37,7 @@ class TCompactWindow;
 class TVadGlowButton;
 class TVadPopupMenu;
 class TMenuBarButtonHost;
-class TVadToolBarCustomizer;
+class IVadToolBarCustomizerLink;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -503,10 +503,10 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   String OptionHintAt(TPoint p) const;
 
  public:
-  // ---- customizer link (toolbars/customizer/VadToolBarCustomizerLink.cpp) ----
+  // ---- customizer link (VadCustomToolBarCustomizer.cpp) ----
   // Set by the customizer; cleared by it when it goes.
-  TVadToolBarCustomizer* Customizer() const;
-  void SetCustomizer(TVadToolBarCustomizer* value);
+  IVadToolBarCustomizerLink* Customizer() const;
+  void SetCustomizer(IVadToolBarCustomizerLink* value);
   // With a customizer, shows its dialog.
   void ShowCustomizer();
   // The customizer's word for its "Customize" entry; empty without a customizer.

@@ -108,8 +108,8 @@ void TVadCustomToolBar::RemoveAllMDIChildMenu() { FData->FMDIChildMenuSL.clear()
 int TVadCustomToolBar::MDIChildMenuCount() const { return static_cast<int>(FData->FMDIChildMenuSL.size()); }
 bool TVadCustomToolBar::MDIButtonsVisible() const { return FData->FMDIButtonsVisible; }
 TOptionSelectorWindow* TVadCustomToolBar::OptionWindow() const { return FData->FOptionWindow; }
-TVadToolBarCustomizer* TVadCustomToolBar::Customizer() const { return FData->FCustomizer; }
-void TVadCustomToolBar::SetCustomizer(TVadToolBarCustomizer* value) { FData->FCustomizer = value; }
+IVadToolBarCustomizerLink* TVadCustomToolBar::Customizer() const { return FData->FCustomizer; }
+void TVadCustomToolBar::SetCustomizer(IVadToolBarCustomizerLink* value) { FData->FCustomizer = value; }
 bool TVadCustomToolBar::Compact() const { return FData->FCompact; }
 bool TVadCustomToolBar::IsCompact() const { return FData->FCompact; }
 bool TVadCustomToolBar::CanAutoCompact() const { return !FData->FCompactMode; }

@@ -143,7 +143,7 @@ struct TVadCustomToolBar::TFields {
   TCustomImageList* FDisabledImages = nullptr;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
-  TVadToolBarCustomizer* FCustomizer = nullptr;
+  IVadToolBarCustomizerLink* FCustomizer = nullptr;
   bool FCompact = false;
   bool FCompactMode = false;
   bool FCompactChanging = false;

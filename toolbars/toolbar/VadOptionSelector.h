@@ -13,7 +13,7 @@ namespace vad_toolbar {
 class TVadToolBarSeparator;
 class TVadQuickAccessToolBar;
 class TVTBPopupWindow;
-class TVadToolBarCustomizer;
+class IVadToolBarCustomizerLink;
 class TCustomizeOption;
 
 // A hot or pressed entry's face: a gradient framed in black when both colours
@@ -93,8 +93,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TPopupMenu* OptionsMenu() const { return FOptionsMenu; }
   void SetOptionsMenu(TPopupMenu* value) { FOptionsMenu = value; }
   // Without an options menu, "Options" opens the customizer's "Customize" entry.
-  TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TVadToolBarCustomizer* value) { FCustomizer = value; }
+  IVadToolBarCustomizerLink* Customizer() const { return FCustomizer; }
+  void SetCustomizer(IVadToolBarCustomizerLink* value) { FCustomizer = value; }
   bool ShowOptionsBtn() const { return FOptionsMenu != nullptr || FCustomizer != nullptr; }
   // The window of the "Customize" entry, `nullptr` until first opened.
   TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeOptionWindow; }
@@ -138,7 +138,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   int FItemTextFontSize = 8;
   bool FShowAddAndRemoveBtn = true;
   TPopupMenu* FOptionsMenu = nullptr;
-  TVadToolBarCustomizer* FCustomizer = nullptr;
+  IVadToolBarCustomizerLink* FCustomizer = nullptr;
   std::unique_ptr<TDbgList> FControlList;
   TSelectorItem FAddAndRemoveBtn, FOptionsBtn;
   bool FAddAndRemoveBtnHot = false, FAddAndRemoveBtnDown = false;
