@@ -186,8 +186,8 @@ void TFrmBurnProgress::FormCreate(TPersistent*) { FWindowList = Screen->DisableO
 
 void TFrmBurnProgress::FormShow(TPersistent*) {
   for (TLabel* title : {txISOSettinigs, txUDFSettings, txActivities, txWrite}) title->SetTransparent(false);
-  RequestedBurnSpeed = 0;
-  OfferedSpeeds.Count = 0;
+  FJobState.RequestedBurnSpeed = 0;
+  FJobState.OfferedSpeeds.Count = 0;
   cbSpeed->Items()->Clear();
   cbSpeed->Items()->Add(u"max.");
   cbSpeed->SetItemIndex(0);
@@ -470,9 +470,10 @@ void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
 
 // The copy job's image serves only this window's runs: a new copy images its source again.
 void TFrmBurnProgress::ReleaseCopyImage() {
-  if (TempImageFileName.empty()) return;
-  FrmMain->ReleaseTempFile(TempImageFileName);
-  TempImageFileName.clear();
+  String& image = FJobState.TempImageFileName;
+  if (image.empty()) return;
+  FrmMain->ReleaseTempFile(image);
+  image.clear();
 }
 
 // A BIN job burnt through the engine's image device: the drives come back as they were.

@@ -26,24 +26,28 @@ class TlxLang;
 class TQvBalloonHint;
 class TControl;
 
-// The chosen write speed in kB/s; 0 is the maximum.
-extern int32_t RequestedBurnSpeed;
 // The speeds offered in cbSpeed: item i (from 1) is Speeds[i - 1].
 struct TOfferedSpeeds {
   static constexpr int kRoom = 20;
   std::array<int32_t, kRoom> Speeds{};
   int Count = 0;
 };
-extern TOfferedSpeeds OfferedSpeeds;
-// The temporary image of a disc copy and whether it is a BIN raw image.
-extern String TempImageFileName;
-extern bool TempImageIsBin;
 
-// Speed routines of the job window.
-void AddOfferedSpeed(int32_t speed);
-bool BuildOfferedSpeeds();
-bool DeriveSpeedsFromMaximum();
-void SetBurnSpeedAndLog(const String& moment);
+// What one job window chooses and makes: the write speed and the image of a disc copy.
+struct TBurnJobState {
+  // The chosen write speed in kB/s; 0 is the maximum.
+  int32_t RequestedBurnSpeed = 0;
+  TOfferedSpeeds OfferedSpeeds;
+  // The temporary image of a disc copy and whether it is a BIN raw image.
+  String TempImageFileName;
+  bool TempImageIsBin = false;
+};
+
+// Speed routines of the job window, over the window's speeds.
+void AddOfferedSpeed(TOfferedSpeeds& speeds, int32_t speed);
+bool BuildOfferedSpeeds(TOfferedSpeeds& speeds);
+bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds);
+void SetBurnSpeedAndLog(int32_t requested, const String& moment);
 
 class TFrmBurnProgress : public TForm {
   KES_CLASS(TFrmBurnProgress, TForm)
@@ -53,6 +57,7 @@ class TFrmBurnProgress : public TForm {
 
   // Step 2 of a disc copy: the source disc has been imaged; the tray opens for a blank medium.
   void OperationWhat4StartBurn();
+  const TBurnJobState& JobState() const { return FJobState; }
 
   void FormCreate(TPersistent* sender);
   void FormShow(TPersistent* sender);
@@ -139,6 +144,7 @@ class TFrmBurnProgress : public TForm {
   bool StartOnWriters(const std::function<bool()>& start);
 
   std::vector<TCustomForm*> FWindowList;
+  TBurnJobState FJobState;
   // Handlers see no change while FormShow writes the engine's values into the controls.
   bool FShowingOptions = false;
 };

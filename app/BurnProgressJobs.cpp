@@ -23,7 +23,7 @@ void TFrmBurnProgress::JobStarted() {
 }
 
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
-  SetBurnSpeedAndLog(u"pred zahajenim");
+  SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"pred zahajenim");
   if (StartJob()) return;
   FrmMain->ShowJobStartError();
 }
@@ -38,7 +38,7 @@ bool TFrmBurnProgress::StartJob() {
     case 8:
       LogText(u"IDS_5");
       if (!burner.Prepare()) return false;
-      SetBurnSpeedAndLog(u"po Prepare");
+      SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"po Prepare");
       LogText(u"IDS_6");
       MarkStart();
       if (!burner.Burn()) return false;
@@ -97,10 +97,12 @@ bool TFrmBurnProgress::StartCopyJob() {
   if (FrmMain->OperationWhat4CopyBurn() == 2) return StartCopyBurn();
   LogText(u"IDS_11");
   MarkStart();
-  if (!TempImageFileName.empty()) FrmMain->ReleaseTempFile(TempImageFileName);
-  TempImageIsBin = FrmMain->IsAudioCD();
-  TempImageFileName = FrmMain->GetMyTempFileName(TempImageIsBin ? u".bin" : u".iso");
-  if (!FrmMain->Burner->CreateImage(TempImageFileName, String(), TempImageIsBin ? ffBin : ffISO, true)) return false;
+  String& image = FJobState.TempImageFileName;
+  bool& isBin = FJobState.TempImageIsBin;
+  if (!image.empty()) FrmMain->ReleaseTempFile(image);
+  isBin = FrmMain->IsAudioCD();
+  image = FrmMain->GetMyTempFileName(isBin ? u".bin" : u".iso");
+  if (!FrmMain->Burner->CreateImage(image, String(), isBin ? ffBin : ffISO, true)) return false;
   JobStarted();
   return true;
 }
@@ -108,12 +110,12 @@ bool TFrmBurnProgress::StartCopyJob() {
 bool TFrmBurnProgress::StartCopyBurn() {
   LogText(u"IDS_12");
   MarkStart();
-  if (TempImageIsBin) {
-    if (FileExists(TempImageFileName)) FrmMain->VypalBinSoubor(TempImageFileName);
+  const String image = FJobState.TempImageFileName;
+  if (FJobState.TempImageIsBin) {
+    if (FileExists(image)) FrmMain->VypalBinSoubor(image);
     return true;
   }
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const String image = TempImageFileName;
   return StartOnWriters([&burner, image] { return burner.BurnISO(image); });
 }
 

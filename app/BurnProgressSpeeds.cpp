@@ -11,11 +11,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
-int32_t RequestedBurnSpeed = 0;
-TOfferedSpeeds OfferedSpeeds;
-String TempImageFileName;
-bool TempImageIsBin = false;
-
 namespace {
 
 namespace rec = engine_records;
@@ -28,13 +23,13 @@ int32_t RoundSpeed(float speed) { return static_cast<int32_t>(std::nearbyint(spe
 
 }  // namespace
 
-void AddOfferedSpeed(int32_t speed) {
-  if (speed <= 0 || OfferedSpeeds.Count >= TOfferedSpeeds::kRoom) return;
-  OfferedSpeeds.Speeds[static_cast<size_t>(OfferedSpeeds.Count++)] = speed;
+void AddOfferedSpeed(TOfferedSpeeds& speeds, int32_t speed) {
+  if (speed <= 0 || speeds.Count >= TOfferedSpeeds::kRoom) return;
+  speeds.Speeds[static_cast<size_t>(speeds.Count++)] = speed;
 }
 
-bool BuildOfferedSpeeds() {
-  OfferedSpeeds.Count = 0;
+bool BuildOfferedSpeeds(TOfferedSpeeds& speeds) {
+  speeds.Count = 0;
   std::vector<uint8_t> records(TOfferedSpeeds::kRoom * rec::speed::Size, 0);
   int32_t count = TOfferedSpeeds::kRoom;
   const int32_t result = Engine().GetPossibleBurnSpeeds(kBurnDevice, records.data(), &count);
@@ -43,14 +38,15 @@ bool BuildOfferedSpeeds() {
   } else {
     count = std::min(count, TOfferedSpeeds::kRoom);
     for (int32_t k = 0; k < count; ++k)
-      AddOfferedSpeed(rec::GetI32(records.data() + static_cast<size_t>(k) * rec::speed::Size, rec::speed::KBPerSec));
-    LogSpeed(Format(u"Vypalovacka hlasi %d rychlosti", {OfferedSpeeds.Count}));
+      AddOfferedSpeed(speeds,
+                      rec::GetI32(records.data() + static_cast<size_t>(k) * rec::speed::Size, rec::speed::KBPerSec));
+    LogSpeed(Format(u"Vypalovacka hlasi %d rychlosti", {speeds.Count}));
   }
-  if (OfferedSpeeds.Count == 0) DeriveSpeedsFromMaximum();
-  return OfferedSpeeds.Count > 0;
+  if (speeds.Count == 0) DeriveSpeedsFromMaximum(speeds);
+  return speeds.Count > 0;
 }
 
-bool DeriveSpeedsFromMaximum() {
+bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds) {
   int32_t maximum = 0;
   const int32_t result = Engine().GetMaxBurnSpeed(kBurnDevice, &maximum);
   if (result != 0 || maximum <= 0) {
@@ -61,19 +57,18 @@ bool DeriveSpeedsFromMaximum() {
   if (Engine().ConvertSpeedFromKBPerSec(maximum, &factor) != 0 || factor < 1) return false;
   const float single = static_cast<float>(maximum) / factor;
   const int32_t steps = RoundSpeed(factor);
-  AddOfferedSpeed(RoundSpeed(single));
-  if (steps >= 2) AddOfferedSpeed(RoundSpeed(2 * single));
-  for (int32_t k = 4; k <= steps; k += 4) AddOfferedSpeed(RoundSpeed(static_cast<float>(k) * single));
-  const int count = OfferedSpeeds.Count;
-  if (count == 0 || OfferedSpeeds.Speeds[static_cast<size_t>(count - 1)] != maximum) AddOfferedSpeed(maximum);
+  AddOfferedSpeed(speeds, RoundSpeed(single));
+  if (steps >= 2) AddOfferedSpeed(speeds, RoundSpeed(2 * single));
+  for (int32_t k = 4; k <= steps; k += 4) AddOfferedSpeed(speeds, RoundSpeed(static_cast<float>(k) * single));
+  const int count = speeds.Count;
+  if (count == 0 || speeds.Speeds[static_cast<size_t>(count - 1)] != maximum) AddOfferedSpeed(speeds, maximum);
   LogSpeed(Format(u"Seznam rychlosti odvozen z maxima %d kB/s (%.0fx) -> %d polozek",
-                  {maximum, static_cast<double>(factor), OfferedSpeeds.Count}));
-  return OfferedSpeeds.Count > 0;
+                  {maximum, static_cast<double>(factor), speeds.Count}));
+  return speeds.Count > 0;
 }
 
-void SetBurnSpeedAndLog(const String& moment) {
+void SetBurnSpeedAndLog(int32_t requested, const String& moment) {
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const int32_t requested = RequestedBurnSpeed;
   burner.SetBurnSpeed(requested);
   const int32_t error = burner.LastError();
   int32_t actual = burner.BurnSpeed();
@@ -88,28 +83,29 @@ void SetBurnSpeedAndLog(const String& moment) {
 }
 
 void TFrmBurnProgress::cbSpeedDropDown(TPersistent*) {
-  const int32_t kept = RequestedBurnSpeed;
-  BuildOfferedSpeeds();
+  TOfferedSpeeds& offered = FJobState.OfferedSpeeds;
+  const int32_t kept = FJobState.RequestedBurnSpeed;
+  BuildOfferedSpeeds(offered);
   cbSpeed->Items()->BeginUpdate();
   cbSpeed->Items()->Clear();
   cbSpeed->Items()->Add(u"max.");
-  for (int i = 0; i < OfferedSpeeds.Count; ++i) {
-    const int32_t speed = OfferedSpeeds.Speeds[static_cast<size_t>(i)];
+  for (int i = 0; i < offered.Count; ++i) {
+    const int32_t speed = offered.Speeds[static_cast<size_t>(i)];
     cbSpeed->Items()->Add(FrmMain->Burner->SpeedToText(speed) + u" (" + IntToStr(speed) + u" kB/s)");
   }
   cbSpeed->Items()->EndUpdate();
   cbSpeed->SetItemIndex(0);
-  for (int i = 0; kept != 0 && i < OfferedSpeeds.Count; ++i)
-    if (OfferedSpeeds.Speeds[static_cast<size_t>(i)] == kept) {
+  for (int i = 0; kept != 0 && i < offered.Count; ++i)
+    if (offered.Speeds[static_cast<size_t>(i)] == kept) {
       cbSpeed->SetItemIndex(i + 1);
       break;
     }
-  RequestedBurnSpeed = kept;
+  FJobState.RequestedBurnSpeed = kept;
 }
 
 void TFrmBurnProgress::cbSpeedChange(TPersistent*) {
   const int item = cbSpeed->ItemIndex();
-  RequestedBurnSpeed =
-      item >= 1 && item <= OfferedSpeeds.Count ? OfferedSpeeds.Speeds[static_cast<size_t>(item - 1)] : 0;
-  SetBurnSpeedAndLog(u"volba v seznamu");
+  const TOfferedSpeeds& offered = FJobState.OfferedSpeeds;
+  FJobState.RequestedBurnSpeed = item >= 1 && item <= offered.Count ? offered.Speeds[static_cast<size_t>(item - 1)] : 0;
+  SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"volba v seznamu");
 }

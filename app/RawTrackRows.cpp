@@ -1,13 +1,11 @@
 #include "app/RawTrackRows.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/Unicode.h"
+#include "platform/shell/FileSystem.h"
 
 namespace {
 
@@ -78,9 +76,8 @@ std::vector<TRawTrackRow> RowsFrom(const std::vector<TImageTrack>& tracks, bool 
 int32_t SectorSizeOfTrackFormat(TRawwriteTrackFormat format) { return format == rtfMode1 ? 2048 : 2352; }
 
 int64_t GetFileSize64(const String& path) {
-  struct stat status {};
-  if (::stat(StringToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return status.st_size;
+  int64_t size = 0;
+  return QueryFileSize64(path, size) ? size : 0;
 }
 
 int64_t ImageByteSize(const String& path, const std::vector<TImageTrack>& tracks) {

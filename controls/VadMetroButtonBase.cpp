@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/ButtonDownState.h"
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "graphics/PictureBytes.h"
@@ -137,22 +138,8 @@ void TVadMetroButtonBase::SetDown(bool value) {
     FHasInitialDown = true;
   }
   if (FGroupIndex == 0 && FStyle == tasButton) value = false;
-  if (FStyle == tasCheck) {
-    FDown = value;
-    FState = value ? absDown : absUp;
-    Invalidate();
-    return;
-  }
-  if (!GroupDownChangeAllowed(FDown, value, FAllowAllUp)) return;
-  FDown = value;
-  if (value) {
-    if (FState == absUp) Invalidate();
-    FState = absExclusive;
-    ButtonPressed();
-  } else {
-    FState = absUp;
-    Invalidate();
-  }
+  const TDownRule rule{FStyle == tasCheck, FAllowAllUp, FGroupIndex, drInvalidate};
+  UpdateButtonDown(*this, value, rule, FDown, FState, TDownStates<TVadButtonState>{absUp, absDown, absExclusive});
 }
 
 void TVadMetroButtonBase::SetGroupIndex(int value) {

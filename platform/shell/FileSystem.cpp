@@ -183,7 +183,7 @@ BOOL GetFileAttributesEx(const String& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
   return TRUE;
 }
 
-bool GetFileSize64(const String& path, int64_t& size) {
+bool QueryFileSize64(const String& path, int64_t& size) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesEx(path, &data)) return false;
   size = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);

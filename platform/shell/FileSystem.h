@@ -28,8 +28,8 @@ struct WIN32_FIND_DATA : WIN32_FILE_ATTRIBUTE_DATA {
 
 DWORD GetFileAttributes(const String& path);
 BOOL GetFileAttributesEx(const String& path, WIN32_FILE_ATTRIBUTE_DATA* data);
-// The full 64-bit size of a file; false when it cannot be examined.
-bool GetFileSize64(const String& path, int64_t& size);
+// The full 64-bit size of a file into size; false when it cannot be examined.
+bool QueryFileSize64(const String& path, int64_t& size);
 
 // "folder/pattern" with "*" and "?" in the last part, or one path. The
 // entries "." and ".." are not listed. INVALID_HANDLE_VALUE when nothing matches.

@@ -117,7 +117,7 @@ class BurnJobs : public JobTest {
     RunJob();
     EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), Utf8(Main->Text(u"IDS_5")));
     EXPECT_EQ(LogEntries().back(), "[" + Utf8(Main->Text(u"IDS_6")) + "] ");
-    CopyImage = Utf8(TempImageFileName);
+    CopyImage = Utf8(Job()->JobState().TempImageFileName);
     // The written disc goes out of the drive and a blank one comes in.
     const char letter = char('E' + drive);
     for (const fs::path& file : {Root / "media" / (letter + std::string(".medium")), Sectors(letter)}) fs::remove(file);

@@ -99,7 +99,7 @@ TEST_F(JobWindow, WithoutReportedSpeedsTheListIsDerivedFromTheMaximum) {
     return 0;
   };
   PickItem(*Job()->cbSpeed, 3);
-  EXPECT_EQ(RequestedBurnSpeed, 705);
+  EXPECT_EQ(Job()->JobState().RequestedBurnSpeed, 705);
   EXPECT_EQ(Utf8(Job()->lblSpeed->Caption()), "4x");
   EXPECT_EQ(SpeedLines(LogEntries()).back(),
             "[Speed] volba v seznamu: pozadovano 705 kB/s (4x), SetBurnSpeed err=0, v DLL je 705 kB/s (4x)");
@@ -120,8 +120,8 @@ TEST_F(JobWindow, ADriveReportingManySpeedsOffersTheFirstTwenty) {
   Job()->cbSpeed->SetDroppedDown(false);
   ASSERT_EQ(Job()->cbSpeed->Items()->Count(), 21);
   EXPECT_EQ(Utf8(Job()->cbSpeed->Items()->Strings(0)), "max.");
-  EXPECT_EQ(OfferedSpeeds.Count, 20);
-  EXPECT_EQ(OfferedSpeeds.Speeds[19], 1019);
+  EXPECT_EQ(Job()->JobState().OfferedSpeeds.Count, 20);
+  EXPECT_EQ(Job()->JobState().OfferedSpeeds.Speeds[19], 1019);
 }
 
 TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/ButtonDownState.h"
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "platform/vcl/controls/DragDrop.h"
@@ -164,22 +165,9 @@ void TVadCustomGlowButton::Click() {
 void TVadCustomGlowButton::SetDown(bool value) {
   if (ComponentState().Contains(csLoading) || !HandleAllocated()) FInitialDown = value;
   if (FStyle == bsButton && FGroupIndex == 0) return;
-  if (FStyle == bsCheck) {
-    FDownChecked = value;
-    FState = value ? gbsDown : gbsUp;
-    Repaint();
-    return;
-  }
-  if (!GroupDownChangeAllowed(FDownChecked, value, FAllowAllUp)) return;
-  FDownChecked = value;
-  if (value) {
-    if (FState == gbsUp) Invalidate();
-    FState = gbsExclusive;
-    TellGroup();
-  } else {
-    FState = gbsUp;
-    Repaint();
-  }
+  const TDownRule rule{FStyle == bsCheck, FAllowAllUp, FGroupIndex, drRepaint};
+  UpdateButtonDown(*this, value, rule, FDownChecked, FState,
+                   TDownStates<TGlowButtonVisualState>{gbsUp, gbsDown, gbsExclusive});
 }
 
 void TVadCustomGlowButton::TellGroup() { AnnounceGroupDown(*this, FGroupIndex); }

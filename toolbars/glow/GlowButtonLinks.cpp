@@ -3,6 +3,7 @@
 #include "platform/classes/Published.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
+#include "toolbars/glow/GlowButtonTones.h"
 
 namespace vad_toolbar {
 
@@ -18,32 +19,12 @@ void TVadCustomGlowButton::ActionChange(TBasicAction* sender, bool checkDefaults
 
 void TVadCustomGlowButton::SetColorTones(const TColorTones& tones) {
   TGlowButtonAppearance& a = *FAppearance;
-  a.SetColor(tones.Background.BrushColor);
-  a.SetColorMirror(tones.Background.BrushColor);
-  a.SetColorTo(clNone);
-  a.SetColorMirrorTo(clNone);
-  a.SetBorderColor(tones.Background.BorderColor);
-  a.SetColorHot(tones.Hover.BrushColor);
-  a.SetColorMirrorHot(tones.Hover.BrushColor);
-  a.SetColorHotTo(clNone);
-  a.SetColorMirrorHotTo(clNone);
-  a.SetBorderColorHot(tones.Hover.BorderColor);
-  a.SetTextColorHot(tones.Hover.TextColor);
-  a.SetTextColorDown(tones.Selected.TextColor);
-  a.SetColorDown(tones.Selected.BrushColor);
-  a.SetColorMirrorDown(tones.Selected.BrushColor);
-  a.SetColorDownTo(clNone);
-  a.SetColorMirrorDownTo(clNone);
-  a.SetBorderColorDown(tones.Selected.BorderColor);
+  const TColorTone& background = tones.Background;
+  FillGlowToneColors(a, tones, {background.BrushColor, background.BrushColor, background.BorderColor}, true);
   for (auto setter : {&TGlowButtonAppearance::SetColorDisabled, &TGlowButtonAppearance::SetColorDisabledTo,
                       &TGlowButtonAppearance::SetColorMirrorDisabled, &TGlowButtonAppearance::SetColorMirrorDisabledTo})
-    (a.*setter)(tones.Background.BrushColor);
+    (a.*setter)(background.BrushColor);
   a.SetBorderColorDisabled(tones.Disabled.TextColor);
-  a.SetColorChecked(tones.Selected.BrushColor);
-  a.SetColorCheckedTo(clNone);
-  a.SetColorMirrorChecked(clNone);
-  a.SetColorMirrorCheckedTo(clNone);
-  a.SetBorderColorChecked(tones.Selected.BorderColor);
   // Tones switch the animation off for every glow button of the program.
   SetGlowSpeed(0);
   SetRounded(false);

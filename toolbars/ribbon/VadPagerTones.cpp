@@ -3,6 +3,7 @@
 // tones fill records of the pager's own, which the painters read instead of
 // the styler's while the tones are in force.
 #include "platform/gdi/Gdi.h"
+#include "toolbars/glow/GlowButtonTones.h"
 #include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
@@ -104,30 +105,7 @@ void ToneTabs(TPagerFields& f, const TColorTones& tab, const TColorTones& pager,
 void ToneGlowButtons(TPagerFields& f, const TColorTones& w, TColor color, TColor mirror, bool checked) {
   TGlowButtonAppearance& g = *f.FToneGlowButtonAppearance;
   ClearGlowButtonColors(&g);
-  g.SetColor(color);
-  g.SetColorTo(clNone);
-  g.SetBorderColor(clNone);
-  g.SetColorMirror(mirror);
-  g.SetColorMirrorTo(clNone);
-  g.SetColorHot(w.Hover.BrushColor);
-  g.SetColorMirrorHot(w.Hover.BrushColor);
-  g.SetColorHotTo(clNone);
-  g.SetColorMirrorHotTo(clNone);
-  g.SetBorderColorHot(w.Hover.BorderColor);
-  g.SetTextColorHot(w.Hover.TextColor);
-  g.SetTextColorDown(w.Selected.TextColor);
-  g.SetColorDown(w.Selected.BrushColor);
-  g.SetColorMirrorDown(w.Selected.BrushColor);
-  g.SetColorDownTo(clNone);
-  g.SetColorMirrorDownTo(clNone);
-  g.SetBorderColorDown(w.Selected.BorderColor);
-  if (checked) {
-    g.SetColorChecked(w.Selected.BrushColor);
-    g.SetColorCheckedTo(clNone);
-    g.SetColorMirrorChecked(clNone);
-    g.SetColorMirrorCheckedTo(clNone);
-    g.SetBorderColorChecked(w.Selected.BorderColor);
-  }
+  FillGlowToneColors(g, w, {color, mirror, clNone}, checked);
   ClearGlowButtonColors(f.FTonePageGlowButtonAppearance.get());
   f.FTonePageGlowButtonAppearance->Assign(g);
 }

@@ -1,5 +1,6 @@
 #include "toolbars/toolbar/VadToolBarButton.h"
 
+#include "controls/ButtonDownState.h"
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
 #include "platform/vcl/controls/ActnList.h"
@@ -237,22 +238,8 @@ void TVadCustomToolBarButton::Click() {
 void TVadCustomToolBarButton::SetDown(bool value) {
   if (Loading()) FInitialDown = value;
   if (FGroupIndex == 0 && FStyle == tasButton) value = false;
-  if (FStyle == tasCheck) {
-    FDown = value;
-    FState = value ? absDown : absUp;
-    Repaint();
-    return;
-  }
-  if (!GroupDownChangeAllowed(FDown, value, FAllowAllUp)) return;
-  FDown = value;
-  if (value) {
-    if (FState == absUp) Invalidate();
-    FState = absExclusive;
-    UpdateExclusive();
-  } else {
-    FState = absUp;
-    Repaint();
-  }
+  const TDownRule rule{FStyle == tasCheck, FAllowAllUp, FGroupIndex, drRepaint};
+  UpdateButtonDown(*this, value, rule, FDown, FState, TDownStates<TVadButtonState>{absUp, absDown, absExclusive});
 }
 
 void TVadCustomToolBarButton::UpdateExclusive() { AnnounceGroupDown(*this, FGroupIndex); }

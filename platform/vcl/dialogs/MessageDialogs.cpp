@@ -290,12 +290,12 @@ int ApplicationMessageBox(const String& text, const String& caption, UINT flags)
   return MessageBox(active ? active->Handle() : nullptr, text, caption, flags);
 }
 
-namespace {
-
-// Here, beside the box: any program that shows a dialog links this unit.
-const bool kApplicationBoxInstalled = (SetApplicationMessageBox(ApplicationMessageBox), true);
-
-}  // namespace
+// Installed at start-up in every program with the class library's windows: the
+// library's link options pull this object in.
+extern "C" {
+extern const bool vclApplicationBoxLinked;
+const bool vclApplicationBoxLinked = (SetApplicationMessageBox(ApplicationMessageBox), true);
+}
 
 bool InputQuery(const String& caption, const String& prompt, String& value) {
   auto form = std::make_unique<TDialogForm>(Application);

@@ -207,7 +207,8 @@ struct TApplicationExceptionHooks {
 void SetApplicationExceptionHooks(TApplicationExceptionHooks hooks);
 
 // The box TApplication::MessageBox shows: MB_* flags in, the ID* of the answer out. The
-// dialogs unit installs its message box wherever it is linked; a program without it has
-// the text written to the error stream and the answer of a box closed without a choice.
+// dialogs unit installs its message box at start-up in every program linking this library;
+// without a box the text goes to the error stream and the answer is that of a box closed
+// without a choice.
 using TApplicationMessageBox = int (*)(const String& text, const String& caption, UINT flags);
 void SetApplicationMessageBox(TApplicationMessageBox box);

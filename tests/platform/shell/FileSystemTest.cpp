@@ -14,7 +14,7 @@ TEST_F(FileSystem, SizesBeyondFourGigabytesKeepTheirHighPart) {
   MakeFile("big.img", 0);
   ASSERT_EQ(truncate((Root + "/big.img").c_str(), big), 0);
   int64_t size = 0;
-  ASSERT_TRUE(GetFileSize64(Path("big.img"), size));
+  ASSERT_TRUE(QueryFileSize64(Path("big.img"), size));
   EXPECT_EQ(size, big);
   WIN32_FILE_ATTRIBUTE_DATA data;
   ASSERT_TRUE(GetFileAttributesEx(Path("big.img"), &data));
