@@ -1,6 +1,6 @@
 #pragma once
 // The drive configuration: which virtual drives exist and what they hold.
-// The format is described in qelvaron/README.md; in short an INI file:
+// The format is described in docs/engine-guide.md; in short an INI file:
 //
 //   [Media]
 //   Folder=/path/for/medium/files        ; optional
