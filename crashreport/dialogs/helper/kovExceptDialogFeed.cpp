@@ -214,6 +214,15 @@ void Finish(TFeed& feed) {
   if (feed.finalAction == eaCloseApplication && hooks.close) hooks.close(feed.exception);
 }
 
+// Waits for the helper to end; true when it ended well, not killed or failed.
+bool ReapHost(pid_t pid) {
+  int status = 0;
+  pid_t ended = -1;
+  while (pid > 0 && (ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // True when the helper ended as it does after its box closed, not killed or failed.
 bool CloseFeed(TFeed& feed) {
   {
@@ -223,11 +232,7 @@ bool CloseFeed(TFeed& feed) {
   }
   if (feed.fromHost >= 0) close(feed.fromHost);
   feed.fromHost = -1;
-  int status = 0;
-  pid_t ended = -1;
-  while (feed.pid > 0 && (ended = waitpid(feed.pid, &status, 0)) < 0 && errno == EINTR) {
-  }
-  return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ReapHost(feed.pid);
 }
 
 }  // namespace
@@ -289,11 +294,7 @@ bool AwaitMessageHost(TFeed& feed) {
     char byte = 0;
     if (ready < 0 || read(feed.fromHost, &byte, 1) <= 0) return CloseFeed(feed);
   }
-  std::thread([pid = std::exchange(feed.pid, -1)] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  std::thread([pid = std::exchange(feed.pid, -1)] { ReapHost(pid); }).detach();
   CloseFeed(feed);
   return true;
 }
