@@ -56,6 +56,9 @@ LAYERS = {
     "toolbars": [
         ["painting", "styling"],
         ["menus", "glow"],
+        ["hosts"],
+        ["buttons", "floating", "compact"],
+        ["popup"],
         ["toolbar"],
         ["customizer"],
         ["dock"],

@@ -25,8 +25,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbarbase/VadToolBarStartup.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

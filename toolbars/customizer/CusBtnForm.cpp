@@ -1,7 +1,7 @@
 // The button-properties dialog: one entry of the customizer dialog edited.
 #include <algorithm>
 
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

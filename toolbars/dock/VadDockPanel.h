@@ -11,7 +11,7 @@
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/dock/VadDockRows.h"
-#include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/hosts/VadToolBarHost.h"
 
 namespace vad_toolbar {
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/win/WindowStyles.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/glow/GlowButtonPainter.h"

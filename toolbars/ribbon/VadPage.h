@@ -11,7 +11,7 @@
 #include "toolbarbase/VadToolBarTabSettings.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
-#include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/hosts/VadToolBarHost.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
 namespace vad_toolbar {

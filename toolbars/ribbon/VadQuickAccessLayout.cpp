@@ -5,7 +5,7 @@
 
 #include "graphics/VadGDIP.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {

@@ -2,7 +2,7 @@
 // opens the window of the controls that did not fit, and the customize
 // button that opens the application's drop-down menu.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {

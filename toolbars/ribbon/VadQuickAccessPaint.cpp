@@ -6,7 +6,7 @@
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintGlass.h"
 #include "toolbars/ribbon/VadPagerPaintInternal.h"

@@ -9,9 +9,9 @@
 #include "platform/win/Messages.h"
 #include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 
 namespace vad_toolbar {
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/Messages.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

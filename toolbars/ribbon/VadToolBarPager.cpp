@@ -8,6 +8,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
+#include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbarbase/VadToolBarUtils.h"

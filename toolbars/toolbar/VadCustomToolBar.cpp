@@ -13,9 +13,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 
@@ -34,7 +34,7 @@ TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* toolBar, TComponent* owne
 TVadCustomToolBar::TFields::~TFields() = default;
 
 TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
-    : TCustomControl(owner), FData(std::make_unique<TFields>(this, owner)) {
+    : TVadToolBarBase(owner), FData(std::make_unique<TFields>(this, owner)) {
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);

@@ -20,7 +20,8 @@
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/glow/GlowButtonTypes.h"
-#include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadToolBarHost.h"
 
 class TTimer;
 struct TQvControlHook;
@@ -39,25 +40,27 @@ class TVadPopupMenu;
 class TMenuBarButtonHost;
 class IVadToolBarCustomizerLink;
 
-class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
-  KES_CLASS(TVadCustomToolBar, TCustomControl)
+class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
+  KES_CLASS(TVadCustomToolBar, TVadToolBarBase)
 
  public:
   explicit TVadCustomToolBar(TComponent* owner);
   ~TVadCustomToolBar() override;
 
   // ---- control list, in layout order (VadCustomToolBarControls.cpp) ----
-  int ToolBarControlCount() const;
+  int ToolBarControlCount() const override;
   // `nullptr` outside 0..count-1.
-  TControl* GetToolBarControls(int index) const;
-  int IndexOfToolBarControl(TControl* control) const;
+  TControl* GetToolBarControls(int index) const override;
+  int IndexOfToolBarControl(TControl* control) const override;
   int AddToolBarControl(TControl* control);
   int InsertToolBarControl(int index, TControl* control);
   void MoveToolBarControl(int fromIndex, int toIndex);
   void EnableAllControls(bool value);
   // The control list's upkeep as children come and go.
-  virtual void ControlInserted(TControl* control);
-  void ControlRemoved(TControl* control);
+  void ControlInserted(TControl* control) override;
+  void ControlRemoved(TControl* control) override;
+  // The host its buttons answer to unless one of their own is set.
+  IToolBarButtonHost* ButtonHost() override;
   int GetInsertIndex(int index, int x, int y) const;
   int MoveControlToPosition(int index, int x, int y);
   void BuildControlList();
@@ -83,7 +86,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   IVadToolBarDockSite* LastDock() const;
   // The kind of host the parent is, or nullptr for a plain parent.
   IVadToolBarHost* Host() const;
-  bool OnRibbonPage() const;
+  bool OnRibbonPage() const override;
   bool InCompactWindow() const;
   // The form holding the toolbar: through the dock panel, the last one, or the parent.
   TCustomForm* GetToolBarForm() const;
@@ -96,7 +99,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetToolBarStyler(TCustomVadToolBarStyler* value);
   bool ParentStyler() const;
   void SetParentStyler(bool value);
-  TCustomVadToolBarStyler* CurrentToolBarStyler() const;
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const override;
   TCustomVadToolBarStyler* InternalToolBarStyler() const;
   TDragGripStyle DragGripStyle() const;
   void SetDragGripStyle(TDragGripStyle value);
@@ -127,7 +130,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetText(const String& value) override;
   TFont* CaptionFont() const;
   void SetCaptionFont(TFont* value);
-  int CaptionHeight() const;
+  int CaptionHeight() const override;
   void SetCaptionHeight(int value);
   TCaptionPosition CaptionPosition() const;
   void SetCaptionPosition(TCaptionPosition value);
@@ -159,7 +162,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetTextOptionMenu(const String& value);
   // Replacing one list by another changes the thickness by the difference
   // of their image heights (widths when vertical).
-  TCustomImageList* Images() const;
+  TCustomImageList* Images() const override;
   void SetImages(TCustomImageList* value);
   TCustomImageList* DisabledImages() const;
   void SetDisabledImages(TCustomImageList* value);
@@ -188,7 +191,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int MinLength() const;
   int MaxLength() const;
   int SizeAtDock() const;
-  int FloatingRows() const;
+  int FloatingRows() const override;
 
   // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
   TFloatingWindow* FloatingWindow() const;
@@ -208,11 +211,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CapOptIndicatorClick();
   TVadCustomToolBarButton* ButtonAtPos(int x, int y) const;
   // The rows a floating toolbar wraps its controls into; counts outside 1..GetMaxFloatingRows are ignored.
-  void SetFloatingRows(int n);
+  void SetFloatingRows(int n) override;
   int GetMaxFloatingRows() const;
   void GetFloatingSize(int& width, int& height) const;
   // False for a count no layout has.
-  bool GetFloatingSizeForRows(int n, int& width, int& height) const;
+  bool GetFloatingSizeForRows(int n, int& width, int& height) const override;
   // Floating state, window place, rows and control visibility in the persistence store.
   void SavePosition();
   void LoadPosition();
@@ -508,9 +511,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   IVadToolBarCustomizerLink* Customizer() const;
   void SetCustomizer(IVadToolBarCustomizerLink* value);
   // With a customizer, shows its dialog.
-  void ShowCustomizer();
+  void ShowCustomizer() override;
   // The customizer's word for its "Customize" entry; empty without a customizer.
-  String CustomizeWord() const;
+  String CustomizeWord() const override;
 
  private:
   // Once loaded: the layout as designed saved, the customised one laid over it.
@@ -553,7 +556,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetOnCompactCloseQuery(TCloseQueryEvent value);
   TNotifyEvent OnCompactShow;
   // On the toolbar: its clone; on the clone: the toolbar it stands for.
-  TVadCustomToolBar* SelfClone() const;
+  TVadCustomToolBar* SelfClone() const override;
   TCompactWindow* CompactWindow() const;
   TVadGlowButton* CompactButton() const;
   const std::vector<int>& CtrlVisList() const;
@@ -562,8 +565,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void UpdateControlsVisibility();
   // The compact button's click: drops the popup under the toolbar.
   void ShowCompactWindow(TPersistent* sender);
-  void PostCompactWinHide();
-  void CompactWindowClosed();
+  void PostCompactWinHide() override;
+  void CompactWindowClosed() override;
   virtual void DoCompactShow();
 
  private:

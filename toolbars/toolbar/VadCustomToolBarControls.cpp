@@ -1,7 +1,7 @@
 // The toolbar's control list and its upkeep as child controls come and go.
 #include <algorithm>
 
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
@@ -119,6 +119,11 @@ void TVadCustomToolBar::ControlRemoved(TControl* control) {
     FData->FLUHidedControls->Remove(control);
   }
   PositionControls(true);
+}
+
+IToolBarButtonHost* TVadCustomToolBar::ButtonHost() {
+  if (!FData->FButtonHost) FData->FButtonHost = std::make_unique<TToolBarAsButtonHost>(this);
+  return FData->FButtonHost.get();
 }
 
 void TVadCustomToolBar::BuildControlList() {

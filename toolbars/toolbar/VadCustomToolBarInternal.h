@@ -2,7 +2,7 @@
 // Private: small helpers the toolbar's units share.
 #include "platform/classes/Lists.h"
 #include "platform/vcl/controls/Controls.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 
 namespace vad_toolbar::toolbar_internal {

@@ -1,6 +1,7 @@
 #pragma once
 // Private: the state of TVadCustomToolBar, included only by its own units.
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 
@@ -34,6 +35,7 @@ struct TVadCustomToolBar::TFields {
   TCustomImageList* FMenuImages = nullptr;
   std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
   std::vector<TMenuItem*> FMDIChildMenuList;
+  std::unique_ptr<TToolBarAsButtonHost> FButtonHost;
   std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
   TCustomForm* FMDIChildForm = nullptr;
   bool FMDIButtonsVisible = false;

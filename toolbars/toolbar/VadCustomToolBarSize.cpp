@@ -2,7 +2,7 @@
 // thickness, the constraints the dock rows read, and turning it.
 #include <algorithm>
 
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"

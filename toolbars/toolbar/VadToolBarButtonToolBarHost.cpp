@@ -1,6 +1,6 @@
 #include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

@@ -2,7 +2,7 @@
 // The toolbar a button is registered with, answering as its host: what the
 // toolbar keeps (styler, image lists, sizes, state) it gives; a single hot button is kept
 // among its controls; after a click its controls are placed again.
-#include "toolbars/toolbar/VadToolBarButtonHost.h"
+#include "toolbars/buttons/VadToolBarButtonHost.h"
 
 namespace vad_toolbar {
 

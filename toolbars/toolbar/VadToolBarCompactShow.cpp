@@ -5,7 +5,7 @@
 #include "platform/win/MessageLoop.h"
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadCompactWindow.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

@@ -5,7 +5,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 

@@ -2,8 +2,8 @@
 // floating caption and its buttons, and the caption option indicator.
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Messages.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

@@ -2,7 +2,7 @@
 // can take and the size each count of rows needs.
 #include <algorithm>
 
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

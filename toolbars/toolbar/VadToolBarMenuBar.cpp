@@ -6,7 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ShortCuts.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

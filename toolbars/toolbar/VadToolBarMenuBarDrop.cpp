@@ -11,7 +11,7 @@
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

@@ -7,7 +7,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/vcl/menus/MenuHandles.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"

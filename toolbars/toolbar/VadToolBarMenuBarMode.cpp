@@ -8,7 +8,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"

@@ -1,7 +1,7 @@
 // Menu merging: a second main menu's top-level items shown on a menu bar's
 // buttons, placed by group; and the menu's change notification at design time.
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

@@ -2,9 +2,9 @@
 // lists the controls hidden for lack of room and the two entries, placed on
 // the screen, and the hidden controls given back when it closes.
 #include "platform/vcl/forms/Application.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/menus/VadMenus.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 

@@ -7,7 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/Environment.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

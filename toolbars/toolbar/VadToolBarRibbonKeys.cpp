@@ -5,7 +5,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/forms/Sound.h"
-#include "toolbars/toolbar/VadCompactWindow.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

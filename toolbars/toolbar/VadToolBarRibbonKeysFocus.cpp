@@ -8,7 +8,7 @@
 
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/toolbar/VadCompactWindow.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

@@ -1,7 +1,7 @@
 // Upkeep of the toolbar's controls beyond the control list: their sizes and
 // shades after image changes, the length they need, docking by call, and the
 // first showing on a ribbon page.
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 

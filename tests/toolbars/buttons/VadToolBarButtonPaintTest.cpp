@@ -6,7 +6,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButtonPaint.h"
+#include "toolbars/buttons/VadToolBarButtonPaint.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

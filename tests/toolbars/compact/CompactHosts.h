@@ -6,7 +6,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
-#include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/hosts/VadToolBarHost.h"
 
 namespace toolbar_tests {
 

@@ -13,8 +13,8 @@
 #include "platform/win/Messages.h"
 #include "tests/toolbars/compact/CompactHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
-#include "toolbars/toolbar/VadCompactWindow.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

@@ -19,7 +19,7 @@
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/compact/CompactHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadCompactWindow.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

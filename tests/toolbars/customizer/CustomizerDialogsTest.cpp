@@ -13,9 +13,9 @@
 #include "tests/toolbars/customizer/CustomizerScene.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "toolbars/customizer/CustomizerForm.h"
-#include "toolbars/toolbar/VadCustomizeOption.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
-#include "toolbars/toolbar/VadPopupPanel.h"
+#include "toolbars/popup/VadCustomizeOption.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
 
 using namespace vad_toolbar;
 

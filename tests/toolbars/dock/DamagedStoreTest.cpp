@@ -17,7 +17,7 @@
 #include "tests/toolbars/customizer/CustomizerScene.h"
 #include "tests/toolbars/dock/DockedWindow.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::TDockedWindow;

@@ -8,8 +8,8 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/dock/VadDockRows.h"
 

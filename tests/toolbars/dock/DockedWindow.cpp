@@ -3,9 +3,9 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;

@@ -7,8 +7,8 @@
 #include "platform/win/SystemClock.h"
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 
 using namespace vad_toolbar;
 using namespace toolbar_tests;

@@ -17,9 +17,9 @@
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
-#include "toolbars/toolbar/VadPopupPanel.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

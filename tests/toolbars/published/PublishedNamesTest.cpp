@@ -27,10 +27,10 @@
 #include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
-#include "toolbars/toolbar/VadPopupMenuItem.h"
-#include "toolbars/toolbar/VadPopupPanel.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupMenuItem.h"
+#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "tests/support/FormText.h"
 
 using namespace vad_toolbar;

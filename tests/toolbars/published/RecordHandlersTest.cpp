@@ -15,7 +15,7 @@
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 
 using namespace vad_toolbar;
 

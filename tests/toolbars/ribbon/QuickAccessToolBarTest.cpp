@@ -20,7 +20,7 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 

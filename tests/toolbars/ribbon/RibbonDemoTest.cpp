@@ -15,7 +15,7 @@
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 
 using namespace vad_toolbar;
 using ribbon_demo::TRibbonDemo;

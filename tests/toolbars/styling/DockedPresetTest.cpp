@@ -14,7 +14,7 @@
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 
 using namespace vad_toolbar;
 

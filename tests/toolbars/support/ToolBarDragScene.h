@@ -10,7 +10,7 @@
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "toolbars/dock/VadDockPanel.h"
-#include "toolbars/toolbar/VadFloatingWindow.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 
 namespace toolbar_tests {
 

@@ -18,7 +18,7 @@
 #include "platform/win/FrameMessages.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "tests/toolbars/toolbar/MenuBarScript.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

@@ -6,7 +6,7 @@
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 
 using namespace vad_toolbar;
 using namespace toolbar_tests;

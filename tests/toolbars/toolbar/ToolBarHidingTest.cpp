@@ -12,10 +12,10 @@
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "tests/toolbars/toolbar/ToolBarDockPanelForm.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

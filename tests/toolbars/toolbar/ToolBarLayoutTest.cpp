@@ -5,7 +5,7 @@
 
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
-#include "toolbars/toolbar/VadToolBarControl.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

@@ -12,8 +12,8 @@
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
-#include "toolbars/toolbar/VadOptionSelector.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

@@ -12,7 +12,7 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "tests/toolbars/toolbar/ToolBarDockPanelForm.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/toolbar/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/styling/OfficeStyler.h"
