@@ -35,7 +35,7 @@ class TToolBarStylerClient {
   virtual void ToolBarStylerChanged(int kind) = 0;
   virtual bool IsPager() const { return false; }
   // True when this control had Styler assigned and has dropped it now.
-  virtual bool ReleaseToolBarStyler(TCustomVadToolBarStyler* /*Styler*/) { return false; }
+  virtual bool ReleaseToolBarStyler(TCustomVadToolBarStyler* /*styler*/) { return false; }
 };
 
 enum TGroupStyle : uint8_t { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };

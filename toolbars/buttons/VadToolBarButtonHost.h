@@ -36,7 +36,7 @@ class IToolBarButtonHost {
   virtual bool Glass() const { return false; }
   virtual bool GlassTextWhite() const { return false; }
   virtual bool MenuDropped() const { return false; }
-  virtual bool DropDownButtonMenu(TControl* /*Button*/) { return false; }
+  virtual bool DropDownButtonMenu(TControl* /*button*/) { return false; }
   // Before and after a button's own click: the option window hides; the
   // button is marked used and the controls are placed and fitted again.
   virtual void BeforeButtonClick() {}

@@ -45,9 +45,9 @@ class IVadToolBarHost {
   virtual IVadRibbonKeysPage* RibbonKeysPage() const { return nullptr; }
   // A ribbon page's order of its toolbars: a toolbar's place (-1 when not
   // listed), their number, and moving one, after which the page re-arranges them.
-  virtual int IndexOfHostedToolBar(const TVadCustomToolBar* /*ToolBar*/) const { return -1; }
+  virtual int IndexOfHostedToolBar(const TVadCustomToolBar* /*toolBar*/) const { return -1; }
   virtual int HostedToolBarCount() const { return 0; }
-  virtual void MoveHostedToolBar(int /*CurIndex*/, int /*NewIndex*/) {}
+  virtual void MoveHostedToolBar(int /*curIndex*/, int /*newIndex*/) {}
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when
@@ -57,17 +57,17 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   TToolBarHostKind ToolBarHostKind() const override { return hkDockPanel; }
   virtual int AddToolBar(TVadCustomToolBar* toolBar) = 0;
   virtual void RemoveToolBar(TVadCustomToolBar* toolBar) = 0;
-  virtual void UpdateToolBarVisibility(TVadCustomToolBar* /*ToolBar*/) {}
+  virtual void UpdateToolBarVisibility(TVadCustomToolBar* /*toolBar*/) {}
   // Fits requested bounds into the panel's rows.
-  virtual void AdjustToolBarBounds(TVadCustomToolBar* /*ToolBar*/, int& /*Left*/, int& /*Top*/, int& /*Width*/,
-                                   int& /*Height*/) {}
+  virtual void AdjustToolBarBounds(TVadCustomToolBar* /*toolBar*/, int& /*left*/, int& /*top*/, int& /*width*/,
+                                   int& /*height*/) {}
   virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
   virtual void UpdateRowRects() {}
   virtual void ArrangeRowsIfNeeded() {}
   // Arranges the toolbars of one row again; a row it lacks is left alone.
-  virtual void ArrangeRow(int /*Row*/) {}
+  virtual void ArrangeRow(int /*row*/) {}
   // Gives a full-size toolbar a row of its own spanning the panel.
-  virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
+  virtual void InsertRowForToolBar(TVadCustomToolBar* /*toolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be `nullptr`.
   virtual TBitmap* GetBackgroundImage() { return nullptr; }
   // A toolbar read with the panel has finished loading (and may have floated away).
@@ -76,7 +76,7 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   // one), the side it docks on, and whether it has room for the toolbar.
   virtual bool CatchesDraggedToolBars() const { return false; }
   virtual TDockAlign DockAlign() const { return daTop; }
-  virtual bool HasRoomFor(TVadCustomToolBar* /*ToolBar*/) const { return true; }
+  virtual bool HasRoomFor(TVadCustomToolBar* /*toolBar*/) const { return true; }
 };
 
 }  // namespace vad_toolbar

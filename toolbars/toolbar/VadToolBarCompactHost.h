@@ -39,9 +39,9 @@ class IVadCompactPage {
   virtual ~IVadCompactPage() = default;
   // Fits every toolbar of the page again after one was switched by hand.
   virtual void UpdateAllToolBars() = 0;
-  // Nil when the page is not in a pager.
+  // `nullptr` when the page is not in a pager.
   virtual IVadCompactPager* CompactPager() const = 0;
-  // Nil unless the page lies in a minimized ribbon's popup.
+  // `nullptr` unless the page lies in a minimized ribbon's popup.
   virtual IVadCompactRibbonPopup* RibbonPopup() const { return nullptr; }
 };
 

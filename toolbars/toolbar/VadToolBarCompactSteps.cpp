@@ -151,7 +151,7 @@ void TVadCustomToolBar::GrowToLargest() {
   }
 }
 
-void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* sender, int& /*W*/, int& h) {
+void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* sender, int& /*w*/, int& h) {
   auto* glow = dynamic_cast<TVadCustomGlowButton*>(sender);
   if (!glow || glow->ButtonSizeState() != bsLarge) return;
   if (FData->FAutoPositionControls || (FData->FCompact && FData->FOldAutoPosition))

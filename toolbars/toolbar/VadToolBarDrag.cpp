@@ -32,7 +32,7 @@ void InvalidateSquare(HWND window, int left, int top, int size) {
 
 }  // namespace
 
-void TVadCustomToolBar::TrackDrag(TShiftState /*Shift*/, int x, int y) {
+void TVadCustomToolBar::TrackDrag(TShiftState /*shift*/, int x, int y) {
   CollectDockTargets();
   FData->FOldMouseX = x;
   FData->FOldMouseY = y;

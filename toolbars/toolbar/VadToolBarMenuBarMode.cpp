@@ -59,7 +59,7 @@ void TVadCustomToolBar::EndMenuMode() {
 
 // A move by mouse synthesises no press: the platform would hand it to the
 // toolbar as well once the open popup has closed, dropping the menu twice.
-void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* button, bool /*ByMouse*/) {
+void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* button, bool /*byMouse*/) {
   FData->FCaptureChangeCancels = false;
   const TPoint p = button->BoundsRect().TopLeft();
   FData->FLastMenuButton = nullptr;

@@ -91,7 +91,7 @@ void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& glow) {
   }
 }
 
-void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& /*Width*/, int& height) const {
+void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& /*width*/, int& height) const {
   if (glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
     height = std::max(0, this->Height() - (FData->FCaptionHeight + 5));
 }
