@@ -74,7 +74,8 @@ void TVadPage::RemoveVadToolBar(TVadToolBar* toolBar) {
   const int index = IndexOfVadToolBar(toolBar);
   if (index < 0) return;
   FVadToolBars->Delete(index);
-  if (toolBar->Parent() == this && !toolBar->ComponentState().Contains(csDestroying)) toolBar->SetParent(nullptr);
+  const bool leaving = toolBar->ComponentState().Contains(csDestroying) || toolBar->ChangingParent();
+  if (toolBar->Parent() == this && !leaving) toolBar->SetParent(nullptr);
 }
 
 void TVadPage::InsertVadToolBar(int index, TVadToolBar* toolBar) {

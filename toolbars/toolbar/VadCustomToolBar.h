@@ -94,6 +94,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   bool Dragging() const;
   void SetDragging(bool value);
   void SetParent(TWinControl* value) override;
+  // True while SetParent moves the toolbar, its events included.
+  bool ChangingParent() const;
 
   TCustomVadToolBarStyler* ToolBarStyler() const;
   void SetToolBarStyler(TCustomVadToolBarStyler* value);
@@ -392,6 +394,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void LeaveDock();
   void DockInto(IVadToolBarDockSite* site, TWinControl* panel);
   void FloatInto();
+  void MoveToParent(TWinControl* value);
   void KeepWindowWhileMoving(TWinControl* value);
   bool FixedOutsideDock() const;
   bool ParentFormWndProc(TMessage& message);

@@ -21,6 +21,7 @@ void TVadCustomToolBar::SetAllowBoundChange(bool value) { FData->FAllowBoundChan
 IVadToolBarDockSite* TVadCustomToolBar::VadDockPanel() const { return FData->FCurrentDock; }
 IVadToolBarDockSite* TVadCustomToolBar::LastDock() const { return FData->FLastDock; }
 bool TVadCustomToolBar::Dragging() const { return FData->FDragging; }
+bool TVadCustomToolBar::ChangingParent() const { return FData->FChangingParent; }
 void TVadCustomToolBar::SetDragging(bool value) { FData->FDragging = value; }
 TCustomVadToolBarStyler* TVadCustomToolBar::ToolBarStyler() const { return FData->FToolBarStyler; }
 bool TVadCustomToolBar::ParentStyler() const { return FData->FParentStyler; }

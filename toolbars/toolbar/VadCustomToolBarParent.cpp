@@ -1,6 +1,7 @@
 // The toolbar's state following its parent (docked, floating, fixed), the
 // styler it paints with, and the hook on its form's window procedure.
 #include "controls/QvWndProcHook.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
@@ -44,22 +45,26 @@ void TVadCustomToolBar::LeaveDock() {
 void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* value) {
   HWND kept = FHandle;
   FHandle = nullptr;
-  try {
-    TWinControl::SetParent(nullptr);
-    FHandle = kept;
-    if (kept) ::SetParentWindow(kept, value->Handle());
-    TWinControl::SetParent(value);
-  } catch (...) {
-    FData->FChangingParent = false;
-    throw;
-  }
+  TWinControl::SetParent(nullptr);
+  FHandle = kept;
+  if (kept) ::SetParentWindow(kept, value->Handle());
+  TWinControl::SetParent(value);
 }
 
 void TVadCustomToolBar::SetParent(TWinControl* value) {
-  const bool loading = ComponentState().Contains(csLoading);
-  const bool designing = ComponentState().Contains(csDesigning);
   if (value == Parent()) return;
+  MoveToParent(value);
+  auto* site = dynamic_cast<IVadToolBarDockSite*>(value);
+  if (ComponentState().Contains(csDesigning) && site && site->CurrentToolBarStyler())
+    SetToolBarStyler(site->CurrentToolBarStyler());
+}
+
+// Docks, floats or fixes the toolbar in its new parent; the parent is changing
+// until this ends, however it ends.
+void TVadCustomToolBar::MoveToParent(TWinControl* value) {
+  const bool loading = ComponentState().Contains(csLoading);
   FData->FChangingParent = true;
+  TScopeExit parentChanged([this] { FData->FChangingParent = false; });
   if (FData->FDragging && value && HandleAllocated()) KeepWindowWhileMoving(value);
   else TWinControl::SetParent(value);
   FData->FOldState = FData->FToolBarState;
@@ -84,8 +89,6 @@ void TVadCustomToolBar::SetParent(TWinControl* value) {
   PositionControls(true);
   if (!loading && docked && OnDocked) OnDocked(this, dynamic_cast<TComponent*>(site));
   if (!loading && undocked && OnUnDocked) OnUnDocked(this);
-  FData->FChangingParent = false;
-  if (designing && site && site->CurrentToolBarStyler()) SetToolBarStyler(site->CurrentToolBarStyler());
 }
 
 void TVadCustomToolBar::DockInto(IVadToolBarDockSite* site, TWinControl* panel) {

@@ -99,6 +99,26 @@ TEST_F(RibbonPageTest, ListOperationsIgnoreDuplicatesAndBadIndexes) {
   delete bars[0];
 }
 
+// A toolbar's own handler that takes it off the page while it is being put on
+// the page leaves the move to end: the toolbar stays the page's child.
+TEST_F(RibbonPageTest, RemovingAToolBarWhileItMovesOntoThePageKeepsItThere) {
+  auto* bar = new TVadToolBar(&Form);
+  bar->SetAutoSize(false);
+  bar->SetWidth(100);
+  int removals = 0;
+  bar->OnResize = [&](TPersistent*) {
+    if (!bar->ChangingParent() || Page.IndexOfVadToolBar(bar) < 0) return;
+    ++removals;
+    Page.RemoveVadToolBar(bar);
+  };
+  bar->SetParent(&Page);
+  EXPECT_GE(removals, 1);
+  EXPECT_EQ(bar->Parent(), &Page);
+  EXPECT_FALSE(bar->ChangingParent());
+  EXPECT_EQ(Page.IndexOfVadToolBar(bar), -1);
+  delete bar;
+}
+
 TEST_F(RibbonPageTest, PlacingWaitsForAutoPositionAndTheUpdateBracket) {
   auto bars = AddToolBars({100, 60});
   const std::vector<TVadToolBar*> swapped{bars[1], bars[0]};
