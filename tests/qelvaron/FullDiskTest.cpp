@@ -4,9 +4,12 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
@@ -21,6 +24,38 @@ bool MountSmallDisk(const fs::path& folder, const std::string& size) {
   return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }
+
+// Once the file starts to grow, shrinks the file system it lies on to what it
+// holds and 1 MiB more, as if another program had taken the rest of the room.
+// It watches from a thread of its own: the writer outruns the job's reports.
+class ShrinkOnceWritten {
+ public:
+  ShrinkOnceWritten(const fs::path& disk, const fs::path& file) : FWatcher([this, disk, file] { Watch(disk, file); }) {}
+  ~ShrinkOnceWritten() {
+    FStop = true;
+    FWatcher.join();
+  }
+
+ private:
+  void Watch(const fs::path& disk, const fs::path& file) {
+    while (!FStop) {
+      std::error_code error;
+      if (fs::file_size(file, error) > 0 && !error) return Shrink(disk);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  // A size below what the disk holds is refused; the writer may have grown it meanwhile.
+  static void Shrink(const fs::path& disk) {
+    for (;;) {
+      const fs::space_info space = fs::space(disk);
+      const std::string size = "size=" + std::to_string(space.capacity - space.free + (1 << 20));
+      if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, size.c_str()) == 0 || errno != EINVAL) return;
+    }
+  }
+
+  std::atomic<bool> FStop{false};
+  std::thread FWatcher;
+};
 
 class FullDiskTest : public BurnFixture {
  protected:
@@ -124,21 +159,14 @@ TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatThe
   const Case cases[] = {
       {"a pseudo-drive's file", "disc", "32m", false,
        [this](const fs::path& disk) {
-         const fs::path file = disk / "disc", filler = disk / "filler";
+         const fs::path file = disk / "disc";
          std::ofstream(file).flush();
          if (Start(PseudoDrive(file)) != 0) _exit(100);
          recorder.Register(engine);
-         // Once the burn runs, another program takes what room is left but 64 KiB.
-         recorder.Hook = [&](const std::string& event) {
-           if (event == "process" && fs::file_size(file) > 0 && !fs::exists(filler))
-             std::ofstream(filler, std::ios::binary) << std::string(fs::space(disk).available - (64 << 10), 'f');
-         };
          CreateProject(ptData);
          AddFile(WriteSource("big.bin", RandomBytes(24 << 20, 12)), u"\\");
-         std::string text = BurnProject();
-         recorder.Hook = nullptr;
-         fs::remove(filler);
-         return text;
+         ShrinkOnceWritten shrink(disk, file);
+         return BurnProject();
        }},
       {"a disc copy's image", "qvcopy??????", "1m", true,
        [&](const fs::path& disk) {
