@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <latch>
 #include <stdexcept>
 #include <string>
@@ -87,11 +88,17 @@ __attribute__((noinline)) void FaultTwiceAtOnce() {
 
 // A helper thread that only waits, so that the report has a thread whose
 // stack is its own.
-__attribute__((noinline)) void WaitForever() {
+__attribute__((noinline)) void WaitForever(std::latch& running) {
+  running.count_down();
   for (;;) pause();
 }
 
-__attribute__((noinline)) void StartWaitingThread() { std::thread(WaitForever).detach(); }
+// Returns once the thread runs: until then the library has no record of who created it.
+__attribute__((noinline)) void StartWaitingThread() {
+  static std::latch running(1);
+  std::thread(WaitForever, std::ref(running)).detach();
+  running.wait();
+}
 
 __attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
   std::thread worker([scenario] { Fail(scenario); });
