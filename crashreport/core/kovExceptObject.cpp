@@ -77,8 +77,14 @@ void TIKEException::PlaceholderValues(String& exceptClass, String& exceptMessage
   exceptClass = GetExceptClass();
   exceptMessage = GetExceptMessage();
   bugReport = u"%bugReport%";
-  std::lock_guard lock(FReportListsLock);
-  errorDetails = FBugReportSections ? FBugReportSections->GetContent(u"Error Details") : String(u"%errorDetails%");
+  IKEFields sections;
+  {
+    std::lock_guard lock(FReportListsLock);
+    sections = FBugReportSections;
+  }
+  // Read outside the lock: the read can pass another thread's pending change on to the
+  // listeners, whose report takes this lock.
+  errorDetails = sections ? sections->GetContent(u"Error Details") : String(u"%errorDetails%");
 }
 
 void TIKEException::SetPhase(TExceptPhase phase) {

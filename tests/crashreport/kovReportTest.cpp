@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
@@ -201,6 +202,43 @@ TEST(ExceptionObjectTest, ListenersAreCalledOncePerUpdate) {
   EXPECT_EQ(second.count, 0);
   EXPECT_EQ(third.count, 1);
   EXPECT_EQ(exception->ChangeNumber(), before + 1);
+}
+
+namespace {
+
+// Once armed, the next update to begin ends the one left open: another thread's change ends
+// just as this thread starts a read, which then ends the last and passes the change on.
+class TOverlappedException : public TIKEException {
+ public:
+  using TIKEException::TIKEException;
+  void BeginUpdate() override {
+    TIKEException::BeginUpdate();
+    if (std::exchange(endOpenUpdate, false)) EndUpdate();
+  }
+  bool endOpenUpdate = false;
+};
+
+}  // namespace
+
+// A setting's placeholders read the sections while another thread's change to them is pending:
+// the read passes the change on to the listeners and returns with the new text.
+TEST(ExceptionObjectTest, ASettingReadThatPassesOnAPendingChangeReturns) {
+  TExceptEvent event;
+  event.exceptObject = std::make_exception_ptr(Exception(u"boom"));
+  event.crashedThreadId = CurrentThreadTid();
+  auto exception = std::make_shared<TOverlappedException>(nullptr, event, nullptr);
+  exception->SetPropBool("ListThreads", false);
+  exception->SetDontCompleteYet(true);
+  const IKEFields sections = exception->GetBugReportSections();
+  TCalls calls;
+  exception->RegisterBugReportCallback(CountCall, &calls, false);
+  calls = {};
+  exception->SetPropStr("MailSubj", u"crash: %errorDetails%");
+  exception->BeginUpdate();
+  sections->SetContent(u"Error Details", u"disk full");
+  exception->endOpenUpdate = true;
+  EXPECT_EQ(exception->GetPropStr("MailSubj"), u"crash: disk full");
+  EXPECT_EQ(calls.count, 1);
 }
 
 TEST(ExceptionObjectTest, HeaderLines) {
