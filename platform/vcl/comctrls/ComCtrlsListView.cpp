@@ -148,7 +148,10 @@ TListItem::TListItem(TListItems* owner) : FOwner(owner), FSubItems(std::make_uni
   FSubItems->OnChange = [this](TPersistent*) { Changed(); };
 }
 
-TListItem::~TListItem() { FSubItems->OnChange = nullptr; }
+TListItem::~TListItem() {
+  FGuardToken.Clear();
+  FSubItems->OnChange = nullptr;
+}
 
 TListView* TListItem::ListView() const { return FOwner->Owner(); }
 

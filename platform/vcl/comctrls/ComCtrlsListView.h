@@ -11,6 +11,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsWidget.h"
+#include "platform/rtl/Guard.h"
 
 class TListView;
 class TListItems;
@@ -77,6 +78,8 @@ class TListItem {
   // Starts editing the caption in place; false when the view is read-only.
   bool EditCaption();
   void Delete();
+  // Cleared when the row is destroyed, so TGuard<TListItem>(item) reads nullptr.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  private:
   friend class TListView;
@@ -84,6 +87,7 @@ class TListItem {
   void Changed();
 
   TListItems* FOwner;
+  TGuardToken FGuardToken;
   int FVirtualIndex = -1;  // the row an owner-data item stands for
   String FCaption;
   std::unique_ptr<TStringList> FSubItems;

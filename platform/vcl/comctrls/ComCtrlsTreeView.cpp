@@ -61,7 +61,7 @@ void SortNodeList(std::vector<std::unique_ptr<TTreeNode>>& nodes, const TNodeCom
 
 TTreeNode::TTreeNode(TTreeNodes* owner, TTreeNode* parent) : FOwner(owner), FParent(parent) {}
 
-TTreeNode::~TTreeNode() = default;
+TTreeNode::~TTreeNode() { FGuardToken.Clear(); }
 
 TTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
 
