@@ -246,7 +246,8 @@ class TListView : public TWidgetControl {
   // From the widget.
   void UserSelected();
   void UserChecked(int row, bool checked);
-  void UserEdited(int row, const String& text);
+  // before: the row's caption when the editor closed; a row that is another one by now is left.
+  void UserEdited(int row, const String& before, const String& text);
   void UserClickedColumn(int index);
 
   std::unique_ptr<TListColumns> FColumns;
