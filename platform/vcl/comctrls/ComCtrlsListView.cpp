@@ -679,8 +679,8 @@ void TListView::UserClickedColumn(int index) {
 void TListView::WndProc(TMessage& message) {
   FocusOnPress(message);
   if (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message)) return;
-  if (message.Msg == WM_MOUSEMOVE && FHeldPress) {
-    // The widget would take the move for a new selection.
+  if (message.Msg == WM_MOUSEMOVE && (FHeldPress || PressMayDrag(message))) {
+    // The widget would take the move for a new selection: a press and move on a row only drags.
     const TPoint point = PointFromLParam(message.LParam);
     MouseMove(KeysToShiftState(message.WParam), point.X, point.Y);
     return;
@@ -691,6 +691,10 @@ void TListView::WndProc(TMessage& message) {
     Dispatch(press);
   }
   if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
+}
+
+bool TListView::PressMayDrag(const TMessage& move) const {
+  return FDragStart.Pressed && (move.WParam & MK_LBUTTON) && GetItemAt(FDragStart.Point.X, FDragStart.Point.Y);
 }
 
 // The selection stays for the drag; a release without one clicks as usual.

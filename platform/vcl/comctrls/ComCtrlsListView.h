@@ -229,6 +229,8 @@ class TListView : public TWidgetControl {
  private:
   friend class TListItems;
   bool HoldPressOnSelection(const TMessage& message);
+  // Whether the left button pressed on a row is still down in move, so that moving may start a drag.
+  bool PressMayDrag(const TMessage& move) const;
   friend class TListItem;
   friend class TListColumns;
   friend class TListViewBridge;
