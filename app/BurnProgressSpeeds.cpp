@@ -1,5 +1,5 @@
 // The write speeds the job window offers: the drive's own list, or one derived from its
-// maximum when it reports none; the chosen speed goes to the engine and into the log.
+// maximum when it reports none; the chosen speed goes to the engine and into the debug log.
 #include <cmath>
 #include <vector>
 
@@ -17,7 +17,8 @@ namespace rec = engine_records;
 
 constexpr int32_t kBurnDevice = -1;
 
-void LogSpeed(const String& text) { FrmMain->Log(u"Speed", text); }
+// The engine's answers about speeds serve the developer: the person sees the speed in the window.
+void LogSpeed(const String& text) { FrmMain->Log(u"Speed", text, true); }
 
 int32_t RoundSpeed(float speed) { return static_cast<int32_t>(std::nearbyint(speed)); }
 
