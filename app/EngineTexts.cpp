@@ -105,9 +105,8 @@ String ProgramCodeTexts(const String& engineText, const TProgramText& text) {
     for (size_t at = result.find(words); at != String::npos; at = result.find(words, at + 1)) {
       if (!StandsAlone(result, at, words.size())) continue;
       String own = text(row.Id);
-      // A sentence of the program's table ends inside the line without its full stop.
-      while (at + words.size() < result.size() && !own.empty() && (own.back() == u'.' || own.back() == u' '))
-        own.pop_back();
+      // A sentence of the program's table stands in the engine's line without its full stop.
+      while (!own.empty() && (own.back() == u'.' || own.back() == u' ')) own.pop_back();
       result.replace(at, words.size(), own);
       at += own.empty() ? 0 : own.size() - 1;
     }
