@@ -47,7 +47,8 @@ struct TBurnJobState {
 void AddOfferedSpeed(TOfferedSpeeds& speeds, int32_t speed);
 bool BuildOfferedSpeeds(TOfferedSpeeds& speeds);
 bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds);
-void SetBurnSpeedAndLog(int32_t requested, const String& moment);
+// The speed a job starts with is the developer's to see; the person's choice in the list is logged.
+void SetBurnSpeedAndLog(int32_t requested, const String& moment, bool debugOnly = true);
 
 class TFrmBurnProgress : public TForm {
   KES_CLASS(TFrmBurnProgress, TForm)

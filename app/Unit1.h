@@ -327,13 +327,21 @@ class TFrmMain : public TForm {
   void BurnFileShowerTimer(TPersistent* sender);
   String ProgressWord() const;
   String ProgressTarget() const;
-  String ProgressDrives() const;
+  String WritingDrive() const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
-  void ShowJobEnd(const String& error);
-  // The running state ends; the box tells an error, and a success too when asked.
-  void EndJob(const String& error, bool boxOnSuccess);
+  void ShowJobEnd(const String& error, const String& lacking = String());
+  // The running state ends; the box tells an error, and a success too when asked; lacking
+  // names what the disc lacks.
+  void EndJob(const String& error, bool boxOnSuccess, const String& lacking = String());
+  // What the engine said an add left out, kept while the folder it would be in is in the tree.
+  void NoteAddWarning(const String& infoText);
+  void ShowAddWarnings();
+  // The entries left out whose disc folder is in the tree.
+  std::vector<String> LackingEntries();
+  // The program's texts by identifier, for the engine's texts said in its language.
+  std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();
   void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();
@@ -382,6 +390,18 @@ class TFrmMain : public TForm {
   TTimer* FBurnFileShower = nullptr;
   int64_t FShownProjectBytes = -1;
   TBackgroundAdd* FAdd = nullptr;  // the add running, while RunAdd waits for it
+  // The folder the add's thread is adding and the disc folder it goes to; written before the
+  // engine's call whose warnings name entries below it.
+  String FAddSource;
+  String FAddDiscFolder;
+  std::vector<String> FAddLeftOut;  // what the running add left out, said in the program's language
+  std::vector<String> FAddRenamed;  // what it took in under another name
+  struct TLeftOut {
+    String DiscFolder;  // where the entry would be
+    String Line;
+  };
+  std::vector<TLeftOut> FLeftOut;
+  String FWritingNow;  // the writer the engine last said it writes to, during its job
   bool FCloseAfterAdd = false;
 };
 
