@@ -168,12 +168,14 @@ void TIniDocument::Write(const String& section, const String& ident, const Strin
   const std::lock_guard<std::mutex> lock(FLock);
   ApplyWrite(section, ident, value);
   FChanges.push_back(TChange{ckWrite, section, ident, value});
+  FFailureRaised = false;
 }
 
 bool TIniDocument::DeleteKey(const String& section, const String& ident) {
   const std::lock_guard<std::mutex> lock(FLock);
   if (!ApplyDeleteKey(section, ident)) return false;
   FChanges.push_back(TChange{ckDeleteKey, section, ident, String()});
+  FFailureRaised = false;
   return true;
 }
 
@@ -181,6 +183,7 @@ bool TIniDocument::EraseSection(const String& section) {
   const std::lock_guard<std::mutex> lock(FLock);
   if (!ApplyEraseSection(section)) return false;
   FChanges.push_back(TChange{ckEraseSection, section, String(), String()});
+  FFailureRaised = false;
   return true;
 }
 
@@ -247,6 +250,11 @@ std::vector<String> TIniDocument::SectionNames() const {
   return names;
 }
 
+bool TIniDocument::FailureRaised() const {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return FFailureRaised;
+}
+
 bool TIniDocument::Unchanged() const {
   const std::lock_guard<std::mutex> lock(FLock);
   return IniStamp(IniTarget(FFileName)) == FStamp;
@@ -279,6 +287,8 @@ TBytes TIniDocument::Encoded() const {
 void TIniDocument::Save() {
   const std::lock_guard<std::mutex> lock(FLock);
   if (FChanges.empty()) return;
+  // A failure raised once is not told again for the same changes (by a writer being freed).
+  FFailureRaised = true;
   const std::string target = IniTarget(FFileName);
   const TFolderLock folderLock(std::filesystem::path(target).parent_path().string());
   if (!folderLock.Refusal().empty())
@@ -290,6 +300,7 @@ void TIniDocument::Save() {
   }
   if (IniRefusesWrites(target)) Fail();
   if (!ReplaceIniFile(target, Encoded())) Fail();
+  FFailureRaised = false;
   FChanges.clear();
   FStamp = IniStamp(target);
 }

@@ -35,6 +35,8 @@ class TIniDocument {
   // the file cannot be written.
   void Save();
   [[noreturn]] void Fail() const;
+  // Whether the last save raised and no change came since.
+  bool FailureRaised() const;
 
  private:
   struct TLine {
@@ -84,4 +86,5 @@ class TIniDocument {
   String FLineEnd = u"\r\n";      // for lines a change adds: the file's first line end
   std::string FStamp;             // the file's version read
   std::vector<TChange> FChanges;  // not yet in the file
+  bool FFailureRaised = false;
 };

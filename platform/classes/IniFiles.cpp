@@ -79,12 +79,14 @@ bool FolderTakesFiles(const String& fileName) {
 }  // namespace
 
 TIniFile::~TIniFile() {
+  const bool told = FPending && FPending->FailureRaised();
   try {
     UpdateFile();
   } catch (...) {
     // A destructor cannot raise: the failure goes to the application's exception handler,
-    // unless the writer is freed by an exception already on its way (the save's own, mostly).
-    if (std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
+    // unless it was raised already or an exception on its way (the save's own, mostly) frees
+    // the writer.
+    if (!told && std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,19 +26,32 @@ void ReportNoLocking(const std::string& folder, int error) {
             << "); settings written there are not guarded against other programs writing at once.\n";
 }
 
+// A save renames its file into the folder, which changes the folder's time.
+std::string FolderChange(int handle) {
+  struct stat status {};
+  if (fstat(handle, &status) != 0) return "";
+  return std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
 }  // namespace
 
 TFolderLock::TFolderLock(const std::string& folder) {
   const std::string path = folder.empty() ? "." : folder;
   FHandle = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (FHandle < 0) return;
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  auto deadline = std::chrono::steady_clock::now() + kLockWait;
   auto pause = std::chrono::milliseconds(1);
+  std::string change = FolderChange(FHandle);
   while (flock(FHandle, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
       ReportNoLocking(path, errno);
       return;
+    }
+    // Others saving in turn is no stopped holder: the wait is bounded only while nothing changes.
+    if (const std::string now = FolderChange(FHandle); now != change) {
+      change = now;
+      deadline = std::chrono::steady_clock::now() + kLockWait;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       FRefusal = "another program has held the lock on the folder " + path + " for " +
@@ -45,7 +59,7 @@ TFolderLock::TFolderLock(const std::string& folder) {
       return;
     }
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    pause = std::min(pause * 2, std::chrono::milliseconds(8));
   }
 }
 
