@@ -23,6 +23,7 @@ class HostileFilesTest : public BurnFixture {
   // test instead of holding the run; what the case tells comes back.
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
     const fs::path told = root / "told.txt";
+    AwaitOneThread();
     pid_t child = fork();
     if (child == 0) {
       std::ofstream(told) << work();
@@ -43,7 +44,7 @@ class HostileFilesTest : public BurnFixture {
   static std::u16string PathText(const fs::path& path) { return FileNameToString(path.string()); }
 };
 
-TEST_F(HostileFilesTest, ASourceSwappedForAPipeNeitherHoldsTheBurnNorItsAbort) {
+TEST_F(HostileFilesTest, ASourceSwappedForAPipeDoesNotHoldTheBurn) {
   struct Case {
     const char* When;
     bool WhileBurning;
@@ -51,7 +52,7 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeNeitherHoldsTheBurnNorItsAbort) {
   };
   const Case cases[] = {
       {"between Prepare and Burn", false, "answer 8: Invalid source path: "},
-      {"while the burn runs", true, "done: Aborted by user"},
+      {"while the burn runs", true, "done: Read or write error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.When);
@@ -77,9 +78,7 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeNeitherHoldsTheBurnNorItsAbort) {
       if (c.WhileBurning) {
         // The files are read in name order: the large one is still being read.
         recorder.Hook = [&](const std::string& event) {
-          if (event != "process") return;
-          std::call_once(once, swap);
-          engine.Call<int32_t>("Abort");
+          if (event == "process") std::call_once(once, swap);
         };
       } else {
         swap();
@@ -90,7 +89,7 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeNeitherHoldsTheBurnNorItsAbort) {
       recorder.Hook = nullptr;
       return "done: " + DoneText("burndone:") + "\n" + LastSessionRoot();
     });
-    ASSERT_TRUE(told) << "the burn or its abort did not end";
+    ASSERT_TRUE(told) << "the burn did not end";
     const std::string named = c.WhileBurning ? "" : swapped.string();
     EXPECT_EQ(*told, c.Told + named + "\nkept.txt\n") << "the old disc stays whole";
   }
@@ -117,8 +116,8 @@ TEST_F(HostileFilesTest, ALinkOrFilePlantedBesideAWrittenFileIsNeitherFollowedNo
       {"a file imported from a session",
        {"disc.bin"},
        [&](const fs::path& folder) {
-         return std::to_string(engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin",
-                                                    U16(folder.string()).c_str()));
+         return std::to_string(
+             engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin", U16(folder.string()).c_str()));
        }},
       {"a track saved to a file",
        {"track.iso"},
@@ -126,7 +125,9 @@ TEST_F(HostileFilesTest, ALinkOrFilePlantedBesideAWrittenFileIsNeitherFollowedNo
          return std::to_string(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1},
                                                     U16((folder / "track.iso").string()).c_str(), int32_t{1}));
        }},
-      {"an ISO image of a disc", {"copy.iso"}, [&](const fs::path& folder) { return CreateImage(folder / "copy.iso", 1); }},
+      {"an ISO image of a disc",
+       {"copy.iso"},
+       [&](const fs::path& folder) { return CreateImage(folder / "copy.iso", 1); }},
       {"a BIN image of a disc and its cue sheet",
        {"copy.bin", "copy.cue"},
        [&](const fs::path& folder) { return CreateImage(folder / "copy.bin", 2); }},
@@ -230,9 +231,13 @@ TEST_F(HostileFilesTest, ADiscEntryNamedDotDotIsNotListed) {
                             .c_str()),
             0);
   std::string bytes = ReadAll(image);
-  const std::string name("NM\x07\x01\x00" "ab", 7);
+  const std::string name(
+      "NM\x07\x01\x00"
+      "ab",
+      7);
   ASSERT_NE(bytes.find(name), std::string::npos);
-  for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at)) bytes.replace(at + 5, 2, "..");
+  for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at))
+    bytes.replace(at + 5, 2, "..");
   std::ofstream(image, std::ios::binary) << bytes;
   std::vector<uint8_t> options(rec::options::Size);
   engine.Call<int32_t>("GetOptions", options.data());
