@@ -202,6 +202,11 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
     burner.UDFOptions()->SetVersion(uv260);
     burner.UDFOptions()->SetPartitionType(upPhysical);
   }
+  // A DVD-Video disc is what players read, UDF 1.02 bridged with ISO 9660, whatever is picked.
+  if (job == 2) {
+    cbDataType->SetEnabled(false);
+    burner.UDFOptions()->SetVersion(uv102);
+  }
   if (job == 8) {
     for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
       part->SetEnabled(false);
@@ -258,6 +263,10 @@ void TFrmBurnProgress::ShowDataType() {
     case ptISOUDF:
       cbDataType->SetItemIndex(2);
       EnableISOUDFControls();
+      break;
+    case ptVideoDVD:  // the bridge, at the UDF revision players read
+      cbDataType->SetItemIndex(2);
+      EnableISOControls();
       break;
     default: break;
   }
@@ -404,6 +413,12 @@ void TFrmBurnProgress::chBurnproofClick(TPersistent*) {
 void TFrmBurnProgress::cbDataTypeChange(TPersistent*) {
   TProjectType type;
   if (FShowingOptions || !ValueAt(kDataTypes, cbDataType->ItemIndex(), type)) return;
+  // A video disc keeps its own project type, which lays its files out for the players.
+  const TProjectType current = FrmMain->Burner->ProjectType();
+  if (current == ptVideoDVD || current == ptBluray) {
+    ShowDataType();
+    return;
+  }
   const TSavedTree tree;
   ReplaceEngineProject(type);
   tree.Restore();
@@ -450,7 +465,9 @@ void TFrmBurnProgress::RestoreDrive(const std::vector<String>& writers) {
   FrmMain->SelectWriters(writers);
 }
 
-void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
+void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) { UpdateButtons(); }
+
+void TFrmBurnProgress::UpdateButtons() {
   const bool burning = FrmMain->Burning();
   if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
   if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);

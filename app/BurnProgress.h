@@ -47,7 +47,8 @@ struct TBurnJobState {
 void AddOfferedSpeed(TOfferedSpeeds& speeds, int32_t speed);
 bool BuildOfferedSpeeds(TOfferedSpeeds& speeds);
 bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds);
-void SetBurnSpeedAndLog(int32_t requested, const String& moment);
+// The speed a job starts with is the developer's to see; the person's choice in the list is logged.
+void SetBurnSpeedAndLog(int32_t requested, const String& moment, bool debugOnly = true);
 
 class TFrmBurnProgress : public TForm {
   KES_CLASS(TFrmBurnProgress, TForm)
@@ -134,14 +135,19 @@ class TFrmBurnProgress : public TForm {
   void ReleaseCopyImage();
   String Text(const String& id) const;
   void LogText(const String& id);
-  void MarkStart();
+  bool MarkStart();
   void JobStarted();
+  bool Started(bool accepted);
+  // Start and Abort, and the option tabs, as the job's busy mark says.
+  void UpdateButtons();
   bool StartJob();
+  bool StartProject();
   bool StartCopyJob();
   bool StartCopyBurn();
   bool StartBinBurn();
+  bool StartBin(const String& file);
   bool StartErase();
-  bool StartOnWriters(const std::function<bool()>& start);
+  bool StartOnWriters(const std::function<bool()>& start, bool passingOver = false);
 
   std::vector<TCustomForm*> FWindowList;
   TBurnJobState FJobState;

@@ -17,7 +17,7 @@ namespace rec = engine_records;
 
 constexpr int32_t kBurnDevice = -1;
 
-void LogSpeed(const String& text) { FrmMain->Log(u"Speed", text); }
+void LogSpeed(const String& text, bool debugOnly = false) { FrmMain->Log(u"Speed", text, debugOnly); }
 
 int32_t RoundSpeed(float speed) { return static_cast<int32_t>(std::nearbyint(speed)); }
 
@@ -67,15 +67,18 @@ bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds) {
   return speeds.Count > 0;
 }
 
-void SetBurnSpeedAndLog(int32_t requested, const String& moment) {
+void SetBurnSpeedAndLog(int32_t requested, const String& moment, bool debugOnly) {
   TDiscBurnerSDK& burner = *FrmMain->Burner;
   burner.SetBurnSpeed(requested);
   const int32_t error = burner.LastError();
   int32_t actual = burner.BurnSpeed();
   if (requested != 0)
     LogSpeed(Format(u"%s: pozadovano %d kB/s (%s), SetBurnSpeed err=%d, v DLL je %d kB/s (%s)",
-                    {moment, requested, burner.SpeedToText(requested), error, actual, burner.SpeedToText(actual)}));
-  else LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}));
+                    {moment, requested, burner.SpeedToText(requested), error, actual, burner.SpeedToText(actual)}),
+             debugOnly);
+  else
+    LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}),
+             debugOnly);
   TFrmBurnProgress* job = FrmMain->BurnProgressForm();
   if (!job) return;
   if (actual < 0) actual = requested;
@@ -107,5 +110,5 @@ void TFrmBurnProgress::cbSpeedChange(TPersistent*) {
   const int item = cbSpeed->ItemIndex();
   const TOfferedSpeeds& offered = FJobState.OfferedSpeeds;
   FJobState.RequestedBurnSpeed = item >= 1 && item <= offered.Count ? offered.Speeds[static_cast<size_t>(item - 1)] : 0;
-  SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"volba v seznamu");
+  SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"volba v seznamu", false);
 }

@@ -85,6 +85,17 @@ class TFrmMain : public TForm {
   void SetBurnStart(uint32_t value) { FBurnStart = value; }
   bool Burning() const { return FBurning; }
   void SetBurning(bool value) { FBurning = value; }
+  // One start at a time: the job is busy from the Start tile's click on, so whatever is served
+  // while the start waits (a second click, a close, a new job) finds it busy. False when busy.
+  bool BeginJobStart();
+  // The engine has the job; it stays busy until the job's end.
+  void JobRunning();
+  // Whether the engine may be given the job: its start was not cut while messages were served.
+  bool StartGoesOn() const;
+  // A start that gave the engine no job leaves nothing busy; a close asked meanwhile follows.
+  void EndJobStart();
+  // Stops the job: one still starting goes no further, a running one is aborted.
+  void CutJob();
   int32_t OperationWhat() const { return FOperationWhat; }
   void SetOperationWhat(int32_t value) { FOperationWhat = value; }
   int32_t OperationWhat4CopyBurn() const { return FOperationWhat4CopyBurn; }
@@ -146,8 +157,8 @@ class TFrmMain : public TForm {
 
   // A job the engine runs on one writer only runs once for each writer chosen.
   TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start);
-  // No writer's round after the running one (the job is aborted).
-  void CutWriterRounds() { FRounds.Cut(); }
+  // A job the engine writes to several writers at once; a writer that refuses it is passed over.
+  TWriterStart StartPassingOver(const TWriterRounds::TStart& start);
 
   // Engine events, the log and errors.
   void Log(const String& evt, const String& txt, bool debugOnly = false);
@@ -229,7 +240,8 @@ class TFrmMain : public TForm {
   const String& VersionText() const { return FVersionText; }
 
   // BIN images and temporary files.
-  void VypalBinSoubor(const String& fn);
+  // True when the engine runs the burn; a refusal has been shown.
+  bool VypalBinSoubor(const String& fn);
   int32_t GetCurrSelBurnDevForBINfile() const;
   // Burns rows of dataFile's sectors to the selected drive; false (shown) when the engine refuses.
   bool BurnRawTracks(const String& dataFile, const std::vector<TRawTrackRow>& rows);
@@ -315,13 +327,21 @@ class TFrmMain : public TForm {
   void BurnFileShowerTimer(TPersistent* sender);
   String ProgressWord() const;
   String ProgressTarget() const;
-  String ProgressDrives() const;
+  String WritingDrive() const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
-  void ShowJobEnd(const String& error);
-  // The running state ends; the box tells an error, and a success too when asked.
-  void EndJob(const String& error, bool boxOnSuccess);
+  void ShowJobEnd(const String& error, const String& lacking = String());
+  // The running state ends; the box tells an error, and a success too when asked; lacking
+  // names what the disc lacks.
+  void EndJob(const String& error, bool boxOnSuccess, const String& lacking = String());
+  // What the engine said an add left out, kept while the folder it would be in is in the tree.
+  void NoteAddWarning(const String& infoText);
+  void ShowAddWarnings();
+  // The entries left out whose disc folder is in the tree.
+  std::vector<String> LackingEntries();
+  // The program's texts by identifier, for the engine's texts said in its language.
+  std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();
   void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();
@@ -333,14 +353,20 @@ class TFrmMain : public TForm {
   bool ReadProjectLine(const String& line, int32_t& skipped);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
-  // BIN images.
-  void SwitchToImageDevice();
+  // A close request during a job's start: the start stops, the program closes after it.
+  bool CutStartToClose();
+  // BIN images; false when the start was cut meanwhile.
+  bool SwitchToImageDevice();
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
   TFrmBurnProgress* FBurnProgressForm = nullptr;
   uint32_t FBurnStart = 0;
   bool FBurning = false;
+  // A start holds the busy mark and the engine has no job yet; it was cut; a close waits for it.
+  bool FStarting = false;
+  bool FStartCut = false;
+  bool FCloseAfterStart = false;
   // Set while a close request waits for the running job's abort: the job's end shows no box.
   bool FAbortingToClose = false;
   int32_t FOperationWhat = -1;
@@ -364,6 +390,18 @@ class TFrmMain : public TForm {
   TTimer* FBurnFileShower = nullptr;
   int64_t FShownProjectBytes = -1;
   TBackgroundAdd* FAdd = nullptr;  // the add running, while RunAdd waits for it
+  // The folder the add's thread is adding and the disc folder it goes to; written before the
+  // engine's call whose warnings name entries below it.
+  String FAddSource;
+  String FAddDiscFolder;
+  std::vector<String> FAddLeftOut;  // what the running add left out, said in the program's language
+  std::vector<String> FAddRenamed;  // what it took in under another name
+  struct TLeftOut {
+    String DiscFolder;  // where the entry would be
+    String Line;
+  };
+  std::vector<TLeftOut> FLeftOut;
+  String FWritingNow;  // the writer the engine last said it writes to, during its job
   bool FCloseAfterAdd = false;
 };
 

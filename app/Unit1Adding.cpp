@@ -45,6 +45,8 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
     control->SetEnabled(false);
   }
   bool cancelled = false;
+  FAddLeftOut.clear();
+  FAddRenamed.clear();
   {
     TScopeExit release([&] {
       for (const auto& [control, enabled] : held) control->SetEnabled(enabled);
@@ -55,6 +57,7 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
     add.Wait([this] { ShowAddProgress(); });
     cancelled = add.Cancelled();
   }
+  ShowAddWarnings();
   // The close asked for meanwhile comes once the caller has shown the add's outcome.
   if (FCloseAfterAdd) {
     FCloseAfterAdd = false;
@@ -87,6 +90,9 @@ void TFrmMain::AddShellItems(const std::vector<String>& paths, std::vector<TFail
   for (const String& path : paths) {
     if (add.Cancelled()) return;
     const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);
+    // The engine's warnings of this folder's entries arrive while its call runs.
+    FAddSource = ExcludeTrailingPathDelimiter(path);
+    FAddDiscFolder = CurrentDiscDir;
     const bool added = folder
                            ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
                            : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);

@@ -1,5 +1,6 @@
 // The engine's job events: progress bars, taskbar progress, time and caption, the log in
 // the job window, the end of a job, and the error messages of engine failures.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include "app/EngineTexts.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
+#include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
@@ -46,8 +48,25 @@ constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},
                                      {326, u"IDS_0"}};
 // At most this many failed items are named in one message; the rest are counted.
 constexpr size_t kNamedFailures = 10;
+constexpr const char16_t* kWritingTo = u"Writing to ";
+
+// The first items, a line each, and "..." for the rest.
+String NamedLines(const std::vector<String>& items) {
+  String text;
+  for (size_t i = 0; i < items.size() && i < kNamedFailures; ++i) text += u"\r\n" + items[i];
+  if (items.size() > kNamedFailures) text += u"\r\n...";
+  return text;
+}
+
+String CountedLines(const String& heading, const std::vector<String>& items) {
+  return heading + IntToStr(static_cast<int64_t>(items.size())) + NamedLines(items);
+}
 
 }  // namespace
+
+std::function<String(const String&)> TFrmMain::ProgramText() const {
+  return [this](const String& id) { return Text(id); };
+}
 
 void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
   // Some log words of the tables end in a blank that must not show inside the brackets.
@@ -59,7 +78,7 @@ void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
 String TFrmMain::ErrorText(int32_t code) const {
   for (const TErrorRow& row : kErrorTable)
     if (row.Code == code) return Text(row.Id);
-  return Burner->LastErrorText() + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
+  return ProgramCodeTexts(Burner->LastErrorText(), ProgramText()) + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
 }
 
 // Titled in the program's language, as its other boxes are.
@@ -80,16 +99,7 @@ String TFrmMain::ImageMade() const {
 }
 
 void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
-  String text = Text(u"strsNotAdded") + IntToStr(static_cast<int64_t>(failures.size()));
-  for (size_t i = 0; i < failures.size() && i < kNamedFailures; ++i) text += u"\r\n" + failures[i];
-  if (failures.size() > kNamedFailures) text += u"\r\n...";
-  ShowErrorText(text);
-}
-
-String TFrmMain::ProgressWord() const {
-  if (FOperationWhat == 4) return Text(u"IDS_49");
-  if (FOperationWhat == 6) return Text(u"IDS_50");
-  return Text(Verifying ? u"IDS_47" : u"IDS_48");
+  ShowErrorText(CountedLines(Text(u"strsNotAdded"), failures));
 }
 
 void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, float, double, double) {
@@ -99,22 +109,37 @@ void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, flo
   Taskbar->SetProgressState(TTaskBarProgressState::Normal);
   Taskbar->SetProgressValue(static_cast<int>(percent));
   FBurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - FBurnStart));
+  const String drive = WritingDrive();
   const String target = ProgressTarget();
   FBurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
-                                (target.empty() ? String() : u" " + ProgressDrives() + u": [" + target + u"]"));
+                                (drive.empty() ? String() : u" " + drive) +
+                                (target.empty() ? String() : u" [" + target + u"]"));
 }
 
-// The letters of the drives a job writes ("E", "E:, F"), read from the writers' listed names
-// ("E: QELVARON Virtual Writer 1.00"); nothing for a job that writes only a file.
-String TFrmMain::ProgressDrives() const {
-  if (FOperationWhat == 7 || FOperationWhat == 9) return String();
-  String letters;
-  for (const String& name : WriterNames()) {
-    const size_t colon = name.find(u':');
-    if (colon == String::npos) continue;
-    letters += (letters.empty() ? u"" : u":, ") + name.substr(0, colon);
+// The job's kind: an image made from a disc is no burn, and a copy reads before it writes.
+String TFrmMain::ProgressWord() const {
+  if (FOperationWhat == 4) return Text(FOperationWhat4CopyBurn == 1 ? u"strsCopyingFrom" : u"strsCopyingTo");
+  if (FOperationWhat == 6) return Text(u"IDS_50");
+  if (FOperationWhat == 7 || FOperationWhat == 9) return Text(u"strsImageOf");
+  return Text(Verifying ? u"IDS_47" : u"IDS_48");
+}
+
+// The drive the job works on now ("E:"): the writer of the running round, or the one the engine
+// said it writes to; an image made from a disc, and a copy's first step, name the drive read.
+String TFrmMain::WritingDrive() const {
+  String name;
+  if (FOperationWhat == 7 || FOperationWhat == 9 || (FOperationWhat == 4 && FOperationWhat4CopyBurn == 1)) {
+    const std::vector<String> read = DeviceNames(*Burner, {Burner->ReadDevice()});
+    name = read.empty() ? String() : read.front();
+  } else if (FRounds.Active()) {
+    name = FRounds.Current();
+  } else if (!FWritingNow.empty()) {
+    name = FWritingNow;
+  } else if (const std::vector<String> writers = WriterNames(); !writers.empty()) {
+    name = writers.front();
   }
-  return letters;
+  const size_t colon = name.find(u':');
+  return colon == String::npos ? String() : name.substr(0, colon + 1);
 }
 
 // What the job writes to: the disc's label, or the image file an image job reads or writes;
@@ -148,12 +173,18 @@ void TFrmMain::BurnFileShowerTimer(TPersistent*) {
   if (FBurnProgressForm) FBurnProgressForm->lblFile->SetCaption(FBurnFileName);
 }
 
-void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
+void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
+  const String roundError = ProgramCodeTexts(engineError, ProgramText());
   String word = Text(u"IDS_39");
   const bool copyRead = FOperationWhat == 4 && FOperationWhat4CopyBurn == 1;
   if (copyRead) word = Text(u"IDS_40");
   if (FOperationWhat == 6) word = Text(u"IDS_41");
-  Log(word, roundError.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + roundError);
+  const bool treeJob = FOperationWhat == 1 || FOperationWhat == 2 || FOperationWhat == 3 || FOperationWhat == 8;
+  const std::vector<String> lacking = treeJob ? LackingEntries() : std::vector<String>();
+  const String lackingLine =
+      lacking.empty() ? String() : Text(u"strsDiscLacks") + IntToStr(static_cast<int64_t>(lacking.size()));
+  // A disc that lacks what its adds left out is not told as complete.
+  Log(word, !roundError.empty() ? Text(u"IDS_43") + roundError : lacking.empty() ? Text(u"IDS_42") : lackingLine);
   String error = roundError;
   if (FRounds.Active()) {
     EndOfRound(roundError);
@@ -161,20 +192,20 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& roundError) {
     if (FRounds.HasNext()) return;
     error = EndRounds();
   }
-  if (!error.empty() && (FOperationWhat == 1 || FOperationWhat == 2 || FOperationWhat == 3 || FOperationWhat == 8))
-    error += ChangedSourcesText();
+  if (!error.empty() && treeJob) error += ChangedSourcesText();
   if (!error.empty() && !ImageMade().empty()) error += u"\r\n" + ImageMade();
   // A copy is finished only once the copy is written; its reading half says nothing.
-  EndJob(error, !copyRead);
+  EndJob(error, !copyRead, lacking.empty() ? String() : lackingLine + NamedLines(lacking));
 }
 
-void TFrmMain::EndJob(const String& error, bool boxOnSuccess) {
+void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
   FBurning = false;
+  FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
   if (FAbortingToClose || (error.empty() && !boxOnSuccess)) return;
-  ShowJobEnd(error);
+  ShowJobEnd(error, lacking);
 }
 
 // A failed burn names the sources that are gone or changed size since they were added.
@@ -183,10 +214,7 @@ String TFrmMain::ChangedSourcesText() {
   GatherChangedSources(u"\\", changed);
   Burner->LoadDirectory(CurrentDiscDir);
   if (changed.empty()) return String();
-  String text = u"\r\n" + Text(u"strsChangedSources");
-  for (size_t i = 0; i < changed.size() && i < kNamedFailures; ++i) text += u"\r\n" + changed[i];
-  if (changed.size() > kNamedFailures) text += u"\r\n...";
-  return text;
+  return u"\r\n" + Text(u"strsChangedSources") + NamedLines(changed);
 }
 
 void TFrmMain::GatherChangedSources(const String& folder, std::vector<String>& changed) {
@@ -202,16 +230,20 @@ void TFrmMain::GatherChangedSources(const String& folder, std::vector<String>& c
   for (const String& inner : folders) GatherChangedSources(inner, changed);
 }
 
-// A job that failed says so with its error, not as a finished operation.
-void TFrmMain::ShowJobEnd(const String& error) {
-  if (error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
-  else Application->MessageBox(Text(u"IDS_43") + error, kProgramTitle, MB_OK | MB_ICONERROR);
+// A job that failed says so with its error, not as a finished operation; a disc that lacks
+// entries its adds left out names them.
+void TFrmMain::ShowJobEnd(const String& error, const String& lacking) {
+  const String note = lacking.empty() ? String() : u"\r\n" + lacking;
+  if (!error.empty()) Application->MessageBox(Text(u"IDS_43") + error + note, kProgramTitle, MB_OK | MB_ICONERROR);
+  else if (!note.empty()) Application->MessageBox(Text(u"IDS_1") + note, kProgramTitle, MB_OK | MB_ICONWARNING);
+  else Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0, 0); }
 
 void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
+  FWritingNow.clear();
   if (!FBurnProgressForm) return;
   if (FRounds.Active()) {
     if (StartNextRound()) return;
@@ -226,16 +258,55 @@ void TFrmMain::WMJobDone(TMessage&) {
 }
 
 // An erase that failed is told as a failed burn is; one that succeeded ends without a box.
-void TFrmMain::BurnerEraseDone(TComponent*, const String& error) {
+void TFrmMain::BurnerEraseDone(TComponent*, const String& engineError) {
+  const String error = ProgramCodeTexts(engineError, ProgramText());
   Log(Text(u"IDS_41"), error.empty() ? String() : Text(u"IDS_43") + error);
   if (!FRounds.Active()) return EndJob(error, false);
   EndOfRound(error);
   if (!FRounds.HasNext()) EndJob(EndRounds(), false);
 }
 
-// What the engine says along a job (each writer of several, names it had to change) goes to the log.
+// What the engine says along a job (each writer of several, names it had to change) goes to the
+// log; what it says it left out of an add is kept for the person.
 void TFrmMain::BurnerInfoText(TComponent*, const String& infoText, TInfoTextLevel) {
-  Log(u"*", ProgramInfoText(infoText, [this](const String& id) { return Text(id); }));
+  if (Adding()) NoteAddWarning(infoText);
+  if (infoText.starts_with(kWritingTo)) FWritingNow = infoText.substr(String(kWritingTo).size());
+  Log(u"*", ProgramInfoText(infoText, ProgramText()));
+}
+
+// Runs while the add's thread waits in the engine's call for the folder FAddSource.
+void TFrmMain::NoteAddWarning(const String& infoText) {
+  const std::optional<TAddWarning> warning = AddWarning(infoText, ProgramText());
+  if (!warning) return;
+  if (!warning->LeftOut) {
+    FAddRenamed.push_back(warning->Line);
+    return;
+  }
+  FAddLeftOut.push_back(warning->Line);
+  // The entry would be in the added folder's disc folder, as deep as it is below the folder.
+  const String below = warning->Path.starts_with(FAddSource + u"/") ? warning->Path.substr(FAddSource.size() + 1)
+                                                                    : ExtractFileName(warning->Path);
+  const size_t slash = below.rfind(u'/');
+  String folder = FAddDiscFolder + ExtractFileName(FAddSource);
+  if (slash != String::npos) folder += u"\\" + StringReplace(below.substr(0, slash), u"/", u"\\", {rfReplaceAll});
+  FLeftOut.push_back({folder, warning->Line});
+}
+
+void TFrmMain::ShowAddWarnings() {
+  if (FAddLeftOut.empty() && FAddRenamed.empty()) return;
+  String text;
+  if (!FAddLeftOut.empty()) text = CountedLines(Text(u"strsLeftOutOfProject"), FAddLeftOut);
+  if (!FAddRenamed.empty())
+    text += (text.empty() ? u"" : u"\r\n\r\n") + CountedLines(Text(u"strsRenamedInProject"), FAddRenamed);
+  lxLang1->MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+}
+
+std::vector<String> TFrmMain::LackingEntries() {
+  std::vector<String> lacking;
+  for (const TLeftOut& entry : FLeftOut)
+    if (Burner->DirExists(entry.DiscFolder) && std::find(lacking.begin(), lacking.end(), entry.Line) == lacking.end())
+      lacking.push_back(entry.Line);
+  return lacking;
 }
 
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
@@ -267,9 +338,9 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   canClose = false;
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
+  if (CutStartToClose()) return;
   FAbortingToClose = true;
-  FRounds.Cut();
-  Burner->Abort();
+  CutJob();
   while (FBurning) {
     ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -71,6 +71,8 @@ void HexToStream(const String& hex, TStream& stream) {
 void TGDIPFill::SaveToFile(const String& fileName, const String& section) {
   TIniFile ini(fileName);
   SaveToFile(ini, section);
+  // Written here, so a failure reaches the caller rather than the freeing of the file object.
+  ini.UpdateFile();
 }
 
 void TGDIPFill::LoadFromFile(const String& fileName, const String& section) {

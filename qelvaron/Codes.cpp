@@ -56,12 +56,12 @@ std::map<int32_t, std::u16string> gDetails;
 
 }  // namespace
 
-std::u16string DiskFullDetail(const std::string& path) { return Utf8ToString(path) + u": the disk is full"; }
+std::u16string DiskFullDetail(const std::string& path) { return FileNameToString(path) + u": the disk is full"; }
 
 std::u16string DiskFullText(const std::string& path) { return CodeText(cdIoError) + u": " + DiskFullDetail(path); }
 
 std::u16string RefusedText(const std::string& path, bool readOnly) {
-  return CodeText(cdIoError) + u": " + Utf8ToString(path) +
+  return CodeText(cdIoError) + u": " + FileNameToString(path) +
          (readOnly ? u": the disk is read-only" : u": no permission to write there");
 }
 

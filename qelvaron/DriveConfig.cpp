@@ -1,5 +1,6 @@
 #include "qelvaron/DriveConfig.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "qelvaron/Medium.h"
 #include "qelvaron/MediumKinds.h"
@@ -206,10 +208,23 @@ bool FinishBurnDrives(DriveConfig& config, std::string& error) {
   return error.empty();
 }
 
+// Without HOME the home folder is the one the password database names: a
+// shared folder such as /tmp would let any user choose the drives.
 std::string HomeFolder(const char* xdgVariable, const char* fallback) {
   if (const char* xdg = std::getenv(xdgVariable); xdg != nullptr && *xdg != '\0') return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "/tmp") + fallback;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home + std::string(fallback);
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr || found->pw_dir[0] != '/')
+    return {};
+  return found->pw_dir + std::string(fallback);
+}
+
+bool NoHomeFolder(std::string& error) {
+  error = "no home folder: HOME is not set and the user has none in the password database";
+  return false;
 }
 
 }  // namespace
@@ -246,8 +261,11 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
 
 bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   std::string path;
+  const std::string configHome = HomeFolder("XDG_CONFIG_HOME", "/.config");
+  const std::string dataHome = HomeFolder("XDG_DATA_HOME", "/.local/share");
   if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = env;
-  else path = HomeFolder("XDG_CONFIG_HOME", "/.config") + "/Qelvaron/drives.ini";
+  else if (configHome.empty()) return NoHomeFolder(error);
+  else path = configHome + "/Qelvaron/drives.ini";
   std::ifstream file(path);
   if (file) {
     std::stringstream text;
@@ -267,7 +285,8 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
     drive.Capabilities = WriterProfile();
     config.Drives.push_back(drive);
   }
-  if (config.MediaFolder.empty()) config.MediaFolder = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/Qelvaron/media";
+  if (config.MediaFolder.empty() && dataHome.empty()) return NoHomeFolder(error);
+  if (config.MediaFolder.empty()) config.MediaFolder = dataHome + "/Qelvaron/media";
   return true;
 }
 

@@ -25,10 +25,28 @@ WritableFile::~WritableFile() { Close(); }
 
 bool WritableFile::Open(const std::string& path, bool truncate) {
   Close();
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : 0), 0644);
+  NoteOpenFailure();
+  return descriptor_ >= 0;
+}
+
+bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
+  Close();
+  // The name with its suffix stays within the 255 bytes a file name may have.
+  const std::filesystem::path whole(target);
+  std::string name = whole.filename().string().substr(0, 240);
+  path = (whole.parent_path() / (name + ".part.XXXXXX")).string();
+  descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
+  NoteOpenFailure();
+  if (descriptor_ < 0) return false;
+  // mkostemp makes the file for its owner alone; a written file is readable as any other.
+  ::fchmod(descriptor_, 0644);
+  return true;
+}
+
+void WritableFile::NoteOpenFailure() {
   readOnly_ = descriptor_ < 0 && errno == EROFS;
   denied_ = descriptor_ < 0 && (errno == EACCES || errno == EPERM);
-  return descriptor_ >= 0;
 }
 
 bool WritableFile::WriteAt(const uint8_t* data, std::size_t size, int64_t offset) {
@@ -102,6 +120,19 @@ bool TrimFile(const std::string& path, int64_t length) {
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
   if (info.st_size <= length) return true;
   return ::truncate(path.c_str(), length) == 0 && SyncPath(path, O_WRONLY);
+}
+
+int OpenRegularFile(const std::string& path) {
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
 }
 
 Created CreateFileDurably(const std::string& path, const std::string& bytes) {

@@ -14,8 +14,11 @@ class WritableFile {
   WritableFile& operator=(const WritableFile&) = delete;
   ~WritableFile();
 
-  // Opens for writing, created when missing; `truncate` empties it first.
+  // Opens for writing, created when missing; `truncate` empties it first. A link there is not followed.
   bool Open(const std::string& path, bool truncate);
+  // Creates a new file of a name of its own beside `target` ("<target>.part.XXXXXX"):
+  // nothing another user planted beside the target is followed or reused. Its path goes to `path`.
+  bool CreateBeside(const std::string& target, std::string& path);
   // Takes over a descriptor opened for writing.
   void Adopt(int descriptor);
   bool IsOpen() const { return descriptor_ >= 0; }
@@ -34,6 +37,7 @@ class WritableFile {
 
  private:
   void NoteFailure();
+  void NoteOpenFailure();
 
   int descriptor_ = -1;
   bool diskFull_ = false;
@@ -54,5 +58,9 @@ bool RenameDurably(const std::string& from, const std::string& to);
 // Cuts a file to a length (never lengthens it) and flushes it.
 bool TrimFile(const std::string& path, int64_t length);
 bool SyncFolderOf(const std::string& path);
+
+// Opens a file for reading when it is a regular file, else -1 with errno set:
+// a pipe or device put in its place never blocks the open or a read.
+int OpenRegularFile(const std::string& path);
 
 }  // namespace qel

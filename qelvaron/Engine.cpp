@@ -92,7 +92,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
   if (drive.IsImageDevice) {
     medium = MediumState{};
     std::error_code error;
-    std::string path = StringToUtf8(settings_.ImageFilePath);
+    std::string path = StringToFileName(settings_.ImageFilePath);
     auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
     bool present = !path.empty() && !error && size > 0;
     medium.Kind = present ? "BD-ROM" : "BD-R";
@@ -180,11 +180,11 @@ int32_t Engine::TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWrite
 
 std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
   if (drive.IsBurnDrive()) return BurnReadPath(drive.Spec.BurnAddress);
-  return drive.IsImageDevice ? StringToUtf8(settings_.ImageFilePath) : drive.Files.SectorPath(medium);
+  return drive.IsImageDevice ? StringToFileName(settings_.ImageFilePath) : drive.Files.SectorPath(medium);
 }
 
 int32_t Engine::CheckSectorsInFile(const Drive& drive) const {
-  if (!drive.IsImageDevice || ImageHeldWhole(StringToUtf8(settings_.ImageFilePath))) return cdOk;
+  if (!drive.IsImageDevice || ImageHeldWhole(StringToFileName(settings_.ImageFilePath))) return cdOk;
   SetCodeDetail(cdInvalidFormat,
                 u"the image's sectors lie in the files its cue sheet names, with the silence it "
                 u"asks for: only burning its tracks reads them");

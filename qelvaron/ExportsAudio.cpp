@@ -16,7 +16,7 @@ int32_t PlayTime(const char16_t* fileName, double& seconds) {
   const TSoundFileFunctions* sound = LoadedSoundFile();
   if (sound == nullptr) return cdNotSupported;
   SF_INFO info{};
-  SNDFILE* file = sound->Open(StringToUtf8(TextOf(fileName)).c_str(), SFM_READ, &info);
+  SNDFILE* file = sound->Open(StringToFileName(TextOf(fileName)).c_str(), SFM_READ, &info);
   if (file == nullptr) return cdInvalidFormat;
   seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
   sound->Close(file);
@@ -66,7 +66,7 @@ QEL_EXPORT int32_t GetPrecisePlayTime(const char16_t* fileName, double* seconds)
 QEL_EXPORT int32_t IsValidVideoTsFolder(const char16_t* path) {
   QEL_JOURNAL("IsValidVideoTsFolder", TextArg{path});
   return WithEngine([&](Engine&) {
-    std::filesystem::path folder(StringToUtf8(TextOf(path)));
+    std::filesystem::path folder(StringToFileName(TextOf(path)));
     std::error_code error;
     for (const char* name : {"VIDEO_TS.IFO", "video_ts.ifo"})
       if (std::filesystem::is_regular_file(folder / name, error)) return cdOk;
@@ -96,7 +96,7 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
   return WithEngine([&](Engine& engine) {
     using namespace engine_records::audio_file_property;
     if (!engine.Project().Tree || engine.Project().Tree->Type() != ptAudio) return cdNoProject;
-    std::string source = StringToUtf8(TextAt(record, Source));
+    std::string source = StringToFileName(TextAt(record, Source));
     bool inProject = false;
     engine.Project().Tree->ForEachFile(
         [&](const std::u16string&, const TreeNode& node) { inProject = inProject || node.Source() == source; });

@@ -34,7 +34,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
   if (drive->IsImageDevice) {
     if (engine.Settings().ImageFilePath.empty()) return cdNoImageFile;
     target.ImageFile = true;
-    target.OutputPath = StringToUtf8(engine.Settings().ImageFilePath);
+    target.OutputPath = StringToFileName(engine.Settings().ImageFilePath);
     return cdOk;
   }
   BurnWriteInfo write;
@@ -117,8 +117,11 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
 // A source removed since Prepare would leave a hole in the session.
 int32_t CheckSources(const PreparedImage& image) {
   std::error_code error;
-  for (const PlannedFile& file : *image.Files())
-    if (!std::filesystem::is_regular_file(file.Source(), error)) return cdInvalidSourcePath;
+  for (const PlannedFile& file : *image.Files()) {
+    if (std::filesystem::is_regular_file(file.Source(), error)) continue;
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(file.Source()));
+    return cdInvalidSourcePath;
+  }
   return cdOk;
 }
 
@@ -263,6 +266,7 @@ int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInf
 
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
+  SetCodeDetail(cdInvalidSourcePath, u"");
   return WithEngine([](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
@@ -282,6 +286,7 @@ QEL_EXPORT int32_t Prepare() {
 
 QEL_EXPORT int32_t Burn() {
   QEL_JOURNAL("Burn");
+  SetCodeDetail(cdInvalidSourcePath, u"");
   return WithEngine([](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
@@ -323,7 +328,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     WritePlan plan;
-    if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
+    if (int32_t code = IsoFilePlan(StringToFileName(TextOf(path)), target, plan); code != cdOk)
       return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
     engine.Jobs().Start(
@@ -340,7 +345,7 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     Drive* drive = engine.Drives().Resolve(-2);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     ImageRequest request;
-    request.OutputPath = StringToUtf8(rec::GetText(record, rec::create_image_rec::ImagePath));
+    request.OutputPath = StringToFileName(rec::GetText(record, rec::create_image_rec::ImagePath));
     request.Bin = rec::GetU16(record, rec::create_image_rec::Format.Offset) == 2;
     if (request.OutputPath.empty()) return cdBadParameter;
     if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
@@ -446,7 +451,7 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048)
       return engine.Fail(cdDataTooLarge, drive);
     request.TemporaryFolder = engine.Settings().TmpPath.empty() ? std::filesystem::temp_directory_path().string()
-                                                                : StringToUtf8(engine.Settings().TmpPath);
+                                                                : StringToFileName(engine.Settings().TmpPath);
     request.Verify = rec::GetU8(record, rec::copy_disk_rec::Verify) == 1;
     request.SourceName = DeviceName(*source);
     engine.Jobs().Start(

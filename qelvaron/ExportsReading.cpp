@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
 #include "qelvaron/Sectors.h"
@@ -147,18 +148,20 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
   QEL_JOURNAL("ImportFile", handle, TextArg{sourcePath}, TextArg{destinationFolder});
   return WithSession(handle, [&](SessionReader& session) {
     std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
-    std::filesystem::path folder(StringToUtf8(TextOf(destinationFolder)));
+    std::filesystem::path folder(StringToFileName(TextOf(destinationFolder)));
     std::error_code error;
     if (names.empty() || !std::filesystem::is_directory(folder, error)) return cdBadParameter;
     // Written aside and renamed at the end: a failed import leaves a file of
     // the same name on the PC as it was.
-    std::string target = (folder / StringToUtf8(names.back())).string(), partial = PartialPath(target);
-    std::ofstream output(partial, std::ios::binary | std::ios::trunc);
+    std::string target = (folder / StringToFileName(names.back())).string(), partial;
+    WritableFile output;
+    if (!output.CreateBeside(target, partial)) return cdIoError;
+    int64_t written = 0;
     int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
-      return static_cast<bool>(output.write(reinterpret_cast<const char*>(data), size));
+      written += size;
+      return output.WriteAt(data, static_cast<std::size_t>(size), written - size);
     });
-    output.close();
-    if (code == cdOk && (output.fail() || std::rename(partial.c_str(), target.c_str()) != 0)) code = cdIoError;
+    if (code == cdOk && !(output.SyncAndClose() && RenameDurably(partial, target))) code = cdIoError;
     if (code != cdOk) std::filesystem::remove(partial, error);
     return code;
   });
@@ -259,20 +262,21 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     std::ifstream source(engine.SectorPathOf(*drive, medium), std::ios::binary);
-    std::string target = StringToUtf8(TextOf(fileName));
-    std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);
+    std::string target = StringToFileName(TextOf(fileName)), partial;
+    WritableFile output;
+    if (!output.CreateBeside(target, partial)) return engine.Fail(cdIoError, drive);
     const bool raw = format == 2;
     const int size = raw ? kRawSector : kUserSector;
     const int64_t end = entry->StartLba + entry->Size;
     std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * size));
-    for (int64_t lba = entry->StartLba; lba < end && output; lba += kImagePiece) {
+    bool written = true;
+    for (int64_t lba = entry->StartLba; lba < end && written; lba += kImagePiece) {
       const int64_t count = std::min(kImagePiece, end - lba);
       ReadMediumSectors(source, medium, lba, count, raw, piece.data());
-      output.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(count * size));
+      written = output.WriteAt(piece.data(), static_cast<std::size_t>(count * size), (lba - entry->StartLba) * size);
     }
-    output.close();
-    bool written = !output.fail() && std::rename(PartialPath(target).c_str(), target.c_str()) == 0;
-    if (!written) std::remove(PartialPath(target).c_str());
+    written = written && output.SyncAndClose() && RenameDurably(partial, target);
+    if (!written) std::remove(partial.c_str());
     return written ? cdOk : engine.Fail(cdIoError, drive);
   });
 }

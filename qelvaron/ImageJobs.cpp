@@ -145,9 +145,9 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
   std::ifstream source(request.SourcePath, std::ios::binary);
-  std::string partial = PartialPath(request.OutputPath);
+  std::string partial;
   WritableFile output;
-  bool opened = output.Open(partial, true);
+  bool opened = output.CreateBeside(request.OutputPath, partial);
   int64_t sectors = request.Medium.UsedSectors();
   int sectorSize = request.Bin ? kRawSector : kUserSector;
   std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * sectorSize));
@@ -168,7 +168,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
-  if (code != cdOk) std::remove(partial.c_str());
+  if (code != cdOk && opened) std::remove(partial.c_str());
   std::u16string failure = CodeText(code);
   if (code == cdIoError && output.DiskFull()) failure = DiskFullText(request.OutputPath);
   else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());

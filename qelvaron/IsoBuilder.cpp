@@ -88,11 +88,12 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
                 PlacedFiles& files);
 
 // A folder of the project in the image: a new one, or the earlier session's.
-int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
-  int result = iso_tree_add_new_dir(target, name.c_str(), &placed);
+// A name too long for the disc is cut and kept distinct, as a file's is.
+int32_t PlaceDir(IsoImage* image, IsoDir* target, const std::string& name, IsoDir*& placed) {
+  int result = iso_image_add_new_dir(image, target, name.c_str(), &placed);
   if (result != static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) return result < 0 ? cdImageError : cdOk;
   IsoNode* existing = nullptr;
-  iso_dir_get_node(target, name.c_str(), &existing);
+  iso_image_dir_get_node(image, target, name.c_str(), &existing, 0);
   if (existing == nullptr || !ISO_NODE_IS_DIR(existing)) return cdImageError;
   placed = reinterpret_cast<IsoDir*>(existing);
   return cdOk;
@@ -130,7 +131,7 @@ int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, cons
   int result = AddNode(image, target, name, planned, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
-    iso_dir_get_node(target, name.c_str(), &existing);
+    iso_image_dir_get_node(image, target, name.c_str(), &existing, 0);
     iso_node_remove(existing);
     result = AddNode(image, target, name, planned, placed);
   }
@@ -144,6 +145,8 @@ int32_t PlanAndPlaceFile(IsoImage* image, IsoDir* target, const std::string& nam
                          const std::u16string& dirPath, PlannedFileList& planned, IsoNode*& placed) {
   const PlannedFile& plan = planned.Add(dirPath + u"\\" + file.Name, file.Source(), file.Size);
   int32_t code = PlaceFile(image, target, name, plan, placed);
+  // In a project of many files the person could not find the one gone.
+  if (code == cdInvalidSourcePath) SetCodeDetail(code, FileNameToString(plan.Source()));
   if (code == cdOk && ISO_NODE_IS_FILE(placed))
     planned.SetSize(planned.size() - 1, static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(placed))));
   return code;
@@ -168,7 +171,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
     if (!child.IsDir) planned[index] = files.Planned.size();
-    int32_t code = child.IsDir ? PlaceDir(target, name, sub)
+    int32_t code = child.IsDir ? PlaceDir(image, target, name, sub)
                                : PlanAndPlaceFile(image, target, name, child, dirPath, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);

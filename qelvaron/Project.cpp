@@ -456,7 +456,7 @@ bool HasCaseClash(SourceWalk& walk, const std::vector<SourceItem>& items, const 
     auto [spelling, fresh] = spellings.emplace(Folded(item.Name), item.Name);
     if (!fresh && spelling->second != item.Name) return true;
     if (!item.IsDir()) continue;
-    std::optional<std::vector<SourceItem>> inner = walk.Enter(item.Path);
+    std::optional<std::vector<SourceItem>> inner = walk.Enter(item);
     if (inner && HasCaseClash(walk, *inner, dir != nullptr ? dir->Child(item.Name) : nullptr, request)) return true;
   }
   return false;
@@ -480,7 +480,7 @@ int32_t Project::AddFolderContents(SourceWalk& walk, const std::vector<SourceIte
 
 int32_t Project::AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNode* dir, std::u16string dirPath,
                               const AddDirRequest& request) {
-  std::optional<std::vector<SourceItem>> items = walk.Enter(folder.Path);
+  std::optional<std::vector<SourceItem>> items = walk.Enter(folder);
   if (!items) return cdOk;
   int32_t code = MakeDirChain(dir, dirPath, {folder.Name});
   return code == cdOk ? AddFolderContents(walk, *items, dir, dirPath, request) : code;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
@@ -103,6 +104,8 @@ class DiscSession : public SessionReader {
     IsoNode* child = nullptr;
     while (iso_dir_iter_next(iterator, &child) == 1) {
       if (!ISO_NODE_IS_DIR(child) && !ISO_NODE_IS_FILE(child)) continue;
+      // A crafted disc may name an entry so; listed, it would stand for a folder above or itself.
+      if (std::string_view name = iso_node_get_name(child); name == "." || name == "..") continue;
       entries.push_back(Describe(child, FolderPath(dir)));
     }
     iso_dir_iter_free(iterator);
@@ -158,7 +161,7 @@ class DiscSession : public SessionReader {
  private:
   IsoNode* Lookup(std::u16string_view path) {
     std::string isoPath = "/";
-    for (const std::u16string& name : SplitTreePath(path)) isoPath += StringToUtf8(name) + "/";
+    for (const std::u16string& name : SplitTreePath(path)) isoPath += StringToFileName(name) + "/";
     if (isoPath.size() > 1) isoPath.pop_back();
     IsoNode* node = nullptr;
     return iso_tree_path_to_node(image_, isoPath.c_str(), &node) == 1 ? node : nullptr;
@@ -166,7 +169,8 @@ class DiscSession : public SessionReader {
 
   EntryInfo Describe(IsoNode* node, const std::u16string& folder) {
     EntryInfo entry;
-    entry.Name = Utf8ToString(iso_node_get_name(node));
+    // A name that is not UTF-8 is listed byte for byte, so that it leads back to its file.
+    entry.Name = FileNameToString(iso_node_get_name(node));
     entry.Path = folder;
     entry.Modification = iso_node_get_mtime(node);
     entry.Creation = iso_node_get_ctime(node);

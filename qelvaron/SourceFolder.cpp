@@ -1,6 +1,8 @@
 #include "qelvaron/SourceFolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,11 +42,15 @@ std::string PathIn(const std::string& folder, std::string_view ownName) {
   return path.append(ownName);
 }
 
-// The own names of a folder's entries, or none when the listing fails part-way or at once.
-std::optional<std::vector<std::string>> OwnNames(const std::string& folder) {
+// The own names of an open folder's entries, or none when the listing fails
+// part-way or at once. The listing takes over the descriptor.
+std::optional<std::vector<std::string>> OwnNames(int folder) {
   auto close = [](DIR* open) { closedir(open); };
-  std::unique_ptr<DIR, decltype(close)> listing(opendir(folder.c_str()), close);
-  if (!listing) return std::nullopt;
+  std::unique_ptr<DIR, decltype(close)> listing(fdopendir(folder), close);
+  if (!listing) {
+    ::close(folder);
+    return std::nullopt;
+  }
   std::vector<std::string> names;
   for (;;) {
     errno = 0;
@@ -63,16 +69,38 @@ std::optional<std::vector<std::string>> OwnNames(const std::string& folder) {
 SourceWalk::SourceWalk(const std::string& root, Warn warn) : root_(ResolvedPath(root)), warn_(std::move(warn)) {}
 
 std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder) {
+  return Enter(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, nullptr);
+}
+
+// What is entered is what was examined: a folder swapped for a link or
+// another folder since then is left out rather than followed.
+std::optional<std::vector<SourceItem>> SourceWalk::Enter(const SourceItem& folder) {
+  const bool link = S_ISLNK(folder.Own);
+  return Enter(folder.Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW), &folder.Info);
+}
+
+std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder, int flags,
+                                                         const struct stat* examined) {
+  int descriptor = ::open(folder.c_str(), flags);
   struct stat info {};
-  if (stat(folder.c_str(), &info) != 0) {
-    Tell(u"left out, the folder cannot be read", folder);
+  if (descriptor < 0 || fstat(descriptor, &info) != 0) {
+    if (descriptor >= 0) ::close(descriptor);
+    Tell(examined != nullptr && errno == ELOOP ? u"left out, the folder was replaced while it was added"
+                                               : u"left out, the folder cannot be read",
+         folder);
+    return std::nullopt;
+  }
+  if (examined != nullptr && (info.st_dev != examined->st_dev || info.st_ino != examined->st_ino)) {
+    ::close(descriptor);
+    Tell(u"left out, the folder was replaced while it was added", folder);
     return std::nullopt;
   }
   if (!entered_.insert({info.st_dev, info.st_ino}).second) {
+    ::close(descriptor);
     Tell(u"left out, a folder this add has taken in already", folder);
     return std::nullopt;
   }
-  std::optional<std::vector<std::string>> names = OwnNames(folder);
+  std::optional<std::vector<std::string>> names = OwnNames(descriptor);
   if (!names) {
     Tell(u"left out, the folder cannot be read", folder);
     return std::nullopt;
@@ -111,6 +139,7 @@ SourceItem SourceWalk::Examine(const std::string& folder, std::string_view ownNa
     return item;
   }
   item.Info = own;
+  item.Own = own.st_mode;
   bool link = S_ISLNK(own.st_mode);
   if (link && stat(item.Path.c_str(), &item.Info) != 0)
     item.Fault = errno == EACCES ? u"it cannot be read" : u"a link that leads nowhere";

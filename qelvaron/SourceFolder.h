@@ -18,6 +18,7 @@ struct SourceItem {
   std::string Path;      // the entry's own path
   std::u16string Name;   // its name in the tree
   struct stat Info {};   // of what it leads to
+  mode_t Own = 0;        // the entry's own kind: a link, or what Info says
   std::u16string Fault;  // why it cannot be taken; empty when it can
   bool Renamed = false;  // its own name is not one the tree carries
   bool IsDir() const { return S_ISDIR(Info.st_mode); }
@@ -39,10 +40,13 @@ class SourceWalk {
   // The items of a folder of the walk (the root first), sorted by their own
   // names; none when it is left out: it cannot be listed, or was entered before.
   std::optional<std::vector<SourceItem>> Enter(const std::string& folder);
+  // The same for a folder the walk examined, entered only while it is still the one examined.
+  std::optional<std::vector<SourceItem>> Enter(const SourceItem& folder);
   // Whether an item the add's filters let in can be taken: one that cannot is named.
   bool Takes(const SourceItem& item);
 
  private:
+  std::optional<std::vector<SourceItem>> Enter(const std::string& folder, int flags, const struct stat* examined);
   bool LeadsIntoRoot(const std::string& path) const;
   SourceItem Examine(const std::string& folder, std::string_view ownName) const;
   void LeaveOutNamesMet(std::vector<SourceItem>& items) const;

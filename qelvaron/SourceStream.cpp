@@ -12,6 +12,8 @@
 #include <memory>
 #include <new>
 
+#include "qelvaron/DurableFile.h"
+
 // The stream record of the image library; its header leaves it to C.
 struct iso_stream {
   IsoStreamIface* Interface;
@@ -74,8 +76,13 @@ OpenFile* OpenOf(IsoStream* stream) { return static_cast<OpenFile*>(stream->Data
 int Open(IsoStream* stream) {
   if (OpenOf(stream) != nullptr) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
   SourceFile& file = FileOf(stream);
-  int descriptor = open(file.Planned.Source().c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
+  // Anything but a regular file put in the source's place fails here: a pipe
+  // would hold the image library's writer, and with it the job, for good.
+  int descriptor = OpenRegularFile(file.Planned.Source());
+  if (descriptor < 0)
+    return static_cast<int>(errno == EACCES   ? ISO_FILE_ACCESS_DENIED
+                            : errno == EINVAL ? ISO_FILE_ERROR
+                                              : ISO_FILE_DOESNT_EXIST);
   auto* opened = new (std::nothrow) OpenFile{descriptor, nullptr};
   if (opened == nullptr) {
     close(descriptor);

@@ -1,5 +1,8 @@
 #include "qelvaron/WriteJob.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <thread>
 
 #include "platform/rtl/Unicode.h"
+#include "platform/rtl/ScopeExit.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
@@ -29,10 +33,11 @@ constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
-// Where the job's bytes go: an image file's partial file, a new sector file
-// for a medium written afresh, or the present sector file for an appended session.
+// Where the job's bytes go: a new sector file for a medium written afresh, or
+// the present sector file for an appended session. An image file's partial
+// file is named when it is made.
 std::string WrittenPath(const WriteTarget& target) {
-  if (target.ImageFile) return PartialPath(target.OutputPath);
+  if (target.ImageFile) return {};
   if (target.EraseFirst) return target.Files.Folder + "/" + target.Files.NextSectorFile(target.Medium);
   return target.OutputPath;
 }
@@ -50,6 +55,7 @@ class Output {
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     writtenBackTo_ = offset_;
+    if (target_.ImageFile) return file_.CreateBeside(target_.OutputPath, path_);
     return file_.Open(path_, WritesAside(target_));
   }
 
@@ -73,6 +79,7 @@ class Output {
     if (plan_.Simulate) return;
     file_.Close();
     std::error_code error;
+    if (path_.empty()) return;
     if (WritesAside(target_) || !existed_) std::filesystem::remove(path_, error);
     else TrimFile(path_, target_.Medium.UsedBytes());
   }
@@ -133,12 +140,29 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
   return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
 }
 
+// Fills the request unless the file ends; -1 when it cannot be read.
+int ReadUpTo(int descriptor, uint8_t* buffer, int want) {
+  if (descriptor < 0) return -1;
+  int done = 0;
+  while (done < want) {
+    ssize_t got = ::read(descriptor, buffer + done, static_cast<std::size_t>(want - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<int>(got);
+  }
+  return done;
+}
+
 bool SameContents(SessionReader& session, const PlannedFile& file) {
-  std::ifstream source(file.Source(), std::ios::binary);
+  int source = OpenRegularFile(file.Source());
+  TScopeExit closeSource([source] {
+    if (source >= 0) ::close(source);
+  });
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   for (int64_t offset = 0;; offset += kChunk) {
-    source.read(reinterpret_cast<char*>(expected.data()), kChunk);
-    auto count = static_cast<int32_t>(source.gcount());
+    int32_t count = ReadUpTo(source, expected.data(), kChunk);
+    if (count < 0) return false;
     int32_t got = 0;
     if (session.Read(file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
     if (got != count || !std::equal(expected.begin(), expected.begin() + count, actual.begin())) return false;
@@ -273,22 +297,25 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
   return errors == 0 ? cdOk : cdVerifyFailed;
 }
 
-std::string PartialPath(const std::string& path) { return path + ".part"; }
-
 int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
-  std::string path = CuePathOf(binPath), partial = PartialPath(path);
-  std::ofstream(partial, std::ios::binary | std::ios::trunc) << text;
-  if (RenameDurably(partial, path)) return cdOk;
+  std::string path = CuePathOf(binPath), partial;
+  WritableFile file;
+  if (!file.CreateBeside(path, partial)) return cdIoError;
+  if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.SyncAndClose() &&
+      RenameDurably(partial, path))
+    return cdOk;
+  file.Close();
   std::remove(partial.c_str());
   return cdIoError;
 }
 
+// Only a regular file is read: a pipe put in its place would hold the job for good.
 ReadFunction FileReader(const std::string& path) {
-  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
-  return [file](JobControl&, uint8_t* buffer, int want) {
-    file->read(reinterpret_cast<char*>(buffer), want);
-    return file->bad() ? -1 : static_cast<int>(file->gcount());
-  };
+  auto descriptor = std::shared_ptr<int>(new int(OpenRegularFile(path)), [](int* opened) {
+    if (*opened >= 0) ::close(*opened);
+    delete opened;
+  });
+  return [descriptor](JobControl&, uint8_t* buffer, int want) { return ReadUpTo(*descriptor, buffer, want); };
 }
 
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {

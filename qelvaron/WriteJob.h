@@ -82,10 +82,6 @@ ReadFunction FileReader(const std::string& path);
 // Reads the file as the session's bytes, and once more when verifying.
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
-// Copies a finished job's output into place: a temporary file renamed over
-// the final name, so a half-written image never looks complete.
-std::string PartialPath(const std::string& path);
-
 // Puts a cue sheet in place beside its BIN image, as the image is put: written
 // to a temporary file, then renamed; a code.
 int32_t PlaceCueSheet(const std::string& binPath, const std::string& text);

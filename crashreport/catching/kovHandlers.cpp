@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovThreadHooks.h"
 #include "crashreport/foundation/kovToolsMsgWindows.h"
 #include "platform/win/MessageLoop.h"
@@ -60,8 +61,11 @@ bool TakesPart(const THandlerEntry& entry, const TFireHandlersParams& params) {
 
 void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
   try {
-    if (params.eventType == fetAction) entry.action(params.action, params.exc, params.handled);
-    else entry.except(params.exc, params.handled);
+    // A handler that faults ends as one that raised.
+    RunFaultGuarded([&] {
+      if (params.eventType == fetAction) entry.action(params.action, params.exc, params.handled);
+      else entry.except(params.exc, params.handled);
+    });
   } catch (...) {
     // A handler's fault does not reach the handling.
   }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "crashreport/delivery/kovExceptActions.h"
 #include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -33,6 +36,10 @@ std::atomic<int> gPipeRead{-1}, gPipeWrite{-1};
 std::atomic<uint32_t> gHandlerTid{0};
 std::atomic<bool> gHandlerEnded{true};
 std::thread gHandlerThread;
+// Faults whose faulting thread still waits for their handling.
+std::atomic<int> gFaultsPending{0};
+// How long the program's end waits for a fault's report in progress.
+constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
 std::mutex gReserveLock;
 void* gReserve[8] = {};
@@ -192,6 +199,20 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   return event;
 }
 
+void AwaitPendingFaults() {
+  const auto deadline = std::chrono::steady_clock::now() + kEndWaitLimit;
+  while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Run by exit after the code that was running when a thread faulted: the report is
+// finished before the process goes, and the program ends as failed, not with its own status.
+void EndAfterFaultHandling() {
+  AwaitPendingFaults();
+  std::fflush(nullptr);
+  _exit(kCloseExitCode);
+}
+
 void HandlerThreadLoop() {
   THandlingRequest request;
   for (;;) {
@@ -200,7 +221,11 @@ void HandlerThreadLoop() {
     if (got <= 0) break;
     if (got != ssize_t(sizeof request)) continue;  // a short read is no request
     if (request.event == 0) break;
-    ProcessHandlingRequest(request);
+    // Registered now, it runs before what exit has left to do, should the program be ending.
+    if (gFaultsPending > 0) std::atexit(EndAfterFaultHandling);
+    // Whatever faults in the processing, the thread waiting for it is answered and the threads
+    // it paused go on.
+    if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t woken = write(request.event - 1, &one, sizeof one);
     if (request.callingThreadId == MainThreadTid()) PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
@@ -280,8 +305,10 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   const bool interfaceWaits = self == MainThreadTid();
   if (interfaceWaits) NoteInterfaceThreadStuck(true);
   HoldFreezeCheck(true);
+  ++gFaultsPending;
   const bool written = WriteRequest(request);
   if (written) WaitForEvent(event);
+  --gFaultsPending;
   HoldFreezeCheck(false);
   if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
@@ -352,6 +379,8 @@ void StopHandlerThread() {
   const THandlingRequest stop{};
   const bool sent = WriteRequest(stop);
   close(gPipeWrite.exchange(-1));
+  // A fault's report in progress is finished first.
+  if (sent) AwaitPendingFaults();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(550);
   while (sent && !gHandlerEnded && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveTrace.h"
 #include "crashreport/catching/kovSysExceptions.h"
@@ -35,15 +36,33 @@ bool IsWrite(const ucontext_t& context) {
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(signal, &standard, nullptr);
+  // Held as before the handler was made not deferred: the exit below gives the status.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
   raise(signal);
   _exit(128 + signal);
 }
 
+// Raised by the processor, not sent: a guarded call may be ended by it.
+bool IsProcessorFault(int signal, const siginfo_t& info) {
+  return info.si_code > 0 && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
+}
+
+// A jump or call to an address holding no code faults at the instruction's own address.
+bool AtNoCode(int signal, const siginfo_t& info, uint64_t ip) {
+  uint8_t first = 0;
+  return (signal == SIGSEGV && uint64_t(info.si_addr) == ip) ||
+         !ReadMemorySafely(reinterpret_cast<void*>(ip), &first, 1);
+}
+
 void OnFault(int signal, siginfo_t* info, void* raw) {
+  if (IsProcessorFault(signal, *info)) JumpToFaultGuard();
   // The library's own abort (after an uncaught exception's report) ends the program as it is.
   if (tInFault || !gInstalled || (signal == SIGABRT && InLibraryWork())) TakeDefaultCourse(signal);
   tInFault = true;
-  const ucontext_t& uc = *static_cast<const ucontext_t*>(raw);
+  ucontext_t& uc = *static_cast<ucontext_t*>(raw);
   const TKovContext context = KovContextOf(uc);
   TExceptionRecord record;
   record.code = ExceptionCodeOf(signal, *info, context.sp);
@@ -54,7 +73,7 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
     record.params[1] = uint64_t(info->si_addr);
   }
   uint64_t frames[kMaxLiveFrames];
-  const int count = CaptureFrames(frames, kMaxLiveFrames, context.ip);
+  const int count = CaptureSignalFrames(uc, AtNoCode(signal, *info, context.ip), frames, kMaxLiveFrames);
   const uint32_t tid = uint32_t(syscall(SYS_gettid));
   const bool onMain = tid == MainThreadTid();
   NoteThreadFault(tid, context.ip);
@@ -113,7 +132,8 @@ void InstallFaultHandlers() {
   EnsureAltStack();
   struct sigaction action {};
   action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // Not deferred: a fault met while one is handled reaches a guard instead of ending the program.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &action, &gPrevious[i]);
   gInstalled = true;

@@ -29,7 +29,10 @@ void WriteIntoMap(const AnsiString& text, uint32_t size) {
   const int block = OpenTraceMap();
   if (block < 0) return;
   struct stat facts {};
-  if (fstat(block, &facts) == 0 && facts.st_size > 0) {
+  // Only a block of this user's that no one else may read takes the report: another user
+  // could otherwise make it first and read the program's memory.
+  const bool ours = fstat(block, &facts) == 0 && facts.st_uid == geteuid() && (facts.st_mode & 077) == 0;
+  if (ours && facts.st_size > 0) {
     // The block's own size bounds the write, whatever size the caller claims.
     const size_t room = std::min<size_t>(size, size_t(facts.st_size));
     void* view = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);

@@ -174,6 +174,7 @@ class TIKEException : public TIKESettings, public TReportOwner {
 
   // Fills every section; runs on the completion thread or the caller's.
   void CompleteBugReport();
+  void CompleteSteps();
   // Waits for (or, without a limit, joins) the completion thread.
   bool WaitForCompletion(int32_t timeoutMs);
 

@@ -14,9 +14,11 @@
 #include <thread>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLiveSymbols.h"
 #include "crashreport/core/kovReportSections.h"
 #include "crashreport/foundation/kovZip.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -54,12 +56,37 @@ TKovContext KovContextOf(const ucontext_t& context) {
 
 namespace {
 
+// The frames from the interrupted instruction on when it is met, else from the capturing routine's caller.
+int FramesFrom(void* const* raw, int count, uint64_t fromAddress, uint64_t* frames, int max) {
+  int first = 1;  // past the routine that called backtrace
+  for (int i = 0; fromAddress && i < count; ++i)
+    if (uint64_t(raw[i]) == fromAddress) {
+      first = i;
+      break;
+    }
+  int taken = 0;
+  for (int i = first; i < count && taken < max; ++i) frames[taken++] = uint64_t(raw[i]);
+  return taken;
+}
+
+// CaptureFrames inside a signal handler, where a damaged frame must not fault.
+int CaptureFramesGuarded(uint64_t fromAddress, uint64_t* frames, int max) {
+  // Filled as the unwinder goes: a fault in it leaves the frames read so far.
+  static thread_local void* raw[kMaxLiveFrames + 16];
+  std::fill(std::begin(raw), std::end(raw), nullptr);
+  const bool whole = RunFaultGuarded([](void*) { backtrace(raw, kMaxLiveFrames + 16); }, nullptr);
+  const int count = int(std::find(std::begin(raw), std::end(raw), nullptr) - std::begin(raw));
+  // Cut short before the signal's frame, the frames are the handler's own.
+  if (!whole && std::find(raw, raw + count, reinterpret_cast<void*>(fromAddress)) == raw + count) return 0;
+  return FramesFrom(raw, count, fromAddress, frames, max);
+}
+
 void OnCaptureSignal(int, siginfo_t*, void* raw) {
   const int savedErrno = errno;
   if (pid_t(syscall(SYS_gettid)) == gCaptureTid.load() && !gCaptureDone.load()) {
     const ucontext_t& context = *static_cast<const ucontext_t*>(raw);
     gCaptured.context = KovContextOf(context);
-    gCaptured.count = CaptureFrames(gCaptured.frames, kMaxLiveFrames, gCaptured.context.ip);
+    gCaptured.count = CaptureFramesGuarded(gCaptured.context.ip, gCaptured.frames, kMaxLiveFrames);
     gCaptureDone = true;
   }
   errno = savedErrno;
@@ -168,15 +195,23 @@ void PrepareLiveCapture() {
 int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress) {
   void* raw[kMaxLiveFrames + 16];
   const int count = backtrace(raw, kMaxLiveFrames + 16);
-  int first = 1;  // past this routine
-  for (int i = 0; fromAddress && i < count; ++i)
-    if (uint64_t(raw[i]) == fromAddress) {
-      first = i;
-      break;
-    }
-  int taken = 0;
-  for (int i = first; i < count && taken < max; ++i) frames[taken++] = uint64_t(raw[i]);
-  return taken;
+  return FramesFrom(raw, count, fromAddress, frames, max);
+}
+
+int CaptureSignalFrames(ucontext_t& context, bool atNoCode, uint64_t* frames, int max) {
+  greg_t* gregs = context.uc_mcontext.gregs;
+  const greg_t ip = gregs[REG_RIP], sp = gregs[REG_RSP];
+  uint64_t from = uint64_t(ip);
+  // The unwinder reads the interrupted instruction: step it back to the caller, as a return would.
+  if (atNoCode && ReadMemorySafely(reinterpret_cast<const void*>(sp), &from, sizeof from)) {
+    gregs[REG_RIP] = greg_t(from);
+    gregs[REG_RSP] = sp + 8;
+  }
+  const TScopeExit restored([&] {
+    gregs[REG_RIP] = ip;
+    gregs[REG_RSP] = sp;
+  });
+  return CaptureFramesGuarded(from, frames, max);
 }
 
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {

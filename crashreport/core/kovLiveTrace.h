@@ -26,6 +26,11 @@ void PrepareLiveCapture();
 // The calling thread's return addresses, beginning at the interrupted
 // instruction when it is given and met, else at the caller.
 int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress);
+// The faulting thread's return addresses, taken in its fault signal's handler
+// from the signal's context. A program counter holding no code (a call through
+// a bad pointer) is passed over: the trace begins at the caller's return
+// address on the stack. A frame the unwinder cannot read ends the trace there.
+int CaptureSignalFrames(ucontext_t& context, bool atNoCode, uint64_t* frames, int max);
 // Another thread's registers and stack, taken by that thread in the capture
 // signal's handler; false when it does not answer in time.
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs);

@@ -4,6 +4,7 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/core/kovPlugins.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -186,7 +187,9 @@ String TIKEException::ThreadReport(TThreadStack& entry, bool first, TTraceResult
       request.exceptAddr = first ? FEvent.exceptAddr : entry.exceptAddr;
       request.context = entry.context ? &*entry.context : nullptr;
       request.memory = FEvent.memory.get();
-      result = services.traceStack(request);
+      // A trace that faults marks the thread's section; the report goes on.
+      if (!RunFaultGuarded([&] { result = services.traceStack(request); }))
+        result.text = FormatInternalErrorText(u"GetThreadReport");
     } else {
       result.text = entry.exceptAddr ? FormatStackAddrText(entry.exceptAddr, ShowRelativeAddrs(), ShowRelativeLines())
                                      : String(u">> stack not accessible");
@@ -209,7 +212,9 @@ String TIKEException::CleartextDisAsm(uint64_t function, uint64_t address) {
   if (!function) return {};
   try {
     auto disassemble = ReportServices().disassemble;
-    return disassemble ? disassemble(function, address, FormatDisassembly(), LimitDisassembly()) : String();
+    if (!disassemble) return {};
+    return GuardedText(u"GetCleartextDisAsm",
+                       [&] { return disassemble(function, address, FormatDisassembly(), LimitDisassembly()); });
   } catch (...) {
     return FormatInternalErrorText(u"GetCleartextDisAsm");
   }
@@ -223,27 +228,32 @@ void TIKEException::SetSectionText(const String& name, const String& text) {
 
 void TIKEException::CompleteBugReport() {
   try {
-    if (!ListThreads()) DropOtherThreads();
-    TTraceResult first;
-    if (!FThreadStacks.empty() && !Aborted()) {
-      const String text = ThreadReport(FThreadStacks[0], true, first);
-      FCallstackCrc[0] = first.firstValue;
-      FCallstackCrc[1] = FCallstackCrc[2] = first.crc;
-      SetSectionText(FThreadStacks[0].threadName, text);
-    }
-    if (Aborted()) return;
-    CompleteRegistersAndDump();
-    if (FEvent.inner.empty() && ShowDisAsm() && !Aborted())
-      SetSectionText(u"disassembling", CleartextDisAsm(first.function, first.functionAddr));
-    CompletePlugins();
-    std::vector<String> notes = first.debugInfoNotes;
-    CompleteOtherThreads(notes);
-    if (Aborted()) return;
-    StoreChecksums(notes);
-    FinishCompletion();
+    // A fault in a step not guarded on its own ends the completion as an exception would.
+    RunFaultGuarded([this] { CompleteSteps(); });
   } catch (...) {
     // A fault ends the completion; what was filled stays.
   }
+}
+
+void TIKEException::CompleteSteps() {
+  if (!ListThreads()) DropOtherThreads();
+  TTraceResult first;
+  if (!FThreadStacks.empty() && !Aborted()) {
+    const String text = ThreadReport(FThreadStacks[0], true, first);
+    FCallstackCrc[0] = first.firstValue;
+    FCallstackCrc[1] = FCallstackCrc[2] = first.crc;
+    SetSectionText(FThreadStacks[0].threadName, text);
+  }
+  if (Aborted()) return;
+  CompleteRegistersAndDump();
+  if (FEvent.inner.empty() && ShowDisAsm() && !Aborted())
+    SetSectionText(u"disassembling", CleartextDisAsm(first.function, first.functionAddr));
+  CompletePlugins();
+  std::vector<String> notes = first.debugInfoNotes;
+  CompleteOtherThreads(notes);
+  if (Aborted()) return;
+  StoreChecksums(notes);
+  FinishCompletion();
 }
 
 // Only the event's thread and its inner levels are traced; the sections of
@@ -265,8 +275,10 @@ void TIKEException::DropOtherThreads() {
 void TIKEException::CompleteRegistersAndDump() {
   const std::optional<TKovContext>& context = FEvent.inner.empty() ? FEvent.context : FEvent.inner.back().context;
   if (Aborted() || !context) return;
-  if (ShowCpuRegisters()) SetSectionText(u"cpu registers", GetCpuRegisters(*context));
-  if (ShowStackDump()) SetSectionText(u"stack dump", GetStackDump(*context, *FEvent.memory));
+  if (ShowCpuRegisters())
+    SetSectionText(u"cpu registers", GuardedText(u"GetCpuRegisters", [&] { return GetCpuRegisters(*context); }));
+  if (ShowStackDump())
+    SetSectionText(u"stack dump", GuardedText(u"GetStackDump", [&] { return GetStackDump(*context, *FEvent.memory); }));
 }
 
 void TIKEException::CompletePlugins() {
@@ -276,7 +288,7 @@ void TIKEException::CompletePlugins() {
     if (!plugin || !plugin->ownSection) continue;
     String text;
     try {
-      text = CallReportPlugin(*plugin, Self());
+      text = GuardedText(u"plugin", [&] { return CallReportPlugin(*plugin, Self()); });
     } catch (...) {
       text = FormatInternalErrorText(u"plugin");
     }

@@ -232,7 +232,7 @@ String CleanMessage(String message) {
 // A line that fails is left out; the header goes on.
 void Collect(TPairs& lines, const String& name, const std::function<String()>& value) {
   try {
-    lines.emplace_back(name, value());
+    lines.emplace_back(name, GuardedText(name, value));
   } catch (...) {
   }
 }

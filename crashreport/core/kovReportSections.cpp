@@ -10,6 +10,7 @@
 #include <string>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLiveTrace.h"
 #include "crashreport/foundation/kovStrings.h"
 
@@ -138,6 +139,12 @@ String FormatStackAddrText(uint64_t address, bool relAddr, bool relLine) {
   const TReportServices services = ReportServices();
   if (services.formatStackAddr) return services.formatStackAddr(address, relAddr, relLine);
   return FormatReportAddr(address);
+}
+
+String GuardedText(const String& phase, const std::function<String()>& work) {
+  String text;
+  if (!RunFaultGuarded([&] { text = work(); })) text = FormatInternalErrorText(phase);
+  return text;
 }
 
 String FormatInternalErrorText(const String& phase, bool relAddr, bool relLine) {

@@ -66,6 +66,8 @@ TReportServices ReportServices();
 
 String FormatStackAddrText(uint64_t address, bool relAddr, bool relLine);
 String FormatInternalErrorText(const String& phase, bool relAddr = true, bool relLine = true);
+// The text work makes; when it faults, the internal error's mark for phase.
+String GuardedText(const String& phase, const std::function<String()>& work);
 
 constexpr const char16_t* kSoonText = u"will be calculated soon";
 constexpr const char16_t* kSectionSoonText = u">> will be calculated soon";

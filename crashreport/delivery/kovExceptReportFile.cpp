@@ -291,7 +291,11 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   String storedAs = error ? String() : path;
   const String fallback = FallbackReportPath(settings);
   if (error && fallback != path && StoreInto(fallback, report, settings) == 0) storedAs = fallback;
-  if (error) {
+  // The program's own folder that the user may not write into (an installed program's) is
+  // expected: the report simply goes to the user's data folder, with no question asked.
+  const bool expected =
+      configured.find(u'/') == String::npos && (error == EACCES || error == EROFS) && storedAs == fallback;
+  if (error && !expected) {
     String text = u"The bug report could not be saved as \"" + path + u"\": " + ReasonText(error) + u".";
     text += storedAs.empty() ? String(u" It was not saved.") : u" It was saved as \"" + storedAs + u"\".";
     KovMessage(text);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -26,7 +27,10 @@ TAlertSlot::TAlertSlot() {
   for (int32_t j = 0; j < kSlotCount; ++j) {
     const std::string path = folder + "/kovProgressAlertPos" + std::to_string(j) + "-" + std::to_string(getuid());
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // A slot file another user made first is not ours to lock: that user could hold it for good.
+    struct stat facts {};
+    const bool own = fd >= 0 && fstat(fd, &facts) == 0 && facts.st_uid == getuid();
+    if (own && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       FFd = fd;
       FIndex = j;
       return;

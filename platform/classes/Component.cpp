@@ -39,7 +39,7 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-  FComponentState.Include(csDestroying);
+  SetState(csDestroying, true);
   // Partners drop their references before the owned components go.
   while (!FFreeNotifies.empty()) {
     TComponent* partner = FFreeNotifies.back();
@@ -134,6 +134,7 @@ void TComponent::SetSubComponent(bool isSubComponent) {
 void TComponent::SetState(TComponentStateItem item, bool on) {
   if (on) FComponentState.Include(item);
   else FComponentState.Exclude(item);
+  if (on && item == csDestroying) FGuardToken.Clear();
 }
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {

@@ -6,6 +6,7 @@
 
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -73,6 +74,9 @@ class TComponent : public TPersistent {
 
   String GetNamePath() const override;
 
+  // Cleared when destruction starts (csDestroying), so TGuard<...>(component) reads nullptr.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
+
  protected:
   virtual void Loaded();
   virtual void Notification(TComponent* component, TOperation operation);
@@ -92,6 +96,7 @@ class TComponent : public TPersistent {
   int64_t FTag = 0;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {csInheritable};
+  TGuardToken FGuardToken;
 
   friend class TReader;
   friend class TWriter;

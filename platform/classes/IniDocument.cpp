@@ -1,5 +1,6 @@
 #include "platform/classes/IniDocument.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/classes/IniFiles.h"
@@ -86,12 +87,18 @@ void TIniDocument::Load() {
   AddLines(bytes, bomLength);
 }
 
-// Single-byte and UTF-8 text: each line keeps its bytes, written back unchanged.
+// Single-byte and UTF-8 text: each line keeps its bytes, written back unchanged. In a file in
+// the code page, a line that is valid UTF-8 (another tool's, or one this program added) is
+// read as UTF-8.
 void TIniDocument::AddLines(const TBytes& bytes, size_t start) {
   const std::string text(bytes.begin() + static_cast<ptrdiff_t>(start), bytes.end());
   if (!FBom && LooksLikeUtf8(bytes.data() + start, text.size())) FEncoding = teUtf8;
   for (auto& [line, ending] : SplitLines(text)) {
-    const String decoded = DecodeText(reinterpret_cast<const Byte*>(line.data()), line.size(), FEncoding);
+    const Byte* data = reinterpret_cast<const Byte*>(line.data());
+    const bool utf8 = FEncoding == teAnsi && !FBom && LooksLikeUtf8(data, line.size()) &&
+                      std::any_of(line.begin(), line.end(), [](char ch) { return static_cast<Byte>(ch) >= 0x80; });
+    FUtf8Lines = FUtf8Lines || utf8;
+    const String decoded = DecodeText(data, line.size(), utf8 ? teUtf8 : FEncoding);
     AddLine(TLine{decoded, line, Utf8ToString(ending), true});
   }
 }
@@ -102,6 +109,7 @@ void TIniDocument::Clear() {
   FFirstSection.clear();
   FEncoding = teAnsi;
   FBom = false;
+  FUtf8Lines = false;
   FLineEnd = u"\r\n";
 }
 
@@ -160,12 +168,14 @@ void TIniDocument::Write(const String& section, const String& ident, const Strin
   const std::lock_guard<std::mutex> lock(FLock);
   ApplyWrite(section, ident, value);
   FChanges.push_back(TChange{ckWrite, section, ident, value});
+  FFailureRaised = false;
 }
 
 bool TIniDocument::DeleteKey(const String& section, const String& ident) {
   const std::lock_guard<std::mutex> lock(FLock);
   if (!ApplyDeleteKey(section, ident)) return false;
   FChanges.push_back(TChange{ckDeleteKey, section, ident, String()});
+  FFailureRaised = false;
   return true;
 }
 
@@ -173,6 +183,7 @@ bool TIniDocument::EraseSection(const String& section) {
   const std::lock_guard<std::mutex> lock(FLock);
   if (!ApplyEraseSection(section)) return false;
   FChanges.push_back(TChange{ckEraseSection, section, String(), String()});
+  FFailureRaised = false;
   return true;
 }
 
@@ -239,34 +250,36 @@ std::vector<String> TIniDocument::SectionNames() const {
   return names;
 }
 
+bool TIniDocument::FailureRaised() const {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return FFailureRaised;
+}
+
 bool TIniDocument::Unchanged() const {
   const std::lock_guard<std::mutex> lock(FLock);
   return IniStamp(IniTarget(FFileName)) == FStamp;
 }
 
-bool TIniDocument::Fits(TTextEncoding encoding) const {
-  if (encoding != teAnsi) return true;
-  for (const TLine& line : FPreamble)
-    if (!FitsCodePage(line.Text)) return false;
-  for (const TSection& section : FSections)
-    for (const TLine& line : section.Lines)
-      if (!section.Erased && !FitsCodePage(line.Text)) return false;
-  return true;
+TTextEncoding TIniDocument::LineEncoding(const String& text) const {
+  if (FEncoding != teAnsi || FBom) return FEncoding;
+  return FUtf8Lines || !FitsCodePage(text) ? teUtf8 : teAnsi;
 }
 
-TBytes TIniDocument::Encoded(TTextEncoding encoding, bool bom) const {
+// Lines read keep their bytes; a line a change made is written in the file's encoding, or in
+// UTF-8 where the code page cannot hold it.
+TBytes TIniDocument::Encoded() const {
   std::vector<const TLine*> lines;
   for (const TLine& line : FPreamble) lines.push_back(&line);
   for (const TSection& section : FSections)
     if (!section.Erased)
       for (const TLine& line : section.Lines) lines.push_back(&line);
-  TBytes bytes = bom ? Bom(encoding) : TBytes();
+  TBytes bytes = FBom ? Bom(FEncoding) : TBytes();
   for (size_t i = 0; i < lines.size(); ++i) {
     const TLine& line = *lines[i];
-    if (line.Read && encoding == FEncoding) bytes.insert(bytes.end(), line.Bytes.begin(), line.Bytes.end());
-    else Append(bytes, EncodeText(line.Text, encoding));
+    if (line.Read) bytes.insert(bytes.end(), line.Bytes.begin(), line.Bytes.end());
+    else Append(bytes, EncodeText(line.Text, LineEncoding(line.Text)));
     // A last line without an end gets one when a line follows it.
-    Append(bytes, EncodeText(line.Ending.empty() && i + 1 < lines.size() ? FLineEnd : line.Ending, encoding));
+    Append(bytes, EncodeText(line.Ending.empty() && i + 1 < lines.size() ? FLineEnd : line.Ending, FEncoding));
   }
   return bytes;
 }
@@ -274,25 +287,22 @@ TBytes TIniDocument::Encoded(TTextEncoding encoding, bool bom) const {
 void TIniDocument::Save() {
   const std::lock_guard<std::mutex> lock(FLock);
   if (FChanges.empty()) return;
+  // A failure raised once is not told again for the same changes (by a writer being freed).
+  FFailureRaised = true;
   const std::string target = IniTarget(FFileName);
   const TFolderLock folderLock(std::filesystem::path(target).parent_path().string());
+  if (!folderLock.Refusal().empty())
+    throw EIniFileException(Format(SIniFileWriteError, {FFileName}) + u": " + FileNameToString(folderLock.Refusal()));
   if (IniStamp(target) != FStamp) {
     Clear();
     Load();
     for (const TChange& change : FChanges) Apply(change);
   }
   if (IniRefusesWrites(target)) Fail();
-  const TTextEncoding encoding = Fits(FEncoding) ? FEncoding : teUtf8;
-  const bool bom = encoding == FEncoding ? FBom : true;
-  if (!ReplaceIniFile(target, Encoded(encoding, bom))) Fail();
+  if (!ReplaceIniFile(target, Encoded())) Fail();
+  FFailureRaised = false;
   FChanges.clear();
-  if (encoding == FEncoding) {
-    FStamp = IniStamp(target);
-  } else {
-    // Every line is in the new encoding now: read them back as such.
-    Clear();
-    Load();
-  }
+  FStamp = IniStamp(target);
 }
 
 void TIniDocument::Fail() const { throw EIniFileException(Format(SIniFileWriteError, {FFileName})); }

@@ -35,6 +35,8 @@ class TIniDocument {
   // the file cannot be written.
   void Save();
   [[noreturn]] void Fail() const;
+  // Whether the last save raised and no change came since.
+  bool FailureRaised() const;
 
  private:
   struct TLine {
@@ -70,8 +72,8 @@ class TIniDocument {
   TSection* Find(const String& section);
   const TSection* Find(const String& section) const;
   static size_t FindKey(const TSection& section, const String& ident);
-  bool Fits(TTextEncoding encoding) const;
-  TBytes Encoded(TTextEncoding encoding, bool bom) const;
+  TTextEncoding LineEncoding(const String& text) const;
+  TBytes Encoded() const;
 
   mutable std::mutex FLock;
   String FFileName;
@@ -80,7 +82,9 @@ class TIniDocument {
   std::unordered_map<String, size_t> FFirstSection;  // folded name to index
   TTextEncoding FEncoding = teAnsi;
   bool FBom = false;
+  bool FUtf8Lines = false;        // a file in the code page holds lines in UTF-8
   String FLineEnd = u"\r\n";      // for lines a change adds: the file's first line end
   std::string FStamp;             // the file's version read
   std::vector<TChange> FChanges;  // not yet in the file
+  bool FFailureRaised = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/win/MessageLoop.h"
 
 // ---- TCustomIniFile ----
 
@@ -62,7 +63,7 @@ std::mutex gPendingLock;
 std::map<String, std::weak_ptr<TIniDocument>> gPending;
 
 // One name for each file however it is written, also through a link.
-String FileKey(const String& fileName) { return Utf8ToString(IniTarget(fileName)); }
+String FileKey(const String& fileName) { return FileNameToString(IniTarget(fileName)); }
 
 std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
   const std::lock_guard<std::mutex> lock(gPendingLock);
@@ -71,17 +72,21 @@ std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
 }
 
 bool FolderTakesFiles(const String& fileName) {
-  const std::string folder = std::filesystem::path(StringToUtf8(fileName)).parent_path().string();
+  const std::string folder = std::filesystem::path(StringToFileName(fileName)).parent_path().string();
   return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
 
 TIniFile::~TIniFile() {
+  const bool told = FPending && FPending->FailureRaised();
   try {
     UpdateFile();
-  } catch (const Exception&) {
-    // A destructor cannot raise; the first write checked that the folder takes the file.
+  } catch (...) {
+    // A destructor cannot raise: the failure goes to the application's exception handler,
+    // unless it was raised already or an exception on its way (the save's own, mostly) frees
+    // the writer.
+    if (!told && std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
   }
 }
 

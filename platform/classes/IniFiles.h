@@ -1,6 +1,7 @@
 #pragma once
 // INI files: the abstract store and the file-backed TIniFile.
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "platform/rtl/RtlTypes.h"
@@ -46,16 +47,18 @@ class TCustomIniFile {
 
 // Writes are kept in memory, shared by every TIniFile of the process on that file (from any
 // thread, and under any name that leads to it through links), and written to the file by
-// UpdateFile and when the writer is freed: through a temporary file flushed to the disc, so a
+// UpdateFile and when the writer is freed (a failure there goes to the application's exception
+// handler, as a destructor cannot raise): through a temporary file flushed to the disc, so a
 // failed or cut-off write leaves the old file whole, under an advisory lock, applied to the
 // file as it is then (another program's changes stay), to the target of a link, keeping the
 // file's mode and the bytes and line ends of every line no write touched. The first write
 // raises EIniFileException "Unable to write to %s" when the file is read-only or its folder
 // cannot take the file. Reads see this process's pending writes, else the file as it is now.
 // Values are trimmed and lose surrounding quotes. Byte-order marks are honoured; a file
-// without one is read as UTF-8 when it is valid UTF-8, else in the system ANSI code page, and
-// stays so unless it gets text that code page cannot hold, when it is written as UTF-8 with a
-// byte-order mark.
+// without one is read as UTF-8 when it is valid UTF-8, else in the system ANSI code page with
+// each line that is valid UTF-8 read as UTF-8. Untouched lines keep their bytes; a line a write
+// makes takes the file's encoding, or UTF-8 where the code page cannot hold it or the file
+// already holds UTF-8 lines.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
@@ -77,6 +80,7 @@ class TIniFile : public TCustomIniFile {
   std::shared_ptr<const TIniDocument> Current() const;
 
   std::shared_ptr<TIniDocument> FPending;
+  int FUncaught = std::uncaught_exceptions();
   // The file as last read, read again only once it changed.
   mutable std::shared_ptr<const TIniDocument> FRead;
 };

@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/win/SafeReplace.h"
 
-std::string IniTarget(const String& fileName) { return ReplaceTarget(fileName); }
+std::string IniTarget(const String& fileName) { return FileTarget(StringToFileName(fileName)); }
 
 std::string IniStamp(const std::string& target) {
   struct stat status {};
@@ -22,5 +23,6 @@ bool IniRefusesWrites(const std::string& target) {
 }
 
 bool ReplaceIniFile(const std::string& target, const TBytes& bytes) {
-  return ReplaceFileContent(target, reinterpret_cast<const char*>(bytes.data()), bytes.size()) == 0;
+  RemoveStaleTemporaries(target, ".~");
+  return ReplaceFileSafely(target, ".~", bytes.data(), bytes.size(), 0666);
 }

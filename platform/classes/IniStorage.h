@@ -13,5 +13,6 @@ std::string IniStamp(const std::string& target);
 // Whether the file exists and may not be written (a read-only file).
 bool IniRefusesWrites(const std::string& target);
 // Replaces the file through a temporary file beside it, flushed to the disc before it takes
-// the file's place, keeping the file's mode; false when it cannot.
+// the file's place, keeping the file's mode; false when it cannot. Temporary files a killed
+// save left there go.
 bool ReplaceIniFile(const std::string& target, const TBytes& bytes);

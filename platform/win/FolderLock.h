@@ -6,13 +6,19 @@
 
 class TFolderLock {
  public:
-  // Waits for the lock; without a folder to lock it holds nothing, and the save that follows
-  // reports its own failure.
+  // Waits for the lock a bounded time while no other process saves there: a holder stopped
+  // (suspended, in a debugger) must not stop every other writer for ever. Without a folder to lock it holds nothing, and the save that
+  // follows reports its own failure; where the file system refuses locks it says so once and
+  // goes on without.
   explicit TFolderLock(const std::string& folder);
   ~TFolderLock();
   TFolderLock(const TFolderLock&) = delete;
   TFolderLock& operator=(const TFolderLock&) = delete;
 
+  // Why the lock was not had in time; empty when the writer may go on.
+  const std::string& Refusal() const { return FRefusal; }
+
  private:
   int FHandle = -1;
+  std::string FRefusal;
 };

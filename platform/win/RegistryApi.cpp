@@ -9,6 +9,7 @@
 #include "platform/win/FolderLock.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/SafeReplace.h"
 #include "platform/win/SyncObjs.h"
 #include "platform/win/TextFold.h"
 
@@ -70,9 +71,13 @@ std::string UserStorePath(const RegistryState& state) { return state.folder + "/
 
 void LoadUserLocked(RegistryState& state) {
   std::string problem;
-  state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem);
-  state.userStamp = StoreFileStamp(UserStorePath(state));
+  state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem, state.userStamp);
   Report(state, problem);
+  // A read-only store stays as it is, as a read-only INI file does.
+  if (state.userWritable && StoreRefusesWrites(FileTarget(UserStorePath(state)))) {
+    state.userWritable = false;
+    Report(state, "The settings store " + UserStorePath(state) + " is read-only; settings will not be saved.");
+  }
 }
 
 void LoadLocked(RegistryState& state, const std::string& folder) {
@@ -80,8 +85,8 @@ void LoadLocked(RegistryState& state, const std::string& folder) {
   state.problem.clear();
   state.unsavedKeys.clear();
   LoadUserLocked(state);
-  std::string problem;
-  LoadRegistryFile(folder + "/registry-machine.ini", state.machine, problem);
+  std::string problem, stamp;
+  LoadRegistryFile(folder + "/registry-machine.ini", state.machine, problem, stamp);
   Report(state, problem);
 }
 
@@ -112,7 +117,8 @@ void RefreshIfChangedLocked(RegistryState& state) {
 }
 
 // The store loaded and up to date. A writer passes writerLock and holds the store's lock from
-// this re-read to its save, so no other process saves in between.
+// this re-read to its save, so no other process saves in between; when the lock was not had
+// in time the reason is reported and writerLock left empty.
 RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
   RegistryState& state = StateLocked();
   if (state.folder.empty()) LoadLocked(state, DefaultFolder());
@@ -120,6 +126,10 @@ RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
     std::error_code error;
     std::filesystem::create_directories(state.folder, error);
     writerLock->emplace(state.folder);
+    if (const std::string refusal = (*writerLock)->Refusal(); !refusal.empty()) {
+      Report(state, "The settings store " + UserStorePath(state) + " cannot be written (" + refusal + ").");
+      writerLock->reset();
+    }
   }
   RefreshIfChangedLocked(state);
   return state;
@@ -210,6 +220,9 @@ LONG SaveLocked(RegistryState& state) {
     return ERROR_SUCCESS;
   }
   Report(state, problem);
+  // The tree goes back to what the store holds, so no read sees the change that was not saved.
+  LoadUserLocked(state);
+  for (const KeyPath& path : state.unsavedKeys) CreatePath(state.user, path);
   return ERROR_WRITE_FAULT;
 }
 
@@ -236,6 +249,7 @@ LONG OnKey(HKEY key, Call call, bool writes = false) {
   std::lock_guard lock(gRegistryLock);
   std::optional<TFolderLock> storeLock;
   RegistryState& state = LoadedLocked(writes ? &storeLock : nullptr);
+  if (writes && !storeLock) return ERROR_WRITE_FAULT;
   OpenKeyEntry entry;
   LONG error = ERROR_SUCCESS;
   RegKey* found = KeyOf(state, key, entry, error);
@@ -324,7 +338,8 @@ LONG RegCloseKey(HKEY key) {
   if (!state.handles.erase(key)) return ERROR_INVALID_HANDLE;
   if (state.unsavedKeys.empty()) return ERROR_SUCCESS;
   std::optional<TFolderLock> storeLock;
-  return SaveLocked(LoadedLocked(&storeLock));
+  RegistryState& loaded = LoadedLocked(&storeLock);
+  return storeLock ? SaveLocked(loaded) : ERROR_WRITE_FAULT;
 }
 
 LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data, DWORD* size) {

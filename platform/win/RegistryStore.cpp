@@ -7,7 +7,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/SafeReplace.h"
 #include "platform/win/TextFold.h"
 
 namespace {
@@ -280,16 +280,46 @@ bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem) 
   return true;
 }
 
-bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem) {
+namespace {
+
+std::string StampOf(const struct stat& status) {
+  return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" +
+         std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// The file's bytes and the version they are, from one open file: a save renamed in meanwhile
+// is never taken for the version read.
+bool ReadStoreFile(const std::string& path, std::string& text, std::string& stamp) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool read = fstat(fd, &status) == 0;
+  char buffer[65536];
+  ssize_t got = 0;
+  while (read && (got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    read = got > 0;
+    if (read) text.append(buffer, static_cast<size_t>(got));
+  }
+  const int error = errno;
+  close(fd);
+  errno = error;
+  if (read) stamp = StampOf(status);
+  return read;
+}
+
+}  // namespace
+
+bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem, std::string& stamp) {
   root = RegKey{};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  stamp.clear();
+  std::string text;
+  if (!ReadStoreFile(path, text, stamp)) {
     if (errno == ENOENT) return true;
     problem = "The settings store " + path + " cannot be read (" + std::strerror(errno) +
               "); settings will not be saved in this session.";
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::string reason;
   if (ParseRegistry(text, root, reason)) return true;
   root = RegKey{};
@@ -299,6 +329,7 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
               ") and could not be moved aside; settings will not be saved in this session.";
     return false;
   }
+  stamp.clear();
   problem = "The settings store " + path + " is damaged (" + reason + "). It was kept as " + aside +
             "; the program goes on with default settings.";
   return true;
@@ -306,21 +337,27 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
 
 std::string StoreFileStamp(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return "";
-  return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" +
-         std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+  return stat(path.c_str(), &status) == 0 ? StampOf(status) : "";
+}
+
+bool StoreRefusesWrites(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  return (status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  std::string text = SerializeRegistry(root);
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  if (fd >= 0) written = (close(fd) == 0) && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  // Written through a link to its target, keeping the file's mode; a read-only store stays.
+  const std::string target = FileTarget(path);
+  if (StoreRefusesWrites(target)) {
+    problem = "The settings store " + path + " is read-only; the setting was not saved.";
+    return false;
+  }
+  RemoveStaleTemporaries(target, ".tmp-");
+  const std::string text = SerializeRegistry(root);
+  if (ReplaceFileSafely(target, ".tmp-", text.data(), text.size(), 0600)) return true;
   problem = "The settings store " + path + " cannot be written (" + std::strerror(errno) + ").";
-  unlink(temporary.c_str());
   return false;
 }

@@ -34,13 +34,16 @@ struct RegKey {
 std::string SerializeRegistry(const RegKey& root);
 bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem);
 
-// Reads a store file into root. A missing file gives an empty tree; a
-// damaged one is renamed aside and reported in problem (root stays empty);
-// an unreadable one is reported and false returned: it must not be
+// Reads a store file into root, with the version read in stamp (empty when there is no file).
+// A missing file gives an empty tree; a damaged one is renamed aside and reported in problem
+// (root stays empty); an unreadable one is reported and false returned: it must not be
 // overwritten.
-bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem);
+bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem, std::string& stamp);
 // Identifies the file's current version (empty when it does not exist), so a
 // change by another process can be noticed.
 std::string StoreFileStamp(const std::string& path);
-// Writes the file through a temporary file and a rename.
+// Whether the store exists and may not be written (a read-only file).
+bool StoreRefusesWrites(const std::string& path);
+// Writes the file through a temporary file and a rename, to the target of a link and keeping
+// the file's mode; a read-only store is refused.
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);

@@ -277,3 +277,31 @@ TEST_F(ReportFileTest, AFullDiscLeavesNoEmptyFileAndSaysSo) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: stored, 2: a file left behind, 4: nothing said";
 }
+
+// An installed program: the folder beside it takes no file from the user running it (an
+// unprivileged user in a separate process stands in, when the tests run as the superuser).
+// The report goes to the user's data folder and no one is asked about it.
+TEST_F(ReportFileTest, AProgramFolderTheUserMayNotWriteSendsTheReportToTheFallbackUnasked) {
+  const fs::path programFolder = fs::read_symlink("/proc/self/exe").parent_path();
+  if (getuid() != 0 && access(programFolder.c_str(), W_OK) == 0) GTEST_SKIP() << "the program's folder is ours";
+  const fs::path configHome = FFolder / "config";
+  fs::create_directories(configHome);
+  fs::permissions(configHome, fs::perms::all);
+  auto settings = Settings(TSettingsStream());
+  settings->SetPropStr("BugRepFile", u"kovreport.kbr");
+  const pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0 && setuid(65534) != 0) _exit(8);
+    gSaid.clear();
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    SetKovMessageProc(Remember);
+    const bool stored = StoreReportInFile({}, Report(u"a", kCrcA), nullptr, settings, true);
+    const bool inFallback = fs::exists(WideStrToUtf8(FallbackReportPath(settings)));
+    _exit((stored ? 0 : 1) | (inFallback ? 0 : 2) | (gSaid.empty() ? 0 : 4));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not stored, 2: not in the fallback, 4: a message shown, 8: no user";
+  EXPECT_FALSE(fs::exists(programFolder / "kovreport.kbr"));
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "crashreport/delivery/kovNVPrgrAlert.h"
@@ -56,4 +61,22 @@ TEST(ProgressAlertTest, TheIconIsBlendedOverTheButtonFace) {
   EXPECT_EQ(icon->Bits(), expected);
   EXPECT_FALSE(wrongSize);
   EXPECT_FALSE(unknown);
+}
+
+// A slot file another user made first is passed over: that user could hold its lock for good
+// and keep every alert off the slot. Handing the file to another user takes the superuser.
+TEST(ProgressAlertTest, ASlotFileOfAnotherUserIsPassedOver) {
+  if (getuid() != 0) GTEST_SKIP() << "handing a file to another user takes the superuser";
+  const std::string path = std::filesystem::temp_directory_path().string() + "/kovProgressAlertPos0-0";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  const bool handed = fchown(fd, 65534, 65534) == 0 && fchmod(fd, 0666) == 0;
+  {
+    const TAlertSlot slot;
+    EXPECT_TRUE(handed);
+    EXPECT_NE(slot.Index(), 0);
+  }
+  // Given back, so that the slot serves again.
+  EXPECT_EQ(fchown(fd, 0, 0) | fchmod(fd, 0600), 0);
+  close(fd);
 }

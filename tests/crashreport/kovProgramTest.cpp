@@ -47,7 +47,8 @@ std::string WaitForRestart(const std::string& path) {
 }
 
 // Runs the program in a data folder of its own and waits for its restart.
-TProgramRun RunProgram(const char* program, const std::string& scenario, const std::string& thread) {
+TProgramRun RunProgram(const char* program, const std::string& scenario, const std::string& thread,
+                       std::chrono::seconds limit = std::chrono::seconds(120)) {
   const std::string home = testing::TempDir() + "kovprogram_" + scenario + thread + std::to_string(getpid());
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home + "/kovprogram");
@@ -58,8 +59,8 @@ TProgramRun RunProgram(const char* program, const std::string& scenario, const s
     _exit(127);
   }
   TProgramRun run;
-  run.exitCode = WaitWithLimit(child, std::chrono::seconds(120));
-  run.restartedWith = WaitForRestart(home + "/kovprogram/restarted.txt");
+  run.exitCode = WaitWithLimit(child, limit);
+  run.restartedWith = run.exitCode < 0 ? "" : WaitForRestart(home + "/kovprogram/restarted.txt");
   run.report = FileText(home + "/kovprogram/report.txt");
   std::filesystem::remove_all(home);
   return run;
@@ -216,4 +217,39 @@ TEST(ProgramTest, TwoThreadsFaultingAtOnceShowTheirFaultingFunctionFirst) {
         << block;
   }
   EXPECT_EQ(faulting, 2) << run.report;
+}
+
+struct TSecondFaultCase {
+  const char* scenario;
+  const char* thread;
+  const char* expected;  // in the failing thread's section, or the section named
+};
+
+// Faults the library meets while it handles the program's own: a call to where no code is
+// (its stack read from the caller on), the program's plug-in, exception handler or action
+// handler reading a null pointer, a worker faulting while the program ends normally.
+const TSecondFaultCase kSecondFaultCases[] = {
+    {"badcall", "main", "CallNowhere"},
+    {"unmappedcall", "main", "CallNowhere"},
+    {"unloadedcall", "main", "CallNowhere"},
+    {"plugin", "main", "nullreader:\r\n>> internal error in plugin"},
+    {"plugin", "worker", "nullreader:\r\n>> internal error in plugin"},
+    {"handler", "main", "ReadNullPointer"},
+    {"handler", "worker", "ReadNullPointer"},
+    {"action", "main", "ReadNullPointer"},
+    {"action", "worker", "ReadNullPointer"},
+    {"ending", "main", "ReadNullPointer"},
+};
+
+// Each ends with the report saved, the program restarted and a status that says it failed;
+// a program still running after the limit fails the case.
+TEST(ProgramTest, AFaultMetWhileAFaultIsHandledStillGivesTheReport) {
+  for (const TSecondFaultCase& c : kSecondFaultCases) {
+    SCOPED_TRACE(std::string(c.scenario) + " on " + c.thread);
+    const TProgramRun run = RunProgram(KOV_PROGRAM_LOCAL_CHILD, c.scenario, c.thread, std::chrono::seconds(30));
+    EXPECT_GT(run.exitCode, 0);
+    EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+    EXPECT_FALSE(BlockNaming(run.report, c.expected).empty()) << run.report;
+  }
 }

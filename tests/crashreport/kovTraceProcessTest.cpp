@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,10 +24,11 @@ constexpr size_t kBlockSize = 64;
 // processes running side by side take turns holding it.
 class TraceMap {
  public:
-  explicit TraceMap(size_t size = kBlockSize) : FSize(size) {
+  explicit TraceMap(size_t size = kBlockSize, mode_t mode = 0600) : FSize(size) {
     FTurn = open("/tmp/kovTraceProcessMap.lock", O_CREAT | O_RDWR, 0600);
     if (FTurn >= 0) flock(FTurn, LOCK_EX);
     FBlock = shm_open("/kovTraceProcessMap", O_CREAT | O_RDWR, 0600);
+    if (FBlock >= 0) fchmod(FBlock, mode);
     if (FBlock >= 0 && ftruncate(FBlock, off_t(FSize)) == 0)
       FView = static_cast<char*>(mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_SHARED, FBlock, 0));
   }
@@ -67,6 +69,16 @@ TEST(TraceProcessTest, TheReportIsCutToTheClaimedSizeAndToTheBlock) {
   }
   map.Fill('#');
   kovTraceProcess(0);  // nothing is written without a size
+  EXPECT_EQ(map.View()[0], '#');
+}
+
+// A block others may read (made first by someone else, for one) takes no report: the
+// report holds the program's stacks and memory.
+TEST(TraceProcessTest, ABlockOthersMayReadGetsNoReport) {
+  TraceMap map(kBlockSize, 0666);
+  ASSERT_TRUE(map.Ready());
+  map.Fill('#');
+  kovTraceProcess(kBlockSize);
   EXPECT_EQ(map.View()[0], '#');
 }
 

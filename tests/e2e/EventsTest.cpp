@@ -60,11 +60,11 @@ TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
     bool Verifying;
     const char* Caption;
   } cases[] = {{1, true, "45.3% verified on E: [Disc]"},
-               {6, true, "45.3% erasing"},
-               {4, false, "45.3% copying"},
+               {6, true, "45.3% erasing E:"},
+               {4, false, "45.3% copying to E:"},
                {5, false, "45.3% written to E: [disc.iso]"},
-               {7, false, "45.3% written to : [new.iso]"}};
-  // An image job names its image file, a copy and an erase name nothing.
+               {7, false, "45.3% image of E: [new.iso]"}};
+  // Each names its kind and the drive it works on; an image job names its image file too.
   Main->OpenDialogISO->SetFileName(U16(Root / "disc.iso"));
   Main->SaveDialogISO->SetFileName(U16(Root / "new.iso"));
   for (const Case& c : cases) {

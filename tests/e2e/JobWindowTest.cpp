@@ -135,10 +135,7 @@ TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {
   EXPECT_EQ(entries,
             (std::vector<std::string>{"[*] Prepare collection...", "[*] Start burning...", "[*] Writing started",
                                       "[Finalize] ", "[BurnDone] No Errors", "[JobDone] "}));
-  const std::vector<std::string> speeds = SpeedLines(LogEntries());
-  ASSERT_EQ(speeds.size(), 2u);
-  EXPECT_TRUE(speeds[0].starts_with("[Speed] pred zahajenim: pozadovano max. (0), SetBurnSpeed err=0, v DLL je "));
-  EXPECT_TRUE(speeds[1].starts_with("[Speed] po Prepare: pozadovano max. (0), SetBurnSpeed err=0, v DLL je "));
+  EXPECT_EQ(SpeedLines(LogEntries()), std::vector<std::string>{}) << "no developer's line at the job's start";
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
   EXPECT_EQ(BoxCaptions, (std::vector<std::string>{"Tresilo Kestrune"}));
   EXPECT_FALSE(Main->Burning());

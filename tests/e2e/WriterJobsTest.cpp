@@ -42,7 +42,8 @@ const Language kLanguages[] = {
     {"cz",
      "Disk UDF lze zapsat jen jako první session disku. Pokračujte v disku jako ISO 9660 (\"Datový typ\" na "
      "stránce \"Vlastnosti média\") nebo jej nejprve smažte.",
-     "Poslední", "Použít více vypalovaček najednou", "Chyby: G: QELVARON Empty Writer 1.00: No medium in drive"},
+     "Poslední", "Použít více vypalovaček najednou",
+     "Chyby: G: QELVARON Empty Writer 1.00: Není vloženo médium do mechaniky"},
 };
 
 class WriterJobs : public JobTest, public ::testing::WithParamInterface<Language> {
@@ -134,14 +135,14 @@ TEST_P(WriterJobs, EveryChosenWriterGetsTheDiscAndOneWithoutAMediumIsNamed) {
   std::copy_if(log.begin(), log.end(), std::back_inserter(writerLines), [](const std::string& line) {
     return line.starts_with("[*] ") && line.find("QELVARON") != std::string::npos;
   });
-  // The engine's lines for each writer in the program's language; its error text stays its own.
+  // The engine's lines for each writer in the program's language, its error text too.
   const std::string writingTo = Utf8(Main->Text(u"strsWritingTo")), written = Utf8(Main->Text(u"strsWritten"));
   EXPECT_EQ(writerLines, (std::vector<std::string>{
                              "[*] " + writingTo + "E: QELVARON Virtual Writer 1.00",
                              "[*] E: QELVARON Virtual Writer 1.00: " + written,
                              "[*] " + writingTo + "F: QELVARON Second Writer 1.00",
                              "[*] F: QELVARON Second Writer 1.00: " + written,
-                             "[*] G: QELVARON Empty Writer 1.00: No medium in drive",
+                             "[*] " + lang.FailedWriterBox.substr(lang.FailedWriterBox.find("G: ")),
                          }));
   EXPECT_EQ(Boxes, std::vector<std::string>{lang.FailedWriterBox});
 }

@@ -110,7 +110,8 @@ TEST_F(XBurnFile, TheProgramOnTheServer) {
 struct TSetup {
   const char* Lang;
   int Writers;
-  const char* TitleEnd;  // the job window's title after its percentage
+  const char* FirstTitleEnd;  // the job window's title after its percentage, on the first writer
+  const char* TitleEnd;       // on the last writer
 };
 
 // Names the case in the test's listed name.
@@ -164,9 +165,8 @@ class XBurnFileOnServer : public XBurnFile, public ::testing::WithParamInterface
         if (screen.At(Value(state, "label", 0) + x, Value(state, "label", 1) + y) != kPageColour) return true;
     return false;
   }
-  // Whether a window's title is a percentage followed by the setup's end.
-  bool TitledWithProgress(const std::string& percent = "") const {
-    const std::string end = GetParam().TitleEnd;
+  // Whether a window's title is a percentage followed by this end.
+  bool TitledWithProgress(const std::string& end, const std::string& percent = "") const {
     for (const std::string& title : WindowTitles(Server->Display()))
       if (title.ends_with("%" + end) && title.size() > end.size() + 1 && title.starts_with(percent)) return true;
     return false;
@@ -185,7 +185,7 @@ class XBurnFileOnServer : public XBurnFile, public ::testing::WithParamInterface
 };
 
 // The engine waits for the window at every file; a repaint for each held a burn of this many small
-// files back for minutes, where the writer needs seconds. The title names the drives written to.
+// files back for minutes, where the writer needs seconds. The title names the drive being written.
 TEST_P(XBurnFileOnServer, TheFileBeingWrittenIsShownWhileManyFilesBurnAtTheWritersPace) {
   bool namedWhileRunning = false, titledWhileRunning = false;
   TReport state = State();
@@ -193,23 +193,26 @@ TEST_P(XBurnFileOnServer, TheFileBeingWrittenIsShownWhileManyFilesBurnAtTheWrite
        Value(state, "burning") == 1 && std::chrono::steady_clock::now() < limit; state = State()) {
     if (Value(state, "percent") < 100 && Value(state, "names_a_file") == 1 && ScreenShowsLabelText(state))
       namedWhileRunning = true;
-    if (Value(state, "percent") < 100 && TitledWithProgress()) titledWhileRunning = true;
+    if (Value(state, "percent") < 100 &&
+        (TitledWithProgress(GetParam().FirstTitleEnd) || TitledWithProgress(GetParam().TitleEnd)))
+      titledWhileRunning = true;
     std::this_thread::sleep_for(200ms);
   }
   ASSERT_EQ(Value(state, "burning"), 0) << "the burn still ran at " << Value(state, "percent") << "%";
   EXPECT_TRUE(namedWhileRunning) << "a file was named on the screen while the burn ran";
-  EXPECT_TRUE(titledWhileRunning) << "the title named the drives while the burn ran: "
+  EXPECT_TRUE(titledWhileRunning) << "the title named the drive written while the burn ran: "
                                   << ::testing::PrintToString(WindowTitles(Server->Display()));
   std::this_thread::sleep_for(500ms);
   const TReport last = State();
   EXPECT_EQ(Value(last, "names_a_file"), 1) << "the last file stays named";
   EXPECT_TRUE(ScreenShowsLabelText(last)) << "and the screen shows it";
-  EXPECT_TRUE(TitledWithProgress("100.0%")) << ::testing::PrintToString(WindowTitles(Server->Display()));
+  EXPECT_TRUE(TitledWithProgress(GetParam().TitleEnd, "100.0%"))
+      << ::testing::PrintToString(WindowTitles(Server->Display()));
 }
 
 INSTANTIATE_TEST_SUITE_P(OneWriterAndTwo, XBurnFileOnServer,
-                         ::testing::Values(TSetup{"en", 1, " written to E: [Disc]"},
-                                           TSetup{"cz", 2, " vypáleno E:, F: [Disk]"}),
+                         ::testing::Values(TSetup{"en", 1, " written to E: [Disc]", " written to E: [Disc]"},
+                                           TSetup{"cz", 2, " vypáleno E: [Disk]", " vypáleno F: [Disk]"}),
                          [](const auto& info) { return std::string(info.param.Lang); });
 
 }  // namespace

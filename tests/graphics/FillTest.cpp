@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "graphics/GDIPFill.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/graphics/PictureFixtures.h"
+#include "tests/support/FullDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +73,24 @@ TEST(FillIni, KeysInOrderWithTheDefaults) {
             "BorderWidth=1\nRounding=0\nRoundingType=3\nShadowOffset=0\nShadowColor=8421504\nAngle=0\nGlow=0\n"
             "GlowGradientColor=16777215\nGlowRadialColor=16777215\nPicture=\nPictureHexSize=0\n"
             "BackgroundPicture=\nBackgroundPictureSize=0\n");
+}
+
+// A fill saved onto a full disk raises instead of answering as if it were saved.
+TEST(FillIni, SavingOntoAFullDiskRaises) {
+  const fs::path folder = fs::temp_directory_path() / ("kes-fill-full-" + std::to_string(::getpid()));
+  fs::create_directory(folder);
+  const String name = Utf8ToString((folder / "look.ini").string());
+  const int code = test_support::RunOnFullDisk(folder.string(), [&] {
+    try {
+      TGDIPFill().SaveToFile(name, u"Fill");
+    } catch (const EIniFileException& e) {
+      return e.Message() == u"Unable to write to " + name ? 0 : 2;
+    }
+    return 1;
+  });
+  fs::remove_all(folder);
+  if (code == test_support::kNoFullDisk) GTEST_SKIP() << "no mount namespace for a small disk";
+  EXPECT_EQ(code, 0);
 }
 
 // The picture's hex length has its own key, so psCustom survives beside the picture's bytes.

@@ -29,6 +29,19 @@ inline std::string CommandOutput(const std::string& command) {
   return output;
 }
 
+// Waits until this process runs on one thread (a finished job's thread may
+// still be ending), a while at most. A child forked while another thread holds
+// the allocator's lock (the sanitizers' allocator takes none for fork) would
+// wait for it for good.
+inline void AwaitOneThread() {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::error_code error;
+    auto tasks = fs::directory_iterator("/proc/self/task", error);
+    if (!error && std::distance(tasks, fs::directory_iterator()) <= 1) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 inline bool SameText(const std::u16string& a, const std::u16string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char16_t x, char16_t y) { return std::towlower(x) == std::towlower(y); });

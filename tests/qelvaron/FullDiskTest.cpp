@@ -72,6 +72,7 @@ class FullDiskTest : public BurnFixture {
                                          const std::string& size = "1m") {
     const fs::path done = root / "done.txt";
     fs::create_directories(disk);
+    AwaitOneThread();
     pid_t child = fork();
     if (child == 0) {
       if (!MountSmallDisk(disk, size)) _exit(kNoMountNamespace);

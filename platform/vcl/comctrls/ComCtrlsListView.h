@@ -11,6 +11,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsWidget.h"
+#include "platform/rtl/Guard.h"
 
 class TListView;
 class TListItems;
@@ -77,6 +78,8 @@ class TListItem {
   // Starts editing the caption in place; false when the view is read-only.
   bool EditCaption();
   void Delete();
+  // Cleared when the row is destroyed, so TGuard<TListItem>(item) reads nullptr.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  private:
   friend class TListView;
@@ -84,6 +87,7 @@ class TListItem {
   void Changed();
 
   TListItems* FOwner;
+  TGuardToken FGuardToken;
   int FVirtualIndex = -1;  // the row an owner-data item stands for
   String FCaption;
   std::unique_ptr<TStringList> FSubItems;
@@ -225,6 +229,8 @@ class TListView : public TWidgetControl {
  private:
   friend class TListItems;
   bool HoldPressOnSelection(const TMessage& message);
+  // Whether the left button pressed on a row is still down in move, so that moving may start a drag.
+  bool PressMayDrag(const TMessage& move) const;
   friend class TListItem;
   friend class TListColumns;
   friend class TListViewBridge;
@@ -242,7 +248,8 @@ class TListView : public TWidgetControl {
   // From the widget.
   void UserSelected();
   void UserChecked(int row, bool checked);
-  void UserEdited(int row, const String& text);
+  // before: the row's caption when the editor closed; a row that is another one by now is left.
+  void UserEdited(int row, const String& before, const String& text);
   void UserClickedColumn(int index);
 
   std::unique_ptr<TListColumns> FColumns;

@@ -7,6 +7,7 @@
 #include "platform/vcl/comctrls/ComCtrlsBase.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/StdCtrlsWidget.h"
+#include "platform/rtl/Guard.h"
 
 class TTreeView;
 class TTreeNodes;
@@ -65,6 +66,8 @@ class TTreeNode {
   void DeleteChildren();
   bool AlphaSort(bool recurse = false);
   bool CustomSort(const TTVCompare& compare, intptr_t data, bool recurse = false);
+  // Cleared when the node is destroyed, so TGuard<TTreeNode>(node) reads nullptr.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  private:
   friend class TTreeNodes;
@@ -74,6 +77,7 @@ class TTreeNode {
   void SortChildren(const TNodeCompare& compare, bool recurse);
 
   TTreeNodes* FOwner;
+  TGuardToken FGuardToken;
   TTreeNode* FParent;
   std::vector<std::unique_ptr<TTreeNode>> FChildren;
   String FText;

@@ -92,8 +92,9 @@ void TControl::ButtonDown(TMessage& message, TMouseButton button, bool doubleCli
   DefaultHandler(message);
   if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (button == mbLeft && !doubleClick && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  TGuard<TControl> self(this);
   if (doubleClick && button == mbLeft && FControlStyle.Contains(csClickEvents)) DblClick();
-  DoMouseDown(message, button, doubleClick ? TShiftState{ssDouble} : TShiftState{});
+  if (self) DoMouseDown(message, button, doubleClick ? TShiftState{ssDouble} : TShiftState{});
 }
 
 void TControl::WMLButtonDown(TMessage& message) { ButtonDown(message, mbLeft, false); }
@@ -105,7 +106,9 @@ void TControl::WMLButtonUp(TMessage& message) {
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (FControlState.Contains(csClicked)) {
     FControlState.Exclude(csClicked);
+    TGuard<TControl> self(this);
     if (ClientRect().Contains(PointFromLParam(message.LParam))) Click();
+    if (!self) return;
   }
   DoMouseUp(message, mbLeft);
 }

@@ -91,6 +91,9 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
+  // Frees the control once no message is being handled any more (on the loop's next
+  // pass when none is), so a handler may free its sender, its target or their parent.
+  virtual void Release();
 
   // Bounds in the parent's client coordinates.
   int Left() const { return FLeft; }

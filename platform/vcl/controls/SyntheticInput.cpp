@@ -106,17 +106,19 @@ void InputClick(TControl& control, TPoint point, TMouseButton button) {
 
 void InputDoubleClick(TControl& control, TPoint point) {
   InputClick(control, point);
-  SendMouse(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point, {});
   // Real input reaches the window as a second press, which gives the widget
   // under it the release; a double click event alone does not, so the
-  // release goes straight to that widget.
+  // release goes straight to that widget. It is found first, as the double
+  // click's handler may free the control, the widget or the window.
   QWidget& top = TopWidget(control);
   TPoint screen = control.ClientToScreen(point);
   QPoint global(screen.X, screen.Y);
-  QWidget* receiver = top.childAt(top.mapFromGlobal(global));
-  if (!receiver) receiver = &top;
-  QPointF local = receiver->mapFromGlobal(global);
+  QWidget* under = top.childAt(top.mapFromGlobal(global));
+  QPointer<QWidget> receiver = under ? under : &top;
+  SendMouse(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point, {});
   gButtons &= ~Qt::LeftButton;
+  if (!receiver) return;
+  QPointF local = receiver->mapFromGlobal(global);
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton, gButtons,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);

@@ -18,6 +18,9 @@ thread_local TWinControl* tCreationControl = nullptr;
 std::vector<const TWinControl*> gMessageRoots;
 // Top-level controls whose release waits for their messages to be done.
 std::vector<TWinControl*> gDeferredReleases;
+// Controls released by a handler, freed once no message is being handled.
+std::vector<TGuard<TControl>> gReleasedControls;
+UINT_PTR gReleaseTimer = 0;
 
 TWinControl* RootOf(TWinControl* control) {
   while (control->Parent()) control = control->Parent();
@@ -30,6 +33,22 @@ void ResumeDeferredRelease(TWinControl* root) {
   if (deferred == gDeferredReleases.end() || MessagesInProgress(root) > 0) return;
   gDeferredReleases.erase(deferred);
   if (root->HandleAllocated()) PostMessage(root->Handle(), CM_RELEASE, 0, 0);
+}
+
+void FreeReleasedControls() {
+  while (!gReleasedControls.empty()) {
+    TControl* control = gReleasedControls.back().Get();
+    gReleasedControls.pop_back();
+    delete control;
+  }
+}
+
+// Frees what was released outside any message; a message still being handled
+// (a nested loop) frees it itself when it is done.
+void ReleaseTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, gReleaseTimer);
+  gReleaseTimer = 0;
+  if (gMessageRoots.empty()) FreeReleasedControls();
 }
 
 void EnsureWindowClass(const String& className) {
@@ -82,6 +101,8 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::MainWndProc(TMessage& message) {
+  // A handler may free this control or its root: both are touched afterwards only when alive.
+  TGuard<TWinControl> self(this);
   TWinControl* root = RootOf(this);
   gMessageRoots.push_back(root);
   ++FMessageDepth;
@@ -91,12 +112,22 @@ void TWinControl::MainWndProc(TMessage& message) {
     HandleLoopException(std::current_exception());
   }
   gMessageRoots.pop_back();
-  bool freeNow = --FMessageDepth == 0 && FFreePending;
+  bool freeNow = self && --FMessageDepth == 0 && FFreePending;
   ResumeDeferredRelease(root);
-  if (!freeNow) return;
-  // The messages the window gets while it is destroyed must not free it again.
-  FFreePending = false;
-  delete this;
+  if (freeNow) {
+    // The messages the window gets while it is destroyed must not free it again.
+    FFreePending = false;
+    delete this;
+  }
+  if (gMessageRoots.empty()) FreeReleasedControls();
+}
+
+void TControl::Release() {
+  if (ComponentState().Contains(csDestroying)) return;
+  for (const TGuard<TControl>& released : gReleasedControls)
+    if (released.Get() == this) return;
+  gReleasedControls.emplace_back(this);
+  if (!gReleaseTimer) gReleaseTimer = SetTimer(nullptr, 0, 0, &ReleaseTimerProc);
 }
 
 int MessagesInProgress(const TWinControl* root) {

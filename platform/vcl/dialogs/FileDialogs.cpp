@@ -104,8 +104,10 @@ class TFileDialogForm : public TDialogForm {
     SetClientWidth(460);
     SetClientHeight(330);
     FLines = ParseFilter(dialog.Filter());
-    Add<TLabel>(u"LookInLabel", stc4, Bounds(8, 12, 70, 16), DesktopText(save ? u"Save &in:" : u"Look &in:"));
+    auto* lookIn =
+        Add<TLabel>(u"LookInLabel", stc4, Bounds(8, 12, 70, 16), DesktopText(save ? u"Save &in:" : u"Look &in:"));
     FFolders = Add<TComboBox>(u"LookIn", cmb2, Bounds(80, 8, 290, 24), u"");
+    lookIn->SetFocusControl(FFolders);
     FFolders->SetStyle(csDropDownList);
     FFolders->OnChange = [this](TPersistent*) { ChooseAncestor(); };
     auto* up = Add<TButton>(u"Up", 0, Bounds(378, 8, 74, 24), DesktopText(u"U&p"));
@@ -114,12 +116,14 @@ class TFileDialogForm : public TDialogForm {
     FList->SetMultiSelect(dialog.Options().Contains(ofAllowMultiSelect));
     FList->OnClick = [this](TPersistent*) { ItemClicked(); };
     FList->OnDblClick = [this](TPersistent*) { Accept(); };
-    Add<TLabel>(u"FileNameLabel", stc3, Bounds(8, 254, 90, 16), DesktopText(u"File &name:"));
+    auto* nameLabel = Add<TLabel>(u"FileNameLabel", stc3, Bounds(8, 254, 90, 16), DesktopText(u"File &name:"));
     FName = Add<TEdit>(u"FileName", edt1, Bounds(100, 250, 270, 24), u"");
+    nameLabel->SetFocusControl(FName);
     FName->SetText(ExtractFileName(dialog.FileName()));
-    Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16),
-                DesktopText(save ? u"Save as &type:" : u"Files of &type:"));
+    auto* typeLabel = Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16),
+                                  DesktopText(save ? u"Save as &type:" : u"Files of &type:"));
     FTypes = Add<TComboBox>(u"FileType", cmb1, Bounds(100, 282, 270, 24), u"");
+    typeLabel->SetFocusControl(FTypes);
     FTypes->SetStyle(csDropDownList);
     for (const TFilterLine& line : FLines) FTypes->Items()->Add(line.description);
     FTypes->SetItemIndex(std::clamp(dialog.FilterIndex(), 1, static_cast<int>(FLines.size())) - 1);

@@ -78,7 +78,7 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   void Close();
   virtual bool CloseQuery();
   // Frees the form once the message being handled is done.
-  void Release();
+  void Release() override;
   bool Active() const { return FActive; }
   TCanvas* Canvas() const { return FCanvas.get(); }
 

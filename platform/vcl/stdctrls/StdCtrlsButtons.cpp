@@ -201,8 +201,9 @@ void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     SetMouseCapture(false);
     SetPressed(false);
   }
+  TGuard<TControl> self(this);
   if (clicked) Click();
-  TCustomControl::MouseUp(button, shift, x, y);
+  if (self) TCustomControl::MouseUp(button, shift, x, y);
 }
 
 void TButtonControl::KeyDown(WORD& key, TShiftState shift) {

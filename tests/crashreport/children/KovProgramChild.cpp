@@ -6,6 +6,9 @@
 // that the library restarts records its arguments and ends.
 #include "crashreport/catching/kovExceptUnit.h"
 
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +19,9 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "crashreport/catching/kovHandlers.h"
+#include "crashreport/core/kovPlugins.h"
 
 namespace {
 
@@ -40,18 +46,63 @@ __attribute__((noinline)) void FreezeInterfaceThread() {
   for (;;) sleep(1);
 }
 
-// Reads a null pointer in its destructor, after main has returned, once told to.
+// Sleeps the whole time even when a signal cuts a sleep short.
+void SleepFor(std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
+}
+
+// Reads a null pointer in its destructor, after main has returned, once told to; or, told to
+// take its time, runs on while a worker faults.
 struct TFaultsAtExit {
   bool told = false;
+  bool slow = false;
   ~TFaultsAtExit() {
     if (told) ReadNullPointer(nullptr);
+    if (slow) SleepFor(std::chrono::milliseconds(330));
   }
 };
 TFaultsAtExit gFaultsAtExit;
 
+using TCall = int (*)();
+
+// Calls through a pointer to where no code is: a stray value, a page given back, a
+// callback of a library that was unloaded.
+__attribute__((noinline)) int CallNowhere(TCall call) { return call() + 1; }
+
+TCall UnmappedPage() {
+  void* page = mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  munmap(page, 4096);
+  return reinterpret_cast<TCall>(page);
+}
+
+TCall UnloadedCallback() {
+  void* module = dlopen(KOV_CALLBACK_MODULE, RTLD_NOW | RTLD_LOCAL);
+  if (!module) std::exit(66);
+  const auto call = reinterpret_cast<TCall>(dlsym(module, "KovModuleCallback"));
+  dlclose(module);
+  return call;
+}
+
+void ReadNullInHandler(const IKEException&, bool&) { ReadNullPointer(nullptr); }
+void ReadNullInAction(TExceptAction, const IKEException&, bool&) { ReadNullPointer(nullptr); }
+
+// The author's code that itself faults while the library handles a fault.
+void RegisterFaultingCode(const std::string& scenario) {
+  if (scenario == "plugin")
+    AddReportPlugin(
+        u"nullreader", u"reads a null pointer", [] { return String(1, char16_t(ReadNullPointer(nullptr))); }, true);
+  if (scenario == "handler") RegisterExceptHandler(ReadNullInHandler, stDontSync, epQuickFiltering);
+  if (scenario == "action") RegisterActionHandler(ReadNullInAction, stDontSync);
+}
+
 __attribute__((noinline)) int Fail(const std::string& scenario) {
   if (scenario == "atexit") gFaultsAtExit.told = true;
-  if (scenario == "nullread") return ReadNullPointer(nullptr);
+  if (scenario == "nullread" || scenario == "plugin" || scenario == "handler" || scenario == "action")
+    return ReadNullPointer(nullptr);
+  if (scenario == "badcall") return CallNowhere(reinterpret_cast<TCall>(0x1234));
+  if (scenario == "unmappedcall") return CallNowhere(UnmappedPage());
+  if (scenario == "unloadedcall") return CallNowhere(UnloadedCallback());
   if (scenario == "uncaught") ThrowUncaught();
   if (scenario == "stackoverflow") return RecurseWithoutEnd(0, -1);
   if (scenario == "frozen") FreezeInterfaceThread();
@@ -105,6 +156,16 @@ __attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
   worker.join();
 }
 
+// A worker faults 300 ms into the program's normal end, while a static destructor still runs.
+[[noreturn]] void FaultWhileEnding() {
+  gFaultsAtExit.slow = true;
+  std::thread([] {
+    SleepFor(std::chrono::milliseconds(300));
+    ReadNullPointer(nullptr);
+  }).detach();
+  std::exit(0);
+}
+
 bool RecordRestart(int argc, char** argv) {
   const std::string marker = OutputFolder() + "/started";
   if (access(marker.c_str(), F_OK) != 0) {
@@ -127,7 +188,9 @@ int main(int argc, char** argv) {
   if (RecordRestart(argc, argv)) return 0;
   StartWaitingThread();
   const std::string scenario = argv[1];
+  RegisterFaultingCode(scenario);
   if (scenario == "twice") FaultTwiceAtOnce();
+  if (scenario == "ending") FaultWhileEnding();
   if (std::string(argv[2]) == "worker") {
     FailOnWorker(scenario);
     for (;;) sleep(1);  // the library ends the program

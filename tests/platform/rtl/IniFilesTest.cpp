@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -105,7 +106,10 @@ TEST_F(IniFileTest, TextTheCodePageLacksIsKeptAsUtf8) {
   EXPECT_EQ(ReadFile(), "[S]\r\nname=caf\xE9\r\n");
   ini.WriteString(u"S", u"czech", u"\u0159e\u0161en\u00ed");
   ini.UpdateFile();
-  EXPECT_EQ(ReadFile().substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(ReadFile(),
+            "[S]\r\nname=caf\xE9\r\nczech=\xC5\x99"
+            "e\xC5\xA1"
+            "en\xC3\xAD\r\n");
   EXPECT_EQ(ini.ReadString(u"S", u"czech", u""), u"\u0159e\u0161en\u00ed");
   EXPECT_EQ(ini.ReadString(u"S", u"name", u""), u"caf\u00e9");
 }
@@ -153,6 +157,45 @@ TEST_F(IniFileTest, AWriteLeavesEveryOtherLineByteForByte) {
       EXPECT_EQ(reader.ReadString(u"Czech", u"names", u""), u"\u00DDlek \u00C1\u0064\u00E1m \u00CDva");
     }
   }
+}
+
+// UTF-8 lines with one byte another tool wrote in Latin-1: a write the code page cannot hold
+// leaves every other line's bytes, and each line reads back as written.
+TEST_F(IniFileTest, AWriteToAFileOfMixedEncodingsLeavesTheOtherLinesByteForByte) {
+  const std::string before =
+      "[Lid\xC3\xA9]\r\njm\xC3\xA9no=Ji\xC5\x99\xC3\xAD\r\nm\xC4\x9Bsto=Plze\xC5\x88\r\nnote=caf\xE9\r\n";
+  WriteFile(before);
+  TIniFile(FName).WriteString(u"Lid\u00E9", u"p\u0159\u00EDjmen\u00ED", u"\u010Cern\u00FD");
+  std::ofstream(FDir + "/expected.ini", std::ios::binary) << before +
+                                                                 "p\xC5\x99\xC3\xADjmen\xC3\xAD=\xC4\x8C"
+                                                                 "ern\xC3\xBD\r\n";
+  EXPECT_EQ(std::system(("cmp '" + FDir + "/expected.ini' '" + StringToUtf8(FName) + "'").c_str()), 0);
+  TIniFile reader(FName);
+  EXPECT_EQ(reader.ReadString(u"Lid\u00E9", u"jm\u00E9no", u""), u"Ji\u0159\u00ED");
+  EXPECT_EQ(reader.ReadString(u"Lid\u00E9", u"p\u0159\u00EDjmen\u00ED", u""), u"\u010Cern\u00FD");
+  EXPECT_EQ(reader.ReadString(u"Lid\u00E9", u"note", u""), u"caf\u00E9");
+}
+
+// A folder whose name is not UTF-8 is written as named, and a killed save's temporary files go.
+TEST_F(IniFileTest, AFolderNamedInBytesIsWrittenAsNamedAndStaleTemporariesGo) {
+  const std::string folder = FDir + "/Z\xE1lohy";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string stale = folder + "/x.ini.~" + std::to_string(gone);
+  const std::string live = folder + "/x.ini.~1";  // a save still going on
+  std::ofstream(stale) << "[S]\n";
+  std::ofstream(live) << "[S]\n";
+  const String name = FileNameToString(folder + "/x.ini");
+  TIniFile(name).WriteString(u"S", u"k", u"v");
+  EXPECT_EQ(TIniFile(name).ReadString(u"S", u"k", u""), u"v");
+  std::ifstream written(folder + "/x.ini", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(access(stale.c_str(), F_OK), -1);
+  EXPECT_EQ(access(live.c_str(), F_OK), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir), {}), 1) << "a second folder";
 }
 
 // Another program changed the file after this writer read it: both changes stay.

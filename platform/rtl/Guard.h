@@ -1,0 +1,53 @@
+#pragma once
+// TGuard: a weak pointer that reads nullptr once its object is being destroyed.
+// Code that fires an event (or serves messages) takes one before the call and
+// touches the object afterwards only through it, since a handler may free it:
+//   TGuard<TControl> self(this);
+//   if (FOnClick) FOnClick(this);
+//   if (!self) return;
+// An object can be guarded when it carries a TGuardToken, published by
+// `const TGuardToken& GuardToken() const`, and clears it when destruction starts.
+#include <memory>
+
+class TGuardToken {
+ public:
+  TGuardToken() = default;
+  // A copy of an object is another object: it gets its own token.
+  TGuardToken(const TGuardToken&) {}
+  TGuardToken& operator=(const TGuardToken&) { return *this; }
+  ~TGuardToken() { Clear(); }
+
+  // Every guard taken so far, and every one taken from now on, reads nullptr.
+  void Clear() {
+    FCleared = true;
+    if (FAlive) *FAlive = false;
+  }
+  bool Cleared() const { return FCleared; }
+
+  std::shared_ptr<const bool> Share() const {
+    if (!FAlive) FAlive = std::make_shared<bool>(!FCleared);
+    return FAlive;
+  }
+
+ private:
+  mutable std::shared_ptr<bool> FAlive;
+  bool FCleared = false;
+};
+
+template <class T>
+class TGuard {
+ public:
+  TGuard() = default;
+  explicit TGuard(T* object) : FObject(object) {
+    if (object) FAlive = object->GuardToken().Share();
+  }
+
+  T* Get() const { return FAlive && *FAlive ? FObject : nullptr; }
+  bool Alive() const { return Get() != nullptr; }
+  explicit operator bool() const { return Alive(); }
+  T* operator->() const { return Get(); }
+
+ private:
+  T* FObject = nullptr;
+  std::shared_ptr<const bool> FAlive;
+};

@@ -1,0 +1,103 @@
+// The Czech program's job window speaks Czech: its log opens with no developer's line, the
+// engine's outcomes it has words for are said in them, and its title names the job's kind and
+// the drive the job works on now.
+#include <sys/file.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <regex>
+#include <set>
+#include <unistd.h>
+
+#include "JobFixture.h"
+#include "OutsideReaders.h"
+#include "TwoWriters.h"
+#include "WriterChooser.h"
+#include "controls/VadMetroTile.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+
+namespace e2e {
+namespace job_texts {
+namespace {
+
+const std::string kDvdWriters = TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=DVD+RW"});
+
+class CzechJobTexts : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    WriteSource("first/one.txt", "one\n");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("cz", kDvdWriters);
+  }
+
+  // Runs the open job window's job; the titles it showed along, without the percentages.
+  std::set<std::string> RunForTitles() {
+    std::set<std::string> titles;
+    const TProcessEvent progress = Main->Burner->OnProcess;
+    Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
+                                  double size) {
+      progress(sender, percent, buffer, cache, written, size);
+      const std::string title = Utf8(Job()->Caption());
+      titles.insert(std::regex_replace(title, std::regex(R"(^\d+\.\d% )"), ""));
+    };
+    const TScopeExit restore([&] { Main->Burner->OnProcess = progress; });
+    RunJob();
+    for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
+    return titles;
+  }
+
+  std::vector<std::string> Log() const { return LogEntries(); }
+};
+
+TEST_F(CzechJobTexts, ADiscBurntToTwoWritersNamesEachInTurnAndTheLogHasNoDevelopersLine) {
+  TWriterChoice writers{{true, true}, true, String(), {}};
+  AnswerWriterChooser(writers);
+  Choose(u"lbtnData", u"VadMetroTile1", kBothWriters);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  EXPECT_EQ(RunForTitles(), (std::set<std::string>{"vypáleno E: [Disk]", "vypáleno F: [Disk]"}));
+  for (const std::string& line : Log()) EXPECT_FALSE(line.starts_with("[Speed]")) << line;
+  CloseJobWindow();
+}
+
+TEST_F(CzechJobTexts, AnImageMadeFromADiscAndACopyNameTheirKindAndDrive) {
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  BurnFromTree({"first"});
+  BoxButtons.push_back("Yes");  // the tree may go
+  AnswerFileDialog(*Main->SaveDialogISO, (Root / "gcd.iso").string());
+  Choose(u"lbtnTools", u"VadMetroTile16", 0);
+  ASSERT_NE(Job(), nullptr);
+  EXPECT_EQ(RunForTitles(), std::set<std::string>{"obraz z E: [gcd.iso]"});
+  CloseJobWindow();
+
+  Choose(u"lbtnCopy", u"VadMetroTile11", 0);
+  ASSERT_NE(Job(), nullptr);
+  std::set<std::string> titles = RunForTitles();
+  // The source disc goes out of the drive and a blank one comes in.
+  for (const fs::path& file : {Root / "media" / "E.medium", Sectors('E')}) fs::remove(file);
+  titles.merge(RunForTitles());
+  EXPECT_EQ(titles, (std::set<std::string>{"kopírování z E:", "kopírování na E:"}));
+  CloseJobWindow();
+}
+
+// A drive another program holds: the engine's words for it come in the program's.
+TEST_F(CzechJobTexts, ADriveInUseIsToldInCzech) {
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  const int held = open((Root / "media" / "E.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  const TScopeExit release([held] { close(held); });
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  for (int i = 0; i < 1000 && (Main->Burning() || Boxes.empty()); ++i) PumpTimers();
+  ASSERT_FALSE(Boxes.empty());
+  EXPECT_NE(Boxes.back().find("Jednotku používá jiný program"), std::string::npos) << Boxes.back();
+  EXPECT_EQ(Boxes.back().find("in use"), std::string::npos) << Boxes.back();
+  CloseJobWindow();
+}
+
+}  // namespace
+}  // namespace job_texts
+}  // namespace e2e

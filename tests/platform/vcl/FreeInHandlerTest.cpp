@@ -1,0 +1,148 @@
+// A handler may free what its event is about (its sender, its target or their owner):
+// the code that fired the event leaves them alone afterwards. Run under ASan.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "platform/rtl/Guard.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+class FreeInHandler : public testing::Test {
+ protected:
+  void SetUp() override { Build(); }
+  void Build() {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 300, 200);
+    Panel = new TPanel(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(10, 10, 200, 120);
+    Button = new TButton(Form.get());
+    Button->SetParent(Panel);
+    Button->SetBounds(10, 10, 80, 30);
+    Form->Show();
+  }
+
+  std::unique_ptr<TForm> Form;
+  TPanel* Panel = nullptr;
+  TButton* Button = nullptr;
+};
+
+TEST_F(FreeInHandler, AButtonWhoseClickFreesItsPanelIsGoneAfterTheClick) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TPanel*)> Free;
+  };
+  const TCase cases[] = {
+      {"delete", [](TPanel* panel) { delete panel; }},
+      {"Release", [](TPanel* panel) { panel->Release(); }},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TPanel> panel(Panel);
+    TGuard<TButton> button(Button);
+    int clicks = 0;
+    Button->OnClick = [&](TPersistent*) {
+      ++clicks;
+      c.Free(Panel);
+    };
+    InputClick(*Button, Point(5, 5));
+    Application->ProcessMessages();
+    EXPECT_EQ(clicks, 1) << c.Name;
+    EXPECT_FALSE(panel) << c.Name;
+    EXPECT_FALSE(button) << c.Name;
+  }
+}
+
+TEST_F(FreeInHandler, AReleasedControlLivesUntilItsMessageIsDone) {
+  TGuard<TPanel> panel(Panel);
+  bool aliveAfterRelease = false;
+  Button->OnClick = [&](TPersistent*) {
+    Panel->Release();
+    aliveAfterRelease = static_cast<bool>(panel);
+  };
+  Button->OnMouseUp = [&](TPersistent*, TMouseButton, TShiftState, int, int) {
+    aliveAfterRelease = aliveAfterRelease && panel;
+  };
+  InputClick(*Button, Point(5, 5));
+  EXPECT_TRUE(aliveAfterRelease);
+  EXPECT_FALSE(panel);
+}
+
+TEST_F(FreeInHandler, AControlReleasedOutsideAMessageGoesOnTheLoopsNextPass) {
+  TGuard<TPanel> panel(Panel);
+  Panel->Release();
+  EXPECT_TRUE(panel);
+  Application->ProcessMessages();
+  EXPECT_FALSE(panel);
+}
+
+TEST_F(FreeInHandler, ADoubleClickThatFreesTheControlsParentEndsQuietly) {
+  auto* image = new TImage(Form.get());
+  image->SetParent(Panel);
+  image->SetBounds(100, 10, 40, 40);
+  TGuard<TPanel> panel(Panel);
+  int downs = 0;
+  image->OnDblClick = [&](TPersistent*) { delete Panel; };
+  image->OnMouseDown = [&](TPersistent*, TMouseButton, TShiftState, int, int) { ++downs; };
+  InputDoubleClick(*image, Point(5, 5));
+  EXPECT_FALSE(panel);
+  EXPECT_EQ(downs, 1) << "the first press only";
+}
+
+// OnChanging that frees the page being left: the page chosen shows, not the one now in its place.
+TEST_F(FreeInHandler, APageControlShowsThePageChosenWhenOnChangingFreesTheOneLeft) {
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(10, 140, 280, 50);
+  for (const char16_t* caption : {u"First", u"Second", u"Third"}) {
+    auto* sheet = new TTabSheet(Form.get());
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
+  pages->SetActivePageIndex(0);
+  TTabSheet* leaving = pages->Pages(0);
+  pages->OnChanging = [&](TPersistent*, bool&) { delete std::exchange(leaving, nullptr); };
+  pages->SetFocus();
+  InputKey(VK_TAB, TShiftState{ssCtrl});
+  ASSERT_NE(pages->ActivePage(), nullptr);
+  EXPECT_EQ(pages->ActivePage()->Caption(), u"Second");
+  EXPECT_EQ(pages->PageCount(), 2);
+}
+
+// A popup menu's item whose OnClick frees the control that popped the menu up.
+TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
+  auto* menu = new TPopupMenu(Form.get());
+  auto* item = new TMenuItem(menu);
+  item->SetCaption(u"&Close");
+  menu->Items()->Add(item);
+  Panel->SetPopupMenu(menu);
+  TGuard<TPanel> panel(Panel);
+  int clicks = 0;
+  item->OnClick = [&](TPersistent*) {
+    ++clicks;
+    delete Panel;
+  };
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] { PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, u'C', 0); });
+  // The release reaches the form: the menu's item may have freed the panel by then.
+  InputMouseMove(*Panel, Point(150, 80));
+  InputMouseDown(*Panel, mbRight, Point(150, 80));
+  InputMouseUp(*Form, mbRight, Point(160, 90));
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(panel);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The settings store shared by processes of the program that read as well as write, written
+// through a link, left alone when read-only, and given up on when a lock holder stopped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/win/FolderLock.h"
+#include "platform/win/Registry.h"
+#include "tests/support/ChildWait.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistrySharingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // In memory where there is such a folder: saves are not slowed by the disc, so processes
+    // meet often enough in a short run.
+    char pattern[] = "/dev/shm/kes-registry-share-XXXXXX";
+    char fallback[] = "/tmp/kes-registry-share-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder_ = made ? made : mkdtemp(fallback);
+    SetRegistryFolder(folder_.string());
+  }
+  void TearDown() override {
+    fs::remove_all(folder_);
+    SetRegistryFolder(folder_.string());
+  }
+  fs::path StoreFile() const { return folder_ / "registry.ini"; }
+  static void Write(const String& name, int value) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(u"Software\\Share", true));
+    registry.WriteInteger(name, value);
+  }
+  // The value as a new process of the program reads it; -1 when missing.
+  int Reread(const String& name) const {
+    SetRegistryFolder(folder_.string());
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(u"Software\\Share") || !registry.ValueExists(name)) return -1;
+    return registry.ReadInteger(name);
+  }
+
+  fs::path folder_;
+};
+
+// Writes its own values for a while, reading one of another process's before each write; tells
+// through the pipe how many it wrote.
+[[noreturn]] void ReadAndWrite(int process, int processes, std::chrono::milliseconds time, int pipe) {
+  std::mt19937 random(static_cast<unsigned>(process + 1));
+  int written = 0;
+  try {
+    TRegistry registry;
+    if (!registry.OpenKey(u"Software\\Share", true)) _exit(1);
+    for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end; ++written) {
+      const int other = static_cast<int>(random() % static_cast<unsigned>(processes));
+      registry.ValueExists(u"P" + IntToStr(other) + u"-" + IntToStr(static_cast<int>(random() % (written + 1))));
+      registry.WriteInteger(u"P" + IntToStr(process) + u"-" + IntToStr(written), written);
+    }
+  } catch (const Exception&) {
+    _exit(2);  // a write that failed
+  }
+  _exit(write(pipe, &written, sizeof written) == sizeof written ? 0 : 3);
+}
+
+TEST_F(RegistrySharingTest, ProcessesReadingAndWritingAtOnceLoseNothing) {
+  for (const int processes : {2, 3}) {
+    fs::remove(StoreFile());
+    SetRegistryFolder(folder_.string());
+    std::vector<std::pair<pid_t, int>> children;
+    for (int process = 0; process < processes; ++process) {
+      int counts[2];
+      ASSERT_EQ(pipe(counts), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) ReadAndWrite(process, processes, std::chrono::milliseconds(2500), counts[1]);
+      close(counts[1]);
+      children.emplace_back(child, counts[0]);
+    }
+    std::vector<int> written;
+    for (const auto& [child, counts] : children) {
+      int count = -1;
+      EXPECT_EQ(read(counts, &count, sizeof count), static_cast<ssize_t>(sizeof count));
+      close(counts);
+      EXPECT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(60)), 0);
+      written.push_back(count);
+    }
+    SetRegistryFolder(folder_.string());
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Share"));
+    for (int process = 0; process < processes; ++process) {
+      int lost = 0;
+      for (int i = 0; i < written[static_cast<size_t>(process)]; ++i)
+        if (!reader.ValueExists(u"P" + IntToStr(process) + u"-" + IntToStr(i))) ++lost;
+      EXPECT_EQ(lost, 0) << "of " << written[static_cast<size_t>(process)] << " written by process " << process
+                         << " of " << processes;
+    }
+  }
+}
+
+// As an INI file: a write reaches a link's target and the link stays; a read-only store is
+// refused and stays as it was.
+TEST_F(RegistrySharingTest, AStoreThatIsALinkOrReadOnlyStaysSo) {
+  Write(u"Before", 1);
+  fs::create_directory(folder_ / "real");
+  fs::rename(StoreFile(), folder_ / "real" / "store.ini");
+  fs::create_symlink("real/store.ini", StoreFile());
+  SetRegistryFolder(folder_.string());
+  Write(u"Linked", 2);
+  EXPECT_TRUE(fs::is_symlink(StoreFile()));
+  EXPECT_EQ(Reread(u"Linked"), 2);
+  EXPECT_EQ(Reread(u"Before"), 1);
+
+  fs::remove(StoreFile());
+  fs::rename(folder_ / "real" / "store.ini", StoreFile());
+  chmod(StoreFile().c_str(), 0444);
+  const std::string before = test_support::FileText(StoreFile().string());
+  SetRegistryFolder(folder_.string());
+  TRegistry registry;
+  bool refused = !registry.OpenKey(u"Software\\Share", true);
+  if (!refused) {
+    EXPECT_THROW(registry.WriteInteger(u"Lost", 3), ERegistryException);
+  }
+  EXPECT_EQ(test_support::FileText(StoreFile().string()), before);
+  EXPECT_EQ(fs::status(StoreFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Reread(u"Lost"), -1);
+}
+
+// A killed save's temporary file goes with the next save; a live process's stays.
+TEST_F(RegistrySharingTest, AKilledSavesTemporaryFileGoes) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const fs::path stale = folder_ / ("registry.ini.tmp-" + std::to_string(gone));
+  const fs::path live = folder_ / "registry.ini.tmp-1";
+  std::ofstream(stale) << "; Tresilo registry store 1\n";
+  std::ofstream(live) << "; Tresilo registry store 1\n";
+  Write(u"Value", 1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+}
+
+// Another process stopped while it held the store's lock: a write fails in time and says why.
+TEST_F(RegistrySharingTest, AStoppedLockHolderFailsTheWriteWithTheReason) {
+  Write(u"Before", 1);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const TFolderLock lock(folder_.string());
+    const char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    TRegistry registry;
+    if (!registry.OpenKey(u"Software\\Share", false)) _exit(1);
+    try {
+      registry.WriteInteger(u"Blocked", 2);
+    } catch (const ERegistryException&) {
+      _exit(RegistryStoreProblem().find(u"lock") != String::npos ? 0 : 2);
+    }
+    _exit(3);
+  }
+  EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(60)), 0);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(Reread(u"Blocked"), -1);
+  EXPECT_EQ(Reread(u"Before"), 1);
+}
+
+}  // namespace
