@@ -1,6 +1,7 @@
 #include "app/ProjectFile.h"
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Unicode.h"
 
@@ -90,7 +91,11 @@ std::string ReadProjectBytes(const String& fileName) {
   return bytes;
 }
 
-void WriteProjectBytes(const String& fileName, const std::string& bytes) {
-  TFileStream stream(fileName, fmCreate);
-  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+bool ProjectTextIsCut(const std::string& bytes) {
+  const String text = DecodeText(bytes);
+  return !text.empty() && text.back() != u'\n' && text.back() != u'\r';
+}
+
+int WriteProjectBytes(const String& fileName, const std::string& bytes) {
+  return ReplaceFileContent(ReplaceTarget(fileName), bytes.data(), bytes.size());
 }

@@ -30,6 +30,11 @@ bool BreaksProjectLine(const String& text);
 std::vector<String> DecodeProjectText(const std::string& bytes);
 // UTF-8 with its mark, every line ended by CR LF.
 std::string EncodeProjectText(const std::vector<String>& lines);
+// Whether the bytes end inside a line: a file cut while it was written (its writer ends every
+// line).
+bool ProjectTextIsCut(const std::string& bytes);
 // The whole file; a file that cannot be opened raises the platform's file error.
 std::string ReadProjectBytes(const String& fileName);
-void WriteProjectBytes(const String& fileName, const std::string& bytes);
+// Puts the bytes in the file's place only once they are whole on the disc, so a failed or
+// cut-off write leaves the older file as it was. Returns 0 or the system's error number.
+int WriteProjectBytes(const String& fileName, const std::string& bytes);

@@ -1,4 +1,6 @@
 // The project file: the disc tree written as sorted "DIR|" and "FILE|" lines and read back.
+#include <cerrno>
+
 #include "app/ProjectFile.h"
 #include "app/Unit1.h"
 #include "platform/rtl/Conversions.h"
@@ -23,6 +25,27 @@ std::vector<String> PathComponents(const String& path) {
   }
   parts.push_back(path.substr(start));
   return parts;
+}
+
+// Why a file could not be written, in the program's language where the cause is a common one.
+String WriteFailureCause(const TFrmMain& form, int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return form.Text(u"strsDiskFull");
+    case EROFS: return form.Text(u"strsDiskReadOnly");
+    case EACCES:
+    case EPERM: return form.Text(u"strsNoWriteRight");
+    case ENOENT:
+    case ENOTDIR: return form.Text(u"strsNoSuchFolder");
+    default: return SysErrorMessage(error);
+  }
+}
+
+// The lines before the one a cut-off file ends in.
+std::string CompleteLines(const std::string& bytes) {
+  std::vector<String> lines = DecodeProjectText(bytes);
+  lines.pop_back();
+  return EncodeProjectText(lines);
 }
 
 std::vector<String> ListLines(TListBox& list) {
@@ -50,7 +73,12 @@ void TFrmMain::UlozProjekt(const String& soubor) {
     ShowErrorText(Text(u"strsBadProjectName") + FUnsavableName);
     return;
   }
-  WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)));
+  // A save that fails stops what it was part of (a data type change keeps its tree in one).
+  if (const int error = WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)))) {
+    ShowErrorText(Text(u"strsProjectNotSaved") + soubor + u"\r\n" + WriteFailureCause(*this, error) + u"\r\n" +
+                  Text(u"strsProjectKept"));
+    Abort();
+  }
 }
 
 bool TFrmMain::VlozSouboryDoSaveMemo(const String& myProjectPath, TStrings& lines) {
@@ -132,6 +160,8 @@ void TFrmMain::ReadProjectLines(const std::string& bytes, int32_t& skipped, TBac
 void TFrmMain::OtevriProjekt(const String& soubor) {
   std::string bytes;
   if (!ReadProjectFile(soubor, bytes)) return;
+  const bool cut = ProjectTextIsCut(bytes);
+  if (cut) bytes = CompleteLines(bytes);
   MissingSourceCount = 0;
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
@@ -142,6 +172,7 @@ void TFrmMain::OtevriProjekt(const String& soubor) {
   Burner->LoadDirectory(u"\\");
   UpdateFileList();
   UpdateSizeBar();
+  if (cut) ShowBox(Text(u"strsProjectCut") + soubor + u"\r\n" + Text(u"strsCompleteLinesRead"), MB_OK | MB_ICONWARNING);
   if (!whole) return;
   if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
   if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));

@@ -1,6 +1,7 @@
 // Writing components: the published properties, defined properties, children.
 #include <cmath>
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
@@ -22,13 +23,28 @@ void TWriter::WriteRootComponent(TComponent& root) {
   WriteComponent(root);
 }
 
+namespace {
+
+// A class the reader can find by the name written; a root is read into an instance of its own,
+// so its class is named without the C++ scope, which no text can hold.
+String WrittenClassName(const TComponent& component, bool root) {
+  const String name = component.ClassName();
+  const size_t scope = name.rfind(u"::");
+  return root && scope != String::npos ? name.substr(scope + 2) : name;
+}
+
+}  // namespace
+
 void TWriter::WriteComponent(TComponent& component) {
+  const bool root = !FRoot || &component == FRoot;
+  // A component of a class no text can name could not be read back with the rest.
+  if (!root && !GetClass(component.ClassName())) return;
   bool wasWriting = component.ComponentState().Contains(csWriting);
   component.SetState(csWriting, true);
   TScopeExit restoreState([&component, wasWriting] { component.SetState(csWriting, wasWriting); });
   // An inline frame is written as such; its parts come from its own description.
   if (&component != FRoot && component.ComponentState().Contains(csInline)) WritePrefix({ffInline}, 0);
-  WriteStr(component.ClassName());
+  WriteStr(WrittenClassName(component, root));
   WriteStr(component.Name());
   WriteProperties(component);
   WriteListEnd();

@@ -302,6 +302,8 @@ using vad_toolbar::TVadDockPanel;
 
 KES_PUBLISHED_CPP(TVadDockPanel) {
   using T = TVadDockPanel;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
   b.Property(u"Align", &T::Align, &T::SetAlign).Default(vad_toolbar::daTop);
   b.Property(u"LockHeight", &T::LockHeight, &T::SetLockHeight).Default(false);
   b.Property(u"MinimumSize", &T::MinimumSize, &T::SetMinimumSize).Default(3);

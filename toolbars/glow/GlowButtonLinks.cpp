@@ -92,6 +92,8 @@ KES_PUBLISHED_CPP(TVadCustomGlowButton) {}
 
 KES_PUBLISHED_CPP(TVadGlowButton) {
   using T = TVadGlowButton;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
 #define KES_GLOW_PLAIN(Type, Name, Initial) b.Property(u## #Name, &T::Name, &T::Set##Name).Default(Initial);
 #include "toolbars/glow/GlowButtonProperties.inc"
 #undef KES_GLOW_PLAIN

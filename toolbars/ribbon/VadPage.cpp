@@ -1,5 +1,7 @@
 #include "toolbars/ribbon/VadPage.h"
 
+#include <algorithm>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
@@ -113,8 +115,28 @@ int TVadPage::PageIndex() const {
 }
 
 void TVadPage::SetPageIndex(int value) {
+  // While a text is read, the page and those written after it are not listed yet.
+  if (ComponentState().Contains(csLoading)) {
+    FReadPageIndex = value;
+    return;
+  }
   if (!FVadToolBarPager || value < 0 || value >= FVadToolBarPager->VadPageCount()) return;
   FVadToolBarPager->MoveVadPage(PageIndex(), value);
+  Invalidate();
+}
+
+void TVadPage::PlaceReadPages() {
+  if (FReadPageIndex < 0 || !FVadToolBarPager) return;
+  std::vector<TVadPage*> read;
+  for (int i = 0; i < FVadToolBarPager->VadPageCount(); ++i)
+    if (FVadToolBarPager->VadPages(i)->FReadPageIndex >= 0) read.push_back(FVadToolBarPager->VadPages(i));
+  std::stable_sort(read.begin(), read.end(),
+                   [](const TVadPage* a, const TVadPage* b) { return a->FReadPageIndex < b->FReadPageIndex; });
+  for (TVadPage* page : read) {
+    const int wanted = std::min(page->FReadPageIndex, FVadToolBarPager->VadPageCount() - 1);
+    page->FReadPageIndex = -1;
+    FVadToolBarPager->MoveVadPage(page->PageIndex(), wanted);
+  }
   Invalidate();
 }
 
@@ -132,6 +154,8 @@ using namespace vad_toolbar;
 
 KES_PUBLISHED_CPP(TVadPage) {
   using T = TVadPage;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
   b.Property(u"Caption", &T::Caption, &T::SetCaption);
   b.Property(u"WideCaption", &T::WideCaption, &T::SetWideCaption);
   b.Property(u"TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);

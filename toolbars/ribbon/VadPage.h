@@ -192,6 +192,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void OpenUnderActiveTab(TColor pageColor);
   void PaintBranding(const TRect& r);
   void TabChanged(bool remeasure);
+  // Moves the pages of a text read to the PageIndex each was given, lowest first.
+  void PlaceReadPages();
   // The visible (or, designing, every) child toolbar sorted by Left.
   std::vector<TVadToolBar*> VisibleToolBarList() const;
   bool CompactingAllowed() const;
@@ -234,6 +236,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   bool FTabEnabled = true;
   bool FUpdatingParent = false;
   int FImageIndex = -1;
+  int FReadPageIndex = -1;  // given by a text, taken once every page is listed
   int FTabLeft = 0;
   int FTabClientWidth = 0;
   int FTabRealClientWidth = 0;

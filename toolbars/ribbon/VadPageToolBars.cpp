@@ -132,6 +132,7 @@ void TVadPage::EndUpdate() {
 
 void TVadPage::Loaded() {
   TCustomControl::Loaded();
+  PlaceReadPages();
   // The list is rebuilt from the child toolbars in Left order, equal Lefts keeping their child order.
   std::vector<TVadToolBar*> sorted;
   for (int i = 0; i < ControlCount(); ++i)

@@ -48,6 +48,15 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* vadPage) {
   SetActivePageIndex(select);
 }
 
+void TVadToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (VadPages(i)->Owner() == root) proc(VadPages(i));
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* page = dynamic_cast<TVadPage*>(Controls(i));
+    if (Controls(i)->Owner() == root && (!page || IndexOfPage(page) < 0)) proc(Controls(i));
+  }
+}
+
 void TVadToolBarPager::MoveVadPage(int curIndex, int newIndex) {
   if (curIndex < 0 || curIndex >= VadPageCount() || newIndex < 0 || newIndex >= VadPageCount()) return;
   TVadPage* active = ActivePage();

@@ -307,13 +307,15 @@ using namespace vad_toolbar;
 
 KES_PUBLISHED_CPP(TVadQuickAccessToolBar) {
   using T = TVadQuickAccessToolBar;
+  // What the constructor sets depends on the desktop, so the value is always written.
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).NoDefault();
   b.Property(u"ShowCustomizeOption", &T::ShowCustomizeOption, &T::SetShowCustomizeOption).Default(false);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DropDownPopupMenu", &T::DropDownPopupMenu, &T::SetDropDownPopupMenu);
   b.Property(u"CustomizeHint", &T::CustomizeHint, &T::SetCustomizeHint);
   b.Property(u"OnCustomizeClick", &T::OnCustomizeClick, &T::OnCustomizeClick);
-  b.Property(u"AppIconAlphaBlended", &T::AppIconAlphaBlended, &T::SetAppIconAlphaBlended).Default(false);
+  b.Property(u"AppIconAlphaBlended", &T::AppIconAlphaBlended, &T::SetAppIconAlphaBlended).NoDefault();
 }
 
 KES_PUBLISHED_CPP(TVadCustomQuickAccessToolBar) {}

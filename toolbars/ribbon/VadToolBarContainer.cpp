@@ -192,6 +192,8 @@ using namespace vad_toolbar;
 
 KES_PUBLISHED_CPP(TVadToolBarContainer) {
   using T = TVadToolBarContainer;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
   b.Property(u"Caption", &T::Caption, &T::SetCaption);
   b.Property(u"LineColor", &T::LineColor, &T::SetLineColor).AsNamedInteger(ColorTypeInfo()).Default(clBtnShadow);
   b.Property(u"Line3D", &T::Line3D, &T::SetLine3D).Default(true);

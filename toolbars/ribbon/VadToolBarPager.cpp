@@ -246,6 +246,10 @@ using vad_toolbar::TVadToolBarPager;
 
 KES_PUBLISHED_CPP(TVadToolBarPager) {
   using T = TVadToolBarPager;
+  // Published with the values the constructor sets, so a text that sets others keeps them.
+  b.Property(u"Align", &T::Align, &T::SetAlign).Default(alTop);
+  b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
+  b.Property(u"TabStop", &T::TabStop, &T::SetTabStop).Default(true);
   const TCaptionButtons allCaptionButtons{cbClose, cbMinimize, cbMaximize};
   b.Property(u"ActivePage", &T::ActivePage, &T::SetActivePage);
   b.Property(u"AntiAlias", &T::AntiAlias, &T::SetAntiAlias).Default(aaClearType);

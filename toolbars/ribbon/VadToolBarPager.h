@@ -372,6 +372,8 @@ class TVadToolBarPager : public TCustomControl,
 
  protected:
   void Loaded() override;
+  // Pages in tab order, then the other child controls a text holds.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   void Notification(TComponent* component, TOperation operation) override;
   void AlignControls(TControl* control, TRect& rect) override;
   void WndProc(TMessage& message) override;

@@ -43,6 +43,8 @@ TColor SwapRedBlue(TColor color) {
 // The nearest windowed owner hosts the notifier; without one it stays a window of its own.
 TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* aAOwner) : TCustomVadToolBarStyler(aAOwner) {
   FNotifierWnd = new TNotifierWindow(this);
+  // The window it stands in may free it first.
+  FNotifierWnd->FreeNotification(this);
   for (TComponent* owner = aAOwner; owner; owner = owner->Owner())
     if (auto* window = dynamic_cast<TWinControl*>(owner)) {
       FNotifierWnd->SetParent(window);
@@ -54,12 +56,12 @@ TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* aAOwner) : TCustomV
 TVadToolBarOfficeStyler::~TVadToolBarOfficeStyler() { RegisterNotifier(false); }
 
 void TVadToolBarOfficeStyler::RegisterNotifier(bool theRegister) {
-  if (theRegister && !FRegisteredWith) {
+  if (theRegister && !FRegisteredWith && FNotifierWnd) {
     FRegisteredWith = GetThemeNotifier(FNotifierWnd->Parent());
     FRegisteredWith->FreeNotification(this);
     FRegisteredWith->RegisterWindow(FNotifierWnd->Handle());
   } else if (!theRegister && FRegisteredWith) {
-    if (FNotifierWnd->HandleAllocated()) FRegisteredWith->UnRegisterWindow(FNotifierWnd->Handle());
+    if (FNotifierWnd && FNotifierWnd->HandleAllocated()) FRegisteredWith->UnRegisterWindow(FNotifierWnd->Handle());
     FRegisteredWith->RemoveFreeNotification(this);
     FRegisteredWith = nullptr;
   }
@@ -72,6 +74,7 @@ TToolBarStylerPager* TVadToolBarOfficeStyler::FindPager() const {
 void TVadToolBarOfficeStyler::Notification(TComponent* component, TOperation operation) {
   TCustomVadToolBarStyler::Notification(component, operation);
   if (operation == opRemove && component == FRegisteredWith) FRegisteredWith = nullptr;
+  if (operation == opRemove && component == FNotifierWnd) FNotifierWnd = nullptr;
 }
 
 void TVadToolBarOfficeStyler::Loaded() {
@@ -187,7 +190,7 @@ void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool value) {
     ThemeChanged(this);
   }
   const TComponentState state = ComponentState();
-  if (!state.Contains(csDesigning) && !state.Contains(csLoading) && FNotifierWnd->HandleAllocated())
+  if (!state.Contains(csDesigning) && !state.Contains(csLoading) && FNotifierWnd && FNotifierWnd->HandleAllocated())
     RegisterNotifier(value);
 }
 

@@ -183,8 +183,9 @@ TEST_F(DockPanelLayoutTest, UnwritableStoreRaisesButFreeingGoesOn) {
 // closing panel the program's report, instead of vanishing in the writer's destructor.
 TEST_F(DockPanelLayoutTest, AFailedLastWriteIsReported) {
   FourToolBars();
-  // A folder holds the temporary file's name, so replacing the file fails.
-  std::filesystem::create_directory(StringToUtf8(Store) + ".~" + std::to_string(getpid()));
+  // A folder where the file was cannot be replaced by a file.
+  std::filesystem::remove(StringToUtf8(Store));
+  std::filesystem::create_directory(StringToUtf8(Store));
   EXPECT_THROW(Panel.SaveToolBarsPosition(), EIniFileException);
   std::vector<String> reported;
   Application->OnException = [&](TPersistent*, const Exception& e) { reported.push_back(e.Message()); };

@@ -1,0 +1,171 @@
+// A project saved over an older one: a save that fails on a full disk or is killed part way
+// leaves the older project whole and a failed one says why; a file cut by anything else is told
+// as cut when opened.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "JobFixture.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+
+namespace e2e {
+namespace project_save {
+namespace {
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Takes the rest of the room of the disk the folder is on.
+void FillDisk(const fs::path& folder) {
+  std::ofstream filler(folder / "filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), block.size()) && filler.flush()) {
+  }
+}
+
+struct TLanguageCase {
+  const char* Lang;
+  const char* NotSaved;  // %s: the file
+  const char* Cut;
+};
+
+const TLanguageCase kLanguages[] = {
+    {"en", "The project file cannot be saved: %s\r\nThe disk is full.\r\nThe file is left as it was.",
+     "The project file ends in the middle of a line, it was cut off while being written: %s\r\n"
+     "Only its complete lines were read."},
+    {"cz", "Soubor projektu nelze uložit: %s\r\nDisk je plný.\r\nSoubor zůstal beze změny.",
+     "Soubor projektu končí uprostřed řádku, jeho zápis byl přerušen: %s\r\nNačteny byly jen jeho úplné řádky."},
+};
+
+std::string Told(const char* text, const fs::path& file) {
+  std::string told = text;
+  told.replace(told.find("%s"), 2, file.string());
+  return told;
+}
+
+class ProjectSave : public JobTest {
+ protected:
+  void StartDataProject(const std::string& lang) {
+    StartShown(lang);
+    Choose(u"lbtnData", u"VadMetroTile1");
+  }
+  void SaveByButton(const fs::path& file) {
+    AnswerFileDialog(*Main->SaveDialog, file.string());
+    InputClick(*Main->btnSave, TPoint(20, 20));
+    Pump();
+  }
+  void OpenByButton(const fs::path& file) {
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    AnswerFileDialog(*Main->OpenDialog, file.string());
+    InputClick(*Main->btnOpen, TPoint(20, 20));
+    Pump();
+  }
+  void Restart() {
+    TearDown();
+    SetUp();
+    Boxes.clear();
+    BoxCaptions.clear();
+    BoxButtons.clear();
+  }
+};
+
+TEST_F(ProjectSave, ASaveOntoAFullDiskLeavesTheOlderProjectAndSaysWhy) {
+  // A disk of this process's own, so it can be filled.
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "a private file system cannot be mounted here";
+  for (const TLanguageCase& language : kLanguages) {
+    SCOPED_TRACE(language.Lang);
+    const fs::path disk = Root / "disk";
+    fs::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+      GTEST_SKIP() << "a private file system cannot be mounted here";
+    const TScopeExit unmount([&disk] { umount(disk.c_str()); });
+    StartDataProject(language.Lang);
+    AddToTree(WriteSource("a.txt"));
+    AddToTree(WriteSource("b.txt"));
+    const fs::path project = disk / "projekt.kpj";
+    SaveByButton(project);
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    const std::string older = Bytes(project);
+    ASSERT_NE(older.find("b.txt"), std::string::npos);
+
+    FillDisk(disk);
+    AddToTree(WriteSource("c.txt"));
+    BoxButtons.push_back("Yes");  // replace the older file
+    SaveByButton(project);
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes.back(), Told(language.NotSaved, project));
+    EXPECT_EQ(Bytes(project), older);
+    EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "projekt.kpj"}));
+    Restart();
+  }
+}
+
+// The save runs in a copy of the program that the system kills once the file it writes grows
+// past a limit, as a program killed or losing its power part way would stop.
+TEST_F(ProjectSave, ASaveKilledPartWayLeavesTheOlderProject) {
+  StartDataProject("en");
+  const fs::path first = WriteSource("first.txt");
+  AddToTree(first);
+  const fs::path project = Root / "projekt.kpj";
+  SaveByButton(project);
+  const std::string older = Bytes(project);
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit limit{older.size() + 200, older.size() + 200};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Main->UlozProjekt(U16(project));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(Bytes(project), older);
+  OpenByButton(project);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"first.txt"});
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+TEST_F(ProjectSave, AProjectCutOffIsToldAsCutAndItsWholeLinesRead) {
+  for (const TLanguageCase& language : kLanguages) {
+    SCOPED_TRACE(language.Lang);
+    StartDataProject(language.Lang);
+    AddToTree(WriteSource("a.txt"));
+    AddToTree(WriteSource("b.txt"));
+    const fs::path project = Root / "projekt.kpj";
+    SaveByButton(project);
+    const std::string whole = Bytes(project);
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 8);
+    OpenByButton(project);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.txt"});
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes.back(), Told(language.Cut, project));
+    Restart();
+  }
+}
+
+}  // namespace
+}  // namespace project_save
+}  // namespace e2e

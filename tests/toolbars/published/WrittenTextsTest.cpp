@@ -1,0 +1,68 @@
+// A window of the family written to text and read again: what no text can hold is left out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/Menus.h"
+#include "tests/support/FormText.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbarbase/VadMenuStyler.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/customizer/VadToolBarCustomizer.h"
+#include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/menus/VadMenus.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/ribbon/VadCaptionLayer.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/styling/OfficeStyler.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+using namespace vad_toolbar;
+
+namespace toolbar_written_texts {
+namespace {
+
+void RegisterFamily() {
+  RegisterRibbonClasses();
+  RegisterToolBarClasses();
+  RegisterToolBarButtonClasses();
+  RegisterToolBarControlClasses();
+  RegisterGlowButtonClasses();
+  RegisterDockPanelClasses();
+  RegisterQuickAccessClasses();
+  RegisterCustomizerClasses();
+  RegisterVadMenuClasses();
+  RegisterClasses<TForm, TImageList, TPopupMenu, TMainMenu, TVadToolBarOfficeStyler, TCaptionLayer, TVTBPopupWindow,
+                  TOptionSelectorWindow, TVadMenuStyler>();
+}
+
+// The styler made to follow the desktop theme gets the process's theme notifier, which no text
+// can hold.
+TEST(WrittenTexts, AThemeFollowingStylerWindowIsWrittenAndReadTwice) {
+  RegisterFamily();
+  const std::u16string designed =
+      u"object Window: TForm\n  object Styler: TVadToolBarOfficeStyler\n    AutoThemeAdapt = True\n  end\nend\n";
+  TForm first(nullptr);
+  test_support::ReadFormText(first, designed);
+  const std::u16string written = test_support::WrittenFormText(first);
+  EXPECT_EQ(written.find(u"TThemeNotifier"), std::u16string::npos) << StringToUtf8(written);
+  TForm second(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(second, written));
+  EXPECT_TRUE(static_cast<TVadToolBarOfficeStyler*>(second.FindComponent(u"Styler"))->AutoThemeAdapt());
+  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(second)), StringToUtf8(written));
+}
+
+}  // namespace
+}  // namespace toolbar_written_texts
