@@ -450,7 +450,9 @@ void TFrmBurnProgress::RestoreDrive(const std::vector<String>& writers) {
   FrmMain->SelectWriters(writers);
 }
 
-void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
+void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) { UpdateButtons(); }
+
+void TFrmBurnProgress::UpdateButtons() {
   const bool burning = FrmMain->Burning();
   if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
   if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);

@@ -134,14 +134,19 @@ class TFrmBurnProgress : public TForm {
   void ReleaseCopyImage();
   String Text(const String& id) const;
   void LogText(const String& id);
-  void MarkStart();
+  bool MarkStart();
   void JobStarted();
+  bool Started(bool accepted);
+  // Start and Abort, and the option tabs, as the job's busy mark says.
+  void UpdateButtons();
   bool StartJob();
+  bool StartProject();
   bool StartCopyJob();
   bool StartCopyBurn();
   bool StartBinBurn();
+  bool StartBin(const String& file);
   bool StartErase();
-  bool StartOnWriters(const std::function<bool()>& start);
+  bool StartOnWriters(const std::function<bool()>& start, bool passingOver = false);
 
   std::vector<TCustomForm*> FWindowList;
   TBurnJobState FJobState;

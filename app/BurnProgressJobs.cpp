@@ -4,6 +4,7 @@
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/MessageLoop.h"
@@ -11,21 +12,34 @@
 
 void TFrmBurnProgress::LogText(const String& id) { FrmMain->Log(u"*", Text(id)); }
 
-// Lets the window repaint before the engine call, then starts the clock.
-void TFrmBurnProgress::MarkStart() {
+// Lets the window repaint before the engine call, then starts the clock; false when the start
+// was cut meanwhile.
+bool TFrmBurnProgress::MarkStart() {
   ProcessMessages();
   FrmMain->SetBurnStart(GetTickCount());
+  return FrmMain->StartGoesOn();
 }
 
 void TFrmBurnProgress::JobStarted() {
-  FrmMain->SetBurning(true);
-  btnBurn->SetEnabled(false);
+  FrmMain->JobRunning();
+  UpdateButtons();
 }
 
+// The job is busy from here on, before anything serves a message: a second click served while
+// this one waits finds it so and starts nothing.
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
-  SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"pred zahajenim");
-  if (StartJob()) return;
-  FrmMain->ShowJobStartError();
+  if (!FrmMain->BeginJobStart()) return;
+  UpdateButtons();
+  bool failed = false;
+  {
+    const TScopeExit settle([this] {
+      FrmMain->EndJobStart();
+      UpdateButtons();
+    });
+    SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"pred zahajenim");
+    failed = !StartJob() && FrmMain->StartGoesOn();
+  }
+  if (failed) FrmMain->ShowJobStartError();
 }
 
 // False when an engine call failed; the caller shows its error.
@@ -35,18 +49,11 @@ bool TFrmBurnProgress::StartJob() {
     case 1:
     case 2:
     case 3:
-    case 8:
-      LogText(u"IDS_5");
-      if (!burner.Prepare()) return false;
-      SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"po Prepare");
-      LogText(u"IDS_6");
-      MarkStart();
-      if (!burner.Burn()) return false;
-      break;
+    case 8: return StartProject();
     case 4: return StartCopyJob();
     case 5: {
       LogText(u"IDS_13");
-      MarkStart();
+      if (!MarkStart()) return true;
       const String image = FrmMain->OpenDialogISO->FileName();
       if (!StartOnWriters([&burner, image] { return burner.BurnISO(image); })) return false;
       ProcessMessages();
@@ -55,26 +62,43 @@ bool TFrmBurnProgress::StartJob() {
     case 6: return StartErase();
     case 7:
       LogText(u"IDS_17");
-      MarkStart();
-      if (!burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true)) return false;
-      break;
+      return !MarkStart() || Started(burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true));
     case 10: return StartBinBurn();
     case 9:
       LogText(u"IDS_7");
-      MarkStart();
-      if (!burner.CreateImage(FrmMain->SaveDialogBIN->FileName(), String(), ffBin, true)) return false;
-      break;
+      return !MarkStart() || Started(burner.CreateImage(FrmMain->SaveDialogBIN->FileName(), String(), ffBin, true));
     default: return true;
   }
-  JobStarted();
-  return true;
+}
+
+bool TFrmBurnProgress::Started(bool accepted) {
+  if (accepted) JobStarted();
+  return accepted;
+}
+
+// The engine writes a project to every writer chosen at once.
+bool TFrmBurnProgress::StartProject() {
+  LogText(u"IDS_5");
+  const int32_t speed = FJobState.RequestedBurnSpeed;
+  const String starting = Text(u"IDS_6");
+  return StartOnWriters(
+      [speed, starting] {
+        TDiscBurnerSDK& burner = *FrmMain->Burner;
+        if (!burner.Prepare()) return false;
+        SetBurnSpeedAndLog(speed, u"po Prepare");
+        FrmMain->Log(u"*", starting);
+        ProcessMessages();
+        FrmMain->SetBurnStart(GetTickCount());
+        return FrmMain->StartGoesOn() && burner.Burn();
+      },
+      true);
 }
 
 bool TFrmBurnProgress::StartErase() {
   LogText(u"IDS_14");
-  MarkStart();
+  if (!MarkStart()) return true;
   const int answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDCANCEL) {
+  if (answer == IDCANCEL || !FrmMain->StartGoesOn()) {
     LogText(u"strsEraseNotStarted");
     return true;
   }
@@ -82,9 +106,10 @@ bool TFrmBurnProgress::StartErase() {
   return StartOnWriters([&burner, fast = answer == IDYES] { return burner.Erase(fast, false); });
 }
 
-// The engine burns an image and erases on one writer: with several chosen, on each in turn.
-bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start) {
-  switch (FrmMain->StartOnEachWriter(start)) {
+// The engine burns an image and erases on one writer: with several chosen, on each in turn. A
+// project it writes to all at once; with passingOver a writer that refuses it is passed over.
+bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start, bool passingOver) {
+  switch (passingOver ? FrmMain->StartPassingOver(start) : FrmMain->StartOnEachWriter(start)) {
     case wsRunning: JobStarted(); return true;
     case wsFailed: return false;
     case wsNoneStarted: return true;
@@ -96,40 +121,39 @@ bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start) {
 bool TFrmBurnProgress::StartCopyJob() {
   if (FrmMain->OperationWhat4CopyBurn() == 2) return StartCopyBurn();
   LogText(u"IDS_11");
-  MarkStart();
+  if (!MarkStart()) return true;
   String& image = FJobState.TempImageFileName;
   bool& isBin = FJobState.TempImageIsBin;
   if (!image.empty()) FrmMain->ReleaseTempFile(image);
   isBin = FrmMain->IsAudioCD();
   image = FrmMain->GetMyTempFileName(isBin ? u".bin" : u".iso");
-  if (!FrmMain->Burner->CreateImage(image, String(), isBin ? ffBin : ffISO, true)) return false;
-  JobStarted();
-  return true;
+  return Started(FrmMain->Burner->CreateImage(image, String(), isBin ? ffBin : ffISO, true));
 }
 
 bool TFrmBurnProgress::StartCopyBurn() {
   LogText(u"IDS_12");
-  MarkStart();
+  if (!MarkStart()) return true;
   const String image = FJobState.TempImageFileName;
-  if (FJobState.TempImageIsBin) {
-    if (FileExists(image)) FrmMain->VypalBinSoubor(image);
-    return true;
-  }
+  if (FJobState.TempImageIsBin) return StartBin(image);
   TDiscBurnerSDK& burner = *FrmMain->Burner;
   return StartOnWriters([&burner, image] { return burner.BurnISO(image); });
 }
 
 bool TFrmBurnProgress::StartBinBurn() {
-  MarkStart();
-  const String file = FrmMain->OpenDialogBIN->FileName();
-  if (FileExists(file)) FrmMain->VypalBinSoubor(file);
+  if (!MarkStart()) return true;
+  StartBin(FrmMain->OpenDialogBIN->FileName());
   ProcessMessages();
+  return true;
+}
+
+// A BIN image burns through the engine's image device; a refusal has been shown.
+bool TFrmBurnProgress::StartBin(const String& file) {
+  if (FileExists(file) && FrmMain->VypalBinSoubor(file)) JobStarted();
   return true;
 }
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
   if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   LogText(u"IDS_4");
-  FrmMain->CutWriterRounds();
-  FrmMain->Burner->Abort();
+  FrmMain->CutJob();
 }

@@ -85,6 +85,17 @@ class TFrmMain : public TForm {
   void SetBurnStart(uint32_t value) { FBurnStart = value; }
   bool Burning() const { return FBurning; }
   void SetBurning(bool value) { FBurning = value; }
+  // One start at a time: the job is busy from the Start tile's click on, so whatever is served
+  // while the start waits (a second click, a close, a new job) finds it busy. False when busy.
+  bool BeginJobStart();
+  // The engine has the job; it stays busy until the job's end.
+  void JobRunning();
+  // Whether the engine may be given the job: its start was not cut while messages were served.
+  bool StartGoesOn() const;
+  // A start that gave the engine no job leaves nothing busy; a close asked meanwhile follows.
+  void EndJobStart();
+  // Stops the job: one still starting goes no further, a running one is aborted.
+  void CutJob();
   int32_t OperationWhat() const { return FOperationWhat; }
   void SetOperationWhat(int32_t value) { FOperationWhat = value; }
   int32_t OperationWhat4CopyBurn() const { return FOperationWhat4CopyBurn; }
@@ -146,8 +157,8 @@ class TFrmMain : public TForm {
 
   // A job the engine runs on one writer only runs once for each writer chosen.
   TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start);
-  // No writer's round after the running one (the job is aborted).
-  void CutWriterRounds() { FRounds.Cut(); }
+  // A job the engine writes to several writers at once; a writer that refuses it is passed over.
+  TWriterStart StartPassingOver(const TWriterRounds::TStart& start);
 
   // Engine events, the log and errors.
   void Log(const String& evt, const String& txt, bool debugOnly = false);
@@ -229,7 +240,8 @@ class TFrmMain : public TForm {
   const String& VersionText() const { return FVersionText; }
 
   // BIN images and temporary files.
-  void VypalBinSoubor(const String& fn);
+  // True when the engine runs the burn; a refusal has been shown.
+  bool VypalBinSoubor(const String& fn);
   int32_t GetCurrSelBurnDevForBINfile() const;
   // Burns rows of dataFile's sectors to the selected drive; false (shown) when the engine refuses.
   bool BurnRawTracks(const String& dataFile, const std::vector<TRawTrackRow>& rows);
@@ -333,14 +345,20 @@ class TFrmMain : public TForm {
   bool ReadProjectLine(const String& line, int32_t& skipped);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
-  // BIN images.
-  void SwitchToImageDevice();
+  // A close request during a job's start: the start stops, the program closes after it.
+  bool CutStartToClose();
+  // BIN images; false when the start was cut meanwhile.
+  bool SwitchToImageDevice();
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
   TFrmBurnProgress* FBurnProgressForm = nullptr;
   uint32_t FBurnStart = 0;
   bool FBurning = false;
+  // A start holds the busy mark and the engine has no job yet; it was cut; a close waits for it.
+  bool FStarting = false;
+  bool FStartCut = false;
+  bool FCloseAfterStart = false;
   // Set while a close request waits for the running job's abort: the job's end shows no box.
   bool FAbortingToClose = false;
   int32_t FOperationWhat = -1;

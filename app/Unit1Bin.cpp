@@ -17,14 +17,15 @@ constexpr int32_t kImageDevice = -2;
 
 }  // namespace
 
-void TFrmMain::VypalBinSoubor(const String& fn) {
+bool TFrmMain::VypalBinSoubor(const String& fn) {
+  if (!StartGoesOn()) return false;
   Log(u"*", u"Analyze BIN file...");
   SavedBinDriveIndex = cmbDrives->ItemIndex();
   SavedBinWriters = WriterNames();
-  SwitchToImageDevice();
+  if (!SwitchToImageDevice()) return false;
   if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
     ShowError();
-    return;
+    return false;
   }
   Burner->SetReadDevice(1);
   Burner->GetMediumInformation(kImageDevice);
@@ -37,14 +38,15 @@ void TFrmMain::VypalBinSoubor(const String& fn) {
   // nothing is burnt when none of them is left.
   if (!SelectWriters(SavedBinWriters)) {
     Log(u"*", Text(u"strsNoWriterListed"));
-    return;
+    return false;
   }
-  if (!BurnRawTracks(fn, FTracks)) return;
-  FBurning = true;
+  if (!BurnRawTracks(fn, FTracks)) return false;
   Log(u"*", u"Burning raw data of BIN file...");
+  return true;
 }
 
-void TFrmMain::SwitchToImageDevice() {
+// The engine restarts with its image device; the start goes on only if nothing cut it meanwhile.
+bool TFrmMain::SwitchToImageDevice() {
   Burner->SetActive(false);
   Application->ProcessMessages();
   Burner->SetEnableImageDevice(true);
@@ -58,6 +60,7 @@ void TFrmMain::SwitchToImageDevice() {
   Application->ProcessMessages();
   Burner->GetDevices();
   Burner->SetProjectType(ptRaw);
+  return StartGoesOn();
 }
 
 // An audio CD is closed as it is written, as the one its image was made from was.
@@ -92,11 +95,20 @@ bool TFrmMain::BurnRawTracks(const String& dataFile, const std::vector<TRawTrack
     accepted = Burner->AddRawTrack(row.Number, row.Index, row.Format, row.DataTypeMask, row.IgnoreDataMask,
                                    row.StartAddress, row.Length, row.Offset);
   }
-  if (accepted && Burner->Prepare()) {
-    Application->ProcessMessages();
-    if (Burner->Burn()) return true;
+  if (!accepted) {
+    ShowError();
+    return false;
   }
-  ShowError();
+  const auto start = [this] {
+    if (!Burner->Prepare()) return false;
+    Application->ProcessMessages();
+    return StartGoesOn() && Burner->Burn();
+  };
+  switch (StartPassingOver(start)) {
+    case wsRunning: JobRunning(); return true;
+    case wsFailed: ShowError(); return false;
+    case wsNoneStarted: return false;
+  }
   return false;
 }
 

@@ -267,9 +267,9 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   canClose = false;
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
+  if (CutStartToClose()) return;
   FAbortingToClose = true;
-  FRounds.Cut();
-  Burner->Abort();
+  CutJob();
   while (FBurning) {
     ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

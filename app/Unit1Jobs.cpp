@@ -1,5 +1,7 @@
 // Job dispatch: the chooser's answer becomes the main window's job, with a disc tree to edit
 // or a job window that starts it; the Burn tile opens the job window of a tree job.
+#include <utility>
+
 #include "app/BurnProgress.h"
 #include "app/Unit1.h"
 #include "app/UnitMainMenu.h"
@@ -194,4 +196,51 @@ String TFrmMain::EndRounds() {
   const String failures = FRounds.Failures();
   SetWriters(*Burner, DevicesNamed(*Burner, FRounds.End()));
   return failures;
+}
+
+// The engine readies a project for the first writer in force and writes it to all of them: when
+// the start is refused, each writer gets a round of its own and one that refuses is passed over.
+TWriterStart TFrmMain::StartPassingOver(const TWriterRounds::TStart& start) {
+  if (start()) return wsRunning;
+  if (!StartGoesOn()) return wsNoneStarted;
+  const std::vector<String> writers = WriterNames();
+  if (writers.size() < 2) return wsFailed;
+  FRounds.Begin(writers, start);
+  if (StartNextRound()) return wsRunning;
+  const String failures = EndRounds();
+  if (StartGoesOn()) ShowJobEnd(failures);
+  return wsNoneStarted;
+}
+
+bool TFrmMain::BeginJobStart() {
+  if (FBurning) return false;
+  FBurning = true;
+  FStarting = true;
+  FStartCut = false;
+  return true;
+}
+
+void TFrmMain::JobRunning() {
+  FStarting = false;
+  FBurning = true;
+}
+
+bool TFrmMain::StartGoesOn() const { return !FStartCut; }
+
+void TFrmMain::EndJobStart() {
+  if (std::exchange(FStarting, false)) FBurning = false;
+  if (std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TFrmMain::CutJob() {
+  FRounds.Cut();
+  if (FStarting) FStartCut = true;
+  else Burner->Abort();
+}
+
+bool TFrmMain::CutStartToClose() {
+  if (!FStarting) return false;
+  CutJob();
+  FCloseAfterStart = true;
+  return true;
 }

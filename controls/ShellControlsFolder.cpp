@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "controls/ShellControls.h"
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
@@ -128,12 +129,28 @@ bool TShellFolder::ExecuteDefault() {
   return ShellExecuteEx(&info);
 }
 
+namespace {
+
+// Why the shell refused a new name, loaded as resource strings so the program's language reaches them.
+String RenameRefusal(HRESULT result) {
+  if (result == HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) return ResStr(u"An item with this name already exists");
+  if (result == HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)) return ResStr(u"Access is denied");
+  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return ResStr(u"The item no longer exists");
+  if (result == E_INVALIDARG) return ResStr(u"The name is not valid");
+  return String();
+}
+
+}  // namespace
+
 bool TShellFolder::Rename(const String& newName) {
   if (!Capabilities().Contains(fcCanRename)) return false;
   LPITEMIDLIST renamed = nullptr;
   std::shared_ptr<IShellFolder> parent = ParentShellFolder();
-  if (!parent || FAILED(parent->SetNameOf(nullptr, FRelativeID, newName, 0, &renamed)) || !renamed)
-    throw Exception(Format(u"Rename to %s failed", {newName}));
+  const HRESULT result = parent ? parent->SetNameOf(nullptr, FRelativeID, newName, 0, &renamed) : E_FAIL;
+  if (FAILED(result) || !renamed) {
+    const String refusal = RenameRefusal(result);
+    throw Exception(Format(ResStr(u"Rename to %s failed"), {newName}) + (refusal.empty() ? String() : u": " + refusal));
+  }
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);
   FRelativeID = DuplicateItemIDList(renamed);

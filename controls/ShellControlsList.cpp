@@ -385,9 +385,14 @@ void TCustomShellListView::ItemEdited(TListItem* item, String& text) {
   const int index = item->Index();
   TShellFolder* folder = GetFolder(index);
   if (!folder) return;
+  const String shown = item->Caption();
+  // An emptied or unchanged name is no rename: the row shows its name again.
+  const bool renaming = !Trim(text).empty() && text != shown;
+  if (!renaming) text = shown;
   try {
-    folder->Rename(text);
+    if (renaming) folder->Rename(text);
   } catch (const Exception&) {
+    text = shown;
     Perform(LVM_REDRAWITEMS, index, index);
     Application->HandleException(this);
     return;

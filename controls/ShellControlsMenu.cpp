@@ -31,7 +31,9 @@ void RunCommand(TWinControl* control, IContextMenu& menu, UINT command) {
   const String verb = VerbOf(menu, command - 1);
   auto* handler = dynamic_cast<IShellCommandVerb*>(control);
   bool handled = false;
+  TGuard<TWinControl> alive(control);
   if (handler) handler->ExecuteCommand(verb, handled);
+  if (!alive) return;
   bool succeeded = handled;
   if (!handled) {
     CMINVOKECOMMANDINFO info;
@@ -52,10 +54,12 @@ void ShowShellContextMenu(TWinControl* control, TShellFolder* folder, int x, int
   HMENU popup = CreatePopupMenu();
   menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
   ShownMenu() = std::dynamic_pointer_cast<IContextMenu2>(menu);
+  // The menu's loop serves other messages: the control may be gone when it ends.
+  TGuard<TWinControl> alive(control);
   const int command =
       TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, control->Handle(), nullptr);
   ShownMenu().reset();
-  if (command > 0) RunCommand(control, *menu, static_cast<UINT>(command));
+  if (command > 0 && alive) RunCommand(control, *menu, static_cast<UINT>(command));
   DestroyMenu(popup);
 }
 

@@ -336,12 +336,18 @@ void TCustomShellTreeView::Refresh(TTreeNode* node) {
 }
 
 void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
+  TGuard<TTreeNode> edited(&node);
+  const String shown = node.Text();
   String name = text;
   try {
     if (OnEdited) OnEdited(this, &node, name);
-    if (FolderOf(&node) && FolderOf(&node)->Rename(name)) node.SetText(name);
+    // The handler may have rebuilt the nodes or shown its own text.
+    if (!edited || node.Text() != shown) return;
+    // An emptied or unchanged name is no rename: the row shows its name again.
+    const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && FolderOf(&node)->Rename(name);
+    node.SetText(renamed ? name : shown);
   } catch (const Exception&) {
-    node.SetText(node.Text());
+    if (edited) node.SetText(node.Text());
     Application->HandleException(this);
   }
 }

@@ -635,9 +635,14 @@ void TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
 void TVadSmoothTabPager::ChangeActivePage(int index) {
   if (!ValidPosition(index) || index == FActivePageIndex) return;
   const bool destroying = ComponentState().Contains(csDestroying);
+  // OnChanging may free or move pages: the chosen page is held by itself and found again after it.
+  TGuard<TVadSmoothTabPager> self(this);
+  TGuard<TVadSmoothTabPage> chosen(VadSmoothTabPages(index));
   bool allow = true;
   if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, index, allow);
-  if (!allow) return;
+  if (!self || !allow || !chosen) return;
+  index = IndexOfPage(chosen.Get());
+  if (index < 0 || index == FActivePageIndex) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
     old->SetVisible(false);
     if (old->OnHide) old->OnHide(old);
@@ -661,14 +666,16 @@ void TVadSmoothTabPager::MouseDown(TMouseButton button, TShiftState shift, int x
     return;
   }
   if (i < 0) return;
-  TVadSmoothTabPage* page = VadSmoothTabPages(i);
+  TGuard<TVadSmoothTabPage> page(VadSmoothTabPages(i));
   FDownPageIndex = i;
   InvalidateTabArea();
   if (i != FActivePageIndex && page->TabEnabled()) {
+    TGuard<TVadSmoothTabPager> self(this);
     ChangeActivePage(i);
+    if (!self) return;
     Invalidate();
   }
-  if (button == mbLeft && page->TabEnabled() && FTabReorder) BeginDrag(false, 4);
+  if (button == mbLeft && page && page->TabEnabled() && FTabReorder) BeginDrag(false, 4);
 }
 
 void TVadSmoothTabPager::MouseMove(TShiftState shift, int x, int y) {

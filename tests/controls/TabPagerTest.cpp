@@ -3,6 +3,8 @@
 // dragging, and drawn with their tabs and badges.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/VadSmoothTabPager.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
@@ -428,3 +430,30 @@ TEST_F(TabPagerTest, TheSeamJoinsTheActiveTabToItsPageUnlessTheFillRunsAcross) {
 }
 
 }  // namespace
+
+// A handler of OnChanging may free pages (a page that goes when it is left): the page clicked
+// is the one shown, whatever places the pages hold afterwards, and a freed one is shown never.
+TEST_F(TabPagerTest, OnChangingThatFreesPagesShowsTheClickedPageOrKeepsTheActiveOne) {
+  struct TCase {
+    const char* Name;
+    int Freed;  // the page OnChanging frees
+    const char16_t* Shown;
+  };
+  const TCase cases[] = {
+      {"the page being left", 0, u"&Log"},
+      {"a page before the clicked one", 1, u"&Log"},
+      {"the clicked page", 2, u"&Options"},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    Pager->SetActivePageIndex(0);
+    TVadSmoothTabPage* freed = Page(c.Freed);
+    Pager->OnChanging = [&](TPersistent*, int, int, bool&) { delete std::exchange(freed, nullptr); };
+    InputClick(*Pager, TabCentre(2));
+    ASSERT_NE(Pager->ActivePage(), nullptr) << c.Name;
+    EXPECT_EQ(Pager->ActivePage()->Caption(), c.Shown) << c.Name;
+    EXPECT_TRUE(Pager->ActivePage()->Visible()) << c.Name;
+    for (int i = 0; i < Pager->VadSmoothTabPageCount(); ++i)
+      EXPECT_EQ(Page(i)->Visible(), Page(i) == Pager->ActivePage()) << c.Name << " " << i;
+  }
+}

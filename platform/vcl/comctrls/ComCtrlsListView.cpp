@@ -312,7 +312,9 @@ void TListView::BuildWidget() {
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     if (FromQ(row->text(0)) != item->Caption())
       QMetaObject::invokeMethod(
-          widget, [this, index, text = FromQ(row->text(0))] { UserEdited(index, text); }, Qt::QueuedConnection);
+          widget,
+          [this, index, before = item->Caption(), text = FromQ(row->text(0))] { UserEdited(index, before, text); },
+          Qt::QueuedConnection);
   });
   QObject::connect(widget->header(), &QHeaderView::sectionClicked, [this](int section) { UserClickedColumn(section); });
 }
@@ -642,9 +644,14 @@ void TListView::UserSelected() {
     bool selected = widget->topLevelItem(i)->isSelected();
     if (selected == RowSelected(i)) continue;
     SetRowSelected(i, selected);
-    TListItem* item = FItems->Item(i);
-    if (OnSelectItem) OnSelectItem(this, item, selected);
-    if (OnChange) OnChange(this, item);
+    TGuard<TListView> self(this);
+    TGuard<TListItem> item(FItems->Item(i));
+    if (OnSelectItem) OnSelectItem(this, item.Get(), selected);
+    if (!self || ViewOf(*this) != widget) return;
+    // The handler may have freed the row; a row of owner data is only read again.
+    if (!item && FOwnerData && i < FItems->Count()) item = TGuard<TListItem>(FItems->Item(i));
+    if (item && OnChange) OnChange(this, item.Get());
+    if (!self || ViewOf(*this) != widget) return;
   }
 }
 
@@ -654,12 +661,15 @@ void TListView::UserChecked(int row, bool checked) {
   if (OnChange) OnChange(this, item);
 }
 
-void TListView::UserEdited(int row, const String& text) {
+void TListView::UserEdited(int row, const String& before, const String& text) {
   if (row >= FItems->Count()) return;
   TListItem* item = FItems->Item(row);
+  if (item->Caption() != before) return;
+  TGuard<TListItem> edited(item);
   String caption = text;
   if (OnEdited) OnEdited(this, item, caption);
-  item->SetCaption(caption);
+  // A handler that freed the row or showed its own caption in it has had its say.
+  if (edited && item->Caption() == before) item->SetCaption(caption);
 }
 
 void TListView::UserClickedColumn(int index) {
@@ -669,8 +679,8 @@ void TListView::UserClickedColumn(int index) {
 void TListView::WndProc(TMessage& message) {
   FocusOnPress(message);
   if (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message)) return;
-  if (message.Msg == WM_MOUSEMOVE && FHeldPress) {
-    // The widget would take the move for a new selection.
+  if (message.Msg == WM_MOUSEMOVE && (FHeldPress || PressMayDrag(message))) {
+    // The widget would take the move for a new selection: a press and move on a row only drags.
     const TPoint point = PointFromLParam(message.LParam);
     MouseMove(KeysToShiftState(message.WParam), point.X, point.Y);
     return;
@@ -681,6 +691,10 @@ void TListView::WndProc(TMessage& message) {
     Dispatch(press);
   }
   if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
+}
+
+bool TListView::PressMayDrag(const TMessage& move) const {
+  return FDragStart.Pressed && (move.WParam & MK_LBUTTON) && GetItemAt(FDragStart.Point.X, FDragStart.Point.Y);
 }
 
 // The selection stays for the drag; a release without one clicks as usual.

@@ -229,6 +229,8 @@ class TListView : public TWidgetControl {
  private:
   friend class TListItems;
   bool HoldPressOnSelection(const TMessage& message);
+  // Whether the left button pressed on a row is still down in move, so that moving may start a drag.
+  bool PressMayDrag(const TMessage& move) const;
   friend class TListItem;
   friend class TListColumns;
   friend class TListViewBridge;
@@ -246,7 +248,8 @@ class TListView : public TWidgetControl {
   // From the widget.
   void UserSelected();
   void UserChecked(int row, bool checked);
-  void UserEdited(int row, const String& text);
+  // before: the row's caption when the editor closed; a row that is another one by now is left.
+  void UserEdited(int row, const String& before, const String& text);
   void UserClickedColumn(int index);
 
   std::unique_ptr<TListColumns> FColumns;

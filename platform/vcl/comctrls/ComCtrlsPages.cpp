@@ -291,13 +291,17 @@ void TPageControl::SelectNextPage(bool goForward) {
 
 void TPageControl::UserChoseTab(int index) {
   if (index == ActivePageIndex()) return;
+  // The chosen page is held by itself, not by its place: OnChanging may free or move pages.
+  TGuard<TPageControl> self(this);
+  TGuard<TTabSheet> chosen(index >= 0 && index < PageCount() ? FPages[static_cast<size_t>(index)] : nullptr);
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
-  if (!allow || index < 0 || index >= PageCount()) {
+  if (!self) return;
+  if (!allow || !chosen || chosen->PageControl() != this) {
     RefreshWidget();
     return;
   }
-  SetActivePage(FPages[static_cast<size_t>(index)]);
+  SetActivePage(chosen.Get());
   if (OnChange) OnChange(this);
 }
 

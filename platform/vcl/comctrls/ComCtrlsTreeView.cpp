@@ -326,7 +326,11 @@ void TTreeView::BuildWidget() {
     if (Updating() || !node || FromQ(row->text(0)) == node->Text()) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     QMetaObject::invokeMethod(
-        widget, [this, node, text = FromQ(row->text(0))] { UserEdited(*node, text); }, Qt::QueuedConnection);
+        widget,
+        [this, edited = TGuard<TTreeNode>(node), text = FromQ(row->text(0))] {
+          if (edited) UserEdited(*edited.Get(), text);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -446,9 +450,12 @@ void TTreeView::UserSelected(TTreeNode* node) {
 void TTreeView::UserEdited(TTreeNode& node, const String& text) { Edit(node, text); }
 
 void TTreeView::Edit(TTreeNode& node, const String& text) {
+  TGuard<TTreeNode> edited(&node);
+  const String before = node.Text();
   String caption = text;
   if (OnEdited) OnEdited(this, &node, caption);
-  node.SetText(caption);
+  // A handler that freed the node or wrote its own text into it has had its say.
+  if (edited && node.Text() == before) node.SetText(caption);
 }
 
 // Selecting from code asks CanChange as a click does, since the window asks either way.

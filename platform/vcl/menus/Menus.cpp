@@ -334,8 +334,12 @@ void TPopupMenu::Popup(int x, int y) {
   // A right-to-left menu opens towards the left of the point.
   TPopupAlignment alignment = FAlignment;
   if (IsRightToLeft() && alignment != paCenter) alignment = alignment == paLeft ? paRight : paLeft;
-  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), alignment, options);
+  // The menu's loop serves other messages, whose handlers may free the menu or the chosen item.
+  TGuard<TPopupMenu> self(this);
+  TGuard<TMenuItem> chosen(RunMenu(*this, *Items(), Point(x, y), alignment, options));
+  if (!self) return;
   if (OnClose) OnClose(this);
+  // The chosen item's OnClick runs last: it may free this menu and whatever popped it up.
   if (chosen) SendMessage(PopupListWindow(), WM_COMMAND, chosen->Command(), 0);
 }
 

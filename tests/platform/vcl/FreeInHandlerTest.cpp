@@ -4,12 +4,18 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/Guard.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
@@ -93,6 +99,50 @@ TEST_F(FreeInHandler, ADoubleClickThatFreesTheControlsParentEndsQuietly) {
   InputDoubleClick(*image, Point(5, 5));
   EXPECT_FALSE(panel);
   EXPECT_EQ(downs, 1) << "the first press only";
+}
+
+// OnChanging that frees the page being left: the page chosen shows, not the one now in its place.
+TEST_F(FreeInHandler, APageControlShowsThePageChosenWhenOnChangingFreesTheOneLeft) {
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(10, 140, 280, 50);
+  for (const char16_t* caption : {u"First", u"Second", u"Third"}) {
+    auto* sheet = new TTabSheet(Form.get());
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
+  pages->SetActivePageIndex(0);
+  TTabSheet* leaving = pages->Pages(0);
+  pages->OnChanging = [&](TPersistent*, bool&) { delete std::exchange(leaving, nullptr); };
+  pages->SetFocus();
+  InputKey(VK_TAB, TShiftState{ssCtrl});
+  ASSERT_NE(pages->ActivePage(), nullptr);
+  EXPECT_EQ(pages->ActivePage()->Caption(), u"Second");
+  EXPECT_EQ(pages->PageCount(), 2);
+}
+
+// A popup menu's item whose OnClick frees the control that popped the menu up.
+TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
+  auto* menu = new TPopupMenu(Form.get());
+  auto* item = new TMenuItem(menu);
+  item->SetCaption(u"&Close");
+  menu->Items()->Add(item);
+  Panel->SetPopupMenu(menu);
+  TGuard<TPanel> panel(Panel);
+  int clicks = 0;
+  item->OnClick = [&](TPersistent*) {
+    ++clicks;
+    delete Panel;
+  };
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] { PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, u'C', 0); });
+  // The release reaches the form: the menu's item may have freed the panel by then.
+  InputMouseMove(*Panel, Point(150, 80));
+  InputMouseDown(*Panel, mbRight, Point(150, 80));
+  InputMouseUp(*Form, mbRight, Point(160, 90));
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(panel);
 }
 
 }  // namespace

@@ -74,6 +74,42 @@ TEST_P(DragFromListView, CarriesSourceAndSelection) {
   }
 }
 
+// A drag pressed near a row's edge that slips over it before it starts carries the pressed row.
+TEST_P(DragFromListView, APressNearARowsEdgeCarriesThatRowOnly) {
+  auto* files = Place<TListView>(10, 10, 180, 200);
+  files->SetViewStyle(vsReport);
+  files->SetMultiSelect(true);
+  files->Columns()->Add()->SetCaption(u"Name");
+  const std::vector<String> names{u"a.txt", u"b.iso", u"c.bin"};
+  if (GetParam()) {
+    files->SetOwnerData(true);
+    files->OnData = [&](TPersistent*, TListItem* item) { item->SetCaption(names[item->Index()]); };
+    files->Items()->SetCount(3);
+  } else {
+    for (const String& name : names) files->Items()->Add()->SetCaption(name);
+  }
+  files->SetDragMode(dmAutomatic);
+  auto* disc = Place<TListBox>(210, 10, 150, 200);
+  disc->OnDragOver = [&](TPersistent*, TPersistent*, int, int, TDragState, bool& accept) { accept = true; };
+  std::vector<String> carried;
+  disc->OnDragDrop = [&](TPersistent*, TPersistent*, int, int) {
+    for (int i = 0; i < files->Items()->Count(); ++i)
+      if (files->Items()->Item(i)->Selected()) carried.push_back(files->Items()->Item(i)->Caption());
+  };
+  TPoint nextRow = Point(20, 0);
+  while (nextRow.Y < 200 && !RowIs(*files, nextRow, 1)) ++nextRow.Y;
+  ASSERT_TRUE(RowIs(*files, nextRow, 1));
+  const TPoint nearEdge = Point(nextRow.X, nextRow.Y - 2);
+  ASSERT_TRUE(RowIs(*files, nearEdge, 0));
+  InputMouseMove(*files, nearEdge);
+  InputMouseDown(*files, mbLeft, nearEdge);
+  InputMouseMove(*files, Point(nearEdge.X, nearEdge.Y + 4));
+  InputMouseMove(*files, Point(nearEdge.X + 20, nearEdge.Y + 8));
+  InputMouseMove(*disc, Point(20, 20));
+  InputMouseUp(*disc, mbLeft, Point(20, 20));
+  EXPECT_EQ(carried, (std::vector<String>{u"a.txt"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(OwnRowsAndOwnerData, DragFromListView, testing::Bool());
 
 }  // namespace

@@ -1,0 +1,204 @@
+// Renaming in place in the shell list and tree, the three ways a person starts it, in both
+// languages: a new name renames, an emptied or unchanged one does nothing and says nothing,
+// a taken one is refused with its cause. Run under ASan: nothing freed is written to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <chrono>
+#include <vector>
+
+#include "controls/ShellControls.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Resources.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "tests/controls/ControlsFixture.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+// The program's Czech texts, served as its translation component serves resource strings.
+String CzechLoader(const TResStringRec* rec) {
+  static const std::map<String, String> kCzech = {
+      {u"Rename to %s failed", u"Přejmenování na %s se nezdařilo"},
+      {u"An item with this name already exists", u"Položka s tímto názvem již existuje"},
+  };
+  const String loaded = LoadCompiledResString(rec);
+  auto found = kCzech.find(loaded);
+  return found == kCzech.end() ? loaded : found->second;
+}
+
+const char16_t* const kForm =
+    uR"(object RenameForm: TForm
+  ClientWidth = 560
+  ClientHeight = 300
+  object lbDir: TShellTreeView
+    Width = 220
+    Height = 300
+    Root = '%ROOT%'
+    ShowRoot = False
+  end
+  object lbFiles: TShellListView
+    Left = 220
+    Width = 340
+    Height = 300
+    Root = '%ROOT%'
+    ViewStyle = vsReport
+    MultiSelect = True
+    HideSelection = False
+  end
+end
+)";
+
+enum TWay { wyClickPauseClick, wyContextMenu, wyF2 };
+const char* const kWayNames[] = {"click, pause, click", "context menu", "F2"};
+
+struct TCase {
+  const char* Typed;  // nullptr: the name emptied
+  bool Renames;
+  const char* Refusal;  // the box's text in English, else "" for no box
+  const char* CzechRefusal;
+};
+
+const TCase kCases[] = {
+    {"delta", true, "", ""},
+    {nullptr, false, "", ""},
+    {"beta", false, "", ""},
+    {"gamma", false, "Rename to gamma failed: An item with this name already exists",
+     "Přejmenování na gamma se nezdařilo: Položka s tímto názvem již existuje"},
+};
+
+class ShellRename : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/shellrename-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    FHome = pattern;
+    Application->OnException = [this](TPersistent*, const Exception& e) { Boxes.push_back(e.Message()); };
+  }
+  void TearDown() override {
+    Form.reset();
+    Application->OnException = nullptr;
+    SetResStringLoader(nullptr);
+    ASSERT_EQ(std::system(("rm -rf '" + FHome + "'").c_str()), 0);
+  }
+
+  // A fresh folder of alpha, beta and gamma (folders for the tree, files for the list).
+  void ShowForm(bool folders) {
+    Form.reset();
+    Boxes.clear();
+    std::system(("rm -rf '" + FHome + "/fix'").c_str());
+    ASSERT_TRUE(CreateDir(Path("")));
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+      if (folders) ASSERT_TRUE(CreateDir(Path(name)));
+      else std::ofstream(FHome + "/fix/" + name) << "x";
+    }
+    RegisterShellControlsClasses();
+    String text = kForm;
+    for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path(""));
+    Form = ShowTextForm(text);
+    Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
+    List = static_cast<TShellListView*>(Form->FindComponent(u"lbFiles"));
+  }
+  String Path(const std::string& name) const { return Utf8ToString(FHome + "/fix/" + name); }
+
+  // Types the new name (or empties it) into the open editor and ends with Enter.
+  static void TypeName(const char* typed) {
+    if (!typed) InputKey(VK_BACK);
+    for (const char* c = typed; c && *c; ++c) InputKey(static_cast<WORD>(*c - 'a' + 'A'));
+    InputKey(VK_RETURN);
+    for (int i = 0; i < 4; ++i) Pump();
+  }
+
+  // Waits past the double-click time, so that a second click is not a double click.
+  static void PauseAfterClick() {
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      Pump();
+    }
+  }
+
+  // A point on the list's row or the tree's node that shows caption.
+  TPoint ItemPoint(TWinControl& control, const String& caption) const {
+    for (int y = 0; y < control.Height(); ++y) {
+      if (&control == List) {
+        if (TListItem* item = List->GetItemAt(40, y); item && item->Caption() == caption) return {40, y + 3};
+      } else if (TTreeNode* node = Tree->GetNodeAt(60, y); node && node->Text() == caption) {
+        return {60, y + 3};
+      }
+    }
+    ADD_FAILURE() << "no row " << StringToUtf8(caption);
+    return {};
+  }
+
+  // Starts editing beta's name the way a person does.
+  void StartEdit(TWinControl& control, TWay way) {
+    const TPoint beta = ItemPoint(control, u"beta");
+    InputClick(control, beta);
+    if (way == wyClickPauseClick) {
+      PauseAfterClick();
+      InputClick(control, beta);
+      PauseAfterClick();
+    } else if (way == wyF2) {
+      InputKey(VK_F1 + 1);  // F2
+    } else {
+      WhileModal([] { return ActiveMenuWindow() != nullptr; },
+                 [] { PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, u'M', 0); });
+      InputClick(control, beta, mbRight);
+    }
+    Pump();
+  }
+
+  void RenameEachWay(bool folders) {
+    for (bool czech : {false, true}) {
+      SetResStringLoader(czech ? &CzechLoader : nullptr);
+      for (TWay way : {wyClickPauseClick, wyContextMenu, wyF2}) {
+        for (const TCase& c : kCases) {
+          const std::string where =
+              std::string(kWayNames[way]) + ", " + (c.Typed ? c.Typed : "emptied") + (czech ? ", Czech" : ", English");
+          ShowForm(folders);
+          StartEdit(folders ? static_cast<TWinControl&>(*Tree) : *List, way);
+          TypeName(c.Typed);
+          Check(c, where, czech);
+        }
+      }
+    }
+  }
+
+  void Check(const TCase& c, const std::string& where, bool czech) {
+    const auto exists = [this](const char* name) { return FileExists(Path(name)) || DirectoryExists(Path(name)); };
+    EXPECT_EQ(exists("beta"), !c.Renames) << where;
+    if (c.Renames) {
+      EXPECT_TRUE(exists(c.Typed)) << where;
+    }
+    EXPECT_TRUE(exists("gamma")) << where;
+    std::vector<std::string> boxes;
+    for (const String& box : Boxes) boxes.push_back(StringToUtf8(box));
+    const std::string refusal = czech ? c.CzechRefusal : c.Refusal;
+    EXPECT_EQ(boxes, refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal}) << where;
+  }
+
+  std::unique_ptr<TForm> Form;
+  TShellTreeView* Tree = nullptr;
+  TShellListView* List = nullptr;
+  std::vector<String> Boxes;
+
+ private:
+  std::string FHome;
+};
+
+TEST_F(ShellRename, TheListRenamesInPlaceEachWayInBothLanguages) { RenameEachWay(false); }
+
+TEST_F(ShellRename, TheTreeRenamesInPlaceEachWayInBothLanguages) { RenameEachWay(true); }
+
+}  // namespace
