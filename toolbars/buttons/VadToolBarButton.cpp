@@ -3,6 +3,7 @@
 #include "controls/ButtonDownState.h"
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -225,10 +226,13 @@ void TVadCustomToolBarButton::CMTextChanged(TMessage& message) {
   if (Designing() && !Loading() && !Caption().empty()) SetShowCaption(true);
 }
 
+// OnClick may free the button, its toolbar or the toolbar's dock panel.
 void TVadCustomToolBarButton::Click() {
+  const TGuard<TVadCustomToolBarButton> self(this);
   if (ToolBarHost()) ToolBarHost()->BeforeButtonClick();
+  if (!self) return;
   TVadCustomToolBarControl::Click();
-  if (ToolBarHost()) ToolBarHost()->AfterButtonClick(this);
+  if (self && ToolBarHost()) ToolBarHost()->AfterButtonClick(this);
 }
 
 // ---- down state and groups ----
@@ -331,8 +335,9 @@ bool TVadCustomToolBarButton::Inside(int x, int y) const {
 }
 
 void TVadCustomToolBarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBarButton> self(this);
   TVadCustomToolBarControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled() || Designing()) return;
+  if (!self || button != mbLeft || !Enabled() || Designing()) return;
   FMouseDownInControl = true;
   if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) return MenuPress();
   if (FDropDownButton && (!FDropDownSplit || InDropDownZone(x, y))) return DropDownPress();
@@ -347,11 +352,14 @@ void TVadCustomToolBarButton::MouseDown(TMouseButton button, TShiftState shift, 
   FDragging = true;
 }
 
+// The menu's chosen item runs before Popup returns: it may free the button.
 void TVadCustomToolBarButton::DropDownPress() {
+  const TGuard<TVadCustomToolBarButton> self(this);
   FState = absUp;
   FMouseInControl = FMouseDownInControl = false;
   Invalidate();
   if (OnDropDown) OnDropDown(this);
+  if (!self) return;
   if (FDropDownMenu) {
     if (FStyle == tasButton) FDown = false;
     FMenuSel = true;
@@ -359,6 +367,7 @@ void TVadCustomToolBarButton::DropDownPress() {
     if (TCustomVadToolBarStyler* styler = ToolBarHost() ? ToolBarHost()->CurrentToolBarStyler() : nullptr)
       FDropDownMenu->SetMenuStyler(styler->CurrentVadMenuStyler());
     FDropDownMenu->Popup(Parent() ? Parent()->ClientToScreen(TPoint(Left(), Top() + Height())) : TPoint(0, 0));
+    if (!self) return;
     FMenuSel = false;
     Repaint();
   }
@@ -366,8 +375,9 @@ void TVadCustomToolBarButton::DropDownPress() {
 }
 
 void TVadCustomToolBarButton::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBarButton> self(this);
   TVadCustomToolBarControl::MouseMove(shift, x, y);
-  if (Designing()) return;
+  if (!self || Designing()) return;
   if (!FDragging) {
     if (!FMouseInControl) UpdateTracking();
     return;
@@ -380,7 +390,9 @@ void TVadCustomToolBarButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TVadCustomToolBarButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBarButton> self(this);
   TVadCustomToolBarControl::MouseUp(button, shift, x, y);
+  if (!self) return;
   FMenuBeingClosed = false;
   if (Designing() || button != mbLeft) return;
   FMouseDownInControl = false;
@@ -388,7 +400,7 @@ void TVadCustomToolBarButton::MouseUp(TMouseButton button, TShiftState shift, in
   if (!FDragging) return;
   FDragging = false;
   EndPress(Inside(x, y));
-  UpdateTracking();
+  if (self) UpdateTracking();
 }
 
 void TVadCustomToolBarButton::EndPress(bool in) {

@@ -10,6 +10,7 @@
 #include "platform/classes/NestingGuard.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Messages.h"
@@ -221,8 +222,9 @@ void TVadDockPanel::Notification(TComponent* component, TOperation operation) {
 }
 
 void TVadDockPanel::WndProc(TMessage& message) {
+  const TGuard<TVadDockPanel> self(this);
   Inherited::WndProc(message);
-  if (message.Msg != WM_SIZE) return;
+  if (!self || message.Msg != WM_SIZE) return;
   // Narrowed by a person below what a row's toolbars shrink to, the row wraps;
   // given room again, it takes its toolbars back. The rows' own height changes
   // come back here while they are fitted: only the outermost size change unwraps.

@@ -1,6 +1,7 @@
 // Dragging an edge of the floating window: each step past a threshold takes
 // a toolbar row away (wider) or adds one (taller); moving back undoes a step
 // once the pointer is inside the size the undone layout needs.
+#include "platform/rtl/Guard.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/hosts/VadToolBarBase.h"
 
@@ -15,7 +16,9 @@ bool InBand(int pos, int extent) { return (pos >= 0 && pos <= kBand) || (pos >= 
 }  // namespace
 
 void TFloatingWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TFloatingWindow> self(this);
   Inherited::MouseDown(button, shift, x, y);
+  if (!self) return;
   if (button != mbLeft) return;
   if (x >= Width() - kBand && x <= Width()) {
     FResizingClip = rcRight;
@@ -41,14 +44,18 @@ void TFloatingWindow::MouseDown(TMouseButton button, TShiftState shift, int x, i
 }
 
 void TFloatingWindow::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TFloatingWindow> self(this);
   Inherited::MouseMove(shift, x, y);
+  if (!self) return;
   UpdateEdgeCursor(x, y);
   if (!shift.Contains(ssLeft) || !FResizing || !FVadCustomToolBar) return;
   if (!StepRows(x, y) && FResizingDir != 0) UndoStep(x, y);
 }
 
 void TFloatingWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TFloatingWindow> self(this);
   Inherited::MouseUp(button, shift, x, y);
+  if (!self) return;
   if (!FResizing) return;
   FResizing = false;
   FResizingDir = 0;

@@ -5,6 +5,7 @@
 #include "controls/ButtonDownState.h"
 #include "controls/VadButtonGroup.h"
 #include "controls/VadVersion.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -156,9 +157,10 @@ void TVadCustomGlowButton::AdjustAutoSize() {
 }
 
 void TVadCustomGlowButton::Click() {
+  const TGuard<TVadCustomGlowButton> self(this);
   if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
   if (OnInternalClick) OnInternalClick(this);
-  TCustomControl::Click();
+  if (self) TCustomControl::Click();
 }
 
 // ---- down state and groups ----
@@ -205,9 +207,12 @@ TPoint TVadCustomGlowButton::DropDownPoint() const {
   return p;
 }
 
+// The menu's chosen item runs before Popup returns: it may free the button.
 void TVadCustomGlowButton::PopupFromPress() {
+  const TGuard<TVadCustomGlowButton> self(this);
   FMouseInControl = false;
   if (OnDropDown) OnDropDown(this);
+  if (!self) return;
   if (FDropDownMenu) {
     FDropDownMenu->SetPopupComponent(this);
     FDown = !FDropDownSplit;
@@ -216,6 +221,7 @@ void TVadCustomGlowButton::PopupFromPress() {
     Repaint();
     const TPoint at = DropDownPoint();
     FDropDownMenu->Popup(at.X, at.Y);
+    if (!self) return;
     FDown = false;
     FDroppedDown = false;
     POINT cursor;
@@ -230,13 +236,17 @@ void TVadCustomGlowButton::PopupFromPress() {
 void TVadCustomGlowButton::DoDropDown() {
   if (!IsMenuButton() && !FDropDownMenu) return;
   if (FDropDownMenu) {
+    const TGuard<TVadCustomGlowButton> self(this);
     if (OnInternalDropDown) OnInternalDropDown(this);
+    if (!self || !FDropDownMenu) return;
     FDropDownMenu->SetPopupComponent(this);
     FState = gbsDown;
     if (OnDropDown) OnDropDown(this);
+    if (!self || !FDropDownMenu) return;
     Invalidate();
     const TPoint at = DropDownPoint();
     FDropDownMenu->Popup(at.X, at.Y);
+    if (!self) return;
     FState = gbsUp;
     Repaint();
   }
@@ -276,7 +286,9 @@ void TVadCustomGlowButton::GlowTick() {
   } else if (FGlowState == gsPush && step(FStepPush)) {
     if (FTimeInc < 0 && FStyle == bsButton) {
       FDown = FLeftDown = false;
+      const TGuard<TVadCustomGlowButton> self(this);
       Perform(CM_MOUSELEAVE, 0, 0);
+      if (!self) return;
     }
     FGlowState = gsNone;
     ReleaseGlowTimer();
@@ -284,8 +296,9 @@ void TVadCustomGlowButton::GlowTick() {
 }
 
 void TVadCustomGlowButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled()) return;
+  if (!self || button != mbLeft || !Enabled()) return;
   if (FRepeatClick) {
     if (!FRepeatTimer) {
       FRepeatTimer = std::make_unique<TTimer>(nullptr);
@@ -317,8 +330,9 @@ void TVadCustomGlowButton::PressOnMainPart() {
 }
 
 void TVadCustomGlowButton::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::MouseMove(shift, x, y);
-  if (ComponentState().Contains(csDesigning)) return;
+  if (!self || ComponentState().Contains(csDesigning)) return;
   const bool inButton = FDropDownButton && x >= 0 && y >= 0 && InDropDownPart(x + 1, y + 1, 12);
   if (inButton != FInButton) {
     FInButton = inButton;
@@ -361,7 +375,9 @@ void TVadCustomGlowButton::ButtonUp(int x, int y) {
       if (FStyle == bsCheck && !inside && FDownChecked) SetDown(false);
       if (inside && FState != gbsDown && FState != gbsExclusive) Invalidate();
     }
+    const TGuard<TVadCustomGlowButton> self(this);
     EnterLeaveCheck();
+    if (!self) return;
   }
   if (FGotButtonClick) FControlState.Include(csClicked);
   FGotButtonClick = false;
@@ -369,8 +385,9 @@ void TVadCustomGlowButton::ButtonUp(int x, int y) {
 }
 
 void TVadCustomGlowButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  if (self && FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
 void TVadCustomGlowButton::RepeatTick() {
@@ -396,7 +413,9 @@ void TVadCustomGlowButton::EnterLeaveCheck() {
 void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
   TCustomControl::CMMouseEnter(message);
   if (message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
+  const TGuard<TVadCustomGlowButton> self(this);
   if (OnMouseEnter) OnMouseEnter(this);
+  if (!self) return;
   FHot = true;
   if (FLeftDown) FDown = true;
   MakeGlowTimer();
@@ -411,7 +430,9 @@ void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
 void TVadCustomGlowButton::CMMouseLeave(TMessage& message) {
   TCustomControl::CMMouseLeave(message);
   if (message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
+  const TGuard<TVadCustomGlowButton> self(this);
   if (OnMouseLeave) OnMouseLeave(this);
+  if (!self) return;
   FHasMouse = FMouseEnter = FMouseInControl = FHot = FInButton = false;
   if (FDown && FMouseDown) {
     FLeftDown = true;
@@ -427,8 +448,11 @@ void TVadCustomGlowButton::CMMouseLeave(TMessage& message) {
 
 void TVadCustomGlowButton::Dispatch(TMessage& message) {
   if (message.Msg == WM_LBUTTONDOWN) FGotButtonClick = true;
-  if (message.Msg == WM_LBUTTONUP && !ComponentState().Contains(csDesigning))
+  if (message.Msg == WM_LBUTTONUP && !ComponentState().Contains(csDesigning)) {
+    const TGuard<TVadCustomGlowButton> self(this);
     ButtonUp(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+    if (!self) return;
+  }
   if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == 0) {
     Click();
     return;
@@ -452,18 +476,22 @@ void TVadCustomGlowButton::WMEraseBkgnd(TMessage& message) { message.Result = 1;
 // ---- keyboard and focus ----
 
 void TVadCustomGlowButton::KeyDown(WORD& key, TShiftState shift) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::KeyDown(key, shift);
+  if (!self) return;
   if (key == VK_RETURN || key == VK_SPACE) {
     FDown = true;
     FState = gbsDown;
     Repaint();
   }
   if (key == VK_F4 && shift.Empty()) DoDropDown();
-  if (OnInternalKeyDown) OnInternalKeyDown(this, key, shift);
+  if (self && OnInternalKeyDown) OnInternalKeyDown(this, key, shift);
 }
 
 void TVadCustomGlowButton::KeyPress(char16_t& key) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::KeyPress(key);
+  if (!self) return;
   const bool skip = FSkipEnterChar && key == u'\r';
   FSkipEnterChar = false;
   if (skip || (key != u' ' && key != u'\r')) return;
@@ -472,8 +500,9 @@ void TVadCustomGlowButton::KeyPress(char16_t& key) {
 }
 
 void TVadCustomGlowButton::KeyUp(WORD& key, TShiftState shift) {
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::KeyUp(key, shift);
-  if (key != VK_RETURN && key != VK_SPACE) return;
+  if (!self || (key != VK_RETURN && key != VK_SPACE)) return;
   if (FGroupIndex != 0) {
     FDown = !FDown;
     FDownChecked = !FDownChecked;
@@ -525,8 +554,9 @@ void TVadCustomGlowButton::CMDialogKey(TMessage& message) {
   const bool escape = message.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && plain && CanFocus()) {
     FSkipEnterChar = enter && Focused();
+    const TGuard<TVadCustomGlowButton> self(this);
     PerformClick();
-    if (FGroupIndex == 0) FState = gbsUp;
+    if (self && FGroupIndex == 0) FState = gbsUp;
     message.Result = 1;
     return;
   }

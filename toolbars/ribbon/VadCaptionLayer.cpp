@@ -1,6 +1,7 @@
 #include "toolbars/ribbon/VadCaptionLayer.h"
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
@@ -56,7 +57,9 @@ void TCaptionLayer::WMLButtonDblClk(TMessage& message) {
 }
 
 void TCaptionLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TCaptionLayer> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
+  if (!self) return;
   if (button == mbLeft && NearTop(y)) {
     FResizing = true;
     FResizingClip = rcTop;
@@ -69,7 +72,7 @@ void TCaptionLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int
     ReleaseCapture();
     SendMessage(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
   }
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  if (self && OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }
 
 bool TCaptionLayer::CanSizeForm() const {
@@ -80,7 +83,9 @@ bool TCaptionLayer::CanSizeForm() const {
 }
 
 void TCaptionLayer::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TCaptionLayer> self(this);
   TCustomControl::MouseMove(shift, x, y);
+  if (!self) return;
   if (!CanSizeForm()) return;
   const TCursor wanted = NearTop(y) ? crSizeNS : FOldCursor;
   if (Cursor() != wanted) SetCursor(wanted);
@@ -92,7 +97,9 @@ void TCaptionLayer::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TCaptionLayer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TCaptionLayer> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
+  if (!self) return;
   FResizing = false;
   FResizingDir = 0;
   FMouseY = 0;

@@ -1,6 +1,7 @@
 #include "toolbars/ribbon/VadPageScrollButton.h"
 
 #include "graphics/VadGDIP.h"
+#include "platform/rtl/Guard.h"
 #include "platform/classes/Published.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
@@ -24,8 +25,9 @@ void TVadPageScrollButton::SetScrollArrow(TScrollArrow value) {
 }
 
 void TVadPageScrollButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadPageScrollButton> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
+  if (!self || button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
   if (FRepeatClick) {
     if (!FRepeatTimer) {
       FRepeatTimer = std::make_unique<TTimer>(nullptr);
@@ -49,13 +51,15 @@ void TVadPageScrollButton::RepeatTimerTick() {
   }
 }
 
+// OnMouseUp and OnClick may free the button.
 void TVadPageScrollButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadPageScrollButton> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (ComponentState().Contains(csDesigning)) return;
+  if (!self || ComponentState().Contains(csDesigning)) return;
   Invalidate();
   FMouseDown = false;
-  if (Enabled()) Click();
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  if (Enabled()) Click();
 }
 
 void TVadPageScrollButton::CMMouseEnter(TMessage& message) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Guard.h"
 #include "platform/win/MessageLoop.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -169,7 +170,10 @@ void TVadPage::AlignControls(TControl* control, TRect& rect) {
 }
 
 void TVadPage::WndProc(TMessage& message) {
+  // A handler the message reaches may free the page.
+  const TGuard<TVadPage> self(this);
   TCustomControl::WndProc(message);
+  if (!self) return;
   if (message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
   if (message.Msg == CM_SHOWINGCHANGED && Showing() && !ComponentState().Contains(csLoading)) FitToButtonSizes();
   if (message.Msg == RefitMessage()) {

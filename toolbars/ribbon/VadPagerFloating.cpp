@@ -1,5 +1,6 @@
 // The floating ribbon: the collapsed pager's active page shown in a popup
 // under the tab row, its toolbars lent to a clone of the page meanwhile.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarStylers.h"
@@ -49,9 +50,10 @@ void TVadToolBarPager::ShowFloatingRibbon() {
 
 void TVadToolBarPager::HideFloatingRibbon() {
   if (!FData->FMinimizedRibbonWindow) return;
+  const TGuard<TVadToolBarPager> self(this);
   bool canHide = true;
   if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, canHide);
-  if (!canHide) return;
+  if (!self || !canHide || !FData->FMinimizedRibbonWindow) return;
   FData->FMinimizedRibbonWindow->Hide();
   FreeMinimizedRibbonWindow();
 }

@@ -4,6 +4,7 @@
 // or on the clone in the minimised ribbon's popup.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -142,7 +143,9 @@ bool TVadPage::MatchToolBarShortCut(const String& text) {
 }
 
 void TVadPage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadPage> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
+  if (!self) return;
   if (FToolBarShortCutShowing) HideToolBarShortCutHints();
 }
 

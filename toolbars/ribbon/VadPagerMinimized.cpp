@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/classes/IniFiles.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -36,7 +37,9 @@ void TVadToolBarPager::RelayoutPages() {
 }
 
 void TVadToolBarPager::SetExpanded(bool value) {
+  const TGuard<TVadToolBarPager> self(this);
   if (value != FData->FExpanded) ExpandedChanged(value);
+  if (!self) return;
   // Expanding again still re-lays out the pages.
   if (value) RelayoutPages();
   UpdateExpandCollapseImage();
@@ -45,7 +48,9 @@ void TVadToolBarPager::SetExpanded(bool value) {
 void TVadToolBarPager::ExpandedChanged(bool value) {
   const int below = ShowQATBelow() ? GetQATBelowHeight() : 0;
   if (value) {
+    const TGuard<TVadToolBarPager> self(this);
     HideFloatingRibbon();
+    if (!self) return;
     SetHeight(FData->FExpandedHeight + below);
     FData->FExpanded = true;
     if (OnExpand) OnExpand(this);
@@ -103,7 +108,9 @@ void TVadToolBarPager::DblClickAt(int x, int y) {
   const TPoint p(x, y);
   if (GetTabsArea().Contains(p)) {
     const int tab = TabAtPos(x, y);
+    const TGuard<TVadToolBarPager> self(this);
     if (tab >= 0 && OnTabDblClick) OnTabDblClick(this, tab);
+    if (!self) return;
   }
   TCustomForm* form = GetParentForm(this);
   if (!FData->FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(p) || !form) return;

@@ -1,6 +1,9 @@
 // The ribbon under the mouse: hot and pressed tabs, selecting tabs and tab
 // groups, the tab-scroll arrows, clicks on the active tab that collapse the
 // ribbon, and the caption band that moves its form.
+#include <utility>
+
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
@@ -37,17 +40,21 @@ void TVadToolBarPager::ReleaseDownTab() {
   InvalidateTab(-1);
 }
 
-void TVadToolBarPager::SelectClickedTab(int tab) {
+bool TVadToolBarPager::SelectClickedTab(int tab) {
+  const TGuard<TVadToolBarPager> self(this);
   ChangeActivePage(tab);
+  if (!self) return false;
   FData->FChangeActiveTab = true;
   Invalidate();
   FData->FClickCount = -1;
   if (OnTabChanged) OnTabChanged(this);
+  return self.Alive();
 }
 
 void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   FData->FCaptionClickXY = TPoint(-1, -1);
   FData->FDownPageIndex = -1;
+  FData->FPressedPageFreed = false;
   const int group = TabGroupAtPos(x, y);
   if (button == mbRight && ShowSystemMenuAt(x, y)) return;
   // The second press of a double click maximises or restores; it starts no move.
@@ -62,15 +69,28 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
     PressScrollArrow(TPoint(x, y));
     return;
   }
+  const TGuard<TVadToolBarPager> self(this);
+  const TGuard<TVadPage> clicked(VadPages(tab));
   if (OnTabClick) OnTabClick(this, tab);
-  if (tab != FData->FActivePageIndex && VadPages(tab)->TabEnabled()) {
-    SelectClickedTab(tab);
-    if (!Designing()) StartTabGlow(*this, tab, 20, gsPush);
-  } else {
+  // The handler may have freed the page or the pager, or moved the tabs.
+  if (!self) return;
+  FData->FPressedPageFreed = !clicked;
+  if (!clicked || !PressTab(*clicked.Get())) return;
+  if (!FData->FExpanded) ToggleFloatingRibbon();
+}
+
+// Selects a pressed tab, or marks it pressed; false once a handler freed the pager.
+bool TVadToolBarPager::PressTab(TVadPage& page) {
+  const TGuard<TVadPage> pressed(&page);
+  const int tab = IndexOfPage(&page);
+  if (tab == FData->FActivePageIndex || !page.TabEnabled()) {
     FData->FDownPageIndex = tab;
     InvalidateTab(-1);
+    return true;
   }
-  if (!FData->FExpanded) ToggleFloatingRibbon();
+  if (!SelectClickedTab(tab)) return false;
+  if (!Designing() && pressed) StartTabGlow(*this, IndexOfPage(&page), 20, gsPush);
+  return true;
 }
 
 void TVadToolBarPager::ToggleFloatingRibbon() {
@@ -130,19 +150,19 @@ void TVadToolBarPager::HoverScrollArrows(TPoint p) {
 }
 
 void TVadToolBarPager::PagerMouseUp(TMouseButton, TShiftState, int x, int y) {
+  const TGuard<TVadToolBarPager> self(this);
   ReleaseDownTab();
   const TPoint p(x, y);
   if (GetTabsArea().Contains(p)) {
     ReleaseScrollArrows(p);
-    CountActiveTabClick(TabAtPos(x, y));
+    if (!std::exchange(FData->FPressedPageFreed, false)) CountActiveTabClick(TabAtPos(x, y));
   } else if (const int group = TabGroupAtPos(x, y); group >= 0) {
     SelectTabGroup(group);
   }
-  if (FData->FClickCount > 1 && FData->FHidePagesOnDblClick) {
-    SetExpanded(!FData->FExpanded);
-    FData->FDblClickTimer->SetEnabled(false);
-    FData->FClickCount = 0;
-  }
+  if (!self || FData->FClickCount <= 1 || !FData->FHidePagesOnDblClick) return;
+  FData->FDblClickTimer->SetEnabled(false);
+  FData->FClickCount = 0;
+  SetExpanded(!FData->FExpanded);
 }
 
 void TVadToolBarPager::ReleaseScrollArrows(TPoint p) {
@@ -158,8 +178,10 @@ void TVadToolBarPager::ReleaseScrollArrows(TPoint p) {
 void TVadToolBarPager::CountActiveTabClick(int tab) {
   if (tab < 0) return;
   if (!Designing() && tab != FData->FActivePageIndex && !FData->FExpanded && VadPages(tab)->TabEnabled()) {
+    const TGuard<TVadToolBarPager> self(this);
+    const TGuard<TVadPage> clicked(VadPages(tab));
     if (OnTabClick) OnTabClick(this, tab);
-    SelectClickedTab(tab);
+    if (!self || !clicked || !SelectClickedTab(IndexOfPage(clicked.Get()))) return;
     if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
   } else if (tab == FData->FActivePageIndex && !FData->FChangeActiveTab) {
     ++FData->FClickCount;
@@ -169,6 +191,7 @@ void TVadToolBarPager::CountActiveTabClick(int tab) {
 
 // The group's first enabled page with a visible tab becomes active.
 void TVadToolBarPager::SelectTabGroup(int group) {
+  const TGuard<TVadToolBarPager> self(this);
   const TTabGroupItem* item = FData->FTabGroups->Items(group);
   for (int i = item->TabIndexStart(); i <= item->TabIndexEnd(); ++i) {
     TVadPage* page = VadPages(i);
@@ -176,7 +199,7 @@ void TVadToolBarPager::SelectTabGroup(int group) {
     if (i != FData->FActivePageIndex) SetActivePageIndex(i);
     break;
   }
-  if (OnTabGroupClick) OnTabGroupClick(this, group);
+  if (self && OnTabGroupClick) OnTabGroupClick(this, group);
 }
 
 void TVadToolBarPager::PagerMouseLeave() {

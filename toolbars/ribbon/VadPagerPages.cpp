@@ -1,4 +1,5 @@
 // The pager's page list, the active page and the tab groups a page is in.
+#include "platform/rtl/Guard.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -100,25 +101,34 @@ void TVadToolBarPager::SelectNextPage(bool goForward) {
 }
 
 void TVadToolBarPager::SetActivePageIndex(int value) {
+  const TGuard<TVadToolBarPager> self(this);
   const int old = FData->FActivePageIndex;
   ChangeActivePage(value);
+  if (!self) return;
   InvalidateTab(-1);
   if (value != old && OnTabChanged) OnTabChanged(this);
 }
 
+// The pages are held by guards across OnChanging, which may free the page being
+// left (a contextual tab that goes when left), the page to show or the pager.
 void TVadToolBarPager::ChangeActivePage(int value) {
   if (value < 0 || value >= VadPageCount() || value == FData->FActivePageIndex) return;
+  const TGuard<TVadToolBarPager> self(this);
+  const TGuard<TVadPage> leaving(ActivePage());
+  const TGuard<TVadPage> target(VadPages(value));
   bool allowChange = true;
   if (OnChanging) OnChanging(this, FData->FActivePageIndex, value, allowChange);
-  if (!allowChange) return;
+  if (!self || !allowChange || !target) return;
+  // A page the handler chose itself while the page being left stays is kept.
+  if (leaving && ActivePage() != leaving.Get()) return;
+  if (ActivePage() == target.Get()) return;
   if (TVadPage* old = ActivePage()) {
     old->HideCompactWindows();
     old->SetVisible(false);
   }
-  FData->FActivePageIndex = value;
-  TVadPage* page = ActivePage();
-  page->SetVisible(true);
-  page->BringToFront();
+  FData->FActivePageIndex = IndexOfPage(target.Get());
+  target->SetVisible(true);
+  target->BringToFront();
   if (OnChange) OnChange(this);
 }
 

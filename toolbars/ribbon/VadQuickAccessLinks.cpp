@@ -1,5 +1,6 @@
 // What the pager passes on to its quick access toolbar: styler changes,
 // colour tones and key tips; and the hints of disabled controls.
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
@@ -115,7 +116,9 @@ bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count)
 // With the pager's ShowDisabledControlsHint, a disabled control under the
 // mouse gives its own hint.
 void TVadCustomQuickAccessToolBar::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomQuickAccessToolBar> self(this);
   TCustomControl::MouseMove(shift, x, y);
+  if (!self) return;
   TVadToolBarPager* p = Pager();
   if (!p || !p->ShowDisabledControlsHint() || Designing()) return;
   TControl* under = ControlAtPos(TPoint(x, y), true);

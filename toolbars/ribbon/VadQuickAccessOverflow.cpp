@@ -1,6 +1,7 @@
 // The quick access toolbar's two small buttons: the overflow button that
 // opens the window of the controls that did not fit, and the customize
 // button that opens the application's drop-down menu.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
@@ -121,14 +122,17 @@ void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool value) {
 }
 
 // The menu opens below the button's left edge while the button shows pressed.
+// The handler and the menu's chosen item may free the toolbar or its button.
 void TVadCustomQuickAccessToolBar::CustomizeClick() {
+  const TGuard<TVadCustomQuickAccessToolBar> self(this);
   if (OnCustomizeClick) OnCustomizeClick(this);
-  if (!FDropDownPopupMenu || !FCustomizeButton) return;
+  if (!self || !FDropDownPopupMenu || !FCustomizeButton) return;
+  const TGuard<TVadVistaButton> button(FCustomizeButton);
   TVadVistaButton& b = *FCustomizeButton;
   const TPoint p = b.Parent()->ClientToScreen(TPoint(b.Left(), b.Top() + b.Height()));
   b.SetDown(true);
   FDropDownPopupMenu->Popup(p.X, p.Y);
-  if (!FCustomizeButton) return;
+  if (!self || !button) return;
   b.SetDown(false);
   b.ResetHover();
   if (b.Enabled()) b.Invalidate();

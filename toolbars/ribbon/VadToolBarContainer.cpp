@@ -4,6 +4,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/Messages.h"
 #include "toolbarbase/VadToolBarStylers.h"
@@ -182,7 +183,9 @@ void TVadToolBarContainer::WMEraseBkgnd(TMessage& message) {
 }
 
 void TVadToolBarContainer::CMMouseEnter(TMessage& message) {
+  const TGuard<TVadToolBarContainer> self(this);
   TCustomControl::CMMouseEnter(message);
+  if (!self) return;
   Invalidate();
 }
 

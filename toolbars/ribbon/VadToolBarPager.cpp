@@ -3,6 +3,7 @@
 #include "graphics/VadGDIP.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -188,19 +189,23 @@ void TVadToolBarPager::SetPageRightMargin(int value) {
 
 // ---- mouse and hints ----
 
+// OnMouseDown, OnMouseMove and OnMouseUp may free the pager.
 void TVadToolBarPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadToolBarPager> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  PagerMouseDown(button, shift, x, y);
+  if (self) PagerMouseDown(button, shift, x, y);
 }
 
 void TVadToolBarPager::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadToolBarPager> self(this);
   TCustomControl::MouseMove(shift, x, y);
-  PagerMouseMove(shift, x, y);
+  if (self) PagerMouseMove(shift, x, y);
 }
 
 void TVadToolBarPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadToolBarPager> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
-  PagerMouseUp(button, shift, x, y);
+  if (self) PagerMouseUp(button, shift, x, y);
 }
 
 void TVadToolBarPager::CMMouseLeave(TMessage& message) {

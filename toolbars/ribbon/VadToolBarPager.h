@@ -469,7 +469,8 @@ class TVadToolBarPager : public TCustomControl,
   void DrawCaptionText(TCanvas* c, TRect r, TAlignment alignment);
   void PaintCaptionBand();
   void ReleaseDownTab();
-  void SelectClickedTab(int tab);
+  bool SelectClickedTab(int tab);
+  bool PressTab(TVadPage& page);
   void ToggleFloatingRibbon();
   void PressScrollArrow(TPoint p);
   void TrackHotTab(int tab);

@@ -49,6 +49,8 @@ struct TVadToolBarPager::TFields {
   int FActivePageIndex = -1;
   int FHotPageIndex = -1;
   int FDownPageIndex = -1;
+  // OnTabClick freed the pressed tab's page: its release selects nothing either.
+  bool FPressedPageFreed = false;
   int FStartTabIndex = 0;
   bool FScrollerHoverLeftBtn = false;
   bool FScrollerDownLeftBtn = false;

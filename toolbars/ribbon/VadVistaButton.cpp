@@ -1,6 +1,7 @@
 #include "toolbars/ribbon/VadVistaButton.h"
 
 #include "graphics/VadGDIP.h"
+#include "platform/rtl/Guard.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
@@ -66,16 +67,19 @@ bool TVadVistaButton::IsOnGlass() const {
   return GetGlassFlag() && GetScenicRibbonFlag();
 }
 
+// OnMouseDown and OnMouseUp may free the button, or its toolbar.
 void TVadVistaButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadVistaButton> self(this);
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (Designing() || button != mbLeft || !Enabled()) return;
+  if (!self || Designing() || button != mbLeft || !Enabled()) return;
   FMouseDown = true;
   Invalidate();
 }
 
 void TVadVistaButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadVistaButton> self(this);
   TGraphicControl::MouseUp(button, shift, x, y);
-  if (Designing()) return;
+  if (!self || Designing()) return;
   Invalidate();
   FMouseDown = false;
   if (Enabled()) Click();
@@ -94,7 +98,9 @@ void TVadVistaButton::CMMouseLeave(TMessage& message) {
   if (Designing()) return;
   FMouseEnter = false;
   if (Enabled() && !FDown) Invalidate();
+  const TGuard<TVadVistaButton> self(this);
   if (OnMouseLeave) OnMouseLeave(this);
+  if (!self) return;
   if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent()); bar && bar->IsAeroVista())
     bar->InvalidateGlassReference();
 }

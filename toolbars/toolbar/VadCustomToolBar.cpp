@@ -10,6 +10,7 @@
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "toolbarbase/VadToolBarUtils.h"
@@ -64,6 +65,8 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   } catch (const Exception&) {
   }
   UnhookParentForm();
+  // A floating toolbar takes its window along, unless the window is what frees it.
+  if (FData->FFloatingWindow && !FData->FFloatingWindow->ComponentState().Contains(csDestroying)) FreeFloatingWindow();
   // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
   FData->FMergedMenu = nullptr;
   while (!FData->FMergedButtons.empty()) {
@@ -286,8 +289,12 @@ void TVadCustomToolBar::WndProc(TMessage& message) {
   }
   if (WM_TBCOMPACTWINHIDE != 0 && message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
   if (MenuBarMessage(message)) return;
+  // Any handler the message reaches may free the toolbar.
+  const TGuard<TVadCustomToolBar> self(this);
   if (message.Msg == WM_KEYDOWN) RibbonKeyDown(static_cast<WORD>(message.WParam));
+  if (!self) return;
   Inherited::WndProc(message);
+  if (!self) return;
   if (message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged();
   if (message.Msg == CM_MOUSEENTER) RibbonMouseEnter();
   MenuBarAfterMessage(message);

@@ -394,7 +394,9 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void LeaveDock();
   void DockInto(IVadToolBarDockSite* site, TWinControl* panel);
   void FloatInto();
-  void MoveToParent(TWinControl* value);
+  enum TParentEvent : uint8_t { peNone, peDocked, peUnDocked };
+  TParentEvent MoveToParent(TWinControl* value);
+  void TellParentChange(TParentEvent event, TComponent* site);
   void KeepWindowWhileMoving(TWinControl* value);
   bool FixedOutsideDock() const;
   bool ParentFormWndProc(TMessage& message);

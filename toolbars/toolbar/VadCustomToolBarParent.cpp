@@ -1,6 +1,7 @@
 // The toolbar's state following its parent (docked, floating, fixed), the
 // styler it paints with, and the hook on its form's window procedure.
 #include "controls/QvWndProcHook.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
@@ -53,32 +54,36 @@ void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* value) {
 
 void TVadCustomToolBar::SetParent(TWinControl* value) {
   if (value == Parent()) return;
-  MoveToParent(value);
+  // The parent is changing until this ends, its events included; a handler may free the toolbar.
+  const TGuard<TVadCustomToolBar> self(this);
+  FData->FChangingParent = true;
+  const TScopeExit parentChanged([this, &self] {
+    if (self) FData->FChangingParent = false;
+  });
+  const TParentEvent event = MoveToParent(value);
   auto* site = dynamic_cast<IVadToolBarDockSite*>(value);
   if (ComponentState().Contains(csDesigning) && site && site->CurrentToolBarStyler())
     SetToolBarStyler(site->CurrentToolBarStyler());
+  TellParentChange(event, dynamic_cast<TComponent*>(site));
 }
 
-// Docks, floats or fixes the toolbar in its new parent; the parent is changing
-// until this ends, however it ends.
-void TVadCustomToolBar::MoveToParent(TWinControl* value) {
-  const bool loading = ComponentState().Contains(csLoading);
-  FData->FChangingParent = true;
-  TScopeExit parentChanged([this] { FData->FChangingParent = false; });
+// Docks, floats or fixes the toolbar in its new parent; answers the event to raise.
+TVadCustomToolBar::TParentEvent TVadCustomToolBar::MoveToParent(TWinControl* value) {
   if (FData->FDragging && value && HandleAllocated()) KeepWindowWhileMoving(value);
   else TWinControl::SetParent(value);
   FData->FOldState = FData->FToolBarState;
   auto* kind = dynamic_cast<IVadToolBarHost*>(value);
   auto* site = dynamic_cast<IVadToolBarDockSite*>(value);
-  bool docked = false;
-  bool undocked = false;
+  TParentEvent event = peNone;
   if (site && site != FData->FCurrentDock) {
     DockInto(site, value);
-    docked = FData->FToolBarState == tsDocked && FData->FCurrentDock == site;
-    if (docked) FreeFloatingWindow();
+    if (FData->FToolBarState == tsDocked && FData->FCurrentDock == site) {
+      FreeFloatingWindow();
+      event = peDocked;
+    }
   } else if (kind && kind->ToolBarHostKind() == hkFloatingWindow) {
     FloatInto();
-    undocked = true;
+    event = peUnDocked;
   } else if (!site) {
     const bool keepsStyler = kind && ((kind->ToolBarHostKind() == hkRibbonPage && kind->InPager()) ||
                                       kind->ToolBarHostKind() == hkMinimizedRibbon);
@@ -87,8 +92,25 @@ void TVadCustomToolBar::MoveToParent(TWinControl* value) {
     LeaveDock();
   }
   PositionControls(true);
-  if (!loading && docked && OnDocked) OnDocked(this, dynamic_cast<TComponent*>(site));
-  if (!loading && undocked && OnUnDocked) OnUnDocked(this);
+  return ComponentState().Contains(csLoading) ? peNone : event;
+}
+
+// A move made by the handler of the move it is told of raises no event: the
+// handler knows where it put the toolbar, and the move that told it stops there.
+void TVadCustomToolBar::TellParentChange(TParentEvent event, TComponent* site) {
+  if (event == peNone) return;
+  if (FData->FTellingParent) {
+    FData->FMovedByHandler = true;
+    return;
+  }
+  const TGuard<TVadCustomToolBar> self(this);
+  FData->FTellingParent = true;
+  FData->FMovedByHandler = false;
+  const TScopeExit told([this, &self] {
+    if (self) FData->FTellingParent = false;
+  });
+  if (event == peDocked && OnDocked) OnDocked(this, site);
+  if (event == peUnDocked && OnUnDocked) OnUnDocked(this);
 }
 
 void TVadCustomToolBar::DockInto(IVadToolBarDockSite* site, TWinControl* panel) {

@@ -1,13 +1,15 @@
 #pragma once
 // Private: the state of TVadCustomToolBar, included only by its own units.
+#include "platform/rtl/Guard.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 
-// A dock panel a drag may drop the toolbar into, and where it lies.
+// A dock panel a drag may drop the toolbar into, and where it lies; a panel
+// freed while the drag runs (by a handler the drag told) is passed over.
 struct TVadCustomToolBar::TDockTarget {
-  TWinControl* Panel;
+  TGuard<TWinControl> Panel;
   IVadToolBarDockSite* Site;
   TRect Rect;
 };
@@ -70,6 +72,10 @@ struct TVadCustomToolBar::TFields {
   TDockableTo FDockableTo{daLeft, daTop, daRight, daBottom};
   TDockMode FDockMode = dmAll;
   bool FChangingParent = false;
+  // OnDocked or OnUnDocked is running; a move its handler makes raises no event of its own.
+  bool FTellingParent = false;
+  // A handler moved the toolbar while it was told of a move the drag made.
+  bool FMovedByHandler = false;
   bool FDragging = false;
   TCursor FOldCursor = crDefault;
   bool FAllowBoundChange = false;

@@ -1,6 +1,7 @@
 // The drag of a toolbar under the mouse capture: along its row, into another
 // row, out of its dock panel into a floating window, into another dock panel,
 // and the floating window moved about.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/InputQueue.h"
@@ -32,10 +33,14 @@ void InvalidateSquare(HWND window, int left, int top, int size) {
 
 }  // namespace
 
+// The loop ends when a handler it runs frees the toolbar or puts it somewhere
+// itself: the drag does not undo the handler's move.
 void TVadCustomToolBar::TrackDrag(TShiftState /*shift*/, int x, int y) {
+  const TGuard<TVadCustomToolBar> self(this);
   CollectDockTargets();
   FData->FOldMouseX = x;
   FData->FOldMouseY = y;
+  FData->FMovedByHandler = false;
   const HWND window = Handle();
   SetCapture(window);
   FData->FDragging = true;
@@ -46,17 +51,20 @@ void TVadCustomToolBar::TrackDrag(TShiftState /*shift*/, int x, int y) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (got < 0) break;
+    if (got < 0 || msg.message == WM_LBUTTONUP) break;
     if (msg.message == WM_MOUSEMOVE) {
       // Where the pointer was for this move: moves queued together each keep their own place.
       const TPoint p = ScreenToClient(TPoint(msg.pt.x, msg.pt.y));
       DragMove(p.X, p.Y);
-    } else if (msg.message == WM_LBUTTONUP) {
-      break;
     } else {
       TranslateMessage(msg);
       DispatchMessage(msg);
     }
+    if (!self) {
+      if (GetCapture() == window) ReleaseCapture();
+      return;
+    }
+    if (FData->FMovedByHandler) break;
   }
   StopDrag();
 }
@@ -93,7 +101,7 @@ void TVadCustomToolBar::ExamineDockTarget(TControl* control) {
   if (!control || control == this || ContainsControl(control) || !control->Showing()) return;
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (IVadToolBarDockSite* site = DragDockSite(control)) {
-    if (windowed && CanDockTo(site)) FData->FDockList.push_back({windowed, site, TRect()});
+    if (windowed && CanDockTo(site)) FData->FDockList.push_back({TGuard<TWinControl>(windowed), site, TRect()});
     return;
   }
   if (!windowed) return;
@@ -107,6 +115,7 @@ void TVadCustomToolBar::ExamineDockTarget(TControl* control) {
 // Each panel's screen rectangle, widened on its inner side.
 void TVadCustomToolBar::ReadDockTargetRects() {
   for (TDockTarget& t : FData->FDockList) {
+    if (!t.Panel) continue;
     RECT r{};
     GetWindowRect(t.Panel->Handle(), &r);
     t.Rect = TRect(r.left, r.top, r.right, r.bottom);
@@ -134,11 +143,12 @@ void TVadCustomToolBar::DragMove(int x, int y) {
   if (!FData->FAllowFloating) leave = false;
   if (!leave && FData->FToolBarState != tsFloating) return;
   if (DockAtPoint(cursor) || FData->FToolBarState == tsFloating) return;
+  const TGuard<TVadCustomToolBar> self(this);
   bool allow = true;
   if (OnCanFloat) OnCanFloat(this, allow);
-  if (!allow) return;
+  if (!self || !allow) return;
   CreateFloatingWindow(cursor.X, cursor.Y, true);
-  ReadDockTargetRects();
+  if (self && FData->FDragging) ReadDockTargetRects();
 }
 
 // Moves a docked toolbar with the pointer; true once it has gone far enough
@@ -176,10 +186,13 @@ bool TVadCustomToolBar::DragAlongDock(int x, int y) {
 
 bool TVadCustomToolBar::DockAtPoint(TPoint at) {
   for (const TDockTarget& t : FData->FDockList) {
-    if (!PtInRect(t.Rect, at) || t.Panel == Parent()) continue;
-    SetParent(t.Panel);
+    TWinControl* panel = t.Panel.Get();
+    if (!panel || !PtInRect(t.Rect, at) || panel == Parent()) continue;
+    const TGuard<TVadCustomToolBar> self(this);
+    SetParent(panel);
+    if (!self) return true;
     FData->FOldMouseX = 1;
-    FreeFloatingWindow();
+    if (Parent() == panel) FreeFloatingWindow();
     return true;
   }
   return false;

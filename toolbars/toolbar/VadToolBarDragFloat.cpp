@@ -1,5 +1,6 @@
 // Floating a toolbar in a window of its own, closing it, and the timer that
 // hides the window while the form it came from is hidden.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
@@ -35,7 +36,10 @@ void TVadCustomToolBar::CreateFloatingWindow(int x, int y, bool usePoint) {
   if (FData->FParentForm) FData->FParentForm->FreeNotification(this);
   FData->FSizeAtDock = GetSizeAtDock(true);
   RestoreHiddenControls();
+  const TGuard<TVadCustomToolBar> self(this);
   SetParent(window);
+  // OnUnDocked may have freed the toolbar or put it elsewhere, which freed the window.
+  if (!self || FData->FFloatingWindow != window || Parent() != window) return;
   window->SetVadCustomToolBar(this);
   window->SetWindowSize();
   window->SetBounds(at.x, at.y, window->Width(), window->Height());
@@ -61,8 +65,10 @@ void TVadCustomToolBar::SetToolBarFloating(TPoint point) {
 void TVadCustomToolBar::CloseFloating() {
   if (FData->FToolBarState != tsFloating) return;
   if (FData->FAutoDockOnClose && FData->FLastDockControl) {
-    SetParent(FData->FLastDockControl);
-    FreeFloatingWindow();
+    const TGuard<TVadCustomToolBar> self(this);
+    TWinControl* dock = FData->FLastDockControl;
+    SetParent(dock);
+    if (self && Parent() == dock) FreeFloatingWindow();
     return;
   }
   if (FData->FFloatingWindow) FData->FFloatingWindow->Hide();

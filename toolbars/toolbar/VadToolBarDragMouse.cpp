@@ -1,5 +1,6 @@
 // The toolbar's face under the mouse: the drag grip, the popup indicator, the
 // floating caption and its buttons, and the caption option indicator.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Messages.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -35,8 +36,11 @@ bool TVadCustomToolBar::PtInFloatingCaption(TPoint p) const {
   return PtInRect(r, p);
 }
 
+// OnMouseDown, OnMouseMove and OnMouseUp may free the toolbar.
 void TVadCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseDown(button, shift, x, y);
+  if (!self) return;
   if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(x, y));
   // The drag loop ends with the left button's release, so only that button starts one.
   if (FData->FDragging || button != mbLeft) return;
@@ -73,7 +77,9 @@ void TVadCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x,
 }
 
 void TVadCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseMove(shift, x, y);
+  if (!self) return;
   MDIButtonsMouse(WM_MOUSEMOVE, TPoint(x, y));
   if (FData->FDragging) return;
   const TPoint p(x, y);
@@ -108,8 +114,11 @@ void TVadCustomToolBar::TrackOptionIndicator(bool inside) {
 }
 
 void TVadCustomToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseUp(button, shift, x, y);
+  if (!self) return;
   if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(x, y));
+  if (!self) return;
   if (FData->FCapOptIndicatorDown && OptionIndicatorShows()) {
     if (!ComponentState().Contains(csDesigning)) StartOptionGlow(-20, gsPush);
     FData->FCapOptIndicatorDown = false;
@@ -136,7 +145,9 @@ void TVadCustomToolBar::WMLButtonUp(TMessage& message) {
 }
 
 void TVadCustomToolBar::CMMouseLeave(TMessage& message) {
+  const TGuard<TVadCustomToolBar> self(this);
   Inherited::CMMouseLeave(message);
+  if (!self) return;
   FData->FTimeInc = -20;
   if (!FData->FDragging && Cursor() == crSizeAll) SetCursor(FData->FOldCursor);
   FData->FHotPopupIndicator = FData->FDownPopupIndicator = false;
@@ -158,8 +169,11 @@ void TVadCustomToolBar::PopupIndicatorClick() {
     client = TPoint(Left() + Width() - 12, Top() + Height() + 1);
     screenPoint = Parent()->ClientToScreen(client);
   }
+  const TGuard<TVadCustomToolBar> self(this);
   if (OnOptionClick) OnOptionClick(this, client, screenPoint);
+  if (!self) return;
   ShowOptionWindow(0, 0, false);
+  if (!self) return;
   FData->FDownPopupIndicator = FData->FHotPopupIndicator = false;
   Invalidate();
 }

@@ -4,6 +4,7 @@
 // added to the window menu, and gets them back when the popup closes.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/ShortCuts.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -87,8 +88,12 @@ TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* button, int w)
   return p;
 }
 
+// The item's own click and the popup's chosen item run handlers that may free
+// the toolbar, the button or the item: each is touched afterwards only alive.
 bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
   if (!button) return false;
+  const TGuard<TVadCustomToolBar> self(this);
+  const TGuard<TVadCustomToolBarButton> pressed(button);
   ++FData->FMenuDrops;
   FData->FCaptureChangeCancels = false;
   TMenuItem* item = button->MenuItem();
@@ -98,7 +103,9 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0);
     return false;
   } else {
+    const TGuard<TMenuItem> clicked(item);
     if (!(button->InternalClick() && item->Count() == 0)) item->Click();
+    if (!self || !pressed || !clicked) return false;
     RestoreButtonMenu();
     auto* temp = new TVadPopupMenu(this);
     TMenu* parent = item->GetParentMenu();
@@ -122,8 +129,9 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
   bool hooked = false;
   // Known from here on, so that the closing message gives the items back even after a failure.
   FData->FMenuButton = button;
-  TScopeExit postClosed(
-      [this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0); });
+  const TScopeExit postClosed([this, &self] {
+    if (self) PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0);
+  });
   {
     TScopeExit unhook([&hooked] {
       if (hooked) UnhookMenuBarPopup();
@@ -131,6 +139,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     int visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
       if (FData->FTempMenu->OnPopup) FData->FTempMenu->OnPopup(FData->FTempMenu);
+      if (!self || !pressed || !FData->FTempMenu) return false;
       for (int i = 0; i < FData->FTempMenu->Items()->Count(); ++i)
         visible += FData->FTempMenu->Items()->Items(i)->Visible();
       if (TControl* c = GetCaptureControl(); c && c != this) SetCaptureControl(nullptr);
@@ -151,9 +160,11 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     FData->FTempMenu->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
     if ((hooked || (hasItems && !FData->FMenu)) && visible > 0) {
       FData->FTempMenu->Popup(p.X, p.Y);
-      FData->FLastMenuButton = button;
+      if (!self) return true;
+      if (pressed) FData->FLastMenuButton = button;
     }
   }
+  if (!pressed) return true;
   FData->FMenuButton = button;
   button->ResetHotState();
   if (MenuBarKeepOpen() && FData->FMenuFocused) SetHotButton(button);

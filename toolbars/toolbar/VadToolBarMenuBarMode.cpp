@@ -1,6 +1,7 @@
 // Menu-bar mode's keyboard menu: entered with Alt or F10 (or Alt and an access
 // key), it keeps a hot button that the arrow keys move, drops its menu with
 // Enter or Down, and ends with Escape, Alt, a lost capture or a deactivation.
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -21,15 +22,20 @@ bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* button) {
     ClickMenuButton(button, false);
     return true;
   }
+  // The loop serves handlers that may free the toolbar: it ends then, and nothing of it is touched.
+  const TGuard<TVadCustomToolBar> self(this);
   BeginMenuMode(button);
   {
-    TScopeExit endMenuMode([this] { EndMenuMode(); });
+    const TScopeExit endMenuMode([this, &self] {
+      if (self) EndMenuMode();
+    });
+    if (!self) return false;
     if (FData->FMenu) {
       FData->FInMenuLoop = true;
-      while (FData->FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
+      while (self && FData->FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
     }
   }
-  return FData->FMenuResult;
+  return self && FData->FMenuResult;
 }
 
 void TVadCustomToolBar::BeginMenuMode(TVadCustomToolBarButton* button) {
@@ -87,8 +93,9 @@ void TVadCustomToolBar::MenuItemTimerTick() {
   TVadCustomToolBarButton* next = FData->FNextMenuHotButton;
   if (!next) return;
   FData->FNextMenuHotButton = nullptr;
+  const TGuard<TVadCustomToolBarButton> hot(next);
   RunMenuLoop(nullptr);
-  SetHotButton(next);
+  if (hot) SetHotButton(next);
 }
 
 void TVadCustomToolBar::MenuBarKeyDown(WORD key) {

@@ -1,0 +1,243 @@
+// Handlers of the ribbon pager that free the page their event is about, the
+// page being left or the pager itself, driven by mouse and key input given as
+// a device gives it: the pager goes on with what is left, never with what went.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+
+using namespace vad_toolbar;
+
+namespace pager_freed {
+
+using TNames = std::vector<std::string>;
+
+struct TPagerScene {
+  TPagerScene() {
+    Form.SetBounds(100, 100, 640, 240);
+    Pager->SetParent(&Form);
+    for (const char16_t* caption : {u"&Home", u"&Insert", u"&Layout", u"&View"}) Pager->AddVadPage(caption);
+    Pager->SetActivePageIndex(0);
+    Pager->FreeNotification(&Watch);
+    Watch.Gone = [this] { Pager = nullptr; };
+    Form.Show();
+    Pager->Update();
+    Application->ProcessMessages();
+    Pager->DblClickTimer()->SetInterval(60000);
+  }
+  ~TPagerScene() {
+    if (Pager) Pager->RemoveFreeNotification(&Watch);
+  }
+  // Frees the pager's page with that caption, once; a page freed while it is
+  // active makes the pager change pages, which raises the same events again.
+  void FreePage(const std::string& name) {
+    for (int i = 0; Pager && i < Pager->VadPageCount(); ++i) {
+      if (Name(*Pager->VadPages(i)) != name || Freed) continue;
+      Freed = true;
+      delete Pager->VadPages(i);
+      return;
+    }
+  }
+  void FreePager() {
+    if (Freed || !Pager) return;
+    Freed = true;
+    delete Pager;
+  }
+  static std::string Name(const TVadPage& page) {
+    std::string s;
+    for (char16_t c : page.Caption())
+      if (c != u'&') s += static_cast<char>(c);
+    return s;
+  }
+  TNames Names() const {
+    TNames names;
+    for (int i = 0; Pager && i < Pager->VadPageCount(); ++i) names.push_back(Name(*Pager->VadPages(i)));
+    return names;
+  }
+  std::string Active() const {
+    if (!Pager) return "gone";
+    const TVadPage* page = Pager->ActivePage();
+    return page ? Name(*page) + (page->Visible() ? "" : " hidden") : "none";
+  }
+  TPoint TabScreenPoint(int index) const {
+    const TRect t = Pager->TabRect(index);
+    return Pager->ClientToScreen(TPoint(t.Left + t.Width() / 2, t.Top + t.Height() / 2));
+  }
+  // A press and a release queued as a device gives them, Count times.
+  void ClickScreen(TPoint p, int count = 1) {
+    std::vector<INPUT> inputs{MouseInputAt(p, MOUSEEVENTF_MOVE)};
+    for (int i = 0; i < count; ++i) {
+      inputs.push_back(MouseInputAt(p, MOUSEEVENTF_LEFTDOWN));
+      inputs.push_back(MouseInputAt(p, MOUSEEVENTF_LEFTUP));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Application->ProcessMessages();
+  }
+
+  struct TWatch : TComponent {
+    TWatch() : TComponent(nullptr) {}
+    std::function<void()> Gone;
+    void Notification(TComponent* component, TOperation operation) override {
+      TComponent::Notification(component, operation);
+      if (operation == opRemove && Gone) Gone();
+    }
+  };
+
+  TForm Form{nullptr};
+  TVadToolBarPager* Pager = new TVadToolBarPager(&Form);
+  TWatch Watch;
+  bool Freed = false;
+};
+
+struct TPagerCase {
+  const char* Name;
+  int StartPage;
+  std::function<void(TPagerScene&)> Wire;   // sets the handler that frees
+  std::function<void(TPagerScene&)> Input;  // what the person does
+  TNames Pages;
+  std::string Active;
+};
+
+void ClickTab(TPagerScene& s, int index) { s.ClickScreen(s.TabScreenPoint(index)); }
+
+const std::vector<TPagerCase>& PagerCases() {
+  static const std::vector<TPagerCase> cases{
+      {"tab click frees the clicked tab's page",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePage("Layout"); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Home", "Insert", "View"},
+       "Home"},
+      {"tab click frees the active page",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePage("Home"); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Insert", "Layout", "View"},
+       "Layout"},
+      {"tab click frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePager(); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {},
+       "gone"},
+      {"changing frees the page being left",
+       3,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("View"); }; },
+       [](TPagerScene& s) { ClickTab(s, 1); },
+       {"Home", "Insert", "Layout"},
+       "Insert"},
+      {"changing frees the page to show",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Layout"); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Home", "Insert", "View"},
+       "Home"},
+      {"changing frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePager(); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {},
+       "gone"},
+      {"change frees the page left",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChange = [&s](TPersistent*) { s.FreePage("Home"); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Insert", "Layout", "View"},
+       "Layout"},
+      {"change frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChange = [&s](TPersistent*) { s.FreePager(); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {},
+       "gone"},
+      {"tab changed frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePager(); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {},
+       "gone"},
+      {"tab changed frees the page shown",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePage("Layout"); }; },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Home", "Insert", "View"},
+       "View"},
+      {"collapse by a double click frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnCollaps = [&s](TPersistent*) { s.FreePager(); }; },
+       [](TPagerScene& s) { s.ClickScreen(s.TabScreenPoint(0), 2); },
+       {},
+       "gone"},
+      {"tab click on a collapsed ribbon frees the clicked page",
+       0,
+       [](TPagerScene& s) {
+         s.Pager->SetExpanded(false);
+         s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePage("Layout"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {"Home", "Insert", "View"},
+       "Home"},
+      {"tab click on a collapsed ribbon frees the pager",
+       0,
+       [](TPagerScene& s) {
+         s.Pager->SetExpanded(false);
+         s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePager(); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 2); },
+       {},
+       "gone"},
+      {"Alt and a tab's letter, changing frees the page being left",
+       3,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("View"); }; },
+       [](TPagerScene&) {
+         InputKey('I', {ssAlt});
+         Application->ProcessMessages();
+       },
+       {"Home", "Insert", "Layout"},
+       "Insert"},
+      {"Alt and a tab's letter, tab changed frees the pager",
+       0,
+       [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePager(); }; },
+       [](TPagerScene&) {
+         InputKey('L', {ssAlt});
+         Application->ProcessMessages();
+       },
+       {},
+       "gone"},
+  };
+  return cases;
+}
+
+TEST(RibbonPagerFreedTest, HandlersThatFreeAPageOrThePagerLeaveItWhole) {
+  for (const TPagerCase& c : PagerCases()) {
+    SCOPED_TRACE(c.Name);
+    TPagerScene s;
+    s.Pager->SetActivePageIndex(c.StartPage);
+    c.Wire(s);
+    c.Input(s);
+    EXPECT_TRUE(s.Freed);
+    EXPECT_EQ(s.Names(), c.Pages);
+    EXPECT_EQ(s.Active(), c.Active);
+    // The pager left goes on answering the mouse.
+    if (s.Pager) {
+      s.Pager->OnTabClick = nullptr;
+      s.Pager->OnChanging = nullptr;
+      s.Pager->OnChange = nullptr;
+      s.Pager->OnTabChanged = nullptr;
+      s.Pager->Expand();
+      ClickTab(s, 0);
+      EXPECT_EQ(s.Active(), s.Names().front());
+    }
+  }
+}
+
+}  // namespace pager_freed
