@@ -97,5 +97,5 @@ bool ProjectTextIsCut(const std::string& bytes) {
 }
 
 int WriteProjectBytes(const String& fileName, const std::string& bytes) {
-  return ReplaceFileContent(ReplaceTarget(fileName), bytes.data(), bytes.size());
+  return ReplaceFileContent(ReplaceTarget(fileName), ".~", bytes.data(), bytes.size());
 }

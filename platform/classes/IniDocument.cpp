@@ -5,6 +5,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/IniStorage.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
@@ -298,7 +299,7 @@ void TIniDocument::Save() {
     Load();
     for (const TChange& change : FChanges) Apply(change);
   }
-  if (IniRefusesWrites(target)) Fail();
+  if (RefusesWrites(target)) Fail();
   if (!ReplaceIniFile(target, Encoded())) Fail();
   FFailureRaised = false;
   FChanges.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/classes/IniDocument.h"
 #include "platform/classes/IniStorage.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
@@ -98,7 +99,7 @@ TIniDocument& TIniFile::Pending() {
   if (const auto found = gPending.find(key); found != gPending.end()) FPending = found->second.lock();
   if (FPending) return *FPending;
   auto document = std::make_shared<TIniDocument>(FileName());
-  if (!FolderTakesFiles(FileName()) || IniRefusesWrites(IniTarget(FileName()))) document->Fail();
+  if (!FolderTakesFiles(FileName()) || RefusesWrites(IniTarget(FileName()))) document->Fail();
   std::erase_if(gPending, [](const auto& entry) { return entry.second.expired(); });
   gPending[key] = document;
   FPending = std::move(document);

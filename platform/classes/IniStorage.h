@@ -10,8 +10,6 @@
 std::string IniTarget(const String& fileName);
 // Identifies the file's current version (empty when it does not exist).
 std::string IniStamp(const std::string& target);
-// Whether the file exists and may not be written (a read-only file).
-bool IniRefusesWrites(const std::string& target);
 // Replaces the file through a temporary file beside it, flushed to the disc before it takes
 // the file's place, keeping the file's mode; false when it cannot. Temporary files a killed
 // save left there go.

@@ -1,10 +1,12 @@
 #include "platform/rtl/FileReplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,34 +45,55 @@ mode_t CreationMask() {
 }
 
 // Gives the new file the target's mode and owner (an owner only a privileged user may give).
-int TakeOver(int fd, bool exists, const struct stat& status) {
-  if (!exists) return ::fchmod(fd, 0666 & ~CreationMask()) == 0 ? 0 : errno;
+int TakeOver(int fd, bool exists, const struct stat& status, unsigned newMode) {
+  if (!exists) return ::fchmod(fd, newMode & 0777 & ~CreationMask()) == 0 ? 0 : errno;
   if (::fchown(fd, status.st_uid, status.st_gid) != 0 && errno != EPERM) return errno;
   return ::fchmod(fd, status.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-}  // namespace
+bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-std::string ReplaceTarget(const String& fileName) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(StringToUtf8(fileName), error);
-  return error ? StringToUtf8(fileName) : path.string();
+// The id of the process that made a temporary name (the digits after the prefix, up to the
+// unique ending or the name's end), or 0 when the name is not one of these.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  pid_t pid = 0;
+  const char* end = name.data() + name.size();
+  const auto [stop, parsed] = std::from_chars(name.data() + prefix.size(), end, pid);
+  if (parsed != std::errc() || (stop != end && *stop != '-')) return 0;
+  return pid;
 }
 
-int ReplaceFileContent(const std::string& target, const char* data, size_t size) {
+}  // namespace
+
+std::string ReplaceTarget(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  return error ? path : target.string();
+}
+
+std::string ReplaceTarget(const String& fileName) { return ReplaceTarget(StringToFileName(fileName)); }
+
+bool RefusesWrites(const std::string& target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) != 0) return false;
+  return (status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
+int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
+                       unsigned newMode) {
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
-  // A file nobody may write is read-only even to a user the system lets write it.
-  if (exists && ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return EACCES;
+  if (exists && RefusesWrites(target)) return EACCES;
   // mkostemp creates a file of a new name exclusively, so nothing planted there is followed.
-  std::string temporary = target + ".~XXXXXX";
+  std::string temporary = target + marker + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   bool placed = false;
   const TScopeExit cleanUp([&] {
     if (!placed) ::unlink(temporary.c_str());
   });
-  int error = TakeOver(fd, exists, status);
+  int error = TakeOver(fd, exists, status, newMode);
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -79,4 +102,15 @@ int ReplaceFileContent(const std::string& target, const char* data, size_t size)
   placed = true;
   SyncFolderOf(target);
   return 0;
+}
+
+void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {
+  const std::filesystem::path path(target);
+  const std::string prefix = path.filename().string() + marker;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(path.parent_path().empty() ? "." : path.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const pid_t owner = TemporaryOwner(entry->path().filename().string(), prefix);
+    if (owner > 0 && !ProcessAlive(owner)) ::unlink(entry->path().c_str());
+  }
 }

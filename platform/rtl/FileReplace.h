@@ -7,11 +7,19 @@
 #include "platform/rtl/RtlTypes.h"
 
 // The file a name leads to, through symbolic links, so writes reach the link's target and
-// two names of one file are known as one.
+// two names of one file are known as one. The name goes to the file system byte for byte.
 std::string ReplaceTarget(const String& fileName);
-// Writes the bytes to a new file beside the target (never one that is there already, nor
-// through a link planted under its name), flushes it to the disc and renames it over the
-// target, keeping an existing target's mode and owner; a new target gets the mode a created
-// file gets. Returns 0, or the system's error number of the step that failed, the target
-// then untouched and nothing left beside it.
-int ReplaceFileContent(const std::string& target, const char* data, size_t size);
+std::string ReplaceTarget(const std::string& path);
+// True when the file exists and may not be written: nobody may write it (even a user the
+// system lets write anything), or this user may not.
+bool RefusesWrites(const std::string& target);
+// Writes the bytes to a new file beside the target, named target + marker + this process's id
+// and a unique ending (never one that is there already, nor through a link planted under its
+// name), flushes it to the disc and renames it over the target, keeping an existing target's
+// mode and owner; a new target gets newMode less the creation mask. Returns 0, or the system's
+// error number of the step that failed (EACCES for a read-only target), the target then
+// untouched and nothing left beside it.
+int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
+                       unsigned newMode = 0666);
+// Removes the temporary files beside target that a process no longer alive left behind.
+void RemoveStaleTemporaries(const std::string& target, const std::string& marker);

@@ -9,7 +9,7 @@
 #include "platform/win/FolderLock.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/SafeReplace.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/win/SyncObjs.h"
 #include "platform/win/TextFold.h"
 
@@ -74,7 +74,7 @@ void LoadUserLocked(RegistryState& state) {
   state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem, state.userStamp);
   Report(state, problem);
   // A read-only store stays as it is, as a read-only INI file does.
-  if (state.userWritable && StoreRefusesWrites(FileTarget(UserStorePath(state)))) {
+  if (state.userWritable && RefusesWrites(ReplaceTarget(UserStorePath(state)))) {
     state.userWritable = false;
     Report(state, "The settings store " + UserStorePath(state) + " is read-only; settings will not be saved.");
   }

@@ -15,7 +15,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/SafeReplace.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/win/TextFold.h"
 
 namespace {
@@ -340,24 +340,19 @@ std::string StoreFileStamp(const std::string& path) {
   return stat(path.c_str(), &status) == 0 ? StampOf(status) : "";
 }
 
-bool StoreRefusesWrites(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  return (status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
-}
-
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   // Written through a link to its target, keeping the file's mode; a read-only store stays.
-  const std::string target = FileTarget(path);
-  if (StoreRefusesWrites(target)) {
+  const std::string target = ReplaceTarget(path);
+  if (RefusesWrites(target)) {
     problem = "The settings store " + path + " is read-only; the setting was not saved.";
     return false;
   }
   RemoveStaleTemporaries(target, ".tmp-");
   const std::string text = SerializeRegistry(root);
-  if (ReplaceFileSafely(target, ".tmp-", text.data(), text.size(), 0600)) return true;
-  problem = "The settings store " + path + " cannot be written (" + std::strerror(errno) + ").";
+  const int saveError = ReplaceFileContent(target, ".tmp-", text.data(), text.size(), 0600);
+  if (saveError == 0) return true;
+  problem = "The settings store " + path + " cannot be written (" + std::strerror(saveError) + ").";
   return false;
 }

@@ -42,8 +42,6 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
 // Identifies the file's current version (empty when it does not exist), so a
 // change by another process can be noticed.
 std::string StoreFileStamp(const std::string& path);
-// Whether the store exists and may not be written (a read-only file).
-bool StoreRefusesWrites(const std::string& path);
 // Writes the file through a temporary file and a rename, to the target of a link and keeping
 // the file's mode; a read-only store is refused.
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);
