@@ -125,7 +125,8 @@ RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
   if (writerLock) {
     std::error_code error;
     std::filesystem::create_directories(state.folder, error);
-    writerLock->emplace(state.folder);
+    // Through a link the store lives in its target's folder, where every other writer locks.
+    writerLock->emplace(std::filesystem::path(ReplaceTarget(UserStorePath(state))).parent_path().string());
     if (const std::string refusal = (*writerLock)->Refusal(); !refusal.empty()) {
       Report(state, "The settings store " + UserStorePath(state) + " cannot be written (" + refusal + ").");
       writerLock->reset();
