@@ -80,14 +80,15 @@ bool FolderTakesFiles(const String& fileName) {
 }  // namespace
 
 TIniFile::~TIniFile() {
-  const bool told = FPending && FPending->FailureRaised();
+  // A save that failed and was told, with nothing changed since, is not tried again: the
+  // caller already knows, and a second try would wait for the lock a second time.
+  if (FPending && FPending->FailureRaised()) return;
   try {
     UpdateFile();
   } catch (...) {
     // A destructor cannot raise: the failure goes to the application's exception handler,
-    // unless it was raised already or an exception on its way (the save's own, mostly) frees
-    // the writer.
-    if (!told && std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
+    // unless an exception on its way frees the writer.
+    if (std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
   }
 }
 
