@@ -72,8 +72,9 @@ std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
   return found == gPending.end() ? nullptr : found->second.lock();
 }
 
+// The folder the file is replaced in: the link's target's, not the link's.
 bool FolderTakesFiles(const String& fileName) {
-  const std::string folder = std::filesystem::path(StringToFileName(fileName)).parent_path().string();
+  const std::string folder = std::filesystem::path(IniTarget(fileName)).parent_path().string();
   return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
