@@ -98,7 +98,6 @@ void TIniDocument::AddLines(const TBytes& bytes, size_t start) {
     const Byte* data = reinterpret_cast<const Byte*>(line.data());
     const bool utf8 = FEncoding == teAnsi && !FBom && LooksLikeUtf8(data, line.size()) &&
                       std::any_of(line.begin(), line.end(), [](char ch) { return static_cast<Byte>(ch) >= 0x80; });
-    FUtf8Lines = FUtf8Lines || utf8;
     const String decoded = DecodeText(data, line.size(), utf8 ? teUtf8 : FEncoding);
     AddLine(TLine{decoded, line, Utf8ToString(ending), true});
   }
@@ -110,7 +109,6 @@ void TIniDocument::Clear() {
   FFirstSection.clear();
   FEncoding = teAnsi;
   FBom = false;
-  FUtf8Lines = false;
   FLineEnd = u"\r\n";
 }
 
@@ -263,7 +261,7 @@ bool TIniDocument::Unchanged() const {
 
 TTextEncoding TIniDocument::LineEncoding(const String& text) const {
   if (FEncoding != teAnsi || FBom) return FEncoding;
-  return FUtf8Lines || !FitsCodePage(text) ? teUtf8 : teAnsi;
+  return FitsCodePage(text) ? teAnsi : teUtf8;
 }
 
 // Lines read keep their bytes; a line a change made is written in the file's encoding, or in

@@ -82,7 +82,6 @@ class TIniDocument {
   std::unordered_map<String, size_t> FFirstSection;  // folded name to index
   TTextEncoding FEncoding = teAnsi;
   bool FBom = false;
-  bool FUtf8Lines = false;        // a file in the code page holds lines in UTF-8
   String FLineEnd = u"\r\n";      // for lines a change adds: the file's first line end
   std::string FStamp;             // the file's version read
   std::vector<TChange> FChanges;  // not yet in the file

@@ -72,22 +72,24 @@ std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
   return found == gPending.end() ? nullptr : found->second.lock();
 }
 
+// The folder the file is replaced in: the link's target's, not the link's.
 bool FolderTakesFiles(const String& fileName) {
-  const std::string folder = std::filesystem::path(StringToFileName(fileName)).parent_path().string();
+  const std::string folder = std::filesystem::path(IniTarget(fileName)).parent_path().string();
   return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
 
 TIniFile::~TIniFile() {
-  const bool told = FPending && FPending->FailureRaised();
+  // A save that failed and was told, with nothing changed since, is not tried again: the
+  // caller already knows, and a second try would wait for the lock a second time.
+  if (FPending && FPending->FailureRaised()) return;
   try {
     UpdateFile();
   } catch (...) {
     // A destructor cannot raise: the failure goes to the application's exception handler,
-    // unless it was raised already or an exception on its way (the save's own, mostly) frees
-    // the writer.
-    if (!told && std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
+    // unless an exception on its way frees the writer.
+    if (std::uncaught_exceptions() <= FUncaught) HandleLoopException(std::current_exception());
   }
 }
 

@@ -57,8 +57,7 @@ class TCustomIniFile {
 // Values are trimmed and lose surrounding quotes. Byte-order marks are honoured; a file
 // without one is read as UTF-8 when it is valid UTF-8, else in the system ANSI code page with
 // each line that is valid UTF-8 read as UTF-8. Untouched lines keep their bytes; a line a write
-// makes takes the file's encoding, or UTF-8 where the code page cannot hold it or the file
-// already holds UTF-8 lines.
+// makes takes the file's encoding, or UTF-8 where the code page cannot hold it.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;

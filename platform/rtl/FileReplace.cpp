@@ -67,8 +67,17 @@ pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
 }  // namespace
 
 std::string ReplaceTarget(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  // A link that leads to no file yet is followed by hand (as an open for writing would), so the
+  // file is made where it leads and the link stays.
+  fs::path followed = path;
+  for (int hops = 0; hops < 40 && fs::is_symlink(followed, error) && !fs::exists(followed, error); ++hops) {
+    const fs::path next = fs::read_symlink(followed, error);
+    if (error) break;
+    followed = next.is_absolute() ? next : followed.parent_path() / next;
+  }
+  const fs::path target = fs::weakly_canonical(followed, error);
   return error ? path : target.string();
 }
 

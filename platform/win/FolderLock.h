@@ -6,10 +6,11 @@
 
 class TFolderLock {
  public:
-  // Waits for the lock a bounded time while no other process saves there: a holder stopped
-  // (suspended, in a debugger) must not stop every other writer for ever. Without a folder to lock it holds nothing, and the save that
-  // follows reports its own failure; where the file system refuses locks it says so once and
-  // goes on without.
+  // Waits for the lock a bounded time, bounded anew only while other processes take it in
+  // turn: a holder stopped (suspended, in a debugger) must not stop every other writer for ever,
+  // whatever else changes in the folder. Without a folder to lock it holds nothing, and the save
+  // that follows reports its own failure; where the file system refuses locks it says so once
+  // and goes on without.
   explicit TFolderLock(const std::string& folder);
   ~TFolderLock();
   TFolderLock(const TFolderLock&) = delete;

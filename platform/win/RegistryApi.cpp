@@ -72,6 +72,8 @@ std::string UserStorePath(const RegistryState& state) { return state.folder + "/
 void LoadUserLocked(RegistryState& state) {
   std::string problem;
   state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem, state.userStamp);
+  // A store that cannot be read is not read (nor reported) again until it changes.
+  if (!state.userWritable) state.userStamp = StoreFileStamp(UserStorePath(state));
   Report(state, problem);
   // A read-only store stays as it is, as a read-only INI file does.
   if (state.userWritable && RefusesWrites(ReplaceTarget(UserStorePath(state)))) {
@@ -104,9 +106,11 @@ RegKey& CreatePath(RegKey& root, const KeyPath& path) {
 }
 
 // Another process of the program wrote the store: take its version, so
-// neither its changes nor ours are lost, and tell every watcher.
+// neither its changes nor ours are lost, and tell every watcher. A store that could not be
+// written is read again once it changed or may be written again.
 void RefreshIfChangedLocked(RegistryState& state) {
-  if (!state.userWritable || StoreFileStamp(UserStorePath(state)) == state.userStamp) return;
+  const bool changed = StoreFileStamp(UserStorePath(state)) != state.userStamp;
+  if (!changed && (state.userWritable || RefusesWrites(ReplaceTarget(UserStorePath(state))))) return;
   LoadUserLocked(state);
   for (const KeyPath& path : state.unsavedKeys) CreatePath(state.user, path);
   std::erase_if(state.watchers, [](const Watcher& watcher) {
@@ -125,7 +129,8 @@ RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
   if (writerLock) {
     std::error_code error;
     std::filesystem::create_directories(state.folder, error);
-    writerLock->emplace(state.folder);
+    // Through a link the store lives in its target's folder, where every other writer locks.
+    writerLock->emplace(std::filesystem::path(ReplaceTarget(UserStorePath(state))).parent_path().string());
     if (const std::string refusal = (*writerLock)->Refusal(); !refusal.empty()) {
       Report(state, "The settings store " + UserStorePath(state) + " cannot be written (" + refusal + ").");
       writerLock->reset();

@@ -324,7 +324,8 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
   if (ParseRegistry(text, root, reason)) return true;
   root = RegKey{};
   std::string aside;
-  if (!MoveAside(path, aside)) {
+  // Through a link, the damaged file is moved aside and the link kept.
+  if (!MoveAside(ReplaceTarget(path), aside)) {
     problem = "The settings store " + path + " is damaged (" + reason +
               ") and could not be moved aside; settings will not be saved in this session.";
     return false;
