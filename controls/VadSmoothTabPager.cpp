@@ -623,8 +623,9 @@ void TVadSmoothTabPager::SetActivePage(TVadSmoothTabPage* value) {
 }
 
 void TVadSmoothTabPager::SetActivePageIndex(int value) {
+  TGuard<TVadSmoothTabPager> self(this);
   ChangeActivePage(value);
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
@@ -756,6 +757,8 @@ void TVadSmoothTabPager::CMExit(TMessage& message) {
 void TVadSmoothTabPager::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void TVadSmoothTabPager::KeyDown(WORD& key, TShiftState shift) {
+  // The page's handlers or the next control's OnEnter may free the pager.
+  TGuard<TVadSmoothTabPager> self(this);
   switch (key) {
     case VK_TAB:
       if (TWinControl* parent = Parent())
@@ -768,7 +771,7 @@ void TVadSmoothTabPager::KeyDown(WORD& key, TShiftState shift) {
     case VK_DOWN: SelectNextPage(true); break;
     default: break;
   }
-  TCustomControl::KeyDown(key, shift);
+  if (self) TCustomControl::KeyDown(key, shift);
 }
 
 void TVadSmoothTabPager::CMDialogChar(TMessage& message) {

@@ -9,6 +9,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -457,3 +458,32 @@ TEST_F(TabPagerTest, OnChangingThatFreesPagesShowsTheClickedPageOrKeepsTheActive
       EXPECT_EQ(Page(i)->Visible(), Page(i) == Pager->ActivePage()) << c.Name << " " << i;
   }
 }
+
+namespace {
+
+// The job window's pager changed by the keyboard (Right arrow) whose handlers free the pager.
+TEST_F(TabPagerTest, ARightArrowWhoseOnChangeDeletesThePagerEndsQuietly) {
+  Pager->SetActivePageIndex(0);
+  TGuard<TVadSmoothTabPager> gp(Pager);
+  Pager->OnChange = [&](TPersistent*) { delete Pager; };
+  Pager->SetTabStop(true);
+  Pager->SetFocus();
+  Pump();
+  InputKey(VK_RIGHT);
+  Pump();
+  EXPECT_FALSE(gp);
+}
+
+TEST_F(TabPagerTest, ARightArrowWhoseOnChangingDeletesThePagerEndsQuietly) {
+  Pager->SetActivePageIndex(0);
+  TGuard<TVadSmoothTabPager> gp(Pager);
+  Pager->OnChanging = [&](TPersistent*, int, int, bool&) { delete Pager; };
+  Pager->SetTabStop(true);
+  Pager->SetFocus();
+  Pump();
+  InputKey(VK_RIGHT);
+  Pump();
+  EXPECT_FALSE(gp);
+}
+
+}  // namespace

@@ -207,13 +207,15 @@ void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TButtonControl::KeyDown(WORD& key, TShiftState shift) {
+  TGuard<TControl> self(this);
   TCustomControl::KeyDown(key, shift);
-  if (key == VK_SPACE) SetPressed(true);
+  if (self && key == VK_SPACE) SetPressed(true);
 }
 
 void TButtonControl::KeyUp(WORD& key, TShiftState shift) {
+  TGuard<TControl> self(this);
   TCustomControl::KeyUp(key, shift);
-  if (key == VK_SPACE && FPressed) {
+  if (self && key == VK_SPACE && FPressed) {
     SetPressed(false);
     Click();
   }
