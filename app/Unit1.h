@@ -357,6 +357,7 @@ class TFrmMain : public TForm {
   bool CutStartToClose();
   // BIN images; false when the start was cut meanwhile.
   bool SwitchToImageDevice();
+  std::vector<String> PersonsWriterNames() const;
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
