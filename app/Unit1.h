@@ -345,6 +345,7 @@ class TFrmMain : public TForm {
   String ChangedSourcesText();
   void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();
+  bool StartRound();
   void EndOfRound(const String& outcome);
   String EndRounds();
   // The project file.
