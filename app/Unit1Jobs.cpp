@@ -182,7 +182,7 @@ bool TFrmMain::StartNextRound() {
     Burner->SetBurnDevice(device.front());
     Log(u"*", Text(u"strsWritingTo") + writer);
     if (StartRound()) return true;
-    EndOfRound(ErrorText(Burner->LastError()));
+    EndOfRound(StartGoesOn() ? ErrorText(Burner->LastError()) : Text(u"strsAbortedByUser"));
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // starts from the second's job-done message and serves messages between its Prepare and its Burn.
 // An Abort (answered Yes) or a close request (answered Yes) served there must stop the job: the
 // third writer stays blank and the program does not hang waiting for a job that never runs.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -113,6 +114,10 @@ TEST_P(RoundStartCut, ACutServedBetweenALaterRoundsPrepareAndBurnStopsTheJob) {
   const std::vector<std::string> logged = LogEntries();
   EXPECT_TRUE(FileBytes(Sectors('G')).empty())
       << "G was written after the job was cut; log: " << ::testing::PrintToString(logged);
+  EXPECT_TRUE(std::ranges::any_of(
+      logged,
+      [](const std::string& line) { return line.starts_with("[*] G:") && line.ends_with(": Aborted by user"); }))
+      << "G's round is logged as cut; log: " << ::testing::PrintToString(logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(AbortAndClose, RoundStartCut,
