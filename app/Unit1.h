@@ -345,6 +345,7 @@ class TFrmMain : public TForm {
   String ChangedSourcesText();
   void GatherChangedSources(const String& folder, std::vector<String>& changed);
   bool StartNextRound();
+  bool StartRound();
   void EndOfRound(const String& outcome);
   String EndRounds();
   // The project file.
@@ -357,6 +358,7 @@ class TFrmMain : public TForm {
   bool CutStartToClose();
   // BIN images; false when the start was cut meanwhile.
   bool SwitchToImageDevice();
+  std::vector<String> PersonsWriterNames() const;
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 

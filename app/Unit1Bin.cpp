@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "app/Unit1.h"
+#include "app/UnitWriters.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -21,7 +23,15 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
   if (!StartGoesOn()) return false;
   Log(u"*", u"Analyze BIN file...");
   SavedBinDriveIndex = cmbDrives->ItemIndex();
-  SavedBinWriters = WriterNames();
+  SavedBinWriters = PersonsWriterNames();
+  // The engine comes back with its image device listed first: whatever stops the start, the
+  // person's writers are in force again, never the image device, whose image is the source.
+  bool writersBack = false;
+  const TScopeExit restoreWriters([this, &writersBack] {
+    if (writersBack) return;
+    UpdateDeviceList();
+    SelectWriters(SavedBinWriters);
+  });
   if (!SwitchToImageDevice()) return false;
   if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
     ShowError();
@@ -34,8 +44,8 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
   CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();
-  // The image device is listed first now: the writers chosen are found again by name, and
-  // nothing is burnt when none of them is left.
+  writersBack = true;
+  // The writers chosen are found again by name; nothing is burnt when none of them is left.
   if (!SelectWriters(SavedBinWriters)) {
     Log(u"*", Text(u"strsNoWriterListed"));
     return false;
@@ -43,6 +53,13 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
   if (!BurnRawTracks(fn, FTracks)) return false;
   Log(u"*", u"Burning raw data of BIN file...");
   return true;
+}
+
+// The image device, listed first while it is on, is never one of the person's writers.
+std::vector<String> TFrmMain::PersonsWriterNames() const {
+  std::vector<int32_t> writers = WritersInForce(*Burner);
+  if (Burner->EnableImageDevice()) std::erase(writers, 1);
+  return DeviceNames(*Burner, writers);
 }
 
 // The engine restarts with its image device; the start goes on only if nothing cut it meanwhile.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "app/BurnProgress.h"
 #include "app/EngineTexts.h"
@@ -204,8 +205,9 @@ void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lack
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
-  if (FAbortingToClose || (error.empty() && !boxOnSuccess)) return;
-  ShowJobEnd(error, lacking);
+  // A close answered while a writer's round was starting follows the job's end.
+  if (std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
+  else if (!FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
 }
 
 // A failed burn names the sources that are gone or changed size since they were added.

@@ -8,6 +8,7 @@
 #include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadSmoothTabPager.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
@@ -180,10 +181,18 @@ bool TFrmMain::StartNextRound() {
     if (device.empty()) continue;
     Burner->SetBurnDevice(device.front());
     Log(u"*", Text(u"strsWritingTo") + writer);
-    if (FRounds.StartRound()) return true;
-    EndOfRound(ErrorText(Burner->LastError()));
+    if (StartRound()) return true;
+    EndOfRound(StartGoesOn() ? ErrorText(Burner->LastError()) : Text(u"strsAbortedByUser"));
   }
   return false;
+}
+
+// Every round starts as the first one does, so an abort or a close served while it waits stops
+// the job there, also for a round started at the previous writer's end.
+bool TFrmMain::StartRound() {
+  const bool first = std::exchange(FStarting, true);
+  const TScopeExit settle([this, first] { FStarting = first; });
+  return FRounds.StartRound();
 }
 
 void TFrmMain::EndOfRound(const String& outcome) {
