@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -22,6 +23,22 @@ struct TSelection {
   int Length = 0;
 };
 
+// A memo's text ends its lines with CR LF, its document with one character: a
+// position in the document and the index of the same place in the text.
+int IndexOf(const QTextDocument& document, int position) {
+  return position + document.findBlock(position).blockNumber();
+}
+
+// An index between CR and LF is taken as the end of its line.
+int PositionOf(const QTextDocument& document, int index) {
+  int position = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (index < block.position() + block.blockNumber()) break;
+    position = std::min(index - block.blockNumber(), block.position() + block.length() - 1);
+  }
+  return std::max(0, position);
+}
+
 TSelection SelectionOf(const QWidget* inner) {
   if (auto* line = dynamic_cast<const QLineEdit*>(inner)) {
     if (!line->hasSelectedText()) return {line->cursorPosition(), 0};
@@ -29,7 +46,8 @@ TSelection SelectionOf(const QWidget* inner) {
   }
   if (auto* text = dynamic_cast<const QPlainTextEdit*>(inner)) {
     QTextCursor cursor = text->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    const int start = IndexOf(*text->document(), cursor.selectionStart());
+    return {start, IndexOf(*text->document(), cursor.selectionEnd()) - start};
   }
   return {};
 }
@@ -42,9 +60,9 @@ void Select(QWidget* inner, TSelection selection) {
   }
   if (auto* text = dynamic_cast<QPlainTextEdit*>(inner)) {
     QTextCursor cursor = text->textCursor();
-    int end = static_cast<int>(text->document()->characterCount()) - 1;
-    cursor.setPosition(std::clamp(selection.Start, 0, end));
-    cursor.setPosition(std::clamp(selection.Start + selection.Length, 0, end), QTextCursor::KeepAnchor);
+    const QTextDocument& document = *text->document();
+    cursor.setPosition(PositionOf(document, selection.Start));
+    cursor.setPosition(PositionOf(document, selection.Start + selection.Length), QTextCursor::KeepAnchor);
     text->setTextCursor(cursor);
   }
 }

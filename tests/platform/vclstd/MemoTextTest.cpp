@@ -111,4 +111,21 @@ TEST_F(StdControls, MemoTextSetInCodeReadsAsLines) {
   }
 }
 
+// The selection counts each line break as the two characters it is in the text, so a
+// selection set in code covers the characters of the text it names.
+TEST_F(StdControls, MemoSelectionCountsBreaksAsInItsText) {
+  auto* memo = Place<TMemo>(10, 10, 200, 100);
+  Focus(*memo);
+  Type(u"ab|cd");
+  EXPECT_EQ(memo->SelStart(), 6);
+  memo->SetSelStart(4);
+  memo->SetSelLength(2);
+  EXPECT_EQ(memo->SelText(), u"cd");
+  Type(u"X");
+  EXPECT_EQ(memo->Text(), u"ab\r\nX");
+  memo->SelectAll();
+  EXPECT_EQ(memo->SelText(), u"ab\r\nX");
+  delete memo;
+}
+
 }  // namespace
