@@ -140,34 +140,40 @@ void TWinControl::KeyPress(char16_t& key) {
 }
 
 bool TWinControl::DoKeyDown(TMessage& message) {
+  const TGuard<TWinControl> self(this);
   IParentForm* form = ParentFormOf(this);
   if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyDown(message)) return true;
+  if (!self) return true;  // the form's preview freed the control: the key is spent
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   WORD key = static_cast<WORD>(message.WParam);
   KeyDown(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
-  return key == 0;
+  return key == 0 || !self;
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
+  const TGuard<TWinControl> self(this);
   IParentForm* form = ParentFormOf(this);
   if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyUp(message)) return true;
+  if (!self) return true;  // the form's preview freed the control: the key is spent
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   WORD key = static_cast<WORD>(message.WParam);
   KeyUp(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
-  return key == 0;
+  return key == 0 || !self;
 }
 
 bool TWinControl::DoKeyPress(TMessage& message) {
+  const TGuard<TWinControl> self(this);
   IParentForm* form = ParentFormOf(this);
   if (form && form->FormControl() != this && form->KeyPreview() && form->FormControl()->DoKeyPress(message))
     return true;
+  if (!self) return true;  // the form's preview freed the control: the key is spent
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   char16_t ch = static_cast<char16_t>(message.WParam);
   KeyPress(ch);
   message.WParam = ch;
-  return ch == 0;
+  return ch == 0 || !self;
 }
 
 void TWinControl::WMKeyDown(TMessage& message) {

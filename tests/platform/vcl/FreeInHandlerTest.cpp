@@ -101,6 +101,40 @@ TEST_F(FreeInHandler, ADoubleClickThatFreesTheControlsParentEndsQuietly) {
   EXPECT_EQ(downs, 1) << "the first press only";
 }
 
+// A key handler of the focused button, or of its form seeing keys first, that frees the panel
+// holding the button: the key's message ends with the button gone.
+TEST_F(FreeInHandler, AKeyHandlerMayFreeTheFocusedControlsPanel) {
+  struct TCase {
+    const char* Name;
+    bool Preview;
+    std::function<void(TWinControl*, std::function<void()>)> Bind;
+  };
+  const TCase cases[] = {
+      {"OnKeyDown", false,
+       [](TWinControl* c, std::function<void()> f) { c->OnKeyDown = [f](TPersistent*, WORD&, TShiftState) { f(); }; }},
+      {"OnKeyPress", false,
+       [](TWinControl* c, std::function<void()> f) { c->OnKeyPress = [f](TPersistent*, char16_t&) { f(); }; }},
+      {"OnKeyUp", false,
+       [](TWinControl* c, std::function<void()> f) { c->OnKeyUp = [f](TPersistent*, WORD&, TShiftState) { f(); }; }},
+      {"the form's OnKeyPress", true,
+       [](TWinControl* c, std::function<void()> f) { c->OnKeyPress = [f](TPersistent*, char16_t&) { f(); }; }},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    Form->SetKeyPreview(c.Preview);
+    TGuard<TButton> button(Button);
+    int calls = 0;
+    c.Bind(c.Preview ? static_cast<TWinControl*>(Form.get()) : Button, [&] {
+      if (++calls == 1) delete Panel;
+    });
+    Button->SetFocus();
+    InputKey(u'A');
+    Application->ProcessMessages();
+    EXPECT_EQ(calls, 1) << c.Name;
+    EXPECT_FALSE(button) << c.Name;
+  }
+}
+
 // OnChanging that frees the page being left: the page chosen shows, not the one now in its place.
 TEST_F(FreeInHandler, APageControlShowsThePageChosenWhenOnChangingFreesTheOneLeft) {
   auto* pages = new TPageControl(Form.get());

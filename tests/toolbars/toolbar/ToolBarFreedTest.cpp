@@ -18,6 +18,7 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
+#include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
 using namespace toolbar_tests;
