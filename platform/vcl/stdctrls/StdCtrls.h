@@ -341,7 +341,8 @@ class TEdit : public TCustomEdit {
   explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
 };
 
-// Multi-line text; Lines and Text are two views of the same content.
+// Multi-line text, kept as the edit widget holds it with lines ended by CR LF:
+// typed "KK" reads "KK". Lines is a view over that text, not a list of its own.
 class TMemo : public TCustomEdit {
   KES_CLASS(TMemo, TCustomEdit)
 
@@ -358,7 +359,7 @@ class TMemo : public TCustomEdit {
   void SetWantReturns(bool value) { FWantReturns = value; }
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool value) { FWantTabs = value; }
-  String GetText() const override;
+  // Every line break (CR LF, CR or LF) is kept as CR LF, as the widget ends its lines.
   void SetText(const String& value) override;
 
  protected:
@@ -367,9 +368,7 @@ class TMemo : public TCustomEdit {
   void WMGetDlgCode(TMessage& message) override;
 
  private:
-  void LinesChanged();
-
-  std::unique_ptr<TStringList> FLines;
+  std::unique_ptr<TStrings> FLines;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   bool FWantReturns = true;

@@ -4,7 +4,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
@@ -20,6 +23,22 @@ struct TSelection {
   int Length = 0;
 };
 
+// A memo's text ends its lines with CR LF, its document with one character: a
+// position in the document and the index of the same place in the text.
+int IndexOf(const QTextDocument& document, int position) {
+  return position + document.findBlock(position).blockNumber();
+}
+
+// An index between CR and LF is taken as the end of its line.
+int PositionOf(const QTextDocument& document, int index) {
+  int position = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (index < block.position() + block.blockNumber()) break;
+    position = std::min(index - block.blockNumber(), block.position() + block.length() - 1);
+  }
+  return std::max(0, position);
+}
+
 TSelection SelectionOf(const QWidget* inner) {
   if (auto* line = dynamic_cast<const QLineEdit*>(inner)) {
     if (!line->hasSelectedText()) return {line->cursorPosition(), 0};
@@ -27,7 +46,8 @@ TSelection SelectionOf(const QWidget* inner) {
   }
   if (auto* text = dynamic_cast<const QPlainTextEdit*>(inner)) {
     QTextCursor cursor = text->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    const int start = IndexOf(*text->document(), cursor.selectionStart());
+    return {start, IndexOf(*text->document(), cursor.selectionEnd()) - start};
   }
   return {};
 }
@@ -40,9 +60,9 @@ void Select(QWidget* inner, TSelection selection) {
   }
   if (auto* text = dynamic_cast<QPlainTextEdit*>(inner)) {
     QTextCursor cursor = text->textCursor();
-    int end = static_cast<int>(text->document()->characterCount()) - 1;
-    cursor.setPosition(std::clamp(selection.Start, 0, end));
-    cursor.setPosition(std::clamp(selection.Start + selection.Length, 0, end), QTextCursor::KeepAnchor);
+    const QTextDocument& document = *text->document();
+    cursor.setPosition(PositionOf(document, selection.Start));
+    cursor.setPosition(PositionOf(document, selection.Start + selection.Length), QTextCursor::KeepAnchor);
     text->setTextCursor(cursor);
   }
 }
@@ -234,19 +254,126 @@ void TCustomEdit::Dispatch(TMessage& message) {
 
 // ---- TMemo ----
 
-TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TStringList>()) {
-  SetBounds(0, 0, 185, 89);
-  FLines->OnChange = [this](TPersistent*) { LinesChanged(); };
+namespace {
+
+constexpr const char16_t* kCrLf = TStrings::LineBreak;
+
+String WithCrLf(const String& text) {
+  String result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool crLf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (text[i] == u'\r' || text[i] == u'\n') result += kCrLf;
+    else result += text[i];
+    if (crLf) ++i;
+  }
+  return result;
 }
 
-TMemo::~TMemo() { FLines->OnChange = nullptr; }
+// A line of a memo's text: where it starts, where its characters end and where the next starts.
+struct TTextLine {
+  size_t Start = 0;
+  size_t End = 0;
+  size_t Next = 0;
+};
+
+// The lines of a text with CR LF breaks; a break at the very end starts no line.
+std::vector<TTextLine> LinesOf(const String& text) {
+  std::vector<TTextLine> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find(kCrLf, start);
+    if (end == String::npos) {
+      lines.push_back({start, text.size(), text.size()});
+      break;
+    }
+    lines.push_back({start, end, end + 2});
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The memo's Lines: each read and change goes to the memo's text. Within an update the changes
+// collect in a copy, which the memo takes once at its end.
+class TMemoStrings : public TStrings {
+ public:
+  explicit TMemoStrings(TMemo& memo) : FMemo(memo) {}
+
+  int Count() const override { return static_cast<int>(LinesOf(Content()).size()); }
+
+  String Get(int index) const override {
+    const String text = Content();
+    const std::vector<TTextLine> lines = LinesOf(text);
+    if (!Within(index, lines)) return {};
+    const TTextLine& line = lines[static_cast<size_t>(index)];
+    return text.substr(line.Start, line.End - line.Start);
+  }
+
+  void Put(int index, const String& value) override {
+    String text = Content();
+    const std::vector<TTextLine> lines = LinesOf(text);
+    if (!Within(index, lines)) return;
+    const TTextLine& line = lines[static_cast<size_t>(index)];
+    Store(text.replace(line.Start, line.End - line.Start, WithCrLf(value)));
+  }
+
+  void Clear() override { Store(u""); }
+
+  void Delete(int index) override {
+    String text = Content();
+    const std::vector<TTextLine> lines = LinesOf(text);
+    if (!Within(index, lines)) return;
+    const TTextLine& line = lines[static_cast<size_t>(index)];
+    Store(text.erase(line.Start, line.Next - line.Start));
+  }
+
+  // A line added after a last line without a break ends the text without one too.
+  void Insert(int index, const String& value) override {
+    String text = Content();
+    const std::vector<TTextLine> lines = LinesOf(text);
+    if (index < 0 || index > static_cast<int>(lines.size())) return;
+    if (index < static_cast<int>(lines.size()))
+      text.insert(lines[static_cast<size_t>(index)].Start, WithCrLf(value) + kCrLf);
+    else if (text.empty() || text.ends_with(kCrLf)) text += WithCrLf(value) + kCrLf;
+    else text += kCrLf + WithCrLf(value);
+    Store(text);
+  }
+
+ protected:
+  void SetUpdateState(bool updating) override {
+    FHeld = updating;
+    if (updating) FPending = FMemo.Text();
+    else FMemo.SetText(std::exchange(FPending, String()));
+  }
+
+ private:
+  static bool Within(int index, const std::vector<TTextLine>& lines) {
+    return index >= 0 && index < static_cast<int>(lines.size());
+  }
+  String Content() const { return FHeld ? FPending : FMemo.Text(); }
+  void Store(const String& text) {
+    if (FHeld) FPending = text;
+    else FMemo.SetText(text);
+  }
+
+  TMemo& FMemo;
+  bool FHeld = false;
+  String FPending;
+};
+
+}  // namespace
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TMemoStrings>(*this)) {
+  SetBounds(0, 0, 185, 89);
+}
+
+TMemo::~TMemo() = default;
 
 void TMemo::BuildWidget() {
   auto* text = new QPlainTextEdit;
   UseMemoLayout(*text);
   EmbedWidget(*this, text);
   QObject::connect(text, &QPlainTextEdit::textChanged, [this, text] {
-    if (!Updating()) TextEdited(FromQ(text->toPlainText()));
+    if (!Updating()) TextEdited(WithCrLf(FromQ(text->toPlainText())));
   });
 }
 
@@ -259,25 +386,15 @@ void TMemo::UpdateWidget() {
   bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   text->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   text->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  // The widget separates lines with LF; Lines ends every line with CR LF.
-  TStringList shown;
-  shown.SetText(FromQ(text->toPlainText()));
-  if (!shown.Equals(*FLines)) {
-    QString wanted = ToQ(GetText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (wanted.endsWith(QLatin1Char('\n'))) wanted.chop(1);
+  // The widget separates lines with LF.
+  const QString wanted = ToQ(GetText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  if (text->toPlainText() != wanted) {
     text->setPlainText(wanted);
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
   }
 }
 
-String TMemo::GetText() const { return FLines->Text(); }
-
-void TMemo::SetText(const String& value) {
-  if (value == GetText()) return;
-  FLines->SetText(value);
-}
-
-void TMemo::LinesChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
+void TMemo::SetText(const String& value) { TCustomEdit::SetText(WithCrLf(value)); }
 
 void TMemo::SetWordWrap(bool value) {
   FWordWrap = value;

@@ -105,14 +105,14 @@ TEST_F(StdControls, WrappedMemoBreaksLinesOnlyBetweenWords) {
                           u"Twenty-four files", u"/a/very/long/path/without/any/space/in/it/at/all"};
   auto* memo = Place<TMemo>(10, 10, 300, 200);
   for (const String& text : texts) {
-    memo->Lines()->SetText(text);
+    memo->SetText(text);
     for (int width = 40; width <= 300; width += 7) {
       SCOPED_TRACE(testing::Message() << StringToUtf8(text) << " at " << width);
       memo->SetBounds(10, 10, width, 200);
       const std::vector<String> lines = ShownLines(*memo);
       String whole;
       for (const String& line : lines) whole += line;
-      EXPECT_EQ(whole + u"\r\n", memo->Text());
+      EXPECT_EQ(whole, memo->Text());
       for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const String& line = lines[i];
         const bool betweenWords = line.ends_with(u" ") || line.ends_with(u"-");
@@ -380,7 +380,7 @@ TEST_F(StdControls, AClickGivesTheControlTheKeyboard) {
   };
   const TCase cases[] = {
       {"edit", [&](int x, int y) { return Place<TEdit>(x, y, 100, 23); }, true, u"ab"},
-      {"memo", [&](int x, int y) { return Place<TMemo>(x, y, 100, 60); }, true, u""},
+      {"memo", [&](int x, int y) { return Place<TMemo>(x, y, 100, 60); }, true, u"ab"},
       {"combo box", [&](int x, int y) { return Place<TComboBox>(x, y, 100, 23); }, true, u"ab"},
       {"list box", [&](int x, int y) { return Place<TListBox>(x, y, 100, 60); }, true, u""},
       {"date picker", [&](int x, int y) { return Place<TDateTimePicker>(x, y, 100, 23); }, true, u""},
