@@ -138,14 +138,19 @@ class TRibbonDemoWindow : public vad_toolbar::TVadToolBarForm {
   }
 };
 
+// The classes the demonstration window's text names, registered before it is read.
+inline void RegisterDemoClasses() {
+  vad_toolbar::RegisterRibbonClasses();
+  vad_toolbar::RegisterGlowButtonClasses();
+  vad_toolbar::RegisterQuickAccessClasses();
+  vad_toolbar::RegisterToolBarClasses();
+}
+
 // The form read and shown, on the page its text names.
 struct TRibbonDemo {
   explicit TRibbonDemo(const TDemoTexts& texts, const std::string& ribbonLines = std::string(),
                        const std::string& formObjects = std::string()) {
-    vad_toolbar::RegisterRibbonClasses();
-    vad_toolbar::RegisterGlowButtonClasses();
-    vad_toolbar::RegisterQuickAccessClasses();
-    vad_toolbar::RegisterToolBarClasses();
+    RegisterDemoClasses();
     const std::string text = DemoFormText(texts, ribbonLines, formObjects);
     Form = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(Utf8ToString(text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");

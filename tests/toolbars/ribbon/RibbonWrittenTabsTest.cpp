@@ -43,6 +43,7 @@ TEST(RibbonWrittenTabs, APageIndexInTheTextPlacesTheTab) {
     std::vector<std::string> Tabs;
   } cases[] = {
       {"120", {"View", "Home", "Insert"}}, {"201", {"Insert", "View", "Home"}}, {"012", {"Home", "Insert", "View"}}};
+  RegisterDemoClasses();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Indices);
     std::string text = DemoFormText(kEnglish);
