@@ -340,6 +340,7 @@ class TFrmMain : public TForm {
   void ShowAddWarnings();
   // The entries left out whose disc folder is in the tree.
   std::vector<String> LackingEntries();
+  void ForgetLeftOutUnder(const String& folder);
   // The program's texts by identifier, for the engine's texts said in its language.
   std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();

@@ -1,0 +1,134 @@
+// What adds left out is forgotten with the folders that held it and kept through a rename; a
+// project file's entries that are pipes, sockets or folders are named with their cause.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "JobFixture.h"
+#include "OutsideReaders.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+
+namespace e2e {
+namespace left_out_break {
+namespace {
+
+struct Language {
+  std::string Code;
+  std::string LeftOut;
+  std::string NotFile;
+  std::string Finished;
+  std::string Lacks;
+  std::string Folder;
+};
+void PrintTo(const Language& lang, std::ostream* out) { *out << lang.Code; }
+
+const Language kLanguages[] = {
+    {"en", "Entries left out of the project: ", "Not a file or folder (a pipe, socket or device): ",
+     "Operation finished.", "The disc lacks entries left out when they were added: ", "A folder, not a file: "},
+    {"cz", "Položky vynechané z projektu: ", "Není to soubor ani složka (roura, soket nebo zařízení): ",
+     "Operace dokončena.", "Na disku chybí položky vynechané při přidávání: ", "Složka, ne soubor: "},
+};
+
+class LeftOutBreak : public JobTest, public ::testing::WithParamInterface<Language> {};
+
+// The person adds Záloha with a pipe in it, is told, removes the pipe, clears the project and adds
+// the folder again: nothing is left out now, so the burn's end must not say the disc lacks it.
+TEST_P(LeftOutBreak, AClearedProjectForgetsWhatEarlierAddsLeftOut) {
+  const Language& lang = GetParam();
+  const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code);
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("Záloha");
+  ASSERT_EQ(Boxes.size(), 1u);
+  fs::remove(folder / "pipe");
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  Pump();
+  DragToTree("Záloha");
+  EXPECT_EQ(Boxes.size(), 1u);  // no new box: nothing left out
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_EQ(Boxes.back(), lang.Finished) << Boxes.back();
+  CloseJobWindow();
+}
+
+// Held: the folder removed before the burn leaves no "lacks" at its end.
+TEST_P(LeftOutBreak, AFolderRemovedBeforeTheBurnIsNotSaidToLackItsEntries) {
+  const Language& lang = GetParam();
+  const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
+  WriteSource("other/o.txt", "o\n");
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code);
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("Záloha");
+  DragToTree("other");
+  ASSERT_EQ(Boxes.size(), 1u);
+  ASSERT_TRUE(Main->Burner->RemoveDir(u"\\Záloha"));
+  Main->UpdateFileList();
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_EQ(Boxes.back(), lang.Finished) << Boxes.back();
+  CloseJobWindow();
+}
+
+// The same after the person removes the folder and makes an empty one of the same name.
+TEST_P(LeftOutBreak, AFolderRemovedAndMadeAnewIsNotSaidToLackTheOldOnesEntries) {
+  const Language& lang = GetParam();
+  const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code);
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("Záloha");
+  ASSERT_EQ(Boxes.size(), 1u);
+  SelectRows({"Záloha"});
+  Main->Deleteselected1Click(nullptr);
+  InputAnswers.push_back("Záloha");
+  Main->CreateFolder1Click(nullptr);
+  ASSERT_EQ(Captions(), std::vector<std::string>{"Záloha"});
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_EQ(Boxes.back(), lang.Finished) << Boxes.back();
+  CloseJobWindow();
+}
+
+// Four thousand pipes: the box names ten and counts the rest.
+TEST_P(LeftOutBreak, ThousandsLeftOutStayReadable) {
+  const Language& lang = GetParam();
+  const fs::path folder = WriteSource("many/z.txt", "z\n").parent_path();
+  for (int i = 0; i < 4000; ++i) ASSERT_EQ(mkfifo((folder / ("p" + std::to_string(i))).c_str(), 0644), 0);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code);
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("many");
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_TRUE(Boxes[0].starts_with(lang.LeftOut + "4000\r\n")) << Boxes[0].substr(0, 200);
+  EXPECT_LT(std::count(Boxes[0].begin(), Boxes[0].end(), '\n'), 13) << Boxes[0].size();
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_TRUE(Boxes.back().starts_with(lang.Finished + "\r\n" + lang.Lacks + "4000\r\n"))
+      << Boxes.back().substr(0, 300);
+  EXPECT_LT(std::count(Boxes.back().begin(), Boxes.back().end(), '\n'), 14);
+  CloseJobWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOutBreak, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return info.param.Code; });
+
+}  // namespace
+}  // namespace left_out_break
+}  // namespace e2e
