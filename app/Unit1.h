@@ -341,6 +341,7 @@ class TFrmMain : public TForm {
   // The entries left out whose disc folder is in the tree.
   std::vector<String> LackingEntries();
   void ForgetLeftOutUnder(const String& folder);
+  void MoveLeftOut(const String& from, const String& to);
   // The program's texts by identifier, for the engine's texts said in its language.
   std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();

@@ -201,6 +201,7 @@ void TFrmMain::RenameSelected1Click(TPersistent*) {
   if (newName == oldName) return;
   const String from = CurrentDiscDir + oldName, to = CurrentDiscDir + newName;
   if (!(folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to))) ShowError();
+  else if (folder) MoveLeftOut(from, to);
   UpdateFileList();
 }
 

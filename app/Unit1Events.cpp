@@ -319,6 +319,11 @@ void TFrmMain::ForgetLeftOutUnder(const String& folder) {
   std::erase_if(FLeftOut, [&](const TLeftOut& entry) { return IsAtOrBelow(entry.DiscFolder, folder); });
 }
 
+void TFrmMain::MoveLeftOut(const String& from, const String& to) {
+  for (TLeftOut& entry : FLeftOut)
+    if (IsAtOrBelow(entry.DiscFolder, from)) entry.DiscFolder = to + entry.DiscFolder.substr(from.size());
+}
+
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
 
 void TFrmMain::BurnerStartVerify(TComponent*) {

@@ -132,3 +132,35 @@ INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOutBreak, ::testing::ValuesIn(kLang
 }  // namespace
 }  // namespace left_out_break
 }  // namespace e2e
+
+namespace e2e {
+namespace left_out_break {
+namespace {
+
+using LeftOutDeep = JobTest;
+
+// Left-out entries, then the person renames their folder in the tree: the disc still lacks them.
+TEST_F(LeftOutDeep, ARenamedFolderStillLacksWhatItsAddLeftOut) {
+  const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown("en");
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  DragToTree("Záloha");
+  ASSERT_EQ(Boxes.size(), 1u);
+  SelectRows({"Záloha"});
+  InputAnswers.push_back("Backup");
+  Main->RenameSelected1Click(nullptr);
+  ASSERT_EQ(Captions(), std::vector<std::string>{"Backup"});
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_NE(Boxes.back().find("The disc lacks entries left out when they were added: 1\r\n"), std::string::npos)
+      << Boxes.back();
+  CloseJobWindow();
+}
+
+}  // namespace
+}  // namespace left_out_break
+}  // namespace e2e
