@@ -25,6 +25,7 @@ class TListView;
 class TListColumn;
 class TOpenDialog;
 class TPanel;
+struct TProjectLine;
 class TSaveDialog;
 class TShape;
 class TStrings;
@@ -353,6 +354,7 @@ class TFrmMain : public TForm {
   void CreateDiscDirPath(const String& relative);
   // True when the line's file went into the tree.
   bool ReadProjectLine(const String& line, int32_t& skipped);
+  void NoteRefusedEntry(const TProjectLine& parsed);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
   // A close request during a job's start: the start stops, the program closes after it.

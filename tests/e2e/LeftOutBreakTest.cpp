@@ -104,6 +104,37 @@ TEST_P(LeftOutBreak, AFolderRemovedAndMadeAnewIsNotSaidToLackTheOldOnesEntries) 
   CloseJobWindow();
 }
 
+// A project file whose entries are a pipe, a socket and a folder: opened, they cannot be taken,
+// and the person is told why (they exist, so they are not "missing").
+TEST_P(LeftOutBreak, AProjectOpenNamesEntriesThatAreNotFiles) {
+  const Language& lang = GetParam();
+  const fs::path ok = WriteSource("ok.txt", "ok\n");
+  const fs::path pipe = Root / "src" / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const fs::path socketPath = Root / "src" / "sock";
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const fs::path folder = WriteSource("dir/x.txt", "x\n").parent_path();
+  const fs::path file = Root / "odd.kpj";
+  std::ofstream(file, std::ios::binary) << "FILE|\\|ok.txt|" << ok.string() << "|\r\nFILE|\\|pipe|" << pipe.string()
+                                        << "|\r\nFILE|\\|sock|" << socketPath.string() << "|\r\nFILE|\\|dir|"
+                                        << folder.string() << "|\r\n";
+  StartShown(lang.Code);
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  Main->OtevriProjekt(U16(file));
+  Pump();
+  close(fd);
+  ASSERT_EQ(Boxes.size(), 1u) << "a pipe and a socket in a project file are dropped without a word";
+  EXPECT_TRUE(Boxes[0].starts_with(lang.LeftOut + "3\r\n")) << Boxes[0];
+  for (const fs::path& odd : {pipe, socketPath})
+    EXPECT_NE(Boxes[0].find(lang.NotFile + odd.string()), std::string::npos) << Boxes[0];
+  EXPECT_NE(Boxes[0].find(lang.Folder + folder.string()), std::string::npos) << Boxes[0];
+  EXPECT_EQ(Captions(), std::vector<std::string>{"ok.txt"});
+}
+
 // Four thousand pipes: the box names ten and counts the rest.
 TEST_P(LeftOutBreak, ThousandsLeftOutStayReadable) {
   const Language& lang = GetParam();
