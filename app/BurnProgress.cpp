@@ -205,7 +205,9 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
   // A DVD-Video disc is what players read, UDF 1.02 bridged with ISO 9660, whatever is picked.
   if (job == 2) {
     cbDataType->SetEnabled(false);
+    FSessionUdfVersion = burner.UDFOptions()->Version();
     burner.UDFOptions()->SetVersion(uv102);
+    burner.UDFOptions()->SetIsAvchdDisc(false);
   }
   if (job == 8) {
     for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
@@ -481,6 +483,7 @@ void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   if (FrmMain->BurnProgressForm() == this) FrmMain->SetBurnProgressForm(nullptr);
   Screen->EnableForms(FWindowList);
   action = caFree;
+  if (FSessionUdfVersion) FrmMain->Burner->UDFOptions()->SetVersion(*FSessionUdfVersion);
   ReleaseCopyImage();
   if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();
 }

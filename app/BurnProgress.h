@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/DiscBurnerSDKEnums.h"
@@ -153,6 +154,8 @@ class TFrmBurnProgress : public TForm {
   TBurnJobState FJobState;
   // Handlers see no change while FormShow writes the engine's values into the controls.
   bool FShowingOptions = false;
+  // The UDF version the session had before a DVD-Video job set its own, given back at close.
+  std::optional<TUDFVersion> FSessionUdfVersion;
 };
 
 // Makes a job window owned by the main window from its window description.

@@ -25,6 +25,7 @@ class TListView;
 class TListColumn;
 class TOpenDialog;
 class TPanel;
+struct TProjectLine;
 class TSaveDialog;
 class TShape;
 class TStrings;
@@ -340,6 +341,8 @@ class TFrmMain : public TForm {
   void ShowAddWarnings();
   // The entries left out whose disc folder is in the tree.
   std::vector<String> LackingEntries();
+  void ForgetLeftOutUnder(const String& folder);
+  void MoveLeftOut(const String& from, const String& to);
   // The program's texts by identifier, for the engine's texts said in its language.
   std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();
@@ -352,6 +355,7 @@ class TFrmMain : public TForm {
   void CreateDiscDirPath(const String& relative);
   // True when the line's file went into the tree.
   bool ReadProjectLine(const String& line, int32_t& skipped);
+  void NoteRefusedEntry(const TProjectLine& parsed);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);
   // A close request during a job's start: the start stops, the program closes after it.

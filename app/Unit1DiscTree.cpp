@@ -148,6 +148,7 @@ void TFrmMain::DeleteRow(const TListItem* row) {
   bool removed = IsFolderRow(row) ? Burner->RemoveDir(CurrentDiscDir + row->Caption())
                                   : Burner->RemoveFile(row->Caption(), CurrentDiscDir);
   if (!removed) ShowError();
+  else if (IsFolderRow(row)) ForgetLeftOutUnder(CurrentDiscDir + row->Caption());
 }
 
 bool TFrmMain::HasSelectedRow() const {
@@ -200,6 +201,7 @@ void TFrmMain::RenameSelected1Click(TPersistent*) {
   if (newName == oldName) return;
   const String from = CurrentDiscDir + oldName, to = CurrentDiscDir + newName;
   if (!(folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to))) ShowError();
+  else if (folder) MoveLeftOut(from, to);
   UpdateFileList();
 }
 
@@ -215,6 +217,7 @@ void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* column) {
 void TFrmMain::FrameMainMenu1mnuClearProjectClick(TPersistent*) {
   if (JobHoldsWindow()) return;
   if (!Burner->ClearAll()) ShowError();
+  FLeftOut.clear();
   CurrentDiscDir = u"\\";
   UpdateFileList();
   UpdateSizeBar();

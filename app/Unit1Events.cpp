@@ -311,6 +311,21 @@ std::vector<String> TFrmMain::LackingEntries() {
   return lacking;
 }
 
+// A disc folder and the folders below it, compared as the tree's paths are.
+static bool IsAtOrBelow(const String& path, const String& folder) {
+  return path == folder || path.starts_with(folder + u"\\");
+}
+
+// The folder left the project: a folder made later under its path has none of its entries.
+void TFrmMain::ForgetLeftOutUnder(const String& folder) {
+  std::erase_if(FLeftOut, [&](const TLeftOut& entry) { return IsAtOrBelow(entry.DiscFolder, folder); });
+}
+
+void TFrmMain::MoveLeftOut(const String& from, const String& to) {
+  for (TLeftOut& entry : FLeftOut)
+    if (IsAtOrBelow(entry.DiscFolder, from)) entry.DiscFolder = to + entry.DiscFolder.substr(from.size());
+}
+
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
 
 void TFrmMain::BurnerStartVerify(TComponent*) {

@@ -61,6 +61,7 @@ bool TFrmMain::AskJobFile(int32_t code) {
 void TFrmMain::ResetJob() {
   pnlMain->SetVisible(false);
   if (!Burner->ClearAll()) ShowError();
+  FLeftOut.clear();
   CurrentDiscDir = u"\\";
   UpdateFileList();
   UpdateSizeBar();

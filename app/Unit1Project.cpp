@@ -1,11 +1,13 @@
 // The project file: the disc tree written as sorted "DIR|" and "FILE|" lines and read back.
 #include <cerrno>
+#include <filesystem>
 
 #include "app/ProjectFile.h"
 #include "app/Unit1.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -115,14 +117,34 @@ void TFrmMain::CreateDiscDirPath(const String& relative) {
   }
 }
 
+// Runs on the add's thread. A source that is gone is counted; one that is there but cannot be
+// taken (a folder, a pipe, a socket) is named with its cause, as an add names what it leaves out.
+void TFrmMain::NoteRefusedEntry(const TProjectLine& parsed) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(StringToUtf8(parsed.SourcePath), error).type();
+  String cause;
+  switch (type) {
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found: ++MissingSourceCount; return;
+    case std::filesystem::file_type::directory: cause = Text(u"strsProjectEntryIsFolder"); break;
+    case std::filesystem::file_type::regular:
+      cause = ErrorText(Burner->LastError());
+      while (!cause.empty() && (cause.back() == u'.' || cause.back() == u' ')) cause.pop_back();
+      cause += u": ";
+      break;
+    default: cause = Text(u"strsLeftOutNotFile"); break;
+  }
+  FAddLeftOut.push_back(cause + parsed.SourcePath);
+  FLeftOut.push_back({parsed.Path, FAddLeftOut.back()});
+}
+
 bool TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
   const TProjectLine parsed = ParseProjectLine(line);
   switch (parsed.Kind) {
     case plkDir: CreateDiscDirPath(parsed.Path); break;
     case plkFile:
       if (Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath)) return true;
-      // The engine takes only a source it found, so only a refused one is looked for.
-      if (!FileExists(parsed.SourcePath)) ++MissingSourceCount;
+      NoteRefusedEntry(parsed);
       break;
     case plkShort: ++skipped; break;
     case plkOther: break;

@@ -1,0 +1,89 @@
+// A DVD-Video job after other job kinds in the same session (a data job set to UDF 2.50, a
+// Blu-ray video job) shows and writes a DVD-Video disc: UDF 1.02, no AVCHD switch; a data job
+// after it keeps the UDF version the person picked.
+#include <sstream>
+
+#include "JobFixture.h"
+#include "OutsideReaders.h"
+#include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+namespace video_session_break {
+namespace {
+
+const char* const kPlayersOrder[] = {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP"};
+const std::string kDvdWriters = TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=BD-RE"});
+
+class VideoSessionBreak : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    for (const char* name : kPlayersOrder) WriteSource(std::string("VIDEO_TS/") + name, std::string(70000, name[4]));
+    WriteSource("first/one.txt", "one\n");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("en", kDvdWriters);
+  }
+};
+
+TEST_F(VideoSessionBreak, ADvdVideoJobAfterABluRayJobIsNoAvchdDisc) {
+  // A data job whose person picks UDF and UDF 2.50, then closes the window unburnt.
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+  Pump();
+  PickItem(*Job()->cbDataType, 1);
+  PickItem(*Job()->cbVersion, 4);
+  CloseJobWindow();
+  // A Blu-ray video job burnt on F.
+  BoxButtons.push_back("Yes");
+  Choose(u"lbtnVideo", u"VadMetroTile7", 1);
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  RunJob();
+  CloseJobWindow();
+  // The DVD-Video job on E.
+  BoxButtons.push_back("Yes");
+  Choose(u"lbtnVideo", u"VadMetroTile6", 0);
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"VIDEO_TS"}));
+  EXPECT_FALSE(Job()->cbDataType->Enabled());
+  EXPECT_EQ(Job()->cbDataType->ItemIndex(), 2);
+  EXPECT_FALSE(Job()->cbVersion->Enabled());
+  EXPECT_EQ(Job()->cbVersion->ItemIndex(), 0);
+  // The Blu-ray job's AVCHD switch is no DVD-Video disc's: shown ticked here, it is the engine's still.
+  EXPECT_FALSE(Job()->chAVCHD->Checked());
+  RunJob();
+  CloseJobWindow();
+  const fs::path sectors = Sectors('E');
+  const std::string udf = ToolOutput("udfinfo '" + sectors.string() + "'");
+  EXPECT_NE(udf.find("udfrev=1.02"), std::string::npos) << udf;
+}
+
+TEST_F(VideoSessionBreak, ADataJobAfterADvdVideoJobKeepsThePickedUdfVersion) {
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+  Pump();
+  PickItem(*Job()->cbDataType, 1);
+  PickItem(*Job()->cbVersion, 4);
+  CloseJobWindow();
+  BoxButtons.push_back("Yes");
+  Choose(u"lbtnVideo", u"VadMetroTile6", 0);
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"VIDEO_TS"}));
+  EXPECT_EQ(Job()->cbVersion->ItemIndex(), 0);
+  CloseJobWindow();
+  BoxButtons.push_back("Yes");
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+  EXPECT_EQ(Job()->cbVersion->ItemIndex(), 4);
+  CloseJobWindow();
+}
+
+}  // namespace
+}  // namespace video_session_break
+}  // namespace e2e
