@@ -33,8 +33,8 @@ std::vector<String> PathComponents(const String& path) {
 String WriteFailureCause(const TFrmMain& form, int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT: return form.Text(u"strsDiskFull");
-    case EROFS: return form.Text(u"strsDiskReadOnly");
+    case EDQUOT: return form.Text(u"strsSaveDiskFull");
+    case EROFS: return form.Text(u"strsSaveDiskReadOnly");
     case EACCES:
     case EPERM: return form.Text(u"strsNoWriteRight");
     case ENOENT:
