@@ -166,9 +166,10 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
-  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk && opened) std::remove(partial.c_str());
+  // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
+  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   std::u16string failure = CodeText(code);
   if (code == cdIoError && output.DiskFull()) failure = DiskFullText(request.OutputPath);
   else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());
