@@ -28,7 +28,8 @@ TEST_F(BinImageCueTest, AFailedBinImageLeavesTheCueSheetBesideItAsItWas) {
   EXPECT_NE(CreateImage(out / "copy.bin", 2), "");
   EXPECT_EQ(ReadAll(out / "copy.cue"), "the person's cue sheet");
   std::size_t left = 0;
-  for (const auto& entry : fs::directory_iterator(out)) left += entry.path().filename().string().find(".part.") != std::string::npos;
+  for (const auto& entry : fs::directory_iterator(out))
+    left += entry.path().filename().string().find(".part.") != std::string::npos;
   EXPECT_EQ(left, 0u);
 }
 
