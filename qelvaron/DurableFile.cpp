@@ -78,7 +78,9 @@ bool WritableFile::SyncAndClose() {
   return synced && closed;
 }
 
-void WritableFile::NoteFailure() { diskFull_ = diskFull_ || errno == ENOSPC || errno == EDQUOT; }
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+void WritableFile::NoteFailure() { diskFull_ = diskFull_ || IsDiskFull(errno); }
 
 void WritableFile::Adopt(int descriptor) {
   Close();
@@ -109,9 +111,11 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
     SyncFolderOf(path);
     return true;
   }
+  const int failure = errno;
   file.Close();
   std::error_code error;
   if (!std::filesystem::is_directory(temporary, error)) std::filesystem::remove(temporary, error);
+  errno = failure;
   return false;
 }
 

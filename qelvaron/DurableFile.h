@@ -45,8 +45,12 @@ class WritableFile {
   bool denied_ = false;
 };
 
+// Whether a failed call's errno says the disk (or the user's quota) is full.
+bool IsDiskFull(int error);
+
 // Writes the bytes to "<path>.tmp", flushes it, renames it over the path and
-// flushes the folder. On failure the old file is untouched and the temporary removed.
+// flushes the folder. On failure the old file is untouched, the temporary
+// removed, and errno tells why the step that failed did.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 // Makes the file with the bytes unless it exists: written to a temporary of
 // a name of its own ("<path>.new.XXXXXX"), flushed, then linked to the path,

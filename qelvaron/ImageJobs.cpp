@@ -1,5 +1,6 @@
 #include "qelvaron/ImageJobs.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +142,17 @@ int32_t WriteCueBeside(const ImageRequest& request) {
   return PlaceCueSheet(request.OutputPath, WriteCueSheet(request.Medium, name));
 }
 
+// Puts the written image, and a BIN image's cue sheet, in place; a code. The
+// cue sheet, written after the sectors, may be what finds the disk full.
+int32_t PlaceImage(const ImageRequest& request, const std::string& partial, bool& diskFull) {
+  errno = 0;
+  int32_t code = RenameDurably(partial, request.OutputPath) ? cdOk : cdIoError;
+  // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
+  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
+  diskFull = code != cdOk && IsDiskFull(errno);
+  return code;
+}
+
 }  // namespace
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
@@ -166,12 +178,11 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
-  if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
+  bool diskFull = output.DiskFull();
+  if (code == cdOk) code = PlaceImage(request, partial, diskFull);
   if (code != cdOk && opened) std::remove(partial.c_str());
-  // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
-  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   std::u16string failure = CodeText(code);
-  if (code == cdIoError && output.DiskFull()) failure = DiskFullText(request.OutputPath);
+  if (code == cdIoError && diskFull) failure = DiskFullText(request.OutputPath);
   else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }

@@ -74,6 +74,9 @@ class Output {
 
   bool Close() { return plan_.Simulate || file_.SyncAndClose(); }
 
+  // A file written after the sectors (the state, a cue sheet) may be what found the disk full.
+  void NoteCommitFailure(int error) { commitDiskFull_ = IsDiskFull(error); }
+
   // Takes back everything written: the medium's sector file returns to what its state describes.
   void Discard() {
     if (plan_.Simulate) return;
@@ -89,7 +92,7 @@ class Output {
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
     const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
-    if (code == cdIoError && file_.DiskFull()) return DiskFullText(named);
+    if (code == cdIoError && (file_.DiskFull() || commitDiskFull_)) return DiskFullText(named);
     if (code == cdIoError && file_.Refused()) return RefusedText(named, file_.ReadOnly());
     return CodeText(code);
   }
@@ -101,6 +104,7 @@ class Output {
   int64_t offset_ = 0;
   int64_t writtenBackTo_ = 0;
   bool existed_ = false;
+  bool commitDiskFull_ = false;
   WritableFile file_;
 };
 
@@ -306,8 +310,10 @@ int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
   if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.SyncAndClose() &&
       RenameDurably(partial, path))
     return cdOk;
+  const int failure = errno;
   file.Close();
   std::remove(partial.c_str());
+  errno = failure;
   return cdIoError;
 }
 
@@ -346,7 +352,9 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (verified == cdAborted) code = cdAborted;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);
+    errno = 0;
     code = Commit(target, plan, output.Path());
+    if (code != cdOk) output.NoteCommitFailure(errno);
   }
   if (code != cdOk) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.

@@ -83,7 +83,7 @@ ReadFunction FileReader(const std::string& path);
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
 // Puts a cue sheet in place beside its BIN image, as the image is put: written
-// to a temporary file, then renamed; a code.
+// to a temporary file, then renamed; a code (on failure errno tells why).
 int32_t PlaceCueSheet(const std::string& binPath, const std::string& text);
 
 }  // namespace qel

@@ -1,6 +1,10 @@
+#include <pwd.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 
 #include "EngineFixture.h"
+#include "tests/support/ChildWait.h"
 
 namespace qeltest {
 namespace {
@@ -246,6 +250,52 @@ TEST_F(DrivesTest, AnUnusableMediaFolderIsNamedWithItsConfigurationLine) {
             std::u16string::npos);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DATA_HOME");
+}
+
+// What a child without HOME found wrong, by its exit status.
+enum HomelessOutcome { hoRight, hoNotStarted, hoPlantedUsed, hoHomeUnused, hoMadeInTmp, hoNoNamespace = 77 };
+
+// In a mount namespace of its own, where /tmp and the password database's home
+// are empty file systems, starts the engine without HOME: a drive
+// configuration planted in /tmp names drive H, the one in the home drive G.
+int StartHomeless(Library& engine) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return hoNoNamespace;
+  const fs::path home = found->pw_dir;
+  if (home == "/" || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/tmp", "tmpfs", 0, nullptr) != 0 || mount("tmpfs", home.c_str(), "tmpfs", 0, nullptr) != 0)
+    return hoNoNamespace;
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "QELVARON_DRIVES"}) unsetenv(variable);
+  for (const auto& [folder, drives] :
+       {std::pair{fs::path("/tmp"), "[Drive H]\nProduct=Planted\n"}, std::pair{home, "[Drive G]\nProduct=Own\n"}}) {
+    fs::create_directories(folder / ".config" / "Qelvaron");
+    std::ofstream(folder / ".config" / "Qelvaron" / "drives.ini") << drives;
+  }
+  if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) != 0) return hoNotStarted;
+  std::vector<char16_t> table(rec::device_list::Size / 2);
+  int32_t count = 0;
+  engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{0});
+  std::u16string letters;
+  for (int i = 0; i < count; ++i)
+    letters += rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::device_list::Entry(i)).substr(0, 1);
+  engine.Call<int32_t>("DeInitialize");
+  if (letters.find(u'H') != std::u16string::npos) return hoPlantedUsed;
+  if (letters.find(u'G') == std::u16string::npos) return hoHomeUnused;
+  return fs::exists("/tmp/.local") || !fs::is_directory(home / ".local/share/Qelvaron/media") ? hoMadeInTmp : hoRight;
+}
+
+TEST_F(DrivesTest, WithoutHomeTheHomeFolderIsThePasswordDatabases) {
+  pid_t child = fork();
+  if (child == 0) _exit(StartHomeless(engine));
+  const int status = test_support::WaitWithLimit(child, std::chrono::seconds(60));
+  if (status == hoNoNamespace) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+  EXPECT_NE(status, hoNotStarted) << "the engine started with the home of the password database";
+  EXPECT_NE(status, hoPlantedUsed) << "the drive configuration in /tmp was used";
+  EXPECT_NE(status, hoHomeUnused) << "the drive configuration in the home was not used";
+  EXPECT_NE(status, hoMadeInTmp) << "the media folder was made in /tmp, not in the home";
+  EXPECT_EQ(status, hoRight);
 }
 
 TEST_F(DrivesTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {

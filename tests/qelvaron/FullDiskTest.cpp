@@ -146,6 +146,37 @@ TEST_F(FullDiskTest, AWriteOntoAFullDiskNamesTheFileAndThatTheDiskIsFull) {
   }
 }
 
+// The disk has room for the session's sectors and no more: what fails is a
+// smaller file written after them, and the text still says the disk is full.
+TEST_F(FullDiskTest, ADiskWithRoomForJustTheSectorsSaysThatTheDiskIsFull) {
+  const fs::path disk = root / "media";
+  std::optional<std::string> told = OnSmallDisk(
+      disk,
+      [&] {
+        if (Start(kOneWriter, true) != 0) _exit(100);
+        recorder.Register(engine);
+        engine.Call<int32_t>("SetBurnDevice", u'E');
+        CreateProject(ptData);
+        AddFile(WriteSource("big.bin", RandomBytes(3 << 20, 11)), u"\\");
+        double bytes = 0;
+        if (engine.Call<int32_t>("Prepare") != 0 || engine.Call<int32_t>("GetImageSize", &bytes) != 0) _exit(101);
+        const fs::space_info space = fs::space(disk);
+        const uintmax_t sectors = (static_cast<uintmax_t>(bytes) + 4095) / 4096 * 4096;
+        const std::string size = "size=" + std::to_string(space.capacity - space.free + sectors);
+        if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, size.c_str()) != 0) _exit(102);
+        EXPECT_EQ(StartJob("Burn"), 0);
+        EXPECT_TRUE(recorder.WaitDone());
+        std::string text = DoneText("burndone:");
+        engine.Call<int32_t>("DeInitialize");
+        return text + '\n' + Files(disk);
+      },
+      "16m");
+  if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+  const std::string text = told->substr(0, told->find('\n'));
+  const std::string expected = "Read or write error: " + (disk / "E*").string() + ": the disk is full";
+  EXPECT_EQ(fnmatch(expected.c_str(), text.c_str(), 0), 0) << *told << "\nis not\n" << expected;
+}
+
 // A burn onto a pseudo-drive whose file lies on the disk, and a disc copy
 // whose temporary image does.
 TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatTheDiskIsFull) {

@@ -276,5 +276,35 @@ TEST_F(HostileFilesTest, ALongFolderNameIsCutAndAGoneSourceIsNamed) {
   }
 }
 
+// A sub-folder swapped for a link to another folder after the add looked at it
+// and before it enters it is left out: nothing the link leads to goes in.
+TEST_F(HostileFilesTest, AFolderSwappedForALinkDuringAnAddIsLeftOut) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  struct Swap {
+    fs::path Folder, Elsewhere;
+    std::vector<std::u16string> Added;
+  };
+  Swap swap{root / "src" / "album" / "b", root / "elsewhere", {}};
+  WriteSource("album/a.txt", "first");
+  WriteSource("album/b/own.txt", "own");
+  fs::create_directories(swap.Elsewhere);
+  std::ofstream(swap.Elsewhere / "secret.txt") << "not for the disc";
+  // The add reports a.txt before it enters b: the swap lands between the two.
+  engine.Call<int32_t>(
+      "SetAddFileEventCallback",
+      +[](const char16_t* path, const char16_t*, const char16_t*, const char16_t*, double, double, void* user) {
+        auto& seen = *static_cast<Swap*>(user);
+        seen.Added.emplace_back(path);
+        if (seen.Added.size() > 1) return;
+        fs::remove_all(seen.Folder);
+        fs::create_directory_symlink(seen.Elsewhere, seen.Folder);
+      },
+      static_cast<void*>(&swap));
+  ASSERT_EQ(CreateProject(ptData), 0);
+  AddDir(root / "src" / "album", u"\\", 2);
+  EXPECT_EQ(swap.Added, std::vector<std::u16string>{u"\\album\\a.txt"});
+  EXPECT_TRUE(fs::exists(swap.Elsewhere / "secret.txt"));
+}
+
 }  // namespace
 }  // namespace qeltest
