@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/rtl/SharedLibrary.h"
+#include "qelvaron/DurableFile.h"
 
 namespace qel {
 
@@ -21,6 +22,13 @@ const TSoundFileFunctions* LoadedSoundFile() {
   }
 }
 
+SNDFILE* OpenSoundFile(const TSoundFileFunctions& sound, const std::string& path, SF_INFO& info) {
+  int descriptor = OpenRegularFile(path);
+  if (descriptor < 0) return nullptr;
+  // The library closes the descriptor with the file, or at once when it cannot read it.
+  return sound.OpenDescriptor(descriptor, SFM_READ, &info, SF_TRUE);
+}
+
 CdAudioReader::~CdAudioReader() {
   if (file_ != nullptr) SoundFile().Close(file_);
 }
@@ -29,7 +37,7 @@ bool CdAudioReader::Open(const std::string& path) {
   const TSoundFileFunctions* sound = LoadedSoundFile();
   if (sound == nullptr) return false;
   SF_INFO info{};
-  file_ = sound->Open(path.c_str(), SFM_READ, &info);
+  file_ = OpenSoundFile(*sound, path, info);
   if (file_ == nullptr || info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames < 0)
     return false;
   channels_ = info.channels;

@@ -15,6 +15,10 @@ namespace qel {
 // engine then answers cdNotSupported).
 const TSoundFileFunctions* LoadedSoundFile();
 
+// Opens a regular file for reading with `sound`; nullptr for anything else (a pipe put in its
+// place would hold the caller, often under the engine lock) or what it cannot read.
+SNDFILE* OpenSoundFile(const TSoundFileFunctions& sound, const std::string& path, SF_INFO& info);
+
 inline constexpr int kCdSampleRate = 44100;
 
 class CdAudioReader {

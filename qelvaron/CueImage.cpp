@@ -1,6 +1,5 @@
 #include "qelvaron/CueImage.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "qelvaron/Codes.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 
 namespace fs = std::filesystem;
@@ -148,7 +148,8 @@ bool CueDisc::ReadSector(int64_t lba, uint8_t* raw) {
   }
   const CueFile& file = layout_.Files[static_cast<std::size_t>(extent->File)];
   int& descriptor = files_[static_cast<std::size_t>(extent->File)];
-  if (descriptor < 0) descriptor = ::open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe put in the file's place would hold the burn for good: only a regular file is read.
+  if (descriptor < 0) descriptor = OpenRegularFile(file.Path);
   if (descriptor < 0) return false;
   const int64_t offset = (extent->FileSector + lba - extent->DiscStart) * kRawSector;
   const int64_t want = std::min<int64_t>(kRawSector, file.Bytes - offset);

@@ -16,7 +16,7 @@ int32_t PlayTime(const char16_t* fileName, double& seconds) {
   const TSoundFileFunctions* sound = LoadedSoundFile();
   if (sound == nullptr) return cdNotSupported;
   SF_INFO info{};
-  SNDFILE* file = sound->Open(StringToFileName(TextOf(fileName)).c_str(), SFM_READ, &info);
+  SNDFILE* file = OpenSoundFile(*sound, StringToFileName(TextOf(fileName)), info);
   if (file == nullptr) return cdInvalidFormat;
   seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
   sound->Close(file);

@@ -146,8 +146,9 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 // cue sheet, written after the sectors, may be what finds the disk full.
 int32_t PlaceImage(const ImageRequest& request, const std::string& partial, bool& diskFull) {
   errno = 0;
-  int32_t code = request.Bin ? WriteCueBeside(request) : cdOk;
-  if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
+  int32_t code = RenameDurably(partial, request.OutputPath) ? cdOk : cdIoError;
+  // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
+  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   diskFull = code != cdOk && IsDiskFull(errno);
   return code;
 }

@@ -100,13 +100,9 @@ int32_t PlaceDir(IsoImage* image, IsoDir* target, const std::string& name, IsoDi
 }
 
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
-// the planned file's path, and the source's owner, permissions and times;
-// links and other kinds as the library adds them.
-int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned, IsoNode*& placed) {
-  struct stat status {};
-  std::string source = planned.Source();
-  if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+// the planned file's path, and the source's owner, permissions and times.
+int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
+                const struct stat& status, IsoNode*& placed) {
   IsoStream* stream = NewSourceStream(planned, status);
   if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
   IsoFile* file = nullptr;
@@ -123,6 +119,20 @@ int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const Plan
   iso_node_set_atime(placed, status.st_atime);
   iso_node_set_ctime(placed, status.st_ctime);
   return result;
+}
+
+// Links and other kinds go in as the library adds them. One that became a regular
+// file meanwhile is refused: the library's own stream would open it blocking.
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned, IsoNode*& placed) {
+  struct stat status {};
+  std::string source = planned.Source();
+  if (lstat(source.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    return AddFileNode(image, target, name, planned, status, placed);
+  int result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  if (result < 0 || !ISO_NODE_IS_FILE(placed)) return result;
+  iso_node_remove(placed);
+  placed = nullptr;
+  return static_cast<int>(ISO_FILE_ERROR);
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
@@ -301,15 +311,20 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
   }
 }
 
-// The names of the boot image and catalog in the root go to `rootNames`.
-int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, std::vector<std::string>& rootNames) {
+// The names of the boot image and catalog in the root go to `rootNames`; the boot image,
+// which must be a regular file, is planned in `bootFile`.
+int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileList& bootFile,
+                  std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
   std::string bootImage = Utf8Field(settings.Options, rec::options::BootImage);
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
-  if (iso_tree_add_new_node(image, iso_image_get_root(image), imageName.c_str(), bootImage.c_str(), &node) < 0)
-    return cdInvalidSourcePath;
+  struct stat status {};
+  if (stat(bootImage.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return cdInvalidSourcePath;
+  const PlannedFile& planned =
+      bootFile.Add(u"\\" + Utf8ToString(imageName), bootImage, static_cast<uint64_t>(status.st_size));
+  if (AddFileNode(image, iso_image_get_root(image), imageName, planned, status, node) < 0) return cdInvalidSourcePath;
   int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::boot_info::Emulation);
   enum eltorito_boot_media_type type = emulation == 0   ? ELTORITO_NO_EMUL
                                        : emulation == 4 ? ELTORITO_HARD_DISC_EMUL
@@ -668,7 +683,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
-  if (code == cdOk) code = ApplyBoot(result->image_, settings, bootNames);
+  if (code == cdOk) code = ApplyBoot(result->image_, settings, result->boot_, bootNames);
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
   // descriptors are copied to the image's start. A session that holds no

@@ -89,6 +89,7 @@ class PreparedImage {
   int64_t startLba_ = 0;
   int64_t filesStart_ = 0;
   PlannedFiles files_;
+  PlannedFileList boot_;  // the boot image, read through a stream like the files
   std::vector<std::u16string> leftOutOfJoliet_;
   std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;
 };

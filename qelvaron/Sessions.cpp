@@ -2,8 +2,10 @@
 
 #include <libisofs/libisofs.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 #include "engine/EngineRecords.h"
@@ -79,6 +81,35 @@ class ProjectSession : public SessionReader {
   const std::unique_ptr<Project>& project_;
 };
 
+// The folders and files of a disc's folder with the names they are listed under. A crafted
+// disc may name an entry "." or ".." (which would stand for a folder above or itself): those
+// are left out. Names holding a separator have it replaced by '_', kept apart from the others;
+// an empty one is listed as '_'.
+std::vector<std::pair<IsoNode*, std::u16string>> ListedChildren(IsoNode* dir) {
+  std::vector<std::pair<IsoNode*, std::u16string>> children;
+  IsoDirIter* iterator = nullptr;
+  iso_dir_get_children(reinterpret_cast<IsoDir*>(dir), &iterator);
+  IsoNode* child = nullptr;
+  while (iso_dir_iter_next(iterator, &child) == 1) {
+    if (!ISO_NODE_IS_DIR(child) && !ISO_NODE_IS_FILE(child)) continue;
+    if (std::string_view name = iso_node_get_name(child); name == "." || name == "..") continue;
+    // A name that is not UTF-8 is listed byte for byte, so that it leads back to its file.
+    children.emplace_back(child, FileNameToString(iso_node_get_name(child)));
+  }
+  iso_dir_iter_free(iterator);
+  std::set<std::u16string> taken;
+  for (const auto& [node, name] : children) taken.insert(name);
+  for (auto& [node, name] : children) {
+    if (!name.empty() && name.find_first_of(u"\\/") == std::u16string::npos) continue;
+    if (name.empty()) name = u"_";  // the image library keeps what follows a name's last '/'
+    std::replace(name.begin(), name.end(), u'\\', u'_');
+    std::replace(name.begin(), name.end(), u'/', u'_');
+    while (taken.contains(name)) name += u'_';
+    taken.insert(name);
+  }
+  return children;
+}
+
 class DiscSession : public SessionReader {
  public:
   DiscSession(std::string imagePath, int64_t startLba) : imagePath_(std::move(imagePath)), startLba_(startLba) {}
@@ -99,16 +130,8 @@ class DiscSession : public SessionReader {
     IsoNode* node = Lookup(dir);
     if (node == nullptr || !ISO_NODE_IS_DIR(node)) return cdItemNotFound;
     entries.clear();
-    IsoDirIter* iterator = nullptr;
-    iso_dir_get_children(reinterpret_cast<IsoDir*>(node), &iterator);
-    IsoNode* child = nullptr;
-    while (iso_dir_iter_next(iterator, &child) == 1) {
-      if (!ISO_NODE_IS_DIR(child) && !ISO_NODE_IS_FILE(child)) continue;
-      // A crafted disc may name an entry so; listed, it would stand for a folder above or itself.
-      if (std::string_view name = iso_node_get_name(child); name == "." || name == "..") continue;
-      entries.push_back(Describe(child, FolderPath(dir)));
-    }
-    iso_dir_iter_free(iterator);
+    for (auto& [child, name] : ListedChildren(node))
+      entries.push_back(Describe(child, std::move(name), FolderPath(dir)));
     return cdOk;
   }
 
@@ -159,18 +182,26 @@ class DiscSession : public SessionReader {
   }
 
  private:
+  // Walks the listed names, so that every listed entry leads back to its node.
   IsoNode* Lookup(std::u16string_view path) {
-    std::string isoPath = "/";
-    for (const std::u16string& name : SplitTreePath(path)) isoPath += StringToFileName(name) + "/";
-    if (isoPath.size() > 1) isoPath.pop_back();
-    IsoNode* node = nullptr;
-    return iso_tree_path_to_node(image_, isoPath.c_str(), &node) == 1 ? node : nullptr;
+    auto* node = reinterpret_cast<IsoNode*>(iso_image_get_root(image_));
+    for (const std::u16string& name : SplitTreePath(path)) {
+      if (!ISO_NODE_IS_DIR(node)) return nullptr;
+      IsoNode* found = nullptr;
+      if (name.find_first_of(u"_/") == std::u16string::npos && name != u"." && name != u"..")
+        iso_image_dir_get_node(image_, reinterpret_cast<IsoDir*>(node), StringToFileName(name).c_str(), &found, 0);
+      else  // a name the listing may have made: looked up as listed
+        for (const auto& [child, listed] : ListedChildren(node))
+          if (listed == name) found = child;
+      if (found == nullptr) return nullptr;
+      node = found;
+    }
+    return node;
   }
 
-  EntryInfo Describe(IsoNode* node, const std::u16string& folder) {
+  EntryInfo Describe(IsoNode* node, std::u16string name, const std::u16string& folder) {
     EntryInfo entry;
-    // A name that is not UTF-8 is listed byte for byte, so that it leads back to its file.
-    entry.Name = FileNameToString(iso_node_get_name(node));
+    entry.Name = std::move(name);
     entry.Path = folder;
     entry.Modification = iso_node_get_mtime(node);
     entry.Creation = iso_node_get_ctime(node);

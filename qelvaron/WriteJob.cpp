@@ -250,9 +250,11 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 // one step that makes them the medium. Only then is an old sector file dropped.
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
   if (plan.Simulate) return cdOk;
+  // The BIN goes in place before the cue sheet that names it replaces the person's own.
+  if (target.ImageFile && !RenameDurably(writtenPath, target.OutputPath)) return cdIoError;
   if (target.ImageFile && plan.SectorSize == kRawSector)
-    if (int32_t code = PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan)); code != cdOk) return code;
-  if (target.ImageFile) return RenameDurably(writtenPath, target.OutputPath) ? cdOk : cdIoError;
+    return PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan));
+  if (target.ImageFile) return cdOk;
   if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
   std::error_code error;
   if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);

@@ -5,6 +5,7 @@
 
 struct TSoundFileFunctions {
   decltype(&sf_open) Open = nullptr;
+  decltype(&sf_open_fd) OpenDescriptor = nullptr;
   decltype(&sf_readf_short) ReadfShort = nullptr;
   decltype(&sf_close) Close = nullptr;
 };
