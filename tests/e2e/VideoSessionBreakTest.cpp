@@ -5,6 +5,7 @@
 
 #include "JobFixture.h"
 #include "OutsideReaders.h"
+#include "TwoWriters.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "platform/vcl/controls/SyntheticInput.h"
