@@ -44,9 +44,9 @@ TEST_P(BinStartCut, ABinStartCutWhileTheEngineRestartsBurnsNothingAndTheNextStar
 
   bool given = false;
   TMemo& log = *Job()->memMessages;
-  auto& lines = dynamic_cast<TStringList&>(*log.Lines());
-  const auto shown = lines.OnChange;
-  lines.OnChange = [&, shown](TPersistent* sender) {
+  TStrings& lines = *log.Lines();
+  const auto shown = log.OnChange;
+  log.OnChange = [&, shown](TPersistent* sender) {
     if (shown) shown(sender);
     const int count = lines.Count();
     if (count == 0 || given || !GetParam().Cut) return;
@@ -57,7 +57,7 @@ TEST_P(BinStartCut, ABinStartCutWhileTheEngineRestartsBurnsNothingAndTheNextStar
   };
   InputClick(*Job()->btnBurn, TPoint(20, 20));
   for (int i = 0; i < 200 && Main->Burning(); ++i) PumpTimers();
-  lines.OnChange = shown;
+  log.OnChange = shown;
   if (!GetParam().Cut) {
     EXPECT_FALSE(FileBytes(Sectors('E')).empty()) << "the control burns E";
     EXPECT_EQ(FileBytes(bin), sectors) << "the control leaves the image as it was";

@@ -76,9 +76,8 @@ TEST_P(RoundStartCut, ACutServedBetweenALaterRoundsPrepareAndBurnStopsTheJob) {
   std::chrono::steady_clock::time_point givenAt;
   TMemo& log = *Job()->memMessages;
   const std::string writingToG = "Writing to G";
-  auto& lines = dynamic_cast<TStringList&>(*log.Lines());
-  const auto shown = lines.OnChange;
-  lines.OnChange = [&, shown](TPersistent* sender) {
+  const auto shown = log.OnChange;
+  log.OnChange = [&, shown](TPersistent* sender) {
     if (shown) shown(sender);
     const int count = log.Lines()->Count();
     if (count == 0 || given) return;
