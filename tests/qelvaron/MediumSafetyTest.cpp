@@ -296,7 +296,8 @@ TEST_F(MediumSafetyTest, ASourceChangingWhileReadFailsTheBurnAndLeavesTheMediumA
       if (event == "process" && !changed) c.Change(source);
       changed = changed || event == "process";
     };
-    EXPECT_EQ(BurnProject(), "Read or write error");
+    EXPECT_EQ(BurnProject(),
+              "Read or write error: " + source.string() + ": the file changed its size while it was read");
     recorder.Hook = nullptr;
     EXPECT_TRUE(changed);
     EXPECT_EQ(MediaFiles(), before);
