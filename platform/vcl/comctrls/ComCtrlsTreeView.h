@@ -75,6 +75,7 @@ class TTreeNode {
   void Changed();
   std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
   void SortChildren(const TNodeCompare& compare, bool recurse);
+  void EachChild(const TGuard<TTreeNode>& self, const std::function<void(TTreeNode&)>& action);
 
   TTreeNodes* FOwner;
   TGuardToken FGuardToken;
@@ -225,6 +226,9 @@ class TTreeView : public TWidgetControl {
   // From the widget.
   void UserExpanded(TTreeNode& node, bool expanded);
   void UserSelected(TTreeNode* node);
+  bool AllowedChange(TTreeNode* node);
+  void ShowSelected();
+  void Select(TTreeNode* node, bool show);
   void UserEdited(TTreeNode& node, const String& text);
 
   std::unique_ptr<TTreeNodes> FItems;
