@@ -627,6 +627,15 @@ void TTreeView::WndProc(TMessage& message) {
   if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
 }
 
+// Until a press on a node passes the drag threshold the widget gets none of the moves: it
+// would move the selection to the node the mouse slipped onto, and the drag carry that one.
+void TTreeView::DefaultHandler(TMessage& message) {
+  const bool mayDrag =
+      FDragStart.Pressed && (message.WParam & MK_LBUTTON) && GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y);
+  if (message.Msg == WM_MOUSEMOVE && mayDrag) return;
+  TWidgetControl::DefaultHandler(message);
+}
+
 void TTreeView::MouseMove(TShiftState shift, int x, int y) {
   TGuard<TTreeView> self(this);
   TWidgetControl::MouseMove(shift, x, y);

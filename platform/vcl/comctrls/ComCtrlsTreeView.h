@@ -203,6 +203,7 @@ class TTreeView : public TWidgetControl {
   // Lists and trees in dmAutomatic drag their items: a press selects as usual and a drag
   // starts once the mouse moves on over the threshold with the button held.
   void WndProc(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void BuildWidget() override;
   void UpdateWidget() override;
