@@ -955,12 +955,11 @@ const std::vector<std::string> kCases = {"ButtonSpace",         "ButtonKeyDown",
                                          "ListViewDblClick",    "TreeChangingArrow",
                                          "TreeExpandingRight",  "TreeExpandedRight",
                                          "TreeCollapsingLeft",  "TreeCollapsedLeft",
-                                         "TreeKeyDownEnter",    "TreeDblClick",
-                                         "ButtonExitClickOther"};
+                                         "TreeKeyDownEnter",    "TreeDblClick"};
 // The cases whose handler the focus change or the press of the platform's controls and forms
 // still outlives.
 const std::vector<std::string> kFocusAndPressCases = {
-    "RadioClick",          "EditEnterTab",          "EditEnterClick",
+    "RadioClick",          "ButtonExitClickOther",  "EditEnterTab",        "EditEnterClick",
     "ListViewColumnClick", "TreeCollapsedDblClick", "TreeExpandedDblClick"};
 
 std::vector<int> Chosen(const std::vector<std::string>& names) {
