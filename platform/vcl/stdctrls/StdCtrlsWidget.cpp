@@ -345,8 +345,9 @@ void TWidgetControl::ApplyLook() {
 }
 
 void TWidgetControl::Dispatch(TMessage& message) {
+  // The inner widget never takes the focus itself, so the press gives it first; an
+  // OnEnter, OnExit or the press's own handlers may free the control.
   TGuard<TWidgetControl> self(this);
-  // The inner widget never takes the focus itself, so the press gives it first.
   if (TakesFocusOnPress()) FocusOnPress(message);
   if (!self) return;
   TWinControl::Dispatch(message);
