@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <tuple>
@@ -939,34 +938,24 @@ TEST_P(FreeOnKeyAndMouse, TheControlGoesQuietly) {
 }
 
 // The cases of the table that go through the lists, trees, combo boxes, edits and buttons.
-const std::vector<std::string> kCases = {"ButtonSpace",         "ButtonKeyDown",
-                                         "ButtonKeyUpSpace",    "CheckBoxSpace",
-                                         "EditKeyDownEnter",    "EditKeyPress",
-                                         "EditKeyPressEscape",  "EditChange",
-                                         "EditKeyUp",           "EditDblClick",
-                                         "MemoKeyDownEnter",    "MemoChange",
-                                         "ComboChangeDown",     "ComboKeyDownEnter",
-                                         "ComboKeyPress",       "ComboEscape",
-                                         "ComboListChangeDown", "ComboListKeyDownEnter",
-                                         "ComboListKeyPress",   "ComboListEscape",
-                                         "ListBoxClickDown",    "ListViewKeyDown",
-                                         "ListViewKeyEnter",    "ListViewKeyPressSpace",
-                                         "ListViewChangeArrow", "ListViewSelectItemArrow",
-                                         "ListViewDblClick",    "TreeChangingArrow",
-                                         "TreeExpandingRight",  "TreeExpandedRight",
-                                         "TreeCollapsingLeft",  "TreeCollapsedLeft",
-                                         "TreeKeyDownEnter",    "TreeDblClick"};
-// The cases whose handler the focus change or the press of the platform's controls and forms
-// still outlives.
-const std::vector<std::string> kFocusAndPressCases = {
-    "RadioClick",          "ButtonExitClickOther",  "EditEnterTab",        "EditEnterClick",
-    "ListViewColumnClick", "TreeCollapsedDblClick", "TreeExpandedDblClick"};
+// Names separated by spaces.
+const char* const kCases =
+    "ButtonSpace ButtonKeyDown ButtonKeyUpSpace CheckBoxSpace EditKeyDownEnter EditKeyPress EditKeyPressEscape "
+    "EditChange EditKeyUp EditDblClick MemoKeyDownEnter MemoChange ComboChangeDown ComboKeyDownEnter ComboKeyPress "
+    "ComboEscape ComboListChangeDown ComboListKeyDownEnter ComboListKeyPress ComboListEscape ListBoxClickDown "
+    "ListViewKeyDown ListViewKeyEnter ListViewKeyPressSpace ListViewChangeArrow ListViewSelectItemArrow "
+    "ListViewDblClick ListViewColumnClick TreeChangingArrow TreeExpandingRight TreeExpandedRight TreeCollapsingLeft "
+    "TreeCollapsedLeft TreeCollapsedDblClick TreeExpandedDblClick TreeKeyDownEnter TreeDblClick ButtonExitClickOther";
+// The cases whose handler already fires as the form is shown (their control is the first the form
+// focuses), so the input given afterwards finds the control gone.
+const char* const kFocusAndPressCases = "RadioClick EditEnterTab EditEnterClick";
 
-std::vector<int> Chosen(const std::vector<std::string>& names) {
+std::vector<int> Chosen(const std::string& names) {
   std::vector<int> out;
   const auto all = Probes();
   for (size_t i = 0; i < all.size(); ++i)
-    if (std::find(names.begin(), names.end(), all[i].Name) != names.end()) out.push_back(static_cast<int>(i));
+    if ((" " + names + " ").find(" " + std::string(all[i].Name) + " ") != std::string::npos)
+      out.push_back(static_cast<int>(i));
   return out;
 }
 
