@@ -393,4 +393,8 @@ void TVadMetroButtonBase::WMPaint(TMessage& message) {
   EndPaint(Handle(), &paint);
 }
 
-KES_PUBLISHED_CPP(TVadMetroButtonBase) {}
+KES_PUBLISHED_CPP(TVadMetroButtonBase) {
+  using C = TVadMetroButtonBase;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered).Default(true);
+}

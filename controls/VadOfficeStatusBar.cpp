@@ -779,6 +779,10 @@ KES_PUBLISHED_CPP(TDummyHintControl) {
 
 KES_PUBLISHED_CPP(TVadOfficeStatusBar) {
   using C = TVadOfficeStatusBar;
+  // Published with the values the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"Align", &C::Align, &C::SetAlign).Default(alBottom);
+  b.Property(u"DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered).Default(true);
+  b.Property(u"ParentFont", &C::ParentFont, &C::SetParentFont).Default(false);
   b.Property(u"AnchorHint", &C::AnchorHint, &C::SetAnchorHint).Default(false);
   b.Property(u"AntiAlias", &C::AntiAlias, &C::SetAntiAlias).Default(aaClearType);
   b.Property(u"AutoHint", &C::AutoHint, &C::SetAutoHint).Default(false);

@@ -870,6 +870,8 @@ KES_PUBLISHED_CPP(TVadSmoothTabAppearance) {
 
 KES_PUBLISHED_CPP(TVadSmoothTabPage) {
   using C = TVadSmoothTabPage;
+  // Published with the value the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered).Default(true);
   b.Property(u"Caption", &C::Caption, &C::SetCaption);
   b.Property(u"TabVisible", &C::TabVisible, &C::SetTabVisible).Default(true);
   b.Property(u"TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true);
@@ -887,6 +889,9 @@ KES_PUBLISHED_CPP(TVadSmoothTabPage) {
 
 KES_PUBLISHED_CPP(TVadSmoothTabPager) {
   using C = TVadSmoothTabPager;
+  // Published with the values the constructor sets, so a text that sets the other one keeps it.
+  b.Property(u"DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered).Default(true);
+  b.Property(u"TabStop", &C::TabStop, &C::SetTabStop).Default(true);
   b.Property(u"Fill", &C::Fill, &C::SetFill);
   b.Property(u"Transparent", &C::Transparent, &C::SetTransparent).Default(false);
   b.Property(u"ActivePage", &C::ActivePageComponent, &C::SetActivePageComponent);

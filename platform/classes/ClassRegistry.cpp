@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/classes/RegisteredClasses.h"
 #include "platform/rtl/StrUtils.h"
 namespace {
 
@@ -51,6 +52,12 @@ const TClassInfo& FindClass(const String& name) {
   const TClassInfo* info = GetClass(name);
   if (!info) throw EClassNotFound(u"Class " + name + u" not found");
   return *info;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.guard);
+  return registry.classes;
 }
 
 TPersistent* CreateByClassName(const String& name, TComponent* owner) {

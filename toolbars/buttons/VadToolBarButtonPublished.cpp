@@ -6,7 +6,7 @@
 
 namespace vad_toolbar {
 
-void RegisterToolBarButtonClasses() { RegisterClasses<TVadToolBarButton>(); }
+void RegisterToolBarButtonClasses() { RegisterClasses<TVadToolBarButton, TVadToolBarMenuButton>(); }
 
 }  // namespace vad_toolbar
 

@@ -7,6 +7,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/ribbon/VadCaptionLayer.h"
 #include "toolbars/ribbon/VadToolBarContainer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -62,6 +63,13 @@ void TVadPage::SetParent(TWinControl* value) {
     value = target;
   }
   TCustomControl::SetParent(value);
+}
+
+// A page a program puts into a pager joins it as one read from a text does.
+void TVadPage::SetParentComponent(TComponent* parent) {
+  auto* pager = dynamic_cast<TVadToolBarPager*>(parent);
+  if (pager && !ComponentState().Contains(csReading)) SetVadToolBarPager(pager);
+  else TCustomControl::SetParentComponent(parent);
 }
 
 void TVadPage::ReadState(TReader& reader) {
@@ -146,7 +154,7 @@ bool TVadPage::IsInTabGroup() const {
   return FVadToolBarPager && FVadToolBarPager->PageInTabGroup(const_cast<TVadPage*>(this));
 }
 
-void RegisterRibbonClasses() { RegisterClasses<TVadPage, TVadToolBarPager, TVadToolBarContainer>(); }
+void RegisterRibbonClasses() { RegisterClasses<TVadPage, TVadToolBarPager, TVadToolBarContainer, TCaptionLayer>(); }
 
 }  // namespace vad_toolbar
 

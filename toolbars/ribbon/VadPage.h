@@ -147,6 +147,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
 
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
   void SetParent(TWinControl* value) override;
+  void SetParentComponent(TComponent* parent) override;
 
   // ---- colour tones (VadPagerTones.cpp) ----
   IVadToolBarTonesPager* TonesPager() const override;
@@ -267,7 +268,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   String FShortCutChars;
 };
 
-// Registers the page, pager and toolbar container classes with the component stream.
+// Registers the page, pager, toolbar container and caption layer classes with the component stream.
 void RegisterRibbonClasses();
 
 }  // namespace vad_toolbar

@@ -17,6 +17,9 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 
@@ -205,8 +208,9 @@ void TVadCustomToolBar::SetAutoSize(bool value) {
 void TVadCustomToolBar::SetAutoPositionControls(bool value) {
   if (value == FData->FAutoPositionControls || (!value && !FixedOutsideDock())) return;
   FData->FAutoPositionControls = value;
+  // A text says the size mode itself, after this line or by leaving it out.
   if (value) PositionControls(true);
-  else SetAutoSize(false);
+  else if (!ComponentState().Contains(csReading)) SetAutoSize(false);
 }
 
 void TVadCustomToolBar::SetAutoPositionMultiRow(bool value) {
@@ -325,7 +329,10 @@ void TVadCustomToolBar::SetToolBarIndex(int value) {
   SetTabOrder(index);
 }
 
-void RegisterToolBarClasses() { RegisterClasses<TVadToolBar>(); }
+// The toolbar with the styler and the popup windows a window holding it may hold too.
+void RegisterToolBarClasses() {
+  RegisterClasses<TVadToolBar, TVadToolBarOfficeStyler, TVTBPopupWindow, TOptionSelectorWindow>();
+}
 
 }  // namespace vad_toolbar
 

@@ -87,7 +87,8 @@ TVadCustomToolBar::TParentEvent TVadCustomToolBar::MoveToParent(TWinControl* val
   } else if (!site) {
     const bool keepsStyler = kind && ((kind->ToolBarHostKind() == hkRibbonPage && kind->InPager()) ||
                                       kind->ToolBarHostKind() == hkMinimizedRibbon);
-    if (!keepsStyler) SetParentStyler(false);
+    // A toolbar read into its parent keeps the styler link its text gives.
+    if (!keepsStyler && !ComponentState().Contains(csLoading)) SetParentStyler(false);
     FData->FToolBarState = tsFixed;
     LeaveDock();
   }

@@ -1,0 +1,286 @@
+// Every registered class of the toolbar family and the styled controls on a
+// window, each published name set to a value other than the one it had: the
+// window written to text reads back holding what the person set, and the read
+// window writes the same text again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/ShellControls.h"
+#include "controls/VadBalloonHint.h"
+#include "controls/VadMetroButton.h"
+#include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
+#include "controls/VadOfficeStatusBar.h"
+#include "controls/VadSmoothLabel.h"
+#include "controls/VadSmoothTabPager.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Published.h"
+#include "platform/classes/RegisteredClasses.h"
+#include "platform/classes/StringLists.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/Menus.h"
+#include "tests/support/FormText.h"
+#include "toolbarbase/VadMenuStyler.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/customizer/VadToolBarCustomizer.h"
+#include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/menus/VadMenus.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/styling/OfficeStyler.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+using namespace vad_toolbar;
+
+namespace controls_read_back {
+namespace {
+
+void RegisterFamilies() {
+  RegisterRibbonClasses();
+  RegisterToolBarClasses();
+  RegisterToolBarButtonClasses();
+  RegisterToolBarControlClasses();
+  RegisterGlowButtonClasses();
+  RegisterDockPanelClasses();
+  RegisterQuickAccessClasses();
+  RegisterCustomizerClasses();
+  RegisterVadMenuClasses();
+  RegisterSmoothLabelClasses();
+  RegisterOfficeButtonClasses();
+  RegisterMetroTileClasses();
+  RegisterMetroButtonClasses();
+  RegisterBalloonHintClasses();
+  RegisterOfficeStatusBarClasses();
+  RegisterSmoothTabPagerClasses();
+  RegisterShellControlsClasses();
+  RegisterClasses<TForm, TImageList, TPopupMenu, TMainMenu>();
+}
+
+// The class a component of a class needs as its parent, when the window itself will not do.
+const TClassInfo* HostClass(const TClassInfo& info) {
+  if (info.InheritsFrom(TVadPage::StaticClassInfo()) ||
+      info.InheritsFrom(TVadCustomQuickAccessToolBar::StaticClassInfo()))
+    return &TVadToolBarPager::StaticClassInfo();
+  if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
+  if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
+      info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
+    return &TVadToolBar::StaticClassInfo();
+  return nullptr;
+}
+
+// A component of the class on the window, named Part, in its host when it needs one.
+TComponent* Place(TForm& window, const TClassInfo& info) {
+  TComponent* parent = &window;
+  if (const TClassInfo* host = HostClass(info)) {
+    parent = static_cast<TComponent*>(host->Create(&window));
+    parent->SetName(u"Host");
+    parent->SetParentComponent(&window);
+  }
+  auto* part = static_cast<TComponent*>(info.Create(&window));
+  part->SetName(u"Part");
+  part->SetParentComponent(parent);
+  return part;
+}
+
+// A value other than the current one, within the type's range.
+TPropValue Changed(const TPropInfo& prop, const TPropValue& current) {
+  const TTypeInfo* type = prop.PropType;
+  switch (type->Kind) {
+    case tkEnumeration: {
+      const int64_t count = static_cast<int64_t>(type->EnumNames.size());
+      return (std::get<int64_t>(current) + 1) % count;
+    }
+    case tkSet: return std::get<int64_t>(current) ^ (int64_t{1} << type->CompType->MinValue);
+    case tkFloat: return std::get<double>(current) + 1.5;
+    case tkUString:
+    case tkLString:
+    case tkWString: return std::get<String>(current) + u"x";
+    default: {
+      const int64_t value = std::get<int64_t>(current);
+      return value < type->MaxValue ? value + 1 : value - 1;
+    }
+  }
+}
+
+bool Skipped(const TPropInfo& prop) {
+  // The name places the component; an event needs a handler of its shape.
+  return prop.Name == u"Name" || prop.PropType->Kind == tkMethod || !prop.Set;
+}
+
+void ChangeAll(TPersistent& object, TForm& window, int depth);
+
+// A nested record is changed in place; a list gets a line, a collection an item.
+void ChangeObject(TPersistent& object, TForm& window, int depth) {
+  if (depth > 3) return;
+  if (auto* strings = dynamic_cast<TStrings*>(&object)) {
+    strings->Add(u"line");
+    return;
+  }
+  if (auto* collection = dynamic_cast<TCollection*>(&object)) {
+    ChangeAll(*collection->Add(), window, depth + 1);
+    return;
+  }
+  if (!dynamic_cast<TComponent*>(&object)) ChangeAll(object, window, depth + 1);
+}
+
+void ChangeAll(TPersistent& object, TForm& window, int depth) {
+  for (const TPropInfo* prop : GetPropList(object)) {
+    if (prop->PropType->Kind == tkClass) {
+      if (TPersistent* nested = std::get<TPersistent*>(prop->Get(object))) ChangeObject(*nested, window, depth);
+      continue;
+    }
+    if (Skipped(*prop)) continue;
+    try {
+      prop->Set(object, Changed(*prop, prop->Get(object)));
+    } catch (const Exception&) {
+      // A value the class refuses is left as it was.
+    }
+  }
+}
+
+// Where a control stands is its host's or its alignment's to say, not the person's.
+bool LaidOut(const TPersistent& object, const TForm& window) {
+  const auto* control = dynamic_cast<const TControl*>(&object);
+  return control && (control->Align() != alNone || control->Parent() != &window);
+}
+
+bool Geometry(const String& name) { return name == u"Left" || name == u"Top" || name == u"Width" || name == u"Height"; }
+
+// Every published value by its path, objects by name.
+void Collect(const TPersistent& object, const TForm& window, const std::string& path, int depth,
+             std::map<std::string, std::string>& out) {
+  if (depth > 4) return;
+  if (auto* strings = dynamic_cast<const TStrings*>(&object)) {
+    out[path] = StringToUtf8(strings->Text());
+    return;
+  }
+  if (auto* collection = dynamic_cast<const TCollection*>(&object)) {
+    out[path + ".Count"] = std::to_string(collection->Count());
+    for (int i = 0; i < collection->Count(); ++i)
+      Collect(*collection->Items(i), window, path + "[" + std::to_string(i) + "]", depth + 1, out);
+  }
+  const bool laidOut = depth == 0 && LaidOut(object, window);
+  for (const TPropInfo* prop : GetPropList(object)) {
+    if (prop->PropType->Kind == tkMethod || (laidOut && Geometry(prop->Name))) continue;
+    const std::string name = path + "." + StringToUtf8(prop->Name);
+    const TPropValue value = prop->Get(object);
+    if (const auto* number = std::get_if<int64_t>(&value)) out[name] = std::to_string(*number);
+    else if (const auto* real = std::get_if<double>(&value)) out[name] = std::to_string(*real);
+    else if (const auto* text = std::get_if<String>(&value)) out[name] = StringToUtf8(*text);
+    else if (TPersistent* nested = std::get<TPersistent*>(value)) {
+      if (auto* component = dynamic_cast<TComponent*>(nested)) out[name] = StringToUtf8(component->Name());
+      else Collect(*nested, window, name, depth + 1, out);
+    } else {
+      out[name] = "(none)";
+    }
+  }
+}
+
+std::map<std::string, std::string> Values(const TPersistent& object, const TForm& window) {
+  std::map<std::string, std::string> out;
+  Collect(object, window, "", 0, out);
+  return out;
+}
+
+// Components a class makes for itself at design time are not its own values.
+bool Creatable(const TClassInfo& info) {
+  return info.Create && info.InheritsFrom(TComponent::StaticClassInfo()) &&
+         !info.InheritsFrom(TCustomForm::StaticClassInfo());
+}
+
+// What does not yet read back as set: the stylers' presets put over single
+// colours when read, the shell controls' and menus' own settings, and names the
+// class's host or layout decides when read (the pages' visibility and tab place,
+// the auto-sized toolbar's width and its bounds).
+struct TGap {
+  const char16_t* Class;
+  std::vector<std::string> Names;  // empty: the whole class
+};
+
+const TGap kGaps[] = {
+    {u"TVadToolBarOfficeStyler", {}},
+    {u"TVadOfficeStatusBarOfficeStyler", {}},
+    {u"TShellTreeView", {}},
+    {u"TShellListView", {}},
+    {u"TShellComboBox", {}},
+    {u"TVadMainMenu", {}},
+    {u"TVadPopupMenu", {}},
+    {u"TVadPage", {"TabOrder", "Visible", "Left", "Top"}},
+    {u"TVadQuickAccessToolBar", {"TabOrder"}},
+    {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
+    {u"TVadDockPanel", {"Left"}},
+    {u"TVadOfficeStatusBar", {"Width"}},
+    {u"TVadSmoothTabPage", {"Visible", "Left", "Top"}},
+};
+
+const TGap* GapOf(const TClassInfo& info) {
+  for (const TGap& gap : kGaps)
+    if (info.ClassName == gap.Class) return &gap;
+  return nullptr;
+}
+
+// The last name of a path or the name a text line sets.
+bool InGap(const TGap* gap, const std::string& name) {
+  if (!gap) return false;
+  for (const std::string& gapName : gap->Names)
+    if (name == gapName) return true;
+  return false;
+}
+
+std::string LastName(const std::string& path) { return path.substr(path.rfind('.') + 1); }
+
+// The text without the lines that set a name of the gap.
+std::string WithoutGap(const std::u16string& text, const TGap* gap) {
+  std::string kept;
+  std::istringstream lines(StringToUtf8(text));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    const size_t end = line.find(" = ");
+    if (end != std::string::npos && start < end && InGap(gap, LastName(line.substr(start, end - start)))) continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST(ReadBack, EveryRegisteredClassReadsBackWhatWasSetAndWritesTheSameText) {
+  RegisterFamilies();
+  for (const TClassInfo* info : RegisteredClasses()) {
+    const TGap* gap = GapOf(*info);
+    if (!Creatable(*info) || (gap && gap->Names.empty())) continue;
+    SCOPED_TRACE(StringToUtf8(info->ClassName));
+    auto first = std::make_unique<TForm>(nullptr);
+    first->SetName(u"Window");
+    TComponent* part = Place(*first, *info);
+    ChangeAll(*part, *first, 0);
+    const auto set = Values(*part, *first);
+    std::u16string written;
+    ASSERT_NO_THROW(written = test_support::WrittenFormText(*first));
+    auto second = std::make_unique<TForm>(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(*second, written)) << StringToUtf8(written);
+    TComponent* read = second->FindComponent(u"Part");
+    ASSERT_NE(read, nullptr) << StringToUtf8(written);
+    const auto got = Values(*read, *second);
+    for (const auto& [name, value] : set) {
+      if (InGap(gap, LastName(name))) continue;
+      auto found = got.find(name);
+      EXPECT_TRUE(found != got.end() && found->second == value)
+          << name << ": set " << value << ", read " << (found == got.end() ? "nothing" : found->second);
+    }
+    EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
+  }
+}
+
+}  // namespace
+}  // namespace controls_read_back
