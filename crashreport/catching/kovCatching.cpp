@@ -71,6 +71,7 @@ void DisarmAtProgramEnd() {
     DisarmCatching();
     return;
   }
+  KeepSettingsForEnd();
   AwaitFaultReports();
   AwaitBackgroundSendsFor(kEndSendWaitLimit);
   DisarmAllButFaultCatching();

@@ -92,8 +92,13 @@ void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
   close(event);
 }
 
+// The main settings as the library stopped, kept for a fault in the destructors that run after
+// it (never destroyed: the program's resources they were read from may be gone by then).
+IKEModuleSettings* gEndSettings = nullptr;
+
 IKEModuleSettings SettingsForHandling() {
   IKEModuleSettings settings = MainSettings();
+  if (!settings && gEndSettings) settings = *gEndSettings;
   return settings ? settings : ModuleSettings(nullptr);
 }
 
@@ -299,6 +304,11 @@ void HandleException(THandleArgs args) {
 void NoteFaultBegun() { ++gFaultsPending; }
 
 void AwaitFaultReports() { AwaitPendingFaults(); }
+
+void KeepSettingsForEnd() {
+  if (IKEModuleSettings settings = MainSettings(); settings && !gEndSettings)
+    gEndSettings = new IKEModuleSettings(std::move(settings));
+}
 
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
                            int frameCount, bool canContinue) {

@@ -57,6 +57,8 @@ void HandleException(THandleArgs args);
 void NoteFaultBegun();
 // Waits, bounded, until every counted fault's handling is over.
 void AwaitFaultReports();
+// For the program's end: a fault after the main settings are dropped is handled with them still.
+void KeepSettingsForEnd();
 // The signal path: only async-signal-safe steps (the request, the pipe, the
 // wait). False when no handler thread took the request.
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,

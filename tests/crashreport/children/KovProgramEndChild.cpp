@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,14 +117,16 @@ int main(int argc, char** argv) {
   }
   // The main thread faults; 2 ms later, before its report is made, a worker ends the program.
   if (scenario == "exitduringreport") {
+    static std::atomic<bool> failing{false};
     std::thread([] {
-      SleepFor(std::chrono::milliseconds(52));
+      while (!failing) std::this_thread::yield();
+      SleepFor(std::chrono::milliseconds(2));
       std::exit(0);
     }).detach();
-    SleepFor(std::chrono::milliseconds(50));
+    failing = true;
     return ReadNullPointer(nullptr);
   }
-  if (scenario == "blockedthreads") StartBlockedThreads(12);
+  if (scenario == "blockedthreads") StartBlockedThreads(40);
   if (std::string(argv[2]) == "worker") {
     std::thread([scenario] { Fail(scenario); }).join();
     for (;;) sleep(1);
