@@ -71,7 +71,7 @@ void DisarmAtProgramEnd() {
     DisarmCatching();
     return;
   }
-  KeepSettingsForEnd();
+  PrepareHandlingForEnd();
   AwaitFaultReports();
   AwaitBackgroundSendsFor(kEndSendWaitLimit);
   DisarmAllButFaultCatching();

@@ -305,9 +305,11 @@ void NoteFaultBegun() { ++gFaultsPending; }
 
 void AwaitFaultReports() { AwaitPendingFaults(); }
 
-void KeepSettingsForEnd() {
+void PrepareHandlingForEnd() {
   if (IKEModuleSettings settings = MainSettings(); settings && !gEndSettings)
     gEndSettings = new IKEModuleSettings(std::move(settings));
+  // Left running to the process's end: its object, destroyed with the statics, must not hold it.
+  if (gHandlerThread.joinable()) gHandlerThread.detach();
 }
 
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
@@ -417,8 +419,8 @@ void StopHandlerThread() {
   };
   while (sent && !gHandlerEnded && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A handler thread stuck in a report is left to the process's end.
-  if (gHandlerEnded) gHandlerThread.join();
-  else gHandlerThread.detach();
+  if (gHandlerThread.joinable() && gHandlerEnded) gHandlerThread.join();
+  else if (gHandlerThread.joinable()) gHandlerThread.detach();
   close(gPipeWrite.exchange(-1));
   close(gPipeRead.exchange(-1));
   UpdateThreadRecord(gHandlerTid, {});

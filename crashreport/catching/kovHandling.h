@@ -57,8 +57,9 @@ void HandleException(THandleArgs args);
 void NoteFaultBegun();
 // Waits, bounded, until every counted fault's handling is over.
 void AwaitFaultReports();
-// For the program's end: a fault after the main settings are dropped is handled with them still.
-void KeepSettingsForEnd();
+// For the program's end: a fault after the main settings are dropped is handled with them still,
+// by a handler thread left to the process's end.
+void PrepareHandlingForEnd();
 // The signal path: only async-signal-safe steps (the request, the pipe, the
 // wait). False when no handler thread took the request.
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
