@@ -41,6 +41,10 @@ constexpr TCodeText kCodeTexts[] = {
     {u"no permission to write there", u"strsNoWritePermission"},
     {u"the disk is read-only", u"strsDiskReadOnly"},
     {u"the disk is full", u"strsDiskFull"},
+    {u"the file was removed or replaced while it was read", u"strsSourceReplaced"},
+    {u"the file changed its size while it was read", u"strsSourceResized"},
+    {u"the folder does not exist", u"strsFolderMissing"},
+    {u"not a regular file", u"strsNotRegularFile"},
     {u"Not allowed", u"IDS_7"},
 };
 

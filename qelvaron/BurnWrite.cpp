@@ -270,7 +270,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   }
   BurnMessages messages = WaitForWriter();
   if (job.AbortRequested()) return {cdAborted, u""};
-  if (disc.Feed().Failed()) return {cdIoError, u""};
+  if (disc.Feed().Failed()) return {cdIoError, *plan.ReadFailure};
   if (!wroteWell) return drive.FailureOf(messages);
   if (disc.Feed().Delivered() != plan.TotalBytes) return {cdIoError, u""};
   step(burn_progress{});
@@ -315,7 +315,7 @@ Failure TakeHead(JobControl& job, WritePlan& body, std::vector<uint8_t>& head) {
   head.resize(static_cast<std::size_t>(kHeadSectors * kUserSector));
   for (std::size_t filled = 0; filled < head.size();) {
     int got = body.Read(job, head.data() + filled, static_cast<int>(head.size() - filled));
-    if (got <= 0) return {cdIoError, u""};
+    if (got <= 0) return {cdIoError, *body.ReadFailure};
     filled += static_cast<std::size_t>(got);
   }
   body.StartLba = kHeadSectors;

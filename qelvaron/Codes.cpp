@@ -1,5 +1,6 @@
 #include "qelvaron/Codes.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -63,6 +64,16 @@ std::u16string DiskFullText(const std::string& path) { return CodeText(cdIoError
 std::u16string RefusedText(const std::string& path, bool readOnly) {
   return CodeText(cdIoError) + u": " + FileNameToString(path) +
          (readOnly ? u": the disk is read-only" : u": no permission to write there");
+}
+
+std::u16string FolderMissingText(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return CodeText(cdIoError) + u": " + FileNameToString(folder) + u": the folder does not exist";
+}
+
+std::u16string SourceChangedDetail(const std::string& path, bool resized) {
+  return FileNameToString(path) + (resized ? u": the file changed its size while it was read"
+                                           : u": the file was removed or replaced while it was read");
 }
 
 void SetCodeDetail(int32_t code, std::u16string detail) {

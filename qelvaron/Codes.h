@@ -50,6 +50,11 @@ std::u16string DiskFullText(const std::string& path);
 std::u16string DiskFullDetail(const std::string& path);
 // The text of a file that could not be opened on a read-only disk, or for want of permission.
 std::u16string RefusedText(const std::string& path, bool readOnly);
+// The text of a file that could not be made because its folder is not there.
+std::u16string FolderMissingText(const std::string& path);
+// What a source file read for the job is said to be when it is not as laid
+// out: a file whose size changed, or one removed or replaced by another kind.
+std::u16string SourceChangedDetail(const std::string& path, bool resized);
 
 // What the last failure with a code was about (the configuration line, the
 // file too large); empty clears it. The detailed text ends with it.

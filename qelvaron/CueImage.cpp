@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
@@ -89,9 +90,14 @@ int32_t ReadCueImage(const std::string& imagePath, CueLayout& layout, bool& foun
   std::error_code error;
   const bool isSheet = IsCueSheetName(imagePath);
   const std::string cuePath = isSheet ? imagePath : CuePathOf(imagePath);
-  found = (isSheet || cuePath != imagePath) && fs::is_regular_file(cuePath, error);
+  found = (isSheet || cuePath != imagePath) && fs::exists(cuePath, error) && !fs::is_directory(cuePath, error);
   if (!found) return cdOk;
-  std::ifstream file(cuePath, std::ios::binary);
+  // A pipe or device put there would hold the job for good.
+  std::ifstream file;
+  if (!OpenRegularStream(file, cuePath)) {
+    SetCodeDetail(cdInvalidFormat, FileNameToString(cuePath) + u": not a regular file");
+    return cdInvalidFormat;
+  }
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return ReadCueSheet(text, isSheet ? FilesFrom(cuePath) : BinFirst(imagePath), layout);
 }

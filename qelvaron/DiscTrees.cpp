@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qelvaron/Codes.h"
+#include "qelvaron/DurableFile.h"
 
 namespace qel {
 
@@ -181,8 +182,8 @@ class TreeWalk {
 }  // namespace
 
 int32_t CheckSessionTrees(const std::string& imagePath, int64_t startLba) {
-  std::ifstream file(imagePath, std::ios::binary);
-  if (!file) return cdIoError;
+  std::ifstream file;
+  if (!OpenRegularStream(file, imagePath)) return cdIoError;
   TreeWalk walk(file);
   Sector descriptor;
   for (int64_t i = 0; i < kMostDescriptors; ++i) {

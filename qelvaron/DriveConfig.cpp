@@ -266,8 +266,8 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = env;
   else if (configHome.empty()) return NoHomeFolder(error);
   else path = configHome + "/Qelvaron/drives.ini";
-  std::ifstream file(path);
-  if (file) {
+  std::ifstream file;
+  if (OpenRegularStream(file, path)) {
     std::stringstream text;
     text << file.rdbuf();
     if (!ParseDriveConfig(text.str(), config, error)) {
@@ -275,6 +275,10 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
       return false;
     }
     config.Source = path;
+  } else if (errno == EINVAL) {
+    // A pipe or device put there would hold the engine's start for good.
+    error = path + ": not a regular file";
+    return false;
   } else if (std::getenv("QELVARON_DRIVES") != nullptr && *std::getenv("QELVARON_DRIVES") != '\0') {
     error = path + ": cannot be read";
     return false;

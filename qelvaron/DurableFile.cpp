@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/rtl/FileReplace.h"
+
 namespace qel {
 
 namespace {
+
+constexpr const char* kPartMarker = ".part.";
 
 bool SyncPath(const std::string& path, int flags) {
   int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -21,7 +25,7 @@ bool SyncPath(const std::string& path, int flags) {
 
 }  // namespace
 
-WritableFile::~WritableFile() { Close(); }
+WritableFile::~WritableFile() { Discard(); }
 
 bool WritableFile::Open(const std::string& path, bool truncate) {
   Close();
@@ -31,22 +35,41 @@ bool WritableFile::Open(const std::string& path, bool truncate) {
 }
 
 bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
-  Close();
-  // The name with its suffix stays within the 255 bytes a file name may have.
+  Discard();
+  // The name with its suffix (at most 21 bytes) stays within the 255 bytes a file name may have.
   const std::filesystem::path whole(target);
-  std::string name = whole.filename().string().substr(0, 240);
-  path = (whole.parent_path() / (name + ".part.XXXXXX")).string();
+  const std::string beside = (whole.parent_path() / whole.filename().string().substr(0, 232)).string();
+  // Its writer's id in the name tells a dead writer's leftover from a living one's.
+  RemoveStaleTemporaries(beside, kPartMarker);
+  path = beside + kPartMarker + std::to_string(::getpid()) + "-XXXXXX";
   descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
   NoteOpenFailure();
   if (descriptor_ < 0) return false;
+  temporary_ = path;
   // mkostemp makes the file for its owner alone; a written file is readable as any other.
   ::fchmod(descriptor_, 0644);
   return true;
 }
 
+bool WritableFile::PlaceAt(const std::string& target) {
+  if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
+  temporary_.clear();
+  return SyncFolderOf(target);
+}
+
+void WritableFile::Discard() {
+  Close();
+  if (temporary_.empty()) return;
+  const int failure = errno;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  errno = failure;
+}
+
 void WritableFile::NoteOpenFailure() {
   readOnly_ = descriptor_ < 0 && errno == EROFS;
   denied_ = descriptor_ < 0 && (errno == EACCES || errno == EPERM);
+  folderMissing_ = descriptor_ < 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool WritableFile::WriteAt(const uint8_t* data, std::size_t size, int64_t offset) {
@@ -97,10 +120,6 @@ bool SyncFolderOf(const std::string& path) {
   return SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
 }
 
-bool RenameDurably(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 && SyncFolderOf(to);
-}
-
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
   std::string temporary = path + ".tmp";
   WritableFile file;
@@ -137,6 +156,20 @@ int OpenRegularFile(const std::string& path) {
   }
   ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return descriptor;
+}
+
+bool OpenRegularStream(std::ifstream& stream, const std::string& path) {
+  const int descriptor = OpenRegularFile(path);
+  if (descriptor < 0) {
+    stream.setstate(std::ios::failbit);
+    return false;
+  }
+  // Opened again through the checked descriptor: whatever took the name's place
+  // since is not what is read.
+  stream.open("/proc/self/fd/" + std::to_string(descriptor), std::ios::binary);
+  if (!stream.is_open()) stream.open(path, std::ios::binary);
+  ::close(descriptor);
+  return stream.is_open();
 }
 
 Created CreateFileDurably(const std::string& path, const std::string& bytes) {

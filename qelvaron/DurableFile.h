@@ -2,6 +2,7 @@
 // Files written so that a failure at any step is seen and a crash leaves
 // either the old or the new contents: every write, flush and close is checked.
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace qel {
@@ -12,13 +13,19 @@ class WritableFile {
   WritableFile() = default;
   WritableFile(const WritableFile&) = delete;
   WritableFile& operator=(const WritableFile&) = delete;
+  // A temporary made by CreateBeside and not yet put in place goes with it.
   ~WritableFile();
 
   // Opens for writing, created when missing; `truncate` empties it first. A link there is not followed.
   bool Open(const std::string& path, bool truncate);
-  // Creates a new file of a name of its own beside `target` ("<target>.part.XXXXXX"):
+  // Creates a new file of a name of its own beside `target` ("<target>.part.<pid>-XXXXXX"):
   // nothing another user planted beside the target is followed or reused. Its path goes to `path`.
+  // Temporaries of writers no longer alive, left there by a killed job, are removed first.
   bool CreateBeside(const std::string& target, std::string& path);
+  // Puts the temporary made by CreateBeside (closed) in the target's place and flushes the folder.
+  bool PlaceAt(const std::string& target);
+  // Closes and removes the temporary made by CreateBeside, unless it was put in place.
+  void Discard();
   // Takes over a descriptor opened for writing.
   void Adopt(int descriptor);
   bool IsOpen() const { return descriptor_ >= 0; }
@@ -34,15 +41,19 @@ class WritableFile {
   // Whether the file could not be opened because its disk is read-only, or for want of permission.
   bool Refused() const { return readOnly_ || denied_; }
   bool ReadOnly() const { return readOnly_; }
+  // Whether the file could not be made because its folder is not there.
+  bool FolderMissing() const { return folderMissing_; }
 
  private:
   void NoteFailure();
   void NoteOpenFailure();
 
   int descriptor_ = -1;
+  std::string temporary_;
   bool diskFull_ = false;
   bool readOnly_ = false;
   bool denied_ = false;
+  bool folderMissing_ = false;
 };
 
 // Whether a failed call's errno says the disk (or the user's quota) is full.
@@ -57,8 +68,6 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 // so another process doing the same at once never meets a half-written file.
 enum class Created { Made, Existed, Failed };
 Created CreateFileDurably(const std::string& path, const std::string& bytes);
-// Renames a finished file over another and flushes the folder.
-bool RenameDurably(const std::string& from, const std::string& to);
 // Cuts a file to a length (never lengthens it) and flushes it.
 bool TrimFile(const std::string& path, int64_t length);
 bool SyncFolderOf(const std::string& path);
@@ -66,5 +75,8 @@ bool SyncFolderOf(const std::string& path);
 // Opens a file for reading when it is a regular file, else -1 with errno set:
 // a pipe or device put in its place never blocks the open or a read.
 int OpenRegularFile(const std::string& path);
+// Opens the stream on the file when it is a regular file, the same way; false
+// (errno set, EINVAL for another kind of file) when it is not or cannot be opened.
+bool OpenRegularStream(std::ifstream& stream, const std::string& path);
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueImage.h"
 #include "qelvaron/DriveLock.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/MediumKinds.h"
 
 namespace rec = engine_records;
@@ -34,7 +35,8 @@ void ClassifyImage(const std::string& path, std::uintmax_t size, int& sectorSize
   if (size % 2352 != 0) return;
   static const uint8_t sync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
   uint8_t head[12] = {};
-  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+  std::ifstream file;
+  if (OpenRegularStream(file, path)) file.read(reinterpret_cast<char*>(head), sizeof head);
   bool data = std::equal(head, head + 12, sync);
   if (!data && size % 2048 == 0) return;
   sectorSize = 2352;

@@ -147,10 +147,12 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
   // Each writer the layout serves reads the image from its first block.
-  plan.Read = [image, fresh = true](JobControl&, uint8_t* buffer, int size) mutable {
+  plan.Read = [image, failure = plan.ReadFailure, fresh = true](JobControl&, uint8_t* buffer, int size) mutable {
     if (std::exchange(fresh, false) && !image->Restart()) return -1;
     int got = image->Read(buffer, size);
-    return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
+    // A failed read may be a source put aside for another kind of file.
+    if (got <= 0) *failure = image->ChangedSource();
+    return got < 0 || !failure->empty() ? -1 : got;
   };
   int fileSystems = rec::track::fsIso9660 |
                     (Switch(engine.Settings().Options, rec::options::Joliet) ? rec::track::fsJoliet : 0) |

@@ -1,5 +1,6 @@
 // Reading sessions back: directories, file entries and contents, allocation
 // tables, volume records, sectors and whole tracks.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -161,8 +162,8 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
       written += size;
       return output.WriteAt(data, static_cast<std::size_t>(size), written - size);
     });
-    if (code == cdOk && !(output.SyncAndClose() && RenameDurably(partial, target))) code = cdIoError;
-    if (code != cdOk) std::filesystem::remove(partial, error);
+    if (code == cdOk && !(output.SyncAndClose() && output.PlaceAt(target))) code = cdIoError;
+    output.Discard();
     return code;
   });
 }
@@ -242,7 +243,10 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    std::ifstream file(engine.SectorPathOf(*drive, medium), std::ios::binary);
+    std::ifstream file;
+    // Sectors never written read as zeros; a pipe in the sector file's place is refused.
+    if (!OpenRegularStream(file, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
+      return engine.Fail(cdIoError, drive);
     ReadMediumSectors(file, medium, lba, count, raw != 0, buffer);
     return cdOk;
   });
@@ -261,7 +265,9 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    std::ifstream source(engine.SectorPathOf(*drive, medium), std::ios::binary);
+    std::ifstream source;
+    if (!OpenRegularStream(source, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
+      return engine.Fail(cdIoError, drive);
     std::string target = StringToFileName(TextOf(fileName)), partial;
     WritableFile output;
     if (!output.CreateBeside(target, partial)) return engine.Fail(cdIoError, drive);
@@ -275,8 +281,8 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
       ReadMediumSectors(source, medium, lba, count, raw, piece.data());
       written = output.WriteAt(piece.data(), static_cast<std::size_t>(count * size), (lba - entry->StartLba) * size);
     }
-    written = written && output.SyncAndClose() && RenameDurably(partial, target);
-    if (!written) std::remove(partial.c_str());
+    written = written && output.SyncAndClose() && output.PlaceAt(target);
+    output.Discard();
     return written ? cdOk : engine.Fail(cdIoError, drive);
   });
 }

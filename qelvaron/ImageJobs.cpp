@@ -70,7 +70,8 @@ bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lb
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
   std::error_code error;
   if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
-  std::ifstream file(isoPath, std::ios::binary);
+  std::ifstream file;
+  OpenRegularStream(file, isoPath);
   if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
@@ -144,9 +145,9 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 
 // Puts the written image, and a BIN image's cue sheet, in place; a code. The
 // cue sheet, written after the sectors, may be what finds the disk full.
-int32_t PlaceImage(const ImageRequest& request, const std::string& partial, bool& diskFull) {
+int32_t PlaceImage(const ImageRequest& request, WritableFile& output, bool& diskFull) {
   errno = 0;
-  int32_t code = RenameDurably(partial, request.OutputPath) ? cdOk : cdIoError;
+  int32_t code = output.PlaceAt(request.OutputPath) ? cdOk : cdIoError;
   // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
   if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   diskFull = code != cdOk && IsDiskFull(errno);
@@ -156,7 +157,8 @@ int32_t PlaceImage(const ImageRequest& request, const std::string& partial, bool
 }  // namespace
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
-  std::ifstream source(request.SourcePath, std::ios::binary);
+  std::ifstream source;
+  OpenRegularStream(source, request.SourcePath);
   std::string partial;
   WritableFile output;
   bool opened = output.CreateBeside(request.OutputPath, partial);
@@ -179,11 +181,12 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   bool diskFull = output.DiskFull();
-  if (code == cdOk) code = PlaceImage(request, partial, diskFull);
-  if (code != cdOk && opened) std::remove(partial.c_str());
+  if (code == cdOk) code = PlaceImage(request, output, diskFull);
+  output.Discard();
   std::u16string failure = CodeText(code);
   if (code == cdIoError && diskFull) failure = DiskFullText(request.OutputPath);
   else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());
+  else if (code == cdIoError && output.FolderMissing()) failure = FolderMissingText(request.OutputPath);
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }
 
@@ -191,7 +194,8 @@ namespace {
 
 // Reads the source's sectors into the temporary image (open in `output`); returns a code.
 int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output) {
-  std::ifstream source(request.SourcePath, std::ios::binary);
+  std::ifstream source;
+  if (!OpenRegularStream(source, request.SourcePath) && errno == EINVAL) return cdIoError;
   int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
   std::vector<char> buffer(1 << 16);
   for (int64_t done = 0; done < bytes;) {

@@ -635,14 +635,16 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
   return cdOk;
 }
 
-bool PreparedImage::SourcesAsPlanned() const {
+std::u16string PreparedImage::ChangedSource() const {
   // One look at each file: a tree of many files is checked at the end of every write.
-  return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
+  for (const PlannedFile& file : *files_) {
     struct stat status {};
-    if (lstat(file.Source().c_str(), &status) != 0) return false;
-    if (S_ISLNK(status.st_mode)) return true;  // the disc holds the link, not its target
-    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == file.Size();
-  });
+    const bool there = lstat(file.Source().c_str(), &status) == 0;
+    if (there && S_ISLNK(status.st_mode)) continue;  // the disc holds the link, not its target
+    if (!there || !S_ISREG(status.st_mode)) return SourceChangedDetail(file.Source(), false);
+    if (static_cast<uint64_t>(status.st_size) != file.Size()) return SourceChangedDetail(file.Source(), true);
+  }
+  return {};
 }
 
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,

@@ -58,8 +58,9 @@ class PreparedImage {
   // Starts the image again from its first block, laid out as before, so that
   // one layout serves every writer whose session starts at the same sector.
   bool Restart();
-  // Whether every source file still has the size it was laid out with.
-  bool SourcesAsPlanned() const;
+  // What tells the first source file that no longer has the size it was laid
+  // out with (SourceChangedDetail); empty when every one has.
+  std::u16string ChangedSource() const;
 
  private:
   friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,

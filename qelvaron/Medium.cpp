@@ -186,13 +186,13 @@ std::string FormatMedium(const MediumState& medium) {
 }
 
 StateRead LoadMedium(const MediumFiles& files, MediumState& medium) {
-  std::ifstream file(files.StatePath(), std::ios::binary);
-  if (!file) {
+  // Anything but a regular file there (a pipe would hold the engine) is damage.
+  std::ifstream file;
+  if (!OpenRegularStream(file, files.StatePath())) {
     std::error_code error;
     if (!std::filesystem::exists(files.StatePath(), error)) return StateRead::Missing;
     // Another program may have made the drive's first medium just now.
-    file.open(files.StatePath(), std::ios::binary);
-    if (!file) return StateRead::Damaged;
+    if (!OpenRegularStream(file, files.StatePath())) return StateRead::Damaged;
   }
   std::ostringstream text;
   text << file.rdbuf();

@@ -8,6 +8,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueImage.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 
 namespace rec = engine_records;
@@ -66,8 +67,10 @@ class RawData {
     if (code != cdOk && IsCueSheetName(path)) return code;
     std::error_code error;
     bytes_ = static_cast<int64_t>(std::filesystem::file_size(path, error));
-    file_.open(path, std::ios::binary);
-    return cdOk;
+    // A pipe put in the file's place since it was added would hold the job.
+    if (OpenRegularStream(file_, path)) return cdOk;
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(path));
+    return cdInvalidSourcePath;
   }
 
   int64_t Bytes() const { return disc_ ? disc_->Bytes() : bytes_; }

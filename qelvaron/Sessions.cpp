@@ -12,6 +12,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DiscTrees.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/UdfVolumeInfo.h"
 #include "qelvaron/IsoBuilder.h"
 
@@ -29,8 +30,8 @@ std::u16string FolderPath(std::u16string_view dir) {
 }
 
 int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer, int64_t length, int64_t& got) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return cdIoError;
+  std::ifstream file;
+  if (!OpenRegularStream(file, path)) return cdIoError;
   file.seekg(position);
   file.read(reinterpret_cast<char*>(buffer), length);
   got = file.gcount();

@@ -80,20 +80,24 @@ class Output {
   // Takes back everything written: the medium's sector file returns to what its state describes.
   void Discard() {
     if (plan_.Simulate) return;
-    file_.Close();
+    file_.Discard();
     std::error_code error;
-    if (path_.empty()) return;
+    if (path_.empty() || target_.ImageFile) return;
     if (WritesAside(target_) || !existed_) std::filesystem::remove(path_, error);
     else TrimFile(path_, target_.Medium.UsedBytes());
   }
 
   const std::string& Path() const { return path_; }
+  // Puts a written image file in place of the one asked for.
+  bool PlaceImage() { return file_.PlaceAt(target_.OutputPath); }
 
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
     const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
     if (code == cdIoError && (file_.DiskFull() || commitDiskFull_)) return DiskFullText(named);
     if (code == cdIoError && file_.Refused()) return RefusedText(named, file_.ReadOnly());
+    if (code == cdIoError && file_.FolderMissing()) return FolderMissingText(named);
+    if (code == cdIoError && !plan_.ReadFailure->empty()) return CodeText(code) + u": " + *plan_.ReadFailure;
     return CodeText(code);
   }
 
@@ -199,7 +203,8 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
 int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
   job.Text(job.Registered().VerifyFile, plan.SourceName);
   ReadFunction source = plan.ReadAgain();
-  std::ifstream written(path, std::ios::binary);
+  std::ifstream written;
+  OpenRegularStream(written, path);
   written.seekg(offset);
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   int64_t compared = 0;
@@ -248,10 +253,10 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 
 // The written bytes are on the disk already; replacing the state file is the
 // one step that makes them the medium. Only then is an old sector file dropped.
-int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
+int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
   // The BIN goes in place before the cue sheet that names it replaces the person's own.
-  if (target.ImageFile && !RenameDurably(writtenPath, target.OutputPath)) return cdIoError;
+  if (target.ImageFile && !output.PlaceImage()) return cdIoError;
   if (target.ImageFile && plan.SectorSize == kRawSector)
     return PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan));
   if (target.ImageFile) return cdOk;
@@ -308,12 +313,9 @@ int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
   WritableFile file;
   if (!file.CreateBeside(path, partial)) return cdIoError;
   if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.SyncAndClose() &&
-      RenameDurably(partial, path))
+      file.PlaceAt(path))
     return cdOk;
-  const int failure = errno;
-  file.Close();
-  std::remove(partial.c_str());
-  errno = failure;
+  file.Discard();
   return cdIoError;
 }
 
@@ -353,7 +355,7 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);
     errno = 0;
-    code = Commit(target, plan, output.Path());
+    code = Commit(target, plan, output);
     if (code != cdOk) output.NoteCommitFailure(errno);
   }
   if (code != cdOk) output.Discard();

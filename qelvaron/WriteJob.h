@@ -46,6 +46,8 @@ using ReadFunction = std::function<int(JobControl&, uint8_t*, int)>;
 
 struct WritePlan {
   ReadFunction Read;
+  // What Read, once it failed, found wrong with a source (named there); empty when it cannot tell.
+  std::shared_ptr<std::u16string> ReadFailure = std::make_shared<std::u16string>();
   int64_t TotalBytes = 0;
   int64_t StartLba = 0;
   int SectorSize = 2048;

@@ -45,8 +45,10 @@ bool IsWrite(const ucontext_t& context) {
   _exit(128 + signal);
 }
 
-// Raised by the processor, not sent: a guarded call may be ended by it.
-bool IsProcessorFault(int signal, const siginfo_t& info) {
+// Raised by the processor, or by abort() (an assert) on the thread itself, not sent from elsewhere:
+// a guarded call is ended by it.
+bool EndsGuardedCall(int signal, const siginfo_t& info) {
+  if (signal == SIGABRT) return info.si_code == SI_TKILL && info.si_pid == getpid();
   return info.si_code > 0 && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
 }
 
@@ -58,7 +60,7 @@ bool AtNoCode(int signal, const siginfo_t& info, uint64_t ip) {
 }
 
 void OnFault(int signal, siginfo_t* info, void* raw) {
-  if (IsProcessorFault(signal, *info)) JumpToFaultGuard();
+  if (EndsGuardedCall(signal, *info)) JumpToFaultGuard();
   // The library's own abort (after an uncaught exception's report) ends the program as it is.
   if (tInFault || !gInstalled || (signal == SIGABRT && InLibraryWork())) TakeDefaultCourse(signal);
   tInFault = true;

@@ -7,7 +7,8 @@
 #include <functional>
 
 // Runs work on the calling thread; false when it faulted (SIGSEGV, SIGBUS,
-// SIGFPE or SIGILL raised by the processor). Exceptions pass through.
+// SIGFPE or SIGILL raised by the processor) or aborted (SIGABRT the thread
+// raised itself, as abort() and a failing assert do). Exceptions pass through.
 bool RunFaultGuarded(const std::function<void()>& work);
 // The same without allocation, for a signal handler.
 bool RunFaultGuarded(void (*work)(void*), void* data);

@@ -1,9 +1,17 @@
 #include "crashreport/core/kovPlugins.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "crashreport/core/kovFaultGuard.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 
 namespace {
@@ -45,6 +53,70 @@ std::optional<TPluginEntry> FindReportPlugin(const String& name) {
 String CallReportPlugin(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception) {
   if (plugin.proc) return plugin.proc();
   return plugin.procEx ? plugin.procEx(exception) : String();
+}
+
+namespace {
+
+// What a plug-in's thread and its caller share: the thread keeps it when it is given up.
+struct TPluginCall {
+  std::mutex lock;
+  std::condition_variable ended;
+  TPluginOutcome outcome = poNoAnswer;
+  String text;
+
+  void End(TPluginOutcome how, String answer = {}) {
+    {
+      std::lock_guard hold(lock);
+      outcome = how;
+      text = std::move(answer);
+    }
+    ended.notify_all();
+  }
+};
+
+// exit() runs the calling thread's thread-local destructors first: a plug-in that calls it
+// ends only its own thread, before exit's handlers could wait for the report that waits for it.
+struct TPluginThreadExit {
+  std::shared_ptr<TPluginCall> call;
+  ~TPluginThreadExit() {
+    if (!call) return;
+    call->End(poEndedProgram);
+    call.reset();
+    syscall(SYS_exit, 0);
+  }
+};
+thread_local TPluginThreadExit tPluginThreadExit;
+
+void CallGuarded(TPluginCall& call, const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception) {
+  String text;
+  bool answered = false;
+  try {
+    answered = RunFaultGuarded([&] { text = CallReportPlugin(plugin, exception); });
+  } catch (...) {
+    answered = false;
+  }
+  call.End(answered ? poAnswered : poFailed, std::move(text));
+}
+
+}  // namespace
+
+TPluginOutcome CallReportPluginBounded(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception,
+                                       std::chrono::milliseconds bound, String& text) {
+  auto call = std::make_shared<TPluginCall>();
+  try {
+    std::thread([call, plugin, exception] {
+      MarkLibraryThread();
+      tPluginThreadExit.call = call;
+      CallGuarded(*call, plugin, exception);
+      tPluginThreadExit.call.reset();
+    }).detach();
+  } catch (const std::system_error&) {
+    CallGuarded(*call, plugin, exception);  // no thread to be had: called in place, without a bound
+  }
+  std::unique_lock hold(call->lock);
+  if (!call->ended.wait_for(hold, bound, [&call] { return call->outcome != poNoAnswer; })) return poNoAnswer;
+  text = call->text;
+  return call->outcome;
 }
 
 void RegisterLibraryPlugins() {

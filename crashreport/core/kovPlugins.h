@@ -2,6 +2,7 @@
 // Report plug-ins: routines registered under a name that give a header line
 // or a section of their own. The "Plugins" setting picks which ones a report
 // uses, and in which order.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,16 @@ void RemoveReportPlugin(const String& name);
 // The first entry whose name matches, case ignored below 256.
 std::optional<TPluginEntry> FindReportPlugin(const String& name);
 String CallReportPlugin(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception);
+// A plug-in still busy after this long is given up: it may wait for a lock the crashed code holds.
+constexpr std::chrono::seconds kPluginAnswerLimit{3};
+// How a plug-in's call for a report ended.
+enum TPluginOutcome : uint8_t { poAnswered, poFailed, poNoAnswer, poEndedProgram };
+// Calls the plug-in guarded, on a thread of its own: one that faults, aborts or throws has
+// failed; one still busy after the bound (waiting for a lock the crashed code holds, or
+// spinning) is given up and left to itself; one that calls exit() ends only its own thread.
+// text is the plug-in's only when it answered.
+TPluginOutcome CallReportPluginBounded(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception,
+                                       std::chrono::milliseconds bound, String& text);
 
 // The names of a "Plugins" list, empty items dropped.
 std::vector<String> SplitPluginList(const String& list);

@@ -14,9 +14,22 @@ namespace {
 
 using TPairs = std::vector<std::pair<String, String>>;
 
+const char16_t kPluginNoAnswerText[] = u">> plugin given up: no answer within 3 seconds";
+const char16_t kPluginEndedProgramText[] = u">> plugin given up: it tried to end the program";
+
 String Crc(uint32_t value) {
   String hex = FmtHexCardW(value);
   return u"$" + PadTextW(hex.substr(1), 8, u'0');
+}
+
+String PluginSectionText(const TPluginEntry& plugin, const IKEException& exception) {
+  String text;
+  switch (CallReportPluginBounded(plugin, exception, kPluginAnswerLimit, text)) {
+    case poAnswered: return text;
+    case poNoAnswer: return kPluginNoAnswerText;
+    case poEndedProgram: return kPluginEndedProgramText;
+    default: return FormatInternalErrorText(u"plugin");
+  }
 }
 
 }  // namespace
@@ -286,13 +299,7 @@ void TIKEException::CompletePlugins() {
     if (Aborted()) return;
     const auto plugin = FindReportPlugin(name);
     if (!plugin || !plugin->ownSection) continue;
-    String text;
-    try {
-      text = GuardedText(u"plugin", [&] { return CallReportPlugin(*plugin, Self()); });
-    } catch (...) {
-      text = FormatInternalErrorText(u"plugin");
-    }
-    SetSectionText(plugin->name, text);
+    SetSectionText(plugin->name, PluginSectionText(*plugin, Self()));
   }
 }
 

@@ -37,13 +37,21 @@ void SetInputRetrieveHook(TInputRetrieveHook hook);
 using TInputDispatchFilter = std::function<bool(MSG&)>;
 void SetInputDispatchFilter(TInputDispatchFilter filter);
 // Dispatches the input messages waiting in the calling thread's queue and
-// leaves the rest there; stands in for a loop when none is running.
+// leaves the rest there; stands in for a loop when none is running, passes included.
 void DispatchQueuedInput();
 // One of the calling thread's message loops is on the stack: inside
 // GetMessage, PeekMessage, DispatchMessage or CallMsgFilter, or inside a loop
 // marked as running (a modal loop, a menu loop). Input given meanwhile waits
 // in the queue for the loop to take it, as the desktop's input does.
 bool MessageLoopRunning();
+// The number of the calling thread's loops marked as running.
+int MessageLoopDepth();
+// Runs at each pass of the calling thread's loops, before a loop takes its next
+// message, with the number of loops around that pass (a GetMessage or PeekMessage
+// belongs to the loop that calls it): what a handler leaves for the loop's return
+// is done there, once that handler is no longer on the stack.
+using TLoopPassHook = void (*)(int level);
+void SetLoopPassHook(TLoopPassHook hook);
 // Marks a loop of the calling thread as running while it lives.
 class TMessageLoopMark {
  public:

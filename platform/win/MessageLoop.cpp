@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<TPreRetrieveHook> gPreRetrieveHook{nullptr};
+std::atomic<TLoopPassHook> gLoopPassHook{nullptr};
 
 void RunPreRetrieveHook() {
   if (TPreRetrieveHook hook = gPreRetrieveHook.load()) hook();
@@ -45,6 +46,11 @@ TInputDispatchFilter gInputDispatchFilter;  // interface thread only
 thread_local MSG tLastTaken;
 thread_local WPARAM tLastKeyDown = 0;
 thread_local int tLoopsRunning = 0;
+
+// A GetMessage or PeekMessage passes for the loop that calls it, one level out.
+void PassLoop(int level) {
+  if (TLoopPassHook hook = gLoopPassHook.load()) hook(level);
+}
 constexpr UINT kClientPart = 1;  // HTCLIENT
 
 bool IsMouseMessage(UINT message) {
@@ -157,6 +163,7 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
     ServeCalls(queue);
+    PassLoop(tLoopsRunning - 1);
     if (TakeMessage(queue, msg, window, filterMin, filterMax, true)) return msg.message == WM_QUIT ? FALSE : TRUE;
     WaitForWork(queue, window, filterMin, filterMax);
   }
@@ -168,6 +175,7 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
   ServeCalls(queue);
+  PassLoop(tLoopsRunning - 1);
   bool remove = (removeFlags & PM_REMOVE) != 0;
   return TakeMessage(queue, msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
@@ -198,8 +206,11 @@ void SetInputDispatchFilter(TInputDispatchFilter filter) { gInputDispatchFilter 
 void DispatchQueuedInput() {
   ThreadQueue& queue = CurrentQueue();
   QueuedMessage taken;
-  while (TakeInputMessage(queue, taken))
+  for (;;) {
+    PassLoop(tLoopsRunning);
+    if (!TakeInputMessage(queue, taken)) return;
     if (PassRetrieveHooks(taken.msg, taken.route, true)) DispatchGuarded(taken.msg);
+  }
 }
 
 TMessageLoopMark::TMessageLoopMark() { ++tLoopsRunning; }
@@ -207,6 +218,10 @@ TMessageLoopMark::TMessageLoopMark() { ++tLoopsRunning; }
 TMessageLoopMark::~TMessageLoopMark() { --tLoopsRunning; }
 
 bool MessageLoopRunning() { return tLoopsRunning > 0; }
+
+int MessageLoopDepth() { return tLoopsRunning; }
+
+void SetLoopPassHook(TLoopPassHook hook) { gLoopPassHook = hook; }
 
 bool ProcessMessages() {
   TMessageLoopMark loop;
@@ -229,6 +244,7 @@ bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode
   while (!finished()) {
     ServeCalls(queue);
     if (finished()) break;
+    PassLoop(tLoopsRunning);
     MSG msg;
     if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) {
       WaitForWork(queue);
@@ -247,6 +263,7 @@ bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode
 void DispatchQueuedFromQt(ThreadQueue& queue) {
   TMessageLoopMark loop;
   for (;;) {
+    PassLoop(tLoopsRunning);
     MSG msg;
     if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) return;
     if (msg.message == WM_QUIT) {

@@ -80,6 +80,7 @@ class AddFolderTest : public BurnFixture {
   // An add that never ends would hold the test: it runs first in a child
   // given a time limit, and only one that ended is made again here.
   int AddEndsInTime(int32_t type) {
+    AwaitOneThread();
     pid_t child = fork();
     if (child == 0) {
       if (Start(PseudoDrive(Disc())) != 0 || CreateProject(type) != 0) _exit(255);

@@ -640,12 +640,13 @@ TEST_F(BurnTest, ASourceChangedAfterPrepareFailsTheBurnAndLeavesTheMediumAsItWas
     const char* What;
     std::function<void(const fs::path&)> Change;
     int32_t BurnCode;
-    const char* Done;
+    std::string Done;
   };
+  const fs::path second = root / "src" / "second.bin";
   const Case cases[] = {
       {"removed", [](const fs::path& file) { fs::remove(file); }, 8, "<none>"},
       {"shrunk", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "short"; }, 0,
-       "Read or write error"},
+       "Read or write error: " + second.string() + ": the file changed its size while it was read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

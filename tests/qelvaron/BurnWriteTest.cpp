@@ -260,6 +260,7 @@ TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
   EXPECT_TRUE(ReadAll(Disc()) == before) << "the aborted session's bytes are taken back";
   engine.Call<int32_t>("DeInitialize");
 
+  AwaitOneThread();
   pid_t burner = fork();
   if (burner == 0) {
     if (Start(Config()) != 0) _exit(100);
@@ -317,6 +318,7 @@ TEST_F(BurnWriteTest, ADriveThatGoesAwayDuringTheJobFailsItWithAClearText) {
 // sizes) is a write error, not a medium that cannot be written.
 TEST_F(BurnWriteTest, AWriteRefusedPartWayIsAWriteError) {
   const fs::path big = WriteSource("big.bin", RandomBytes(3 << 20, 13)), told = root / "told.txt";
+  AwaitOneThread();
   pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);

@@ -1,6 +1,7 @@
 // BIN images with their cue sheets: written beside the BIN, read by another
 // program (bchunk), and read back by the image device as the disc's tracks;
 // images of several files, gaps and byte orders burnt as their sheets say.
+#include <sys/stat.h>
 
 #include "BurnFixture.h"
 #include "tests/support/WavFile.h"
@@ -341,6 +342,14 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
               std::string::npos)
         << Utf8(Text(15));
   }
+
+  // A pipe put in the sheet's place is refused and named, and holds nothing.
+  const fs::path sheet = root / "src" / "game.cue";
+  fs::remove(sheet);
+  ASSERT_EQ(mkfifo(sheet.c_str(), 0600), 0);
+  std::vector<uint8_t> record(rec::medium::Size);
+  EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, record.data()), 15);
+  EXPECT_EQ(Utf8(Text(15)), "The file has an invalid format: " + sheet.string() + ": not a regular file");
 }
 
 // Track and index numbers and positions are plain decimal numbers; index numbers come once per

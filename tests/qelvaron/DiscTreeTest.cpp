@@ -99,6 +99,7 @@ TEST_F(DiscTreeTest, AFolderLeadingBackToTheRootIsRefusedByEveryReaderOfTheDisc)
   };
   const Reader readers[] = {{"the richest tree", 0}, {"ISO 9660 only", 1}, {"Joliet", 2}, {"a continued session", -1}};
   const fs::path answers = root / "answers.txt";
+  AwaitOneThread();
   pid_t child = fork();
   if (child == 0) {
     std::ofstream out(answers);
@@ -155,6 +156,7 @@ TEST_F(DiscTreeTest, AChildLinkLeadingBackToTheRootIsRefusedByEveryReaderOfTheDi
     ASSERT_TRUE(PointChildLinksAtRoot(bytes));
     std::ofstream(image, std::ios::binary | std::ios::trunc) << bytes;
     const fs::path answers = root / "answers.txt";
+    AwaitOneThread();
     pid_t child = fork();
     if (child == 0) {
       std::ofstream out(answers);

@@ -2,6 +2,7 @@
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "EngineFixture.h"
 #include "tests/support/ChildWait.h"
@@ -140,6 +141,43 @@ TEST_F(DrivesTest, ADamagedMediumStateFileIsReportedAndKept) {
     std::ifstream file(root / "media" / "E.medium");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
     engine.Call<int32_t>("DeInitialize");
+  }
+}
+
+// Another program may put a pipe where the engine keeps its own files: each is refused with its
+// text, the configuration's naming it, and neither holds the engine (run in a child, at a limit).
+TEST_F(DrivesTest, AConfigurationOrStateFileThatIsAPipeIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* What;
+    fs::path Pipe;
+    int32_t Code;
+    std::string Told;
+  };
+  const fs::path config = root / "drives.ini", state = root / "media" / "E.medium";
+  const Case cases[] = {
+      {"the drive configuration", config, 31,
+       "The drive configuration file is invalid: " + config.string() + ": not a regular file"},
+      {"the medium's state file", state, 39, "The medium's state file is damaged"},
+  };
+  const fs::path told = root / "told.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    sandbox.UseDrives(kOneWriter);
+    sandbox.Announce();
+    fs::remove(c.Pipe);
+    ASSERT_EQ(mkfifo(c.Pipe.c_str(), 0600), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      int32_t code = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0});
+      std::vector<uint8_t> medium(rec::medium::Size);
+      if (code == 0) code = engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data());
+      const std::u16string text = Text(code);
+      std::ofstream(told) << code << ": " << std::string(text.begin(), text.end());
+      _exit(0);
+    }
+    ASSERT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(30)), 0) << "-1: held at the limit";
+    EXPECT_EQ(test_support::FileText(told.string()), std::to_string(c.Code) + ": " + c.Told);
+    fs::remove(c.Pipe);
   }
 }
 

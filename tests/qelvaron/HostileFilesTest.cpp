@@ -1,5 +1,6 @@
 // Files another program or user put in the engine's way: a source swapped for a
 // pipe, links and files planted where the engine writes, names of any bytes.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "BurnFixture.h"
 #include "platform/rtl/Unicode.h"
@@ -40,6 +42,53 @@ class HostileFilesTest : public BurnFixture {
     return names;
   }
 
+  struct WrittenTarget {
+    const char* Name;
+    std::vector<const char*> Written;  // the files the call makes
+    std::function<std::string(const fs::path& folder)> Write;
+  };
+
+  // Burns a disc holding disc.bin on drive E and reads it there; the calls that
+  // write files into a folder, each answering 0 or an empty burn-done text.
+  std::vector<WrittenTarget> BurnAndListWriters(const std::string& contents) {
+    EXPECT_EQ(Start("[Drive E]\nMedium=CD-RW\nStatus=blank\n", true), 0);
+    EXPECT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    recorder.Register(engine);
+    EXPECT_EQ(CreateProject(ptData), 0);
+    EXPECT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
+    EXPECT_EQ(BurnProject(), "");
+    EXPECT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+    return {
+        {"a file imported from a session",
+         {"disc.bin"},
+         [this](const fs::path& folder) {
+           return std::to_string(
+               engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin", U16(folder.string()).c_str()));
+         }},
+        {"a track saved to a file",
+         {"track.iso"},
+         [this](const fs::path& folder) {
+           return std::to_string(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1},
+                                                      U16((folder / "track.iso").string()).c_str(), int32_t{1}));
+         }},
+        {"an ISO image of a disc",
+         {"copy.iso"},
+         [this](const fs::path& folder) { return CreateImage(folder / "copy.iso", 1); }},
+        {"a BIN image of a disc and its cue sheet",
+         {"copy.bin", "copy.cue"},
+         [this](const fs::path& folder) { return CreateImage(folder / "copy.bin", 2); }},
+        {"an image written by the image writer",
+         {"out.iso"},
+         [this](const fs::path& folder) {
+           engine.Call<int32_t>("SetBurnDevice", u'Z');
+           engine.Call<int32_t>("SetImageFilePath", U16((folder / "out.iso").string()).c_str());
+           std::string done = BurnProject();
+           engine.Call<int32_t>("SetBurnDevice", u'E');
+           return done;
+         }},
+    };
+  }
+
   // A path given to the engine as the program gives it: a byte that is not UTF-8 as its lone surrogate.
   static std::u16string PathText(const fs::path& path) { return FileNameToString(path.string()); }
 };
@@ -52,7 +101,7 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeDoesNotHoldTheBurn) {
   };
   const Case cases[] = {
       {"between Prepare and Burn", false, "answer 8: Invalid source path: "},
-      {"while the burn runs", true, "done: Read or write error"},
+      {"while the burn runs", true, "done: Read or write error: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.When);
@@ -90,7 +139,8 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeDoesNotHoldTheBurn) {
       return "done: " + DoneText("burndone:") + "\n" + LastSessionRoot();
     });
     ASSERT_TRUE(told) << "the burn did not end";
-    const std::string named = c.WhileBurning ? "" : swapped.string();
+    const std::string named =
+        swapped.string() + (c.WhileBurning ? ": the file was removed or replaced while it was read" : "");
     EXPECT_EQ(*told, c.Told + named + "\nkept.txt\n") << "the old disc stays whole";
   }
 }
@@ -99,50 +149,10 @@ TEST_F(HostileFilesTest, ASourceSwappedForAPipeDoesNotHoldTheBurn) {
 // folder, /tmp): a link or a file of theirs at the names the engine once wrote
 // to first neither receives the person's data nor becomes the person's file.
 TEST_F(HostileFilesTest, ALinkOrFilePlantedBesideAWrittenFileIsNeitherFollowedNorReused) {
-  struct Target {
-    const char* Name;
-    std::vector<const char*> Written;  // the files the call makes
-    std::function<std::string(const fs::path& folder)> Write;
-  };
-  ASSERT_EQ(Start("[Drive E]\nMedium=CD-RW\nStatus=blank\n", true), 0);
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-  recorder.Register(engine);
-  ASSERT_EQ(CreateProject(ptData), 0);
   const std::string contents = RandomBytes(70000, 41);
-  ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-  ASSERT_EQ(BurnProject(), "");
-  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
-  const Target targets[] = {
-      {"a file imported from a session",
-       {"disc.bin"},
-       [&](const fs::path& folder) {
-         return std::to_string(
-             engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin", U16(folder.string()).c_str()));
-       }},
-      {"a track saved to a file",
-       {"track.iso"},
-       [&](const fs::path& folder) {
-         return std::to_string(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1},
-                                                    U16((folder / "track.iso").string()).c_str(), int32_t{1}));
-       }},
-      {"an ISO image of a disc",
-       {"copy.iso"},
-       [&](const fs::path& folder) { return CreateImage(folder / "copy.iso", 1); }},
-      {"a BIN image of a disc and its cue sheet",
-       {"copy.bin", "copy.cue"},
-       [&](const fs::path& folder) { return CreateImage(folder / "copy.bin", 2); }},
-      {"an image written by the image writer",
-       {"out.iso"},
-       [&](const fs::path& folder) {
-         engine.Call<int32_t>("SetBurnDevice", u'Z');
-         engine.Call<int32_t>("SetImageFilePath", U16((folder / "out.iso").string()).c_str());
-         std::string done = BurnProject();
-         engine.Call<int32_t>("SetBurnDevice", u'E');
-         return done;
-       }},
-  };
+  const std::vector<WrittenTarget> targets = BurnAndListWriters(contents);
   const fs::path victim = root / "victim.txt", shared = root / "shared";
-  for (const Target& target : targets) {
+  for (const WrittenTarget& target : targets) {
     for (bool link : {true, false}) {
       SCOPED_TRACE(std::string(target.Name) + (link ? ", a link planted" : ", a file planted"));
       fs::remove_all(shared);
@@ -170,6 +180,82 @@ TEST_F(HostileFilesTest, ALinkOrFilePlantedBesideAWrittenFileIsNeitherFollowedNo
         }
       }
     }
+  }
+}
+
+// The temporaries in the folder: names that start with one of the files' names and ".part.".
+std::set<std::string> Temporaries(const fs::path& folder, const std::vector<const char*>& files) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    for (const char* file : files)
+      if (entry.path().filename().string().starts_with(std::string(file) + ".part."))
+        names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A job killed half way leaves its temporary beside the target: the next write
+// there removes what writers no longer alive left, a link among them removed
+// and not followed, and leaves a living writer's temporary alone.
+TEST_F(HostileFilesTest, ATemporaryOfAWriterNoLongerAliveIsRemovedByTheNextWriteThere) {
+  const std::vector<WrittenTarget> targets = BurnAndListWriters(RandomBytes(70000, 42));
+  const fs::path victim = root / "victim.txt", shared = root / "shared";
+  fs::create_directories(shared);
+  std::ofstream(victim) << "victim";
+  AwaitOneThread();
+  const pid_t killed = fork();
+  if (killed == 0) {
+    recorder.Hook = [](const std::string& event) {
+      if (event == "process") raise(SIGKILL);
+    };
+    CreateImage(shared / "copy.iso", 1);
+    _exit(0);
+  }
+  ASSERT_EQ(test_support::WaitWithLimit(killed, std::chrono::seconds(60)), 128 + SIGKILL);
+  ASSERT_EQ(Temporaries(shared, {"copy.iso"}).size(), 1u) << "the killed job left its temporary";
+  const std::string dead = std::to_string(killed), living = std::to_string(getpid());
+  for (const WrittenTarget& target : targets) {
+    SCOPED_TRACE(target.Name);
+    std::set<std::string> kept;
+    for (const char* written : target.Written) {
+      const std::string name = std::string(written) + ".part.";
+      std::ofstream(shared / (name + dead + "-Aaaaaa")) << "left by a dead writer";
+      fs::create_symlink(victim, shared / (name + dead + "-Bbbbbb"));
+      std::ofstream(shared / (name + living + "-Cccccc")) << "a living writer's";
+      kept.insert(name + living + "-Cccccc");
+    }
+    const std::string outcome = target.Write(shared);
+    EXPECT_TRUE(outcome == "0" || outcome.empty()) << outcome;
+    std::set<std::string> left = Temporaries(shared, target.Written);
+    for (const std::string& name : kept) EXPECT_EQ(left.erase(name), 1u) << name;
+    EXPECT_EQ(left, std::set<std::string>()) << "left beside the written files";
+    for (const std::string& name : kept) fs::remove(shared / name);
+    EXPECT_EQ(ReadAll(victim), "victim");
+  }
+
+  EXPECT_EQ(Temporaries(shared, {"copy.iso"}), std::set<std::string>()) << "the killed job's is gone too";
+
+  // A job that fails leaves nothing beside its target either: the image writer's source grows as it is read.
+  const fs::path failed = root / "failed";
+  fs::create_directories(failed);
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") std::ofstream(root / "src" / "disc.bin", std::ios::app) << "grown";
+  };
+  EXPECT_NE(targets.back().Write(failed), "");
+  recorder.Hook = nullptr;
+  EXPECT_EQ(Temporaries(failed, {"out.iso"}), std::set<std::string>());
+  EXPECT_FALSE(fs::exists(failed / "out.iso"));
+}
+
+// The folder an image goes to may be gone by the time the job writes it: the job names the folder.
+TEST_F(HostileFilesTest, AnImageWhoseFolderIsGoneNamesTheFolder) {
+  const std::vector<WrittenTarget> targets = BurnAndListWriters("contents");
+  const fs::path gone = root / "gone";
+  for (const WrittenTarget& target : targets) {
+    if (std::string(target.Name).find("image") == std::string::npos)
+      continue;  // the jobs, not the calls answering at once
+    SCOPED_TRACE(target.Name);
+    EXPECT_EQ(target.Write(gone), "Read or write error: " + gone.string() + ": the folder does not exist");
+    EXPECT_FALSE(fs::exists(gone));
   }
 }
 

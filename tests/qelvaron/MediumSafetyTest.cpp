@@ -80,6 +80,7 @@ class MediumSafetyTest : public BurnFixture {
 TEST_F(MediumSafetyTest, TwoProgramsBurningOneDriveLeaveExactlyTheFirstOnesFiles) {
   const std::string first = RandomBytes(3000000, 21), second = RandomBytes(200000, 22);
   Signal secondPrepared, firstWriting, secondDone, firstGo;
+  AwaitOneThread();
   pid_t secondProgram = fork();
   if (secondProgram == 0) {
     if (Start(kOneWriter) != 0 || CreateProject(ptData) != 0 ||
@@ -95,6 +96,7 @@ TEST_F(MediumSafetyTest, TwoProgramsBurningOneDriveLeaveExactlyTheFirstOnesFiles
     ExitChild(burn == 40 && prepareAgain == 0 && text ? burn : 101);
   }
   ASSERT_TRUE(secondPrepared.Wait());
+  AwaitOneThread();
   pid_t firstProgram = fork();
   if (firstProgram == 0) {
     if (Start(kOneWriter) != 0) ExitChild(100);
@@ -150,6 +152,7 @@ TEST_F(MediumSafetyTest, TwoProgramsUsingADriveForTheFirstTimeAtOnceBothSucceed)
       Signal go;
       pid_t programs[2];
       for (pid_t& program : programs) {
+        AwaitOneThread();
         program = fork();
         if (program == 0) {
           go.Wait();
@@ -293,7 +296,8 @@ TEST_F(MediumSafetyTest, ASourceChangingWhileReadFailsTheBurnAndLeavesTheMediumA
       if (event == "process" && !changed) c.Change(source);
       changed = changed || event == "process";
     };
-    EXPECT_EQ(BurnProject(), "Read or write error");
+    EXPECT_EQ(BurnProject(),
+              "Read or write error: " + source.string() + ": the file changed its size while it was read");
     recorder.Hook = nullptr;
     EXPECT_TRUE(changed);
     EXPECT_EQ(MediaFiles(), before);
@@ -312,6 +316,7 @@ TEST_F(MediumSafetyTest, AKilledBurnIsClearedAwayByTheNextUseOfTheDrive) {
     SetSwitch(rec::options::AutoErase, rewrite ? 1 : 0);
     engine.Call<int32_t>("DeInitialize");
     const auto before = MediaFiles();
+    AwaitOneThread();
     pid_t burner = fork();
     if (burner == 0) {
       if (Start(kOneWriter) != 0) ExitChild(100);

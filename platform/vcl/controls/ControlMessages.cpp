@@ -88,11 +88,13 @@ void TControl::DoMouseUp(TMessage& message, TMouseButton button) {
   MouseUp(button, KeysToShiftState(message.WParam), pos.X, pos.Y);
 }
 
+// A widget's own press (a list box's) may already run a handler that frees the control.
 void TControl::ButtonDown(TMessage& message, TMouseButton button, bool doubleClick) {
+  TGuard<TControl> self(this);
   DefaultHandler(message);
+  if (!self) return;
   if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (button == mbLeft && !doubleClick && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
-  TGuard<TControl> self(this);
   if (doubleClick && button == mbLeft && FControlStyle.Contains(csClickEvents)) DblClick();
   if (self) DoMouseDown(message, button, doubleClick ? TShiftState{ssDouble} : TShiftState{});
 }
@@ -102,11 +104,12 @@ void TControl::WMLButtonDown(TMessage& message) { ButtonDown(message, mbLeft, fa
 void TControl::WMLButtonDblClk(TMessage& message) { ButtonDown(message, mbLeft, true); }
 
 void TControl::WMLButtonUp(TMessage& message) {
+  TGuard<TControl> self(this);
   DefaultHandler(message);
+  if (!self) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (FControlState.Contains(csClicked)) {
     FControlState.Exclude(csClicked);
-    TGuard<TControl> self(this);
     if (ClientRect().Contains(PointFromLParam(message.LParam))) Click();
     if (!self) return;
   }
@@ -118,8 +121,9 @@ void TControl::WMRButtonDown(TMessage& message) { ButtonDown(message, mbRight, f
 void TControl::WMRButtonDblClk(TMessage& message) { ButtonDown(message, mbRight, true); }
 
 void TControl::WMRButtonUp(TMessage& message) {
+  TGuard<TControl> self(this);
   DefaultHandler(message);
-  DoMouseUp(message, mbRight);
+  if (self) DoMouseUp(message, mbRight);
 }
 
 void TControl::WMMButtonDown(TMessage& message) { ButtonDown(message, mbMiddle, false); }
@@ -127,13 +131,15 @@ void TControl::WMMButtonDown(TMessage& message) { ButtonDown(message, mbMiddle, 
 void TControl::WMMButtonDblClk(TMessage& message) { ButtonDown(message, mbMiddle, true); }
 
 void TControl::WMMButtonUp(TMessage& message) {
+  TGuard<TControl> self(this);
   DefaultHandler(message);
-  DoMouseUp(message, mbMiddle);
+  if (self) DoMouseUp(message, mbMiddle);
 }
 
 void TControl::WMMouseMove(TMessage& message) {
+  TGuard<TControl> self(this);
   DefaultHandler(message);
-  if (FControlStyle.Contains(csNoStdEvents)) return;
+  if (!self || FControlStyle.Contains(csNoStdEvents)) return;
   TPoint pos = PointFromLParam(message.LParam);
   MouseMove(KeysToShiftState(message.WParam), pos.X, pos.Y);
 }
@@ -145,8 +151,9 @@ void TControl::WMMouseWheel(TMessage& message) {
 void TControl::WMContextMenu(TMessage& message) {
   TPoint pos = PointFromLParam(message.LParam);
   bool handled = false;
+  TGuard<TControl> self(this);
   if (OnContextPopup) OnContextPopup(this, ScreenToClient(pos), handled);
-  if (handled || ShowControlPopupMenu(*this, pos)) {
+  if (!self || handled || ShowControlPopupMenu(*this, pos)) {
     message.Result = 1;
     return;
   }

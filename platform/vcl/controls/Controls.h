@@ -91,8 +91,8 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
-  // Frees the control once no message is being handled any more (on the loop's next
-  // pass when none is), so a handler may free its sender, its target or their parent.
+  // Frees the control at the next pass of the loop that runs the handler calling this,
+  // once its form handles no message, so a handler may free its sender, its target or their parent.
   virtual void Release();
 
   // Bounds in the parent's client coordinates.

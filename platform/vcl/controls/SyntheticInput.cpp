@@ -57,16 +57,37 @@ QWidget& TopWidget(TControl& control) {
   return *widget;
 }
 
-void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point, TShiftState shift) {
+// Where input for a control's point goes, found before any of it is given: a handler of
+// the first event may free the control, its parent or its window.
+struct TInputSpot {
+  QPointer<QWidget> Top;
+  QPointF Global;
+};
+
+TInputSpot SpotOf(TControl& control, TPoint point) {
   QWidget& top = TopWidget(control);
   TPoint screen = control.ClientToScreen(point);
-  QPointF global(screen.X, screen.Y);
-  QPointF local = top.mapFromGlobal(global.toPoint());
+  return {&top, QPointF(screen.X, screen.Y)};
+}
+
+void SendMouseAt(const TInputSpot& spot, QEvent::Type type, Qt::MouseButton button, TShiftState shift) {
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) gButtons |= button;
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
-  QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
-  QCoreApplication::sendEvent(top.windowHandle(), &event);
+  if (!spot.Top) return;
+  QPointF local = spot.Top->mapFromGlobal(spot.Global.toPoint());
+  QMouseEvent event(type, local, local, spot.Global, button, gButtons, QtModifiers(shift));
+  QCoreApplication::sendEvent(spot.Top->windowHandle(), &event);
   TakeUnlessLoopRunning();
+}
+
+void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point, TShiftState shift) {
+  SendMouseAt(SpotOf(control, point), type, button, shift);
+}
+
+void ClickAt(const TInputSpot& spot, Qt::MouseButton button) {
+  SendMouseAt(spot, QEvent::MouseMove, Qt::NoButton, {});
+  SendMouseAt(spot, QEvent::MouseButtonPress, button, {});
+  SendMouseAt(spot, QEvent::MouseButtonRelease, button, {});
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -99,23 +120,21 @@ void InputMouseUp(TControl& control, TMouseButton button, TPoint point, TShiftSt
 }
 
 void InputClick(TControl& control, TPoint point, TMouseButton button) {
-  InputMouseMove(control, point);
-  InputMouseDown(control, button, point);
-  InputMouseUp(control, button, point);
+  ClickAt(SpotOf(control, point), QtButton(button));
 }
 
 void InputDoubleClick(TControl& control, TPoint point) {
-  InputClick(control, point);
+  const TInputSpot spot = SpotOf(control, point);
+  ClickAt(spot, Qt::LeftButton);
   // Real input reaches the window as a second press, which gives the widget
   // under it the release; a double click event alone does not, so the
   // release goes straight to that widget. It is found first, as the double
   // click's handler may free the control, the widget or the window.
-  QWidget& top = TopWidget(control);
-  TPoint screen = control.ClientToScreen(point);
-  QPoint global(screen.X, screen.Y);
-  QWidget* under = top.childAt(top.mapFromGlobal(global));
-  QPointer<QWidget> receiver = under ? under : &top;
-  SendMouse(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point, {});
+  if (!spot.Top) return;
+  QPoint global = spot.Global.toPoint();
+  QWidget* under = spot.Top->childAt(spot.Top->mapFromGlobal(global));
+  QPointer<QWidget> receiver = under ? under : spot.Top.data();
+  SendMouseAt(spot, QEvent::MouseButtonDblClick, Qt::LeftButton, {});
   gButtons &= ~Qt::LeftButton;
   if (!receiver) return;
   QPointF local = receiver->mapFromGlobal(global);

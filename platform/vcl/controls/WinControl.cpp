@@ -8,7 +8,9 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/controls/ParentForm.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -18,9 +20,13 @@ thread_local TWinControl* tCreationControl = nullptr;
 std::vector<const TWinControl*> gMessageRoots;
 // Top-level controls whose release waits for their messages to be done.
 std::vector<TWinControl*> gDeferredReleases;
-// Controls released by a handler, freed once no message is being handled.
-std::vector<TGuard<TControl>> gReleasedControls;
-UINT_PTR gReleaseTimer = 0;
+// Controls released by a handler, with the loop level it ran at (each thread sees its own).
+struct TReleasedControl {
+  TGuard<TControl> Control;
+  int Level;
+};
+thread_local std::vector<TReleasedControl> tReleasedControls;
+thread_local bool tFreeingReleased = false;
 
 TWinControl* RootOf(TWinControl* control) {
   while (control->Parent()) control = control->Parent();
@@ -35,20 +41,30 @@ void ResumeDeferredRelease(TWinControl* root) {
   if (root->HandleAllocated()) PostMessage(root->Handle(), CM_RELEASE, 0, 0);
 }
 
-void FreeReleasedControls() {
-  while (!gReleasedControls.empty()) {
-    TControl* control = gReleasedControls.back().Get();
-    gReleasedControls.pop_back();
-    delete control;
-  }
+// A pass at level frees what handlers inside that loop released (or code outside any
+// loop); what a handler around the loop released waits for an outer pass, and a
+// control whose window is still handling a message waits until it is done.
+bool MayFree(const TReleasedControl& released, int level) {
+  TControl* control = released.Control.Get();
+  if (!control || (released.Level > 0 && released.Level < level)) return false;
+  TWinControl* root = control->Parent() ? RootOf(control->Parent()) : dynamic_cast<TWinControl*>(control);
+  return !root || MessagesInProgress(root) == 0;
 }
 
-// Frees what was released outside any message; a message still being handled
-// (a nested loop) frees it itself when it is done.
-void ReleaseTimerProc(HWND, UINT, UINT_PTR, DWORD) {
-  KillTimer(nullptr, gReleaseTimer);
-  gReleaseTimer = 0;
-  if (gMessageRoots.empty()) FreeReleasedControls();
+// One at a time: freeing a parent frees its released children, which then leave the list.
+void FreeReleasedControls(int level) {
+  if (tFreeingReleased) return;
+  tFreeingReleased = true;
+  TScopeExit done([] { tFreeingReleased = false; });
+  for (;;) {
+    std::erase_if(tReleasedControls, [](const TReleasedControl& released) { return !released.Control; });
+    auto next = std::find_if(tReleasedControls.begin(), tReleasedControls.end(),
+                             [level](const TReleasedControl& released) { return MayFree(released, level); });
+    if (next == tReleasedControls.end()) return;
+    TControl* control = next->Control.Get();
+    tReleasedControls.erase(next);
+    delete control;
+  }
 }
 
 void EnsureWindowClass(const String& className) {
@@ -119,15 +135,15 @@ void TWinControl::MainWndProc(TMessage& message) {
     FFreePending = false;
     delete this;
   }
-  if (gMessageRoots.empty()) FreeReleasedControls();
 }
 
+// Freed by the next pass of the loop whose handler released it (see FreeReleasedControls).
 void TControl::Release() {
   if (ComponentState().Contains(csDestroying)) return;
-  for (const TGuard<TControl>& released : gReleasedControls)
-    if (released.Get() == this) return;
-  gReleasedControls.emplace_back(this);
-  if (!gReleaseTimer) gReleaseTimer = SetTimer(nullptr, 0, 0, &ReleaseTimerProc);
+  for (const TReleasedControl& released : tReleasedControls)
+    if (released.Control.Get() == this) return;
+  tReleasedControls.push_back({TGuard<TControl>(this), MessageLoopDepth()});
+  SetLoopPassHook(&FreeReleasedControls);
 }
 
 int MessagesInProgress(const TWinControl* root) {

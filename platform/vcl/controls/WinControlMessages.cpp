@@ -89,9 +89,10 @@ void TWinControl::Dispatch(TMessage& message) {
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
     case WM_MOUSEWHEEL: {
       int delta = static_cast<int16_t>(HIWORD(message.WParam));
+      TGuard<TWinControl> self(this);
       if (DoMouseWheel(KeysToShiftState(LOWORD(message.WParam)), delta, PointFromLParam(message.LParam)))
         message.Result = 1;
-      else TControl::Dispatch(message);
+      else if (self) TControl::Dispatch(message);
       break;
     }
     default: TControl::Dispatch(message); break;

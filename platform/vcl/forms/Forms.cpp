@@ -492,25 +492,33 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   if (Screen) Screen->SetActiveControl(control, this);
   if (control->ControlState().Contains(csFocusing)) return false;
   control->SetControlState(control->ControlState() + TControlState{csFocusing});
-  TScopeExit focused([control] { control->SetControlState(control->ControlState() - TControlState{csFocusing}); });
+  TGuard<TWinControl> focusing(control);
+  TScopeExit focused([&focusing] {
+    if (focusing) focusing->SetControlState(focusing->ControlState() - TControlState{csFocusing});
+  });
   SendFocusChange(FFocusedControl ? FFocusedControl : this, control);
   return true;
 }
 
-// CM_EXIT up from the old control to the common parent, CM_ENTER down to the new one.
+// CM_EXIT up from the old control to the common parent, CM_ENTER down to the new one. An
+// OnExit or OnEnter may free the form or the control gaining the focus: the change ends there.
 void TCustomForm::SendFocusChange(TWinControl* from, TWinControl* to) {
   FFocusedControl = from;
   if (from == to) return;
+  TGuard<TCustomForm> self(this);
+  TGuard<TWinControl> target(to);
   while (FFocusedControl && !FFocusedControl->ContainsControl(to)) {
     TWinControl* leaving = FFocusedControl;
     FFocusedControl = FFocusedControl->Parent();
     leaving->Perform(CM_EXIT, 0, 0);
+    if (!self || !target) return;
   }
   while (FFocusedControl != to) {
     TWinControl* entering = to;
     while (entering->Parent() != FFocusedControl) entering = entering->Parent();
     FFocusedControl = entering;
     entering->Perform(CM_ENTER, 0, 0);
+    if (!self || !target) return;
   }
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(to));
 }

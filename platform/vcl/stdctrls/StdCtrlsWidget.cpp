@@ -319,11 +319,14 @@ void TWidgetControl::ApplyLook() {
 }
 
 void TWidgetControl::Dispatch(TMessage& message) {
-  // The inner widget never takes the focus itself, so the press gives it first.
+  // The inner widget never takes the focus itself, so the press gives it first; an
+  // OnEnter, OnExit or the press's own handlers may free the control.
+  TGuard<TWidgetControl> self(this);
   if (TakesFocusOnPress()) FocusOnPress(message);
+  if (!self) return;
   TWinControl::Dispatch(message);
   bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
-  if (press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
+  if (self && press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
 }
 
 void TWidgetControl::FocusOnPress(const TMessage& message) {
@@ -331,8 +334,9 @@ void TWidgetControl::FocusOnPress(const TMessage& message) {
                      message.Msg == WM_RBUTTONDOWN || message.Msg == WM_RBUTTONDBLCLK;
   if (!press || !CanFocus() || Focused()) return;
   FFocusingByPress = true;
+  TGuard<TWidgetControl> self(this);
   SetFocus();
-  FFocusingByPress = false;
+  if (self) FFocusingByPress = false;
 }
 
 // A press that opened a popup (a combo box's list) gets its release in the
