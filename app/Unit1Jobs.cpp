@@ -170,7 +170,9 @@ TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {
   if (writers.size() < 2) return start() ? wsRunning : wsFailed;
   FRounds.Begin(writers, start);
   if (StartNextRound()) return wsRunning;
-  ShowJobEnd(EndRounds());
+  // A start cut by Abort or a close ran no job that could have finished.
+  const String failures = EndRounds();
+  if (StartGoesOn()) ShowJobEnd(failures);
   return wsNoneStarted;
 }
 

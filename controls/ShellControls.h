@@ -275,6 +275,23 @@ class TShellChangeNotifier : public TCustomShellChangeNotifier {
 
 // ---- what the tree and the list share ----
 
+// A change seen while a name is being edited waits until the edit is over: the listing made
+// again would close the editor, and the keys typed after it would go to the view.
+class TRefreshAfterEdit {
+ public:
+  TRefreshAfterEdit(std::function<bool()> editing, std::function<void()> refresh);
+  // Refreshes now, or once the view is no longer editing.
+  void Changed();
+
+ private:
+  void Tick();
+
+  std::function<bool()> FEditing;
+  std::function<void()> FRefresh;
+  std::unique_ptr<TTimer> FTimer;
+  bool FEditEnded = false;
+};
+
 // The root and its folder, the object types listed, the linked combo box,
 // context menus and watching the folder for changes. The setters that act on
 // the view are each view's own.
@@ -300,6 +317,7 @@ class TShellFolderView {
   String FSavedDirectory;
   bool FAutoRefresh = false;
   std::unique_ptr<TShellChangeNotifier> FNotifier;
+  std::unique_ptr<TRefreshAfterEdit> FRefreshAfterEdit;
 };
 
 // ---- tree ----

@@ -10,6 +10,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellExecute.h"
+#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -131,25 +132,39 @@ bool TShellFolder::ExecuteDefault() {
 
 namespace {
 
-// Why the shell refused a new name, loaded as resource strings so the program's language reaches them.
+// Why the shell refused a new name, for each way the file system can refuse one; loaded as
+// resource strings so the program's language reaches them.
 String RenameRefusal(HRESULT result) {
-  if (result == HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) return ResStr(u"An item with this name already exists");
-  if (result == HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)) return ResStr(u"Access is denied");
-  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return ResStr(u"The item no longer exists");
+  static const std::pair<DWORD, const char16_t*> kCauses[] = {
+      {ERROR_ALREADY_EXISTS, u"An item with this name already exists"},
+      {ERROR_ACCESS_DENIED, u"Access is denied"},
+      {ERROR_FILE_NOT_FOUND, u"The item no longer exists"},
+      {ERROR_PATH_NOT_FOUND, u"The folder holding the item no longer exists"},
+      {ERROR_FILENAME_EXCED_RANGE, u"The name is too long"},
+      {ERROR_WRITE_PROTECT, u"The disk is read-only"},
+      {ERROR_DISK_FULL, u"There is not enough space on the disk"},
+      {ERROR_BUSY, u"The item is in use"},
+      {ERROR_NOT_SAME_DEVICE, u"The item is on another disk"},
+      {ERROR_CANT_RESOLVE_FILENAME, u"The path has too many symbolic links"},
+      {ERROR_TOO_MANY_LINKS, u"The item has too many links"},
+      {ERROR_NOT_ENOUGH_MEMORY, u"There is not enough memory"},
+      {ERROR_IO_DEVICE, u"The disk could not be read or written"},
+  };
+  for (const auto& [code, cause] : kCauses)
+    if (result == HRESULT_FROM_WIN32(code)) return ResStr(cause);
   if (result == E_INVALIDARG) return ResStr(u"The name is not valid");
-  return String();
+  return ResStr(u"The file system refused the new name");
 }
 
 }  // namespace
 
 bool TShellFolder::Rename(const String& newName) {
-  if (!Capabilities().Contains(fcCanRename)) return false;
+  // The file system says why it refuses, also for an item gone or a folder not writable.
   LPITEMIDLIST renamed = nullptr;
   std::shared_ptr<IShellFolder> parent = ParentShellFolder();
   const HRESULT result = parent ? parent->SetNameOf(nullptr, FRelativeID, newName, 0, &renamed) : E_FAIL;
   if (FAILED(result) || !renamed) {
-    const String refusal = RenameRefusal(result);
-    throw Exception(Format(ResStr(u"Rename to %s failed"), {newName}) + (refusal.empty() ? String() : u": " + refusal));
+    throw Exception(Format(ResStr(u"Rename to %s failed"), {newName}) + u": " + RenameRefusal(result));
   }
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);

@@ -105,8 +105,10 @@ void TCustomShellListView::SetAutoRefresh(bool value) {
   FNotifier->SetWatchSubTree(false);
   FNotifier->SetRoot(FRootFolder->PathName());
   // A change seen while the list is being filled is in the listing under way.
+  if (!FRefreshAfterEdit)
+    FRefreshAfterEdit = std::make_unique<TRefreshAfterEdit>([this] { return IsEditing(); }, [this] { Refresh(); });
   FNotifier->SetOnChange([this] {
-    if (!FUpdating) Refresh();
+    if (!FUpdating) FRefreshAfterEdit->Changed();
   });
 }
 

@@ -170,6 +170,32 @@ void TCustomShellChangeNotifier::SetOnChange(TThreadMethod value) {
   }
 }
 
+TRefreshAfterEdit::TRefreshAfterEdit(std::function<bool()> editing, std::function<void()> refresh)
+    : FEditing(std::move(editing)), FRefresh(std::move(refresh)) {}
+
+void TRefreshAfterEdit::Changed() {
+  if (!FEditing() && !(FTimer && FTimer->Enabled())) return FRefresh();
+  if (!FTimer) {
+    FTimer = std::make_unique<TTimer>(nullptr);
+    FTimer->SetInterval(50);
+    FTimer->OnTimer = [this](TPersistent*) { Tick(); };
+  }
+  FEditEnded = false;
+  FTimer->SetEnabled(true);
+}
+
+// The edit's new name is handed on by a call queued as the editor closes: the refresh waits one
+// tick more, so that the rename comes first and is not lost to rows made anew.
+void TRefreshAfterEdit::Tick() {
+  if (FEditing()) {
+    FEditEnded = false;
+    return;
+  }
+  if (!std::exchange(FEditEnded, true)) return;
+  FTimer->SetEnabled(false);
+  FRefresh();
+}
+
 KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}
 
 KES_PUBLISHED_CPP(TShellChangeNotifier) {

@@ -118,9 +118,13 @@ void TCustomShellTreeView::SetAutoRefresh(bool value) {
   FNotifier->SetWatchSubTree(false);
   if (TShellFolder* watched = FNodeToMonitor ? FolderOf(FNodeToMonitor) : FRootFolder.get())
     FNotifier->SetRoot(watched->PathName());
-  FNotifier->SetOnChange([this] {
-    if (Selected()) Refresh(Selected());
-  });
+  // Made once: a refresh it runs may watch again.
+  if (!FRefreshAfterEdit)
+    FRefreshAfterEdit = std::make_unique<TRefreshAfterEdit>([this] { return IsEditing(); },
+                                                            [this] {
+                                                              if (Selected()) Refresh(Selected());
+                                                            });
+  FNotifier->SetOnChange([this] { FRefreshAfterEdit->Changed(); });
 }
 
 void TCustomShellTreeView::LoadRoot() {

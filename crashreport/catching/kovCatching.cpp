@@ -1,10 +1,15 @@
 #include "crashreport/catching/kovCatching.h"
 
+#include <dlfcn.h>
+#include <sys/auxv.h>
+
+#include <chrono>
 #include <vector>
 
 #include "crashreport/catching/kovCapture.h"
 #include "crashreport/core/kovExcept.h"
 #include "crashreport/delivery/kovExceptActions.h"
+#include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveTrace.h"
@@ -14,6 +19,9 @@
 #include "crashreport/catching/kovWatchdog.h"
 
 namespace {
+
+// How long the program's end waits for a report's send in progress.
+constexpr auto kEndSendWaitLimit = std::chrono::seconds(60);
 
 // Never destroyed: the library stays armed until the program's code has ended.
 std::vector<TArmRoutines>& Extensions() {
@@ -36,6 +44,39 @@ void LinkHandlersToActions() {
   SetExceptActionHooks(std::move(hooks));
 }
 
+// The program file itself, not a module that may be unloaded, holds this code.
+bool InProgramFile() {
+  Dl_info own{}, program{};
+  const auto* programHeaders = reinterpret_cast<const void*>(getauxval(AT_PHDR));
+  return dladdr(reinterpret_cast<const void*>(&InProgramFile), &own) && dladdr(programHeaders, &program) &&
+         own.dli_fbase == program.dli_fbase;
+}
+
+void DisarmAllButFaultCatching() {
+  StopWatchdog();
+  for (const TArmRoutines& extension : Extensions())
+    if (extension.disarm) extension.disarm();
+  RemoveThreadCreationHooks();
+  RemoveMessageHooks();
+  RemoveCppExceptionHooks();
+  ReleaseAllPaused();
+  StopHandlerSync();
+}
+
+// The library stops as the program's static objects go, while other threads may still
+// run and later destructors may still fault: a report in progress is finished and a send
+// in progress ends first, and the fault signals stay caught until the process is gone.
+void DisarmAtProgramEnd() {
+  if (!InProgramFile()) {
+    DisarmCatching();
+    return;
+  }
+  PrepareHandlingForEnd();
+  AwaitFaultReports();
+  AwaitBackgroundSendsFor(kEndSendWaitLimit);
+  DisarmAllButFaultCatching();
+}
+
 }  // namespace
 
 void ArmCatching() {
@@ -55,20 +96,13 @@ void ArmCatching() {
 }
 
 void DisarmCatching() {
-  StopWatchdog();
-  for (const TArmRoutines& extension : Extensions())
-    if (extension.disarm) extension.disarm();
-  RemoveThreadCreationHooks();
-  RemoveMessageHooks();
   RemoveFaultHandlers();
-  RemoveCppExceptionHooks();
-  ReleaseAllPaused();
-  StopHandlerSync();
+  DisarmAllButFaultCatching();
   StopHandlerThread();
   ReleaseMemoryReserve();
 }
 
-void UseKovCatching() { SetArmRoutines({ArmCatching, DisarmCatching}); }
+void UseKovCatching() { SetArmRoutines({ArmCatching, DisarmAtProgramEnd}); }
 
 void AddArmExtension(TArmRoutines extension) {
   for (const TArmRoutines& known : Extensions())

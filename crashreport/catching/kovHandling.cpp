@@ -21,6 +21,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovHandlers.h"
+#include "crashreport/catching/kovSignals.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/catching/kovWatchdog.h"
@@ -91,8 +92,13 @@ void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
   close(event);
 }
 
+// The main settings as the library stopped, kept for a fault in the destructors that run after
+// it (never destroyed: the program's resources they were read from may be gone by then).
+IKEModuleSettings* gEndSettings = nullptr;
+
 IKEModuleSettings SettingsForHandling() {
   IKEModuleSettings settings = MainSettings();
+  if (!settings && gEndSettings) settings = *gEndSettings;
   return settings ? settings : ModuleSettings(nullptr);
 }
 
@@ -213,14 +219,26 @@ void EndAfterFaultHandling() {
   _exit(kCloseExitCode);
 }
 
+bool RequestWaiting(int pipe) {
+  pollfd entry{pipe, POLLIN, 0};
+  return poll(&entry, 1, 10) == 1;
+}
+
 void HandlerThreadLoop() {
   THandlingRequest request;
+  bool stopping = false;
   for (;;) {
+    // Asked to stop, the thread still serves a fault counted before its request came.
+    if (stopping && gFaultsPending == 0) break;
+    if (stopping && !RequestWaiting(gPipeRead)) continue;
     const ssize_t got = read(gPipeRead, &request, sizeof request);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     if (got != ssize_t(sizeof request)) continue;  // a short read is no request
-    if (request.event == 0) break;
+    if (request.event == 0) {
+      stopping = true;
+      continue;
+    }
     // Registered now, it runs before what exit has left to do, should the program be ending.
     if (gFaultsPending > 0) std::atexit(EndAfterFaultHandling);
     // Whatever faults in the processing, the thread waiting for it is answered and the threads
@@ -283,8 +301,21 @@ void HandleException(THandleArgs args) {
   }
 }
 
+void NoteFaultBegun() { ++gFaultsPending; }
+
+void AwaitFaultReports() { AwaitPendingFaults(); }
+
+void PrepareHandlingForEnd() {
+  if (IKEModuleSettings settings = MainSettings(); settings && !gEndSettings)
+    gEndSettings = new IKEModuleSettings(std::move(settings));
+  // Left running to the process's end: its object, destroyed with the statics, must not hold it.
+  if (gHandlerThread.joinable()) gHandlerThread.detach();
+}
+
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,
                            int frameCount, bool canContinue) {
+  // Counted by NoteFaultBegun when the signal came.
+  const TScopeExit uncounted([] { --gFaultsPending; });
   const uint32_t self = SignalSafeTid();
   if (self == gHandlerTid || gPipeWrite < 0) return false;
   THandlingRequest request;
@@ -305,10 +336,8 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   const bool interfaceWaits = self == MainThreadTid();
   if (interfaceWaits) NoteInterfaceThreadStuck(true);
   HoldFreezeCheck(true);
-  ++gFaultsPending;
   const bool written = WriteRequest(request);
   if (written) WaitForEvent(event);
-  --gFaultsPending;
   HoldFreezeCheck(false);
   if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
@@ -362,6 +391,8 @@ bool StartHandlerThread() {
   gHandlerEnded = false;
   std::atomic<bool> named{false};
   gHandlerThread = std::thread([&named] {
+    // An author's handler run here may overflow its stack: the fault signal needs a stack to run on.
+    EnsureAltStack();
     gHandlerTid = CurrentThreadTid();
     SetHandlerThreadId(gHandlerTid);
     RecordThreadName(gHandlerTid, u"kovExcept - HandleExceptionThread");
@@ -376,17 +407,21 @@ bool StartHandlerThread() {
 
 void StopHandlerThread() {
   if (gPipeWrite < 0) return;
+  // A fault's report in progress is finished first.
+  AwaitPendingFaults();
   const THandlingRequest stop{};
   const bool sent = WriteRequest(stop);
-  close(gPipeWrite.exchange(-1));
-  // A fault's report in progress is finished first.
-  if (sent) AwaitPendingFaults();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(550);
-  while (sent && !gHandlerEnded && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // A fault counted after the wait above is served before the thread ends: the end waits for it as long.
+  const auto start = std::chrono::steady_clock::now();
+  const auto waiting = [start] {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    return spent < std::chrono::milliseconds(550) || (gFaultsPending > 0 && spent < kEndWaitLimit);
+  };
+  while (sent && !gHandlerEnded && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A handler thread stuck in a report is left to the process's end.
-  if (gHandlerEnded) gHandlerThread.join();
-  else gHandlerThread.detach();
+  if (gHandlerThread.joinable() && gHandlerEnded) gHandlerThread.join();
+  else if (gHandlerThread.joinable()) gHandlerThread.detach();
+  close(gPipeWrite.exchange(-1));
   close(gPipeRead.exchange(-1));
   UpdateThreadRecord(gHandlerTid, {});
   SetHandlerThreadId(0);

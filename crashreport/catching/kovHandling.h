@@ -51,6 +51,15 @@ struct THandleArgs {
 };
 void HandleException(THandleArgs args);
 
+// Called first in the fault signal's handler, before the stack is taken: the
+// program's end waits for the fault from then on. HandleFaultFromSignal ends
+// the count. Async-signal-safe.
+void NoteFaultBegun();
+// Waits, bounded, until every counted fault's handling is over.
+void AwaitFaultReports();
+// For the program's end: a fault after the main settings are dropped is handled with them still,
+// by a handler thread left to the process's end.
+void PrepareHandlingForEnd();
 // The signal path: only async-signal-safe steps (the request, the pipe, the
 // wait). False when no handler thread took the request.
 bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context, const uint64_t* frames,

@@ -64,6 +64,7 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
   // The library's own abort (after an uncaught exception's report) ends the program as it is.
   if (tInFault || !gInstalled || (signal == SIGABRT && InLibraryWork())) TakeDefaultCourse(signal);
   tInFault = true;
+  NoteFaultBegun();
   ucontext_t& uc = *static_cast<ucontext_t*>(raw);
   const TKovContext context = KovContextOf(uc);
   TExceptionRecord record;
@@ -93,7 +94,10 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
     case SIGSEGV: {
       const uint64_t address = uint64_t(info.si_addr);
       const uint64_t distance = address > sp ? address - sp : sp - address;
-      return address && distance <= kGuardReach ? kStackOverflow : kAccessViolation;
+      // The guard below a stack cannot be read; a bad call into a buffer on the stack can.
+      uint8_t probe = 0;
+      const bool guard = !ReadMemorySafely(reinterpret_cast<const void*>(address), &probe, 1);
+      return address && distance <= kGuardReach && guard ? kStackOverflow : kAccessViolation;
     }
     case SIGBUS: return kAccessViolation;
     case SIGFPE:

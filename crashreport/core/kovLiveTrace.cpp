@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +36,35 @@ std::mutex gCaptureLock;  // one capture at a time
 std::atomic<pid_t> gCaptureTid{0};
 std::atomic<bool> gCaptureDone{false};
 TLiveStack gCaptured;
+// Threads that let a capture time out: asked again, they are given no more than a glance, so
+// a report over many stuck threads is not held up by each one of them in every section.
+constexpr size_t kSilentSlots = 64;
+uint32_t gSilentTids[kSilentSlots] = {};
+size_t gNextSilent = 0;
+constexpr uint32_t kSilentWaitMs = 20;
+
+bool WasSilent(uint32_t tid) {
+  return std::find(std::begin(gSilentTids), std::end(gSilentTids), tid) != std::end(gSilentTids);
+}
+
+void NoteSilent(uint32_t tid) {
+  if (WasSilent(tid)) return;
+  gSilentTids[gNextSilent] = tid;
+  gNextSilent = (gNextSilent + 1) % kSilentSlots;
+}
+
+// A thread holding the capture signal blocked (one taking its signals through a descriptor)
+// never runs its handler: it is not asked at all.
+bool BlocksCaptureSignal(uint32_t tid) {
+  FILE* status = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/status").c_str(), "r");
+  if (!status) return false;
+  const TScopeExit closed([status] { std::fclose(status); });
+  char line[256];
+  unsigned long long blocked = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "SigBlk: %llx", &blocked) == 1) return (blocked >> (CaptureSignal() - 1)) & 1;
+  return false;
+}
 
 }  // namespace
 
@@ -216,6 +247,8 @@ int CaptureSignalFrames(ucontext_t& context, bool atNoCode, uint64_t* frames, in
 
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
   std::lock_guard lock(gCaptureLock);
+  if (BlocksCaptureSignal(tid)) return false;
+  if (WasSilent(tid)) timeoutMs = std::min(timeoutMs, kSilentWaitMs);
   gCaptureDone = false;
   gCaptureTid = pid_t(tid);
   if (syscall(SYS_tgkill, getpid(), pid_t(tid), CaptureSignal()) != 0) return false;
@@ -223,7 +256,10 @@ bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
   while (!gCaptureDone && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   gCaptureTid = 0;
-  if (!gCaptureDone) return false;
+  if (!gCaptureDone) {
+    NoteSilent(tid);
+    return false;
+  }
   stack = gCaptured;
   return true;
 }

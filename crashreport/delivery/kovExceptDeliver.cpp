@@ -217,6 +217,11 @@ void AwaitBackgroundSends() {
   }
 }
 
+bool AwaitBackgroundSendsFor(std::chrono::milliseconds limit) {
+  std::unique_lock lock(gSendsLock);
+  return gSendEnded.wait_for(lock, limit, [] { return !OtherSendsRunningLocked(); });
+}
+
 TPngFormat ScreenShotFormat(int32_t depth) {
   switch (depth) {
     case 4: return pf16Grays;

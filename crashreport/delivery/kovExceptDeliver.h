@@ -2,6 +2,7 @@
 // What the crash library finally does with a report: the send routine that
 // tries the configured channels in turn, and the attachment preparation it
 // starts with.
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -36,3 +37,6 @@ bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND paren
 // time-out. On the interface thread its messages are served meanwhile, as a
 // send may tell of its failure there.
 void AwaitBackgroundSends();
+// The same at the program's end, with no messages served, for at most limit:
+// false when a send still runs.
+bool AwaitBackgroundSendsFor(std::chrono::milliseconds limit);

@@ -19,6 +19,7 @@
 #include "platform/shell/ShellContextMenu.h"
 #include "platform/shell/ShellInternal.h"
 #include "platform/shell/ShellTexts.h"
+#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -44,11 +45,26 @@ void SetStrRet(STRRET* name, const String& text) {
 
 HRESULT LastErrnoResult() {
   switch (errno) {
-    case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    case ENOENT:
+    case ESTALE: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     case EEXIST:
-    case ENOTEMPTY: return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+    case ENOTEMPTY:
+    case EISDIR: return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
     case EACCES:
     case EPERM: return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    case EROFS: return HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT);
+    case ENOSPC:
+    case EDQUOT: return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case EBUSY:
+    case ETXTBSY: return HRESULT_FROM_WIN32(ERROR_BUSY);
+    case EXDEV: return HRESULT_FROM_WIN32(ERROR_NOT_SAME_DEVICE);
+    case ELOOP: return HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME);
+    case EMLINK: return HRESULT_FROM_WIN32(ERROR_TOO_MANY_LINKS);
+    case ENOMEM: return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
+    case EIO: return HRESULT_FROM_WIN32(ERROR_IO_DEVICE);
+    case EINVAL: return E_INVALIDARG;
     default: return E_FAIL;
   }
 }
@@ -324,7 +340,8 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
 
   HRESULT SetNameOf(HWND, LPCITEMIDLIST list, const String& newName, DWORD, LPITEMIDLIST* newList) override {
     TItem item;
-    if (ILGetNext(list) || !ReadItem(FDirectory, list, item) || item.IsComputer()) return E_INVALIDARG;
+    if (ILGetNext(list) || !ReadItem(FDirectory, list, item)) return E_INVALIDARG;
+    if (item.IsComputer()) return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
     if (!ValidNewName(newName)) return E_INVALIDARG;
     const std::string target = JoinPath(FDirectory, StringToFileName(newName));
     if (!RenameFile(FileNameToString(item.path), FileNameToString(target))) return LastErrnoResult();

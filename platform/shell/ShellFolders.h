@@ -37,6 +37,17 @@ constexpr DWORD SFGAO_FOLDER = 0x20000000;
 constexpr DWORD SFGAO_FILESYSTEM = 0x40000000;
 constexpr DWORD SFGAO_HASSUBFOLDER = 0x80000000;
 
+// What a folder's SetNameOf answers, beside the codes of WinTypes.h, for each way the file
+// system can refuse a rename.
+constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
+constexpr DWORD ERROR_WRITE_PROTECT = 19;
+constexpr DWORD ERROR_DISK_FULL = 112;
+constexpr DWORD ERROR_BUSY = 170;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_IO_DEVICE = 1117;
+constexpr DWORD ERROR_TOO_MANY_LINKS = 1142;
+constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;
+
 // A name handed back by a folder.
 constexpr UINT STRRET_WSTR = 0;
 constexpr UINT STRRET_OFFSET = 1;

@@ -202,3 +202,112 @@ TEST_F(ShellRename, TheListRenamesInPlaceEachWayInBothLanguages) { RenameEachWay
 TEST_F(ShellRename, TheTreeRenamesInPlaceEachWayInBothLanguages) { RenameEachWay(true); }
 
 }  // namespace
+
+namespace {
+
+// A name the file system refuses for its length is refused with its cause, as the others are.
+TEST_F(ShellRename, AVeryLongNameIsRefusedWithItsCause) {
+  for (bool czech : {false, true}) {
+    for (bool folders : {false, true}) {
+      SetResStringLoader(czech ? &CzechLoader : nullptr);
+      ShowForm(folders);
+      StartEdit(folders ? static_cast<TWinControl&>(*Tree) : *List, wyF2);
+      InputText(String(300, u'x'));
+      InputKey(VK_RETURN);
+      for (int i = 0; i < 4; ++i) Pump();
+      const std::string where = std::string(folders ? "tree" : "list") + (czech ? ", Czech" : ", English");
+      EXPECT_TRUE(FileExists(Path("beta")) || DirectoryExists(Path("beta"))) << where;
+      ASSERT_EQ(Boxes.size(), 1u) << where;
+      // Today: "Rename to xxx…x failed" with no cause (ENAMETOOLONG maps to E_FAIL).
+      EXPECT_NE(StringToUtf8(Boxes[0]).find(": "), std::string::npos) << where << ": " << StringToUtf8(Boxes[0]);
+    }
+  }
+}
+
+// The listing refreshes (another program adds a file) while the name is being edited: the person's
+// new name is still given to the file, and the keys typed never reach the list (today the editor is
+// gone, "delta" is typed into the list's type-ahead and Enter opens the file it found).
+TEST_F(ShellRename, ARenameWhileTheListingRefreshesIsNotLost) {
+  for (const char* appearing : {"aaa", "zzz"}) {
+    ShowForm(false);
+    List->SetAutoRefresh(true);
+    std::ofstream(StringToUtf8(Path("delta.txt"))) << "x";  // a file the type-ahead would find
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      Pump();
+    }
+    StartEdit(*List, wyF2);
+    std::ofstream(StringToUtf8(Path(appearing))) << "x";
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      Pump();
+    }
+    TypeName("delta");
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      Pump();
+    }
+    EXPECT_TRUE(FileExists(Path("delta"))) << appearing << ": the rename is lost";
+    EXPECT_FALSE(FileExists(Path("beta"))) << appearing;
+    EXPECT_TRUE(Boxes.empty()) << appearing;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The item is removed by another program while its name is edited: the rename is refused with a
+// cause ("The item no longer exists"), not silently (today: no box; TShellFolder::Rename returns
+// false from its fcCanRename check, which ItemEdited ignores and the tree's Edit turns into nothing).
+TEST_F(ShellRename, AnItemGoneWhileItsNameIsEditedIsToldOf) {
+  for (bool folders : {false, true}) {
+    ShowForm(folders);
+    StartEdit(folders ? static_cast<TWinControl&>(*Tree) : *List, wyF2);
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("beta")) + "'").c_str()), 0);
+    TypeName("delta");
+    EXPECT_FALSE(FileExists(Path("delta")) || DirectoryExists(Path("delta")));
+    ASSERT_EQ(Boxes.size(), 1u) << (folders ? "tree" : "list");
+    EXPECT_EQ(StringToUtf8(Boxes[0]), "Rename to delta failed: The item no longer exists")
+        << (folders ? "tree" : "list");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Waits while the change notifier's thread reports and the view answers it.
+void PumpAWhile() {
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Pump();
+  }
+}
+
+// Views that follow their folder: a folder appearing while beta's name is edited leaves the
+// editor on beta, and beta removed meanwhile is told when the new name is given.
+TEST_F(ShellRename, AFollowingViewKeepsTheEditThroughAChangeAndTellsOfAnItemGone) {
+  for (bool folders : {false, true}) {
+    for (bool removed : {false, true}) {
+      const std::string where = std::string(folders ? "tree" : "list") + (removed ? ", beta removed" : ", aaa added");
+      ShowForm(folders);
+      if (folders) Tree->SetAutoRefresh(true);
+      else List->SetAutoRefresh(true);
+      StartEdit(folders ? static_cast<TWinControl&>(*Tree) : *List, wyF2);
+      if (removed) ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("beta")) + "'").c_str()), 0) << where;
+      else ASSERT_TRUE(CreateDir(Path("aaa"))) << where;
+      PumpAWhile();
+      TypeName("delta");
+      PumpAWhile();
+      EXPECT_EQ(DirectoryExists(Path("delta")) || FileExists(Path("delta")), !removed) << where;
+      std::vector<std::string> boxes;
+      for (const String& box : Boxes) boxes.push_back(StringToUtf8(box));
+      EXPECT_EQ(boxes, removed ? std::vector<std::string>{"Rename to delta failed: The item no longer exists"}
+                               : std::vector<std::string>{})
+          << where;
+    }
+  }
+}
+
+}  // namespace

@@ -118,7 +118,8 @@ void TTrackBar::BuildWidget() {
   auto* slider = new QSlider;
   slider->setTickPosition(QSlider::TicksBelow);
   EmbedWidget(*this, slider);
-  QObject::connect(slider, &QSlider::valueChanged, [this](int value) {
+  QObject::connect(slider, &QSlider::valueChanged, [this, slider](int value) {
+    TWidgetBusy busy(*slider);
     if (!Updating()) SetPosition(value);
   });
 }
@@ -299,10 +300,12 @@ void TDateTimePicker::BuildWidget() {
   layout->addWidget(check);
   layout->addWidget(edit, 1);
   EmbedWidget(*this, box);
-  QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime& value) {
+  QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, [this, box](const QDateTime& value) {
+    TWidgetBusy busy(*box);
     if (!Updating()) UserChanged(FromQDateTime(value));
   });
-  QObject::connect(check, &QCheckBox::toggled, [this](bool value) {
+  QObject::connect(check, &QCheckBox::toggled, [this, box](bool value) {
+    TWidgetBusy busy(*box);
     if (!Updating()) UserChecked(value);
   });
 }

@@ -55,9 +55,10 @@ namespace {
 // widget first shows the row, and again once the view is invalidated (LVN_GETDISPINFO).
 class TDataRow : public QTreeWidgetItem {
  public:
-  TDataRow(TListView& view, int index) : FView(view), FIndex(index) { setFlags(RowFlags(view)); }
+  TDataRow(TListView& view, int index) : FGuard(&view), FView(view), FIndex(index) { setFlags(RowFlags(view)); }
 
   QVariant data(int column, int role) const override {
+    if (!FGuard) return QTreeWidgetItem::data(column, role);
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole: Fetch(); return column < FTexts.size() ? QVariant(FTexts[column]) : QVariant();
@@ -99,6 +100,7 @@ class TDataRow : public QTreeWidgetItem {
 
  private:
   void Fetch() const {
+    if (!FGuard) return;
     const unsigned generation = TListViewBridge::Generation(FView);
     if (FFetched && FGeneration == generation) return;
     TListItem item(FView.Items());
@@ -112,6 +114,8 @@ class TDataRow : public QTreeWidgetItem {
     FGeneration = generation;
   }
 
+  // The rows may outlive their view by the event the widget was busy with when the view went.
+  TGuard<TListView> FGuard;
   TListView& FView;
   int FIndex;
   mutable bool FFetched = false;
@@ -300,23 +304,33 @@ void TListView::BuildWidget() {
   widget->setUniformRowHeights(true);
   widget->setAllColumnsShowFocus(true);
   EmbedWidget(*this, widget);
-  QObject::connect(widget, &QTreeWidget::itemSelectionChanged, [this] {
+  QObject::connect(widget, &QTreeWidget::itemSelectionChanged, [this, widget] {
+    TWidgetBusy busy(*widget);
     if (!Updating()) UserSelected();
   });
   QObject::connect(widget, &QTreeWidget::itemChanged, [this, widget](QTreeWidgetItem* row, int) {
+    TWidgetBusy busy(*widget);
     if (Updating()) return;
     int index = widget->indexOfTopLevelItem(row);
-    TListItem* item = FItems->Item(index);
+    TGuard<TListItem> item(FItems->Item(index));
     if (FCheckboxes && (row->checkState(0) == Qt::Checked) != item->Checked())
       UserChecked(index, row->checkState(0) == Qt::Checked);
+    // OnChange may have freed the view or the item.
+    if (!item) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     if (FromQ(row->text(0)) != item->Caption())
       QMetaObject::invokeMethod(
           widget,
-          [this, index, before = item->Caption(), text = FromQ(row->text(0))] { UserEdited(index, before, text); },
+          [this, widget, index, before = item->Caption(), text = FromQ(row->text(0))] {
+            TWidgetBusy busy(*widget);
+            UserEdited(index, before, text);
+          },
           Qt::QueuedConnection);
   });
-  QObject::connect(widget->header(), &QHeaderView::sectionClicked, [this](int section) { UserClickedColumn(section); });
+  QObject::connect(widget->header(), &QHeaderView::sectionClicked, [this, widget](int section) {
+    TWidgetBusy busy(*widget);
+    UserClickedColumn(section);
+  });
 }
 
 void TListView::UpdateWidget() {
@@ -677,8 +691,9 @@ void TListView::UserClickedColumn(int index) {
 }
 
 void TListView::WndProc(TMessage& message) {
+  TGuard<TListView> self(this);
   FocusOnPress(message);
-  if (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message)) return;
+  if (!self || (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message))) return;
   if (message.Msg == WM_MOUSEMOVE && (FHeldPress || PressMayDrag(message))) {
     // The widget would take the move for a new selection: a press and move on a row only drags.
     const TPoint point = PointFromLParam(message.LParam);
@@ -689,6 +704,7 @@ void TListView::WndProc(TMessage& message) {
     TMessage press = *FHeldPress;
     FHeldPress.reset();
     Dispatch(press);
+    if (!self) return;
   }
   if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
 }
@@ -712,19 +728,21 @@ bool TListView::HoldPressOnSelection(const TMessage& message) {
 }
 
 void TListView::MouseMove(TShiftState shift, int x, int y) {
+  TGuard<TListView> self(this);
   TWidgetControl::MouseMove(shift, x, y);
-  if (!FDragStart.MovedFar(shift, x, y)) return;
+  if (!self || !FDragStart.MovedFar(shift, x, y)) return;
   FDragStart.Pressed = false;
   FHeldPress.reset();
   if (!GetItemAt(FDragStart.Point.X, FDragStart.Point.Y)) return;
   EndWidgetPress(FDragStart.Point);
-  BeginDrag(true);
+  if (self) BeginDrag(true);
 }
 
 // Typing within a second goes on with the text typed so far, as the platform's list does.
 void TListView::KeyPress(char16_t& key) {
+  TGuard<TListView> self(this);
   TWidgetControl::KeyPress(key);
-  if (!FOwnerData || key < u' ' || IsEditing()) return;
+  if (!self || !FOwnerData || key < u' ' || IsEditing()) return;
   const DWORD now = GetTickCount();
   const bool goesOn = !FTypedText.empty() && now - FLastTypedTick < 1000;
   FLastTypedTick = now;

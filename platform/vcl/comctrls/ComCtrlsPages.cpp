@@ -136,7 +136,8 @@ void TPageControl::BuildWidget() {
   tabs->setDrawBase(true);
   tabs->setExpanding(false);
   EmbedWidget(*this, tabs, false);
-  QObject::connect(tabs, &QTabBar::currentChanged, [this](int index) {
+  QObject::connect(tabs, &QTabBar::currentChanged, [this, tabs](int index) {
+    TWidgetBusy busy(*tabs);
     if (!Updating()) UserChoseTab(index);
   });
 }

@@ -101,34 +101,46 @@ void TTreeNode::SetExpanded(bool value) {
   else Collapse(false);
 }
 
+// The handlers may free the node, its tree or their owner: the node is touched afterwards only
+// while it still exists.
 void TTreeNode::Expand(bool recurse) {
   TTreeView& view = *TreeView();
+  TGuard<TTreeNode> self(this);
   if (!FExpanded && HasChildren()) {
-    if (view.CanExpand(this) && HasChildren()) {
+    const bool allowed = view.CanExpand(this);
+    if (!self) return;
+    if (allowed && !FExpanded && HasChildren()) {
       FExpanded = true;
       view.ShowExpansion(*this);
       if (view.OnExpanded) view.OnExpanded(&view, this);
+      if (!self) return;
     } else {
       view.ShowExpansion(*this);
     }
   }
-  if (recurse)
-    for (auto& child : FChildren) child->Expand(true);
+  if (recurse) EachChild(self, [](TTreeNode& child) { child.Expand(true); });
 }
 
 void TTreeNode::Collapse(bool recurse) {
   TTreeView& view = *TreeView();
+  TGuard<TTreeNode> self(this);
   if (FExpanded) {
     bool allow = true;
     if (view.OnCollapsing) view.OnCollapsing(&view, this, allow);
-    if (allow) {
+    if (!self) return;
+    if (allow && FExpanded) {
       FExpanded = false;
       if (view.OnCollapsed) view.OnCollapsed(&view, this);
+      if (!self) return;
     }
     view.ShowExpansion(*this);
   }
-  if (recurse)
-    for (auto& child : FChildren) child->Collapse(true);
+  if (recurse) EachChild(self, [](TTreeNode& child) { child.Collapse(true); });
+}
+
+// The children by index, as a handler the action fires may add or free some of them.
+void TTreeNode::EachChild(const TGuard<TTreeNode>& self, const std::function<void(TTreeNode&)>& action) {
+  for (size_t i = 0; self && i < FChildren.size(); ++i) action(*FChildren[i]);
 }
 
 bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
@@ -312,13 +324,16 @@ void TTreeView::BuildWidget() {
   widget->setHeaderHidden(true);
   widget->setColumnCount(1);
   EmbedWidget(*this, widget);
-  QObject::connect(widget, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* row) {
+  QObject::connect(widget, &QTreeWidget::itemExpanded, [this, widget](QTreeWidgetItem* row) {
+    TWidgetBusy busy(*widget);
     if (!Updating()) UserExpanded(*NodeOfRow(row), true);
   });
-  QObject::connect(widget, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* row) {
+  QObject::connect(widget, &QTreeWidget::itemCollapsed, [this, widget](QTreeWidgetItem* row) {
+    TWidgetBusy busy(*widget);
     if (!Updating()) UserExpanded(*NodeOfRow(row), false);
   });
-  QObject::connect(widget, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* row) {
+  QObject::connect(widget, &QTreeWidget::currentItemChanged, [this, widget](QTreeWidgetItem* row) {
+    TWidgetBusy busy(*widget);
     if (!Updating()) UserSelected(NodeOfRow(row));
   });
   QObject::connect(widget, &QTreeWidget::itemChanged, [this, widget](QTreeWidgetItem* row, int) {
@@ -327,7 +342,8 @@ void TTreeView::BuildWidget() {
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     QMetaObject::invokeMethod(
         widget,
-        [this, edited = TGuard<TTreeNode>(node), text = FromQ(row->text(0))] {
+        [this, widget, edited = TGuard<TTreeNode>(node), text = FromQ(row->text(0))] {
+          TWidgetBusy busy(*widget);
           if (edited) UserEdited(*edited.Get(), text);
         },
         Qt::QueuedConnection);
@@ -434,16 +450,41 @@ void TTreeView::UserExpanded(TTreeNode& node, bool expanded) {
 
 void TTreeView::UserSelected(TTreeNode* node) {
   if (node == FSelected) return;
-  if (node && !CanChange(node)) {
-    QTreeWidget* widget = TreeOf(*this);
-    Quietly([&] { widget->setCurrentItem(FSelected ? RowOf(*widget, *FSelected) : nullptr); });
+  TGuard<TTreeView> self(this);
+  if (!AllowedChange(node)) {
+    if (self) ShowSelected();
     return;
   }
+  Select(node, false);
+}
+
+// Whether the selection may move to node, and still can: OnChanging may free the node, the
+// tree or their owner, or select another node itself.
+bool TTreeView::AllowedChange(TTreeNode* node) {
+  TGuard<TTreeView> self(this);
+  TGuard<TTreeNode> target(node);
+  TTreeNode* before = FSelected;
+  const bool allowed = !node || CanChange(node);
+  return allowed && self && (!node || target) && FSelected == before;
+}
+
+void TTreeView::ShowSelected() {
+  if (QTreeWidget* widget = TreeOf(*this))
+    Quietly([&] { widget->setCurrentItem(FSelected ? RowOf(*widget, *FSelected) : nullptr); });
+}
+
+// The selection moves to node (shown in the widget unless the widget moved it); OnChange is
+// told of it while both still exist.
+void TTreeView::Select(TTreeNode* node, bool show) {
+  TGuard<TTreeView> self(this);
+  TGuard<TTreeNode> target(node);
   TTreeNode* old = FSelected;
   FSelected = node;
+  if (show) ShowSelected();
   if (old) NodeChanged(*old);
   if (node) NodeChanged(*node);
   if (FAutoExpand && node) node->Expand(false);
+  if (!self || (node && !target) || FSelected != node) return;
   if (OnChange) OnChange(this, node);
 }
 
@@ -460,15 +501,8 @@ void TTreeView::Edit(TTreeNode& node, const String& text) {
 
 // Selecting from code asks CanChange as a click does, since the window asks either way.
 void TTreeView::SetSelected(TTreeNode* value) {
-  if (value == FSelected) return;
-  if (value && !CanChange(value)) return;
-  TTreeNode* old = FSelected;
-  FSelected = value;
-  if (QTreeWidget* widget = TreeOf(*this))
-    Quietly([&] { widget->setCurrentItem(value ? RowOf(*widget, *value) : nullptr); });
-  if (old) NodeChanged(*old);
-  if (value) NodeChanged(*value);
-  if (OnChange) OnChange(this, value);
+  if (value == FSelected || !AllowedChange(value)) return;
+  Select(value, true);
 }
 
 // The window learns of the list through TVM_SETIMAGELIST, which a subclass
@@ -583,22 +617,33 @@ bool TTreeView::IsEditing() const {
 }
 
 void TTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TTreeView> self(this);
   if (button == mbRight && FRightClickSelect)
     if (TTreeNode* node = GetNodeAt(x, y)) SetSelected(node);
-  TWidgetControl::MouseDown(button, shift, x, y);
+  if (self) TWidgetControl::MouseDown(button, shift, x, y);
 }
 
 void TTreeView::WndProc(TMessage& message) {
   if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
 }
 
+// Until a press on a node passes the drag threshold the widget gets none of the moves: it
+// would move the selection to the node the mouse slipped onto, and the drag carry that one.
+void TTreeView::DefaultHandler(TMessage& message) {
+  const bool mayDrag =
+      FDragStart.Pressed && (message.WParam & MK_LBUTTON) && GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y);
+  if (message.Msg == WM_MOUSEMOVE && mayDrag) return;
+  TWidgetControl::DefaultHandler(message);
+}
+
 void TTreeView::MouseMove(TShiftState shift, int x, int y) {
+  TGuard<TTreeView> self(this);
   TWidgetControl::MouseMove(shift, x, y);
-  if (!FDragStart.MovedFar(shift, x, y)) return;
+  if (!self || !FDragStart.MovedFar(shift, x, y)) return;
   FDragStart.Pressed = false;
   if (!GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y)) return;
   EndWidgetPress(FDragStart.Point);
-  BeginDrag(true);
+  if (self) BeginDrag(true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

@@ -75,6 +75,7 @@ class TTreeNode {
   void Changed();
   std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
   void SortChildren(const TNodeCompare& compare, bool recurse);
+  void EachChild(const TGuard<TTreeNode>& self, const std::function<void(TTreeNode&)>& action);
 
   TTreeNodes* FOwner;
   TGuardToken FGuardToken;
@@ -202,6 +203,7 @@ class TTreeView : public TWidgetControl {
   // Lists and trees in dmAutomatic drag their items: a press selects as usual and a drag
   // starts once the mouse moves on over the threshold with the button held.
   void WndProc(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void BuildWidget() override;
   void UpdateWidget() override;
@@ -225,6 +227,9 @@ class TTreeView : public TWidgetControl {
   // From the widget.
   void UserExpanded(TTreeNode& node, bool expanded);
   void UserSelected(TTreeNode* node);
+  bool AllowedChange(TTreeNode* node);
+  void ShowSelected();
+  void Select(TTreeNode* node, bool show);
   void UserEdited(TTreeNode& node, const String& text);
 
   std::unique_ptr<TTreeNodes> FItems;

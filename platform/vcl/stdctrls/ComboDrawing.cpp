@@ -46,9 +46,11 @@ QImage DrawnItem(TCustomComboBox& combo, int index, QSize size, TOwnerDrawState 
 
 class TComboItemDelegate : public QStyledItemDelegate {
  public:
-  TComboItemDelegate(TCustomComboBox& combo, QObject* parent) : QStyledItemDelegate(parent), FCombo(combo) {}
+  TComboItemDelegate(TCustomComboBox& combo, QObject* parent)
+      : QStyledItemDelegate(parent), FGuard(&combo), FCombo(combo) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!FGuard) return;
     TOwnerDrawState state;
     if (option.state & QStyle::State_Selected) state.Include(odSelected);
     if (!FCombo.Enabled()) state.Include(odDisabled);
@@ -56,6 +58,7 @@ class TComboItemDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!FGuard) return QStyledItemDelegate::sizeHint(option, index);
     int height = FCombo.ItemHeight();
     if (FCombo.Style() == csOwnerDrawVariable && FCombo.OnMeasureItem)
       FCombo.OnMeasureItem(&FCombo, index.row(), height);
@@ -63,6 +66,8 @@ class TComboItemDelegate : public QStyledItemDelegate {
   }
 
  private:
+  // The list may outlive its combo box by the event it was busy with when the combo box went.
+  TGuard<TCustomComboBox> FGuard;
   TCustomComboBox& FCombo;
 };
 

@@ -17,7 +17,8 @@ TSpinEdit::TSpinEdit(TComponent* owner) : TWidgetControl(owner) {
 void TSpinEdit::BuildWidget() {
   auto* spin = new QSpinBox;
   EmbedWidget(*this, spin);
-  QObject::connect(spin, &QSpinBox::valueChanged, [this](int value) {
+  QObject::connect(spin, &QSpinBox::valueChanged, [this, spin](int value) {
+    TWidgetBusy busy(*spin);
     if (!Updating()) SetValue(value);
   });
 }

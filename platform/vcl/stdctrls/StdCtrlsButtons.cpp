@@ -178,9 +178,11 @@ void TButtonControl::Dispatch(TMessage& message) {
 }
 
 void TButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TControl> self(this);
   if (button == mbLeft && Enabled()) {
     FFocusingByMouse = true;
     FocusOnClick(*this);
+    if (!self) return;
     FFocusingByMouse = false;
     FTracking = true;
     SetMouseCapture(true);
@@ -232,12 +234,15 @@ void TButtonControl::CMTextChanged(TMessage& message) {
 }
 
 void TButtonControl::DoEnter() {
+  TGuard<TControl> self(this);
   TCustomControl::DoEnter();
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TButtonControl::DoExit() {
+  TGuard<TControl> self(this);
   TCustomControl::DoExit();
+  if (!self) return;
   SetPressed(false);
   Invalidate();
 }
@@ -373,8 +378,9 @@ void TCheckBox::Dispatch(TMessage& message) {
 
 void TCheckBox::CMDialogChar(TMessage& message) {
   if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    TGuard<TControl> self(this);
     SetFocus();
-    if (Focused()) Toggle();
+    if (self && Focused()) Toggle();
     message.Result = 1;
     return;
   }
@@ -450,14 +456,16 @@ void TRadioButton::Loaded() {
 
 // Windows' own radio buttons are clicked when the keyboard gives them the focus.
 void TRadioButton::DoEnter() {
+  TGuard<TControl> self(this);
   TButtonControl::DoEnter();
-  if (!FChecked && !FocusingByMouse()) SetChecked(true);
+  if (self && !FChecked && !FocusingByMouse()) SetChecked(true);
 }
 
 void TRadioButton::CMDialogChar(TMessage& message) {
   if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    TGuard<TControl> self(this);
     SetFocus();
-    if (Focused() && !FChecked) SetChecked(true);
+    if (self && Focused() && !FChecked) SetChecked(true);
     message.Result = 1;
     return;
   }

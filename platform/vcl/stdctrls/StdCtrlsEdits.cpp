@@ -94,7 +94,8 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWidgetControl(owner) {
 void TCustomEdit::BuildWidget() {
   auto* line = new QLineEdit;
   EmbedWidget(*this, line);
-  QObject::connect(line, &QLineEdit::textChanged, [this](const QString& text) {
+  QObject::connect(line, &QLineEdit::textChanged, [this, line](const QString& text) {
+    TWidgetBusy busy(*line);
     if (!Updating()) TextEdited(FromQ(text));
   });
 }
@@ -373,6 +374,7 @@ void TMemo::BuildWidget() {
   UseMemoLayout(*text);
   EmbedWidget(*this, text);
   QObject::connect(text, &QPlainTextEdit::textChanged, [this, text] {
+    TWidgetBusy busy(*text);
     if (!Updating()) TextEdited(WithCrLf(FromQ(text->toPlainText())));
   });
 }

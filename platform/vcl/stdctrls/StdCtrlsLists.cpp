@@ -114,13 +114,13 @@ class TListItemsStrings : public TStringList {
 // shown, so adding a row costs the same however many the list holds.
 class TListBoxModel : public QAbstractListModel {
  public:
-  TListBoxModel(TListBox& list, QObject* parent) : QAbstractListModel(parent), FList(list) {}
+  TListBoxModel(TListBox& list, QObject* parent) : QAbstractListModel(parent), FList(&list) {}
 
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FList.Count(); }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() || !FList ? 0 : FList->Count(); }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || index.row() >= FList.Count()) return {};
-    return ToQ(FList.Items()->Get(index.row()));
+    if (!FList || role != Qt::DisplayRole || index.row() >= FList->Count()) return {};
+    return ToQ(FList->Items()->Get(index.row()));
   }
 
   void RowAdded(int row) {
@@ -139,7 +139,8 @@ class TListBoxModel : public QAbstractListModel {
   }
 
  private:
-  TListBox& FList;
+  // The view may outlive its list by the event it was busy with when the list went.
+  TGuard<TListBox> FList;
 };
 
 namespace {
@@ -165,10 +166,10 @@ TListBoxView* LaidOutView(const TListBox& list) {
 // Paints the rows of an owner-drawn list box through its OnDrawItem.
 class TListBoxDelegate : public QStyledItemDelegate {
  public:
-  TListBoxDelegate(TListBox& list, QObject* parent) : QStyledItemDelegate(parent), FList(list) {}
+  TListBoxDelegate(TListBox& list, QObject* parent) : QStyledItemDelegate(parent), FGuard(&list), FList(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
+    if (!FGuard || !FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
     // A selected row starts in the system's selection colours, as the rows the
     // widget draws itself; the focused row gets its focus rectangle last.
     TOwnerDrawState state;
@@ -181,12 +182,15 @@ class TListBoxDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!FGuard) return QStyledItemDelegate::sizeHint(option, index);
     int height = FList.ItemHeight();
     if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem) FList.OnMeasureItem(&FList, index.row(), height);
     return QSize(option.rect.width(), height);
   }
 
  private:
+  // The view may outlive its list by the event it was busy with when the list went.
+  TGuard<TListBox> FGuard;
   TListBox& FList;
 };
 
@@ -217,7 +221,8 @@ void TListBox::BuildWidget() {
   list->setModel(new TListBoxModel(*this, list));
   list->setItemDelegate(new TListBoxDelegate(*this, list));
   EmbedWidget(*this, list);
-  QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, [this, list] {
+    TWidgetBusy busy(*list);
     if (!Updating()) SelectionChanged();
   });
 }
@@ -385,16 +390,20 @@ void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROW
 // Reports the drop-down list closing.
 class TComboPopupWatch : public QObject {
  public:
-  TComboPopupWatch(TCustomComboBox& combo, QObject* parent) : QObject(parent), FCombo(combo) {}
+  TComboPopupWatch(TCustomComboBox& combo, QWidget* parent) : QObject(parent), FCombo(&combo), FBox(*parent) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Hide && FCombo.OnCloseUp) FCombo.OnCloseUp(&FCombo);
+    if (event->type() != QEvent::Hide || !FCombo || !FCombo->OnCloseUp) return false;
+    TWidgetBusy busy(FBox);
+    FCombo->OnCloseUp(FCombo.Get());
     return false;
   }
 
  private:
-  TCustomComboBox& FCombo;
+  // The box may outlive its combo box by the event it was busy with when the combo box went.
+  TGuard<TCustomComboBox> FCombo;
+  QWidget& FBox;
 };
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
@@ -414,19 +423,20 @@ namespace {
 // colours inside a dotted focus rectangle, as the desktop's drop-down list shows it.
 class TFocusComboBox : public QComboBox {
  public:
-  explicit TFocusComboBox(TCustomComboBox& owner) : FOwner(owner) {}
+  explicit TFocusComboBox(TCustomComboBox& owner) : FGuard(&owner), FOwner(owner) {}
   void ShowFocus(bool on) {
     FFocus = on;
     update();
   }
   // The handler runs before the list is sized, so that rows it adds or removes show whole.
   void showPopup() override {
-    if (FOwner.OnDropDown) FOwner.OnDropDown(&FOwner);
-    QComboBox::showPopup();
+    if (FGuard && FOwner.OnDropDown) FOwner.OnDropDown(&FOwner);
+    if (FGuard) QComboBox::showPopup();
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    if (!FGuard) return;
     if (FOwner.OwnerDraw()) return PaintOwnerDrawn();
     QComboBox::paintEvent(event);
     if (!FFocus || isEditable() || currentIndex() < 0) return;
@@ -460,6 +470,8 @@ class TFocusComboBox : public QComboBox {
     const COLORREF colour = GetSysColor(index);
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
   }
+  // The box may outlive its combo box by the event it was busy with when the combo box went.
+  TGuard<TCustomComboBox> FGuard;
   TCustomComboBox& FOwner;
   bool FFocus = false;
 };
@@ -470,7 +482,8 @@ void TCustomComboBox::BuildWidget() {
   auto* combo = new TFocusComboBox(*this);
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
-  QObject::connect(combo, &QComboBox::activated, [this](int index) {
+  QObject::connect(combo, &QComboBox::activated, [this, combo](int index) {
+    TWidgetBusy busy(*combo);
     if (!Updating()) UserChose(index);
   });
   combo->view()->window()->installEventFilter(new TComboPopupWatch(*this, combo));
@@ -489,7 +502,8 @@ void TCustomComboBox::UpdateWidget() {
     combo->setEditable(editable);
     if (QLineEdit* line = combo->lineEdit()) {
       line->setFocusPolicy(Qt::NoFocus);
-      QObject::connect(line, &QLineEdit::textEdited, [this](const QString& text) {
+      QObject::connect(line, &QLineEdit::textEdited, [this, combo](const QString& text) {
+        TWidgetBusy busy(*combo);
         if (!Updating()) UserTyped(FromQ(text));
       });
     }
@@ -511,10 +525,11 @@ void TCustomComboBox::ItemsChanged() {
 }
 
 void TCustomComboBox::UserChose(int index) {
+  TGuard<TCustomComboBox> self(this);
   FItemIndex = index;
   TWidgetControl::SetText(index >= 0 ? FItems->Get(index) : String());
-  Change();
-  Select();
+  if (self) Change();
+  if (self) Select();
 }
 
 void TCustomComboBox::UserTyped(const String& text) {

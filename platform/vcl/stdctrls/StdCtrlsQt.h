@@ -25,5 +25,16 @@ W* InnerOf(const TWinControl& control) {
 // become window messages of the control.
 void EmbedWidget(TWinControl& control, QWidget* widget, bool fill = true);
 
+// While it lives, the control's inner widget is busy with its own code: an event, or a signal the
+// control answers. A handler that frees the control then leaves the widget to end that code
+// alone, out of the window; it goes once the loop is back.
+class TWidgetBusy {
+ public:
+  explicit TWidgetBusy(QWidget& inner);
+  ~TWidgetBusy();
+  TWidgetBusy(const TWidgetBusy&) = delete;
+  TWidgetBusy& operator=(const TWidgetBusy&) = delete;
+};
+
 // The desktop's focus rectangle on an embedded widget: a dotted line one pixel inside rect's edge.
 void DrawFocusDots(QPainter& painter, const QRect& rect, const QColor& colour);

@@ -1,5 +1,7 @@
 // Widget-drawn controls: the widget inside the window, input replayed to it.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <utility>
 
 #include <QApplication>
@@ -23,6 +25,9 @@ const char* const kInnerName = "kesInner";
 QPointer<QWidget> gReplayWindow;
 // The widget a replayed press went to; moves and the release follow it.
 QPointer<QWidget> gPressTarget;
+// The inner widgets in the middle of their own code (an event, a signal), innermost last: a
+// handler it reaches may free their control while that code is still running.
+std::vector<QPointer<QWidget>> gBusyInners;
 
 TBackingWidget* HostOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
@@ -117,10 +122,25 @@ void InstallRedirect() {
   qApp->installEventFilter(redirect);
 }
 
-void SendReplayed(QWidget* target, QEvent& event) {
+void SendReplayed(QWidget& inner, QWidget* target, QEvent& event) {
   QPointer<QWidget> outer = std::exchange(gReplayWindow, target->window());
+  TWidgetBusy busy(inner);
   QApplication::sendEvent(target, &event);
   gReplayWindow = outer;
+}
+
+// A widget whose control goes while it is busy with an event ends that event alone: hidden,
+// out of the window, telling no one, and it goes itself once the loop is back.
+void LetGoOfBusyInner(QWidget* inner) {
+  if (!inner || std::find(gBusyInners.begin(), gBusyInners.end(), inner) == gBusyInners.end()) return;
+  inner->blockSignals(true);
+  for (QObject* part : inner->findChildren<QObject*>()) part->blockSignals(true);
+  // The window remembers which of its widgets had the focus, and would give it back to this one.
+  inner->clearFocus();
+  for (QWidget* part : inner->findChildren<QWidget*>()) part->clearFocus();
+  inner->hide();
+  inner->setParent(nullptr);
+  inner->deleteLater();
 }
 
 Qt::MouseButtons ButtonsOf(WPARAM keys) {
@@ -178,7 +198,7 @@ void ReplayMouse(QWidget& inner, const TMessage& message, const TMouseKind& kind
   if (kind.Type == QEvent::MouseButtonPress || kind.Type == QEvent::MouseButtonDblClick) buttons |= kind.Button;
   QMouseEvent event(kind.Type, local, local, QPointF(global), kind.Button, buttons,
                     ModifiersOf(KeysToShiftState(message.WParam)));
-  SendReplayed(target, event);
+  SendReplayed(inner, target, event);
   if (kind.Type == QEvent::MouseButtonRelease && !(buttons & Qt::LeftButton)) gPressTarget = nullptr;
 }
 
@@ -205,7 +225,7 @@ void ReplayKey(QWidget& inner, const TMessage& message) {
       return;  // printable keys act through WM_CHAR
   }
   QKeyEvent event(type, key, modifiers, text);
-  SendReplayed(KeyTarget(inner), event);
+  SendReplayed(inner, KeyTarget(inner), event);
 }
 
 }  // namespace
@@ -273,12 +293,18 @@ void EmbedWidget(TWinControl& control, QWidget* widget, bool fill) {
   widget->show();
 }
 
+TWidgetBusy::TWidgetBusy(QWidget& inner) { gBusyInners.emplace_back(&inner); }
+
+TWidgetBusy::~TWidgetBusy() { gBusyInners.pop_back(); }
+
 // ---- TWidgetControl ----
 
 TWidgetControl::TWidgetControl(TComponent* owner) : TWinControl(owner) {
   FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
   SetTabStop(true);
 }
+
+TWidgetControl::~TWidgetControl() { LetGoOfBusyInner(InnerWidgetOf(*this)); }
 
 bool TWidgetControl::HasWidget() const { return InnerWidgetOf(*this) != nullptr; }
 
@@ -325,16 +351,17 @@ void TWidgetControl::Dispatch(TMessage& message) {
   if (TakesFocusOnPress()) FocusOnPress(message);
   if (!self) return;
   TWinControl::Dispatch(message);
+  if (!self) return;
   bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
-  if (self && press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
+  if (press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
 }
 
 void TWidgetControl::FocusOnPress(const TMessage& message) {
   const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK ||
                      message.Msg == WM_RBUTTONDOWN || message.Msg == WM_RBUTTONDBLCLK;
   if (!press || !CanFocus() || Focused()) return;
-  FFocusingByPress = true;
   TGuard<TWidgetControl> self(this);
+  FFocusingByPress = true;
   SetFocus();
   if (self) FFocusingByPress = false;
 }
@@ -386,6 +413,7 @@ void TWidgetControl::DefaultHandler(TMessage& message) {
         // The window's default still sees it: Alt alone opens the keyboard menu.
         ReplayKey(*inner, message);
         break;
+      case WM_DESTROY: LetGoOfBusyInner(inner); break;
       default: break;
     }
   }

@@ -14,6 +14,7 @@ class TWidgetControl : public TWinControl {
 
  public:
   explicit TWidgetControl(TComponent* owner);
+  ~TWidgetControl() override;
   void DefaultHandler(TMessage& message) override;
   void Dispatch(TMessage& message) override;
 
