@@ -55,13 +55,11 @@ bool EndsGuardedCall(int signal, const siginfo_t& info) {
          (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
 }
 
-// A SIGABRT sent rather than raised, while a report is made, does not cut the report short: one the
-// process sent itself (a plug-in's kill()) is dropped and marks the plug-in, one from elsewhere (a
-// supervisor's watchdog) takes effect once the handling is over.
+// A SIGABRT sent rather than raised (a supervisor's watchdog, a plug-in's kill()) while a report is
+// made does not cut the report short: it takes effect once the handling is over.
 bool HeldBackWhileHandling(const siginfo_t& info) {
   if (info.si_code > 0 || RaisedHere(info) || !FaultHandlingInProgress()) return false;
-  const bool selfSent = info.si_code == SI_USER && info.si_pid == getpid();
-  selfSent ? NoteSelfSentAbort() : DeferAbortToHandlingEnd();
+  DeferAbortToHandlingEnd();
   return true;
 }
 

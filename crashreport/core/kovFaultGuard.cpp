@@ -4,13 +4,11 @@
 #include <setjmp.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 namespace {
 
 thread_local sigjmp_buf* tGuard = nullptr;
-std::atomic<unsigned> gSelfSentAborts{0};
 
 }  // namespace
 
@@ -40,10 +38,6 @@ bool RunFaultGuarded(void (*work)(void*), void* data) {
 void JumpToFaultGuard() {
   if (sigjmp_buf* guard = tGuard) siglongjmp(*guard, 1);
 }
-
-void NoteSelfSentAbort() { ++gSelfSentAborts; }
-
-unsigned SelfSentAborts() { return gSelfSentAborts; }
 
 bool ReadMemorySafely(const void* address, void* out, size_t size) {
   int ends[2];

@@ -15,10 +15,6 @@ bool RunFaultGuarded(void (*work)(void*), void* data);
 // For the fault signal's handler: jumps to the calling thread's innermost
 // guard, restoring its signal mask; returns when the thread has none.
 void JumpToFaultGuard();
-// SIGABRTs the process sent itself (kill(getpid(), SIGABRT)) while a report was made, dropped.
-// Async-signal-safe.
-void NoteSelfSentAbort();
-unsigned SelfSentAborts();
 // Copies size bytes from address without faulting (through a pipe, which the
 // kernel fills with EFAULT instead of a signal); false when any is unmapped.
 // Async-signal-safe.

@@ -121,19 +121,11 @@ __attribute__((no_sanitize("undefined"))) bool CallUnwindable(const TPluginEntry
   }
 }
 
-// A SIGABRT the plug-in sent the process is taken by another thread, perhaps not yet.
-bool SelfSentAbortSince(unsigned before) {
-  sigset_t pending;
-  return SelfSentAborts() != before || (sigpending(&pending) == 0 && sigismember(&pending, SIGABRT) == 1);
-}
-
 void CallGuarded(TPluginCall& call, const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception) {
   String text;
-  const unsigned abortsBefore = SelfSentAborts();
   const bool answered = CallUnwindable(plugin, exception, call, text);
   tInPlugin = 0;
-  const bool endedProgram = SelfSentAbortSince(abortsBefore);
-  call.End(endedProgram ? poEndedProgram : answered ? poAnswered : poFailed, std::move(text));
+  call.End(answered ? poAnswered : poFailed, std::move(text));
 }
 
 // A signal of its own, not one the program or the library's stack capture uses.

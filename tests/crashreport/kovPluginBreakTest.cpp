@@ -86,8 +86,9 @@ const TPluginCase kPluginCases[] = {
     {"hang3", "main", "", ">> plugin given up", true},
     // A header plug-in and a section plug-in that wait: 3 s each.
     {"headsection", "main", "", ">> plugin given up", true},
-    // A plug-in that kills its own process with SIGABRT (not abort()): exit 134, no report.
-    {"killabort", "main", "", kAnyMark, true},
+    // A plug-in that kills its own process with SIGABRT (not abort()): exit 134, no report. The abort
+    // waits for the report, so the plug-in's answer is kept.
+    {"killabort", "main", "", "nullreader:\r\nafter kill", true},
     // A plug-in that faults by raise(SIGSEGV) is waited for 3 s and marked as not answering.
     {"raisesegv", "main", "", ">> internal error in plugin", true},
     // No thread can be made: StartCompletion's std::thread throws, the handling ends: exit 139 (main)
