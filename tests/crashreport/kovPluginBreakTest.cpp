@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -112,7 +113,8 @@ TEST(PluginBreakTest, MisbehavingPlugInsStillGiveTheReportInTime) {
       EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
     }
     EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report.substr(0, 2000);
-    EXPECT_NE(run.report.find(c.mark), std::string::npos) << run.report.substr(0, 4000);
+    EXPECT_NE(run.report.find(c.mark), std::string::npos)
+        << run.report.substr(std::min(run.report.find("nullreader:"), run.report.size()), 400);
   }
 }
 
