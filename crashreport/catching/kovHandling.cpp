@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -37,8 +38,14 @@ std::atomic<int> gPipeRead{-1}, gPipeWrite{-1};
 std::atomic<uint32_t> gHandlerTid{0};
 std::atomic<bool> gHandlerEnded{true};
 std::thread gHandlerThread;
-// Faults whose faulting thread still waits for their handling.
+// Faults whose faulting thread still waits for their handling, in the process that counted them:
+// a child forked meanwhile (by a plug-in, say) has no thread that would ever end them.
 std::atomic<int> gFaultsPending{0};
+std::atomic<pid_t> gFaultsPendingIn{0};
+// A request is being processed on the handler thread.
+std::atomic<bool> gHandlingBusy{false};
+// A SIGABRT sent from elsewhere while a report was made, to take effect once it is done.
+std::atomic<bool> gAbortDeferred{false};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
@@ -205,7 +212,10 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   return event;
 }
 
+bool FaultsPendingHere() { return gFaultsPending > 0 && gFaultsPendingIn == getpid(); }
+
 void AwaitPendingFaults() {
+  if (!FaultsPendingHere()) return;
   const auto deadline = std::chrono::steady_clock::now() + kEndWaitLimit;
   while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -214,6 +224,8 @@ void AwaitPendingFaults() {
 // Run by exit after the code that was running when a thread faulted: the report is
 // finished before the process goes, and the program ends as failed, not with its own status.
 void EndAfterFaultHandling() {
+  // A forked child's buffers are its parent's too: written by the parent alone.
+  if (gFaultsPendingIn != getpid()) _exit(kCloseExitCode);
   AwaitPendingFaults();
   std::fflush(nullptr);
   _exit(kCloseExitCode);
@@ -243,10 +255,14 @@ void HandlerThreadLoop() {
     if (gFaultsPending > 0) std::atexit(EndAfterFaultHandling);
     // Whatever faults in the processing, the thread waiting for it is answered and the threads
     // it paused go on.
+    gHandlingBusy = true;
     if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
+    gHandlingBusy = false;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t woken = write(request.event - 1, &one, sizeof one);
     if (request.callingThreadId == MainThreadTid()) PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
+    // Raised by the library's own thread, the abort ends the program as it is.
+    if (gAbortDeferred.exchange(false)) raise(SIGABRT);
   }
 }
 
@@ -301,7 +317,14 @@ void HandleException(THandleArgs args) {
   }
 }
 
-void NoteFaultBegun() { ++gFaultsPending; }
+void NoteFaultBegun() {
+  gFaultsPendingIn = getpid();
+  ++gFaultsPending;
+}
+
+bool FaultHandlingInProgress() { return FaultsPendingHere() || gHandlingBusy; }
+
+void DeferAbortToHandlingEnd() { gAbortDeferred = true; }
 
 void AwaitFaultReports() { AwaitPendingFaults(); }
 

@@ -55,6 +55,11 @@ void HandleException(THandleArgs args);
 // program's end waits for the fault from then on. HandleFaultFromSignal ends
 // the count. Async-signal-safe.
 void NoteFaultBegun();
+// Whether a fault's or an exception's report is being made. Async-signal-safe.
+bool FaultHandlingInProgress();
+// A SIGABRT sent from elsewhere (a supervisor's watchdog) while a report is made: raised once the
+// handling is over. Async-signal-safe.
+void DeferAbortToHandlingEnd();
 // Waits, bounded, until every counted fault's handling is over.
 void AwaitFaultReports();
 // For the program's end: a fault after the main settings are dropped is handled with them still,

@@ -45,11 +45,22 @@ bool IsWrite(const ucontext_t& context) {
   _exit(128 + signal);
 }
 
-// Raised by the processor, or by abort() (an assert) on the thread itself, not sent from elsewhere:
-// a guarded call is ended by it.
+// Raised on the thread itself (abort(), an assert, raise()) rather than sent from elsewhere.
+bool RaisedHere(const siginfo_t& info) { return info.si_code == SI_TKILL && info.si_pid == getpid(); }
+
+// Raised by the processor or by the thread itself: a guarded call is ended by it.
 bool EndsGuardedCall(int signal, const siginfo_t& info) {
-  if (signal == SIGABRT) return info.si_code == SI_TKILL && info.si_pid == getpid();
-  return info.si_code > 0 && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
+  if (signal == SIGABRT) return RaisedHere(info);
+  return (info.si_code > 0 || RaisedHere(info)) &&
+         (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
+}
+
+// A SIGABRT sent rather than raised (a supervisor's watchdog, a plug-in's kill()) while a report is
+// made does not cut the report short: it takes effect once the handling is over.
+bool HeldBackWhileHandling(const siginfo_t& info) {
+  if (info.si_code > 0 || RaisedHere(info) || !FaultHandlingInProgress()) return false;
+  DeferAbortToHandlingEnd();
+  return true;
 }
 
 // A jump or call to an address holding no code faults at the instruction's own address.
@@ -61,6 +72,7 @@ bool AtNoCode(int signal, const siginfo_t& info, uint64_t ip) {
 
 void OnFault(int signal, siginfo_t* info, void* raw) {
   if (EndsGuardedCall(signal, *info)) JumpToFaultGuard();
+  if (signal == SIGABRT && HeldBackWhileHandling(*info)) return;
   // The library's own abort (after an uncaught exception's report) ends the program as it is.
   if (tInFault || !gInstalled || (signal == SIGABRT && InLibraryWork())) TakeDefaultCourse(signal);
   tInFault = true;

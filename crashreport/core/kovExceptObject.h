@@ -4,6 +4,7 @@
 // fields, sections and the rendered text), report-change listeners and the
 // user actions.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -201,6 +202,7 @@ class TIKEException : public TIKESettings, public TReportOwner {
   void DropOtherThreads();
   void CompleteRegistersAndDump();
   void CompletePlugins();
+  std::chrono::milliseconds PluginTimeLeft();
   void CompleteOtherThreads(std::vector<String>& notes);
   void StoreChecksums(const std::vector<String>& notes);
   void FinishCompletion();
@@ -238,6 +240,7 @@ class TIKEException : public TIKESettings, public TReportOwner {
   std::atomic<bool> FSectionsPrepared{false};
   std::atomic<bool> FHeaderBuilt{false};
   std::atomic<bool> FAbortCompleteThread{false};
+  std::atomic<int64_t> FPluginDeadline{0};  // steady clock, ms; 0 until the first plug-in's call
   bool FMailWasSent = false, FMailWasSaved = false;
   std::atomic<int32_t> FFirstCompleteCallback{-1}, FFirstAutoSave{-1};
   bool FDontCompleteYet = false;

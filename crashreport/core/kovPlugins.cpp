@@ -1,9 +1,13 @@
 #include "crashreport/core/kovPlugins.h"
 
+#include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -13,6 +17,7 @@
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -78,7 +83,8 @@ struct TPluginCall {
 // ends only its own thread, before exit's handlers could wait for the report that waits for it.
 struct TPluginThreadExit {
   std::shared_ptr<TPluginCall> call;
-  ~TPluginThreadExit() {
+  ~TPluginThreadExit() { EndThread(); }
+  void EndThread() {
     if (!call) return;
     call->End(poEndedProgram);
     call.reset();
@@ -87,21 +93,98 @@ struct TPluginThreadExit {
 };
 thread_local TPluginThreadExit tPluginThreadExit;
 
+// quick_exit() runs no thread-local destructor, but its handlers run on the calling thread.
+void EndPluginThreadOnQuickExit() { tPluginThreadExit.EndThread(); }
+
+// Set while the plug-in's own code runs, inside its guard: a timeout jumps only from there.
+thread_local volatile sig_atomic_t tInPlugin = 0;
+thread_local volatile sig_atomic_t tInPlaceTimedOut = 0;
+
+// pthread_exit(): the thread's unwinding must go on, or the C library aborts the program. The
+// sanitizer takes the unwinding's empty object for a null reference.
+__attribute__((no_sanitize("undefined"))) bool CallUnwindable(const TPluginEntry& plugin,
+                                                              const std::shared_ptr<TIKEException>& exception,
+                                                              TPluginCall& call, String& text) {
+  try {
+    return RunFaultGuarded([&] {
+      tInPlugin = 1;
+      text = CallReportPlugin(plugin, exception);
+      tInPlugin = 0;
+    });
+  } catch (abi::__forced_unwind&) {
+    tInPlugin = 0;
+    tPluginThreadExit.call.reset();
+    call.End(poFailed);
+    throw;
+  } catch (...) {
+    return false;
+  }
+}
+
 void CallGuarded(TPluginCall& call, const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception) {
   String text;
-  bool answered = false;
-  try {
-    answered = RunFaultGuarded([&] { text = CallReportPlugin(plugin, exception); });
-  } catch (...) {
-    answered = false;
-  }
+  const bool answered = CallUnwindable(plugin, exception, call, text);
+  tInPlugin = 0;
   call.End(answered ? poAnswered : poFailed, std::move(text));
+}
+
+// A signal of its own, not one the program or the library's stack capture uses.
+int InPlaceTimeoutSignal() { return SIGRTMIN + 7; }
+
+void OnInPlaceTimeout(int) {
+  if (!tInPlugin) return;
+  tInPlugin = 0;
+  tInPlaceTimedOut = 1;
+  JumpToFaultGuard();
+}
+
+// Signals the calling thread once after bound; false when no timer can be had.
+bool ArmInPlaceTimer(timer_t& timer, std::chrono::milliseconds bound) {
+  sigevent event{};  // the C library names no field for a thread id
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = InPlaceTimeoutSignal();
+  event._sigev_un._tid = pid_t(syscall(SYS_gettid));
+  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return false;
+  itimerspec at{};
+  at.it_value.tv_sec = bound.count() / 1000;
+  at.it_value.tv_nsec = (bound.count() % 1000) * 1000000 + 1;
+  if (timer_settime(timer, 0, &at, nullptr) == 0) return true;
+  timer_delete(timer);
+  return false;
+}
+
+// With no thread to be had the plug-in runs on the caller's, a timer signal ending it at the bound
+// as a fault would: the report must not wait for a plug-in that waits for the crashed code.
+TPluginOutcome CallInPlaceBounded(TPluginCall& call, const TPluginEntry& plugin,
+                                  const std::shared_ptr<TIKEException>& exception, std::chrono::milliseconds bound) {
+  struct sigaction action {
+  }, previous{};
+  action.sa_handler = OnInPlaceTimeout;
+  action.sa_flags = SA_NODEFER | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  sigaction(InPlaceTimeoutSignal(), &action, &previous);
+  sigset_t timeoutOnly, before;
+  sigemptyset(&timeoutOnly);
+  sigaddset(&timeoutOnly, InPlaceTimeoutSignal());
+  pthread_sigmask(SIG_UNBLOCK, &timeoutOnly, &before);
+  const TScopeExit restore([&] {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    sigaction(InPlaceTimeoutSignal(), &previous, nullptr);
+  });
+  timer_t timer{};
+  if (!ArmInPlaceTimer(timer, bound)) return poNoAnswer;  // no bound to be had either: left out
+  tInPlaceTimedOut = 0;
+  CallGuarded(call, plugin, exception);
+  timer_delete(timer);
+  return tInPlaceTimedOut ? poNoAnswer : call.outcome;
 }
 
 }  // namespace
 
 TPluginOutcome CallReportPluginBounded(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception,
                                        std::chrono::milliseconds bound, String& text) {
+  static std::once_flag quickExitWatched;
+  std::call_once(quickExitWatched, [] { std::at_quick_exit(EndPluginThreadOnQuickExit); });
   auto call = std::make_shared<TPluginCall>();
   try {
     std::thread([call, plugin, exception] {
@@ -111,7 +194,9 @@ TPluginOutcome CallReportPluginBounded(const TPluginEntry& plugin, const std::sh
       tPluginThreadExit.call.reset();
     }).detach();
   } catch (const std::system_error&) {
-    CallGuarded(*call, plugin, exception);  // no thread to be had: called in place, without a bound
+    const TPluginOutcome outcome = CallInPlaceBounded(*call, plugin, exception, bound);
+    if (outcome == poAnswered) text = call->text;
+    return outcome;
   }
   std::unique_lock hold(call->lock);
   if (!call->ended.wait_for(hold, bound, [&call] { return call->outcome != poNoAnswer; })) return poNoAnswer;

@@ -30,13 +30,17 @@ void RemoveReportPlugin(const String& name);
 // The first entry whose name matches, case ignored below 256.
 std::optional<TPluginEntry> FindReportPlugin(const String& name);
 String CallReportPlugin(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception);
-// A plug-in still busy after this long is given up: it may wait for a lock the crashed code holds.
-constexpr std::chrono::seconds kPluginAnswerLimit{3};
+// The plug-ins of a report still busy after this long in all are given up: they may wait for a
+// lock the crashed code holds.
+constexpr std::chrono::seconds kPluginAnswerLimit{2};
+// Once that is spent, a plug-in still has this long: one that answers at once is not lost.
+constexpr std::chrono::milliseconds kPluginLeastBound{100};
 // How a plug-in's call for a report ended.
 enum TPluginOutcome : uint8_t { poAnswered, poFailed, poNoAnswer, poEndedProgram };
-// Calls the plug-in guarded, on a thread of its own: one that faults, aborts or throws has
-// failed; one still busy after the bound (waiting for a lock the crashed code holds, or
-// spinning) is given up and left to itself; one that calls exit() ends only its own thread.
+// Calls the plug-in guarded, on a thread of its own: one that faults, aborts, throws or ends its
+// thread has failed; one still busy after the bound (waiting for a lock the crashed code holds, or
+// spinning) is given up and left to itself; one that calls exit() or quick_exit() ends only its
+// own thread. With no thread to be had it runs on the caller's, ended by a timer at the bound.
 // text is the plug-in's only when it answered.
 TPluginOutcome CallReportPluginBounded(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception,
                                        std::chrono::milliseconds bound, String& text);

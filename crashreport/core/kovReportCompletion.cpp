@@ -1,6 +1,8 @@
 // The report sections of an exception object: prepared at once with
 // placeholders, then completed one by one, usually on a thread of their own.
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
@@ -14,7 +16,7 @@ namespace {
 
 using TPairs = std::vector<std::pair<String, String>>;
 
-const char16_t kPluginNoAnswerText[] = u">> plugin given up: no answer within 3 seconds";
+const char16_t kPluginNoAnswerText[] = u">> plugin given up: no answer within 2 seconds";
 const char16_t kPluginEndedProgramText[] = u">> plugin given up: it tried to end the program";
 
 String Crc(uint32_t value) {
@@ -22,9 +24,9 @@ String Crc(uint32_t value) {
   return u"$" + PadTextW(hex.substr(1), 8, u'0');
 }
 
-String PluginSectionText(const TPluginEntry& plugin, const IKEException& exception) {
+String PluginSectionText(const TPluginEntry& plugin, const IKEException& exception, std::chrono::milliseconds bound) {
   String text;
-  switch (CallReportPluginBounded(plugin, exception, kPluginAnswerLimit, text)) {
+  switch (CallReportPluginBounded(plugin, exception, bound, text)) {
     case poAnswered: return text;
     case poNoAnswer: return kPluginNoAnswerText;
     case poEndedProgram: return kPluginEndedProgramText;
@@ -83,13 +85,17 @@ void TIKEException::StartCompletion() {
   if (FDontCompleteYet) return;
   const bool ownThread = FMultiThreadedComplete || CurrentThreadTid() == HandlerThreadId();
   if (ownThread && !MustHandleInPlace(250)) {
-    FCompleteTh = std::thread([this] {
-      FCompleteTid = CurrentThreadTid();
-      MarkLibraryThread();
-      CompleteBugReport();
-      FCompletionDone = true;
-    });
-    return;
+    try {
+      FCompleteTh = std::thread([this] {
+        FCompleteTid = CurrentThreadTid();
+        MarkLibraryThread();
+        CompleteBugReport();
+        FCompletionDone = true;
+      });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had (the process's allowance used up): completed here instead.
+    }
   }
   CompleteBugReport();
 }
@@ -299,8 +305,19 @@ void TIKEException::CompletePlugins() {
     if (Aborted()) return;
     const auto plugin = FindReportPlugin(name);
     if (!plugin || !plugin->ownSection) continue;
-    SetSectionText(plugin->name, PluginSectionText(*plugin, Self()));
+    SetSectionText(plugin->name, PluginSectionText(*plugin, Self(), PluginTimeLeft()));
   }
+}
+
+// One budget for all the plug-ins of a report, header and sections alike, counted from the first
+// call: however many wait for the crashed code, the report is not held up longer.
+std::chrono::milliseconds TIKEException::PluginTimeLeft() {
+  using namespace std::chrono;
+  const int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  int64_t deadline = 0;
+  if (FPluginDeadline.compare_exchange_strong(deadline, now + milliseconds(kPluginAnswerLimit).count()))
+    deadline = FPluginDeadline;
+  return std::max(kPluginLeastBound, milliseconds(deadline - now));
 }
 
 void TIKEException::CompleteOtherThreads(std::vector<String>& notes) {

@@ -275,7 +275,7 @@ std::vector<std::pair<String, String>> TIKEException::CollectHeaderLines() {
   lines.emplace_back(u"kovExcept version", u"4.0.21");
   for (const String& name : SplitPluginList(GetPropStr("Plugins")))
     if (auto plugin = FindReportPlugin(name); plugin && !plugin->ownSection)
-      if (String text; CallReportPluginBounded(*plugin, Self(), kPluginAnswerLimit, text) == poAnswered)
+      if (String text; CallReportPluginBounded(*plugin, Self(), PluginTimeLeft(), text) == poAnswered)
         lines.emplace_back(plugin->name, text);
   return lines;
 }
