@@ -218,15 +218,14 @@ TEST_F(ShellRename, AVeryLongNameIsRefusedWithItsCause) {
       const std::string where = std::string(folders ? "tree" : "list") + (czech ? ", Czech" : ", English");
       EXPECT_TRUE(FileExists(Path("beta")) || DirectoryExists(Path("beta"))) << where;
       ASSERT_EQ(Boxes.size(), 1u) << where;
-      // Today: "Rename to xxx…x failed" with no cause (ENAMETOOLONG maps to E_FAIL).
+      // The box names the cause after the failed name.
       EXPECT_NE(StringToUtf8(Boxes[0]).find(": "), std::string::npos) << where << ": " << StringToUtf8(Boxes[0]);
     }
   }
 }
 
 // The listing refreshes (another program adds a file) while the name is being edited: the person's
-// new name is still given to the file, and the keys typed never reach the list (today the editor is
-// gone, "delta" is typed into the list's type-ahead and Enter opens the file it found).
+// new name is still given to the file, and the keys typed never reach the list's type-ahead.
 TEST_F(ShellRename, ARenameWhileTheListingRefreshesIsNotLost) {
   for (const char* appearing : {"aaa", "zzz"}) {
     ShowForm(false);
@@ -258,8 +257,7 @@ TEST_F(ShellRename, ARenameWhileTheListingRefreshesIsNotLost) {
 namespace {
 
 // The item is removed by another program while its name is edited: the rename is refused with a
-// cause ("The item no longer exists"), not silently (today: no box; TShellFolder::Rename returns
-// false from its fcCanRename check, which ItemEdited ignores and the tree's Edit turns into nothing).
+// cause ("The item no longer exists"), not silently.
 TEST_F(ShellRename, AnItemGoneWhileItsNameIsEditedIsToldOf) {
   for (bool folders : {false, true}) {
     ShowForm(folders);
