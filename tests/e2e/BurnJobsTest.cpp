@@ -353,10 +353,10 @@ TEST_F(BurnJobs, ASourceRemovedDuringTheBurnIsNamed) {
   Main->Burner->OnProcess = progress;
   CloseJobWindow();
   ASSERT_FALSE(Boxes.empty());
-  EXPECT_EQ(Boxes.back(),
-            "Errors: Read or write error\r\nThese source files are gone or changed while they were "
-            "burnt:\r\n" +
-                late.string());
+  EXPECT_EQ(Boxes.back(), "Errors: Read or write error: " + late.string() +
+                              ": the file was removed or replaced while it was read\r\nThese source files are gone "
+                              "or changed while they were burnt:\r\n" +
+                              late.string());
 }
 
 // A drive that only reads cannot burn the DVD+RW it holds: the job says so in the program's
