@@ -700,7 +700,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
     iso_write_opts_set_sort_files(options, 1);
   }
-  result->options_ = options;  // kept to stream the image again
+  result->options_ = options;    // kept to stream the image again
+  ForgetChangedStreamSources();  // the streams of this image start reading now
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;
   if (made >= 0) iso_write_opts_get_data_start(options, &dataStart, 0);
