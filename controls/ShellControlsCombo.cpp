@@ -225,6 +225,8 @@ void TCustomShellComboBox::Notification(TComponent* component, TOperation operat
 KES_PUBLISHED_CPP(TCustomShellComboBox) {}
 
 KES_PUBLISHED_CPP(TShellComboBox) {
+  // Published with the values the constructor sets, so a text that sets the others keeps them.
+  b.Property(u"TabStop", &TShellComboBox::TabStop, &TShellComboBox::SetTabStop).Default(true);
   b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
   b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);

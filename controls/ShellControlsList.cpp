@@ -438,6 +438,10 @@ void TCustomShellListView::CommandCompleted(const String& verb, bool succeeded) 
 KES_PUBLISHED_CPP(TCustomShellListView) {}
 
 KES_PUBLISHED_CPP(TShellListView) {
+  // Published with the values the constructor sets, so a text that sets the others keeps them.
+  b.Property(u"TabStop", &TShellListView::TabStop, &TShellListView::SetTabStop).Default(true);
+  b.Property(u"OwnerData", &TShellListView::OwnerData, &TShellListView::SetOwnerData).Default(true);
+  b.Property(u"HideSelection", &TShellListView::HideSelection, &TShellListView::SetHideSelection).Default(false);
   b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus, &TShellListView::SetAutoContextMenus)
       .Default(true);
   b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate).Default(true);

@@ -407,6 +407,8 @@ void TCustomShellTreeView::CommandCompleted(const String& verb, bool succeeded) 
 KES_PUBLISHED_CPP(TCustomShellTreeView) {}
 
 KES_PUBLISHED_CPP(TShellTreeView) {
+  // Published with the values the constructor sets, so a text that sets the others keeps them.
+  b.Property(u"TabStop", &TShellTreeView::TabStop, &TShellTreeView::SetTabStop).Default(true);
   b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus, &TShellTreeView::SetAutoContextMenus)
       .Default(true);
   b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh).Default(false);

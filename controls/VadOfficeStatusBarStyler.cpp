@@ -449,10 +449,21 @@ void TVadOfficeStatusBarOfficeStyler::UpdateThemeRegistration() {
   else notifier->UnRegisterWindow(FNotifier->Handle());
 }
 
+// The theme's preset goes first; the colours the text holds go over it, so
+// what the person set stays.
 void TVadOfficeStatusBarOfficeStyler::Loaded() {
   TCustomVadOfficeStatusBarStyler::Loaded();
   if (ComponentState().Contains(csDesigning)) return;
+  const TOfficeStatusBarStyle readStyle = FStyle;
+  const TColor border = BorderColor();
+  TVistaBackground light, dark;
+  light.Assign(*PanelAppearanceLight());
+  dark.Assign(*PanelAppearanceDark());
   ThemeChanged();
+  FStyle = readStyle;
+  SetBorderColor(border);
+  PanelAppearanceLight()->Assign(light);
+  PanelAppearanceDark()->Assign(dark);
   if (AutoThemeAdapt()) UpdateThemeRegistration();
 }
 
@@ -499,8 +510,9 @@ KES_PUBLISHED_CPP(TNotifierWindow) {}
 KES_PUBLISHED_CPP(TVadOfficeStatusBarOfficeStyler) {
   using C = TVadOfficeStatusBarOfficeStyler;
   b.Property(u"AutoThemeAdapt", &C::AutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
+  // The preset is written and read before the single colours, which keep what the person set over it.
+  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psOffice2003Blue);
   b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(ColorTypeInfo());
   b.Property(u"PanelAppearanceLight", &C::PanelAppearanceLight, &C::SetPanelAppearanceLight);
   b.Property(u"PanelAppearanceDark", &C::PanelAppearanceDark, &C::SetPanelAppearanceDark);
-  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psOffice2003Blue);
 }

@@ -200,25 +200,20 @@ bool Creatable(const TClassInfo& info) {
          !info.InheritsFrom(TCustomForm::StaticClassInfo());
 }
 
-// What does not yet read back as set: the stylers' presets put over single
-// colours when read, the shell controls' and menus' own settings, and names the
-// class's host or layout decides when read (the pages' visibility and tab place,
-// the auto-sized toolbar's width and its bounds).
+// What does not yet read back as set: the shell controls' colour, the combo
+// box's list filled when read, and names the class's host or layout decides when
+// read (the pages' visibility and place, the auto-sized toolbar's width and its
+// bounds, the right-aligned dock panel's place, a status bar panel's width).
 struct TGap {
   const char16_t* Class;
   std::vector<std::string> Names;  // empty: the whole class
 };
 
 const TGap kGaps[] = {
-    {u"TVadToolBarOfficeStyler", {}},
-    {u"TVadOfficeStatusBarOfficeStyler", {}},
-    {u"TShellTreeView", {}},
-    {u"TShellListView", {}},
+    {u"TShellTreeView", {"Color"}},
+    {u"TShellListView", {"Color"}},
     {u"TShellComboBox", {}},
-    {u"TVadMainMenu", {}},
-    {u"TVadPopupMenu", {}},
-    {u"TVadPage", {"TabOrder", "Visible", "Left", "Top"}},
-    {u"TVadQuickAccessToolBar", {"TabOrder"}},
+    {u"TVadPage", {"Visible", "Left", "Top"}},
     {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
     {u"TVadDockPanel", {"Left"}},
     {u"TVadOfficeStatusBar", {"Width"}},

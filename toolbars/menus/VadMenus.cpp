@@ -243,6 +243,7 @@ void PublishVadMenu(TClassBuilder<T>& b) {
   b.Property(u"IntlKeybShortCuts", &T::GetIntlKeybShortCuts, &T::SetIntlKeybShortCuts).Default(false);
   b.Property(u"ShowNotes", &T::GetShowNotes, &T::SetShowNotes).Default(true);
   b.Property(u"Version", &T::Version, &T::SetVersion);
+  b.Property(u"OwnerDraw", &T::OwnerDraw, &T::KeepOwnerDraw).Default(true);
   b.Property(u"DirectUpdate", &T::DirectUpdate, &T::SetDirectUpdate).Default(false);
 }
 

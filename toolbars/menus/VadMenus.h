@@ -97,6 +97,8 @@ class TVadMenuOf : public TBase, public IVadMenu {
   void SetDisabledImages(TCustomImageList* value) { FCore.SetDisabledImages(value); }
   String Version() const { return VadMenuVersionText(); }
   void SetVersion(const String&) {}
+  // The menu draws its items itself, whatever a text says.
+  void KeepOwnerDraw(bool) {}
   virtual uint32_t VersionNumber() const { return kVadMenuVersion; }
 
  protected:

@@ -115,6 +115,8 @@ void TVadToolBarPager::Notification(TComponent* component, TOperation operation)
 void TVadToolBarPager::Loaded() {
   TCustomControl::Loaded();
   TPagerLife::Loaded(*this);
+  // The caption buttons made just now take the places the read pages left them.
+  FixupTabList();
 }
 
 void TVadToolBarPager::SetParent(TWinControl* value) {

@@ -77,16 +77,35 @@ void TVadToolBarOfficeStyler::Notification(TComponent* component, TOperation ope
   if (operation == opRemove && component == FNotifierWnd) FNotifierWnd = nullptr;
 }
 
+// The presets go first, to the ribbon and pagers read since; the values the
+// text holds go over them, so what the person set stays.
 void TVadToolBarOfficeStyler::Loaded() {
   TCustomVadToolBarStyler::Loaded();
+  const std::vector<String> read = SaveStyleLines(*this);
+  const TToolBarStyle readStyle = FToolBarStyle;
+  TGlowButtonAppearance glow, compactGlow;
+  glow.Assign(*GlowButtonAppearance());
+  compactGlow.Assign(*CompactGlowButtonAppearance());
+  const bool roundEdges = RoundEdges(), useBevel = UseBevel();
+  const TColor extended = PagerCaption()->TextColorExtended();
+  ApplyLoadedPresets(readStyle);
+  LoadStyleLines(*this, read);
+  FToolBarStyle = readStyle;
+  GlowButtonAppearance()->Assign(glow);
+  CompactGlowButtonAppearance()->Assign(compactGlow);
+  SetRoundEdges(roundEdges);
+  SetUseBevel(useBevel);
+  PagerCaption()->SetTextColorExtended(extended);
+}
+
+void TVadToolBarOfficeStyler::ApplyLoadedPresets(TToolBarStyle readStyle) {
   if (!ComponentState().Contains(csDesigning)) {
     ThemeChanged(this);
     if (FAutoThemeAdapt) RegisterNotifier(true);
   }
-  if (FToolBarStyle >= bsWindows8 && FToolBarStyle <= bsOffice2013Gray) {
-    const TToolBarStyle stored = FToolBarStyle;
+  if (readStyle >= bsWindows8 && readStyle <= bsOffice2013Gray) {
     FToolBarStyle = bsCustom;
-    SetStyle(stored);
+    SetStyle(readStyle);
   }
 }
 

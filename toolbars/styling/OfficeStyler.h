@@ -60,6 +60,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 
  protected:
   void Loaded() override;
+  // The theme's preset and a tone preset again, now the ribbon is read.
+  void ApplyLoadedPresets(TToolBarStyle readStyle);
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

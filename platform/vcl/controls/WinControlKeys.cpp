@@ -1,5 +1,6 @@
 // TWinControl: focus, tab order and the keyboard.
 #include <algorithm>
+#include <vector>
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -49,13 +50,21 @@ void TWinControl::SetTabOrder(int value) {
   list.insert(list.begin() + position, this);
 }
 
-// After reading, the children's stored tab orders decide the list's order.
+// After reading, each child a text placed takes its stored tab order; the
+// children no text placed (ones the parent made for itself) fill the places
+// left, keeping their order.
 void TWinControl::FixupTabList() {
-  std::stable_sort(FTabList.begin(), FTabList.end(), [](TWinControl* a, TWinControl* b) {
-    int orderA = a->FTabOrder < 0 ? INT32_MAX : a->FTabOrder;
-    int orderB = b->FTabOrder < 0 ? INT32_MAX : b->FTabOrder;
-    return orderA < orderB;
-  });
+  std::vector<TWinControl*> stored, made;
+  for (TWinControl* child : FTabList) (child->FTabOrder < 0 ? made : stored).push_back(child);
+  std::stable_sort(stored.begin(), stored.end(),
+                   [](TWinControl* a, TWinControl* b) { return a->FTabOrder < b->FTabOrder; });
+  auto nextStored = stored.begin();
+  auto nextMade = made.begin();
+  for (size_t place = 0; place < FTabList.size(); ++place) {
+    const bool takeStored =
+        nextStored != stored.end() && (nextMade == made.end() || (*nextStored)->FTabOrder <= static_cast<int>(place));
+    FTabList[place] = takeStored ? *nextStored++ : *nextMade++;
+  }
 }
 
 std::vector<TWinControl*> TWinControl::GetTabOrderList() const {
