@@ -93,7 +93,7 @@ int32_t ReadCueImage(const std::string& imagePath, CueLayout& layout, bool& foun
   found = (isSheet || cuePath != imagePath) && fs::exists(cuePath, error) && !fs::is_directory(cuePath, error);
   if (!found) return cdOk;
   // A pipe or device put there would hold the job for good.
-  std::ifstream file;
+  RegularStream file;
   if (!OpenRegularStream(file, cuePath)) {
     SetCodeDetail(cdInvalidFormat, FileNameToString(cuePath) + u": not a regular file");
     return cdInvalidFormat;

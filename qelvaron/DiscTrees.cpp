@@ -51,7 +51,7 @@ constexpr int kMostUseAreas = 32;
 
 class TreeWalk {
  public:
-  explicit TreeWalk(std::ifstream& file) : file_(file) {}
+  explicit TreeWalk(std::istream& file) : file_(file) {}
 
   // Walks one tree from its root record; false when it leads back or nests too
   // deep. With `childLinks`, the tree walked is the one Rock Ridge shows: each
@@ -172,7 +172,7 @@ class TreeWalk {
     return file_.gcount() == kBlock;
   }
 
-  std::ifstream& file_;
+  std::istream& file_;
   bool childLinks_ = false;
   std::size_t skip_ = 0;
   std::unordered_set<uint32_t> visited_;
@@ -182,7 +182,7 @@ class TreeWalk {
 }  // namespace
 
 int32_t CheckSessionTrees(const std::string& imagePath, int64_t startLba) {
-  std::ifstream file;
+  RegularStream file;
   if (!OpenRegularStream(file, imagePath)) return cdIoError;
   TreeWalk walk(file);
   Sector descriptor;

@@ -266,7 +266,7 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = env;
   else if (configHome.empty()) return NoHomeFolder(error);
   else path = configHome + "/Qelvaron/drives.ini";
-  std::ifstream file;
+  RegularStream file;
   if (OpenRegularStream(file, path)) {
     std::stringstream text;
     text << file.rdbuf();

@@ -45,6 +45,7 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
   NoteOpenFailure();
   if (descriptor_ < 0) return false;
+  LockTemporary(descriptor_);
   temporary_ = path;
   // mkostemp makes the file for its owner alone; a written file is readable as any other.
   ::fchmod(descriptor_, 0644);
@@ -158,18 +159,15 @@ int OpenRegularFile(const std::string& path) {
   return descriptor;
 }
 
-bool OpenRegularStream(std::ifstream& stream, const std::string& path) {
+bool OpenRegularStream(RegularStream& stream, const std::string& path) {
+  stream.rdbuf(nullptr);
+  stream.buffer_.reset();
   const int descriptor = OpenRegularFile(path);
-  if (descriptor < 0) {
-    stream.setstate(std::ios::failbit);
-    return false;
-  }
-  // Opened again through the checked descriptor: whatever took the name's place
-  // since is not what is read.
-  stream.open("/proc/self/fd/" + std::to_string(descriptor), std::ios::binary);
-  if (!stream.is_open()) stream.open(path, std::ios::binary);
-  ::close(descriptor);
-  return stream.is_open();
+  if (descriptor < 0) return false;
+  // The buffer reads the checked descriptor and closes it in the end.
+  stream.buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(descriptor, std::ios::in | std::ios::binary);
+  stream.rdbuf(stream.buffer_.get());
+  return true;
 }
 
 Created CreateFileDurably(const std::string& path, const std::string& bytes) {

@@ -1,8 +1,12 @@
 #pragma once
 // Files written so that a failure at any step is seen and a crash leaves
 // either the old or the new contents: every write, flush and close is checked.
+#include <ext/stdio_filebuf.h>
+
 #include <cstdint>
 #include <fstream>
+#include <istream>
+#include <memory>
 #include <string>
 
 namespace qel {
@@ -75,8 +79,20 @@ bool SyncFolderOf(const std::string& path);
 // Opens a file for reading when it is a regular file, else -1 with errno set:
 // a pipe or device put in its place never blocks the open or a read.
 int OpenRegularFile(const std::string& path);
+// A file read through the very descriptor checked to be a regular file: nothing
+// put in the name's place since is opened (see OpenRegularStream).
+class RegularStream : public std::istream {
+ public:
+  RegularStream() : std::istream(nullptr) {}
+  bool is_open() const { return buffer_ != nullptr; }
+
+ private:
+  friend bool OpenRegularStream(RegularStream& stream, const std::string& path);
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
+};
+
 // Opens the stream on the file when it is a regular file, the same way; false
 // (errno set, EINVAL for another kind of file) when it is not or cannot be opened.
-bool OpenRegularStream(std::ifstream& stream, const std::string& path);
+bool OpenRegularStream(RegularStream& stream, const std::string& path);
 
 }  // namespace qel

@@ -35,7 +35,7 @@ void ClassifyImage(const std::string& path, std::uintmax_t size, int& sectorSize
   if (size % 2352 != 0) return;
   static const uint8_t sync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
   uint8_t head[12] = {};
-  std::ifstream file;
+  RegularStream file;
   if (OpenRegularStream(file, path)) file.read(reinterpret_cast<char*>(head), sizeof head);
   bool data = std::equal(head, head + 12, sync);
   if (!data && size % 2048 == 0) return;

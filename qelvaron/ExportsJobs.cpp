@@ -14,6 +14,7 @@
 #include "qelvaron/MediumKinds.h"
 #include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
+#include "qelvaron/SourceStream.h"
 #include "qelvaron/WriteJob.h"
 
 using namespace qel;
@@ -147,11 +148,14 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
   // Each writer the layout serves reads the image from its first block.
-  plan.Read = [image, failure = plan.ReadFailure, fresh = true](JobControl&, uint8_t* buffer, int size) mutable {
+  plan.Read = [image, failure = plan.ReadFailure, fresh = true, notes = 0u](JobControl&, uint8_t* buffer,
+                                                                            int size) mutable {
     if (std::exchange(fresh, false) && !image->Restart()) return -1;
     int got = image->Read(buffer, size);
-    // A failed read may be a source put aside for another kind of file.
-    if (got <= 0) *failure = image->ChangedSource();
+    // A failed read may be a source put aside for another kind of file; a source
+    // a stream found changed is looked for once a note.
+    const unsigned noted = StreamChangeCount();
+    if (got <= 0 || std::exchange(notes, noted) != noted) *failure = image->ChangedSource();
     return got < 0 || !failure->empty() ? -1 : got;
   };
   int fileSystems = rec::track::fsIso9660 |

@@ -15,6 +15,18 @@ namespace rec = engine_records;
 
 namespace {
 
+// A file written at once fails as the image jobs' files do: named, with the cause
+// (kept for ErrorText); a cause not known leaves the code's text alone.
+int32_t WriteFailed(const WritableFile& output, const std::string& target) {
+  std::u16string text = output.DiskFull()        ? DiskFullText(target)
+                        : output.Refused()       ? RefusedText(target, output.ReadOnly())
+                        : output.FolderMissing() ? FolderMissingText(target)
+                                                 : u"";
+  const std::size_t prefix = CodeText(cdIoError).size() + 2;
+  SetCodeDetail(cdIoError, text.size() > prefix ? text.substr(prefix) : u"");
+  return cdIoError;
+}
+
 template <typename Work>
 int32_t WithSession(int32_t handle, Work work) {
   return WithEngine([&](Engine& engine) {
@@ -155,14 +167,15 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
     // Written aside and renamed at the end: a failed import leaves a file of
     // the same name on the PC as it was.
     std::string target = (folder / StringToFileName(names.back())).string(), partial;
+    SetCodeDetail(cdIoError, u"");
     WritableFile output;
-    if (!output.CreateBeside(target, partial)) return cdIoError;
+    if (!output.CreateBeside(target, partial)) return WriteFailed(output, target);
     int64_t written = 0;
     int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
       written += size;
       return output.WriteAt(data, static_cast<std::size_t>(size), written - size);
     });
-    if (code == cdOk && !(output.SyncAndClose() && output.PlaceAt(target))) code = cdIoError;
+    if (code == cdOk && !(output.SyncAndClose() && output.PlaceAt(target))) code = WriteFailed(output, target);
     output.Discard();
     return code;
   });
@@ -243,7 +256,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    std::ifstream file;
+    RegularStream file;
     // Sectors never written read as zeros; a pipe in the sector file's place is refused.
     if (!OpenRegularStream(file, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
       return engine.Fail(cdIoError, drive);
@@ -265,12 +278,13 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    std::ifstream source;
+    RegularStream source;
     if (!OpenRegularStream(source, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
       return engine.Fail(cdIoError, drive);
     std::string target = StringToFileName(TextOf(fileName)), partial;
+    SetCodeDetail(cdIoError, u"");
     WritableFile output;
-    if (!output.CreateBeside(target, partial)) return engine.Fail(cdIoError, drive);
+    if (!output.CreateBeside(target, partial)) return engine.Fail(WriteFailed(output, target), drive);
     const bool raw = format == 2;
     const int size = raw ? kRawSector : kUserSector;
     const int64_t end = entry->StartLba + entry->Size;
@@ -283,6 +297,6 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     }
     written = written && output.SyncAndClose() && output.PlaceAt(target);
     output.Discard();
-    return written ? cdOk : engine.Fail(cdIoError, drive);
+    return written ? cdOk : engine.Fail(WriteFailed(output, target), drive);
   });
 }

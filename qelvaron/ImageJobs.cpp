@@ -21,7 +21,7 @@ namespace qel {
 
 namespace {
 
-bool HasIsoSignature(std::ifstream& file) {
+bool HasIsoSignature(std::istream& file) {
   char signature[5] = {};
   file.seekg(16 * kUserSector + 1);
   file.read(signature, 5);
@@ -34,7 +34,7 @@ bool HasIsoSignature(std::ifstream& file) {
 namespace {
 
 // Reads whole stored sectors; those past the file's end, or cut by it, read as zeros.
-void ReadStoredSectors(std::ifstream& file, int sectorSize, int64_t lba, int64_t count, uint8_t* stored) {
+void ReadStoredSectors(std::istream& file, int sectorSize, int64_t lba, int64_t count, uint8_t* stored) {
   const auto bytes = static_cast<std::streamsize>(count * sectorSize);
   file.clear();
   file.seekg(lba * sectorSize);
@@ -45,7 +45,7 @@ void ReadStoredSectors(std::ifstream& file, int sectorSize, int64_t lba, int64_t
 
 }  // namespace
 
-void ReadMediumSectors(std::ifstream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
+void ReadMediumSectors(std::istream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
                        uint8_t* out) {
   const int given = raw ? kRawSector : kUserSector;
   if (medium.SectorSize == given) {
@@ -62,7 +62,7 @@ void ReadMediumSectors(std::ifstream& file, const MediumState& medium, int64_t l
   }
 }
 
-bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out) {
+bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out) {
   ReadMediumSectors(file, medium, lba, 1, raw, out);
   return true;
 }
@@ -70,7 +70,7 @@ bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lb
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
   std::error_code error;
   if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
-  std::ifstream file;
+  RegularStream file;
   OpenRegularStream(file, isoPath);
   if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
@@ -87,7 +87,7 @@ namespace {
 constexpr int64_t kDescriptorStart = 16;
 
 // How many volume descriptors (up to the set terminator) begin at an address; 0 for none.
-int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_t lba) {
+int64_t DescriptorCount(std::istream& source, const MediumState& medium, int64_t lba) {
   std::vector<uint8_t> sector(kUserSector);
   for (int64_t count = 0; count < 32; ++count) {
     ReadMediumSector(source, medium, lba + count, false, sector.data());
@@ -109,13 +109,13 @@ struct DescriptorOverlay {
   }
 };
 
-DescriptorOverlay OverlayOf(std::ifstream& source, const MediumState& medium) {
+DescriptorOverlay OverlayOf(std::istream& source, const MediumState& medium) {
   if (medium.Sessions.size() < 2 || medium.SectorSize != kUserSector) return {};
   int64_t start = medium.Sessions.back().StartLba, from = start + kDescriptorStart;
   return {from, DescriptorCount(source, medium, from), start};
 }
 
-bool ReadImageSector(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
+bool ReadImageSector(std::istream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
                      bool raw, uint8_t* out) {
   int64_t from = overlay.SourceOf(lba);
   if (from == lba) return ReadMediumSector(source, medium, lba, raw, out);
@@ -129,7 +129,7 @@ bool ReadImageSector(std::ifstream& source, const MediumState& medium, const Des
 
 // Reads a run of the image's sectors at once: a system call and a copy for
 // each sector would cost more than the copying itself.
-void ReadImageSectors(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
+void ReadImageSectors(std::istream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
                       int64_t count, bool raw, uint8_t* out) {
   ReadMediumSectors(source, medium, lba, count, raw, out);
   const int size = raw ? kRawSector : kUserSector;
@@ -157,7 +157,7 @@ int32_t PlaceImage(const ImageRequest& request, WritableFile& output, bool& disk
 }  // namespace
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
-  std::ifstream source;
+  RegularStream source;
   OpenRegularStream(source, request.SourcePath);
   std::string partial;
   WritableFile output;
@@ -192,10 +192,14 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
 
 namespace {
 
-// Reads the source's sectors into the temporary image (open in `output`); returns a code.
-int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output) {
-  std::ifstream source;
+// Reads the source's sectors into the temporary image (open in `output`); returns a code, and
+// the cause in `failure` when the source changed. Sectors past the end the file had when opened
+// were never written and read as zeros; an end before that is the file cut while it was read.
+int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output, std::u16string& failure) {
+  RegularStream source;
   if (!OpenRegularStream(source, request.SourcePath) && errno == EINVAL) return cdIoError;
+  const int64_t present = source.is_open() ? static_cast<int64_t>(source.seekg(0, std::ios::end).tellg()) : 0;
+  source.seekg(0);
   int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
   std::vector<char> buffer(1 << 16);
   for (int64_t done = 0; done < bytes;) {
@@ -203,7 +207,11 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
     auto want = static_cast<std::streamsize>(std::min<int64_t>(bytes - done, static_cast<int64_t>(buffer.size())));
     source.read(buffer.data(), want);
     std::streamsize got = source.gcount();
-    if (got < want) std::fill(buffer.begin() + got, buffer.begin() + want, 0);  // never-written sectors
+    if (got < want && done + got < std::min(bytes, present)) {
+      failure = SourceChangedDetail(request.SourcePath, true);
+      return cdIoError;
+    }
+    if (got < want) std::fill(buffer.begin() + got, buffer.begin() + want, 0);
     if (!output.WriteAt(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<std::size_t>(want), done))
       return cdIoError;
     done += want;
@@ -220,12 +228,15 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   int descriptor = mkostemp(image.data(), O_CLOEXEC);
   WritableFile output;
   if (descriptor >= 0) output.Adopt(descriptor);
-  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, output) : cdIoError;
+  std::u16string failure;
+  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, output, failure) : cdIoError;
   // Closed with a flush, so a disk that fills up only then is seen too.
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   if (code != cdOk) {
     std::remove(image.c_str());
-    job.Text(job.Registered().BurnDone, output.DiskFull() ? DiskFullText(image) : CodeText(code));
+    job.Text(job.Registered().BurnDone, output.DiskFull()  ? DiskFullText(image)
+                                        : !failure.empty() ? CodeText(code) + u": " + failure
+                                                           : CodeText(code));
     return;
   }
   WritePlan plan;

@@ -14,9 +14,9 @@ inline constexpr int64_t kImagePiece = 128;
 
 // Reads sector `lba` of a medium as 2048 bytes of user data or 2352 raw bytes;
 // sectors never written read as zeros.
-bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out);
+bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out);
 // The same for `count` sectors from `lba` on, one after another in `out`.
-void ReadMediumSectors(std::ifstream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
+void ReadMediumSectors(std::istream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
                        uint8_t* out);
 
 // The plan that writes an ISO image file as the first session.

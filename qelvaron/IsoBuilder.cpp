@@ -543,6 +543,7 @@ bool PreparedImage::FillSessionHead() {
 }
 
 bool PreparedImage::OpenSource() {
+  ForgetChangedStreamSources();
   if (iso_image_create_burn_source(image_, options_, &source_) < 0) return false;
   if (!udf_) return true;
   if (!FillSessionHead()) return false;
@@ -637,7 +638,9 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
 
 std::u16string PreparedImage::ChangedSource() const {
   // One look at each file: a tree of many files is checked at the end of every write.
+  const bool noted = StreamChangeCount() > 0;
   for (const PlannedFile& file : *files_) {
+    if (std::u16string told = noted ? StreamChangeOf(file.Source()) : u""; !told.empty()) return told;
     struct stat status {};
     const bool there = lstat(file.Source().c_str(), &status) == 0;
     if (there && S_ISLNK(status.st_mode)) continue;  // the disc holds the link, not its target
@@ -697,7 +700,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
     iso_write_opts_set_sort_files(options, 1);
   }
-  result->options_ = options;  // kept to stream the image again
+  result->options_ = options;    // kept to stream the image again
+  ForgetChangedStreamSources();  // the streams of this image start reading now
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;
   if (made >= 0) iso_write_opts_get_data_start(options, &dataStart, 0);

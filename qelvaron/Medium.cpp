@@ -187,7 +187,7 @@ std::string FormatMedium(const MediumState& medium) {
 
 StateRead LoadMedium(const MediumFiles& files, MediumState& medium) {
   // Anything but a regular file there (a pipe would hold the engine) is damage.
-  std::ifstream file;
+  RegularStream file;
   if (!OpenRegularStream(file, files.StatePath())) {
     std::error_code error;
     if (!std::filesystem::exists(files.StatePath(), error)) return StateRead::Missing;

@@ -84,7 +84,7 @@ class RawData {
 
  private:
   std::optional<CueDisc> disc_;
-  std::ifstream file_;
+  RegularStream file_;
   int64_t bytes_ = 0;
 };
 

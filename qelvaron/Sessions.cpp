@@ -30,7 +30,7 @@ std::u16string FolderPath(std::u16string_view dir) {
 }
 
 int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer, int64_t length, int64_t& got) {
-  std::ifstream file;
+  RegularStream file;
   if (!OpenRegularStream(file, path)) return cdIoError;
   file.seekg(position);
   file.read(reinterpret_cast<char*>(buffer), length);

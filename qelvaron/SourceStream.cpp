@@ -9,9 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string>
 
+#include "qelvaron/Codes.h"
 #include "qelvaron/DurableFile.h"
 
 // The stream record of the image library; its header leaves it to C.
@@ -71,6 +76,18 @@ SourceFile& FileOf(IsoStream* stream) {
 }
 OpenFile* OpenOf(IsoStream* stream) { return static_cast<OpenFile*>(stream->Data); }
 
+// The planned files streams found changed: the library fills such a file with
+// zeros and goes on, so the job asks here. Kept by path: an image given up may
+// still read its files for a while, and its findings are no other image's.
+std::atomic<unsigned> gChangeCount = 0;
+std::mutex gChangeMutex;
+std::map<std::string, bool> gChanges;  // path, whether resized
+
+void NoteChange(const std::string& path, bool resized) {
+  std::lock_guard lock(gChangeMutex);
+  if (gChanges.emplace(path, resized).second) ++gChangeCount;
+}
+
 // 1 when the file is as laid out, 2 or 3 when it grew or shrank (the library
 // then takes the laid-out size, filling with zeros), below 0 when it cannot be read.
 int Open(IsoStream* stream) {
@@ -79,6 +96,7 @@ int Open(IsoStream* stream) {
   // Anything but a regular file put in the source's place fails here: a pipe
   // would hold the image library's writer, and with it the job, for good.
   int descriptor = OpenRegularFile(file.Planned.Source());
+  if (descriptor < 0 && errno != EACCES) NoteChange(file.Planned.Source(), false);
   if (descriptor < 0)
     return static_cast<int>(errno == EACCES   ? ISO_FILE_ACCESS_DENIED
                             : errno == EINVAL ? ISO_FILE_ERROR
@@ -142,6 +160,8 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
       ahead.Size = static_cast<std::size_t>(got);
       ahead.Start = 0;
       ahead.Taken += got;
+      // An end before the planned size: the file was cut, perhaps written again since.
+      if (got == 0 && want > 0) NoteChange(file.Planned.Source(), true);
       if (got == 0) break;
     }
     std::size_t taken = std::min(count - done, ahead.Size - ahead.Start);
@@ -186,6 +206,19 @@ IsoStream* NewSourceStream(const PlannedFile& planned, const struct stat& status
   auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino};
   file->Planned.SetSize(static_cast<uint64_t>(status.st_size));
   return new (block) IsoStream{&gInterface, 1, nullptr};
+}
+
+unsigned StreamChangeCount() { return gChangeCount; }
+
+std::u16string StreamChangeOf(const std::string& path) {
+  std::lock_guard lock(gChangeMutex);
+  const auto found = gChanges.find(path);
+  return found == gChanges.end() ? std::u16string() : SourceChangedDetail(path, found->second);
+}
+
+void ForgetChangedStreamSources() {
+  std::lock_guard lock(gChangeMutex);
+  gChanges.clear();
 }
 
 }  // namespace qel

@@ -4,6 +4,8 @@
 // own sources keep, for every file, a copy of each folder of its path.
 #include <sys/stat.h>
 
+#include <string>
+
 #include "qelvaron/PlannedFiles.h"
 
 struct iso_stream;
@@ -13,5 +15,13 @@ namespace qel {
 // A stream of the planned file, described by `status`; nullptr when out of
 // memory. The file's list must outlive the stream.
 iso_stream* NewSourceStream(const PlannedFile& file, const struct stat& status);
+
+// Streams note a planned file found changed (ended before its planned size, or
+// no regular file now): the count of notes so far, and the note on the file at
+// `path` as SourceChangedDetail words it (empty when none). Forgotten when an
+// image is opened for reading.
+unsigned StreamChangeCount();
+std::u16string StreamChangeOf(const std::string& path);
+void ForgetChangedStreamSources();
 
 }  // namespace qel

@@ -203,7 +203,7 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
 int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
   job.Text(job.Registered().VerifyFile, plan.SourceName);
   ReadFunction source = plan.ReadAgain();
-  std::ifstream written;
+  RegularStream written;
   OpenRegularStream(written, path);
   written.seekg(offset);
   std::vector<uint8_t> expected(kChunk), actual(kChunk);

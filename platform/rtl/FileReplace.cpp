@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <string_view>
 
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
@@ -53,15 +59,41 @@ int TakeOver(int fd, bool exists, const struct stat& status, unsigned newMode) {
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-// The id of the process that made a temporary name (the digits after the prefix, up to the
-// unique ending or the name's end), or 0 when the name is not one of these.
+bool UniqueEnding(std::string_view ending) {
+  return ending.size() == 6 && std::all_of(ending.begin(), ending.end(), [](char c) { return std::isalnum(c) != 0; });
+}
+
+// The id of the process that made a temporary name (prefix, the id, '-' and mkostemp's six
+// characters, nothing else), or 0 when the name is not one of these.
 pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
   pid_t pid = 0;
   const char* end = name.data() + name.size();
   const auto [stop, parsed] = std::from_chars(name.data() + prefix.size(), end, pid);
-  if (parsed != std::errc() || (stop != end && *stop != '-')) return 0;
+  if (parsed != std::errc() || stop == end || *stop != '-' || !UniqueEnding(std::string_view(stop + 1, end))) return 0;
   return pid;
+}
+
+// A leftover is this user's link (never followed) or regular file that no writer holds locked;
+// a writer in another pid namespace has an id that means nothing here, its lock holds everywhere.
+bool Abandoned(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || status.st_uid != ::geteuid()) return false;
+  if (S_ISLNK(status.st_mode)) return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  const TScopeExit closeIt([fd] { ::close(fd); });
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+         ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// A folder is looked through once a process for a name's temporaries: leftovers come from
+// processes gone before, and a look at every write costs time growing with the folder.
+bool FirstLookAt(const std::string& folder, const std::string& prefix) {
+  static std::mutex mutex;
+  static std::set<std::string> looked;
+  std::lock_guard lock(mutex);
+  return looked.insert(prefix + '\0' + folder).second;
 }
 
 }  // namespace
@@ -98,6 +130,7 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   std::string temporary = target + marker + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
+  LockTemporary(fd);
   bool placed = false;
   const TScopeExit cleanUp([&] {
     if (!placed) ::unlink(temporary.c_str());
@@ -116,10 +149,13 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {
   const std::filesystem::path path(target);
   const std::string prefix = path.filename().string() + marker;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(path.parent_path().empty() ? "." : path.parent_path(), error), end;
-       !error && entry != end; entry.increment(error)) {
+  if (!FirstLookAt(std::filesystem::absolute(folder, error).string(), prefix)) return;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const pid_t owner = TemporaryOwner(entry->path().filename().string(), prefix);
-    if (owner > 0 && !ProcessAlive(owner)) ::unlink(entry->path().c_str());
+    if (owner > 0 && !ProcessAlive(owner) && Abandoned(entry->path().string())) ::unlink(entry->path().c_str());
   }
 }
+
+bool LockTemporary(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }

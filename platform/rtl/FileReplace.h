@@ -21,5 +21,9 @@ bool RefusesWrites(const std::string& target);
 // untouched and nothing left beside it.
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode = 0666);
-// Removes the temporary files beside target that a process no longer alive left behind.
+// Removes the temporary files beside target that a writer no longer alive left behind: names
+// made as ReplaceFileContent makes them, of this user's links or regular files that no writer
+// holds locked (LockTemporary). A folder is looked through once a process for each target name.
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker);
+// Takes the lock that tells a living writer's temporary (held while the descriptor is open).
+bool LockTemporary(int fd);

@@ -184,8 +184,8 @@ TEST_F(IniFileTest, AFolderNamedInBytesIsWrittenAsNamedAndStaleTemporariesGo) {
   ASSERT_GE(gone, 0);
   if (gone == 0) _exit(0);
   ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-  const std::string stale = folder + "/x.ini.~" + std::to_string(gone);
-  const std::string live = folder + "/x.ini.~1";  // a save still going on
+  const std::string stale = folder + "/x.ini.~" + std::to_string(gone) + "-Ab3xYz";
+  const std::string live = folder + "/x.ini.~1-Ab3xYz";  // a save still going on
   std::ofstream(stale) << "[S]\n";
   std::ofstream(live) << "[S]\n";
   const String name = FileNameToString(folder + "/x.ini");
