@@ -144,8 +144,8 @@ TEST_F(RegistrySharingTest, AKilledSavesTemporaryFileGoes) {
   ASSERT_GE(gone, 0);
   if (gone == 0) _exit(0);
   ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-  const fs::path stale = folder_ / ("registry.ini.tmp-" + std::to_string(gone));
-  const fs::path live = folder_ / "registry.ini.tmp-1";
+  const fs::path stale = folder_ / ("registry.ini.tmp-" + std::to_string(gone) + "-Ab3xYz");
+  const fs::path live = folder_ / "registry.ini.tmp-1-Ab3xYz";
   std::ofstream(stale) << "; Tresilo registry store 1\n";
   std::ofstream(live) << "; Tresilo registry store 1\n";
   Write(u"Value", 1);
