@@ -24,9 +24,9 @@
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
 
-namespace {
+#include "tests/crashreport/children/KovChildRestart.h"
 
-std::string OutputFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/kovprogram"; }
+namespace {
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
   return *static_cast<volatile int*>(pointer);
@@ -106,21 +106,6 @@ void UseUpThreads() {
 __attribute__((noinline)) int Fail(const std::string& s) {
   if (HoldsTheLock(s)) gDocumentLock.lock();
   return ReadNullPointer(nullptr);
-}
-
-bool RecordRestart(int argc, char** argv) {
-  const std::string marker = OutputFolder() + "/started";
-  if (access(marker.c_str(), F_OK) != 0) {
-    std::ofstream(marker) << getpid();
-    return false;
-  }
-  const std::string written = OutputFolder() + "/restarted.part";
-  {
-    std::ofstream restarted(written);
-    for (int i = 1; i < argc; ++i) restarted << argv[i] << "\n";
-  }
-  std::rename(written.c_str(), (OutputFolder() + "/restarted.txt").c_str());
-  return true;
 }
 
 }  // namespace

@@ -23,11 +23,12 @@
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
 
+#include "tests/crashreport/children/KovChildRestart.h"
+
 namespace {
 
 // The folder the test gives the program's report file (the settings name it
 // under the user's data folder).
-std::string OutputFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/kovprogram"; }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
   return *static_cast<volatile int*>(pointer);
@@ -164,21 +165,6 @@ __attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
     ReadNullPointer(nullptr);
   }).detach();
   std::exit(0);
-}
-
-bool RecordRestart(int argc, char** argv) {
-  const std::string marker = OutputFolder() + "/started";
-  if (access(marker.c_str(), F_OK) != 0) {
-    std::ofstream(marker) << getpid();
-    return false;
-  }
-  const std::string written = OutputFolder() + "/restarted.part";
-  {
-    std::ofstream restarted(written);
-    for (int i = 1; i < argc; ++i) restarted << argv[i] << "\n";
-  }
-  std::rename(written.c_str(), (OutputFolder() + "/restarted.txt").c_str());
-  return true;
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ TSlowToEnd gMadeBeforeTheLibrary;
 // Destroyed before the library's static objects.
 TSlowToEnd gMadeAfterTheLibrary;
 
-namespace {
+#include "tests/crashreport/children/KovChildRestart.h"
 
-std::string OutputFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/kovprogram"; }
+namespace {
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
   return *static_cast<volatile int*>(pointer);
@@ -86,21 +86,6 @@ void StartBlockedThreads(int count) {
     ReadNullPointer(nullptr);
   }).detach();
   std::exit(0);
-}
-
-bool RecordRestart(int argc, char** argv) {
-  const std::string marker = OutputFolder() + "/started";
-  if (access(marker.c_str(), F_OK) != 0) {
-    std::ofstream(marker) << getpid();
-    return false;
-  }
-  const std::string written = OutputFolder() + "/restarted.part";
-  {
-    std::ofstream restarted(written);
-    for (int i = 1; i < argc; ++i) restarted << argv[i] << "\n";
-  }
-  std::rename(written.c_str(), (OutputFolder() + "/restarted.txt").c_str());
-  return true;
 }
 
 }  // namespace
