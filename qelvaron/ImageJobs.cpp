@@ -71,7 +71,10 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
 
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
   std::error_code error;
-  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
+  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) {
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
+    return cdInvalidSourcePath;
+  }
   RegularStream file;
   OpenRegularStream(file, isoPath);
   if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
