@@ -208,9 +208,12 @@ bool TListItem::EditCaption() {
   TListView& view = *ListView();
   QTreeWidget* widget = ViewOf(view);
   if (view.ReadOnly() || !widget || Index() >= widget->topLevelItemCount()) return false;
+  TGuard<TListItem> self(this);
   bool allow = true;
   if (view.OnEditing) view.OnEditing(&view, this, allow);
-  if (!allow) return false;
+  // The handler may have freed the item, or the view with it, or rebuilt the rows.
+  widget = self ? ViewOf(view) : nullptr;
+  if (!allow || !widget || Index() >= widget->topLevelItemCount()) return false;
   widget->editItem(widget->topLevelItem(Index()), 0);
   return true;
 }

@@ -6,8 +6,13 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
 #include <thread>
 
 #include "platform/rtl/Guard.h"
@@ -204,5 +209,152 @@ TEST_F(HandlerFreesMore, ListSortedAddCompareFreesList) {
   if (g) v->Items()->Add()->SetCaption(u"delta");
   PumpAll();
 }
+
+// What a program's handler does to the control whose walk over its rows fired it: lists the
+// rows anew, or frees the control.
+enum TRowsGo { rgRelist, rgFree };
+
+struct TWalk {
+  const char* Name;
+  std::function<void(TWinControl&)> Ready;  // before the handlers are set
+  std::function<void(TWinControl&)> Walk;   // fires them; never touches the control afterwards
+  std::vector<TRowsGo> Goes{rgRelist, rgFree};
+};
+
+TTreeView& AsTree(TWinControl& c) { return static_cast<TTreeView&>(c); }
+TListView& AsList(TWinControl& c) { return static_cast<TListView&>(c); }
+TTreeNode* Root(TWinControl& c) { return AsTree(c).Items()->GetFirstNode(); }
+
+void PressOn(TWinControl& c, WORD key) {
+  c.SetFocus();
+  PumpAll();
+  InputKey(key);
+}
+
+const TWalk kTreeWalks[] = {
+    {"LeftCollapses",
+     [](TWinControl& c) {
+       Root(c)->Expand(false);
+       AsTree(c).SetSelected(Root(c));
+     },
+     [](TWinControl& c) { PressOn(c, VK_LEFT); },
+     {rgRelist}},
+    {"FullCollapse",
+     [](TWinControl& c) { AsTree(c).FullExpand(); },
+     [](TWinControl& c) { AsTree(c).FullCollapse(); },
+     {rgFree}},
+    {"AlphaSort", [](TWinControl&) {}, [](TWinControl& c) { AsTree(c).AlphaSort(); }},
+    {"NodeAlphaSort", [](TWinControl& c) { AsTree(c).Items()->AddChild(Root(c), u"a0"); },
+     [](TWinControl& c) { Root(c)->AlphaSort(); }},
+    {"MakeVisible", [](TWinControl&) {}, [](TWinControl& c) { Root(c)->GetFirstChild()->MakeVisible(); }},
+    {"SetTopItem", [](TWinControl&) {},
+     [](TWinControl& c) { AsTree(c).SetTopItem(Root(c)->GetNextSibling()->GetFirstChild()); }},
+    {"EditText", [](TWinControl&) {}, [](TWinControl& c) { Root(c)->EditText(); }},
+};
+
+const TWalk kListWalks[] = {
+    {"AlphaSort", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).AlphaSort(); }},
+    {"CustomSort", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).CustomSort(nullptr, 0); }},
+    {"SortTypeText", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).SetSortType(stText); }},
+    {"EditCaption", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).Items()->Item(1)->EditCaption(); }},
+};
+
+// Every handler the walks fire lists the rows anew or frees the control, once.
+class WalkFreesRows : public HandlerFreesMore, public testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  std::function<void()> Act(TWinControl& c, TRowsGo go, const std::function<void()>& relist) {
+    Target = TGuard<TWinControl>(&c);
+    return [this, go, relist] {
+      if (!Target || Done) return;
+      Done = true;
+      if (go == rgFree) delete Target.Get();
+      else relist();
+    };
+  }
+  void Run(const TWalk& walk, TWinControl& c) {
+    Show();
+    walk.Ready(c);
+    PumpAll();
+    Hook();
+    walk.Walk(c);
+    PumpAll();
+    EXPECT_TRUE(Done);
+  }
+
+  // The rows a relisting handler left stand, as it left them.
+  void ExpectRelisted(std::vector<String> rows) {
+    if (std::get<1>(GetParam()) != rgRelist) return;
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<String>{u"one", u"three", u"two"}));
+  }
+
+  std::function<void()> Hook;
+  TGuard<TWinControl> Target;
+  bool Done = false;
+};
+
+class TreeWalkFreesRows : public WalkFreesRows {};
+class ListWalkFreesRows : public WalkFreesRows {};
+
+TEST_P(TreeWalkFreesRows, NothingFreedIsTouched) {
+  const TWalk& walk = kTreeWalks[std::get<0>(GetParam())];
+  auto* t = Tree();
+  const auto act = Act(*t, static_cast<TRowsGo>(std::get<1>(GetParam())), [t] {
+    t->Items()->Clear();
+    for (const char16_t* n : {u"one", u"two", u"three"}) t->Items()->Add(nullptr, n);
+  });
+  Hook = [t, act] {
+    t->OnExpanded = t->OnCollapsed = t->OnChange = [act](TPersistent*, TTreeNode*) { act(); };
+    t->OnCompare = [act, calls = 0](TPersistent*, TTreeNode*, TTreeNode*, int, int& r) mutable {
+      r = 0;
+      if (++calls == 2) act();  // once the sort has rows in hand
+    };
+    t->OnEditing = [act](TPersistent*, TTreeNode*, bool&) { act(); };
+  };
+  Run(walk, *t);
+  std::vector<String> rows;
+  for (TTreeNode* n = Target ? t->Items()->GetFirstNode() : nullptr; n; n = n->GetNext()) rows.push_back(n->Text());
+  ExpectRelisted(rows);
+}
+
+TEST_P(ListWalkFreesRows, NothingFreedIsTouched) {
+  const TWalk& walk = kListWalks[std::get<0>(GetParam())];
+  auto* v = List();
+  const auto act = Act(*v, static_cast<TRowsGo>(std::get<1>(GetParam())), [v] {
+    v->Items()->Clear();
+    for (const char16_t* n : {u"one", u"two", u"three"}) v->Items()->Add()->SetCaption(n);
+  });
+  Hook = [v, act] {
+    v->OnCompare = [act, calls = 0](TPersistent*, TListItem*, TListItem*, int, int& r) mutable {
+      r = 0;
+      if (++calls == 2) act();  // once the sort has rows in hand
+    };
+    v->OnEditing = [act](TPersistent*, TListItem*, bool&) { act(); };
+    v->OnSelectItem = [act](TPersistent*, TListItem*, bool) { act(); };
+  };
+  Run(walk, *v);
+  std::vector<String> rows;
+  for (int i = 0; Target && i < v->Items()->Count(); ++i) rows.push_back(v->Items()->Item(i)->Caption());
+  ExpectRelisted(rows);
+}
+
+// Each walk with each thing its handlers may do to the rows.
+template <size_t N>
+std::vector<std::tuple<int, int>> WalkCases(const TWalk (&walks)[N]) {
+  std::vector<std::tuple<int, int>> cases;
+  for (size_t i = 0; i < N; ++i)
+    for (TRowsGo go : walks[i].Goes) cases.emplace_back(static_cast<int>(i), go);
+  return cases;
+}
+
+template <size_t N>
+std::string WalkName(const TWalk (&walks)[N], const testing::TestParamInfo<std::tuple<int, int>>& info) {
+  return std::string(walks[std::get<0>(info.param)].Name) + (std::get<1>(info.param) == rgFree ? "_Free" : "_Relist");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, TreeWalkFreesRows, testing::ValuesIn(WalkCases(kTreeWalks)),
+                         [](const auto& info) { return WalkName(kTreeWalks, info); });
+INSTANTIATE_TEST_SUITE_P(Walks, ListWalkFreesRows, testing::ValuesIn(WalkCases(kListWalks)),
+                         [](const auto& info) { return WalkName(kListWalks, info); });
 
 }  // namespace
