@@ -4,6 +4,7 @@
 // button, a partial one keeps the tips it begins), and the keys the pager
 // handles itself while it has the focus.
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -95,8 +96,9 @@ void TVadToolBarPager::TabKeyDown(WORD key) {
       if (TVadPage* page = ActivePage(); page && Focused()) {
         TVadToolBar* first = page->FirstToolBar(true);
         if (first && first->CanFocus()) {
+          const TGuard<TVadToolBarPager> self(this);
           first->SetFocus();
-          HideTabShortCutHints(false);
+          if (self) HideTabShortCutHints(false);
         }
       }
       return;
@@ -112,9 +114,12 @@ void TVadToolBarPager::TypeKeyTip(WORD key) {
   const char16_t theChar = static_cast<char16_t>(key >= 96 && key <= 105 ? key - 48 : key);
   const String typed = UpperCase(FData->FTabShortCutChars + theChar);
   int shown = 0;
+  // A tip that acts runs handlers, which may free the pager.
+  const TGuard<TVadToolBarPager> self(this);
   if (!OfferTypedKeyTip(typed, false, shown)) {
     // The quick access toolbar acts as it matches, so it is asked only here.
     if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this); bar && bar->ProcessKeyTip(typed, shown)) {
+      if (!self) return;
       FData->FTabShortCutChars = typed;
       HideTabShortCutHints(false);
       return;
@@ -125,7 +130,7 @@ void TVadToolBarPager::TypeKeyTip(WORD key) {
   FData->FTabShortCutChars = typed;
   shown = 0;
   OfferTypedKeyTip(typed, true, shown);
-  if (shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
+  if (self && shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
 }
 
 // Matches the typed text against every key tip; with `apply` the match takes
@@ -136,7 +141,7 @@ bool TVadToolBarPager::OfferTypedKeyTip(const String& typed, bool apply, int& sh
     TVadPage* page = VadPages(i);
     const String tip = UpperCase(page->ShortCutHint());
     if (tip == typed) {
-      if (apply) SelectTabByKeyTip(i);
+      if (apply && !SelectTabByKeyTip(i)) return true;
       matched = true;
       break;
     }
@@ -155,12 +160,14 @@ bool TVadToolBarPager::OfferAppButtonKeyTip(const String& typed, bool apply) {
   const String tip = app ? AppButtonKeyTip(*app) : String();
   if (tip.empty()) return false;
   if (tip == typed) {
+    const TGuard<TVadToolBarPager> self(this);
     if (apply && app->Enabled()) {
+      const TGuard<TControl> button(app);
       app->Invalidate();
       app->Perform(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-      app->Perform(WM_LBUTTONUP, 0, 0);
+      if (button) app->Perform(WM_LBUTTONUP, 0, 0);
     }
-    if (apply) HideTabShortCutHints(false);
+    if (apply && self) HideTabShortCutHints(false);
     return true;
   }
   if (!Begins(tip, typed)) {
@@ -172,21 +179,27 @@ bool TVadToolBarPager::OfferAppButtonKeyTip(const String& typed, bool apply) {
 
 // A tab's complete key tip: the tab is selected (when it can be) and its
 // toolbars show their key tips; a collapsed ribbon shows the floating ribbon.
-void TVadToolBarPager::SelectTabByKeyTip(int pageIndex) {
+// The page's events and the toolbar's focus run handlers that may free the
+// pager (false then) or the page.
+bool TVadToolBarPager::SelectTabByKeyTip(int pageIndex) {
   HideTabShortCutHints(false);
   TVadPage* page = VadPages(pageIndex);
-  if (!page->TabEnabled() || !page->TabVisible()) return;
+  if (!page->TabEnabled() || !page->TabVisible()) return true;
+  const TGuard<TVadToolBarPager> self(this);
   SetActivePageIndex(pageIndex);
+  if (!self) return false;
   TVadPage* active = ActivePage();
-  if (!active) return;
+  if (!active) return true;
   if (!FData->FExpanded) {
     if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
     // The toolbars now lie on the page's clone in the popup.
     active = active->SelfClone();
-    if (!active) return;
+    if (!active) return true;
   }
+  const TGuard<TVadPage> shown(active);
   if (TVadToolBar* first = active->FirstToolBar(true); first && first->CanFocus()) first->SetFocus();
-  active->ShowToolBarShortCutHints();
+  if (shown) active->ShowToolBarShortCutHints();
+  return self.Alive();
 }
 
 // Alt with a letter selects the first visible tab with that accelerator.

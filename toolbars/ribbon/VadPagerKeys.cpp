@@ -4,6 +4,7 @@
 // walks the pages. The pager watches its form through a window-procedure hook
 // and sees Ctrl+F1 through one get-message hook per process.
 #include "controls/QvWndProcHook.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Hooks.h"
@@ -89,10 +90,13 @@ bool TVadToolBarPager::KeysMessage(TMessage& message) {
     case CM_DIALOGCHAR:
       if (!DialogChar(message)) DefaultWndProc(message);
       return true;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+      // A key tip that acts may free the pager.
+      const TGuard<TVadToolBarPager> self(this);
       TabKeyDown(static_cast<WORD>(message.WParam));
-      DefaultWndProc(message);
+      if (self) DefaultWndProc(message);
       return true;
+    }
     case WM_KEYUP:
       DefaultWndProc(message);
       FData->FALTDown = Down(VK_MENU);

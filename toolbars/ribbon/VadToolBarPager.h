@@ -511,7 +511,7 @@ class TVadToolBarPager : public TCustomControl,
   void TypeKeyTip(WORD key);
   bool OfferTypedKeyTip(const String& typed, bool apply, int& shown);
   bool OfferAppButtonKeyTip(const String& typed, bool apply);
-  void SelectTabByKeyTip(int pageIndex);
+  bool SelectTabByKeyTip(int pageIndex);
   void ShortCutTimerTick();
   void ShowKeyTipsFromTimer();
   void SubclassForm();

@@ -3,8 +3,10 @@
 // a device gives it: the pager goes on with what is left, never with what went.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -12,6 +14,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadToolBarPager.h"
 
@@ -23,9 +26,14 @@ using TNames = std::vector<std::string>;
 
 struct TPagerScene {
   TPagerScene() {
+    // Without a glow interval a tab's glow holds the state a press gave it.
+    SetGlowSpeed(0);
     Form.SetBounds(100, 100, 640, 240);
     Pager->SetParent(&Form);
-    for (const char16_t* caption : {u"&Home", u"&Insert", u"&Layout", u"&View"}) Pager->AddVadPage(caption);
+    for (const char16_t* caption : {u"&Home", u"&Insert", u"&Layout", u"&View"}) {
+      const int index = Pager->AddVadPage(caption);
+      Pager->VadPages(index)->SetShortCutHint(String(1, caption[1]));
+    }
     Pager->SetActivePageIndex(0);
     Pager->FreeNotification(&Watch);
     Watch.Gone = [this] { Pager = nullptr; };
@@ -36,6 +44,7 @@ struct TPagerScene {
   }
   ~TPagerScene() {
     if (Pager) Pager->RemoveFreeNotification(&Watch);
+    SetGlowSpeed(GlowSpeedBefore);
   }
   // Frees the pager's page with that caption, once; a page freed while it is
   // active makes the pager change pages, which raises the same events again.
@@ -62,6 +71,13 @@ struct TPagerScene {
     TNames names;
     for (int i = 0; Pager && i < Pager->VadPageCount(); ++i) names.push_back(Name(*Pager->VadPages(i)));
     return names;
+  }
+  // The tab whose push glow runs, as a press on a tab that becomes active starts it.
+  std::string Pushed() const {
+    std::string pushed;
+    for (int i = 0; Pager && i < Pager->VadPageCount(); ++i)
+      if (Pager->VadPages(i)->GlowState() == gsPush) pushed += Name(*Pager->VadPages(i));
+    return pushed;
   }
   std::string Active() const {
     if (!Pager) return "gone";
@@ -92,6 +108,7 @@ struct TPagerScene {
     }
   };
 
+  const int GlowSpeedBefore = GlowSpeed();
   TForm Form{nullptr};
   TVadToolBarPager* Pager = new TVadToolBarPager(&Form);
   TWatch Watch;
@@ -105,9 +122,27 @@ struct TPagerCase {
   std::function<void(TPagerScene&)> Input;  // what the person does
   TNames Pages;
   std::string Active;
+  std::string Pushed;  // the tab that glows pressed, if any
 };
 
 void ClickTab(TPagerScene& s, int index) { s.ClickScreen(s.TabScreenPoint(index)); }
+
+void AltAnd(WORD key) {
+  InputKey(key, {ssAlt});
+  Application->ProcessMessages();
+}
+
+// Alt tapped alone brings the tabs' key tips (by the pager's timer); then the tab's tip is typed.
+void AltThenTip(TPagerScene& s, WORD tip) {
+  InputKey(VK_MENU);
+  for (int i = 0; i < 400 && s.Pager && !s.Pager->TabShortCutHintShowing(); ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(s.Pager && s.Pager->TabShortCutHintShowing());
+  InputKey(tip);
+  Application->ProcessMessages();
+}
 
 const std::vector<TPagerCase>& PagerCases() {
   static const std::vector<TPagerCase> cases{
@@ -116,67 +151,81 @@ const std::vector<TPagerCase>& PagerCases() {
        [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePage("Layout"); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Home", "Insert", "View"},
-       "Home"},
+       "Home",
+       ""},
       {"tab click frees the active page",
        0,
        [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePage("Home"); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Insert", "Layout", "View"},
+       "Layout",
        "Layout"},
       {"tab click frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnTabClick = [&s](TPersistent*, int) { s.FreePager(); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {},
-       "gone"},
-      {"changing frees the page being left",
-       3,
-       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("View"); }; },
-       [](TPagerScene& s) { ClickTab(s, 1); },
-       {"Home", "Insert", "Layout"},
-       "Insert"},
+       "gone",
+       ""},
+      // The tabs after the page left close up under the index the click asked for.
+      {"changing frees the page being left, before the tab clicked",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Home"); }; },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Insert", "Layout", "View"},
+       "View",
+       "View"},
       {"changing frees the page to show",
        0,
        [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Layout"); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Home", "Insert", "View"},
-       "Home"},
+       "Home",
+       ""},
       {"changing frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePager(); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {},
-       "gone"},
+       "gone",
+       ""},
+      // The clicked tab's press glows on it, not on the tab that took its place.
       {"change frees the page left",
        0,
        [](TPagerScene& s) { s.Pager->OnChange = [&s](TPersistent*) { s.FreePage("Home"); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Insert", "Layout", "View"},
+       "Layout",
        "Layout"},
       {"change frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnChange = [&s](TPersistent*) { s.FreePager(); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {},
-       "gone"},
+       "gone",
+       ""},
       {"tab changed frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePager(); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {},
-       "gone"},
+       "gone",
+       ""},
+      // No tab glows pressed: the one pressed is gone.
       {"tab changed frees the page shown",
        0,
        [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePage("Layout"); }; },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Home", "Insert", "View"},
-       "View"},
+       "View",
+       ""},
       {"collapse by a double click frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnCollaps = [&s](TPersistent*) { s.FreePager(); }; },
        [](TPagerScene& s) { s.ClickScreen(s.TabScreenPoint(0), 2); },
        {},
-       "gone"},
+       "gone",
+       ""},
       {"tab click on a collapsed ribbon frees the clicked page",
        0,
        [](TPagerScene& s) {
@@ -185,7 +234,8 @@ const std::vector<TPagerCase>& PagerCases() {
        },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {"Home", "Insert", "View"},
-       "Home"},
+       "Home",
+       ""},
       {"tab click on a collapsed ribbon frees the pager",
        0,
        [](TPagerScene& s) {
@@ -194,25 +244,22 @@ const std::vector<TPagerCase>& PagerCases() {
        },
        [](TPagerScene& s) { ClickTab(s, 2); },
        {},
-       "gone"},
-      {"Alt and a tab's letter, changing frees the page being left",
-       3,
-       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("View"); }; },
-       [](TPagerScene&) {
-         InputKey('I', {ssAlt});
-         Application->ProcessMessages();
-       },
-       {"Home", "Insert", "Layout"},
-       "Insert"},
-      {"Alt and a tab's letter, tab changed frees the pager",
+       "gone",
+       ""},
+      {"Alt and a tab's letter, changing frees the page being left, before that tab",
+       0,
+       [](TPagerScene& s) { s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Home"); }; },
+       [](TPagerScene&) { AltAnd('V'); },
+       {"Insert", "Layout", "View"},
+       "View",
+       ""},
+      {"Alt and then a tab's key tip, tab changed frees the pager",
        0,
        [](TPagerScene& s) { s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePager(); }; },
-       [](TPagerScene&) {
-         InputKey('L', {ssAlt});
-         Application->ProcessMessages();
-       },
+       [](TPagerScene& s) { AltThenTip(s, 'L'); },
        {},
-       "gone"},
+       "gone",
+       ""},
   };
   return cases;
 }
@@ -227,6 +274,7 @@ TEST(RibbonPagerFreedTest, HandlersThatFreeAPageOrThePagerLeaveItWhole) {
     EXPECT_TRUE(s.Freed);
     EXPECT_EQ(s.Names(), c.Pages);
     EXPECT_EQ(s.Active(), c.Active);
+    EXPECT_EQ(s.Pushed(), c.Pushed);
     // The pager left goes on answering the mouse.
     if (s.Pager) {
       s.Pager->OnTabClick = nullptr;

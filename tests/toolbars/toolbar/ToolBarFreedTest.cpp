@@ -13,6 +13,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -154,10 +155,17 @@ const std::vector<TToolBarCase>& ToolBarCases() {
          s.Item->OnClick = [free](TPersistent*) { free(); };
          s.ChooseItemOfMenuDroppedBy(*s.Button, TPoint(s.Button->Width() - 5, s.Button->Height() / 2));
        }},
-      {"glow button click frees its toolbar", vToolBar,
+      // Enter clicks the form's default button, which then lets go of its pressed look.
+      {"glow button click by Enter, as the default button, frees its toolbar", vToolBar,
        [](TScene& s, auto free) {
+         s.Glow->SetDefault(true);
          s.Glow->OnClick = [free](TPersistent*) { free(); };
-         s.ClickAt(*s.Glow, Middle(*s.Glow));
+         auto* edit = new TEdit(&s.Form);
+         edit->SetBounds(10, 120, 80, 21);
+         edit->SetParent(&s.Form);
+         s.ClickAt(*edit, TPoint(5, 5));
+         PressKeys({VK_RETURN});
+         Application->ProcessMessages();
        }},
       {"glow button drop-down item frees the glow button", vGlow,
        [](TScene& s, auto free) {
@@ -190,11 +198,13 @@ const std::vector<TToolBarCase>& ToolBarCases() {
          const TPoint to = s.InBottomPanel();
          s.DragGrip({s.AbovePanel(-40), to, TPoint(to.X + 10, to.Y)});
        }},
+      // The drag goes on: out of the new panel, it floats past where the freed panel lay.
       {"docked into another panel frees the panel left", vPanel,
        [](TScene& s, auto free) {
          s.ToolBar->OnDocked = [free](TPersistent*, TComponent*) { free(); };
          const TPoint to = s.InBottomPanel();
-         s.DragGrip({s.AbovePanel(-40), to, TPoint(to.X + 10, to.Y)});
+         const TPoint out = s.AbovePanel(-40);
+         s.DragGrip({out, to, TPoint(to.X + 10, to.Y), out, TPoint(out.X + 10, out.Y)});
        }},
       {"docked again by the close button frees the toolbar", vToolBar,
        [](TScene& s, auto free) {
