@@ -6,7 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
 
 #include "platform/rtl/FileReplace.h"
 
@@ -15,6 +20,79 @@ namespace qel {
 namespace {
 
 constexpr const char* kPartMarker = ".part.";
+
+// Whether a name is a writer's temporary of a target: "<target>.part.<digits>-XXXXXX"; its
+// target's name goes to `name`. The shared cleanup checks each name found again, strictly.
+bool TemporaryOf(const std::string& entry, std::string& name) {
+  const std::size_t marker = entry.rfind(kPartMarker);
+  if (marker == std::string::npos || marker == 0) return false;
+  const std::string ending = entry.substr(marker + std::strlen(kPartMarker));
+  const std::size_t dash = ending.find('-');
+  if (dash == 0 || dash == std::string::npos || ending.size() - dash != 7 ||
+      ending.find_first_not_of("0123456789") != dash)
+    return false;
+  name = entry.substr(0, marker);
+  return true;
+}
+
+// The temporaries beside files this process writes are looked for only when something besides
+// its own writes changed their folder since it was listed: a listing for each new name written
+// there would cost time growing with the folder for every file (a disc's files taken out into
+// one folder). The names that have temporaries there are kept from the listing.
+class LeftoverWatch {
+ public:
+  // Whether temporaries of `name` may be in `folder`.
+  bool MayHaveLeftovers(const std::string& folder, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    const std::optional<timespec> changed = Changed(folder);
+    Listing& listing = folders_[folder];
+    if (!changed || !listing.Changed || !Same(*changed, *listing.Changed)) List(folder, changed, listing);
+    return listing.Names.erase(name) > 0;
+  }
+
+  // A change of this process's own to the folder of a file: no reason to list it again.
+  void NoteOwnChange(const std::string& file) {
+    const std::string folder = FolderOf(file);
+    std::lock_guard lock(mutex_);
+    auto listing = folders_.find(folder);
+    if (listing != folders_.end()) listing->second.Changed = Changed(folder);
+  }
+
+  static std::string FolderOf(const std::string& file) {
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+  }
+
+ private:
+  struct Listing {
+    std::optional<timespec> Changed;
+    std::set<std::string> Names;
+  };
+
+  static std::optional<timespec> Changed(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return status.st_mtim;
+  }
+  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+  // The time is taken before the listing: a change while it runs makes the next look list again.
+  static void List(const std::string& folder, const std::optional<timespec>& changed, Listing& listing) {
+    listing = Listing{changed, {}};
+    std::error_code error;
+    std::string name;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+      if (TemporaryOf(entry->path().filename().string(), name)) listing.Names.insert(name);
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Listing> folders_;
+};
+
+LeftoverWatch& Leftovers() {
+  static LeftoverWatch watch;
+  return watch;
+}
 
 bool SyncPath(const std::string& path, int flags) {
   int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -40,11 +118,13 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   const std::filesystem::path whole(target);
   const std::string beside = (whole.parent_path() / whole.filename().string().substr(0, 232)).string();
   // Its writer's id in the name tells a dead writer's leftover from a living one's.
-  RemoveStaleTemporaries(beside, kPartMarker);
+  if (Leftovers().MayHaveLeftovers(LeftoverWatch::FolderOf(beside), whole.filename().string().substr(0, 232)))
+    RemoveStaleTemporaries(beside, kPartMarker);
   path = beside + kPartMarker + std::to_string(::getpid()) + "-XXXXXX";
   descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
   NoteOpenFailure();
   if (descriptor_ < 0) return false;
+  Leftovers().NoteOwnChange(path);
   LockTemporary(descriptor_);
   temporary_ = path;
   // mkostemp makes the file for its owner alone; a written file is readable as any other.
@@ -54,6 +134,7 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
 
 bool WritableFile::PlaceAt(const std::string& target) {
   if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
+  Leftovers().NoteOwnChange(temporary_);
   temporary_.clear();
   return SyncFolderOf(target);
 }
@@ -63,6 +144,7 @@ void WritableFile::Discard() {
   if (temporary_.empty()) return;
   const int failure = errno;
   ::unlink(temporary_.c_str());
+  Leftovers().NoteOwnChange(temporary_);
   temporary_.clear();
   errno = failure;
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
+#include <numeric>
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
@@ -207,9 +208,12 @@ bool TListItem::EditCaption() {
   TListView& view = *ListView();
   QTreeWidget* widget = ViewOf(view);
   if (view.ReadOnly() || !widget || Index() >= widget->topLevelItemCount()) return false;
+  TGuard<TListItem> self(this);
   bool allow = true;
   if (view.OnEditing) view.OnEditing(&view, this, allow);
-  if (!allow) return false;
+  // The handler may have freed the item, or the view with it, or rebuilt the rows.
+  widget = self ? ViewOf(view) : nullptr;
+  if (!allow || !widget || Index() >= widget->topLevelItemCount()) return false;
   widget->editItem(widget->topLevelItem(Index()), 0);
   return true;
 }
@@ -225,6 +229,7 @@ int TListItems::Count() const {
 }
 
 void TListItems::SetCount(int value) {
+  ++FChanges;
   FVirtualCount = std::max(0, value);
   if (FOwner) FOwner->FDataSelected.assign(static_cast<size_t>(FVirtualCount), false);
   Changed();
@@ -242,19 +247,24 @@ TListItem* TListItems::Insert(int index) {
   index = std::clamp(index, 0, static_cast<int>(FItems.size()));
   auto item = std::make_unique<TListItem>(this);
   TListItem* result = item.get();
+  ++FChanges;
   FItems.insert(FItems.begin() + index, std::move(item));
-  Changed();
+  // A sorted view puts the item in order once it has its caption: OnCompare would be handed an
+  // item the program has not filled yet.
+  Changed(false);
   return result;
 }
 
 void TListItems::Delete(int index) {
   Item(index);  // checks the index
   if (FOwner->FFocused >= index) --FOwner->FFocused;
+  ++FChanges;
   FItems.erase(FItems.begin() + index);
   Changed();
 }
 
 void TListItems::Clear() {
+  ++FChanges;
   FItems.clear();
   FVirtualCount = 0;
   FOwner->FFocused = -1;
@@ -272,14 +282,28 @@ void TListItems::EndUpdate() {
   if (FUpdateCount == 0 && FPending) Changed();
 }
 
-void TListItems::Changed() {
+void TListItems::Changed(bool sort) {
   FPending = FUpdateCount > 0;
-  if (!FPending && FOwner) FOwner->ItemsChanged();
+  if (!FPending && FOwner) FOwner->ItemsChanged(sort);
 }
 
-void TListItems::Sort(const std::function<int(TListItem*, TListItem*)>& compare) {
-  std::stable_sort(FItems.begin(), FItems.end(),
-                   [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; });
+// The comparison may run the program's handler, which may add or free items or free the view:
+// the items are sorted by their places and put in order only while none of that happened; from
+// then on the handler is not asked again and the items stay as it left them.
+bool TListItems::Sort(const std::function<int(TListItem*, TListItem*)>& compare) {
+  TGuard<TListView> view(FOwner);
+  const unsigned changes = FChanges;
+  auto unchanged = [&] { return view && FChanges == changes; };
+  std::vector<size_t> order(FItems.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return unchanged() && compare(FItems[a].get(), FItems[b].get()) < 0; });
+  if (!unchanged()) return false;
+  std::vector<std::unique_ptr<TListItem>> sorted;
+  sorted.reserve(FItems.size());
+  for (size_t i : order) sorted.push_back(std::move(FItems[i]));
+  FItems = std::move(sorted);
+  return true;
 }
 
 // ---- TListView ----
@@ -382,11 +406,12 @@ void TListView::SelectionToWidget() {
   });
 }
 
-void TListView::ItemsChanged() {
+void TListView::ItemsChanged(bool sort) {
   if (FDataSelected.size() != static_cast<size_t>(FItems->Count()) && FOwnerData)
     FDataSelected.resize(static_cast<size_t>(FItems->Count()), false);
-  SortIfWanted();
-  RefreshWidget();
+  TGuard<TListView> self(this);
+  if (sort) SortIfWanted();
+  if (self) RefreshWidget();
 }
 
 void TListView::ColumnsChanged() {
@@ -427,32 +452,32 @@ int TListView::CompareItems(TListItem* a, TListItem* b) const {
 
 void TListView::SortIfWanted() {
   if (FSortType == stNone || FOwnerData || FSorting) return;
+  TGuard<TListView> self(this);
   FSorting = true;
   FItems->Sort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
-  FSorting = false;
+  if (self) FSorting = false;
 }
 
 bool TListView::AlphaSort() {
   if (FOwnerData) return false;
-  FItems->Sort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
-  RefreshWidget();
-  return true;
+  TGuard<TListView> self(this);
+  const bool sorted = FItems->Sort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
+  if (self) RefreshWidget();
+  return sorted;
 }
 
 bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
   if (FOwnerData) return false;
-  if (!compare) {
-    FItems->Sort([&](TListItem* a, TListItem* b) {
-      int result = 0;
-      if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
-      else result = AnsiCompareText(a->Caption(), b->Caption());
-      return result;
-    });
-  } else {
-    FItems->Sort([&](TListItem* a, TListItem* b) { return compare(a, b, data); });
-  }
-  RefreshWidget();
-  return true;
+  TGuard<TListView> self(this);
+  const bool sorted = FItems->Sort([&](TListItem* a, TListItem* b) {
+    if (compare) return compare(a, b, data);
+    int result = 0;
+    if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
+    else result = AnsiCompareText(a->Caption(), b->Caption());
+    return result;
+  });
+  if (self) RefreshWidget();
+  return sorted;
 }
 
 TListItem* TListView::FindCaption(int startIndex, const String& value, bool partial, bool inclusive, bool wrap) {

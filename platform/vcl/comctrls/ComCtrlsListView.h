@@ -121,14 +121,18 @@ class TListItems {
  private:
   friend class TListView;
   friend class TListItem;
-  void Changed();
-  void Sort(const std::function<int(TListItem*, TListItem*)>& compare);
+  // The view shows the change; sort: and puts the items in order when it keeps them sorted.
+  void Changed(bool sort = true);
+  // False when the comparison's handler added or freed items (or the view) meanwhile.
+  bool Sort(const std::function<int(TListItem*, TListItem*)>& compare);
 
   TListView* FOwner;
   std::vector<std::unique_ptr<TListItem>> FItems;
   int FVirtualCount = 0;
   int FUpdateCount = 0;
   bool FPending = false;
+  // Counts the items added and deleted, so a walk that ran handlers sees whether they did.
+  unsigned FChanges = 0;
 };
 
 using TLVColumnClickEvent = std::function<void(TPersistent* sender, TListColumn* column)>;
@@ -234,7 +238,7 @@ class TListView : public TWidgetControl {
   friend class TListItem;
   friend class TListColumns;
   friend class TListViewBridge;
-  void ItemsChanged();
+  void ItemsChanged(bool sort = true);
   // Columns change the widget at once, or with the rows once the items' update lock ends.
   void ColumnsChanged();
   void ItemChanged(TListItem& item);

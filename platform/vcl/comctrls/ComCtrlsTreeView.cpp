@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
+#include <numeric>
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
@@ -48,11 +49,6 @@ QTreeWidgetItem* MakeRows(TTreeNode& node, TCustomImageList* images, bool editab
 void ShowExpandedRows(QTreeWidget& widget, TTreeNode& node) {
   if (node.Expanded()) RowOf(widget, node)->setExpanded(true);
   for (int i = 0; i < node.Count(); ++i) ShowExpandedRows(widget, *node.Item(i));
-}
-
-void SortNodeList(std::vector<std::unique_ptr<TTreeNode>>& nodes, const TNodeCompare& compare) {
-  std::stable_sort(nodes.begin(), nodes.end(),
-                   [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; });
 }
 
 }  // namespace
@@ -193,24 +189,33 @@ bool TTreeNode::IsVisible() const {
   return true;
 }
 
+// The parents' handlers may rebuild the nodes, this one with them.
 void TTreeNode::MakeVisible() {
-  for (TTreeNode* parent = FParent; parent; parent = parent->FParent) parent->Expand(false);
+  TGuard<TTreeNode> self(this);
+  std::vector<TGuard<TTreeNode>> parents;
+  for (TTreeNode* parent = FParent; parent; parent = parent->FParent) parents.emplace_back(parent);
+  for (const auto& parent : parents)
+    if (parent) parent->Expand(false);
+  if (!self) return;
   if (QTreeWidget* widget = TreeOf(*TreeView()))
     if (QTreeWidgetItem* row = RowOf(*widget, *this)) widget->scrollToItem(row);
 }
 
 bool TTreeNode::EditText() {
   TTreeView& view = *TreeView();
-  QTreeWidget* widget = TreeOf(view);
-  if (view.ReadOnly() || !widget) return false;
+  if (view.ReadOnly() || !TreeOf(view)) return false;
+  TGuard<TTreeNode> self(this);
   bool allow = true;
   if (view.OnEditing) view.OnEditing(&view, this, allow);
-  if (!allow) return false;
+  // The handler may have freed the node, or the tree's window with it.
+  QTreeWidget* widget = self ? TreeOf(view) : nullptr;
+  if (!allow || !widget) return false;
   widget->editItem(RowOf(*widget, *this), 0);
   return true;
 }
 
 void TTreeNode::Delete() {
+  ++FOwner->FChanges;
   TreeView()->NodeDeleting(*this);
   auto& siblings = Siblings();
   auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& node) { return node.get() == this; });
@@ -225,15 +230,10 @@ bool TTreeNode::AlphaSort(bool recurse) { return CustomSort(nullptr, 0, recurse)
 
 bool TTreeNode::CustomSort(const TTVCompare& compare, intptr_t data, bool recurse) {
   TTreeView& view = *TreeView();
-  SortChildren(view.NodeComparison(compare, data), recurse);
-  view.ChildrenReordered(*this);
-  return true;
-}
-
-void TTreeNode::SortChildren(const TNodeCompare& compare, bool recurse) {
-  SortNodeList(FChildren, compare);
-  if (recurse)
-    for (auto& child : FChildren) child->SortChildren(compare, true);
+  TGuard<TTreeNode> self(this);
+  const bool sorted = view.SortNodes(FChildren, view.NodeComparison(compare, data), recurse);
+  if (self) view.ChildrenReordered(*this);
+  return sorted;
 }
 
 // ---- TTreeNodes ----
@@ -265,6 +265,7 @@ TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, size_t position, const String
                                                     }) -
                                    siblings.begin());
   TTreeNode* result = node.get();
+  ++FChanges;
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())), std::move(node));
   FOwner->NodeInserted(*result);
   return result;
@@ -295,6 +296,7 @@ void TTreeNodes::Delete(TTreeNode* node) {
 }
 
 void TTreeNodes::Clear() {
+  ++FChanges;
   FOwner->FSelected = nullptr;
   for (auto& root : FRoots) FOwner->TellDeleting(*root);
   FRoots.clear();
@@ -567,10 +569,12 @@ TTreeNode* TTreeView::TopItem() const {
 }
 
 void TTreeView::SetTopItem(TTreeNode* value) {
-  QTreeWidget* widget = TreeOf(*this);
-  if (!widget || !value) return;
+  if (!TreeOf(*this) || !value) return;
+  TGuard<TTreeNode> top(value);
   value->MakeVisible();
-  widget->scrollToItem(RowOf(*widget, *value), QAbstractItemView::PositionAtTop);
+  // The handlers of the expansion may have freed the node, or the tree with it.
+  if (QTreeWidget* widget = top ? TreeOf(*this) : nullptr)
+    widget->scrollToItem(RowOf(*widget, *value), QAbstractItemView::PositionAtTop);
 }
 
 TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
@@ -580,21 +584,46 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
 }
 
 void TTreeView::FullExpand() {
-  for (auto& root : FItems->FRoots) root->Expand(true);
+  EachRoot([](TTreeNode& root) { root.Expand(true); });
 }
 
 void TTreeView::FullCollapse() {
-  for (auto& root : FItems->FRoots) root->Collapse(true);
+  EachRoot([](TTreeNode& root) { root.Collapse(true); });
+}
+
+// The roots by index, as a handler the action fires may add or free some of them, or the tree.
+void TTreeView::EachRoot(const std::function<void(TTreeNode&)>& action) {
+  TGuard<TTreeView> self(this);
+  for (size_t i = 0; self && i < FItems->FRoots.size(); ++i) action(*FItems->FRoots[i]);
 }
 
 bool TTreeView::AlphaSort(bool recurse) { return CustomSort(nullptr, 0, recurse); }
 
 bool TTreeView::CustomSort(const TTVCompare& compare, intptr_t data, bool recurse) {
-  TNodeCompare comparison = NodeComparison(compare, data);
-  SortNodeList(FItems->FRoots, comparison);
-  if (recurse)
-    for (auto& root : FItems->FRoots) root->SortChildren(comparison, true);
-  StructureChanged();
+  TGuard<TTreeView> self(this);
+  const bool sorted = SortNodes(FItems->FRoots, NodeComparison(compare, data), recurse);
+  if (self) StructureChanged();
+  return sorted;
+}
+
+// The comparison may run the program's handler, which may add, free or rebuild nodes or free
+// the tree: the nodes are sorted by their places and put in order only while none of that
+// happened; from then on the handler is not asked again and the nodes stay as it left them.
+bool TTreeView::SortNodes(std::vector<std::unique_ptr<TTreeNode>>& nodes, const TNodeCompare& compare, bool recurse) {
+  TGuard<TTreeView> self(this);
+  const unsigned changes = FItems->FChanges;
+  auto unchanged = [&] { return self && FItems->FChanges == changes; };
+  std::vector<size_t> order(nodes.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return unchanged() && compare(nodes[a].get(), nodes[b].get()) < 0; });
+  if (!unchanged()) return false;
+  std::vector<std::unique_ptr<TTreeNode>> sorted;
+  sorted.reserve(nodes.size());
+  for (size_t i : order) sorted.push_back(std::move(nodes[i]));
+  nodes = std::move(sorted);
+  for (size_t i = 0; recurse && i < nodes.size(); ++i)
+    if (!SortNodes(nodes[i]->FChildren, compare, true)) return false;
   return true;
 }
 
@@ -633,7 +662,18 @@ void TTreeView::DefaultHandler(TMessage& message) {
   const bool mayDrag =
       FDragStart.Pressed && (message.WParam & MK_LBUTTON) && GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y);
   if (message.Msg == WM_MOUSEMOVE && mayDrag) return;
+  if (ExpandByKey(message)) return;
   TWidgetControl::DefaultHandler(message);
+}
+
+// Right expands the selected node and Left collapses it here rather than in the widget's key
+// event, which goes on with the row it had once the handlers may have rebuilt the rows.
+bool TTreeView::ExpandByKey(const TMessage& message) {
+  if (message.Msg != WM_KEYDOWN || !FSelected || !FShowButtons || IsEditing()) return false;
+  if (message.WParam == VK_RIGHT && !FSelected->Expanded() && FSelected->HasChildren()) FSelected->Expand(false);
+  else if (message.WParam == VK_LEFT && FSelected->Expanded()) FSelected->Collapse(false);
+  else return false;
+  return true;
 }
 
 void TTreeView::MouseMove(TShiftState shift, int x, int y) {

@@ -74,7 +74,6 @@ class TTreeNode {
   friend class TTreeView;
   void Changed();
   std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
-  void SortChildren(const TNodeCompare& compare, bool recurse);
   void EachChild(const TGuard<TTreeNode>& self, const std::function<void(TTreeNode&)>& action);
 
   TTreeNodes* FOwner;
@@ -125,6 +124,8 @@ class TTreeNodes {
   TTreeView* FOwner;
   std::vector<std::unique_ptr<TTreeNode>> FRoots;
   int FUpdateCount = 0;
+  // Counts the nodes added and deleted, so a walk that ran handlers sees whether they did.
+  unsigned FChanges = 0;
 };
 
 using TTVChangedEvent = std::function<void(TPersistent* sender, TTreeNode* node)>;
@@ -224,6 +225,9 @@ class TTreeView : public TWidgetControl {
   void StructureChanged();
   void ChildrenReordered(TTreeNode& node);
   TNodeCompare NodeComparison(const TTVCompare& compare, intptr_t data);
+  bool SortNodes(std::vector<std::unique_ptr<TTreeNode>>& nodes, const TNodeCompare& compare, bool recurse);
+  void EachRoot(const std::function<void(TTreeNode&)>& action);
+  bool ExpandByKey(const TMessage& message);
   // From the widget.
   void UserExpanded(TTreeNode& node, bool expanded);
   void UserSelected(TTreeNode* node);

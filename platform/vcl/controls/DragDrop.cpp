@@ -50,27 +50,30 @@ void ShowDragCursor(TControl* target, TPoint pos) {
   if (IScreenCursor* screen = ScreenCursor()) screen->SetCursor(cursor);
 }
 
-// The cursor moved to pos (screen) during an active drag.
+// The cursor moved to pos (screen) during an active drag. The targets' handlers may end the
+// drag (freeing its source ends it): the session is touched only while it still runs.
 void DragTo(TPoint pos) {
+  const TDragSession* session = gDrag.get();
+  auto running = [session] { return gDrag && gDrag.get() == session; };
   TDragObject& object = *gDrag->Object;
   TControl* target = FindDragTarget(pos, false);
   if (target) {
     // A control may hand the drop on to another one.
     LRESULT redirected = SendDragMessage(target, dmFindTarget, pos);
-    if (!gDrag) return;
+    if (!running()) return;
     if (redirected) target = reinterpret_cast<TControl*>(redirected);
   }
-  if (target != object.DragTarget()) {
+  const bool entering = target != object.DragTarget();
+  if (entering) {
     if (TControl* old = object.DragTarget()) SendDragMessage(old, dmDragLeave, pos);
-    if (!gDrag) return;
+    if (!running()) return;
     object.SetDragTarget(target);
-    object.SetDragPos(pos);
-    gDrag->Accepted = target && SendDragMessage(target, dmDragEnter, pos) != 0;
-  } else {
-    object.SetDragPos(pos);
-    gDrag->Accepted = target && SendDragMessage(target, dmDragMove, pos) != 0;
   }
-  if (gDrag) ShowDragCursor(object.DragTarget(), pos);
+  object.SetDragPos(pos);
+  const bool accepted = target && SendDragMessage(target, entering ? dmDragEnter : dmDragMove, pos) != 0;
+  if (!running()) return;
+  gDrag->Accepted = accepted;
+  ShowDragCursor(object.DragTarget(), pos);
 }
 
 // Ends the drag session without telling anyone; returns it for the telling.
@@ -146,13 +149,17 @@ TControl* FindDragTarget(TPoint pos, bool allowDisabled) {
 
 // ---- the control's part ----
 
+// OnStartDrag may free the control or its window, or start another drag itself.
 void TControl::BeginDrag(bool immediate, int threshold) {
   if (gDrag || ComponentState().Contains(csDestroying)) return;
   auto* windowed = dynamic_cast<TWinControl*>(this);
   if (!windowed) windowed = FParent;
   if (!windowed) return;
+  TGuard<TControl> self(this);
+  TGuard<TWinControl> window(windowed);
   TDragObject* object = nullptr;
   DoStartDrag(object);
+  if (!self || !window || gDrag) return;
   auto session = std::make_unique<TDragSession>();
   session->Source = this;
   if (!object) {

@@ -428,8 +428,11 @@ class TFocusComboBox : public QComboBox {
     FFocus = on;
     update();
   }
-  // The handler runs before the list is sized, so that rows it adds or removes show whole.
+  // The handler runs before the list is sized, so that rows it adds or removes show whole. Asked
+  // from code as well as by the mouse or a key, the box is busy with it: a handler that frees the
+  // combo box leaves the box to end this alone.
   void showPopup() override {
+    TWidgetBusy busy(*this);
     if (FGuard && FOwner.OnDropDown) FOwner.OnDropDown(&FOwner);
     if (FGuard) QComboBox::showPopup();
   }
