@@ -245,4 +245,8 @@ KES_PUBLISHED_CPP(TShellComboBox) {
   b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
   b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages).Default(true);
   b.Property(u"OnGetImageIndex", &TShellComboBox::OnGetImageIndex, &TShellComboBox::OnGetImageIndex);
+  // The list, the chosen item and its text are the folders', made again when the box is read.
+  b.Property(u"ItemsEx", &TShellComboBox::ItemsEx, &TShellComboBox::SetItemsEx).Stored(false);
+  b.Property(u"ItemIndex", &TShellComboBox::ItemIndex, &TShellComboBox::SetItemIndex).Stored(false);
+  b.Property(u"Text", &TShellComboBox::Text, &TShellComboBox::SetTextProp).Stored(false);
 }

@@ -147,9 +147,11 @@ void TVadCustomMetroTile::Notification(TComponent* component, TOperation operati
   if (component == FImageList) FImageList = nullptr;
 }
 
+// A tile holding controls paints straight to the window; one without keeps the
+// double buffering its text or program chose.
 void TVadCustomMetroTile::CreateWnd() {
   TVadMetroButtonBase::CreateWnd();
-  SetDoubleBuffered(ControlCount() == 0);
+  if (ControlCount() > 0) SetDoubleBuffered(false);
 }
 
 void TVadCustomMetroTile::SetColorTones(const TColorTones& tones) {

@@ -486,8 +486,9 @@ void TVadOfficeStatusBar::AutoSizePanels() {
 
 // ---- fonts ----
 
+// A bar set to take its window's font keeps it.
 void TVadOfficeStatusBar::ApplySystemFont() {
-  if (!FUseSystemFont || ComponentState().Contains(csLoading)) return;
+  if (!FUseSystemFont || ParentFont() || ComponentState().Contains(csLoading)) return;
   Font()->Assign(*Screen->HintFont());
 }
 

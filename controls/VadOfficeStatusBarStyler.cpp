@@ -357,17 +357,17 @@ TOfficeStatusBarStyle PresetOfTheme(TOfficeTheme theme) {
   return TOfficeStatusBarStyle::psCustom;
 }
 
-TWinControl* FirstWindowedOwner(TComponent* owner) {
-  for (; owner; owner = owner->Owner())
-    if (auto* windowed = dynamic_cast<TWinControl*>(owner)) return windowed;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- notifier window ----
 
 TNotifierWindow::TNotifierWindow(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
+
+// No window's child, so it takes no place among the controls of the styler's window.
+void TNotifierWindow::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.Style = WS_POPUP;
+}
 
 void TNotifierWindow::WndProc(TMessage& message) {
   if ((message.Msg == WM_THEMECHANGED || message.Msg == WM_OFFICETHEMECHANGED) && OnThemeChange) OnThemeChange();
@@ -379,8 +379,6 @@ void TNotifierWindow::WndProc(TMessage& message) {
 TVadOfficeStatusBarOfficeStyler::TVadOfficeStatusBarOfficeStyler(TComponent* owner)
     : TCustomVadOfficeStatusBarStyler(owner) {
   FNotifier = new TNotifierWindow(this);
-  FNotifier->FreeNotification(this);
-  if (TWinControl* host = FirstWindowedOwner(owner)) FNotifier->SetParent(host);
   FNotifier->OnThemeChange = [this] { ThemeChanged(); };
   SetStyle(psWindowsXP);
   SetStyle(psOffice2003Blue);
@@ -442,7 +440,7 @@ void TVadOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool value) {
 
 void TVadOfficeStatusBarOfficeStyler::UpdateThemeRegistration() {
   if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-  if (!FNotifier || !FNotifier->HandleAllocated()) return;
+  if (!FNotifier || (!AutoThemeAdapt() && !FNotifier->HandleAllocated())) return;
   TThemeNotifier* notifier = GetThemeNotifier(nullptr);
   if (!notifier) return;
   if (AutoThemeAdapt()) notifier->RegisterWindow(FNotifier->Handle());

@@ -173,6 +173,7 @@ class TNotifierWindow : public TWinControl {
   std::function<void()> OnThemeChange;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& message) override;
 };
 
@@ -203,7 +204,7 @@ class TVadOfficeStatusBarOfficeStyler : public TCustomVadOfficeStatusBarStyler, 
 
   TOfficeStatusBarStyle FStyle = psOffice2003Blue;
   TOfficeTheme FLastTheme = otUnknown;
-  TNotifierWindow* FNotifier = nullptr;  // owned as a component; its parent window may free it first
+  TNotifierWindow* FNotifier = nullptr;  // owned as a component; a hidden window of its own
 };
 
 void RegisterOfficeStatusBarStylerClasses();

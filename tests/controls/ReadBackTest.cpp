@@ -1,7 +1,7 @@
-// Every registered class of the toolbar family and the styled controls on a
-// window, each published name set to a value other than the one it had: the
-// window written to text reads back holding what the person set, and the read
-// window writes the same text again.
+// Every registered class of the toolbar family, the styled controls and the
+// platform's tree and list view on a window, each published name set to a value
+// other than the one it had: the window written to text reads back holding what
+// the person set, and the read window writes the same text again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +25,8 @@
 #include "platform/classes/RegisteredClasses.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
@@ -65,7 +67,7 @@ void RegisterFamilies() {
   RegisterOfficeStatusBarClasses();
   RegisterSmoothTabPagerClasses();
   RegisterShellControlsClasses();
-  RegisterClasses<TForm, TImageList, TPopupMenu, TMainMenu>();
+  RegisterClasses<TForm, TImageList, TPopupMenu, TMainMenu, TTreeView, TListView>();
 }
 
 // The class a component of a class needs as its parent, when the window itself will not do.
@@ -173,7 +175,8 @@ void Collect(const TPersistent& object, const TForm& window, const std::string& 
   }
   const bool laidOut = depth == 0 && LaidOut(object, window);
   for (const TPropInfo* prop : GetPropList(object)) {
-    if (prop->PropType->Kind == tkMethod || (laidOut && Geometry(prop->Name))) continue;
+    // A name the class never writes is not the text's to carry.
+    if (prop->PropType->Kind == tkMethod || !prop->StoredFlag || (laidOut && Geometry(prop->Name))) continue;
     const std::string name = path + "." + StringToUtf8(prop->Name);
     const TPropValue value = prop->Get(object);
     if (const auto* number = std::get_if<int64_t>(&value)) out[name] = std::to_string(*number);
@@ -200,24 +203,23 @@ bool Creatable(const TClassInfo& info) {
          !info.InheritsFrom(TCustomForm::StaticClassInfo());
 }
 
-// What does not yet read back as set: the shell controls' colour, the combo
-// box's list filled when read, and names the class's host or layout decides when
-// read (the pages' visibility and place, the auto-sized toolbar's width and its
-// bounds, the right-aligned dock panel's place, a status bar panel's width).
+// Names whose value the class's host or layout decides when read, as the
+// platform's own pages, auto-sized bars and aligned panels have it.
 struct TGap {
   const char16_t* Class;
-  std::vector<std::string> Names;  // empty: the whole class
+  std::vector<std::string> Names;
 };
 
 const TGap kGaps[] = {
-    {u"TShellTreeView", {"Color"}},
-    {u"TShellListView", {"Color"}},
-    {u"TShellComboBox", {}},
+    // The pager shows only its active page and places it in its client area.
     {u"TVadPage", {"Visible", "Left", "Top"}},
-    {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
-    {u"TVadDockPanel", {"Left"}},
-    {u"TVadOfficeStatusBar", {"Width"}},
     {u"TVadSmoothTabPage", {"Visible", "Left", "Top"}},
+    // An auto-sized toolbar takes its width and its bounds from its buttons.
+    {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
+    // A docked panel stands where its alignment puts it.
+    {u"TVadDockPanel", {"Left"}},
+    // An auto-sized panel is as wide as its text.
+    {u"TVadOfficeStatusBar", {"Width"}},
 };
 
 const TGap* GapOf(const TClassInfo& info) {
@@ -253,7 +255,7 @@ TEST(ReadBack, EveryRegisteredClassReadsBackWhatWasSetAndWritesTheSameText) {
   RegisterFamilies();
   for (const TClassInfo* info : RegisteredClasses()) {
     const TGap* gap = GapOf(*info);
-    if (!Creatable(*info) || (gap && gap->Names.empty())) continue;
+    if (!Creatable(*info)) continue;
     SCOPED_TRACE(StringToUtf8(info->ClassName));
     auto first = std::make_unique<TForm>(nullptr);
     first->SetName(u"Window");

@@ -8,6 +8,12 @@
 
 namespace vad_toolbar {
 
+// No window's child, so it takes no place among the controls of the styler's window.
+void TNotifierWindow::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.Style = WS_POPUP;
+}
+
 void TNotifierWindow::WndProc(TMessage& message) {
   if ((message.Msg == WM_THEMECHANGED_MSG || message.Msg == ::WM_OFFICETHEMECHANGED) && OnThemeChange)
     OnThemeChange(this);
@@ -40,24 +46,27 @@ TColor SwapRedBlue(TColor color) {
   return TColor(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
-// The nearest windowed owner hosts the notifier; without one it stays a window of its own.
 TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* aAOwner) : TCustomVadToolBarStyler(aAOwner) {
   FNotifierWnd = new TNotifierWindow(this);
-  // The window it stands in may free it first.
-  FNotifierWnd->FreeNotification(this);
-  for (TComponent* owner = aAOwner; owner; owner = owner->Owner())
-    if (auto* window = dynamic_cast<TWinControl*>(owner)) {
-      FNotifierWnd->SetParent(window);
-      break;
-    }
+  FNotifierWnd->SetVisible(false);
   FNotifierWnd->OnThemeChange = [this](TPersistent* sender) { ThemeChanged(sender); };
 }
 
 TVadToolBarOfficeStyler::~TVadToolBarOfficeStyler() { RegisterNotifier(false); }
 
+namespace {
+
+TWinControl* WindowedOwner(TComponent* component) {
+  for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
+    if (auto* window = dynamic_cast<TWinControl*>(owner)) return window;
+  return nullptr;
+}
+
+}  // namespace
+
 void TVadToolBarOfficeStyler::RegisterNotifier(bool theRegister) {
   if (theRegister && !FRegisteredWith && FNotifierWnd) {
-    FRegisteredWith = GetThemeNotifier(FNotifierWnd->Parent());
+    FRegisteredWith = GetThemeNotifier(WindowedOwner(this));
     FRegisteredWith->FreeNotification(this);
     FRegisteredWith->RegisterWindow(FNotifierWnd->Handle());
   } else if (!theRegister && FRegisteredWith) {
@@ -74,7 +83,6 @@ TToolBarStylerPager* TVadToolBarOfficeStyler::FindPager() const {
 void TVadToolBarOfficeStyler::Notification(TComponent* component, TOperation operation) {
   TCustomVadToolBarStyler::Notification(component, operation);
   if (operation == opRemove && component == FRegisteredWith) FRegisteredWith = nullptr;
-  if (operation == opRemove && component == FNotifierWnd) FNotifierWnd = nullptr;
 }
 
 // The presets go first, to the ribbon and pagers read since; the values the
@@ -209,8 +217,7 @@ void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool value) {
     ThemeChanged(this);
   }
   const TComponentState state = ComponentState();
-  if (!state.Contains(csDesigning) && !state.Contains(csLoading) && FNotifierWnd && FNotifierWnd->HandleAllocated())
-    RegisterNotifier(value);
+  if (!state.Contains(csDesigning) && !state.Contains(csLoading)) RegisterNotifier(value);
 }
 
 void TVadToolBarOfficeStyler::ThemeChanged(TPersistent*) {

@@ -13,7 +13,7 @@ namespace vad_toolbar {
 
 constexpr UINT WM_THEMECHANGED_MSG = 794;
 
-// Hears the system and the Office theme messages.
+// Hears the system and the Office theme messages; a hidden window of its own.
 class TNotifierWindow : public TWinControl {
   KES_CLASS(TNotifierWindow, TWinControl)
 
@@ -22,6 +22,7 @@ class TNotifierWindow : public TWinControl {
   TNotifyEvent OnThemeChange;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& message) override;
 };
 

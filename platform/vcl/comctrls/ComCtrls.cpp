@@ -546,6 +546,7 @@ KES_PUBLISHED_CPP(TTreeView) {
 }
 
 KES_PUBLISHED_CPP(TProgressBar) {
+  b.Property(u"TabStop", &TProgressBar::TabStop, &TProgressBar::SetTabStop).Default(false);
   b.Property(u"Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
   b.Property(u"Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
   b.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);

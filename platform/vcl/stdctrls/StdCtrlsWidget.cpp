@@ -435,4 +435,7 @@ void TWidgetControl::CMColorChanged(TMessage& message) {
   ApplyLook();
 }
 
-KES_PUBLISHED_CPP(TWidgetControl) {}
+KES_PUBLISHED_CPP(TWidgetControl) {
+  // Published with the value the constructor sets, so a text that sets False keeps it.
+  b.Property(u"TabStop", &TWidgetControl::TabStop, &TWidgetControl::SetTabStop).Default(true);
+}
