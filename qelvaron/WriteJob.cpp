@@ -133,7 +133,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
   for (;;) {
     if (job.AbortRequested()) return cdAborted;
     int got = plan.Read(job, buffer.data(), kStreamChunk);
-    if (got < 0) return cdIoError;
+    if (got < 0) return job.AbortRequested() ? cdAborted : cdIoError;
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;
     written += got;
