@@ -55,6 +55,7 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
 bool WritableFile::PlaceAt(const std::string& target) {
   if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
   temporary_.clear();
+  Close();
   return SyncFolderOf(target);
 }
 
@@ -92,10 +93,16 @@ void WritableFile::StartWriteBack(int64_t offset, int64_t length) {
   if (descriptor_ >= 0) ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
 }
 
+bool WritableFile::Sync() {
+  if (descriptor_ < 0) return false;
+  const bool synced = ::fsync(descriptor_) == 0;
+  if (!synced) NoteFailure();
+  return synced;
+}
+
 bool WritableFile::SyncAndClose() {
   if (descriptor_ < 0) return false;
-  bool synced = ::fsync(descriptor_) == 0;
-  if (!synced) NoteFailure();
+  const bool synced = Sync();
   bool closed = ::close(descriptor_) == 0;
   if (!closed) NoteFailure();
   descriptor_ = -1;

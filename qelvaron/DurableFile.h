@@ -26,7 +26,8 @@ class WritableFile {
   // nothing another user planted beside the target is followed or reused. Its path goes to `path`.
   // Temporaries of writers no longer alive, left there by a killed job, are removed first.
   bool CreateBeside(const std::string& target, std::string& path);
-  // Puts the temporary made by CreateBeside (closed) in the target's place and flushes the folder.
+  // Puts the temporary made by CreateBeside in the target's place, then closes it and flushes
+  // the folder: held open until renamed, its lock tells it a living writer's all along.
   bool PlaceAt(const std::string& target);
   // Closes and removes the temporary made by CreateBeside, unless it was put in place.
   void Discard();
@@ -37,6 +38,8 @@ class WritableFile {
   // Starts writing bytes already written back to the disk without waiting for
   // them, so that the closing flush has little left to do.
   void StartWriteBack(int64_t offset, int64_t length);
+  // Flushes to the disk, keeping the file open (and a temporary locked); false when it failed.
+  bool Sync();
   // Flushes to the disk and closes; false when either failed.
   bool SyncAndClose();
   void Close();

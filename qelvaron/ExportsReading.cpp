@@ -295,7 +295,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
       ReadMediumSectors(source, medium, lba, count, raw, piece.data());
       written = output.WriteAt(piece.data(), static_cast<std::size_t>(count * size), (lba - entry->StartLba) * size);
     }
-    written = written && output.SyncAndClose() && output.PlaceAt(target);
+    written = written && output.Sync() && output.PlaceAt(target);
     output.Discard();
     return written ? cdOk : engine.Fail(WriteFailed(output, target), drive);
   });
