@@ -55,6 +55,7 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
 bool WritableFile::PlaceAt(const std::string& target) {
   if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
   temporary_.clear();
+  UnmarkTemporary(descriptor_);
   Close();
   return SyncFolderOf(target);
 }
