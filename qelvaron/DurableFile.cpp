@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/rtl/FileReplace.h"
 
@@ -21,6 +22,21 @@ bool SyncPath(const std::string& path, int flags) {
   if (descriptor < 0) return false;
   bool synced = ::fsync(descriptor) == 0;
   return ::close(descriptor) == 0 && synced;
+}
+
+// Creates a new file "<prefix>XXXXXX" in the folder, as mkostemp does for a path; -1 when it cannot.
+int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+    const int descriptor =
+        ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -38,35 +54,51 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   Discard();
   // The name with its suffix (at most 21 bytes) stays within the 255 bytes a file name may have.
   const std::filesystem::path whole(target);
-  const std::string beside = (whole.parent_path() / whole.filename().string().substr(0, 232)).string();
+  const std::string name = whole.filename().string().substr(0, 232);
   // Its writer's id in the name tells a dead writer's leftover from a living one's.
-  RemoveStaleTemporaries(beside, kPartMarker);
-  path = beside + kPartMarker + std::to_string(::getpid()) + "-XXXXXX";
-  descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
+  RemoveStaleTemporaries((whole.parent_path() / name).string(), kPartMarker);
+  const std::string folder = whole.parent_path().empty() ? "." : whole.parent_path().string();
+  folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ >= 0)
+    descriptor_ = CreateUniqueIn(folder_, name + kPartMarker + std::to_string(::getpid()) + "-", temporary_);
   NoteOpenFailure();
-  if (descriptor_ < 0) return false;
+  if (descriptor_ < 0) {
+    temporary_.clear();
+    CloseFolder();
+    return false;
+  }
   LockTemporary(descriptor_);
-  temporary_ = path;
-  // mkostemp makes the file for its owner alone; a written file is readable as any other.
+  path = (whole.parent_path() / temporary_).string();
+  // Made for its owner alone; a written file is readable as any other.
   ::fchmod(descriptor_, 0644);
   return true;
 }
 
 bool WritableFile::PlaceAt(const std::string& target) {
-  if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
+  const std::string name = std::filesystem::path(target).filename().string();
+  if (temporary_.empty() || ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) != 0) return false;
   temporary_.clear();
   UnmarkTemporary(descriptor_);
   Close();
-  return SyncFolderOf(target);
+  const bool synced = ::fsync(folder_) == 0;
+  CloseFolder();
+  return synced;
 }
 
 void WritableFile::Discard() {
   Close();
-  if (temporary_.empty()) return;
-  const int failure = errno;
-  ::unlink(temporary_.c_str());
-  temporary_.clear();
-  errno = failure;
+  if (!temporary_.empty()) {
+    const int failure = errno;
+    ::unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+    errno = failure;
+  }
+  CloseFolder();
+}
+
+void WritableFile::CloseFolder() {
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
 }
 
 void WritableFile::NoteOpenFailure() {

@@ -55,8 +55,13 @@ class WritableFile {
   void NoteFailure();
   void NoteOpenFailure();
 
+  void CloseFolder();
+
   int descriptor_ = -1;
-  std::string temporary_;
+  // A temporary is made, renamed and removed relative to its folder: any path the
+  // target itself may have serves, however long the temporary's name makes it.
+  int folder_ = -1;
+  std::string temporary_;  // its name in the folder
   bool diskFull_ = false;
   bool readOnly_ = false;
   bool denied_ = false;
