@@ -50,6 +50,9 @@ constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},
 // At most this many failed items are named in one message; the rest are counted.
 constexpr size_t kNamedFailures = 10;
 constexpr const char16_t* kWritingTo = u"Writing to ";
+// The engine's text of a source it cannot take, which names the file or folder after it.
+constexpr int32_t kInvalidSource = 8;
+constexpr const char16_t* kInvalidSourceSaid = u"Invalid source path: ";
 
 // The first items, a line each, and "..." for the rest.
 String NamedLines(const std::vector<String>& items) {
@@ -57,6 +60,14 @@ String NamedLines(const std::vector<String>& items) {
   for (size_t i = 0; i < items.size() && i < kNamedFailures; ++i) text += u"\r\n" + items[i];
   if (items.size() > kNamedFailures) text += u"\r\n...";
   return text;
+}
+
+// In a project of many files the person could not find the file or folder the engine names:
+// its path follows the program's words, on a line of its own.
+String ItemAtFault(const String& said, const String& label) {
+  const String words = kInvalidSourceSaid;
+  if (!said.starts_with(words) || said.size() == words.size()) return String();
+  return u"\r\n" + label + said.substr(words.size());
 }
 
 String CountedLines(const String& heading, const std::vector<String>& items) {
@@ -78,7 +89,9 @@ void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
 
 String TFrmMain::ErrorText(int32_t code) const {
   for (const TErrorRow& row : kErrorTable)
-    if (row.Code == code) return Text(row.Id);
+    if (row.Code == code)
+      return Text(row.Id) +
+             (code == kInvalidSource ? ItemAtFault(Burner->LastErrorText(), Text(u"strsItemAtFault")) : String());
   return ProgramCodeTexts(Burner->LastErrorText(), ProgramText()) + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
 }
 

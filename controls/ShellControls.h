@@ -128,6 +128,9 @@ class TShellFolder {
   int ImageIndex(bool largeIcon) const;
   bool ExecuteDefault();
   bool Rename(const String& newName);
+  // A folder at or above the item was renamed from oldPrefix to newPrefix: the item's lists follow it
+  // and its shell folder is bound anew when next asked for. False when the item lies elsewhere.
+  bool Rebase(LPCITEMIDLIST oldPrefix, LPCITEMIDLIST newPrefix);
   void LoadColumnDetails(TShellFolder* rootFolder, HWND clientHandle, int columnCount);
   // 1-based: Details(i) is the text of shell column i.
   String Details(int index) const;
@@ -140,6 +143,8 @@ class TShellFolder {
   friend TShellFolder* DesktopShellFolder();
   explicit TShellFolder(std::shared_ptr<IShellFolder> desktop);
   ULONG Attributes(ULONG asked) const;
+  // What was bound for the item's old path is let go; it is bound again when asked for.
+  void Unbind();
   void BindDetailInterfaces();
   void LoadFileSystemDetails();
 
@@ -308,6 +313,8 @@ class TShellFolderView {
  protected:
   explicit TShellFolderView(TShellObjectTypes objectTypes) : FObjectTypes(objectTypes) {}
   ~TShellFolderView() = default;
+  // The watched folder, renamed or below a folder renamed, is watched at its new path.
+  void WatchRenamed(const String& oldPath, const String& newPath);
 
   String FRoot = u"rfDesktop";
   TShellObjectTypes FObjectTypes;
@@ -365,9 +372,14 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
  private:
   friend class TCustomShellListView;
   friend class TCustomShellComboBox;
+  friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
+                                LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void LoadRoot();
   void RootChanged();
   void ClearItems();
+  // Renames the node's folder; the linked controls follow it.
+  bool RenameFolder(TTreeNode& node, const String& name);
+  void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   void PopulateNode(TTreeNode* node);
   void InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
   void SetNodeImages(TTreeNode* node, TShellFolder* folder);
@@ -437,6 +449,9 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
  private:
   friend class TCustomShellTreeView;
   friend class TCustomShellComboBox;
+  friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
+                                LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
+  void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   // Lists the folder again, or with list false shows the listing it holds.
   void Repopulate(bool list = true);
   void SyncLinkedControls();
@@ -499,6 +514,9 @@ class TCustomShellComboBox : public TComboBoxEx {
  private:
   friend class TCustomShellTreeView;
   friend class TCustomShellListView;
+  friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
+                                LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
+  void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void LoadRoot();
   void ClearItems();
   void AddChildren(int index, TShellFolder* folder);

@@ -159,6 +159,17 @@ void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST id) {
   WhileUpdating(FUpdating, [&] { SelectID(id); });
 }
 
+// The renamed folder's item shows its new name; the items below it keep their places.
+void TCustomShellComboBox::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID) {
+  if (FRootFolder) FRootFolder->Rebase(oldID, newID);
+  const int renamedItems = CountItemIDs(newID);
+  for (int index = 0; index < ItemsEx()->Count(); ++index) {
+    TShellFolder* folder = GetFolder(index);
+    if (folder && folder->Rebase(oldID, newID) && CountItemIDs(folder->AbsoluteID()) == renamedItems)
+      ItemsEx()->Items(index)->SetCaption(folder->DisplayName());
+  }
+}
+
 void TCustomShellComboBox::TellLinkedControls() {
   TShellFolder* chosen = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
   if (!chosen) return;

@@ -2,11 +2,13 @@
 #include <cmath>
 
 #include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
 #include "platform/classes/BuiltInTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellExecute.h"
@@ -171,7 +173,54 @@ bool TShellFolder::Rename(const String& newName) {
   FRelativeID = DuplicateItemIDList(renamed);
   FAbsoluteID = FParent ? JoinItemIDLists(FParent->AbsoluteID(), FRelativeID) : DuplicateItemIDList(FRelativeID);
   ILFree(renamed);
+  Unbind();
   return true;
+}
+
+bool TShellFolder::Rebase(LPCITEMIDLIST oldPrefix, LPCITEMIDLIST newPrefix) {
+  LPITEMIDLIST absolute = RebasedItemIDList(FAbsoluteID, oldPrefix, newPrefix);
+  if (!absolute) return false;
+  const int relativeItems = CountItemIDs(FRelativeID);
+  FreeItemIDList(FRelativeID);
+  FreeItemIDList(FAbsoluteID);
+  FAbsoluteID = absolute;
+  FRelativeID = LastItemIDsCopy(FAbsoluteID, relativeItems);
+  Unbind();
+  return true;
+}
+
+void TShellFolder::Unbind() {
+  FShellFolder.reset();
+  FBindWhenAsked = true;
+  FShellFolder2.reset();
+  FShellDetails.reset();
+  FDetailsBound = false;
+  FDetails.reset();
+}
+
+void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
+                       LPCITEMIDLIST oldID, LPCITEMIDLIST newID) {
+  // Each control may be linked to the others only through the third.
+  for (int round = 0; round < 2; ++round) {
+    if (tree && !list) list = tree->ShellListView();
+    if (tree && !combo) combo = tree->ShellComboBox();
+    if (list && !tree) tree = list->ShellTreeView();
+    if (list && !combo) combo = list->ShellComboBox();
+    if (combo && !tree) tree = combo->ShellTreeView();
+    if (combo && !list) list = combo->ShellListView();
+  }
+  // Own copies: the lists given may belong to a folder object that follows the rename.
+  LPITEMIDLIST before = DuplicateItemIDList(oldID);
+  LPITEMIDLIST after = DuplicateItemIDList(newID);
+  TScopeExit freeLists([&] {
+    FreeItemIDList(before);
+    FreeItemIDList(after);
+  });
+  const String oldPath = DisplayNameOf(DesktopFolder(), before, SHGDN_FORPARSING);
+  const String newPath = DisplayNameOf(DesktopFolder(), after, SHGDN_FORPARSING);
+  if (tree) tree->FolderRenamed(before, after, oldPath, newPath);
+  if (list) list->FolderRenamed(before, after, oldPath, newPath);
+  if (combo) combo->FolderRenamed(before, after);
 }
 
 ULONG TShellFolder::Attributes(ULONG asked) const {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -101,6 +102,20 @@ LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST id) {
   const ITEMIDLIST* last = id;
   for (const ITEMIDLIST* item = id; ItemSize(item); item = NextItem(item)) last = item;
   return CopyPrefix(last, ItemSize(last));
+}
+
+LPITEMIDLIST RebasedItemIDList(LPCITEMIDLIST id, LPCITEMIDLIST oldPrefix, LPCITEMIDLIST newPrefix) {
+  // Equal bytes are equal items, so the prefix ends where an item of id ends.
+  const UINT prefix = ItemIDListSize(oldPrefix) - 2;
+  if (!id || !oldPrefix || prefix == 0 || ItemIDListSize(id) - 2 < prefix || std::memcmp(id, oldPrefix, prefix) != 0)
+    return nullptr;
+  return JoinItemIDLists(newPrefix, reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const uint8_t*>(id) + prefix));
+}
+
+LPITEMIDLIST LastItemIDsCopy(LPCITEMIDLIST id, int count) {
+  const ITEMIDLIST* last = id;
+  for (int skip = CountItemIDs(id) - count; skip > 0; --skip) last = NextItem(last);
+  return DuplicateItemIDList(last);
 }
 
 std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST id) {

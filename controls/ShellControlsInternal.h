@@ -19,6 +19,17 @@ class THourGlass {
   TCursor FSaved;
 };
 
+// id with oldPrefix, whole items of it, replaced by newPrefix: a new list; nullptr when id does not
+// begin with oldPrefix.
+LPITEMIDLIST RebasedItemIDList(LPCITEMIDLIST id, LPCITEMIDLIST oldPrefix, LPCITEMIDLIST newPrefix);
+// A new list of the last count items of id.
+LPITEMIDLIST LastItemIDsCopy(LPCITEMIDLIST id, int count);
+
+// A folder was renamed from oldID to newID through one of the linked controls: the tree, the list
+// and the combo box linked to them follow it with everything they hold at or below it.
+void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
+                       LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
+
 // The current directory, saved around the "open" verb.
 String CurrentDirectory();
 void ChangeDirectory(const String& directory);

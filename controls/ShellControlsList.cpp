@@ -1,5 +1,6 @@
 // The item list: an owner-data list view over the items of one folder.
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "controls/ShellControls.h"
@@ -31,6 +32,45 @@ int FolderListCompare(TShellFolder* a, bool aIsFolder, TShellFolder* b, bool bIs
   std::shared_ptr<IShellFolder> parent = a->ParentShellFolder();
   if (!parent) return 0;
   return static_cast<int16_t>(parent->CompareIDs(0, a->RelativeID(), b->RelativeID()) & 0xFFFF);
+}
+
+// An item's name in its folder, which tells it from the others there.
+String ItemName(const TShellFolder& folder) {
+  return DisplayNameOf(folder.ParentShellFolder(), folder.RelativeID(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+}
+
+// The names of the selected items and of the focused one.
+struct TChosenNames {
+  std::unordered_set<String> Selected;
+  String Focused;
+};
+
+TChosenNames ChosenNames(TCustomShellListView& list) {
+  TChosenNames chosen;
+  // Reading the selection needs no row data.
+  TLVOwnerDataEvent data = std::exchange(list.OnData, nullptr);
+  TScopeExit restore([&] { list.OnData = std::move(data); });
+  for (int index = 0; index < list.Items()->Count(); ++index) {
+    TListItem* item = list.Items()->Item(index);
+    if (!list.GetFolder(index)) continue;
+    if (item->Selected()) chosen.Selected.insert(ItemName(*list.GetFolder(index)));
+    if (item->Focused()) chosen.Focused = ItemName(*list.GetFolder(index));
+  }
+  return chosen;
+}
+
+void ChooseByName(TCustomShellListView& list, TChosenNames chosen) {
+  int focusAt = -1;
+  for (int index = 0; index < list.Items()->Count() && (!chosen.Selected.empty() || !chosen.Focused.empty()); ++index) {
+    if (!list.GetFolder(index)) continue;
+    const String name = ItemName(*list.GetFolder(index));
+    if (chosen.Selected.erase(name)) list.Items()->Item(index)->SetSelected(true);
+    if (name != chosen.Focused) continue;
+    focusAt = index;
+    chosen.Focused.clear();
+  }
+  // Selecting moves the focus, so it is given last.
+  if (focusAt >= 0) list.Items()->Item(focusAt)->SetFocused(true);
 }
 
 }  // namespace
@@ -284,8 +324,9 @@ void TCustomShellListView::Back() {
   item->MakeVisible(false);
 }
 
+// The selection and the focus stay on their items by name: items may have come or gone above them.
 void TCustomShellListView::Refresh() {
-  const int selected = ItemIndex();
+  TChosenNames chosen = ChosenNames(*this);
   ClearSelection();
   if (!FRootFolder) return;
   LPITEMIDLIST current = DuplicateItemIDList(FRootFolder->AbsoluteID());
@@ -293,7 +334,7 @@ void TCustomShellListView::Refresh() {
   FRootFolder.reset();
   NavigateToID(current);
   FreeItemIDList(current);
-  if (selected >= 0 && selected < Items()->Count()) Items()->Item(selected)->SetSelected(true);
+  ChooseByName(*this, std::move(chosen));
 }
 
 void TCustomShellListView::SetRoot(const String& value) {
@@ -391,8 +432,10 @@ void TCustomShellListView::ItemEdited(TListItem* item, String& text) {
   // An emptied or unchanged name is no rename: the row shows its name again.
   const bool renaming = !Trim(text).empty() && text != shown;
   if (!renaming) text = shown;
+  LPITEMIDLIST oldID = DuplicateItemIDList(folder->AbsoluteID());
+  TScopeExit freeOld([&] { FreeItemIDList(oldID); });
   try {
-    if (renaming) folder->Rename(text);
+    if (renaming && folder->Rename(text)) TellFolderRenamed(nullptr, this, nullptr, oldID, folder->AbsoluteID());
   } catch (const Exception&) {
     text = shown;
     Perform(LVM_REDRAWITEMS, index, index);
@@ -400,6 +443,14 @@ void TCustomShellListView::ItemEdited(TListItem* item, String& text) {
     return;
   }
   Perform(LVM_REDRAWITEMS, index, index);
+}
+
+void TCustomShellListView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath,
+                                         const String& newPath) {
+  bool changed = FRootFolder && FRootFolder->Rebase(oldID, newID);
+  for (auto& folder : FFolders) changed |= folder && folder->Rebase(oldID, newID);
+  WatchRenamed(oldPath, newPath);
+  if (changed) Invalidate();
 }
 
 void TCustomShellListView::Dispatch(TMessage& message) {

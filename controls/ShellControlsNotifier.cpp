@@ -1,6 +1,7 @@
 // The change notifier: a worker thread that waits for changes in a directory.
 #include "controls/ShellControls.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ChangeNotification.h"
 #include "platform/win/SyncObjs.h"
@@ -194,6 +195,15 @@ void TRefreshAfterEdit::Tick() {
   if (!std::exchange(FEditEnded, true)) return;
   FTimer->SetEnabled(false);
   FRefresh();
+}
+
+void TShellFolderView::WatchRenamed(const String& oldPath, const String& newPath) {
+  if (!FNotifier) return;
+  const String watched = FNotifier->Root();
+  const String below = IncludeTrailingPathDelimiter(oldPath);
+  if (watched == oldPath) FNotifier->SetRoot(newPath);
+  else if (watched.compare(0, below.size(), below) == 0)
+    FNotifier->SetRoot(IncludeTrailingPathDelimiter(newPath) + watched.substr(below.size()));
 }
 
 KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}

@@ -6,6 +6,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellExecute.h"
@@ -348,12 +349,34 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
     // The handler may have rebuilt the nodes or shown its own text.
     if (!edited || node.Text() != shown) return;
     // An emptied or unchanged name is no rename: the row shows its name again.
-    const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && FolderOf(&node)->Rename(name);
+    const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && RenameFolder(node, name);
     node.SetText(renamed ? name : shown);
   } catch (const Exception&) {
     if (edited) node.SetText(node.Text());
     Application->HandleException(this);
   }
+}
+
+bool TCustomShellTreeView::RenameFolder(TTreeNode& node, const String& name) {
+  TShellFolder* folder = FolderOf(&node);
+  LPITEMIDLIST oldID = DuplicateItemIDList(folder->AbsoluteID());
+  TScopeExit freeOld([&] { FreeItemIDList(oldID); });
+  if (!folder->Rename(name)) return false;
+  TellFolderRenamed(this, nullptr, nullptr, oldID, folder->AbsoluteID());
+  return true;
+}
+
+// The nodes below the renamed folder keep their places, expanded and selected as they were.
+void TCustomShellTreeView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath,
+                                         const String& newPath) {
+  if (FRootFolder) FRootFolder->Rebase(oldID, newID);
+  const int renamedItems = CountItemIDs(newID);
+  for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
+    TShellFolder* folder = FolderOf(node);
+    if (folder && folder->Rebase(oldID, newID) && CountItemIDs(folder->AbsoluteID()) == renamedItems)
+      node->SetText(folder->DisplayName());
+  }
+  WatchRenamed(oldPath, newPath);
 }
 
 void TCustomShellTreeView::Dispatch(TMessage& message) {

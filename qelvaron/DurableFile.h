@@ -61,6 +61,7 @@ class WritableFile {
   // A temporary is made, renamed and removed relative to its folder: any path the
   // target itself may have serves, however long the temporary's name makes it.
   int folder_ = -1;
+  std::string folderPath_;
   std::string temporary_;  // its name in the folder
   bool diskFull_ = false;
   bool readOnly_ = false;

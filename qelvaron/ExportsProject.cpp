@@ -11,9 +11,11 @@ std::u16string TextAt(const uint8_t* record, rec::TRecordField field) {
   return TextOf(rec::GetPtr<const char16_t>(record, field));
 }
 
-// Runs a tree edit; edits need a project and void a prepared layout.
+// Runs a tree edit; edits need a project and void a prepared layout. A source an earlier job
+// named is forgotten: an edit's caller knows the path it gave.
 template <typename Edit>
 int32_t EditTree(Edit edit) {
+  SetCodeDetail(cdInvalidSourcePath, u"");
   return WithEngine([&](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     engine.Project().Unprepare();

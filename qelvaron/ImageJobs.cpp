@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "engine/EngineRecords.h"
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
@@ -69,7 +71,10 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
 
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
   std::error_code error;
-  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
+  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) {
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
+    return cdInvalidSourcePath;
+  }
   RegularStream file;
   OpenRegularStream(file, isoPath);
   if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
@@ -192,6 +197,10 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
 
 namespace {
 
+// A disc copy's image is "qvcopy.<pid>-XXXXXX" in the temporary folder.
+constexpr const char* kCopyStem = "qvcopy";
+constexpr const char* kCopyMarker = ".";
+
 // Reads the source's sectors into the temporary image (open in `output`); returns a code, and
 // the cause in `failure` when the source changed. Sectors past the end the file had when opened
 // were never written and read as zeros; an end before that is the file cut while it was read.
@@ -223,9 +232,17 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
 }  // namespace
 
 void RunCopyJob(JobControl& job, const CopyRequest& request) {
-  char pattern[] = "qvcopyXXXXXX";
-  std::string image = (std::filesystem::path(request.TemporaryFolder) / pattern).string();
+  // The copier's id and lock in the name tell a killed copy's image, which goes, from a living one's.
+  const std::string stem = (std::filesystem::path(request.TemporaryFolder) / kCopyStem).string();
+  RemoveStaleTemporaries(stem, kCopyMarker);
+  std::string image = stem + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
   int descriptor = mkostemp(image.data(), O_CLOEXEC);
+  // The lock is held by a copy of the descriptor until the image has been burnt.
+  const int held = descriptor >= 0 && LockTemporary(descriptor) ? ::dup(descriptor) : -1;
+  const TScopeExit removeImage([&] {
+    if (descriptor >= 0) std::remove(image.c_str());
+    if (held >= 0) ::close(held);
+  });
   WritableFile output;
   if (descriptor >= 0) output.Adopt(descriptor);
   std::u16string failure;
@@ -233,7 +250,6 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   // Closed with a flush, so a disk that fills up only then is seen too.
   if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
   if (code != cdOk) {
-    std::remove(image.c_str());
     job.Text(job.Registered().BurnDone, output.DiskFull()  ? DiskFullText(image)
                                         : !failure.empty() ? CodeText(code) + u": " + failure
                                                            : CodeText(code));
@@ -249,7 +265,6 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   plan.Finalize = request.Source.Status == msComplete;
   plan.Verify = request.Verify;
   RunWriteJob(job, request.Target, plan);
-  std::remove(image.c_str());
 }
 
 void RunEraseJob(JobControl& job, const EraseRequest& request) {

@@ -160,7 +160,10 @@ int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const RawSourc
   std::error_code error;
   bool fromFile = !source.DataFile.empty();
   if (!fromFile && source.Callback.Function == nullptr) return cdInvalidSourcePath;
-  if (fromFile && !std::filesystem::is_regular_file(source.DataFile, error)) return cdInvalidSourcePath;
+  if (fromFile && !std::filesystem::is_regular_file(source.DataFile, error)) {
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(source.DataFile));
+    return cdInvalidSourcePath;
+  }
   if (tracks.empty()) return cdBadParameter;
   RawData data;
   if (fromFile)

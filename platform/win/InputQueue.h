@@ -44,14 +44,28 @@ void DispatchQueuedInput();
 // marked as running (a modal loop, a menu loop). Input given meanwhile waits
 // in the queue for the loop to take it, as the desktop's input does.
 bool MessageLoopRunning();
-// The number of the calling thread's loops marked as running.
-int MessageLoopDepth();
+// One of the calling thread's loops is serving Qt's events: code running now runs
+// inside a Qt event, and Qt may go on with its objects after it returns.
+bool ServingQtEvents();
 // Runs at each pass of the calling thread's loops, before a loop takes its next
-// message, with the number of loops around that pass (a GetMessage or PeekMessage
-// belongs to the loop that calls it): what a handler leaves for the loop's return
-// is done there, once that handler is no longer on the stack.
-using TLoopPassHook = void (*)(int level);
+// message: what a handler left for after its return is done there, once that
+// handler is no longer on the stack (see THandlerFrame).
+using TLoopPassHook = void (*)();
 void SetLoopPassHook(TLoopPassHook hook);
+// Marks a message or call being handled by the calling thread while it lives: a
+// dispatched message, a message to a control's window, a call from another
+// thread, the Qt events a loop gives a turn. Frames nest; each has its own number.
+class THandlerFrame {
+ public:
+  THandlerFrame();
+  ~THandlerFrame();
+  THandlerFrame(const THandlerFrame&) = delete;
+  THandlerFrame& operator=(const THandlerFrame&) = delete;
+};
+// The number of the innermost frame being handled; 0 outside any.
+uint64_t CurrentHandlerFrame();
+// Whether the frame numbered frame is still being handled (never for 0).
+bool HandlerFrameRunning(uint64_t frame);
 // Marks a loop of the calling thread as running while it lives.
 class TMessageLoopMark {
  public:

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
@@ -46,10 +47,12 @@ TInputDispatchFilter gInputDispatchFilter;  // interface thread only
 thread_local MSG tLastTaken;
 thread_local WPARAM tLastKeyDown = 0;
 thread_local int tLoopsRunning = 0;
+// The numbers of the frames being handled, innermost last (so in rising order).
+thread_local std::vector<uint64_t> tHandlerFrames;
+thread_local uint64_t tLastHandlerFrame = 0;
 
-// A GetMessage or PeekMessage passes for the loop that calls it, one level out.
-void PassLoop(int level) {
-  if (TLoopPassHook hook = gLoopPassHook.load()) hook(level);
+void PassLoop() {
+  if (TLoopPassHook hook = gLoopPassHook.load()) hook();
 }
 constexpr UINT kClientPart = 1;  // HTCLIENT
 
@@ -108,6 +111,7 @@ bool TakeInputMessage(ThreadQueue& queue, QueuedMessage& taken) {
 
 // DispatchMessage without marking a loop: the caller is the loop, or stands in for one.
 LRESULT DispatchToWindow(const MSG& msg) {
+  THandlerFrame frame;
   if (msg.message == WM_TIMER && msg.lParam != 0) {
     reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
     return 0;
@@ -131,6 +135,7 @@ void DispatchGuarded(const MSG& msg) {
 // Gives the thread's Qt events a turn without waiting.
 void PumpQtEvents(ThreadQueue& queue) {
   if (!queue.waker) return;
+  THandlerFrame frame;  // Qt may call a handler directly
   ++queue.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --queue.pumpDepth;
@@ -163,8 +168,9 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
     ServeCalls(queue);
-    PassLoop(tLoopsRunning - 1);
+    PassLoop();
     if (TakeMessage(queue, msg, window, filterMin, filterMax, true)) return msg.message == WM_QUIT ? FALSE : TRUE;
+    THandlerFrame frame;  // the Qt events served while waiting
     WaitForWork(queue, window, filterMin, filterMax);
   }
 }
@@ -175,7 +181,7 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
   ServeCalls(queue);
-  PassLoop(tLoopsRunning - 1);
+  PassLoop();
   bool remove = (removeFlags & PM_REMOVE) != 0;
   return TakeMessage(queue, msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
@@ -207,7 +213,7 @@ void DispatchQueuedInput() {
   ThreadQueue& queue = CurrentQueue();
   QueuedMessage taken;
   for (;;) {
-    PassLoop(tLoopsRunning);
+    PassLoop();
     if (!TakeInputMessage(queue, taken)) return;
     if (PassRetrieveHooks(taken.msg, taken.route, true)) DispatchGuarded(taken.msg);
   }
@@ -219,7 +225,20 @@ TMessageLoopMark::~TMessageLoopMark() { --tLoopsRunning; }
 
 bool MessageLoopRunning() { return tLoopsRunning > 0; }
 
-int MessageLoopDepth() { return tLoopsRunning; }
+bool ServingQtEvents() {
+  ThreadQueue* queue = CurrentQueueIfAny();
+  return queue && queue->pumpDepth > 0;
+}
+
+THandlerFrame::THandlerFrame() { tHandlerFrames.push_back(++tLastHandlerFrame); }
+
+THandlerFrame::~THandlerFrame() { tHandlerFrames.pop_back(); }
+
+uint64_t CurrentHandlerFrame() { return tHandlerFrames.empty() ? 0 : tHandlerFrames.back(); }
+
+bool HandlerFrameRunning(uint64_t frame) {
+  return frame != 0 && std::binary_search(tHandlerFrames.begin(), tHandlerFrames.end(), frame);
+}
 
 void SetLoopPassHook(TLoopPassHook hook) { gLoopPassHook = hook; }
 
@@ -244,9 +263,10 @@ bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode
   while (!finished()) {
     ServeCalls(queue);
     if (finished()) break;
-    PassLoop(tLoopsRunning);
+    PassLoop();
     MSG msg;
     if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) {
+      THandlerFrame frame;
       WaitForWork(queue);
       continue;
     }
@@ -263,7 +283,7 @@ bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode
 void DispatchQueuedFromQt(ThreadQueue& queue) {
   TMessageLoopMark loop;
   for (;;) {
-    PassLoop(tLoopsRunning);
+    PassLoop();
     MSG msg;
     if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) return;
     if (msg.message == WM_QUIT) {

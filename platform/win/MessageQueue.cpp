@@ -222,6 +222,7 @@ void ServeCalls(ThreadQueue& queue) {
     std::exception_ptr error;
     ++tServingSends;
     try {
+      THandlerFrame frame;
       result = call->run();
     } catch (...) {
       error = std::current_exception();

@@ -539,7 +539,7 @@ TEST_F(ShellControls, KeyboardSearchesEntersGoesBackAndRefreshes) {
   InputKey(VK_F5);
   Pump();
   EXPECT_NE(IndexOf(u"new.txt"), -1);
-  EXPECT_EQ(List->ItemIndex(), 4) << "the selected index is selected again";
+  EXPECT_EQ(List->ItemIndex(), IndexOf(u"zeta.txt")) << "the selected item is selected again, by its name";
 
   List->SetItemIndex(IndexOf(u"apple.txt"));
   InputKey(VK_RETURN);

@@ -182,7 +182,7 @@ TEST_F(FullDiskTest, ADiskWithRoomForJustTheSectorsSaysThatTheDiskIsFull) {
 TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatTheDiskIsFull) {
   struct Case {
     const char* Name;
-    const char* Named;  // the file the text names, within the disk; ? for any character
+    const char* Named;  // the file the text names, within the disk, as a shell pattern
     const char* Size;   // of the disk
     bool DiscFirst;     // the job copies a disc burnt before
     std::function<std::string(const fs::path& disk)> Job;
@@ -200,7 +200,7 @@ TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatThe
          ShrinkOnceWritten shrink(disk, file);
          return BurnProject();
        }},
-      {"a disc copy's image", "qvcopy??????", "1m", true,
+      {"a disc copy's image", "qvcopy.[0-9]*-??????", "1m", true,
        [&](const fs::path& disk) {
          if (Start(drives) != 0) _exit(100);
          recorder.Register(engine);

@@ -367,6 +367,38 @@ TEST_F(HostileFilesTest, ALongFolderNameIsCutAndAGoneSourceIsNamed) {
   }
 }
 
+// The text of an invalid source names the file of the call that failed: never one an earlier
+// call named, which a program would show as the one at fault.
+TEST_F(HostileFilesTest, AnInvalidSourceTextNamesTheFailedCallsFileOnly) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const fs::path gone = WriteSource("gone.txt", "gone"), missing = root / "src" / "missing.iso";
+  ASSERT_EQ(AddFile(gone, u"\\"), 0);
+  fs::remove(gone);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 8);
+  ASSERT_EQ(Utf8(Text(8)), "Invalid source path: " + gone.string());
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  struct FailingCall {
+    const char* Name;
+    std::function<int32_t()> Run;
+    std::string Said;
+  };
+  const FailingCall calls[] = {
+      {"an add of a missing file", [&] { return AddFile(root / "src" / "absent.txt", u"\\"); }, "Invalid source path"},
+      {"an ISO image that is not there",
+       [&] {
+         return engine.Call<int32_t>("BurnISO", PathText(missing).c_str(), static_cast<const uint8_t*>(options.data()));
+       },
+       "Invalid source path: " + missing.string()},
+  };
+  for (const FailingCall& call : calls) {
+    SCOPED_TRACE(call.Name);
+    EXPECT_EQ(call.Run(), 8);
+    EXPECT_EQ(Utf8(Text(8)), call.Said);
+  }
+}
+
 // A sub-folder swapped for a link to another folder after the add looked at it
 // and before it enters it is left out: nothing the link leads to goes in.
 TEST_F(HostileFilesTest, AFolderSwappedForALinkDuringAnAddIsLeftOut) {

@@ -1,7 +1,11 @@
 // Images, raw tracks, disc copies and reading files back from a session.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "BurnFixture.h"
+#include "tests/support/ChildWait.h"
 
 namespace qeltest {
 namespace {
@@ -54,6 +58,63 @@ TEST_F(ImageJobTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   EXPECT_EQ(LastSession(), 2);
   EXPECT_EQ(List(OpenSession(2), u"\\"), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+// The disc copy's images in the temporary folder: what starts with "qvcopy".
+std::set<std::string> CopyImages(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("qvcopy")) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A copy killed while it reads the disc leaves its image in the temporary folder: the next
+// copy removes it, and keeps the image of a copy still running in another program.
+TEST_F(ImageJobTest, AKilledCopysImageGoesWithTheNextCopyAndALivingCopysStays) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n[Drive G]\nMedium=DVD-R\n"), 0);
+  recorder.Register(engine);
+  const fs::path tmp = root / "tmp", living = root / "living.txt";
+  fs::create_directories(tmp);
+  ASSERT_EQ(engine.Call<int32_t>("SetTmpPath", U16(tmp.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", RandomBytes(3 << 20, 23)), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  auto copyInChild = [&](char16_t target, const std::function<void()>& whileReading) {
+    AwaitOneThread();
+    const pid_t child = fork();
+    if (child == 0) {
+      engine.Call<int32_t>("SetBurnDevice", target);
+      recorder.Hook = [&](const std::string& event) {
+        if (event == "process") whileReading();
+      };
+      CopyDisk();
+      _exit(0);
+    }
+    return child;
+  };
+
+  const pid_t killed = copyInChild(u'F', [] { raise(SIGKILL); });
+  ASSERT_EQ(test_support::WaitWithLimit(killed, std::chrono::seconds(60)), 128 + SIGKILL);
+  const std::set<std::string> killedImage = CopyImages(tmp);
+  ASSERT_EQ(killedImage.size(), 1u) << "the killed copy left its image";
+  const pid_t running = copyInChild(u'G', [&] {
+    std::ofstream(living) << "reading";
+    pause();
+  });
+  for (int tries = 0; tries < 3000 && !fs::exists(living); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(living));
+  std::set<std::string> livingImage = CopyImages(tmp);
+  livingImage.erase(*killedImage.begin());
+
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  EXPECT_EQ(CopyDisk(), "");
+  const std::set<std::string> left = CopyImages(tmp);
+  kill(running, SIGKILL);
+  test_support::WaitWithLimit(running, std::chrono::seconds(60));
+  ASSERT_EQ(livingImage.size(), 1u);
+  EXPECT_EQ(left, livingImage) << "only the living copy's image is left";
 }
 
 // The one-drive disc copy of the application: the disc becomes an ISO image,

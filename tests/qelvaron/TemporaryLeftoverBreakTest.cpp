@@ -300,13 +300,12 @@ TEST_F(TemporaryLeftoverBreakTest, ALivingWriterInAnotherPidNamespaceKeepsItsTem
   EXPECT_EQ(ReadAll(told), "[]") << "the living writer's burn";
 }
 
-// Disabled here: the copy's temporary is mended on its own.
 // A disc copy killed while it reads the disc (the program ended from the task manager, a crash)
 // leaves its whole-disc image "qvcopyXXXXXX" in the temporary folder, and nothing ever removes it:
 // neither the next copy nor any other job. RunCopyJob (ImageJobs.cpp) makes it with mkostemp, no
 // writer's id in its name and no lock, so a dead copy's image cannot be told from a living one's.
 // A DVD's copy leaves gigabytes in /tmp for each kill.
-TEST_F(TemporaryLeftoverBreakTest, DISABLED_AKilledDiscCopysImageGoesWithTheNextCopy) {
+TEST_F(TemporaryLeftoverBreakTest, AKilledDiscCopysImageGoesWithTheNextCopy) {
   BurnAndRead(RandomBytes(16 << 20, 8));
   const fs::path temporary = root / "tmp";
   fs::create_directories(temporary);

@@ -214,8 +214,10 @@ void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   VisibleChanging();
   FVisible = value;
+  // Showing a form gives it the focus, whose handlers may free it.
+  TGuard<TControl> self(this);
   Perform(CM_VISIBLECHANGED, value ? 1 : 0, 0);
-  RequestAlign();
+  if (self) RequestAlign();
 }
 
 void TControl::Show() {

@@ -24,6 +24,9 @@ bool DragKeyMessage(const MSG& msg);
 // A control going away stops being the drag's target, or ends the drag it is the source of.
 void DragControlDestroyed(TControl* control);
 
+// The control or one of its parents is released and waits to be freed: it takes no input.
+bool ReleasePending(const TControl* control);
+
 // How many messages to the controls under the top-level control root are being handled.
 int MessagesInProgress(const TWinControl* root);
 // Posts CM_RELEASE to root again once none of those messages is left.

@@ -478,10 +478,12 @@ void ReleaseWidget(HWND window) {
   if (found == gWidgets.end()) return;
   QPointer<TBackingWidget> widget = found->second;
   gWidgets.erase(found);
-  if (widget) {
-    widget->hide();
-    delete widget.data();
-  }
+  if (!widget) return;
+  widget->hide();
+  // A window freed inside a Qt event (its activation giving a control the focus, whose
+  // handler frees the form) is still Qt's until the event is done: Qt's loop deletes it.
+  if (widget->isWindow() && ServingQtEvents()) widget->deleteLater();
+  else delete widget.data();
 }
 
 void SetInputFilter(TInputFilter filter) { SetInputDispatchFilter(std::move(filter)); }

@@ -20,10 +20,10 @@ thread_local TWinControl* tCreationControl = nullptr;
 std::vector<const TWinControl*> gMessageRoots;
 // Top-level controls whose release waits for their messages to be done.
 std::vector<TWinControl*> gDeferredReleases;
-// Controls released by a handler, with the loop level it ran at (each thread sees its own).
+// Controls released by a handler, with the handler's frame (each thread sees its own).
 struct TReleasedControl {
   TGuard<TControl> Control;
-  int Level;
+  uint64_t Frame;
 };
 thread_local std::vector<TReleasedControl> tReleasedControls;
 thread_local bool tFreeingReleased = false;
@@ -41,25 +41,24 @@ void ResumeDeferredRelease(TWinControl* root) {
   if (root->HandleAllocated()) PostMessage(root->Handle(), CM_RELEASE, 0, 0);
 }
 
-// A pass at level frees what handlers inside that loop released (or code outside any
-// loop); what a handler around the loop released waits for an outer pass, and a
-// control whose window is still handling a message waits until it is done.
-bool MayFree(const TReleasedControl& released, int level) {
+// Any pass frees what a handler released once that handler has returned, whatever loop
+// the handler ran itself meanwhile; a control whose form is still handling a message
+// waits until it is done.
+bool MayFree(const TReleasedControl& released) {
   TControl* control = released.Control.Get();
-  if (!control || (released.Level > 0 && released.Level < level)) return false;
+  if (!control || HandlerFrameRunning(released.Frame)) return false;
   TWinControl* root = control->Parent() ? RootOf(control->Parent()) : dynamic_cast<TWinControl*>(control);
   return !root || MessagesInProgress(root) == 0;
 }
 
 // One at a time: freeing a parent frees its released children, which then leave the list.
-void FreeReleasedControls(int level) {
+void FreeReleasedControls() {
   if (tFreeingReleased) return;
   tFreeingReleased = true;
   TScopeExit done([] { tFreeingReleased = false; });
   for (;;) {
     std::erase_if(tReleasedControls, [](const TReleasedControl& released) { return !released.Control; });
-    auto next = std::find_if(tReleasedControls.begin(), tReleasedControls.end(),
-                             [level](const TReleasedControl& released) { return MayFree(released, level); });
+    auto next = std::find_if(tReleasedControls.begin(), tReleasedControls.end(), MayFree);
     if (next == tReleasedControls.end()) return;
     TControl* control = next->Control.Get();
     tReleasedControls.erase(next);
@@ -117,6 +116,9 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::MainWndProc(TMessage& message) {
+  // A released control is as good as gone for the user.
+  if ((IsInputMessage(message.Msg) || message.Msg == WM_CONTEXTMENU) && ReleasePending(this)) return;
+  THandlerFrame frame;
   // A handler may free this control or its root: both are touched afterwards only when alive.
   TGuard<TWinControl> self(this);
   TWinControl* root = RootOf(this);
@@ -137,13 +139,20 @@ void TWinControl::MainWndProc(TMessage& message) {
   }
 }
 
-// Freed by the next pass of the loop whose handler released it (see FreeReleasedControls).
+// Freed by the first loop pass after the handler that released it (see FreeReleasedControls).
 void TControl::Release() {
   if (ComponentState().Contains(csDestroying)) return;
   for (const TReleasedControl& released : tReleasedControls)
     if (released.Control.Get() == this) return;
-  tReleasedControls.push_back({TGuard<TControl>(this), MessageLoopDepth()});
+  tReleasedControls.push_back({TGuard<TControl>(this), CurrentHandlerFrame()});
   SetLoopPassHook(&FreeReleasedControls);
+}
+
+bool ReleasePending(const TControl* control) {
+  for (; control; control = control->Parent())
+    for (const TReleasedControl& released : tReleasedControls)
+      if (released.Control.Get() == control) return true;
+  return false;
 }
 
 int MessagesInProgress(const TWinControl* root) {

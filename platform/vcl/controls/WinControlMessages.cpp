@@ -39,6 +39,7 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
     target = ControlAtPos(PointFromLParam(message.LParam), false);
   }
   if (!target) return false;
+  if (ReleasePending(target)) return true;
   TPoint pos = PointFromLParam(message.LParam);
   message.Result =
       target->Perform(message.Msg, message.WParam, MAKELPARAM(pos.X - target->FLeft, pos.Y - target->FTop));

@@ -125,9 +125,11 @@ void TCustomForm::Loaded() {
   }
 }
 
+// The first focus the form gives as it shows may run a handler that frees the form.
 void TCustomForm::Show() {
+  TGuard<TCustomForm> self(this);
   SetVisible(true);
-  BringToFront();
+  if (self) BringToFront();
 }
 
 void TCustomForm::CMVisibleChanged(TMessage& message) {
@@ -143,8 +145,10 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     return;
   }
   if (FShowing) {
+    TGuard<TCustomForm> self(this);
     FFormState.Include(fsShowing);
     DoShow();
+    if (!self) return;
     FFormState.Exclude(fsShowing);
     ApplyPosition();
     if (!FActiveControl) {
@@ -394,8 +398,9 @@ void TCustomForm::WMActivate(TMessage& message) {
   FActive = active;
   if (active) {
     if (Screen) Screen->SetActiveForm(this);
+    TGuard<TCustomForm> self(this);
     Activate();
-    SetWindowFocus();
+    if (self) SetWindowFocus();
   } else {
     Deactivate();
   }
@@ -500,25 +505,33 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   return true;
 }
 
+namespace {
+// Each focus change counts one: a change made by a handler of another overtakes it.
+unsigned gFocusChanges = 0;
+}  // namespace
+
 // CM_EXIT up from the old control to the common parent, CM_ENTER down to the new one. An
-// OnExit or OnEnter may free the form or the control gaining the focus: the change ends there.
+// OnExit or OnEnter may free the form or the control gaining the focus, or move the focus
+// elsewhere (a focus change of its own): the change ends there, the handler's focus wins.
 void TCustomForm::SendFocusChange(TWinControl* from, TWinControl* to) {
   FFocusedControl = from;
   if (from == to) return;
   TGuard<TCustomForm> self(this);
   TGuard<TWinControl> target(to);
+  const unsigned change = ++gFocusChanges;
+  auto overtaken = [&] { return !self || !target || gFocusChanges != change; };
   while (FFocusedControl && !FFocusedControl->ContainsControl(to)) {
     TWinControl* leaving = FFocusedControl;
     FFocusedControl = FFocusedControl->Parent();
     leaving->Perform(CM_EXIT, 0, 0);
-    if (!self || !target) return;
+    if (overtaken()) return;
   }
   while (FFocusedControl != to) {
     TWinControl* entering = to;
     while (entering->Parent() != FFocusedControl) entering = entering->Parent();
     FFocusedControl = entering;
     entering->Perform(CM_ENTER, 0, 0);
-    if (!self || !target) return;
+    if (overtaken()) return;
   }
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(to));
 }

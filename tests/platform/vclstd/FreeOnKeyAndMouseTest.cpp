@@ -920,7 +920,7 @@ TEST_P(FreeOnKeyAndMouse, TheControlGoesQuietly) {
   TGuard<TControl> target(w.Target);
   form->Show();
   PumpAll();
-  probe.Input(w);
+  if (target) probe.Input(w);  // a handler the showing fired may have freed it already
   PumpAll();
   PumpAll();
   EXPECT_GE(fired, 1) << probe.Name << " handler never fired";
@@ -947,7 +947,7 @@ const char* const kCases =
     "ListViewDblClick ListViewColumnClick TreeChangingArrow TreeExpandingRight TreeExpandedRight TreeCollapsingLeft "
     "TreeCollapsedLeft TreeCollapsedDblClick TreeExpandedDblClick TreeKeyDownEnter TreeDblClick ButtonExitClickOther";
 // The cases whose handler already fires as the form is shown (their control is the first the form
-// focuses), so the input given afterwards finds the control gone.
+// focuses): Show must leave the form its handler freed alone; the input afterwards finds nothing.
 const char* const kFocusAndPressCases = "RadioClick EditEnterTab EditEnterClick";
 
 std::vector<int> Chosen(const std::string& names) {
@@ -972,7 +972,7 @@ INSTANTIATE_TEST_SUITE_P(Release, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kCases)),
                                           testing::Values(frRelease, frReleaseOuter, frReleaseForm)),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_FocusAndPress, FreeOnKeyAndMouse,
+INSTANTIATE_TEST_SUITE_P(FocusAndPress, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kFocusAndPressCases)), testing::Range(0, 6)),
                          CaseName);
 

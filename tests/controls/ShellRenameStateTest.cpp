@@ -1,0 +1,340 @@
+// What a shell list, tree and combo box hold after an in-place rename: the renamed item stays
+// selected by name through a listing made again, everything below a renamed folder works on its
+// new path, a followed folder is still followed, and the linked controls show the new name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/ShellControls.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/controls/ControlsFixture.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+// A tree and a list side by side, each on its own.
+const char16_t* const kForm =
+    uR"(object RenameForm: TForm
+  ClientWidth = 560
+  ClientHeight = 300
+  object lbDir: TShellTreeView
+    Width = 220
+    Height = 300
+    Root = '%ROOT%'
+    ShowRoot = False
+  end
+  object lbFiles: TShellListView
+    Left = 220
+    Width = 340
+    Height = 300
+    Root = '%ROOT%'
+    ViewStyle = vsReport
+    MultiSelect = True
+    HideSelection = False
+  end
+end
+)";
+
+// The same linked as a browser links them: the combo box only to the tree.
+const char16_t* const kLinkedForm =
+    uR"(object RenameForm: TForm
+  ClientWidth = 560
+  ClientHeight = 330
+  object cbPath: TShellComboBox
+    Width = 220
+    Root = '%ROOT%'
+    ShellTreeView = lbDir
+  end
+  object lbDir: TShellTreeView
+    Top = 30
+    Width = 220
+    Height = 300
+    Root = '%ROOT%'
+    ShellListView = lbFiles
+    ShowRoot = False
+  end
+  object lbFiles: TShellListView
+    Left = 220
+    Top = 30
+    Width = 340
+    Height = 300
+    Root = '%ROOT%'
+    ShellTreeView = lbDir
+    ViewStyle = vsReport
+    MultiSelect = True
+    HideSelection = False
+  end
+end
+)";
+
+// Waits while the change notifier's thread reports and the views answer it.
+void PumpAWhile(int times = 10) {
+  for (int i = 0; i < times; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Pump();
+  }
+}
+
+TCustomForm* ModalForm() {
+  TCustomForm* form = Screen->ActiveForm();
+  return form && form->FormState().Contains(fsModal) ? form : nullptr;
+}
+
+class ShellRenameState : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/shellrenamestate-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    FHome = pattern;
+    Application->OnException = [this](TPersistent*, const Exception& e) { Boxes.push_back(e.Message()); };
+    RegisterShellControlsClasses();
+  }
+  void TearDown() override {
+    Form.reset();
+    Application->OnException = nullptr;
+    ASSERT_EQ(std::system(("rm -rf '" + FHome + "'").c_str()), 0);
+  }
+
+  // A folder of alpha, beta and gamma (folders for the tree, files for the list); beta as a folder
+  // holds the file "inside".
+  void ShowForm(bool folders, const char16_t* form = kForm) {
+    ASSERT_TRUE(CreateDir(Path("")));
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+      if (folders) ASSERT_TRUE(CreateDir(Path(name)));
+      else std::ofstream(FHome + "/fix/" + name) << "x";
+    }
+    if (folders) std::ofstream(FHome + "/fix/beta/inside") << "x";
+    String text = form;
+    for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path(""));
+    Form = ShowTextForm(text);
+    Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
+    List = static_cast<TShellListView*>(Form->FindComponent(u"lbFiles"));
+    Combo = static_cast<TShellComboBox*>(Form->FindComponent(u"cbPath"));
+  }
+  String Path(const std::string& name) const { return Utf8ToString(FHome + "/fix/" + name); }
+
+  // A point on the list's row or the tree's node that shows caption.
+  TPoint ItemPoint(TWinControl& control, const String& caption) const {
+    for (int y = 0; y < control.Height(); ++y) {
+      if (&control == List) {
+        if (TListItem* item = List->GetItemAt(40, y); item && item->Caption() == caption) return {40, y + 3};
+      } else if (TTreeNode* node = Tree->GetNodeAt(60, y); node && node->Text() == caption) {
+        return {60, y + 3};
+      }
+    }
+    ADD_FAILURE() << "no row " << StringToUtf8(caption);
+    return {};
+  }
+
+  void Click(TWinControl& control, const String& caption) {
+    InputClick(control, ItemPoint(control, caption));
+    Pump();
+  }
+
+  // Renames the item showing caption with F2, typing name and Enter; the item is clicked first
+  // unless it is chosen already.
+  void Rename(TWinControl& control, const String& caption, const String& name) {
+    // A second click soon after the first would be a double click.
+    const bool chosen = &control == List ? List->Selected() && List->Selected()->Caption() == caption
+                                         : Tree->Selected() && Tree->Selected()->Text() == caption;
+    if (!chosen || !control.Focused()) Click(control, caption);
+    InputKey(VK_F1 + 1);  // F2
+    Pump();
+    InputKey(VK_BACK);
+    InputText(name);
+    InputKey(VK_RETURN);
+    PumpAWhile(4);
+  }
+
+  // Deletes the node's folder through its context menu, agreeing to the question; a box telling
+  // of a failure is closed.
+  void DeleteInTree(const String& caption, const String& path) {
+    Click(*Tree, caption);
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [path] {
+                 PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, u'D', 0);
+                 WhileModal([] { return ModalForm() != nullptr; },
+                            [path] {
+                              WhileModal([path] { return ModalForm() != nullptr || !DirectoryExists(path); },
+                                         [] {
+                                           if (ModalForm()) ModalForm()->SetModalResult(mrOk);
+                                         });
+                              dynamic_cast<TButton&>(*ModalForm()->FindComponent(u"Yes")).Click();
+                            });
+               });
+    InputClick(*Tree, ItemPoint(*Tree, caption), mbRight);
+  }
+
+  TTreeNode* Node(const String& text) const {
+    for (TTreeNode* node = Tree->Items()->GetFirstNode(); node; node = node->GetNext())
+      if (node->Text() == text) return node;
+    return nullptr;
+  }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> boxes;
+    for (const String& box : Boxes) boxes.push_back(StringToUtf8(box));
+    return boxes;
+  }
+
+  std::unique_ptr<TForm> Form;
+  TShellTreeView* Tree = nullptr;
+  TShellListView* List = nullptr;
+  TShellComboBox* Combo = nullptr;
+  std::vector<String> Boxes;
+
+ private:
+  std::string FHome;
+};
+
+std::vector<std::string> Captions(TShellListView& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Items()->Count(); ++i) names.push_back(StringToUtf8(list.Items()->Item(i)->Caption()));
+  return names;
+}
+
+std::vector<std::string> Selection(TShellListView& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Items()->Count(); ++i)
+    if (list.Items()->Item(i)->Selected()) names.push_back(StringToUtf8(list.Items()->Item(i)->Caption()));
+  return names;
+}
+
+std::vector<String> ComboCaptions(TShellComboBox& combo) {
+  std::vector<String> captions;
+  for (int i = 0; i < combo.ItemsEx()->Count(); ++i) captions.push_back(combo.ItemsEx()->Items(i)->Caption());
+  return captions;
+}
+
+// The list that follows its folder lists it again after a rename: the renamed file stays selected
+// and focused under its new name, so a Delete pressed next removes it and nothing else.
+TEST_F(ShellRenameState, TheRenamedFileStaysSelectedAfterTheRefresh) {
+  ShowForm(false);
+  List->SetAutoRefresh(true);
+  PumpAWhile();
+  Rename(*List, u"beta", u"zeta");
+  PumpAWhile(20);
+  EXPECT_TRUE(FileExists(Path("zeta")));
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "gamma", "zeta"}));
+  EXPECT_EQ(Selection(*List), std::vector<std::string>{"zeta"});
+  ASSERT_NE(List->ItemFocused(), nullptr);
+  EXPECT_EQ(List->ItemFocused()->Caption(), u"zeta");
+}
+
+// A file appearing above the edited one while its name is edited: the edited file stays selected.
+TEST_F(ShellRenameState, AFileAddedAboveDuringTheEditDoesNotMoveTheSelection) {
+  ShowForm(false);
+  List->SetAutoRefresh(true);
+  PumpAWhile();
+  Click(*List, u"beta");
+  InputKey(VK_F1 + 1);  // F2
+  Pump();
+  std::ofstream(StringToUtf8(Path("aaa"))) << "x";
+  PumpAWhile();
+  InputKey(VK_ESCAPE);
+  PumpAWhile(20);
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"aaa", "alpha", "beta", "gamma"}));
+  EXPECT_EQ(Selection(*List), std::vector<std::string>{"beta"});
+}
+
+// The tree: a folder renamed while its subfolder shows; the subfolder is renamed or deleted next,
+// the way a person does it.
+TEST_F(ShellRenameState, TheTreeWorksBelowAFolderJustRenamed) {
+  for (bool deleting : {false, true}) {
+    const char* where = deleting ? "deleting sub" : "renaming sub";
+    ShowForm(true);
+    ASSERT_TRUE(CreateDir(Path("beta/sub")));
+    Tree->Refresh(Tree->Items()->GetFirstNode());
+    PumpAWhile(3);
+    ASSERT_NE(Node(u"beta"), nullptr);
+    Node(u"beta")->Expand(false);
+    PumpAWhile(3);
+    Rename(*Tree, u"beta", u"delta");
+    ASSERT_TRUE(DirectoryExists(Path("delta/sub"))) << where;
+    ASSERT_NE(Node(u"sub"), nullptr) << where << ": the renamed folder stays expanded";
+    if (deleting) {
+      DeleteInTree(u"sub", Path("delta/sub"));
+      PumpAWhile(3);
+      EXPECT_FALSE(DirectoryExists(Path("delta/sub"))) << where;
+      EXPECT_EQ(Node(u"sub"), nullptr) << where;
+    } else {
+      Rename(*Tree, u"sub", u"inner");
+      EXPECT_TRUE(DirectoryExists(Path("delta/inner"))) << where;
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << where;
+    Form.reset();
+    Boxes.clear();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// The tree follows the selected folder: renamed in place, it is still followed at its new name,
+// as one that is not renamed is.
+TEST_F(ShellRenameState, TheTreeFollowsTheSelectedFolderRenamedOrNot) {
+  for (bool renaming : {false, true}) {
+    const String name = renaming ? u"delta" : u"beta";
+    ShowForm(true);
+    Tree->SetAutoRefresh(true);
+    PumpAWhile();
+    if (renaming) Rename(*Tree, u"beta", name);
+    else Click(*Tree, u"beta");
+    PumpAWhile();
+    ASSERT_TRUE(CreateDir(Path(StringToUtf8(name) + "/newsub")));
+    PumpAWhile(20);
+    TTreeNode* added = Node(u"newsub");
+    EXPECT_TRUE(added && added->Parent() && added->Parent()->Text() == name) << StringToUtf8(name);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    Form.reset();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// The tree renames the folder that the list and the combo box show: both go on with it under its
+// new name, and a file in it is renamed through the list.
+TEST_F(ShellRenameState, TheLinkedListAndComboBoxFollowAFolderRenamedInTheTree) {
+  ShowForm(true, kLinkedForm);
+  Click(*Tree, u"beta");
+  ASSERT_EQ(Captions(*List), std::vector<std::string>{"inside"});
+  Rename(*Tree, u"beta", u"delta");
+  ASSERT_TRUE(DirectoryExists(Path("delta")));
+  EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(Path("delta")));
+  EXPECT_EQ(StringToUtf8(Combo->ItemsEx()->Items(Combo->ItemIndex())->Caption()), "delta");
+  EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(Path("delta")));
+  Rename(*List, u"inside", u"outside");
+  EXPECT_TRUE(FileExists(Path("delta/outside")));
+  InputKey(VK_F5);
+  Pump();
+  EXPECT_EQ(Captions(*List), std::vector<std::string>{"outside"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// The list renames a folder that the tree and the combo box show: they show its new name, and the
+// tree's node lists it in the list.
+TEST_F(ShellRenameState, TheLinkedTreeAndComboBoxFollowAFolderRenamedInTheList) {
+  ShowForm(true, kLinkedForm);
+  ASSERT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  Rename(*List, u"beta", u"delta");
+  ASSERT_TRUE(DirectoryExists(Path("delta")));
+  EXPECT_EQ(ComboCaptions(*Combo), (std::vector<String>{u"fix", u"alpha", u"delta", u"gamma"}));
+  ASSERT_NE(Node(u"delta"), nullptr);
+  EXPECT_EQ(Node(u"beta"), nullptr);
+  Click(*Tree, u"delta");
+  EXPECT_EQ(Captions(*List), std::vector<std::string>{"inside"});
+  EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(Path("delta")));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
