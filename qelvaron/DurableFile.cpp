@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 
 #include "platform/rtl/FileReplace.h"
@@ -101,6 +102,21 @@ bool SyncPath(const std::string& path, int flags) {
   return ::close(descriptor) == 0 && synced;
 }
 
+// Creates a new file "<prefix>XXXXXX" in the folder, as mkostemp does for a path; -1 when it cannot.
+int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+    const int descriptor =
+        ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
 }  // namespace
 
 WritableFile::~WritableFile() { Discard(); }
@@ -116,37 +132,55 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   Discard();
   // The name with its suffix (at most 21 bytes) stays within the 255 bytes a file name may have.
   const std::filesystem::path whole(target);
-  const std::string beside = (whole.parent_path() / whole.filename().string().substr(0, 232)).string();
+  const std::string name = whole.filename().string().substr(0, 232);
   // Its writer's id in the name tells a dead writer's leftover from a living one's.
-  if (Leftovers().MayHaveLeftovers(LeftoverWatch::FolderOf(beside), whole.filename().string().substr(0, 232)))
-    RemoveStaleTemporaries(beside, kPartMarker);
-  path = beside + kPartMarker + std::to_string(::getpid()) + "-XXXXXX";
-  descriptor_ = ::mkostemp(path.data(), O_CLOEXEC);
+  const std::string beside = (whole.parent_path() / name).string();
+  folderPath_ = LeftoverWatch::FolderOf(beside);
+  if (Leftovers().MayHaveLeftovers(folderPath_, name)) RemoveStaleTemporaries(beside, kPartMarker);
+  folder_ = ::open(folderPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ >= 0)
+    descriptor_ = CreateUniqueIn(folder_, name + kPartMarker + std::to_string(::getpid()) + "-", temporary_);
   NoteOpenFailure();
-  if (descriptor_ < 0) return false;
+  if (descriptor_ < 0) {
+    temporary_.clear();
+    CloseFolder();
+    return false;
+  }
+  path = (whole.parent_path() / temporary_).string();
   Leftovers().NoteOwnChange(path);
   LockTemporary(descriptor_);
-  temporary_ = path;
-  // mkostemp makes the file for its owner alone; a written file is readable as any other.
+  // Made for its owner alone; a written file is readable as any other.
   ::fchmod(descriptor_, 0644);
   return true;
 }
 
 bool WritableFile::PlaceAt(const std::string& target) {
-  if (temporary_.empty() || std::rename(temporary_.c_str(), target.c_str()) != 0) return false;
-  Leftovers().NoteOwnChange(temporary_);
+  const std::string name = std::filesystem::path(target).filename().string();
+  if (temporary_.empty() || ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) != 0) return false;
+  Leftovers().NoteOwnChange(folderPath_ + "/" + temporary_);
   temporary_.clear();
-  return SyncFolderOf(target);
+  UnmarkTemporary(descriptor_);
+  Close();
+  const bool synced = ::fsync(folder_) == 0;
+  CloseFolder();
+  return synced;
 }
 
 void WritableFile::Discard() {
   Close();
-  if (temporary_.empty()) return;
-  const int failure = errno;
-  ::unlink(temporary_.c_str());
-  Leftovers().NoteOwnChange(temporary_);
-  temporary_.clear();
-  errno = failure;
+  if (!temporary_.empty()) {
+    const int failure = errno;
+    ::unlinkat(folder_, temporary_.c_str(), 0);
+    Leftovers().NoteOwnChange(folderPath_ + "/" + temporary_);
+    temporary_.clear();
+    errno = failure;
+  }
+  CloseFolder();
+}
+
+void WritableFile::CloseFolder() {
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
 }
 
 void WritableFile::NoteOpenFailure() {
@@ -174,10 +208,16 @@ void WritableFile::StartWriteBack(int64_t offset, int64_t length) {
   if (descriptor_ >= 0) ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
 }
 
+bool WritableFile::Sync() {
+  if (descriptor_ < 0) return false;
+  const bool synced = ::fsync(descriptor_) == 0;
+  if (!synced) NoteFailure();
+  return synced;
+}
+
 bool WritableFile::SyncAndClose() {
   if (descriptor_ < 0) return false;
-  bool synced = ::fsync(descriptor_) == 0;
-  if (!synced) NoteFailure();
+  const bool synced = Sync();
   bool closed = ::close(descriptor_) == 0;
   if (!closed) NoteFailure();
   descriptor_ = -1;

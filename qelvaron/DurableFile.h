@@ -26,7 +26,8 @@ class WritableFile {
   // nothing another user planted beside the target is followed or reused. Its path goes to `path`.
   // Temporaries of writers no longer alive, left there by a killed job, are removed first.
   bool CreateBeside(const std::string& target, std::string& path);
-  // Puts the temporary made by CreateBeside (closed) in the target's place and flushes the folder.
+  // Puts the temporary made by CreateBeside in the target's place, then closes it and flushes
+  // the folder: held open until renamed, its lock tells it a living writer's all along.
   bool PlaceAt(const std::string& target);
   // Closes and removes the temporary made by CreateBeside, unless it was put in place.
   void Discard();
@@ -37,6 +38,8 @@ class WritableFile {
   // Starts writing bytes already written back to the disk without waiting for
   // them, so that the closing flush has little left to do.
   void StartWriteBack(int64_t offset, int64_t length);
+  // Flushes to the disk, keeping the file open (and a temporary locked); false when it failed.
+  bool Sync();
   // Flushes to the disk and closes; false when either failed.
   bool SyncAndClose();
   void Close();
@@ -52,8 +55,14 @@ class WritableFile {
   void NoteFailure();
   void NoteOpenFailure();
 
+  void CloseFolder();
+
   int descriptor_ = -1;
-  std::string temporary_;
+  // A temporary is made, renamed and removed relative to its folder: any path the
+  // target itself may have serves, however long the temporary's name makes it.
+  int folder_ = -1;
+  std::string folderPath_;
+  std::string temporary_;  // its name in the folder
   bool diskFull_ = false;
   bool readOnly_ = false;
   bool denied_ = false;

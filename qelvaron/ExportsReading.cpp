@@ -171,11 +171,14 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
     WritableFile output;
     if (!output.CreateBeside(target, partial)) return WriteFailed(output, target);
     int64_t written = 0;
+    bool writeFailed = false;
     int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
       written += size;
-      return output.WriteAt(data, static_cast<std::size_t>(size), written - size);
+      writeFailed = !output.WriteAt(data, static_cast<std::size_t>(size), written - size);
+      return !writeFailed;
     });
-    if (code == cdOk && !(output.SyncAndClose() && output.PlaceAt(target))) code = WriteFailed(output, target);
+    // A failed write says why (a full disk), as a failed flush or rename does.
+    if (writeFailed || (code == cdOk && !(output.Sync() && output.PlaceAt(target)))) code = WriteFailed(output, target);
     output.Discard();
     return code;
   });
@@ -295,7 +298,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
       ReadMediumSectors(source, medium, lba, count, raw, piece.data());
       written = output.WriteAt(piece.data(), static_cast<std::size_t>(count * size), (lba - entry->StartLba) * size);
     }
-    written = written && output.SyncAndClose() && output.PlaceAt(target);
+    written = written && output.Sync() && output.PlaceAt(target);
     output.Discard();
     return written ? cdOk : engine.Fail(WriteFailed(output, target), drive);
   });

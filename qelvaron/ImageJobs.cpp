@@ -184,7 +184,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
     lastPercent = percent;
   }
   // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
-  if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
+  if (!output.Sync() && code == cdOk) code = cdIoError;
   bool diskFull = output.DiskFull();
   if (code == cdOk) code = PlaceImage(request, output, diskFull);
   output.Discard();

@@ -15,9 +15,11 @@
 #include <thread>
 
 #include "engine/EngineRecords.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DiscTrees.h"
+#include "qelvaron/Job.h"
 #include "qelvaron/Sessions.h"
 #include "qelvaron/SizeMeasurer.h"
 #include "qelvaron/SourceStream.h"
@@ -475,22 +477,6 @@ PlannedFiles InPlacedOrder(PlacedFiles& files) {
   return std::make_shared<const PlannedFileList>(std::move(ordered));
 }
 
-// The image library's writer thread puts the image into its buffer a block
-// at a time and wakes a waiting reader for each: a reader that asks while the
-// buffer is empty gets the image block by block, both threads switching for
-// every 2 KiB. It first waits, sleeping, until the buffer holds what it asks
-// for (half the buffer at most) or the writer is done.
-void AwaitBuffered(burn_source* source, std::size_t bytes) {
-  constexpr auto kPause = std::chrono::microseconds(100);
-  constexpr int kWriting = 1;
-  for (;;) {
-    std::size_t capacity = 0, room = 0;
-    if (iso_ring_buffer_get_status(source, &capacity, &room) != kWriting) return;
-    if (capacity - room >= std::min(bytes, capacity / 2)) return;
-    std::this_thread::sleep_for(kPause);
-  }
-}
-
 // The session's head is read a sector at a time, in batches of this many (half the buffer).
 constexpr uint64_t kHeadBatch = kRingBlocks / 2;
 
@@ -520,12 +506,42 @@ PreparedImage::~PreparedImage() {
   if (imported_ != nullptr) iso_data_source_unref(imported_);
 }
 
+// Cancelling joins the image library's writer. A writer an aborted job left
+// inside a read that never returns (a share that stopped answering) is left
+// to a thread of its own, so that the job still ends.
 void PreparedImage::CloseSource() {
   if (source_ == nullptr) return;
-  if (source_->cancel != nullptr) source_->cancel(source_);
-  if (source_->free_data != nullptr) source_->free_data(source_);
-  std::free(source_);
+  constexpr int kWriting = 1;
+  auto close = [](burn_source* source) {
+    if (source->cancel != nullptr) source->cancel(source);
+    if (source->free_data != nullptr) source->free_data(source);
+    std::free(source);
+  };
+  if (abandoned_ && iso_ring_buffer_get_status(source_, nullptr, nullptr) == kWriting)
+    std::thread(close, source_).detach();
+  else close(source_);
   source_ = nullptr;
+}
+
+// The image library's writer thread puts the image into its buffer a block
+// at a time and wakes a waiting reader for each: a reader that asks while the
+// buffer is empty gets the image block by block, both threads switching for
+// every 2 KiB. It first waits, sleeping, until the buffer holds what it asks
+// for (half the buffer at most) or the writer is done. An abort ends the wait:
+// the writer may be held in a read for good.
+bool PreparedImage::AwaitBuffered(std::size_t bytes) {
+  constexpr auto kPause = std::chrono::microseconds(100);
+  constexpr int kWriting = 1;
+  for (;;) {
+    std::size_t capacity = 0, room = 0;
+    if (iso_ring_buffer_get_status(source_, &capacity, &room) != kWriting) return true;
+    if (capacity - room >= std::min(bytes, capacity / 2)) return true;
+    if (job_ != nullptr && job_->AbortRequested()) {
+      abandoned_ = true;
+      return false;
+    }
+    std::this_thread::sleep_for(kPause);
+  }
 }
 
 // Taken a sector at a time, in batches the buffer holds before the first is taken.
@@ -534,7 +550,7 @@ bool PreparedImage::FillSessionHead() {
   return sessionHead_.Fill(headSectors_, [this, &left, &batchLeft](uint8_t* sector) {
     if (batchLeft == 0) {
       batchLeft = std::min(left, kHeadBatch);
-      AwaitBuffered(source_, static_cast<std::size_t>(batchLeft * udf::kBlock));
+      if (!AwaitBuffered(static_cast<std::size_t>(batchLeft * udf::kBlock))) return false;
     }
     --batchLeft;
     --left;
@@ -562,8 +578,10 @@ bool PreparedImage::Restart() {
 // The stream delivers whole blocks only: a larger request than what is left
 // would end it early, so it is asked for no more than that. The files' data
 // comes straight from it, many blocks at a time.
-int PreparedImage::Read(uint8_t* buffer, int size) {
+int PreparedImage::Read(const JobControl& job, uint8_t* buffer, int size) {
   constexpr int kBlock = static_cast<int>(udf::kBlock);
+  job_ = &job;
+  TScopeExit forget([this] { job_ = nullptr; });
   int filled = 0;
   while (filled + kBlock <= size) {
     uint64_t direct = DirectBlocks();
@@ -586,7 +604,7 @@ uint64_t PreparedImage::DirectBlocks() const {
 
 int PreparedImage::ReadDirect(uint8_t* buffer, uint64_t blocks) {
   int bytes = static_cast<int>(blocks * udf::kBlock);
-  AwaitBuffered(source_, static_cast<std::size_t>(bytes));
+  if (!AwaitBuffered(static_cast<std::size_t>(bytes))) return -1;
   if (source_->read_xt(source_, buffer, bytes) != bytes) return -1;
   delivered_ += blocks;
   return bytes;
@@ -606,7 +624,7 @@ int PreparedImage::NextSector(uint8_t* sector) {
     if (!sessionHead_.Read((index - sessionStart) * kBlock, kBlock, sector)) return -1;
     if (index - sessionStart + 1 == headSectors) sessionHead_.Release();
   } else {
-    if (source_->read_xt(source_, sector, kBlock) != kBlock) return -1;
+    if (!AwaitBuffered(kBlock) || source_->read_xt(source_, sector, kBlock) != kBlock) return -1;
     if (index + 1 == total) udf_->WriteSector(static_cast<uint32_t>(index), sector);
   }
   ++delivered_;

@@ -19,6 +19,8 @@ struct iso_write_opts;
 
 namespace qel {
 
+class JobControl;
+
 struct WeighedFile;
 
 struct ImageSettings {
@@ -53,8 +55,8 @@ class PreparedImage {
   const std::vector<std::u16string>& LeftOutOfJoliet() const { return leftOutOfJoliet_; }
   // Items whose names the UDF tree shortens: their path and their UDF name.
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedInUdf() const { return shortenedInUdf_; }
-  // Reads the next block of the image; 0 at the end, -1 on failure.
-  int Read(uint8_t* buffer, int size);
+  // Reads the next block of the image; 0 at the end, -1 on failure or when the job is aborted.
+  int Read(const JobControl& job, uint8_t* buffer, int size);
   // Starts the image again from its first block, laid out as before, so that
   // one layout serves every writer whose session starts at the same sector.
   bool Restart();
@@ -79,13 +81,18 @@ class PreparedImage {
   // How many blocks from here on come straight from the stream.
   uint64_t DirectBlocks() const;
   int ReadDirect(uint8_t* buffer, uint64_t blocks);
+  // Waits until the image library's writer has put `bytes` in its buffer or is done;
+  // false when the job was aborted first.
+  bool AwaitBuffered(std::size_t bytes);
   int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                     const std::vector<std::string>& bootNames, uint32_t dataStart);
   std::unique_ptr<UdfVolume> udf_;
   std::vector<uint8_t> first32_;
   SessionHead sessionHead_;
-  uint64_t headSectors_ = 0;  // the ISO session's sectors before the files' data
-  uint64_t delivered_ = 0;    // sectors
+  uint64_t headSectors_ = 0;         // the ISO session's sectors before the files' data
+  uint64_t delivered_ = 0;           // sectors
+  const JobControl* job_ = nullptr;  // the job reading the image now
+  bool abandoned_ = false;           // the job gave up waiting for the writer
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
   int64_t filesStart_ = 0;

@@ -110,6 +110,9 @@ int Open(IsoStream* stream) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) return 1;
   auto planned = static_cast<off_t>(file.Planned.Size());
+  // Noted here, for the job to name: a link put in the source's place is not
+  // looked at again when the write ends (the disc may hold links as links).
+  if (status.st_size != planned) NoteChange(file.Planned.Source(), true);
   return status.st_size > planned ? 2 : status.st_size < planned ? 3 : 1;
 }
 

@@ -72,7 +72,8 @@ class Output {
     return true;
   }
 
-  bool Close() { return plan_.Simulate || file_.SyncAndClose(); }
+  // An image file's temporary stays open, and locked, until it is put in place after verifying.
+  bool Close() { return plan_.Simulate || (target_.ImageFile ? file_.Sync() : file_.SyncAndClose()); }
 
   // A file written after the sectors (the state, a cue sheet) may be what found the disk full.
   void NoteCommitFailure(int error) { commitDiskFull_ = IsDiskFull(error); }
@@ -133,7 +134,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
   for (;;) {
     if (job.AbortRequested()) return cdAborted;
     int got = plan.Read(job, buffer.data(), kStreamChunk);
-    if (got < 0) return cdIoError;
+    if (got < 0) return job.AbortRequested() ? cdAborted : cdIoError;
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;
     written += got;
@@ -312,8 +313,7 @@ int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
   std::string path = CuePathOf(binPath), partial;
   WritableFile file;
   if (!file.CreateBeside(path, partial)) return cdIoError;
-  if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.SyncAndClose() &&
-      file.PlaceAt(path))
+  if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.Sync() && file.PlaceAt(path))
     return cdOk;
   file.Discard();
   return cdIoError;

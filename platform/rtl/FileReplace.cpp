@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,17 +75,17 @@ pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
   return pid;
 }
 
-// A leftover is this user's link (never followed) or regular file that no writer holds locked;
-// a writer in another pid namespace has an id that means nothing here, its lock holds everywhere.
+// A leftover is this user's regular file, marked as made for a temporary, that no writer holds
+// locked; a writer in another pid namespace has an id that means nothing here, its lock holds
+// everywhere. Nothing else of a temporary's name was made here: it is the person's.
 bool Abandoned(const std::string& path) {
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 || status.st_uid != ::geteuid()) return false;
-  if (S_ISLNK(status.st_mode)) return true;
+  if (::lstat(path.c_str(), &status) != 0 || status.st_uid != ::geteuid() || !S_ISREG(status.st_mode)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   const TScopeExit closeIt([fd] { ::close(fd); });
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-         ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+         ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 // A folder is looked through once a process for a name's temporaries: leftovers come from
@@ -138,8 +139,10 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   int error = TakeOver(fd, exists, status, newMode);
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  // Renamed while still open: its lock tells it a living writer's until it is the target.
   if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) UnmarkTemporary(fd);
+  ::close(fd);
   if (error != 0) return error;
   placed = true;
   SyncFolderOf(target);
@@ -158,4 +161,9 @@ void RemoveStaleTemporaries(const std::string& target, const std::string& marker
   }
 }
 
-bool LockTemporary(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool LockTemporary(int fd) {
+  ::fsetxattr(fd, kTemporaryMark, "", 0, 0);
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+void UnmarkTemporary(int fd) { ::fremovexattr(fd, kTemporaryMark); }

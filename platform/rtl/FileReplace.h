@@ -21,9 +21,16 @@ bool RefusesWrites(const std::string& target);
 // untouched and nothing left beside it.
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode = 0666);
-// Removes the temporary files beside target that a writer no longer alive left behind: names
-// made as ReplaceFileContent makes them, of this user's links or regular files that no writer
-// holds locked (LockTemporary). A folder is looked through once a process for each target name.
+// Removes the temporary files beside target that a writer no longer alive left behind: regular
+// files of this user named as ReplaceFileContent names them, marked as made for a temporary
+// (LockTemporary) and that no writer holds locked. A person's file of such a name is never one.
+// A folder is looked through once a process for each target name.
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker);
-// Takes the lock that tells a living writer's temporary (held while the descriptor is open).
+// The extended attribute that marks a file made as a temporary.
+inline constexpr char kTemporaryMark[] = "user.temporary-of-writer";
+// Marks the file as a temporary and takes the lock that tells its writer alive (held while
+// the descriptor is open). False when the lock is not taken; a file system without extended
+// attributes leaves it unmarked, and so never taken for a leftover.
 bool LockTemporary(int fd);
+// Takes the mark off a temporary put in its target's place.
+void UnmarkTemporary(int fd);

@@ -2,6 +2,7 @@
 // pipe, links and files planted where the engine writes, names of any bytes.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "BurnFixture.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
@@ -194,8 +196,8 @@ std::set<std::string> Temporaries(const fs::path& folder, const std::vector<cons
 }
 
 // A job killed half way leaves its temporary beside the target: the next write
-// there removes what writers no longer alive left, a link among them removed
-// and not followed, and leaves a living writer's temporary alone.
+// there removes what writers no longer alive left, and leaves a living writer's
+// temporary alone, and a link of a temporary's name (none is made so) unfollowed.
 TEST_F(HostileFilesTest, ATemporaryOfAWriterNoLongerAliveIsRemovedByTheNextWriteThere) {
   const std::vector<WrittenTarget> targets = BurnAndListWriters(RandomBytes(70000, 42));
   const fs::path victim = root / "victim.txt", shared = root / "shared";
@@ -218,9 +220,12 @@ TEST_F(HostileFilesTest, ATemporaryOfAWriterNoLongerAliveIsRemovedByTheNextWrite
     std::set<std::string> kept;
     for (const char* written : target.Written) {
       const std::string name = std::string(written) + ".part.";
-      std::ofstream(shared / (name + dead + "-Aaaaaa")) << "left by a dead writer";
+      const fs::path left = shared / (name + dead + "-Aaaaaa");
+      std::ofstream(left) << "left by a dead writer";
+      ASSERT_EQ(setxattr(left.c_str(), kTemporaryMark, "", 0, 0), 0) << "made as a temporary";
       fs::create_symlink(victim, shared / (name + dead + "-Bbbbbb"));
       std::ofstream(shared / (name + living + "-Cccccc")) << "a living writer's";
+      kept.insert(name + dead + "-Bbbbbb");
       kept.insert(name + living + "-Cccccc");
     }
     const std::string outcome = target.Write(shared);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Unicode.h"
 
@@ -188,6 +190,9 @@ TEST_F(IniFileTest, AFolderNamedInBytesIsWrittenAsNamedAndStaleTemporariesGo) {
   const std::string live = folder + "/x.ini.~1-Ab3xYz";  // a save still going on
   std::ofstream(stale) << "[S]\n";
   std::ofstream(live) << "[S]\n";
+  // Both made as temporaries are (the system marks its own).
+  ASSERT_EQ(setxattr(stale.c_str(), kTemporaryMark, "", 0, 0), 0);
+  ASSERT_EQ(setxattr(live.c_str(), kTemporaryMark, "", 0, 0), 0);
   const String name = FileNameToString(folder + "/x.ini");
   TIniFile(name).WriteString(u"S", u"k", u"v");
   EXPECT_EQ(TIniFile(name).ReadString(u"S", u"k", u""), u"v");

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/FolderLock.h"
 #include "platform/win/Registry.h"
@@ -148,6 +150,9 @@ TEST_F(RegistrySharingTest, AKilledSavesTemporaryFileGoes) {
   const fs::path live = folder_ / "registry.ini.tmp-1-Ab3xYz";
   std::ofstream(stale) << "; Tresilo registry store 1\n";
   std::ofstream(live) << "; Tresilo registry store 1\n";
+  // Both made as temporaries are (the system marks its own).
+  ASSERT_EQ(setxattr(stale.c_str(), kTemporaryMark, "", 0, 0), 0);
+  ASSERT_EQ(setxattr(live.c_str(), kTemporaryMark, "", 0, 0), 0);
   Write(u"Value", 1);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
