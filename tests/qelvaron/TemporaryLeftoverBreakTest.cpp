@@ -162,12 +162,9 @@ class HungShare {
 };
 
 // A project's file on a share that stops answering while the burn reads it: a regular file whose
-// read() never returns. Abort answers 0 and the job never ends, and DeInitialize (the program
-// closing) then waits for it for good: the job's thread loops in AwaitBuffered
-// (qelvaron/IsoBuilder.cpp) for as long as the image library's writer says it is writing, never
-// asking whether the job was aborted, and the writer sits in read() (SourceStream.cpp Read).
-// Nothing in the engine bounds it. The issue asks that Abort end any job within a bounded time
-// (a read that never returns may keep its thread, not the job, the engine lock or DeInitialize).
+// read() never returns. Abort must still end the job within a bounded time, and DeInitialize (the
+// program closing) must return: a read that never returns may keep its thread, not the job, the
+// engine lock or DeInitialize.
 TEST_F(TemporaryLeftoverBreakTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswering) {
   const fs::path share = root / "share";
   fs::create_directories(share);
