@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "BurnFixture.h"
@@ -155,7 +156,7 @@ TEST_F(LeftoverCleanupTest, ACopysImageIsNotHandedToAProgramStartedMeanwhile) {
   fs::create_directories(temporary);
   ASSERT_EQ(engine.Call<int32_t>("SetTmpPath", U16(temporary.string()).c_str()), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  std::vector<std::string> inherited;
+  std::set<std::string> inherited;
   int seen = 0;
   recorder.Hook = [&](const std::string& event) {
     if (event != "process") return;
@@ -165,13 +166,13 @@ TEST_F(LeftoverCleanupTest, ACopysImageIsNotHandedToAProgramStartedMeanwhile) {
       if (error || !target.filename().string().starts_with("qvcopy.")) continue;
       ++seen;
       const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
-      if (flags >= 0 && (flags & FD_CLOEXEC) == 0) inherited.push_back(target.filename().string());
+      if (flags >= 0 && (flags & FD_CLOEXEC) == 0) inherited.insert(target.filename().string());
     }
   };
   EXPECT_EQ(CopyDisk(), "");
   recorder.Hook = nullptr;
   EXPECT_GT(seen, 0) << "the copy's image was open while it ran";
-  EXPECT_EQ(inherited, std::vector<std::string>{}) << "descriptors a started program would inherit";
+  EXPECT_EQ(inherited, std::set<std::string>{}) << "descriptors a started program would inherit";
 }
 
 // On a file system keeping whole seconds (ext4 of small inodes, as on older disks) a leftover
