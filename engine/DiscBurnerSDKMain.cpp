@@ -2,6 +2,7 @@
 #include "engine/DiscBurnerSDKMain.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/DiscBurnerSDKExports.h"
 #include "platform/classes/Published.h"
@@ -13,6 +14,8 @@ bool gEngineInUse = false;
 
 constexpr int kErrorDeviceChars = 100;
 constexpr int kLastErrorTextChars = 1024;
+// A text that fills its buffer may go on (a long path it names): it is asked for again with more room, up to this.
+constexpr int kLongestErrorTextChars = 65536;
 constexpr int kTextChars = 1025;
 
 String TextUpToZero(const char16_t* buffer, std::size_t capacity) {
@@ -132,11 +135,14 @@ String TDiscBurnerSDK::LastErrorText() const {
   }
   // Success has no text, whatever the engine would say for code 0.
   if (FLastError == 0 || !FActive) return String();
-  char16_t buffer[kLastErrorTextChars] = {};
-  int32_t length = kLastErrorTextChars;
-  if (Engine().GetText(FLastError, buffer, &length) != 0) return String();
-  length = std::clamp(length, 0, kLastErrorTextChars);
-  return String(buffer, static_cast<std::size_t>(length));
+  for (int capacity = kLastErrorTextChars;; capacity *= 2) {
+    std::vector<char16_t> buffer(static_cast<std::size_t>(capacity));
+    int32_t length = capacity;
+    if (Engine().GetText(FLastError, buffer.data(), &length) != 0) return String();
+    // The engine keeps the last place for the ending zero: a text that took every other one was cut.
+    if (length != capacity - 1 || capacity >= kLongestErrorTextChars)
+      return String(buffer.data(), static_cast<std::size_t>(std::clamp(length, 0, capacity)));
+  }
 }
 
 bool TDiscBurnerSDK::GetTextEx(int32_t textID, String& text) {

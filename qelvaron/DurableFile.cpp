@@ -6,15 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <mutex>
-#include <optional>
 #include <random>
-#include <set>
 
 #include "platform/rtl/FileReplace.h"
+#include "qelvaron/Leftovers.h"
 
 namespace qel {
 
@@ -22,77 +18,9 @@ namespace {
 
 constexpr const char* kPartMarker = ".part.";
 
-// Whether a name is a writer's temporary of a target: "<target>.part.<digits>-XXXXXX"; its
-// target's name goes to `name`. The shared cleanup checks each name found again, strictly.
-bool TemporaryOf(const std::string& entry, std::string& name) {
-  const std::size_t marker = entry.rfind(kPartMarker);
-  if (marker == std::string::npos || marker == 0) return false;
-  const std::string ending = entry.substr(marker + std::strlen(kPartMarker));
-  const std::size_t dash = ending.find('-');
-  if (dash == 0 || dash == std::string::npos || ending.size() - dash != 7 ||
-      ending.find_first_not_of("0123456789") != dash)
-    return false;
-  name = entry.substr(0, marker);
-  return true;
-}
-
-// The temporaries beside files this process writes are looked for only when something besides
-// its own writes changed their folder since it was listed: a listing for each new name written
-// there would cost time growing with the folder for every file (a disc's files taken out into
-// one folder). The names that have temporaries there are kept from the listing.
-class LeftoverWatch {
- public:
-  // Whether temporaries of `name` may be in `folder`.
-  bool MayHaveLeftovers(const std::string& folder, const std::string& name) {
-    std::lock_guard lock(mutex_);
-    const std::optional<timespec> changed = Changed(folder);
-    Listing& listing = folders_[folder];
-    if (!changed || !listing.Changed || !Same(*changed, *listing.Changed)) List(folder, changed, listing);
-    return listing.Names.erase(name) > 0;
-  }
-
-  // A change of this process's own to the folder of a file: no reason to list it again.
-  void NoteOwnChange(const std::string& file) {
-    const std::string folder = FolderOf(file);
-    std::lock_guard lock(mutex_);
-    auto listing = folders_.find(folder);
-    if (listing != folders_.end()) listing->second.Changed = Changed(folder);
-  }
-
-  static std::string FolderOf(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-  }
-
- private:
-  struct Listing {
-    std::optional<timespec> Changed;
-    std::set<std::string> Names;
-  };
-
-  static std::optional<timespec> Changed(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
-    return status.st_mtim;
-  }
-  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-  // The time is taken before the listing: a change while it runs makes the next look list again.
-  static void List(const std::string& folder, const std::optional<timespec>& changed, Listing& listing) {
-    listing = Listing{changed, {}};
-    std::error_code error;
-    std::string name;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-      if (TemporaryOf(entry->path().filename().string(), name)) listing.Names.insert(name);
-  }
-
-  std::mutex mutex_;
-  std::map<std::string, Listing> folders_;
-};
-
-LeftoverWatch& Leftovers() {
-  static LeftoverWatch watch;
-  return watch;
+std::string FolderOf(const std::string& file) {
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
 }
 
 bool SyncPath(const std::string& path, int flags) {
@@ -135,11 +63,13 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   const std::string name = whole.filename().string().substr(0, 232);
   // Its writer's id in the name tells a dead writer's leftover from a living one's.
   const std::string beside = (whole.parent_path() / name).string();
-  folderPath_ = LeftoverWatch::FolderOf(beside);
-  if (Leftovers().MayHaveLeftovers(folderPath_, name)) RemoveStaleTemporaries(beside, kPartMarker);
+  folderPath_ = FolderOf(beside);
+  RemoveLeftovers(folderPath_, name + kPartMarker);
   folder_ = ::open(folderPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_ >= 0)
-    descriptor_ = CreateUniqueIn(folder_, name + kPartMarker + std::to_string(::getpid()) + "-", temporary_);
+    OwnChange(folderPath_, [&] {
+      descriptor_ = CreateUniqueIn(folder_, name + kPartMarker + std::to_string(::getpid()) + "-", temporary_);
+    });
   NoteOpenFailure();
   if (descriptor_ < 0) {
     temporary_.clear();
@@ -147,8 +77,7 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
     return false;
   }
   path = (whole.parent_path() / temporary_).string();
-  Leftovers().NoteOwnChange(path);
-  LockTemporary(descriptor_);
+  ClaimTemporary(descriptor_);
   // Made for its owner alone; a written file is readable as any other.
   ::fchmod(descriptor_, 0644);
   return true;
@@ -156,8 +85,10 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
 
 bool WritableFile::PlaceAt(const std::string& target) {
   const std::string name = std::filesystem::path(target).filename().string();
-  if (temporary_.empty() || ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) != 0) return false;
-  Leftovers().NoteOwnChange(folderPath_ + "/" + temporary_);
+  bool renamed = false;
+  if (!temporary_.empty())
+    OwnChange(folderPath_, [&] { renamed = ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) == 0; });
+  if (!renamed) return false;
   temporary_.clear();
   UnmarkTemporary(descriptor_);
   Close();
@@ -170,8 +101,7 @@ void WritableFile::Discard() {
   Close();
   if (!temporary_.empty()) {
     const int failure = errno;
-    ::unlinkat(folder_, temporary_.c_str(), 0);
-    Leftovers().NoteOwnChange(folderPath_ + "/" + temporary_);
+    OwnChange(folderPath_, [&] { ::unlinkat(folder_, temporary_.c_str(), 0); });
     temporary_.clear();
     errno = failure;
   }

@@ -116,14 +116,19 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
 }
 
 // A source removed since Prepare would leave a hole in the session.
-int32_t CheckSources(const PreparedImage& image) {
+int32_t CheckSources(const PlannedFileList& files) {
   std::error_code error;
-  for (const PlannedFile& file : *image.Files()) {
+  for (const PlannedFile& file : files) {
     if (std::filesystem::is_regular_file(file.Source(), error)) continue;
     SetCodeDetail(cdInvalidSourcePath, FileNameToString(file.Source()));
     return cdInvalidSourcePath;
   }
   return cdOk;
+}
+
+int32_t CheckSources(const PreparedImage& image) {
+  const int32_t code = CheckSources(*image.Files());
+  return code == cdOk ? CheckSources(image.BootFile()) : code;
 }
 
 RawSource RawSourceOf(const Engine& engine) {

@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include "engine/EngineRecords.h"
-#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
+#include "qelvaron/Leftovers.h"
 #include "qelvaron/Sectors.h"
 
 namespace qel {
@@ -233,14 +233,17 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
 
 void RunCopyJob(JobControl& job, const CopyRequest& request) {
   // The copier's id and lock in the name tell a killed copy's image, which goes, from a living one's.
-  const std::string stem = (std::filesystem::path(request.TemporaryFolder) / kCopyStem).string();
-  RemoveStaleTemporaries(stem, kCopyMarker);
+  const std::string folder = request.TemporaryFolder.empty() ? std::string(".") : request.TemporaryFolder;
+  const std::string stem = (std::filesystem::path(folder) / kCopyStem).string();
+  RemoveLeftovers(folder, std::string(kCopyStem) + kCopyMarker);
   std::string image = stem + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
-  int descriptor = mkostemp(image.data(), O_CLOEXEC);
-  // The lock is held by a copy of the descriptor until the image has been burnt.
-  const int held = descriptor >= 0 && LockTemporary(descriptor) ? ::dup(descriptor) : -1;
+  int descriptor = -1;
+  OwnChange(folder, [&] { descriptor = mkostemp(image.data(), O_CLOEXEC); });
+  // The lock is held by a copy of the descriptor until the image has been burnt; a program
+  // started meanwhile gets no copy.
+  const int held = descriptor >= 0 && ClaimTemporary(descriptor) ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
   const TScopeExit removeImage([&] {
-    if (descriptor >= 0) std::remove(image.c_str());
+    if (descriptor >= 0) OwnChange(folder, [&] { std::remove(image.c_str()); });
     if (held >= 0) ::close(held);
   });
   WritableFile output;

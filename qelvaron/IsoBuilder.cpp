@@ -323,10 +323,14 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileLis
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
   struct stat status {};
-  if (stat(bootImage.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return cdInvalidSourcePath;
-  const PlannedFile& planned =
-      bootFile.Add(u"\\" + Utf8ToString(imageName), bootImage, static_cast<uint64_t>(status.st_size));
-  if (AddFileNode(image, iso_image_get_root(image), imageName, planned, status, node) < 0) return cdInvalidSourcePath;
+  // Named as a project file gone is: the person set the boot image elsewhere and may have moved it since.
+  if (stat(bootImage.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      AddFileNode(image, iso_image_get_root(image), imageName,
+                  bootFile.Add(u"\\" + Utf8ToString(imageName), bootImage, static_cast<uint64_t>(status.st_size)),
+                  status, node) < 0) {
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(bootImage));
+    return cdInvalidSourcePath;
+  }
   int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::boot_info::Emulation);
   enum eltorito_boot_media_type type = emulation == 0   ? ELTORITO_NO_EMUL
                                        : emulation == 4 ? ELTORITO_HARD_DISC_EMUL

@@ -46,6 +46,8 @@ class PreparedImage {
   // Shared with the job that writes the image rather than copied: a tree of
   // many files would otherwise be held several times.
   const PlannedFiles& Files() const { return files_; }
+  // The boot image, when the disc is bootable.
+  const PlannedFileList& BootFile() const { return boot_; }
   // Where the files' data starts, in bytes from the image's first sector.
   int64_t FilesStart() const { return filesStart_; }
   // Whether a UDF volume lies beside the ISO 9660 tree.

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/rtl/Unicode.h"
-#include "platform/rtl/ScopeExit.h"
 #include "qelvaron/BurnWrite.h"
+#include "qelvaron/BoundedRead.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
 #include "qelvaron/DiscHead.h"
@@ -149,28 +149,12 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
   return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
 }
 
-// Fills the request unless the file ends; -1 when it cannot be read.
-int ReadUpTo(int descriptor, uint8_t* buffer, int want) {
-  if (descriptor < 0) return -1;
-  int done = 0;
-  while (done < want) {
-    ssize_t got = ::read(descriptor, buffer + done, static_cast<std::size_t>(want - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<int>(got);
-  }
-  return done;
-}
-
-bool SameContents(SessionReader& session, const PlannedFile& file) {
-  int source = OpenRegularFile(file.Source());
-  TScopeExit closeSource([source] {
-    if (source >= 0) ::close(source);
-  });
+// A source read again whose share stops answering holds a thread of its own, not the verification.
+bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& file) {
+  BoundedReader source(OpenRegularFile(file.Source()));
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   for (int64_t offset = 0;; offset += kChunk) {
-    int32_t count = ReadUpTo(source, expected.data(), kChunk);
+    int32_t count = source.Read(job, expected.data(), kChunk);
     if (count < 0) return false;
     int32_t got = 0;
     if (session.Read(file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
@@ -193,7 +177,7 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath());
-    if (opened == cdOk && SameContents(*session, file)) continue;
+    if (opened == cdOk && SameContents(job, *session, file)) continue;
     ++errors;
     ReportVerifyError(job, file.DiscPath(), opened == cdOk ? cdVerifyFailed : opened);
   }
@@ -319,13 +303,11 @@ int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
   return cdIoError;
 }
 
-// Only a regular file is read: a pipe put in its place would hold the job for good.
+// Only a regular file is read: a pipe put in its place would hold the job for good, and so would
+// a read of a share that stopped answering, which is left to a thread of its own.
 ReadFunction FileReader(const std::string& path) {
-  auto descriptor = std::shared_ptr<int>(new int(OpenRegularFile(path)), [](int* opened) {
-    if (*opened >= 0) ::close(*opened);
-    delete opened;
-  });
-  return [descriptor](JobControl&, uint8_t* buffer, int want) { return ReadUpTo(*descriptor, buffer, want); };
+  auto reader = std::make_shared<BoundedReader>(OpenRegularFile(path));
+  return [reader](JobControl& job, uint8_t* buffer, int want) { return reader->Read(job, buffer, want); };
 }
 
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {

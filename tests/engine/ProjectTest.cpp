@@ -211,5 +211,20 @@ TEST_F(ProjectTest, FileTimesAttributesAndUserValuesReachTheEntries) {
   EXPECT_NE(sdk->LastError(), 0);
 }
 
+// The text of a failure names a source removed after it was added by its whole path, however long
+// (up to the 4096 bytes a path may have), so the person can find it.
+TEST_F(ProjectTest, AFailureNamingALongPathGivesThePathWhole) {
+  ActivateOnFirstDrive(ptData);
+  std::string relative;
+  for (int level = 0; level < 12; ++level) relative += std::string(200, static_cast<char>('a' + level)) + "/";
+  const fs::path source = WriteSource(relative + "gone.txt", "gone");
+  ASSERT_GT(source.string().size(), 2400u);
+  ASSERT_TRUE(sdk->AddFile(U16(source), u"\\", u"", false, spDontSavePath));
+  fs::remove(source);
+  ASSERT_FALSE(sdk->Prepare());
+  const String text = sdk->LastErrorText();
+  EXPECT_TRUE(text.ends_with(U16(source))) << StringToUtf8(text).substr(0, 80) << "... of " << text.size();
+}
+
 }  // namespace
 }  // namespace sdktest

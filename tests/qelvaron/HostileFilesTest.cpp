@@ -399,6 +399,36 @@ TEST_F(HostileFilesTest, AnInvalidSourceTextNamesTheFailedCallsFileOnly) {
   }
 }
 
+// A boot image gone since it was set is named as a project file gone is, whether it went
+// before Prepare or between Prepare and Burn.
+TEST_F(HostileFilesTest, AGoneBootImageIsNamed) {
+  struct Case {
+    const char* When;
+    bool BeforePrepare;
+  };
+  const Case cases[] = {{"before Prepare", true}, {"between Prepare and Burn", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.When);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    const fs::path boot = WriteSource("boot.img", RandomBytes(4096, 12));
+    ChangeOptions([&](uint8_t* options) {
+      rec::PutU8(options, rec::options::Bootable, 1);
+      rec::PutText(options, rec::options::BootImage, U16(boot.string()), 259);
+    });
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+    if (c.BeforePrepare) fs::remove(boot);
+    const int32_t prepared = engine.Call<int32_t>("Prepare");
+    if (!c.BeforePrepare) {
+      ASSERT_EQ(prepared, 0);
+      fs::remove(boot);
+    }
+    EXPECT_EQ(c.BeforePrepare ? prepared : engine.Call<int32_t>("Burn"), 8);
+    EXPECT_EQ(Utf8(Text(8)), "Invalid source path: " + boot.string());
+    engine.Call<int32_t>("DeInitialize");
+  }
+}
+
 // A sub-folder swapped for a link to another folder after the add looked at it
 // and before it enters it is left out: nothing the link leads to goes in.
 TEST_F(HostileFilesTest, AFolderSwappedForALinkDuringAnAddIsLeftOut) {

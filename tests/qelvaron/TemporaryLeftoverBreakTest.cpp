@@ -2,11 +2,9 @@
 // the person's files named like a temporary, a temporary's path too long for a target that
 // fits, a full disk under ImportFile, and a source swapped for a link to another file.
 #include <fcntl.h>
-#include <linux/fuse.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include <thread>
 
 #include "BurnFixture.h"
+#include "HungShare.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
@@ -54,111 +53,6 @@ class TemporaryLeftoverBreakTest : public BurnFixture {
   }
 
   static std::string Said(int32_t code, const std::u16string& text) { return std::to_string(code) + " " + Utf8(text); }
-};
-
-// A share that stops answering (an unreachable network drive, a user-space file system whose
-// program hangs): a file system of this process's own over /dev/fuse holding one regular file,
-// slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
-// mounted.
-class HungShare {
- public:
-  HungShare(const fs::path& folder, uint64_t size) : size_(size) {
-    fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) return;
-    const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
-    if (::mount("qvshare", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0) return;
-    mounted_ = true;
-    // The server is a process of its own that ends with the thread that made it: a read it
-    // never answers holds its reader until the server's descriptor is closed, even when killed.
-    const pid_t maker = getpid();
-    if (fork() == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != maker) _exit(0);
-      Serve();
-      _exit(0);
-    }
-    ::close(fd_);
-  }
-  bool Mounted() const { return mounted_; }
-
- private:
-  void Attr(uint64_t node, fuse_attr& attr) const {
-    attr = {};
-    attr.ino = node;
-    attr.mode = node == 1 ? (S_IFDIR | 0755) : (S_IFREG | 0644);
-    attr.nlink = node == 1 ? 2 : 1;
-    attr.size = node == 1 ? 0 : size_;
-    attr.blocks = (attr.size + 511) / 512;
-    attr.blksize = 4096;
-  }
-  void Reply(uint64_t unique, int error, const void* body = nullptr, std::size_t size = 0) const {
-    std::vector<char> out(sizeof(fuse_out_header) + size);
-    fuse_out_header header{static_cast<uint32_t>(out.size()), error, unique};
-    std::memcpy(out.data(), &header, sizeof header);
-    if (size > 0) std::memcpy(out.data() + sizeof header, body, size);
-    [[maybe_unused]] ssize_t written = ::write(fd_, out.data(), out.size());
-  }
-  void Serve() {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got < static_cast<ssize_t>(sizeof(fuse_in_header))) {
-        if (got < 0 && errno == EINTR) continue;
-        return;
-      }
-      fuse_in_header in;
-      std::memcpy(&in, buffer.data(), sizeof in);
-      const char* body = buffer.data() + sizeof in;
-      switch (in.opcode) {
-        case FUSE_INIT: {
-          fuse_init_in init;
-          std::memcpy(&init, body, sizeof init);
-          fuse_init_out out{};
-          out.major = FUSE_KERNEL_VERSION;
-          out.minor = std::min<uint32_t>(init.minor, FUSE_KERNEL_MINOR_VERSION);
-          out.max_readahead = init.max_readahead;
-          out.max_write = 4096;
-          Reply(in.unique, 0, &out, sizeof out);
-          break;
-        }
-        case FUSE_LOOKUP: {
-          if (in.nodeid != 1 || std::string(body) != "slow.bin") {
-            Reply(in.unique, -ENOENT);
-            break;
-          }
-          fuse_entry_out out{};
-          out.nodeid = 2;
-          Attr(2, out.attr);
-          Reply(in.unique, 0, &out, sizeof out);
-          break;
-        }
-        case FUSE_GETATTR: {
-          fuse_attr_out out{};
-          Attr(in.nodeid, out.attr);
-          Reply(in.unique, 0, &out, sizeof out);
-          break;
-        }
-        case FUSE_OPEN: {
-          fuse_open_out out{};
-          out.fh = 1;
-          out.open_flags = FOPEN_DIRECT_IO;
-          Reply(in.unique, 0, &out, sizeof out);
-          break;
-        }
-        case FUSE_READ:       // the share stopped answering
-        case FUSE_INTERRUPT:  // and does not answer this either
-        case FUSE_FORGET:
-        case FUSE_BATCH_FORGET: break;
-        case FUSE_FLUSH:
-        case FUSE_RELEASE: Reply(in.unique, 0); break;
-        default: Reply(in.unique, -ENOSYS);
-      }
-    }
-  }
-
-  uint64_t size_;
-  int fd_ = -1;
-  bool mounted_ = false;
 };
 
 // A project's file on a share that stops answering while the burn reads it: a regular file whose
@@ -201,6 +95,45 @@ TEST_F(TemporaryLeftoverBreakTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppe
       },
       40);
   ASSERT_TRUE(told) << "DeInitialize never returned";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "ended: Aborted by user");
+}
+
+// A project's file whose share stops answering once the burn verifies it (read back from its
+// source to compare): Abort ends the job all the same, as it does while the file is written.
+TEST_F(TemporaryLeftoverBreakTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+          return "no mount namespace";
+        HungShare hung(share, 1 << 20, hang);
+        if (!hung.Mounted()) return "no fuse";
+        if (Start(kOneWriter) != 0) _exit(100);
+        recorder.Register(engine);
+        SetSwitch(rec::options::VerifyAfterBurn, 1);
+        CreateProject(ptData);
+        if (AddFile(share / "slow.bin", u"\\") != 0) return std::string("the share's file was not added");
+        std::once_flag once;
+        recorder.Hook = [&](const std::string& event) {
+          if (event.starts_with("verifyfile:")) std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
+        };
+        if (engine.Call<int32_t>("Prepare") != 0) return std::string("not prepared");
+        if (StartJob("Burn") != 0) return std::string("refused");
+        std::unique_lock lock(recorder.Mutex);
+        recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(hang) || recorder.Done; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const int32_t aborted = engine.Call<int32_t>("Abort");
+        lock.lock();
+        const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
+        lock.unlock();
+        return ended ? "ended: " + DoneText("burndone:")
+                     : "abort " + std::to_string(aborted) + ", the job did not end within 10 s";
+      },
+      60);
+  ASSERT_TRUE(told);
   if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
   EXPECT_EQ(*told, "ended: Aborted by user");
 }

@@ -1,0 +1,183 @@
+#include "qelvaron/Leftovers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/ScopeExit.h"
+
+namespace qel {
+
+namespace {
+
+// What tells that a folder changed: another folder put in its place, an entry made or removed
+// (its size, on some file systems), its times. The change time cannot be set by a program.
+struct FolderStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  timespec Changed{};
+
+  bool operator==(const FolderStamp& other) const {
+    return Device == other.Device && Inode == other.Inode && Size == other.Size && Same(Modified, other.Modified) &&
+           Same(Changed, other.Changed);
+  }
+  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+};
+
+std::optional<FolderStamp> StampOf(const std::string& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+  return FolderStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+time_t NowSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
+// File systems keeping whole seconds (two on some) give a change in the same span as the one
+// before the same times: a stamp taken that close to the folder's last change cannot vouch for
+// what comes after it in that span. Nanosecond stamps are told apart by the kernel itself.
+constexpr time_t kCoarsestSeconds = 2;
+
+bool Uncertain(const FolderStamp& stamp, time_t takenAt) {
+  return stamp.Changed.tv_nsec == 0 && stamp.Modified.tv_nsec == 0 &&
+         stamp.Changed.tv_sec + kCoarsestSeconds >= takenAt;
+}
+
+// The prefix of a temporary's name ("<target><marker>", ending in '.') when the rest is a
+// writer's id, '-' and six letters or digits; empty for any other name.
+std::string PrefixOf(const std::string& entry) {
+  const std::size_t dot = entry.rfind('.');
+  if (dot == std::string::npos || dot == 0) return {};
+  const std::size_t dash = entry.find('-', dot + 1);
+  if (dash == std::string::npos || dash == dot + 1 || entry.size() - dash != 7) return {};
+  for (std::size_t i = dot + 1; i < dash; ++i)
+    if (std::isdigit(static_cast<unsigned char>(entry[i])) == 0) return {};
+  for (std::size_t i = dash + 1; i < entry.size(); ++i)
+    if (std::isalnum(static_cast<unsigned char>(entry[i])) == 0) return {};
+  return entry.substr(0, dot + 1);
+}
+
+enum class Look { Removed, Kept, NotOne };
+
+// Removes the entry when it is an abandoned temporary of this user's; Kept when it may yet become
+// one (its writer lives, or has not marked it yet), NotOne when it is gone or never can be one.
+Look RemoveIfAbandoned(int folder, const std::string& entry) {
+  const int descriptor = ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return Look::NotOne;
+  const TScopeExit closeIt([descriptor] { ::close(descriptor); });
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+    return Look::NotOne;
+  if (::fgetxattr(descriptor, kTemporaryMark, nullptr, 0) < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+    return Look::Kept;
+  // Removed while locked, and only when the name still leads to the file looked at.
+  struct stat named {};
+  if (::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != status.st_dev ||
+      named.st_ino != status.st_ino)
+    return Look::NotOne;
+  return ::unlinkat(folder, entry.c_str(), 0) == 0 ? Look::Removed : Look::Kept;
+}
+
+class LeftoverWatch {
+ public:
+  void Remove(const std::string& folderPath, const std::string& prefix) {
+    std::lock_guard lock(mutex_);
+    const std::optional<FolderStamp> stamp = StampOf(folderPath);
+    Folder& folder = folders_[folderPath];
+    if (!stamp || !folder.Stamp || !(*stamp == *folder.Stamp) ||
+        (folder.Uncertain && NowSeconds() > folder.Stamp->Changed.tv_sec + kCoarsestSeconds))
+      List(folderPath, stamp, folder);
+    auto found = folder.Temporaries.find(prefix);
+    if (found == folder.Temporaries.end()) return;
+    std::set<std::string>& entries = found->second;
+    Own(folderPath, [&] {
+      const int opened = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (opened < 0) return;
+      for (auto entry = entries.begin(); entry != entries.end();)
+        entry = RemoveIfAbandoned(opened, *entry) == Look::Kept ? std::next(entry) : entries.erase(entry);
+      ::close(opened);
+    });
+    if (entries.empty()) folder.Temporaries.erase(prefix);
+  }
+
+  void OwnChange(const std::string& folderPath, const std::function<void()>& change) {
+    std::lock_guard lock(mutex_);
+    Own(folderPath, change);
+  }
+
+ private:
+  struct Folder {
+    std::optional<FolderStamp> Stamp;
+    bool Uncertain = false;
+    std::map<std::string, std::set<std::string>> Temporaries;  // by prefix
+  };
+
+  // Another program's change since the last look stays in sight: the stamp after the change
+  // stands for the folder only when the one before it was the one recorded, and certain.
+  void Own(const std::string& folderPath, const std::function<void()>& change) {
+    const std::optional<FolderStamp> before = StampOf(folderPath);
+    change();
+    const int failure = errno;  // what the change met, for its caller
+    const std::optional<FolderStamp> after = StampOf(folderPath);
+    errno = failure;
+    auto found = folders_.find(folderPath);
+    if (found == folders_.end()) return;
+    Folder& folder = found->second;
+    if (!before || !after || !folder.Stamp || !(*before == *folder.Stamp) || folder.Uncertain) return;
+    folder.Stamp = after;
+    folder.Uncertain = Uncertain(*after, NowSeconds());
+  }
+
+  // The stamp is taken before the listing: a change while it runs makes the next look list again.
+  static void List(const std::string& folderPath, const std::optional<FolderStamp>& stamp, Folder& folder) {
+    folder = Folder{stamp, false, {}};
+    DIR* listing = ::opendir(folderPath.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (std::string prefix = PrefixOf(name); !prefix.empty()) folder.Temporaries[prefix].insert(name);
+    }
+    ::closedir(listing);
+    folder.Uncertain = stamp && Uncertain(*stamp, NowSeconds());
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Folder> folders_;
+};
+
+LeftoverWatch& Watch() {
+  static LeftoverWatch watch;
+  return watch;
+}
+
+}  // namespace
+
+bool ClaimTemporary(int descriptor) {
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return false;
+  ::fsetxattr(descriptor, kTemporaryMark, "", 0, 0);
+  return true;
+}
+
+void RemoveLeftovers(const std::string& folder, const std::string& prefix) { Watch().Remove(folder, prefix); }
+
+void OwnChange(const std::string& folder, const std::function<void()>& change) { Watch().OwnChange(folder, change); }
+
+}  // namespace qel
