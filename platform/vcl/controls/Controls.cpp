@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/InputQueue.h"
 
 namespace {
 
@@ -388,7 +389,10 @@ void TControl::Loaded() {
   UpdateAnchorRules();
 }
 
+// A message performed is handled like one sent to the window: what its handlers release waits
+// for them to return, even when the program itself performed it (showing a form, say).
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  THandlerFrame frame;
   TMessage message{msg, wParam, lParam, 0};
   FWindowProc(message);
   return message.Result;
