@@ -27,6 +27,8 @@
 #include "tests/controls/ControlsFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
+// Named, as the tests built in one unit with the rename tests have names of their own.
+namespace shell_rename_state {
 namespace {
 
 // A tree and a list side by side, each on its own.
@@ -461,3 +463,4 @@ TEST_F(ShellRenameState, ARootRenamedByAnotherProgramFallsBackToTheFolderAbove) 
 }
 
 }  // namespace
+}  // namespace shell_rename_state
