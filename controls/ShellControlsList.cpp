@@ -337,8 +337,8 @@ void TCustomShellListView::Back() {
 void TCustomShellListView::Refresh() {
   if (IsEditing()) return RefreshAfterEdit().Changed();
   TChosenNames chosen = ChosenNames(*this);
-  ClearSelection();
-  if (!FRootFolder) return;
+  // Emptying the rows lets go of their selection.
+  if (!FRootFolder) return ClearSelection();
   LPITEMIDLIST current = ShownFolderStillThere();
   FRoot = RootStillThere(FRoot);
   ClearFolders();
