@@ -252,6 +252,12 @@ void ProcessInPlace(const THandlingRequest& request) {
   gHandlingBusy = true;
   if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
   gHandlingBusy = false;
+  // A thread ended with the loader's lock held would stop every later load and the program's own
+  // end: the program ends here, as failed, instead.
+  if (request.canContinue && MustHandleInPlace(0)) {
+    std::fflush(nullptr);
+    _exit(kCloseExitCode);
+  }
 }
 
 bool RequestWaiting(int pipe) {

@@ -64,6 +64,8 @@ const TLateCase kLateCases[] = {
     // dlopen, in a callback of dl_iterate_phdr): the handling waited for the lock for good.
     {"loadfault", "0", "EAccessViolation", 1},
     {"walkfault", "0", "EAccessViolation", 1},
+    // A worker does so: once it was ended with the lock held, the program's end waited for good.
+    {"workerloadfault", "0", "EAccessViolation", 1},
 };
 
 }  // namespace

@@ -145,7 +145,10 @@ __attribute__((no_sanitize("address", "undefined"))) int ReadNullInModuleWalk(dl
 // a callback of the loader's module walk.
 int FaultWhileTheLoaderIsBusy(const std::string& scenario) {
   if (scenario == "loadfault") return dlopen(KOV_FAULTING_INIT_MODULE, RTLD_NOW) ? 0 : 1;
-  return dl_iterate_phdr(ReadNullInModuleWalk, nullptr);
+  if (scenario == "walkfault") return dl_iterate_phdr(ReadNullInModuleWalk, nullptr);
+  // On a worker, after which the program would go on to its end.
+  std::thread([] { dlopen(KOV_FAULTING_INIT_MODULE, RTLD_NOW); }).join();
+  return 0;
 }
 
 }  // namespace
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
   if (scenario == "endrace") FaultAsTheEndGoesOn();
   if (scenario == "lateoverflow") OverflowOnAThreadStartedWhileEnding();
   if (scenario == "reusedid") FaultOnAThreadWithAReusedId();
-  if (scenario == "loadfault" || scenario == "walkfault") return FaultWhileTheLoaderIsBusy(scenario);
+  if (scenario == "loadfault" || scenario == "walkfault" || scenario == "workerloadfault")
+    return FaultWhileTheLoaderIsBusy(scenario);
   return 64;
 }
