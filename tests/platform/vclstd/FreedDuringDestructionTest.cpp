@@ -63,7 +63,7 @@ class FreedDuringDestruction : public testing::TestWithParam<TDestructionCase> {
       else delete Form;
     };
     if (GetParam().firedBy == TFiredBy::OwnDestructor) Going->OnGoing = free;
-    else Rest->OnResize = [free](TObject*) { free(); };
+    else Rest->OnResize = [free](TPersistent*) { free(); };
   }
 
   bool Fired = false;
@@ -77,15 +77,15 @@ class FreedDuringDestruction : public testing::TestWithParam<TDestructionCase> {
 };
 
 TEST_P(FreedDuringDestruction, TheGoingControlIsFreedOnce) {
-  ASSERT_EQ(Rest->Top(), 40);
+  ASSERT_EQ(Rest->Top(), Going->Top() + Going->Height()) << "the other panel fills what is left";
   FreeOnEvent(GetParam().freed);
   delete Going;
   const TFreed freed = GetParam().freed;
   EXPECT_EQ(bool(OwnerAlive), freed != TFreed::Owner);
   EXPECT_EQ(bool(FormAlive), freed != TFreed::Form);
-  if (OwnerAlive) EXPECT_EQ(Owner->ComponentCount(), 0);
-  if (freed == TFreed::Owner) EXPECT_EQ(Holder->ControlCount(), 1);
-  if (freed == TFreed::Parent) EXPECT_EQ(Form->ControlCount(), 0);
+  EXPECT_TRUE(!OwnerAlive || Owner->ComponentCount() == 0);
+  EXPECT_TRUE(freed != TFreed::Owner || Holder->ControlCount() == 1) << "the other panel stays";
+  EXPECT_TRUE(freed != TFreed::Parent || Form->ControlCount() == 0);
 }
 
 const TDestructionCase kCases[] = {
