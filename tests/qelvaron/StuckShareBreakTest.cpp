@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -129,6 +130,39 @@ TEST_F(StuckShareBreakTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswerin
     if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
     EXPECT_EQ(*told, "ended: Aborted by user");
   }
+}
+
+// BurnISO of an image on a share that already stopped answering: the export reads the image's
+// signature itself (IsoFilePlan, ImageJobs.cpp: HasIsoSignature through a RegularStream) inside
+// the engine lock, so it never returns, and Abort, which takes the same lock, never returns
+// either: the program's window freezes for good. Abort, and the other exports, must answer while
+// an export waits on a share.
+TEST_F(StuckShareBreakTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 1 << 20);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    const std::u16string image = U16((share / "slow.bin").string());
+    std::thread([&] {
+      engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::promise<int32_t> aborted;
+    std::thread([&] { aborted.set_value(engine.Call<int32_t>("Abort")); }).detach();
+    std::future<int32_t> answer = aborted.get_future();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "Abort did not return within 10 s while BurnISO waited on the share";
+    return "Abort answered " + std::to_string(answer.get());
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "Abort answered 0");
 }
 
 // Two programs writing into one folder at once (the person takes files off two discs into one
