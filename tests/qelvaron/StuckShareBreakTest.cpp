@@ -165,6 +165,46 @@ TEST_F(StuckShareBreakTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnsw
   EXPECT_EQ(*told, "Abort answered 0");
 }
 
+// Aborted as it starts writing, a burn of many files returns while the image library's writer
+// thread still opens the next file's stream: the job frees the prepared image (its planned
+// files), and SourceStream's Open reads the freed list (PlannedFile::Source): a use after free,
+// and the program's memory damaged after an Abort. The job must not free what the writer thread
+// reads before that thread has stopped.
+class AbortBreakTest : public BurnFixture {};
+
+TEST_F(AbortBreakTest, AbortsInARowAsTheWriteStartsLeaveTheImageToTheWriterUntilItStops) {
+  for (int file = 0; file < 300; ++file)
+    WriteSource("many/f" + std::to_string(file) + ".bin", RandomBytes(16 << 10, static_cast<unsigned>(file)));
+  const fs::path told = root / "told.txt";
+  AwaitOneThread();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (Start(kOneWriter) != 0) _exit(100);
+    recorder.Register(engine);
+    CreateProject(ptData);
+    for (int file = 0; file < 300; ++file)
+      AddFile(root / "src" / "many" / ("f" + std::to_string(file) + ".bin"), u"\\");
+    for (int round = 0; round < 40; ++round) {
+      std::atomic<bool> writing = false;
+      recorder.Hook = [&](const std::string& event) {
+        if (event == "process") writing = true;
+      };
+      if (engine.Call<int32_t>("Prepare") != 0 || StartJob("Burn") != 0) _exit(101);
+      std::unique_lock lock(recorder.Mutex);
+      recorder.Changed.wait(lock, [&] { return writing || recorder.Done; });
+      lock.unlock();
+      engine.Call<int32_t>("Abort");
+      recorder.WaitDone();
+      recorder.Hook = nullptr;
+    }
+    std::ofstream(told) << "whole";
+    _exit(0);
+  }
+  const int status = test_support::WaitWithLimit(child, std::chrono::seconds(300));
+  EXPECT_EQ(status, 0) << "the program died after an Abort";
+  EXPECT_EQ(test_support::FileText(told.string()), "whole");
+}
+
 // Two programs writing into one folder at once (the person takes files off two discs into one
 // folder with two copies of the program): the other program's temporary, made while this engine
 // changes the folder itself, is hidden from its cleanup for good. OwnChange (Leftovers.cpp) takes
