@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/InputQueue.h"
 
 namespace {
 
@@ -379,16 +380,16 @@ void TControl::SetMouseCapture(bool value) {
 
 void TControl::Loaded() {
   TComponent::Loaded();
-  // The reader set ParentColor and ParentFont without taking the parent's.
-  if (FParent) {
-    Perform(CM_PARENTCOLORCHANGED, 0, 0);
-    Perform(CM_PARENTFONTCHANGED, 0, 0);
-  }
+  // The reader set the Parent* flags without taking the parent's values.
+  if (FParent) ParentChanged();
   if (FActionLink) ActionChange(FActionLink->Action(), true);
   UpdateAnchorRules();
 }
 
+// A message performed is handled like one sent to the window: what its handlers release waits
+// for them to return, even when the program itself performed it (showing a form, say).
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  THandlerFrame frame;
   TMessage message{msg, wParam, lParam, 0};
   FWindowProc(message);
   return message.Result;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // Private: the bookkeeping the control units share.
@@ -24,8 +25,13 @@ bool DragKeyMessage(const MSG& msg);
 // A control going away stops being the drag's target, or ends the drag it is the source of.
 void DragControlDestroyed(TControl* control);
 
+// Frees control at the first loop pass once the handler frame numbered frame has returned (the
+// rest as TControl::Release).
+void ReleaseAfterFrame(TControl* control, uint64_t frame);
 // The control or one of its parents is released and waits to be freed: it takes no input.
 bool ReleasePending(const TControl* control);
+// Frees every control released and not freed yet, whatever runs: the program is ending.
+void FreeAllReleasedControls();
 
 // How many messages to the controls under the top-level control root are being handled.
 int MessagesInProgress(const TWinControl* root);

@@ -138,13 +138,13 @@ TPersistent* DragSourceOf(TDragObject* object) {
   return object;
 }
 
+// A released control is no target: the drop goes to the nearest parent that is not released.
 TControl* FindDragTarget(TPoint pos, bool allowDisabled) {
   TWinControl* window = FindControl(WindowFromPoint(pos));
-  if (!window) return nullptr;
-  while (window && !allowDisabled && !window->Enabled()) window = window->Parent();
+  while (window && (ReleasePending(window) || (!allowDisabled && !window->Enabled()))) window = window->Parent();
   if (!window) return nullptr;
   TControl* child = window->ControlAtPos(window->ScreenToClient(pos), allowDisabled);
-  return child ? child : window;
+  return child && !ReleasePending(child) ? child : window;
 }
 
 // ---- the control's part ----

@@ -140,12 +140,26 @@ void TWinControl::MainWndProc(TMessage& message) {
 }
 
 // Freed by the first loop pass after the handler that released it (see FreeReleasedControls).
-void TControl::Release() {
-  if (ComponentState().Contains(csDestroying)) return;
+void TControl::Release() { ReleaseAfterFrame(this, CurrentHandlerFrame()); }
+
+void ReleaseAfterFrame(TControl* control, uint64_t frame) {
+  if (control->ComponentState().Contains(csDestroying)) return;
   for (const TReleasedControl& released : tReleasedControls)
-    if (released.Control.Get() == this) return;
-  tReleasedControls.push_back({TGuard<TControl>(this), CurrentHandlerFrame()});
+    if (released.Control.Get() == control) return;
+  tReleasedControls.push_back({TGuard<TControl>(control), frame});
   SetLoopPassHook(&FreeReleasedControls);
+}
+
+void FreeAllReleasedControls() {
+  tFreeingReleased = true;
+  TScopeExit done([] { tFreeingReleased = false; });
+  for (;;) {
+    std::erase_if(tReleasedControls, [](const TReleasedControl& released) { return !released.Control; });
+    if (tReleasedControls.empty()) return;
+    TControl* control = tReleasedControls.front().Control.Get();
+    tReleasedControls.erase(tReleasedControls.begin());
+    delete control;
+  }
 }
 
 bool ReleasePending(const TControl* control) {
@@ -405,7 +419,9 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
 }
 
 void TWinControl::Broadcast(TMessage& message) {
+  const bool input = message.Msg == CM_DIALOGKEY || message.Msg == CM_DIALOGCHAR;
   for (int i = 0; i < ControlCount(); ++i) {
+    if (input && ReleasePending(Controls(i))) continue;  // a released control takes no key
     Controls(i)->WindowProc()(message);
     if (message.Result != 0) return;
   }

@@ -88,7 +88,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
   do {
     index = goForward ? (index + 1) % count : (index + count - 1) % count;
     TWinControl* candidate = list[static_cast<size_t>(index)];
-    if (candidate->CanFocus() && (!checkTabStop || candidate->TabStop()) &&
+    if (candidate->CanFocus() && !ReleasePending(candidate) && (!checkTabStop || candidate->TabStop()) &&
         (!checkParent || candidate->Parent() == this))
       return candidate;
   } while (index != start);

@@ -275,7 +275,7 @@ void TrackMouseControl(TWinControl& receiver) {
   for (auto* container = top; container;) {
     TPoint local = found->ScreenToClient(cursor);
     TControl* child = container->ControlAtPos(local, true, true);
-    if (!child) break;
+    if (!child || ReleasePending(child)) break;  // the mouse does not enter a released control
     found = child;
     container = dynamic_cast<TWinControl*>(child);
   }

@@ -147,6 +147,8 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     if (IsMDIMessage(msg)) return true;
     TWinControl* control = FindControl(msg.hwnd);
     if (!control) return false;
+    // A released control takes no key by any route: its own, its menus' or its form's.
+    if (ReleasePending(control)) return true;
     // Menu short cuts come before the control's own keys: the popup menus of the control and
     // its parents first, then the form's menu and action lists.
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
@@ -165,6 +167,13 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
 }
 
 TApplication::~TApplication() {
+  // What was released and not freed yet goes with the program: the forms' posted releases
+  // are served, the released controls freed.
+  if (Application == this) {
+    MSG release;
+    while (PeekMessage(release, nullptr, CM_RELEASE, CM_RELEASE, PM_REMOVE)) DispatchMessage(release);
+    FreeAllReleasedControls();
+  }
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) form->BeforeDestruction();
   // The forms' widgets go while the Qt application they belong to still exists.
@@ -213,6 +222,7 @@ namespace {
 
 // ProcessMessages hands a handler's exception to the loop's handler, as the platform's own does.
 void DispatchUnlessHandled(MSG& msg, const TMessageEvent& onMessage, bool guarded) {
+  THandlerFrame frame;  // OnMessage is a handler like any other
   bool handled = false;
   if (onMessage) onMessage(msg, handled);
   if (handled) return;
@@ -266,7 +276,9 @@ void TApplication::UnhookMainWindow(int hook) {
   std::erase_if(FWindowHooks, [hook](const auto& entry) { return entry.first == hook; });
 }
 
+// The idle handlers run outside any message: they get a handler frame of their own.
 void TApplication::Idle() {
+  THandlerFrame frame;
   bool done = true;
   if (OnIdle) OnIdle(this, done);
   // Actions update themselves (OnUpdate) whenever the queue runs dry.
@@ -275,6 +287,7 @@ void TApplication::Idle() {
 }
 
 void TApplication::HandleException(TPersistent* sender) {
+  THandlerFrame frame;  // OnException may run after the message's own frame has ended
   if (auto hook = ExceptionHooks().handleException; hook && hook(sender)) return;
   try {
     throw;

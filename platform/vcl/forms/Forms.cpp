@@ -14,6 +14,7 @@
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -54,6 +55,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner), FCanv
 }
 
 TCustomForm::~TCustomForm() {
+  if (FModalOutcome) *FModalOutcome = FModalResult;
   BeforeDestruction();
   MDIDestroying();
   if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
@@ -187,47 +189,70 @@ void TCustomForm::ApplyPosition() {
   SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
 }
 
+// A handler may free the form while it is modal (OnShow, OnActivate, a button's OnClick, a
+// served CM_RELEASE): the form is touched only while its guard reads it, and its destructor
+// leaves the result it had set where ShowModal reads it.
 TModalResult TCustomForm::ShowModal() {
   if (FVisible || !FEnabled || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
     throw EInvalidOperation(u"Cannot make a visible window modal");
   if (GetCapture()) ReleaseCapture();
-  FFormState.Include(fsModal);
   HWND previousActive = GetActiveWindow();
-  TModalResult result = mrNone;
-  {
-    TScopeExit endModal([this] { FFormState.Exclude(fsModal); });
-    std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this) : std::vector<TCustomForm*>{};
-    FModalResult = mrNone;
-    {
-      TScopeExit enableOthers([&disabled] {
-        if (Screen) Screen->EnableForms(disabled);
-      });
-      Show();
-      bool running = true;
-      if (FModalResult != mrNone) CloseModal();
-      if (FModalResult == mrNone)
-        running = RunFilteredNestedLoop(
-            [this] {
-              if (Application && Application->Terminated()) FModalResult = mrCancel;
-              else if (FModalResult != mrNone) CloseModal();
-              return FModalResult != mrNone;
-            },
-            MSGF_DIALOGBOX);
-      if (!running) FModalResult = mrCancel;
-    }
-    result = FModalResult;
-    Hide();
-  }
+  TModalResult result = RunModal();
   if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
   return result;
 }
 
+TModalResult TCustomForm::RunModal() {
+  TGuard<TCustomForm> self(this);
+  TModalResult result = mrNone;
+  FModalOutcome = &result;
+  FFormState.Include(fsModal);
+  TScopeExit endModal([this, &self] {
+    if (!self) return;
+    FFormState.Exclude(fsModal);
+    FModalOutcome = nullptr;
+  });
+  bool running = ServeModal(self);
+  if (!self) return result == mrNone ? mrCancel : result;
+  if (!running) FModalResult = mrCancel;
+  result = FModalResult;
+  Hide();
+  return result;
+}
+
+// Shows the form and serves messages until it has a result, the other forms disabled meanwhile;
+// false when the application quits.
+bool TCustomForm::ServeModal(const TGuard<TCustomForm>& self) {
+  std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this) : std::vector<TCustomForm*>{};
+  TScopeExit enableOthers([&disabled] {
+    if (Screen) Screen->EnableForms(disabled);
+  });
+  FModalResult = mrNone;
+  Show();
+  if (self && FModalResult != mrNone) CloseModal();
+  if (!self || FModalResult != mrNone) return true;
+  return RunFilteredNestedLoop([this, &self] { return !self || ModalLoopDone(); }, MSGF_DIALOGBOX);
+}
+
+// The modal loop's check: a result set ends it once the form agrees to close.
+bool TCustomForm::ModalLoopDone() {
+  if (Application && Application->Terminated()) FModalResult = mrCancel;
+  else if (FModalResult != mrNone) {
+    TGuard<TCustomForm> self(this);
+    CloseModal();
+    if (!self) return true;
+  }
+  return FModalResult != mrNone;
+}
+
 void TCustomForm::CloseModal() {
+  TGuard<TCustomForm> self(this);
   TCloseAction action = caNone;
-  if (CloseQuery()) {
+  if (CloseQuery() && self) {
     action = caHide;
     DoClose(action);
   }
+  if (!self) return;
   if (action == caNone) FModalResult = mrNone;
   else if (action == caFree) Release();
 }
@@ -268,7 +293,10 @@ void TCustomForm::DoClose(TCloseAction& action) {
   if (OnClose) OnClose(this, action);
 }
 
-void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
+void TCustomForm::Release() {
+  FReleaseFrame = CurrentHandlerFrame();
+  PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
 
 void TCustomForm::DoShow() {
   if (OnShow) OnShow(this);
@@ -410,6 +438,11 @@ void TCustomForm::CMRelease(TMessage&) {
   // A handler of one of its controls still running (in a nested loop) would find it gone.
   if (MessagesInProgress(this) > 1) {
     DeferRelease(this);
+    return;
+  }
+  // Served by a loop the releasing handler runs itself: the form waits for that handler.
+  if (HandlerFrameRunning(FReleaseFrame)) {
+    ReleaseAfterFrame(this, FReleaseFrame);
     return;
   }
   BeforeDestruction();
@@ -582,12 +615,16 @@ bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
 bool IsWindowed(const TControl& control) { return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo()); }
 
 // Only controls linked to an action take part, as in the class library.
+// An OnUpdate may free its control, the container or the form: each is touched afterwards
+// only while it still exists.
 void InitiateActions(TWinControl& container) {
-  for (int i = 0; i < container.ControlCount(); ++i) {
+  TGuard<TWinControl> alive(&container);
+  for (int i = 0; alive && i < container.ControlCount(); ++i) {
     TControl* control = container.Controls(i);
     if (!control->Visible()) continue;
+    TGuard<TControl> each(control);
     if (control->ControlStyle().Contains(csActionClient)) control->InitiateAction();
-    if (IsWindowed(*control)) InitiateActions(static_cast<TWinControl&>(*control));
+    if (each && IsWindowed(*control)) InitiateActions(static_cast<TWinControl&>(*control));
   }
 }
 
@@ -599,11 +636,11 @@ bool TCustomForm::IsShortCut(WORD key, TShiftState shift) {
 
 void TCustomForm::UpdateActions() {
   if (!Showing()) return;
+  TGuard<TCustomForm> self(this);
   InitiateAction();
-  if (FMenu)
-    for (int i = 0; i < FMenu->Items()->Count(); ++i)
-      if (FMenu->Items()->Items(i)->Visible()) FMenu->Items()->Items(i)->InitiateAction();
-  InitiateActions(*this);
+  for (int i = 0; self && FMenu && i < FMenu->Items()->Count(); ++i)
+    if (FMenu->Items()->Items(i)->Visible()) FMenu->Items()->Items(i)->InitiateAction();
+  if (self) InitiateActions(*this);
 }
 
 // Alt with a character no control takes goes on to the keyboard menu.

@@ -196,6 +196,9 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   void WMSize(TMessage& message) override;
 
  private:
+  TModalResult RunModal();
+  bool ServeModal(const TGuard<TCustomForm>& self);
+  bool ModalLoopDone();
   void CloseModal();
   void ApplyPosition();
   void SetWindowFocus();
@@ -218,6 +221,9 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TModalResult FModalResult = mrNone;
+  // The running ShowModal's result, set as the form goes while modal.
+  TModalResult* FModalOutcome = nullptr;
+  uint64_t FReleaseFrame = 0;  // the handler frame Release was called in
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDefaultPosOnly;
   TWindowState FWindowState = wsNormal;

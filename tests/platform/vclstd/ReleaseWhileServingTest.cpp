@@ -175,6 +175,29 @@ TEST_F(ReleaseWhileServing, ReleasesInThreeNestedProcessMessagesLiveUntilTheirHa
   }
 }
 
+// A button releases another form, serves messages, then goes on with that form: the form's
+// posted release is served inside the handler's own loop, and still waits for the handler.
+TEST_F(ReleaseWhileServing, AFormReleasedByAHandlerOnAnotherFormLivesUntilTheHandlerReturns) {
+  auto* other = new TForm(nullptr);
+  other->SetBounds(420, 0, 200, 200);
+  other->Show();
+  TGuard<TForm> guard(other);
+  auto* button = Place<TButton>(10, 10, 80, 24);
+  bool aliveAtEnd = false;
+  button->OnClick = [&](TPersistent*) {
+    other->Release();
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    aliveAtEnd = static_cast<bool>(guard);
+    if (guard) other->SetCaption(u"closing");
+  };
+  Pump();
+  InputClick(*button, TPoint(5, 5));
+  PumpSome();
+  EXPECT_TRUE(aliveAtEnd) << "freed inside the handler that released it";
+  EXPECT_FALSE(guard);
+  if (guard) delete guard.Get();
+}
+
 // A panel's OnEnter sends the focus elsewhere while the focus moves into the panel: the focus
 // change must end where the handler put it, with no crash.
 class FocusRedirect : public StdControls {};
