@@ -318,7 +318,8 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
 int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileList& bootFile,
                   std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
-  std::string bootImage = Utf8Field(settings.Options, rec::options::BootImage);
+  // A path, taken byte for byte as the project's files are: a name not UTF-8 is the person's file too.
+  std::string bootImage = StringToFileName(rec::GetText(settings.Options.data(), rec::options::BootImage));
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
