@@ -28,7 +28,7 @@
 namespace qeltest {
 namespace {
 
-class StuckShareBreakTest : public BurnFixture {
+class StuckShareTest : public BurnFixture {
  protected:
   // Runs the case in a child process, so that a job that never ends or a crash fails the test.
   std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 90) {
@@ -72,11 +72,9 @@ class StuckShareBreakTest : public BurnFixture {
 
 // The disc read by a disc copy or an image of a disc lies on a share that stops answering (the
 // person reads discs through a drive shared over the network, or the image device's media folder
-// is on a network drive): Abort must end the job within a bounded time, as it does for a
-// project's file on such a share. The copy and the image read the disc through an istream on
-// the sector file (RegularStream in ReadIntoImage and ReadImageSectors, ImageJobs.cpp), not
-// through a read of its own thread, so the job waits in read() for good.
-TEST_F(StuckShareBreakTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
+// is on a network drive): Abort ends the job within a bounded time, as it does for a project's
+// file on such a share.
+TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
   struct Case {
     const char* What;
     const char* Export;
@@ -132,12 +130,10 @@ TEST_F(StuckShareBreakTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswerin
   }
 }
 
-// BurnISO of an image on a share that already stopped answering: the export reads the image's
-// signature itself (IsoFilePlan, ImageJobs.cpp: HasIsoSignature through a RegularStream) inside
-// the engine lock, so it never returns, and Abort, which takes the same lock, never returns
-// either: the program's window freezes for good. Abort, and the other exports, must answer while
-// an export waits on a share.
-TEST_F(StuckShareBreakTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering) {
+// BurnISO of an image on a share that already stopped answering reads the image's signature
+// before it starts its job: Abort answers while it waits (else the program's window would freeze
+// for good), and ends the wait.
+TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering) {
   const fs::path share = root / "share";
   fs::create_directories(share);
   std::optional<std::string> told = InChild([&]() -> std::string {
@@ -165,14 +161,12 @@ TEST_F(StuckShareBreakTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnsw
   EXPECT_EQ(*told, "Abort answered 0");
 }
 
-// Aborted as it starts writing, a burn of many files returns while the image library's writer
-// thread still opens the next file's stream: the job frees the prepared image (its planned
-// files), and SourceStream's Open reads the freed list (PlannedFile::Source): a use after free,
-// and the program's memory damaged after an Abort. The job must not free what the writer thread
-// reads before that thread has stopped.
-class AbortBreakTest : public BurnFixture {};
+// Aborted as it starts writing, a burn of many files may end while the image library's writer
+// thread still opens the next file: what that thread reads (the planned files) stays until it
+// has stopped, and the program's memory stays whole after any number of aborts.
+class AbortAsTheWriteStartsTest : public BurnFixture {};
 
-TEST_F(AbortBreakTest, AbortsInARowAsTheWriteStartsLeaveTheImageToTheWriterUntilItStops) {
+TEST_F(AbortAsTheWriteStartsTest, AbortsInARowAsTheWriteStartsLeaveTheImageToTheWriterUntilItStops) {
   for (int file = 0; file < 300; ++file)
     WriteSource("many/f" + std::to_string(file) + ".bin", RandomBytes(16 << 10, static_cast<unsigned>(file)));
   const fs::path told = root / "told.txt";
@@ -206,12 +200,10 @@ TEST_F(AbortBreakTest, AbortsInARowAsTheWriteStartsLeaveTheImageToTheWriterUntil
 }
 
 // Two programs writing into one folder at once (the person takes files off two discs into one
-// folder with two copies of the program): the other program's temporary, made while this engine
-// changes the folder itself, is hidden from its cleanup for good. OwnChange (Leftovers.cpp) takes
-// the folder's stamp before and after its own change and keeps the one after as a look at the
-// folder: a change of another program's between the two is taken for its own. When that other
-// program is then killed, its temporary stays however often this one writes the name again.
-class LeftoverRaceBreakTest : public BurnFixture {
+// folder with two copies of the program): the other program's temporary, made at any moment while
+// this engine changes the folder itself, is still seen by its cleanup, so that once that program
+// is killed, its temporary goes with the next write of the name.
+class TemporaryMadeMeanwhileTest : public BurnFixture {
  protected:
   // A writer's temporary as a killed writer left it: marked, locked by nobody.
   static bool PlantLeftover(const fs::path& path) {
@@ -223,7 +215,7 @@ class LeftoverRaceBreakTest : public BurnFixture {
   }
 };
 
-TEST_F(LeftoverRaceBreakTest, ATemporaryMadeWhileTheEngineWritesTheFolderGoesWithItsNamesWrite) {
+TEST_F(TemporaryMadeMeanwhileTest, ATemporaryMadeWhileTheEngineWritesTheFolderGoesWithItsNamesWrite) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
   recorder.Register(engine);
@@ -257,14 +249,12 @@ TEST_F(LeftoverRaceBreakTest, ATemporaryMadeWhileTheEngineWritesTheFolderGoesWit
   }
 }
 
-using BootImageBreakTest = BurnFixture;
+using BootImageNameTest = BurnFixture;
 
 // A boot image whose name is not UTF-8 (a Latin-1 name from an old archive) is set as the program
-// sets every path, its bytes kept (lone surrogates for bytes outside UTF-8), as AddFile takes
-// them. The engine reads the option through StringToUtf8 (Utf8Field in ApplyBoot, IsoBuilder.cpp),
-// which makes each such byte U+FFFD: Prepare answers 8, and its text names a file that is not
-// the person's ("boot\xEF\xBF\xBD.img").
-TEST_F(BootImageBreakTest, ABootImageWhoseNameIsNotUtf8IsRead) {
+// sets every path, its bytes kept (lone surrogates for bytes outside UTF-8), and read byte for
+// byte, as AddFile takes paths: Prepare and the burn succeed.
+TEST_F(BootImageNameTest, ABootImageWhoseNameIsNotUtf8IsRead) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   const fs::path boot = WriteSource("boot\xe9.img", RandomBytes(4096, 12));
