@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/ChildWait.h"
 
@@ -22,6 +23,7 @@ using test_support::WaitWithLimit;
 struct TLateRun {
   int exitCode = -1;
   std::string report;
+  std::vector<std::string> leftFiles;  // what the report folder holds beside the report
 };
 
 TLateRun RunLateProgram(const std::string& scenario, const std::string& span) {
@@ -40,6 +42,8 @@ TLateRun RunLateProgram(const std::string& scenario, const std::string& span) {
   TLateRun run;
   run.exitCode = WaitWithLimit(child, std::chrono::seconds(30));
   run.report = FileText(home + "/kovprogram/report.txt");
+  for (const auto& entry : std::filesystem::directory_iterator(home + "/kovprogram"))
+    if (entry.path().filename() != "report.txt") run.leftFiles.push_back(entry.path().filename());
   std::filesystem::remove_all(home);
   return run;
 }
@@ -90,4 +94,59 @@ TEST(ProgramLateTest, AThreadWithAReusedIdIsNamedAsItself) {
   if (run.exitCode == 77) GTEST_SKIP() << "no new thread could be given the ended thread's id";
   ASSERT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report.substr(0, 2000);
   EXPECT_EQ(run.report.find("TLateNamedWorker"), std::string::npos) << run.report.substr(0, 4000);
+}
+
+// Faults met while the loader runs a library's initialisation or end, two faults at once with one
+// under the loader's lock, faults in the program's own signal handler and exit routine, and a
+// worker fault while the program ends by two exits at once or by quick_exit.
+const TLateCase kLoaderAndEndCases[] = {
+    {"dlclosefault", "0", "EAccessViolation", 1},       {"workerdlclosefault", "0", "EAccessViolation", 1},
+    {"moduleendfault", "0", "EAccessViolation", 1},     {"loadoverflow", "0", "EStackOverflow", 1},
+    {"workerloadoverflow", "0", "EStackOverflow", 1},   {"twofaults", "0", "EAccessViolation", 3},
+    {"mainandloadfault", "0", "EAccessViolation", 3},   {"slowloader", "0", "EAccessViolation", 1},
+    {"signalhandlerfault", "0", "EAccessViolation", 1}, {"atexitfault", "0", "EAccessViolation", 1},
+    {"twoexits", "0", "EAccessViolation", 3},           {"quickexit", "0", "EAccessViolation", 1},
+};
+
+TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAndAFailingExit) {
+  for (const TLateCase& c : kLoaderAndEndCases) {
+    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+      SCOPED_TRACE(std::string(c.scenario) + ", attempt " + std::to_string(attempt));
+      const TLateRun run = RunLateProgram(c.scenario, c.span);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
+          << run.report.substr(0, 2000);
+      EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+    }
+  }
+}
+
+// A report made while the program ends is saved whole: no cut temporary file is left beside it.
+TEST(ProgramLateTest, AReportMadeWhileTheProgramEndsLeavesNoCutFile) {
+  for (const char* span : {"305", "330", "400", "900"}) {
+    SCOPED_TRACE(span);
+    const TLateRun run = RunLateProgram("lateending", span);
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
+    EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+  }
+}
+
+// Threads start and end without pause while the program ends and the library stops: the program
+// ends as it asked, with no fault of the library's own.
+TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const TLateRun run = RunLateProgram("stopstart", "0");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report, "");
+  }
+}
+
+// A program that starts many short threads one after another goes on starting them: the stack each
+// got for the fault signal goes with it.
+TEST(ProgramLateTest, ManyShortThreadsOneAfterAnotherLeaveTheProgramWhole) {
+  const TLateRun run = RunLateProgram("manythreads", "0");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.report, "");
 }

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,105 @@ int FaultWhileTheLoaderIsBusy(const std::string& scenario) {
   return 0;
 }
 
+// Loads the misbehaving library, asking it for the fault named; unloads it at once when asked.
+void LoadMisbehavingModule(const char* fault, bool unload) {
+  setenv("KOV_MODULE_FAULT", fault, 1);
+  void* module = dlopen(KOV_LOADER_BREAK_MODULE, RTLD_NOW);
+  if (module && unload) dlclose(module);
+}
+
+// Faults met while the loader runs a library's initialisation or end with its lock held: a fault
+// in an unloaded library's end (dlclose, or the program's own end), a stack overflow as a library
+// is loaded; on the main thread or on a worker the main thread waits for.
+int FaultWhileTheLoaderRunsAModule(const std::string& scenario) {
+  if (scenario == "dlclosefault") LoadMisbehavingModule("finifault", true);
+  if (scenario == "workerdlclosefault") std::thread([] { LoadMisbehavingModule("finifault", true); }).join();
+  if (scenario == "moduleendfault") LoadMisbehavingModule("finifault", false);
+  if (scenario == "loadoverflow") LoadMisbehavingModule("initoverflow", false);
+  if (scenario == "workerloadoverflow") std::thread([] { LoadMisbehavingModule("initoverflow", false); }).join();
+  return 0;
+}
+
+// Two faults at once while one of them holds the loader's lock: a worker faults in a library's
+// initialisation, and another worker (or the main thread) reads null 50 ms later.
+int TwoFaultsOneUnderTheLoaderLock(bool secondOnMain) {
+  StartWorker([] { dlopen(KOV_FAULTING_INIT_MODULE, RTLD_NOW); });
+  SleepFor(std::chrono::milliseconds(50));
+  if (secondOnMain) ReadNullPointer(nullptr);
+  std::thread([] { ReadNullPointer(nullptr); }).join();
+  SleepFor(std::chrono::seconds(3));
+  return 0;
+}
+
+// A worker holds the loader's lock for a while (a slow callback of the module walk, faulting not
+// at all) while the main thread reads null: the probe gets no answer in time.
+int FaultWhileTheLoaderIsSlow() {
+  StartWorker([] {
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void*) {
+          SleepFor(std::chrono::milliseconds(800));
+          return 1;
+        },
+        nullptr);
+  });
+  SleepFor(std::chrono::milliseconds(50));
+  return ReadNullPointer(nullptr);
+}
+
+void ReadNullOnSignal(int) { ReadNullPointer(nullptr); }
+
+// A signal handler of the program's own reads null; an exit routine of its own does.
+int FaultInTheProgramsOwnHandler(const std::string& scenario) {
+  if (scenario == "atexitfault") {
+    std::atexit([] { ReadNullPointer(nullptr); });
+    return 0;
+  }
+  struct sigaction action {};
+  action.sa_handler = ReadNullOnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGUSR1, &action, nullptr);
+  raise(SIGUSR1);
+  return 0;
+}
+
+// Two threads call exit(0) at once, 250 ms before a worker reads null, while the late global's
+// destructor runs for 900 ms.
+[[noreturn]] void TwoExitsWhileAWorkerFaults() {
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  StartWorker([] {
+    SleepFor(std::chrono::milliseconds(300));
+    ReadNullPointer(nullptr);
+  });
+  SleepFor(std::chrono::milliseconds(50));
+  StartWorker([] { std::exit(0); });
+  std::exit(0);
+}
+
+// The program ends by quick_exit while a worker's fault is being reported.
+[[noreturn]] void QuickExitWhileAWorkerFaults() {
+  StartWorker([] { ReadNullPointer(nullptr); });
+  SleepFor(std::chrono::milliseconds(100));
+  std::quick_exit(0);
+}
+
+// Workers start threads without pause while the program ends and the library stops.
+[[noreturn]] void StartThreadsWhileTheLibraryStops() {
+  for (int spinner = 0; spinner < 6; ++spinner)
+    std::thread([] {
+      for (;;) std::thread([] {}).join();
+    }).detach();
+  SleepFor(std::chrono::milliseconds(200));
+  std::exit(0);
+}
+
+// Starts short threads one after another, more than the system allows mappings in a process, then
+// asks for a large block: 0 when every thread could start and the block was given.
+int StartManyShortThreads() {
+  for (int count = 0; count < 70000; ++count) std::thread([] {}).join();
+  std::vector<char> large(8 << 20);
+  return large.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +263,16 @@ int main(int argc, char** argv) {
   if (scenario == "reusedid") FaultOnAThreadWithAReusedId();
   if (scenario == "loadfault" || scenario == "walkfault" || scenario == "workerloadfault")
     return FaultWhileTheLoaderIsBusy(scenario);
+  if (scenario.find("dlclose") != std::string::npos || scenario == "moduleendfault" ||
+      scenario.find("loadoverflow") != std::string::npos)
+    return FaultWhileTheLoaderRunsAModule(scenario);
+  if (scenario == "twofaults" || scenario == "mainandloadfault")
+    return TwoFaultsOneUnderTheLoaderLock(scenario != "twofaults");
+  if (scenario == "slowloader") return FaultWhileTheLoaderIsSlow();
+  if (scenario == "signalhandlerfault" || scenario == "atexitfault") return FaultInTheProgramsOwnHandler(scenario);
+  if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
+  if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
+  if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
+  if (scenario == "manythreads") return StartManyShortThreads();
   return 64;
 }
