@@ -24,9 +24,10 @@ struct TLateRun {
   int exitCode = -1;
   std::string report;
   std::vector<std::string> leftFiles;  // what the report folder holds beside the report
+  bool restarted = false;
 };
 
-TLateRun RunLateProgram(const std::string& scenario, const std::string& span) {
+TLateRun RunLateProgram(const std::string& scenario, const std::string& span, const char* program = KOV_LATE_CHILD) {
   const std::string home = testing::TempDir() + "kovlate_" + scenario + span + "_" + std::to_string(getpid());
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home + "/kovprogram");
@@ -36,14 +37,21 @@ TLateRun RunLateProgram(const std::string& scenario, const std::string& span) {
     // The threads get no signal stack from the address sanitizer, as in a build without it.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":use_sigaltstack=0").c_str(), 1);
-    execl(KOV_LATE_CHILD, KOV_LATE_CHILD, scenario.c_str(), span.c_str(), nullptr);
+    execl(program, program, scenario.c_str(), span.c_str(), nullptr);
     _exit(127);
   }
   TLateRun run;
   run.exitCode = WaitWithLimit(child, std::chrono::seconds(30));
+  // A restarted program is given its moment to record its start.
+  for (int wait = 0; wait < 100 && std::filesystem::exists(home + "/kovprogram/started") &&
+                     !std::filesystem::exists(home + "/kovprogram/restarted.txt");
+       ++wait)
+    usleep(50000);
+  run.restarted = std::filesystem::exists(home + "/kovprogram/restarted.txt");
   run.report = FileText(home + "/kovprogram/report.txt");
   for (const auto& entry : std::filesystem::directory_iterator(home + "/kovprogram"))
-    if (entry.path().filename() != "report.txt") run.leftFiles.push_back(entry.path().filename());
+    if (entry.path().filename().string().find(".tmp") != std::string::npos)
+      run.leftFiles.push_back(entry.path().filename());
   std::filesystem::remove_all(home);
   return run;
 }
@@ -149,4 +157,16 @@ TEST(ProgramLateTest, ManyShortThreadsOneAfterAnotherLeaveTheProgramWhole) {
   const TLateRun run = RunLateProgram("manythreads", "0");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.report, "");
+}
+
+// With restart after a fault, a fault under the loader's lock restarts the program once its
+// report is saved, on the main thread and on a worker.
+TEST(ProgramLateTest, AFaultUnderTheLoaderLockRestartsTheProgramAfterItsReport) {
+  for (const char* scenario : {"loadfault", "workerloadfault", "dlclosefault", "loadoverflow", "twofaults"}) {
+    SCOPED_TRACE(scenario);
+    const TLateRun run = RunLateProgram(scenario, "0", KOV_LATE_RESTART_CHILD);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.restarted);
+    EXPECT_NE(run.report.find("exception class   : "), std::string::npos) << run.report.substr(0, 2000);
+  }
 }

@@ -42,6 +42,7 @@ struct TLateEnd {
 TLateEnd gLateEnd;
 
 #include "crashreport/catching/kovExceptUnit.h"
+#include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
 
 namespace {
@@ -257,6 +258,9 @@ int StartManyShortThreads() {
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   const std::string scenario = argv[1];
+#ifdef KOV_LATE_RESTARTS
+  if (RecordRestart(argc, argv)) return 0;
+#endif
   if (scenario == "lateending" && argc > 2) ExitWhileAWorkerFaults(std::atoi(argv[2]));
   if (scenario == "endrace") FaultAsTheEndGoesOn();
   if (scenario == "lateoverflow") OverflowOnAThreadStartedWhileEnding();
