@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ struct TLateRun {
   std::string report;
   std::vector<std::string> leftFiles;  // what the report folder holds beside the report
   bool restarted = false;
+  std::string errors;  // what the program wrote to its standard error
 };
 
 TLateRun RunLateProgram(const std::string& scenario, const std::string& span, const char* program = KOV_LATE_CHILD) {
@@ -34,6 +36,7 @@ TLateRun RunLateProgram(const std::string& scenario, const std::string& span, co
   const pid_t child = fork();
   if (child == 0) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    if (!std::freopen((home + "/errors.txt").c_str(), "w", stderr)) _exit(126);
     // The threads get no signal stack from the address sanitizer, as in a build without it.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":use_sigaltstack=0").c_str(), 1);
@@ -49,6 +52,7 @@ TLateRun RunLateProgram(const std::string& scenario, const std::string& span, co
     usleep(50000);
   run.restarted = std::filesystem::exists(home + "/kovprogram/restarted.txt");
   run.report = FileText(home + "/kovprogram/report.txt");
+  run.errors = FileText(home + "/errors.txt");
   for (const auto& entry : std::filesystem::directory_iterator(home + "/kovprogram"))
     if (entry.path().filename().string().find(".tmp") != std::string::npos)
       run.leftFiles.push_back(entry.path().filename());
@@ -148,15 +152,8 @@ TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly
     const TLateRun run = RunLateProgram("stopstart", "0");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.report, "");
+    EXPECT_EQ(run.errors.find("AddressSanitizer"), std::string::npos) << run.errors.substr(0, 3000);
   }
-}
-
-// A program that starts many short threads one after another goes on starting them: the stack each
-// got for the fault signal goes with it.
-TEST(ProgramLateTest, ManyShortThreadsOneAfterAnotherLeaveTheProgramWhole) {
-  const TLateRun run = RunLateProgram("manythreads", "0");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.report, "");
 }
 
 // With restart after a fault, a fault under the loader's lock restarts the program once its

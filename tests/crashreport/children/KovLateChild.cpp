@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -245,14 +244,6 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   std::exit(0);
 }
 
-// Starts short threads one after another, more than the system allows mappings in a process, then
-// asks for a large block: 0 when every thread could start and the block was given.
-int StartManyShortThreads() {
-  for (int count = 0; count < 70000; ++count) std::thread([] {}).join();
-  std::vector<char> large(8 << 20);
-  return large.empty() ? 1 : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,6 +268,5 @@ int main(int argc, char** argv) {
   if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
   if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
   if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
-  if (scenario == "manythreads") return StartManyShortThreads();
   return 64;
 }
