@@ -214,16 +214,16 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   return 0;
 }
 
-// Two threads call exit(0) at once, 250 ms before a worker reads null, while the late global's
-// destructor runs for 900 ms.
+// Two threads call exit(0) at once; 300 ms later, while an exit routine of the program's own and
+// the late global's destructor each run for 900 ms, a worker reads null.
 [[noreturn]] void TwoExitsWhileAWorkerFaults() {
+  std::atexit([] { SleepFor(std::chrono::milliseconds(900)); });
   gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
   StartWorker([] {
     SleepFor(std::chrono::milliseconds(300));
     ReadNullPointer(nullptr);
   });
-  SleepFor(std::chrono::milliseconds(50));
-  StartWorker([] { std::exit(0); });
+  std::thread([] { std::exit(0); }).detach();
   std::exit(0);
 }
 
