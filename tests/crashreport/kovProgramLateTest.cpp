@@ -110,14 +110,14 @@ TEST(ProgramLateTest, AThreadWithAReusedIdIsNamedAsItself) {
 
 // Faults met while the loader runs a library's initialisation or end, two faults at once with one
 // under the loader's lock, faults in the program's own signal handler and exit routine, and a
-// worker fault while the program ends by two exits at once or by quick_exit.
+// worker fault while the program ends by two exits at once.
 const TLateCase kLoaderAndEndCases[] = {
     {"dlclosefault", "0", "EAccessViolation", 1},       {"workerdlclosefault", "0", "EAccessViolation", 1},
     {"moduleendfault", "0", "EAccessViolation", 1},     {"loadoverflow", "0", "EStackOverflow", 1},
     {"workerloadoverflow", "0", "EStackOverflow", 1},   {"twofaults", "0", "EAccessViolation", 3},
     {"mainandloadfault", "0", "EAccessViolation", 3},   {"slowloader", "0", "EAccessViolation", 1},
     {"signalhandlerfault", "0", "EAccessViolation", 1}, {"atexitfault", "0", "EAccessViolation", 1},
-    {"twoexits", "0", "EAccessViolation", 3},           {"quickexit", "0", "EAccessViolation", 1},
+    {"twoexits", "0", "EAccessViolation", 3},
 };
 
 TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAndAFailingExit) {
@@ -134,6 +134,15 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAnd
   }
 }
 
+// The program ends by quick_exit while a worker's fault is being reported: the end went on at once,
+// with exit 0 and no report.
+TEST(ProgramLateTest, AWorkerFaultWhileTheProgramEndsByQuickExitIsReported) {
+  const TLateRun run = RunLateProgram("quickexit", "0");
+  EXPECT_GT(run.exitCode, 0);
+  EXPECT_LT(run.exitCode, 128);
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
+}
+
 // A report made while the program ends is saved whole: no cut temporary file is left beside it.
 TEST(ProgramLateTest, AReportMadeWhileTheProgramEndsLeavesNoCutFile) {
   for (const char* span : {"305", "330", "400", "900"}) {
@@ -145,9 +154,10 @@ TEST(ProgramLateTest, AReportMadeWhileTheProgramEndsLeavesNoCutFile) {
 }
 
 // Threads start and end without pause while the program ends and the library stops: the program
-// ends as it asked, with no fault of the library's own.
+// ends as it asked, with no fault of the library's own. A thread's record was updated in the
+// thread-name list the library's stop had just freed.
 TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
     SCOPED_TRACE(attempt);
     const TLateRun run = RunLateProgram("stopstart", "0");
     EXPECT_EQ(run.exitCode, 0);

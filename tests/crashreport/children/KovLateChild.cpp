@@ -2,7 +2,9 @@
 // KovLateSettings.form: saves report.txt, no restart, so a worker's fault lets the program go on),
 // whose faults come late: a worker faulting while the program ends, a thread started during the
 // end overflowing its stack, a thread given the id of one that ended without its end running; and
-// faults met while the loader's lock is held.
+// faults met while the loader's lock is held (a library's initialisation or end, two faults at
+// once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
+// and threads started while the library stops.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
