@@ -158,7 +158,7 @@ int FaultWhileTheLoaderIsBusy(const std::string& scenario) {
 // Loads the misbehaving library, asking it for the fault named; unloads it at once when asked.
 void LoadMisbehavingModule(const char* fault, bool unload) {
   setenv("KOV_MODULE_FAULT", fault, 1);
-  void* module = dlopen(KOV_LOADER_BREAK_MODULE, RTLD_NOW);
+  void* module = dlopen(KOV_LOADER_FAULT_MODULE, RTLD_NOW);
   if (module && unload) dlclose(module);
 }
 
