@@ -177,3 +177,11 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderLockRestartsTheProgramAfterItsReport) 
     EXPECT_NE(run.report.find("exception class   : "), std::string::npos) << run.report.substr(0, 2000);
   }
 }
+
+// Each thread's signal stack goes with the thread: threads started and ended one after another
+// leave no memory mapped behind them. A megabyte each stayed mapped to the program's end.
+TEST(ProgramLateTest, AThreadsSignalStackGoesWhenTheThreadEnds) {
+  const TLateRun run = RunLateProgram("manythreads", "300");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.report, "");
+}

@@ -4,7 +4,7 @@
 // end overflowing its stack, a thread given the id of one that ended without its end running; and
 // faults met while the loader's lock is held (a library's initialisation or end, two faults at
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
-// and threads started while the library stops.
+// and threads started while the library stops; many threads started and ended one after another.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -246,6 +247,22 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   std::exit(0);
 }
 
+// The address space the program has mapped, in KiB.
+long MappedKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7);
+  return 0;
+}
+
+// Threads started and ended one after another, as many as asked: exit 3 when they left half a
+// megabyte each (or more) mapped behind them.
+int StartAndEndManyThreads(int count) {
+  const long before = MappedKiB();
+  for (int started = 0; started < count; ++started) std::thread([] {}).join();
+  return MappedKiB() - before < count * 512L ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,5 +287,6 @@ int main(int argc, char** argv) {
   if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
   if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
   if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
+  if (scenario == "manythreads" && argc > 2) return StartAndEndManyThreads(std::atoi(argv[2]));
   return 64;
 }
