@@ -1,0 +1,28 @@
+// A library that misbehaves, as KOV_MODULE_FAULT asks, while the loader runs its initialisation or
+// its end with the loader's lock held: "initoverflow" overflows the stack as it is loaded,
+// "finifault" reads null as it is unloaded (by dlclose, or by the program's end).
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool Asked(std::string_view fault) {
+  const char* asked = std::getenv("KOV_MODULE_FAULT");
+  return asked && fault == asked;
+}
+
+__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
+  volatile char frame[512];
+  frame[0] = char(depth);
+  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
+}
+
+}  // namespace
+
+__attribute__((constructor)) static void MisbehaveWhileLoaded() {
+  if (Asked("initoverflow")) RecurseWithoutEnd(0, -1);
+}
+
+__attribute__((destructor, no_sanitize("address", "undefined"))) static void MisbehaveWhileUnloaded() {
+  if (Asked("finifault")) *static_cast<volatile int*>(nullptr) = 1;
+}
