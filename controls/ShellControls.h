@@ -138,6 +138,7 @@ class TShellFolder {
   TShellFolderProperties Properties() const;
   bool IsFolder() const;
   bool SubFolders() const;
+  bool Hidden() const;
 
  private:
   friend TShellFolder* DesktopShellFolder();
@@ -238,7 +239,8 @@ class TShellChangeThread : public TThread {
 
  private:
   void WatchLoop();
-  bool RenewNotification(HANDLE& notification);
+  // Takes the watch armed for new options, if any; INVALID_HANDLE_VALUE when it could not be armed.
+  void RenewNotification(HANDLE& notification);
   void Changed();
 
   std::shared_ptr<TShellWatchState> FState;
@@ -313,8 +315,8 @@ class TShellFolderView {
  protected:
   explicit TShellFolderView(TShellObjectTypes objectTypes) : FObjectTypes(objectTypes) {}
   ~TShellFolderView() = default;
-  // The watched folder, renamed or below a folder renamed, is watched at its new path.
-  void WatchRenamed(const String& oldPath, const String& newPath);
+  // The Root text and the watched folder, renamed or below a folder renamed, follow to the new path.
+  void FollowRename(const String& oldPath, const String& newPath);
 
   String FRoot = u"rfDesktop";
   TShellObjectTypes FObjectTypes;
@@ -452,6 +454,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
   friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
+  TRefreshAfterEdit& RefreshAfterEdit();
+  LPITEMIDLIST ShownFolderStillThere() const;
   // Lists the folder again, or with list false shows the listing it holds.
   void Repopulate(bool list = true);
   void SyncLinkedControls();
@@ -516,7 +520,7 @@ class TCustomShellComboBox : public TComboBoxEx {
   friend class TCustomShellListView;
   friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
-  void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
+  void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   void LoadRoot();
   void ClearItems();
   void AddChildren(int index, TShellFolder* folder);

@@ -136,6 +136,8 @@ int TCustomShellComboBox::IndexOfID(LPCITEMIDLIST id) const {
 void TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
   TListCopy wanted(id);
   ItemsEx()->BeginUpdate();
+  // Going somewhere is no time to fail on a root that another program renamed or removed.
+  FRoot = RootStillThere(FRoot);
   LoadRoot();
   std::unique_ptr<TIDListList> ancestors = AncestorIDLists(wanted.List);
   int found = -1;
@@ -159,9 +161,12 @@ void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST id) {
   WhileUpdating(FUpdating, [&] { SelectID(id); });
 }
 
-// The renamed folder's item shows its new name; the items below it keep their places.
-void TCustomShellComboBox::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID) {
+// The renamed folder's item shows its new name; the items below it keep their places, and a root
+// at or below it is the same folder under its new path.
+void TCustomShellComboBox::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath,
+                                         const String& newPath) {
   if (FRootFolder) FRootFolder->Rebase(oldID, newID);
+  FRoot = PathAfterRename(FRoot, oldPath, newPath);
   const int renamedItems = CountItemIDs(newID);
   for (int index = 0; index < ItemsEx()->Count(); ++index) {
     TShellFolder* folder = GetFolder(index);
@@ -196,7 +201,7 @@ void TCustomShellComboBox::Reload() {
 }
 
 void TCustomShellComboBox::SetRoot(const String& value) {
-  if (SameText(value, FRoot)) return;
+  if (SameRoot(value, FRoot)) return;
   const String previous = FRoot;
   FRoot = value;
   try {

@@ -158,6 +158,17 @@ String RenameRefusal(HRESULT result) {
   return ResStr(u"The file system refused the new name");
 }
 
+// The renamed item as its folder reads it now: the list a rename hands back may carry what the
+// old name said of the item, such as not hidden for a name that now begins with a dot.
+LPITEMIDLIST ItemReadAgain(IShellFolder& parent, LPCITEMIDLIST renamed, const String& newName) {
+  LPITEMIDLIST read = nullptr;
+  if (CountItemIDs(renamed) == 1 &&
+      SUCCEEDED(parent.ParseDisplayName(nullptr, nullptr, newName, nullptr, &read, nullptr)) && CountItemIDs(read) == 1)
+    return read;
+  FreeItemIDList(read);
+  return DuplicateItemIDList(renamed);
+}
+
 }  // namespace
 
 bool TShellFolder::Rename(const String& newName) {
@@ -170,7 +181,7 @@ bool TShellFolder::Rename(const String& newName) {
   }
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);
-  FRelativeID = DuplicateItemIDList(renamed);
+  FRelativeID = ItemReadAgain(*parent, renamed, newName);
   FAbsoluteID = FParent ? JoinItemIDLists(FParent->AbsoluteID(), FRelativeID) : DuplicateItemIDList(FRelativeID);
   ILFree(renamed);
   Unbind();
@@ -220,7 +231,7 @@ void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, T
   const String newPath = DisplayNameOf(DesktopFolder(), after, SHGDN_FORPARSING);
   if (tree) tree->FolderRenamed(before, after, oldPath, newPath);
   if (list) list->FolderRenamed(before, after, oldPath, newPath);
-  if (combo) combo->FolderRenamed(before, after);
+  if (combo) combo->FolderRenamed(before, after, oldPath, newPath);
 }
 
 ULONG TShellFolder::Attributes(ULONG asked) const {
@@ -242,6 +253,8 @@ TShellFolderProperties TShellFolder::Properties() const {
 bool TShellFolder::IsFolder() const { return Attributes(SFGAO_FOLDER) & SFGAO_FOLDER; }
 
 bool TShellFolder::SubFolders() const { return Attributes(SFGAO_HASSUBFOLDER) & SFGAO_HASSUBFOLDER; }
+
+bool TShellFolder::Hidden() const { return Attributes(SFGAO_HIDDEN) & SFGAO_HIDDEN; }
 
 // IShellDetails from the item's own folder, else from the desktop's binding
 // of it; without one, the item's own folder when it is an IShellFolder2.

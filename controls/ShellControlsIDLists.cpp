@@ -4,6 +4,7 @@
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -179,6 +180,34 @@ bool RootFolderID(const String& aRoot, int& folderID) {
       return true;
     }
   return false;
+}
+
+bool SameRoot(const String& first, const String& second) {
+  int firstID = 0;
+  int secondID = 0;
+  if (RootFolderID(first, firstID) && RootFolderID(second, secondID)) return firstID == secondID;
+  return first == second;
+}
+
+String PathAfterRename(const String& path, const String& oldPath, const String& newPath) {
+  int folderID = 0;
+  if (oldPath.empty() || RootFolderID(path, folderID)) return path;
+  if (path == oldPath) return newPath;
+  const String below = IncludeTrailingPathDelimiter(oldPath);
+  if (path.compare(0, below.size(), below) != 0) return path;
+  return IncludeTrailingPathDelimiter(newPath) + path.substr(below.size());
+}
+
+String RootStillThere(const String& root) {
+  int folderID = 0;
+  if (RootFolderID(root, folderID)) return root;
+  String path = root;
+  while (!path.empty() && !DirectoryExists(path)) {
+    const String parent = ExtractFileDir(ExcludeTrailingPathDelimiter(path));
+    if (parent == path) break;
+    path = parent;
+  }
+  return path.empty() ? root : path;
 }
 
 DWORD ObjectTypesToEnumFlags(TShellObjectTypes objectTypes) { return static_cast<DWORD>(objectTypes.Bits() << 5); }

@@ -30,6 +30,17 @@ LPITEMIDLIST LastItemIDsCopy(LPCITEMIDLIST id, int count);
 void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                        LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
 
+// Whether two Root texts name one root: a root name in any letter case is that name, while paths
+// differ by any letter, as the file system tells them apart.
+bool SameRoot(const String& first, const String& second);
+// A path at or below a folder renamed from oldPath to newPath, under the new path; any other text,
+// and a root name, as it is.
+String PathAfterRename(const String& path, const String& oldPath, const String& newPath);
+
+// A root path gone from the disk (renamed or removed by another program): the nearest folder above
+// it that is still there; a root name, and a path still there, as they are.
+String RootStillThere(const String& root);
+
 // The current directory, saved around the "open" verb.
 String CurrentDirectory();
 void ChangeDirectory(const String& directory);

@@ -60,6 +60,9 @@ TChosenNames ChosenNames(TCustomShellListView& list) {
 }
 
 void ChooseByName(TCustomShellListView& list, TChosenNames chosen) {
+  // Choosing a row needs no row data.
+  TLVOwnerDataEvent data = std::exchange(list.OnData, nullptr);
+  TScopeExit restore([&] { list.OnData = std::move(data); });
   int focusAt = -1;
   for (int index = 0; index < list.Items()->Count() && (!chosen.Selected.empty() || !chosen.Focused.empty()); ++index) {
     if (!list.GetFolder(index)) continue;
@@ -145,11 +148,15 @@ void TCustomShellListView::SetAutoRefresh(bool value) {
   FNotifier->SetWatchSubTree(false);
   FNotifier->SetRoot(FRootFolder->PathName());
   // A change seen while the list is being filled is in the listing under way.
+  FNotifier->SetOnChange([this] {
+    if (!FUpdating) RefreshAfterEdit().Changed();
+  });
+}
+
+TRefreshAfterEdit& TCustomShellListView::RefreshAfterEdit() {
   if (!FRefreshAfterEdit)
     FRefreshAfterEdit = std::make_unique<TRefreshAfterEdit>([this] { return IsEditing(); }, [this] { Refresh(); });
-  FNotifier->SetOnChange([this] {
-    if (!FUpdating) FRefreshAfterEdit->Changed();
-  });
+  return *FRefreshAfterEdit;
 }
 
 void TCustomShellListView::ClearFolders() {
@@ -325,20 +332,40 @@ void TCustomShellListView::Back() {
 }
 
 // The selection and the focus stay on their items by name: items may have come or gone above them.
+// Asked for while a name is being edited, the refresh waits for the edit, which it would end
+// without the typed name.
 void TCustomShellListView::Refresh() {
+  if (IsEditing()) return RefreshAfterEdit().Changed();
   TChosenNames chosen = ChosenNames(*this);
-  ClearSelection();
-  if (!FRootFolder) return;
-  LPITEMIDLIST current = DuplicateItemIDList(FRootFolder->AbsoluteID());
+  // Emptying the rows lets go of their selection.
+  if (!FRootFolder) return ClearSelection();
+  LPITEMIDLIST current = ShownFolderStillThere();
+  FRoot = RootStillThere(FRoot);
   ClearFolders();
   FRootFolder.reset();
+  // The rows reach the emptied window once, with their selection: chosen one by one in a window
+  // that shows them, each would have every row looked at again.
+  Items()->BeginUpdate();
+  TScopeExit showRows([&] { Items()->EndUpdate(); });
   NavigateToID(current);
   FreeItemIDList(current);
   ChooseByName(*this, std::move(chosen));
 }
 
+// The shown folder, or when another program renamed or removed it, the nearest folder above it
+// that is still there, where the renamed one is found under its new name.
+LPITEMIDLIST TCustomShellListView::ShownFolderStillThere() const {
+  const String shown = FRootFolder->PathName();
+  const String there = RootStillThere(shown);
+  LPITEMIDLIST parsed = nullptr;
+  if (there != shown &&
+      SUCCEEDED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, there, nullptr, &parsed, nullptr)))
+    return parsed;
+  return DuplicateItemIDList(FRootFolder->AbsoluteID());
+}
+
 void TCustomShellListView::SetRoot(const String& value) {
-  if (SameText(value, FRoot)) return;
+  if (SameRoot(value, FRoot)) return;
   const String previous = FRoot;
   FRoot = value;
   std::unique_ptr<TShellFolder> root;
@@ -435,7 +462,11 @@ void TCustomShellListView::ItemEdited(TListItem* item, String& text) {
   LPITEMIDLIST oldID = DuplicateItemIDList(folder->AbsoluteID());
   TScopeExit freeOld([&] { FreeItemIDList(oldID); });
   try {
-    if (renaming && folder->Rename(text)) TellFolderRenamed(nullptr, this, nullptr, oldID, folder->AbsoluteID());
+    if (renaming && folder->Rename(text)) {
+      TellFolderRenamed(nullptr, this, nullptr, oldID, folder->AbsoluteID());
+      // A name that hides the item takes it out of a list that shows no hidden items.
+      if (folder->Hidden() && !FObjectTypes.Contains(otHidden)) return Refresh();
+    }
   } catch (const Exception&) {
     text = shown;
     Perform(LVM_REDRAWITEMS, index, index);
@@ -449,7 +480,7 @@ void TCustomShellListView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newI
                                          const String& newPath) {
   bool changed = FRootFolder && FRootFolder->Rebase(oldID, newID);
   for (auto& folder : FFolders) changed |= folder && folder->Rebase(oldID, newID);
-  WatchRenamed(oldPath, newPath);
+  FollowRename(oldPath, newPath);
   if (changed) Invalidate();
 }
 

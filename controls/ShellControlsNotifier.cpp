@@ -1,5 +1,6 @@
 // The change notifier: a worker thread that waits for changes in a directory.
 #include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
@@ -95,39 +96,43 @@ void TShellChangeThread::Changed() {
   if (event) event();
 }
 
-bool TShellChangeThread::RenewNotification(HANDLE& notification) {
+void TShellChangeThread::RenewNotification(HANDLE& notification) {
   TLocked lock;
-  if (!FState->OptionsChanged) return true;
+  if (!FState->OptionsChanged) return;
   FState->OptionsChanged = false;
   if (notification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notification);
   notification = FState->Armed;
   FState->Armed = INVALID_HANDLE_VALUE;
-  return notification != INVALID_HANDLE_VALUE;
 }
 
+// A folder that cannot be watched (gone, or past the system's watch limit) only leaves the thread
+// without a notification: it waits for the next options, whose folder may well be watched.
 void TShellChangeThread::WatchLoop() {
   std::shared_ptr<TShellWatchState> state = FState;
   HANDLE notification = INVALID_HANDLE_VALUE;
-  if (!RenewNotification(notification)) return;
+  RenewNotification(notification);
   for (;;) {
     {
       TLocked lock;
       if (state->Terminated) break;
     }
+    const bool watching = notification != INVALID_HANDLE_VALUE;
     const HANDLE handles[] = {notification, state->Mutex, state->Wake};
-    const DWORD woken = WaitForMultipleObjects(3, handles, FALSE, INFINITE);
+    const DWORD skipped = watching ? 0 : 1;
+    const DWORD woken = WaitForMultipleObjects(3 - skipped, handles + skipped, FALSE, INFINITE);
     if (woken == WAIT_FAILED) break;
-    if (woken == WAIT_OBJECT_0) {
+    const DWORD slot = skipped + (woken >= WAIT_ABANDONED_0 ? woken - WAIT_ABANDONED_0 : woken - WAIT_OBJECT_0);
+    if (slot == 0) {
       try {
         Synchronize([this] { Changed(); });
       } catch (...) {
         // What the event let escape has been shown on the interface thread's side.
       }
       FindNextChangeNotification(notification);
-    } else if (woken == WAIT_OBJECT_0 + 1 || woken == WAIT_ABANDONED_0 + 1) {
+    } else if (slot == 1) {
       ReleaseMutex(state->Mutex);
     }
-    if (!RenewNotification(notification)) break;
+    RenewNotification(notification);
   }
   if (notification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notification);
 }
@@ -142,8 +147,9 @@ void TCustomShellChangeNotifier::PassOptions() {
   if (FWatch) SetWatchOptions(*FWatch, FRoot, FWatchSubTree, NotifyFilterFlags(FFilters));
 }
 
+// Paths are told apart letter by letter: "Abc" and "abc" are two folders.
 void TCustomShellChangeNotifier::SetRoot(const String& value) {
-  if (SameText(value, FRoot)) return;
+  if (value == FRoot) return;
   FRoot = value;
   PassOptions();
 }
@@ -197,13 +203,9 @@ void TRefreshAfterEdit::Tick() {
   FRefresh();
 }
 
-void TShellFolderView::WatchRenamed(const String& oldPath, const String& newPath) {
-  if (!FNotifier) return;
-  const String watched = FNotifier->Root();
-  const String below = IncludeTrailingPathDelimiter(oldPath);
-  if (watched == oldPath) FNotifier->SetRoot(newPath);
-  else if (watched.compare(0, below.size(), below) == 0)
-    FNotifier->SetRoot(IncludeTrailingPathDelimiter(newPath) + watched.substr(below.size()));
+void TShellFolderView::FollowRename(const String& oldPath, const String& newPath) {
+  FRoot = PathAfterRename(FRoot, oldPath, newPath);
+  if (FNotifier) FNotifier->SetRoot(PathAfterRename(FNotifier->Root(), oldPath, newPath));
 }
 
 KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}

@@ -152,7 +152,7 @@ void TCustomShellTreeView::LoadRoot() {
 }
 
 void TCustomShellTreeView::SetRoot(const String& value) {
-  if (SameText(value, FRoot)) return;
+  if (SameRoot(value, FRoot)) return;
   const String previous = FRoot;
   FRoot = value;
   try {
@@ -350,6 +350,8 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
     if (!edited || node.Text() != shown) return;
     // An emptied or unchanged name is no rename: the row shows its name again.
     const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && RenameFolder(node, name);
+    // A name that hides the folder takes it out of a tree that shows no hidden folders.
+    if (renamed && FolderOf(&node)->Hidden() && !FObjectTypes.Contains(otHidden)) return node.Delete();
     node.SetText(renamed ? name : shown);
   } catch (const Exception&) {
     if (edited) node.SetText(node.Text());
@@ -376,7 +378,7 @@ void TCustomShellTreeView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newI
     if (folder && folder->Rebase(oldID, newID) && CountItemIDs(folder->AbsoluteID()) == renamedItems)
       node->SetText(folder->DisplayName());
   }
-  WatchRenamed(oldPath, newPath);
+  FollowRename(oldPath, newPath);
 }
 
 void TCustomShellTreeView::Dispatch(TMessage& message) {

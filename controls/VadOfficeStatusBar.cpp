@@ -12,6 +12,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -125,15 +126,12 @@ void TVadOfficeStatusPanel::SetText(const String& value) {
   if (FText == value) return;
   FText = value;
   Changed(false);
-  TVadOfficeStatusBar* bar = StatusBar();
-  if (FAutoSize && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
 }
 
 void TVadOfficeStatusPanel::SetAutoSize(bool value) {
   if (FAutoSize == value) return;
   FAutoSize = value;
-  TVadOfficeStatusBar* bar = StatusBar();
-  if (value && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
+  Changed(false);
 }
 
 void TVadOfficeStatusPanel::SetAnimationImages(TCustomImageList* value) {
@@ -167,6 +165,7 @@ TVadOfficeStatusPanels::TVadOfficeStatusPanels(TVadOfficeStatusBar* owner)
     : TCollection(owner, ItemClassOf<TVadOfficeStatusPanel>()), FStatusBar(owner) {}
 
 void TVadOfficeStatusPanels::Update(TCollectionItem* item) {
+  FStatusBar->AutoSizePanels();
   if (item) FStatusBar->InvalidatePanel(item->Index());
   if (FStatusBar->HandleAllocated()) UpdateWindow(FStatusBar->Handle());
   FStatusBar->PanelsChanged();
@@ -442,7 +441,21 @@ void TVadOfficeStatusBar::UpdateTimedPanels() {
 
 // ---- auto-size ----
 
+namespace {
+
+bool AnyAutoSized(const TVadOfficeStatusPanels& panels) {
+  for (int i = 0; i < panels.Count(); ++i)
+    if (panels.Items(i)->AutoSize()) return true;
+  return false;
+}
+
+}  // namespace
+
 void TVadOfficeStatusBar::AutoSizePanels() {
+  if (!FPanels || FSizingPanels || ComponentState().Contains(csLoading)) return;
+  if (!AnyAutoSized(*FPanels)) return;
+  FSizingPanels = true;
+  const TScopeExit done([this] { FSizingPanels = false; });
   TBitmap measure;
   measure.SetSize(1, 1);
   TCanvas& canvas = *measure.Canvas();
@@ -497,6 +510,16 @@ void TVadOfficeStatusBar::SetUseSystemFont(bool value) {
   if (!value) return;
   SetParentFont(false);
   ApplySystemFont();
+}
+
+void TVadOfficeStatusBar::SetSizeGrip(bool value) {
+  Store(FSizeGrip, value);
+  AutoSizePanels();
+}
+
+void TVadOfficeStatusBar::CMFontChanged(TMessage& message) {
+  TCustomControl::CMFontChanged(message);
+  AutoSizePanels();
 }
 
 void TVadOfficeStatusBar::CMSysFontChanged(TMessage& message) {

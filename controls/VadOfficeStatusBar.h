@@ -142,7 +142,7 @@ class TVadOfficeStatusPanel : public TCollectionItem {
   int Width() const { return FWidth; }
   void SetWidth(int value) { Change(FWidth, value); }
   int MinWidth() const { return FMinWidth; }
-  void SetMinWidth(int value) { FMinWidth = value; }
+  void SetMinWidth(int value) { Change(FMinWidth, value); }
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   TVadOfficeStatusPanelStyle Style() const { return FStyle; }
@@ -282,6 +282,8 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   bool SizeGripVisible() const;
   // The link target and title under a client point.
   bool AnchorAt(int x, int y, String& anchor, String& title);
+  // Sizes the auto-sized panels to their text in the bar's font; runs again whenever
+  // the text, the font, the grip or a panel's style or least width changes.
   void AutoSizePanels();
 
   virtual void UpdateTimedPanels();
@@ -295,7 +297,7 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   const String& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const String& value) { Store(FSimpleText, value); }
   bool SizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool value) { Store(FSizeGrip, value); }
+  void SetSizeGrip(bool value);
   int StretchPanel() const { return FStretchPanel; }
   void SetStretchPanel(int value);
   bool ShowSplitter() const { return FShowSplitter; }
@@ -367,6 +369,7 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   void CMBiDiModeChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;
   void CMSysFontChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
   void WMEraseBkgnd(TMessage& message) override;
   void WMNCHitTest(TMessage& message) override;
   void WMSize(TMessage& message) override;
@@ -415,6 +418,7 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   bool FSimplePanel = false;
   String FSimpleText;
   bool FSizeGrip = true;
+  bool FSizingPanels = false;  // AutoSizePanels is running: the widths it sets change the panels
   int FStretchPanel = -1;
   bool FShowSplitter = true;
   TCustomVadOfficeStatusBarStyler* FStyler = nullptr;

@@ -1,6 +1,7 @@
 // Times the PC-side file list (TShellListView in report view) entering and refreshing folders
-// of 5,000 and 100,000 files until its first screen is painted, and paging through the
-// 100,000-file folder, the quickest of five rounds each. The folders are made in a temporary
+// of 5,000 and 100,000 files until its first screen is painted, refreshing with every file
+// selected (the selection is kept by name), and paging through the 100,000-file folder, the
+// quickest of five rounds each. The folders are made in a temporary
 // home folder, with names of several types and some without an extension.
 //
 //   shell_list_bench [--counts 5000,100000] [--rounds 5]
@@ -80,14 +81,17 @@ class TBench {
 };
 
 void Measure(TBench& bench, const std::string& home, const std::string& folder, int count, int rounds) {
-  double enter = 1e9, refresh = 1e9;
+  double enter = 1e9, refresh = 1e9, refreshSelected = 1e9;
   for (int round = 0; round < rounds; ++round) {
     bench.List().SetRoot(Utf8ToString(home));
     enter = std::min(enter, bench.Timed([&] { bench.List().SetRoot(Utf8ToString(folder)); }));
     refresh = std::min(refresh, bench.Timed([&] { bench.List().Refresh(); }));
+    bench.List().SelectAll();
+    refreshSelected = std::min(refreshSelected, bench.Timed([&] { bench.List().Refresh(); }));
   }
-  std::printf("%7d files: enter %8.1f ms, refresh %8.1f ms (rows %d)\n", count, enter * 1e3, refresh * 1e3,
-              bench.List().Items()->Count());
+  std::printf(
+      "%7d files: enter %8.1f ms, refresh %8.1f ms, refresh with all selected %8.1f ms (rows %d, %d selected)\n", count,
+      enter * 1e3, refresh * 1e3, refreshSelected * 1e3, bench.List().Items()->Count(), bench.List().SelCount());
 }
 
 // Pages spread over the whole list, each made visible and painted.

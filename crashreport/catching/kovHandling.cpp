@@ -46,6 +46,9 @@ std::atomic<pid_t> gFaultsPendingIn{0};
 std::atomic<bool> gHandlingBusy{false};
 // A SIGABRT sent from elsewhere while a report was made, to take effect once it is done.
 std::atomic<bool> gAbortDeferred{false};
+// Set once the library stops as the program ends, and once a fault is met after that.
+std::atomic<bool> gProgramEnding{false};
+std::atomic<bool> gFaultWhileEnding{false};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
@@ -231,6 +234,32 @@ void EndAfterFaultHandling() {
   _exit(kCloseExitCode);
 }
 
+// The program file's own finalisation runs after every exit routine and static destructor, just
+// before the process goes: a fault met during the end, however late, has its report finished and
+// the program ends as failed rather than with the status its code gave.
+__attribute__((destructor)) void EndAsFailedAfterLateFault() {
+  if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
+  AwaitPendingFaults();
+  std::fflush(nullptr);
+  _exit(kCloseExitCode);
+}
+
+// With the loader's lock held the handler thread could not look up a module: the faulting thread,
+// which may take the lock again, makes the report itself.
+constexpr uint32_t kLoaderWaitMs = 250;
+
+void ProcessInPlace(const THandlingRequest& request) {
+  gHandlingBusy = true;
+  if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
+  gHandlingBusy = false;
+  // A thread ended with the loader's lock held would stop every later load and the program's own
+  // end: the program ends here, as failed, instead.
+  if (request.canContinue && MustHandleInPlace(0)) {
+    std::fflush(nullptr);
+    _exit(kCloseExitCode);
+  }
+}
+
 bool RequestWaiting(int pipe) {
   pollfd entry{pipe, POLLIN, 0};
   return poll(&entry, 1, 10) == 1;
@@ -320,6 +349,7 @@ void HandleException(THandleArgs args) {
 void NoteFaultBegun() {
   gFaultsPendingIn = getpid();
   ++gFaultsPending;
+  if (gProgramEnding) gFaultWhileEnding = true;
 }
 
 bool FaultHandlingInProgress() { return FaultsPendingHere() || gHandlingBusy; }
@@ -329,6 +359,7 @@ void DeferAbortToHandlingEnd() { gAbortDeferred = true; }
 void AwaitFaultReports() { AwaitPendingFaults(); }
 
 void PrepareHandlingForEnd() {
+  gProgramEnding = true;
   if (IKEModuleSettings settings = MainSettings(); settings && !gEndSettings)
     gEndSettings = new IKEModuleSettings(std::move(settings));
   // Left running to the process's end: its object, destroyed with the statics, must not hold it.
@@ -353,6 +384,10 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   request.exceptionRecord = record;
   request.preparedStackPtr = reinterpret_cast<const char*>(frames);
   request.preparedStackLen = uint32_t(frameCount) * 8;
+  if (MustHandleInPlace(kLoaderWaitMs)) {
+    ProcessInPlace(request);
+    return true;
+  }
   const int event = eventfd(0, EFD_CLOEXEC);
   if (event < 0) return false;
   request.event = event + 1;
@@ -425,6 +460,7 @@ bool StartHandlerThread() {
     gHandlerEnded = true;
   });
   while (!named) std::this_thread::yield();
+  StartLoaderProbe();
   return true;
 }
 

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGABRT};
-constexpr size_t kAltStackSize = 256 * 1024;
+// Large enough for a whole handling, made on the faulting thread while the loader's lock is held.
+constexpr size_t kAltStackSize = 1024 * 1024;
 // A fault this close to the stack pointer ran into the stack's guard.
 constexpr uint64_t kGuardReach = 64 * 1024;
 

@@ -126,14 +126,35 @@ __attribute__((no_sanitize("undefined"))) void* ThreadEntry(void* raw) {
   return result;
 }
 
+// A thread started while the hooks are off (as the program ends, say) still gets a stack for the
+// fault signal, so that its stack overflow is reported too.
+struct TBareStart {
+  void* (*routine)(void*);
+  void* argument;
+};
+
+void* BareThreadEntry(void* raw) {
+  const TBareStart start = *static_cast<TBareStart*>(raw);
+  delete static_cast<TBareStart*>(raw);
+  EnsureAltStack();
+  return start.routine(start.argument);
+}
+
+int CreateBareThread(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument) {
+  if (!FaultHandlersInstalled()) return RealPthreadCreate()(thread, attributes, routine, argument);
+  auto start = std::make_unique<TBareStart>(TBareStart{routine, argument});
+  const int result = RealPthreadCreate()(thread, attributes, BareThreadEntry, start.get());
+  if (result == 0) start.release();  // the new thread owns it now
+  return result;
+}
+
 }  // namespace
 
 // The system's thread creation, taken in front of it for the whole program:
 // while the hooks are on, every new thread runs through ThreadEntry.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                               void* argument) noexcept {
-  if (!gThreadEntries.load(std::memory_order_relaxed))
-    return RealPthreadCreate()(thread, attributes, routine, argument);
+  if (!gThreadEntries.load(std::memory_order_relaxed)) return CreateBareThread(thread, attributes, routine, argument);
   const uint64_t caller = uint64_t(__builtin_return_address(0));
   auto record =
       std::make_unique<TStartRecord>(TStartRecord{routine, argument, CurrentThreadTid(), CreatorAddress(caller)});

@@ -26,6 +26,9 @@ TModuleList ListLoadedModules();
 // The thread ids of this process, in the system's order.
 TDACardinal ListProcessThreads();
 bool ThreadExists(uint32_t tid);
+// When the thread began, in clock ticks since boot (0 when it cannot be read): a thread id once
+// ended may be given to a new thread, which begins later.
+uint64_t ThreadStartTime(uint32_t tid);
 uint32_t CurrentThreadTid();
 
 // The module the library is linked into (the platform's resource module).
@@ -110,7 +113,10 @@ void SetStartupRunning(bool running);
 
 // Report building must not leave the failing thread (never needed here: the
 // system has no loader lock that a report thread could wait on).
+// True when the dynamic loader's lock stays held for the wait: the handling then stays on the
+// faulting thread and makes no thread. StartLoaderProbe makes the thread that tests it.
 bool MustHandleInPlace(uint32_t waitMs);
+void StartLoaderProbe();
 
 // Exception objects: class name through the language's type records, and
 // whether the class or an ancestor has a name.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -75,6 +76,20 @@ TDACardinal ListProcessThreads() {
 bool ThreadExists(uint32_t tid) {
   struct stat info {};
   return tid != 0 && stat(("/proc/self/task/" + std::to_string(tid)).c_str(), &info) == 0;
+}
+
+uint64_t ThreadStartTime(uint32_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  if (tid == 0 || !std::getline(stat, line)) return 0;
+  // The fields after the name (which may hold spaces) start at its closing bracket; the start time is field 22.
+  const size_t end = line.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(line.substr(end + 1));
+  std::string field;
+  for (int number = 3; number <= 22 && fields >> field; ++number)
+    if (number == 22) return std::strtoull(field.c_str(), nullptr, 10);
+  return 0;
 }
 
 uint32_t CurrentThreadTid() { return uint32_t(gettid()); }
@@ -210,8 +225,6 @@ bool CrashRateRule(uint32_t seconds) {
   return std::all_of(times.begin(), times.end(),
                      [&](uint64_t t) { return t != 0 && (t >= now || now - t <= seconds); });
 }
-
-bool MustHandleInPlace(uint32_t) { return false; }
 
 uint32_t MainThreadTid() { return gMainThreadTid; }
 void SetMainThreadTid(uint32_t tid) { gMainThreadTid = tid; }

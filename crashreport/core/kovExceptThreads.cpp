@@ -19,6 +19,7 @@ struct TThreadRecord {
   String className;
   uintptr_t creatorAddr = 0;
   uint32_t creatorTid = 0;
+  uint64_t startTime = 0;  // tells this thread from a later one given the same id
 };
 
 struct TThreadNameBuffer {
@@ -54,13 +55,20 @@ class TListGuard {
 std::atomic<bool> gWholeProcessTrace{false};
 
 bool IsLibraryThreadName(const String& name) {
-  if (name == u"-" || name == u"kovExcept - TraceProcessThread") return true;
+  if (name == u"-" || name == u"kovExcept - TraceProcessThread" || name == u"kovExcept - LoaderProbeThread")
+    return true;
   const bool watching = name == u"kovExcept - AntiFreezeThread" || name == u"kovExcept - HandleExceptionThread";
   return watching && !gWholeProcessTrace;
 }
 
 auto FindRecord(std::vector<TThreadRecord>& records, uint32_t tid) {
   return std::find_if(records.begin(), records.end(), [tid](const TThreadRecord& r) { return r.tid == tid; });
+}
+
+// A record left by a thread that ended without removing it (one that faulted and was ended, say)
+// belongs to no thread now, though its id may have been given to another.
+bool RecordOfLiveThread(const TThreadRecord& record, uint64_t startTime) {
+  return startTime != 0 && record.startTime == startTime;
 }
 
 // One ended thread's record goes per call.
@@ -117,8 +125,11 @@ void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid, u
   TListGuard guard(*buffer, INFINITE);
   auto& records = buffer->records;
   const bool keep = !name.empty() || creatorAddr != 0;
-  TThreadRecord record{tid, name, className, creatorAddr, creatorTid};
-  if (auto found = FindRecord(records, tid); found != records.end()) {
+  const uint64_t startTime = ThreadStartTime(tid);
+  TThreadRecord record{tid, name, className, creatorAddr, creatorTid, startTime};
+  if (auto found = FindRecord(records, tid); found != records.end() && !RecordOfLiveThread(*found, startTime)) {
+    records.erase(found);
+  } else if (found != records.end()) {
     if (record.name.empty()) record.name = found->name;
     if (record.className.empty()) record.className = found->className;
     if (!record.creatorAddr) {
@@ -153,8 +164,10 @@ String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAdd
   if (!buffer) return fallback;
   TListGuard guard(*buffer, 50);
   if (!guard.Held()) return fallback;
-  TThreadRecord record{tid, {}, {}, 0, 0};
-  if (auto found = FindRecord(buffer->records, tid); found != buffer->records.end()) record = *found;
+  TThreadRecord record{tid, {}, {}, 0, 0, 0};
+  if (auto found = FindRecord(buffer->records, tid);
+      found != buffer->records.end() && RecordOfLiveThread(*found, ThreadStartTime(tid)))
+    record = *found;
   if (creatorAddr) *creatorAddr = record.creatorAddr;
   if (creatorTid) *creatorTid = record.creatorTid;
   if (!includeHidden && IsLibraryThreadName(record.name)) return {};

@@ -125,5 +125,71 @@ end
   EXPECT_NE(written.find(u"DoubleBuffered = False"), std::u16string::npos) << StringToUtf8(written);
 }
 
+// An auto-sized panel is as wide as its text in the bar's font, with room for the
+// grip when it is the last: it follows a grip or font changed at run time, and the
+// width written is the width read.
+TEST(ReadBackShown, AnAutoSizedPanelFollowsTheGripAndFontAndReadsBackAsShown) {
+  RegisterAll();
+  auto first = ReadShown(
+      uR"(object W: TForm
+  Width = 400
+  Height = 200
+  object Bar: TVadOfficeStatusBar
+    Panels = <
+      item
+        AutoSize = True
+        Style = psText
+        Text = 'Připraveno k vypálení'
+      end>
+    UseSystemFont = False
+  end
+end
+)");
+  auto& bar = dynamic_cast<TVadOfficeStatusBar&>(Named(*first, u"Bar"));
+  TVadOfficeStatusPanel& panel = *bar.Panels()->Items(0);
+  const int withGrip = panel.Width();
+  bar.SetSizeGrip(false);
+  EXPECT_EQ(panel.Width(), withGrip - 16);
+  const int small = panel.Width();
+  bar.Font()->SetSize(bar.Font()->Size() * 2);
+  EXPECT_GT(panel.Width(), small);
+  const std::u16string written = test_support::WrittenFormText(*first);
+  auto second = ReadShown(written);
+  auto& read = dynamic_cast<TVadOfficeStatusBar&>(Named(*second, u"Bar"));
+  EXPECT_EQ(read.Panels()->Items(0)->Width(), panel.Width()) << StringToUtf8(written);
+  EXPECT_EQ(test_support::WrittenFormText(*second), written);
+}
+
+// A text that sets a control's own value and then has it take its parent's, as a
+// person may write it: the parent's value wins once read, as it does when set in code.
+TEST(ReadBackShown, AControlSetToTakeItsParentsValueTakesItWhenRead) {
+  RegisterAll();
+  auto form = ReadShown(
+      uR"(object W: TForm
+  Width = 400
+  Height = 200
+  BiDiMode = bdRightToLeft
+  Color = clYellow
+  Font.Height = -20
+  ShowHint = True
+  object P: TPanel
+    BiDiMode = bdLeftToRight
+    Color = clRed
+    Font.Height = -9
+    ShowHint = False
+    ParentBiDiMode = True
+    ParentColor = True
+    ParentFont = True
+    ParentShowHint = True
+  end
+end
+)");
+  const TControl& panel = Named(*form, u"P");
+  EXPECT_EQ(panel.BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(panel.Color(), clYellow);
+  EXPECT_EQ(panel.Font()->Height(), -20);
+  EXPECT_TRUE(panel.ShowHint());
+}
+
 }  // namespace
 }  // namespace read_back_shown

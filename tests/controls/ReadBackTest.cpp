@@ -4,6 +4,9 @@
 // the person set, and the read window writes the same text again.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,11 +28,18 @@
 #include "platform/classes/RegisteredClasses.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsComboEx.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/stdctrls/Buttons.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/Spin.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/support/FormText.h"
 #include "toolbarbase/VadMenuStyler.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -76,6 +86,7 @@ const TClassInfo* HostClass(const TClassInfo& info) {
       info.InheritsFrom(TVadCustomQuickAccessToolBar::StaticClassInfo()))
     return &TVadToolBarPager::StaticClassInfo();
   if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
+  if (info.InheritsFrom(TTabSheet::StaticClassInfo())) return &TPageControl::StaticClassInfo();
   if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
       info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
     return &TVadToolBar::StaticClassInfo();
@@ -218,8 +229,6 @@ const TGap kGaps[] = {
     {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
     // A docked panel stands where its alignment puts it.
     {u"TVadDockPanel", {"Left"}},
-    // An auto-sized panel is as wide as its text.
-    {u"TVadOfficeStatusBar", {"Width"}},
 };
 
 const TGap* GapOf(const TClassInfo& info) {
@@ -251,31 +260,76 @@ std::string WithoutGap(const std::u16string& text, const TGap* gap) {
   return kept;
 }
 
+// A folder of the test's own as the working folder: a file name set to a changed value
+// ("x") makes some classes save there.
+class TInScratchFolder {
+ public:
+  TInScratchFolder() : FKept(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "readback-XXXXXX").string();
+    FScratch = mkdtemp(pattern.data());
+    std::filesystem::current_path(FScratch);
+  }
+  ~TInScratchFolder() {
+    std::filesystem::current_path(FKept);
+    std::filesystem::remove_all(FScratch);
+  }
+  TInScratchFolder(const TInScratchFolder&) = delete;
+  TInScratchFolder& operator=(const TInScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path FKept;
+  std::filesystem::path FScratch;
+};
+
+// The component of the class set, written, read, compared and written again.
+void ExpectReadsBack(const TClassInfo& info) {
+  const TInScratchFolder scratch;
+  const TGap* gap = GapOf(info);
+  SCOPED_TRACE(StringToUtf8(info.ClassName));
+  auto first = std::make_unique<TForm>(nullptr);
+  first->SetName(u"Window");
+  TComponent* part = Place(*first, info);
+  ChangeAll(*part, *first, 0);
+  const auto set = Values(*part, *first);
+  std::u16string written;
+  ASSERT_NO_THROW(written = test_support::WrittenFormText(*first));
+  auto second = std::make_unique<TForm>(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(*second, written)) << StringToUtf8(written);
+  TComponent* read = second->FindComponent(u"Part");
+  ASSERT_NE(read, nullptr) << StringToUtf8(written);
+  const auto got = Values(*read, *second);
+  for (const auto& [name, value] : set) {
+    if (InGap(gap, LastName(name))) continue;
+    auto found = got.find(name);
+    EXPECT_TRUE(found != got.end() && found->second == value)
+        << name << ": set " << value << ", read " << (found == got.end() ? "nothing" : found->second);
+  }
+  EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
+}
+
 TEST(ReadBack, EveryRegisteredClassReadsBackWhatWasSetAndWritesTheSameText) {
   RegisterFamilies();
-  for (const TClassInfo* info : RegisteredClasses()) {
-    const TGap* gap = GapOf(*info);
-    if (!Creatable(*info)) continue;
-    SCOPED_TRACE(StringToUtf8(info->ClassName));
-    auto first = std::make_unique<TForm>(nullptr);
-    first->SetName(u"Window");
-    TComponent* part = Place(*first, *info);
-    ChangeAll(*part, *first, 0);
-    const auto set = Values(*part, *first);
-    std::u16string written;
-    ASSERT_NO_THROW(written = test_support::WrittenFormText(*first));
-    auto second = std::make_unique<TForm>(nullptr);
-    ASSERT_NO_THROW(test_support::ReadFormText(*second, written)) << StringToUtf8(written);
-    TComponent* read = second->FindComponent(u"Part");
-    ASSERT_NE(read, nullptr) << StringToUtf8(written);
-    const auto got = Values(*read, *second);
-    for (const auto& [name, value] : set) {
-      if (InGap(gap, LastName(name))) continue;
-      auto found = got.find(name);
-      EXPECT_TRUE(found != got.end() && found->second == value)
-          << name << ": set " << value << ", read " << (found == got.end() ? "nothing" : found->second);
-    }
-    EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
+  for (const TClassInfo* info : RegisteredClasses())
+    if (Creatable(*info)) ExpectReadsBack(*info);
+}
+
+// The platform's own controls a window of the program is made of.
+TEST(ReadBack, ThePlatformsControlsReadBackWhatWasSetAndWriteTheSameText) {
+  RegisterFamilies();
+  const TClassInfo* const classes[] = {
+      &TButton::StaticClassInfo(),    &TCheckBox::StaticClassInfo(),       &TRadioButton::StaticClassInfo(),
+      &TBitBtn::StaticClassInfo(),    &TEdit::StaticClassInfo(),           &TMemo::StaticClassInfo(),
+      &TListBox::StaticClassInfo(),   &TComboBox::StaticClassInfo(),       &TComboBoxEx::StaticClassInfo(),
+      &TSpinEdit::StaticClassInfo(),  &TLabel::StaticClassInfo(),          &TPanel::StaticClassInfo(),
+      &TGroupBox::StaticClassInfo(),  &TRadioGroup::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
+      &TImage::StaticClassInfo(),     &TShape::StaticClassInfo(),          &TSplitter::StaticClassInfo(),
+      &TStatusBar::StaticClassInfo(), &TProgressBar::StaticClassInfo(),    &TTrackBar::StaticClassInfo(),
+      &TUpDown::StaticClassInfo(),    &TDateTimePicker::StaticClassInfo(), &TPageControl::StaticClassInfo(),
+      &TTabSheet::StaticClassInfo(),  &TTimer::StaticClassInfo(),          &TActionList::StaticClassInfo(),
+  };
+  for (const TClassInfo* info : classes) {
+    RegisterClass(*info);
+    ExpectReadsBack(*info);
   }
 }
 

@@ -613,6 +613,52 @@ TEST_F(ShellControls, NotifierFollowsItsOptionsAndItsLatestEvent) {
   EXPECT_EQ(first, before);
 }
 
+// "Abc" and "abc" are two folders: a root set from one to the other shows the other, in the list,
+// the tree, the combo box and the change notifier alike.
+TEST_F(ShellControls, RootsInAnotherLetterCaseAreOtherFolders) {
+  for (const char* folder : {"fix/Abc", "fix/abc"}) ASSERT_TRUE(CreateDir(Path(folder)));
+  std::ofstream(Home + "/fix/Abc/upper") << "x";
+  std::ofstream(Home + "/fix/abc/lower") << "x";
+  ASSERT_TRUE(CreateDir(Path("fix/abc/sub")));
+  ShowForm();
+  auto* combo = new TShellComboBox(Form.get());
+  combo->SetParent(Form.get());
+  int changes = 0;
+  TShellChangeNotifier notifier(nullptr);
+  for (const char* root : {"fix/Abc", "fix/abc"}) {
+    List->SetRoot(Path(root));
+    combo->SetRoot(Path(root));
+    notifier.SetRoot(Path(root));
+  }
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix/abc"));
+  EXPECT_EQ(ListNames(), (std::vector<String>{u"sub", u"lower"}));
+  EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), u"abc") << "the list's root reaches the tree";
+  EXPECT_EQ(combo->ItemsEx()->Items(0)->Caption(), u"abc");
+  notifier.SetOnChange([&] { ++changes; });
+  std::ofstream(Home + "/fix/abc/made") << "x";
+  EXPECT_TRUE(PumpUntil([&] { return changes > 0; })) << "the notifier watches the other folder";
+}
+
+// A folder that cannot be watched, at the start or later, leaves the notifier watching the next
+// folder it is given.
+TEST_F(ShellControls, NotifierGoesOnAfterAFolderItCannotWatch) {
+  int changes = 0;
+  TShellChangeNotifier notifier(nullptr);
+  notifier.SetWatchSubTree(false);
+  notifier.SetRoot(Path("fix/none"));
+  notifier.SetOnChange([&] { ++changes; });
+  const std::pair<const char*, const char*> steps[] = {{"fix/alpha", "fix/alpha/made"}, {"fix/beta", "fix/beta/made"}};
+  for (const auto& [folder, file] : steps) {
+    // The thread meets the folder it cannot watch before it is given the next one.
+    Sleep(100);
+    notifier.SetRoot(Path(folder));
+    const int before = changes;
+    std::ofstream(Home + "/" + file) << "x";
+    EXPECT_TRUE(PumpUntil([&] { return changes > before; })) << folder;
+    notifier.SetRoot(Path("fix/gone"));
+  }
+}
+
 TEST_F(ShellControls, NotifierFreedWithChangesPendingRunsNothing) {
   auto count = std::make_unique<int>(0);
   {

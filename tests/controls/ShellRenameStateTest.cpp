@@ -1,9 +1,12 @@
 // What a shell list, tree and combo box hold after an in-place rename: the renamed item stays
 // selected by name through a listing made again, everything below a renamed folder works on its
-// new path, a followed folder is still followed, and the linked controls show the new name.
+// new path, a followed folder is still followed, the linked controls show the new name and take a
+// renamed root's new path, a name that hides the item is honoured, and a refresh asked for during
+// the edit keeps it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "controls/ShellControls.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
@@ -23,6 +27,8 @@
 #include "tests/controls/ControlsFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
+// Named, as the tests built in one unit with the rename tests have names of their own.
+namespace shell_rename_state {
 namespace {
 
 // A tree and a list side by side, each on its own.
@@ -100,10 +106,15 @@ class ShellRenameState : public testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     FHome = pattern;
     Application->OnException = [this](TPersistent*, const Exception& e) { Boxes.push_back(e.Message()); };
+    Opener = SetUrlOpener([this](const String& url) {
+      Opened.push_back(StringToUtf8(url));
+      return true;
+    });
     RegisterShellControlsClasses();
   }
   void TearDown() override {
     Form.reset();
+    SetUrlOpener(Opener);
     Application->OnException = nullptr;
     ASSERT_EQ(std::system(("rm -rf '" + FHome + "'").c_str()), 0);
   }
@@ -195,9 +206,11 @@ class ShellRenameState : public testing::Test {
   TShellListView* List = nullptr;
   TShellComboBox* Combo = nullptr;
   std::vector<String> Boxes;
+  std::vector<std::string> Opened;  // what the desktop was asked to open
 
  private:
   std::string FHome;
+  TUrlOpener Opener;
 };
 
 std::vector<std::string> Captions(TShellListView& list) {
@@ -337,4 +350,117 @@ TEST_F(ShellRenameState, TheLinkedTreeAndComboBoxFollowAFolderRenamedInTheList) 
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// F5 pressed while a name is edited: the edit goes on, Enter gives the typed name and opens
+// nothing, and the refresh comes once the edit is over.
+TEST_F(ShellRenameState, F5DuringAnEditKeepsTheEdit) {
+  ShowForm(false);
+  Click(*List, u"beta");
+  InputKey(VK_F1 + 1);  // F2
+  Pump();
+  InputKey(VK_BACK);
+  InputText(u"zeta");
+  std::ofstream(StringToUtf8(Path("aaa"))) << "x";
+  InputKey(VK_F5);
+  PumpAWhile(3);
+  EXPECT_TRUE(List->IsEditing()) << "F5 ended the edit";
+  InputKey(VK_RETURN);
+  PumpAWhile(10);
+  EXPECT_TRUE(FileExists(Path("zeta")));
+  EXPECT_EQ(Opened, std::vector<std::string>{}) << "Enter opened a file";
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"aaa", "alpha", "gamma", "zeta"})) << "the refresh was lost";
+  EXPECT_EQ(Selection(*List), std::vector<std::string>{"zeta"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// A name beginning with a dot hides the item: a list and a tree that show no hidden items let it
+// go at once; ones that show them keep it and know it hidden, and a name without the dot shows it
+// plain again.
+TEST_F(ShellRenameState, ANameThatHidesTheItemIsHonoured) {
+  struct TCase {
+    bool Folders;
+    bool ShowHidden;
+  };
+  for (const TCase& test : {TCase{false, false}, TCase{false, true}, TCase{true, false}, TCase{true, true}}) {
+    const std::string where = std::string(test.Folders ? "tree" : "list") + (test.ShowHidden ? ", hidden shown" : "");
+    ShowForm(test.Folders);
+    TWinControl& control = test.Folders ? static_cast<TWinControl&>(*Tree) : *List;
+    if (test.ShowHidden && test.Folders) Tree->SetObjectTypes({otFolders, otHidden});
+    if (test.ShowHidden && !test.Folders) List->SetObjectTypes({otFolders, otNonFolders, otHidden});
+    PumpAWhile(2);
+    Rename(control, u"beta", u".beta");
+    ASSERT_TRUE(FileExists(Path(".beta")) || DirectoryExists(Path(".beta"))) << where;
+    auto shown = [&] {
+      std::vector<std::string> names;
+      if (!test.Folders) return Captions(*List);
+      for (TTreeNode* node = Tree->Items()->GetFirstNode()->GetFirstChild(); node; node = node->GetNextSibling())
+        names.push_back(StringToUtf8(node->Text()));
+      return names;
+    };
+    auto hidden = [&](const String& name) {
+      for (int i = 0; i < (test.Folders ? Tree->Items()->Count() : List->Items()->Count()); ++i) {
+        TShellFolder* folder = test.Folders ? Tree->GetFolder(i) : List->GetFolder(i);
+        if (folder && folder->DisplayName() == name) return folder->Hidden();
+      }
+      ADD_FAILURE() << where << ": no " << StringToUtf8(name);
+      return false;
+    };
+    if (!test.ShowHidden) {
+      EXPECT_EQ(shown(), (std::vector<std::string>{"alpha", "gamma"})) << where;
+    } else {
+      EXPECT_EQ(shown(), (std::vector<std::string>{"alpha", ".beta", "gamma"})) << where;
+      EXPECT_TRUE(hidden(u".beta")) << where;
+      Rename(control, u".beta", u"beta");
+      EXPECT_FALSE(hidden(u"beta")) << where;
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << where;
+    Form.reset();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// The list goes up above its root and renames the root folder there: the list, the tree and the
+// combo box take the new path as their root and go on working in it.
+TEST_F(ShellRenameState, ARootRenamedInTheListIsFollowedByItsPath) {
+  ShowForm(true, kLinkedForm);
+  Click(*List, u"alpha");
+  InputKey(VK_BACK);
+  Pump();
+  ASSERT_EQ(StringToUtf8(List->RootFolder()->PathName()),
+            StringToUtf8(ExtractFileDir(ExcludeTrailingPathDelimiter(Path("")))));
+  Rename(*List, u"fix", u"fox");
+  const String renamed = ExtractFileDir(ExcludeTrailingPathDelimiter(Path(""))) + u"/fox";
+  ASSERT_TRUE(DirectoryExists(renamed + u"/beta"));
+  // The root as it was written, under the new name.
+  for (const String& root : {List->Root(), Tree->Root(), Combo->Root()})
+    EXPECT_EQ(StringToUtf8(root), StringToUtf8(renamed + u"/"));
+  InputKey(VK_RETURN);
+  PumpAWhile(2);
+  EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(renamed));
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  Click(*Tree, u"beta");
+  EXPECT_EQ(Captions(*List), std::vector<std::string>{"inside"});
+  EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(renamed + u"/beta"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// Another program renames the folder that the list shows, the controls' root: F5 shows the folder
+// above it, where the renamed one is, and the combo box goes on below it without an error.
+TEST_F(ShellRenameState, ARootRenamedByAnotherProgramFallsBackToTheFolderAbove) {
+  ShowForm(true, kLinkedForm);
+  const String above = ExtractFileDir(ExcludeTrailingPathDelimiter(Path("")));
+  ASSERT_EQ(
+      std::rename(StringToUtf8(ExcludeTrailingPathDelimiter(Path(""))).c_str(), StringToUtf8(above + u"/fox").c_str()),
+      0);
+  Click(*List, u"alpha");
+  InputKey(VK_F5);
+  PumpAWhile(2);
+  EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(above));
+  EXPECT_EQ(StringToUtf8(List->Root()), StringToUtf8(above));
+  EXPECT_EQ(Captions(*List), std::vector<std::string>{"fox"});
+  EXPECT_NO_THROW(Combo->SetPath(above + u"/fox/beta"));
+  EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(above + u"/fox/beta"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 }  // namespace
+}  // namespace shell_rename_state

@@ -589,6 +589,8 @@ KES_PUBLISHED_CPP(TDateTimePicker) {
 }
 
 KES_PUBLISHED_CPP(TTabSheet) {
+  // Only the active sheet shows: its page control says which, not the text.
+  b.Property(u"Visible", &TTabSheet::Visible, &TTabSheet::SetVisible).Stored(false);
   b.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
   b.Property(u"PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
   b.Property(u"PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).NoDefault();

@@ -380,11 +380,8 @@ void TControl::SetMouseCapture(bool value) {
 
 void TControl::Loaded() {
   TComponent::Loaded();
-  // The reader set ParentColor and ParentFont without taking the parent's.
-  if (FParent) {
-    Perform(CM_PARENTCOLORCHANGED, 0, 0);
-    Perform(CM_PARENTFONTCHANGED, 0, 0);
-  }
+  // The reader set the Parent* flags without taking the parent's values.
+  if (FParent) ParentChanged();
   if (FActionLink) ActionChange(FActionLink->Action(), true);
   UpdateAnchorRules();
 }

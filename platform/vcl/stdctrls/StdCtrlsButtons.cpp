@@ -646,7 +646,10 @@ KES_PUBLISHED_CPP(TLabel) {
   b.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
 }
 
-KES_PUBLISHED_CPP(TButtonControl) {}
+// Published with the value each constructor sets, so a text that clears it keeps it.
+KES_PUBLISHED_CPP(TButtonControl) {
+  b.Property(u"TabStop", &TButtonControl::TabStop, &TButtonControl::SetTabStop).Default(true);
+}
 
 KES_PUBLISHED_CPP(TButton) {
   b.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
@@ -664,6 +667,8 @@ KES_PUBLISHED_CPP(TCheckBox) {
 }
 
 KES_PUBLISHED_CPP(TRadioButton) {
+  // Only the checked button of a group is a tab stop.
+  b.Property(u"TabStop", &TRadioButton::TabStop, &TRadioButton::SetTabStop).Default(false);
   b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(lrRightJustify);
   b.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
   b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);

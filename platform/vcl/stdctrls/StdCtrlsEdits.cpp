@@ -428,6 +428,8 @@ KES_PUBLISHED_CPP(TEdit) {
 }
 
 KES_PUBLISHED_CPP(TMemo) {
+  // The lines carry the text.
+  b.Property(u"Caption", &TMemo::Caption, &TMemo::SetCaption).Stored(false);
   b.Property(u"HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);
   b.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
   b.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
