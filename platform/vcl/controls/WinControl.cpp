@@ -280,13 +280,15 @@ void TWinControl::UpdateShowing() {
   FShowing = showing;
   if (showing)
     for (TWinControl* child : FWinControls) child->UpdateShowing();
+  // A form's OnShow or OnHide may free it.
+  TGuard<TWinControl> self(this);
   try {
     Perform(CM_SHOWINGCHANGED, 0, 0);
   } catch (...) {
-    FShowing = !showing;
+    if (self) FShowing = !showing;
     throw;
   }
-  if (!showing)
+  if (self && !showing)
     for (TWinControl* child : FWinControls) child->UpdateShowing();
 }
 
