@@ -303,7 +303,7 @@ void TCustomForm::DoClose(TCloseAction& action) {
 }
 
 void TCustomForm::Release() {
-  FReleaseFrame = CurrentHandlerFrame();
+  FReleaseFrame = OutermostLiveFrame(FReleaseFrame, CurrentHandlerFrame());
   PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 
