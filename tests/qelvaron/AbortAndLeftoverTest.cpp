@@ -27,31 +27,6 @@ namespace {
 
 class AbortAndLeftoverTest : public BurnFixture {
  protected:
-  // Runs the case in a child process, so that a call that never returns fails the test.
-  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 60) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
-  }
-
-  // An image device E holding a burnt disc of one file, set as the read device.
-  void BurnAndRead(const std::string& contents) {
-    ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
-    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-    recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-    ASSERT_EQ(BurnProject(), "");
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
-  }
-
   static std::string Said(int32_t code, const std::u16string& text) { return std::to_string(code) + " " + Utf8(text); }
 };
 

@@ -20,38 +20,15 @@
 namespace qeltest {
 namespace {
 
+const char* const kDiscDriveOnly = "[Drive E]\nMedium=DVD+RW\nStatus=blank\n";
+
 class SourceChangedWhileReadTest : public BurnFixture {
  protected:
-  // Runs the case in a child process, so that a call that never returns fails the test.
-  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 60) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
-  }
-
   std::vector<fs::path> SectorFiles() {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(root / "media"))
       if (entry.path().extension() == ".img") found.push_back(entry.path());
     return found;
-  }
-
-  // An image device E holding a burnt disc of one file, set as the read device.
-  void BurnAndRead(const std::string& contents) {
-    ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
-    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-    recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-    ASSERT_EQ(BurnProject(), "");
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   }
 };
 
@@ -170,7 +147,7 @@ TEST_F(SourceChangedWhileReadTest, ASourceSwappedForALinkToAPipeWhileBurningIsNa
 // (platform/rtl/FileReplace.cpp) take any such name; only names the engine makes
 // ("<pid>-" and mkostemp's six characters, a regular file of this user) should be taken.
 TEST_F(SourceChangedWhileReadTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
-  BurnAndRead("x");
+  BurnAndRead("x", kDiscDriveOnly);
   const fs::path folder = root / "images";
   fs::create_directories(folder);
   const std::vector<std::string> own = {"copy.iso.part.20261216", "copy.iso.part.2024-final", "copy.iso.part.4194303",
@@ -187,7 +164,7 @@ TEST_F(SourceChangedWhileReadTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
 // (flock, taken by the writer, tried by the remover) tells a living writer in any namespace and
 // survives a reused id.
 TEST_F(SourceChangedWhileReadTest, ALivingWriterInAnotherPidNamespaceKeepsItsTemporary) {
-  BurnAndRead(RandomBytes(8 << 20, 5));
+  BurnAndRead(RandomBytes(8 << 20, 5), kDiscDriveOnly);
   const fs::path folder = root / "shared", go = root / "go", paused = root / "paused", told = root / "told.txt";
   fs::create_directories(folder);
   pid_t unusedHere = 31000;
@@ -297,7 +274,7 @@ TEST_F(SourceChangedWhileReadTest, WithoutProcAPipeSwappedInAfterTheCheckDoesNot
 // "<path>: the disk is read-only" (FolderMissingText, RefusedText). ExportsReading.cpp's
 // engine.Fail(cdIoError, drive) after CreateBeside sets no detail.
 TEST_F(SourceChangedWhileReadTest, TheCallsWritingAFileAtOnceTellWhyTheyCouldNot) {
-  BurnAndRead("x");
+  BurnAndRead("x", kDiscDriveOnly);
   const fs::path gone = root / "gone", readOnly = root / "ro";
   fs::create_directories(readOnly);
   std::optional<std::string> told = InChild([&]() -> std::string {

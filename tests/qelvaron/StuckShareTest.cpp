@@ -31,17 +31,8 @@ namespace {
 class StuckShareTest : public BurnFixture {
  protected:
   // Runs the case in a child process, so that a job that never ends or a crash fails the test.
-  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 90) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    const pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
+  std::optional<std::string> InChild(const std::function<std::string()>& work) {
+    return BurnFixture::InChild(work, 90);
   }
 
   static bool OwnMounts() {
