@@ -476,7 +476,9 @@ TEST_F(ShellRenameState, ANameWithABackslashNamesTheRenamedItem) {
     ASSERT_NE(renamed, nullptr) << where;
     EXPECT_EQ(StringToUtf8(renamed->PathName()), StringToUtf8(Path("alpha\\"))) << where;
     EXPECT_EQ(StringToUtf8(renamed->DisplayName()), "alpha\\") << where;
-    if (!folders) EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "alpha\\", "gamma"}));
+    if (!folders) {
+      EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "alpha\\", "gamma"}));
+    }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << where;
     Form.reset();
     ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
@@ -622,7 +624,9 @@ TEST_F(ShellRenameState, ARootTakenAwayByAnotherProgramFallsBackToTheFolderAbove
     InputKey(VK_F5);
     PumpAWhile(2);
     EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(above)) << test.Name;
-    if (!test.Left.empty()) EXPECT_EQ(Captions(*List), test.Left) << test.Name;
+    if (!test.Left.empty()) {
+      EXPECT_EQ(Captions(*List), test.Left) << test.Name;
+    }
     Click(*Tree, u"gamma");
     EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(above)) << test.Name;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << test.Name;
