@@ -527,6 +527,8 @@ class TCustomShellComboBox : public TComboBoxEx {
   friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
+  // Takes out the item and the items below it, choosing its parent when one of them was chosen.
+  void RemoveItemAndBelow(int index);
   void LoadRoot();
   void ClearItems();
   void AddChildren(int index, TShellFolder* folder);
