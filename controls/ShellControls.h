@@ -461,7 +461,6 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   TRefreshAfterEdit& RefreshAfterEdit();
-  LPITEMIDLIST ShownFolderStillThere() const;
   // Lists the folder again, or with list false shows the listing it holds.
   void Repopulate(bool list = true);
   void SyncLinkedControls();
