@@ -110,7 +110,8 @@ TWinControl::~TWinControl() {
   while (ControlCount() > 0) {
     TControl* child = Controls(ControlCount() - 1);
     RemoveControl(child);
-    delete child;
+    // A child whose destruction fired the handler freeing this control finishes by itself.
+    if (!child->ComponentState().Contains(csDestroying)) delete child;
   }
   FreeObjectInstance(FObjectInstance);
 }
