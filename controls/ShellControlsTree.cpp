@@ -351,8 +351,10 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
     if (!edited || node.Text() != shown) return;
     // An emptied or unchanged name is no rename: the row shows its name again.
     const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && RenameFolder(node, name);
-    // A name that hides the folder has taken the node out.
+    // A linked control's rename may have taken the node out already.
     if (!edited) return;
+    // A name that hides the folder takes it out of a tree that shows no hidden folders.
+    if (renamed && FolderOf(&node)->Hidden() && !FObjectTypes.Contains(otHidden)) return node.Delete();
     node.SetText(renamed ? name : shown);
   } catch (const Exception&) {
     if (edited) node.SetText(node.Text());
