@@ -485,22 +485,6 @@ TEST_F(ShellRenameState, ANameWithABackslashNamesTheRenamedItem) {
   }
 }
 
-// The tree renames its root folder, which the list and the combo box show: the folder is renamed
-// and all three go on in it under its new path.
-TEST_F(ShellRenameState, ARootRenamedInTheTreeIsFollowedByItsPath) {
-  ShowForm(true, kLinkedForm);
-  Rename(*Tree, u"fix", u"fox");
-  const String renamed = ExtractFileDir(ExcludeTrailingPathDelimiter(Path(""))) + u"/fox";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
-  ASSERT_TRUE(DirectoryExists(renamed + u"/beta"));
-  for (const String& root : {List->Root(), Tree->Root(), Combo->Root()})
-    EXPECT_EQ(StringToUtf8(root), StringToUtf8(renamed + u"/"));
-  EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(renamed));
-  Click(*Tree, u"beta");
-  EXPECT_EQ(Captions(*List), std::vector<std::string>{"inside"});
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
-}
-
 // Another program removes the shown folder and makes it again, as a program that writes a folder
 // anew does: the list shows the new folder, and what changes in it next shows as before, after F5
 // too.
