@@ -89,7 +89,7 @@ class BurnFixture : public EngineTest {
     ASSERT_EQ(Start(drives, true), 0);
     ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
     recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(CreateProject(qeltest::ptData), 0);  // qualified: a test file of the same unit may name its own
     ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
     ASSERT_EQ(BurnProject(), "");
     ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
