@@ -6,6 +6,9 @@
 
 namespace {
 
+// Read through a volatile pointer: a store to a constant null the optimiser would drop.
+int* volatile gNowhere = nullptr;
+
 bool Asked(std::string_view fault) {
   const char* asked = std::getenv("KOV_MODULE_FAULT");
   return asked && fault == asked;
@@ -24,5 +27,5 @@ __attribute__((constructor)) static void MisbehaveWhileLoaded() {
 }
 
 __attribute__((destructor, no_sanitize("address", "undefined"))) static void MisbehaveWhileUnloaded() {
-  if (Asked("finifault")) *static_cast<volatile int*>(nullptr) = 1;
+  if (Asked("finifault")) *static_cast<volatile int*>(gNowhere) = 1;
 }
