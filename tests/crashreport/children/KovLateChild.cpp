@@ -233,7 +233,8 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
 // The program ends by quick_exit while a worker's fault is being reported.
 [[noreturn]] void QuickExitWhileAWorkerFaults() {
   StartWorker([] { ReadNullPointer(nullptr); });
-  SleepFor(std::chrono::milliseconds(100));
+  // Soon enough that the report is still being made: one made already lets the program go on.
+  SleepFor(std::chrono::milliseconds(1));
   std::quick_exit(0);
 }
 
