@@ -43,21 +43,12 @@ struct TLateEnd {
 // library has stopped all but its fault catching.
 TLateEnd gLateEnd;
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
 #include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
 
 namespace {
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
-
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
 
 // Starts a worker running work and returns once it runs, so that its start is not part of the end.
 void StartWorker(std::function<void()> work) {

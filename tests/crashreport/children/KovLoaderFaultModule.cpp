@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "tests/crashreport/children/KovChildFaults.h"
+
 namespace {
 
 // Read through a volatile pointer: a store to a constant null the optimiser would drop.
@@ -12,12 +14,6 @@ int* volatile gNowhere = nullptr;
 bool Asked(std::string_view fault) {
   const char* asked = std::getenv("KOV_MODULE_FAULT");
   return asked && fault == asked;
-}
-
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
 }
 
 }  // namespace
