@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tests/crashreport/children/KovChildFaults.h"
+#include "KovChildFaults.h"
 
 namespace {
 
