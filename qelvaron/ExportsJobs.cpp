@@ -225,6 +225,7 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
   } else {
     if (!layout) code = LayOutData(engine, target, layout);
     if (code == cdOk) code = CheckSources(wait, *layout);
+    if (code == cdAborted) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
   }
   ApplySwitches(engine, plan);
@@ -245,7 +246,10 @@ bool ServesTarget(const Engine& engine, const PreparedImage& layout, const Write
 int32_t WriterPlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target,
                       const std::shared_ptr<PreparedImage>& layout, WritePlan& plan) {
   if (!layout || !ServesTarget(engine, *layout, target)) return PlanFor(engine, wait, target, nullptr, plan);
-  if (int32_t code = CheckSources(wait, *layout); code != cdOk) return code;
+  if (int32_t code = CheckSources(wait, *layout); code != cdOk) {
+    if (code == cdAborted) layout->Abandon();
+    return code;
+  }
   plan = DataPlan(engine, layout);
   ApplySwitches(engine, plan);
   return cdOk;
