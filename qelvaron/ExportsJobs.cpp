@@ -154,13 +154,15 @@ bool LookAtSources(const JobControl& wait, Engine& engine) {
   CollectSources(engine.Project().Tree->Root(), sources);
   if (Switch(engine.Settings().Options, rec::options::Bootable))
     sources.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
-  return BoundedCall(wait, [sources = std::move(sources)] {
-           for (const std::string& source : sources) {
-             struct stat status {};
-             ::lstat(source.c_str(), &status);
-           }
-           return true;
-         }).has_value();
+  return BoundedCall(wait,
+                     [sources = std::move(sources)] {
+                       for (const std::string& source : sources) {
+                         struct stat status {};
+                         ::lstat(source.c_str(), &status);
+                       }
+                       return true;
+                     })
+      .has_value();
 }
 
 RawSource RawSourceOf(const Engine& engine) {
@@ -213,8 +215,8 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
 
 // The plan of the project's session for the target; a data project is written
 // as laid out in `layout`, or laid out for the target when none is given.
-int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target, std::unique_ptr<PreparedImage> layout,
-                WritePlan& plan) {
+int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target,
+                std::unique_ptr<PreparedImage> layout, WritePlan& plan) {
   ProjectType type = engine.Project().Tree->Type();
   int32_t code = cdOk;
   if (type == ptRaw) {

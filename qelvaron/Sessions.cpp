@@ -39,8 +39,8 @@ std::optional<std::vector<uint8_t>> ReadPiece(const std::string& path, int64_t p
   std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got =
-        ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(position) + static_cast<off_t>(done));
+    const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>(position) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
@@ -59,8 +59,8 @@ int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer,
 }
 
 // The same through a bounded call, which an abort of `wait` ends.
-int32_t ReadFromFile(const JobControl& wait, const std::string& path, int64_t position, uint8_t* buffer,
-                     int64_t length, int64_t& got) {
+int32_t ReadFromFile(const JobControl& wait, const std::string& path, int64_t position, uint8_t* buffer, int64_t length,
+                     int64_t& got) {
   auto piece = BoundedCall(wait, [path, position, length] { return ReadPiece(path, position, length); });
   if (!piece) return cdAborted;
   if (!*piece) return cdIoError;

@@ -198,10 +198,9 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
       std::vector<uint8_t> buffer(1 << 20);
       int32_t actual = 0;
       return AbortWhileItWaits(name, [&] {
-        return name == "ImportFile"
-                   ? engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str())
-                   : engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0}, buffer.data(),
-                                          static_cast<int32_t>(buffer.size()), &actual);
+        return name == "ImportFile" ? engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str())
+                                    : engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0},
+                                                           buffer.data(), static_cast<int32_t>(buffer.size()), &actual);
       });
     });
     ASSERT_TRUE(told) << "the child never ended";
@@ -260,7 +259,9 @@ class AbortAsBurnIsoStartsTest : public BurnFixture {
 
 TEST_F(AbortAsBurnIsoStartsTest, AnAbortWaitingForTheEngineWhenBurnIsoIsCalledEndsTheBurn) {
   std::string image(64 * 2048, '\0');
-  image.replace(16 * 2048, 6, "\x01" "CD001");
+  image.replace(16 * 2048, 6,
+                "\x01"
+                "CD001");
   const fs::path iso = WriteSource("disc.iso", image);
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (Start(kOneWriter) != 0) return "not started";
