@@ -496,7 +496,7 @@ void TCustomForm::CMDialogKey(TMessage& message) {
 
 // ---- focus ----
 
-bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
+bool TCustomForm::CanFocus() const { return FVisible && FEnabled && !ReleasePending(this); }
 
 void TCustomForm::SetFocus() {
   if (FActive) return;
