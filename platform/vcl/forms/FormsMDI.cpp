@@ -190,8 +190,8 @@ void TMDIFrame::Next(TCustomForm* from, bool previous) {
 
 // Sets each child's bounds, passing over those a handler freed meanwhile; false once the
 // frame is gone. An OnResize may free any child or the frame.
-bool TMDIFrame::PlaceEach(const std::vector<TCustomForm*>& children,
-                          const std::function<TRect(size_t index)>& place, bool toTop) {
+bool TMDIFrame::PlaceEach(const std::vector<TCustomForm*>& children, const std::function<TRect(size_t index)>& place,
+                          bool toTop) {
   TGuard<TCustomForm> frame(&FFrame);
   const std::vector<TGuard<TCustomForm>> guarded(children.begin(), children.end());
   for (size_t i = 0; i < guarded.size(); ++i) {
@@ -256,7 +256,8 @@ void TMDIFrame::Tile(WPARAM how) {
                                   : Rect(area.Left + b0, area.Top + a0, area.Left + b1, area.Top + a1));
     }
   }
-  PlaceEach(shown, [&](size_t i) { return places[i]; }, false);
+  PlaceEach(
+      shown, [&](size_t i) { return places[i]; }, false);
 }
 
 // Minimised children in a row along the bottom of the client window, in the order they came.

@@ -126,8 +126,10 @@ struct TFreeCase {
 };
 
 const TFreeCase kShowingCases[] = {
-    {"the last part", u"Part3", false},  {"the part itself", u"Part1", false},
-    {"the panel", u"pnlDetails", false}, {"the panel, released", u"pnlDetails", true},
+    {"the last part", u"Part3", false},
+    {"the part itself", u"Part1", false},
+    {"the panel", u"pnlDetails", false},
+    {"the panel, released", u"pnlDetails", true},
 };
 
 // The details panel is hidden and shown again by the button; the first part's OnShow or OnHide
@@ -335,9 +337,7 @@ TEST_F(MDIFreeWhileChanging, AMaximisedChildsHandlersMayFreeAChildOrTheFrame) {
   };
   const TEventCase events[] = {
       {"the first child's OnResize",
-       [](MDIFreeWhileChanging& t, std::function<void()> f) {
-         t.Children[0]->OnResize = [f](TPersistent*) { f(); };
-       }},
+       [](MDIFreeWhileChanging& t, std::function<void()> f) { t.Children[0]->OnResize = [f](TPersistent*) { f(); }; }},
       {"the second child's OnDeactivate",
        [](MDIFreeWhileChanging& t, std::function<void()> f) {
          t.Children[1]->OnDeactivate = [f](TPersistent*) { f(); };
