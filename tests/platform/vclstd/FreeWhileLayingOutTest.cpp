@@ -15,10 +15,13 @@
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Environment.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
 namespace free_while_laying_out {
@@ -191,8 +194,9 @@ TEST_F(FreeWhileLayingOut, AChildsOnResizeMayFreeThePanelBeingAligned) {
     if (TPanel* details = Find(u"pnlDetails")) {
       TPanel* rest = Find(u"pnlRest");
       ASSERT_NE(rest, nullptr) << c.Name;
-      EXPECT_EQ(rest->Width(), details->ClientWidth()) << c.Name;
-      int above = 0;
+      const int border = rest->Left();
+      EXPECT_EQ(rest->Width(), details->ClientWidth() - 2 * border) << c.Name;
+      int above = border;
       for (const char16_t* name : {u"pnlTop", u"pnlMiddle"})
         if (TPanel* panel = Find(name)) above += panel->Height();
       EXPECT_EQ(rest->Top(), above) << c.Name << ": the room of a freed panel goes to the rest";
@@ -253,7 +257,7 @@ enum TMDIVictim { mvFirst, mvSecond, mvFrame };
 const char* const kVictimNames[] = {"the first child", "the second child", "the frame"};
 
 class MDIFreeWhileChanging : public testing::Test {
- protected:
+ public:
   // A frame with two children, the second one active.
   void Build() {
     Frame.reset();
@@ -356,6 +360,7 @@ TEST_F(MDIFreeWhileChanging, AMaximisedChildsHandlersMayFreeAChildOrTheFrame) {
       Pump();
       if (!frame || !firstAlive) continue;
       EXPECT_EQ(Frame->ActiveMDIChild(), first) << where;
+      EXPECT_EQ(first->WindowState(), wsMaximized) << where;
     }
   }
 }
