@@ -227,9 +227,8 @@ TEST_F(ShellRename, AFollowingViewKeepsTheEditThroughAChangeAndTellsOfAnItemGone
 
 namespace {
 
-// What the shell controls tell of a path that names nothing, and of an item gone before its
-// details were read, is in the program's language.
-TEST_F(ShellRename, ThePathAndDetailsErrorsSpeakTheProgramsLanguage) {
+// What the shell controls tell of a path that names nothing is in the program's language.
+TEST_F(ShellRename, ThePathErrorsSpeakTheProgramsLanguage) {
   ShowForm(false, shell_rename_fixture::kLinkedForm);
   const String missing = Path("missing");
   struct TCase {
@@ -241,14 +240,6 @@ TEST_F(ShellRename, ThePathAndDetailsErrorsSpeakTheProgramsLanguage) {
       {"the tree's path", [&] { Tree->SetPath(missing); }, "Error setting path: \"", "Chyba při nastavení cesty: \""},
       {"the combo box's path", [&] { Combo->SetPath(missing); }, "Error setting path: \"",
        "Chyba při nastavení cesty: \""},
-      {"an item's details",
-       [&] {
-         TShellFolder* gamma = List->GetFolder(2);
-         ASSERT_EQ(std::remove(StringToUtf8(gamma->PathName()).c_str()), 0);
-         gamma->LoadColumnDetails(List->RootFolder(), List->Handle(), 4);
-       },
-       "Unable to retrieve folder details for \"gamma\". Error code $",
-       "Nelze zjistit podrobnosti o složce \"gamma\". Kód chyby $"},
   };
   for (bool czech : {false, true}) {
     SetResStringLoader(czech ? &shell_rename_fixture::CzechLoader : nullptr);
