@@ -1,0 +1,118 @@
+// What a read Prepare starts leaves for the exports after it: a prepared image whose writer is held
+// in a read of a share that stopped answering, and a file read ahead into at Prepare that is
+// written again in place before the burn.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "BurnFixture.h"
+#include "HungShare.h"
+#include "platform/rtl/Unicode.h"
+
+namespace qeltest {
+namespace abort_aftermath_test {
+
+class AbortAftermathTest : public BurnFixture {
+ protected:
+  static bool OwnMounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+
+  // Calls the export on a thread of its own and Abort a second later: whether each returned
+  // within 10 s, and what the export answered.
+  std::string ReturnsWithAbort(const std::string& name, const std::function<int32_t()>& call) {
+    auto called = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = called->get_future();
+    std::thread([called, call] { called->set_value(call()); }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto aborted = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> abortAnswer = aborted->get_future();
+    std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
+    if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "Abort did not return within 10 s while " + name + " waited";
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return name + " did not return within 10 s of Abort";
+    return name + " returned";
+  }
+};
+
+// The person prepares a project whose one file lies on a share that stops answering reads (its
+// name and size still answer): Prepare answers, the image's writer waiting in a read of the file.
+// The person then changes the project (a new project, a file added, Prepare again) or closes the
+// program: none of these may wait for that read for good, and Abort, which answers, ends any wait.
+TEST_F(AbortAftermathTest, AnEditAfterPrepareDoesNotWaitForAReadThatNeverReturns) {
+  const char* const exports[] = {"Prepare", "CreateProject", "AddFile", "DeInitialize"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share";
+    fs::create_directories(share);
+    const fs::path other = WriteSource("other.txt", "other");
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 4 << 20);
+          if (!hung.Mounted()) return "no fuse";
+          if (Start(kOneWriter) != 0) return "not started";
+          recorder.Register(engine);
+          CreateProject(ptData);
+          if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+          if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the writer reads the file
+          return ReturnsWithAbort(name, [&] {
+            if (name == "CreateProject") return CreateProject(ptData);
+            if (name == "AddFile") return AddFile(other, u"\\");
+            return engine.Call<int32_t>(name.c_str());
+          });
+        },
+        60);
+    ASSERT_TRUE(told) << "the child never ended";
+    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+    EXPECT_EQ(*told, name + " returned");
+  }
+}
+
+// The image's first file is opened, and read ahead into, at Prepare. Written again in place to its
+// size before the burn (a program saving over it), it is either told as replaced or put on the
+// disc whole as it was read then: never a file whose head is the old bytes and the rest the new.
+TEST_F(AbortAftermathTest, AFileReadAheadAtPrepareAndWrittenAgainInPlaceIsNotBurntTorn) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  recorder.Register(engine);
+  const std::string before = RandomBytes(8 << 20, 40), after = RandomBytes(8 << 20, 41);
+  const fs::path source = WriteSource("first.bin", before);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(source, u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the read ahead fills the buffer
+  const auto modified = fs::last_write_time(source);
+  std::ofstream(source, std::ios::binary | std::ios::in | std::ios::out) << after;
+  fs::last_write_time(source, modified + std::chrono::seconds(1));
+  ASSERT_EQ(StartJob("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  const std::string done = DoneText("burndone:");
+  if (done == "Read or write error: " + source.string() + ": the file was removed or replaced while it was read")
+    return;
+  ASSERT_EQ(done, "");
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  const int32_t session = OpenSession(1);
+  const fs::path into = root / "into";
+  fs::create_directories(into);
+  ASSERT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\first.bin", U16(into.string()).c_str()), 0);
+  const std::string burnt = ReadAll(into / "first.bin");
+  const auto head = std::mismatch(burnt.begin(), burnt.end(), before.begin(), before.end()).first - burnt.begin();
+  EXPECT_TRUE(burnt == before) << "the burn said all was well, and the disc's file holds the old bytes up to " << head
+                               << " and " << (burnt == after ? "is the new file" : "other bytes after");
+}
+
+}  // namespace abort_aftermath_test
+}  // namespace qeltest
