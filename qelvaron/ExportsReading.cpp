@@ -162,7 +162,7 @@ QEL_EXPORT int32_t GetFileEntry(int32_t handle, const char16_t* path, uint8_t* e
 // read (code 33), and with it the hold on the engine lock.
 QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const char16_t* destinationFolder) {
   QEL_JOURNAL("ImportFile", handle, TextArg{sourcePath}, TextArg{destinationFolder});
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
     std::filesystem::path folder(StringToFileName(TextOf(destinationFolder)));
@@ -191,7 +191,7 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
 // Reads the whole file back; an unreadable file fails.
 QEL_EXPORT int32_t VerifyFile(int32_t handle, const char16_t* path) {
   QEL_JOURNAL("VerifyFile", handle, TextArg{path});
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     return CopyOut(wait.Control(), session, TextOf(path), [](const uint8_t*, int32_t) { return true; });
   });
@@ -202,7 +202,7 @@ QEL_EXPORT int32_t ReadFileContents(int32_t handle, const char16_t* path, int64_
   QEL_JOURNAL("ReadFileContents", handle, TextArg{path}, offset, static_cast<const void*>(buffer), length,
               static_cast<const void*>(actual));
   if (buffer == nullptr || actual == nullptr || length < 0 || offset < 0) return cdBadParameter;
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     return session.Read(wait.Control(), TextOf(path), offset, buffer, length, *actual);
   });
