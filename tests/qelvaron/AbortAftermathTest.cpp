@@ -1,6 +1,7 @@
 // What a read Prepare starts leaves for the exports after it: a prepared image whose writer is held
 // in a read of a share that stopped answering, and a file read ahead into at Prepare that is
-// written again in place before the burn.
+// written again in place before the burn. And what an Abort leaves: a read begun while it still
+// waits for the engine is no part of the job it ends.
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -8,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -112,6 +115,68 @@ TEST_F(AbortAftermathTest, AFileReadAheadAtPrepareAndWrittenAgainInPlaceIsNotBur
   const auto head = std::mismatch(burnt.begin(), burnt.end(), before.begin(), before.end()).first - burnt.begin();
   EXPECT_TRUE(burnt == before) << "the burn said all was well, and the disc's file holds the old bytes up to " << head
                                << " and " << (burnt == after ? "is the new file" : "other bytes after");
+}
+
+// The arrangement callback holds Prepare, and with it the engine, until let go.
+struct HeldPrepare {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Entered = false, LetGo = false;
+
+  static int32_t Hold(const uint8_t*, const uint8_t*, void* user) {
+    auto& held = *static_cast<HeldPrepare*>(user);
+    std::unique_lock lock(held.Mutex);
+    held.Entered = true;
+    held.Changed.notify_all();
+    held.Changed.wait(lock, [&] { return held.LetGo; });
+    return 0;
+  }
+  void AwaitEntered() {
+    std::unique_lock lock(Mutex);
+    Changed.wait(lock, [&] { return Entered; });
+  }
+  void Release() {
+    std::lock_guard lock(Mutex);
+    LetGo = true;
+    Changed.notify_all();
+  }
+};
+
+// The person presses Abort while the engine is busy (a Prepare laying out many files), and the
+// window, meanwhile, reads a file of the project to show it. The Abort is meant for the job; the
+// read, begun while the Abort still waits for the engine, reads the file.
+TEST_F(AbortAftermathTest, AReadBegunWhileAnAbortWaitsForTheEngineIsNotAborted) {
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (Start(kOneWriter) != 0) return "not started";
+    HeldPrepare held;
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &HeldPrepare::Hold, static_cast<void*>(&held));
+    CreateProject(ptData);
+    AddFile(WriteSource("a.txt", "first"), u"\\");
+    AddFile(WriteSource("b.txt", "second"), u"\\");
+    int32_t project = 0;
+    if (engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{0}, &project, int32_t{0}) != 0)
+      return "no session";
+    std::thread prepare([&] { engine.Call<int32_t>("Prepare"); });
+    held.AwaitEntered();
+    std::thread abort([&] { engine.Call<int32_t>("Abort"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // Abort waits for the engine
+    std::promise<std::string> read;
+    std::thread reader([&] {
+      char buffer[16] = {};
+      int32_t got = 0;
+      const int32_t code = engine.Call<int32_t>("ReadFileContents", project, u"\\b.txt", int64_t{0},
+                                                reinterpret_cast<uint8_t*>(buffer), int32_t{sizeof buffer}, &got);
+      read.set_value(std::to_string(code) + " " + std::string(buffer, static_cast<std::size_t>(std::max(got, 0))));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the read waits for the engine too
+    held.Release();
+    prepare.join();
+    abort.join();
+    reader.join();
+    return read.get_future().get();
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  EXPECT_EQ(*told, "0 second");
 }
 
 }  // namespace abort_aftermath_test
