@@ -66,10 +66,11 @@ int32_t FindEntry(SessionReader& session, std::u16string_view path, EntryInfo& f
   return cdItemNotFound;
 }
 
-// Copies a file of the session through a buffer; `sink` takes each piece.
+// Copies a file of the session through a buffer; `sink` takes each piece. Each piece is a
+// bounded call, a hand-over to the wait's thread and back: large pieces make them few.
 template <typename Sink>
 int32_t CopyOut(const JobControl& wait, SessionReader& session, std::u16string_view path, Sink sink) {
-  std::vector<uint8_t> buffer(1 << 16);
+  std::vector<uint8_t> buffer(1 << 20);
   for (int64_t offset = 0;; offset += static_cast<int64_t>(buffer.size())) {
     int32_t got = 0;
     if (int32_t code = session.Read(wait, path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got);
