@@ -1,17 +1,22 @@
 // What a read Prepare starts leaves for the exports after it: a prepared image whose writer is held
 // in a read of a share that stopped answering, and a file read ahead into at Prepare that is
 // written again in place before the burn. And what an Abort leaves: a read begun while it still
-// waits for the engine is no part of the job it ends.
+// waits for the engine is no part of the job it ends. And what a read on the bounded calls' thread
+// takes: no more memory than the file holds.
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -177,6 +182,44 @@ TEST_F(AbortAftermathTest, AReadBegunWhileAnAbortWaitsForTheEngineIsNotAborted) 
   });
   ASSERT_TRUE(told) << "the child never ended";
   EXPECT_EQ(*told, "0 second");
+}
+
+// Bounds what the process may map from now on to `more` bytes above what it maps now.
+bool BoundMappedData(uint64_t more) {
+  std::ifstream status("/proc/self/status");
+  uint64_t mappedKiB = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmData:")) mappedKiB = std::stoull(line.substr(7));
+  rlimit limit{};
+  if (mappedKiB == 0 || getrlimit(RLIMIT_DATA, &limit) != 0) return false;
+  limit.rlim_cur = mappedKiB * 1024 + more;
+  return setrlimit(RLIMIT_DATA, &limit) == 0;
+}
+
+// A program reads a file of the project into the largest buffer it may pass, whatever the file's
+// size. The engine takes no more memory for the read than the file holds: with the memory the
+// process may take bounded, the read answers the file's bytes.
+TEST_F(AbortAftermathTest, AReadIntoAHugeBufferTakesNoMoreThanTheFileHolds) {
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (Start(kOneWriter) != 0) return "not started";
+    CreateProject(ptData);
+    AddFile(WriteSource("small.txt", "small"), u"\\");
+    int32_t project = 0;
+    if (engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{0}, &project, int32_t{0}) != 0)
+      return "no session";
+    constexpr int32_t kLength = std::numeric_limits<int32_t>::max();
+    void* buffer = mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (buffer == MAP_FAILED) return "no buffer";
+    if (!BoundMappedData(256 << 20)) return "no bound";
+    int32_t got = 0;
+    const int32_t code = engine.Call<int32_t>("ReadFileContents", project, u"\\small.txt", int64_t{0},
+                                              static_cast<uint8_t*>(buffer), kLength, &got);
+    return std::to_string(code) + " " +
+           std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(std::clamp(got, 0, 16)));
+  });
+  ASSERT_TRUE(told) << "the child failed: the read took more memory than the file holds";
+  if (*told == "no bound") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "0 small");
 }
 
 }  // namespace abort_aftermath_test
