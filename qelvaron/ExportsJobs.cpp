@@ -320,7 +320,7 @@ int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInf
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
   SetCodeDetail(cdInvalidSourcePath, u"");
-  SourceWait wait;
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
@@ -342,7 +342,7 @@ QEL_EXPORT int32_t Prepare() {
 QEL_EXPORT int32_t Burn() {
   QEL_JOURNAL("Burn");
   SetCodeDetail(cdInvalidSourcePath, u"");
-  SourceWait wait;
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
@@ -379,7 +379,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   const std::string isoPath = StringToFileName(TextOf(path));
   // The image may lie on a share that stopped answering: read before the engine lock is taken.
   // The wait lasts until the job is started, so that an Abort meanwhile reaches it.
-  SourceWait wait;
+  SourceWait wait(WaitFor::JobStart);
   const int32_t checked = CheckIsoFile(isoPath, wait.Control());
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;

@@ -66,10 +66,11 @@ int32_t FindEntry(SessionReader& session, std::u16string_view path, EntryInfo& f
   return cdItemNotFound;
 }
 
-// Copies a file of the session through a buffer; `sink` takes each piece.
+// Copies a file of the session through a buffer; `sink` takes each piece. Each piece is a
+// bounded call, a hand-over to the wait's thread and back: large pieces make them few.
 template <typename Sink>
 int32_t CopyOut(const JobControl& wait, SessionReader& session, std::u16string_view path, Sink sink) {
-  std::vector<uint8_t> buffer(1 << 16);
+  std::vector<uint8_t> buffer(1 << 20);
   for (int64_t offset = 0;; offset += static_cast<int64_t>(buffer.size())) {
     int32_t got = 0;
     if (int32_t code = session.Read(wait, path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got);
@@ -162,7 +163,7 @@ QEL_EXPORT int32_t GetFileEntry(int32_t handle, const char16_t* path, uint8_t* e
 // read (code 33), and with it the hold on the engine lock.
 QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const char16_t* destinationFolder) {
   QEL_JOURNAL("ImportFile", handle, TextArg{sourcePath}, TextArg{destinationFolder});
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
     std::filesystem::path folder(StringToFileName(TextOf(destinationFolder)));
@@ -191,7 +192,7 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
 // Reads the whole file back; an unreadable file fails.
 QEL_EXPORT int32_t VerifyFile(int32_t handle, const char16_t* path) {
   QEL_JOURNAL("VerifyFile", handle, TextArg{path});
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     return CopyOut(wait.Control(), session, TextOf(path), [](const uint8_t*, int32_t) { return true; });
   });
@@ -202,7 +203,7 @@ QEL_EXPORT int32_t ReadFileContents(int32_t handle, const char16_t* path, int64_
   QEL_JOURNAL("ReadFileContents", handle, TextArg{path}, offset, static_cast<const void*>(buffer), length,
               static_cast<const void*>(actual));
   if (buffer == nullptr || actual == nullptr || length < 0 || offset < 0) return cdBadParameter;
-  SourceWait wait;
+  SourceWait wait(WaitFor::Read);
   return WithSession(handle, [&](SessionReader& session) {
     return session.Read(wait.Control(), TextOf(path), offset, buffer, length, *actual);
   });

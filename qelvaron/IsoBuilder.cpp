@@ -25,6 +25,7 @@
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
+#include "qelvaron/WriterClosing.h"
 
 namespace rec = engine_records;
 
@@ -504,49 +505,24 @@ void InitIsoLibrary() {
   });
 }
 
-namespace {
-
-// The image library's objects a writer uses, released in the order it needs: the writer
-// stopped first (cancelling joins it), then what it read.
-void ReleaseWriter(burn_source* source, IsoWriteOpts* options, IsoImage* image, IsoDataSource* imported) {
-  if (source != nullptr) {
-    if (source->cancel != nullptr) source->cancel(source);
-    if (source->free_data != nullptr) source->free_data(source);
-    std::free(source);
-  }
-  if (options != nullptr) iso_write_opts_free(options);
-  if (image != nullptr) iso_image_unref(image);
-  if (imported != nullptr) iso_data_source_unref(imported);
-}
-
-}  // namespace
-
 PreparedImage::~PreparedImage() {
   CloseSource();
-  ReleaseWriter(nullptr, options_, image_, imported_);
+  WriterParts parts{options_, image_, imported_, nullptr, nullptr};
+  ReleaseWriterParts(parts);
 }
 
-// Cancelling joins the image library's writer. A writer an aborted job left
-// inside a read that never returns (a share that stopped answering) is left
-// to a thread of its own, so that the job still ends. That thread alone then
-// owns what the writer uses (the image, its options, the imported session, the
-// planned files its streams open) and releases it once the writer has stopped:
-// the library counts its references without locks, so no other thread may.
+// A writer still reading may be held in a read that never returns (a share that stopped
+// answering): it is waited for a bounded time, not at all once a job gave up waiting on it, and
+// then left to a closing thread that alone owns what it uses (see StopWriter). Nothing may wait
+// for it for good: an edit, a new Prepare or DeInitialize drop the image under the engine lock.
 void PreparedImage::CloseSource() {
   if (source_ == nullptr) return;
-  constexpr int kWriting = 1;
-  if (abandoned_ && iso_ring_buffer_get_status(source_, nullptr, nullptr) == kWriting) {
-    std::thread([source = source_, options = options_, image = image_, imported = imported_, files = files_,
-                 boot = boot_]() mutable {
-      ReleaseWriter(source, options, image, imported);
-      files.reset();
-      boot.reset();
-    }).detach();
+  constexpr std::chrono::milliseconds kStopWait(1000);
+  WriterParts parts{options_, image_, imported_, files_, boot_};
+  if (!StopWriter(source_, parts, abandoned_ ? std::chrono::milliseconds(0) : kStopWait)) {
     options_ = nullptr;
     image_ = nullptr;
     imported_ = nullptr;
-  } else {
-    ReleaseWriter(source_, nullptr, nullptr, nullptr);
   }
   source_ = nullptr;
 }

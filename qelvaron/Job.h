@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "qelvaron/BoundedWorker.h"
 #include "qelvaron/Callbacks.h"
 
 namespace qel {
@@ -22,6 +23,8 @@ class JobControl {
   void RequestAbort() { abort_.store(true); }
   bool Finished() const { return finished_.load(); }
   void MarkFinished() { finished_.store(true); }
+  // Where the bounded calls of whoever waits through this control run (see BoundedCall.h).
+  BoundedWorker& Worker() const { return worker_; }
 
   // Runs a callback unless the engine is shutting down; false when it did not run.
   template <typename Call>
@@ -63,6 +66,7 @@ class JobControl {
   std::mutex mutex_;
   bool shutdown_ = false, inCallback_ = false;
   double spanDone_ = 0, spanTotal_ = 0;
+  mutable BoundedWorker worker_;
 };
 
 class JobRunner {

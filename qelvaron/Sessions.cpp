@@ -1,16 +1,19 @@
 #include "qelvaron/Sessions.h"
 
 #include <libisofs/libisofs.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "engine/EngineRecords.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/Codes.h"
@@ -32,11 +35,21 @@ std::u16string FolderPath(std::u16string_view dir) {
   return path == u"\\" ? path : path + u"\\";
 }
 
-// The bytes from `position` on, fewer where the file ends; nothing when it cannot be read.
+// The bytes from `position` on, fewer where the file ends; nothing when it cannot be read. The
+// caller's length may be far more than the file holds: no more than what is left is taken.
 std::optional<std::vector<uint8_t>> ReadPiece(const std::string& path, int64_t position, int64_t length) {
   const int descriptor = OpenRegularFile(path);
   if (descriptor < 0) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
+  TScopeExit closing([descriptor] { ::close(descriptor); });
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return std::nullopt;
+  const int64_t left = std::max<int64_t>(static_cast<int64_t>(status.st_size) - position, 0);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(std::clamp<int64_t>(length, 0, left)));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done,
@@ -45,7 +58,6 @@ std::optional<std::vector<uint8_t>> ReadPiece(const std::string& path, int64_t p
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }
-  ::close(descriptor);
   bytes.resize(done);
   return bytes;
 }

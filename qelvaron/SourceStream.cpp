@@ -155,6 +155,18 @@ ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
   return static_cast<ssize_t>(done);
 }
 
+// A file read in more than one piece and written again in place meanwhile would go to the disc
+// as its old head and its new rest. Looked at once a piece is read: a write that reached the
+// piece changed the time before its bytes.
+bool StillAsOpened(const SourceFile& file, int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return false;
+  const bool resized = static_cast<uint64_t>(status.st_size) != file.Planned.Size();
+  if (!resized && ModifiedOf(status) == file.Modified) return true;
+  NoteChange(file.Planned.Source(), resized);
+  return false;
+}
+
 // Gives out what was read ahead, reading the next piece of the file when it
 // runs out; a file of a piece or less is read by one call. The library takes
 // the laid-out size and no more (a file that grew fails the write when it
@@ -177,6 +189,7 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
                                                             static_cast<off_t>(file.Planned.Size()) - ahead.Taken, 0)));
       ssize_t got = want > 0 ? ReadFully(opened->Descriptor, ahead.Bytes.get(), want) : 0;
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
+      if (ahead.Taken > 0 && !StillAsOpened(file, opened->Descriptor)) return static_cast<int>(ISO_FILE_READ_ERROR);
       ahead.Size = static_cast<std::size_t>(got);
       ahead.Start = 0;
       ahead.Taken += got;

@@ -20,10 +20,10 @@ Waits& AllWaits() {
 
 }  // namespace
 
-SourceWait::SourceWait() {
+SourceWait::SourceWait(WaitFor purpose) {
   std::lock_guard lock(AllWaits().Mutex);
   AllWaits().Running.insert(&control_);
-  if (AllWaits().Aborts > 0) control_.RequestAbort();
+  if (purpose == WaitFor::JobStart && AllWaits().Aborts > 0) control_.RequestAbort();
 }
 
 SourceWait::~SourceWait() {

@@ -2,15 +2,19 @@
 // An export that waits on a source itself (an image's signature, a disc's file read back, the
 // project's files looked at) waits through the bounded calls of a wait, which Abort ends as it
 // ends a job's: a share that stopped answering never holds the caller, nor the engine lock, for
-// good. A wait begun while an Abort is still running is ended at once, and so is one an Abort
-// reached at any time before the export started its job: the abort is never lost in between.
+// good. Abort ends the waits running when it is called. An export that starts a job (Prepare,
+// Burn, BurnISO) is also ended by an Abort still running when its wait begins: the abort meant
+// for the job being started is never lost in between. A read begun meanwhile has nothing to do
+// with that job and runs on.
 #include "qelvaron/Job.h"
 
 namespace qel {
 
+enum class WaitFor { Read, JobStart };
+
 class SourceWait {
  public:
-  SourceWait();
+  explicit SourceWait(WaitFor purpose);
   SourceWait(const SourceWait&) = delete;
   SourceWait& operator=(const SourceWait&) = delete;
   ~SourceWait();
@@ -23,7 +27,7 @@ class SourceWait {
   JobControl control_{Callbacks{}};
 };
 
-// Holds while Abort runs: ends every wait running now and every wait begun meanwhile.
+// Holds while Abort runs: ends every wait running now and every job start begun meanwhile.
 class AbortingWaits {
  public:
   AbortingWaits();
