@@ -368,9 +368,9 @@ TEST_F(ShellRenameState, ANameWithABackslashNamesTheRenamedItem) {
   }
 }
 
-// The tree renames its root folder, which the list and the combo box show: the folder is renamed
-// and all three go on in it under its new path. A name taken beside it is refused with its cause,
-// in the program's language, and the root stays.
+// The tree renames its root folder, which the list and the combo box show: the folder is renamed,
+// stays selected, and all three go on in it under its new path. A name taken beside it is refused
+// with its cause, in the program's language, and the root stays.
 TEST_F(ShellRenameState, ARootRenamedInTheTreeIsFollowedByItsPath) {
   struct TCase {
     const char* Name;
@@ -398,11 +398,32 @@ TEST_F(ShellRenameState, ARootRenamedInTheTreeIsFollowedByItsPath) {
       EXPECT_EQ(StringToUtf8(shown), StringToUtf8(root + u"/")) << where;
     EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(root)) << where;
     EXPECT_EQ(StringToUtf8(Tree->Items()->GetFirstNode()->Text()), renames ? c.Name : "fix") << where;
+    EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode()) << where;
     Click(*Tree, u"beta");
     EXPECT_EQ(Captions(*List), std::vector<std::string>{"inside"}) << where;
     EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(root + u"/beta")) << where;
     Form.reset();
     ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(above) + "/fox' '" + StringToUtf8(above) + "/taken'").c_str()), 0);
+  }
+}
+
+// A root named as a special folder, here the desktop (the home folder), is the system's: renaming
+// it in place is refused with that cause in the program's language, and the folder keeps its name.
+TEST_F(ShellRenameState, ASpecialRootIsNotRenamedAndSaysWhy) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  for (bool czech : {false, true}) {
+    SetResStringLoader(czech ? &shell_rename_fixture::CzechLoader : nullptr);
+    ShowForm(true, kLinkedForm);
+    setenv("HOME", StringToUtf8(ExcludeTrailingPathDelimiter(Path(""))).c_str(), 1);
+    Tree->SetRoot(u"rfDesktop");
+    const String shown = Tree->Items()->GetFirstNode()->Text();
+    Rename(*Tree, shown, u"fox");
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{czech ? "Přejmenování na fox se nezdařilo: Tuto složku nelze přejmenovat"
+                                                          : "Rename to fox failed: This folder cannot be renamed"});
+    EXPECT_TRUE(DirectoryExists(Path("beta")));
+    EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), shown);
+    EXPECT_EQ(StringToUtf8(Tree->Root()), "rfDesktop");
   }
 }
 
