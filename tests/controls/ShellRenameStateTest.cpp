@@ -419,8 +419,9 @@ TEST_F(ShellRenameState, ASpecialRootIsNotRenamedAndSaysWhy) {
     const String shown = Tree->Items()->GetFirstNode()->Text();
     Rename(*Tree, shown, u"fox");
     setenv("HOME", home.c_str(), 1);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{czech ? "Přejmenování na fox se nezdařilo: Tuto složku nelze přejmenovat"
-                                                          : "Rename to fox failed: This folder cannot be renamed"});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{czech ? "Přejmenování na fox se nezdařilo: Tuto složku nelze přejmenovat"
+                                             : "Rename to fox failed: This folder cannot be renamed"});
     EXPECT_TRUE(DirectoryExists(Path("beta")));
     EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), shown);
     EXPECT_EQ(StringToUtf8(Tree->Root()), "rfDesktop");
