@@ -4,6 +4,7 @@
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
@@ -363,6 +364,11 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
 }
 
 bool TCustomShellTreeView::RenameFolder(TTreeNode& node, const String& name) {
+  // A root named as a special folder, such as the desktop, stays that folder: the name is the
+  // system's, not the tree's to change.
+  int specialFolder = 0;
+  if (!node.Parent() && RootFolderID(FRoot, specialFolder))
+    throw Exception(Format(ResStr(u"Rename to %s failed"), {name}) + u": " + ResStr(u"This folder cannot be renamed"));
   TShellFolder* folder = FolderOf(&node);
   LPITEMIDLIST oldID = DuplicateItemIDList(folder->AbsoluteID());
   TScopeExit freeOld([&] { FreeItemIDList(oldID); });

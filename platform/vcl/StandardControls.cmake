@@ -13,6 +13,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/comctrls/ComCtrls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/comctrls/ComCtrlsListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/comctrls/ComCtrlsPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/comctrls/ComCtrlsEditingView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/comctrls/ComCtrlsTreeView.cpp
 )
 target_sources(platform_vcl PRIVATE

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -364,6 +365,66 @@ TEST_F(ShellRenameState, ANameWithABackslashNamesTheRenamedItem) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << where;
     Form.reset();
     ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// The tree renames its root folder, which the list and the combo box show: the folder is renamed,
+// stays selected, and all three go on in it under its new path. A name taken beside it is refused
+// with its cause, in the program's language, and the root stays.
+TEST_F(ShellRenameState, ARootRenamedInTheTreeIsFollowedByItsPath) {
+  struct TCase {
+    const char* Name;
+    bool Czech;
+    const char* Refusal;  // "" when the root is renamed
+  };
+  const TCase cases[] = {
+      {"fox", false, ""},
+      {"fox", true, ""},
+      {"taken", false, "Rename to taken failed: An item with this name already exists"},
+      {"taken", true, "Přejmenování na taken se nezdařilo: Položka s tímto názvem již existuje"},
+  };
+  for (const TCase& c : cases) {
+    const std::string where = std::string(c.Name) + (c.Czech ? ", Czech" : ", English");
+    SetResStringLoader(c.Czech ? &shell_rename_fixture::CzechLoader : nullptr);
+    ShowForm(true, kLinkedForm);
+    const String above = ExtractFileDir(ExcludeTrailingPathDelimiter(Path("")));
+    ASSERT_TRUE(CreateDir(above + u"/taken")) << where;
+    Rename(*Tree, u"fix", Utf8ToString(c.Name));
+    const bool renames = *c.Refusal == 0;
+    const String root = renames ? above + u"/" + Utf8ToString(c.Name) : ExcludeTrailingPathDelimiter(Path(""));
+    EXPECT_EQ(BoxTexts(), renames ? std::vector<std::string>{} : std::vector<std::string>{c.Refusal}) << where;
+    ASSERT_TRUE(DirectoryExists(root + u"/beta")) << where;
+    for (const String& shown : {List->Root(), Tree->Root(), Combo->Root()})
+      EXPECT_EQ(StringToUtf8(shown), StringToUtf8(root + u"/")) << where;
+    EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(root)) << where;
+    EXPECT_EQ(StringToUtf8(Tree->Items()->GetFirstNode()->Text()), renames ? c.Name : "fix") << where;
+    EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode()) << where;
+    Click(*Tree, u"beta");
+    EXPECT_EQ(Captions(*List), std::vector<std::string>{"inside"}) << where;
+    EXPECT_EQ(StringToUtf8(Combo->Path()), StringToUtf8(root + u"/beta")) << where;
+    Form.reset();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(above) + "/fox' '" + StringToUtf8(above) + "/taken'").c_str()), 0);
+  }
+}
+
+// A root named as a special folder, here the desktop (the home folder), is the system's: renaming
+// it in place is refused with that cause in the program's language, and the folder keeps its name.
+TEST_F(ShellRenameState, ASpecialRootIsNotRenamedAndSaysWhy) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  for (bool czech : {false, true}) {
+    SetResStringLoader(czech ? &shell_rename_fixture::CzechLoader : nullptr);
+    ShowForm(true, kLinkedForm);
+    setenv("HOME", StringToUtf8(ExcludeTrailingPathDelimiter(Path(""))).c_str(), 1);
+    Tree->SetRoot(u"rfDesktop");
+    const String shown = Tree->Items()->GetFirstNode()->Text();
+    Rename(*Tree, shown, u"fox");
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{czech ? "Přejmenování na fox se nezdařilo: Tuto složku nelze přejmenovat"
+                                             : "Rename to fox failed: This folder cannot be renamed"});
+    EXPECT_TRUE(DirectoryExists(Path("beta")));
+    EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), shown);
+    EXPECT_EQ(StringToUtf8(Tree->Root()), "rfDesktop");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/comctrls/ComCtrlsEditingView.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 #include "platform/win/SystemClock.h"
@@ -324,7 +325,7 @@ TListView::~TListView() {
 }
 
 void TListView::BuildWidget() {
-  auto* widget = new QTreeWidget;
+  auto* widget = new TEditingTreeWidget;
   widget->setRootIsDecorated(false);
   widget->setUniformRowHeights(true);
   widget->setAllColumnsShowFocus(true);

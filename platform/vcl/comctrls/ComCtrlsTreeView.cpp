@@ -8,6 +8,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/comctrls/ComCtrlsEditingView.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
@@ -322,7 +323,7 @@ TTreeView::~TTreeView() {
 }
 
 void TTreeView::BuildWidget() {
-  auto* widget = new QTreeWidget;
+  auto* widget = new TEditingTreeWidget;
   widget->setHeaderHidden(true);
   widget->setColumnCount(1);
   EmbedWidget(*this, widget);

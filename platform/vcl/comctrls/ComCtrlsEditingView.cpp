@@ -1,0 +1,42 @@
+// The list and tree views' item widget: the click that edits waits here, not in the widget.
+#include "platform/vcl/comctrls/ComCtrlsEditingView.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <utility>
+
+bool TEditingTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger != SelectedClicked) {
+    FClickEdit.stop();
+    return QTreeWidget::edit(index, trigger, event);
+  }
+  // The row's own parts, such as a check box, take the click first.
+  if (QTreeWidget::edit(index, NoEditTriggers, event)) return true;
+  // The release that ends a double click edits nothing.
+  if (std::exchange(FDoubleClicked, false) || !MayEditByClick(index)) return false;
+  FClickEdit.start(QApplication::doubleClickInterval(), this);
+  return true;
+}
+
+bool TEditingTreeWidget::MayEditByClick(const QModelIndex& index) const {
+  return (editTriggers() & SelectedClicked) && index.isValid() && (index.flags() & Qt::ItemIsEditable) &&
+         selectionModel()->isSelected(index) && state() != EditingState;
+}
+
+void TEditingTreeWidget::mousePressEvent(QMouseEvent* event) {
+  FDoubleClicked = false;
+  QTreeWidget::mousePressEvent(event);
+}
+
+void TEditingTreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  FClickEdit.stop();
+  FDoubleClicked = true;
+  QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void TEditingTreeWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != FClickEdit.timerId()) return QTreeWidget::timerEvent(event);
+  FClickEdit.stop();
+  edit(currentIndex(), AllEditTriggers, nullptr);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Private: the item widget of the list and tree views, whose in-place edit starts when asked.
+#include <QBasicTimer>
+#include <QTreeWidget>
+
+// A click on the chosen row edits it once the double-click time has passed, as the widget does on
+// its own; an edit asked for meanwhile, by F2 or by the program, starts at once instead of being
+// refused until then.
+class TEditingTreeWidget : public QTreeWidget {
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  bool MayEditByClick(const QModelIndex& index) const;
+
+  QBasicTimer FClickEdit;
+  bool FDoubleClicked = false;
+};
