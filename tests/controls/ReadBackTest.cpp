@@ -30,6 +30,8 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/controls/ActnList.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
@@ -84,6 +86,8 @@ const TClassInfo* HostClass(const TClassInfo& info) {
     return &TVadToolBarPager::StaticClassInfo();
   if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
   if (info.InheritsFrom(TTabSheet::StaticClassInfo())) return &TPageControl::StaticClassInfo();
+  if (info.InheritsFrom(TMenuItem::StaticClassInfo())) return &TMainMenu::StaticClassInfo();
+  if (info.InheritsFrom(TBasicAction::StaticClassInfo())) return &TActionList::StaticClassInfo();
   if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
       info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
     return &TVadToolBar::StaticClassInfo();
@@ -306,6 +310,66 @@ TEST(ReadBack, ThePlatformsControlsReadBackWhatWasSetAndWriteTheSameText) {
     RegisterClass(*info);
     ExpectReadsBack(*info);
   }
+}
+
+// The platform's other classes a text may hold: menu items, actions, dialogs and the taskbar.
+TEST(ReadBack, ThePlatformsOtherRegisteredClassesReadBackWhatWasSetAndWriteTheSameText) {
+  RegisterFamilies();
+  const TClassInfo* const classes[] = {
+      &TMenuItem::StaticClassInfo(),   &TAction::StaticClassInfo(),  &TOpenDialog::StaticClassInfo(),
+      &TSaveDialog::StaticClassInfo(), &TTaskbar::StaticClassInfo(),
+  };
+  for (const TClassInfo* info : classes) {
+    RegisterClasses<TMainMenu, TActionList>();
+    RegisterClass(*info);
+    ExpectReadsBack(*info);
+  }
+}
+
+// Each value of every enumerated name of the platform's controls and the family, one at a time.
+void ExpectEachEnumValueReadsBack(const TClassInfo& info) {
+  SCOPED_TRACE(StringToUtf8(info.ClassName));
+  const TGap* gap = GapOf(info);
+  auto probe = std::make_unique<TForm>(nullptr);
+  TComponent* sample = Place(*probe, info);
+  for (const TPropInfo* prop : GetPropList(*sample)) {
+    if (prop->PropType->Kind != tkEnumeration || !prop->Set || !prop->StoredFlag) continue;
+    if (InGap(gap, StringToUtf8(prop->Name))) continue;
+    for (size_t value = 0; value < prop->PropType->EnumNames.size(); ++value) {
+      SCOPED_TRACE(StringToUtf8(prop->Name) + " = " + StringToUtf8(prop->PropType->EnumNames[value]));
+      auto first = std::make_unique<TForm>(nullptr);
+      first->SetName(u"Window");
+      TComponent* part = Place(*first, info);
+      try {
+        prop->Set(*part, static_cast<int64_t>(value));
+      } catch (const Exception&) {
+        continue;
+      }
+      const TPropValue set = prop->Get(*part);
+      std::u16string written;
+      ASSERT_NO_THROW(written = test_support::WrittenFormText(*first));
+      auto second = std::make_unique<TForm>(nullptr);
+      ASSERT_NO_THROW(test_support::ReadFormText(*second, written)) << StringToUtf8(written);
+      TComponent* read = second->FindComponent(u"Part");
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(std::get<int64_t>(prop->Get(*read)), std::get<int64_t>(set)) << StringToUtf8(written);
+      EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
+    }
+  }
+}
+
+TEST(ReadBack, EachValueOfEveryEnumeratedNameReadsBack) {
+  RegisterFamilies();
+  const TClassInfo* const platformClasses[] = {
+      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
+      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
+      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
+      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
+      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
+  };
+  for (const TClassInfo* info : platformClasses) RegisterClass(*info);
+  for (const TClassInfo* info : RegisteredClasses())
+    if (Creatable(*info)) ExpectEachEnumValueReadsBack(*info);
 }
 
 }  // namespace
