@@ -4,6 +4,9 @@
 // the person set, and the read window writes the same text again.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -261,8 +264,30 @@ std::string WithoutGap(const std::u16string& text, const TGap* gap) {
   return kept;
 }
 
+// A folder of the test's own as the working folder: a file name set to a changed value
+// ("x") makes some classes save there.
+class TInScratchFolder {
+ public:
+  TInScratchFolder() : FKept(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "readback-XXXXXX").string();
+    FScratch = mkdtemp(pattern.data());
+    std::filesystem::current_path(FScratch);
+  }
+  ~TInScratchFolder() {
+    std::filesystem::current_path(FKept);
+    std::filesystem::remove_all(FScratch);
+  }
+  TInScratchFolder(const TInScratchFolder&) = delete;
+  TInScratchFolder& operator=(const TInScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path FKept;
+  std::filesystem::path FScratch;
+};
+
 // The component of the class set, written, read, compared and written again.
 void ExpectReadsBack(const TClassInfo& info) {
+  const TInScratchFolder scratch;
   const TGap* gap = GapOf(info);
   SCOPED_TRACE(StringToUtf8(info.ClassName));
   auto first = std::make_unique<TForm>(nullptr);

@@ -19,6 +19,11 @@ TCusBtnForm::TCusBtnForm(TComponent* owner) : TForm(owner) {
   };
 }
 
+void TCusBtnForm::Abandon() {
+  FToolBarCustomizer = nullptr;
+  SetModalResult(mrCancel);
+}
+
 void TCusBtnForm::Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop) {
   FToolBarCustomizer = customizer;
   const TDialogSettings& d = *customizer->DialogSettings();

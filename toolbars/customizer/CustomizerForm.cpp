@@ -24,6 +24,15 @@ void TCustomizerForm::BindControls() {
 #undef KES_CUSTOMIZER_BIND
 }
 
+void TCustomizerForm::Abandon() {
+  FToolBarCustomizer = nullptr;
+  for (const auto& p : FProps)
+    if (p) p->VTBItem = nullptr;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* edit = dynamic_cast<TCusBtnForm*>(Components(i))) edit->Abandon();
+  SetModalResult(mrCancel);
+}
+
 TVadCustomToolBar* TCustomizerForm::ToolBar() const {
   return FToolBarCustomizer ? FToolBarCustomizer->VadToolBar() : nullptr;
 }
@@ -164,7 +173,7 @@ void TCustomizerForm::UpdateButtons() {
   const TVTBItemProp* p = s >= 0 && s < n ? EntryProp(s) : nullptr;
   const bool editable = p && (dynamic_cast<TVadToolBarButton*>(p->VTBItem) ||
                               dynamic_cast<TVadCustomGlowButton*>(p->VTBItem) || p->IsVTBButton || p->IsGlowButton);
-  const bool reOrder = FToolBarCustomizer->Options()->ReOrder();
+  const bool reOrder = FToolBarCustomizer && FToolBarCustomizer->Options()->ReOrder();
   BtnEdit->SetEnabled(FCanEditBtn && editable);
   TopButton->SetEnabled(s > 0 && reOrder);
   UpButton->SetEnabled(s > 0 && reOrder);

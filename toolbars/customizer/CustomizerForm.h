@@ -24,6 +24,9 @@ class TCustomizerForm : public TForm {
 
   TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
   void SetCustomizer(TVadToolBarCustomizer* value) { FToolBarCustomizer = value; }
+  // The customizer or its toolbar is going: cancels this dialog and the one open from
+  // it, which read neither again.
+  void Abandon();
   // Fills the lists from the toolbar and the commands.
   void LoadComponents();
   // The caption edit, and the glyph position choice, with their labels.
@@ -107,6 +110,7 @@ class TCusBtnForm : public TForm {
  public:
   explicit TCusBtnForm(TComponent* owner);
   TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
+  void Abandon();
   // Texts, icon choice and the rows the customizer's switches show.
   void Prepare(TVadToolBarCustomizer* customizer, const TVTBItemProp* prop);
   // Takes the dialog's values into `prop` (after OK).

@@ -7,6 +7,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -25,6 +26,7 @@ TVadToolBarCustomizer::TVadToolBarCustomizer(TComponent* owner)
 }
 
 TVadToolBarCustomizer::~TVadToolBarCustomizer() {
+  if (FDialog) FDialog->Abandon();
   if (FVadToolBar && FVadToolBar->Customizer() == this) FVadToolBar->SetCustomizer(nullptr);
 }
 
@@ -62,7 +64,10 @@ void TVadToolBarCustomizer::Notification(TComponent* component, TOperation opera
   TComponent::Notification(component, operation);
   if (operation != opRemove || ComponentState().Contains(csDestroying)) return;
   // The toolbar is half gone here: forget it without asking it anything.
-  if (component == FVadToolBar) FVadToolBar = nullptr;
+  if (component == FVadToolBar) {
+    FVadToolBar = nullptr;
+    if (FDialog) FDialog->Abandon();
+  }
   if (component == FLargeImages) FLargeImages = nullptr;
   if (component == FSmallImages) FSmallImages = nullptr;
   // A kept control freed with its form must not be given back later.

@@ -1,5 +1,7 @@
 // The customizer's dialog shown below its toolbar: texts, offered buttons,
 // place on the screen, and what its closing asks for.
+#include "platform/rtl/Guard.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"
@@ -58,14 +60,16 @@ void OfferButtons(TCustomizerForm& f, const TCustomizedOptions& o, bool haveComm
 
 }  // namespace
 
+// The dialog has no owner: freeing the customizer (or its toolbar) while the dialog
+// runs cancels it, and it is freed here once its modal loop is over.
 void TVadToolBarCustomizer::ShowDialog() {
-  if (!FVadToolBar) return;
-  if (!FDialog) FDialog = new TCustomizerForm(this);
-  std::unique_ptr<TCustomizerForm> form(FDialog);
-  struct TForget {
-    TCustomizerForm*& Dialog;
-    ~TForget() { Dialog = nullptr; }
-  } forget{FDialog};
+  if (!FVadToolBar || FDialog) return;
+  auto form = std::make_unique<TCustomizerForm>(nullptr);
+  FDialog = form.get();
+  TGuard<TVadToolBarCustomizer> self(this);
+  TScopeExit forget([&self] {
+    if (self) self->FDialog = nullptr;
+  });
   form->SetCustomizer(this);
   PutTexts(*form, *FDialogSettings);
   form->ShowCaptionEdit(FDialogSettings->EditCaption);
@@ -91,16 +95,21 @@ TPoint TVadToolBarCustomizer::DialogPlace() const {
   return p;
 }
 
+// Each handler may free the customizer, its toolbar or their form: what runs
+// after one goes on only while the customizer and its toolbar are there.
 void TVadToolBarCustomizer::RunDialog() {
   TCustomizerForm* form = FDialog;
+  TGuard<TVadToolBarCustomizer> self(this);
   TPoint p = DialogPlace();
   bool canShow = true;
   if (OnCanShow) OnCanShow(this, p.X, p.Y, canShow);
-  if (!canShow) return;
+  if (!self || !FVadToolBar || !canShow) return;
   form->SetPosition(poDesigned);
   form->SetBounds(p.X, p.Y, form->Width(), form->Height());
   if (OnBeforeDisplay) OnBeforeDisplay(this);
+  if (!self || !FVadToolBar) return;
   const TModalResult result = form->ShowModal();
+  if (!self) return;
   if (result == mrOk && form->Modified()) {
     ApplyCustomLayout();
     if (OnAfterPost) OnAfterPost(this);

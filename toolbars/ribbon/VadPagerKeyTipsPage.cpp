@@ -25,9 +25,12 @@ class TPageKeysLink : public IVadRibbonKeysPage {
   bool TabShortCutShowing() const override { return FPage.ShortCutHintWindow() != nullptr; }
   void ShowToolBarShortCutHints() override { FPage.ShowToolBarShortCutHints(); }
   void HideToolBarShortCutHints() override { FPage.HideToolBarShortCutHints(); }
+  // A tip that acts runs handlers, which may free the page and this link with it.
   void TypeToolBarShortCut(char16_t theChar) override {
-    FPage.AddShortCutChar(theChar);
-    if (FPage.MatchToolBarShortCut(FPage.ShortCutChars())) FPage.HideToolBarShortCutHints();
+    TVadPage& page = FPage;
+    const TGuard<TVadPage> alive(&page);
+    page.AddShortCutChar(theChar);
+    if (page.MatchToolBarShortCut(page.ShortCutChars()) && alive) page.HideToolBarShortCutHints();
   }
   std::vector<TVadCustomToolBar*> VisibleToolBars() const override {
     std::vector<TVadCustomToolBar*> bars;

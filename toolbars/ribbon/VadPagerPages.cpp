@@ -1,4 +1,6 @@
 // The pager's page list, the active page and the tab groups a page is in.
+#include <algorithm>
+
 #include "platform/rtl/Guard.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -28,25 +30,38 @@ int TVadToolBarPager::AddVadPage(const String& pageCaption) {
   return AddVadPage(page);
 }
 
+// The active page hands over to the next one before it goes. The shown page keeps
+// showing under its new index; a removed page no other could replace is replaced
+// by the one now in its place.
 void TVadToolBarPager::RemoveVadPage(TVadPage* vadPage) {
+  if (IndexOfPage(vadPage) < 0) return;
+  if (vadPage == ActivePage() && !LeaveRemovedPage(vadPage)) return;
   const int index = IndexOfPage(vadPage);
   if (index < 0) return;
-  int select = FData->FActivePageIndex;
-  if (index < FData->FActivePageIndex) --select;
-  if (index == FData->FActivePageIndex) SelectNextPage(true);
+  TVadPage* active = ActivePage();
   FData->FVadPages->Delete(index);
   vadPage->SetPagerReference(nullptr);
   // The tabs after the removed one close up, and the scroller counts anew.
   ResetTabFitting();
   LayoutTabs();
   ResetTabScroller();
-  if (VadPageCount() == 0) {
+  if (active != vadPage || VadPageCount() == 0) {
     // The last page gone leaves no active page rather than a stale index.
-    FData->FActivePageIndex = -1;
+    FData->FActivePageIndex = IndexOfPage(active);
     InvalidateTab(-1);
     return;
   }
-  SetActivePageIndex(select);
+  FData->FActivePageIndex = -1;
+  SetActivePageIndex(std::min(index, VadPageCount() - 1));
+}
+
+// The change's handlers may free the page, another page or the pager: true
+// when the page and the pager are still there.
+bool TVadToolBarPager::LeaveRemovedPage(TVadPage* vadPage) {
+  const TGuard<TVadToolBarPager> self(this);
+  const TGuard<TVadPage> page(vadPage);
+  SelectNextPage(true);
+  return self && page;
 }
 
 void TVadToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {

@@ -98,12 +98,7 @@ bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count)
     if (!b) continue;
     const String tip = b->ShortCutHint();
     if (AnsiUpperCase(tip) == AnsiUpperCase(text)) {
-      if (b->Enabled() && b->Visible()) {
-        b->SetFocus();
-        b->Invalidate();
-        b->PerformClick();
-      }
-      if (TVadToolBarPager* p = Pager()) p->RestoreFocus();
+      ClickByKeyTip(*b);
       return true;
     }
     if (tip.empty()) continue;
@@ -111,6 +106,20 @@ bool TVadCustomQuickAccessToolBar::ProcessKeyTip(const String& text, int& count)
     else b->HideShortCutHint();
   }
   return false;
+}
+
+// The button's focus and click run handlers, which may free the button, this
+// toolbar or the pager.
+void TVadCustomQuickAccessToolBar::ClickByKeyTip(TVadCustomGlowButton& button) {
+  const TGuard<TVadCustomQuickAccessToolBar> self(this);
+  const TGuard<TVadCustomGlowButton> target(&button);
+  if (button.Enabled() && button.Visible()) {
+    button.SetFocus();
+    if (target) button.Invalidate();
+    if (target) button.PerformClick();
+  }
+  if (!self) return;
+  if (TVadToolBarPager* p = Pager()) p->RestoreFocus();
 }
 
 // With the pager's ShowDisabledControlsHint, a disabled control under the

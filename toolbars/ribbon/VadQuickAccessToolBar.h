@@ -139,6 +139,7 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
   void TakeOverflowColours();
   TPoint OverflowWindowPlace() const;
   void CustomizeClick();
+  void ClickByKeyTip(TVadCustomGlowButton& button);
   void ApplyStylerToControls();
   void ApplyStyler(TControl* control, TCustomVadToolBarStyler* s);
   void ToneOverflowButton(const TColorTones& tones);

@@ -392,6 +392,7 @@ class TVadToolBarPager : public TCustomControl,
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool LoadingState() const { return ComponentState().Contains(csLoading); }
   void ChangeActivePage(int value);
+  bool LeaveRemovedPage(TVadPage* vadPage);
   void ConnectRecords();
   void TabSettingsChanged();
   void CaptionChanged();

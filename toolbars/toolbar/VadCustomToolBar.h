@@ -302,6 +302,9 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // Offers typed key-tip text; `partial` counts the tips that begin with it.
   bool MatchShortCutHint(const String& text, int& partial);
   void EndKeyTips();
+  // A button's complete tip typed: it is focused and pressed (dropped down), then
+  // the tips go or pass to the compact window.
+  void PressByKeyTip(TVadCustomGlowButton& glow);
   TWinControl* FirstFocusableControl(bool canFocusOnly) const;
   TWinControl* LastFocusableControl(bool canFocusOnly) const;
   // The internal key-down handler of the glow buttons on a ribbon page.

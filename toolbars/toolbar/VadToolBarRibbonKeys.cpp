@@ -2,6 +2,7 @@
 // page's key-tip mode, typed characters matched against them (partly typed
 // tips stay, the others go, a complete tip presses its button), and the way
 // back to the pager when the mode ends.
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/forms/Sound.h"
@@ -42,9 +43,13 @@ void SortOutTip(TVadCustomGlowButton& glow, const String& typed, int& partial) {
   else glow.HideShortCutHint();
 }
 
-void Press(TVadCustomGlowButton& glow) {
+// Focus runs the button's handlers, which may free it: false then.
+bool Press(TVadCustomGlowButton& glow) {
+  const TGuard<TVadCustomGlowButton> alive(&glow);
   if (glow.CanFocus()) glow.SetFocus();
+  if (!alive) return false;
   glow.Invalidate();
+  return true;
 }
 
 // The first control the arrow keys may reach: a window that is no key tip,
@@ -111,24 +116,7 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& text, int& partial) {
       continue;
     }
     if (glow && Shown(*glow)) {
-      // The compact popup opening must not hide the minimised ribbon's popup it lies in.
-      IVadCompactRibbonPopup* popup = glow == FData->FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
-      const bool popupHides = popup && popup->HideOnDeActivate();
-      if (popup) popup->SetHideOnDeActivate(false);
-      Press(*glow);
-      if (glow->DropDownButton()) glow->DoDropDown();
-      else glow->PerformClick();
-      if (glow != FData->FCompactBtn)
-        if (IVadRibbonKeysPage* page = KeysPage()) page->HideFloatingRibbon();
-      if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
-        FData->FSelfClone->ShowShortCutHints();
-        FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
-        if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus())
-          FData->FSelfClone->SetFocus();
-      } else {
-        EndKeyTips();
-      }
-      if (popup) popup->SetHideOnDeActivate(popupHides);
+      PressByKeyTip(*glow);
       return true;
     }
     auto* w = dynamic_cast<TWinControl*>(c);
@@ -140,12 +128,41 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& text, int& partial) {
       else SortOutTip(g, typed, partial);
     });
     if (!hit) continue;
-    Press(*hit);
-    hit->PerformClick();
-    EndKeyTips();
+    const TGuard<TVadCustomToolBar> self(this);
+    if (Press(*hit)) hit->PerformClick();
+    if (self) EndKeyTips();
     return true;
   }
   return false;
+}
+
+// The press runs the button's handlers (focus, click, the drop-down menu's item),
+// which may free the button, this toolbar, its page or the pager: each step after
+// one runs only on what is left.
+void TVadCustomToolBar::PressByKeyTip(TVadCustomGlowButton& glow) {
+  const TGuard<TVadCustomToolBar> self(this);
+  const bool compactButton = &glow == FData->FCompactBtn;
+  // The compact popup opening must not hide the minimised ribbon's popup it lies in.
+  IVadCompactRibbonPopup* popup = compactButton ? MinimizedRibbonPopupOf(Parent()) : nullptr;
+  const TGuard<TComponent> popupAlive(dynamic_cast<TComponent*>(popup));
+  const bool popupHides = popup && popup->HideOnDeActivate();
+  if (popup) popup->SetHideOnDeActivate(false);
+  if (Press(glow)) {
+    if (glow.DropDownButton()) glow.DoDropDown();
+    else glow.PerformClick();
+  }
+  if (self && !compactButton)
+    if (IVadRibbonKeysPage* page = KeysPage()) page->HideFloatingRibbon();
+  if (!self) return;
+  if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
+    FData->FSelfClone->ShowShortCutHints();
+    FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
+    if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus())
+      FData->FSelfClone->SetFocus();
+  } else {
+    EndKeyTips();
+  }
+  if (popupAlive) popup->SetHideOnDeActivate(popupHides);
 }
 
 void TVadCustomToolBar::EndKeyTips() {

@@ -950,6 +950,12 @@ const char* const kCases =
 // focuses): Show must leave the form its handler freed alone; the input afterwards finds nothing.
 const char* const kFocusAndPressCases = "RadioClick EditEnterTab EditEnterClick";
 
+// The list's and tree's cases that go through the mouse, a label edit or the focus.
+const char* const kListAndTreeCases =
+    "ListViewSelectItemClick ListViewClick ListViewMouseDown ListViewMouseUp ListViewEdited "
+    "ListViewEditedEscapeFocusOut ListViewExitClickOther TreeChangeClick TreeChangingClick TreeEdited "
+    "TreeEditedFocusOut TreeMouseDown TreeMouseUp TreeEnterClick";
+
 std::vector<int> Chosen(const std::string& names) {
   std::vector<int> out;
   const auto all = Probes();
@@ -974,6 +980,10 @@ INSTANTIATE_TEST_SUITE_P(Release, FreeOnKeyAndMouse,
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(FocusAndPress, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kFocusAndPressCases)), testing::Range(0, 6)),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(ListAndTree, FreeOnKeyAndMouse,
+                         testing::Combine(testing::ValuesIn(Chosen(kListAndTreeCases)), testing::Range(0, 6)),
                          CaseName);
 
 }  // namespace

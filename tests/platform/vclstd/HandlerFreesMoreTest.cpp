@@ -357,4 +357,124 @@ INSTANTIATE_TEST_SUITE_P(Walks, TreeWalkFreesRows, testing::ValuesIn(WalkCases(k
 INSTANTIATE_TEST_SUITE_P(Walks, ListWalkFreesRows, testing::ValuesIn(WalkCases(kListWalks)),
                          [](const auto& info) { return WalkName(kListWalks, info); });
 
+// A handler that deletes the node or item its event is about, from a key or a label edit: the tree or list goes on with the rows left and touches nothing deleted.
+struct TRowFree {
+  const char* Name;
+  const char* Row;  // the row the handler deletes
+  std::function<void(TWinControl&, std::function<void(void*)> free)> Wire;
+  std::function<void(TWinControl&)> Input;
+};
+
+void EditByKeys(TWinControl& c, const std::function<void()>& start) {
+  c.SetFocus();
+  PumpAll();
+  start();
+  PumpAll();
+  InputKey('Z');
+  InputKey(VK_RETURN);
+}
+
+const TRowFree kNodeFrees[] = {
+    {"ExpandingByRight", "alpha",
+     [](TWinControl& c, auto free) { AsTree(c).OnExpanding = [free](TPersistent*, TTreeNode* n, bool&) { free(n); }; },
+     [](TWinControl& c) {
+       AsTree(c).SetSelected(Root(c));
+       PressOn(c, VK_RIGHT);
+     }},
+    {"CollapsingByLeft", "alpha",
+     [](TWinControl& c, auto free) {
+       Root(c)->Expand(false);
+       AsTree(c).OnCollapsing = [free](TPersistent*, TTreeNode* n, bool&) { free(n); };
+     },
+     [](TWinControl& c) {
+       AsTree(c).SetSelected(Root(c));
+       PressOn(c, VK_LEFT);
+     }},
+    {"ChangingByDown", "beta",
+     [](TWinControl& c, auto free) { AsTree(c).OnChanging = [free](TPersistent*, TTreeNode* n, bool&) { free(n); }; },
+     [](TWinControl& c) {
+       AsTree(c).SetSelected(Root(c));
+       PressOn(c, VK_DOWN);
+     }},
+    {"ChangeByDown", "beta",
+     [](TWinControl& c, auto free) { AsTree(c).OnChange = [free](TPersistent*, TTreeNode* n) { free(n); }; },
+     [](TWinControl& c) {
+       AsTree(c).SetSelected(Root(c));
+       PressOn(c, VK_DOWN);
+     }},
+    {"EditedByEnter", "alpha",
+     [](TWinControl& c, auto free) { AsTree(c).OnEdited = [free](TPersistent*, TTreeNode* n, String&) { free(n); }; },
+     [](TWinControl& c) { EditByKeys(c, [&c] { Root(c)->EditText(); }); }},
+};
+
+const TRowFree kItemFrees[] = {
+    {"SelectItemByDown", "beta",
+     [](TWinControl& c, auto free) {
+       AsList(c).OnSelectItem = [free](TPersistent*, TListItem* i, bool selected) {
+         if (selected) free(i);
+       };
+     },
+     [](TWinControl& c) {
+       AsList(c).SetSelected(AsList(c).Items()->Item(0));
+       PressOn(c, VK_DOWN);
+     }},
+    {"ChangeByDown", "beta",
+     [](TWinControl& c, auto free) {
+       AsList(c).OnChange = [free](TPersistent*, TListItem* i) {
+         if (i && i->Caption() == u"beta") free(i);
+       };
+     },
+     [](TWinControl& c) {
+       AsList(c).SetSelected(AsList(c).Items()->Item(0));
+       PressOn(c, VK_DOWN);
+     }},
+    {"EditedByEnter", "beta",
+     [](TWinControl& c, auto free) { AsList(c).OnEdited = [free](TPersistent*, TListItem* i, String&) { free(i); }; },
+     [](TWinControl& c) { EditByKeys(c, [&c] { AsList(c).Items()->Item(1)->EditCaption(); }); }},
+};
+
+TEST_F(HandlerFreesMore, TreeHandlerDeletesItsNode) {
+  for (const TRowFree& c : kNodeFrees) {
+    SCOPED_TRACE(c.Name);
+    auto* t = Tree();
+    Show();
+    bool freed = false;
+    c.Wire(*t, [&freed, row = String(Utf8ToString(c.Row))](void* p) {
+      auto* node = static_cast<TTreeNode*>(p);
+      if (freed || !node || node->Text() != row) return;
+      freed = true;
+      node->Delete();
+    });
+    c.Input(*t);
+    PumpAll();
+    EXPECT_TRUE(freed);
+    std::vector<String> rows;
+    for (TTreeNode* n = t->Items()->GetFirstNode(); n; n = n->GetNextSibling()) rows.push_back(n->Text());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), Utf8ToString(c.Row)), 0);
+    delete t;
+  }
+}
+
+TEST_F(HandlerFreesMore, ListHandlerDeletesItsItem) {
+  for (const TRowFree& c : kItemFrees) {
+    SCOPED_TRACE(c.Name);
+    auto* v = List();
+    Show();
+    bool freed = false;
+    c.Wire(*v, [&freed, row = String(Utf8ToString(c.Row))](void* p) {
+      auto* item = static_cast<TListItem*>(p);
+      if (freed || !item || item->Caption() != row) return;
+      freed = true;
+      item->Delete();
+    });
+    c.Input(*v);
+    PumpAll();
+    EXPECT_TRUE(freed);
+    std::vector<String> rows;
+    for (int i = 0; i < v->Items()->Count(); ++i) rows.push_back(v->Items()->Item(i)->Caption());
+    EXPECT_EQ(rows, (std::vector<String>{u"alpha", u"gamma"}));
+    delete v;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,20 @@ void AltThenTip(TPagerScene& s, WORD tip) {
   Application->ProcessMessages();
 }
 
+// A click on View whose OnTabClick takes the active page Home off the pager
+// (detached or freed), once: the pager hands over to Insert first, with the
+// change's events, before the click shows View.
+void RemoveHomeOnTabClick(TPagerScene& s, bool free) {
+  auto done = std::make_shared<bool>(false);
+  s.Pager->OnTabClick = [&s, free, done](TPersistent*, int) {
+    if (*done || !s.Pager) return;
+    *done = true;
+    TVadPage* home = s.Pager->VadPages(0);
+    if (free) delete home;
+    else home->SetVadToolBarPager(nullptr);
+  };
+}
+
 const std::vector<TPagerCase>& PagerCases() {
   static const std::vector<TPagerCase> cases{
       {"tab click frees the clicked tab's page",
@@ -260,6 +275,86 @@ const std::vector<TPagerCase>& PagerCases() {
        {},
        "gone",
        ""},
+      {"the active page detached, changing frees it",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Home"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Insert", "Layout", "View"},
+       "View",
+       "View"},
+      {"the active page detached, changing frees the page to show",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Insert"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Layout", "View"},
+       "View",
+       "View"},
+      {"the active page detached, change frees it",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnChange = [&s](TPersistent*) { s.FreePage("Home"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Insert", "Layout", "View"},
+       "View",
+       "View"},
+      {"the active page detached, change frees the page shown",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnChange = [&s](TPersistent*) { s.FreePage("Insert"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Layout", "View"},
+       "View",
+       "View"},
+      {"the active page detached, changing frees the pager",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePager(); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {},
+       "gone",
+       ""},
+      {"the active page detached, tab changed frees the pager",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, false);
+         s.Pager->OnTabChanged = [&s](TPersistent*) { s.FreePager(); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {},
+       "gone",
+       ""},
+      {"the active page freed, change frees the page shown",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, true);
+         s.Pager->OnChange = [&s](TPersistent*) { s.FreePage("Insert"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Layout", "View"},
+       "View",
+       "View"},
+      {"the active page freed, changing frees the page to show",
+       0,
+       [](TPagerScene& s) {
+         RemoveHomeOnTabClick(s, true);
+         s.Pager->OnChanging = [&s](TPersistent*, int, int, bool&) { s.FreePage("Insert"); };
+       },
+       [](TPagerScene& s) { ClickTab(s, 3); },
+       {"Layout", "View"},
+       "View",
+       "View"},
   };
   return cases;
 }

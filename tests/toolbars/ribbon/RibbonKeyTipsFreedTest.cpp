@@ -1,0 +1,217 @@
+// A typed key tip whose handler frees what it acts on: the tab's page, the
+// application button, a quick access button, a toolbar button on the page or
+// the item of a glow button's drop-down menu, with its toolbar, its page, the
+// quick access toolbar or the pager. The keys go on with what is left. Run
+// under ASan.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Guard.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadToolBarRibbonKeys.h"
+
+using namespace vad_toolbar;
+
+namespace keytips_freed {
+
+// Tabs Home (H, with the toolbar Clipboard: Paste V and the drop-down Styles D),
+// Insert (N) and View (P); the quick access button Save (1).
+const char16_t* const kRibbonForm =
+    uR"(object Form1: TForm
+  Width = 560
+  Height = 260
+  object Ribbon: TVadToolBarPager
+    object Qat: TVadQuickAccessToolBar
+      Left = 54
+      Top = 2
+      Width = 60
+      Height = 26
+      object Save: TVadGlowButton
+        Left = 0
+        Top = 2
+        Width = 22
+        Height = 22
+        ShortCutHint = '1'
+      end
+    end
+    object Home: TVadPage
+      Caption = 'Home'
+      ShortCutHint = 'H'
+      object Clipboard: TVadToolBar
+        object Paste: TVadGlowButton
+          Caption = 'Paste'
+          ShortCutHint = 'V'
+        end
+        object Styles: TVadGlowButton
+          Caption = 'Styles'
+          ShortCutHint = 'D'
+          DropDownButton = True
+        end
+      end
+    end
+    object Insert: TVadPage
+      Caption = 'Insert'
+      ShortCutHint = 'N'
+    end
+    object View: TVadPage
+      Caption = 'View'
+      ShortCutHint = 'P'
+    end
+  end
+end
+)";
+
+// The application button a form adds to its ribbon (found by its class name).
+class TAppButton : public TVadGlowButton {
+ public:
+  using TVadGlowButton::TVadGlowButton;
+  String ClassName() const override { return u"DOROREVUZODUDAV"; }
+};
+
+struct TScene {
+  TScene() {
+    RegisterRibbonClasses();
+    RegisterQuickAccessClasses();
+    RegisterToolBarClasses();
+    RegisterGlowButtonClasses();
+    SetKeyTipBeep([] {});
+    Form = toolbar_tests::ShowTextForm(kRibbonForm);
+    Ribbon = Find<TVadToolBarPager>(u"Ribbon");
+    App = new TAppButton(Form.get());
+    App->SetName(u"App");
+    App->SetShortCutHint(u"F");
+    App->SetBounds(2, 2, 40, 24);
+    App->SetParent(Ribbon);
+    Menu = new TPopupMenu(Form.get());
+    auto* bold = new TMenuItem(Menu);
+    bold->SetCaption(u"Bold");
+    Menu->Items()->Add(bold);
+    Find<TVadGlowButton>(u"Styles")->SetDropDownMenu(Menu);
+    Ribbon->SetActivePageIndex(0);
+    Application->ProcessMessages();
+    Ribbon->SetFocus();
+    Application->ProcessMessages();
+  }
+  ~TScene() {
+    SetKeyTipBeep(nullptr);
+    while_modal::Step = nullptr;
+    if (while_modal::Timer) KillTimer(nullptr, while_modal::Timer);
+  }
+  template <class T>
+  T* Find(const char16_t* name) const {
+    return dynamic_cast<T*>(Form->FindComponent(name));
+  }
+  void Key(WORD key) {
+    InputKey(key);
+    Application->ProcessMessages();
+  }
+  // The tab tips shown, then the keys typed one by one.
+  void Type(std::initializer_list<WORD> keys) {
+    const TGuard<TComponent> ribbon(Ribbon);
+    Ribbon->ShowShortCutHint();
+    for (WORD key : keys)
+      if (ribbon) Key(key);
+  }
+
+  std::unique_ptr<TForm> Form;
+  TVadToolBarPager* Ribbon = nullptr;
+  TAppButton* App = nullptr;
+  TPopupMenu* Menu = nullptr;
+};
+
+struct TRoute {
+  const char* Name;
+  // Sets the handler (calling free) that the route's last key fires.
+  std::function<void(TScene&, std::function<void()> free)> Wire;
+  std::function<void(TScene&)> Keys;
+  std::vector<const char16_t*> Victims;  // names of what the handler may free
+};
+
+const std::vector<TRoute>& Routes() {
+  static const std::vector<TRoute> routes{
+      {"a tab's tip, the page changed to",
+       [](TScene& s, auto free) { s.Ribbon->OnChange = [free](TPersistent*) { free(); }; },
+       [](TScene& s) { s.Type({'N'}); },
+       {u"Insert", u"Home", u"Ribbon"}},
+      {"a tab's tip, the tab changed",
+       [](TScene& s, auto free) { s.Ribbon->OnTabChanged = [free](TPersistent*) { free(); }; },
+       [](TScene& s) { s.Type({'N'}); },
+       {u"Insert", u"Ribbon"}},
+      {"the application button's tip",
+       [](TScene& s, auto free) { s.App->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) { s.Type({'F'}); },
+       {u"App", u"Ribbon"}},
+      {"a quick access button's tip",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Save")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) { s.Type({'1'}); },
+       {u"Save", u"Qat", u"Ribbon"}},
+      {"a toolbar button's tip on the page",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.Type({'H', 'V'});
+       },
+       {u"Paste", u"Clipboard", u"Home", u"Ribbon"}},
+      {"a drop-down button's tip, its menu's item chosen",
+       [](TScene& s, auto free) {
+         s.Menu->Items()->Items(0)->OnClick = [free](TPersistent*) { free(); };
+         WhileModal([] { return ActiveMenuWindow() != nullptr; },
+                    [] {
+                      toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
+                    });
+       },
+       [](TScene& s) {
+         s.Type({'H', 'D'});
+       },
+       {u"Styles", u"Clipboard", u"Home", u"Ribbon"}},
+  };
+  return routes;
+}
+
+TEST(RibbonKeyTipsFreedTest, AHandlerFreeingWhatATypedKeyTipActsOnLeavesTheRibbonWhole) {
+  for (const TRoute& route : Routes()) {
+    for (const char16_t* victim : route.Victims) {
+      SCOPED_TRACE(std::string(route.Name) + ", frees " + StringToUtf8(victim));
+      TScene s;
+      TComponent* target = s.Form->FindComponent(victim);
+      ASSERT_NE(target, nullptr);
+      TGuard<TComponent> gone(target);
+      bool freed = false;
+      route.Wire(s, [&freed, &gone] {
+        if (freed || !gone) return;
+        freed = true;
+        delete gone.Get();
+      });
+      const TGuard<TComponent> ribbon(s.Ribbon);
+      route.Keys(s);
+      for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+      EXPECT_TRUE(freed);
+      EXPECT_FALSE(gone);
+      // What is left goes on answering the keys.
+      if (!ribbon) continue;
+      EXPECT_FALSE(s.Ribbon->TabShortCutHintShowing());
+      s.Ribbon->OnChange = nullptr;
+      s.Ribbon->OnTabChanged = nullptr;
+      s.Ribbon->SetFocus();
+      s.Type({'P'});
+      EXPECT_EQ(s.Ribbon->ActivePage(), s.Find<TVadPage>(u"View"));
+    }
+  }
+}
+
+}  // namespace keytips_freed
