@@ -612,6 +612,8 @@ KES_PUBLISHED_CPP(TStatusPanel) {
 KES_PUBLISHED_CPP(TStatusPanels) {}
 
 KES_PUBLISHED_CPP(TStatusBar) {
+  // A status bar stands at the window's foot unless the text says otherwise.
+  b.Property(u"Align", &TStatusBar::Align, &TStatusBar::SetAlign).Default(alBottom);
   b.Property(u"Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
   b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   b.Property(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
