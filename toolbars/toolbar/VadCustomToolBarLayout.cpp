@@ -1,5 +1,7 @@
 // Where the toolbar places its controls.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/classes/TypInfo.h"
 #include "toolbars/buttons/VadToolBarControl.h"
@@ -211,6 +213,22 @@ void TVadCustomToolBar::ArrangeSeparators() {
     seen = 0;
   }
   FData->FArrangingSeparators = false;
+}
+
+// A separator hidden only for want of a control before it is written shown, as its author left
+// it; the toolbar hides it again once read.
+void TVadCustomToolBar::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  Inherited::GetChildren(
+      [&](TComponent* child) {
+        auto* sep = dynamic_cast<TVadToolBarSeparator*>(child);
+        if (!sep || FData->FArrangedHidden->IndexOf(sep) < 0) return proc(child);
+        const bool arranging = std::exchange(FData->FArrangingSeparators, true);
+        sep->SetVisible(true);
+        proc(child);
+        sep->SetVisible(false);
+        FData->FArrangingSeparators = arranging;
+      },
+      root);
 }
 
 }  // namespace vad_toolbar
