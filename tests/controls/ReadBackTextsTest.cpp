@@ -63,9 +63,11 @@ void ExpectTextReadsBack(const std::u16string& text) {
   std::erase(spelled, u'\r');
   std::istringstream lines(StringToUtf8(spelled));
   const std::string writtenUtf8 = StringToUtf8(written);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.ends_with("= ''"))
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with("= ''")) {
       EXPECT_NE(writtenUtf8.find(line + "\n"), std::string::npos) << "lost: " << line << "\nwritten:\n" << writtenUtf8;
+    }
+  }
   std::u16string again;
   ASSERT_NO_THROW(again = test_support::WrittenFormText(*Read(written)));
   EXPECT_EQ(StringToUtf8(again), writtenUtf8);
