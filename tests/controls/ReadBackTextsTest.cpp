@@ -12,6 +12,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsComboEx.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -36,7 +37,8 @@ void RegisterAll() {
   RegisterToolBarClasses();
   RegisterToolBarButtonClasses();
   RegisterToolBarControlClasses();
-  RegisterClasses<TForm, TPanel, TLabel, TButton, TMemo, TEdit, TSpinEdit, TListView, TStatusBar, TTrackBar>();
+  RegisterClasses<TForm, TPanel, TLabel, TButton, TMemo, TEdit, TSpinEdit, TListView, TStatusBar, TTrackBar,
+                  TComboBoxEx>();
 }
 
 std::unique_ptr<TForm> Read(const std::u16string& text) {
@@ -91,6 +93,9 @@ TEST(ReadBackTexts, HandWrittenTextsReadBackLineByLine) {
       // Sets at their ends.
       Window(u"  object P: TPanel\n    Anchors = []\n  end\n"),
       Window(u"  object L: TLabel\n    Font.Style = [fsBold, fsItalic, fsUnderline, fsStrikeOut]\n  end\n"),
+      // Each style of an image combo box, the one it is made with among them.
+      Window(u"  object C: TComboBoxEx\n    Style = csDropDown\n  end\n"),
+      Window(u"  object C: TComboBoxEx\n    Style = csSimple\n  end\n"),
       // Nested records with Czech texts.
       Window(u"  object SB: TStatusBar\n    Panels = <\n      item\n        Alignment = taRightJustify\n"
              u"        Text = 'Zbývá: 4,7 GB'\n        Width = 150\n      end\n      item\n"
