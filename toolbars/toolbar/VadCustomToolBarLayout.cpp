@@ -156,7 +156,30 @@ void TVadCustomToolBar::PlaceInLine() {
   }
 }
 
+// Aligned controls fill the room the toolbar places its controls in, past its grip and before its
+// popup indicator: given the whole toolbar, a control placed after the grip would stick out by
+// them and the toolbar would grow by them each time it is laid out.
+TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
+  if (FData->FToolBarState == tsFloating || (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())))
+    return rect;
+  const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
+  TRect room = rect;
+  if (IsHorizontalToolBar()) {
+    room.Left += GripOffset();
+    room.Right -= indicator;
+    room.Top += CaptionOffset();
+    room.Bottom -= 2;
+  } else {
+    room.Top += GripOffset();
+    room.Bottom -= indicator;
+    room.Left += CaptionOffset();
+    room.Right -= 2;
+  }
+  return room;
+}
+
 void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {
+  rect = AlignedControlsRoom(rect);
   Inherited::AlignControls(control, rect);
   if (control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(control);
   UpdateButtonRows();
