@@ -93,6 +93,8 @@ void TVadCustomToolBar::Loaded() {
   Inherited::Loaded();
   FData->FOldCursor = Cursor();
   BuildControlList();
+  // A separator is written shown; the size is of the controls that show once it is hidden again.
+  if (FData->FAutoPositionControls) ArrangeSeparators();
   PositionControls(true);
   GetSortedControls(*FData->FSeqControlList, true);
   if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)

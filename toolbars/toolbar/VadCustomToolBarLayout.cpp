@@ -47,8 +47,10 @@ bool TVadCustomToolBar::Counted(TControl* control) const {
   return control->Visible() || ComponentState().Contains(csDesigning);
 }
 
+// A separator the toolbar hid for want of a control before it keeps its place, where it is
+// written shown and read back.
 void TVadCustomToolBar::PlaceOutOfSight(TControl* control) {
-  if (control->Parent() != this) return;
+  if (control->Parent() != this || FData->FArrangedHidden->IndexOf(control) >= 0) return;
   if (IsHorizontalToolBar() || FData->FToolBarState == tsFloating) control->SetTop(Height() + 2);
   else control->SetLeft(Width() + 2);
 }
