@@ -266,6 +266,7 @@ KES_PUBLISHED_CPP(TCustomShellComboBox) {}
 KES_PUBLISHED_CPP(TShellComboBox) {
   // Published with the values the constructor sets, so a text that sets the others keeps them.
   b.Property(u"TabStop", &TShellComboBox::TabStop, &TShellComboBox::SetTabStop).Default(true);
+  b.Property(u"Style", &TShellComboBox::Style, &TShellComboBox::SetStyle).Default(csDropDownList);
   b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
   b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
@@ -277,4 +278,5 @@ KES_PUBLISHED_CPP(TShellComboBox) {
   b.Property(u"ItemsEx", &TShellComboBox::ItemsEx, &TShellComboBox::SetItemsEx).Stored(false);
   b.Property(u"ItemIndex", &TShellComboBox::ItemIndex, &TShellComboBox::SetItemIndex).Stored(false);
   b.Property(u"Text", &TShellComboBox::Text, &TShellComboBox::SetTextProp).Stored(false);
+  b.Property(u"Caption", &TShellComboBox::Caption, &TShellComboBox::SetCaption).Stored(false);
 }

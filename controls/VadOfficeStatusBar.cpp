@@ -807,6 +807,7 @@ KES_PUBLISHED_CPP(TVadOfficeStatusBar) {
   b.Property(u"Align", &C::Align, &C::SetAlign).Default(alBottom);
   b.Property(u"DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered).Default(true);
   b.Property(u"ParentFont", &C::ParentFont, &C::SetParentFont).Default(false);
+  b.Property(u"Font", &C::Font, &C::SetFont).Stored(&C::IsOwnFontStored);
   b.Property(u"AnchorHint", &C::AnchorHint, &C::SetAnchorHint).Default(false);
   b.Property(u"AntiAlias", &C::AntiAlias, &C::SetAntiAlias).Default(aaClearType);
   b.Property(u"AutoHint", &C::AutoHint, &C::SetAutoHint).Default(false);

@@ -333,6 +333,8 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   void SetAntiAlias(TAntiAlias value) { Store(FAntiAlias, value); }
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool value);
+  // The system's font is taken again when the bar is read, so only a font of the author's own is written.
+  bool IsOwnFontStored() const { return !ParentFont() && !FUseSystemFont; }
   String Version() const { return u"1.6.1.5"; }
   void SetVersion(const String&) {}
 

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,6 +34,8 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/controls/ActnList.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
@@ -87,6 +90,8 @@ const TClassInfo* HostClass(const TClassInfo& info) {
     return &TVadToolBarPager::StaticClassInfo();
   if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
   if (info.InheritsFrom(TTabSheet::StaticClassInfo())) return &TPageControl::StaticClassInfo();
+  if (info.InheritsFrom(TMenuItem::StaticClassInfo())) return &TMainMenu::StaticClassInfo();
+  if (info.InheritsFrom(TBasicAction::StaticClassInfo())) return &TActionList::StaticClassInfo();
   if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
       info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
     return &TVadToolBar::StaticClassInfo();
@@ -229,6 +234,8 @@ const TGap kGaps[] = {
     {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
     // A docked panel stands where its alignment puts it.
     {u"TVadDockPanel", {"Left"}},
+    // A group of radio buttons has one tab stop, its checked button or else its first.
+    {u"TRadioButton", {"TabStop"}},
 };
 
 const TGap* GapOf(const TClassInfo& info) {
@@ -331,6 +338,88 @@ TEST(ReadBack, ThePlatformsControlsReadBackWhatWasSetAndWriteTheSameText) {
     RegisterClass(*info);
     ExpectReadsBack(*info);
   }
+}
+
+// The platform's other classes a text may hold: menu items, actions, dialogs and the taskbar.
+TEST(ReadBack, ThePlatformsOtherRegisteredClassesReadBackWhatWasSetAndWriteTheSameText) {
+  RegisterFamilies();
+  const TClassInfo* const classes[] = {
+      &TMenuItem::StaticClassInfo(),   &TAction::StaticClassInfo(),  &TOpenDialog::StaticClassInfo(),
+      &TSaveDialog::StaticClassInfo(), &TTaskbar::StaticClassInfo(),
+  };
+  for (const TClassInfo* info : classes) {
+    RegisterClasses<TMainMenu, TActionList>();
+    RegisterClass(*info);
+    ExpectReadsBack(*info);
+  }
+}
+
+// The enumerated names a text may set, in the class's gap or not.
+std::vector<const TPropInfo*> EnumeratedNames(TComponent& sample, const TGap* gap) {
+  std::vector<const TPropInfo*> names;
+  for (const TPropInfo* prop : GetPropList(sample))
+    if (prop->PropType->Kind == tkEnumeration && prop->Set && prop->StoredFlag && !InGap(gap, StringToUtf8(prop->Name)))
+      names.push_back(prop);
+  return names;
+}
+
+// One round sets each enumerated name to its value of that number, all on one component, and
+// gives what the component then holds.
+std::map<const TPropInfo*, int64_t> SetRound(TComponent& part, const std::vector<const TPropInfo*>& names,
+                                             size_t round) {
+  std::vector<const TPropInfo*> set;
+  for (const TPropInfo* prop : names) {
+    if (round >= prop->PropType->EnumNames.size()) continue;
+    try {
+      prop->Set(part, static_cast<int64_t>(round));
+      set.push_back(prop);
+    } catch (const Exception&) {
+      // A value the class refuses is left as it was.
+    }
+  }
+  std::map<const TPropInfo*, int64_t> held;
+  for (const TPropInfo* prop : set) held[prop] = std::get<int64_t>(prop->Get(part));
+  return held;
+}
+
+// Each value of every enumerated name of the class, the names set together round by round.
+void ExpectEachEnumValueReadsBack(const TClassInfo& info) {
+  SCOPED_TRACE(StringToUtf8(info.ClassName));
+  const TGap* gap = GapOf(info);
+  auto probe = std::make_unique<TForm>(nullptr);
+  const std::vector<const TPropInfo*> names = EnumeratedNames(*Place(*probe, info), gap);
+  size_t rounds = 0;
+  for (const TPropInfo* prop : names) rounds = std::max(rounds, prop->PropType->EnumNames.size());
+  for (size_t round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("value " + std::to_string(round));
+    auto first = std::make_unique<TForm>(nullptr);
+    first->SetName(u"Window");
+    const auto held = SetRound(*Place(*first, info), names, round);
+    std::u16string written;
+    ASSERT_NO_THROW(written = test_support::WrittenFormText(*first));
+    auto second = std::make_unique<TForm>(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(*second, written)) << StringToUtf8(written);
+    TComponent* read = second->FindComponent(u"Part");
+    ASSERT_NE(read, nullptr);
+    for (const auto& [prop, value] : held)
+      EXPECT_EQ(std::get<int64_t>(prop->Get(*read)), value) << StringToUtf8(prop->Name) << "\n"
+                                                            << StringToUtf8(written);
+    EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
+  }
+}
+
+TEST(ReadBack, EachValueOfEveryEnumeratedNameReadsBack) {
+  RegisterFamilies();
+  const TClassInfo* const platformClasses[] = {
+      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
+      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
+      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
+      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
+      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
+  };
+  for (const TClassInfo* info : platformClasses) RegisterClass(*info);
+  for (const TClassInfo* info : RegisteredClasses())
+    if (Creatable(*info)) ExpectEachEnumValueReadsBack(*info);
 }
 
 }  // namespace

@@ -183,6 +183,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
 
  protected:
   void Loaded() override;
+  void SetAlignedBounds(int width, int height);
   void Notification(TComponent* component, TOperation operation) override;
   void ActionChange(TBasicAction* sender, bool checkDefaults) override;
   void Paint() override;

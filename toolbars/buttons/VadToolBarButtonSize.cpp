@@ -83,13 +83,22 @@ void TVadCustomToolBarButton::AdjustSize() {
   IToolBarButtonHost* host = ToolBarHost();
   const bool followHost = !host || host->AutoPositionControls() || host->Floating();
   if (vertical) {
-    SetBounds(Left(), Top(), followHost ? across : Width(), along);
+    SetAlignedBounds(followHost ? across : Width(), along);
     return;
   }
   if (host && host->Floating() && FCanRotate) across = std::max(across, host->SizeAtDock() - 4);
   else if (host && !host->Floating() && (FCanRotate || IsHorizontal(Position())))
     across = std::max(across, host->HostHeight() - 4 - host->ShownCaptionHeight());
-  SetBounds(Left(), Top(), along, host && followHost ? across : Height());
+  SetAlignedBounds(along, host && followHost ? across : Height());
+}
+
+// The button's own size, less the sides its alignment takes from its parent: sizing those would
+// undo the alignment and move every control laid out after it.
+void TVadCustomToolBarButton::SetAlignedBounds(int width, int height) {
+  const TAlign align = Align();
+  const bool parentsWidth = align == alTop || align == alBottom || align == alClient;
+  const bool parentsHeight = align == alLeft || align == alRight || align == alClient;
+  SetBounds(Left(), Top(), parentsWidth ? Width() : width, parentsHeight ? Height() : height);
 }
 
 }  // namespace vad_toolbar

@@ -118,7 +118,9 @@ void TPagerLife::Resized(TVadToolBarPager& p) {
   p.ResizePages();
   p.LayoutTabs();
   p.ResetTabScroller();
-  if (p.FData->FPropertiesLoaded) p.UpdateCaptionButtons(false);
+  // A pager made in code is never loaded, yet its caption buttons, once made, follow its width:
+  // the quick access toolbar takes its room from where they stand.
+  if (p.FData->FPropertiesLoaded || p.FData->FCaptionMinBtn) p.UpdateCaptionButtons(false);
   if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(p.FData->FQuickAccessToolBar)) {
     bar->UpdateSize();
     bar->UpdateHiddenControls();

@@ -142,7 +142,9 @@ void TVadCustomQuickAccessToolBar::SetParent(TWinControl* value) {
   TCustomControl::SetParent(value);
 }
 
+// The pager's place for the bar wins: an alignment its placing sets off would move the bar off it.
 void TVadCustomQuickAccessToolBar::SetBounds(int left, int top, int width, int height) {
+  if (FInternalUpdatingSize) return;
   TCustomControl::SetBounds(left, top, width, height);
   UpdateSize();
   UpdateHiddenControls();

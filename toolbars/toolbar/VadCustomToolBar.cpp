@@ -93,6 +93,8 @@ void TVadCustomToolBar::Loaded() {
   Inherited::Loaded();
   FData->FOldCursor = Cursor();
   BuildControlList();
+  // A separator is written shown; the size is of the controls that show once it is hidden again.
+  if (FData->FAutoPositionControls) ArrangeSeparators();
   PositionControls(true);
   GetSortedControls(*FData->FSeqControlList, true);
   if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)
@@ -345,6 +347,7 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   using T = TVadToolBar;
   // Published with the value the constructor sets, so a text that sets the other one keeps it.
   b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
+  b.Property(u"ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).Default(false);
   using namespace vad_toolbar;
   const TDockableTo allAlignments{daLeft, daTop, daRight, daBottom};
   b.Property(u"AllowFloating", &T::AllowFloating, &T::SetAllowFloating).Default(true);

@@ -259,6 +259,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TRect GetCustomizeButtonRect() const;
   TRect GetCapOptIndicatorRect() const;
   void ArrangeSeparators();
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  TRect AlignedControlsRoom(const TRect& rect) const;
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 

@@ -11,6 +11,10 @@ inline TControl* At(const TList& list, int index) { return static_cast<TControl*
 
 inline bool IsSeparator(const TControl* c) { return dynamic_cast<const TVadToolBarSeparator*>(c) != nullptr; }
 
+// A control that sets the toolbar's thickness: an aligned one takes its size from the toolbar,
+// so counting it would grow the toolbar each time it is laid out.
+inline bool SetsThickness(const TControl* c) { return !IsSeparator(c) && c->Align() == alNone; }
+
 // A glow button that stacks in a ribbon group's column (glyph or label size).
 inline bool IsSmallGlowButton(const TControl* c) {
   auto* glow = dynamic_cast<const TVadCustomGlowButton*>(c);

@@ -1,5 +1,7 @@
 // Where the toolbar places its controls.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/classes/TypInfo.h"
 #include "toolbars/buttons/VadToolBarControl.h"
@@ -45,8 +47,10 @@ bool TVadCustomToolBar::Counted(TControl* control) const {
   return control->Visible() || ComponentState().Contains(csDesigning);
 }
 
+// A separator the toolbar hid for want of a control before it keeps its place, where it is
+// written shown and read back.
 void TVadCustomToolBar::PlaceOutOfSight(TControl* control) {
-  if (control->Parent() != this) return;
+  if (control->Parent() != this || FData->FArrangedHidden->IndexOf(control) >= 0) return;
   if (IsHorizontalToolBar() || FData->FToolBarState == tsFloating) control->SetTop(Height() + 2);
   else control->SetLeft(Width() + 2);
 }
@@ -154,7 +158,30 @@ void TVadCustomToolBar::PlaceInLine() {
   }
 }
 
+// Aligned controls fill the room the toolbar places its controls in, past its grip and before its
+// popup indicator: given the whole toolbar, a control placed after the grip would stick out by
+// them and the toolbar would grow by them each time it is laid out.
+TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
+  if (FData->FToolBarState == tsFloating || (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())))
+    return rect;
+  const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
+  TRect room = rect;
+  if (IsHorizontalToolBar()) {
+    room.Left += GripOffset();
+    room.Right -= indicator;
+    room.Top += CaptionOffset();
+    room.Bottom -= 2;
+  } else {
+    room.Top += GripOffset();
+    room.Bottom -= indicator;
+    room.Left += CaptionOffset();
+    room.Right -= 2;
+  }
+  return room;
+}
+
 void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {
+  rect = AlignedControlsRoom(rect);
   Inherited::AlignControls(control, rect);
   if (control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(control);
   UpdateButtonRows();
@@ -211,6 +238,22 @@ void TVadCustomToolBar::ArrangeSeparators() {
     seen = 0;
   }
   FData->FArrangingSeparators = false;
+}
+
+// A separator hidden only for want of a control before it is written shown, as its author left
+// it; the toolbar hides it again once read.
+void TVadCustomToolBar::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  Inherited::GetChildren(
+      [&](TComponent* child) {
+        auto* sep = dynamic_cast<TVadToolBarSeparator*>(child);
+        if (!sep || FData->FArrangedHidden->IndexOf(sep) < 0) return proc(child);
+        const bool arranging = std::exchange(FData->FArrangingSeparators, true);
+        sep->SetVisible(true);
+        proc(child);
+        sep->SetVisible(false);
+        FData->FArrangingSeparators = arranging;
+      },
+      root);
 }
 
 }  // namespace vad_toolbar

@@ -81,7 +81,7 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
     TControl* c = At(*FData->FVTBControls, i);
     if (!Counted(c)) continue;
     sum += c->Width();
-    if (!IsSeparator(c)) t = std::max(t, c->Height() + 4);
+    if (SetsThickness(c)) t = std::max(t, c->Height() + 4);
     anyShown = anyShown || !HiddenForRoom(c);
   }
   int m = ShownLength();
@@ -116,7 +116,7 @@ void TVadCustomToolBar::UpdateVerticalSize() {
     TControl* c = At(*FData->FVTBControls, i);
     if (!Counted(c)) continue;
     sum += c->Height();
-    if (!IsSeparator(c)) t = std::max(t, c->Width() + 4);
+    if (SetsThickness(c)) t = std::max(t, c->Width() + 4);
   }
   const int m = ShownLength();
   FData->FMaxLength = std::max(sum, m);
@@ -189,7 +189,7 @@ int TVadCustomToolBar::GetSizeAtDock(bool forFloating) const {
   int largest = 0;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (IsSeparator(c)) continue;
+    if (!SetsThickness(c)) continue;
     if (IsHorizontalToolBar()) largest = std::max(largest, c->Height());
     else if (!turning) largest = std::max(largest, c->Width());
     else if (dynamic_cast<TVadCustomToolBarControl*>(c)) largest = std::max(largest, c->Width());

@@ -612,6 +612,8 @@ KES_PUBLISHED_CPP(TStatusPanel) {
 KES_PUBLISHED_CPP(TStatusPanels) {}
 
 KES_PUBLISHED_CPP(TStatusBar) {
+  // A status bar stands at the window's foot unless the text says otherwise.
+  b.Property(u"Align", &TStatusBar::Align, &TStatusBar::SetAlign).Default(alBottom);
   b.Property(u"Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
   b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   b.Property(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
@@ -633,7 +635,8 @@ KES_PUBLISHED_CPP(TComboBoxEx) {
   b.Property(u"Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages);
   b.Property(u"ItemIndex", &TComboBoxEx::ItemIndex, &TComboBoxEx::SetItemIndex).Default(-1);
   b.Property(u"ItemsEx", &TComboBoxEx::ItemsEx, &TComboBoxEx::SetItemsEx);
-  b.Property(u"Style", &TComboBoxEx::Style, &TComboBoxEx::SetStyle).Default(csDropDown);
+  // Published with the style the constructor sets, so a text that sets another keeps it.
+  b.Property(u"Style", &TComboBoxEx::Style, &TComboBoxEx::SetStyle).Default(csDropDownList);
   b.Property(u"Text", &TComboBoxEx::Text, &TComboBoxEx::SetTextProp);
   b.Property(u"OnChange", &TComboBoxEx::OnChange, &TComboBoxEx::OnChange);
   b.Property(u"OnSelect", &TComboBoxEx::OnSelect, &TComboBoxEx::OnSelect);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/stdctrls/MemoLayout.h"
@@ -327,6 +328,14 @@ class TMemoStrings : public TStrings {
     Store(text.erase(line.Start, line.Next - line.Start));
   }
 
+  // A text ending with a line break is written with a last empty line, and the lines read are
+  // joined, so the text comes back as typed.
+  void DefineProperties(TFiler& filer) override {
+    filer.DefineProperty(
+        u"Strings", [this](TReader& reader) { ReadText(reader); }, [this](TWriter& writer) { WriteText(writer); },
+        !Content().empty());
+  }
+
   // A line added after a last line without a break ends the text without one too.
   void Insert(int index, const String& value) override {
     String text = Content();
@@ -351,6 +360,24 @@ class TMemoStrings : public TStrings {
     return index >= 0 && index < static_cast<int>(lines.size());
   }
   String Content() const { return FHeld ? FPending : FMemo.Text(); }
+  void ReadText(TReader& reader) {
+    String text;
+    reader.ReadListBegin();
+    for (bool first = true; !reader.EndOfList(); first = false) text += (first ? u"" : kCrLf) + reader.ReadString();
+    reader.ReadListEnd();
+    Store(text);
+  }
+  void WriteText(TWriter& writer) const {
+    const String text = Content();
+    writer.WriteListBegin();
+    for (size_t start = 0;;) {
+      const size_t end = text.find(kCrLf, start);
+      writer.WriteString(text.substr(start, end == String::npos ? String::npos : end - start));
+      if (end == String::npos) break;
+      start = end + 2;
+    }
+    writer.WriteListEnd();
+  }
   void Store(const String& text) {
     if (FHeld) FPending = text;
     else FMemo.SetText(text);

@@ -64,5 +64,36 @@ TEST(WrittenTexts, AThemeFollowingStylerWindowIsWrittenAndReadTwice) {
   EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(second)), StringToUtf8(written));
 }
 
+// A ribbon a program makes in code: a pager on the window and a quick access toolbar with buttons.
+void MakeRibbon(TForm& window) {
+  window.SetName(u"Window");
+  window.SetBounds(40, 40, 600, 200);
+  auto* pager = new TVadToolBarPager(&window);
+  pager->SetName(u"Pager");
+  pager->SetParent(&window);
+  auto* bar = new TVadQuickAccessToolBar(&window);
+  bar->SetName(u"Bar");
+  bar->SetParent(pager);
+  for (const char16_t* name : {u"Open", u"Save", u"Burn"}) {
+    auto* button = new TVadGlowButton(&window);
+    button->SetName(name);
+    button->SetBounds(0, 0, 22, 22);
+    bar->AddToolBarControl(button);
+  }
+}
+
+// The quick access toolbar shows all its buttons in the caption, as it does once read: the
+// window read writes the text the window made gave.
+TEST(WrittenTexts, ARibbonMadeInCodeKeepsItsQuickAccessButtonsThroughAWriteAndARead) {
+  RegisterFamily();
+  TForm made(nullptr);
+  MakeRibbon(made);
+  EXPECT_TRUE(static_cast<TVadQuickAccessToolBar*>(made.FindComponent(u"Bar"))->HiddenControls().empty());
+  const std::u16string written = test_support::WrittenFormText(made);
+  TForm read(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(read, written));
+  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
+}
+
 }  // namespace
 }  // namespace toolbar_written_texts
