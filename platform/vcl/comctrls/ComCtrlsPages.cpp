@@ -173,7 +173,9 @@ void TPageControl::RemovePage(TTabSheet* page) {
   page->FPageControl = nullptr;
   if (FActivePage == page) {
     FActivePage = nullptr;
+    TGuard<TPageControl> self(this);
     if (!FPages.empty()) SetActivePage(FPages.front());
+    if (!self) return;
   }
   RefreshWidget();
 }
@@ -190,33 +192,44 @@ void TPageControl::MovePage(TTabSheet* page, int index) {
 void TPageControl::SetActivePage(TTabSheet* value) {
   if (value && value->FPageControl != this) return;
   FActivePage = value;
-  ShowActivePage();
-  RefreshWidget();
+  if (ShowActivePage()) RefreshWidget();
 }
 
 void TPageControl::SetActivePageIndex(int value) {
   SetActivePage(value >= 0 && value < PageCount() ? FPages[static_cast<size_t>(value)] : nullptr);
 }
 
-// The focus does not stay on a page that is hidden: it goes to the page shown
-// instead, or to the tabs.
-void TPageControl::ShowActivePage() {
+bool TPageControl::FocusOnHiddenPage() const {
   TCustomForm* form = GetParentForm(this);
   TWinControl* focused = form ? form->ActiveControl() : nullptr;
-  bool focusOnHiddenPage = false;
-  for (TTabSheet* page : FPages)
-    if (page != FActivePage && page->ContainsControl(focused)) focusOnHiddenPage = true;
-  if (FActivePage) {
-    FActivePage->SetVisible(true);
-    FActivePage->BringToFront();
+  return std::any_of(FPages.begin(), FPages.end(),
+                     [&](TTabSheet* page) { return page != FActivePage && page->ContainsControl(focused); });
+}
+
+// The focus does not stay on a page that is hidden: it goes to the page shown instead, or to
+// the tabs. The pages are held by themselves and the active page is read again after each
+// handler: a page's OnShow or OnHide may free a page, this control or its form, or turn it to
+// another page, which then is the one shown.
+bool TPageControl::ShowActivePage() {
+  TGuard<TPageControl> self(this);
+  bool focusOnHiddenPage = FocusOnHiddenPage();
+  if (TGuard<TTabSheet> shown(FActivePage); shown) {
+    shown->SetVisible(true);
+    if (!self) return false;
+    if (shown && shown.Get() == FActivePage) shown->BringToFront();
   }
   if (focusOnHiddenPage) {
     TWinControl* next = FActivePage ? FActivePage->FindNextControl(nullptr, true, true, false) : nullptr;
     if (next) next->SetFocus();
     else if (CanFocus()) SetFocus();
+    if (!self) return false;
   }
-  for (TTabSheet* page : FPages)
-    if (page != FActivePage) page->SetVisible(false);
+  const std::vector<TGuard<TTabSheet>> pages(FPages.begin(), FPages.end());
+  for (const TGuard<TTabSheet>& page : pages) {
+    if (!self) return false;
+    if (page && page->FPageControl == this && page.Get() != FActivePage) page->SetVisible(false);
+  }
+  return static_cast<bool>(self);
 }
 
 void TPageControl::AlignControls(TControl* control, TRect& rect) {
@@ -308,13 +321,12 @@ void TPageControl::UserChoseTab(int index) {
     return;
   }
   SetActivePage(chosen.Get());
-  if (OnChange) OnChange(this);
+  if (self && OnChange) OnChange(this);
 }
 
 void TPageControl::Loaded() {
   TWidgetControl::Loaded();
-  ShowActivePage();
-  RefreshWidget();
+  if (ShowActivePage()) RefreshWidget();
 }
 
 void TPageControl::Notification(TComponent* component, TOperation operation) {

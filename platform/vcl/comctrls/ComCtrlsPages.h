@@ -81,7 +81,9 @@ class TPageControl : public TWidgetControl {
   void InsertPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);
   void MovePage(TTabSheet* page, int index);
-  void ShowActivePage();
+  // False when a handler it fired (a sheet's child's OnShow or OnHide) freed the page control.
+  bool ShowActivePage();
+  bool FocusOnHiddenPage() const;
   void UserChoseTab(int index);
   int TabHeight() const;
   bool HasFocusWithin() const;

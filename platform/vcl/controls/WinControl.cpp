@@ -27,6 +27,8 @@ struct TReleasedControl {
 };
 thread_local std::vector<TReleasedControl> tReleasedControls;
 thread_local bool tFreeingReleased = false;
+// Forms whose release is posted (CM_RELEASE) and not served yet.
+std::vector<TGuard<TControl>> gPostedReleases;
 
 TWinControl* RootOf(TWinControl* control) {
   while (control->Parent()) control = control->Parent();
@@ -186,10 +188,18 @@ void FreeAllReleasedControls() {
   }
 }
 
+void NoteReleasePosted(TControl* form) {
+  std::erase_if(gPostedReleases, [form](const TGuard<TControl>& posted) { return !posted || posted.Get() == form; });
+  gPostedReleases.emplace_back(form);
+}
+
 bool ReleasePending(const TControl* control) {
-  for (; control; control = control->Parent())
+  auto is = [&control](const TGuard<TControl>& released) { return released.Get() == control; };
+  for (; control; control = control->Parent()) {
+    if (std::any_of(gPostedReleases.begin(), gPostedReleases.end(), is)) return true;
     for (const TReleasedControl& released : tReleasedControls)
       if (released.Control.Get() == control) return true;
+  }
   return false;
 }
 

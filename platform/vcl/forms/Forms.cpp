@@ -304,6 +304,7 @@ void TCustomForm::DoClose(TCloseAction& action) {
 
 void TCustomForm::Release() {
   FReleaseFrame = OutermostLiveFrame(FReleaseFrame, CurrentHandlerFrame());
+  NoteReleasePosted(this);
   PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
@@ -143,7 +144,7 @@ class TSplitter : public TGraphicControl {
 
   int FMinSize = 30;
   bool FBeveled = false;
-  TControl* FControl = nullptr;
+  TGuard<TControl> FControl;  // the control dragged; a handler may free it
   TPoint FDownPos;
   int FStartSize = 0;
 };

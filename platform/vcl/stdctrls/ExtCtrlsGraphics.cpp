@@ -186,7 +186,7 @@ void TSplitter::Paint() {
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
-  FControl = FindControl();
+  FControl = TGuard<TControl>(FindControl());
   FDownPos = ClientToScreen(Point(x, y));
   if (FControl) FStartSize = Vertical() ? FControl->Width() : FControl->Height();
 }
@@ -205,7 +205,7 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseUp(button, shift, x, y);
   if (!FControl) return;
-  FControl = nullptr;
+  FControl = TGuard<TControl>();
   if (OnMoved) OnMoved(this);
 }
 

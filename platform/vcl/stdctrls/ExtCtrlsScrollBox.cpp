@@ -2,6 +2,7 @@
 // box's edges, scrolling by messages, the wheel and clicks on the bars.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Guard.h"
@@ -114,8 +115,10 @@ void TControlScrollBar::SetPosition(int value) {
   int delta = FPosition - newPosition;
   if (delta == 0) return;
   FPosition = newPosition;
+  TGuard<TScrollBox> box(&FBox);  // the box owns this bar
   if (FKind == sbHorizontal) FBox.ScrollBy(delta, 0);
   else FBox.ScrollBy(0, delta);
+  if (!box) return;
   if (TScrollBoxBar* drawn = (FKind == sbHorizontal ? FBox.FHorzBar : FBox.FVertBar).get()) drawn->Invalidate();
 }
 
@@ -237,11 +240,14 @@ void TScrollBox::UpdateShownBars() {
 
 void TScrollBox::UpdateScrollBars() {
   if (FUpdatingBars || ComponentState().Contains(csLoading)) return;
+  TGuard<TScrollBox> self(this);
   FUpdatingBars = true;
   if (FAutoScroll) CalcAutoRange();
   UpdateShownBars();
-  for (TControlScrollBar* bar : {FHorzScrollBar.get(), FVertScrollBar.get()})
+  for (TControlScrollBar* bar : {FHorzScrollBar.get(), FVertScrollBar.get()}) {
     bar->SetPosition(bar->FShown ? bar->FPosition : 0);
+    if (!self) return;  // a moved child's OnResize freed it
+  }
   PlaceBars();
   FUpdatingBars = false;
 }
@@ -263,25 +269,36 @@ void TScrollBox::PlaceBars() {
   }
 }
 
+// The children are held by themselves, not by their places: a moved child's OnResize may free
+// a child, the box or its form. Each child left moves by the same amount.
 void TScrollBox::ScrollBy(int dx, int dy) {
+  TGuard<TScrollBox> self(this);
+  std::vector<TGuard<TControl>> moving;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (!IsBar(Controls(i))) moving.emplace_back(Controls(i));
   DisableAlign();
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    if (!IsBar(child)) child->SetBounds(child->Left() + dx, child->Top() + dy, child->Width(), child->Height());
+  for (const TGuard<TControl>& child : moving) {
+    if (!self) return;
+    if (child && child->Parent() == this)
+      child->SetBounds(child->Left() + dx, child->Top() + dy, child->Width(), child->Height());
   }
-  EnableAlign();
+  if (self) EnableAlign();
 }
 
 void TScrollBox::ScrollInView(TControl* control) {
   if (!control || control->Parent() != this) return;
   TRect inner = InnerRect();
-  auto bring = [](TControlScrollBar& bar, int low, int high, int viewLow, int viewHigh) {
+  TGuard<TScrollBox> self(this);
+  TGuard<TControl> shown(control);
+  auto bring = [&self](TControlScrollBar& bar, int low, int high, int viewLow, int viewHigh) {
     int before = bar.Position();
     if (high > viewHigh) bar.SetPosition(before + high - viewHigh);
+    if (!self) return;  // a moved child's OnResize freed the box
     int shiftedLow = low - (bar.Position() - before);
     if (shiftedLow < viewLow) bar.SetPosition(bar.Position() - (viewLow - shiftedLow));
   };
   bring(*FHorzScrollBar, control->Left(), control->Left() + control->Width(), inner.Left, inner.Right);
+  if (!self || !shown || shown->Parent() != this) return;
   bring(*FVertScrollBar, control->Top(), control->Top() + control->Height(), inner.Top, inner.Bottom);
 }
 
@@ -300,6 +317,7 @@ void TScrollBox::AlignControls(TControl* control, TRect& rect) {
   bool horzShown = FHorzScrollBar->FShown;
   bool vertShown = FVertScrollBar->FShown;
   UpdateScrollBars();
+  if (!self) return;
   if (horzShown == FHorzScrollBar->FShown && vertShown == FVertScrollBar->FShown) return;
   rect = ClientRect();
   AdjustClientRect(rect);
