@@ -6,7 +6,6 @@
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,10 +50,10 @@ std::atomic<bool> gAbortDeferred{false};
 // Set once the library stops as the program ends, and once a fault is met after that.
 std::atomic<bool> gProgramEnding{false};
 std::atomic<bool> gFaultWhileEnding{false};
-// The thread running the program's end, and whether the library's last routine of that end has
-// run: nothing of the library's then runs before the process goes.
+// The thread running the program's end, and the process whose end is sealed: nothing but the
+// process's own end is left, and no report could be finished before it.
 std::atomic<uint32_t> gEndingTid{0};
-std::atomic<bool> gPastLastRoutine{false};
+std::atomic<pid_t> gEndSealedIn{0};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
@@ -223,12 +222,13 @@ TExceptEvent EventOf(const THandlingRequest& request) {
 
 bool FaultsPendingHere() { return gFaultsPending > 0 && gFaultsPendingIn == getpid(); }
 
-void AwaitPendingFaults() {
+void AwaitPendingFaultsUntil(std::chrono::steady_clock::time_point deadline) {
   if (!FaultsPendingHere()) return;
-  const auto deadline = std::chrono::steady_clock::now() + kEndWaitLimit;
   while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
+
+void AwaitPendingFaults() { AwaitPendingFaultsUntil(std::chrono::steady_clock::now() + kEndWaitLimit); }
 
 // Run by exit after the code that was running when a thread faulted: the report is
 // finished before the process goes, and the program ends as failed, not with its own status.
@@ -240,37 +240,47 @@ void EndAfterFaultHandling() {
   _exit(kCloseExitCode);
 }
 
-// A call, not a constant: SIGRTMIN is asked of the C library at run time.
-int EndHoldSignal() { return SIGRTMIN + 9; }
-
-// Run on the ending thread, asked by a thread that faulted after the library's last routine of
-// the end: the process goes only once that fault's report is made, and as failed. Stdio is not
-// flushed: the thread was stopped wherever it was, perhaps inside it.
-void HoldEndForFaultReport(int) {
+// Sealed only with no fault pending: one counted as the seal was set, that did not see it, is
+// waited for with the end unsealed again, so that a later fault does not cut its report short.
+void SealEndOnceNoFaultPending() {
   const auto deadline = std::chrono::steady_clock::now() + kEndWaitLimit;
-  while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline) {
-    const timespec pause{0, 10'000'000};
-    nanosleep(&pause, nullptr);
+  for (;;) {
+    AwaitPendingFaultsUntil(deadline);
+    gEndSealedIn = getpid();
+    if (!FaultsPendingHere() || std::chrono::steady_clock::now() >= deadline) return;
+    gEndSealedIn = 0;
   }
+}
+
+// Run last in the program's end, once every routine and finalisation the end still had has run
+// (the exit routines and finalisations registered earlier, a quick_exit's routines): a fault's
+// report begun meanwhile is finished, and the program ends as failed. Then the end is sealed: a
+// fault that begins later, with only the process's own end left, ends it as failed at once.
+void HoldEndForLateFaults(bool flush) {
+  if (!gProgramEnding) return;
+  SealEndOnceNoFaultPending();
+  if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
+  if (flush) std::fflush(nullptr);
   _exit(kCloseExitCode);
 }
 
-// The end goes on past the library's last routine (exit routines registered before it, libraries'
-// finalisations, destructors of a lower priority): a fault met from now on holds the ending thread.
-void WatchEndPastLastRoutine() {
-  struct sigaction action {};
-  action.sa_handler = HoldEndForFaultReport;
-  sigemptyset(&action.sa_mask);
-  if (sigaction(EndHoldSignal(), &action, nullptr) != 0) return;
-  gEndingTid = SignalSafeTid();
-  gPastLastRoutine = true;
+void HoldExitForLateFaults(int, void*) { HoldEndForLateFaults(true); }
+void HoldQuickExitForLateFaults() { HoldEndForLateFaults(false); }
+
+// Registered while exit runs the finalisations, it runs once they are all done: on_exit, as a
+// routine atexit registers belongs to the program file, whose own finalisation would run it. The
+// quick_exit routines run in the reverse order of their registration: the one registered as the
+// program starts runs after those registered later, the library's among them.
+void HoldExitPastLastRoutine() { on_exit(HoldExitForLateFaults, nullptr); }
+__attribute__((constructor(101))) void HoldQuickExitPastLastRoutine() {
+  std::at_quick_exit(HoldQuickExitForLateFaults);
 }
 
 // quick_exit runs neither exit's routines nor the statics' destructors, only its own routines: a
 // report in progress is finished there too, and the program ends as failed.
 void EndOnQuickExitAfterFaultHandling() {
+  gEndingTid = SignalSafeTid();
   gProgramEnding = true;
-  WatchEndPastLastRoutine();
   if (!FaultsPendingHere()) return;
   EndAfterFaultHandling();
 }
@@ -279,7 +289,7 @@ void EndOnQuickExitAfterFaultHandling() {
 // registered once the library started, just before the process goes: a fault met during the end
 // has its report finished and the program ends as failed rather than with the status its code gave.
 __attribute__((destructor)) void EndAsFailedAfterLateFault() {
-  if (gProgramEnding) WatchEndPastLastRoutine();
+  if (gProgramEnding) HoldExitPastLastRoutine();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   AwaitPendingFaults();
   std::fflush(nullptr);
@@ -392,8 +402,9 @@ void NoteFaultBegun() {
   gFaultsPendingIn = getpid();
   ++gFaultsPending;
   if (gProgramEnding) gFaultWhileEnding = true;
-  const uint32_t ending = gEndingTid;
-  if (gPastLastRoutine && ending != SignalSafeTid()) syscall(SYS_tgkill, getpid(), ending, EndHoldSignal());
+  // Counted before the seal is looked at: the sealing thread sees this fault or this thread sees
+  // the seal. The ending thread's own fault holds the end itself.
+  if (gEndSealedIn == getpid() && gEndingTid != SignalSafeTid()) syscall(SYS_exit_group, kCloseExitCode);
 }
 
 bool IsEndingThread(uint32_t tid) { return gProgramEnding && tid == gEndingTid; }

@@ -52,8 +52,9 @@ struct THandleArgs {
 void HandleException(THandleArgs args);
 
 // Called first in the fault signal's handler, before the stack is taken: the
-// program's end waits for the fault from then on. HandleFaultFromSignal ends
-// the count. Async-signal-safe.
+// program's end waits for the fault from then on; once the end is sealed, a
+// fault on another thread ends the process as failed at once.
+// HandleFaultFromSignal ends the count. Async-signal-safe.
 void NoteFaultBegun();
 // Whether the thread is the one running the program's end: after its fault the program cannot go
 // on. Async-signal-safe.

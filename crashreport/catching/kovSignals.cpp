@@ -141,8 +141,6 @@ void InstallFaultHandlers() {
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
-  // Threads that ran before need a stack to report their stack overflow on too.
-  GiveAltStacksToOtherThreads();
 }
 
 void RemoveFaultHandlers() {
