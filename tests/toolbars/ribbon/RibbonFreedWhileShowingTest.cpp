@@ -247,32 +247,43 @@ TEST(RibbonFreedWhileShowingTest, AHandlerFreeingThePagerAPageOrAToolBarLeavesNo
   }
 }
 
-// Typed key tips whose change handler takes another page off the pager while
-// every tab's tip shows: when the tips end, none stays on the screen.
+// A tab clicked while every tab's key tip shows, whose handler takes another page
+// off the pager (freed, or detached as a program moving it elsewhere does): the
+// tip of the page that went goes with it, and Escape leaves no tip on the screen.
 TEST(RibbonFreedWhileShowingTest, APageTakenOffWhileTheTabTipsShowTakesItsTipAlong) {
-  const std::vector<std::pair<const char*, bool>> ways{{"freed", true}, {"detached", false}};
-  for (const auto& [way, free] : ways) {
-    SCOPED_TRACE(way);
-    TScene s;
-    auto* insert = s.Find<TVadPage>(u"Insert");
-    bool done = false;
-    s.Ribbon->OnChanging = [&done, insert, free](TPersistent*, int, int, bool&) {
-      if (done) return;
-      done = true;
-      if (free) delete insert;
-      else insert->SetVadToolBarPager(nullptr);
-    };
-    s.Ribbon->SetFocus();
-    s.Ribbon->ShowShortCutHint();
-    Application->ProcessMessages();
-    EXPECT_EQ(s.TipsShowing(), 3);
-    InputKey('P');
-    Pump();
-    EXPECT_TRUE(done);
-    EXPECT_EQ(s.Ribbon->ActivePage(), s.Find<TVadPage>(u"View"));
-    EXPECT_FALSE(s.Ribbon->TabShortCutHintShowing());
-    EXPECT_EQ(s.TipsShowing(), 0);
-    if (!free) delete insert;
+  using TTakeOff = std::function<void()>;
+  const std::vector<std::pair<const char*, std::function<void(TScene&, TTakeOff)>>> events{
+      {"OnTabClick", [](TScene& s, TTakeOff off) { s.Ribbon->OnTabClick = [off](TPersistent*, int) { off(); }; }},
+      {"OnChanging",
+       [](TScene& s, TTakeOff off) { s.Ribbon->OnChanging = [off](TPersistent*, int, int, bool&) { off(); }; }},
+      {"OnChange", [](TScene& s, TTakeOff off) { s.Ribbon->OnChange = [off](TPersistent*) { off(); }; }},
+  };
+  for (const auto& [event, wire] : events) {
+    for (const bool free : {true, false}) {
+      SCOPED_TRACE(std::string(event) + (free ? " frees" : " detaches") + " Insert");
+      TScene s;
+      auto* insert = s.Find<TVadPage>(u"Insert");
+      bool done = false;
+      wire(s, [&done, insert, free] {
+        if (done) return;
+        done = true;
+        if (free) delete insert;
+        else insert->SetVadToolBarPager(nullptr);
+      });
+      s.Ribbon->SetFocus();
+      s.Ribbon->ShowShortCutHint();
+      Application->ProcessMessages();
+      ASSERT_EQ(s.TipsShowing(), 3);
+      InputClick(*s.Ribbon, s.TabPoint(2));
+      Pump();
+      EXPECT_TRUE(done);
+      EXPECT_EQ(s.Ribbon->ActivePage(), s.Find<TVadPage>(u"View"));
+      EXPECT_EQ(s.TipsShowing(), s.Ribbon->TabShortCutHintShowing() ? s.Ribbon->VadPageCount() : 0);
+      InputKey(VK_ESCAPE);
+      Pump();
+      EXPECT_EQ(s.TipsShowing(), 0);
+      if (!free) delete insert;
+    }
   }
 }
 
