@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/rtl/Guard.h"
@@ -33,7 +34,8 @@ TCustomizerForm* Dialog() { return dynamic_cast<TCustomizerForm*>(ModalForm()); 
 
 TPoint Middle(TControl& c) { return TPoint(c.Width() / 2, c.Height() / 2); }
 
-class CustomizerEntryFreedTest : public customizer_tests::CustomizerScene {
+class CustomizerEntryFreedTest : public customizer_tests::CustomizerScene,
+                                 public testing::WithParamInterface<std::tuple<size_t, int>> {
  protected:
   void TearDown() override {
     KillTimer(nullptr, while_modal::Timer);
@@ -62,8 +64,8 @@ struct TMoment {
   std::function<void(TVadToolBarCustomizer&, std::function<void()> free)> Arm;
 };
 
-TEST_F(CustomizerEntryFreedTest, AHandlerFreeingTheToolBarItsCustomizerOrFormAfterTheEntryLeavesNothingDangling) {
-  const std::vector<TMoment> moments{
+const std::vector<TMoment>& Moments() {
+  static const std::vector<TMoment> moments{
       {"OnCanShow",
        [](TVadToolBarCustomizer& c, auto free) { c.OnCanShow = [free](TPersistent*, int&, int&, bool&) { free(); }; }},
       {"OnBeforeDisplay",
@@ -81,30 +83,37 @@ TEST_F(CustomizerEntryFreedTest, AHandlerFreeingTheToolBarItsCustomizerOrFormAft
                           [] { Dialog()->BtnOk->SetFocus(); }, [] { toolbar_tests::PressKeys({VK_RETURN}); }});
        }},
   };
-  const std::vector<std::pair<const char*, std::function<void()>>> victims{
-      {"toolbar", [this] { delete Bar; }},
-      {"customizer", [this] { delete Cust; }},
-      {"form", [this] { Form.reset(); }},
-  };
-  for (const TMoment& moment : moments) {
-    for (const auto& [victimName, freeVictim] : victims) {
-      SCOPED_TRACE(std::string(moment.Name) + ", frees the " + victimName);
-      Load();
-      bool freed = false;
-      moment.Arm(*Cust, [&freed, free = freeVictim] {
-        if (freed) return;
-        freed = true;
-        free();
-      });
-      ClickCustomizeEntry();
-      for (int i = 0; i < 20; ++i) popup_tests::PumpPopups();
-      KillTimer(nullptr, while_modal::Timer);
-      EXPECT_TRUE(freed);
-      EXPECT_EQ(ModalForm(), nullptr);
-      Form.reset();
-      popup_tests::PumpPopups();
-    }
-  }
+  return moments;
 }
+
+enum TVictim : uint8_t { vToolBar, vCustomizer, vForm };
+
+TEST_P(CustomizerEntryFreedTest, AHandlerFreeingTheToolBarItsCustomizerOrFormAfterTheEntryLeavesNothingDangling) {
+  const TMoment& moment = Moments()[std::get<0>(GetParam())];
+  const auto victim = static_cast<TVictim>(std::get<1>(GetParam()));
+  SCOPED_TRACE(std::string(moment.Name) + ", frees the " +
+               (victim == vToolBar      ? "toolbar"
+                : victim == vCustomizer ? "customizer"
+                                        : "form"));
+  Load();
+  bool freed = false;
+  moment.Arm(*Cust, [this, &freed, victim] {
+    if (freed) return;
+    freed = true;
+    if (victim == vToolBar) delete Bar;
+    else if (victim == vCustomizer) delete Cust;
+    else Form.reset();
+  });
+  ClickCustomizeEntry();
+  for (int i = 0; i < 20; ++i) popup_tests::PumpPopups();
+  KillTimer(nullptr, while_modal::Timer);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(ModalForm(), nullptr);
+  Form.reset();
+  popup_tests::PumpPopups();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomizerEntryFreedTest,
+                         testing::Combine(testing::Range<size_t>(0, Moments().size()), testing::Range(0, 3)));
 
 }  // namespace customizer_entry_freed

@@ -223,29 +223,31 @@ const std::vector<TCase>& Cases() {
   return cases;
 }
 
-TEST(RibbonFreedWhileShowingTest, AHandlerFreeingThePagerAPageOrAToolBarLeavesNothingDangling) {
-  for (const TCase& c : Cases()) {
-    SCOPED_TRACE(c.Name);
-    TScene s;
-    TComponent* victim =
-        c.Victim == std::u16string_view(u"RibbonForm") ? s.Form.get() : s.Form->FindComponent(c.Victim);
-    ASSERT_NE(victim, nullptr);
-    TGuard<TComponent> gone(victim);
-    bool freed = false;
-    c.Wire(s, [&s, &freed, &gone] {
-      if (freed || !gone) return;
-      freed = true;
-      if (gone.Get() == s.Form.get()) s.Form.reset();
-      else delete gone.Get();
-    });
-    c.Input(s);
-    Pump();
-    EXPECT_TRUE(freed);
-    EXPECT_FALSE(gone);
-    s.Form.reset();
-    Pump();
-  }
+class RibbonFreedWhileShowingTest : public testing::TestWithParam<size_t> {};
+
+TEST_P(RibbonFreedWhileShowingTest, AHandlerFreeingThePagerAPageOrAToolBarLeavesNothingDangling) {
+  const TCase& c = Cases()[GetParam()];
+  SCOPED_TRACE(c.Name);
+  TScene s;
+  TComponent* victim = c.Victim == std::u16string_view(u"RibbonForm") ? s.Form.get() : s.Form->FindComponent(c.Victim);
+  ASSERT_NE(victim, nullptr);
+  TGuard<TComponent> gone(victim);
+  bool freed = false;
+  c.Wire(s, [&s, &freed, &gone] {
+    if (freed || !gone) return;
+    freed = true;
+    if (gone.Get() == s.Form.get()) s.Form.reset();
+    else delete gone.Get();
+  });
+  c.Input(s);
+  Pump();
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(gone);
+  s.Form.reset();
+  Pump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RibbonFreedWhileShowingTest, testing::Range<size_t>(0, Cases().size()));
 
 // A tab clicked while every tab's key tip shows, whose handler takes another page
 // off the pager (freed, or detached as a program moving it elsewhere does): the

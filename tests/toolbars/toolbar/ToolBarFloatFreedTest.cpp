@@ -102,25 +102,28 @@ const std::vector<TCase>& Cases() {
   return cases;
 }
 
-TEST(ToolBarFloatFreedTest, HandlersFreeingTheToolBarOrAPanelWhileItFloatsLeaveTheRestWhole) {
-  for (const TCase& c : Cases()) {
-    SCOPED_TRACE(c.Name);
-    auto s = std::make_unique<TScene>();
-    TComponent* victim = c.Victim == vToolBar ? static_cast<TComponent*>(s->ToolBar)
-                         : c.Victim == vTop   ? &s->Top
-                                              : &s->Bottom;
-    TGuard<TComponent> gone(victim);
-    bool freed = false;
-    c.Run(*s, [&freed, &gone] {
-      if (freed || !gone) return;
-      freed = true;
-      delete gone.Get();
-    });
-    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
-    EXPECT_TRUE(freed);
-    EXPECT_FALSE(gone);
-    EXPECT_EQ(GetCapture(), nullptr);
-  }
+class ToolBarFloatFreedTest : public testing::TestWithParam<size_t> {};
+
+TEST_P(ToolBarFloatFreedTest, HandlersFreeingTheToolBarOrAPanelWhileItFloatsLeaveTheRestWhole) {
+  const TCase& c = Cases()[GetParam()];
+  SCOPED_TRACE(c.Name);
+  auto s = std::make_unique<TScene>();
+  TComponent* victim = c.Victim == vToolBar ? static_cast<TComponent*>(s->ToolBar)
+                       : c.Victim == vTop   ? &s->Top
+                                            : &s->Bottom;
+  TGuard<TComponent> gone(victim);
+  bool freed = false;
+  c.Run(*s, [&freed, &gone] {
+    if (freed || !gone) return;
+    freed = true;
+    delete gone.Get();
+  });
+  for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolBarFloatFreedTest, testing::Range<size_t>(0, Cases().size()));
 
 }  // namespace toolbar_float_freed
