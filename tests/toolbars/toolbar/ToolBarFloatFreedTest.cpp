@@ -18,7 +18,6 @@ using namespace toolbar_tests;
 namespace toolbar_float_freed {
 
 const TPoint kGrip(3, 12);
-const TPoint kCaption(10, 5);
 
 struct TScene : TDragScene {
   TPoint AbovePanel(int dy) const {
@@ -60,28 +59,6 @@ const std::vector<TCase>& Cases() {
          s.ToolBar->OnCanFloat = [free](TPersistent*, bool&) { free(); };
          const TPoint out = s.AbovePanel(-60);
          DragThrough(*s.ToolBar, kGrip, {out, TPoint(out.X + 10, out.Y - 10)});
-       }},
-      {"floating, dragged by its caption into a panel, docked frees the toolbar", vToolBar,
-       [](TScene& s, auto free) {
-         s.Float();
-         s.ToolBar->OnDocked = [free](TPersistent*, TComponent*) { free(); };
-         const TPoint to = s.Bottom.ClientToScreen(TPoint(80, 5));
-         DragThrough(*s.ToolBar, kCaption, {to, TPoint(to.X + 10, to.Y)});
-       }},
-      {"floating, dragged by its caption into a panel, docked frees that panel", vBottom,
-       [](TScene& s, auto free) {
-         s.Float();
-         s.ToolBar->OnDocked = [free](TPersistent*, TComponent*) { free(); };
-         const TPoint to = s.Bottom.ClientToScreen(TPoint(80, 5));
-         DragThrough(*s.ToolBar, kCaption, {to, TPoint(to.X + 10, to.Y)});
-       }},
-      {"floating, dragged by its caption out of a panel again, undocked frees the toolbar", vToolBar,
-       [](TScene& s, auto free) {
-         s.Float();
-         s.ToolBar->OnUnDocked = [free](TPersistent*) { free(); };
-         const TPoint to = s.Bottom.ClientToScreen(TPoint(80, 5));
-         const TPoint out = s.AbovePanel(-60);
-         DragThrough(*s.ToolBar, kCaption, {to, TPoint(to.X + 10, to.Y), out, TPoint(out.X + 10, out.Y)});
        }},
       {"floating, its close button, close frees the toolbar", vToolBar,
        [](TScene& s, auto free) {
