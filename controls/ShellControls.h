@@ -254,6 +254,8 @@ class TCustomShellChangeNotifier : public TComponent {
   ~TCustomShellChangeNotifier() override;
 
   const String& Root() const { return FRoot; }
+  // The same root again watches it anew when the folder there is no longer the one watched:
+  // removed and made again, replaced, or not there when the watch was armed.
   void SetRoot(const String& value);
   bool WatchSubTree() const { return FWatchSubTree; }
   void SetWatchSubTree(bool value);
@@ -265,12 +267,16 @@ class TCustomShellChangeNotifier : public TComponent {
 
  private:
   void PassOptions();
+  bool WatchStale() const;
 
   String FRoot = u"C:\\";
   bool FWatchSubTree = true;
   TNotifyFilters FFilters{nfFileNameChange, nfDirNameChange};
   TThreadMethod FOnChange;
   std::shared_ptr<TShellWatchState> FWatch;  // of the running thread
+  // The folder the watch was armed on, held open so that its identity is not handed to a folder
+  // made after it; -1 when no watch is armed.
+  int FWatchedFolder = -1;
 };
 
 class TShellChangeNotifier : public TCustomShellChangeNotifier {
@@ -455,7 +461,6 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   TRefreshAfterEdit& RefreshAfterEdit();
-  LPITEMIDLIST ShownFolderStillThere() const;
   // Lists the folder again, or with list false shows the listing it holds.
   void Repopulate(bool list = true);
   void SyncLinkedControls();
@@ -521,6 +526,8 @@ class TCustomShellComboBox : public TComboBoxEx {
   friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
+  // Takes out the item and the items below it, choosing its parent when one of them was chosen.
+  void RemoveItemAndBelow(int index);
   void LoadRoot();
   void ClearItems();
   void AddChildren(int index, TShellFolder* folder);

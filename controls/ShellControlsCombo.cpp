@@ -170,9 +170,32 @@ void TCustomShellComboBox::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newI
   const int renamedItems = CountItemIDs(newID);
   for (int index = 0; index < ItemsEx()->Count(); ++index) {
     TShellFolder* folder = GetFolder(index);
-    if (folder && folder->Rebase(oldID, newID) && CountItemIDs(folder->AbsoluteID()) == renamedItems)
-      ItemsEx()->Items(index)->SetCaption(folder->DisplayName());
+    if (!folder || !folder->Rebase(oldID, newID) || CountItemIDs(folder->AbsoluteID()) != renamedItems) continue;
+    // A name that hides the folder takes it out of a combo box that shows no hidden folders.
+    if (folder->Hidden() && !FObjectTypes.Contains(otHidden)) RemoveItemAndBelow(index--);
+    else ItemsEx()->Items(index)->SetCaption(folder->DisplayName());
   }
+}
+
+void TCustomShellComboBox::RemoveItemAndBelow(int index) {
+  const int indent = ItemsEx()->Items(index)->Indent();
+  int end = index + 1;
+  while (end < ItemsEx()->Count() && ItemsEx()->Items(end)->Indent() > indent) ++end;
+  int chosen = ItemIndex();
+  if (chosen >= end) {
+    chosen -= end - index;
+  } else if (chosen >= index) {
+    chosen = index - 1;
+    while (chosen > 0 && ItemsEx()->Items(chosen)->Indent() >= indent) --chosen;
+  }
+  ItemsEx()->BeginUpdate();
+  for (int at = end - 1; at >= index; --at) {
+    std::unique_ptr<TShellFolder> owned(GetFolder(at));
+    ItemsEx()->Items(at)->SetData(nullptr);
+    ItemsEx()->Delete(at);
+  }
+  ItemsEx()->EndUpdate();
+  SetItemIndex(chosen);
 }
 
 void TCustomShellComboBox::TellLinkedControls() {

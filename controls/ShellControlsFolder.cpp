@@ -158,32 +158,56 @@ String RenameRefusal(HRESULT result) {
   return ResStr(u"The file system refused the new name");
 }
 
-// The renamed item as its folder reads it now: the list a rename hands back may carry what the
-// old name said of the item, such as not hidden for a name that now begins with a dot.
-LPITEMIDLIST ItemReadAgain(IShellFolder& parent, LPCITEMIDLIST renamed, const String& newName) {
-  LPITEMIDLIST read = nullptr;
-  if (CountItemIDs(renamed) == 1 &&
-      SUCCEEDED(parent.ParseDisplayName(nullptr, nullptr, newName, nullptr, &read, nullptr)) && CountItemIDs(read) == 1)
-    return read;
-  FreeItemIDList(read);
+// The renamed item as its folder lists it now: the list a rename hands back may carry what the
+// old name said of the item, such as not hidden for a name that now begins with a dot. The item is
+// found by its name among the folder's items, as a name may hold what a path parser would take for
+// a separator.
+LPITEMIDLIST ItemReadAgain(const std::shared_ptr<IShellFolder>& parent, LPCITEMIDLIST renamed) {
+  std::shared_ptr<IEnumIDList> items;
+  if (CountItemIDs(renamed) != 1 ||
+      parent->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, items) != S_OK ||
+      !items)
+    return DuplicateItemIDList(renamed);
+  const DWORD nameFlags = SHGDN_INFOLDER | SHGDN_FORPARSING;
+  const String name = DisplayNameOf(parent, renamed, nameFlags);
+  LPITEMIDLIST item = nullptr;
+  ULONG fetched = 0;
+  while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+    if (DisplayNameOf(parent, item, nameFlags) == name) return item;
+    FreeItemIDList(item);
+  }
   return DuplicateItemIDList(renamed);
 }
 
 }  // namespace
 
+// An item held under more than its last part, as a tree's root is, is renamed in the folder that
+// holds that part.
 bool TShellFolder::Rename(const String& newName) {
-  // The file system says why it refuses, also for an item gone or a folder not writable.
+  LPITEMIDLIST holder = DuplicateItemIDList(FRelativeID);
+  DropLastItemID(holder);
+  LPITEMIDLIST last = LastItemIDCopy(FRelativeID);
   LPITEMIDLIST renamed = nullptr;
+  TScopeExit freeParts([&] {
+    FreeItemIDList(holder);
+    FreeItemIDList(last);
+    if (renamed) ILFree(renamed);
+  });
   std::shared_ptr<IShellFolder> parent = ParentShellFolder();
-  const HRESULT result = parent ? parent->SetNameOf(nullptr, FRelativeID, newName, 0, &renamed) : E_FAIL;
+  std::shared_ptr<IShellFolder> bound;
+  if (parent && CountItemIDs(holder) > 0)
+    parent = SUCCEEDED(parent->BindToObject(holder, nullptr, bound)) ? bound : nullptr;
+  // The file system says why it refuses, also for an item gone or a folder not writable.
+  const HRESULT result = parent ? parent->SetNameOf(nullptr, last, newName, 0, &renamed) : E_FAIL;
   if (FAILED(result) || !renamed) {
     throw Exception(Format(ResStr(u"Rename to %s failed"), {newName}) + u": " + RenameRefusal(result));
   }
+  LPITEMIDLIST readAgain = ItemReadAgain(parent, renamed);
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);
-  FRelativeID = ItemReadAgain(*parent, renamed, newName);
+  FRelativeID = JoinItemIDLists(holder, readAgain);
+  FreeItemIDList(readAgain);
   FAbsoluteID = FParent ? JoinItemIDLists(FParent->AbsoluteID(), FRelativeID) : DuplicateItemIDList(FRelativeID);
-  ILFree(renamed);
   Unbind();
   return true;
 }

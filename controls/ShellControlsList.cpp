@@ -34,6 +34,19 @@ int FolderListCompare(TShellFolder* a, bool aIsFolder, TShellFolder* b, bool bIs
   return static_cast<int16_t>(parent->CompareIDs(0, a->RelativeID(), b->RelativeID()) & 0xFFFF);
 }
 
+// A folder gone since it was shown (renamed or removed by another program): the nearest folder
+// above it that is still there, where a renamed one is found under its new name; a folder still
+// there as it is. A new list.
+LPITEMIDLIST FolderStillThere(LPCITEMIDLIST id) {
+  const String shown = DisplayNameOf(DesktopFolder(), id, SHGDN_FORPARSING);
+  const String there = RootStillThere(shown);
+  LPITEMIDLIST parsed = nullptr;
+  if (there != shown &&
+      SUCCEEDED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, there, nullptr, &parsed, nullptr)))
+    return parsed;
+  return DuplicateItemIDList(id);
+}
+
 // An item's name in its folder, which tells it from the others there.
 String ItemName(const TShellFolder& folder) {
   return DisplayNameOf(folder.ParentShellFolder(), folder.RelativeID(), SHGDN_INFOLDER | SHGDN_FORPARSING);
@@ -301,10 +314,13 @@ void TCustomShellListView::AddColumn(const String& caption, TAlignment alignment
   column->SetWidth(CharWidth() * chars);
 }
 
+// A folder that another control shows may be gone since it was listed there.
 void TCustomShellListView::NavigateToID(LPCITEMIDLIST id) {
   if (FUpdating) return;
-  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), id)) return;
-  std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(id);
+  LPITEMIDLIST there = FolderStillThere(id);
+  TScopeExit freeThere([&] { FreeItemIDList(there); });
+  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), there)) return;
+  std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(there);
   ClearFolders();
   FRootFolder = std::move(root);
   FRootJustSet = false;
@@ -339,7 +355,7 @@ void TCustomShellListView::Refresh() {
   TChosenNames chosen = ChosenNames(*this);
   // Emptying the rows lets go of their selection.
   if (!FRootFolder) return ClearSelection();
-  LPITEMIDLIST current = ShownFolderStillThere();
+  LPITEMIDLIST current = DuplicateItemIDList(FRootFolder->AbsoluteID());
   FRoot = RootStillThere(FRoot);
   ClearFolders();
   FRootFolder.reset();
@@ -350,18 +366,6 @@ void TCustomShellListView::Refresh() {
   NavigateToID(current);
   FreeItemIDList(current);
   ChooseByName(*this, std::move(chosen));
-}
-
-// The shown folder, or when another program renamed or removed it, the nearest folder above it
-// that is still there, where the renamed one is found under its new name.
-LPITEMIDLIST TCustomShellListView::ShownFolderStillThere() const {
-  const String shown = FRootFolder->PathName();
-  const String there = RootStillThere(shown);
-  LPITEMIDLIST parsed = nullptr;
-  if (there != shown &&
-      SUCCEEDED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, there, nullptr, &parsed, nullptr)))
-    return parsed;
-  return DuplicateItemIDList(FRootFolder->AbsoluteID());
 }
 
 void TCustomShellListView::SetRoot(const String& value) {

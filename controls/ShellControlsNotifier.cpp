@@ -1,9 +1,14 @@
 // The change notifier: a worker thread that waits for changes in a directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/shell/ChangeNotification.h"
 #include "platform/win/SyncObjs.h"
 
@@ -58,7 +63,7 @@ TShellChangeThread::TShellChangeThread(TThreadMethod changeEvent)
 
 // The new watch is armed here, on the caller's thread, so a change made as soon as the options
 // are set is seen; the thread waits on it from its next round.
-void SetWatchOptions(TShellWatchState& state, const String& directory, bool watchSubTree, DWORD notifyOptionFlags) {
+bool SetWatchOptions(TShellWatchState& state, const String& directory, bool watchSubTree, DWORD notifyOptionFlags) {
   const HANDLE armed = FindFirstChangeNotification(directory, watchSubTree, notifyOptionFlags);
   TLocked lock;
   state.Directory = directory;
@@ -68,6 +73,7 @@ void SetWatchOptions(TShellWatchState& state, const String& directory, bool watc
   state.Armed = armed;
   state.OptionsChanged = true;
   SetEvent(state.Wake);
+  return armed != INVALID_HANDLE_VALUE;
 }
 
 void SetWatchEvent(TShellWatchState& state, TThreadMethod changeEvent) {
@@ -141,15 +147,33 @@ TCustomShellChangeNotifier::TCustomShellChangeNotifier(TComponent* owner) : TCom
 
 TCustomShellChangeNotifier::~TCustomShellChangeNotifier() {
   if (FWatch) FinishWatch(*FWatch);
+  if (FWatchedFolder >= 0) close(FWatchedFolder);
 }
 
+// The folder is opened before it is watched: one made anew in between is told apart next time.
 void TCustomShellChangeNotifier::PassOptions() {
-  if (FWatch) SetWatchOptions(*FWatch, FRoot, FWatchSubTree, NotifyFilterFlags(FFilters));
+  if (!FWatch) return;
+  if (FWatchedFolder >= 0) close(FWatchedFolder);
+  FWatchedFolder = open(StringToFileName(FRoot).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!SetWatchOptions(*FWatch, FRoot, FWatchSubTree, NotifyFilterFlags(FFilters)) && FWatchedFolder >= 0) {
+    close(FWatchedFolder);
+    FWatchedFolder = -1;
+  }
+}
+
+// A watch ends with its folder's removal; a folder at the root's path is then another one.
+bool TCustomShellChangeNotifier::WatchStale() const {
+  if (!FWatch) return false;
+  struct stat now {};
+  if (stat(StringToFileName(FRoot).c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) return false;
+  struct stat watched {};
+  if (FWatchedFolder < 0 || fstat(FWatchedFolder, &watched) != 0) return true;
+  return watched.st_nlink == 0 || watched.st_dev != now.st_dev || watched.st_ino != now.st_ino;
 }
 
 // Paths are told apart letter by letter: "Abc" and "abc" are two folders.
 void TCustomShellChangeNotifier::SetRoot(const String& value) {
-  if (value == FRoot) return;
+  if (value == FRoot && !WatchStale()) return;
   FRoot = value;
   PassOptions();
 }

@@ -1,5 +1,6 @@
 // The folder tree: lazily filled nodes over shell items.
 #include <filesystem>
+#include <vector>
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
@@ -350,6 +351,8 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
     if (!edited || node.Text() != shown) return;
     // An emptied or unchanged name is no rename: the row shows its name again.
     const bool renamed = !Trim(name).empty() && name != shown && FolderOf(&node) && RenameFolder(node, name);
+    // A linked control's rename may have taken the node out already.
+    if (!edited) return;
     // A name that hides the folder takes it out of a tree that shows no hidden folders.
     if (renamed && FolderOf(&node)->Hidden() && !FObjectTypes.Contains(otHidden)) return node.Delete();
     node.SetText(renamed ? name : shown);
@@ -373,12 +376,16 @@ void TCustomShellTreeView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newI
                                          const String& newPath) {
   if (FRootFolder) FRootFolder->Rebase(oldID, newID);
   const int renamedItems = CountItemIDs(newID);
+  std::vector<TTreeNode*> hidden;
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
     TShellFolder* folder = FolderOf(node);
-    if (folder && folder->Rebase(oldID, newID) && CountItemIDs(folder->AbsoluteID()) == renamedItems)
-      node->SetText(folder->DisplayName());
+    if (!folder || !folder->Rebase(oldID, newID) || CountItemIDs(folder->AbsoluteID()) != renamedItems) continue;
+    node->SetText(folder->DisplayName());
+    if (folder->Hidden() && !FObjectTypes.Contains(otHidden)) hidden.push_back(node);
   }
   FollowRename(oldPath, newPath);
+  // A name that hides the folder takes it out of a tree that shows no hidden folders.
+  for (TTreeNode* node : hidden) node->Delete();
 }
 
 void TCustomShellTreeView::Dispatch(TMessage& message) {

@@ -15,6 +15,7 @@
 #include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
 #include "qelvaron/SourceStream.h"
+#include "qelvaron/SourceWait.h"
 #include "qelvaron/WriteJob.h"
 
 using namespace qel;
@@ -329,6 +330,12 @@ QEL_EXPORT int32_t Burn() {
 QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   QEL_JOURNAL("BurnISO", TextArg{path}, RecordArg{options, rec::options::Size});
   if (options == nullptr) return cdBadParameter;
+  const std::string isoPath = StringToFileName(TextOf(path));
+  // The image may lie on a share that stopped answering: read before the engine lock is taken.
+  const int32_t checked = [&] {
+    SourceWait wait;
+    return CheckIsoFile(isoPath, wait.Control());
+  }();
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     std::copy(options, options + rec::options::Size, engine.Settings().Options.begin());
@@ -339,8 +346,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     WritePlan plan;
-    if (int32_t code = IsoFilePlan(StringToFileName(TextOf(path)), target, plan); code != cdOk)
-      return engine.Fail(code, drive);
+    if (int32_t code = IsoFilePlan(isoPath, checked, target, plan); code != cdOk) return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
     engine.Jobs().Start(
         engine.Registered(), [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
@@ -421,9 +427,11 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
   });
 }
 
-// Signals the running job and returns; the job reports the abort through burn-done.
+// Signals the running job, and ends an export's wait on a source, and returns; the job reports
+// the abort through burn-done.
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
+  AbortSourceWaits();
   return WithEngine([](Engine& engine) {
     engine.Jobs().Abort();
     return cdOk;

@@ -13,6 +13,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedRead.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
@@ -69,15 +70,18 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
   return true;
 }
 
-int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
+int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait) {
   std::error_code error;
-  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) {
-    SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
-    return cdInvalidSourcePath;
-  }
-  RegularStream file;
-  OpenRegularStream(file, isoPath);
-  if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
+  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
+  BoundedStream file(wait, OpenRegularFile(isoPath));
+  if (file && HasIsoSignature(file)) return cdOk;
+  return wait.AbortRequested() ? cdAborted : cdInvalidFormat;
+}
+
+int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarget& target, WritePlan& plan) {
+  if (checked == cdInvalidSourcePath) SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
+  if (checked != cdOk) return checked;
+  std::error_code error;
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
@@ -162,8 +166,8 @@ int32_t PlaceImage(const ImageRequest& request, WritableFile& output, bool& disk
 }  // namespace
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
-  RegularStream source;
-  OpenRegularStream(source, request.SourcePath);
+  // The disc may lie on a share that stops answering: an abort ends a read that waits on it.
+  BoundedStream source(job, OpenRegularFile(request.SourcePath));
   std::string partial;
   WritableFile output;
   bool opened = output.CreateBeside(request.OutputPath, partial);
@@ -205,9 +209,11 @@ constexpr const char* kCopyMarker = ".";
 // the cause in `failure` when the source changed. Sectors past the end the file had when opened
 // were never written and read as zeros; an end before that is the file cut while it was read.
 int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output, std::u16string& failure) {
-  RegularStream source;
-  if (!OpenRegularStream(source, request.SourcePath) && errno == EINVAL) return cdIoError;
-  const int64_t present = source.is_open() ? static_cast<int64_t>(source.seekg(0, std::ios::end).tellg()) : 0;
+  const int descriptor = OpenRegularFile(request.SourcePath);
+  if (descriptor < 0 && errno == EINVAL) return cdIoError;
+  // As for an image of the disc, an abort ends a read that waits on a share.
+  BoundedStream source(job, descriptor);
+  const int64_t present = descriptor >= 0 ? static_cast<int64_t>(source.seekg(0, std::ios::end).tellg()) : 0;
   source.seekg(0);
   int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
   std::vector<char> buffer(1 << 16);
@@ -216,6 +222,7 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
     auto want = static_cast<std::streamsize>(std::min<int64_t>(bytes - done, static_cast<int64_t>(buffer.size())));
     source.read(buffer.data(), want);
     std::streamsize got = source.gcount();
+    if (job.AbortRequested()) return cdAborted;
     if (got < want && done + got < std::min(bytes, present)) {
       failure = SourceChangedDetail(request.SourcePath, true);
       return cdIoError;

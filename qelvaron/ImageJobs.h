@@ -19,8 +19,12 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
 void ReadMediumSectors(std::istream& file, const MediumState& medium, int64_t lba, int64_t count, bool raw,
                        uint8_t* out);
 
-// The plan that writes an ISO image file as the first session.
-int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan);
+// Whether the file is an ISO image: cdOk, cdInvalidSourcePath, cdInvalidFormat, or cdAborted when
+// the wait's abort ended a read that waited on the file.
+int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait);
+// The plan that writes an ISO image file as the first session; `checked` is what CheckIsoFile
+// answered for it.
+int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarget& target, WritePlan& plan);
 
 struct ImageRequest {
   std::string SourcePath;  // the medium's sector file

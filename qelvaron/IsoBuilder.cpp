@@ -318,7 +318,8 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
 int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileList& bootFile,
                   std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
-  std::string bootImage = Utf8Field(settings.Options, rec::options::BootImage);
+  // A path, taken byte for byte as the project's files are: a name not UTF-8 is the person's file too.
+  std::string bootImage = StringToFileName(rec::GetText(settings.Options.data(), rec::options::BootImage));
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
@@ -512,7 +513,8 @@ PreparedImage::~PreparedImage() {
 
 // Cancelling joins the image library's writer. A writer an aborted job left
 // inside a read that never returns (a share that stopped answering) is left
-// to a thread of its own, so that the job still ends.
+// to a thread of its own, so that the job still ends; that thread holds the
+// planned files the writer's streams open until the writer has stopped.
 void PreparedImage::CloseSource() {
   if (source_ == nullptr) return;
   constexpr int kWriting = 1;
@@ -522,7 +524,11 @@ void PreparedImage::CloseSource() {
     std::free(source);
   };
   if (abandoned_ && iso_ring_buffer_get_status(source_, nullptr, nullptr) == kWriting)
-    std::thread(close, source_).detach();
+    std::thread([close, source = source_, files = files_, boot = boot_]() mutable {
+      close(source);
+      files.reset();
+      boot.reset();
+    }).detach();
   else close(source_);
   source_ = nullptr;
 }
@@ -710,7 +716,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
-  if (code == cdOk) code = ApplyBoot(result->image_, settings, result->boot_, bootNames);
+  if (code == cdOk) code = ApplyBoot(result->image_, settings, *result->boot_, bootNames);
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
   // descriptors are copied to the image's start. A session that holds no

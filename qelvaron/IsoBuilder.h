@@ -47,7 +47,7 @@ class PreparedImage {
   // many files would otherwise be held several times.
   const PlannedFiles& Files() const { return files_; }
   // The boot image, when the disc is bootable.
-  const PlannedFileList& BootFile() const { return boot_; }
+  const PlannedFileList& BootFile() const { return *boot_; }
   // Where the files' data starts, in bytes from the image's first sector.
   int64_t FilesStart() const { return filesStart_; }
   // Whether a UDF volume lies beside the ISO 9660 tree.
@@ -99,7 +99,9 @@ class PreparedImage {
   int64_t startLba_ = 0;
   int64_t filesStart_ = 0;
   PlannedFiles files_;
-  PlannedFileList boot_;  // the boot image, read through a stream like the files
+  // The boot image, read through a stream like the files. Both lists are shared with a writer
+  // left to a thread of its own (see CloseSource): its streams read their paths until it stops.
+  std::shared_ptr<PlannedFileList> boot_ = std::make_shared<PlannedFileList>();
   std::vector<std::u16string> leftOutOfJoliet_;
   std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -96,10 +97,16 @@ Look RemoveIfAbandoned(int folder, const std::string& entry) {
   return ::unlinkat(folder, entry.c_str(), 0) == 0 ? Look::Removed : Look::Kept;
 }
 
+// The folder's stamps tell a change, not whose: another program's change between the two stamps
+// of one of this process's own changes would be taken for its own. So each folder looked at is
+// also watched for names made and gone in it, and a temporary's name made by anyone is noted
+// from the event; a stamp after this process's own change is trusted only while that watch holds.
 class LeftoverWatch {
  public:
   void Remove(const std::string& folderPath, const std::string& prefix) {
     std::lock_guard lock(mutex_);
+    if (owner_ != ::getpid()) Restart();
+    Follow();
     const std::optional<FolderStamp> stamp = StampOf(folderPath);
     Folder& folder = folders_[folderPath];
     if (!stamp || !folder.Stamp || !(*stamp == *folder.Stamp) ||
@@ -115,11 +122,14 @@ class LeftoverWatch {
         entry = RemoveIfAbandoned(opened, *entry) == Look::Kept ? std::next(entry) : entries.erase(entry);
       ::close(opened);
     });
-    if (entries.empty()) folder.Temporaries.erase(prefix);
+    // The events of the removals may have emptied the set already.
+    found = folder.Temporaries.find(prefix);
+    if (found != folder.Temporaries.end() && found->second.empty()) folder.Temporaries.erase(found);
   }
 
   void OwnChange(const std::string& folderPath, const std::function<void()>& change) {
     std::lock_guard lock(mutex_);
+    if (owner_ != ::getpid()) Restart();
     Own(folderPath, change);
   }
 
@@ -128,27 +138,33 @@ class LeftoverWatch {
     std::optional<FolderStamp> Stamp;
     bool Uncertain = false;
     std::map<std::string, std::set<std::string>> Temporaries;  // by prefix
+    int Watch = -1;                                            // the watch on its names, -1 for none
   };
 
   // Another program's change since the last look stays in sight: the stamp after the change
-  // stands for the folder only when the one before it was the one recorded, and certain.
+  // stands for the folder only when the one before it was the one recorded, and certain, and
+  // every name made meanwhile has been noted from the watch.
   void Own(const std::string& folderPath, const std::function<void()>& change) {
     const std::optional<FolderStamp> before = StampOf(folderPath);
     change();
     const int failure = errno;  // what the change met, for its caller
     const std::optional<FolderStamp> after = StampOf(folderPath);
+    Follow();
     errno = failure;
     auto found = folders_.find(folderPath);
     if (found == folders_.end()) return;
     Folder& folder = found->second;
-    if (!before || !after || !folder.Stamp || !(*before == *folder.Stamp) || folder.Uncertain) return;
+    if (!before || !after || !folder.Stamp || !(*before == *folder.Stamp) || folder.Uncertain || folder.Watch < 0)
+      return;
     folder.Stamp = after;
     folder.Uncertain = Uncertain(*after, NowSeconds());
   }
 
-  // The stamp is taken before the listing: a change while it runs makes the next look list again.
-  static void List(const std::string& folderPath, const std::optional<FolderStamp>& stamp, Folder& folder) {
-    folder = Folder{stamp, false, {}};
+  // The stamp is taken before the listing, and the watch put on before it: a change while it
+  // runs is in the listing, in an event, or makes the next look list again.
+  void List(const std::string& folderPath, const std::optional<FolderStamp>& stamp, Folder& folder) {
+    const int watch = WatchNames(folderPath, folder.Watch);
+    folder = Folder{stamp, false, {}, watch};
     DIR* listing = ::opendir(folderPath.c_str());
     if (listing == nullptr) return;
     while (const dirent* entry = ::readdir(listing)) {
@@ -159,8 +175,74 @@ class LeftoverWatch {
     folder.Uncertain = stamp && Uncertain(*stamp, NowSeconds());
   }
 
+  // The watch on the folder now at the path (another may have taken its place); -1 when none can be had.
+  int WatchNames(const std::string& folderPath, int old) {
+    if (notify_ < 0) return -1;
+    constexpr uint32_t kNames = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
+    const int watch = ::inotify_add_watch(notify_, folderPath.c_str(), kNames);
+    if (old >= 0 && old != watch) {
+      ::inotify_rm_watch(notify_, old);
+      watched_.erase(old);
+    }
+    if (watch >= 0) watched_[watch] = folderPath;
+    return watch;
+  }
+
+  // A process started as a copy of this one shares the parent's watches: it takes its own.
+  void Restart() {
+    if (notify_ >= 0) ::close(notify_);
+    notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    owner_ = ::getpid();
+    folders_.clear();
+    watched_.clear();
+  }
+
+  // Takes in the events of names made and gone since the last time.
+  void Follow() {
+    if (notify_ < 0) return;
+    alignas(inotify_event) char events[16384];
+    for (;;) {
+      const ssize_t got = ::read(notify_, events, sizeof events);
+      if (got <= 0) return;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        Take(*event);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+  void Take(const inotify_event& event) {
+    if ((event.mask & IN_Q_OVERFLOW) != 0) {
+      for (auto& [path, folder] : folders_) folder.Stamp.reset();  // events lost: each is listed again
+      return;
+    }
+    const auto watched = watched_.find(event.wd);
+    if (watched == watched_.end()) return;
+    Folder& folder = folders_[watched->second];
+    if ((event.mask & IN_IGNORED) != 0) {
+      watched_.erase(watched);
+      folder.Watch = -1;
+      return;
+    }
+    const std::string name = event.len > 0 ? std::string(event.name) : std::string();
+    const std::string prefix = PrefixOf(name);
+    if (prefix.empty()) return;
+    if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+      folder.Temporaries[prefix].insert(name);
+      return;
+    }
+    const auto found = folder.Temporaries.find(prefix);
+    if (found == folder.Temporaries.end()) return;
+    found->second.erase(name);
+    if (found->second.empty()) folder.Temporaries.erase(found);
+  }
+
   std::mutex mutex_;
   std::map<std::string, Folder> folders_;
+  int notify_ = -1;
+  pid_t owner_ = 0;
+  std::map<int, std::string> watched_;  // the folder of each watch
 };
 
 LeftoverWatch& Watch() {

@@ -234,6 +234,14 @@ void EndAfterFaultHandling() {
   _exit(kCloseExitCode);
 }
 
+// quick_exit runs neither exit's routines nor the statics' destructors, only its own routines: a
+// report in progress is finished there too, and the program ends as failed.
+void EndOnQuickExitAfterFaultHandling() {
+  if (!FaultsPendingHere()) return;
+  gProgramEnding = true;
+  EndAfterFaultHandling();
+}
+
 // The program file's own finalisation runs after every exit routine and static destructor, just
 // before the process goes: a fault met during the end, however late, has its report finished and
 // the program ends as failed rather than with the status its code gave.
@@ -447,6 +455,8 @@ bool StartHandlerThread() {
   gPipeRead = ends[0];
   gPipeWrite = ends[1];
   gHandlerEnded = false;
+  static std::once_flag quickExitWatched;
+  std::call_once(quickExitWatched, [] { std::at_quick_exit(EndOnQuickExitAfterFaultHandling); });
   std::atomic<bool> named{false};
   gHandlerThread = std::thread([&named] {
     // An author's handler run here may overflow its stack: the fault signal needs a stack to run on.

@@ -1,5 +1,6 @@
 #include "crashreport/catching/kovSignals.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -131,8 +132,34 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
   }
 }
 
+namespace {
+
+// Run as a thread ends: its signal stack is switched off and given back. A thread ending on that
+// stack (from inside a signal handler) keeps it, as it is still in use; one whose stack was
+// replaced or already switched off (by the sanitizer's own end of a thread, say) leaves it, as
+// whoever did that may have given it back already.
+void ReleaseAltStack(void* memory) {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || current.ss_sp != memory || (current.ss_flags & SS_ONSTACK)) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  if (sigaltstack(&off, nullptr) == 0) munmap(memory, kAltStackSize);
+}
+
+pthread_key_t AltStackKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    pthread_key_create(&made, ReleaseAltStack);
+    return made;
+  }();
+  return key;
+}
+
+}  // namespace
+
 void EnsureAltStack() {
   if (tAltStack) return;
+  const pthread_key_t key = AltStackKey();
   void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return;
   stack_t stack{};
@@ -143,6 +170,8 @@ void EnsureAltStack() {
     return;
   }
   tAltStack = memory;
+  // The main thread's stack lasts as long as the process: only other threads give theirs back.
+  if (getpid() != pid_t(syscall(SYS_gettid))) pthread_setspecific(key, memory);
 }
 
 void InstallFaultHandlers() {

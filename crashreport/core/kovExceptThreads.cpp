@@ -30,10 +30,16 @@ struct TThreadNameBuffer {
   HANDLE mapping = nullptr;
 };
 
-TThreadNameBuffer** gView = nullptr;
+// The buffer, its mutexes and its view last as long as the process: a thread starting or ending
+// while the library stops may still be reaching for them. gView is null while the library is off.
+std::atomic<TThreadNameBuffer**> gView{nullptr};
+TThreadNameBuffer** gLastingView = nullptr;
 std::atomic<bool> gStartupRunning{false};
 
-TThreadNameBuffer* NameBuffer() { return gView ? *gView : nullptr; }
+TThreadNameBuffer* NameBuffer() {
+  TThreadNameBuffer** view = gView;
+  return view ? *view : nullptr;
+}
 
 // Holds the list mutex for a scope; Held() is false after a timed-out wait.
 class TListGuard {
@@ -82,36 +88,42 @@ void SweepOneEndedThread(std::vector<TThreadRecord>& records) {
 
 bool OpenThreadNameBuffer() {
   if (gView) return false;
+  if (gLastingView) {
+    // Opened again after the last close: the list starts afresh.
+    const bool fresh = (*gLastingView)->refCount++ == 0;
+    gView = gLastingView;
+    return fresh;
+  }
   const String name = KovObjectName(u"kovExceptThreadNameBuf");
   HANDLE mapping = CreateFileMapping(nullptr, 0, sizeof(TThreadNameBuffer*), name);
   if (!mapping) return false;
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
-  gView = static_cast<TThreadNameBuffer**>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS));
+  auto view = static_cast<TThreadNameBuffer**>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS));
+  gLastingView = view;
   if (!created) {
     CloseHandle(mapping);
-    ++(*gView)->refCount;
-    return false;
+    const bool fresh = (*view)->refCount++ == 0;
+    gView = view;
+    return fresh;
   }
   auto buffer = std::make_unique<TThreadNameBuffer>();
   buffer->refCount = 1;
   buffer->watchdogMutex = CreateMutex(nullptr, FALSE, {});
   buffer->listMutex = CreateMutex(nullptr, FALSE, {});
   buffer->mapping = mapping;
-  *gView = buffer.release();  // owned through the mapping until the last close
+  *view = buffer.release();  // kept to the process's end
+  gView = view;
   return true;
 }
 
+// The last close empties the list under its lock; a thread holding the buffer already sees it
+// closed once it has the lock.
 void CloseThreadNameBuffer() {
   TThreadNameBuffer* buffer = NameBuffer();
   if (!buffer) return;
-  TThreadNameBuffer** view = std::exchange(gView, nullptr);
-  if (--buffer->refCount == 0) {
-    std::unique_ptr<TThreadNameBuffer> owned(buffer);
-    CloseHandle(owned->mapping);
-    CloseHandle(owned->watchdogMutex);
-    CloseHandle(owned->listMutex);
-  }
-  UnmapViewOfFile(view);
+  gView = nullptr;
+  TListGuard guard(*buffer, 1000);
+  if (--buffer->refCount == 0 && guard.Held()) buffer->records.clear();
 }
 
 bool ThreadNameBufferOpen() { return gView != nullptr; }
@@ -123,6 +135,7 @@ void UpdateThreadRecord(uint32_t tid, const String& name, uint32_t creatorTid, u
   TThreadNameBuffer* buffer = NameBuffer();
   if (!buffer) return;
   TListGuard guard(*buffer, INFINITE);
+  if (buffer->refCount == 0) return;  // closed while this thread waited
   auto& records = buffer->records;
   const bool keep = !name.empty() || creatorAddr != 0;
   const uint64_t startTime = ThreadStartTime(tid);
@@ -149,6 +162,7 @@ uint32_t OldestRecordedThread() {
   TThreadNameBuffer* buffer = NameBuffer();
   if (!buffer) return 0;
   TListGuard guard(*buffer, INFINITE);
+  if (buffer->refCount == 0) return 0;
   return buffer->records.empty() ? 0 : buffer->records.back().tid;
 }
 
@@ -163,7 +177,7 @@ String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAdd
   TThreadNameBuffer* buffer = NameBuffer();
   if (!buffer) return fallback;
   TListGuard guard(*buffer, 50);
-  if (!guard.Held()) return fallback;
+  if (!guard.Held() || buffer->refCount == 0) return fallback;
   TThreadRecord record{tid, {}, {}, 0, 0, 0};
   if (auto found = FindRecord(buffer->records, tid);
       found != buffer->records.end() && RecordOfLiveThread(*found, ThreadStartTime(tid)))

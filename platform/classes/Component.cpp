@@ -53,11 +53,13 @@ TComponent::~TComponent() {
   RemoveGlobalFixups(this);
 }
 
+// One already being destroyed is on its way out (a handler it fired is freeing its owner): it
+// only leaves the list, its own destructor finishes it.
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     Remove(last);
-    delete last;
+    if (!last->FComponentState.Contains(csDestroying)) delete last;
   }
 }
 

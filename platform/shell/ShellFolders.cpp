@@ -345,7 +345,10 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     if (!ValidNewName(newName)) return E_INVALIDARG;
     const std::string target = JoinPath(FDirectory, StringToFileName(newName));
     if (!RenameFile(FileNameToString(item.path), FileNameToString(target))) return LastErrnoResult();
-    if (newList) *newList = MakeItemIDList(StringToFileName(newName), item.flags);
+    // Whether it is hidden goes with the new name.
+    uint8_t flags = item.flags;
+    ItemFlagsOf(target, flags);
+    if (newList) *newList = MakeItemIDList(StringToFileName(newName), flags);
     return S_OK;
   }
 

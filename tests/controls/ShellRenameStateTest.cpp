@@ -462,5 +462,163 @@ TEST_F(ShellRenameState, ARootRenamedByAnotherProgramFallsBackToTheFolderAbove) 
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// A backslash is a letter of a name on this file system: the item renamed to a name ending in one
+// is that item under that name, not the neighbour whose name it begins with, which a Delete or the
+// disc would then take instead.
+TEST_F(ShellRenameState, ANameWithABackslashNamesTheRenamedItem) {
+  for (bool folders : {false, true}) {
+    const char* where = folders ? "tree" : "list";
+    ShowForm(folders);
+    TWinControl& control = folders ? static_cast<TWinControl&>(*Tree) : *List;
+    Rename(control, u"beta", u"alpha\\");
+    ASSERT_TRUE(FileExists(Path("alpha\\")) || DirectoryExists(Path("alpha\\"))) << where;
+    TShellFolder* renamed = folders ? Tree->SelectedFolder() : List->SelectedFolder();
+    ASSERT_NE(renamed, nullptr) << where;
+    EXPECT_EQ(StringToUtf8(renamed->PathName()), StringToUtf8(Path("alpha\\"))) << where;
+    EXPECT_EQ(StringToUtf8(renamed->DisplayName()), "alpha\\") << where;
+    if (!folders) {
+      EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "alpha\\", "gamma"}));
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << where;
+    Form.reset();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// Another program removes the shown folder and makes it again, as a program that writes a folder
+// anew does: the list shows the new folder, and what changes in it next shows as before, after F5
+// too.
+TEST_F(ShellRenameState, AFolderMadeAgainByAnotherProgramIsFollowedAgain) {
+  ShowForm(false);
+  List->SetAutoRefresh(true);
+  PumpAWhile();
+  ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  ASSERT_TRUE(CreateDir(Path("")));
+  std::ofstream(StringToUtf8(Path("one"))) << "x";
+  PumpAWhile();
+  List->SetFocus();
+  InputKey(VK_F5);
+  PumpAWhile(3);
+  ASSERT_EQ(Captions(*List), std::vector<std::string>{"one"});
+  std::ofstream(StringToUtf8(Path("two"))) << "x";
+  PumpAWhile(20);
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"one", "two"})) << "the change was not seen";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// The list hides a folder by its new name: the linked tree and combo box, which show no hidden
+// folders, let it go too, as they would on listing the folder again.
+TEST_F(ShellRenameState, AFolderHiddenInTheListLeavesTheLinkedTreeAndComboBox) {
+  ShowForm(true, kLinkedForm);
+  Rename(*List, u"beta", u".beta");
+  ASSERT_TRUE(DirectoryExists(Path(".beta")));
+  EXPECT_EQ(Captions(*List), (std::vector<std::string>{"alpha", "gamma"}));
+  EXPECT_EQ(Node(u".beta"), nullptr) << "the tree shows the hidden folder";
+  EXPECT_EQ(Node(u"beta"), nullptr);
+  EXPECT_EQ(ComboCaptions(*Combo), (std::vector<String>{u"fix", u"alpha", u"gamma"}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// A file whose name is not UTF-8, as another system may have written it: F2 and Enter without a
+// change rename nothing, and a letter typed at the end keeps the name's other bytes.
+TEST_F(ShellRenameState, ANameThatIsNotUtf8KeepsItsBytes) {
+  ShowForm(false);
+  const std::string folder = StringToFileName(Path(""));
+  const std::string odd = "odd\xff\xfe";
+  std::ofstream(folder + odd) << "x";
+  List->SetFocus();
+  InputKey(VK_F5);
+  PumpAWhile(2);
+  const String shown = FileNameToString(odd);
+  Click(*List, shown);
+  InputKey(VK_F1 + 1);  // F2
+  Pump();
+  InputKey(VK_RETURN);
+  PumpAWhile(4);
+  EXPECT_TRUE(FileExists(FileNameToString(folder + odd))) << "an unchanged name renamed the file";
+  InputKey(VK_F1 + 1);  // F2
+  Pump();
+  InputKey(VK_END);
+  InputText(u"x");
+  InputKey(VK_RETURN);
+  PumpAWhile(4);
+  EXPECT_TRUE(FileExists(FileNameToString(folder + odd + "x")));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// F5 pressed during an edit that then ends another way: the refresh still comes once the edit is
+// over, and the name is the one the ending gives.
+TEST_F(ShellRenameState, F5DuringAnEditRefreshesHoweverTheEditEnds) {
+  struct TCase {
+    const char* Name;
+    bool SecondF5;
+    bool Escape;
+    bool ClickElsewhere;
+  };
+  for (const TCase& test : {TCase{"Escape", false, true, false}, TCase{"F5 twice, Enter", true, false, false},
+                            TCase{"a click on another row", false, false, true}}) {
+    ShowForm(false);
+    Click(*List, u"beta");
+    InputKey(VK_F1 + 1);  // F2
+    Pump();
+    InputKey(VK_BACK);
+    InputText(u"zeta");
+    std::ofstream(StringToUtf8(Path("aaa"))) << "x";
+    InputKey(VK_F5);
+    PumpAWhile(2);
+    if (test.SecondF5) InputKey(VK_F5);
+    PumpAWhile(2);
+    if (test.Escape) InputKey(VK_ESCAPE);
+    else if (test.ClickElsewhere) InputClick(*List, ItemPoint(*List, u"gamma"));
+    else InputKey(VK_RETURN);
+    PumpAWhile(10);
+    const std::string name = test.Escape ? "beta" : "zeta";
+    EXPECT_TRUE(FileExists(Path(name))) << test.Name;
+    std::vector<std::string> expected{"aaa", "alpha", "gamma"};
+    expected.insert(test.Escape ? expected.begin() + 2 : expected.end(), name);
+    EXPECT_EQ(Captions(*List), expected) << test.Name;
+    EXPECT_FALSE(List->IsEditing()) << test.Name;
+    EXPECT_EQ(Opened, std::vector<std::string>{}) << test.Name;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << test.Name;
+    Form.reset();
+    Opened.clear();
+    ASSERT_EQ(std::system(("rm -rf '" + StringToUtf8(Path("")) + "'").c_str()), 0);
+  }
+}
+
+// Another program takes the root folder away other ways than a rename: F5 shows the folder above,
+// which holds what is left at the root's path, and the tree, clicked next, goes there too.
+TEST_F(ShellRenameState, ARootTakenAwayByAnotherProgramFallsBackToTheFolderAbove) {
+  struct TCase {
+    const char* Name;
+    const char* Command;            // run in the folder above the root, which is named fix
+    std::vector<std::string> Left;  // what the folder above lists, when it is sure to list it
+  };
+  const TCase cases[] = {
+      {"removed", "rm -rf fix", {}},
+      {"made a file", "rm -rf fix && echo x > fix", {"fix"}},
+      {"made a link to a file", "rm -rf fix && echo x > target && ln -s target fix", {"fix", "target"}},
+      {"made a link to a folder not there", "rm -rf fix && ln -s nowhere fix", {}},
+  };
+  for (const TCase& test : cases) {
+    ShowForm(true, kLinkedForm);
+    const String above = ExtractFileDir(ExcludeTrailingPathDelimiter(Path("")));
+    ASSERT_EQ(std::system(("cd '" + StringToUtf8(above) + "' && " + test.Command).c_str()), 0) << test.Name;
+    Click(*List, u"alpha");
+    InputKey(VK_F5);
+    PumpAWhile(2);
+    EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(above)) << test.Name;
+    if (!test.Left.empty()) {
+      EXPECT_EQ(Captions(*List), test.Left) << test.Name;
+    }
+    Click(*Tree, u"gamma");
+    EXPECT_EQ(StringToUtf8(List->RootFolder()->PathName()), StringToUtf8(above)) << test.Name;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << test.Name;
+    Form.reset();
+    Boxes.clear();
+    ASSERT_EQ(std::system(("cd '" + StringToUtf8(above) + "' && rm -rf fix target").c_str()), 0);
+  }
+}
+
 }  // namespace
 }  // namespace shell_rename_state

@@ -74,7 +74,9 @@ TEST_F(StartupTest, ValidSettingsRecordThreadNamesAndEnabledArms) {
     EXPECT_EQ(gArmed, enabled ? 1 : 0);
     KovExceptFinalization();
     EXPECT_EQ(gDisarmed, enabled ? 1 : 0);
-    EXPECT_FALSE(NamedMappingExists(u"kovExceptThreadNameBuf"));
+    // The name list itself stays to the process's end, for threads still starting as the
+    // library stops; the library holds it no more.
+    EXPECT_FALSE(ThreadNameBufferOpen());
     EXPECT_FALSE(NamedMappingExists(u"kovExceptSettingsBuf2"));
   }
 }

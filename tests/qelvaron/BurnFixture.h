@@ -1,11 +1,18 @@
 #pragma once
 // The fixture of the job tests: an engine with the job callbacks recorded,
 // and the helpers that start jobs and read back what they wrote.
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cwctype>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "JobRecorder.h"
+#include "tests/support/ChildWait.h"
 
 namespace qeltest {
 
@@ -57,6 +64,35 @@ class BurnFixture : public EngineTest {
   int32_t StartJob(const char* exportName) {
     recorder.Reset();
     return engine.Call<int32_t>(exportName);
+  }
+
+  // Runs the case in a child process, so that a call that never returns or a crash fails the
+  // test instead of holding the run; gives what the case told, nothing when the child failed.
+  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 60) {
+    const fs::path told = root / "told.txt";
+    fs::remove(told);
+    AwaitOneThread();
+    const pid_t child = fork();
+    if (child == 0) {
+      std::ofstream(told) << work();
+      _exit(0);
+    }
+    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
+    return test_support::FileText(told.string());
+  }
+
+  // An image device E holding a burnt disc of one file, set as the read device; by default
+  // F is a blank writer beside it.
+  void BurnAndRead(
+      const std::string& contents,
+      const char* drives = "[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n") {
+    ASSERT_EQ(Start(drives, true), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(CreateProject(qeltest::ptData), 0);  // qualified: a test file of the same unit may name its own
+    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   }
 
   // Prepares and burns the project; returns the burn-done text.

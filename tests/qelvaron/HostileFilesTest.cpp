@@ -23,20 +23,6 @@ constexpr uid_t kOtherUser = 65534;
 
 class HostileFilesTest : public BurnFixture {
  protected:
-  // Runs the case in a child process, so that a job that never ends fails the
-  // test instead of holding the run; what the case tells comes back.
-  std::optional<std::string> InChild(const std::function<std::string()>& work) {
-    const fs::path told = root / "told.txt";
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(60)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
-  }
-
   // The names in the root of the last session, one a line.
   std::string LastSessionRoot() {
     std::string names;

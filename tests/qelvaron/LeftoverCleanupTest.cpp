@@ -25,17 +25,6 @@ namespace {
 
 class LeftoverCleanupTest : public BurnFixture {
  protected:
-  // An image device E holding a burnt disc of one file, set as the read device; F a blank writer.
-  void BurnAndRead(const std::string& contents) {
-    ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
-    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-    recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-    ASSERT_EQ(BurnProject(), "");
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
-  }
-
   // A writer's temporary as a writer that is gone left it: marked, locked by nobody. False where
   // the file system keeps no marks (nothing is then ever taken for a leftover).
   static bool PlantLeftover(const fs::path& path) {
@@ -70,16 +59,7 @@ class LeftoverCleanupTest : public BurnFixture {
 
   // Runs the case in a child process, so that a mount of its own stays there; gives what it told.
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    const pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(120)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
+    return BurnFixture::InChild(work, 120);
   }
 };
 

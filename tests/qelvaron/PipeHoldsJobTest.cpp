@@ -25,15 +25,7 @@ class PipeHoldsJobTest : public BurnFixture {
   // Runs the case in a child process, so that a job that never ends fails the
   // test instead of holding the run. Abort is called 3 s after Burn is.
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
-    const fs::path told = root / "told.txt";
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(20)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
+    return BurnFixture::InChild(work, 20);
   }
 
   std::string BurnAborted() {

@@ -26,6 +26,9 @@ TVadPage::TVadPage(TComponent* owner)
 }
 
 TVadPage::~TVadPage() {
+  // Marked first: the pager's change handlers may free the pager or the form, which must
+  // not free this page again.
+  SetState(csDestroying, true);
   ReleaseClone();
   if (FVadToolBarPager && !FIsClone) FVadToolBarPager->RemoveVadPage(this);
 }

@@ -56,12 +56,14 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* vadPage) {
 }
 
 // The change's handlers may free the page, another page or the pager: true
-// when the page and the pager are still there.
+// when the page and the pager are still there. A page on its way out already
+// reads as gone to a guard; its own destructor is what removes it.
 bool TVadToolBarPager::LeaveRemovedPage(TVadPage* vadPage) {
+  const bool dying = vadPage->ComponentState().Contains(csDestroying);
   const TGuard<TVadToolBarPager> self(this);
   const TGuard<TVadPage> page(vadPage);
   SelectNextPage(true);
-  return self && page;
+  return self && (dying || page);
 }
 
 void TVadToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {

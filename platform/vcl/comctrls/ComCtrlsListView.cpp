@@ -1,5 +1,6 @@
 // The list view over the tree widget, one top-level row per item.
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
@@ -393,14 +394,32 @@ void TListView::UpdateWidget() {
   SelectionToWidget();
 }
 
+namespace {
+
+// The selected rows as runs of neighbours, to be set in one call: setting a row at a time
+// costs a search of the whole list each.
+template <class Selected>
+QItemSelection RowRuns(const QAbstractItemModel& model, int rowCount, Selected selected) {
+  QItemSelection runs;
+  for (int first = 0; first < rowCount; ++first) {
+    if (!selected(first)) continue;
+    int last = first;
+    while (last + 1 < rowCount && selected(last + 1)) ++last;
+    runs.select(model.index(first, 0), model.index(last, 0));
+    first = last;
+  }
+  return runs;
+}
+
+}  // namespace
+
 void TListView::SelectionToWidget() {
   QTreeWidget* widget = ViewOf(*this);
   if (!widget) return;
+  const QItemSelection runs =
+      RowRuns(*widget->model(), widget->topLevelItemCount(), [this](int row) { return RowSelected(row); });
   Quietly([&] {
-    for (int i = 0; i < widget->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* row = widget->topLevelItem(i);
-      if (row->isSelected() != RowSelected(i)) row->setSelected(RowSelected(i));
-    }
+    widget->selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (FFocused >= 0 && FFocused < widget->topLevelItemCount())
       widget->setCurrentItem(widget->topLevelItem(FFocused), 0, QItemSelectionModel::NoUpdate);
   });

@@ -21,6 +21,8 @@ TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
 }
 
 TTabSheet::~TTabSheet() {
+  // Marked first: the page control's handlers may free it, which must not free this page again.
+  SetState(csDestroying, true);
   if (FPageControl) FPageControl->RemovePage(this);
 }
 

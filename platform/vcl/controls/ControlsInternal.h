@@ -28,6 +28,9 @@ void DragControlDestroyed(TControl* control);
 // Frees control at the first loop pass once the handler frame numbered frame has returned (the
 // rest as TControl::Release).
 void ReleaseAfterFrame(TControl* control, uint64_t frame);
+// The frame an object released in frames kept and then added waits for: released again by an
+// outer handler, it waits for that one too (the outermost frame still running, else added).
+uint64_t OutermostLiveFrame(uint64_t kept, uint64_t added);
 // The control or one of its parents is released and waits to be freed: it takes no input.
 bool ReleasePending(const TControl* control);
 // Frees every control released and not freed yet, whatever runs: the program is ending.

@@ -473,6 +473,14 @@ void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT class
   gWidgets[window] = widget;
 }
 
+namespace {
+thread_local int tWidgetCalls = 0;
+}  // namespace
+
+TWidgetCallMark::TWidgetCallMark() { ++tWidgetCalls; }
+
+TWidgetCallMark::~TWidgetCallMark() { --tWidgetCalls; }
+
 void ReleaseWidget(HWND window) {
   auto found = gWidgets.find(window);
   if (found == gWidgets.end()) return;
@@ -482,7 +490,7 @@ void ReleaseWidget(HWND window) {
   widget->hide();
   // A window freed inside a Qt event (its activation giving a control the focus, whose
   // handler frees the form) is still Qt's until the event is done: Qt's loop deletes it.
-  if (widget->isWindow() && ServingQtEvents()) widget->deleteLater();
+  if (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0)) widget->deleteLater();
   else delete widget.data();
 }
 

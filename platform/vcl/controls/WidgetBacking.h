@@ -94,6 +94,15 @@ void SetRegionFrom(HRGN target, const QRegion& region);
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle = 0);
 // Forgets the window's widget; called as the window is destroyed.
 void ReleaseWidget(HWND window);
+// Marks a Qt call on a window (hiding it) running while it lives: a handler the call fires may
+// free the window, whose widget Qt then deletes once the call is done.
+class TWidgetCallMark {
+ public:
+  TWidgetCallMark();
+  ~TWidgetCallMark();
+  TWidgetCallMark(const TWidgetCallMark&) = delete;
+  TWidgetCallMark& operator=(const TWidgetCallMark&) = delete;
+};
 
 // Mouse and key messages go through the filter as they are dispatched, before
 // the window sees them; it answers true when it has handled the message (the

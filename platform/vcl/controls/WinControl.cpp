@@ -110,7 +110,8 @@ TWinControl::~TWinControl() {
   while (ControlCount() > 0) {
     TControl* child = Controls(ControlCount() - 1);
     RemoveControl(child);
-    delete child;
+    // A child whose destruction fired the handler freeing this control finishes by itself.
+    if (!child->ComponentState().Contains(csDestroying)) delete child;
   }
   FreeObjectInstance(FObjectInstance);
 }
@@ -144,10 +145,19 @@ void TControl::Release() { ReleaseAfterFrame(this, CurrentHandlerFrame()); }
 
 void ReleaseAfterFrame(TControl* control, uint64_t frame) {
   if (control->ComponentState().Contains(csDestroying)) return;
-  for (const TReleasedControl& released : tReleasedControls)
-    if (released.Control.Get() == control) return;
+  for (TReleasedControl& released : tReleasedControls)
+    if (released.Control.Get() == control) {
+      released.Frame = OutermostLiveFrame(released.Frame, frame);
+      return;
+    }
   tReleasedControls.push_back({TGuard<TControl>(control), frame});
   SetLoopPassHook(&FreeReleasedControls);
+}
+
+uint64_t OutermostLiveFrame(uint64_t kept, uint64_t added) {
+  if (!HandlerFrameRunning(kept)) return added;
+  if (!HandlerFrameRunning(added)) return kept;
+  return std::min(kept, added);
 }
 
 void FreeAllReleasedControls() {
@@ -280,13 +290,15 @@ void TWinControl::UpdateShowing() {
   FShowing = showing;
   if (showing)
     for (TWinControl* child : FWinControls) child->UpdateShowing();
+  // A form's OnShow or OnHide may free it.
+  TGuard<TWinControl> self(this);
   try {
     Perform(CM_SHOWINGCHANGED, 0, 0);
   } catch (...) {
-    FShowing = !showing;
+    if (self) FShowing = !showing;
     throw;
   }
-  if (!showing)
+  if (self && !showing)
     for (TWinControl* child : FWinControls) child->UpdateShowing();
 }
 

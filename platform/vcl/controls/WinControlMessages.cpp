@@ -195,7 +195,10 @@ void TWinControl::CMShowingChanged(TMessage&) {
 
 void TWinControl::CMVisibleChanged(TMessage& message) {
   TControl::CMVisibleChanged(message);
+  // The focus leaving fires handlers (OnExit, a form's OnDeactivate) that may free this control.
+  TGuard<TWinControl> self(this);
   if (!FVisible && FHandle && ContainsControl(FindControl(GetFocus()))) ::SetFocus(nullptr);
+  if (!self) return;
   if (FHandle && FParent) ShowWindow(FHandle, FVisible ? SW_SHOWNOACTIVATE : SW_HIDE);
   UpdateControlState();
 }

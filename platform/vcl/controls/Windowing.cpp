@@ -235,6 +235,7 @@ BOOL ShowWindow(HWND window, int command) {
   SetStyleBit(window, WS_VISIBLE, show);
   KeepNormalBounds(window, *widget, command);
   if (command != SW_HIDE) SetStyleBit(window, kMaximizedStyle, command == SW_SHOWMAXIMIZED);
+  TWidgetCallMark qtCall;
   switch (command) {
     case SW_HIDE: widget->hide(); break;
     case SW_SHOWMAXIMIZED: ShowMaximized(window, *widget); break;

@@ -163,14 +163,21 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     ShowWindow(FHandle, command);
     SetActiveWindow(FHandle);
   } else {
-    bool wasActive = GetActiveWindow() == FHandle;
-    DoHide();
-    ShowWindow(FHandle, SW_HIDE);
-    if (wasActive) {
-      SetActiveWindow(nullptr);
-      if (Screen) Screen->ActivateNextForm(this);
-    }
+    HideWindow();
   }
+}
+
+// OnHide and the OnDeactivate the lost activation fires may free the form; another form
+// takes the activation all the same.
+void TCustomForm::HideWindow() {
+  TGuard<TCustomForm> self(this);
+  bool wasActive = GetActiveWindow() == FHandle;
+  DoHide();
+  if (!self) return;
+  ShowWindow(FHandle, SW_HIDE);
+  if (!wasActive) return;
+  SetActiveWindow(nullptr);
+  if (Screen) Screen->ActivateNextForm(self.Get());
 }
 
 void TCustomForm::ApplyPosition() {
@@ -268,10 +275,12 @@ void TCustomForm::Close() {
     SetModalResult(mrCancel);
     return;
   }
-  if (!CloseQuery()) return;
+  // OnCloseQuery and OnClose may free the form.
+  TGuard<TCustomForm> self(this);
+  if (!CloseQuery() || !self) return;
   TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
   DoClose(action);
-  if (action == caNone) return;
+  if (!self || action == caNone) return;
   if (Application && Application->MainForm() == this) {
     Application->Terminate();
   } else if (action == caHide) {
@@ -294,7 +303,7 @@ void TCustomForm::DoClose(TCloseAction& action) {
 }
 
 void TCustomForm::Release() {
-  FReleaseFrame = CurrentHandlerFrame();
+  FReleaseFrame = OutermostLiveFrame(FReleaseFrame, CurrentHandlerFrame());
   PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 

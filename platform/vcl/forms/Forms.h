@@ -201,6 +201,7 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   bool ModalLoopDone();
   void CloseModal();
   void ApplyPosition();
+  void HideWindow();
   void SetWindowFocus();
   void SendFocusChange(TWinControl* from, TWinControl* to);
   int MenuBarHeight() const;
@@ -209,6 +210,8 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   void MDICreateParams(TCreateParams& params);
   void MDIDestroying();
   void MDIShow();
+  void MDIHide(TMDIFrame& frame);
+  void MDIActivated(bool active);
   bool MDIChildDispatch(TMessage& message);
   void PaintMDIFrame();
   bool IsMDIChild() const { return FMDIFrameForm != nullptr; }

@@ -116,8 +116,10 @@ void TMDIFrame::Activate(TCustomForm* child) {
   HWND oldWindow = old && old->HandleAllocated() ? old->Handle() : nullptr;
   const auto oldParam = reinterpret_cast<WPARAM>(oldWindow);
   const auto newParam = reinterpret_cast<LPARAM>(child->Handle());
+  // The old child's OnDeactivate may free the new one.
+  TGuard<TCustomForm> alive(child);
   if (oldWindow) SendMessage(oldWindow, WM_MDIACTIVATE, oldParam, newParam);
-  SendMessage(child->Handle(), WM_MDIACTIVATE, oldParam, newParam);
+  if (alive) SendMessage(child->Handle(), WM_MDIACTIVATE, oldParam, newParam);
   RefreshMenu();
   if (FFrame.FMenuBar) FFrame.FMenuBar->Invalidate();
 }

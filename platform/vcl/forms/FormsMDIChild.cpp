@@ -59,6 +59,13 @@ WPARAM CaptionDoubleClickCommand(const TCustomForm& child) {
   return child.WindowState() == wsNormal ? SC_MAXIMIZE : SC_RESTORE;
 }
 
+// Whether the child outlived the activation.
+bool ActivatedBy(TMDIFrame& frame, TCustomForm& child) {
+  TGuard<TCustomForm> alive(&child);
+  frame.Activate(&child);
+  return static_cast<bool>(alive);
+}
+
 }  // namespace
 
 TRect MDIChildClientRect(const TCustomForm& child) {
@@ -132,21 +139,17 @@ void TCustomForm::MDIDestroying() {
 }
 
 // A shown child takes the next cascade place (default positions), then becomes the active one.
+// OnShow, OnHide and OnActivate may free the child: the frame goes on without it.
 void TCustomForm::MDIShow() {
   TMDIFrame& frame = *FMDIFrameForm->FMDI;
   if (!FShowing) {
-    DoHide();
-    ShowWindow(FHandle, SW_HIDE);
-    if (frame.Active() == this) {
-      frame.ClearActive();
-      const std::vector<TCustomForm*> shown = frame.Shown(true);
-      if (!shown.empty()) frame.Activate(shown.front());
-    }
-    frame.RefreshMenu();
+    MDIHide(frame);
     return;
   }
+  TGuard<TCustomForm> self(this);
   FFormState.Include(fsShowing);
   DoShow();
+  if (!self) return;
   FFormState.Exclude(fsShowing);
   if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
     const int step = GetSystemMetrics(SM_CYCAPTION) + FrameY();
@@ -158,27 +161,41 @@ void TCustomForm::MDIShow() {
   const TWindowState state = FWindowState;
   FWindowState = wsNormal;
   frame.SetState(*this, state);
-  frame.Activate(this);
+  if (self) frame.Activate(this);
   frame.RefreshMenu();
+}
+
+void TCustomForm::MDIHide(TMDIFrame& frame) {
+  TGuard<TCustomForm> self(this);
+  DoHide();
+  if (!self) return;
+  ShowWindow(FHandle, SW_HIDE);
+  if (frame.Active() == this) {
+    frame.ClearActive();
+    const std::vector<TCustomForm*> shown = frame.Shown(true);
+    if (!shown.empty()) frame.Activate(shown.front());
+  }
+  frame.RefreshMenu();
+}
+
+// OnActivate and OnDeactivate may free the child.
+void TCustomForm::MDIActivated(bool active) {
+  if (active != FActive) {
+    TGuard<TCustomForm> self(this);
+    FActive = active;
+    if (active) Activate();
+    else Deactivate();
+    if (!self) return;
+    if (active) SetWindowFocus();
+    if (!self) return;
+  }
+  Invalidate();
 }
 
 bool TCustomForm::MDIChildDispatch(TMessage& message) {
   TMDIFrame& frame = *FMDIFrameForm->FMDI;
   switch (message.Msg) {
-    case WM_MDIACTIVATE: {
-      const bool active = reinterpret_cast<HWND>(message.LParam) == FHandle;
-      if (active != FActive) {
-        FActive = active;
-        if (active) {
-          Activate();
-          SetWindowFocus();
-        } else {
-          Deactivate();
-        }
-      }
-      Invalidate();
-      return true;
-    }
+    case WM_MDIACTIVATE: MDIActivated(reinterpret_cast<HWND>(message.LParam) == FHandle); return true;
     case WM_NCHITTEST: {
       POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
       ::ScreenToClient(FHandle, point);
@@ -186,7 +203,8 @@ bool TCustomForm::MDIChildDispatch(TMessage& message) {
       return true;
     }
     case WM_NCLBUTTONDOWN:
-      frame.Activate(this);
+      // A child its activation freed takes no more of the click.
+      if (!ActivatedBy(frame, *this)) return true;
       if (const WPARAM command = ButtonCommand(*this, message.WParam)) {
         SendMessage(FHandle, WM_SYSCOMMAND, command, 0);
         return true;
@@ -197,7 +215,7 @@ bool TCustomForm::MDIChildDispatch(TMessage& message) {
       if (const WPARAM command = CaptionDoubleClickCommand(*this)) SendMessage(FHandle, WM_SYSCOMMAND, command, 0);
       return true;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: frame.Activate(this); return false;
+    case WM_RBUTTONDOWN: return !ActivatedBy(frame, *this);
     case WM_SYSCOMMAND:
       if ((message.WParam & 0xFFF0) != SC_NEXTWINDOW && (message.WParam & 0xFFF0) != SC_PREVWINDOW) return false;
       frame.Next(this, (message.WParam & 0xFFF0) == SC_PREVWINDOW);

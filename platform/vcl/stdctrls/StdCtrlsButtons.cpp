@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/ParentForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
@@ -135,9 +136,11 @@ void TLabel::CMFontChanged(TMessage& message) {
   AdjustBounds();
 }
 
+// A released FocusControl is passed over as a disabled one is: the key goes on to the others.
 void TLabel::Dispatch(TMessage& message) {
   if (message.Msg == CM_DIALOGCHAR && FFocusControl && Enabled() && FShowAccelChar &&
-      IsAccel(static_cast<WORD>(message.WParam), Caption()) && FFocusControl->CanFocus()) {
+      IsAccel(static_cast<WORD>(message.WParam), Caption()) && FFocusControl->CanFocus() &&
+      !ReleasePending(FFocusControl)) {
     FFocusControl->SetFocus();
     message.Result = 1;
     return;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovCatching.h"
 #include "crashreport/core/kovExcept.h"
 #include "crashreport/core/kovExceptObject.h"
@@ -25,10 +26,6 @@
 namespace {
 
 std::string gReportPath;
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteReadOnlyPage() {
   void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -84,12 +81,6 @@ KovLaidAfterTheCaller:
 )");
 
 // The limit is never met: the stack runs out long before.
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
-
 __attribute__((noinline)) void FreezeInterfaceThread() {
   for (;;) sleep(1);
 }

@@ -2,11 +2,14 @@
 // KovLateSettings.form: saves report.txt, no restart, so a worker's fault lets the program go on),
 // whose faults come late: a worker faulting while the program ends, a thread started during the
 // end overflowing its stack, a thread given the id of one that ended without its end running; and
-// faults met while the loader's lock is held.
+// faults met while the loader's lock is held (a library's initialisation or end, two faults at
+// once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
+// and threads started while the library stops; many threads started and ended one after another.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -39,20 +43,12 @@ struct TLateEnd {
 // library has stopped all but its fault catching.
 TLateEnd gLateEnd;
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
+#include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
 
 namespace {
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
-
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
 
 // Starts a worker running work and returns once it runs, so that its start is not part of the end.
 void StartWorker(std::function<void()> work) {
@@ -151,16 +147,138 @@ int FaultWhileTheLoaderIsBusy(const std::string& scenario) {
   return 0;
 }
 
+// Loads the misbehaving library, asking it for the fault named; unloads it at once when asked.
+void LoadMisbehavingModule(const char* fault, bool unload) {
+  setenv("KOV_MODULE_FAULT", fault, 1);
+  void* module = dlopen(KOV_LOADER_FAULT_MODULE, RTLD_NOW);
+  if (module && unload) dlclose(module);
+}
+
+// Faults met while the loader runs a library's initialisation or end with its lock held: a fault
+// in an unloaded library's end (dlclose, or the program's own end), a stack overflow as a library
+// is loaded; on the main thread or on a worker the main thread waits for.
+int FaultWhileTheLoaderRunsAModule(const std::string& scenario) {
+  if (scenario == "dlclosefault") LoadMisbehavingModule("finifault", true);
+  if (scenario == "workerdlclosefault") std::thread([] { LoadMisbehavingModule("finifault", true); }).join();
+  if (scenario == "moduleendfault") LoadMisbehavingModule("finifault", false);
+  if (scenario == "loadoverflow") LoadMisbehavingModule("initoverflow", false);
+  if (scenario == "workerloadoverflow") std::thread([] { LoadMisbehavingModule("initoverflow", false); }).join();
+  return 0;
+}
+
+// Two faults at once while one of them holds the loader's lock: a worker faults in a library's
+// initialisation, and another worker (or the main thread) reads null 50 ms later.
+int TwoFaultsOneUnderTheLoaderLock(bool secondOnMain) {
+  StartWorker([] { dlopen(KOV_FAULTING_INIT_MODULE, RTLD_NOW); });
+  SleepFor(std::chrono::milliseconds(50));
+  if (secondOnMain) ReadNullPointer(nullptr);
+  std::thread([] { ReadNullPointer(nullptr); }).join();
+  SleepFor(std::chrono::seconds(3));
+  return 0;
+}
+
+// A worker holds the loader's lock for a while (a slow callback of the module walk, faulting not
+// at all) while the main thread reads null: the probe gets no answer in time.
+int FaultWhileTheLoaderIsSlow() {
+  StartWorker([] {
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void*) {
+          SleepFor(std::chrono::milliseconds(800));
+          return 1;
+        },
+        nullptr);
+  });
+  SleepFor(std::chrono::milliseconds(50));
+  return ReadNullPointer(nullptr);
+}
+
+void ReadNullOnSignal(int) { ReadNullPointer(nullptr); }
+
+// A signal handler of the program's own reads null; an exit routine of its own does.
+int FaultInTheProgramsOwnHandler(const std::string& scenario) {
+  if (scenario == "atexitfault") {
+    std::atexit([] { ReadNullPointer(nullptr); });
+    return 0;
+  }
+  struct sigaction action {};
+  action.sa_handler = ReadNullOnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGUSR1, &action, nullptr);
+  raise(SIGUSR1);
+  return 0;
+}
+
+// Two threads call exit(0) at once; 300 ms later, while an exit routine of the program's own and
+// the late global's destructor each run for 900 ms, a worker reads null.
+[[noreturn]] void TwoExitsWhileAWorkerFaults() {
+  std::atexit([] { SleepFor(std::chrono::milliseconds(900)); });
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  StartWorker([] {
+    SleepFor(std::chrono::milliseconds(300));
+    ReadNullPointer(nullptr);
+  });
+  std::thread([] { std::exit(0); }).detach();
+  std::exit(0);
+}
+
+// The program ends by quick_exit while a worker's fault is being reported.
+[[noreturn]] void QuickExitWhileAWorkerFaults() {
+  StartWorker([] { ReadNullPointer(nullptr); });
+  // Soon enough that the report is still being made: one made already lets the program go on.
+  SleepFor(std::chrono::milliseconds(1));
+  std::quick_exit(0);
+}
+
+// Workers start threads without pause while the program ends and the library stops.
+[[noreturn]] void StartThreadsWhileTheLibraryStops() {
+  for (int spinner = 0; spinner < 6; ++spinner)
+    std::thread([] {
+      for (;;) std::thread([] {}).join();
+    }).detach();
+  SleepFor(std::chrono::milliseconds(200));
+  std::exit(0);
+}
+
+// The address space the program has mapped, in KiB.
+long MappedKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7);
+  return 0;
+}
+
+// Threads started and ended one after another, as many as asked: exit 3 when they left half a
+// megabyte each (or more) mapped behind them.
+int StartAndEndManyThreads(int count) {
+  const long before = MappedKiB();
+  for (int started = 0; started < count; ++started) std::thread([] {}).join();
+  return MappedKiB() - before < count * 512L ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   const std::string scenario = argv[1];
+#ifdef KOV_LATE_RESTARTS
+  if (RecordRestart(argc, argv)) return 0;
+#endif
   if (scenario == "lateending" && argc > 2) ExitWhileAWorkerFaults(std::atoi(argv[2]));
   if (scenario == "endrace") FaultAsTheEndGoesOn();
   if (scenario == "lateoverflow") OverflowOnAThreadStartedWhileEnding();
   if (scenario == "reusedid") FaultOnAThreadWithAReusedId();
   if (scenario == "loadfault" || scenario == "walkfault" || scenario == "workerloadfault")
     return FaultWhileTheLoaderIsBusy(scenario);
+  if (scenario.find("dlclose") != std::string::npos || scenario == "moduleendfault" ||
+      scenario.find("loadoverflow") != std::string::npos)
+    return FaultWhileTheLoaderRunsAModule(scenario);
+  if (scenario == "twofaults" || scenario == "mainandloadfault")
+    return TwoFaultsOneUnderTheLoaderLock(scenario != "twofaults");
+  if (scenario == "slowloader") return FaultWhileTheLoaderIsSlow();
+  if (scenario == "signalhandlerfault" || scenario == "atexitfault") return FaultInTheProgramsOwnHandler(scenario);
+  if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
+  if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
+  if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
+  if (scenario == "manythreads" && argc > 2) return StartAndEndManyThreads(std::atoi(argv[2]));
   return 64;
 }

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
@@ -27,10 +28,6 @@
 #include "tests/crashreport/children/KovChildRestart.h"
 
 namespace {
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
 
 std::mutex gDocumentLock;  // the program's own lock, held by the code that faults
 

@@ -30,6 +30,7 @@ struct TMadeBeforeTheLibrary {
 };
 TMadeBeforeTheLibrary gMadeBeforeTheLibrary;
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
@@ -37,16 +38,6 @@ TMadeBeforeTheLibrary gMadeBeforeTheLibrary;
 #include "tests/crashreport/children/KovChildRestart.h"
 
 namespace {
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
-
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
 
 using TCall = int (*)();
 __attribute__((noinline)) int CallNowhere(TCall call) { return call() + 1; }

@@ -4,6 +4,7 @@
 // way its first argument names, on the thread its second names ("atexit":
 // in a static object's destructor after main; "twice": on two threads at once); an instance
 // that the library restarts records its arguments and ends.
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
@@ -30,19 +31,9 @@ namespace {
 // The folder the test gives the program's report file (the settings name it
 // under the user's data folder).
 
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
-
 __attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("the disc tray jammed"); }
 
 // The limit is never met: the stack runs out long before.
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
-
 __attribute__((noinline)) void FreezeInterfaceThread() {
   for (;;) sleep(1);
 }

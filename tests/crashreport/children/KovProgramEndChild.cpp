@@ -31,6 +31,7 @@ struct TSlowToEnd {
 // destroyed after them, as a program's global in another file may be.
 TSlowToEnd gMadeBeforeTheLibrary;
 
+#include "tests/crashreport/children/KovChildFaults.h"
 #include "crashreport/catching/kovExceptUnit.h"
 #include "crashreport/catching/kovHandlers.h"
 
@@ -40,16 +41,6 @@ TSlowToEnd gMadeAfterTheLibrary;
 #include "tests/crashreport/children/KovChildRestart.h"
 
 namespace {
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
-}
-
-__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
-  volatile char frame[512];
-  frame[0] = char(depth);
-  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
-}
 
 using TCall = int (*)();
 __attribute__((noinline)) int CallNowhere(TCall call) { return call() + 1; }

@@ -312,6 +312,32 @@ TEST_F(ShellFolder, RenameNeverReplacesAnExistingItem) {
   ILFree(renamed);
 }
 
+TEST_F(ShellFolder, ARenamedItemIsHiddenByItsNewName) {
+  auto folder = Bind(Path("fixture"));
+  struct TCase {
+    const char16_t* from;
+    const char16_t* to;
+    bool hidden;
+  };
+  const TCase cases[] = {
+      {u"gamma.xyz", u".gamma.xyz", true},
+      {u".hidden", u"shown", false},
+      {u"beta", u".beta", true},
+  };
+  for (const auto& [from, to, hidden] : cases) {
+    LPITEMIDLIST item = nullptr, renamed = nullptr;
+    ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, from, nullptr, &item, nullptr), S_OK);
+    ASSERT_EQ(folder->SetNameOf(nullptr, item, to, 0, &renamed), S_OK);
+    ULONG attributes = SFGAO_HIDDEN | SFGAO_FOLDER;
+    LPCITEMIDLIST items[] = {renamed};
+    ASSERT_EQ(folder->GetAttributesOf(1, items, &attributes), S_OK);
+    EXPECT_EQ(bool(attributes & SFGAO_HIDDEN), hidden) << StringToUtf8(to);
+    EXPECT_EQ(bool(attributes & SFGAO_FOLDER), String(from) == u"beta") << StringToUtf8(to);
+    ILFree(item);
+    ILFree(renamed);
+  }
+}
+
 TEST_F(ShellFolder, SpecialFoldersFollowTheUserDirectories) {
   MakeDir(".config");
   MakeDir("Docs");

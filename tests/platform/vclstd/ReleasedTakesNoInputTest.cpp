@@ -1,6 +1,6 @@
 // A released control waiting to be freed takes no input by any route: Enter to a default
-// button, Escape to a cancel button, Alt with its access key, a short cut of its popup menu,
-// Tab onto it, a drag dropped on it. The person gives the input while the handler that released
+// button, Escape to a cancel button, Alt with its access key or a label's, a short cut of its
+// popup menu, Tab onto it, a drag dropped on it. The person gives the input while the handler that released
 // the control still serves messages (here: F5 in an edit). Run under ASan.
 #include <gtest/gtest.h>
 
@@ -81,6 +81,16 @@ const TInputCase kInputCases[] = {
        return button;
      },
      [](World&) { InputKey('G', {ssAlt}); }},
+    {"AltWithTheAccessKeyOfALabelFocusingIt",
+     [](World& w) -> TControl* {
+       auto* label = OnForm<TLabel>(w, 10, 150);
+       label->SetCaption(u"&Name");
+       auto* target = OnForm<TEdit>(w, 120, 150);
+       target->OnEnter = [&w](TPersistent*) { ++w.Reached; };
+       label->SetFocusControl(target);
+       return target;
+     },
+     [](World&) { InputKey('N', {ssAlt}); }},
     {"AShortCutOfItsPopupMenu",
      [](World& w) -> TControl* {
        auto* menu = new TPopupMenu(w.Form);

@@ -12,13 +12,13 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {
-namespace video_session_break {
+namespace video_session_state {
 namespace {
 
 const char* const kPlayersOrder[] = {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP"};
 const std::string kDvdWriters = TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=BD-RE"});
 
-class VideoSessionBreak : public JobTest {
+class VideoSessionState : public JobTest {
  protected:
   void SetUp() override {
     JobTest::SetUp();
@@ -29,7 +29,7 @@ class VideoSessionBreak : public JobTest {
   }
 };
 
-TEST_F(VideoSessionBreak, ADvdVideoJobAfterABluRayJobIsNoAvchdDisc) {
+TEST_F(VideoSessionState, ADvdVideoJobAfterABluRayJobIsNoAvchdDisc) {
   // A data job whose person picks UDF and UDF 2.50, then closes the window unburnt.
   Choose(u"lbtnData", u"VadMetroTile1", 0);
   ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
@@ -63,7 +63,7 @@ TEST_F(VideoSessionBreak, ADvdVideoJobAfterABluRayJobIsNoAvchdDisc) {
   EXPECT_NE(udf.find("udfrev=1.02"), std::string::npos) << udf;
 }
 
-TEST_F(VideoSessionBreak, ADataJobAfterADvdVideoJobKeepsThePickedUdfVersion) {
+TEST_F(VideoSessionState, ADataJobAfterADvdVideoJobKeepsThePickedUdfVersion) {
   Choose(u"lbtnData", u"VadMetroTile1", 0);
   ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
   Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
@@ -86,5 +86,5 @@ TEST_F(VideoSessionBreak, ADataJobAfterADvdVideoJobKeepsThePickedUdfVersion) {
 }
 
 }  // namespace
-}  // namespace video_session_break
+}  // namespace video_session_state
 }  // namespace e2e

@@ -25,33 +25,8 @@
 namespace qeltest {
 namespace {
 
-class TemporaryLeftoverBreakTest : public BurnFixture {
+class AbortAndLeftoverTest : public BurnFixture {
  protected:
-  // Runs the case in a child process, so that a call that never returns fails the test.
-  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 60) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
-  }
-
-  // An image device E holding a burnt disc of one file, set as the read device.
-  void BurnAndRead(const std::string& contents) {
-    ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
-    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-    recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-    ASSERT_EQ(BurnProject(), "");
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
-  }
-
   static std::string Said(int32_t code, const std::u16string& text) { return std::to_string(code) + " " + Utf8(text); }
 };
 
@@ -59,7 +34,7 @@ class TemporaryLeftoverBreakTest : public BurnFixture {
 // read() never returns. Abort must still end the job within a bounded time, and DeInitialize (the
 // program closing) must return: a read that never returns may keep its thread, not the job, the
 // engine lock or DeInitialize.
-TEST_F(TemporaryLeftoverBreakTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswering) {
+TEST_F(AbortAndLeftoverTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswering) {
   const fs::path share = root / "share";
   fs::create_directories(share);
   std::optional<std::string> told = InChild(
@@ -101,7 +76,7 @@ TEST_F(TemporaryLeftoverBreakTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppe
 
 // A project's file whose share stops answering once the burn verifies it (read back from its
 // source to compare): Abort ends the job all the same, as it does while the file is written.
-TEST_F(TemporaryLeftoverBreakTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStoppedAnswering) {
+TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStoppedAnswering) {
   const fs::path share = root / "share", hang = root / "hang";
   fs::create_directories(share);
   std::optional<std::string> told = InChild(
@@ -144,7 +119,7 @@ TEST_F(TemporaryLeftoverBreakTest, AbortEndsAVerificationWhoseSourceIsOnAShareTh
 // which. The stream opened the link's file and found it resized (Open answers 3), noting nothing,
 // and ChangedSource (IsoBuilder.cpp) skips every source that is a link now ("the disc holds the
 // link"), though the planned file was a regular file.
-TEST_F(TemporaryLeftoverBreakTest, ASourceSwappedForALinkToAnotherFileIsNamed) {
+TEST_F(AbortAndLeftoverTest, ASourceSwappedForALinkToAnotherFileIsNamed) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   ASSERT_EQ(CreateProject(ptData), 0);
@@ -167,7 +142,7 @@ TEST_F(TemporaryLeftoverBreakTest, ASourceSwappedForALinkToAnotherFileIsNamed) {
 // (a sandboxed copy of the program sharing the folder: its id means nothing here) then removes it
 // as a dead writer's leftover, and the burn fails. WriteSession / Output::Close (WriteJob.cpp):
 // WritableFile::SyncAndClose closes the descriptor whose flock tells the temporary alive.
-TEST_F(TemporaryLeftoverBreakTest, ALivingWriterInAnotherPidNamespaceKeepsItsTemporaryWhileVerifying) {
+TEST_F(AbortAndLeftoverTest, ALivingWriterInAnotherPidNamespaceKeepsItsTemporaryWhileVerifying) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   recorder.Register(engine);
   const fs::path folder = root / "shared", go = root / "go", paused = root / "paused", told = root / "told.txt";
@@ -235,7 +210,7 @@ TEST_F(TemporaryLeftoverBreakTest, ALivingWriterInAnotherPidNamespaceKeepsItsTem
 // neither the next copy nor any other job. RunCopyJob (ImageJobs.cpp) makes it with mkostemp, no
 // writer's id in its name and no lock, so a dead copy's image cannot be told from a living one's.
 // A DVD's copy leaves gigabytes in /tmp for each kill.
-TEST_F(TemporaryLeftoverBreakTest, AKilledDiscCopysImageGoesWithTheNextCopy) {
+TEST_F(AbortAndLeftoverTest, AKilledDiscCopysImageGoesWithTheNextCopy) {
   BurnAndRead(RandomBytes(16 << 20, 8));
   const fs::path temporary = root / "tmp";
   fs::create_directories(temporary);
@@ -264,7 +239,7 @@ TEST_F(TemporaryLeftoverBreakTest, AKilledDiscCopysImageGoesWithTheNextCopy) {
 // write of the target when no process has that id (RemoveStaleTemporaries, FileReplace.cpp):
 // a name alone cannot tell them from a killed job's leftover. Only a file that was made as a
 // temporary (its lock, a mark in the file or a folder of the engine's own) should be taken.
-TEST_F(TemporaryLeftoverBreakTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
+TEST_F(AbortAndLeftoverTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
   BurnAndRead("x");
   const fs::path folder = root / "images";
   fs::create_directories(folder);
@@ -281,7 +256,7 @@ TEST_F(TemporaryLeftoverBreakTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
 // name is a valid path. WritableFile::CreateBeside (DurableFile.cpp) cuts the file name to 232
 // bytes but not the whole path; the temporary could be made relative to the folder (openat) or
 // under a shorter name.
-TEST_F(TemporaryLeftoverBreakTest, AFileWhosePathFitsIsWrittenThoughItsTemporarysWouldNot) {
+TEST_F(AbortAndLeftoverTest, AFileWhosePathFitsIsWrittenThoughItsTemporarysWouldNot) {
   BurnAndRead("x");
   fs::path folder = root;
   while (folder.string().size() < 4000) folder /= std::string(200, 'd');
@@ -301,7 +276,7 @@ TEST_F(TemporaryLeftoverBreakTest, AFileWhosePathFitsIsWrittenThoughItsTemporary
 // "Read or write error": the failed write inside CopyOut returns cdIoError itself and never
 // reaches WriteFailed (ExportsReading.cpp), which is only asked when the flush or the rename
 // fails. SaveTrackToFile and the image jobs say "<path>: the disk is full".
-TEST_F(TemporaryLeftoverBreakTest, ImportOntoAFullDiskSaysTheDiskIsFull) {
+TEST_F(AbortAndLeftoverTest, ImportOntoAFullDiskSaysTheDiskIsFull) {
   BurnAndRead(RandomBytes(3 << 20, 12));
   const fs::path disk = root / "small";
   fs::create_directories(disk);

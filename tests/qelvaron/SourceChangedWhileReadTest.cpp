@@ -20,45 +20,22 @@
 namespace qeltest {
 namespace {
 
-class TemporaryAndSourceBreakTest : public BurnFixture {
- protected:
-  // Runs the case in a child process, so that a call that never returns fails the test.
-  std::optional<std::string> InChild(const std::function<std::string()>& work, int seconds = 60) {
-    const fs::path told = root / "told.txt";
-    fs::remove(told);
-    AwaitOneThread();
-    pid_t child = fork();
-    if (child == 0) {
-      std::ofstream(told) << work();
-      _exit(0);
-    }
-    if (test_support::WaitWithLimit(child, std::chrono::seconds(seconds)) != 0) return std::nullopt;
-    return test_support::FileText(told.string());
-  }
+const char* const kDiscDriveOnly = "[Drive E]\nMedium=DVD+RW\nStatus=blank\n";
 
+class SourceChangedWhileReadTest : public BurnFixture {
+ protected:
   std::vector<fs::path> SectorFiles() {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(root / "media"))
       if (entry.path().extension() == ".img") found.push_back(entry.path());
     return found;
   }
-
-  // An image device E holding a burnt disc of one file, set as the read device.
-  void BurnAndRead(const std::string& contents) {
-    ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
-    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
-    recorder.Register(engine);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
-    ASSERT_EQ(BurnProject(), "");
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
-  }
 };
 
 // A program saving a source in place (emptied, then written again whole) while the burn reads it:
 // at the end the file has its planned size again, yet the read ended half way. The burn must say
 // so rather than put zeros and shifted bytes on the disc and call it done.
-TEST_F(TemporaryAndSourceBreakTest, ASourceEmptiedAndWrittenBackWhileReadIsToldNotBurntWrong) {
+TEST_F(SourceChangedWhileReadTest, ASourceEmptiedAndWrittenBackWhileReadIsToldNotBurntWrong) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   ASSERT_EQ(CreateProject(ptData), 0);
@@ -96,7 +73,7 @@ TEST_F(TemporaryAndSourceBreakTest, ASourceEmptiedAndWrittenBackWhileReadIsToldN
 // read for never-written sectors and fills zeros, the job ends "" and the copy on F cannot even be
 // opened (OpenDiskSession answers 15). A read that ends before the size the file had when the
 // job opened it (fstat) is the source changing, not sectors never written.
-TEST_F(TemporaryAndSourceBreakTest, ADiscCopysSourceEmptiedWhileReadIsToldNotCopiedWrong) {
+TEST_F(SourceChangedWhileReadTest, ADiscCopysSourceEmptiedWhileReadIsToldNotCopiedWrong) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n"), 0);
   recorder.Register(engine);
   fs::create_directories(root / "tmp");
@@ -136,7 +113,7 @@ TEST_F(TemporaryAndSourceBreakTest, ADiscCopysSourceEmptiedWhileReadIsToldNotCop
 
 // A source swapped mid-burn for a link to a pipe ends the burn, and the text names the file: the
 // planned file was a regular file, though the disc may hold links of the project as links.
-TEST_F(TemporaryAndSourceBreakTest, ASourceSwappedForALinkToAPipeWhileBurningIsNamed) {
+TEST_F(SourceChangedWhileReadTest, ASourceSwappedForALinkToAPipeWhileBurningIsNamed) {
   const fs::path swapped = root / "src" / "b.bin";
   std::optional<std::string> told = InChild([&] {
     if (Start(kOneWriter) != 0) _exit(100);
@@ -169,8 +146,8 @@ TEST_F(TemporaryAndSourceBreakTest, ASourceSwappedForALinkToAPipeWhileBurningIsN
 // id: a dated copy, a split part, notes. RemoveStaleTemporaries / TemporaryOwner
 // (platform/rtl/FileReplace.cpp) take any such name; only names the engine makes
 // ("<pid>-" and mkostemp's six characters, a regular file of this user) should be taken.
-TEST_F(TemporaryAndSourceBreakTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
-  BurnAndRead("x");
+TEST_F(SourceChangedWhileReadTest, FilesOfThePersonNamedLikeATemporaryAreKept) {
+  BurnAndRead("x", kDiscDriveOnly);
   const fs::path folder = root / "images";
   fs::create_directories(folder);
   const std::vector<std::string> own = {"copy.iso.part.20261216", "copy.iso.part.2024-final", "copy.iso.part.4194303",
@@ -186,8 +163,8 @@ TEST_F(TemporaryAndSourceBreakTest, FilesOfThePersonNamedLikeATemporaryAreKept) 
 // job ends "Read or write error" (its rename finds nothing). A lock held on the temporary
 // (flock, taken by the writer, tried by the remover) tells a living writer in any namespace and
 // survives a reused id.
-TEST_F(TemporaryAndSourceBreakTest, ALivingWriterInAnotherPidNamespaceKeepsItsTemporary) {
-  BurnAndRead(RandomBytes(8 << 20, 5));
+TEST_F(SourceChangedWhileReadTest, ALivingWriterInAnotherPidNamespaceKeepsItsTemporary) {
+  BurnAndRead(RandomBytes(8 << 20, 5), kDiscDriveOnly);
   const fs::path folder = root / "shared", go = root / "go", paused = root / "paused", told = root / "told.txt";
   fs::create_directories(folder);
   pid_t unusedHere = 31000;
@@ -239,7 +216,7 @@ TEST_F(TemporaryAndSourceBreakTest, ALivingWriterInAnotherPidNamespaceKeepsItsTe
 // call for good (seen: the main thread in openat, wait_for_partner, after ~200 calls of ReadSectors
 // while another thread swaps a pipe and a copy of the sector file in turn). Reading the checked
 // descriptor itself (a stdio_filebuf or a plain read) needs no second open.
-TEST_F(TemporaryAndSourceBreakTest, WithoutProcAPipeSwappedInAfterTheCheckDoesNotHoldARead) {
+TEST_F(SourceChangedWhileReadTest, WithoutProcAPipeSwappedInAfterTheCheckDoesNotHoldARead) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
   ASSERT_EQ(CreateProject(ptData), 0);
@@ -296,8 +273,8 @@ TEST_F(TemporaryAndSourceBreakTest, WithoutProcAPipeSwappedInAfterTheCheckDoesNo
 // bare "Read or write error", where the image jobs say "<path>: the folder does not exist" /
 // "<path>: the disk is read-only" (FolderMissingText, RefusedText). ExportsReading.cpp's
 // engine.Fail(cdIoError, drive) after CreateBeside sets no detail.
-TEST_F(TemporaryAndSourceBreakTest, TheCallsWritingAFileAtOnceTellWhyTheyCouldNot) {
-  BurnAndRead("x");
+TEST_F(SourceChangedWhileReadTest, TheCallsWritingAFileAtOnceTellWhyTheyCouldNot) {
+  BurnAndRead("x", kDiscDriveOnly);
   const fs::path gone = root / "gone", readOnly = root / "ro";
   fs::create_directories(readOnly);
   std::optional<std::string> told = InChild([&]() -> std::string {

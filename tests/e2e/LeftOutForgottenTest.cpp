@@ -13,7 +13,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 
 namespace e2e {
-namespace left_out_break {
+namespace left_out_forgotten {
 namespace {
 
 struct Language {
@@ -33,11 +33,11 @@ const Language kLanguages[] = {
      "Operace dokončena.", "Na disku chybí položky vynechané při přidávání: ", "Složka, ne soubor: "},
 };
 
-class LeftOutBreak : public JobTest, public ::testing::WithParamInterface<Language> {};
+class LeftOutForgotten : public JobTest, public ::testing::WithParamInterface<Language> {};
 
 // The person adds Záloha with a pipe in it, is told, removes the pipe, clears the project and adds
 // the folder again: nothing is left out now, so the burn's end must not say the disc lacks it.
-TEST_P(LeftOutBreak, AClearedProjectForgetsWhatEarlierAddsLeftOut) {
+TEST_P(LeftOutForgotten, AClearedProjectForgetsWhatEarlierAddsLeftOut) {
   const Language& lang = GetParam();
   const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
@@ -60,7 +60,7 @@ TEST_P(LeftOutBreak, AClearedProjectForgetsWhatEarlierAddsLeftOut) {
 }
 
 // Held: the folder removed before the burn leaves no "lacks" at its end.
-TEST_P(LeftOutBreak, AFolderRemovedBeforeTheBurnIsNotSaidToLackItsEntries) {
+TEST_P(LeftOutForgotten, AFolderRemovedBeforeTheBurnIsNotSaidToLackItsEntries) {
   const Language& lang = GetParam();
   const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
   WriteSource("other/o.txt", "o\n");
@@ -82,7 +82,7 @@ TEST_P(LeftOutBreak, AFolderRemovedBeforeTheBurnIsNotSaidToLackItsEntries) {
 }
 
 // The same after the person removes the folder and makes an empty one of the same name.
-TEST_P(LeftOutBreak, AFolderRemovedAndMadeAnewIsNotSaidToLackTheOldOnesEntries) {
+TEST_P(LeftOutForgotten, AFolderRemovedAndMadeAnewIsNotSaidToLackTheOldOnesEntries) {
   const Language& lang = GetParam();
   const fs::path folder = WriteSource("Záloha/z.txt", "z\n").parent_path();
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
@@ -106,7 +106,7 @@ TEST_P(LeftOutBreak, AFolderRemovedAndMadeAnewIsNotSaidToLackTheOldOnesEntries) 
 
 // A project file whose entries are a pipe, a socket and a folder: opened, they cannot be taken,
 // and the person is told why (they exist, so they are not "missing").
-TEST_P(LeftOutBreak, AProjectOpenNamesEntriesThatAreNotFiles) {
+TEST_P(LeftOutForgotten, AProjectOpenNamesEntriesThatAreNotFiles) {
   const Language& lang = GetParam();
   const fs::path ok = WriteSource("ok.txt", "ok\n");
   const fs::path pipe = Root / "src" / "pipe";
@@ -136,7 +136,7 @@ TEST_P(LeftOutBreak, AProjectOpenNamesEntriesThatAreNotFiles) {
 }
 
 // Four thousand pipes: the box names ten and counts the rest.
-TEST_P(LeftOutBreak, ThousandsLeftOutStayReadable) {
+TEST_P(LeftOutForgotten, ThousandsLeftOutStayReadable) {
   const Language& lang = GetParam();
   const fs::path folder = WriteSource("many/z.txt", "z\n").parent_path();
   for (int i = 0; i < 4000; ++i) ASSERT_EQ(mkfifo((folder / ("p" + std::to_string(i))).c_str(), 0644), 0);
@@ -157,15 +157,15 @@ TEST_P(LeftOutBreak, ThousandsLeftOutStayReadable) {
   CloseJobWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOutBreak, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOutForgotten, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return info.param.Code; });
 
 }  // namespace
-}  // namespace left_out_break
+}  // namespace left_out_forgotten
 }  // namespace e2e
 
 namespace e2e {
-namespace left_out_break {
+namespace left_out_forgotten {
 namespace {
 
 using LeftOutDeep = JobTest;
@@ -193,5 +193,5 @@ TEST_F(LeftOutDeep, ARenamedFolderStillLacksWhatItsAddLeftOut) {
 }
 
 }  // namespace
-}  // namespace left_out_break
+}  // namespace left_out_forgotten
 }  // namespace e2e

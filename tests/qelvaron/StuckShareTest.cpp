@@ -1,0 +1,267 @@
+// What a disc on a share that stopped answering, a second program writing into the same folder,
+// and a boot image of a name that is not UTF-8 do to the jobs.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "BurnFixture.h"
+#include "HungShare.h"
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Unicode.h"
+#include "tests/support/ChildWait.h"
+
+namespace qeltest {
+namespace {
+
+class StuckShareTest : public BurnFixture {
+ protected:
+  // Runs the case in a child process, so that a job that never ends or a crash fails the test.
+  std::optional<std::string> InChild(const std::function<std::string()>& work) {
+    return BurnFixture::InChild(work, 90);
+  }
+
+  static bool OwnMounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+
+  // The file holding the sectors of drive E's disc: the largest of its sector files.
+  fs::path SectorFileOfE() {
+    fs::path largest;
+    for (const auto& entry : fs::directory_iterator(root / "media")) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("E") || !name.ends_with(".img")) continue;
+      if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
+    }
+    return largest;
+  }
+
+  // Waits up to 10 s for the job to end after Abort; what burn-done said, or that it never ended.
+  std::string AbortAndWait() {
+    const int32_t aborted = engine.Call<int32_t>("Abort");
+    std::unique_lock lock(recorder.Mutex);
+    const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
+    lock.unlock();
+    return ended ? "ended: " + DoneText("burndone:")
+                 : "abort " + std::to_string(aborted) + ", the job did not end within 10 s";
+  }
+};
+
+// The disc read by a disc copy or an image of a disc lies on a share that stops answering (the
+// person reads discs through a drive shared over the network, or the image device's media folder
+// is on a network drive): Abort ends the job within a bounded time, as it does for a project's
+// file on such a share.
+TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
+  struct Case {
+    const char* What;
+    const char* Export;
+  };
+  const Case cases[] = {{"a disc copy", "CopyDisk"}, {"an image of the disc", "CreateImage"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang", temporary = root / "tmp";
+    fs::create_directories(share);
+    fs::create_directories(temporary);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
+        return "not started";
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      CreateProject(ptData);
+      AddFile(WriteSource("disc.bin", RandomBytes(8 << 20, 4)), u"\\");
+      if (BurnProject() != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      engine.Call<int32_t>("SetBurnDevice", u'F');
+      engine.Call<int32_t>("SetTmpPath", U16(temporary.string()).c_str());
+      const fs::path sectors = SectorFileOfE();
+      HungShare hung(share, fs::file_size(sectors), hang);
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::once_flag once;
+      recorder.Hook = [&](const std::string& event) {
+        if (event == "process") std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
+      };
+      recorder.Reset();
+      int32_t started = 0;
+      if (std::string(c.Export) == "CopyDisk") {
+        std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
+        started = engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data()));
+      } else {
+        std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+        rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16((root / "disc.iso").string()), 259);
+        rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+        started = engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
+      }
+      if (started != 0) return "refused: " + std::to_string(started);
+      std::unique_lock lock(recorder.Mutex);
+      recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(hang) || recorder.Done; });
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      return AbortAndWait();
+    });
+    ASSERT_TRUE(told) << "the child never ended";
+    if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
+    EXPECT_EQ(*told, "ended: Aborted by user");
+  }
+}
+
+// BurnISO of an image on a share that already stopped answering reads the image's signature
+// before it starts its job: Abort answers while it waits (else the program's window would freeze
+// for good), and ends the wait.
+TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 1 << 20);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    const std::u16string image = U16((share / "slow.bin").string());
+    std::thread([&] {
+      engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::promise<int32_t> aborted;
+    std::thread([&] { aborted.set_value(engine.Call<int32_t>("Abort")); }).detach();
+    std::future<int32_t> answer = aborted.get_future();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "Abort did not return within 10 s while BurnISO waited on the share";
+    return "Abort answered " + std::to_string(answer.get());
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "Abort answered 0");
+}
+
+// Aborted as it starts writing, a burn of many files may end while the image library's writer
+// thread still opens the next file: what that thread reads (the planned files) stays until it
+// has stopped, and the program's memory stays whole after any number of aborts.
+class AbortAsTheWriteStartsTest : public BurnFixture {};
+
+TEST_F(AbortAsTheWriteStartsTest, AbortsInARowAsTheWriteStartsLeaveTheImageToTheWriterUntilItStops) {
+  for (int file = 0; file < 300; ++file)
+    WriteSource("many/f" + std::to_string(file) + ".bin", RandomBytes(16 << 10, static_cast<unsigned>(file)));
+  const fs::path told = root / "told.txt";
+  AwaitOneThread();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (Start(kOneWriter) != 0) _exit(100);
+    recorder.Register(engine);
+    CreateProject(ptData);
+    for (int file = 0; file < 300; ++file)
+      AddFile(root / "src" / "many" / ("f" + std::to_string(file) + ".bin"), u"\\");
+    for (int round = 0; round < 40; ++round) {
+      std::atomic<bool> writing = false;
+      recorder.Hook = [&](const std::string& event) {
+        if (event == "process") writing = true;
+      };
+      if (engine.Call<int32_t>("Prepare") != 0 || StartJob("Burn") != 0) _exit(101);
+      std::unique_lock lock(recorder.Mutex);
+      recorder.Changed.wait(lock, [&] { return writing || recorder.Done; });
+      lock.unlock();
+      engine.Call<int32_t>("Abort");
+      recorder.WaitDone();
+      recorder.Hook = nullptr;
+    }
+    std::ofstream(told) << "whole";
+    _exit(0);
+  }
+  const int status = test_support::WaitWithLimit(child, std::chrono::seconds(300));
+  EXPECT_EQ(status, 0) << "the program died after an Abort";
+  EXPECT_EQ(test_support::FileText(told.string()), "whole");
+}
+
+// Two programs writing into one folder at once (the person takes files off two discs into one
+// folder with two copies of the program): the other program's temporary, made at any moment while
+// this engine changes the folder itself, is still seen by its cleanup, so that once that program
+// is killed, its temporary goes with the next write of the name.
+class TemporaryMadeMeanwhileTest : public BurnFixture {
+ protected:
+  // A writer's temporary as a killed writer left it: marked, locked by nobody.
+  static bool PlantLeftover(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool marked = ::write(fd, "left", 4) == 4 && ::fsetxattr(fd, kTemporaryMark, "", 0, 0) == 0;
+    ::close(fd);
+    return marked;
+  }
+};
+
+TEST_F(TemporaryMadeMeanwhileTest, ATemporaryMadeWhileTheEngineWritesTheFolderGoesWithItsNamesWrite) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("one.bin", "one"), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("other.bin", "other"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  const int32_t session = OpenSession(1);
+  const fs::path folder = root / "out";
+  fs::create_directories(folder);
+  const std::u16string into = U16(folder.string());
+  std::mt19937 random(91);
+  // Each round the other program makes its temporary at some moment while this one writes.
+  for (int round = 0; round < 300; ++round) {
+    const fs::path leftover = folder / ("other.bin.part." + std::to_string(20000 + round) + "-Race00");
+    std::atomic<bool> made = false;
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
+    std::atomic<bool> markable = true;
+    std::thread other([&] {
+      for (const auto until = std::chrono::steady_clock::now() + delay; std::chrono::steady_clock::now() < until;) {
+      }
+      markable = PlantLeftover(leftover);
+      made = true;
+    });
+    while (!made) ASSERT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\one.bin", into.c_str()), 0);
+    other.join();
+    if (!markable) GTEST_SKIP() << "the file system keeps no marks";
+    ASSERT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\other.bin", into.c_str()), 0);
+    ASSERT_FALSE(fs::exists(leftover)) << "a killed writer's temporary was kept, round " << round;
+  }
+}
+
+using BootImageNameTest = BurnFixture;
+
+// A boot image whose name is not UTF-8 (a Latin-1 name from an old archive) is set as the program
+// sets every path, its bytes kept (lone surrogates for bytes outside UTF-8), and read byte for
+// byte, as AddFile takes paths: Prepare and the burn succeed.
+TEST_F(BootImageNameTest, ABootImageWhoseNameIsNotUtf8IsRead) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  const fs::path boot = WriteSource("boot\xe9.img", RandomBytes(4096, 12));
+  ChangeOptions([&](uint8_t* options) {
+    rec::PutU8(options, rec::options::Bootable, 1);
+    rec::PutText(options, rec::options::BootImage, FileNameToString(boot.string()), 259);
+  });
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+  const int32_t prepared = engine.Call<int32_t>("Prepare");
+  EXPECT_EQ(prepared, 0) << Utf8(Text(prepared));
+  if (prepared != 0) return;
+  ASSERT_EQ(StartJob("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+}
+
+}  // namespace
+}  // namespace qeltest
