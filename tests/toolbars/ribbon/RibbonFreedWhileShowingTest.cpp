@@ -116,11 +116,13 @@ struct TScene {
       Application->ProcessMessages();
     }
   }
-  // The tabs' key tips still on show in the pager.
+  // The tabs' key tips still on the screen (a hint window shows without becoming Visible).
   int TipsShowing() const {
     int showing = 0;
     for (int i = 0; Ribbon && i < Ribbon->ControlCount(); ++i)
-      if (auto* tip = dynamic_cast<TShortCutHintWindow*>(Ribbon->Controls(i)); tip && tip->Visible()) ++showing;
+      if (auto* tip = dynamic_cast<TShortCutHintWindow*>(Ribbon->Controls(i));
+          tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()))
+        ++showing;
     return showing;
   }
 
@@ -286,6 +288,29 @@ TEST(RibbonFreedWhileShowingTest, APageTakenOffWhileTheTabTipsShowTakesItsTipAlo
       EXPECT_EQ(s.TipsShowing(), 0);
       if (!free) delete insert;
     }
+  }
+}
+
+// The program takes a page off while every tab's key tip shows (from a timer, say):
+// the remaining tabs keep their tips, and Escape leaves key-tip mode with none.
+TEST(RibbonFreedWhileShowingTest, APageTakenOffByTheProgramWhileTheTabTipsShowLeavesTheOthersTips) {
+  for (const bool free : {true, false}) {
+    SCOPED_TRACE(free ? "freed" : "detached");
+    TScene s;
+    auto* insert = s.Find<TVadPage>(u"Insert");
+    s.Ribbon->SetFocus();
+    s.Ribbon->ShowShortCutHint();
+    Application->ProcessMessages();
+    ASSERT_EQ(s.TipsShowing(), 3);
+    if (free) delete insert;
+    else insert->SetVadToolBarPager(nullptr);
+    Pump();
+    EXPECT_TRUE(s.Ribbon->TabShortCutHintShowing());
+    EXPECT_EQ(s.TipsShowing(), 2);
+    InputKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(s.TipsShowing(), 0);
+    if (!free) delete insert;
   }
 }
 
