@@ -44,7 +44,7 @@ String TCustomShellComboBox::Path() {
 void TCustomShellComboBox::SetPath(const String& value) {
   LPITEMIDLIST list = nullptr;
   if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, value, nullptr, &list, nullptr)))
-    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {value}));
+    throw EInvalidPath(PathErrorText(value));
   SelectID(list);
   FreeItemIDList(list);
 }

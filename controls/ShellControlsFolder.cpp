@@ -330,7 +330,7 @@ void TShellFolder::LoadFileSystemDetails() {
   WIN32_FIND_DATA found;
   HANDLE search = FindFirstFile(PathName(), &found);
   if (search == INVALID_HANDLE_VALUE)
-    throw EInvalidPath(Format(u"Unable to retrieve folder details for \"%s\". Error code $%x",
+    throw EInvalidPath(Format(ResStr(u"Unable to retrieve folder details for \"%s\". Error code $%x"),
                               {DisplayName(), static_cast<int>(GetLastError())}));
   FindClose(search);
   const bool directory = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;

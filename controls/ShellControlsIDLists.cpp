@@ -4,6 +4,7 @@
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
@@ -236,9 +237,11 @@ std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST id) {
   return std::make_unique<TShellFolder>(DesktopShellFolder(), id, folder);
 }
 
+String PathErrorText(const String& path) { return Format(ResStr(u"Error setting path: \"%s\""), {path}); }
+
 std::unique_ptr<TShellFolder> CreateRootFolder(String& root) {
   LPITEMIDLIST list = ParseRoot(root);
-  if (!list) throw Exception(Format(u"Error setting path: \"%s\"", {root}));
+  if (!list) throw Exception(PathErrorText(root));
   std::unique_ptr<TShellFolder> folder = CreateRootFolderFromID(list);
   FreeItemIDList(list);
   return folder;

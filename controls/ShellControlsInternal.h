@@ -42,6 +42,9 @@ String PathAfterRename(const String& path, const String& oldPath, const String& 
 String RootStillThere(const String& root);
 
 // The current directory, saved around the "open" verb.
+// "Error setting path" for a path that names nothing, in the program's language.
+String PathErrorText(const String& path);
+
 String CurrentDirectory();
 void ChangeDirectory(const String& directory);
 

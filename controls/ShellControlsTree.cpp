@@ -277,7 +277,7 @@ bool TCustomShellTreeView::CanChange(TTreeNode* node) {
 void TCustomShellTreeView::SelectPath(const String& path) {
   LPITEMIDLIST list = nullptr;
   if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, path, nullptr, &list, nullptr)))
-    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {path}));
+    throw EInvalidPath(PathErrorText(path));
   SelectID(list);
   FreeItemIDList(list);
 }

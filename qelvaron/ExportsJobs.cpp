@@ -1,11 +1,14 @@
 // Jobs: preparing and burning the project, burning an ISO image, creating an
 // image of a disc, erasing, closing a session, aborting.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <utility>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/EveryWriter.h"
@@ -116,20 +119,50 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   return cdOk;
 }
 
-// A source removed since Prepare would leave a hole in the session.
-int32_t CheckSources(const PlannedFileList& files) {
-  std::error_code error;
-  for (const PlannedFile& file : files) {
-    if (std::filesystem::is_regular_file(file.Source(), error)) continue;
-    SetCodeDetail(cdInvalidSourcePath, FileNameToString(file.Source()));
-    return cdInvalidSourcePath;
-  }
-  return cdOk;
+// A source removed since Prepare would leave a hole in the session. The files are looked at
+// through a bounded call: one on a share that stopped answering holds its thread, and Abort ends
+// the wait (the answer is then 33).
+int32_t CheckSources(const JobControl& wait, const PreparedImage& image) {
+  std::vector<std::string> boot;
+  for (const PlannedFile& file : image.BootFile()) boot.push_back(file.Source());
+  const std::optional<std::string> gone = BoundedCall(wait, [files = image.Files(), boot] {
+    std::error_code error;
+    for (const PlannedFile& file : *files)
+      if (!std::filesystem::is_regular_file(file.Source(), error)) return file.Source();
+    for (const std::string& path : boot)
+      if (!std::filesystem::is_regular_file(path, error)) return path;
+    return std::string();
+  });
+  if (!gone) return cdAborted;
+  if (gone->empty()) return cdOk;
+  SetCodeDetail(cdInvalidSourcePath, FileNameToString(*gone));
+  return cdInvalidSourcePath;
 }
 
-int32_t CheckSources(const PreparedImage& image) {
-  const int32_t code = CheckSources(*image.Files());
-  return code == cdOk ? CheckSources(image.BootFile()) : code;
+void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
+  for (const auto& child : folder.Children) {
+    if (child->IsDir) CollectSources(*child, sources);
+    else sources.push_back(child->Source());
+  }
+}
+
+// Looks at every source (and the boot image) once, through a bounded call, before the layout
+// looks at them under the engine lock: a share that stopped answering holds that call's thread,
+// and Abort ends Prepare's wait for it; false then.
+bool LookAtSources(const JobControl& wait, Engine& engine) {
+  std::vector<std::string> sources;
+  CollectSources(engine.Project().Tree->Root(), sources);
+  if (Switch(engine.Settings().Options, rec::options::Bootable))
+    sources.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
+  return BoundedCall(wait,
+                     [sources = std::move(sources)] {
+                       for (const std::string& source : sources) {
+                         struct stat status {};
+                         ::lstat(source.c_str(), &status);
+                       }
+                       return true;
+                     })
+      .has_value();
 }
 
 RawSource RawSourceOf(const Engine& engine) {
@@ -161,6 +194,8 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
     // A failed read may be a source put aside for another kind of file; a source
     // a stream found changed is looked for once a note.
     const unsigned noted = StreamChangeCount();
+    // Once aborted the sources are not looked at: one may lie on a share that stopped answering.
+    if (job.AbortRequested()) return -1;
     if (got <= 0 || std::exchange(notes, noted) != noted) *failure = image->ChangedSource();
     return got < 0 || !failure->empty() ? -1 : got;
   };
@@ -180,7 +215,8 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
 
 // The plan of the project's session for the target; a data project is written
 // as laid out in `layout`, or laid out for the target when none is given.
-int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage> layout, WritePlan& plan) {
+int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target,
+                std::unique_ptr<PreparedImage> layout, WritePlan& plan) {
   ProjectType type = engine.Project().Tree->Type();
   int32_t code = cdOk;
   if (type == ptRaw) {
@@ -190,7 +226,8 @@ int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<Prepa
     code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
   } else {
     if (!layout) code = LayOutData(engine, target, layout);
-    if (code == cdOk) code = CheckSources(*layout);
+    if (code == cdOk) code = CheckSources(wait, *layout);
+    if (code == cdAborted) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
   }
   ApplySwitches(engine, plan);
@@ -208,10 +245,13 @@ bool ServesTarget(const Engine& engine, const PreparedImage& layout, const Write
 }
 
 // The plan of one writer: the prepared layout where it serves, else one of its own.
-int32_t WriterPlanFor(Engine& engine, const WriteTarget& target, const std::shared_ptr<PreparedImage>& layout,
-                      WritePlan& plan) {
-  if (!layout || !ServesTarget(engine, *layout, target)) return PlanFor(engine, target, nullptr, plan);
-  if (int32_t code = CheckSources(*layout); code != cdOk) return code;
+int32_t WriterPlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target,
+                      const std::shared_ptr<PreparedImage>& layout, WritePlan& plan) {
+  if (!layout || !ServesTarget(engine, *layout, target)) return PlanFor(engine, wait, target, nullptr, plan);
+  if (int32_t code = CheckSources(wait, *layout); code != cdOk) {
+    if (code == cdAborted) layout->Abandon();
+    return code;
+  }
   plan = DataPlan(engine, layout);
   ApplySwitches(engine, plan);
   return cdOk;
@@ -220,7 +260,7 @@ int32_t WriterPlanFor(Engine& engine, const WriteTarget& target, const std::shar
 // With several burn devices chosen every one gets the project's session: the
 // prepared layout for each medium that starts where it does, else one laid out
 // for the medium; one that cannot be taken is named in the job.
-int32_t BurnToEveryWriter(Engine& engine) {
+int32_t BurnToEveryWriter(Engine& engine, const SourceWait& wait) {
   auto locks = std::make_shared<std::vector<std::shared_ptr<DriveLock>>>();
   std::vector<WriterJob> writers;
   bool continues = engine.Project().Tree->SessionToContinue() >= 0;
@@ -231,11 +271,12 @@ int32_t BurnToEveryWriter(Engine& engine) {
     writer.Name = DeviceName(*drive);
     std::shared_ptr<DriveLock> lock;
     writer.Code = TargetOfDrive(engine, writer.Target, drive, lock, continues, false);
-    if (writer.Code == cdOk) writer.Code = WriterPlanFor(engine, writer.Target, layout, writer.Plan);
+    if (writer.Code == cdOk) writer.Code = WriterPlanFor(engine, wait.Control(), writer.Target, layout, writer.Plan);
     locks->push_back(std::move(lock));
     writers.push_back(std::move(writer));
   }
   engine.Project().Unprepare();
+  if (wait.Aborted()) return cdAborted;
   engine.Jobs().Start(
       engine.Registered(), [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
   return cdOk;
@@ -279,10 +320,12 @@ int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInf
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
   SetCodeDetail(cdInvalidSourcePath, u"");
-  return WithEngine([](Engine& engine) {
+  SourceWait wait;
+  return WithEngine([&](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
     engine.Project().Unprepare();
+    if (!LookAtSources(wait.Control(), engine)) return cdAborted;
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -299,13 +342,14 @@ QEL_EXPORT int32_t Prepare() {
 QEL_EXPORT int32_t Burn() {
   QEL_JOURNAL("Burn");
   SetCodeDetail(cdInvalidSourcePath, u"");
-  return WithEngine([](Engine& engine) {
+  SourceWait wait;
+  return WithEngine([&](Engine& engine) {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
     ProjectType type = engine.Project().Tree->Type();
     bool data = type != ptRaw && type != ptAudio;
     if (data && !engine.Project().Prepared) return cdNotPrepared;
-    if (engine.Drives().BurnDevices().size() > 1) return BurnToEveryWriter(engine);
+    if (engine.Drives().BurnDevices().size() > 1) return BurnToEveryWriter(engine, wait);
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -318,8 +362,10 @@ QEL_EXPORT int32_t Burn() {
                  engine.Project().Prepared->StartLba() != StartLbaOf(target, type)))
       return engine.Fail(cdNotPrepared, drive);
     WritePlan plan;
-    if (int32_t code = PlanFor(engine, target, std::move(engine.Project().Prepared), plan); code != cdOk)
+    if (int32_t code = PlanFor(engine, wait.Control(), target, std::move(engine.Project().Prepared), plan);
+        code != cdOk)
       return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
+    if (wait.Aborted()) return cdAborted;
     engine.Jobs().Start(
         engine.Registered(), [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); },
         lock);
@@ -332,12 +378,12 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   if (options == nullptr) return cdBadParameter;
   const std::string isoPath = StringToFileName(TextOf(path));
   // The image may lie on a share that stopped answering: read before the engine lock is taken.
-  const int32_t checked = [&] {
-    SourceWait wait;
-    return CheckIsoFile(isoPath, wait.Control());
-  }();
+  // The wait lasts until the job is started, so that an Abort meanwhile reaches it.
+  SourceWait wait;
+  const int32_t checked = CheckIsoFile(isoPath, wait.Control());
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
+    if (wait.Aborted()) return cdAborted;
     std::copy(options, options + rec::options::Size, engine.Settings().Options.begin());
     WriteTarget target;
     Drive* drive = nullptr;
@@ -431,7 +477,7 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
 // the abort through burn-done.
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
-  AbortSourceWaits();
+  AbortingWaits aborting;
   return WithEngine([](Engine& engine) {
     engine.Jobs().Abort();
     return cdOk;

@@ -9,6 +9,7 @@
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
 #include "qelvaron/Sectors.h"
+#include "qelvaron/SourceWait.h"
 
 using namespace qel;
 namespace rec = engine_records;
@@ -67,11 +68,11 @@ int32_t FindEntry(SessionReader& session, std::u16string_view path, EntryInfo& f
 
 // Copies a file of the session through a buffer; `sink` takes each piece.
 template <typename Sink>
-int32_t CopyOut(SessionReader& session, std::u16string_view path, Sink sink) {
+int32_t CopyOut(const JobControl& wait, SessionReader& session, std::u16string_view path, Sink sink) {
   std::vector<uint8_t> buffer(1 << 16);
   for (int64_t offset = 0;; offset += static_cast<int64_t>(buffer.size())) {
     int32_t got = 0;
-    if (int32_t code = session.Read(path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got);
+    if (int32_t code = session.Read(wait, path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got);
         code != cdOk)
       return code;
     if (!sink(buffer.data(), got)) return cdIoError;
@@ -157,8 +158,11 @@ QEL_EXPORT int32_t GetFileEntry(int32_t handle, const char16_t* path, uint8_t* e
   });
 }
 
+// The disc is read through bounded calls: on a share that stopped answering, Abort ends the
+// read (code 33), and with it the hold on the engine lock.
 QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const char16_t* destinationFolder) {
   QEL_JOURNAL("ImportFile", handle, TextArg{sourcePath}, TextArg{destinationFolder});
+  SourceWait wait;
   return WithSession(handle, [&](SessionReader& session) {
     std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
     std::filesystem::path folder(StringToFileName(TextOf(destinationFolder)));
@@ -172,7 +176,7 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
     if (!output.CreateBeside(target, partial)) return WriteFailed(output, target);
     int64_t written = 0;
     bool writeFailed = false;
-    int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
+    int32_t code = CopyOut(wait.Control(), session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
       written += size;
       writeFailed = !output.WriteAt(data, static_cast<std::size_t>(size), written - size);
       return !writeFailed;
@@ -187,8 +191,9 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
 // Reads the whole file back; an unreadable file fails.
 QEL_EXPORT int32_t VerifyFile(int32_t handle, const char16_t* path) {
   QEL_JOURNAL("VerifyFile", handle, TextArg{path});
+  SourceWait wait;
   return WithSession(handle, [&](SessionReader& session) {
-    return CopyOut(session, TextOf(path), [](const uint8_t*, int32_t) { return true; });
+    return CopyOut(wait.Control(), session, TextOf(path), [](const uint8_t*, int32_t) { return true; });
   });
 }
 
@@ -197,8 +202,10 @@ QEL_EXPORT int32_t ReadFileContents(int32_t handle, const char16_t* path, int64_
   QEL_JOURNAL("ReadFileContents", handle, TextArg{path}, offset, static_cast<const void*>(buffer), length,
               static_cast<const void*>(actual));
   if (buffer == nullptr || actual == nullptr || length < 0 || offset < 0) return cdBadParameter;
-  return WithSession(
-      handle, [&](SessionReader& session) { return session.Read(TextOf(path), offset, buffer, length, *actual); });
+  SourceWait wait;
+  return WithSession(handle, [&](SessionReader& session) {
+    return session.Read(wait.Control(), TextOf(path), offset, buffer, length, *actual);
+  });
 }
 
 // With no buffer or too small a one, the size needed comes back with code 26.

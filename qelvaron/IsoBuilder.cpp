@@ -504,32 +504,50 @@ void InitIsoLibrary() {
   });
 }
 
+namespace {
+
+// The image library's objects a writer uses, released in the order it needs: the writer
+// stopped first (cancelling joins it), then what it read.
+void ReleaseWriter(burn_source* source, IsoWriteOpts* options, IsoImage* image, IsoDataSource* imported) {
+  if (source != nullptr) {
+    if (source->cancel != nullptr) source->cancel(source);
+    if (source->free_data != nullptr) source->free_data(source);
+    std::free(source);
+  }
+  if (options != nullptr) iso_write_opts_free(options);
+  if (image != nullptr) iso_image_unref(image);
+  if (imported != nullptr) iso_data_source_unref(imported);
+}
+
+}  // namespace
+
 PreparedImage::~PreparedImage() {
   CloseSource();
-  if (options_ != nullptr) iso_write_opts_free(options_);
-  if (image_ != nullptr) iso_image_unref(image_);
-  if (imported_ != nullptr) iso_data_source_unref(imported_);
+  ReleaseWriter(nullptr, options_, image_, imported_);
 }
 
 // Cancelling joins the image library's writer. A writer an aborted job left
 // inside a read that never returns (a share that stopped answering) is left
-// to a thread of its own, so that the job still ends; that thread holds the
-// planned files the writer's streams open until the writer has stopped.
+// to a thread of its own, so that the job still ends. That thread alone then
+// owns what the writer uses (the image, its options, the imported session, the
+// planned files its streams open) and releases it once the writer has stopped:
+// the library counts its references without locks, so no other thread may.
 void PreparedImage::CloseSource() {
   if (source_ == nullptr) return;
   constexpr int kWriting = 1;
-  auto close = [](burn_source* source) {
-    if (source->cancel != nullptr) source->cancel(source);
-    if (source->free_data != nullptr) source->free_data(source);
-    std::free(source);
-  };
-  if (abandoned_ && iso_ring_buffer_get_status(source_, nullptr, nullptr) == kWriting)
-    std::thread([close, source = source_, files = files_, boot = boot_]() mutable {
-      close(source);
+  if (abandoned_ && iso_ring_buffer_get_status(source_, nullptr, nullptr) == kWriting) {
+    std::thread([source = source_, options = options_, image = image_, imported = imported_, files = files_,
+                 boot = boot_]() mutable {
+      ReleaseWriter(source, options, image, imported);
       files.reset();
       boot.reset();
     }).detach();
-  else close(source_);
+    options_ = nullptr;
+    image_ = nullptr;
+    imported_ = nullptr;
+  } else {
+    ReleaseWriter(source_, nullptr, nullptr, nullptr);
+  }
   source_ = nullptr;
 }
 
@@ -581,6 +599,7 @@ bool PreparedImage::OpenSource() {
 bool PreparedImage::Restart() {
   if (delivered_ == 0) return true;
   CloseSource();
+  if (image_ == nullptr) return false;  // left to the writer that never stopped
   delivered_ = 0;
   return OpenSource();
 }

@@ -65,6 +65,9 @@ class PreparedImage {
   // What tells the first source file that no longer has the size it was laid
   // out with (SourceChangedDetail); empty when every one has.
   std::u16string ChangedSource() const;
+  // Gives the image up after a wait on its sources was aborted: a writer still running may be
+  // held in a read of one for good, and is left to a thread of its own.
+  void Abandon() { abandoned_ = true; }
 
  private:
   friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,

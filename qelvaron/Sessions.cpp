@@ -1,15 +1,18 @@
 #include "qelvaron/Sessions.h"
 
 #include <libisofs/libisofs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <string_view>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DiscTrees.h"
 #include "qelvaron/DurableFile.h"
@@ -29,12 +32,40 @@ std::u16string FolderPath(std::u16string_view dir) {
   return path == u"\\" ? path : path + u"\\";
 }
 
+// The bytes from `position` on, fewer where the file ends; nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadPiece(const std::string& path, int64_t position, int64_t length) {
+  const int descriptor = OpenRegularFile(path);
+  if (descriptor < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<int64_t>(length, 0)));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>(position) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(descriptor);
+  bytes.resize(done);
+  return bytes;
+}
+
 int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer, int64_t length, int64_t& got) {
-  RegularStream file;
-  if (!OpenRegularStream(file, path)) return cdIoError;
-  file.seekg(position);
-  file.read(reinterpret_cast<char*>(buffer), length);
-  got = file.gcount();
+  std::optional<std::vector<uint8_t>> piece = ReadPiece(path, position, length);
+  if (!piece) return cdIoError;
+  std::copy(piece->begin(), piece->end(), buffer);
+  got = static_cast<int64_t>(piece->size());
+  return cdOk;
+}
+
+// The same through a bounded call, which an abort of `wait` ends.
+int32_t ReadFromFile(const JobControl& wait, const std::string& path, int64_t position, uint8_t* buffer, int64_t length,
+                     int64_t& got) {
+  auto piece = BoundedCall(wait, [path, position, length] { return ReadPiece(path, position, length); });
+  if (!piece) return cdAborted;
+  if (!*piece) return cdIoError;
+  std::copy((*piece)->begin(), (*piece)->end(), buffer);
+  got = static_cast<int64_t>((*piece)->size());
   return cdOk;
 }
 
@@ -64,11 +95,12 @@ class ProjectSession : public SessionReader {
     return cdOk;
   }
 
-  int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) override {
+  int32_t Read(const JobControl& wait, std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length,
+               int32_t& actual) override {
     const TreeNode* node = project_ ? project_->Find(path) : nullptr;
     if (node == nullptr || node->IsDir) return project_ ? cdItemNotFound : cdNoProject;
     int64_t got = 0;
-    int32_t code = ReadFromFile(node->Source(), offset, buffer, length, got);
+    int32_t code = ReadFromFile(wait, node->Source(), offset, buffer, length, got);
     actual = static_cast<int32_t>(got);
     return code;
   }
@@ -136,7 +168,8 @@ class DiscSession : public SessionReader {
     return cdOk;
   }
 
-  int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) override {
+  int32_t Read(const JobControl& wait, std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length,
+               int32_t& actual) override {
     std::vector<Extent> extents;
     actual = 0;
     if (int32_t code = Extents(path, extents); code != cdOk) return code;
@@ -147,7 +180,7 @@ class DiscSession : public SessionReader {
       if (from < to) {
         int64_t got = 0;
         int64_t at = static_cast<int64_t>(extent.first) * kBlock + (from - position);
-        if (int32_t code = ReadFromFile(imagePath_, at, buffer + (from - offset), to - from, got); code != cdOk)
+        if (int32_t code = ReadFromFile(wait, imagePath_, at, buffer + (from - offset), to - from, got); code != cdOk)
           return code;
         actual += static_cast<int32_t>(got);
         if (got < to - from) return cdIoError;

@@ -14,6 +14,8 @@ struct Iso_Node;
 
 namespace qel {
 
+class JobControl;
+
 struct EntryInfo {
   std::u16string Name, Path, Origin;
   uint32_t Address = 0;
@@ -33,7 +35,10 @@ class SessionReader {
   virtual ~SessionReader() = default;
   // Lists a folder ("\" is the root); never lists "." or "..".
   virtual int32_t List(std::u16string_view dir, std::vector<EntryInfo>& entries) = 0;
-  virtual int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) = 0;
+  // Reads through bounded calls: a disc or source on a share that stopped answering holds their
+  // threads, and an abort of `wait` ends the read (code 33).
+  virtual int32_t Read(const JobControl& wait, std::u16string_view path, int64_t offset, uint8_t* buffer,
+                       int32_t length, int32_t& actual) = 0;
   virtual int32_t Extents(std::u16string_view path, std::vector<Extent>& extents) = 0;
   virtual int32_t IsoVolume(uint8_t* record) = 0;
   virtual int32_t BootVolume(uint8_t* record) = 0;

@@ -61,15 +61,26 @@ struct SourceFile {
   PlannedFile Planned;
   dev_t Device;
   ino_t Inode;
+  int64_t Modified;  // in nanoseconds
 };
+
+int64_t ModifiedOf(const struct stat& status) {
+  return static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
+// Whether the file opened is the one laid out: another file put at its name (a link to a file
+// of the same size) would go to the disc unnoticed.
+bool SameFile(const SourceFile& file, const struct stat& status) {
+  return status.st_dev == file.Device && status.st_ino == file.Inode;
+}
 
 // The file lies in the stream record's block, right after the record (see
 // NewSourceStream); the record's data pointer is free to hold the open file.
 constexpr std::size_t kFileOffset =
     (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
 
-// With malloc's own eight bytes a block of 56 takes 64, one of more 80.
-static_assert(kFileOffset + sizeof(SourceFile) <= 56);
+// With malloc's own eight bytes a block of 72 takes 80, one of more 96.
+static_assert(kFileOffset + sizeof(SourceFile) <= 72);
 
 SourceFile& FileOf(IsoStream* stream) {
   return *std::launder(reinterpret_cast<SourceFile*>(reinterpret_cast<char*>(stream) + kFileOffset));
@@ -101,18 +112,24 @@ int Open(IsoStream* stream) {
     return static_cast<int>(errno == EACCES   ? ISO_FILE_ACCESS_DENIED
                             : errno == EINVAL ? ISO_FILE_ERROR
                                               : ISO_FILE_DOESNT_EXIST);
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !SameFile(file, status)) {
+    close(descriptor);
+    NoteChange(file.Planned.Source(), false);
+    return static_cast<int>(ISO_FILE_DOESNT_EXIST);
+  }
   auto* opened = new (std::nothrow) OpenFile{descriptor, nullptr};
   if (opened == nullptr) {
     close(descriptor);
     return static_cast<int>(ISO_OUT_OF_MEM);
   }
   stream->Data = opened;
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) return 1;
   auto planned = static_cast<off_t>(file.Planned.Size());
   // Noted here, for the job to name: a link put in the source's place is not
   // looked at again when the write ends (the disc may hold links as links).
   if (status.st_size != planned) NoteChange(file.Planned.Source(), true);
+  // Written again in place since, to the same size: its data is no longer the file laid out.
+  else if (ModifiedOf(status) != file.Modified) NoteChange(file.Planned.Source(), false);
   return status.st_size > planned ? 2 : status.st_size < planned ? 3 : 1;
 }
 
@@ -206,7 +223,7 @@ IsoStreamIface gInterface = {1,    {'u', 's', 'e', 'r'}, Open,    Close,   Size,
 IsoStream* NewSourceStream(const PlannedFile& planned, const struct stat& status) {
   auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
   if (block == nullptr) return nullptr;
-  auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino};
+  auto* file = new (block + kFileOffset) SourceFile{planned, status.st_dev, status.st_ino, ModifiedOf(status)};
   file->Planned.SetSize(static_cast<uint64_t>(status.st_size));
   return new (block) IsoStream{&gInterface, 1, nullptr};
 }

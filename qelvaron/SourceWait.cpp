@@ -10,6 +10,7 @@ namespace {
 struct Waits {
   std::mutex Mutex;
   std::set<JobControl*> Running;
+  int Aborts = 0;  // Abort calls running now
 };
 
 Waits& AllWaits() {
@@ -22,6 +23,7 @@ Waits& AllWaits() {
 SourceWait::SourceWait() {
   std::lock_guard lock(AllWaits().Mutex);
   AllWaits().Running.insert(&control_);
+  if (AllWaits().Aborts > 0) control_.RequestAbort();
 }
 
 SourceWait::~SourceWait() {
@@ -29,9 +31,15 @@ SourceWait::~SourceWait() {
   AllWaits().Running.erase(&control_);
 }
 
-void AbortSourceWaits() {
+AbortingWaits::AbortingWaits() {
   std::lock_guard lock(AllWaits().Mutex);
+  ++AllWaits().Aborts;
   for (JobControl* control : AllWaits().Running) control->RequestAbort();
+}
+
+AbortingWaits::~AbortingWaits() {
+  std::lock_guard lock(AllWaits().Mutex);
+  --AllWaits().Aborts;
 }
 
 }  // namespace qel

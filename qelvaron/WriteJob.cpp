@@ -157,7 +157,7 @@ bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& fi
     int32_t count = source.Read(job, expected.data(), kChunk);
     if (count < 0) return false;
     int32_t got = 0;
-    if (session.Read(file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
+    if (session.Read(job, file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
     if (got != count || !std::equal(expected.begin(), expected.begin() + count, actual.begin())) return false;
     if (count < kChunk) return true;
   }

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovHandlers.h"
+#include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -49,6 +51,10 @@ std::atomic<bool> gAbortDeferred{false};
 // Set once the library stops as the program ends, and once a fault is met after that.
 std::atomic<bool> gProgramEnding{false};
 std::atomic<bool> gFaultWhileEnding{false};
+// The thread running the program's end, and whether the library's last routine of that end has
+// run: nothing of the library's then runs before the process goes.
+std::atomic<uint32_t> gEndingTid{0};
+std::atomic<bool> gPastLastRoutine{false};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
@@ -234,18 +240,46 @@ void EndAfterFaultHandling() {
   _exit(kCloseExitCode);
 }
 
+// A call, not a constant: SIGRTMIN is asked of the C library at run time.
+int EndHoldSignal() { return SIGRTMIN + 9; }
+
+// Run on the ending thread, asked by a thread that faulted after the library's last routine of
+// the end: the process goes only once that fault's report is made, and as failed. Stdio is not
+// flushed: the thread was stopped wherever it was, perhaps inside it.
+void HoldEndForFaultReport(int) {
+  const auto deadline = std::chrono::steady_clock::now() + kEndWaitLimit;
+  while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline) {
+    const timespec pause{0, 10'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  _exit(kCloseExitCode);
+}
+
+// The end goes on past the library's last routine (exit routines registered before it, libraries'
+// finalisations, destructors of a lower priority): a fault met from now on holds the ending thread.
+void WatchEndPastLastRoutine() {
+  struct sigaction action {};
+  action.sa_handler = HoldEndForFaultReport;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(EndHoldSignal(), &action, nullptr) != 0) return;
+  gEndingTid = SignalSafeTid();
+  gPastLastRoutine = true;
+}
+
 // quick_exit runs neither exit's routines nor the statics' destructors, only its own routines: a
 // report in progress is finished there too, and the program ends as failed.
 void EndOnQuickExitAfterFaultHandling() {
-  if (!FaultsPendingHere()) return;
   gProgramEnding = true;
+  WatchEndPastLastRoutine();
+  if (!FaultsPendingHere()) return;
   EndAfterFaultHandling();
 }
 
-// The program file's own finalisation runs after every exit routine and static destructor, just
-// before the process goes: a fault met during the end, however late, has its report finished and
-// the program ends as failed rather than with the status its code gave.
+// The program file's own finalisation runs after every exit routine and static destructor
+// registered once the library started, just before the process goes: a fault met during the end
+// has its report finished and the program ends as failed rather than with the status its code gave.
 __attribute__((destructor)) void EndAsFailedAfterLateFault() {
+  if (gProgramEnding) WatchEndPastLastRoutine();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   AwaitPendingFaults();
   std::fflush(nullptr);
@@ -358,7 +392,11 @@ void NoteFaultBegun() {
   gFaultsPendingIn = getpid();
   ++gFaultsPending;
   if (gProgramEnding) gFaultWhileEnding = true;
+  const uint32_t ending = gEndingTid;
+  if (gPastLastRoutine && ending != SignalSafeTid()) syscall(SYS_tgkill, getpid(), ending, EndHoldSignal());
 }
+
+bool IsEndingThread(uint32_t tid) { return gProgramEnding && tid == gEndingTid; }
 
 bool FaultHandlingInProgress() { return FaultsPendingHere() || gHandlingBusy; }
 
@@ -367,6 +405,7 @@ void DeferAbortToHandlingEnd() { gAbortDeferred = true; }
 void AwaitFaultReports() { AwaitPendingFaults(); }
 
 void PrepareHandlingForEnd() {
+  gEndingTid = SignalSafeTid();
   gProgramEnding = true;
   if (IKEModuleSettings settings = MainSettings(); settings && !gEndSettings)
     gEndSettings = new IKEModuleSettings(std::move(settings));

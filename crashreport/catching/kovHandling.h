@@ -55,6 +55,9 @@ void HandleException(THandleArgs args);
 // program's end waits for the fault from then on. HandleFaultFromSignal ends
 // the count. Async-signal-safe.
 void NoteFaultBegun();
+// Whether the thread is the one running the program's end: after its fault the program cannot go
+// on. Async-signal-safe.
+bool IsEndingThread(uint32_t tid);
 // Whether a fault's or an exception's report is being made. Async-signal-safe.
 bool FaultHandlingInProgress();
 // A SIGABRT sent from elsewhere (a supervisor's watchdog) while a report is made: raised once the

@@ -2,13 +2,13 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
 
+#include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovHandling.h"
@@ -19,15 +19,12 @@
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGABRT};
-// Large enough for a whole handling, made on the faulting thread while the loader's lock is held.
-constexpr size_t kAltStackSize = 1024 * 1024;
 // A fault this close to the stack pointer ran into the stack's guard.
 constexpr uint64_t kGuardReach = 64 * 1024;
 
 struct sigaction gPrevious[std::size(kFaultSignals)];
 std::atomic<bool> gInstalled{false};
 thread_local bool tInFault = false;
-thread_local void* tAltStack = nullptr;
 
 bool IsWrite(const ucontext_t& context) {
   return (context.uc_mcontext.gregs[REG_ERR] & 2) != 0;  // the page fault's write bit
@@ -92,12 +89,13 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
   uint64_t frames[kMaxLiveFrames];
   const int count = CaptureSignalFrames(uc, AtNoCode(signal, *info, context.ip), frames, kMaxLiveFrames);
   const uint32_t tid = uint32_t(syscall(SYS_gettid));
-  const bool onMain = tid == MainThreadTid();
+  // The main thread, or the one running the program's end, cannot go on; another thread ends
+  // after its report.
+  const bool canContinue = tid != MainThreadTid() && !IsEndingThread(tid);
   NoteThreadFault(tid, context.ip);
-  const bool taken = HandleFaultFromSignal(record, context, frames, count, !onMain);
+  const bool taken = HandleFaultFromSignal(record, context, frames, count, canContinue);
   NoteThreadFault(tid, 0);
-  // Another thread ends after its report; the main thread cannot go on.
-  if (taken && !onMain) syscall(SYS_exit, 0);
+  if (taken && canContinue) syscall(SYS_exit, 0);
   TakeDefaultCourse(signal);
 }
 
@@ -132,48 +130,6 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
   }
 }
 
-namespace {
-
-// Run as a thread ends: its signal stack is switched off and given back. A thread ending on that
-// stack (from inside a signal handler) keeps it, as it is still in use; one whose stack was
-// replaced or already switched off (by the sanitizer's own end of a thread, say) leaves it, as
-// whoever did that may have given it back already.
-void ReleaseAltStack(void* memory) {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) != 0 || current.ss_sp != memory || (current.ss_flags & SS_ONSTACK)) return;
-  stack_t off{};
-  off.ss_flags = SS_DISABLE;
-  if (sigaltstack(&off, nullptr) == 0) munmap(memory, kAltStackSize);
-}
-
-pthread_key_t AltStackKey() {
-  static const pthread_key_t key = [] {
-    pthread_key_t made{};
-    pthread_key_create(&made, ReleaseAltStack);
-    return made;
-  }();
-  return key;
-}
-
-}  // namespace
-
-void EnsureAltStack() {
-  if (tAltStack) return;
-  const pthread_key_t key = AltStackKey();
-  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) return;
-  stack_t stack{};
-  stack.ss_sp = memory;
-  stack.ss_size = kAltStackSize;
-  if (sigaltstack(&stack, nullptr) != 0) {
-    munmap(memory, kAltStackSize);
-    return;
-  }
-  tAltStack = memory;
-  // The main thread's stack lasts as long as the process: only other threads give theirs back.
-  if (getpid() != pid_t(syscall(SYS_gettid))) pthread_setspecific(key, memory);
-}
-
 void InstallFaultHandlers() {
   if (gInstalled) return;
   PrepareLiveCapture();
@@ -185,6 +141,8 @@ void InstallFaultHandlers() {
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
+  // Threads that ran before need a stack to report their stack overflow on too.
+  GiveAltStacksToOtherThreads();
 }
 
 void RemoveFaultHandlers() {

@@ -9,7 +9,5 @@
 void InstallFaultHandlers();
 void RemoveFaultHandlers();
 bool FaultHandlersInstalled();
-// Gives the calling thread the alternate stack a stack overflow is reported on.
-void EnsureAltStack();
 // The platform's exception code of a fault; sp is the stack pointer at it.
 uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp);

@@ -15,6 +15,7 @@
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveSymbols.h"
 #include "crashreport/core/kovLiveTrace.h"
+#include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/win/MessageLoop.h"

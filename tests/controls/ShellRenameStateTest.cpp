@@ -25,66 +25,14 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ShellRenameFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 // Named, as the tests built in one unit with the rename tests have names of their own.
 namespace shell_rename_state {
 namespace {
 
-// A tree and a list side by side, each on its own.
-const char16_t* const kForm =
-    uR"(object RenameForm: TForm
-  ClientWidth = 560
-  ClientHeight = 300
-  object lbDir: TShellTreeView
-    Width = 220
-    Height = 300
-    Root = '%ROOT%'
-    ShowRoot = False
-  end
-  object lbFiles: TShellListView
-    Left = 220
-    Width = 340
-    Height = 300
-    Root = '%ROOT%'
-    ViewStyle = vsReport
-    MultiSelect = True
-    HideSelection = False
-  end
-end
-)";
-
-// The same linked as a browser links them: the combo box only to the tree.
-const char16_t* const kLinkedForm =
-    uR"(object RenameForm: TForm
-  ClientWidth = 560
-  ClientHeight = 330
-  object cbPath: TShellComboBox
-    Width = 220
-    Root = '%ROOT%'
-    ShellTreeView = lbDir
-  end
-  object lbDir: TShellTreeView
-    Top = 30
-    Width = 220
-    Height = 300
-    Root = '%ROOT%'
-    ShellListView = lbFiles
-    ShowRoot = False
-  end
-  object lbFiles: TShellListView
-    Left = 220
-    Top = 30
-    Width = 340
-    Height = 300
-    Root = '%ROOT%'
-    ShellTreeView = lbDir
-    ViewStyle = vsReport
-    MultiSelect = True
-    HideSelection = False
-  end
-end
-)";
+using shell_rename_fixture::kLinkedForm;
 
 // Waits while the change notifier's thread reports and the views answer it.
 void PumpAWhile(int times = 10) {
@@ -99,57 +47,8 @@ TCustomForm* ModalForm() {
   return form && form->FormState().Contains(fsModal) ? form : nullptr;
 }
 
-class ShellRenameState : public testing::Test {
+class ShellRenameState : public shell_rename_fixture::ShellRenameFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/shellrenamestate-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    FHome = pattern;
-    Application->OnException = [this](TPersistent*, const Exception& e) { Boxes.push_back(e.Message()); };
-    Opener = SetUrlOpener([this](const String& url) {
-      Opened.push_back(StringToUtf8(url));
-      return true;
-    });
-    RegisterShellControlsClasses();
-  }
-  void TearDown() override {
-    Form.reset();
-    SetUrlOpener(Opener);
-    Application->OnException = nullptr;
-    ASSERT_EQ(std::system(("rm -rf '" + FHome + "'").c_str()), 0);
-  }
-
-  // A folder of alpha, beta and gamma (folders for the tree, files for the list); beta as a folder
-  // holds the file "inside".
-  void ShowForm(bool folders, const char16_t* form = kForm) {
-    ASSERT_TRUE(CreateDir(Path("")));
-    for (const char* name : {"alpha", "beta", "gamma"}) {
-      if (folders) ASSERT_TRUE(CreateDir(Path(name)));
-      else std::ofstream(FHome + "/fix/" + name) << "x";
-    }
-    if (folders) std::ofstream(FHome + "/fix/beta/inside") << "x";
-    String text = form;
-    for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path(""));
-    Form = ShowTextForm(text);
-    Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
-    List = static_cast<TShellListView*>(Form->FindComponent(u"lbFiles"));
-    Combo = static_cast<TShellComboBox*>(Form->FindComponent(u"cbPath"));
-  }
-  String Path(const std::string& name) const { return Utf8ToString(FHome + "/fix/" + name); }
-
-  // A point on the list's row or the tree's node that shows caption.
-  TPoint ItemPoint(TWinControl& control, const String& caption) const {
-    for (int y = 0; y < control.Height(); ++y) {
-      if (&control == List) {
-        if (TListItem* item = List->GetItemAt(40, y); item && item->Caption() == caption) return {40, y + 3};
-      } else if (TTreeNode* node = Tree->GetNodeAt(60, y); node && node->Text() == caption) {
-        return {60, y + 3};
-      }
-    }
-    ADD_FAILURE() << "no row " << StringToUtf8(caption);
-    return {};
-  }
-
   void Click(TWinControl& control, const String& caption) {
     InputClick(control, ItemPoint(control, caption));
     Pump();
@@ -194,23 +93,6 @@ class ShellRenameState : public testing::Test {
       if (node->Text() == text) return node;
     return nullptr;
   }
-
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> boxes;
-    for (const String& box : Boxes) boxes.push_back(StringToUtf8(box));
-    return boxes;
-  }
-
-  std::unique_ptr<TForm> Form;
-  TShellTreeView* Tree = nullptr;
-  TShellListView* List = nullptr;
-  TShellComboBox* Combo = nullptr;
-  std::vector<String> Boxes;
-  std::vector<std::string> Opened;  // what the desktop was asked to open
-
- private:
-  std::string FHome;
-  TUrlOpener Opener;
 };
 
 std::vector<std::string> Captions(TShellListView& list) {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,42 +23,12 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ShellRenameFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
-// The program's Czech texts, served as its translation component serves resource strings.
-String CzechLoader(const TResStringRec* rec) {
-  static const std::map<String, String> kCzech = {
-      {u"Rename to %s failed", u"Přejmenování na %s se nezdařilo"},
-      {u"An item with this name already exists", u"Položka s tímto názvem již existuje"},
-  };
-  const String loaded = LoadCompiledResString(rec);
-  auto found = kCzech.find(loaded);
-  return found == kCzech.end() ? loaded : found->second;
-}
-
-const char16_t* const kForm =
-    uR"(object RenameForm: TForm
-  ClientWidth = 560
-  ClientHeight = 300
-  object lbDir: TShellTreeView
-    Width = 220
-    Height = 300
-    Root = '%ROOT%'
-    ShowRoot = False
-  end
-  object lbFiles: TShellListView
-    Left = 220
-    Width = 340
-    Height = 300
-    Root = '%ROOT%'
-    ViewStyle = vsReport
-    MultiSelect = True
-    HideSelection = False
-  end
-end
-)";
+using shell_rename_fixture::CzechLoader;
 
 enum TWay { wyClickPauseClick, wyContextMenu, wyF2 };
 const char* const kWayNames[] = {"click, pause, click", "context menu", "F2"};
@@ -78,40 +48,8 @@ const TCase kCases[] = {
      "Přejmenování na gamma se nezdařilo: Položka s tímto názvem již existuje"},
 };
 
-class ShellRename : public testing::Test {
+class ShellRename : public shell_rename_fixture::ShellRenameFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/shellrename-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    FHome = pattern;
-    Application->OnException = [this](TPersistent*, const Exception& e) { Boxes.push_back(e.Message()); };
-  }
-  void TearDown() override {
-    Form.reset();
-    Application->OnException = nullptr;
-    SetResStringLoader(nullptr);
-    ASSERT_EQ(std::system(("rm -rf '" + FHome + "'").c_str()), 0);
-  }
-
-  // A fresh folder of alpha, beta and gamma (folders for the tree, files for the list).
-  void ShowForm(bool folders) {
-    Form.reset();
-    Boxes.clear();
-    std::system(("rm -rf '" + FHome + "/fix'").c_str());
-    ASSERT_TRUE(CreateDir(Path("")));
-    for (const char* name : {"alpha", "beta", "gamma"}) {
-      if (folders) ASSERT_TRUE(CreateDir(Path(name)));
-      else std::ofstream(FHome + "/fix/" + name) << "x";
-    }
-    RegisterShellControlsClasses();
-    String text = kForm;
-    for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path(""));
-    Form = ShowTextForm(text);
-    Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
-    List = static_cast<TShellListView*>(Form->FindComponent(u"lbFiles"));
-  }
-  String Path(const std::string& name) const { return Utf8ToString(FHome + "/fix/" + name); }
-
   // Types the new name (or empties it) into the open editor and ends with Enter.
   static void TypeName(const char* typed) {
     if (!typed) InputKey(VK_BACK);
@@ -126,19 +64,6 @@ class ShellRename : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(80));
       Pump();
     }
-  }
-
-  // A point on the list's row or the tree's node that shows caption.
-  TPoint ItemPoint(TWinControl& control, const String& caption) const {
-    for (int y = 0; y < control.Height(); ++y) {
-      if (&control == List) {
-        if (TListItem* item = List->GetItemAt(40, y); item && item->Caption() == caption) return {40, y + 3};
-      } else if (TTreeNode* node = Tree->GetNodeAt(60, y); node && node->Text() == caption) {
-        return {60, y + 3};
-      }
-    }
-    ADD_FAILURE() << "no row " << StringToUtf8(caption);
-    return {};
   }
 
   // Starts editing beta's name the way a person does.
@@ -182,19 +107,9 @@ class ShellRename : public testing::Test {
       EXPECT_TRUE(exists(c.Typed)) << where;
     }
     EXPECT_TRUE(exists("gamma")) << where;
-    std::vector<std::string> boxes;
-    for (const String& box : Boxes) boxes.push_back(StringToUtf8(box));
     const std::string refusal = czech ? c.CzechRefusal : c.Refusal;
-    EXPECT_EQ(boxes, refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal}) << where;
+    EXPECT_EQ(BoxTexts(), refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal}) << where;
   }
-
-  std::unique_ptr<TForm> Form;
-  TShellTreeView* Tree = nullptr;
-  TShellListView* List = nullptr;
-  std::vector<String> Boxes;
-
- private:
-  std::string FHome;
 };
 
 TEST_F(ShellRename, TheListRenamesInPlaceEachWayInBothLanguages) { RenameEachWay(false); }
@@ -305,6 +220,41 @@ TEST_F(ShellRename, AFollowingViewKeepsTheEditThroughAChangeAndTellsOfAnItemGone
                                : std::vector<std::string>{})
           << where;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the shell controls tell of a path that names nothing is in the program's language.
+TEST_F(ShellRename, ThePathErrorsSpeakTheProgramsLanguage) {
+  ShowForm(false, shell_rename_fixture::kLinkedForm);
+  const String missing = Path("missing");
+  struct TCase {
+    const char* Name;
+    std::function<void()> Fail;
+    std::string English, Czech;  // the text's start
+  };
+  const TCase cases[] = {
+      {"the tree's path", [&] { Tree->SetPath(missing); }, "Error setting path: \"", "Chyba při nastavení cesty: \""},
+      {"the combo box's path", [&] { Combo->SetPath(missing); }, "Error setting path: \"",
+       "Chyba při nastavení cesty: \""},
+  };
+  for (bool czech : {false, true}) {
+    SetResStringLoader(czech ? &shell_rename_fixture::CzechLoader : nullptr);
+    for (const TCase& c : cases) {
+      const std::string where = std::string(c.Name) + (czech ? ", Czech" : ", English");
+      std::string told;
+      try {
+        c.Fail();
+      } catch (const Exception& e) {
+        told = StringToUtf8(e.Message());
+      }
+      const std::string& expected = czech ? c.Czech : c.English;
+      EXPECT_EQ(told.substr(0, expected.size()), expected) << where << ": " << told;
+    }
+    ShowForm(false, shell_rename_fixture::kLinkedForm);
   }
 }
 

@@ -5,42 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "tests/support/ChildWait.h"
+#include "tests/crashreport/support/CrashChildRun.h"
 
 namespace {
 
-using test_support::FileText;
-using test_support::WaitWithLimit;
+using crash_child_run::TChildRun;
 
-struct TBreakRun {
-  int exitCode = -1;
-  std::string report, restartedWith;
-};
-
-TBreakRun RunBreakProgram(const std::string& scenario, const std::string& thread, int attempt) {
-  const std::string home =
-      testing::TempDir() + "kovbreak_" + scenario + thread + std::to_string(attempt) + "_" + std::to_string(getpid());
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home + "/kovprogram");
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    execl(KOV_PROGRAM_BREAK_CHILD, KOV_PROGRAM_BREAK_CHILD, scenario.c_str(), thread.c_str(), nullptr);
-    _exit(127);
-  }
-  TBreakRun run;
-  run.exitCode = WaitWithLimit(child, std::chrono::seconds(30));
-  const std::string restarted = home + "/kovprogram/restarted.txt";
-  for (int i = 0; run.exitCode >= 0 && i < 200 && !std::filesystem::exists(restarted); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  run.restartedWith = FileText(restarted);
-  run.report = FileText(home + "/kovprogram/report.txt");
-  std::filesystem::remove_all(home);
-  return run;
+TChildRun RunBreakProgram(const std::string& scenario, const std::string& thread, int attempt) {
+  return crash_child_run::RunCrashChild(
+      {KOV_PROGRAM_BREAK_CHILD, scenario + thread + std::to_string(attempt), {scenario, thread}});
 }
 
 struct TBreakCase {
@@ -76,7 +51,7 @@ TEST(ProgramBreakTest, MisbehavingAuthorCodeOrARacingEndStillGivesTheReport) {
   for (const TBreakCase& c : kBreakCases) {
     for (int attempt = 0; attempt < c.attempts; ++attempt) {
       SCOPED_TRACE(std::string(c.scenario) + " on " + c.thread + ", attempt " + std::to_string(attempt));
-      const TBreakRun run = RunBreakProgram(c.scenario, c.thread, attempt);
+      const TChildRun run = RunBreakProgram(c.scenario, c.thread, attempt);
       EXPECT_GT(run.exitCode, 0);
       EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
       EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)

@@ -14,50 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildWait.h"
+#include "tests/crashreport/support/CrashChildRun.h"
 
 namespace {
 
-using test_support::FileText;
-using test_support::WaitWithLimit;
+using crash_child_run::TChildRun;
 
-struct TLateRun {
-  int exitCode = -1;
-  std::string report;
-  std::vector<std::string> leftFiles;  // what the report folder holds beside the report
-  bool restarted = false;
-  std::string errors;  // what the program wrote to its standard error
-};
-
-TLateRun RunLateProgram(const std::string& scenario, const std::string& span, const char* program = KOV_LATE_CHILD) {
-  const std::string home = testing::TempDir() + "kovlate_" + scenario + span + "_" + std::to_string(getpid());
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home + "/kovprogram");
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    if (!std::freopen((home + "/errors.txt").c_str(), "w", stderr)) _exit(126);
-    // The threads get no signal stack from the address sanitizer, as in a build without it.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":use_sigaltstack=0").c_str(), 1);
-    execl(program, program, scenario.c_str(), span.c_str(), nullptr);
-    _exit(127);
-  }
-  TLateRun run;
-  run.exitCode = WaitWithLimit(child, std::chrono::seconds(30));
-  // A restarted program is given its moment to record its start.
-  for (int wait = 0; wait < 100 && std::filesystem::exists(home + "/kovprogram/started") &&
-                     !std::filesystem::exists(home + "/kovprogram/restarted.txt");
-       ++wait)
-    usleep(50000);
-  run.restarted = std::filesystem::exists(home + "/kovprogram/restarted.txt");
-  run.report = FileText(home + "/kovprogram/report.txt");
-  run.errors = FileText(home + "/errors.txt");
-  for (const auto& entry : std::filesystem::directory_iterator(home + "/kovprogram"))
-    if (entry.path().filename().string().find(".tmp") != std::string::npos)
-      run.leftFiles.push_back(entry.path().filename());
-  std::filesystem::remove_all(home);
-  return run;
+TChildRun RunLateProgram(const std::string& scenario, const std::string& span, const char* program = KOV_LATE_CHILD) {
+  return crash_child_run::RunCrashChild({program, scenario + span, {scenario, span}, true});
 }
 
 struct TLateCase {
@@ -90,7 +54,7 @@ TEST(ProgramLateTest, ALateOrLoaderHeldFaultGivesTheReportAndAFailingExit) {
   for (const TLateCase& c : kLateCases) {
     for (int attempt = 0; attempt < c.attempts; ++attempt) {
       SCOPED_TRACE(std::string(c.scenario) + " " + c.span + ", attempt " + std::to_string(attempt));
-      const TLateRun run = RunLateProgram(c.scenario, c.span);
+      const TChildRun run = RunLateProgram(c.scenario, c.span);
       EXPECT_GT(run.exitCode, 0);
       EXPECT_LT(run.exitCode, 128);
       EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
@@ -102,7 +66,7 @@ TEST(ProgramLateTest, ALateOrLoaderHeldFaultGivesTheReportAndAFailingExit) {
 // The thread that faults got the id of a worker of the program's own class that ended without
 // its end running: the report named the faulting thread after the ended worker's class.
 TEST(ProgramLateTest, AThreadWithAReusedIdIsNamedAsItself) {
-  const TLateRun run = RunLateProgram("reusedid", "0");
+  const TChildRun run = RunLateProgram("reusedid", "0");
   if (run.exitCode == 77) GTEST_SKIP() << "no new thread could be given the ended thread's id";
   ASSERT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report.substr(0, 2000);
   EXPECT_EQ(run.report.find("TLateNamedWorker"), std::string::npos) << run.report.substr(0, 4000);
@@ -124,7 +88,7 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAnd
   for (const TLateCase& c : kLoaderAndEndCases) {
     for (int attempt = 0; attempt < c.attempts; ++attempt) {
       SCOPED_TRACE(std::string(c.scenario) + ", attempt " + std::to_string(attempt));
-      const TLateRun run = RunLateProgram(c.scenario, c.span);
+      const TChildRun run = RunLateProgram(c.scenario, c.span);
       EXPECT_GT(run.exitCode, 0);
       EXPECT_LT(run.exitCode, 128);
       EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
@@ -137,17 +101,48 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAnd
 // The program ends by quick_exit while a worker's fault is being reported: the end went on at once,
 // with exit 0 and no report.
 TEST(ProgramLateTest, AWorkerFaultWhileTheProgramEndsByQuickExitIsReported) {
-  const TLateRun run = RunLateProgram("quickexit", "0");
+  const TChildRun run = RunLateProgram("quickexit", "0");
   EXPECT_GT(run.exitCode, 0);
   EXPECT_LT(run.exitCode, 128);
   EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
+}
+
+// A fault after the library's last routine of the program's end: in an exit routine or a
+// quick_exit routine registered before the library, or in a finalisation of a lower priority than
+// the library's, on the main thread or on a worker while that routine goes on. The worker's fault
+// was lost: exit 0 and no report.
+TEST(ProgramLateTest, AFaultAfterTheLibrarysLastEndRoutineIsReportedAndFails) {
+  for (const char* routine : {"lastatexit", "lastquickexit", "lastfinalisation"}) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(routine) + " " + thread);
+      const TChildRun run = RunLateProgram(routine, thread);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
+          << run.report.substr(0, 2000);
+      EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+    }
+  }
+}
+
+// A thread that ran before the library started (started the usual way, or made by a bare clone)
+// overflows its stack: it had no stack for the fault signal, and the program was killed with no
+// report. A worker's fault lets the program go on to its own end.
+TEST(ProgramLateTest, AStackOverflowOnAThreadStartedBeforeTheLibraryIsReported) {
+  for (const char* scenario : {"earlythreadoverflow", "earlycloneoverflow"}) {
+    SCOPED_TRACE(scenario);
+    const TChildRun run = RunLateProgram(scenario, "0");
+    EXPECT_GE(run.exitCode, 0);
+    EXPECT_LT(run.exitCode, 128);
+    EXPECT_NE(run.report.find("exception class   : EStackOverflow"), std::string::npos) << run.report.substr(0, 2000);
+  }
 }
 
 // A report made while the program ends is saved whole: no cut temporary file is left beside it.
 TEST(ProgramLateTest, AReportMadeWhileTheProgramEndsLeavesNoCutFile) {
   for (const char* span : {"305", "330", "400", "900"}) {
     SCOPED_TRACE(span);
-    const TLateRun run = RunLateProgram("lateending", span);
+    const TChildRun run = RunLateProgram("lateending", span);
     EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
     EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
   }
@@ -159,7 +154,7 @@ TEST(ProgramLateTest, AReportMadeWhileTheProgramEndsLeavesNoCutFile) {
 TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     SCOPED_TRACE(attempt);
-    const TLateRun run = RunLateProgram("stopstart", "0");
+    const TChildRun run = RunLateProgram("stopstart", "0");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.report, "");
     EXPECT_EQ(run.errors.find("AddressSanitizer"), std::string::npos) << run.errors.substr(0, 3000);
@@ -171,9 +166,9 @@ TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly
 TEST(ProgramLateTest, AFaultUnderTheLoaderLockRestartsTheProgramAfterItsReport) {
   for (const char* scenario : {"loadfault", "workerloadfault", "dlclosefault", "loadoverflow", "twofaults"}) {
     SCOPED_TRACE(scenario);
-    const TLateRun run = RunLateProgram(scenario, "0", KOV_LATE_RESTART_CHILD);
+    const TChildRun run = RunLateProgram(scenario, "0", KOV_LATE_RESTART_CHILD);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.restarted);
+    EXPECT_FALSE(run.restartedWith.empty());
     EXPECT_NE(run.report.find("exception class   : "), std::string::npos) << run.report.substr(0, 2000);
   }
 }
@@ -181,7 +176,7 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderLockRestartsTheProgramAfterItsReport) 
 // Each thread's signal stack goes with the thread: threads started and ended one after another
 // leave no memory mapped behind them. A megabyte each stayed mapped to the program's end.
 TEST(ProgramLateTest, AThreadsSignalStackGoesWhenTheThreadEnds) {
-  const TLateRun run = RunLateProgram("manythreads", "300");
+  const TChildRun run = RunLateProgram("manythreads", "300");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.report, "");
 }

@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 // A share that stops answering (an unreachable network drive, a user-space file system whose
 // program hangs): a file system of this process's own over /dev/fuse holding one regular file,
 // slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
-// mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists.
+// mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
+// with `looksHang` too, so are looks at the file (its name, its attributes) and opening it.
 class HungShare {
  public:
-  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {})
-      : size_(size), hangOnce_(std::move(hangOnce)) {
+  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false)
+      : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang) {
     fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return;
     const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
@@ -72,6 +73,8 @@ class HungShare {
       fuse_in_header in;
       std::memcpy(&in, buffer.data(), sizeof in);
       const char* body = buffer.data() + sizeof in;
+      const bool looked = in.opcode == FUSE_LOOKUP || in.opcode == FUSE_GETATTR || in.opcode == FUSE_OPEN;
+      if (looksHang_ && looked && Stopped()) continue;
       switch (in.opcode) {
         case FUSE_INIT: {
           fuse_init_in init;
@@ -109,7 +112,7 @@ class HungShare {
           break;
         }
         case FUSE_READ: {
-          if (hangOnce_.empty() || fs::exists(hangOnce_)) break;  // the share stopped answering
+          if (Stopped()) break;
           fuse_read_in read;
           std::memcpy(&read, body, sizeof read);
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
@@ -127,8 +130,12 @@ class HungShare {
     }
   }
 
+  // Whether the share stopped answering.
+  bool Stopped() const { return hangOnce_.empty() || fs::exists(hangOnce_); }
+
   uint64_t size_;
   fs::path hangOnce_;
+  bool looksHang_ = false;
   int fd_ = -1;
   bool mounted_ = false;
 };

@@ -111,6 +111,48 @@ TEST_F(SourceChangedWhileReadTest, ADiscCopysSourceEmptiedWhileReadIsToldNotCopi
                                 << " bytes read)";
 }
 
+// A source put aside between Prepare and Burn for other bytes of the same size (a link to another
+// file, or the file written again in place) is not the file laid out: the burn names it rather
+// than put the other bytes on the disc and call it done.
+TEST_F(SourceChangedWhileReadTest, ASourceSwappedAfterPrepareForOtherBytesOfItsSizeIsNamed) {
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& source, const fs::path& other)> Swap;
+  };
+  const Case cases[] = {
+      {"a link to another file of the same size",
+       [](const fs::path& source, const fs::path& other) {
+         fs::remove(source);
+         fs::create_symlink(other, source);
+       }},
+      {"the file written again in place to the same size",
+       [](const fs::path& source, const fs::path& other) {
+         const auto modified = fs::last_write_time(source);
+         std::ofstream(source, std::ios::binary | std::ios::in | std::ios::out) << ReadAll(other);
+         fs::last_write_time(source, modified + std::chrono::seconds(1));
+       }},
+  };
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    // The file lies after one larger than what the image is read ahead by before the burn.
+    const fs::path before = WriteSource("a.bin", RandomBytes(32 << 20, 30));
+    const fs::path source = WriteSource("b.bin", RandomBytes(1 << 20, 31));
+    const fs::path other = WriteSource("other.bin", RandomBytes(1 << 20, 32));
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(before, u"\\"), 0);
+    ASSERT_EQ(AddFile(source, u"\\"), 0);
+    ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    c.Swap(source, other);
+    ASSERT_EQ(StartJob("Burn"), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    EXPECT_EQ(DoneText("burndone:"),
+              "Read or write error: " + source.string() + ": the file was removed or replaced while it was read");
+  }
+}
+
 // A source swapped mid-burn for a link to a pipe ends the burn, and the text names the file: the
 // planned file was a regular file, though the disc may hold links of the project as links.
 TEST_F(SourceChangedWhileReadTest, ASourceSwappedForALinkToAPipeWhileBurningIsNamed) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -48,6 +49,23 @@ class StuckShareTest : public BurnFixture {
       if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
     }
     return largest;
+  }
+
+  // Calls the export on a thread of its own and Abort a second later: what each answered, or
+  // which of them did not return within 10 s.
+  std::string AbortWhileItWaits(const std::string& name, const std::function<int32_t()>& call) {
+    auto called = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = called->get_future();
+    std::thread([called, call] { called->set_value(call()); }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto aborted = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> abortAnswer = aborted->get_future();
+    std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
+    if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "Abort did not return within 10 s while " + name + " waited";
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return name + " did not return within 10 s of Abort";
+    return "Abort answered " + std::to_string(abortAnswer.get()) + ", " + name + " " + std::to_string(answer.get());
   }
 
   // Waits up to 10 s for the job to end after Abort; what burn-done said, or that it never ended.
@@ -150,6 +168,142 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
   ASSERT_TRUE(told) << "the child never ended";
   if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
   EXPECT_EQ(*told, "Abort answered 0");
+}
+
+// A file of a disc is read back (imported, or read by the program) while the disc lies on a share
+// that stops answering: Abort answers, and ends the read (code 33), so that the program's window
+// and every other export do not wait for good.
+TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"ImportFile", "ReadFileContents"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", into = root / "into";
+    fs::create_directories(share);
+    fs::create_directories(into);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start(kOneWriter, true) != 0) return "not started";
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      CreateProject(ptData);
+      AddFile(WriteSource("disc.bin", RandomBytes(1 << 20, 6)), u"\\");
+      if (BurnProject() != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      const int32_t session = OpenSession(1);
+      const fs::path sectors = SectorFileOfE();
+      HungShare hung(share, fs::file_size(sectors));
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      const std::u16string folder = U16(into.string());
+      std::vector<uint8_t> buffer(1 << 20);
+      int32_t actual = 0;
+      return AbortWhileItWaits(name, [&] {
+        return name == "ImportFile" ? engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str())
+                                    : engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0},
+                                                           buffer.data(), static_cast<int32_t>(buffer.size()), &actual);
+      });
+    });
+    ASSERT_TRUE(told) << "the child never ended";
+    if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
+    EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
+  }
+}
+
+// A project's file lies on a share that stops answering even a look at the file: Prepare, or Burn
+// after it, waits for the look, and Abort answers and ends the wait (code 33).
+TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"Prepare", "Burn"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, 64 << 10, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(ptData);
+      if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+      if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      std::ofstream(hang) << "stop";
+      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
+    });
+    ASSERT_TRUE(told) << "the child never ended";
+    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+    EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
+  }
+}
+
+// The person presses Abort as the program starts an image burn: Abort is already waiting for the
+// engine (held meanwhile by a call of another thread) when BurnISO is called. The abort reaches
+// the burn being started rather than miss it and let it run on.
+class AbortAsBurnIsoStartsTest : public BurnFixture {
+ protected:
+  // The arrangement callback holds Prepare, and with it the engine, until let go.
+  struct Held {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Entered = false, LetGo = false;
+  };
+  static int32_t HoldWhileArranging(const uint8_t*, const uint8_t*, void* user) {
+    auto& held = *static_cast<Held*>(user);
+    std::unique_lock lock(held.Mutex);
+    held.Entered = true;
+    held.Changed.notify_all();
+    held.Changed.wait(lock, [&] { return held.LetGo; });
+    return 0;
+  }
+};
+
+TEST_F(AbortAsBurnIsoStartsTest, AnAbortWaitingForTheEngineWhenBurnIsoIsCalledEndsTheBurn) {
+  std::string image(64 * 2048, '\0');
+  image.replace(16 * 2048, 6,
+                "\x01"
+                "CD001");
+  const fs::path iso = WriteSource("disc.iso", image);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    Held held;
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &HoldWhileArranging, static_cast<void*>(&held));
+    CreateProject(ptData);
+    AddFile(WriteSource("a.txt", "a"), u"\\");
+    AddFile(WriteSource("b.txt", "b"), u"\\");
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    std::thread prepare([&] { engine.Call<int32_t>("Prepare"); });
+    {
+      std::unique_lock lock(held.Mutex);
+      held.Changed.wait(lock, [&] { return held.Entered; });
+    }
+    std::thread abort([&] { engine.Call<int32_t>("Abort"); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // Abort waits for the engine
+    const std::u16string path = U16(iso.string());
+    std::promise<int32_t> burnt;
+    recorder.Reset();
+    std::thread burn([&] {
+      burnt.set_value(engine.Call<int32_t>("BurnISO", path.c_str(), static_cast<const uint8_t*>(options.data())));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // BurnISO waits for the engine too
+    {
+      std::lock_guard lock(held.Mutex);
+      held.LetGo = true;
+      held.Changed.notify_all();
+    }
+    prepare.join();
+    abort.join();
+    burn.join();
+    const int32_t answer = burnt.get_future().get();
+    if (answer == 33) return "aborted";
+    if (answer != 0) return "answered " + std::to_string(answer);
+    recorder.WaitDone();
+    const std::string done = DoneText("burndone:");
+    return done == "Aborted by user" ? "aborted" : "ran on: \"" + done + "\"";
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  EXPECT_EQ(*told, "aborted");
 }
 
 // Aborted as it starts writing, a burn of many files may end while the image library's writer

@@ -6,6 +6,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Forms.h"
@@ -219,7 +220,9 @@ void TPageControl::ShowActivePage() {
 }
 
 void TPageControl::AlignControls(TControl* control, TRect& rect) {
+  TGuard<TPageControl> self(this);
   TWidgetControl::AlignControls(control, rect);
+  if (!self) return;  // a child's OnResize freed it
   TRect area = ClientRect();
   AdjustClientRect(area);
   for (TTabSheet* page : FPages)

@@ -2,6 +2,7 @@
 // of them changes.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Controls.h"
 
@@ -36,24 +37,33 @@ void TWinControl::AlignControl(TControl* control) {
     return;
   }
   DisableAlign();
+  // A child's OnResize may free this control.
+  TGuard<TWinControl> self(this);
   TRect rect = ClientRect();
   AdjustClientRect(rect);
   AlignControls(control, rect);
+  if (!self) return;
   FControlState.Exclude(csAlignmentNeeded);
   --FAlignLevel;
 }
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
   FControlState.Include(csAligning);
-  TScopeExit aligned([this] { FControlState.Exclude(csAligning); });
+  // A child's OnResize may free this control, the control asking or another child.
+  TGuard<TWinControl> self(this);
+  TGuard<TControl> asking(control);
+  TScopeExit aligned([&self] {
+    if (self) self->FControlState.Exclude(csAligning);
+  });
   // Anchors keep their distances to the whole client area, not to what the
   // aligned controls leave of it.
   TRect wholeArea = rect;
-  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) DoAlign(control, align, rect);
-  DoAlign(control, alNone, wholeArea);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom})
+    if (!DoAlign(asking.Get(), align, rect)) return;
+  DoAlign(asking.Get(), alNone, wholeArea);
 }
 
-void TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {
+bool TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {
   std::vector<TControl*> list;
   auto takes = [align](TControl* c) { return c->Align() == align && (align == alNone || c->Visible()); };
   if (control && control->Parent() == this && takes(control)) list.push_back(control);
@@ -64,10 +74,15 @@ void TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {
         std::find_if(list.begin(), list.end(), [&](TControl* placed) { return InsertBefore(child, placed, align); });
     list.insert(at, child);
   }
-  for (TControl* child : list) {
-    if (align == alNone) AnchorPosition(child, rect);
-    else DoPosition(child, align, rect);
+  TGuard<TWinControl> self(this);
+  const std::vector<TGuard<TControl>> placing(list.begin(), list.end());
+  for (const TGuard<TControl>& child : placing) {
+    if (!self) return false;
+    if (!child || child->Parent() != this) continue;
+    if (align == alNone) AnchorPosition(child.Get(), rect);
+    else DoPosition(child.Get(), align, rect);
   }
+  return static_cast<bool>(self);
 }
 
 void TWinControl::DoPosition(TControl* control, TAlign align, TRect& rect) {
@@ -105,7 +120,10 @@ void TWinControl::DoPosition(TControl* control, TAlign align, TRect& rect) {
     case alCustom: CustomAlignPosition(control, left, top, width, height, rect); break;
     default: break;
   }
+  TGuard<TControl> placed(control);
   control->SetBounds(left, top, width, height);
+  // Its OnResize may have freed it: the room stays for the others.
+  if (!placed) return;
   // Constraints may have kept the control from taking the size it was given.
   switch (align) {
     case alTop: rect.Top += control->Height(); break;

@@ -101,10 +101,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FHeight = height;
   UpdateAnchorRules();
   Invalidate();
+  // Its OnResize may free it.
+  TGuard<TControl> self(this);
   TMessage moved{WM_WINDOWPOSCHANGED, 0, 0, 0};
   FWindowProc(moved);
+  if (!self) return;
   RequestAlign();
-  if (!ComponentState().Contains(csLoading)) Resize();
+  if (self && !ComponentState().Contains(csLoading)) Resize();
 }
 
 bool TControl::CanResize(int& newWidth, int& newHeight) {

@@ -487,6 +487,8 @@ class TWinControl : public TControl {
   virtual void CreateHandle();
   void DestroyHandle();
   void UpdateShowing();
+  // False once a child's handler freed this control.
+  bool UpdateChildrenShowing();
   virtual void UpdateControlState();
   virtual void KeyDown(WORD& key, TShiftState shift);
   virtual void KeyUp(WORD& key, TShiftState shift);
@@ -567,7 +569,8 @@ class TWinControl : public TControl {
   friend LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
   void MainWndProc(TMessage& message);
   bool IsControlMouseMsg(TMessage& message);
-  void DoAlign(TControl* control, TAlign align, TRect& rect);
+  // False once a child's handler freed this control.
+  bool DoAlign(TControl* control, TAlign align, TRect& rect);
   void DoPosition(TControl* control, TAlign align, TRect& rect);
   void AnchorPosition(TControl* control, const TRect& rect);
   void InsertIntoLists(TControl* control);

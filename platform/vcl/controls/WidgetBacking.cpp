@@ -490,8 +490,16 @@ void ReleaseWidget(HWND window) {
   widget->hide();
   // A window freed inside a Qt event (its activation giving a control the focus, whose
   // handler frees the form) is still Qt's until the event is done: Qt's loop deletes it.
-  if (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0)) widget->deleteLater();
-  else delete widget.data();
+  // A child freed inside a Qt call on it or a sibling (an OnResize its parent's new size fired)
+  // leaves its parent first, so a parent deleted meanwhile does not take it along.
+  if (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0)) {
+    widget->deleteLater();
+  } else if (tWidgetCalls > 0) {
+    widget->setParent(nullptr);
+    widget->deleteLater();
+  } else {
+    delete widget.data();
+  }
 }
 
 void SetInputFilter(TInputFilter filter) { SetInputDispatchFilter(std::move(filter)); }

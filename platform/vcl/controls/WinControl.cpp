@@ -66,6 +66,20 @@ void FreeReleasedControls() {
   }
 }
 
+// Calls each of parent's children that is still one when its turn comes: a handler a call fires
+// (OnShow, OnHide, OnResize) may free a sibling, the parent or the child itself. False once the
+// parent is gone.
+template <class TCall>
+bool ForEachChildLeft(TWinControl* parent, const std::vector<TWinControl*>& children, TCall call) {
+  TGuard<TWinControl> self(parent);
+  const std::vector<TGuard<TWinControl>> guarded(children.begin(), children.end());
+  for (const TGuard<TWinControl>& child : guarded) {
+    if (!self) return false;
+    if (child && child->Parent() == parent) call(child.Get());
+  }
+  return static_cast<bool>(self);
+}
+
 void EnsureWindowClass(const String& className) {
   WNDCLASS existing;
   if (GetClassInfo(nullptr, className, existing)) return;
@@ -249,10 +263,13 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
-  for (TWinControl* child : FWinControls) child->CreateHandle();
+  TGuard<TWinControl> self(this);
+  if (!ForEachChildLeft(this, FWinControls, [](TWinControl* child) { child->CreateHandle(); })) return;
   Realign();
-  for (TWinControl* child : FWinControls)
-    if (child->FVisible) ShowWindow(child->FHandle, SW_SHOWNOACTIVATE);
+  if (!self) return;
+  ForEachChildLeft(this, FWinControls, [](TWinControl* child) {
+    if (child->FVisible && child->FHandle) ShowWindow(child->FHandle, SW_SHOWNOACTIVATE);
+  });
 }
 
 void TWinControl::DestroyHandle() {
@@ -280,26 +297,30 @@ void TWinControl::RecreateWnd() {
   if (FHandle) Perform(CM_RECREATEWND, 0, 0);
 }
 
+// A handler the showing fires (a child form's OnShow or OnHide, an OnResize) may free this
+// control, its children or its parent, or show or hide it again: what it changed stays.
 void TWinControl::UpdateShowing() {
-  bool showing = FVisible && (FParent ? FParent->FShowing : true);
+  TGuard<TWinControl> self(this);
+  const bool showing = FVisible && (FParent ? FParent->FShowing : true);
   if (showing && !FHandle) CreateHandle();
+  if (!self) return;
   if (showing == FShowing) {
-    for (TWinControl* child : FWinControls) child->UpdateShowing();
+    UpdateChildrenShowing();
     return;
   }
   FShowing = showing;
-  if (showing)
-    for (TWinControl* child : FWinControls) child->UpdateShowing();
-  // A form's OnShow or OnHide may free it.
-  TGuard<TWinControl> self(this);
+  if (showing && (!UpdateChildrenShowing() || FShowing != showing)) return;
   try {
     Perform(CM_SHOWINGCHANGED, 0, 0);
   } catch (...) {
     if (self) FShowing = !showing;
     throw;
   }
-  if (self && !showing)
-    for (TWinControl* child : FWinControls) child->UpdateShowing();
+  if (self && !showing && FShowing == showing) UpdateChildrenShowing();
+}
+
+bool TWinControl::UpdateChildrenShowing() {
+  return ForEachChildLeft(this, FWinControls, [](TWinControl* child) { child->UpdateShowing(); });
 }
 
 void TWinControl::UpdateControlState() {
@@ -311,6 +332,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!CanResize(width, height)) return;
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool resized = width != FWidth || height != FHeight;
+  // Its own OnResize, or a child's, may free this control.
+  TGuard<TWinControl> self(this);
   if (FHandle && !FControlState.Contains(csDestroyingHandle)) {
     SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
@@ -320,9 +343,10 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     FHeight = height;
     if (resized && !ComponentState().Contains(csLoading)) {
       Realign();
-      Resize();
+      if (self) Resize();
     }
   }
+  if (!self) return;
   UpdateAnchorRules();
   RequestAlign();
 }

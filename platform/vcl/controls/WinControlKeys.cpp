@@ -6,7 +6,9 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/ParentForm.h"
 
+// A released control, or one inside a released control, is gone for the user.
 bool TWinControl::CanFocus() const {
+  if (ReleasePending(this)) return false;
   IParentForm* form = ParentFormOf(this);
   const TControl* top = form ? form->FormControl() : nullptr;
   for (const TControl* control = this; control; control = control->Parent()) {
@@ -88,7 +90,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
   do {
     index = goForward ? (index + 1) % count : (index + count - 1) % count;
     TWinControl* candidate = list[static_cast<size_t>(index)];
-    if (candidate->CanFocus() && !ReleasePending(candidate) && (!checkTabStop || candidate->TabStop()) &&
+    if (candidate->CanFocus() && (!checkTabStop || candidate->TabStop()) &&
         (!checkParent || candidate->Parent() == this))
       return candidate;
   } while (index != start);

@@ -114,8 +114,10 @@ void TWinControl::DefaultHandler(TMessage& message) {
 void TWinControl::WMSize(TMessage& message) {
   UpdateBounds();
   DefaultHandler(message);
+  // A child's OnResize may free this control.
+  TGuard<TWinControl> self(this);
   Realign();
-  if (!ComponentState().Contains(csLoading)) Resize();
+  if (self && !ComponentState().Contains(csLoading)) Resize();
 }
 
 void TWinControl::WMMove(TMessage& message) {

@@ -122,7 +122,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   QRect target = TargetGeometry(*widget, x, y, width, height, flags);
   if (flags & SWP_FRAMECHANGED) AskClientArea(*widget, before, target, asked);
   if (target != before) {
-    widget->setGeometry(target);
+    {
+      TWidgetCallMark qtCall;
+      widget->setGeometry(target);
+    }
+    // An OnResize the new size fired may have freed the window.
+    if (WidgetOf(window) != widget) return TRUE;
     if (!widget->isHidden()) InvalidateUncovered(*widget, before, flags);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -459,7 +459,9 @@ void TCustomForm::CMRelease(TMessage&) {
 }
 
 void TCustomForm::WMSize(TMessage& message) {
+  TGuard<TCustomForm> self(this);
   TScrollingWinControl::WMSize(message);
+  if (!self) return;  // its OnResize freed it
   if (FMenuBar) FMenuBar->SetWidth(FWidth);
   if (IsMDIChild()) return;
   if (message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
@@ -496,7 +498,7 @@ void TCustomForm::CMDialogKey(TMessage& message) {
 
 // ---- focus ----
 
-bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
+bool TCustomForm::CanFocus() const { return FVisible && FEnabled && !ReleasePending(this); }
 
 void TCustomForm::SetFocus() {
   if (FActive) return;

@@ -1,5 +1,6 @@
 #pragma once
 // Private: the client window of an fsMDIForm and the children it holds.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct TMDIFrame {
 
  private:
   void Place(TCustomForm& child);
+  bool PlaceEach(const std::vector<TCustomForm*>& children, const std::function<TRect(size_t index)>& place,
+                 bool toTop);
+  bool RestoreActive();
   TRect ClientArea() const;
 
   TCustomForm& FFrame;

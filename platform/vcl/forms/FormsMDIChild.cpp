@@ -146,10 +146,12 @@ void TCustomForm::MDIShow() {
     MDIHide(frame);
     return;
   }
+  // The handlers the showing, the state and the activation fire may free the frame too.
   TGuard<TCustomForm> self(this);
+  TGuard<TCustomForm> frameForm(FMDIFrameForm);
   FFormState.Include(fsShowing);
   DoShow();
-  if (!self) return;
+  if (!self || !frameForm) return;
   FFormState.Exclude(fsShowing);
   if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
     const int step = GetSystemMetrics(SM_CYCAPTION) + FrameY();
@@ -161,21 +163,22 @@ void TCustomForm::MDIShow() {
   const TWindowState state = FWindowState;
   FWindowState = wsNormal;
   frame.SetState(*this, state);
-  if (self) frame.Activate(this);
-  frame.RefreshMenu();
+  if (self && frameForm) frame.Activate(this);
+  if (frameForm) frame.RefreshMenu();
 }
 
 void TCustomForm::MDIHide(TMDIFrame& frame) {
   TGuard<TCustomForm> self(this);
+  TGuard<TCustomForm> frameForm(FMDIFrameForm);
   DoHide();
-  if (!self) return;
+  if (!self || !frameForm) return;
   ShowWindow(FHandle, SW_HIDE);
   if (frame.Active() == this) {
     frame.ClearActive();
     const std::vector<TCustomForm*> shown = frame.Shown(true);
     if (!shown.empty()) frame.Activate(shown.front());
   }
-  frame.RefreshMenu();
+  if (frameForm) frame.RefreshMenu();
 }
 
 // OnActivate and OnDeactivate may free the child.

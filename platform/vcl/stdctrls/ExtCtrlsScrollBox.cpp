@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/win/Environment.h"
@@ -293,7 +294,9 @@ void TScrollBox::Loaded() {
 
 // A bar that appears or goes changes the room the aligned children have.
 void TScrollBox::AlignControls(TControl* control, TRect& rect) {
+  TGuard<TScrollBox> self(this);
   TCustomControl::AlignControls(control, rect);
+  if (!self) return;  // a child's OnResize freed it
   bool horzShown = FHorzScrollBar->FShown;
   bool vertShown = FVertScrollBar->FShown;
   UpdateScrollBars();

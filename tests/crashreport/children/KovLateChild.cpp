@@ -4,13 +4,17 @@
 // end overflowing its stack, a thread given the id of one that ended without its end running; and
 // faults met while the loader's lock is held (a library's initialisation or end, two faults at
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
-// and threads started while the library stops; many threads started and ended one after another.
+// and threads started while the library stops; many threads started and ended one after another;
+// faults after the library's last routine of the end; stack overflows on threads started before it.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,7 +47,62 @@ struct TLateEnd {
 // library has stopped all but its fault catching.
 TLateEnd gLateEnd;
 
+// Work of the program's end that runs after the library's last routine of it: an exit routine and
+// a quick_exit routine registered before the library started, a finalisation of a lower priority
+// than the library's. A plain pointer: the program's statics are gone by then.
+void (*gFinalWork)() = nullptr;
+void RunFinalWork() {
+  if (gFinalWork) gFinalWork();
+}
+const bool kEarlyEndRoutines = (std::atexit(RunFinalWork), std::at_quick_exit(RunFinalWork), true);
+void (*gFinalisationWork)() = nullptr;
+__attribute__((destructor(101))) void RunFinalisationWork() {
+  if (gFinalisationWork) gFinalisationWork();
+}
+
+// The scenario the program was started for, known before main.
+std::string ScenarioAtStart() {
+  std::ifstream commandLine("/proc/self/cmdline");
+  std::string program, scenario;
+  std::getline(commandLine, program, '\0');
+  std::getline(commandLine, scenario, '\0');
+  return scenario;
+}
+
+// Threads started before the library, waiting to overflow their stacks when told: one started
+// the usual way and one made by a bare clone that shares its creator's thread-locals.
+std::atomic<bool> gEarlyThreadGo{false};
+std::atomic<pid_t> gEarlyThreadTid{0};
+
 #include "tests/crashreport/children/KovChildFaults.h"
+
+int OverflowWhenTold(void*) {
+  gEarlyThreadTid = pid_t(syscall(SYS_gettid));
+  while (!gEarlyThreadGo) {
+    const timespec pause{0, 5'000'000};
+    syscall(SYS_nanosleep, &pause, nullptr);
+  }
+  return RecurseWithoutEnd(0, -1);
+}
+
+// Its stack has a guard page below it, as a thread library's stacks have.
+void StartBareCloneThread() {
+  constexpr size_t kGuard = 4096, kStack = 512 * 1024;
+  auto* memory = static_cast<char*>(
+      mmap(nullptr, kGuard + kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0));
+  if (memory == MAP_FAILED) return;
+  mprotect(memory, kGuard, PROT_NONE);
+  clone(OverflowWhenTold, memory + kGuard + kStack,
+        CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD | CLONE_SYSVSEM, nullptr);
+}
+
+const bool kEarlyThreadStarted = [] {
+  const std::string scenario = ScenarioAtStart();
+  if (scenario == "earlythreadoverflow") std::thread([] { OverflowWhenTold(nullptr); }).detach();
+  if (scenario == "earlycloneoverflow") StartBareCloneThread();
+  return true;
+}();
+
 #include "crashreport/catching/kovExceptUnit.h"
 #include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
@@ -229,6 +288,37 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   std::quick_exit(0);
 }
 
+// A fault after the library's last routine of the end has run, in that end's work (on the main
+// thread) or on a worker 100 ms into it while the work goes on for 900 ms. The work is an exit
+// routine or a quick_exit routine registered before the library, or a late finalisation.
+[[noreturn]] void FaultAfterTheLibrarysLastRoutine(const std::string& routine, const std::string& thread) {
+  static std::atomic<bool> workBegun{false};
+  void (*work)() = [] {
+    workBegun = true;
+    SleepFor(std::chrono::milliseconds(900));
+  };
+  if (thread == "main") work = [] { ReadNullPointer(nullptr); };
+  if (thread == "worker")
+    StartWorker([] {
+      while (!workBegun) std::this_thread::yield();
+      SleepFor(std::chrono::milliseconds(100));
+      ReadNullPointer(nullptr);
+    });
+  if (routine == "lastfinalisation") gFinalisationWork = work;
+  else gFinalWork = work;
+  if (routine == "lastquickexit") std::quick_exit(0);
+  std::exit(0);
+}
+
+// A thread started before the library overflows its stack; the program waits for its end.
+int OverflowOnAThreadStartedBeforeTheLibrary() {
+  while (gEarlyThreadTid == 0) SleepFor(std::chrono::milliseconds(5));
+  const std::string task = "/proc/self/task/" + std::to_string(gEarlyThreadTid);
+  gEarlyThreadGo = true;
+  for (int wait = 0; wait < 2000 && std::filesystem::exists(task); ++wait) SleepFor(std::chrono::milliseconds(5));
+  return 0;
+}
+
 // Workers start threads without pause while the program ends and the library stops.
 [[noreturn]] void StartThreadsWhileTheLibraryStops() {
   for (int spinner = 0; spinner < 6; ++spinner)
@@ -279,6 +369,9 @@ int main(int argc, char** argv) {
   if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
   if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
   if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
+  if (scenario.starts_with("last") && argc > 2) FaultAfterTheLibrarysLastRoutine(scenario, argv[2]);
+  if (scenario == "earlythreadoverflow" || scenario == "earlycloneoverflow")
+    return OverflowOnAThreadStartedBeforeTheLibrary();
   if (scenario == "manythreads" && argc > 2) return StartAndEndManyThreads(std::atoi(argv[2]));
   return 64;
 }

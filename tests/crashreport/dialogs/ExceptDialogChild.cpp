@@ -10,6 +10,7 @@
 // object's destructor reads a null pointer after main has returned.
 #include "crashreport/catching/kovExceptUnit.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -273,6 +274,20 @@ int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
   return WorkerFailsWhileTheLoopRuns();
 }
 
+// The main thread faults in a library's initialisation, the loader's lock held, so the report
+// is made on the faulting thread itself: "loaderescape" shows the box, "loadersilent" shows
+// nothing and saves, "loadersend" shows nothing and sends to the test's mail server.
+int FaultWhileTheLoaderIsBusy(const IKEModuleSettings& settings, const std::string& script) {
+  if (script != "loaderescape") settings->SetPropInt("GnShowCfg", ssNothing);
+  if (script == "loadersilent") settings->SetAutoSave(true);
+  if (script == "loadersend") {
+    MailTo(settings, std::atoi(std::getenv("KOV_DIALOG_SMTP_PORT")));
+    settings->SetPropBool("SendInBackgr", false);
+    settings->SetAutoSend(true);
+  }
+  return dlopen(KOV_FAULTING_INIT_MODULE, RTLD_NOW) ? 0 : 3;
+}
+
 }  // namespace
 
 // A thread that only waits: a program with windows has more threads than its main one.
@@ -352,6 +367,7 @@ int main(int argc, char** argv) {
   }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
   if (script.starts_with("missing")) return FailWithoutTheHelper(settings, script);
+  if (script.starts_with("loader")) return FaultWhileTheLoaderIsBusy(settings, script);
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);
   if (script == "rethrow") return ThrowAgainWhileTheBoxWaits();
   if (script == "sendfail") return SendFailsAfterAWorkersFault(settings);

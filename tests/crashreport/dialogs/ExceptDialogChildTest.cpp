@@ -271,6 +271,31 @@ TEST(ExceptDialogChildTest, AClosedProgramEndsAfterItsBackgroundSend) {
   }
 }
 
+// The main thread faults in a library's initialisation run by dlopen, the loader's lock held, so
+// the report is made on the faulting thread: the settings still decide what is shown, saved and
+// sent. The box is shown and closed with Escape; with no box, the report is saved, or sent.
+TEST(ExceptDialogChildTest, AFaultUnderTheLoaderLockFollowsTheDialogSettings) {
+  const TRun shown = RunChild("loaderescape");
+  EXPECT_TRUE(Has(shown.shown, "box 1 title=Kestrune crash")) << shown.shown;
+  EXPECT_EQ(shown.actions, kClose);
+  EXPECT_EQ(shown.saved, "") << "no automatic save was asked for";
+  EXPECT_EQ(shown.exitCode, 1);
+
+  const TRun silent = RunChild("loadersilent");
+  EXPECT_EQ(silent.shown, "") << "no box is shown";
+  EXPECT_TRUE(Has(silent.saved, "EAccessViolation")) << silent.saved;
+  EXPECT_TRUE(Has(silent.actions, kClose)) << silent.actions;
+  EXPECT_EQ(silent.exitCode, 1);
+
+  TFakeSmtpServer server({.acceptWaitMs = 30000});
+  const TRun sent = RunChild("loadersend", server.Port());
+  EXPECT_EQ(sent.shown, "") << "no box is shown";
+  EXPECT_TRUE(Has(AttachmentOf(server.Session().message, "bugreport.kbr"), "EAccessViolation"))
+      << server.Session().message.substr(0, 2000);
+  EXPECT_EQ(sent.saved, "") << "the sent report is not saved";
+  EXPECT_EQ(sent.exitCode, 1);
+}
+
 // A static object's destructor reads a null pointer after main has returned, when the program's
 // windows are gone and its standard output may go nowhere: the report is saved where the
 // settings say, though they ask for no automatic save.

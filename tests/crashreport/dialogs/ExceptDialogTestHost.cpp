@@ -145,7 +145,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   const int tick = ++gTicks;
   if (tick == 1) Describe(gBox);
   if (script == "xinput") NoteForXInput(tick);
-  if (script == "escape" && tick == 2) Press(VK_ESCAPE);
+  if ((script == "escape" || script == "loaderescape") && tick == 2) Press(VK_ESCAPE);
   if (script == "killed" && tick == 2) raise(SIGKILL);  // the helper dies with its box up
   // Access keys: Alt+B of the author's "show &bug report", the bare D of "&Details"; the
   // details box that follows is closed with Escape.
