@@ -219,7 +219,6 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void FreeGlowTimer();
   void ReleaseClone();
   void TakeToolBarsBack();
-  void TakeFocusFromClone();
   static void FitCompactParts(TVadToolBar& toolBar);
 
   std::unique_ptr<TDbgList> FVadToolBars;

@@ -1,7 +1,6 @@
 // A ribbon page lends its toolbars to a clone page shown in the minimised
 // ribbon's popup and takes them back; neither page's toolbar list reacts to
 // the moves.
-#include "platform/vcl/controls/Windowing.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -47,17 +46,7 @@ void TVadPage::FreeClone() {
   delete clone;
 }
 
-// A focused toolbar moved to another form would stay the screen's active control
-// after it is freed, so the popup takes the focus before its toolbars leave.
-void TVadPage::TakeFocusFromClone() {
-  TWinControl* window = FSelfClone->Parent();
-  TWinControl* focused = FindControl(GetFocus());
-  if (window && window->HandleAllocated() && focused && FSelfClone->ContainsControl(focused))
-    ::SetFocus(window->Handle());
-}
-
 void TVadPage::TakeToolBarsBack() {
-  TakeFocusFromClone();
   TVadPage* clone = FSelfClone;
   clone->FCloning = FCloning = true;
   for (int i = 0; i < VadToolBarCount(); ++i) VadToolBars(i)->SetParent(this);
