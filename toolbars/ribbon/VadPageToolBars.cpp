@@ -188,7 +188,8 @@ void TVadPage::WndProc(TMessage& message) {
   if (!message.LParam) {
     // One leaving the clone (a handler freed or moved it) leaves the page that lent it too.
     for (TVadPage* page : {this, FIsClone ? FSelfClone : nullptr})
-      if (const int index = page ? page->FVadToolBars->IndexOf(control) : -1; index >= 0) page->FVadToolBars->Delete(index);
+      if (const int index = page ? page->FVadToolBars->IndexOf(control) : -1; index >= 0)
+        page->FVadToolBars->Delete(index);
   } else if (auto* toolBar = dynamic_cast<TVadToolBar*>(control)) {
     AddVadToolBar(toolBar);
   }
