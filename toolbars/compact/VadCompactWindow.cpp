@@ -3,6 +3,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
 #include "platform/win/FrameMessages.h"
@@ -98,8 +99,11 @@ void TCompactWindow::Paint() {
   c.FrameRect(r);
 }
 
+// OnHide may free this window, its toolbar or the form.
 void TCompactWindow::DoHide() {
+  const TGuard<TCompactWindow> self(this);
   Inherited::DoHide();
+  if (!self) return;
   if (FDropDownButton) FDropDownButton->SetDown(false);
   if (FVadToolBar) FVadToolBar->PostCompactWinHide();
 }
@@ -144,7 +148,9 @@ void TCompactWindow::Dispatch(TMessage& message) {
 }
 
 void TCompactWindow::HideTimerTick() {
+  const TGuard<TCompactWindow> self(this);
   Hide();
+  if (!self) return;
   FHideTimer->SetEnabled(false);
   if (FVadToolBar) FVadToolBar->CompactWindowClosed();
 }

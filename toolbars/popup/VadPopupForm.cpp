@@ -2,6 +2,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
@@ -55,8 +56,11 @@ void TPopupPanelForm::SetWindowSize() {
   if (FPanel) SetBounds(Left(), Top(), FPanel->Width(), FPanel->GetPanelHeight());
 }
 
+// OnHide may free this window, its owner or the form, its own timer included.
 void TPopupPanelForm::HideTimerTick() {
+  const TGuard<TPopupPanelForm> self(this);
   HideWindow();
+  if (!self) return;
   FHideTimer->SetEnabled(false);
   if (OnDeActivateHide) OnDeActivateHide(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "toolbars/hosts/VadToolBarBase.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -125,12 +126,13 @@ void TVTBPopupPanel::CreateItemPopup() {
     if (TVTBPopupWindow* window = OwnWindow()) window->SetHideOnDeActivate(true);
     FPopupItem = -1;
   };
-  // Deactivation closes the whole chain of windows.
+  // Deactivation closes the whole chain of windows. The window's OnHide may free it, and
+  // this panel and sub-menu with it.
   FItemPopup->OnDeActivateHide = [this](TPersistent*) {
-    TVTBPopupWindow* window = OwnWindow();
+    const TGuard<TVTBPopupWindow> window(OwnWindow());
     if (!window) return;
     window->Hide();
-    if (window->OnDeActivateHide) window->OnDeActivateHide(window);
+    if (window && window->OnDeActivateHide) window->OnDeActivateHide(window.Get());
   };
 }
 

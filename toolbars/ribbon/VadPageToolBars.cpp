@@ -186,7 +186,10 @@ void TVadPage::WndProc(TMessage& message) {
   // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it
   // is only taken off the list, found by address.
   if (!message.LParam) {
-    if (const int index = FVadToolBars->IndexOf(control); index >= 0) FVadToolBars->Delete(index);
+    // One leaving the clone (a handler freed or moved it) leaves the page that lent it too.
+    for (TVadPage* page : {this, FIsClone ? FSelfClone : nullptr})
+      if (const int index = page ? page->FVadToolBars->IndexOf(control) : -1; index >= 0)
+        page->FVadToolBars->Delete(index);
   } else if (auto* toolBar = dynamic_cast<TVadToolBar*>(control)) {
     AddVadToolBar(toolBar);
   }

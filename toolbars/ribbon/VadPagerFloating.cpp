@@ -65,9 +65,15 @@ void TVadToolBarPager::FreeMinimizedRibbonWindow(bool deferred) {
   if (TVadPage* clone = window->VadPage(); clone && clone->SelfClone()) clone->SelfClone()->FreeClone();
   window->SetVadPage(nullptr);
   window->SetVadToolBarPager(nullptr);
-  // From the popup's own timer tick the popup goes once the tick has returned.
-  if (deferred) window->Release();
-  else delete window;
+  window->OnHide = nullptr;
+  // From the popup's own timer tick the popup goes once the tick has returned, taken
+  // from the pager first, which may be on its way out.
+  if (deferred || window->Ticking()) {
+    if (window->Owner()) window->Owner()->RemoveComponent(window);
+    window->Release();
+  } else {
+    delete window;
+  }
   UpdateExpandCollapseImage();
 }
 

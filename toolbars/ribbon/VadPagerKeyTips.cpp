@@ -78,6 +78,17 @@ void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {
   FData->FTabShortCutHintShowing = false;
 }
 
+void TVadToolBarPager::DropKeyTipsOf(TVadPage& page) {
+  page.HideShortCutHint();
+  page.HideToolBarShortCutHints();
+}
+
+void TVadToolBarPager::PlaceShownTabKeyTips() {
+  if (!FData->FTabShortCutHintShowing) return;
+  for (int i = 0; i < VadPageCount(); ++i)
+    if (KeyTipShows(*VadPages(i))) VadPages(i)->ShowShortCutHint();
+}
+
 // Keys the pager handles itself; any other goes to the key tips while they show.
 void TVadToolBarPager::TabKeyDown(WORD key) {
   switch (key) {

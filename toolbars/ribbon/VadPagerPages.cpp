@@ -39,12 +39,14 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* vadPage) {
   const int index = IndexOfPage(vadPage);
   if (index < 0) return;
   TVadPage* active = ActivePage();
+  DropKeyTipsOf(*vadPage);
   FData->FVadPages->Delete(index);
   vadPage->SetPagerReference(nullptr);
   // The tabs after the removed one close up, and the scroller counts anew.
   ResetTabFitting();
   LayoutTabs();
   ResetTabScroller();
+  PlaceShownTabKeyTips();
   if (active != vadPage || VadPageCount() == 0) {
     // The last page gone leaves no active page rather than a stale index.
     FData->FActivePageIndex = IndexOfPage(active);

@@ -2,6 +2,7 @@
 #include "toolbars/ribbon/VadRibbonPopup.h"
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/win/Environment.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Messages.h"
@@ -88,9 +89,15 @@ void TMinimizedRibbonWindow::Deactivated() {
   FHideTimer->SetEnabled(true);
 }
 
+// The handler may free the pager, which then only releases this window: the
+// tick goes on with no pager.
 void TMinimizedRibbonWindow::HideTimerTick() {
+  const TGuard<TMinimizedRibbonWindow> self(this);
   bool canHide = true;
+  FTicking = true;
   if (FVadToolBarPager && FVadToolBarPager->OnFloatingRibbonHide) FVadToolBarPager->OnFloatingRibbonHide(this, canHide);
+  if (!self) return;
+  FTicking = false;
   // A refusing handler is asked again at the next tick.
   if (!canHide) return;
   Hide();

@@ -32,6 +32,8 @@ class TMinimizedRibbonWindow : public TCustomForm, public IVadCompactRibbonPopup
   // The page's size, 3 px more; the page at (2, 0).
   void SetWindowSize();
   void HideTimerTick();
+  // While the hide tick runs its handler, which must not free this window.
+  bool Ticking() const { return FTicking; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -43,6 +45,7 @@ class TMinimizedRibbonWindow : public TCustomForm, public IVadCompactRibbonPopup
   void Deactivated();
 
   bool FHideOnDeActivate = true;
+  bool FTicking = false;
   TComponent* FOwner = nullptr;
   std::unique_ptr<TTimer> FHideTimer;
   TVadToolBarPager* FVadToolBarPager = nullptr;

@@ -510,6 +510,9 @@ class TVadToolBarPager : public TCustomControl,
   void KeysFocusChanged(TMessage& message);
   void TabKeyDown(WORD key);
   void TypeKeyTip(WORD key);
+  // A page leaving the pager takes its key tips along; the tips still shown move with their tabs.
+  void DropKeyTipsOf(TVadPage& page);
+  void PlaceShownTabKeyTips();
   bool OfferTypedKeyTip(const String& typed, bool apply, int& shown);
   bool OfferAppButtonKeyTip(const String& typed, bool apply);
   bool SelectTabByKeyTip(int pageIndex);

@@ -174,6 +174,9 @@ class TScreen : public TComponent, public IScreenCursor {
   void RemoveForm(TCustomForm* form);
   void SetActiveForm(TCustomForm* form);
   void SetActiveControl(TWinControl* control, TCustomForm* form);
+  // A control leaving its form (freed or moved to another) takes the focused control's
+  // record along when it holds it. Fires nothing: it may run inside a destructor.
+  void DefocusControl(const TWinControl* control);
   void ActivateNextForm(TCustomForm* leaving);
   std::vector<TCustomForm*> DisableOtherForms(TCustomForm* modal);
   void EnableForms(const std::vector<TCustomForm*>& forms);

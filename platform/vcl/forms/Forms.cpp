@@ -534,6 +534,8 @@ void TCustomForm::FocusControl(TWinControl* control) {
 
 void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
   if (removing && control->ContainsControl(FFocusedControl)) FFocusedControl = control->Parent();
+  // A form that is not active takes no focus back below, which would have told the screen.
+  if (removing && Screen) Screen->DefocusControl(control);
   if (control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
 }
 

@@ -121,6 +121,10 @@ void TScreen::SetActiveControl(TWinControl* control, TCustomForm* form) {
   if (OnActiveControlChange) OnActiveControlChange(this);
 }
 
+void TScreen::DefocusControl(const TWinControl* control) {
+  if (control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+}
+
 void TScreen::ActivateNextForm(TCustomForm* leaving) {
   if (FActiveForm == leaving) FActiveForm = nullptr;
   for (TCustomForm* form : FForms)

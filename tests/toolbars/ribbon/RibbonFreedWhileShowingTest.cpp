@@ -1,6 +1,6 @@
 // Ribbon handlers that free the pager, a page or a toolbar while something of the
 // pager is on the way out or on show: a page the program deletes while it is
-// active, the minimised ribbon's popup and its key tips. Input is given as a
+// active, the minimised ribbon's popup, the tabs' key tips. Input is given as a
 // device gives it. Run under ASan.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/win/Window.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
+#include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -114,6 +116,15 @@ struct TScene {
       Application->ProcessMessages();
     }
   }
+  // The tabs' key tips still on the screen (a hint window shows without becoming Visible).
+  int TipsShowing() const {
+    int showing = 0;
+    for (int i = 0; Ribbon && i < Ribbon->ControlCount(); ++i)
+      if (auto* tip = dynamic_cast<TShortCutHintWindow*>(Ribbon->Controls(i));
+          tip && tip->HandleAllocated() && IsWindowVisible(tip->Handle()))
+        ++showing;
+    return showing;
+  }
 
   std::unique_ptr<TForm> Form;
   TVadToolBarPager* Ribbon = nullptr;
@@ -142,13 +153,44 @@ const std::vector<TCase>& Cases() {
       {"the program deletes the active page, OnChange frees the form", u"RibbonForm",
        [](TScene& s, auto free) { s.Ribbon->OnChange = [free](TPersistent*) { free(); }; },
        [](TScene& s) { delete s.Find<TVadPage>(u"Home"); }},
+      // The popup hides by its own timer once it has lost the activation.
+      {"the popup's hide handler frees the pager", u"Ribbon",
+       [](TScene& s, auto free) { s.Ribbon->OnFloatingRibbonHide = [free](TPersistent*, bool&) { free(); }; },
+       [](TScene& s) {
+         s.PopUp();
+         s.ClickOutside();
+       }},
       {"the popup's hide handler frees the page it shows", u"Home",
        [](TScene& s, auto free) { s.Ribbon->OnFloatingRibbonHide = [free](TPersistent*, bool&) { free(); }; },
        [](TScene& s) {
          s.PopUp();
          s.ClickOutside();
        }},
+      {"a button on the popup frees the pager", u"Ribbon",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.PopUp();
+         InputClick(*s.Find<TVadGlowButton>(u"Paste"), TPoint(10, 10));
+       }},
+      {"a button on the popup frees the page it shows", u"Home",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.PopUp();
+         InputClick(*s.Find<TVadGlowButton>(u"Paste"), TPoint(10, 10));
+       }},
+      {"a button on the popup frees its toolbar", u"Clipboard",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.PopUp();
+         InputClick(*s.Find<TVadGlowButton>(u"Paste"), TPoint(10, 10));
+       }},
       {"another tab clicked while the popup shows, OnChange frees the page shown", u"Home",
+       [](TScene& s, auto free) { s.Ribbon->OnChange = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.PopUp();
+         InputClick(*s.Ribbon, s.TabPoint(1));
+       }},
+      {"another tab clicked while the popup shows, OnChange frees the pager", u"Ribbon",
        [](TScene& s, auto free) { s.Ribbon->OnChange = [free](TPersistent*) { free(); }; },
        [](TScene& s) {
          s.PopUp();
@@ -157,6 +199,21 @@ const std::vector<TCase>& Cases() {
       {"a tab's key tip on the collapsed ribbon, OnChange frees the pager", u"Ribbon",
        [](TScene& s, auto free) { s.Ribbon->OnChange = [free](TPersistent*) { free(); }; },
        [](TScene& s) { s.TypeCollapsed({'N'}); }},
+      {"a button's key tip on the popup frees the pager", u"Ribbon",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.TypeCollapsed({'H', 'V'});
+       }},
+      {"a button's key tip on the popup frees the page it shows", u"Home",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.TypeCollapsed({'H', 'V'});
+       }},
+      {"a button's key tip on the popup frees its toolbar", u"Clipboard",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnClick = [free](TPersistent*) { free(); }; },
+       [](TScene& s) {
+         s.TypeCollapsed({'H', 'V'});
+       }},
       {"a double click on a tab of the collapsed ribbon, OnExpand frees the pager", u"Ribbon",
        [](TScene& s, auto free) { s.Ribbon->OnExpand = [free](TPersistent*) { free(); }; },
        [](TScene& s) {
@@ -193,5 +250,68 @@ TEST_P(RibbonFreedWhileShowingTest, AHandlerFreeingThePagerAPageOrAToolBarLeaves
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RibbonFreedWhileShowingTest, testing::Range<size_t>(0, Cases().size()));
+
+// A tab clicked while every tab's key tip shows, whose handler takes another page
+// off the pager (freed, or detached as a program moving it elsewhere does): the
+// tip of the page that went goes with it, and Escape leaves no tip on the screen.
+TEST(RibbonFreedWhileShowingTest, APageTakenOffWhileTheTabTipsShowTakesItsTipAlong) {
+  using TTakeOff = std::function<void()>;
+  const std::vector<std::pair<const char*, std::function<void(TScene&, TTakeOff)>>> events{
+      {"OnTabClick", [](TScene& s, TTakeOff off) { s.Ribbon->OnTabClick = [off](TPersistent*, int) { off(); }; }},
+      {"OnChanging",
+       [](TScene& s, TTakeOff off) { s.Ribbon->OnChanging = [off](TPersistent*, int, int, bool&) { off(); }; }},
+      {"OnChange", [](TScene& s, TTakeOff off) { s.Ribbon->OnChange = [off](TPersistent*) { off(); }; }},
+  };
+  for (const auto& [event, wire] : events) {
+    for (const bool free : {true, false}) {
+      SCOPED_TRACE(std::string(event) + (free ? " frees" : " detaches") + " Insert");
+      TScene s;
+      auto* insert = s.Find<TVadPage>(u"Insert");
+      bool done = false;
+      wire(s, [&done, insert, free] {
+        if (done) return;
+        done = true;
+        if (free) delete insert;
+        else insert->SetVadToolBarPager(nullptr);
+      });
+      s.Ribbon->SetFocus();
+      s.Ribbon->ShowShortCutHint();
+      Application->ProcessMessages();
+      ASSERT_EQ(s.TipsShowing(), 3);
+      InputClick(*s.Ribbon, s.TabPoint(2));
+      Pump();
+      EXPECT_TRUE(done);
+      EXPECT_EQ(s.Ribbon->ActivePage(), s.Find<TVadPage>(u"View"));
+      EXPECT_EQ(s.TipsShowing(), s.Ribbon->TabShortCutHintShowing() ? s.Ribbon->VadPageCount() : 0);
+      InputKey(VK_ESCAPE);
+      Pump();
+      EXPECT_EQ(s.TipsShowing(), 0);
+      if (!free) delete insert;
+    }
+  }
+}
+
+// The program takes a page off while every tab's key tip shows (from a timer, say):
+// the remaining tabs keep their tips, and Escape leaves key-tip mode with none.
+TEST(RibbonFreedWhileShowingTest, APageTakenOffByTheProgramWhileTheTabTipsShowLeavesTheOthersTips) {
+  for (const bool free : {true, false}) {
+    SCOPED_TRACE(free ? "freed" : "detached");
+    TScene s;
+    auto* insert = s.Find<TVadPage>(u"Insert");
+    s.Ribbon->SetFocus();
+    s.Ribbon->ShowShortCutHint();
+    Application->ProcessMessages();
+    ASSERT_EQ(s.TipsShowing(), 3);
+    if (free) delete insert;
+    else insert->SetVadToolBarPager(nullptr);
+    Pump();
+    EXPECT_TRUE(s.Ribbon->TabShortCutHintShowing());
+    EXPECT_EQ(s.TipsShowing(), 2);
+    InputKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(s.TipsShowing(), 0);
+    if (!free) delete insert;
+  }
+}
 
 }  // namespace ribbon_freed_showing
