@@ -1,6 +1,6 @@
 // Times taking one large file off a disc with ImportFile beside copying the same bytes with plain
 // reads and writes. The engine reads the disc through bounded calls (a share that stops answering
-// must not hold it), in pieces of 64 KiB: the figures show what those calls cost beside the copy.
+// must not hold it), in pieces of 1 MiB: the figures show what those calls cost beside the copy.
 //
 //   qelvaron_import_bench [--megabytes N] [--repeat R] [--folder PATH]
 //
@@ -8,26 +8,25 @@
 // and its source copied as often. The figures are the medians in milliseconds and MiB a second,
 // with the import's time as a multiple of the copy's. The files go to a temporary folder (or
 // PATH), removed afterwards; a folder in memory (--folder /dev/shm) keeps the disk out of them.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench/qelvaron/EngineBench.h"
 #include "engine/EngineRecords.h"
 
 namespace fs = std::filesystem;
 namespace rec = engine_records;
+using namespace engine_bench;
 
 namespace {
 
@@ -46,50 +45,6 @@ Settings ParseArguments(int argc, char** argv) {
     else if (name == "--folder") settings.Folder = argv[i + 1];
   }
   return settings;
-}
-
-std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-std::mutex gMutex;
-std::condition_variable gChanged;
-bool gFinished = false;
-
-template <typename Result, typename... Args>
-Result Call(void* library, const char* name, Args... args) {
-  auto function = reinterpret_cast<Result (*)(Args...)>(dlsym(library, name));
-  if (function == nullptr) {
-    std::fprintf(stderr, "missing export %s\n", name);
-    std::exit(2);
-  }
-  return function(args...);
-}
-
-void Check(int32_t code, const char* what) {
-  if (code == 0) return;
-  std::fprintf(stderr, "%s failed with code %d\n", what, code);
-  std::exit(1);
-}
-
-void* StartEngine(const fs::path& work) {
-  const fs::path library_path = fs::read_symlink("/proc/self/exe").parent_path() / "Qelvaron.dll";
-  void* library = dlopen(library_path.c_str(), RTLD_NOW);
-  if (library == nullptr) {
-    std::fprintf(stderr, "%s\n", dlerror());
-    std::exit(1);
-  }
-  std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string()
-                                     << "\n[Drive E]\nMedium=DVD+R\n";
-  setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
-  Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{0}), "Initialize");
-  Call<int32_t>(
-      library, "SetJobDoneEventCallback",
-      +[](void*) {
-        std::lock_guard lock(gMutex);
-        gFinished = true;
-        gChanged.notify_all();
-      },
-      static_cast<void*>(nullptr));
-  return library;
 }
 
 // A file of changing bytes, so that no layer can take a shortcut over zeros.
@@ -112,17 +67,7 @@ int32_t BurnDisc(void* library, const fs::path& source) {
   rec::PutPtr(record.data(), rec::add_file_rec::Destination, destination.c_str());
   rec::PutPtr(record.data(), rec::add_file_rec::FileName, name.c_str());
   Check(Call<int32_t>(library, "AddFile", static_cast<const uint8_t*>(record.data())), "AddFile");
-  Check(Call<int32_t>(library, "SetBurnDevice", u'E'), "SetBurnDevice");
-  Check(Call<int32_t>(library, "Prepare"), "Prepare");
-  Check(Call<int32_t>(library, "Burn"), "Burn");
-  {
-    std::unique_lock lock(gMutex);
-    gChanged.wait(lock, [] { return gFinished; });
-  }
-  Check(Call<int32_t>(library, "SetReadDevice", u'E'), "SetReadDevice");
-  int32_t session = 0;
-  Check(Call<int32_t>(library, "OpenDiskSession", int32_t{-1}, int32_t{1}, &session, int32_t{0}), "OpenDiskSession");
-  return session;
+  return BurnAndOpenSession(library);
 }
 
 // Copies with plain reads and writes of 1 MiB, flushed to the disk as an import is.

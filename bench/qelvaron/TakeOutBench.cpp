@@ -9,24 +9,23 @@
 // N files (default 2000) are burnt onto a virtual disc and each is imported; the full folder
 // holds M other entries (default 20000). The figures are milliseconds a file; the folders are
 // made under a temporary folder (or PATH) and removed afterwards.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench/qelvaron/EngineBench.h"
 #include "engine/EngineRecords.h"
 
 namespace fs = std::filesystem;
 namespace rec = engine_records;
+using namespace engine_bench;
 
 namespace {
 
@@ -47,50 +46,6 @@ Settings ParseArguments(int argc, char** argv) {
   return settings;
 }
 
-std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-std::mutex gMutex;
-std::condition_variable gChanged;
-bool gFinished = false;
-
-template <typename Result, typename... Args>
-Result Call(void* library, const char* name, Args... args) {
-  auto function = reinterpret_cast<Result (*)(Args...)>(dlsym(library, name));
-  if (function == nullptr) {
-    std::fprintf(stderr, "missing export %s\n", name);
-    std::exit(2);
-  }
-  return function(args...);
-}
-
-void Check(int32_t code, const char* what) {
-  if (code == 0) return;
-  std::fprintf(stderr, "%s failed with code %d\n", what, code);
-  std::exit(1);
-}
-
-void* StartEngine(const fs::path& work) {
-  const fs::path library_path = fs::read_symlink("/proc/self/exe").parent_path() / "Qelvaron.dll";
-  void* library = dlopen(library_path.c_str(), RTLD_NOW);
-  if (library == nullptr) {
-    std::fprintf(stderr, "%s\n", dlerror());
-    std::exit(1);
-  }
-  std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string()
-                                     << "\n[Drive E]\nMedium=DVD+R\n";
-  setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
-  Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{0}), "Initialize");
-  Call<int32_t>(
-      library, "SetJobDoneEventCallback",
-      +[](void*) {
-        std::lock_guard lock(gMutex);
-        gFinished = true;
-        gChanged.notify_all();
-      },
-      static_cast<void*>(nullptr));
-  return library;
-}
-
 // A disc on drive E holding the files "f<i>.txt" in its root; the open session's handle.
 int32_t BurnDisc(void* library, const fs::path& source, int files) {
   fs::create_directories(source);
@@ -103,17 +58,7 @@ int32_t BurnDisc(void* library, const fs::path& source, int files) {
   rec::PutPtr(record.data(), rec::add_dir_rec::FileSpec, spec.c_str());
   rec::PutI32(record.data(), rec::add_dir_rec::Attributes, 127);
   Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
-  Check(Call<int32_t>(library, "SetBurnDevice", u'E'), "SetBurnDevice");
-  Check(Call<int32_t>(library, "Prepare"), "Prepare");
-  Check(Call<int32_t>(library, "Burn"), "Burn");
-  {
-    std::unique_lock lock(gMutex);
-    gChanged.wait(lock, [] { return gFinished; });
-  }
-  Check(Call<int32_t>(library, "SetReadDevice", u'E'), "SetReadDevice");
-  int32_t session = 0;
-  Check(Call<int32_t>(library, "OpenDiskSession", int32_t{-1}, int32_t{1}, &session, int32_t{0}), "OpenDiskSession");
-  return session;
+  return BurnAndOpenSession(library);
 }
 
 // Milliseconds a file for importing every file of the disc into the folder.
