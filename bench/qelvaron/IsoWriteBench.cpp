@@ -69,10 +69,14 @@
 #include <utility>
 #include <vector>
 
+#include "bench/qelvaron/EngineBench.h"
 #include "engine/EngineRecords.h"
 
 namespace fs = std::filesystem;
 namespace rec = engine_records;
+using engine_bench::Call;
+using engine_bench::Check;
+using engine_bench::U16;
 
 namespace {
 
@@ -119,8 +123,6 @@ void MakeTree(const fs::path& tree, const TreeShape& shape) {
   }
 }
 
-std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
 struct Done {
   std::mutex Mutex;
   std::condition_variable Changed;
@@ -131,23 +133,6 @@ Done gDone;
 
 // The disc the "disc" figures image: the large tree burnt onto a write-once DVD.
 constexpr const char* kDiscDrive = "Medium=DVD+R\n";
-
-template <typename Result, typename... Args>
-Result Call(void* library, const char* name, Args... args) {
-  auto function = reinterpret_cast<Result (*)(Args...)>(dlsym(library, name));
-  if (function == nullptr) {
-    std::fprintf(stderr, "missing export %s\n", name);
-    std::exit(2);
-  }
-  return function(args...);
-}
-
-void Check(int32_t code, const char* what) {
-  if (code != 0) {
-    std::fprintf(stderr, "%s failed with code %d\n", what, code);
-    std::exit(1);
-  }
-}
 
 void AddFolder(void* library, const fs::path& tree) {
   std::u16string source = U16(tree.string()), destination = u"\\", spec = u"*.*";
