@@ -59,7 +59,8 @@ int BoundedReader::ReadFrom(const JobControl& job, uint8_t* buffer, int want, in
   shared_->Buffer.resize(static_cast<std::size_t>(std::max(want, 0)));
   shared_->Reading = true;
   const std::optional<int> got = BoundedCall(job, [shared = shared_, offset] {
-    const int done = ReadWhole(shared->Descriptor, shared->Buffer.data(), static_cast<int>(shared->Buffer.size()), offset);
+    const int done =
+        ReadWhole(shared->Descriptor, shared->Buffer.data(), static_cast<int>(shared->Buffer.size()), offset);
     shared->Reading = false;
     return done;
   });

@@ -208,8 +208,9 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
     if (!child.IsDir) planned[index] = files.Planned.size();
-    int32_t code = child.IsDir ? PlaceDir(image, target, name, sub)
-                               : PlanAndPlaceFile(image, target, name, child, dirPath, looks, files.Planned, nodes[index]);
+    int32_t code = child.IsDir
+                       ? PlaceDir(image, target, name, sub)
+                       : PlanAndPlaceFile(image, target, name, child, dirPath, looks, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
     ApplyTimes(nodes[index], child);
