@@ -103,6 +103,16 @@ int32_t PlaceDir(IsoImage* image, IsoDir* target, const std::string& name, IsoDi
   return cdOk;
 }
 
+// The item's owner, permissions and times, as the look at its source saw them.
+void ApplyStatus(IsoNode* node, const struct stat& status) {
+  iso_node_set_permissions(node, status.st_mode & 07777);
+  iso_node_set_uid(node, status.st_uid);
+  iso_node_set_gid(node, status.st_gid);
+  iso_node_set_mtime(node, status.st_mtime);
+  iso_node_set_atime(node, status.st_atime);
+  iso_node_set_ctime(node, status.st_ctime);
+}
+
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
 // the planned file's path, and the source's owner, permissions and times.
 int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
@@ -118,16 +128,6 @@ int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const 
   placed = reinterpret_cast<IsoNode*>(file);
   ApplyStatus(placed, status);
   return result;
-}
-
-// The item's owner, permissions and times, as the look at its source saw them.
-void ApplyStatus(IsoNode* node, const struct stat& status) {
-  iso_node_set_permissions(node, status.st_mode & 07777);
-  iso_node_set_uid(node, status.st_uid);
-  iso_node_set_gid(node, status.st_gid);
-  iso_node_set_mtime(node, status.st_mtime);
-  iso_node_set_atime(node, status.st_atime);
-  iso_node_set_ctime(node, status.st_ctime);
 }
 
 // Any other kind than a regular file goes in as what the look saw: a link as a link, a folder

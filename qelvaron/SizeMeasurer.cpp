@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "qelvaron/Codes.h"
+#include "qelvaron/SourceLooks.h"
 
 namespace qel {
 
