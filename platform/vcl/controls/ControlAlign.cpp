@@ -179,11 +179,10 @@ void TWinControl::FlipChildren(bool allLevels) {
 
 void TWinControl::DoFlipChildren() {
   const int width = ClientWidth();
-  const std::vector<TControl*> children = ChildrenOf(*this);
-  if (!ForEachChildLeft(this, children,
+  if (!ForEachChildLeft(this, ChildrenOf(*this),
                         [width](TControl* child) { child->SetLeft(width - child->Width() - child->Left()); }))
     return;
-  ForEachChildLeft(this, children, [](TControl* child) {
+  ForEachChildLeft(this, ChildrenOf(*this), [](TControl* child) {
     const TAnchors anchors = child->Anchors();
     if (anchors.Contains(akLeft) != anchors.Contains(akRight))
       child->SetAnchors(anchors - TAnchors{akLeft, akRight} +

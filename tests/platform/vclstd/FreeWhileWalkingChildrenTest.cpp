@@ -149,9 +149,10 @@ TEST_F(FreeWhileWalkingChildren, AChildsOnResizeMayFreeWhatTheWalkHolds) {
       Pump();
       EXPECT_GT(resized, 0) << where;
       EXPECT_FALSE(freed) << where;
-      for (const char16_t* name : kChildren)
-        if (alive[name])
-          EXPECT_TRUE(walk.Changed(*alive[name].Get(), before[name])) << where << ": " << StringToUtf8(name);
+      for (const char16_t* name : kChildren) {
+        if (!alive[name]) continue;
+        EXPECT_TRUE(walk.Changed(*alive[name].Get(), before[name])) << where << ": " << StringToUtf8(name);
+      }
     }
   }
 }
