@@ -256,8 +256,11 @@ void SealEndOnceNoFaultPending() {
 // (the exit routines and finalisations registered earlier, a quick_exit's routines): a fault's
 // report begun meanwhile is finished, and the program ends as failed. Then the end is sealed: a
 // fault that begins later, with only the process's own end left, ends it as failed at once.
+// exit's streams are flushed before the seal, so that stdio's own last flush finds nothing left:
+// a fault while a slow reader takes that output is still reported.
 void HoldEndForLateFaults(bool flush) {
   if (!gProgramEnding) return;
+  if (flush) std::fflush(nullptr);
   SealEndOnceNoFaultPending();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   if (flush) std::fflush(nullptr);
