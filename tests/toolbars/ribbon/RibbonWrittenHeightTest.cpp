@@ -31,8 +31,7 @@ void ExpectTheHeightReadsBack(vad_toolbar::TVadToolBarForm& window) {
 
 TEST(RibbonWrittenHeight, ARibbonMadeInCodeWithTheToolBarBelowKeepsItsHeight) {
   RegisterDemoClasses();
-  RegisterClasses<vad_toolbar::TVadToolBarForm>();
-  auto window = std::make_unique<vad_toolbar::TVadToolBarForm>(nullptr);
+  auto window = std::make_unique<TRibbonDemoWindow>(nullptr);
   window->SetName(u"Window");
   window->SetBounds(30, 30, 800, 300);
   auto* ribbon = new vad_toolbar::TVadToolBarPager(window.get());
