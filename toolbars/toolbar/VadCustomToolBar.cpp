@@ -53,7 +53,6 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
   FData->FMaxLength = Constraints()->MinWidth();
   FData->FPersistence->SetSection(u"UnDockedVadToolBars");
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
-  FData->FAuthoredConstraints->OnChange = [this](TPersistent*) { ApplyAuthoredConstraints(); };
   SetShowHint(true);
   SetDoubleBuffered(true);
   FData->FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
@@ -342,10 +341,7 @@ void RegisterToolBarClasses() {
 using vad_toolbar::TVadCustomToolBar;
 using vad_toolbar::TVadToolBar;
 
-KES_PUBLISHED_CPP(TVadCustomToolBar) {
-  using T = TVadCustomToolBar;
-  b.Property(u"Constraints", &T::AuthoredConstraints, &T::SetAuthoredConstraints);
-}
+KES_PUBLISHED_CPP(TVadCustomToolBar) {}
 
 KES_PUBLISHED_CPP(TVadToolBar) {
   using T = TVadToolBar;

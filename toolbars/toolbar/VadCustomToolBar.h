@@ -248,11 +248,6 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void SetBounds(int left, int top, int width, int height) override;
   int GetGrowableLength() const;
   int GetShrinkableLength() const;
-  // The limits a text or an author set, the toolbar's published Constraints: they are applied to
-  // Constraints(), where the toolbar also keeps the limits it works out from its controls, which
-  // no text holds.
-  TSizeConstraints* AuthoredConstraints() const;
-  void SetAuthoredConstraints(TSizeConstraints* value);
   int GetSizeAtDock(bool forFloating) const;
   // Grip offset: where the first control starts along the length.
   int GripOffset() const;
@@ -425,7 +420,6 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void UpdateVerticalSize();
   int ShownLength() const;
   void FitMinimumLength();
-  void ApplyAuthoredConstraints();
   int FullLengthFor(bool horizontal) const;
   // Painting steps.
   struct TBackColors;

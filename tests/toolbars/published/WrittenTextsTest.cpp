@@ -1,7 +1,6 @@
 // A window of the family written to text and read again: what no text can hold is left out.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,69 +93,6 @@ TEST(WrittenTexts, ARibbonMadeInCodeKeepsItsQuickAccessButtonsThroughAWriteAndAR
   TForm read(nullptr);
   ASSERT_NO_THROW(test_support::ReadFormText(read, written));
   EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
-}
-
-// A toolbar with one button on the window, as a program makes it.
-void MakeToolBar(TForm& window) {
-  window.SetName(u"Window");
-  window.SetBounds(40, 40, 600, 200);
-  auto* bar = new TVadToolBar(&window);
-  bar->SetName(u"Bar");
-  bar->SetParent(&window);
-  auto* button = new TVadGlowButton(&window);
-  button->SetName(u"Open");
-  button->SetBounds(0, 0, 60, 22);
-  bar->AddToolBarControl(button);
-}
-
-std::string ConstraintLines(const std::u16string& text) {
-  std::string lines;
-  const std::string all = StringToUtf8(text);
-  for (size_t at = all.find("Constraints."); at != std::string::npos; at = all.find("Constraints.", at + 1))
-    lines += all.substr(at, all.find('\n', at) - at) + ";";
-  return lines;
-}
-
-// The limits a toolbar works out from its buttons are not written; those a text or an author set
-// are, write after write.
-TEST(WrittenTexts, AToolBarWritesTheConstraintsATextOrAnAuthorSetAndNoneItWorksOut) {
-  const struct {
-    const char* Name;
-    const char16_t* Lines;  // of the toolbar in a text read first, or nullptr for one made in code
-    std::function<void(TVadToolBar&)> Author;
-    const char* Written;
-  } cases[] = {
-      {"made in code", nullptr, nullptr, ""},
-      {"an author's limits", nullptr,
-       [](TVadToolBar& bar) {
-         bar.AuthoredConstraints()->SetMaxHeight(80);
-         bar.AuthoredConstraints()->SetMinWidth(70);
-       },
-       "Constraints.MaxHeight = 80;Constraints.MinWidth = 70;"},
-      {"a text's limits", u"    Constraints.MaxHeight = 80\n    Constraints.MinHeight = 30\n", nullptr,
-       "Constraints.MaxHeight = 80;Constraints.MinHeight = 30;"},
-  };
-  RegisterFamily();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TForm first(nullptr);
-    if (c.Lines) {
-      test_support::ReadFormText(
-          first, std::u16string(u"object Window: TForm\n  object Bar: TVadToolBar\n") + c.Lines + u"  end\nend\n");
-    } else {
-      MakeToolBar(first);
-    }
-    if (c.Author) c.Author(*static_cast<TVadToolBar*>(first.FindComponent(u"Bar")));
-    std::u16string written = test_support::WrittenFormText(first);
-    EXPECT_EQ(ConstraintLines(written), c.Written) << StringToUtf8(written);
-    for (int write = 1; write <= 2; ++write) {
-      TForm again(nullptr);
-      ASSERT_NO_THROW(test_support::ReadFormText(again, written));
-      const std::u16string next = test_support::WrittenFormText(again);
-      EXPECT_EQ(StringToUtf8(next), StringToUtf8(written));
-      written = next;
-    }
-  }
 }
 
 }  // namespace
