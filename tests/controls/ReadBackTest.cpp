@@ -21,6 +21,7 @@
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
+#include "controls/VadOfficeStatusBarStyler.h"
 #include "controls/VadSmoothLabel.h"
 #include "controls/VadSmoothTabPager.h"
 #include "platform/classes/ClassRegistry.h"
@@ -50,10 +51,14 @@
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
+#include "toolbars/ribbon/VadCaptionLayer.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/ribbon/VadToolBarContainer.h"
 #include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/VadVistaButton.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -408,18 +413,74 @@ void ExpectEachEnumValueReadsBack(const TClassInfo& info) {
   }
 }
 
+// The classes whose enumerated names are walked, fixed so that what an earlier test in the
+// process registered adds none: the family's and the styled controls', with the platform's own a
+// window of the program holds.
+std::vector<const TClassInfo*> EnumeratedClasses() {
+  return {
+      &TVadPage::StaticClassInfo(),
+      &TVadToolBarPager::StaticClassInfo(),
+      &TVadToolBarContainer::StaticClassInfo(),
+      &TCaptionLayer::StaticClassInfo(),
+      &TVadToolBar::StaticClassInfo(),
+      &TVadToolBarOfficeStyler::StaticClassInfo(),
+      &TVTBPopupWindow::StaticClassInfo(),
+      &TOptionSelectorWindow::StaticClassInfo(),
+      &TVadToolBarButton::StaticClassInfo(),
+      &TVadToolBarMenuButton::StaticClassInfo(),
+      &TVadToolBarSeparator::StaticClassInfo(),
+      &TVadGlowButton::StaticClassInfo(),
+      &TVadDockPanel::StaticClassInfo(),
+      &TVadQuickAccessToolBar::StaticClassInfo(),
+      &TAppIconGlowButton::StaticClassInfo(),
+      &TVadVistaButton::StaticClassInfo(),
+      &TVadToolBarCustomizer::StaticClassInfo(),
+      &TVadMainMenu::StaticClassInfo(),
+      &TVadPopupMenu::StaticClassInfo(),
+      &TVadMenuStyler::StaticClassInfo(),
+      &TVadSmoothLabel::StaticClassInfo(),
+      &TVadOfficeCheckBox::StaticClassInfo(),
+      &TVadMetroTile::StaticClassInfo(),
+      &TVadMetroButton::StaticClassInfo(),
+      &TQvBalloonHint::StaticClassInfo(),
+      &TVadOfficeStatusBarOfficeStyler::StaticClassInfo(),
+      &TCustomVadOfficeStatusBarStyler::StaticClassInfo(),
+      &TVadOfficeStatusBar::StaticClassInfo(),
+      &TVadSmoothTabPager::StaticClassInfo(),
+      &TVadSmoothTabPage::StaticClassInfo(),
+      &TShellTreeView::StaticClassInfo(),
+      &TShellListView::StaticClassInfo(),
+      &TShellChangeNotifier::StaticClassInfo(),
+      &TShellComboBox::StaticClassInfo(),
+      &TImageList::StaticClassInfo(),
+      &TPopupMenu::StaticClassInfo(),
+      &TMainMenu::StaticClassInfo(),
+      &TTreeView::StaticClassInfo(),
+      &TListView::StaticClassInfo(),
+      &TButton::StaticClassInfo(),
+      &TCheckBox::StaticClassInfo(),
+      &TRadioButton::StaticClassInfo(),
+      &TEdit::StaticClassInfo(),
+      &TMemo::StaticClassInfo(),
+      &TListBox::StaticClassInfo(),
+      &TComboBox::StaticClassInfo(),
+      &TLabel::StaticClassInfo(),
+      &TPanel::StaticClassInfo(),
+      &TShape::StaticClassInfo(),
+      &TStatusBar::StaticClassInfo(),
+      &TPageControl::StaticClassInfo(),
+      &TTrackBar::StaticClassInfo(),
+      &TImage::StaticClassInfo(),
+      &TScrollBox::StaticClassInfo(),
+  };
+}
+
 TEST(ReadBack, EachValueOfEveryEnumeratedNameReadsBack) {
   RegisterFamilies();
-  const TClassInfo* const platformClasses[] = {
-      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
-      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
-      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
-      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
-      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
-  };
-  for (const TClassInfo* info : platformClasses) RegisterClass(*info);
-  for (const TClassInfo* info : RegisteredClasses())
+  for (const TClassInfo* info : EnumeratedClasses()) {
+    RegisterClass(*info);
     if (Creatable(*info)) ExpectEachEnumValueReadsBack(*info);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ void TVadToolBarPager::ExpandedChanged(bool value) {
 
 int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
 
+int TVadToolBarPager::TextHeight() const { return Height() - (ShowQATBelow() ? GetQATBelowHeight() : 0); }
+
+void TVadToolBarPager::SetTextHeight(int value) { SetHeight(value + (ShowQATBelow() ? GetQATBelowHeight() : 0)); }
+
 void TVadToolBarPager::SetShowQATBelow(bool value) {
   // The quick access toolbar is read after the pager's own properties.
   if (LoadingState()) {

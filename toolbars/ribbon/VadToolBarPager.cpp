@@ -257,6 +257,7 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
   b.Property(u"Align", &T::Align, &T::SetAlign).Default(alTop);
   b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).Default(true);
   b.Property(u"TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+  b.Property(u"Height", &T::TextHeight, &T::SetTextHeight);
   const TCaptionButtons allCaptionButtons{cbClose, cbMinimize, cbMaximize};
   b.Property(u"ActivePage", &T::ActivePage, &T::SetActivePage);
   b.Property(u"AntiAlias", &T::AntiAlias, &T::SetAntiAlias).Default(aaClearType);

@@ -328,6 +328,10 @@ class TVadToolBarPager : public TCustomControl,
   bool ShowQATBelow() const;
   void SetShowQATBelow(bool value);
   int GetQATBelowHeight() const;
+  // The height a text holds: the pages' without the quick access strip below them, which
+  // reading ShowQATBelow adds (designed texts rely on that).
+  int TextHeight() const;
+  void SetTextHeight(int value);
   void QATVisibilityChanged();
   bool ShowExpandCollapsButton() const;
   void SetShowExpandCollapsButton(bool value);
