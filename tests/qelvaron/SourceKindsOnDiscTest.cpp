@@ -170,5 +170,66 @@ TEST_F(SourceKindsOnDiscTest, ABootImageBehindALinkIsTheFileItLeadsToAndOneChang
   }
 }
 
+// A project's file, or the folder it lies in, changed between Prepare and Burn by a rename (a small
+// file for another of its size and time, the folder for a file or a link to another folder holding
+// a file of that name, size and time): the burn names the file rather than write bytes Prepare
+// never saw, as it does for a link put at the file's name (or Burn refuses it, naming it).
+TEST_F(SourceKindsOnDiscTest, AFileOrItsFolderSwappedByRenameAfterPrepareIsNamed) {
+  const fs::path folder = root / "src" / "in", source = folder / "small.bin", aside = root / "src" / "aside";
+  struct Case {
+    const char* What;
+    std::function<void()> Swap;
+  };
+  const Case cases[] = {
+      {"the file for another of its size and time", [&] { fs::rename(aside / "small.bin", source); }},
+      {"the folder for a file",
+       [&] {
+         fs::remove_all(folder);
+         fs::rename(aside / "small.bin", folder);
+       }},
+      {"the folder for a link to another",
+       [&] {
+         fs::remove_all(folder);
+         fs::create_directory_symlink(aside, folder);
+       }},
+      {"the folder for another",
+       [&] {
+         fs::remove_all(folder);
+         fs::rename(aside, folder);
+       }},
+  };
+  const std::string seen = RandomBytes(8192, 51), other = RandomBytes(8192, 52);
+  ASSERT_EQ(Start(PseudoDrive(Disc())), 0);
+  recorder.Register(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    fs::remove(Disc());
+    // The file lies after one larger than what the image is read ahead by before the burn.
+    const fs::path before = WriteSource("a.bin", RandomBytes(32 << 20, 50));
+    WriteSource("in/small.bin", seen);
+    WriteSource("aside/small.bin", other);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    for (const fs::path& file : {source, aside / "small.bin"})
+      ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(before, u"\\"), 0);
+    ASSERT_EQ(AddFile(source, u"\\"), 0);
+    ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    c.Swap();
+    // Refused at once when the name is no longer a file, else named by the burn.
+    if (const int32_t burn = StartJob("Burn"); burn != 0) {
+      EXPECT_EQ(burn, 8);
+      EXPECT_EQ(Utf8(Text(8)), "Invalid source path: " + source.string());
+    } else {
+      ASSERT_TRUE(recorder.WaitDone());
+      EXPECT_EQ(DoneText("burndone:"),
+                "Read or write error: " + source.string() + ": the file was removed or replaced while it was read");
+    }
+    EXPECT_EQ(ReadAll(Disc()).find(other), std::string::npos) << "bytes Prepare never saw are not on the disc";
+    fs::remove_all(folder);
+  }
+}
+
 }  // namespace SourceKindsOnDiscTest
 }  // namespace qeltest
