@@ -231,5 +231,40 @@ TEST_F(SourceKindsOnDiscTest, AFileOrItsFolderSwappedByRenameAfterPrepareIsNamed
   }
 }
 
+// A folder added as it lies: each file and folder on the disc has the mode, owner and time its
+// source has, as isoinfo lists them from the Rock Ridge tree.
+TEST_F(SourceKindsOnDiscTest, EachItemOfAnAddedFolderKeepsItsModeOwnerAndTime) {
+  const fs::path folder = root / "src" / "kinds";
+  WriteSource("kinds/run.sh", "run");
+  WriteSource("kinds/private/note.txt", "note");
+  struct Case {
+    const char* Name;  // in the folder
+    mode_t Mode;
+    const char* Listed;  // the mode as listed
+  };
+  const Case cases[] = {{"run.sh", 0751, "-rwxr-x--x"}, {"private", 0700, "drwx------"}};
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // 9 September 2001
+  for (const Case& c : cases) {
+    const fs::path item = folder / c.Name;
+    ASSERT_EQ(chmod(item.c_str(), c.Mode), 0);
+    ASSERT_EQ(lchown(item.c_str(), 5, 6), 0);  // ids isoinfo lists alike in octal
+    ASSERT_EQ(utimensat(AT_FDCWD, item.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  }
+  ASSERT_EQ(Start(PseudoDrive(Disc())), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddDir(folder, u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::stringstream line(ListedLine("/", c.Name));
+    std::string mode, links, owner, group, size, month, day, year;
+    line >> mode >> links >> owner >> group >> size >> month >> day >> year;
+    EXPECT_EQ(mode, c.Listed);
+    EXPECT_EQ(owner + ":" + group, "5:6");
+    EXPECT_EQ(month + " " + day + " " + year, "Sep 9 2001");
+  }
+}
+
 }  // namespace SourceKindsOnDiscTest
 }  // namespace qeltest
