@@ -13,7 +13,7 @@
 #include "BurnFixture.h"
 
 namespace qeltest {
-namespace SourceKindsOnDiscTest {
+namespace source_kinds_on_disc_test {
 
 class SourceKindsOnDiscTest : public BurnFixture {
  protected:
@@ -266,5 +266,5 @@ TEST_F(SourceKindsOnDiscTest, EachItemOfAnAddedFolderKeepsItsModeOwnerAndTime) {
   }
 }
 
-}  // namespace SourceKindsOnDiscTest
+}  // namespace source_kinds_on_disc_test
 }  // namespace qeltest
