@@ -117,6 +117,7 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target, const SourceLooks
   std::unique_ptr<PreparedImage> prepared;
   if (int32_t code = LayOutData(engine, target, looks, prepared); code != cdOk) return code;
   engine.Project().Prepared = std::move(prepared);
+  engine.Project().PreparedLooks = std::make_shared<const SourceLooks>(looks);
   engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
 }
@@ -139,26 +140,6 @@ int32_t CheckSources(const JobControl& wait, const PreparedImage& image) {
   if (gone->empty()) return cdOk;
   SetCodeDetail(cdInvalidSourcePath, FileNameToString(*gone));
   return cdInvalidSourcePath;
-}
-
-void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
-  for (const auto& child : folder.Children) {
-    if (child->IsDir) CollectSources(*child, sources);
-    else sources.push_back(child->Source());
-  }
-}
-
-// Looks at every source (and the boot image) once, through a bounded call, before the layout
-// under the engine lock, which takes what this look saw and looks no more: a share that stopped
-// answering holds that call's thread, and Abort ends Prepare's wait for it; nothing then.
-std::optional<SourceLooks> LookAtSources(const JobControl& wait, Engine& engine) {
-  std::vector<std::string> sources, followed;
-  CollectSources(engine.Project().Tree->Root(), sources);
-  if (Switch(engine.Settings().Options, rec::options::Bootable))
-    followed.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
-  return BoundedCall(wait, [sources = std::move(sources), followed = std::move(followed)] {
-    return SourceLooks::Take(sources, followed);
-  });
 }
 
 RawSource RawSourceOf(const Engine& engine) {
@@ -221,8 +202,9 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
     std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
     code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
   } else {
-    // Laid out anew for a writer the prepared layout does not serve, under the engine lock.
-    if (!layout) code = LayOutData(engine, target, SourceLooks{}, layout);
+    // Laid out anew for a writer the prepared layout does not serve, under the engine lock, from
+    // what Prepare's look saw: a source on a share that stopped answering since holds nothing here.
+    if (!layout) code = LayOutData(engine, target, *engine.Project().PreparedLooks, layout);
     if (code == cdOk) code = CheckSources(wait, *layout);
     if (code == cdAborted) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
@@ -322,7 +304,11 @@ QEL_EXPORT int32_t Prepare() {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
     engine.Project().Unprepare();
-    const std::optional<SourceLooks> looks = LookAtSources(wait.Control(), engine);
+    // One look at every source and the boot image, through a bounded call, before the layout under
+    // the engine lock, which takes what it saw and looks no more: a share that stopped answering
+    // holds that call's thread, and Abort ends Prepare's wait for it.
+    std::optional<SourceLooks> looks =
+        LookAtSources(wait.Control(), *engine.Project().Tree, BootImageOf(ImageSettingsOf(engine)));
     if (!looks) return cdAborted;
     WriteTarget target;
     Drive* drive = nullptr;
