@@ -213,10 +213,11 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
   }
 }
 
-// A project's file lies on a share that stops answering even a look at the file: Prepare, or Burn
-// after it, waits for the look, and Abort answers and ends the wait (code 33).
+// A project's file lies on a share that stops answering even a look at the file: Prepare, Burn
+// after it, or the size asked for a project measured at once, waits for the look, and Abort
+// answers and ends the wait (code 33).
 TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"Prepare", "Burn"};
+  const char* const exports[] = {"Prepare", "Burn", "GetImageSize"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
     const fs::path share = root / "share", hang = root / "hang";
@@ -232,7 +233,10 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
       if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
       std::ofstream(hang) << "stop";
-      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
+      double size = 0;
+      return AbortWhileItWaits(name, [&] {
+        return name == "GetImageSize" ? engine.Call<int32_t>("GetImageSize", &size) : engine.Call<int32_t>(name.c_str());
+      });
     });
     ASSERT_TRUE(told) << "the child never ended";
     if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
