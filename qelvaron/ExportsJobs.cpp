@@ -113,11 +113,12 @@ int32_t LayOutData(Engine& engine, const WriteTarget& target, const SourceLooks&
   return !target.ImageFile && startLba + sectors > target.Medium.Capacity ? cdDataTooLarge : cdOk;
 }
 
-int32_t PrepareData(Engine& engine, const WriteTarget& target, const SourceLooks& looks) {
+// The looks are kept with the layout: a writer it does not serve is laid out from them at Burn.
+int32_t PrepareData(Engine& engine, const WriteTarget& target, std::shared_ptr<const SourceLooks> looks) {
   std::unique_ptr<PreparedImage> prepared;
-  if (int32_t code = LayOutData(engine, target, looks, prepared); code != cdOk) return code;
+  if (int32_t code = LayOutData(engine, target, *looks, prepared); code != cdOk) return code;
   engine.Project().Prepared = std::move(prepared);
-  engine.Project().PreparedLooks = std::make_shared<const SourceLooks>(looks);
+  engine.Project().PreparedLooks = std::move(looks);
   engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
 }
@@ -245,6 +246,8 @@ int32_t BurnToEveryWriter(Engine& engine, const SourceWait& wait) {
   bool continues = engine.Project().Tree->SessionToContinue() >= 0;
   std::shared_ptr<PreparedImage> layout = std::move(engine.Project().Prepared);
   for (char16_t letter : engine.Drives().BurnDevices()) {
+    // Once aborted no other writer is laid out: its image's writer would read a source that holds it.
+    if (wait.Aborted()) break;
     const Drive* drive = engine.Drives().ByLetter(letter);
     WriterJob writer;
     writer.Name = DeviceName(*drive);
@@ -317,7 +320,8 @@ QEL_EXPORT int32_t Prepare() {
     ProjectType type = engine.Project().Tree->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project().RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
-    else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target, *looks);
+    else if (code == cdOk && IsDataProject(type))
+      code = PrepareData(engine, target, std::make_shared<const SourceLooks>(std::move(*looks)));
     else if (code == cdOk) code = cdNotSupported;
     return code == cdOk ? code : engine.Fail(code, drive);
   });

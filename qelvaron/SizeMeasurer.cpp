@@ -30,7 +30,8 @@ int64_t FileSectorBytes(const Project& project, std::size_t& files) {
   return bytes;
 }
 
-int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba, const SourceLooks& looks) {
+int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba,
+                     const SourceLooks& looks) {
   if (project.Root().Children.empty()) return 0;
   // The order of the files changes no size: the caller is not asked for it.
   ImageSettings measuring = settings;

@@ -235,7 +235,8 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
       std::ofstream(hang) << "stop";
       double size = 0;
       return AbortWhileItWaits(name, [&] {
-        return name == "GetImageSize" ? engine.Call<int32_t>("GetImageSize", &size) : engine.Call<int32_t>(name.c_str());
+        return name == "GetImageSize" ? engine.Call<int32_t>("GetImageSize", &size)
+                                      : engine.Call<int32_t>(name.c_str());
       });
     });
     ASSERT_TRUE(told) << "the child never ended";
