@@ -113,10 +113,12 @@ int32_t LayOutData(Engine& engine, const WriteTarget& target, const SourceLooks&
   return !target.ImageFile && startLba + sectors > target.Medium.Capacity ? cdDataTooLarge : cdOk;
 }
 
-int32_t PrepareData(Engine& engine, const WriteTarget& target, const SourceLooks& looks) {
+// The looks are kept with the layout: a writer it does not serve is laid out from them at Burn.
+int32_t PrepareData(Engine& engine, const WriteTarget& target, std::shared_ptr<const SourceLooks> looks) {
   std::unique_ptr<PreparedImage> prepared;
-  if (int32_t code = LayOutData(engine, target, looks, prepared); code != cdOk) return code;
+  if (int32_t code = LayOutData(engine, target, *looks, prepared); code != cdOk) return code;
   engine.Project().Prepared = std::move(prepared);
+  engine.Project().PreparedLooks = std::move(looks);
   engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
 }
@@ -139,26 +141,6 @@ int32_t CheckSources(const JobControl& wait, const PreparedImage& image) {
   if (gone->empty()) return cdOk;
   SetCodeDetail(cdInvalidSourcePath, FileNameToString(*gone));
   return cdInvalidSourcePath;
-}
-
-void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
-  for (const auto& child : folder.Children) {
-    if (child->IsDir) CollectSources(*child, sources);
-    else sources.push_back(child->Source());
-  }
-}
-
-// Looks at every source (and the boot image) once, through a bounded call, before the layout
-// under the engine lock, which takes what this look saw and looks no more: a share that stopped
-// answering holds that call's thread, and Abort ends Prepare's wait for it; nothing then.
-std::optional<SourceLooks> LookAtSources(const JobControl& wait, Engine& engine) {
-  std::vector<std::string> sources, followed;
-  CollectSources(engine.Project().Tree->Root(), sources);
-  if (Switch(engine.Settings().Options, rec::options::Bootable))
-    followed.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
-  return BoundedCall(wait, [sources = std::move(sources), followed = std::move(followed)] {
-    return SourceLooks::Take(sources, followed);
-  });
 }
 
 RawSource RawSourceOf(const Engine& engine) {
@@ -221,8 +203,9 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
     std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
     code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
   } else {
-    // Laid out anew for a writer the prepared layout does not serve, under the engine lock.
-    if (!layout) code = LayOutData(engine, target, SourceLooks{}, layout);
+    // Laid out anew for a writer the prepared layout does not serve, under the engine lock, from
+    // what Prepare's look saw: a source on a share that stopped answering since holds nothing here.
+    if (!layout) code = LayOutData(engine, target, *engine.Project().PreparedLooks, layout);
     if (code == cdOk) code = CheckSources(wait, *layout);
     if (code == cdAborted) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
@@ -263,6 +246,8 @@ int32_t BurnToEveryWriter(Engine& engine, const SourceWait& wait) {
   bool continues = engine.Project().Tree->SessionToContinue() >= 0;
   std::shared_ptr<PreparedImage> layout = std::move(engine.Project().Prepared);
   for (char16_t letter : engine.Drives().BurnDevices()) {
+    // Once aborted no other writer is laid out: its image's writer would read a source that holds it.
+    if (wait.Aborted()) break;
     const Drive* drive = engine.Drives().ByLetter(letter);
     WriterJob writer;
     writer.Name = DeviceName(*drive);
@@ -322,7 +307,11 @@ QEL_EXPORT int32_t Prepare() {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
     engine.Project().Unprepare();
-    const std::optional<SourceLooks> looks = LookAtSources(wait.Control(), engine);
+    // One look at every source and the boot image, through a bounded call, before the layout under
+    // the engine lock, which takes what it saw and looks no more: a share that stopped answering
+    // holds that call's thread, and Abort ends Prepare's wait for it.
+    std::optional<SourceLooks> looks =
+        LookAtSources(wait.Control(), *engine.Project().Tree, BootImageOf(ImageSettingsOf(engine)));
     if (!looks) return cdAborted;
     WriteTarget target;
     Drive* drive = nullptr;
@@ -331,7 +320,8 @@ QEL_EXPORT int32_t Prepare() {
     ProjectType type = engine.Project().Tree->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project().RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
-    else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target, *looks);
+    else if (code == cdOk && IsDataProject(type))
+      code = PrepareData(engine, target, std::make_shared<const SourceLooks>(std::move(*looks)));
     else if (code == cdOk) code = cdNotSupported;
     return code == cdOk ? code : engine.Fail(code, drive);
   });

@@ -1,6 +1,7 @@
 // The current project and the edits of its disc tree.
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ProjectSize.h"
+#include "qelvaron/SourceWait.h"
 
 using namespace qel;
 namespace rec = engine_records;
@@ -194,11 +195,18 @@ QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
 QEL_EXPORT int32_t GetImageSize(double* size) {
   QEL_JOURNAL("GetImageSize", static_cast<const void*>(size));
   if (size == nullptr) return cdBadParameter;
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine& engine) {
     const std::unique_ptr<Project>& tree = engine.Project().Tree;
-    if (engine.Project().Prepared) *size = static_cast<double>(engine.Project().Prepared->SizeBytes());
-    else if (tree && IsDataProject(tree->Type())) *size = static_cast<double>(MeasureProject(engine));
-    else *size = tree ? static_cast<double>(tree->TotalSize()) : 0.0;
+    if (engine.Project().Prepared) {
+      *size = static_cast<double>(engine.Project().Prepared->SizeBytes());
+    } else if (tree && IsDataProject(tree->Type())) {
+      const std::optional<int64_t> measured = MeasureProject(engine, wait.Control());
+      if (!measured) return cdAborted;
+      *size = static_cast<double>(*measured);
+    } else {
+      *size = tree ? static_cast<double>(tree->TotalSize()) : 0.0;
+    }
     return cdOk;
   });
 }

@@ -113,6 +113,15 @@ void ApplyStatus(IsoNode* node, const struct stat& status) {
   iso_node_set_ctime(node, status.st_ctime);
 }
 
+// A folder taken from one on the PC has its owner and permissions, as a file has; its times are
+// the item's (ApplyTimes). One no longer there keeps the image library's own.
+void ApplyFolderStatus(IsoNode* node, const TreeNode& folder, const SourceLooks& looks) {
+  const std::string source = folder.Source();
+  if (source.empty()) return;
+  const SourceLook look = looks.Of(source);
+  if (look.Error == 0 && S_ISDIR(look.Status.st_mode)) ApplyStatus(node, look.Status);
+}
+
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
 // the planned file's path, and the source's owner, permissions and times.
 int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
@@ -130,35 +139,13 @@ int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const 
   return result;
 }
 
-// Any other kind than a regular file goes in as what the look saw: a link as a link, a folder
-// empty, a pipe or device as such; none of them has data the disc holds.
-int AddOtherNode(IsoImage* image, IsoDir* target, const std::string& name, const SourceLook& look, IsoNode*& placed) {
-  const struct stat& status = look.Status;
-  int result = 0;
-  if (S_ISLNK(status.st_mode)) {
-    IsoSymlink* link = nullptr;
-    result = iso_image_add_new_symlink(image, target, name.c_str(), look.LinkTarget.c_str(), &link);
-    placed = reinterpret_cast<IsoNode*>(link);
-  } else if (S_ISDIR(status.st_mode)) {
-    IsoDir* dir = nullptr;
-    result = iso_image_add_new_dir(image, target, name.c_str(), &dir);
-    placed = reinterpret_cast<IsoNode*>(dir);
-  } else {
-    IsoSpecial* special = nullptr;
-    result = iso_image_add_new_special(image, target, name.c_str(), status.st_mode, status.st_rdev, &special);
-    placed = reinterpret_cast<IsoNode*>(special);
-  }
-  if (result >= 0) ApplyStatus(placed, status);
-  return result;
-}
-
-// A regular file goes in with a stream of its own; any other kind as AddOtherNode places it.
+// A file goes in as what its source leads to, which must be a regular file: a folder, a pipe or
+// a link to nothing put at a file's name since it was added has no data the disc could hold.
 int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
             const SourceLooks& looks, IsoNode*& placed) {
-  const SourceLook look = looks.Own(planned.Source());
-  if (look.Error != 0) return static_cast<int>(ISO_FILE_DOESNT_EXIST);
-  if (S_ISREG(look.Status.st_mode)) return AddFileNode(image, target, name, planned, look.Status, placed);
-  return AddOtherNode(image, target, name, look, placed);
+  const SourceLook look = looks.Of(planned.Source());
+  if (look.Error != 0 || !S_ISREG(look.Status.st_mode)) return static_cast<int>(ISO_FILE_DOESNT_EXIST);
+  return AddFileNode(image, target, name, planned, look.Status, placed);
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
@@ -213,6 +200,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
                        : PlanAndPlaceFile(image, target, name, child, dirPath, looks, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
+    if (child.IsDir) ApplyFolderStatus(nodes[index], child, looks);
     ApplyTimes(nodes[index], child);
   }
   for (std::size_t index = 0; index < dir.Children.size(); ++index) {
@@ -345,12 +333,11 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
 int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, const SourceLooks& looks, PlannedFileList& bootFile,
                   std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
-  // A path, taken byte for byte as the project's files are: a name not UTF-8 is the person's file too.
-  std::string bootImage = StringToFileName(rec::GetText(settings.Options.data(), rec::options::BootImage));
+  const std::string bootImage = BootImageOf(settings);
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
-  const SourceLook look = looks.Followed(bootImage);
+  const SourceLook look = looks.Of(bootImage);
   const struct stat& status = look.Status;
   // Named as a project file gone is: the person set the boot image elsewhere and may have moved it since.
   if (look.Error != 0 || !S_ISREG(status.st_mode) ||
@@ -483,7 +470,7 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, const Sourc
     }
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
-    if (const SourceLook look = looks.Own(planned.Source()); look.Error == 0)
+    if (const SourceLook look = looks.Of(planned.Source()); look.Error == 0)
       source = {look.Status.st_dev, look.Status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
     udf.PlaceFile(item, planned.Size(), 0);  // its sector once the ISO tree is laid out
@@ -514,6 +501,12 @@ PlannedFiles InPlacedOrder(PlacedFiles& files) {
 constexpr uint64_t kHeadBatch = kRingBlocks / 2;
 
 }  // namespace
+
+// A path, taken byte for byte as the project's files are: a name not UTF-8 is the person's file too.
+std::string BootImageOf(const ImageSettings& settings) {
+  if (!Flag(settings.Options, rec::options::Bootable)) return {};
+  return StringToFileName(rec::GetText(settings.Options.data(), rec::options::BootImage));
+}
 
 bool CarriesUdf(ProjectType type) {
   return type == ptVideoDVD || type == ptUDFDVD || type == ptISOUDF || type == ptBluray;
@@ -686,17 +679,27 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
   return cdOk;
 }
 
+namespace {
+
+// What tells that the planned file changed since it was laid out; empty when it did not. A link
+// is followed: the disc holds the file it leads to.
+std::u16string ChangeOf(const PlannedFile& file, bool noted) {
+  if (std::u16string told = noted ? StreamChangeOf(file.Source()) : u""; !told.empty()) return told;
+  struct stat status {};
+  if (stat(file.Source().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return SourceChangedDetail(file.Source(), false);
+  if (static_cast<uint64_t>(status.st_size) != file.Size()) return SourceChangedDetail(file.Source(), true);
+  return {};
+}
+
+}  // namespace
+
 std::u16string PreparedImage::ChangedSource() const {
   // One look at each file: a tree of many files is checked at the end of every write.
   const bool noted = StreamChangeCount() > 0;
-  for (const PlannedFile& file : *files_) {
-    if (std::u16string told = noted ? StreamChangeOf(file.Source()) : u""; !told.empty()) return told;
-    struct stat status {};
-    const bool there = lstat(file.Source().c_str(), &status) == 0;
-    if (there && S_ISLNK(status.st_mode)) continue;  // the disc holds the link, not its target
-    if (!there || !S_ISREG(status.st_mode)) return SourceChangedDetail(file.Source(), false);
-    if (static_cast<uint64_t>(status.st_size) != file.Size()) return SourceChangedDetail(file.Source(), true);
-  }
+  for (const PlannedFileList* list : {files_.get(), static_cast<const PlannedFileList*>(boot_.get())})
+    for (const PlannedFile& file : *list)
+      if (std::u16string told = ChangeOf(file, noted); !told.empty()) return told;
   return {};
 }
 

@@ -113,6 +113,9 @@ class PreparedImage {
 // Whether the project's first session carries a UDF volume beside the ISO 9660 tree.
 bool CarriesUdf(ProjectType type);
 
+// The boot image's path when the disc is to boot; empty when not.
+std::string BootImageOf(const ImageSettings& settings);
+
 // Builds the image of the project, to be written at startLba, from what `looks` saw of its
 // sources (and of the boot image); returns a code.
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,

@@ -482,8 +482,19 @@ int32_t Project::AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNo
                               const AddDirRequest& request) {
   std::optional<std::vector<SourceItem>> items = walk.Enter(folder);
   if (!items) return cdOk;
-  int32_t code = MakeDirChain(dir, dirPath, {folder.Name});
-  return code == cdOk ? AddFolderContents(walk, *items, dir, dirPath, request) : code;
+  const bool made = dir->Child(folder.Name) == nullptr;
+  if (int32_t code = MakeDirChain(dir, dirPath, {folder.Name}); code != cdOk) return code;
+  if (made) TakeFolderSource(*dir, folder);
+  return AddFolderContents(walk, *items, dir, dirPath, request);
+}
+
+// A folder made for one on the PC has its times, and its source, whose owner and permissions the
+// layout gives it as it gives a file's. A folder of the tree met by the add keeps its own.
+void Project::TakeFolderSource(TreeNode& made, const SourceItem& folder) {
+  made.SetSource(folder.Path, recentSourceFolder_);
+  made.Modification = folder.Info.st_mtime;
+  made.Creation = folder.Info.st_ctime;
+  made.Access = folder.Info.st_atime;
 }
 
 int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings) {

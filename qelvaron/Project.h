@@ -118,7 +118,7 @@ struct TreeNode {
   void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
 
-  NodeSource FileSource;  // files only
+  NodeSource FileSource;  // files, and folders taken from folders on the PC
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.
@@ -181,6 +181,7 @@ class Project {
                             const std::u16string& dirPath, const AddDirRequest& request);
   int32_t AddSubFolder(SourceWalk& walk, const SourceItem& folder, TreeNode* dir, std::u16string dirPath,
                        const AddDirRequest& request);
+  void TakeFolderSource(TreeNode& made, const SourceItem& folder);
   void ReportRemoved(const TreeNode& node, const std::u16string& parentPath);
 
   ProjectType type_;

@@ -5,6 +5,7 @@
 #include "qelvaron/Codes.h"
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/SizeMeasurer.h"
+#include "qelvaron/SourceLooks.h"
 
 namespace qel {
 
@@ -39,7 +40,7 @@ ImageSettings ImageSettingsOf(const Engine& engine) {
           engine.Registered().CompareFiles, engine.Settings().UdfOptions};
 }
 
-int64_t MeasureProject(Engine& engine) {
+std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait) {
   ProjectState& state = engine.Project();
   const int64_t start = MeasuredStart(engine);
   // Another burn device or medium may start the session elsewhere.
@@ -52,7 +53,11 @@ int64_t MeasureProject(Engine& engine) {
   std::size_t files = 0;
   const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
   if (files <= kMeasuredAtOnce) {
-    state.Measured = MeasureImage(*state.Tree, ImageSettingsOf(engine), start);
+    const ImageSettings settings = ImageSettingsOf(engine);
+    // Under the engine lock: a share that stopped answering holds the look's thread, not the lock.
+    const std::optional<SourceLooks> looks = LookAtSources(wait, *state.Tree, BootImageOf(settings));
+    if (!looks) return std::nullopt;
+    state.Measured = MeasureImage(*state.Tree, settings, start, *looks);
   } else if (std::optional<int64_t> measured = engine.Sizes().Result(state.Generation)) {
     state.Measured = measured;
   } else {

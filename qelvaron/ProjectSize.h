@@ -3,6 +3,7 @@
 // file's sectors, the folders of every tree, the volume descriptors and, with
 // UDF, that volume) where Prepare would start it, without writing it.
 #include <cstdint>
+#include <optional>
 
 #include "qelvaron/Engine.h"
 
@@ -16,7 +17,8 @@ ImageSettings ImageSettingsOf(const Engine& engine);
 // The bytes the project's image takes, measured once per state of the tree
 // and options. A project of many files is measured on the engine's own thread:
 // until that is done the answer is the last size measured, changed by the
-// files' sectors since (the files' sectors alone at first).
-int64_t MeasureProject(Engine& engine);
+// files' sectors since (the files' sectors alone at first). A project measured at once is looked
+// at through a bounded call of `wait`: nothing when that was aborted first.
+std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait);
 
 }  // namespace qel

@@ -21,6 +21,8 @@ struct ProjectState {
   std::unique_ptr<Project> Tree;
   std::unique_ptr<PreparedImage> Prepared;
   std::string PreparedTarget;  // where the prepared image was laid out to go
+  // What Prepare's look at the sources saw: a writer the prepared layout does not serve is laid out from it.
+  std::shared_ptr<const SourceLooks> PreparedLooks;
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, engine_records::raw_track::Size>> RawTracks;
   std::optional<int64_t> Measured;    // the bytes its image takes, once measured
@@ -35,6 +37,7 @@ struct ProjectState {
   void Drop();
   void Unprepare() {
     Prepared.reset();
+    PreparedLooks.reset();
     Measured.reset();
     ++Generation;
   }

@@ -30,14 +30,14 @@ int64_t FileSectorBytes(const Project& project, std::size_t& files) {
   return bytes;
 }
 
-int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba) {
+int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba,
+                     const SourceLooks& looks) {
   if (project.Root().Children.empty()) return 0;
   // The order of the files changes no size: the caller is not asked for it.
   ImageSettings measuring = settings;
   measuring.Compare = {};
   std::unique_ptr<PreparedImage> image;
-  // Measured under the engine lock or on the measurer's thread, the sources are looked at as laid out.
-  if (BuildImage(project, measuring, nullptr, startLba, SourceLooks{}, image) == cdOk) return image->SizeBytes();
+  if (BuildImage(project, measuring, nullptr, startLba, looks, image) == cdOk) return image->SizeBytes();
   std::size_t files = 0;
   return FileSectorBytes(project, files);
 }
@@ -77,7 +77,8 @@ void SizeMeasurer::Run() {
     pending_.reset();
     hold.unlock();
     const uint64_t generation = work.Generation;
-    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba);
+    // On this thread, not under the engine lock, the sources are looked at as they are laid out.
+    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, SourceLooks{});
     work = {};  // the copy of the tree goes before the next is taken
     // The layout's many small blocks were freed into this thread's own arena,
     // which keeps them: handed back, or an image laid out next on another

@@ -4,29 +4,35 @@
 // lock, where a share that stopped answering since would hold it for good.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace qel {
 
+class JobControl;
+class Project;
+
 struct SourceLook {
-  int Error = 0;           // why the item could not be looked at; 0 when it was
-  struct stat Status {};   // of the item itself, a link not followed, or with `Followed` what it leads to
-  std::string LinkTarget;  // what a link holds
+  int Error = 0;          // why the item could not be looked at; 0 when it was
+  struct stat Status {};  // of what the path leads to: a link is followed
 };
 
 class SourceLooks {
  public:
-  // Looks at each of `own` as it is (a link as a link) and at each of `followed` through links.
-  static SourceLooks Take(const std::vector<std::string>& own, const std::vector<std::string>& followed);
+  // Looks at each path through links: the disc holds the file or folder a link leads to.
+  static SourceLooks Take(const std::vector<std::string>& paths);
 
   // The look at `path`; one not taken before is taken now (a layout only measured looks as it goes).
-  SourceLook Own(const std::string& path) const;
-  SourceLook Followed(const std::string& path) const;
+  SourceLook Of(const std::string& path) const;
 
  private:
-  std::unordered_map<std::string, SourceLook> own_, followed_;
+  std::unordered_map<std::string, SourceLook> looks_;
 };
+
+// Looks at the project's files and folders, and at the boot image when `bootImage` is not empty,
+// through a bounded call of `wait`: nothing when it was aborted first.
+std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage);
 
 }  // namespace qel

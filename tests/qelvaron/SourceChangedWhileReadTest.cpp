@@ -193,7 +193,7 @@ TEST_F(SourceChangedWhileReadTest, ASmallSourceWrittenAgainWhileReadIsNamed) {
 }
 
 // A source swapped mid-burn for a link to a pipe ends the burn, and the text names the file: the
-// planned file was a regular file, though the disc may hold links of the project as links.
+// planned file was a regular file, and a link leads the disc to a regular file or nowhere.
 TEST_F(SourceChangedWhileReadTest, ASourceSwappedForALinkToAPipeWhileBurningIsNamed) {
   const fs::path swapped = root / "src" / "b.bin";
   std::optional<std::string> told = InChild([&] {

@@ -213,10 +213,11 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
   }
 }
 
-// A project's file lies on a share that stops answering even a look at the file: Prepare, or Burn
-// after it, waits for the look, and Abort answers and ends the wait (code 33).
+// A project's file lies on a share that stops answering even a look at the file: Prepare, Burn
+// after it, or the size asked for a project measured at once, waits for the look, and Abort
+// answers and ends the wait (code 33).
 TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"Prepare", "Burn"};
+  const char* const exports[] = {"Prepare", "Burn", "GetImageSize"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
     const fs::path share = root / "share", hang = root / "hang";
@@ -232,12 +233,48 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
       if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
       std::ofstream(hang) << "stop";
-      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
+      double size = 0;
+      return AbortWhileItWaits(name, [&] {
+        return name == "GetImageSize" ? engine.Call<int32_t>("GetImageSize", &size)
+                                      : engine.Call<int32_t>(name.c_str());
+      });
     });
     ASSERT_TRUE(told) << "the child never ended";
     if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
     EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
   }
+}
+
+// Two writers whose media start the session at other sectors (one blank, one holding a session):
+// Burn lays the project out again for the one the prepared layout does not serve. A project's file
+// lies on a share that stops answering after Prepare: Abort answers and ends Burn (code 33), as it
+// does with one writer.
+TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  fs::remove(hang);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 64 << 10, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD-R\nStatus=blank\n") != 0)
+      return "not started";
+    recorder.Register(engine);
+    engine.Call<int32_t>("SetBurnDevice", u'F');
+    CreateProject(ptData);
+    AddFile(WriteSource("first.txt", "first"), u"\\");
+    if (BurnProject() != "") return "F's first session not burnt";
+    engine.Call<int32_t>("SetBurnDevice", u'E');
+    engine.Call<int32_t>("AddBurnDevice", u'F');
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+    std::ofstream(hang) << "stop";
+    return AbortWhileItWaits("Burn", [&] { return engine.Call<int32_t>("Burn"); });
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "Abort answered 0, Burn 33");
 }
 
 // The boot image lies on a share that stops answering once Prepare has looked at the project's
