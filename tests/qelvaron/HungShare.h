@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qeltest {
@@ -22,11 +24,13 @@ namespace fs = std::filesystem;
 // program hangs): a file system of this process's own over /dev/fuse holding one regular file,
 // slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
 // mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
-// with `looksHang` too, so are looks at the file (its name, its attributes) and opening it.
+// with `looksHang` too, so are looks at the file (its name, its attributes) and opening it. With
+// `readDelay` given, every read is answered, each that long after it was asked (a slow share).
 class HungShare {
  public:
-  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false)
-      : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang) {
+  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
+            std::chrono::milliseconds readDelay = {})
+      : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang), readDelay_(readDelay) {
     fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return;
     const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
@@ -112,7 +116,8 @@ class HungShare {
           break;
         }
         case FUSE_READ: {
-          if (Stopped()) break;
+          if (readDelay_.count() > 0) std::this_thread::sleep_for(readDelay_);
+          else if (Stopped()) break;
           fuse_read_in read;
           std::memcpy(&read, body, sizeof read);
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
@@ -136,6 +141,7 @@ class HungShare {
   uint64_t size_;
   fs::path hangOnce_;
   bool looksHang_ = false;
+  std::chrono::milliseconds readDelay_{};
   int fd_ = -1;
   bool mounted_ = false;
 };

@@ -1,0 +1,238 @@
+// Jobs on a share that answers slowly or stopped answering, met by edits, a second reading thread,
+// aborts in a row and the engine closed and started again.
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BurnFixture.h"
+#include "HungShare.h"
+
+namespace qeltest {
+namespace slow_share_test {
+
+class SlowShareTest : public BurnFixture {
+ protected:
+  static bool OwnMounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+
+  // The file holding the sectors of a drive's disc: the largest of its sector files.
+  fs::path SectorFileOf(char letter) {
+    fs::path largest;
+    for (const auto& entry : fs::directory_iterator(root / "media")) {
+      const std::string name = entry.path().filename().string();
+      if (name.front() != letter || !name.ends_with(".img")) continue;
+      if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
+    }
+    return largest;
+  }
+
+  // Imports the disc's file of the read device's last session: "" when it holds `bytes`.
+  std::string ImportedHolds(const std::string& name, const std::string& bytes) {
+    const int32_t session = OpenSession(LastSession());
+    const fs::path into = root / ("into" + std::to_string(++imports_));
+    fs::create_directories(into);
+    const std::u16string path = u"\\" + U16(name);
+    if (int32_t code = engine.Call<int32_t>("ImportFile", session, path.c_str(), U16(into.string()).c_str()); code != 0)
+      return "ImportFile answered " + std::to_string(code);
+    return ReadAll(into / name) == bytes ? "" : "the disc holds other bytes";
+  }
+
+  // Burns a project of one new file onto E and reads it back: "" when the disc holds its bytes.
+  std::string BurnsAndReadsBack(const std::string& name, unsigned seed) {
+    const std::string bytes = RandomBytes(1 << 20, seed);
+    if (CreateProject(ptData) != 0) return "no project";
+    if (AddFile(WriteSource(name, bytes), u"\\") != 0) return "not added";
+    if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+      return "Prepare answered " + std::to_string(prepared);
+    if (StartJob("Burn") != 0) return "Burn not started";
+    if (!recorder.WaitDone()) return "Burn never ended";
+    if (std::string done = DoneText("burndone:"); !done.empty()) return "Burn told " + done;
+    if (engine.Call<int32_t>("SetReadDevice", u'E') != 0) return "no read device";
+    return ImportedHolds(name, bytes);
+  }
+  int imports_ = 0;
+};
+
+// A project's file lies on a share that answers each read only after a while. The person prepares,
+// adds a folder (the prepared image is dropped while its writer waits in such a read), prepares
+// again and burns: the disc holds the file whole.
+TEST_F(SlowShareTest, AnEditBetweenTwoPreparesOfAFileOnASlowShareLeavesTheBurnWhole) {
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  constexpr uint64_t kSize = (1 << 20) + (1 << 18);
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts()) return "no mount namespace";
+        HungShare slow(share, kSize, {}, false, std::chrono::milliseconds(1500));
+        if (!slow.Mounted()) return "no fuse";
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+        recorder.Register(engine);
+        CreateProject(ptData);
+        if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+        if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+          return "first Prepare answered " + std::to_string(prepared);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the writer waits in a read
+        if (CreateDir(u"more", u"\\") != 0) return "no folder made";
+        if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+          return "second Prepare answered " + std::to_string(prepared);
+        if (StartJob("Burn") != 0) return "Burn not started";
+        if (!recorder.WaitDone()) return "Burn never ended";
+        if (std::string done = DoneText("burndone:"); !done.empty()) return "Burn told " + done;
+        if (engine.Call<int32_t>("SetReadDevice", u'E') != 0) return "no read device";
+        if (std::string read = ImportedHolds("slow.bin", std::string(kSize, '\0')); !read.empty()) return read;
+        return "burnt";
+      },
+      110);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "burnt");
+}
+
+// Two windows import files of a disc whose sectors lie on a share that stopped answering, each from
+// a thread of its own; the person aborts. Both imports end (code 33), and a file of a disc in
+// another drive is then imported whole.
+TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts()) return "no mount namespace";
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
+          return "not started";
+        recorder.Register(engine);
+        engine.Call<int32_t>("SetBurnDevice", u'E');
+        CreateProject(ptData);
+        AddFile(WriteSource("disc.bin", RandomBytes(1 << 20, 41)), u"\\");
+        if (BurnProject() != "") return "E was not burnt";
+        const std::string healthy = RandomBytes(1 << 20, 42);
+        engine.Call<int32_t>("SetBurnDevice", u'F');
+        CreateProject(ptData);
+        AddFile(WriteSource("other.bin", healthy), u"\\");
+        if (BurnProject() != "") return "F was not burnt";
+        engine.Call<int32_t>("SetReadDevice", u'E');
+        const int32_t session = OpenSession(1);
+        const fs::path sectors = SectorFileOf('E');
+        HungShare hung(share, fs::file_size(sectors));
+        if (!hung.Mounted()) return "no fuse";
+        if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0)
+          return "no bind mount";
+        std::vector<std::shared_ptr<std::promise<int32_t>>> imports;
+        std::vector<std::future<int32_t>> answers;
+        for (int i = 0; i < 2; ++i) {
+          const fs::path into = root / ("stuck" + std::to_string(i));
+          fs::create_directories(into);
+          auto called = std::make_shared<std::promise<int32_t>>();
+          answers.push_back(called->get_future());
+          std::thread([this, called, session, folder = U16(into.string())] {
+            called->set_value(engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str()));
+          }).detach();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        auto aborted = std::make_shared<std::promise<int32_t>>();
+        std::future<int32_t> abortAnswer = aborted->get_future();
+        std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
+        if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+          return "Abort did not return within 10 s";
+        std::string answered;
+        for (std::future<int32_t>& answer : answers) {
+          if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            return "an import did not return within 10 s of Abort";
+          answered += std::to_string(answer.get()) + " ";
+        }
+        if (answered != "33 33 ") return "the imports answered " + answered;
+        if (engine.Call<int32_t>("SetReadDevice", u'F') != 0) return "no read device F";
+        if (std::string read = ImportedHolds("other.bin", healthy); !read.empty()) return "from F: " + read;
+        return "imported";
+      },
+      90);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "imported");
+}
+
+// A second thread presses Abort over and over while the program prepares and burns project after
+// project: each call answers, each job started ends, aborted or written; once the aborts stop, a
+// burn writes its file whole.
+TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+        recorder.Register(engine);
+        std::atomic<bool> storming = true;
+        std::thread storm([&] {
+          while (storming) {
+            engine.Call<int32_t>("Abort");
+            std::this_thread::yield();
+          }
+        });
+        std::string odd;
+        for (int round = 0; round < 30 && odd.empty(); ++round) {
+          CreateProject(ptData);
+          AddFile(WriteSource("storm" + std::to_string(round) + ".bin", RandomBytes(256 << 10, round)), u"\\");
+          const int32_t prepared = engine.Call<int32_t>("Prepare");
+          if (prepared == 33) continue;
+          if (prepared != 0) odd = "Prepare answered " + std::to_string(prepared);
+          else if (const int32_t burn = StartJob("Burn"); burn == 33) continue;
+          else if (burn != 0) odd = "Burn answered " + std::to_string(burn);
+          else if (!recorder.WaitDone()) odd = "a burn never ended";
+          else if (const std::string done = DoneText("burndone:"); !done.empty() && done != "Aborted by user")
+            odd = "a burn told " + done;
+        }
+        storming = false;
+        storm.join();
+        if (!odd.empty()) return odd;
+        if (std::string burnt = BurnsAndReadsBack("calm.bin", 51); !burnt.empty()) return "after: " + burnt;
+        return "burnt";
+      },
+      120);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  EXPECT_EQ(*told, "burnt");
+}
+
+// The person prepares a project whose file lies on a share that stopped answering, and closes the
+// program (the writer is left to its closing thread); three times over, each time starting the
+// engine again and burning a file of the computer's own.
+TEST_F(SlowShareTest, TheEngineClosedAndStartedAgainOverWritersLeftToTheirThreadsBurns) {
+  const fs::path share = root / "share", hang = root / "hang-now";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts()) return "no mount namespace";
+        HungShare hung(share, 64 << 20, hang);
+        if (!hung.Mounted()) return "no fuse";
+        for (int round = 0; round < 3; ++round) {
+          fs::remove(hang);
+          if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+          if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+          recorder.Register(engine);
+          if (std::string burnt = BurnsAndReadsBack("own" + std::to_string(round) + ".bin", 60 + round); !burnt.empty())
+            return "round " + std::to_string(round) + ": " + burnt;
+          CreateProject(ptData);
+          if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+          if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          std::ofstream(hang) << "x";  // the share stops answering while the writer reads
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          engine.Call<int32_t>("DeInitialize");
+        }
+        return "burnt";
+      },
+      110);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "burnt");
+}
+
+}  // namespace slow_share_test
+}  // namespace qeltest
