@@ -35,9 +35,17 @@ class SlowShareTest : public BurnFixture {
     return largest;
   }
 
+  // Opens a session of the read device's disc (device -2; -1 is the burn device's).
+  int32_t OpenReadSession(int32_t number) {
+    int32_t session = 0;
+    EXPECT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, number, &session, int32_t{0}), 0);
+    return session;
+  }
+
   // Imports the disc's file of the read device's last session: "" when it holds `bytes`.
   std::string ImportedHolds(const std::string& name, const std::string& bytes) {
-    const int32_t session = OpenSession(LastSession());
+    const int32_t last = rec::GetI32(Medium(-2).data(), rec::medium::LastSession);
+    const int32_t session = OpenReadSession(last);
     const fs::path into = root / ("into" + std::to_string(++imports_));
     fs::create_directories(into);
     const std::u16string path = u"\\" + U16(name);
@@ -120,7 +128,7 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
         AddFile(WriteSource("other.bin", healthy), u"\\");
         if (BurnProject() != "") return "F was not burnt";
         engine.Call<int32_t>("SetReadDevice", u'E');
-        const int32_t session = OpenSession(1);
+        const int32_t session = OpenReadSession(1);
         const fs::path sectors = SectorFileOf('E');
         HungShare hung(share, fs::file_size(sectors));
         if (!hung.Mounted()) return "no fuse";
