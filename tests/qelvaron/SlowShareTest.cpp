@@ -106,6 +106,52 @@ TEST_F(SlowShareTest, AnEditBetweenTwoPreparesOfAFileOnASlowShareLeavesTheBurnWh
   EXPECT_EQ(*told, "burnt");
 }
 
+// Two writers are chosen: a virtual drive whose media lie on a disk that fills while it is written,
+// then a pseudo-drive. The project holds a file of the computer's own and, after it, a file on a
+// share that answers each read only after a while (2 s). The first writer fails once the disk is
+// full, the image's writer waiting in such a read; the second gets the same layout from its start
+// and is written whole, the first alone named as failed.
+TEST_F(SlowShareTest, AWriterAfterOneThatFailedWhileTheFileWasReadSlowlyIsWritten) {
+  const fs::path share = root / "share", media = root / "media", disc = root / "disc";
+  fs::create_directories(share);
+  fs::create_directories(media);
+  constexpr uint64_t kSize = 768 << 10;
+  constexpr std::size_t kOwn = 4 << 20;
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts() || mount("tmpfs", media.c_str(), "tmpfs", 0, "size=64m") != 0) return "no mount namespace";
+        HungShare slow(share, kSize, {}, false, std::chrono::milliseconds(2000));
+        if (!slow.Mounted()) return "no fuse";
+        std::ofstream(disc).flush();
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Burn Drive G]\nAddress=stdio:" + disc.string() + "\n") != 0)
+          return "not started";
+        recorder.Register(engine);
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0 || engine.Call<int32_t>("AddBurnDevice", u'G') != 0)
+          return "no burn devices";
+        CreateProject(ptData);
+        const std::string own = RandomBytes(kOwn, 81);
+        if (AddFile(WriteSource("a-own.bin", own), u"\\") != 0 || AddFile(share / "slow.bin", u"\\") != 0)
+          return "not added";
+        if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+          return "Prepare answered " + std::to_string(prepared);
+        if (int32_t burn = StartJob("Burn"); burn != 0) return "Burn answered " + std::to_string(burn);
+        // The media's disk keeps room for most of the own file: the image's writer, a buffer ahead, is in the
+        // slow file by then.
+        std::ofstream(media / "filler") << std::string(fs::space(media).available - kOwn + (256 << 10), 'x');
+        if (!recorder.WaitDone()) return "Burn never ended";
+        const std::string done = DoneText("burndone:");
+        if (!done.starts_with("E: ") || done.find("; ") != std::string::npos) return "Burn told " + done;
+        if (engine.Call<int32_t>("SetReadDevice", u'G') != 0) return "no read device";
+        if (std::string read = ImportedHolds("slow.bin", std::string(kSize, '\0')); !read.empty()) return "G: " + read;
+        if (std::string read = ImportedHolds("a-own.bin", own); !read.empty()) return "G: " + read;
+        return "G written";
+      },
+      110);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "G written");
+}
+
 // Two windows import files of a disc whose sectors lie on a share that stopped answering, each from
 // a thread of its own; the person aborts. Both imports end (code 33), and a file of a disc in
 // another drive is then imported whole.
