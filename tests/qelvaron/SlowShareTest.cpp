@@ -254,6 +254,61 @@ TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
   EXPECT_EQ(*told, "burnt");
 }
 
+// A second thread presses Abort over and over while the program imports and verifies a disc's files
+// again and again: each read answers, done (0) or aborted (33), an import done leaves the file whole
+// and one aborted leaves nothing in the folder; once the aborts stop, every file imports whole.
+TEST_F(SlowShareTest, AbortsInARowDuringImportsAndVerifiesEndEachReadWholeOrNotAtAll) {
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+        recorder.Register(engine);
+        CreateProject(ptData);
+        std::vector<std::string> files;
+        for (unsigned i = 0; i < 3; ++i) {
+          files.push_back(RandomBytes((3 << 20) + i * 4096, 90 + i));
+          AddFile(WriteSource("f" + std::to_string(i) + ".bin", files.back()), u"\\");
+        }
+        if (BurnProject() != "") return "not burnt";
+        if (engine.Call<int32_t>("SetReadDevice", u'E') != 0) return "no read device";
+        const int32_t session = OpenReadSession(1);
+        std::atomic<bool> storming = true;
+        std::thread storm([&] {
+          while (storming) {
+            engine.Call<int32_t>("Abort");
+            std::this_thread::yield();
+          }
+        });
+        std::string odd;
+        for (int round = 0; round < 60 && odd.empty(); ++round) {
+          const std::string name = "f" + std::to_string(round % 3) + ".bin";
+          const std::u16string path = u"\\" + U16(name);
+          if (const int32_t verified = engine.Call<int32_t>("VerifyFile", session, path.c_str());
+              verified != 0 && verified != 33)
+            odd = "VerifyFile answered " + std::to_string(verified);
+          const fs::path into = root / ("storm" + std::to_string(round));
+          fs::create_directories(into);
+          const int32_t imported =
+              engine.Call<int32_t>("ImportFile", session, path.c_str(), U16(into.string()).c_str());
+          const std::string left = CommandOutput("ls -A " + into.string());
+          if (imported == 0 && ReadAll(into / name) != files[static_cast<std::size_t>(round % 3)])
+            odd = "an import done left other bytes";
+          else if (imported == 33 && !left.empty()) odd = "an aborted import left " + left;
+          else if (imported != 0 && imported != 33) odd = "ImportFile answered " + std::to_string(imported);
+        }
+        storming = false;
+        storm.join();
+        if (!odd.empty()) return odd;
+        for (std::size_t i = 0; i < files.size(); ++i)
+          if (std::string read = ImportedHolds("f" + std::to_string(i) + ".bin", files[i]); !read.empty())
+            return "after: " + read;
+        return "imported";
+      },
+      120);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  EXPECT_EQ(*told, "imported");
+}
+
 // The person prepares a project whose file lies on a share that stopped answering, and closes the
 // program (the writer is left to its closing thread); three times over, each time starting the
 // engine again and burning a file of the computer's own.
