@@ -1,5 +1,6 @@
 #pragma once
 // A file system of the test's own over /dev/fuse whose reads stop being answered.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fuse.h>
 #include <sys/mount.h>
@@ -26,11 +27,15 @@ namespace fs = std::filesystem;
 // mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
 // with `looksHang` too, so are looks at the file (its name, its attributes) and opening it. With
 // `readDelay` given, every read is answered, each that long after it was asked (a slow share).
+// `moreNames` are further files of the same size beside slow.bin, any bytes but '/' and 0 in their
+// names; the folder lists them all.
 class HungShare {
  public:
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
-            std::chrono::milliseconds readDelay = {})
+            std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
       : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang), readDelay_(readDelay) {
+    names_.push_back("slow.bin");
+    names_.insert(names_.end(), moreNames.begin(), moreNames.end());
     fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return;
     const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
@@ -92,16 +97,30 @@ class HungShare {
           break;
         }
         case FUSE_LOOKUP: {
-          if (in.nodeid != 1 || std::string(body) != "slow.bin") {
+          const auto named = std::find(names_.begin(), names_.end(), std::string(body));
+          if (in.nodeid != 1 || named == names_.end()) {
             Reply(in.unique, -ENOENT);
             break;
           }
           fuse_entry_out out{};
-          out.nodeid = 2;
-          Attr(2, out.attr);
+          out.nodeid = 2 + static_cast<uint64_t>(named - names_.begin());
+          Attr(out.nodeid, out.attr);
           Reply(in.unique, 0, &out, sizeof out);
           break;
         }
+        case FUSE_OPENDIR: {
+          fuse_open_out out{};
+          Reply(in.unique, 0, &out, sizeof out);
+          break;
+        }
+        case FUSE_READDIR: {
+          fuse_read_in read;
+          std::memcpy(&read, body, sizeof read);
+          const std::vector<char> listed = Listing(read.offset, read.size);
+          Reply(in.unique, 0, listed.data(), listed.size());
+          break;
+        }
+        case FUSE_RELEASEDIR: Reply(in.unique, 0); break;
         case FUSE_GETATTR: {
           fuse_attr_out out{};
           Attr(in.nodeid, out.attr);
@@ -135,10 +154,27 @@ class HungShare {
     }
   }
 
+  // The folder's entries from the `from`-th on, as many as `room` bytes hold.
+  std::vector<char> Listing(uint64_t from, uint32_t room) const {
+    std::vector<char> listed;
+    for (uint64_t index = from; index < names_.size(); ++index) {
+      const std::string& name = names_[index];
+      const std::size_t size = FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + name.size());
+      if (listed.size() + size > room) break;
+      fuse_dirent entry{2 + index, index + 1, static_cast<uint32_t>(name.size()), DT_REG};
+      const std::size_t at = listed.size();
+      listed.resize(at + size, 0);
+      std::memcpy(listed.data() + at, &entry, FUSE_NAME_OFFSET);
+      std::memcpy(listed.data() + at + FUSE_NAME_OFFSET, name.data(), name.size());
+    }
+    return listed;
+  }
+
   // Whether the share stopped answering.
   bool Stopped() const { return hangOnce_.empty() || fs::exists(hangOnce_); }
 
   uint64_t size_;
+  std::vector<std::string> names_;
   fs::path hangOnce_;
   bool looksHang_ = false;
   std::chrono::milliseconds readDelay_{};

@@ -152,6 +152,57 @@ TEST_F(SlowShareTest, AWriterAfterOneThatFailedWhileTheFileWasReadSlowlyIsWritte
   EXPECT_EQ(*told, "G written");
 }
 
+// A folder on a share that answers each read only after a while (1.2 s) holds files whose names
+// together hold every byte but '/' (none of them UTF-8 where a byte is above 0x7F). The person adds
+// the folder, prepares and burns: the disc lists every file by its name (a byte above 0x7F read as
+// Latin-1, a backslash as "_") and each imports whole.
+TEST_F(SlowShareTest, FilesOfEveryByteInTheirNamesOnASlowShareAreBurntByName) {
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  // Every 16th byte in one name: no two names differ only in the case of their letters.
+  std::vector<std::string> names(16);
+  for (int byte = 1; byte < 256; ++byte)
+    if (byte != '/') names[static_cast<std::size_t>(byte % 16)] += static_cast<char>(byte);
+  constexpr uint64_t kSize = 5000;
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts()) return "no mount namespace";
+        HungShare slow(share, kSize, {}, false, std::chrono::milliseconds(1200), names);
+        if (!slow.Mounted()) return "no fuse";
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n") != 0) return "not started";
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+        recorder.Register(engine);
+        CreateProject(ptData);
+        if (int32_t added = AddDir(share, u"\\"); added != 0) return "AddDir answered " + std::to_string(added);
+        if (std::string done = BurnProject(); !done.empty()) return "Burn told " + done;
+        if (engine.Call<int32_t>("SetReadDevice", u'E') != 0) return "no read device";
+        std::vector<std::u16string> listed = List(OpenReadSession(1), u"\\"), expected = {u"slow.bin"};
+        for (const std::string& name : names) {
+          std::u16string& text = expected.emplace_back();
+          for (const char byte : name) text += byte == '\\' ? u'_' : static_cast<char16_t>(static_cast<uint8_t>(byte));
+        }
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        if (listed != expected) return "the disc lists " + std::to_string(listed.size()) + " other names";
+        const int32_t session = OpenReadSession(1);
+        const fs::path into = root / "into";
+        fs::create_directories(into);
+        for (const std::u16string& name : expected) {
+          const std::u16string path = u"\\" + name;
+          if (int32_t code = engine.Call<int32_t>("ImportFile", session, path.c_str(), U16(into.string()).c_str());
+              code != 0)
+            return "ImportFile answered " + std::to_string(code);
+        }
+        for (const auto& entry : fs::directory_iterator(into))
+          if (fs::file_size(entry.path()) != kSize) return "an import holds other bytes";
+        return "burnt";
+      },
+      110);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "burnt");
+}
+
 // Two windows import files of a disc whose sectors lie on a share that stopped answering, each from
 // a thread of its own; the person aborts. Both imports end (code 33), and a file of a disc in
 // another drive is then imported whole.
