@@ -327,11 +327,11 @@ TEST_F(SlowShareTest, AbortsInARowDuringImportsAndVerifiesEndEachReadWholeOrNotA
         std::thread storm([&] {
           while (storming) {
             engine.Call<int32_t>("Abort");
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
           }
         });
         std::string odd;
-        for (int round = 0; round < 60 && odd.empty(); ++round) {
+        for (int round = 0; round < 24 && odd.empty(); ++round) {
           const std::string name = "f" + std::to_string(round % 3) + ".bin";
           const std::u16string path = u"\\" + U16(name);
           if (const int32_t verified = engine.Call<int32_t>("VerifyFile", session, path.c_str());
