@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,13 +30,27 @@ namespace fs = std::filesystem;
 // `readDelay` given, every read is answered, each that long after it was asked (a slow share).
 // `moreNames` are further files of the same size beside slow.bin, any bytes but '/' and 0 in their
 // names; the folder lists them all.
+// Made with a change instead, the share answers every read, and once the file's data was read its
+// attributes tell the change: another program wrote the file while it was read.
 class HungShare {
  public:
+  enum class AfterRead { Grown, WrittenAgainToItsSize };
+
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
             std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
       : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang), readDelay_(readDelay) {
     names_.push_back("slow.bin");
     names_.insert(names_.end(), moreNames.begin(), moreNames.end());
+    Mount(folder);
+  }
+  HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) {
+    names_.push_back("slow.bin");
+    Mount(folder);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  void Mount(const fs::path& folder) {
     fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return;
     const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
@@ -52,15 +67,14 @@ class HungShare {
     }
     ::close(fd_);
   }
-  bool Mounted() const { return mounted_; }
-
- private:
   void Attr(uint64_t node, fuse_attr& attr) const {
     attr = {};
     attr.ino = node;
     attr.mode = node == 1 ? (S_IFDIR | 0755) : (S_IFREG | 0644);
     attr.nlink = node == 1 ? 2 : 1;
     attr.size = node == 1 ? 0 : size_;
+    if (node != 1 && read_ && change_ == AfterRead::Grown) attr.size += 1;
+    if (node != 1 && read_ && change_ == AfterRead::WrittenAgainToItsSize) attr.mtime = 1;
     attr.blocks = (attr.size + 511) / 512;
     attr.blksize = 4096;
   }
@@ -142,6 +156,7 @@ class HungShare {
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
           Reply(in.unique, 0, std::vector<char>(std::min<uint64_t>(left, read.size), 0).data(),
                 std::min<uint64_t>(left, read.size));
+          read_ = true;
           break;
         }
         case FUSE_INTERRUPT:  // nor does it answer this
@@ -171,13 +186,15 @@ class HungShare {
   }
 
   // Whether the share stopped answering.
-  bool Stopped() const { return hangOnce_.empty() || fs::exists(hangOnce_); }
+  bool Stopped() const { return !change_ && (hangOnce_.empty() || fs::exists(hangOnce_)); }
 
   uint64_t size_;
   std::vector<std::string> names_;
   fs::path hangOnce_;
   bool looksHang_ = false;
   std::chrono::milliseconds readDelay_{};
+  std::optional<AfterRead> change_;
+  bool read_ = false;  // the file's data was read (kept by the serving process)
   int fd_ = -1;
   bool mounted_ = false;
 };
