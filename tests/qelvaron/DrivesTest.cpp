@@ -397,6 +397,43 @@ TEST_F(DrivesTest, ARelativeHomeOrDataOrConfigFolderIsNotTakenFromTheCurrentFold
   }
 }
 
+// A relative media folder in the drive configuration lies beside the configuration file, not in
+// the folder the engine starts in, and stays the same once the program changes folder: the medium
+// is then still there. So for a configuration file named by a relative path.
+TEST_F(DrivesTest, ARelativeMediaFolderLiesBesideTheConfigurationFile) {
+  struct Case {
+    const char* Folder;   // as the configuration names it
+    bool RelativeDrives;  // QELVARON_DRIVES names the file from the folder started in
+    const char* Made;     // where the media folder must be, from the test's folder
+  };
+  const Case cases[] = {{"media-here", false, "conf/media-here"},
+                        {"./deeper/media", false, "conf/deeper/media"},
+                        {"../beside/media", false, "beside/media"},
+                        {"media-here", true, "conf/media-here"}};
+  const fs::path started = root / "started", elsewhere = root / "elsewhere", before = fs::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Folder) + (c.RelativeDrives ? ", the file named relatively" : ""));
+    for (const fs::path& folder : {started, elsewhere, root / "conf", root / "beside"}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+    }
+    std::ofstream(root / "conf" / "drives.ini") << "[Media]\nFolder=" << c.Folder << "\n[Drive E]\nMedium=DVD+RW\n";
+    setenv("QELVARON_DRIVES", c.RelativeDrives ? "../conf/drives.ini" : (root / "conf" / "drives.ini").c_str(), 1);
+    fs::current_path(started);
+    const int32_t initialized = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0});
+    fs::current_path(elsewhere);
+    std::vector<uint8_t> medium(rec::medium::Size);
+    const int32_t looked = engine.Call<int32_t>("GetMediumInformation", int32_t{1}, medium.data());
+    const std::u16string why = Text(initialized);
+    engine.Call<int32_t>("DeInitialize");
+    fs::current_path(before);
+    EXPECT_EQ(initialized, 0) << std::string(why.begin(), why.end());
+    EXPECT_EQ(looked, 0) << "the medium once the program changed folder";
+    EXPECT_TRUE(fs::exists(root / c.Made / "E.medium"));
+    EXPECT_TRUE(fs::is_empty(started)) << "nothing is made in the folder started in";
+  }
+}
+
 TEST_F(DrivesTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
   int32_t type = 0;
   EXPECT_EQ(engine.Call<int32_t>("GetProjectType", &type), 5);
