@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 // slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
 // mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
 // with `looksHang` too, so are looks at the file (its name, its attributes) and opening it. With
-// `readDelay` given, every read is answered, each that long after it was asked (a slow share).
+// `readDelay` given, every read is answered, each that long after it was asked (a slow share);
+// with `hangOnce` too, until that file exists.
 // `moreNames` are further files of the same size beside slow.bin, any bytes but '/' and 0 in their
 // names; the folder lists them all.
 // Made with a change instead, the share answers every read, and once the file's data was read its
@@ -150,7 +151,7 @@ class HungShare {
         }
         case FUSE_READ: {
           if (readDelay_.count() > 0) std::this_thread::sleep_for(readDelay_);
-          else if (Stopped()) break;
+          if ((readDelay_.count() == 0 || !hangOnce_.empty()) && Stopped()) break;
           fuse_read_in read;
           std::memcpy(&read, body, sizeof read);
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;

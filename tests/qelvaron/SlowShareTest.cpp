@@ -35,6 +35,19 @@ class SlowShareTest : public BurnFixture {
     return largest;
   }
 
+  // Waits up to a minute for an information text that starts with `start`.
+  bool WaitForInfo(const std::string& start) {
+    for (int tries = 0; tries < 600; ++tries) {
+      {
+        std::lock_guard lock(recorder.Mutex);
+        for (const std::string& info : recorder.Infos)
+          if (info.starts_with(start)) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
   // Opens a session of the read device's disc (device -2; -1 is the burn device's).
   int32_t OpenReadSession(int32_t number) {
     int32_t session = 0;
@@ -201,6 +214,54 @@ TEST_F(SlowShareTest, FilesOfEveryByteInTheirNamesOnASlowShareAreBurntByName) {
   ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
   if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
   EXPECT_EQ(*told, "burnt");
+}
+
+// The same two writers and slow share, which stops answering once the first writer failed: the
+// second waits for the image's writer, held in its read for good. The person
+// aborts: the job ends, the first named with its failure and the second as aborted.
+TEST_F(SlowShareTest, AbortEndsTheWaitOfAWriterAfterOneThatFailedWhileTheFileWasReadForGood) {
+  const fs::path share = root / "share", media = root / "media", disc = root / "disc";
+  fs::create_directories(share);
+  fs::create_directories(media);
+  constexpr std::size_t kOwn = 4 << 20;
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (!OwnMounts() || mount("tmpfs", media.c_str(), "tmpfs", 0, "size=64m") != 0) return "no mount namespace";
+        HungShare stuck(share, 768 << 10, root / "stop", false, std::chrono::milliseconds(2000));
+        if (!stuck.Mounted()) return "no fuse";
+        std::ofstream(disc).flush();
+        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Burn Drive G]\nAddress=stdio:" + disc.string() + "\n") != 0)
+          return "not started";
+        recorder.Register(engine);
+        recorder.RecordInfos(engine);
+        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0 || engine.Call<int32_t>("AddBurnDevice", u'G') != 0)
+          return "no burn devices";
+        CreateProject(ptData);
+        if (AddFile(WriteSource("a-own.bin", RandomBytes(kOwn, 82)), u"\\") != 0 ||
+            AddFile(share / "slow.bin", u"\\") != 0)
+          return "not added";
+        if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+          return "Prepare answered " + std::to_string(prepared);
+        if (int32_t burn = StartJob("Burn"); burn != 0) return "Burn answered " + std::to_string(burn);
+        std::ofstream(media / "filler") << std::string(fs::space(media).available - kOwn + (256 << 10), 'x');
+        if (!WaitForInfo("E: ")) return "the first writer never ended";
+        std::ofstream(root / "stop").flush();  // the read the image's writer is in is never answered
+        if (!WaitForInfo("Writing to G")) return "the second writer never started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past any wait of a bounded length
+        engine.Call<int32_t>("Abort");
+        std::unique_lock lock(recorder.Mutex);
+        if (!recorder.Changed.wait_for(lock, std::chrono::seconds(10), [&] { return recorder.Done; }))
+          return "the job did not end within 10 s of Abort";
+        lock.unlock();
+        const std::string done = DoneText("burndone:");
+        return done.starts_with("E: ") && done.find("; G: ") != std::string::npos && done.ends_with(": Aborted by user")
+                   ? "aborted"
+                   : "Burn told " + done;
+      },
+      110);
+  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "aborted");
 }
 
 // Two windows import files of a disc whose sectors lie on a share that stopped answering, each from
