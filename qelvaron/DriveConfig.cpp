@@ -208,11 +208,18 @@ bool FinishBurnDrives(DriveConfig& config, std::string& error) {
   return error.empty();
 }
 
+// A variable naming a folder counts only with an absolute path: a relative one
+// would be taken from whatever folder the program happens to start in.
+const char* AbsoluteFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] == '/' ? value : nullptr;
+}
+
 // Without HOME the home folder is the one the password database names: a
 // shared folder such as /tmp would let any user choose the drives.
 std::string HomeFolder(const char* xdgVariable, const char* fallback) {
-  if (const char* xdg = std::getenv(xdgVariable); xdg != nullptr && *xdg != '\0') return xdg;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home + std::string(fallback);
+  if (const char* xdg = AbsoluteFromEnvironment(xdgVariable)) return xdg;
+  if (const char* home = AbsoluteFromEnvironment("HOME")) return home + std::string(fallback);
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
@@ -223,8 +230,22 @@ std::string HomeFolder(const char* xdgVariable, const char* fallback) {
 }
 
 bool NoHomeFolder(std::string& error) {
-  error = "no home folder: HOME is not set and the user has none in the password database";
+  error = "no home folder: HOME is not set or not an absolute path, and the user has none in the password database";
   return false;
+}
+
+// The path from the current folder, as the engine found it at its start.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.string();
+}
+
+// A relative media folder is one beside the configuration file, wherever the
+// program runs from (it changes folder while it runs).
+void AnchorMediaFolder(DriveConfig& config) {
+  if (config.MediaFolder.empty() || config.MediaFolder.front() == '/') return;
+  config.MediaFolder = (std::filesystem::path(config.Source).parent_path() / config.MediaFolder).string();
 }
 
 }  // namespace
@@ -263,7 +284,7 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
   std::string path;
   const std::string configHome = HomeFolder("XDG_CONFIG_HOME", "/.config");
   const std::string dataHome = HomeFolder("XDG_DATA_HOME", "/.local/share");
-  if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = env;
+  if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0') path = AbsolutePath(env);
   else if (configHome.empty()) return NoHomeFolder(error);
   else path = configHome + "/Qelvaron/drives.ini";
   RegularStream file;
@@ -275,6 +296,7 @@ bool LoadDriveConfig(DriveConfig& config, std::string& error) {
       return false;
     }
     config.Source = path;
+    AnchorMediaFolder(config);
   } else if (errno == EINVAL) {
     // A pipe or device put there would hold the engine's start for good.
     error = path + ": not a regular file";

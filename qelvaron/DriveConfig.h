@@ -3,7 +3,7 @@
 // The format is described in docs/engine-guide.md; in short an INI file:
 //
 //   [Media]
-//   Folder=/path/for/medium/files        ; optional
+//   Folder=/path/for/medium/files        ; optional; relative: from this file's folder
 //   [Drive E]                             ; one section per drive, by letter
 //   Vendor=QELVARON
 //   Product=Virtual BD Writer

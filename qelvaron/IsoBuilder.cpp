@@ -536,10 +536,15 @@ PreparedImage::~PreparedImage() {
 // then left to a closing thread that alone owns what it uses (see StopWriter). Nothing may wait
 // for it for good: an edit, a new Prepare or DeInitialize drop the image under the engine lock.
 void PreparedImage::CloseSource() {
-  if (source_ == nullptr) return;
   constexpr std::chrono::milliseconds kStopWait(1000);
+  const auto until = std::chrono::steady_clock::now() + (abandoned_ ? std::chrono::milliseconds(0) : kStopWait);
+  CloseSource([until] { return std::chrono::steady_clock::now() < until; });
+}
+
+void PreparedImage::CloseSource(const std::function<bool()>& keepWaiting) {
+  if (source_ == nullptr) return;
   WriterParts parts{options_, image_, imported_, files_, boot_};
-  if (!StopWriter(source_, parts, abandoned_ ? std::chrono::milliseconds(0) : kStopWait)) {
+  if (!StopWriter(source_, parts, keepWaiting)) {
     options_ = nullptr;
     image_ = nullptr;
     imported_ = nullptr;
@@ -592,9 +597,11 @@ bool PreparedImage::OpenSource() {
   return true;
 }
 
-bool PreparedImage::Restart() {
+// The job's thread holds no lock: the writer, perhaps in a slow read, is waited for until it
+// stops, or until the job is aborted (the image is then left to the writer's closing thread).
+bool PreparedImage::Restart(const JobControl& job) {
   if (delivered_ == 0) return true;
-  CloseSource();
+  CloseSource([this, &job] { return !abandoned_ && !job.AbortRequested(); });
   if (image_ == nullptr) return false;  // left to the writer that never stopped
   delivered_ = 0;
   return OpenSource();

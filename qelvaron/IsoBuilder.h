@@ -2,6 +2,7 @@
 // Lays a data project out as an ISO 9660 image (Joliet and Rock Ridge as the
 // options ask) and streams it, optionally continuing an earlier session.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ class PreparedImage {
   int Read(const JobControl& job, uint8_t* buffer, int size);
   // Starts the image again from its first block, laid out as before, so that
   // one layout serves every writer whose session starts at the same sector.
-  bool Restart();
+  // The writer of the earlier pass is waited for until it stops or `job` is aborted.
+  bool Restart(const JobControl& job);
   // What tells the first source file that no longer has the size it was laid
   // out with (SourceChangedDetail); empty when every one has.
   std::u16string ChangedSource() const;
@@ -75,7 +77,9 @@ class PreparedImage {
                             std::unique_ptr<PreparedImage>&);
   // Makes the stream of the image's blocks, and with UDF reads the session's head.
   bool OpenSource();
+  // Stops the writer, waiting a second at most; or as long as `keepWaiting` answers true.
   void CloseSource();
+  void CloseSource(const std::function<bool()>& keepWaiting);
   bool FillSessionHead();
   Iso_Image* image_ = nullptr;
   iso_write_opts* options_ = nullptr;

@@ -46,6 +46,12 @@ void ReleaseWriterParts(WriterParts& parts) {
 }
 
 bool StopWriter(burn_source* source, WriterParts& parts, std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  return StopWriter(source, parts, [until] { return std::chrono::steady_clock::now() < until; });
+}
+
+bool StopWriter(burn_source* source, WriterParts& parts, const std::function<bool()>& keepWaiting) {
+  constexpr std::chrono::milliseconds kAskAgain(50);
   if (InputEnded(source)) {
     FreeSource(source);
     return true;
@@ -59,7 +65,9 @@ bool StopWriter(burn_source* source, WriterParts& parts, std::chrono::millisecon
     closing->Changed.notify_all();
   });
   std::unique_lock lock(closing->Mutex);
-  if (closing->Changed.wait_for(lock, bound, [&] { return closing->Stopped; })) {
+  while (!closing->Stopped && keepWaiting())
+    closing->Changed.wait_for(lock, kAskAgain, [&] { return closing->Stopped; });
+  if (closing->Stopped) {
     lock.unlock();
     closer.join();
     return true;

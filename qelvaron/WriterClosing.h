@@ -3,6 +3,7 @@
 // read of a share that stopped answering holds for good: the cancel runs on a closing thread of
 // its own, waited for a bounded time only, so that no export waits on it under the engine lock.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "qelvaron/PlannedFiles.h"
@@ -32,5 +33,8 @@ void ReleaseWriterParts(WriterParts& parts);
 // them once the writer has stopped, as the image library counts its references without locks and
 // so no other thread may touch them meanwhile.
 bool StopWriter(burn_source* source, WriterParts& parts, std::chrono::milliseconds bound);
+// The same, waiting as long as `keepWaiting` answers true (asked a few times a second); for a
+// caller that holds no lock, such as a job whose abort ends the wait.
+bool StopWriter(burn_source* source, WriterParts& parts, const std::function<bool()>& keepWaiting);
 
 }  // namespace qel

@@ -336,6 +336,104 @@ TEST_F(DrivesTest, WithoutHomeTheHomeFolderIsThePasswordDatabases) {
   EXPECT_EQ(status, hoRight);
 }
 
+// A folder variable that is no absolute path names no folder of the person's: the engine started
+// from another folder (where other users may write) takes neither a drive configuration planted
+// there nor makes its media there, and its drives stay the same once the program changes folder.
+// Each row starts the engine in a mount namespace of its own, where the password database's home
+// is an empty file system holding the person's configuration (drive G); the folder the engine
+// starts in holds planted ones (drive H) at the relative names. With HOME relative the home is
+// the password database's, as without HOME.
+TEST_F(DrivesTest, ARelativeHomeOrDataOrConfigFolderIsNotTakenFromTheCurrentFolder) {
+  const fs::path started = root / "started", told = root / "told.txt";
+  for (const std::string variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+    SCOPED_TRACE(variable);
+    fs::remove_all(started);
+    for (const fs::path& planted : {started / "rel" / "Qelvaron", started / "rel" / ".config" / "Qelvaron"}) {
+      fs::create_directories(planted);
+      std::ofstream(planted / "drives.ini") << "[Drive H]\nProduct=Planted\n";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      std::vector<char> buffer(16384);
+      passwd entry{};
+      passwd* found = nullptr;
+      if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) _exit(77);
+      const fs::path home = found->pw_dir;
+      if (home == "/" || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", home.c_str(), "tmpfs", 0, nullptr) != 0)
+        _exit(77);
+      fs::create_directories(home / ".config" / "Qelvaron");
+      std::ofstream(home / ".config" / "Qelvaron" / "drives.ini") << "[Drive G]\nProduct=Own\n";
+      for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "QELVARON_DRIVES"}) unsetenv(variable);
+      setenv("HOME", home.c_str(), 1);
+      setenv(variable.c_str(), "rel", 1);
+      fs::current_path(started);
+      std::string outcome;
+      if (int32_t code = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}); code != 0) {
+        outcome = "Initialize answered " + std::to_string(code);
+      } else {
+        std::vector<char16_t> table(rec::device_list::Size / 2);
+        int32_t count = 0;
+        engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{0});
+        for (int i = 0; i < count; ++i)
+          outcome += std::string(1, static_cast<char>(rec::GetText(reinterpret_cast<uint8_t*>(table.data()),
+                                                                   rec::device_list::Entry(i))[0]));
+        if (fs::exists(started / "rel" / "Qelvaron" / "media") || fs::exists(started / "rel" / ".local"))
+          outcome += ", media made in the folder started in";
+        fs::current_path("/");
+        std::vector<uint8_t> medium(rec::medium::Size);
+        if (int32_t code = engine.Call<int32_t>("GetMediumInformation", int32_t{1}, medium.data()); code != 0)
+          outcome += ", the medium answered " + std::to_string(code) + " once the program changed folder";
+        engine.Call<int32_t>("DeInitialize");
+        if (!fs::is_directory(home / ".local" / "share" / "Qelvaron" / "media")) outcome += ", no media in the home";
+      }
+      std::ofstream(told) << outcome;
+      _exit(0);
+    }
+    const int status = test_support::WaitWithLimit(child, std::chrono::seconds(60));
+    if (status == 77) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(test_support::FileText(told.string()), "G");
+  }
+}
+
+// A relative media folder in the drive configuration lies beside the configuration file, not in
+// the folder the engine starts in, and stays the same once the program changes folder: the medium
+// is then still there. So for a configuration file named by a relative path.
+TEST_F(DrivesTest, ARelativeMediaFolderLiesBesideTheConfigurationFile) {
+  struct Case {
+    const char* Folder;   // as the configuration names it
+    bool RelativeDrives;  // QELVARON_DRIVES names the file from the folder started in
+    const char* Made;     // where the media folder must be, from the test's folder
+  };
+  const Case cases[] = {{"media-here", false, "conf/media-here"},
+                        {"./deeper/media", false, "conf/deeper/media"},
+                        {"../beside/media", false, "beside/media"},
+                        {"media-here", true, "conf/media-here"}};
+  const fs::path started = root / "started", elsewhere = root / "elsewhere", before = fs::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Folder) + (c.RelativeDrives ? ", the file named relatively" : ""));
+    for (const fs::path& folder : {started, elsewhere, root / "conf", root / "beside"}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+    }
+    std::ofstream(root / "conf" / "drives.ini") << "[Media]\nFolder=" << c.Folder << "\n[Drive E]\nMedium=DVD+RW\n";
+    setenv("QELVARON_DRIVES", c.RelativeDrives ? "../conf/drives.ini" : (root / "conf" / "drives.ini").c_str(), 1);
+    fs::current_path(started);
+    const int32_t initialized = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0});
+    fs::current_path(elsewhere);
+    std::vector<uint8_t> medium(rec::medium::Size);
+    const int32_t looked = engine.Call<int32_t>("GetMediumInformation", int32_t{1}, medium.data());
+    const std::u16string why = Text(initialized);
+    engine.Call<int32_t>("DeInitialize");
+    fs::current_path(before);
+    EXPECT_EQ(initialized, 0) << std::string(why.begin(), why.end());
+    EXPECT_EQ(looked, 0) << "the medium once the program changed folder";
+    EXPECT_TRUE(fs::exists(root / c.Made / "E.medium"));
+    EXPECT_TRUE(fs::is_empty(started)) << "nothing is made in the folder started in";
+  }
+}
+
 TEST_F(DrivesTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
   int32_t type = 0;
   EXPECT_EQ(engine.Call<int32_t>("GetProjectType", &type), 5);

@@ -1,5 +1,6 @@
 #pragma once
 // A file system of the test's own over /dev/fuse whose reads stop being answered.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fuse.h>
 #include <sys/mount.h>
@@ -8,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qeltest {
@@ -23,18 +26,28 @@ namespace fs = std::filesystem;
 // program hangs): a file system of this process's own over /dev/fuse holding one regular file,
 // slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
 // mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
-// with `looksHang` too, so are looks at the file (its name, its attributes) and opening it.
+// with `looksHang` too, so are looks at the file (its name, its attributes) and opening it. With
+// `readDelay` given, every read is answered, each that long after it was asked (a slow share);
+// with `hangOnce` too, until that file exists.
+// `moreNames` are further files of the same size beside slow.bin, any bytes but '/' and 0 in their
+// names; the folder lists them all.
 // Made with a change instead, the share answers every read, and once the file's data was read its
 // attributes tell the change: another program wrote the file while it was read.
 class HungShare {
  public:
   enum class AfterRead { Grown, WrittenAgainToItsSize };
 
-  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false)
-      : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang) {
+  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
+            std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
+      : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang), readDelay_(readDelay) {
+    names_.push_back("slow.bin");
+    names_.insert(names_.end(), moreNames.begin(), moreNames.end());
     Mount(folder);
   }
-  HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) { Mount(folder); }
+  HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) {
+    names_.push_back("slow.bin");
+    Mount(folder);
+  }
   bool Mounted() const { return mounted_; }
 
  private:
@@ -99,16 +112,30 @@ class HungShare {
           break;
         }
         case FUSE_LOOKUP: {
-          if (in.nodeid != 1 || std::string(body) != "slow.bin") {
+          const auto named = std::find(names_.begin(), names_.end(), std::string(body));
+          if (in.nodeid != 1 || named == names_.end()) {
             Reply(in.unique, -ENOENT);
             break;
           }
           fuse_entry_out out{};
-          out.nodeid = 2;
-          Attr(2, out.attr);
+          out.nodeid = 2 + static_cast<uint64_t>(named - names_.begin());
+          Attr(out.nodeid, out.attr);
           Reply(in.unique, 0, &out, sizeof out);
           break;
         }
+        case FUSE_OPENDIR: {
+          fuse_open_out out{};
+          Reply(in.unique, 0, &out, sizeof out);
+          break;
+        }
+        case FUSE_READDIR: {
+          fuse_read_in read;
+          std::memcpy(&read, body, sizeof read);
+          const std::vector<char> listed = Listing(read.offset, read.size);
+          Reply(in.unique, 0, listed.data(), listed.size());
+          break;
+        }
+        case FUSE_RELEASEDIR: Reply(in.unique, 0); break;
         case FUSE_GETATTR: {
           fuse_attr_out out{};
           Attr(in.nodeid, out.attr);
@@ -123,7 +150,8 @@ class HungShare {
           break;
         }
         case FUSE_READ: {
-          if (Stopped()) break;
+          if (readDelay_.count() > 0) std::this_thread::sleep_for(readDelay_);
+          if ((readDelay_.count() == 0 || !hangOnce_.empty()) && Stopped()) break;
           fuse_read_in read;
           std::memcpy(&read, body, sizeof read);
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
@@ -142,12 +170,30 @@ class HungShare {
     }
   }
 
+  // The folder's entries from the `from`-th on, as many as `room` bytes hold.
+  std::vector<char> Listing(uint64_t from, uint32_t room) const {
+    std::vector<char> listed;
+    for (uint64_t index = from; index < names_.size(); ++index) {
+      const std::string& name = names_[index];
+      const std::size_t size = FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + name.size());
+      if (listed.size() + size > room) break;
+      fuse_dirent entry{2 + index, index + 1, static_cast<uint32_t>(name.size()), DT_REG};
+      const std::size_t at = listed.size();
+      listed.resize(at + size, 0);
+      std::memcpy(listed.data() + at, &entry, FUSE_NAME_OFFSET);
+      std::memcpy(listed.data() + at + FUSE_NAME_OFFSET, name.data(), name.size());
+    }
+    return listed;
+  }
+
   // Whether the share stopped answering.
   bool Stopped() const { return !change_ && (hangOnce_.empty() || fs::exists(hangOnce_)); }
 
   uint64_t size_;
+  std::vector<std::string> names_;
   fs::path hangOnce_;
   bool looksHang_ = false;
+  std::chrono::milliseconds readDelay_{};
   std::optional<AfterRead> change_;
   bool read_ = false;  // the file's data was read (kept by the serving process)
   int fd_ = -1;
