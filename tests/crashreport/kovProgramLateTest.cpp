@@ -181,3 +181,86 @@ TEST(ProgramLateTest, AThreadsSignalStackGoesWhenTheThreadEnds) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.report, "");
 }
+
+namespace program_late_end_test {
+
+struct TEndCase {
+  const char* scenario;
+  const char* detail;  // how the program ends, or the faulting thread
+  const char* exceptClass;
+};
+
+// A worker's fault while the program ends by returning from main, by quick_exit with a slow
+// routine of its own, or by std::terminate just after the fault (either is reported); two workers'
+// faults at once during the end; an exception out of a static destructor or out of a worker's
+// function while the program ends (the first met freed memory, the second ended with 0 unreported).
+const TEndCase kEndCases[] = {
+    {"endby", "return", "EAccessViolation"},
+    {"endby", "quick_exit", "EAccessViolation"},
+    {"endby", "terminate", ""},
+    {"twoendfaults", "0", "EAccessViolation"},
+    {"throwingend", "main", "runtime_error"},
+    {"throwingend", "worker", "runtime_error"},
+};
+
+}  // namespace program_late_end_test
+
+TEST(ProgramLateTest, AFaultOrExceptionWhileTheProgramEndsAnyWayIsReportedAndFails) {
+  for (const auto& c : program_late_end_test::kEndCases) {
+    SCOPED_TRACE(std::string(c.scenario) + " " + c.detail);
+    const TChildRun run = RunLateProgram(c.scenario, c.detail);
+    EXPECT_GT(run.exitCode, 0);
+    EXPECT_LT(run.exitCode, 128);
+    EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
+        << run.report.substr(0, 2000);
+    EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+  }
+}
+
+// The program ends by _exit(0) 2 ms after a worker's fault began: the end went on at once, with
+// exit 0 and no report.
+TEST(ProgramLateTest, AWorkerFaultJustBeforeAnImmediateExitIsReportedAndFails) {
+  const TChildRun run = RunLateProgram("endby", "_exit");
+  EXPECT_GT(run.exitCode, 0);
+  EXPECT_LT(run.exitCode, 128);
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
+}
+
+// A program that forks once the library is armed, its child faulting on its main thread or on a
+// worker: the child makes its report and ends failing, neither hanging nor killed by the signal.
+TEST(ProgramLateTest, AFaultInAForkedChildIsReportedAndFails) {
+  for (const char* thread : {"main", "worker"}) {
+    SCOPED_TRACE(thread);
+    const TChildRun run = RunLateProgram("forkfault", thread);
+    EXPECT_GT(run.exitCode, 0);
+    EXPECT_LT(run.exitCode, 128);
+    EXPECT_NE(run.exitCode, 9) << "the child had not ended within 20 s";
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report.substr(0, 2000);
+  }
+}
+
+// An author's exception handler or action handler that calls exit(0), or an action handler that
+// overflows its stack: the report is still saved, and the program's end says it failed. A handler
+// calling exit held the program for good, with no report.
+TEST(ProgramLateTest, AHandlerThatEndsTheProgramOrOverflowsStillGivesTheReport) {
+  for (const char* handler : {"handlerexit", "actionexit", "actionrecurse"}) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(handler) + " " + thread);
+      const TChildRun run = RunLateProgram(handler, thread);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
+          << run.report.substr(0, 2000);
+    }
+  }
+}
+
+// Run with a limit on the size of the files it may write (as a full disk stops a write), the
+// program is not killed by the limit's signal while it saves its report (it was, leaving an empty
+// report and a cut temporary file): it ends failing, with nothing cut left behind.
+TEST(ProgramLateTest, AReportThatCannotBeWrittenWholeStillEndsTheProgramAsFailed) {
+  const TChildRun run = RunLateProgram("fileslimited", "0");
+  EXPECT_GT(run.exitCode, 0);
+  EXPECT_LT(run.exitCode, 128) << run.errors;
+  EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+}

@@ -13,7 +13,9 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -104,6 +107,7 @@ const bool kEarlyThreadStarted = [] {
 }();
 
 #include "crashreport/catching/kovExceptUnit.h"
+#include "crashreport/catching/kovHandlers.h"
 #include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
 
@@ -345,6 +349,107 @@ int StartAndEndManyThreads(int count) {
   return MappedKiB() - before < count * 512L ? 0 : 3;
 }
 
+// A worker faults 300 ms into the program's end while the late global's destructor runs 900 ms;
+// the end is begun by returning from main, by quick_exit with a slow routine of the program's
+// own, by _exit or by std::terminate (the last two 2 ms after the fault).
+int EndWhileAWorkerFaults(const std::string& end) {
+  static std::atomic<bool> failing{false};
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  std::at_quick_exit([] { SleepFor(std::chrono::milliseconds(900)); });
+  const bool atOnce = end == "_exit" || end == "terminate";
+  StartWorker([atOnce] {
+    if (!atOnce) SleepFor(std::chrono::milliseconds(300));
+    failing = true;
+    ReadNullPointer(nullptr);
+  });
+  if (atOnce) {
+    while (!failing) std::this_thread::yield();
+    SleepFor(std::chrono::milliseconds(2));
+  }
+  if (end == "quick_exit") std::quick_exit(0);
+  if (end == "_exit") _exit(0);
+  if (end == "terminate") std::terminate();
+  return 0;
+}
+
+// Two workers fault at the same moment 300 ms into exit(0), while the late global's destructor runs.
+[[noreturn]] void TwoWorkersFaultWhileEnding() {
+  static std::atomic<int> ready{0};
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  for (int worker = 0; worker < 2; ++worker)
+    StartWorker([] {
+      SleepFor(std::chrono::milliseconds(300));
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      ReadNullPointer(nullptr);
+    });
+  std::exit(0);
+}
+
+// A global's destructor lets an exception out while the program ends; or a worker's does, 300 ms in.
+struct TThrowingEnd {
+  bool throws = false;
+  ~TThrowingEnd() noexcept(false) {
+    if (throws) throw std::runtime_error("document could not be closed");
+  }
+};
+TThrowingEnd gThrowingEnd;
+
+[[noreturn]] void ThrowOutOfTheEnd(const std::string& thread) {
+  if (thread == "main") gThrowingEnd.throws = true;
+  if (thread == "worker") {
+    gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+    StartWorker([] {
+      SleepFor(std::chrono::milliseconds(300));
+      throw std::runtime_error("worker could not finish");
+    });
+  }
+  std::exit(0);
+}
+
+// The program forks after the library armed; the child reads null. The parent passes on the
+// child's end: its exit status, 128 + its signal, or 9 when it had not ended within 20 s.
+int FaultInAForkedChild(const std::string& thread) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (thread == "worker") std::thread([] { ReadNullPointer(nullptr); }).join();
+    return ReadNullPointer(nullptr);
+  }
+  for (int wait = 0; wait < 2000; ++wait) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    SleepFor(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  return 9;
+}
+
+void ExitInHandler(const IKEException&, bool&) { std::exit(0); }
+void ExitInActionHandler(TExceptAction, const IKEException&, bool&) { std::exit(0); }
+void RecurseInActionHandler(TExceptAction, const IKEException&, bool&) { RecurseWithoutEnd(0, -1); }
+
+// An author's handler calls exit(0) or overflows its stack; the main thread or a worker reads null.
+int HandlerMisbehaves(const std::string& handler, const std::string& thread) {
+  if (handler == "handlerexit") RegisterExceptHandler(ExitInHandler, stDontSync, epQuickFiltering);
+  if (handler == "actionexit") RegisterActionHandler(ExitInActionHandler, stDontSync);
+  if (handler == "actionrecurse") RegisterActionHandler(RecurseInActionHandler, stDontSync);
+  if (thread == "worker") {
+    std::thread([] { ReadNullPointer(nullptr); }).join();
+    SleepFor(std::chrono::seconds(3));
+    return 0;
+  }
+  return ReadNullPointer(nullptr);
+}
+
+// The program runs with a limit on the size of the files it writes (a shell's ulimit -f of
+// 16 KiB), as a full disk would stop the report; the main thread reads null.
+int FaultWithFilesLimited() {
+  const rlimit limit{16 * 1024, 16 * 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return ReadNullPointer(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -373,5 +478,12 @@ int main(int argc, char** argv) {
   if (scenario == "earlythreadoverflow" || scenario == "earlycloneoverflow")
     return OverflowOnAThreadStartedBeforeTheLibrary();
   if (scenario == "manythreads" && argc > 2) return StartAndEndManyThreads(std::atoi(argv[2]));
+  if (scenario == "endby" && argc > 2) return EndWhileAWorkerFaults(argv[2]);
+  if (scenario == "twoendfaults") TwoWorkersFaultWhileEnding();
+  if (scenario == "throwingend" && argc > 2) ThrowOutOfTheEnd(argv[2]);
+  if (scenario == "forkfault" && argc > 2) return FaultInAForkedChild(argv[2]);
+  if ((scenario.starts_with("handler") || scenario.starts_with("action")) && argc > 2)
+    return HandlerMisbehaves(scenario, argv[2]);
+  if (scenario == "fileslimited") return FaultWithFilesLimited();
   return 64;
 }
