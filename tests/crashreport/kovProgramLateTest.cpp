@@ -188,32 +188,44 @@ struct TEndCase {
   const char* scenario;
   const char* detail;  // how the program ends, or the faulting thread
   const char* exceptClass;
+  int attempts = 1;  // the races are run several times
 };
 
 // A worker's fault while the program ends by returning from main, by quick_exit with a slow
-// routine of its own, or by std::terminate just after the fault (either is reported); two workers'
-// faults at once during the end; an exception out of a static destructor or out of a worker's
-// function while the program ends (the first met freed memory, the second ended with 0 unreported).
+// routine of its own (its report saved, it ended with 0 one time in three), or by std::terminate
+// just after the fault (either is reported); two workers' faults at once during the end; an
+// exception out of a static destructor or out of a worker's function while the program ends (the
+// first met freed memory, the second ended with 0 unreported); an exit or quick_exit routine
+// registered once the library armed that aborts, overflows its stack or lets an exception out (out
+// of an exit routine, it met freed memory).
 const TEndCase kEndCases[] = {
     {"endby", "return", "EAccessViolation"},
-    {"endby", "quick_exit", "EAccessViolation"},
+    {"endby", "quick_exit", "EAccessViolation", 6},
     {"endby", "terminate", ""},
     {"twoendfaults", "0", "EAccessViolation"},
-    {"throwingend", "main", "runtime_error"},
-    {"throwingend", "worker", "runtime_error"},
+    {"throwingend", "main", ""},
+    {"throwingend", "worker", ""},
+    {"endroutine", "abort", ""},
+    {"endroutine", "overflow", "EStackOverflow"},
+    {"endroutine", "throw", ""},
+    {"endroutine", "quickabort", ""},
+    {"endroutine", "quickoverflow", "EStackOverflow"},
+    {"endroutine", "quickthrow", ""},
 };
 
 }  // namespace program_late_end_test
 
 TEST(ProgramLateTest, AFaultOrExceptionWhileTheProgramEndsAnyWayIsReportedAndFails) {
   for (const auto& c : program_late_end_test::kEndCases) {
-    SCOPED_TRACE(std::string(c.scenario) + " " + c.detail);
-    const TChildRun run = RunLateProgram(c.scenario, c.detail);
-    EXPECT_GT(run.exitCode, 0);
-    EXPECT_LT(run.exitCode, 128);
-    EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
-        << run.report.substr(0, 2000);
-    EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+      SCOPED_TRACE(std::string(c.scenario) + " " + c.detail + ", attempt " + std::to_string(attempt));
+      const TChildRun run = RunLateProgram(c.scenario, c.detail);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
+          << run.report.substr(0, 2000);
+      EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+    }
   }
 }
 

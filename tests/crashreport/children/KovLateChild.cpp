@@ -5,7 +5,10 @@
 // faults met while the loader's lock is held (a library's initialisation or end, two faults at
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
 // and threads started while the library stops; many threads started and ended one after another;
-// faults after the library's last routine of the end; stack overflows on threads started before it.
+// faults after the library's last routine of the end; stack overflows on threads started before it;
+// a worker's fault while the program ends by return, quick_exit, _exit or std::terminate; exceptions
+// out of the end; end routines that abort or overflow; a forked child's fault; author handlers that
+// call exit; a limit on the size of the files the program writes.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -450,6 +453,20 @@ int FaultWithFilesLimited() {
   return ReadNullPointer(nullptr);
 }
 
+// An exit routine or quick_exit routine of the program's own, registered once the library armed,
+// aborts, overflows its stack or lets an exception out; the program then ends by exit or quick_exit.
+[[noreturn]] void MisbehaveInAnEndRoutine(const std::string& how) {
+  void (*routine)() = [] { std::abort(); };
+  if (how.ends_with("overflow")) routine = [] { RecurseWithoutEnd(0, -1); };
+  if (how.ends_with("throw")) routine = [] { throw std::runtime_error("settings could not be stored"); };
+  if (!how.starts_with("quick")) {
+    std::atexit(routine);
+    std::exit(0);
+  }
+  std::at_quick_exit(routine);
+  std::quick_exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -485,5 +502,6 @@ int main(int argc, char** argv) {
   if ((scenario.starts_with("handler") || scenario.starts_with("action")) && argc > 2)
     return HandlerMisbehaves(scenario, argv[2]);
   if (scenario == "fileslimited") return FaultWithFilesLimited();
+  if (scenario == "endroutine" && argc > 2) MisbehaveInAnEndRoutine(argv[2]);
   return 64;
 }
