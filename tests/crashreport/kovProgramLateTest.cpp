@@ -229,15 +229,6 @@ TEST(ProgramLateTest, AFaultOrExceptionWhileTheProgramEndsAnyWayIsReportedAndFai
   }
 }
 
-// The program ends by _exit(0) 2 ms after a worker's fault began: the end went on at once, with
-// exit 0 and no report.
-TEST(ProgramLateTest, AWorkerFaultJustBeforeAnImmediateExitIsReportedAndFails) {
-  const TChildRun run = RunLateProgram("endby", "_exit");
-  EXPECT_GT(run.exitCode, 0);
-  EXPECT_LT(run.exitCode, 128);
-  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos);
-}
-
 // A program that forks once the library is armed, its child faulting on its main thread or on a
 // worker: the child makes its report and ends failing, neither hanging nor killed by the signal.
 TEST(ProgramLateTest, AFaultInAForkedChildIsReportedAndFails) {

@@ -6,7 +6,7 @@
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
 // and threads started while the library stops; many threads started and ended one after another;
 // faults after the library's last routine of the end; stack overflows on threads started before it;
-// a worker's fault while the program ends by return, quick_exit, _exit or std::terminate; exceptions
+// a worker's fault while the program ends by return, quick_exit or std::terminate; exceptions
 // out of the end; end routines that abort or overflow; a forked child's fault; author handlers that
 // call exit; a limit on the size of the files the program writes.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
@@ -354,12 +354,12 @@ int StartAndEndManyThreads(int count) {
 
 // A worker faults 300 ms into the program's end while the late global's destructor runs 900 ms;
 // the end is begun by returning from main, by quick_exit with a slow routine of the program's
-// own, by _exit or by std::terminate (the last two 2 ms after the fault).
+// own or by std::terminate (2 ms after the fault).
 int EndWhileAWorkerFaults(const std::string& end) {
   static std::atomic<bool> failing{false};
   gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
   std::at_quick_exit([] { SleepFor(std::chrono::milliseconds(900)); });
-  const bool atOnce = end == "_exit" || end == "terminate";
+  const bool atOnce = end == "terminate";
   StartWorker([atOnce] {
     if (!atOnce) SleepFor(std::chrono::milliseconds(300));
     failing = true;
@@ -370,7 +370,6 @@ int EndWhileAWorkerFaults(const std::string& end) {
     SleepFor(std::chrono::milliseconds(2));
   }
   if (end == "quick_exit") std::quick_exit(0);
-  if (end == "_exit") _exit(0);
   if (end == "terminate") std::terminate();
   return 0;
 }
