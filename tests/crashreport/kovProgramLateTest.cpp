@@ -242,11 +242,12 @@ TEST(ProgramLateTest, AFaultInAForkedChildIsReportedAndFails) {
   }
 }
 
-// An author's exception handler or action handler that calls exit(0), or an action handler that
-// overflows its stack: the report is still saved, and the program's end says it failed. A handler
-// calling exit held the program a minute, then it ended with 1 and no report.
+// An author's exception handler or action handler that calls exit(0) or quick_exit(0), or an action
+// handler that overflows its stack: the report is still saved, and the program's end says it
+// failed. A handler calling exit or quick_exit held the program a minute, then it ended with 1
+// and no report.
 TEST(ProgramLateTest, AHandlerThatEndsTheProgramOrOverflowsStillGivesTheReport) {
-  for (const char* handler : {"handlerexit", "actionexit", "actionrecurse"}) {
+  for (const char* handler : {"handlerexit", "handlerquickexit", "actionexit", "actionrecurse"}) {
     for (const char* thread : {"main", "worker"}) {
       SCOPED_TRACE(std::string(handler) + " " + thread);
       const TChildRun run = RunLateProgram(handler, thread);

@@ -428,12 +428,15 @@ int FaultInAForkedChild(const std::string& thread) {
 }
 
 void ExitInHandler(const IKEException&, bool&) { std::exit(0); }
+void QuickExitInHandler(const IKEException&, bool&) { std::quick_exit(0); }
 void ExitInActionHandler(TExceptAction, const IKEException&, bool&) { std::exit(0); }
 void RecurseInActionHandler(TExceptAction, const IKEException&, bool&) { RecurseWithoutEnd(0, -1); }
 
-// An author's handler calls exit(0) or overflows its stack; the main thread or a worker reads null.
+// An author's handler calls exit(0) or quick_exit(0), or overflows its stack; the main thread or a
+// worker reads null.
 int HandlerMisbehaves(const std::string& handler, const std::string& thread) {
   if (handler == "handlerexit") RegisterExceptHandler(ExitInHandler, stDontSync, epQuickFiltering);
+  if (handler == "handlerquickexit") RegisterExceptHandler(QuickExitInHandler, stDontSync, epQuickFiltering);
   if (handler == "actionexit") RegisterActionHandler(ExitInActionHandler, stDontSync);
   if (handler == "actionrecurse") RegisterActionHandler(RecurseInActionHandler, stDontSync);
   if (thread == "worker") {
