@@ -364,13 +364,13 @@ void ReleaseAllPaused() {
 }
 
 // The C library's ends, taken in front of them for the whole program like the throw entry.
-extern "C" [[noreturn]] void exit(int status) noexcept {
+extern "C" void exit(int status) noexcept {
   EndHandlerCallIfInOne();
   RealExit()(status);
   __builtin_unreachable();
 }
 
-extern "C" [[noreturn]] void quick_exit(int status) noexcept {
+extern "C" void quick_exit(int status) noexcept {
   EndHandlerCallIfInOne();
   RealQuickExit()(status);
   __builtin_unreachable();
