@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/catching/kovThreadHooks.h"
 #include "crashreport/foundation/kovToolsMsgWindows.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -59,7 +62,13 @@ bool TakesPart(const THandlerEntry& entry, const TFireHandlersParams& params) {
   return params.eventType != fetException || entry.phase == params.exc->GetPhase();
 }
 
+// Set while an author's handler runs on this thread, and once one asked for the program's end.
+thread_local int tInHandler = 0;
+std::atomic<bool> gEndAskedByHandler{false};
+
 void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
+  ++tInHandler;
+  const TScopeExit left([] { --tInHandler; });
   try {
     // A handler that faults ends as one that raised.
     RunFaultGuarded([&] {
@@ -69,6 +78,38 @@ void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
   } catch (...) {
     // A handler's fault does not reach the handling.
   }
+}
+
+using TEndRoutine = void (*)(int);
+
+TEndRoutine RealEndRoutine(const char* name) {
+  auto* real = reinterpret_cast<TEndRoutine>(dlsym(RTLD_NEXT, name));
+  return real ? real : std::_Exit;
+}
+
+TEndRoutine RealExit() {
+  static const TEndRoutine real = RealEndRoutine("exit");
+  return real;
+}
+
+TEndRoutine RealQuickExit() {
+  static const TEndRoutine real = RealEndRoutine("quick_exit");
+  return real;
+}
+
+// Looked up as the program loads: an end may begin while another thread holds the loader's lock.
+__attribute__((constructor)) void LookUpEndRoutines() {
+  RealExit();
+  RealQuickExit();
+}
+
+// An end asked for inside a handler would wait for the handling that waits for the handler: the
+// handler's call ends there instead, as if it had raised, and the handling ends the program once
+// its report is made.
+void EndHandlerCallIfInOne() {
+  if (tInHandler == 0) return;
+  gEndAskedByHandler = true;
+  JumpToFaultGuard();
 }
 
 // The method list, then the plain list; stopAtHandled ends a list (and skips
@@ -180,6 +221,8 @@ void UnregisterHandler(int32_t id) {
   std::lock_guard lock(HandlerListLock());
   std::erase_if(Handlers(), [id](const THandlerEntry& e) { return e.id == id; });
 }
+
+bool TakeEndAskedByHandler() { return gEndAskedByHandler.exchange(false); }
 
 bool HiddenHandlersRegistered() {
   std::lock_guard lock(HandlerListLock());
@@ -318,4 +361,17 @@ void ReleaseAllPaused() {
     gPaused.clear();
   }
   PauseChanged().notify_all();
+}
+
+// The C library's ends, taken in front of them for the whole program like the throw entry.
+extern "C" void exit(int status) noexcept {
+  EndHandlerCallIfInOne();
+  RealExit()(status);
+  __builtin_unreachable();
+}
+
+extern "C" void quick_exit(int status) noexcept {
+  EndHandlerCallIfInOne();
+  RealQuickExit()(status);
+  __builtin_unreachable();
 }

@@ -26,6 +26,9 @@ int32_t RegisterHiddenHandler(TExceptHandler handler, TSyncType sync);
 int32_t RegisterHiddenHandlerOO(TExceptHandlerOO handler, TSyncType sync);
 void UnregisterHandler(int32_t id);
 bool HiddenHandlersRegistered();
+// Whether a handler called exit or quick_exit since last asked: its call ended there, and the
+// program is to end once the handling is over.
+bool TakeEndAskedByHandler();
 
 struct TFireHandlersParams {
   TFireEventType eventType = fetException;

@@ -44,6 +44,12 @@ std::thread gHandlerThread;
 // a child forked meanwhile (by a plug-in, say) has no thread that would ever end them.
 std::atomic<int> gFaultsPending{0};
 std::atomic<pid_t> gFaultsPendingIn{0};
+// Exceptions whose thread waits for their handling: the program's end waits for them as for
+// faults, but a thread never for its own (a message it serves meanwhile may end the program).
+std::atomic<int> gExceptionsPending{0};
+thread_local int tOwnExceptionsPending = 0;
+// The process in which a fault was met: its end says it failed, however the program ends.
+std::atomic<pid_t> gFaultMetIn{0};
 // A request is being processed on the handler thread.
 std::atomic<bool> gHandlingBusy{false};
 // A SIGABRT sent from elsewhere while a report was made, to take effect once it is done.
@@ -94,8 +100,9 @@ bool EventSignalled(int event) {
 thread_local bool tAwaitingHandling = false;
 
 // Sends the request and waits for its processing; the main thread keeps its
-// messages flowing meanwhile.
+// messages flowing meanwhile, but not once its queue has gone as the program ends.
 void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
+  pumpMessages = pumpMessages && !MessageQueueEnded() && !gProgramEnding;
   const int event = eventfd(0, EFD_CLOEXEC);
   if (event < 0) return;
   request.event = event + 1;
@@ -223,11 +230,13 @@ TExceptEvent EventOf(const THandlingRequest& request) {
   return event;
 }
 
-bool FaultsPendingHere() { return gFaultsPending > 0 && gFaultsPendingIn == getpid(); }
+int HandlingsPending() { return gFaultsPending + gExceptionsPending - tOwnExceptionsPending; }
+
+bool FaultsPendingHere() { return HandlingsPending() > 0 && gFaultsPendingIn == getpid(); }
 
 void AwaitPendingFaultsUntil(std::chrono::steady_clock::time_point deadline) {
   if (!FaultsPendingHere()) return;
-  while (gFaultsPending > 0 && std::chrono::steady_clock::now() < deadline)
+  while (HandlingsPending() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
@@ -291,7 +300,7 @@ __attribute__((constructor(101))) void HoldQuickExitPastLastRoutine() {
 void EndOnQuickExitAfterFaultHandling() {
   gEndingTid = SignalSafeTid();
   gProgramEnding = true;
-  if (!FaultsPendingHere()) return;
+  if (!FaultsPendingHere() && gFaultMetIn != getpid()) return;
   EndAfterFaultHandling();
 }
 
@@ -306,6 +315,15 @@ __attribute__((destructor)) void EndAsFailedAfterLateFault() {
   _exit(kCloseExitCode);
 }
 
+// A handler that called exit had its call ended: the program ends as it asked once the report is
+// made, failing, with a send in progress given its time first.
+void EndIfAHandlerAskedTo() {
+  if (!TakeEndAskedByHandler()) return;
+  AwaitBackgroundSendsFor(kEndWaitLimit);
+  std::fflush(nullptr);
+  _exit(kCloseExitCode);
+}
+
 // With the loader's lock held the handler thread could not look up a module: the faulting thread,
 // which may take the lock again, makes the report itself.
 constexpr uint32_t kLoaderWaitMs = 250;
@@ -314,6 +332,7 @@ void ProcessInPlace(const THandlingRequest& request) {
   gHandlingBusy = true;
   if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
   gHandlingBusy = false;
+  EndIfAHandlerAskedTo();
   // A thread ended with the loader's lock held would stop every later load and the program's own
   // end: the program ends here, as failed, instead.
   if (request.canContinue && MustHandleInPlace(0)) {
@@ -352,7 +371,7 @@ void HandlerThreadLoop() {
   bool stopping = false;
   for (;;) {
     // Asked to stop, the thread still serves a fault counted before its request came.
-    if (stopping && gFaultsPending == 0) break;
+    if (stopping && HandlingsPending() == 0) break;
     if (stopping && !RequestWaiting(gPipeRead)) continue;
     const ssize_t got = read(gPipeRead, &request, sizeof request);
     if (got < 0 && errno == EINTR) continue;
@@ -369,6 +388,7 @@ void HandlerThreadLoop() {
     gHandlingBusy = true;
     if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
     gHandlingBusy = false;
+    EndIfAHandlerAskedTo();
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t woken = write(request.event - 1, &one, sizeof one);
     if (request.callingThreadId == MainThreadTid()) PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
@@ -376,6 +396,29 @@ void HandlerThreadLoop() {
     if (gAbortDeferred.exchange(false)) raise(SIGABRT);
   }
 }
+
+// Counts an exception whose thread waits for its handling, as a fault is counted, for the
+// program's end: one begun during the end makes it fail. Hidden exceptions are not reports.
+class TExceptionPending {
+ public:
+  explicit TExceptionPending(bool counted) : FCounted(counted) {
+    if (!FCounted) return;
+    gFaultsPendingIn = getpid();
+    ++tOwnExceptionsPending;
+    ++gExceptionsPending;
+    if (gProgramEnding) gFaultWhileEnding = true;
+  }
+  ~TExceptionPending() {
+    if (!FCounted) return;
+    --gExceptionsPending;
+    --tOwnExceptionsPending;
+  }
+  TExceptionPending(const TExceptionPending&) = delete;
+  TExceptionPending& operator=(const TExceptionPending&) = delete;
+
+ private:
+  bool FCounted;
+};
 
 }  // namespace
 
@@ -419,6 +462,7 @@ void HandleException(THandleArgs args) {
     request.preparedStackPtr = preparedStack.data();
     request.preparedStackLen = uint32_t(preparedStack.size());
     request.inner = isLast ? &raise.innerChain : nullptr;
+    const TExceptionPending pending(args.exceptType != etHidden);
     PassToHandlerThread(request, self == MainThreadTid());
     if (HiddenHandlersRegistered()) NoteHandledException(args.exceptObject);
     ClearLastRaise();
@@ -430,6 +474,7 @@ void HandleException(THandleArgs args) {
 
 void NoteFaultBegun() {
   gFaultsPendingIn = getpid();
+  gFaultMetIn = getpid();
   ++gFaultsPending;
   if (gProgramEnding) gFaultWhileEnding = true;
   // Counted before the seal is looked at: the sealing thread sees this fault or this thread sees
@@ -567,7 +612,7 @@ void StopHandlerThread() {
   const auto start = std::chrono::steady_clock::now();
   const auto waiting = [start] {
     const auto spent = std::chrono::steady_clock::now() - start;
-    return spent < std::chrono::milliseconds(550) || (gFaultsPending > 0 && spent < kEndWaitLimit);
+    return spent < std::chrono::milliseconds(550) || (HandlingsPending() > 0 && spent < kEndWaitLimit);
   };
   while (sent && !gHandlerEnded && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A handler thread stuck in a report is left to the process's end.

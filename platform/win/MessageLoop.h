@@ -62,6 +62,10 @@ bool ProcessMessages();
 // every message and every served call. On WM_QUIT it re-posts the quit for
 // the outer loop and returns false.
 bool RunNestedLoop(const std::function<bool()>& finished);
+// True once the calling thread's queue has gone with its thread-locals: on the main thread, from
+// the start of exit on (static destructors, exit routines). A loop run then works on a new queue
+// that no window or timer of the program knows.
+bool MessageQueueEnded();
 
 // What our loops do with an exception a handler lets escape; by default the
 // message goes to the standard error stream and the loop goes on.

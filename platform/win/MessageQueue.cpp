@@ -75,11 +75,16 @@ bool OnQtApplicationThread() {
   return app && app->thread() == QThread::currentThread();
 }
 
+// Set once the thread's queue went with its thread-locals (at the thread's end, or at the
+// program's end on the main thread, whose static destructors may still run code after it).
+thread_local bool tQueueEnded = false;
+
 // Removes the thread's queue when the thread ends; whoever still waits for a
 // call of it gets 0.
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
   ~QueueHolder() {
+    tQueueEnded = true;
     if (!queue) return;
     QueueWaker* waker = nullptr;
     {
@@ -92,6 +97,7 @@ struct QueueHolder {
       KernelSignal().notify_all();
     }
     delete waker;
+    queue.reset();
   }
 };
 
@@ -179,6 +185,8 @@ bool WaitServingCalls(const std::function<bool()>& doneLocked, KernelClock::time
   return true;
 }
 
+// Asked for after the thread's locals ended, a queue is made again that lives as long as the
+// process: the holder's destructor does not run twice.
 ThreadQueue& CurrentQueue() {
   if (!tQueue.queue) {
     auto queue = std::make_shared<ThreadQueue>();
@@ -192,6 +200,8 @@ ThreadQueue& CurrentQueue() {
 }
 
 ThreadQueue* CurrentQueueIfAny() { return tQueue.queue.get(); }
+
+bool MessageQueueEnded() { return tQueueEnded; }
 
 ThreadQueue* QueueOfThreadLocked(DWORD threadId) {
   auto found = QueuesLocked().find(threadId);

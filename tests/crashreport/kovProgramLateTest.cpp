@@ -183,3 +183,90 @@ TEST(ProgramLateTest, AThreadsSignalStackGoesWhenTheThreadEnds) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.report, "");
 }
+
+namespace program_late_end_test {
+
+struct TEndCase {
+  const char* scenario;
+  const char* detail;  // how the program ends, or the faulting thread
+  const char* exceptClass;
+  int attempts = 1;  // the races are run several times
+};
+
+// A worker's fault while the program ends by returning from main, by quick_exit with a slow
+// routine of its own (its report saved, it ended with 0 one time in three), or by std::terminate
+// just after the fault (either is reported); two workers' faults at once during the end; an
+// exception out of a static destructor or out of a worker's function while the program ends (the
+// first met freed memory, the second ended with 0 unreported); an exit or quick_exit routine
+// registered once the library armed that aborts, overflows its stack or lets an exception out (out
+// of an exit routine, it met freed memory).
+const TEndCase kEndCases[] = {
+    {"endby", "return", "EAccessViolation"},
+    {"endby", "quick_exit", "EAccessViolation", 6},
+    {"endby", "terminate", ""},
+    {"twoendfaults", "0", "EAccessViolation"},
+    {"throwingend", "main", ""},
+    {"throwingend", "worker", ""},
+    {"endroutine", "abort", ""},
+    {"endroutine", "overflow", "EStackOverflow"},
+    {"endroutine", "throw", ""},
+    {"endroutine", "quickabort", ""},
+    {"endroutine", "quickoverflow", "EStackOverflow"},
+    {"endroutine", "quickthrow", ""},
+};
+
+}  // namespace program_late_end_test
+
+TEST(ProgramLateTest, AFaultOrExceptionWhileTheProgramEndsAnyWayIsReportedAndFails) {
+  for (const auto& c : program_late_end_test::kEndCases) {
+    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+      SCOPED_TRACE(std::string(c.scenario) + " " + c.detail + ", attempt " + std::to_string(attempt));
+      const TChildRun run = RunLateProgram(c.scenario, c.detail);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find(std::string("exception class   : ") + c.exceptClass), std::string::npos)
+          << run.report.substr(0, 2000);
+      EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+    }
+  }
+}
+
+// A program that forks once the library is armed, its child faulting on its main thread or on a
+// worker: the child makes its report and ends failing, neither hanging nor killed by the signal.
+TEST(ProgramLateTest, AFaultInAForkedChildIsReportedAndFails) {
+  for (const char* thread : {"main", "worker"}) {
+    SCOPED_TRACE(thread);
+    const TChildRun run = RunLateProgram("forkfault", thread);
+    EXPECT_GT(run.exitCode, 0);
+    EXPECT_LT(run.exitCode, 128);
+    EXPECT_NE(run.exitCode, 9) << "the child had not ended within 20 s";
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report.substr(0, 2000);
+  }
+}
+
+// An author's exception handler or action handler that calls exit(0) or quick_exit(0), or an action
+// handler that overflows its stack: the report is still saved, and the program's end says it
+// failed. A handler calling exit or quick_exit held the program a minute, then it ended with 1
+// and no report.
+TEST(ProgramLateTest, AHandlerThatEndsTheProgramOrOverflowsStillGivesTheReport) {
+  for (const char* handler : {"handlerexit", "handlerquickexit", "actionexit", "actionrecurse"}) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(handler) + " " + thread);
+      const TChildRun run = RunLateProgram(handler, thread);
+      EXPECT_GT(run.exitCode, 0);
+      EXPECT_LT(run.exitCode, 128);
+      EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
+          << run.report.substr(0, 2000);
+    }
+  }
+}
+
+// Run with a limit on the size of the files it may write (as a full disk stops a write), the
+// program is not killed by the limit's signal while it saves its report (it was, leaving an empty
+// report and a cut temporary file): it ends failing, with nothing cut left behind.
+TEST(ProgramLateTest, AReportThatCannotBeWrittenWholeStillEndsTheProgramAsFailed) {
+  const TChildRun run = RunLateProgram("fileslimited", "0");
+  EXPECT_GT(run.exitCode, 0);
+  EXPECT_LT(run.exitCode, 128) << run.errors;
+  EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+}

@@ -6,7 +6,10 @@
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
 // and threads started while the library stops; many threads started and ended one after another;
 // faults after the library's last routine of the end, a worker's fault during stdio's last flush;
-// stack overflows on threads started before it.
+// stack overflows on threads started before it; a worker's fault while the program ends by return,
+// quick_exit or std::terminate; exceptions out of the end; end routines that abort or overflow; a
+// forked child's fault; author handlers that call exit or quick_exit; a limit on the size of the
+// files the program writes.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,7 +17,9 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -106,6 +112,7 @@ const bool kEarlyThreadStarted = [] {
 }();
 
 #include "crashreport/catching/kovExceptUnit.h"
+#include "crashreport/catching/kovHandlers.h"
 #include "tests/crashreport/children/KovChildRestart.h"
 #include "platform/win/Threads.h"
 
@@ -374,6 +381,123 @@ int StartAndEndManyThreads(int count) {
   return MappedKiB() - before < count * 512L ? 0 : 3;
 }
 
+// A worker faults 300 ms into the program's end while the late global's destructor runs 900 ms;
+// the end is begun by returning from main, by quick_exit with a slow routine of the program's
+// own or by std::terminate (2 ms after the fault).
+int EndWhileAWorkerFaults(const std::string& end) {
+  static std::atomic<bool> failing{false};
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  std::at_quick_exit([] { SleepFor(std::chrono::milliseconds(900)); });
+  const bool atOnce = end == "terminate";
+  StartWorker([atOnce] {
+    if (!atOnce) SleepFor(std::chrono::milliseconds(300));
+    failing = true;
+    ReadNullPointer(nullptr);
+  });
+  if (atOnce) {
+    while (!failing) std::this_thread::yield();
+    SleepFor(std::chrono::milliseconds(2));
+  }
+  if (end == "quick_exit") std::quick_exit(0);
+  if (end == "terminate") std::terminate();
+  return 0;
+}
+
+// Two workers fault at the same moment 300 ms into exit(0), while the late global's destructor runs.
+[[noreturn]] void TwoWorkersFaultWhileEnding() {
+  static std::atomic<int> ready{0};
+  gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+  for (int worker = 0; worker < 2; ++worker)
+    StartWorker([] {
+      SleepFor(std::chrono::milliseconds(300));
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      ReadNullPointer(nullptr);
+    });
+  std::exit(0);
+}
+
+// A global's destructor lets an exception out while the program ends; or a worker's does, 300 ms in.
+struct TThrowingEnd {
+  bool throws = false;
+  ~TThrowingEnd() noexcept(false) {
+    if (throws) throw std::runtime_error("document could not be closed");
+  }
+};
+TThrowingEnd gThrowingEnd;
+
+[[noreturn]] void ThrowOutOfTheEnd(const std::string& thread) {
+  if (thread == "main") gThrowingEnd.throws = true;
+  if (thread == "worker") {
+    gLateEnd.work = [] { SleepFor(std::chrono::milliseconds(900)); };
+    StartWorker([] {
+      SleepFor(std::chrono::milliseconds(300));
+      throw std::runtime_error("worker could not finish");
+    });
+  }
+  std::exit(0);
+}
+
+// The program forks after the library armed; the child reads null. The parent passes on the
+// child's end: its exit status, 128 + its signal, or 9 when it had not ended within 20 s.
+int FaultInAForkedChild(const std::string& thread) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (thread == "worker") std::thread([] { ReadNullPointer(nullptr); }).join();
+    return ReadNullPointer(nullptr);
+  }
+  for (int wait = 0; wait < 2000; ++wait) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    SleepFor(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  return 9;
+}
+
+void ExitInHandler(const IKEException&, bool&) { std::exit(0); }
+void QuickExitInHandler(const IKEException&, bool&) { std::quick_exit(0); }
+void ExitInActionHandler(TExceptAction, const IKEException&, bool&) { std::exit(0); }
+void RecurseInActionHandler(TExceptAction, const IKEException&, bool&) { RecurseWithoutEnd(0, -1); }
+
+// An author's handler calls exit(0) or quick_exit(0), or overflows its stack; the main thread or a
+// worker reads null.
+int HandlerMisbehaves(const std::string& handler, const std::string& thread) {
+  if (handler == "handlerexit") RegisterExceptHandler(ExitInHandler, stDontSync, epQuickFiltering);
+  if (handler == "handlerquickexit") RegisterExceptHandler(QuickExitInHandler, stDontSync, epQuickFiltering);
+  if (handler == "actionexit") RegisterActionHandler(ExitInActionHandler, stDontSync);
+  if (handler == "actionrecurse") RegisterActionHandler(RecurseInActionHandler, stDontSync);
+  if (thread == "worker") {
+    std::thread([] { ReadNullPointer(nullptr); }).join();
+    SleepFor(std::chrono::seconds(3));
+    return 0;
+  }
+  return ReadNullPointer(nullptr);
+}
+
+// The program runs with a limit on the size of the files it writes (a shell's ulimit -f of
+// 16 KiB), as a full disk would stop the report; the main thread reads null.
+int FaultWithFilesLimited() {
+  const rlimit limit{16 * 1024, 16 * 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return ReadNullPointer(nullptr);
+}
+
+// An exit routine or quick_exit routine of the program's own, registered once the library armed,
+// aborts, overflows its stack or lets an exception out; the program then ends by exit or quick_exit.
+[[noreturn]] void MisbehaveInAnEndRoutine(const std::string& how) {
+  void (*routine)() = [] { std::abort(); };
+  if (how.ends_with("overflow")) routine = [] { RecurseWithoutEnd(0, -1); };
+  if (how.ends_with("throw")) routine = [] { throw std::runtime_error("settings could not be stored"); };
+  if (!how.starts_with("quick")) {
+    std::atexit(routine);
+    std::exit(0);
+  }
+  std::at_quick_exit(routine);
+  std::quick_exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,5 +527,13 @@ int main(int argc, char** argv) {
   if (scenario == "earlythreadoverflow" || scenario == "earlycloneoverflow")
     return OverflowOnAThreadStartedBeforeTheLibrary();
   if (scenario == "manythreads" && argc > 2) return StartAndEndManyThreads(std::atoi(argv[2]));
+  if (scenario == "endby" && argc > 2) return EndWhileAWorkerFaults(argv[2]);
+  if (scenario == "twoendfaults") TwoWorkersFaultWhileEnding();
+  if (scenario == "throwingend" && argc > 2) ThrowOutOfTheEnd(argv[2]);
+  if (scenario == "forkfault" && argc > 2) return FaultInAForkedChild(argv[2]);
+  if ((scenario.starts_with("handler") || scenario.starts_with("action")) && argc > 2)
+    return HandlerMisbehaves(scenario, argv[2]);
+  if (scenario == "fileslimited") return FaultWithFilesLimited();
+  if (scenario == "endroutine" && argc > 2) MisbehaveInAnEndRoutine(argv[2]);
   return 64;
 }
