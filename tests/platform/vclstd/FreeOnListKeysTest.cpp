@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
@@ -25,7 +26,7 @@ namespace free_on_list_keys {
 constexpr int kRows = 40;
 constexpr int kStartRow = 10;
 
-String RowName(int row) { return u"row " + String(std::to_u16string(row)); }
+String RowName(int row) { return u"row " + IntToStr(row); }
 
 void PumpAll() {
   for (int i = 0; i < 5; ++i) {

@@ -122,7 +122,7 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   const std::string where = std::string(kKindNames[kind]) + (release ? ", released" : ", deleted");
   WhileModal([&] { return !editorAlive && fired > 0; },
              [&] {
-               if (options) InputClick(*Part<TButton>(*options, u"btnOk"), TPoint(10, 10));
+               if (options) InputClick(*Part<TButton>(*options.Get(), u"btnOk"), TPoint(10, 10));
                else if (kind == mkMessageBox) InputKey(VK_RETURN);
              });
   InputClick(*Part<TButton>(*editor, u"btnOptions"), TPoint(10, 10));
