@@ -938,6 +938,40 @@ std::vector<TProbe> Probes() {
                  w.Target = u;
                }),
                [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  // The up-down steps by keys once it holds the focus, and shows each step in its associate.
+  p.push_back({"UpDownKeyDownUp", H({
+                 auto* u = upDown(w);
+                 u->OnKeyDown = [=](TPersistent*, WORD&, TShiftState) { free(); };
+                 w.Target = u;
+               }),
+               focusAnd(VK_UP)});
+  p.push_back({"UpDownChangingUp", H({
+                 auto* u = upDown(w);
+                 u->OnChanging = [=](TPersistent*, bool&) { free(); };
+                 w.Target = u;
+               }),
+               focusAnd(VK_UP)});
+  p.push_back({"UpDownAssociateChangeClick", H({
+                 auto* u = upDown(w);
+                 auto* shown = In<TEdit>(w.Inner, 30, 5, 60, 24);
+                 u->SetAssociate(shown);
+                 shown->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = u;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  auto splitter = [](World& w) {
+    auto* side = In<TPanel>(w.Inner, 0, 0, 80, 100);
+    side->SetAlign(alLeft);
+    auto* s = In<TSplitter>(w.Inner, 80, 0, 5, 100);
+    s->SetAlign(alLeft);
+    return s;
+  };
+  auto drag = [](World& w) {
+    TGuard<TControl> target(w.Target);
+    InputMouseDown(*w.Target, mbLeft, Point(2, 20));
+    if (target) InputMouseMove(*w.Target, Point(22, 20), {ssLeft});
+    if (target) InputMouseUp(*w.Target, mbLeft, Point(22, 20));
+  };
   p.push_back({"SplitterMouseDown", H({
                  auto* s = splitter(w);
                  s->OnMouseDown = [=](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };
@@ -947,6 +981,12 @@ std::vector<TProbe> Probes() {
   p.push_back({"SplitterMouseUp", H({
                  auto* s = splitter(w);
                  s->OnMouseUp = [=](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };
+                 w.Target = s;
+               }),
+               drag});
+  p.push_back({"SplitterMouseMove", H({
+                 auto* s = splitter(w);
+                 s->OnMouseMove = [=](TPersistent*, TShiftState, int, int) { free(); };
                  w.Target = s;
                }),
                drag});
@@ -1063,7 +1103,8 @@ INSTANTIATE_TEST_SUITE_P(FocusAndPress, FreeOnKeyAndMouse,
 // The page control's, up-down's and splitter's own key and mouse paths.
 const char* const kPagesAndStepsCases =
     "PageControlKeyDownRight PageControlChangingRight PageControlChangeRight UpDownMouseDown UpDownChangingClick "
-    "UpDownClickClick SplitterMouseDown SplitterMouseUp SplitterMoved";
+    "UpDownClickClick UpDownKeyDownUp UpDownChangingUp UpDownAssociateChangeClick SplitterMouseDown SplitterMouseUp "
+    "SplitterMouseMove SplitterMoved";
 
 INSTANTIATE_TEST_SUITE_P(PagesAndSteps, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kPagesAndStepsCases)), testing::Range(0, 6)),
