@@ -13,6 +13,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
@@ -194,20 +195,23 @@ void TUpDown::Paint() {
   DrawFrameControl(canvas.Handle(), &second, DFC_SCROLL, secondKind | inactive | (FPressedHalf == 1 ? DFCS_PUSHED : 0));
 }
 
+// OnChanging, and the associate's OnChange as it shows the step, may free the up-down.
 void TUpDown::StepBy(TUDBtnType button) {
+  TGuard<TUpDown> self(this);
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
-  if (!allow) return;
+  if (!self || !allow) return;
   int next = FPosition + (button == btNext ? FIncrement : -FIncrement);
   if (FWrap && next > FMax) next = FMin;
   else if (FWrap && next < FMin) next = FMax;
   SetPosition(next);
-  if (OnClick) OnClick(this, button);
+  if (self && OnClick) OnClick(this, button);
 }
 
 void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TUpDown> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled()) return;
+  if (!self || button != mbLeft || !Enabled()) return;
   bool vertical = FOrientation == udVertical;
   bool firstHalf = vertical ? y < Height() / 2 : x < Width() / 2;
   FPressedHalf = firstHalf ? 0 : 1;
@@ -223,10 +227,15 @@ void TUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TUpDown::KeyDown(WORD& key, TShiftState shift) {
+  TGuard<TUpDown> self(this);
   TCustomControl::KeyDown(key, shift);
+  if (!self) return;
   if (key == VK_UP || key == VK_RIGHT) StepBy(btNext);
   else if (key == VK_DOWN || key == VK_LEFT) StepBy(btPrev);
 }
+
+// Focused, it steps by the arrows instead of passing them to the form.
+void TUpDown::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
 void TUpDown::SetMin(int value) {
   FMin = value;

@@ -248,7 +248,9 @@ bool TPageControl::HasFocusWithin() const {
 }
 
 void TPageControl::KeyDown(WORD& key, TShiftState shift) {
+  TGuard<TPageControl> self(this);
   TWidgetControl::KeyDown(key, shift);
+  if (!self) return;  // its OnKeyDown freed it
   if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) {
     SelectNextPage(key == VK_RIGHT || key == VK_DOWN);
     key = 0;

@@ -123,6 +123,7 @@ class TUpDown : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
+  void WMGetDlgCode(TMessage& message) override;
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
@@ -105,8 +106,9 @@ void TMenuBar::Paint() {
 }
 
 void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TMenuBar> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || ChildButtonPressed(x, y)) return;
+  if (!self || button != mbLeft || ChildButtonPressed(x, y)) return;
   for (TMenuItem* item : VisibleItems()) {
     if (!PtInRect(ItemRect(item), Point(x, y))) continue;
     if (item->Enabled()) Open(*item, false);
@@ -151,7 +153,10 @@ void TMenuBar::Open(TMenuItem& item, bool byKey) {
     return;
   }
   Hot(&item);
-  TMenuItem* chosen = PopupBelow(item, byKey, nullptr);
+  // The sub-menu's loop serves other messages, whose handlers may free the bar or the chosen item.
+  TGuard<TMenuBar> self(this);
+  TGuard<TMenuItem> chosen(PopupBelow(item, byKey, nullptr));
+  if (!self) return;
   Hot(nullptr);
   if (chosen) SendMessage(Owner(), WM_COMMAND, chosen->Command(), 0);
 }
@@ -165,11 +170,15 @@ TMenuItem* TMenuBar::OpenFromStrip(TMenuItem& item, TStripExit& exit) {
 void TMenuBar::TrackKeyboard() {
   if (VisibleItems().empty()) return;
   const HWND owner = Owner();
+  // The form's handlers and the loop's messages may free the bar or the chosen item.
+  TGuard<TMenuBar> self(this);
   SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
   SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(FMenu.Items())), 0);
+  if (!self) return;
   // The capture tells the input that a loop of its own takes it.
   SetCapture(Handle());
-  TMenuItem* chosen = KeyboardLoop(0);
+  TGuard<TMenuItem> chosen(KeyboardLoop(0));
+  if (!self) return;
   if (GetCapture() == Handle()) ReleaseCapture();
   Hot(nullptr);
   SendMessage(owner, WM_MENUSELECT, MAKELPARAM(0, 0xFFFF), 0);

@@ -3,6 +3,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/win/HiddenWindow.h"
@@ -183,17 +184,20 @@ void TSplitter::Paint() {
   if (FBeveled) DrawEdgeAround(canvas, rect, EDGE_RAISED);
 }
 
+// The mouse handlers may free the splitter: the drag goes on only while it is there.
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TSplitter> self(this);
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  if (!self || button != mbLeft) return;
   FControl = TGuard<TControl>(FindControl());
   FDownPos = ClientToScreen(Point(x, y));
   if (FControl) FStartSize = Vertical() ? FControl->Width() : FControl->Height();
 }
 
 void TSplitter::MouseMove(TShiftState shift, int x, int y) {
+  TGuard<TSplitter> self(this);
   TGraphicControl::MouseMove(shift, x, y);
-  if (!FControl) return;
+  if (!self || !FControl) return;
   TPoint now = ClientToScreen(Point(x, y));
   int delta = Vertical() ? now.X - FDownPos.X : now.Y - FDownPos.Y;
   if (Align() == alRight || Align() == alBottom) delta = -delta;
@@ -203,8 +207,9 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TSplitter> self(this);
   TGraphicControl::MouseUp(button, shift, x, y);
-  if (!FControl) return;
+  if (!self || !FControl) return;
   FControl = TGuard<TControl>();
   if (OnMoved) OnMoved(this);
 }

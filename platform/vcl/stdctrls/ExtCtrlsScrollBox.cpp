@@ -72,8 +72,9 @@ void TScrollBoxBar::Paint() {
 }
 
 void TScrollBoxBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGuard<TScrollBoxBar> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  if (!self || button != mbLeft) return;
   int along = Vertical() ? y : x;
   if (along >= Length()) return;
   if (along < Arrow()) FBar.ScrollMessage(SB_LINEUP, 0);

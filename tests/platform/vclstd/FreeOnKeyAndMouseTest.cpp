@@ -878,6 +878,124 @@ std::vector<TProbe> Probes() {
                  PumpAll();
                  InputMouseWheel(*w.Target, Point(5, 5), -120);
                }});
+  // Page control, up-down and splitter: the control's own key and mouse handling goes on after
+  // the handler it fired.
+  auto pages = [](World& w) {
+    auto* c = In<TPageControl>(w.Inner, 5, 5, 200, 120);
+    for (const char16_t* caption : {u"First", u"Second", u"Third"}) {
+      auto* sheet = new TTabSheet(c->Owner());
+      sheet->SetPageControl(c);
+      sheet->SetCaption(caption);
+    }
+    c->SetActivePageIndex(0);
+    return c;
+  };
+  auto focusAnd = [](WORD key) {
+    return [key](World& w) {
+      static_cast<TWinControl*>(w.Target)->SetFocus();
+      PumpAll();
+      Key(key);
+    };
+  };
+  p.push_back({"PageControlKeyDownRight", H({
+                 auto* c = pages(w);
+                 c->OnKeyDown = [=](TPersistent*, WORD&, TShiftState) { free(); };
+                 w.Target = c;
+               }),
+               focusAnd(VK_RIGHT)});
+  p.push_back({"PageControlChangingRight", H({
+                 auto* c = pages(w);
+                 c->OnChanging = [=](TPersistent*, bool&) { free(); };
+                 w.Target = c;
+               }),
+               focusAnd(VK_RIGHT)});
+  p.push_back({"PageControlChangeRight", H({
+                 auto* c = pages(w);
+                 c->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = c;
+               }),
+               focusAnd(VK_RIGHT)});
+  auto upDown = [](World& w) {
+    auto* u = In<TUpDown>(w.Inner, 5, 5, 17, 40);
+    u->SetPosition(50);
+    return u;
+  };
+  p.push_back({"UpDownMouseDown", H({
+                 auto* u = upDown(w);
+                 u->OnMouseDown = [=](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };
+                 w.Target = u;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  p.push_back({"UpDownChangingClick", H({
+                 auto* u = upDown(w);
+                 u->OnChanging = [=](TPersistent*, bool&) { free(); };
+                 w.Target = u;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  p.push_back({"UpDownClickClick", H({
+                 auto* u = upDown(w);
+                 u->OnClick = [=](TPersistent*, TUDBtnType) { free(); };
+                 w.Target = u;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  // The up-down steps by keys once it holds the focus, and shows each step in its associate.
+  p.push_back({"UpDownKeyDownUp", H({
+                 auto* u = upDown(w);
+                 u->OnKeyDown = [=](TPersistent*, WORD&, TShiftState) { free(); };
+                 w.Target = u;
+               }),
+               focusAnd(VK_UP)});
+  p.push_back({"UpDownChangingUp", H({
+                 auto* u = upDown(w);
+                 u->OnChanging = [=](TPersistent*, bool&) { free(); };
+                 w.Target = u;
+               }),
+               focusAnd(VK_UP)});
+  p.push_back({"UpDownAssociateChangeClick", H({
+                 auto* u = upDown(w);
+                 auto* shown = In<TEdit>(w.Inner, 30, 5, 60, 24);
+                 u->SetAssociate(shown);
+                 shown->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = u;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  auto splitter = [](World& w) {
+    auto* side = In<TPanel>(w.Inner, 0, 0, 80, 100);
+    side->SetAlign(alLeft);
+    auto* s = In<TSplitter>(w.Inner, 80, 0, 5, 100);
+    s->SetAlign(alLeft);
+    return s;
+  };
+  auto drag = [](World& w) {
+    TGuard<TControl> target(w.Target);
+    InputMouseDown(*w.Target, mbLeft, Point(2, 20));
+    if (target) InputMouseMove(*w.Target, Point(22, 20), {ssLeft});
+    if (target) InputMouseUp(*w.Target, mbLeft, Point(22, 20));
+  };
+  p.push_back({"SplitterMouseDown", H({
+                 auto* s = splitter(w);
+                 s->OnMouseDown = [=](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };
+                 w.Target = s;
+               }),
+               drag});
+  p.push_back({"SplitterMouseUp", H({
+                 auto* s = splitter(w);
+                 s->OnMouseUp = [=](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };
+                 w.Target = s;
+               }),
+               drag});
+  p.push_back({"SplitterMouseMove", H({
+                 auto* s = splitter(w);
+                 s->OnMouseMove = [=](TPersistent*, TShiftState, int, int) { free(); };
+                 w.Target = s;
+               }),
+               drag});
+  p.push_back({"SplitterMoved", H({
+                 auto* s = splitter(w);
+                 s->OnMoved = [=](TPersistent*) { free(); };
+                 w.Target = s;
+               }),
+               drag});
   return p;
 }
 
@@ -980,6 +1098,16 @@ INSTANTIATE_TEST_SUITE_P(Release, FreeOnKeyAndMouse,
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(FocusAndPress, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kFocusAndPressCases)), testing::Range(0, 6)),
+                         CaseName);
+
+// The page control's, up-down's and splitter's own key and mouse paths.
+const char* const kPagesAndStepsCases =
+    "PageControlKeyDownRight PageControlChangingRight PageControlChangeRight UpDownMouseDown UpDownChangingClick "
+    "UpDownClickClick UpDownKeyDownUp UpDownChangingUp UpDownAssociateChangeClick SplitterMouseDown SplitterMouseUp "
+    "SplitterMouseMove SplitterMoved";
+
+INSTANTIATE_TEST_SUITE_P(PagesAndSteps, FreeOnKeyAndMouse,
+                         testing::Combine(testing::ValuesIn(Chosen(kPagesAndStepsCases)), testing::Range(0, 6)),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(ListAndTree, FreeOnKeyAndMouse,
