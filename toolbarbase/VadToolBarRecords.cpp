@@ -197,9 +197,9 @@ KES_PUBLISHED_CPP(TAppColor) {
 
 KES_PUBLISHED_CPP(TPagerHints) {
   using C = TPagerHints;
-  b.Property(u"MDICloseBtnHint", &C::MDICloseBtnHint, &C::SetMDICloseBtnHint);
-  b.Property(u"MDIMinimizeBtnHint", &C::MDIMinimizeBtnHint, &C::SetMDIMinimizeBtnHint);
-  b.Property(u"MDIMaximizeBtnHint", &C::MDIMaximizeBtnHint, &C::SetMDIMaximizeBtnHint);
-  b.Property(u"HelpBtnHint", &C::HelpBtnHint, &C::SetHelpBtnHint);
+  b.Property(u"MDICloseBtnHint", &C::MDICloseBtnHint, &C::SetMDICloseBtnHint).WrittenWhenEmpty();
+  b.Property(u"MDIMinimizeBtnHint", &C::MDIMinimizeBtnHint, &C::SetMDIMinimizeBtnHint).WrittenWhenEmpty();
+  b.Property(u"MDIMaximizeBtnHint", &C::MDIMaximizeBtnHint, &C::SetMDIMaximizeBtnHint).WrittenWhenEmpty();
+  b.Property(u"HelpBtnHint", &C::HelpBtnHint, &C::SetHelpBtnHint).WrittenWhenEmpty();
   b.Property(u"OnChange", &C::OnChange, &C::OnChange);
 }

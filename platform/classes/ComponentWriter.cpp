@@ -75,7 +75,7 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop) {
     case tkWString:
     case tkUString: {
       String value = GetStrProp(instance, &prop);
-      if (value.empty()) return;
+      if (value.empty() && !prop.WrittenWhenEmpty) return;
       WriteStr(FPropPath + prop.Name);
       return kind == tkWString ? WriteWideString(value) : WriteString(value);
     }

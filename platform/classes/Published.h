@@ -207,6 +207,10 @@ class TClassBuilder {
       FInfo.PropType = type;
       return *this;
     }
+    Prop& WrittenWhenEmpty(bool written = true) {
+      FInfo.WrittenWhenEmpty = written;
+      return *this;
+    }
     Prop& Stored(bool stored) {
       FInfo.StoredFlag = stored;
       return *this;

@@ -87,6 +87,8 @@ struct TPropInfo {
   int64_t Default = 0;
   std::function<bool(const TPersistent&)> StoredFn;  // empty: stored
   bool StoredFlag = true;
+  // A text made non-empty: emptied, it is written as '' so that it does not read back as made.
+  bool WrittenWhenEmpty = false;
 
   bool IsStored(const TPersistent& instance) const;
 };

@@ -95,7 +95,8 @@ KES_PUBLISHED_CPP(TCustomizedOptions) {
 
 KES_PUBLISHED_CPP(TDialogSettings) {
   using T = TDialogSettings;
-#define KES_DIALOG_TEXT_PROPERTY(Name, Initial) b.Property(u## #Name, &T::Name, &T::Name);
+#define KES_DIALOG_TEXT_PROPERTY(Name, Initial) \
+  b.Property(u## #Name, &T::Name, &T::Name).WrittenWhenEmpty(Initial[0] != u'\0');
   KES_DIALOG_TEXTS(KES_DIALOG_TEXT_PROPERTY)
 #undef KES_DIALOG_TEXT_PROPERTY
   b.Property(u"EditCaption", &T::EditCaption, &T::EditCaption).Default(true);
@@ -108,7 +109,7 @@ KES_PUBLISHED_CPP(TDialogSettings) {
 KES_PUBLISHED_CPP(TVadToolBarCustomizer) {
   using T = TVadToolBarCustomizer;
   b.Property(u"EnablePersistence", &T::EnablePersistence, &T::SetEnablePersistence).Default(true);
-  b.Property(u"FileName", &T::FileName, &T::SetFileName);
+  b.Property(u"FileName", &T::FileName, &T::SetFileName).WrittenWhenEmpty();
   b.Property(u"VadToolBar", &T::VadToolBar, &T::SetVadToolBar);
   b.Property(u"Commands", &T::Commands, &T::SetCommands);
   b.Property(u"ButtonProperties", &T::ButtonProperties, &T::SetButtonProperties);

@@ -377,8 +377,8 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"DockableTo", &T::DockableTo, &T::SetDockableTo).Default(allAlignments.Bits());
   b.Property(u"DockMode", &T::DockMode, &T::SetDockMode).Default(dmAll);
   b.Property(u"FullSize", &T::FullSize, &T::SetFullSize).Default(false);
-  b.Property(u"TextAutoOptionMenu", &T::TextAutoOptionMenu, &T::SetTextAutoOptionMenu);
-  b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
+  b.Property(u"TextAutoOptionMenu", &T::TextAutoOptionMenu, &T::SetTextAutoOptionMenu).WrittenWhenEmpty();
+  b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu).WrittenWhenEmpty();
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"Images", &T::Images, &T::SetImages);

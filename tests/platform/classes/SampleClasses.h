@@ -36,7 +36,7 @@ class TSampleFont : public TPersistent {
   int32_t FSize = 8;
 };
 KES_PUBLISHED(TSampleFont) {
-  b.Property(u"Name", &TSampleFont::Name, &TSampleFont::SetName);
+  b.Property(u"Name", &TSampleFont::Name, &TSampleFont::SetName).WrittenWhenEmpty();
   b.Property(u"Size", &TSampleFont::Size, &TSampleFont::SetSize).Default(8);
 }
 

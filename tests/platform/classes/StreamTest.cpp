@@ -147,6 +147,31 @@ TEST_F(StreamTest, DefaultsAndStoredRulesDecideWhatIsWritten) {
   }
 }
 
+// A text made non-empty and emptied is written as '' and reads back empty; a text made empty
+// is written only when it holds something.
+TEST_F(StreamTest, EmptiedTextsAreWrittenOnlyWhereTheyWereMadeNonEmpty) {
+  struct Case {
+    const char16_t* fontName;
+    const char16_t* caption;
+    std::vector<String> expected;
+  } cases[] = {
+      {u"Tahoma", u"", {u"Font.Name", u"Items"}},
+      {u"", u"", {u"Font.Name", u"Items"}},
+      {u"", u"c", {u"Caption", u"Font.Name", u"Items"}},
+      {u"Arial", u"c", {u"Caption", u"Font.Name", u"Items"}},
+  };
+  for (const Case& c : cases) {
+    TSample sample(nullptr);
+    sample.Font()->SetName(c.fontName);
+    sample.Caption = c.caption;
+    const TBytes bytes = Write(sample);
+    EXPECT_EQ(RootPropertyNames(bytes), c.expected) << StringToUtf8(c.fontName);
+    auto copy = Read(bytes);
+    EXPECT_EQ(static_cast<TSample*>(copy.get())->Font()->Name(), c.fontName);
+    EXPECT_EQ(static_cast<TSample*>(copy.get())->Caption, c.caption);
+  }
+}
+
 TEST_F(StreamTest, ReadsIntoAnExistingInstance) {
   auto original = MakeWindow();
   TBytes bytes = Write(*original);
