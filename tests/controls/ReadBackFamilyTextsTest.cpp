@@ -102,61 +102,86 @@ struct TTextCase {
 TEST(ReadBackFamilyTexts, Explore) {
   RegisterAll();
   const TTextCase cases[] = {
-      {"rtl toolbar", u"  object TB: TVadToolBar\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n"
-                      u"    object B: TVadToolBarButton\n      Caption = 'Otevřít'\n    end\n  end\n"},
-      {"rtl panel nested", u"  object P: TPanel\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n"
-                           u"    object P2: TPanel\n      object L: TLabel\n        Caption = 'x'\n      end\n    end\n  end\n"},
-      {"rtl status", u"  object SB: TVadOfficeStatusBar\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n  end\n"},
-      {"big font button", u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = 'Zápis'\n"
-                          u"      Font.Height = -96\n      ParentFont = False\n    end\n  end\n"},
-      {"big font toolbar", u"  object TB: TVadToolBar\n    Font.Height = -72\n    ParentFont = False\n"
-                           u"    object B: TVadToolBarButton\n      Caption = 'Zápis'\n    end\n  end\n"},
-      {"hidden toolbar", u"  object TB: TVadToolBar\n    Visible = False\n"
-                         u"    object B: TVadToolBarButton\n      Caption = 'A'\n    end\n  end\n"},
-      {"hidden button", u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = 'A'\n"
-                        u"      Visible = False\n    end\n    object C: TVadToolBarButton\n      Caption = 'B'\n    end\n  end\n"},
+      {"rtl toolbar",
+       u"  object TB: TVadToolBar\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n"
+       u"    object B: TVadToolBarButton\n      Caption = 'Otevřít'\n    end\n  end\n"},
+      {"rtl panel nested",
+       u"  object P: TPanel\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n"
+       u"    object P2: TPanel\n      object L: TLabel\n        Caption = 'x'\n      end\n    end\n  end\n"},
+      {"rtl status",
+       u"  object SB: TVadOfficeStatusBar\n    BiDiMode = bdRightToLeft\n    ParentBiDiMode = False\n  end\n"},
+      {"big font button",
+       u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = 'Zápis'\n"
+       u"      Font.Height = -96\n      ParentFont = False\n    end\n  end\n"},
+      {"big font toolbar",
+       u"  object TB: TVadToolBar\n    Font.Height = -72\n    ParentFont = False\n"
+       u"    object B: TVadToolBarButton\n      Caption = 'Zápis'\n    end\n  end\n"},
+      {"hidden toolbar",
+       u"  object TB: TVadToolBar\n    Visible = False\n"
+       u"    object B: TVadToolBarButton\n      Caption = 'A'\n    end\n  end\n"},
+      {"hidden button",
+       u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = 'A'\n"
+       u"      Visible = False\n    end\n    object C: TVadToolBarButton\n      Caption = 'B'\n    end\n  end\n"},
       {"hidden glow", u"  object G: TVadGlowButton\n    Visible = False\n    Caption = 'Č'\n  end\n"},
       {"hidden status", u"  object SB: TVadOfficeStatusBar\n    Visible = False\n  end\n"},
-      {"hidden page", u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'\n"
-                      u"      TabVisible = False\n    end\n    object Insert: TVadPage\n      Caption = 'Vložení'\n    end\n  end\n"},
-      {"nested panels aligned", u"  object P1: TPanel\n    Align = alClient\n    object P2: TPanel\n      Align = alLeft\n"
-                                u"      object P3: TPanel\n        Align = alBottom\n        object TB: TVadToolBar\n"
-                                u"          object B: TVadToolBarButton\n            Caption = 'Hluboko'\n          end\n"
-                                u"        end\n      end\n    end\n  end\n"},
-      {"edit in container", u"  object TB: TVadToolBar\n    object Cont: TVadToolBarContainer\n"
-                            u"      Control = E\n      object E: TEdit\n        Text = 'Čeština'\n      end\n    end\n  end\n"},
-      {"ribbon groups", u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'\n"
-                        u"      object G1: TVadToolBar\n        Caption = 'Schránka'\n        ToolBarIndex = 1\n"
-                        u"        object B1: TVadToolBarButton\n          Caption = 'Vložit'#13#10'text'\n        end\n      end\n"
-                        u"      object G2: TVadToolBar\n        Caption = 'Písmo'\n        ToolBarIndex = 0\n"
-                        u"        object B2: TVadToolBarButton\n          Caption = 'Tučné'\n        end\n      end\n"
-                        u"    end\n  end\n"},
-      {"crlf czech button", u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n"
-                            u"      Caption = 'Příliš žluťoučký'#13#10'kůň'\n      Hint = 'Řádek'#13#10'druhý'#13#10\n    end\n  end\n"},
-      {"crlf czech glow", u"  object G: TVadGlowButton\n    Caption = 'Ďábelské'#13#10'ódy'\n    Hint = 'Č'#10'Ř'\n  end\n"},
+      {"hidden page",
+       u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'\n"
+       u"      TabVisible = False\n    end\n    object Insert: TVadPage\n      Caption = 'Vložení'\n    end\n  end\n"},
+      {"nested panels aligned",
+       u"  object P1: TPanel\n    Align = alClient\n    object P2: TPanel\n      Align = alLeft\n"
+       u"      object P3: TPanel\n        Align = alBottom\n        object TB: TVadToolBar\n"
+       u"          object B: TVadToolBarButton\n            Caption = 'Hluboko'\n          end\n"
+       u"        end\n      end\n    end\n  end\n"},
+      {"edit in container",
+       u"  object TB: TVadToolBar\n    object Cont: TVadToolBarContainer\n"
+       u"      Control = E\n      object E: TEdit\n        Text = 'Čeština'\n      end\n    end\n  end\n"},
+      {"ribbon groups",
+       u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'\n"
+       u"      object G1: TVadToolBar\n        Caption = 'Schránka'\n        ToolBarIndex = 1\n"
+       u"        object B1: TVadToolBarButton\n          Caption = 'Vložit'#13#10'text'\n        end\n      end\n"
+       u"      object G2: TVadToolBar\n        Caption = 'Písmo'\n        ToolBarIndex = 0\n"
+       u"        object B2: TVadToolBarButton\n          Caption = 'Tučné'\n        end\n      end\n"
+       u"    end\n  end\n"},
+      {"crlf czech button",
+       u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n"
+       u"      Caption = 'Příliš žluťoučký'#13#10'kůň'\n      Hint = 'Řádek'#13#10'druhý'#13#10\n    end\n  end\n"},
+      {"crlf czech glow",
+       u"  object G: TVadGlowButton\n    Caption = 'Ďábelské'#13#10'ódy'\n    Hint = 'Č'#10'Ř'\n  end\n"},
       {"crlf smooth label", u"  object L: TVadSmoothLabel\n    Caption = 'Úpěl'#13#10'ďábelské'#13#10\n  end\n"},
       {"crlf metro tile", u"  object T: TVadMetroTile\n    Caption = 'Nový'#13#10'projekt'\n  end\n"},
-      {"crlf page", u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'#13#10'dva'\n    end\n  end\n"},
-      {"status panel crlf", u"  object SB: TVadOfficeStatusBar\n    Panels = <\n      item\n        Text = 'Zbývá'#13#10'4,7 GB'\n"
-                            u"        Width = 200\n      end\n      item\n        Text = ''\n        Width = 0\n      end>\n  end\n"},
-      {"empty button caption", u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = ''\n    end\n  end\n"},
+      {"crlf page",
+       u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'#13#10'dva'\n    end\n  "
+       u"end\n"},
+      {"status panel crlf",
+       u"  object SB: TVadOfficeStatusBar\n    Panels = <\n      item\n        Text = 'Zbývá'#13#10'4,7 GB'\n"
+       u"        Width = 200\n      end\n      item\n        Text = ''\n        Width = 0\n      end>\n  end\n"},
+      {"empty button caption",
+       u"  object TB: TVadToolBar\n    object B: TVadToolBarButton\n      Caption = ''\n    end\n  end\n"},
       {"empty glow caption", u"  object G: TVadGlowButton\n    Caption = ''\n  end\n"},
-      {"empty page caption", u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = ''\n    end\n  end\n"},
+      {"empty page caption",
+       u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = ''\n    end\n  end\n"},
       {"empty toolbar caption", u"  object TB: TVadToolBar\n    Caption = ''\n  end\n"},
       {"empty tile caption", u"  object T: TVadMetroTile\n    Caption = ''\n  end\n"},
-      {"huge tag", u"  object TB: TVadToolBar\n    Tag = 2147483647\n    object B: TVadToolBarButton\n      Tag = -2147483648\n"
-                   u"      Caption = 'A'\n    end\n  end\n"},
-      {"huge glow", u"  object G: TVadGlowButton\n    Left = -30000\n    Top = 30000\n    Tag = 9223372036854775807\n  end\n"},
-      {"huge status width", u"  object SB: TVadOfficeStatusBar\n    Panels = <\n      item\n        Width = 2147483647\n      end>\n  end\n"},
-      {"smooth tab pager", u"  object TP: TVadSmoothTabPager\n    object T1: TVadSmoothTabPage\n      Caption = 'Čtení'#13#10'x'\n"
-                           u"    end\n    object T2: TVadSmoothTabPage\n      Caption = ''\n      TabVisible = False\n    end\n  end\n"},
-      {"dock panel with toolbars", u"  object D: TVadDockPanel\n    Align = alTop\n    object TB1: TVadToolBar\n"
-                                   u"      Left = 0\n      Top = 0\n      object B: TVadToolBarButton\n        Caption = 'A'\n"
-                                   u"      end\n    end\n    object TB2: TVadToolBar\n      Left = 200\n      Top = 0\n"
-                                   u"      object C: TVadToolBarButton\n        Caption = 'B'\n      end\n    end\n  end\n"},
-      {"qat in pager", u"  object Pager: TVadToolBarPager\n    object Q: TVadQuickAccessToolBar\n"
-                       u"      object G: TVadGlowButton\n        Caption = 'Uložit'\n      end\n    end\n"
-                       u"    object Home: TVadPage\n      Caption = 'Domů'\n    end\n  end\n"},
+      {"huge tag",
+       u"  object TB: TVadToolBar\n    Tag = 2147483647\n    object B: TVadToolBarButton\n      Tag = -2147483648\n"
+       u"      Caption = 'A'\n    end\n  end\n"},
+      {"huge glow",
+       u"  object G: TVadGlowButton\n    Left = -30000\n    Top = 30000\n    Tag = 9223372036854775807\n  end\n"},
+      {"huge status width",
+       u"  object SB: TVadOfficeStatusBar\n    Panels = <\n      item\n        Width = 2147483647\n      end>\n  "
+       u"end\n"},
+      {"smooth tab pager",
+       u"  object TP: TVadSmoothTabPager\n    object T1: TVadSmoothTabPage\n      Caption = 'Čtení'#13#10'x'\n"
+       u"    end\n    object T2: TVadSmoothTabPage\n      Caption = ''\n      TabVisible = False\n    end\n  end\n"},
+      {"dock panel with toolbars",
+       u"  object D: TVadDockPanel\n    Align = alTop\n    object TB1: TVadToolBar\n"
+       u"      Left = 0\n      Top = 0\n      object B: TVadToolBarButton\n        Caption = 'A'\n"
+       u"      end\n    end\n    object TB2: TVadToolBar\n      Left = 200\n      Top = 0\n"
+       u"      object C: TVadToolBarButton\n        Caption = 'B'\n      end\n    end\n  end\n"},
+      {"qat in pager",
+       u"  object Pager: TVadToolBarPager\n    object Q: TVadQuickAccessToolBar\n"
+       u"      object G: TVadGlowButton\n        Caption = 'Uložit'\n      end\n    end\n"
+       u"    object Home: TVadPage\n      Caption = 'Domů'\n    end\n  end\n"},
   };
   for (const TTextCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -164,10 +189,9 @@ TEST(ReadBackFamilyTexts, Explore) {
   }
 }
 
-
 // The names of a pager's pages in tab order, then the active one.
 template <class TPager>
-std::string Order(TForm& window, int (TPager::*count)() const, auto (TPager::*page)(int) const) {
+std::string Order(TForm& window, int (TPager::*count)() const, auto(TPager::*page)(int) const) {
   auto& pager = *dynamic_cast<TPager*>(window.FindComponent(u"Pager"));
   std::string order;
   for (int i = 0; i < (pager.*count)(); ++i) order += StringToUtf8((pager.*page)(i)->Name()) + "|";
@@ -187,7 +211,9 @@ TEST(ReadBackFamilyTexts, TabsMovedIntoTheReverseOrderStayThereThroughAWrite) {
   RegisterAll();
   const TPagerCase pagers[] = {
       {"TVadToolBarPager", "TVadPage",
-       [](TForm& w) { return Order<TVadToolBarPager>(w, &TVadToolBarPager::VadPageCount, &TVadToolBarPager::VadPages); },
+       [](TForm& w) {
+         return Order<TVadToolBarPager>(w, &TVadToolBarPager::VadPageCount, &TVadToolBarPager::VadPages);
+       },
        [](TForm& w, const char16_t* name, int index) {
          dynamic_cast<TVadPage*>(w.FindComponent(name))->SetPageIndex(index);
        }},
@@ -222,7 +248,6 @@ TEST(ReadBackFamilyTexts, TabsMovedIntoTheReverseOrderStayThereThroughAWrite) {
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(*second)), StringToUtf8(written));
   }
 }
-
 
 // The class a component needs as its parent, when the window itself will not do.
 const TClassInfo* HostClass(const TClassInfo& info) {
@@ -306,8 +331,7 @@ TEST(ReadBackFamilyTexts, TextsEmptiedStayEmptyThroughAWriteForEveryRegisteredCl
     ASSERT_NO_THROW(second = Read(written)) << StringToUtf8(written);
     TComponent* read = second->FindComponent(u"Part");
     ASSERT_NE(read, nullptr);
-    for (const std::string& name : emptied)
-      EXPECT_EQ(StringToUtf8(TextAt(*read, name)), "") << name;
+    for (const std::string& name : emptied) EXPECT_EQ(StringToUtf8(TextAt(*read, name)), "") << name;
   }
 }
 

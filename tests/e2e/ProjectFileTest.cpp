@@ -80,6 +80,19 @@ TEST_F(ProjectFile, LinesAreReadInSortedOrderAndOtherKindsIgnored) {
   EXPECT_TRUE(Boxes.empty());
 }
 
+// A project another program wrote, its last line whole but with no line break after it: every
+// line is read and nothing is told as cut.
+TEST_F(ProjectFile, AWholeLastLineWithoutALineBreakIsReadAndNotToldAsCut) {
+  StartDataDisc();
+  const fs::path a = WriteSource("a.txt");
+  const fs::path b = WriteSource("b.txt");
+  const fs::path file = Root / "no-last-break.kpj";
+  WriteFile(file, "FILE|\\|a.txt|" + a.string() + "|\r\nFILE|\\|b.txt|" + b.string() + "|");
+  Main->OtevriProjekt(U16(file));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\a.txt", "\\b.txt"}));
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 TEST_F(ProjectFile, MissingSourcesAreAddedCountedAndReportedOnce) {
   StartDataDisc();
   const fs::path file = Root / "missing.kpj";
