@@ -99,7 +99,7 @@ struct TTextCase {
   std::u16string Body;
 };
 
-TEST(ReadBackFamilyTexts, Explore) {
+TEST(ReadBackFamilyTexts, UnusualValuesInWindowsOfTheFamilyReadBackLineByLine) {
   RegisterAll();
   const TTextCase cases[] = {
       {"rtl toolbar",
