@@ -148,21 +148,18 @@ TEST_F(ProjectSave, ASaveKilledPartWayLeavesTheOlderProject) {
   EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
-// What a killed save wrote beside the project is the program's to take away: a later save
-// leaves the project's folder holding the project alone.
+// A save killed part way leaves its unfinished file beside the project. The next run of the
+// program saving there takes it away: the project's folder holds the project alone.
 TEST_F(ProjectSave, ASaveAfterOneKilledPartWayLeavesTheProjectAloneInItsFolder) {
   StartDataProject("en");
-  AddToTree(WriteSource("first.txt"));
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
   const fs::path folder = Root / "projects";
   fs::create_directories(folder);
   const fs::path project = folder / "projekt.kpj";
-  SaveByButton(project);
-  const size_t olderSize = fs::file_size(project);
-  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    const rlimit limit{olderSize + 200, olderSize + 200};
+    const rlimit limit{200, 200};
     setrlimit(RLIMIT_FSIZE, &limit);
     Main->UlozProjekt(U16(project));
     _exit(0);
