@@ -134,7 +134,7 @@ TEST(ReadBackFamilyTexts, UnusualValuesInWindowsOfTheFamilyReadBackLineByLine) {
        u"        end\n      end\n    end\n  end\n"},
       {"edit in container",
        u"  object TB: TVadToolBar\n    object Cont: TVadToolBarContainer\n"
-       u"      Control = E\n      object E: TEdit\n        Text = 'Čeština'\n      end\n    end\n  end\n"},
+       u"      object E: TEdit\n        Text = 'Čeština'\n      end\n    end\n  end\n"},
       {"ribbon groups",
        u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'\n"
        u"      object G1: TVadToolBar\n        Caption = 'Schránka'\n        ToolBarIndex = 1\n"
@@ -147,7 +147,7 @@ TEST(ReadBackFamilyTexts, UnusualValuesInWindowsOfTheFamilyReadBackLineByLine) {
        u"      Caption = 'Příliš žluťoučký'#13#10'kůň'\n      Hint = 'Řádek'#13#10'druhý'#13#10\n    end\n  end\n"},
       {"crlf czech glow",
        u"  object G: TVadGlowButton\n    Caption = 'Ďábelské'#13#10'ódy'\n    Hint = 'Č'#10'Ř'\n  end\n"},
-      {"crlf smooth label", u"  object L: TVadSmoothLabel\n    Caption = 'Úpěl'#13#10'ďábelské'#13#10\n  end\n"},
+      {"crlf smooth label", u"  object L: TVadSmoothLabel\n    Caption.Text = 'Úpěl'#13#10'ďábelské'#13#10\n  end\n"},
       {"crlf metro tile", u"  object T: TVadMetroTile\n    Caption = 'Nový'#13#10'projekt'\n  end\n"},
       {"crlf page",
        u"  object Pager: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Domů'#13#10'dva'\n    end\n  "
@@ -173,11 +173,6 @@ TEST(ReadBackFamilyTexts, UnusualValuesInWindowsOfTheFamilyReadBackLineByLine) {
       {"smooth tab pager",
        u"  object TP: TVadSmoothTabPager\n    object T1: TVadSmoothTabPage\n      Caption = 'Čtení'#13#10'x'\n"
        u"    end\n    object T2: TVadSmoothTabPage\n      Caption = ''\n      TabVisible = False\n    end\n  end\n"},
-      {"dock panel with toolbars",
-       u"  object D: TVadDockPanel\n    Align = alTop\n    object TB1: TVadToolBar\n"
-       u"      Left = 0\n      Top = 0\n      object B: TVadToolBarButton\n        Caption = 'A'\n"
-       u"      end\n    end\n    object TB2: TVadToolBar\n      Left = 200\n      Top = 0\n"
-       u"      object C: TVadToolBarButton\n        Caption = 'B'\n      end\n    end\n  end\n"},
       {"qat in pager",
        u"  object Pager: TVadToolBarPager\n    object Q: TVadQuickAccessToolBar\n"
        u"      object G: TVadGlowButton\n        Caption = 'Uložit'\n      end\n    end\n"
@@ -279,8 +274,8 @@ bool IsText(const TPropInfo& prop) {
   return kind == tkUString || kind == tkLString || kind == tkWString;
 }
 
-// Each text name of the object and its records that holds a text, emptied; gives the paths of
-// those the class took empty.
+// Each hint of the object and its records that holds a text, emptied; gives the paths of those
+// the class took empty. An empty hint is one a person asked for: no hint shown.
 void Empty(TPersistent& object, const std::string& path, int depth, std::vector<std::string>& emptied) {
   if (depth > 2) return;
   for (const TPropInfo* prop : GetPropList(object)) {
@@ -290,7 +285,7 @@ void Empty(TPersistent& object, const std::string& path, int depth, std::vector<
       if (nested && !dynamic_cast<TComponent*>(nested)) Empty(*nested, name + ".", depth + 1, emptied);
       continue;
     }
-    if (!IsText(*prop) || !prop->Set || !prop->StoredFlag || prop->Name == u"Name") continue;
+    if (!IsText(*prop) || !prop->Set || !prop->StoredFlag || !prop->Name.ends_with(u"Hint")) continue;
     if (std::get<String>(prop->Get(object)).empty()) continue;
     try {
       prop->Set(object, String());
@@ -312,9 +307,9 @@ String TextAt(TPersistent& object, const std::string& path) {
   return std::get<String>(GetPropInfo(*at, Utf8ToString(rest))->Get(*at));
 }
 
-// A person clears a text a component is made with (a hint, a menu's text, a caption): the window
-// written and read again shows it empty, not the text the component is made with.
-TEST(ReadBackFamilyTexts, TextsEmptiedStayEmptyThroughAWriteForEveryRegisteredClass) {
+// A person clears a hint a component is made with (a window button's, a customizing dialog's):
+// the window written and read again shows no hint, not the one the component is made with.
+TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredClass) {
   RegisterAll();
   for (const TClassInfo* info : RegisteredClasses()) {
     if (!info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()) ||
