@@ -4,22 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
-#include "qelvaron/Job.h"
+#include "qelvaron/BoundedCall.h"
 
 namespace qel {
 
 namespace {
-
-// How often a waiting job looks whether it was aborted.
-constexpr auto kAbortLook = std::chrono::milliseconds(50);
 
 // Reads on from where the last read ended, or from `offset` when it is not negative.
 int ReadWhole(int descriptor, uint8_t* buffer, int want, int64_t offset) {
@@ -38,44 +33,20 @@ int ReadWhole(int descriptor, uint8_t* buffer, int want, int64_t offset) {
 
 }  // namespace
 
+// The descriptor and the buffer a read fills: a read given up on goes on with them.
 struct BoundedReader::Shared {
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  int Descriptor = -1;
+  explicit Shared(int descriptor) : Descriptor(descriptor) {}
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+  ~Shared() {
+    if (Descriptor >= 0) ::close(Descriptor);
+  }
+  const int Descriptor;
   std::vector<uint8_t> Buffer;
-  bool Asked = false;  // a read waits for the thread
-  bool Answered = false;
-  int Got = 0;
-  int64_t Offset = -1;  // where the asked read starts; negative where the last one ended
-  bool Ended = false;   // the reader is gone: the thread ends once its read returns
+  std::atomic<bool> Reading = false;  // a read given up on still runs
 };
 
-BoundedReader::BoundedReader(int descriptor) : shared_(std::make_shared<Shared>()) {
-  shared_->Descriptor = descriptor;
-  if (descriptor < 0) return;
-  std::thread([shared = shared_] {
-    std::unique_lock lock(shared->Mutex);
-    for (;;) {
-      shared->Changed.wait(lock, [&] { return shared->Asked || shared->Ended; });
-      if (!shared->Asked) break;
-      lock.unlock();
-      const int got =
-          ReadWhole(shared->Descriptor, shared->Buffer.data(), static_cast<int>(shared->Buffer.size()), shared->Offset);
-      lock.lock();
-      shared->Asked = false;
-      shared->Answered = true;
-      shared->Got = got;
-      shared->Changed.notify_all();
-    }
-    ::close(shared->Descriptor);
-  }).detach();
-}
-
-BoundedReader::~BoundedReader() {
-  std::lock_guard lock(shared_->Mutex);
-  shared_->Ended = true;
-  shared_->Changed.notify_all();
-}
+BoundedReader::BoundedReader(int descriptor) : shared_(std::make_shared<Shared>(descriptor)) {}
 
 int BoundedReader::Read(const JobControl& job, uint8_t* buffer, int want) { return ReadFrom(job, buffer, want, -1); }
 
@@ -84,18 +55,18 @@ int BoundedReader::ReadAt(const JobControl& job, uint8_t* buffer, int want, int6
 }
 
 int BoundedReader::ReadFrom(const JobControl& job, uint8_t* buffer, int want, int64_t offset) {
-  Shared& shared = *shared_;
-  std::unique_lock lock(shared.Mutex);
-  if (shared.Descriptor < 0 || shared.Asked) return -1;  // not opened, or a read given up on still runs
-  shared.Buffer.resize(static_cast<std::size_t>(std::max(want, 0)));
-  shared.Offset = offset;
-  shared.Asked = true;
-  shared.Answered = false;
-  shared.Changed.notify_all();
-  while (!shared.Changed.wait_for(lock, kAbortLook, [&] { return shared.Answered; }))
-    if (job.AbortRequested()) return -1;
-  if (shared.Got > 0) std::copy_n(shared.Buffer.begin(), shared.Got, buffer);
-  return shared.Got;
+  if (shared_->Descriptor < 0 || shared_->Reading) return -1;
+  shared_->Buffer.resize(static_cast<std::size_t>(std::max(want, 0)));
+  shared_->Reading = true;
+  const std::optional<int> got = BoundedCall(job, [shared = shared_, offset] {
+    const int done =
+        ReadWhole(shared->Descriptor, shared->Buffer.data(), static_cast<int>(shared->Buffer.size()), offset);
+    shared->Reading = false;
+    return done;
+  });
+  if (!got) return -1;
+  if (*got > 0) std::copy_n(shared_->Buffer.begin(), *got, buffer);
+  return *got;
 }
 
 namespace {

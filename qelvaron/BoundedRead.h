@@ -1,6 +1,6 @@
 #pragma once
-// A file read on a thread of its own, so that a read that never returns (a share that stopped
-// answering) holds that thread, never the job: an abort ends the wait for it.
+// A file read through bounded calls (see BoundedCall.h), so that a read that never returns (a share
+// that stopped answering) holds the bounded-call thread, never the job: an abort ends the wait.
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -15,8 +15,8 @@ class BoundedReader {
   explicit BoundedReader(int descriptor);
   BoundedReader(const BoundedReader&) = delete;
   BoundedReader& operator=(const BoundedReader&) = delete;
-  // A read still running is left to its thread, which closes the descriptor once it returns.
-  ~BoundedReader();
+  // A read still running keeps the descriptor open until it returns.
+  ~BoundedReader() = default;
 
   // Fills the buffer unless the file ends first; the bytes read, or -1 when the file cannot be
   // read or the job was aborted while it waited.

@@ -1,6 +1,5 @@
 // Jobs: preparing and burning the project, burning an ISO image, creating an
 // image of a disc, erasing, closing a session, aborting.
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "qelvaron/MediumKinds.h"
 #include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
+#include "qelvaron/SourceLooks.h"
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/SourceWait.h"
 #include "qelvaron/WriteJob.h"
@@ -95,8 +95,9 @@ int32_t CheckVideoFolders(const Project& project) {
   return cdOk;
 }
 
-// Lays the project out for the target: checked against its medium.
-int32_t LayOutData(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage>& prepared) {
+// Lays the project out for the target from what `looks` saw of its sources: checked against its medium.
+int32_t LayOutData(Engine& engine, const WriteTarget& target, const SourceLooks& looks,
+                   std::unique_ptr<PreparedImage>& prepared) {
   if (int32_t code = CheckVideoFolders(*engine.Project().Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
   ImageSettings settings = ImageSettingsOf(engine);
@@ -104,16 +105,17 @@ int32_t LayOutData(Engine& engine, const WriteTarget& target, std::unique_ptr<Pr
   // A later session's UDF volume would have to describe the files of every
   // session; readers would otherwise see the first session's UDF tree only.
   if (CarriesUdf(engine.Project().Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
-  if (int32_t code = BuildImage(*engine.Project().Tree, settings, import ? &*import : nullptr, startLba, prepared);
+  if (int32_t code =
+          BuildImage(*engine.Project().Tree, settings, import ? &*import : nullptr, startLba, looks, prepared);
       code != cdOk)
     return code;
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
   return !target.ImageFile && startLba + sectors > target.Medium.Capacity ? cdDataTooLarge : cdOk;
 }
 
-int32_t PrepareData(Engine& engine, const WriteTarget& target) {
+int32_t PrepareData(Engine& engine, const WriteTarget& target, const SourceLooks& looks) {
   std::unique_ptr<PreparedImage> prepared;
-  if (int32_t code = LayOutData(engine, target, prepared); code != cdOk) return code;
+  if (int32_t code = LayOutData(engine, target, looks, prepared); code != cdOk) return code;
   engine.Project().Prepared = std::move(prepared);
   engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
@@ -147,22 +149,16 @@ void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
 }
 
 // Looks at every source (and the boot image) once, through a bounded call, before the layout
-// looks at them under the engine lock: a share that stopped answering holds that call's thread,
-// and Abort ends Prepare's wait for it; false then.
-bool LookAtSources(const JobControl& wait, Engine& engine) {
-  std::vector<std::string> sources;
+// under the engine lock, which takes what this look saw and looks no more: a share that stopped
+// answering holds that call's thread, and Abort ends Prepare's wait for it; nothing then.
+std::optional<SourceLooks> LookAtSources(const JobControl& wait, Engine& engine) {
+  std::vector<std::string> sources, followed;
   CollectSources(engine.Project().Tree->Root(), sources);
   if (Switch(engine.Settings().Options, rec::options::Bootable))
-    sources.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
-  return BoundedCall(wait,
-                     [sources = std::move(sources)] {
-                       for (const std::string& source : sources) {
-                         struct stat status {};
-                         ::lstat(source.c_str(), &status);
-                       }
-                       return true;
-                     })
-      .has_value();
+    followed.push_back(StringToFileName(rec::GetText(engine.Settings().Options.data(), rec::options::BootImage)));
+  return BoundedCall(wait, [sources = std::move(sources), followed = std::move(followed)] {
+    return SourceLooks::Take(sources, followed);
+  });
 }
 
 RawSource RawSourceOf(const Engine& engine) {
@@ -225,7 +221,8 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
     std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
     code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
   } else {
-    if (!layout) code = LayOutData(engine, target, layout);
+    // Laid out anew for a writer the prepared layout does not serve, under the engine lock.
+    if (!layout) code = LayOutData(engine, target, SourceLooks{}, layout);
     if (code == cdOk) code = CheckSources(wait, *layout);
     if (code == cdAborted) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
@@ -325,7 +322,8 @@ QEL_EXPORT int32_t Prepare() {
     if (!engine.Project().Tree) return cdNoProject;
     if (engine.Jobs().Busy()) return cdBusy;
     engine.Project().Unprepare();
-    if (!LookAtSources(wait.Control(), engine)) return cdAborted;
+    const std::optional<SourceLooks> looks = LookAtSources(wait.Control(), engine);
+    if (!looks) return cdAborted;
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -333,7 +331,7 @@ QEL_EXPORT int32_t Prepare() {
     ProjectType type = engine.Project().Tree->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project().RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
-    else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
+    else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target, *looks);
     else if (code == cdOk) code = cdNotSupported;
     return code == cdOk ? code : engine.Fail(code, drive);
   });

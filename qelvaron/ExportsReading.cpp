@@ -235,23 +235,28 @@ QEL_EXPORT int32_t GetFileAllocationTable(int32_t handle, const char16_t* path, 
   });
 }
 
+// A volume record is read as a file of the disc is: on a share that stopped answering, Abort ends
+// the read (code 33).
 QEL_EXPORT int32_t GetISOVolumeInformation(int32_t handle, uint8_t* record) {
   QEL_JOURNAL("GetISOVolumeInformation", handle, static_cast<const void*>(record));
   if (record == nullptr) return cdBadParameter;
-  return WithSession(handle, [&](SessionReader& session) { return session.IsoVolume(record); });
+  SourceWait wait(WaitFor::Read);
+  return WithSession(handle, [&](SessionReader& session) { return session.IsoVolume(wait.Control(), record); });
 }
 
 QEL_EXPORT int32_t GetBootVolumeInformation(int32_t handle, uint8_t* record) {
   QEL_JOURNAL("GetBootVolumeInformation", handle, static_cast<const void*>(record));
   if (record == nullptr) return cdBadParameter;
-  return WithSession(handle, [&](SessionReader& session) { return session.BootVolume(record); });
+  SourceWait wait(WaitFor::Read);
+  return WithSession(handle, [&](SessionReader& session) { return session.BootVolume(wait.Control(), record); });
 }
 
 // A disc session without a UDF volume answers cdInvalidFormat, the project's own cdNotSupported.
 QEL_EXPORT int32_t GetUDFVolumeInformation(int32_t handle, uint8_t* record) {
   QEL_JOURNAL("GetUDFVolumeInformation", handle, static_cast<const void*>(record));
   if (record == nullptr) return cdBadParameter;
-  return WithSession(handle, [&](SessionReader& session) { return session.UdfVolumeInfo(record); });
+  SourceWait wait(WaitFor::Read);
+  return WithSession(handle, [&](SessionReader& session) { return session.UdfVolumeInfo(wait.Control(), record); });
 }
 
 QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8_t raw, uint8_t* buffer,

@@ -22,6 +22,7 @@
 #include "qelvaron/Job.h"
 #include "qelvaron/Sessions.h"
 #include "qelvaron/SizeMeasurer.h"
+#include "qelvaron/SourceLooks.h"
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
@@ -88,7 +89,7 @@ struct PlacedFiles {
 };
 
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                PlacedFiles& files);
+                const SourceLooks& looks, PlacedFiles& files);
 
 // A folder of the project in the image: a new one, or the earlier session's.
 // A name too long for the disc is cut and kept distinct, as a file's is.
@@ -100,6 +101,16 @@ int32_t PlaceDir(IsoImage* image, IsoDir* target, const std::string& name, IsoDi
   if (existing == nullptr || !ISO_NODE_IS_DIR(existing)) return cdImageError;
   placed = reinterpret_cast<IsoDir*>(existing);
   return cdOk;
+}
+
+// The item's owner, permissions and times, as the look at its source saw them.
+void ApplyStatus(IsoNode* node, const struct stat& status) {
+  iso_node_set_permissions(node, status.st_mode & 07777);
+  iso_node_set_uid(node, status.st_uid);
+  iso_node_set_gid(node, status.st_gid);
+  iso_node_set_mtime(node, status.st_mtime);
+  iso_node_set_atime(node, status.st_atime);
+  iso_node_set_ctime(node, status.st_ctime);
 }
 
 // A regular file goes in with a stream of its own (see SourceStream.h), reading
@@ -115,38 +126,50 @@ int AddFileNode(IsoImage* image, IsoDir* target, const std::string& name, const 
     return result;
   }
   placed = reinterpret_cast<IsoNode*>(file);
-  iso_node_set_permissions(placed, status.st_mode & 07777);
-  iso_node_set_uid(placed, status.st_uid);
-  iso_node_set_gid(placed, status.st_gid);
-  iso_node_set_mtime(placed, status.st_mtime);
-  iso_node_set_atime(placed, status.st_atime);
-  iso_node_set_ctime(placed, status.st_ctime);
+  ApplyStatus(placed, status);
   return result;
 }
 
-// Links and other kinds go in as the library adds them. One that became a regular
-// file meanwhile is refused: the library's own stream would open it blocking.
-int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned, IsoNode*& placed) {
-  struct stat status {};
-  std::string source = planned.Source();
-  if (lstat(source.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    return AddFileNode(image, target, name, planned, status, placed);
-  int result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
-  if (result < 0 || !ISO_NODE_IS_FILE(placed)) return result;
-  iso_node_remove(placed);
-  placed = nullptr;
-  return static_cast<int>(ISO_FILE_ERROR);
+// Any other kind than a regular file goes in as what the look saw: a link as a link, a folder
+// empty, a pipe or device as such; none of them has data the disc holds.
+int AddOtherNode(IsoImage* image, IsoDir* target, const std::string& name, const SourceLook& look, IsoNode*& placed) {
+  const struct stat& status = look.Status;
+  int result = 0;
+  if (S_ISLNK(status.st_mode)) {
+    IsoSymlink* link = nullptr;
+    result = iso_image_add_new_symlink(image, target, name.c_str(), look.LinkTarget.c_str(), &link);
+    placed = reinterpret_cast<IsoNode*>(link);
+  } else if (S_ISDIR(status.st_mode)) {
+    IsoDir* dir = nullptr;
+    result = iso_image_add_new_dir(image, target, name.c_str(), &dir);
+    placed = reinterpret_cast<IsoNode*>(dir);
+  } else {
+    IsoSpecial* special = nullptr;
+    result = iso_image_add_new_special(image, target, name.c_str(), status.st_mode, status.st_rdev, &special);
+    placed = reinterpret_cast<IsoNode*>(special);
+  }
+  if (result >= 0) ApplyStatus(placed, status);
+  return result;
+}
+
+// A regular file goes in with a stream of its own; any other kind as AddOtherNode places it.
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
+            const SourceLooks& looks, IsoNode*& placed) {
+  const SourceLook look = looks.Own(planned.Source());
+  if (look.Error != 0) return static_cast<int>(ISO_FILE_DOESNT_EXIST);
+  if (S_ISREG(look.Status.st_mode)) return AddFileNode(image, target, name, planned, look.Status, placed);
+  return AddOtherNode(image, target, name, look, placed);
 }
 
 // A file of the project in the image; a newer file replaces the earlier session's.
 int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const PlannedFile& planned,
-                  IsoNode*& placed) {
-  int result = AddNode(image, target, name, planned, placed);
+                  const SourceLooks& looks, IsoNode*& placed) {
+  int result = AddNode(image, target, name, planned, looks, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
     iso_image_dir_get_node(image, target, name.c_str(), &existing, 0);
     iso_node_remove(existing);
-    result = AddNode(image, target, name, planned, placed);
+    result = AddNode(image, target, name, planned, looks, placed);
   }
   return result < 0 ? cdInvalidSourcePath : cdOk;
 }
@@ -155,9 +178,10 @@ int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, cons
 // of its source path, which lives as long as the image (the project may
 // change meanwhile). The planned size is the one laid out.
 int32_t PlanAndPlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const TreeNode& file,
-                         const std::u16string& dirPath, PlannedFileList& planned, IsoNode*& placed) {
+                         const std::u16string& dirPath, const SourceLooks& looks, PlannedFileList& planned,
+                         IsoNode*& placed) {
   const PlannedFile& plan = planned.Add(dirPath + u"\\" + file.Name, file.Source(), file.Size);
-  int32_t code = PlaceFile(image, target, name, plan, placed);
+  int32_t code = PlaceFile(image, target, name, plan, looks, placed);
   // In a project of many files the person could not find the one gone.
   if (code == cdInvalidSourcePath) SetCodeDetail(code, FileNameToString(plan.Source()));
   if (code == cdOk && ISO_NODE_IS_FILE(placed))
@@ -177,15 +201,16 @@ std::vector<std::pair<std::string, std::size_t>> FallingByName(const TreeNode& d
 }
 
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                PlacedFiles& files) {
+                const SourceLooks& looks, PlacedFiles& files) {
   std::vector<IsoNode*> nodes(dir.Children.size());
   std::vector<std::size_t> planned(dir.Children.size());
   for (const auto& [name, index] : FallingByName(dir)) {
     const TreeNode& child = *dir.Children[index];
     IsoDir* sub = nullptr;
     if (!child.IsDir) planned[index] = files.Planned.size();
-    int32_t code = child.IsDir ? PlaceDir(image, target, name, sub)
-                               : PlanAndPlaceFile(image, target, name, child, dirPath, files.Planned, nodes[index]);
+    int32_t code = child.IsDir
+                       ? PlaceDir(image, target, name, sub)
+                       : PlanAndPlaceFile(image, target, name, child, dirPath, looks, files.Planned, nodes[index]);
     if (code != cdOk) return code;
     if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
     ApplyTimes(nodes[index], child);
@@ -198,7 +223,8 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
       continue;
     }
     std::u16string path = dirPath + u"\\" + child->Name;
-    if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk) return code;
+    if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, looks, files); code != cdOk)
+      return code;
   }
   return cdOk;
 }
@@ -316,7 +342,7 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
 
 // The names of the boot image and catalog in the root go to `rootNames`; the boot image,
 // which must be a regular file, is planned in `bootFile`.
-int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileList& bootFile,
+int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, const SourceLooks& looks, PlannedFileList& bootFile,
                   std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::options::Bootable)) return cdOk;
   // A path, taken byte for byte as the project's files are: a name not UTF-8 is the person's file too.
@@ -324,9 +350,10 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, PlannedFileLis
   std::string imageName = FreeRootName(image, "boot", ".img");
   rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
-  struct stat status {};
+  const SourceLook look = looks.Followed(bootImage);
+  const struct stat& status = look.Status;
   // Named as a project file gone is: the person set the boot image elsewhere and may have moved it since.
-  if (stat(bootImage.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+  if (look.Error != 0 || !S_ISREG(status.st_mode) ||
       AddFileNode(image, iso_image_get_root(image), imageName,
                   bootFile.Add(u"\\" + Utf8ToString(imageName), bootImage, static_cast<uint64_t>(status.st_size)),
                   status, node) < 0) {
@@ -444,7 +471,7 @@ UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
 // The files with data in the ISO tree get weights that fix their order (see
 // Reweigh); other items (links) are empty in the UDF tree. Every item takes
 // its name from its node in the ISO tree.
-std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& udf) {
+std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, const SourceLooks& looks, UdfVolume& udf) {
   const std::vector<Placed>& placed = placedFiles.Items;
   std::vector<DataFile> files;
   for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -454,10 +481,10 @@ std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& 
       udf.PlaceFile(item, 0, 0);
       continue;
     }
-    struct stat status {};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     const PlannedFile& planned = placedFiles.FileOf(placed[i]);
-    if (stat(planned.Source().c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
+    if (const SourceLook look = looks.Own(planned.Source()); look.Error == 0)
+      source = {look.Status.st_dev, look.Status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
     udf.PlaceFile(item, planned.Size(), 0);  // its sector once the ISO tree is laid out
     files.push_back({source, static_cast<uint32_t>(i), item, weight, 0});
@@ -674,7 +701,7 @@ std::u16string PreparedImage::ChangedSource() const {
 }
 
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
-                   std::unique_ptr<PreparedImage>& prepared) {
+                   const SourceLooks& looks, std::unique_ptr<PreparedImage>& prepared) {
   InitIsoLibrary();
   auto result = std::make_unique<PreparedImage>();
   std::unique_ptr<UdfVolume> udf;
@@ -697,11 +724,11 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   FileSectorBytes(project, fileCount);
   placed.Items.reserve(fileCount);
   placed.Planned.Reserve(fileCount);
-  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
+  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", looks, placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<WeighedFile> dataFiles;
-  if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
+  if (udf && code == cdOk) dataFiles = WeighForUdf(placed, looks, *udf);
   result->files_ = InPlacedOrder(placed);
   const PlannedFileList& files = *result->files_;
   placed = {};  // given back before the image library lays out its own trees
@@ -711,7 +738,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
-  if (code == cdOk) code = ApplyBoot(result->image_, settings, *result->boot_, bootNames);
+  if (code == cdOk) code = ApplyBoot(result->image_, settings, looks, *result->boot_, bootNames);
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
   // descriptors are copied to the image's start. A session that holds no

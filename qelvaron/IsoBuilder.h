@@ -20,6 +20,7 @@ struct iso_write_opts;
 namespace qel {
 
 class JobControl;
+class SourceLooks;
 
 struct WeighedFile;
 
@@ -70,7 +71,7 @@ class PreparedImage {
   void Abandon() { abandoned_ = true; }
 
  private:
-  friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,
+  friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t, const SourceLooks&,
                             std::unique_ptr<PreparedImage>&);
   // Makes the stream of the image's blocks, and with UDF reads the session's head.
   bool OpenSource();
@@ -112,9 +113,10 @@ class PreparedImage {
 // Whether the project's first session carries a UDF volume beside the ISO 9660 tree.
 bool CarriesUdf(ProjectType type);
 
-// Builds the image of the project, to be written at startLba; returns a code.
+// Builds the image of the project, to be written at startLba, from what `looks` saw of its
+// sources (and of the boot image); returns a code.
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
-                   std::unique_ptr<PreparedImage>& prepared);
+                   const SourceLooks& looks, std::unique_ptr<PreparedImage>& prepared);
 
 void InitIsoLibrary();
 

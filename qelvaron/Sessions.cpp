@@ -62,15 +62,7 @@ std::optional<std::vector<uint8_t>> ReadPiece(const std::string& path, int64_t p
   return bytes;
 }
 
-int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer, int64_t length, int64_t& got) {
-  std::optional<std::vector<uint8_t>> piece = ReadPiece(path, position, length);
-  if (!piece) return cdIoError;
-  std::copy(piece->begin(), piece->end(), buffer);
-  got = static_cast<int64_t>(piece->size());
-  return cdOk;
-}
-
-// The same through a bounded call, which an abort of `wait` ends.
+// Read through a bounded call, which an abort of `wait` ends.
 int32_t ReadFromFile(const JobControl& wait, const std::string& path, int64_t position, uint8_t* buffer, int64_t length,
                      int64_t& got) {
   auto piece = BoundedCall(wait, [path, position, length] { return ReadPiece(path, position, length); });
@@ -118,9 +110,9 @@ class ProjectSession : public SessionReader {
   }
 
   int32_t Extents(std::u16string_view, std::vector<Extent>&) override { return cdNotSupported; }
-  int32_t IsoVolume(uint8_t*) override { return cdNotSupported; }
-  int32_t BootVolume(uint8_t*) override { return cdNotSupported; }
-  int32_t UdfVolumeInfo(uint8_t*) override { return cdNotSupported; }
+  int32_t IsoVolume(const JobControl&, uint8_t*) override { return cdNotSupported; }
+  int32_t BootVolume(const JobControl&, uint8_t*) override { return cdNotSupported; }
+  int32_t UdfVolumeInfo(const JobControl&, uint8_t*) override { return cdNotSupported; }
 
  private:
   const std::unique_ptr<Project>& project_;
@@ -214,17 +206,21 @@ class DiscSession : public SessionReader {
     return cdOk;
   }
 
-  int32_t IsoVolume(uint8_t* record) override;
-  int32_t BootVolume(uint8_t* record) override;
+  int32_t IsoVolume(const JobControl& wait, uint8_t* record) override;
+  int32_t BootVolume(const JobControl& wait, uint8_t* record) override;
 
-  int32_t UdfVolumeInfo(uint8_t* record) override {
-    auto read = [this](int64_t lba, uint8_t* sector) {
+  int32_t UdfVolumeInfo(const JobControl& wait, uint8_t* record) override {
+    bool aborted = false;
+    auto read = [this, &wait, &aborted](int64_t lba, uint8_t* sector) {
       std::vector<uint8_t> bytes;
-      if (ReadDescriptor(lba, bytes) != cdOk) return false;
+      const int32_t code = ReadDescriptor(wait, lba, bytes);
+      aborted = aborted || code == cdAborted;
+      if (code != cdOk) return false;
       std::copy(bytes.begin(), bytes.end(), sector);
       return true;
     };
-    return ReadUdfVolumeInfo(read, startLba_, record);
+    const int32_t code = ReadUdfVolumeInfo(read, startLba_, record);
+    return aborted ? cdAborted : code;
   }
 
  private:
@@ -263,10 +259,11 @@ class DiscSession : public SessionReader {
     return entry;
   }
 
-  int32_t ReadDescriptor(int64_t lba, std::vector<uint8_t>& sector) {
+  int32_t ReadDescriptor(const JobControl& wait, int64_t lba, std::vector<uint8_t>& sector) {
     sector.assign(kBlock, 0);
     int64_t got = 0;
-    int32_t code = ReadFromFile(imagePath_, lba * kBlock, sector.data(), kBlock, got);
+    int32_t code = ReadFromFile(wait, imagePath_, lba * kBlock, sector.data(), kBlock, got);
+    if (code == cdAborted) return code;
     return code == cdOk && got == kBlock ? cdOk : cdIoError;
   }
 
@@ -281,10 +278,10 @@ std::u16string AsciiField(const std::vector<uint8_t>& sector, std::size_t at, st
   return text;
 }
 
-int32_t DiscSession::IsoVolume(uint8_t* record) {
+int32_t DiscSession::IsoVolume(const JobControl& wait, uint8_t* record) {
   std::vector<uint8_t> pvd;
   int64_t address = startLba_ + 16;
-  if (int32_t code = ReadDescriptor(address, pvd); code != cdOk) return code;
+  if (int32_t code = ReadDescriptor(wait, address, pvd); code != cdOk) return code;
   if (pvd[0] != 1 || std::string(pvd.begin() + 1, pvd.begin() + 6) != "CD001") return cdInvalidFormat;
   std::fill(record, record + rec::iso_volume::Size, 0);
   rec::PutText(record, rec::iso_volume::Label, AsciiField(pvd, 40, 32), 127);
@@ -322,13 +319,15 @@ int32_t ReadBootCatalog(const std::vector<uint8_t>& catalog, uint8_t* record) {
   return cdOk;
 }
 
-int32_t DiscSession::BootVolume(uint8_t* record) {
+int32_t DiscSession::BootVolume(const JobControl& wait, uint8_t* record) {
   std::vector<uint8_t> descriptor, catalog;
-  for (int64_t address = startLba_ + 16; ReadDescriptor(address, descriptor) == cdOk && descriptor[0] != 255;
-       ++address) {
+  for (int64_t address = startLba_ + 16;; ++address) {
+    const int32_t read = ReadDescriptor(wait, address, descriptor);
+    if (read == cdAborted) return read;
+    if (read != cdOk || descriptor[0] == 255) break;
     if (descriptor[0] != 0 || std::string(descriptor.begin() + 7, descriptor.begin() + 30) != "EL TORITO SPECIFICATION")
       continue;
-    if (int32_t code = ReadDescriptor(rec::GetU32(descriptor.data(), 71), catalog); code != cdOk) return code;
+    if (int32_t code = ReadDescriptor(wait, rec::GetU32(descriptor.data(), 71), catalog); code != cdOk) return code;
     std::fill(record, record + rec::boot_volume::Size, 0);
     rec::PutI32(record, rec::boot_volume::DescriptorAddress, static_cast<int32_t>(address));
     return ReadBootCatalog(catalog, record);

@@ -40,9 +40,10 @@ class SessionReader {
   virtual int32_t Read(const JobControl& wait, std::u16string_view path, int64_t offset, uint8_t* buffer,
                        int32_t length, int32_t& actual) = 0;
   virtual int32_t Extents(std::u16string_view path, std::vector<Extent>& extents) = 0;
-  virtual int32_t IsoVolume(uint8_t* record) = 0;
-  virtual int32_t BootVolume(uint8_t* record) = 0;
-  virtual int32_t UdfVolumeInfo(uint8_t* record) = 0;
+  // The volume records are read through bounded calls too, which an abort of `wait` ends.
+  virtual int32_t IsoVolume(const JobControl& wait, uint8_t* record) = 0;
+  virtual int32_t BootVolume(const JobControl& wait, uint8_t* record) = 0;
+  virtual int32_t UdfVolumeInfo(const JobControl& wait, uint8_t* record) = 0;
   int32_t Size(std::u16string_view path, uint64_t& size);
 };
 

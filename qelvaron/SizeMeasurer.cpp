@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "qelvaron/Codes.h"
+#include "qelvaron/SourceLooks.h"
 
 namespace qel {
 
@@ -35,7 +36,8 @@ int64_t MeasureImage(const Project& project, const ImageSettings& settings, int6
   ImageSettings measuring = settings;
   measuring.Compare = {};
   std::unique_ptr<PreparedImage> image;
-  if (BuildImage(project, measuring, nullptr, startLba, image) == cdOk) return image->SizeBytes();
+  // Measured under the engine lock or on the measurer's thread, the sources are looked at as laid out.
+  if (BuildImage(project, measuring, nullptr, startLba, SourceLooks{}, image) == cdOk) return image->SizeBytes();
   std::size_t files = 0;
   return FileSectorBytes(project, files);
 }

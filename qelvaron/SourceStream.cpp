@@ -155,9 +155,10 @@ ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
   return static_cast<ssize_t>(done);
 }
 
-// A file read in more than one piece and written again in place meanwhile would go to the disc
-// as its old head and its new rest. Looked at once a piece is read: a write that reached the
-// piece changed the time before its bytes.
+// A file written again in place while it is read would go to the disc as its old head and its new
+// rest, or, read in one piece after its open was checked, as bytes never laid out. Looked at once
+// each piece is read, the only piece too: a write that reached the piece changed the time before
+// its bytes.
 bool StillAsOpened(const SourceFile& file, int descriptor) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) return false;
@@ -189,7 +190,7 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
                                                             static_cast<off_t>(file.Planned.Size()) - ahead.Taken, 0)));
       ssize_t got = want > 0 ? ReadFully(opened->Descriptor, ahead.Bytes.get(), want) : 0;
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
-      if (ahead.Taken > 0 && !StillAsOpened(file, opened->Descriptor)) return static_cast<int>(ISO_FILE_READ_ERROR);
+      if (want > 0 && !StillAsOpened(file, opened->Descriptor)) return static_cast<int>(ISO_FILE_READ_ERROR);
       ahead.Size = static_cast<std::size_t>(got);
       ahead.Start = 0;
       ahead.Taken += got;

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,8 @@ std::atomic<bool> gFaultWhileEnding{false};
 // process's own end is left, and no report could be finished before it.
 std::atomic<uint32_t> gEndingTid{0};
 std::atomic<pid_t> gEndSealedIn{0};
+// The process whose last exit routine is flushing the program's streams, holding stdio's lock.
+std::atomic<pid_t> gFinalFlushIn{0};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
 
@@ -256,8 +259,15 @@ void SealEndOnceNoFaultPending() {
 // (the exit routines and finalisations registered earlier, a quick_exit's routines): a fault's
 // report begun meanwhile is finished, and the program ends as failed. Then the end is sealed: a
 // fault that begins later, with only the process's own end left, ends it as failed at once.
+// exit's streams are flushed before the seal, so that stdio's own last flush finds nothing left:
+// a fault while a slow reader takes that output is still reported.
 void HoldEndForLateFaults(bool flush) {
   if (!gProgramEnding) return;
+  if (flush) {
+    gFinalFlushIn = getpid();
+    std::fflush(nullptr);
+    gFinalFlushIn = 0;
+  }
   SealEndOnceNoFaultPending();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   if (flush) std::fflush(nullptr);
@@ -315,6 +325,26 @@ void ProcessInPlace(const THandlingRequest& request) {
 bool RequestWaiting(int pipe) {
   pollfd entry{pipe, POLLIN, 0};
   return poll(&entry, 1, 10) == 1;
+}
+
+bool FinalFlushUnderWay() { return gFinalFlushIn == getpid(); }
+
+// The end's flush holds stdio's lock, which a report may need: one that cannot finish (its reader
+// is the faulting thread) would hold the report, the faulting thread and the end for good. While
+// it goes on, the faulting thread waits for its report and then for the flush no longer than the
+// end waits for a report, and then ends the process as failed.
+void WaitForHandlingWhileEnding(int event, std::chrono::steady_clock::time_point deadline) {
+  pollfd entry{event, POLLIN, 0};
+  while (poll(&entry, 1, 10) != 1)
+    if (FinalFlushUnderWay() && std::chrono::steady_clock::now() >= deadline) syscall(SYS_exit_group, kCloseExitCode);
+}
+
+void AwaitFinalFlushUntil(std::chrono::steady_clock::time_point deadline) {
+  while (FinalFlushUnderWay()) {
+    if (std::chrono::steady_clock::now() >= deadline) syscall(SYS_exit_group, kCloseExitCode);
+    const timespec pause{0, 10'000'000};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 void HandlerThreadLoop() {
@@ -452,11 +482,14 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   const bool interfaceWaits = self == MainThreadTid();
   if (interfaceWaits) NoteInterfaceThreadStuck(true);
   HoldFreezeCheck(true);
+  const auto endDeadline = std::chrono::steady_clock::now() + kEndWaitLimit;
   const bool written = WriteRequest(request);
-  if (written) WaitForEvent(event);
+  if (written && gProgramEnding) WaitForHandlingWhileEnding(event, endDeadline);
+  else if (written) WaitForEvent(event);
   HoldFreezeCheck(false);
   if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
+  if (canContinue) AwaitFinalFlushUntil(endDeadline);
   return written;
 }
 

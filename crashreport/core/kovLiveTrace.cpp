@@ -18,15 +18,12 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLiveSymbols.h"
+#include "crashreport/core/kovOwnSignals.h"
 #include "crashreport/core/kovReportSections.h"
 #include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/ScopeExit.h"
 
 namespace {
-
-// A call, not a constant: SIGRTMIN is asked of the C library at run time,
-// and start-up installs the handler before this file's static values are set.
-int CaptureSignal() { return SIGRTMIN + 6; }
 
 constexpr size_t kFaultSlots = 64;
 std::atomic<uint32_t> gFaultTids[kFaultSlots];
@@ -55,14 +52,14 @@ void NoteSilent(uint32_t tid) {
 
 // A thread holding the capture signal blocked (one taking its signals through a descriptor)
 // never runs its handler: it is not asked at all.
-bool BlocksCaptureSignal(uint32_t tid) {
+bool BlocksCaptureSignal(uint32_t tid, int signal) {
   FILE* status = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/status").c_str(), "r");
   if (!status) return false;
   const TScopeExit closed([status] { std::fclose(status); });
   char line[256];
   unsigned long long blocked = 0;
   while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "SigBlk: %llx", &blocked) == 1) return (blocked >> (CaptureSignal() - 1)) & 1;
+    if (std::sscanf(line, "SigBlk: %llx", &blocked) == 1) return (blocked >> (signal - 1)) & 1;
   return false;
 }
 
@@ -220,7 +217,7 @@ void PrepareLiveCapture() {
   action.sa_sigaction = OnCaptureSignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  sigaction(CaptureSignal(), &action, nullptr);
+  if (CaptureSignal()) sigaction(CaptureSignal(), &action, nullptr);
 }
 
 int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress) {
@@ -247,11 +244,12 @@ int CaptureSignalFrames(ucontext_t& context, bool atNoCode, uint64_t* frames, in
 
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
   std::lock_guard lock(gCaptureLock);
-  if (BlocksCaptureSignal(tid)) return false;
+  const int signal = CaptureSignal();
+  if (!signal || BlocksCaptureSignal(tid, signal)) return false;
   if (WasSilent(tid)) timeoutMs = std::min(timeoutMs, kSilentWaitMs);
   gCaptureDone = false;
   gCaptureTid = pid_t(tid);
-  if (syscall(SYS_tgkill, getpid(), pid_t(tid), CaptureSignal()) != 0) return false;
+  if (syscall(SYS_tgkill, getpid(), pid_t(tid), signal) != 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!gCaptureDone && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -16,6 +16,7 @@
 
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovLibraryWork.h"
+#include "crashreport/core/kovOwnSignals.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/ScopeExit.h"
 
@@ -128,9 +129,6 @@ void CallGuarded(TPluginCall& call, const TPluginEntry& plugin, const std::share
   call.End(answered ? poAnswered : poFailed, std::move(text));
 }
 
-// A signal of its own, not one the program or the library's stack capture uses.
-int InPlaceTimeoutSignal() { return SIGRTMIN + 7; }
-
 void OnInPlaceTimeout(int) {
   if (!tInPlugin) return;
   tInPlugin = 0;
@@ -142,7 +140,7 @@ void OnInPlaceTimeout(int) {
 bool ArmInPlaceTimer(timer_t& timer, std::chrono::milliseconds bound) {
   sigevent event{};  // the C library names no field for a thread id
   event.sigev_notify = SIGEV_THREAD_ID;
-  event.sigev_signo = InPlaceTimeoutSignal();
+  event.sigev_signo = PluginTimerSignal();
   event._sigev_un._tid = pid_t(syscall(SYS_gettid));
   if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return false;
   itimerspec at{};
@@ -157,19 +155,20 @@ bool ArmInPlaceTimer(timer_t& timer, std::chrono::milliseconds bound) {
 // as a fault would: the report must not wait for a plug-in that waits for the crashed code.
 TPluginOutcome CallInPlaceBounded(TPluginCall& call, const TPluginEntry& plugin,
                                   const std::shared_ptr<TIKEException>& exception, std::chrono::milliseconds bound) {
+  if (!PluginTimerSignal()) return poNoAnswer;  // every real-time signal is the program's: left out
   struct sigaction action {
   }, previous{};
   action.sa_handler = OnInPlaceTimeout;
   action.sa_flags = SA_NODEFER | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  sigaction(InPlaceTimeoutSignal(), &action, &previous);
+  sigaction(PluginTimerSignal(), &action, &previous);
   sigset_t timeoutOnly, before;
   sigemptyset(&timeoutOnly);
-  sigaddset(&timeoutOnly, InPlaceTimeoutSignal());
+  sigaddset(&timeoutOnly, PluginTimerSignal());
   pthread_sigmask(SIG_UNBLOCK, &timeoutOnly, &before);
   const TScopeExit restore([&] {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    sigaction(InPlaceTimeoutSignal(), &previous, nullptr);
+    sigaction(PluginTimerSignal(), &previous, nullptr);
   });
   timer_t timer{};
   if (!ArmInPlaceTimer(timer, bound)) return poNoAnswer;  // no bound to be had either: left out

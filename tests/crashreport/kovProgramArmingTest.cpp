@@ -48,6 +48,17 @@ TEST(ProgramArmingTest, TheProgramsOwnRealTimeSignalsReachItsHandlers) {
   }
 }
 
+// The program's own handlers of SIGRTMIN+6 and SIGRTMIN+7, installed before the library armed,
+// then a fault on the main thread while a worker sleeps: the library took SIGRTMIN+6 over for its
+// stack capture as it armed, and the program's handler missed its raise. The report is still made,
+// with the worker's stack.
+TEST(ProgramArmingTest, TheProgramsHandlersOnTheLibrarysUsualSignalsStayAndAFaultIsReported) {
+  const TChildRun run = RunArmingProgram("ownsignalsfault");
+  ExpectReportAndFailingExit(run);
+  EXPECT_EQ(run.errors.find("own signals seen"), std::string::npos) << run.errors;
+  EXPECT_NE(run.report.find("WaitAsTheOwnSignalsWorker"), std::string::npos) << run.report.substr(0, 6000);
+}
+
 // Faults late in the end: a worker faults in the last finalisation while the ending thread holds
 // the real-time signals back, two workers fault at once there, an exit routine of the program's
 // own joins a worker that faults as it waits.

@@ -76,15 +76,17 @@ TEST(ProgramLateTest, AThreadWithAReusedIdIsNamedAsItself) {
 }
 
 // Faults met while the loader runs a library's initialisation or end, two faults at once with one
-// under the loader's lock, faults in the program's own signal handler and exit routine, and a
-// worker fault while the program ends by two exits at once.
+// under the loader's lock, faults in the program's own signal handler and exit routine, a
+// worker fault while the program ends by two exits at once, and a worker fault while stdio's last
+// flush of the end sends a megabyte of a buffered stream into a slow pipe (past the library's last
+// routine of the end, the fault ended the program with status 1 and no report).
 const TLateCase kLoaderAndEndCases[] = {
     {"dlclosefault", "0", "EAccessViolation", 1},       {"workerdlclosefault", "0", "EAccessViolation", 1},
     {"moduleendfault", "0", "EAccessViolation", 1},     {"loadoverflow", "0", "EStackOverflow", 1},
     {"workerloadoverflow", "0", "EStackOverflow", 1},   {"twofaults", "0", "EAccessViolation", 3},
     {"mainandloadfault", "0", "EAccessViolation", 3},   {"slowloader", "0", "EAccessViolation", 1},
     {"signalhandlerfault", "0", "EAccessViolation", 1}, {"atexitfault", "0", "EAccessViolation", 1},
-    {"twoexits", "0", "EAccessViolation", 3},
+    {"twoexits", "0", "EAccessViolation", 3},           {"flushfault", "0", "EAccessViolation", 3},
 };
 
 TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAndAFailingExit) {

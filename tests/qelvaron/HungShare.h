@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,21 @@ namespace fs = std::filesystem;
 // slow.bin, of `size` bytes, whose reads are never answered. Nothing where /dev/fuse cannot be
 // mounted. With `hangOnce` given, reads are answered (zeros) until a file of that path exists;
 // with `looksHang` too, so are looks at the file (its name, its attributes) and opening it.
+// Made with a change instead, the share answers every read, and once the file's data was read its
+// attributes tell the change: another program wrote the file while it was read.
 class HungShare {
  public:
+  enum class AfterRead { Grown, WrittenAgainToItsSize };
+
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false)
       : size_(size), hangOnce_(std::move(hangOnce)), looksHang_(looksHang) {
+    Mount(folder);
+  }
+  HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) { Mount(folder); }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  void Mount(const fs::path& folder) {
     fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return;
     const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
@@ -43,15 +55,14 @@ class HungShare {
     }
     ::close(fd_);
   }
-  bool Mounted() const { return mounted_; }
-
- private:
   void Attr(uint64_t node, fuse_attr& attr) const {
     attr = {};
     attr.ino = node;
     attr.mode = node == 1 ? (S_IFDIR | 0755) : (S_IFREG | 0644);
     attr.nlink = node == 1 ? 2 : 1;
     attr.size = node == 1 ? 0 : size_;
+    if (node != 1 && read_ && change_ == AfterRead::Grown) attr.size += 1;
+    if (node != 1 && read_ && change_ == AfterRead::WrittenAgainToItsSize) attr.mtime = 1;
     attr.blocks = (attr.size + 511) / 512;
     attr.blksize = 4096;
   }
@@ -118,6 +129,7 @@ class HungShare {
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
           Reply(in.unique, 0, std::vector<char>(std::min<uint64_t>(left, read.size), 0).data(),
                 std::min<uint64_t>(left, read.size));
+          read_ = true;
           break;
         }
         case FUSE_INTERRUPT:  // nor does it answer this
@@ -131,11 +143,13 @@ class HungShare {
   }
 
   // Whether the share stopped answering.
-  bool Stopped() const { return hangOnce_.empty() || fs::exists(hangOnce_); }
+  bool Stopped() const { return !change_ && (hangOnce_.empty() || fs::exists(hangOnce_)); }
 
   uint64_t size_;
   fs::path hangOnce_;
   bool looksHang_ = false;
+  std::optional<AfterRead> change_;
+  bool read_ = false;  // the file's data was read (kept by the serving process)
   int fd_ = -1;
   bool mounted_ = false;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "BurnFixture.h"
+#include "HungShare.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
@@ -150,6 +151,44 @@ TEST_F(SourceChangedWhileReadTest, ASourceSwappedAfterPrepareForOtherBytesOfItsS
     ASSERT_TRUE(recorder.WaitDone());
     EXPECT_EQ(DoneText("burndone:"),
               "Read or write error: " + source.string() + ": the file was removed or replaced while it was read");
+  }
+}
+
+// A file of a piece or less, read by one call, written again by another program as the burn reads
+// it (grown, or to its own size with a new time): the burn names it, as it names a larger file
+// written again between its pieces, rather than put bytes never laid out on the disc.
+TEST_F(SourceChangedWhileReadTest, ASmallSourceWrittenAgainWhileReadIsNamed) {
+  struct Case {
+    const char* What;
+    HungShare::AfterRead Change;
+    const char* Told;
+  };
+  const Case cases[] = {
+      {"grown", HungShare::AfterRead::Grown, ": the file changed its size while it was read"},
+      {"written again to its size", HungShare::AfterRead::WrittenAgainToItsSize,
+       ": the file was removed or replaced while it was read"},
+  };
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return "no mount namespace";
+      HungShare changing(share, 64 << 10, c.Change);
+      if (!changing.Mounted()) return "no fuse";
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(ptData);
+      if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+      if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      if (StartJob("Burn") != 0) return "refused";
+      recorder.WaitDone();
+      return "done: " + DoneText("burndone:");
+    });
+    ASSERT_TRUE(told) << "the burn did not end";
+    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+    EXPECT_EQ(*told, "done: Read or write error: " + (share / "slow.bin").string() + c.Told);
   }
 }
 

@@ -170,11 +170,13 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
   EXPECT_EQ(*told, "Abort answered 0");
 }
 
-// A file of a disc is read back (imported, or read by the program) while the disc lies on a share
+// A file of a disc is read back (imported, or read by the program), or a volume record of the disc
+// is read (the program's import of an earlier session reads them), while the disc lies on a share
 // that stops answering: Abort answers, and ends the read (code 33), so that the program's window
 // and every other export do not wait for good.
 TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"ImportFile", "ReadFileContents"};
+  const char* const exports[] = {"ImportFile", "ReadFileContents", "GetISOVolumeInformation",
+                                 "GetBootVolumeInformation", "GetUDFVolumeInformation"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
     const fs::path share = root / "share", into = root / "into";
@@ -198,9 +200,11 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
       std::vector<uint8_t> buffer(1 << 20);
       int32_t actual = 0;
       return AbortWhileItWaits(name, [&] {
-        return name == "ImportFile" ? engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str())
-                                    : engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0},
-                                                           buffer.data(), static_cast<int32_t>(buffer.size()), &actual);
+        if (name == "ImportFile") return engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str());
+        if (name == "ReadFileContents")
+          return engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0}, buffer.data(),
+                                      static_cast<int32_t>(buffer.size()), &actual);
+        return engine.Call<int32_t>(name.c_str(), session, buffer.data());
       });
     });
     ASSERT_TRUE(told) << "the child never ended";
@@ -234,6 +238,46 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
     if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
     EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
   }
+}
+
+// The boot image lies on a share that stops answering once Prepare has looked at the project's
+// files: the order the caller is asked for while the image is laid out comes after that look, and
+// the share stops answering then. The layout takes what the look saw and looks no more, so Prepare
+// answers, and so does Abort.
+class ShareStoppedDuringLayoutTest : public StuckShareTest {
+ protected:
+  // The order the program gives: the share stops answering while it is asked.
+  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
+    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
+    return 0;
+  }
+};
+
+TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAfterItsFirstLook) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  fs::remove(hang);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 4096, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
+                         static_cast<void*>(const_cast<fs::path*>(&hang)));
+    ChangeOptions([&](uint8_t* options) {
+      rec::PutU8(options, rec::options::Bootable, 1);
+      rec::PutText(options, rec::options::BootImage, U16((share / "slow.bin").string()), 259);
+    });
+    CreateProject(ptData);
+    AddFile(WriteSource("a.txt", "a"), u"\\");
+    AddFile(WriteSource("b.txt", "b"), u"\\");
+    return AbortWhileItWaits("Prepare", [&] { return engine.Call<int32_t>("Prepare"); });
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_TRUE(fs::exists(hang)) << "the order was not asked for";
+  EXPECT_EQ(*told, "Abort answered 0, Prepare 0");
 }
 
 // The person presses Abort as the program starts an image burn: Abort is already waiting for the

@@ -5,6 +5,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/ChildWalk.h"
 
 namespace {
 
@@ -161,30 +162,32 @@ void TWinControl::AnchorPosition(TControl* control, const TRect& rect) {
   control->SetBounds(left, top, width, height);
 }
 
+// A child's OnResize, fired as it moves or realigns, may free a sibling, this control or the child.
 void TWinControl::FlipChildren(bool allLevels) {
   if (ControlCount() == 0) return;
   DisableAlign();
+  TGuard<TWinControl> self(this);
   DoFlipChildren();
+  if (!self) return;
   EnableAlign();
   // Inner levels flip once this level has been aligned, so they mirror within their final widths.
-  if (!allLevels) return;
-  for (int i = 0; i < ControlCount(); ++i)
-    if (auto* windowed = dynamic_cast<TWinControl*>(Controls(i))) windowed->FlipChildren(true);
+  if (!self || !allLevels) return;
+  ForEachChildLeft(this, ChildrenOf(*this), [](TControl* child) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->FlipChildren(true);
+  });
 }
 
 void TWinControl::DoFlipChildren() {
   const int width = ClientWidth();
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    child->SetLeft(width - child->Width() - child->Left());
-  }
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
+  if (!ForEachChildLeft(this, ChildrenOf(*this),
+                        [width](TControl* child) { child->SetLeft(width - child->Width() - child->Left()); }))
+    return;
+  ForEachChildLeft(this, ChildrenOf(*this), [](TControl* child) {
     const TAnchors anchors = child->Anchors();
     if (anchors.Contains(akLeft) != anchors.Contains(akRight))
       child->SetAnchors(anchors - TAnchors{akLeft, akRight} +
                         (anchors.Contains(akLeft) ? TAnchors{akRight} : TAnchors{akLeft}));
     if (child->Align() == alLeft) child->SetAlign(alRight);
     else if (child->Align() == alRight) child->SetAlign(alLeft);
-  }
+  });
 }

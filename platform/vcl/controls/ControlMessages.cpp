@@ -1,4 +1,5 @@
 // TControl's message handling: WndProc, Dispatch and the handlers.
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
@@ -184,27 +185,32 @@ void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FControlSty
 
 void TControl::CMParentFontChanged(TMessage&) {
   if (!FParentFont || !FParent) return;
+  // The new font may resize the control, and its OnResize may free it.
+  TGuard<TControl> self(this);
   FSettingFont = true;
   FFont->Assign(*FParent->Font());
-  FSettingFont = false;
+  if (self) FSettingFont = false;
 }
 
 void TControl::CMParentColorChanged(TMessage&) {
   if (!FParentColor || !FParent) return;
+  TGuard<TControl> self(this);
   SetColor(FParent->Color());
-  FParentColor = true;
+  if (self) FParentColor = true;
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
   if (!FParentShowHint || !FParent) return;
+  TGuard<TControl> self(this);
   SetShowHint(FParent->ShowHint());
-  FParentShowHint = true;
+  if (self) FParentShowHint = true;
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage&) {
   if (!FParentBiDiMode || !FParent) return;
+  TGuard<TControl> self(this);
   SetBiDiMode(FParent->BiDiMode());
-  FParentBiDiMode = true;
+  if (self) FParentBiDiMode = true;
 }
 
 void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }

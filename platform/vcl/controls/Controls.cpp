@@ -457,8 +457,10 @@ void TControl::ChangeScale(int multiplier, int divider) {
   int top = scale(FTop);
   int width = FControlStyle.Contains(csFixedWidth) ? FWidth : scale(FLeft + FWidth) - left;
   int height = FControlStyle.Contains(csFixedHeight) ? FHeight : scale(FTop + FHeight) - top;
+  // Its OnResize may free it.
+  TGuard<TControl> self(this);
   SetBounds(left, top, width, height);
-  if (!FParentFont) FFont->SetSize(scale(FFont->Size()));
+  if (self && !FParentFont) FFont->SetSize(scale(FFont->Size()));
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/ChildWalk.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/controls/ParentForm.h"
@@ -66,20 +67,6 @@ void FreeReleasedControls() {
     tReleasedControls.erase(next);
     delete control;
   }
-}
-
-// Calls each of parent's children that is still one when its turn comes: a handler a call fires
-// (OnShow, OnHide, OnResize) may free a sibling, the parent or the child itself. False once the
-// parent is gone.
-template <class TCall>
-bool ForEachChildLeft(TWinControl* parent, const std::vector<TWinControl*>& children, TCall call) {
-  TGuard<TWinControl> self(parent);
-  const std::vector<TGuard<TWinControl>> guarded(children.begin(), children.end());
-  for (const TGuard<TWinControl>& child : guarded) {
-    if (!self) return false;
-    if (child && child->Parent() == parent) call(child.Get());
-  }
-  return static_cast<bool>(self);
 }
 
 void EnsureWindowClass(const String& className) {
@@ -464,13 +451,22 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
   return nullptr;
 }
 
+std::vector<TControl*> ChildrenOf(const TWinControl& parent) {
+  std::vector<TControl*> children;
+  for (int i = 0; i < parent.ControlCount(); ++i) children.push_back(parent.Controls(i));
+  return children;
+}
+
+// A child's handler (a default button's OnClick, an OnResize as the font changes) may free a
+// sibling, this control or the child: each child still here hears the message once.
 void TWinControl::Broadcast(TMessage& message) {
   const bool input = message.Msg == CM_DIALOGKEY || message.Msg == CM_DIALOGCHAR;
-  for (int i = 0; i < ControlCount(); ++i) {
-    if (input && ReleasePending(Controls(i))) continue;  // a released control takes no key
-    Controls(i)->WindowProc()(message);
-    if (message.Result != 0) return;
-  }
+  bool answered = false;
+  ForEachChildLeft(this, ChildrenOf(*this), [&](TControl* child) {
+    if (answered || (input && ReleasePending(child))) return;  // a released control takes no key
+    child->WindowProc()(message);
+    answered = message.Result != 0;
+  });
 }
 
 void TWinControl::NotifyControls(UINT msg) {
@@ -513,10 +509,13 @@ void TWinControl::Loaded() {
   if (FHandle) Realign();
 }
 
+// A child's OnResize may free a sibling, this control or the child.
 void TWinControl::ChangeScale(int multiplier, int divider) {
   if (multiplier == divider || divider == 0) return;
   DisableAlign();
-  for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(multiplier, divider);
+  TGuard<TWinControl> self(this);
+  if (!ForEachChildLeft(this, ChildrenOf(*this), [&](TControl* child) { child->ChangeScale(multiplier, divider); }))
+    return;
   TControl::ChangeScale(multiplier, divider);
-  EnableAlign();
+  if (self) EnableAlign();
 }

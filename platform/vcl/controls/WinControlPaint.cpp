@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/ChildWalk.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
 namespace {
@@ -74,17 +75,17 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
     auto found = std::find(FControls.begin(), FControls.end(), first);
     if (found != FControls.end()) start = found;
   }
-  for (auto it = start; it != FControls.end(); ++it) {
-    TControl* child = *it;
-    if (!child->Visible()) continue;
+  // A child's OnPaint may free a sibling, this control or the child.
+  ForEachChildLeft(this, std::vector<TControl*>(start, FControls.end()), [dc](TControl* child) {
+    if (!child->Visible()) return;
     RECT area = child->BoundsRect();
-    if (!RectVisible(dc, &area)) continue;
+    if (!RectVisible(dc, &area)) return;
     int saved = SaveDC(dc);
     MoveWindowOrg(dc, child->Left(), child->Top());
     IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
     child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     RestoreDC(dc, saved);
-  }
+  });
 }
 
 void TWinControl::PaintTo(HDC dc, int x, int y) {
@@ -92,12 +93,16 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
   int saved = SaveDC(dc);
   MoveWindowOrg(dc, x, y);
   IntersectClipRect(dc, 0, 0, FWidth, FHeight);
+  // A painting handler may free a child or this control.
+  TGuard<TWinControl> self(this);
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-  Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-  for (TWinControl* child : FWinControls)
-    if (child->Visible()) child->PaintTo(dc, child->Left(), child->Top());
+  if (self) Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  if (self)
+    ForEachChildLeft(this, FWinControls, [dc](TWinControl* child) {
+      if (child->Visible()) child->PaintTo(dc, child->Left(), child->Top());
+    });
   RestoreDC(dc, saved);
-  FControlState.Exclude(csPaintCopy);
+  if (self) FControlState.Exclude(csPaintCopy);
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& message) {

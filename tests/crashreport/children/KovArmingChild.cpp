@@ -1,7 +1,8 @@
 // A program that switches the crash library on as its author would (unit header, settings from
 // KovLateSettings.form: saves report.txt, no restart), with threads, signals and processes of its
 // own that were there before the library armed or that it makes after: threads blocked in a call
-// as the library arms, real-time signals of its own, real-time signals held back while it ends,
+// as the library arms, real-time signals of its own (also on the numbers the library would take
+// for itself, before a fault), real-time signals held back while it ends,
 // a child process forked after the library armed that faults, a worker joined by an exit routine,
 // a worker allocating as the library arms.
 // argv[1] names the scenario. What the program saw is written to its standard error.
@@ -112,12 +113,12 @@ int ReportBlockedCalls() {
 // The program's own handlers of two real-time signals, installed before the library arms.
 std::atomic<int> gOwnSignalsSeen{0};
 void CountOwnSignal(int) { ++gOwnSignalsSeen; }
-void HandleOwnRealTimeSignals() {
+void HandleOwnRealTimeSignals(int first) {
   struct sigaction action {};
   action.sa_handler = CountOwnSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGRTMIN + 8, &action, nullptr);
-  sigaction(SIGRTMIN + 9, &action, nullptr);
+  sigaction(SIGRTMIN + first, &action, nullptr);
+  sigaction(SIGRTMIN + first + 1, &action, nullptr);
 }
 
 // A finalisation of a lower priority than the library's: it runs after the library's last
@@ -150,7 +151,8 @@ void StartAllocatingWorker() {
 const bool kBeforeTheLibrary = [] {
   const std::string scenario = ScenarioAtStart();
   if (scenario == "blockedcalls") StartBlockedCalls();
-  if (scenario == "ownsignals" || scenario == "ownsignalsatend") HandleOwnRealTimeSignals();
+  if (scenario == "ownsignals" || scenario == "ownsignalsatend") HandleOwnRealTimeSignals(8);
+  if (scenario == "ownsignalsfault") HandleOwnRealTimeSignals(6);
   if (scenario == "allocating") StartAllocatingWorker();
   return true;
 }();
@@ -162,11 +164,22 @@ const bool kBeforeTheLibrary = [] {
 namespace kov_arming_child {
 
 // Raises each of its own two signals once the library is armed: 3 when its handler missed one.
-int RaiseOwnSignals() {
-  raise(SIGRTMIN + 8);
-  raise(SIGRTMIN + 9);
+int RaiseOwnSignals(int first) {
+  raise(SIGRTMIN + first);
+  raise(SIGRTMIN + first + 1);
   if (gOwnSignalsSeen != 2) std::fprintf(stderr, "own signals seen: %d of 2\n", gOwnSignalsSeen.load());
   return gOwnSignalsSeen == 2 ? 0 : 3;
+}
+
+// Raises its own two signals, then reads null while a worker named in its code waits in a sleep:
+// the report shows that worker's stack, taken with a signal the library chose for itself.
+__attribute__((noinline)) void WaitAsTheOwnSignalsWorker() {
+  for (;;) SleepFor(std::chrono::seconds(1));
+}
+int RaiseOwnSignalsThenFault() {
+  std::thread(WaitAsTheOwnSignalsWorker).detach();
+  if (RaiseOwnSignals(6) != 0) std::fprintf(stderr, "the program's own handlers missed a signal\n");
+  return ReadNullPointer(nullptr);
 }
 
 // Raises its own signal in its last finalisation, and ends 0 if its handler saw it, 3 if not.
@@ -269,7 +282,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return 64;
   const std::string scenario = argv[1];
   if (scenario == "blockedcalls") return ReportBlockedCalls();
-  if (scenario == "ownsignals") return RaiseOwnSignals();
+  if (scenario == "ownsignals") return RaiseOwnSignals(8);
+  if (scenario == "ownsignalsfault") return RaiseOwnSignalsThenFault();
   if (scenario == "ownsignalsatend") return RaiseOwnSignalAtTheEnd();
   if (scenario == "heldrealtime") return FaultWhileTheEndingThreadHoldsRealTimeSignals();
   if (scenario == "forkfault") return ForkAFaultingChild();

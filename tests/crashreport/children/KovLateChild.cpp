@@ -5,7 +5,8 @@
 // faults met while the loader's lock is held (a library's initialisation or end, two faults at
 // once); faults in the program's own signal handler and exit routine; two exits at once, quick_exit
 // and threads started while the library stops; many threads started and ended one after another;
-// faults after the library's last routine of the end; stack overflows on threads started before it.
+// faults after the library's last routine of the end, a worker's fault during stdio's last flush;
+// stack overflows on threads started before it.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +312,33 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   std::exit(0);
 }
 
+// The program writes a megabyte through a buffered stream into a pipe a worker drains slowly, as
+// a log piped to another program; stdio's last flush of the program's end sends it. Another
+// worker reads null once the first bytes come through, while that flush goes on.
+[[noreturn]] void FaultWhileStdioFlushesAtTheEnd() {
+  static int drain[2] = {-1, -1};
+  if (pipe(drain) != 0) _exit(70);
+  FILE* log = fdopen(drain[1], "w");
+  // Larger than all that is written: nothing reaches the pipe before the end flushes it.
+  static char buffered[2 << 20];
+  if (!log || std::setvbuf(log, buffered, _IOFBF, sizeof buffered) != 0) _exit(70);
+  static std::atomic<bool> flowing{false};
+  StartWorker([] {
+    char chunk[4096];
+    while (read(drain[0], chunk, sizeof chunk) > 0) {
+      flowing = true;
+      SleepFor(std::chrono::milliseconds(1));
+    }
+  });
+  StartWorker([] {
+    while (!flowing) std::this_thread::yield();
+    ReadNullPointer(nullptr);
+  });
+  const std::string line(1023, 'x');
+  for (int written = 0; written < 1024; ++written) std::fprintf(log, "%s\n", line.c_str());
+  std::exit(0);
+}
+
 // A thread started before the library overflows its stack; the program waits for its end.
 int OverflowOnAThreadStartedBeforeTheLibrary() {
   while (gEarlyThreadTid == 0) SleepFor(std::chrono::milliseconds(5));
@@ -368,6 +397,7 @@ int main(int argc, char** argv) {
   if (scenario == "signalhandlerfault" || scenario == "atexitfault") return FaultInTheProgramsOwnHandler(scenario);
   if (scenario == "twoexits") TwoExitsWhileAWorkerFaults();
   if (scenario == "quickexit") QuickExitWhileAWorkerFaults();
+  if (scenario == "flushfault") FaultWhileStdioFlushesAtTheEnd();
   if (scenario == "stopstart") StartThreadsWhileTheLibraryStops();
   if (scenario.starts_with("last") && argc > 2) FaultAfterTheLibrarysLastRoutine(scenario, argv[2]);
   if (scenario == "earlythreadoverflow" || scenario == "earlycloneoverflow")
