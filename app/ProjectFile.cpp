@@ -19,7 +19,8 @@ String DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) {
 }
 
 String DecodeText(const std::string& bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToString(std::string_view(bytes).substr(3));
+  // Bytes of a file name that are no UTF-8 were written as they are, and name that file again.
+  if (bytes.starts_with("\xEF\xBB\xBF")) return FileNameToString(std::string_view(bytes).substr(3));
   if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes, 2, false);
   if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes, 2, true);
   return AnsiToString(bytes);
@@ -80,7 +81,7 @@ std::vector<String> DecodeProjectText(const std::string& bytes) {
 std::string EncodeProjectText(const std::vector<String>& lines) {
   if (lines.empty()) return {};
   std::string bytes = "\xEF\xBB\xBF";
-  for (const String& line : lines) bytes += StringToUtf8(line) + "\r\n";
+  for (const String& line : lines) bytes += StringToFileName(line) + "\r\n";
   return bytes;
 }
 
@@ -93,9 +94,16 @@ std::string ReadProjectBytes(const String& fileName) {
 
 bool ProjectTextIsCut(const std::string& bytes) {
   const String text = DecodeText(bytes);
-  return !text.empty() && text.back() != u'\n' && text.back() != u'\r';
+  if (text.empty() || text.back() == u'\n' || text.back() == u'\r') return false;
+  // Other writers may leave the last line unended; a record with its every field ended is whole.
+  const String last = text.substr(text.find_last_of(u"\r\n") + 1);
+  const TProjectLineKind kind = ParseProjectLine(last).Kind;
+  return last.back() != kFieldEnd || (kind != plkDir && kind != plkFile);
 }
 
 int WriteProjectBytes(const String& fileName, const std::string& bytes) {
-  return ReplaceFileContent(ReplaceTarget(fileName), ".~", bytes.data(), bytes.size());
+  const std::string target = ReplaceTarget(fileName);
+  // A writer killed part way leaves its file beside the project; nobody else takes it away.
+  RemoveStaleTemporaries(target, ".~");
+  return ReplaceFileContent(target, ".~", bytes.data(), bytes.size());
 }

@@ -26,12 +26,14 @@ String FileLine(const String& discFolder, const String& name, const String& sour
 bool BreaksProjectLine(const String& text);
 
 // The lines of a file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding,
-// otherwise the system's ANSI code page.
+// otherwise the system's ANSI code page. In UTF-8, a byte that is no part of a sequence is
+// taken as a file name's byte, as the platform lists such names.
 std::vector<String> DecodeProjectText(const std::string& bytes);
-// UTF-8 with its mark, every line ended by CR LF.
+// UTF-8 with its mark, every line ended by CR LF; a file name's byte that is no UTF-8 is
+// written as that byte, so the name leads to the same file when read back.
 std::string EncodeProjectText(const std::vector<String>& lines);
 // Whether the bytes end inside a line: a file cut while it was written (its writer ends every
-// line).
+// line). A last DIR or FILE line without a line break is whole when its every field is ended.
 bool ProjectTextIsCut(const std::string& bytes);
 // The whole file; a file that cannot be opened raises the platform's file error.
 std::string ReadProjectBytes(const String& fileName);

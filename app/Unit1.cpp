@@ -54,6 +54,9 @@ void SetTileColor(TVadMetroTile* tile, TColor color) {
 TFrmMain::TFrmMain(TComponent* owner)
     : TForm(owner), FSizeFollower(new TTimer(this)), FBurnFileShower(new TTimer(this)) {
   if (!FrmMain) FrmMain = this;
+  // The window makes its timers itself; they are no part of its written text.
+  FSizeFollower->SetSubComponent(true);
+  FBurnFileShower->SetSubComponent(true);
   FSizeFollower->SetEnabled(false);
   FSizeFollower->SetInterval(500);
   FSizeFollower->OnTimer = [this](TPersistent* sender) { SizeFollowerTimer(sender); };

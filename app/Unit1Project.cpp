@@ -121,7 +121,7 @@ void TFrmMain::CreateDiscDirPath(const String& relative) {
 // taken (a folder, a pipe, a socket) is named with its cause, as an add names what it leaves out.
 void TFrmMain::NoteRefusedEntry(const TProjectLine& parsed) {
   std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(StringToUtf8(parsed.SourcePath), error).type();
+  const std::filesystem::file_type type = std::filesystem::status(StringToFileName(parsed.SourcePath), error).type();
   String cause;
   switch (type) {
     case std::filesystem::file_type::none:

@@ -31,6 +31,16 @@ class ProjectFile : public ProgramTest {
   void WriteFile(const fs::path& file, const std::string& bytes) const {
     std::ofstream(file, std::ios::binary) << bytes;
   }
+  // The name on the disc and the source of each entry of the root, as the engine holds them.
+  std::vector<String> RootNamesAndSources() {
+    std::vector<String> entries;
+    Main->Burner->LoadDirectory(u"\\");
+    for (int32_t i = 1; i <= Main->Burner->DirectoryCount(); ++i) {
+      const TFileEntry entry = Main->Burner->GetDirectoryContents(i);
+      entries.push_back(entry.FileName + u" <- " + entry.FileOrigin);
+    }
+    return entries;
+  }
   // Every folder and file of the tree as disc paths, depth first.
   std::vector<std::string> Tree(const String& folder = u"\\") {
     std::vector<std::string> paths;
@@ -80,6 +90,19 @@ TEST_F(ProjectFile, LinesAreReadInSortedOrderAndOtherKindsIgnored) {
   EXPECT_TRUE(Boxes.empty());
 }
 
+// A project another program wrote, its last line whole but with no line break after it: every
+// line is read and nothing is told as cut.
+TEST_F(ProjectFile, AWholeLastLineWithoutALineBreakIsReadAndNotToldAsCut) {
+  StartDataDisc();
+  const fs::path a = WriteSource("a.txt");
+  const fs::path b = WriteSource("b.txt");
+  const fs::path file = Root / "no-last-break.kpj";
+  WriteFile(file, "FILE|\\|a.txt|" + a.string() + "|\r\nFILE|\\|b.txt|" + b.string() + "|");
+  Main->OtevriProjekt(U16(file));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\a.txt", "\\b.txt"}));
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 TEST_F(ProjectFile, MissingSourcesAreAddedCountedAndReportedOnce) {
   StartDataDisc();
   const fs::path file = Root / "missing.kpj";
@@ -113,6 +136,38 @@ TEST_F(ProjectFile, ACzechNameSurvivesSavingAndLoading) {
   EXPECT_EQ(Tree(), (std::vector<std::string>{"\\žluťoučký kůň.txt"}));
   EXPECT_EQ(MissingSourceCount, 0);
   EXPECT_TRUE(Boxes.empty());
+}
+
+// Files a person adds from the program's own file list, their names as the file system holds
+// them (bytes other programs wrote in another code page too): saved and opened again, every
+// file is found where it was.
+TEST_F(ProjectFile, OddNamesOfSourcesAreFoundAgainAfterSavingAndLoading) {
+  const struct {
+    const char* What;
+    std::string Name;
+  } cases[] = {{"a byte outside UTF-8", "caf\xE9 menu.txt"},
+               {"a character outside the basic plane", "\xF0\x9F\x93\x80 disk.txt"},
+               {"the replacement character itself", "\xEF\xBF\xBD.txt"},
+               {"spaces around", " spaced .txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    StartDataDisc();
+    const fs::path source = WriteSource("odd/" + c.Name);
+    ASSERT_TRUE(Main->Burner->AddFile(FileNameToString(source.string()), u"\\", FileNameToString(c.Name), false,
+                                      spDontSavePath))
+        << Main->Burner->LastError();
+    const std::vector<String> added = RootNamesAndSources();
+    const fs::path saved = Root / "odd.kpj";
+    Main->UlozProjekt(FileNameToString(saved.string()));
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    Main->OtevriProjekt(FileNameToString(saved.string()));
+    EXPECT_EQ(RootNamesAndSources(), added);
+    EXPECT_EQ(MissingSourceCount, 0);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    TearDown();
+    SetUp();
+    Boxes.clear();
+  }
 }
 
 TEST_F(ProjectFile, AnEmptyTreeWritesAnEmptyFileThatChangesNothing) {

@@ -148,6 +148,30 @@ TEST_F(ProjectSave, ASaveKilledPartWayLeavesTheOlderProject) {
   EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+// A save killed part way leaves its unfinished file beside the project. The next run of the
+// program saving there takes it away: the project's folder holds the project alone.
+TEST_F(ProjectSave, ASaveAfterOneKilledPartWayLeavesTheProjectAloneInItsFolder) {
+  StartDataProject("en");
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
+  const fs::path folder = Root / "projects";
+  fs::create_directories(folder);
+  const fs::path project = folder / "projekt.kpj";
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit limit{200, 200};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Main->UlozProjekt(U16(project));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  SaveByButton(project);
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"projekt.kpj"});
+}
+
 TEST_F(ProjectSave, AProjectCutOffIsToldAsCutAndItsWholeLinesRead) {
   for (const TLanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.Lang);
