@@ -227,7 +227,7 @@ EntryInfo EntryOf(const Placed& placed, const PlacedFiles& files) {
   EntryInfo entry;
   entry.Name = placed.Item->Name;
   entry.Path = FolderOf(placed, files);
-  entry.Origin = Utf8ToString(files.FileOf(placed).Source());
+  entry.Origin = FileNameToString(files.FileOf(placed).Source());
   entry.Size = placed.Item->Size;
   entry.Modification = placed.Item->Modification;
   entry.Creation = placed.Item->Creation;

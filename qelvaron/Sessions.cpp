@@ -88,7 +88,7 @@ class ProjectSession : public SessionReader {
       EntryInfo& entry = entries.emplace_back();
       entry.Name = child->Name;
       entry.Path = folder;
-      entry.Origin = child->IsDir ? u"" : Utf8ToString(child->Source());
+      entry.Origin = child->IsDir ? u"" : FileNameToString(child->Source());
       entry.Size = child->Size;
       entry.Modification = child->Modification;
       entry.Creation = child->Creation;
