@@ -59,5 +59,6 @@ void PaintThroughCanvas(const TComponent& owner, TCanvas& canvas, HDC dc, const 
 // The window a painting context was made for (WindowFromDC), kept until it is released.
 void RememberWindowOfDC(HDC dc, HWND window);
 void ForgetWindowOfDC(HDC dc);
+void ReleaseDCsOfWindow(HWND window);
 // The mouse left a window: its tracking (TrackMouseEvent) ends; true when TME_LEAVE was asked.
 bool MouseLeftWindow(HWND window);
