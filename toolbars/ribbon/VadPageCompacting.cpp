@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
@@ -268,10 +267,7 @@ void TVadToolBarPager::FocusCompactButtonUnderMouse() {
   GetCursorPos(cursor);
   TVadGlowButton* button = ActivePage()->FindCompactButton(WindowFromPoint(cursor));
   if (!button || button == FData->FDroppedCompactButton) return;
-  // The focus change runs OnExit and OnEnter, which may free the button, its toolbar or the form.
-  const TGuard<TVadGlowButton> focused(button);
   button->SetFocus();
-  if (!focused) return;
   button->Invalidate();
   button->PerformClick();
 }
