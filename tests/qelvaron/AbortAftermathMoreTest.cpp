@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 
 namespace qeltest {
 namespace abort_aftermath_more_test {
@@ -66,12 +65,8 @@ class ShareOnThread {
   std::thread holder_;
 };
 
-class AbortAftermathMoreTest : public BurnFixture {
+class AbortAftermathMoreTest : public ShareFixture {
  protected:
-  static bool OwnMounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }
-
   // Burns a project of `file` and reads it back: "" when the disc holds its bytes.
   std::string BurnsAndReadsBack(const fs::path& file, const std::string& bytes) {
     if (CreateProject(ptData) != 0) return "no project";
@@ -157,9 +152,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         return "burnt";
       },
       90);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 // A window shows one of the disc's files while another thread imports a second: both are read
@@ -242,9 +235,7 @@ TEST_F(AbortAftermathMoreTest, AJobAfterAnAbortedReadOnAStuckShareBurnsAndReadsB
         return "burnt";
       },
       90);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 }  // namespace abort_aftermath_more_test
