@@ -127,9 +127,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         if (!OwnMounts()) return "no mount namespace";
         auto held = std::make_unique<ShareOnThread>(share, 64 << 20, hang);
         if (!held->Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
@@ -138,9 +136,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the writer waits in a read
         CreateProject(ptData);                                        // the writer is left
         engine.Call<int32_t>("DeInitialize");
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started again";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started + " again";
         const std::string first = RandomBytes(3 << 20, 11), second = RandomBytes(3 << 20, 12);
         if (std::string burnt = BurnsAndReadsBack(WriteSource("first.bin", first), first); !burnt.empty())
           return "first burn: " + burnt;
@@ -206,9 +202,7 @@ TEST_F(AbortAftermathMoreTest, AJobAfterAnAbortedReadOnAStuckShareBurnsAndReadsB
         if (!OwnMounts()) return "no mount namespace";
         auto held = std::make_unique<ShareOnThread>(share, 4 << 20, fs::path());
         if (!held->Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         int32_t project = 0;

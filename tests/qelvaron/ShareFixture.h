@@ -36,6 +36,15 @@ class ShareFixture : public BurnFixture {
     return largest;
   }
 
+  // Starts the engine with image device E as the burn device, its jobs recorded: "" once started,
+  // else the step that failed.
+  std::string StartBurningOnE() {
+    if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+    if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+    recorder.Register(engine);
+    return "";
+  }
+
   // Burns a project of one new file onto the drive: "" once burnt, else what burn-done told.
   std::string BurnOnto(char16_t letter, const std::string& name, const std::string& bytes) {
     engine.Call<int32_t>("SetBurnDevice", letter);

@@ -78,9 +78,7 @@ TEST_F(SlowShareTest, AnEditBetweenTwoPreparesOfAFileOnASlowShareLeavesTheBurnWh
         if (!OwnMounts()) return "no mount namespace";
         HungShare slow(share, kSize, {}, false, std::chrono::milliseconds(1500));
         if (!slow.Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
@@ -292,9 +290,7 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
 TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         std::atomic<bool> storming = true;
         std::thread storm([&] {
           while (storming) {
@@ -331,9 +327,7 @@ TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
 TEST_F(SlowShareTest, AbortsInARowDuringImportsAndVerifiesEndEachReadWholeOrNotAtAll) {
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         std::vector<std::string> files;
         for (unsigned i = 0; i < 3; ++i) {
@@ -392,9 +386,7 @@ TEST_F(SlowShareTest, TheEngineClosedAndStartedAgainOverWritersLeftToTheirThread
         if (!hung.Mounted()) return "no fuse";
         for (int round = 0; round < 3; ++round) {
           fs::remove(hang);
-          if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-          if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-          recorder.Register(engine);
+          if (std::string started = StartBurningOnE(); !started.empty()) return started;
           if (std::string burnt = BurnsAndReadsBack("own" + std::to_string(round) + ".bin", 60 + round); !burnt.empty())
             return "round " + std::to_string(round) + ": " + burnt;
           CreateProject(ptData);
