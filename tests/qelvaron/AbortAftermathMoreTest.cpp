@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 
 namespace qeltest {
 namespace abort_aftermath_more_test {
@@ -66,12 +65,8 @@ class ShareOnThread {
   std::thread holder_;
 };
 
-class AbortAftermathMoreTest : public BurnFixture {
+class AbortAftermathMoreTest : public ShareFixture {
  protected:
-  static bool OwnMounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }
-
   // Burns a project of `file` and reads it back: "" when the disc holds its bytes.
   std::string BurnsAndReadsBack(const fs::path& file, const std::string& bytes) {
     if (CreateProject(ptData) != 0) return "no project";
@@ -132,9 +127,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         if (!OwnMounts()) return "no mount namespace";
         auto held = std::make_unique<ShareOnThread>(share, 64 << 20, hang);
         if (!held->Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
@@ -143,9 +136,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the writer waits in a read
         CreateProject(ptData);                                        // the writer is left
         engine.Call<int32_t>("DeInitialize");
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started again";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started + " again";
         const std::string first = RandomBytes(3 << 20, 11), second = RandomBytes(3 << 20, 12);
         if (std::string burnt = BurnsAndReadsBack(WriteSource("first.bin", first), first); !burnt.empty())
           return "first burn: " + burnt;
@@ -157,9 +148,7 @@ TEST_F(AbortAftermathMoreTest, AWriterLeftToItsClosingThreadTouchesNothingWhenIt
         return "burnt";
       },
       90);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 // A window shows one of the disc's files while another thread imports a second: both are read
@@ -213,9 +202,7 @@ TEST_F(AbortAftermathMoreTest, AJobAfterAnAbortedReadOnAStuckShareBurnsAndReadsB
         if (!OwnMounts()) return "no mount namespace";
         auto held = std::make_unique<ShareOnThread>(share, 4 << 20, fs::path());
         if (!held->Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         int32_t project = 0;
@@ -242,9 +229,7 @@ TEST_F(AbortAftermathMoreTest, AJobAfterAnAbortedReadOnAStuckShareBurnsAndReadsB
         return "burnt";
       },
       90);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 }  // namespace abort_aftermath_more_test

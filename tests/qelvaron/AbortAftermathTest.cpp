@@ -23,34 +23,19 @@
 #include <string>
 #include <thread>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 #include "platform/rtl/Unicode.h"
 
 namespace qeltest {
 namespace abort_aftermath_test {
 
-class AbortAftermathTest : public BurnFixture {
+class AbortAftermathTest : public ShareFixture {
  protected:
-  static bool OwnMounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }
-
   // Calls the export on a thread of its own and Abort a second later: whether each returned
-  // within 10 s, and what the export answered.
+  // within 10 s.
   std::string ReturnsWithAbort(const std::string& name, const std::function<int32_t()>& call) {
-    auto called = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> answer = called->get_future();
-    std::thread([called, call] { called->set_value(call()); }).detach();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    auto aborted = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> abortAnswer = aborted->get_future();
-    std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
-    if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return "Abort did not return within 10 s while " + name + " waited";
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return name + " did not return within 10 s of Abort";
-    return name + " returned";
+    const std::string answered = AbortWhileItWaits(name, call);
+    return answered.starts_with("Abort answered ") ? name + " returned" : answered;
   }
 };
 
@@ -83,9 +68,7 @@ TEST_F(AbortAftermathTest, AnEditAfterPrepareDoesNotWaitForAReadThatNeverReturns
           });
         },
         60);
-    ASSERT_TRUE(told) << "the child never ended";
-    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-    EXPECT_EQ(*told, name + " returned");
+    if (!Told(told, name + " returned", "the child never ended")) return;
   }
 }
 

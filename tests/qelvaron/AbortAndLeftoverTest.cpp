@@ -17,15 +17,14 @@
 #include <set>
 #include <thread>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
 namespace qeltest {
 namespace {
 
-class AbortAndLeftoverTest : public BurnFixture {
+class AbortAndLeftoverTest : public ShareFixture {
  protected:
   static std::string Said(int32_t code, const std::u16string& text) { return std::to_string(code) + " " + Utf8(text); }
 };
@@ -39,8 +38,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswe
   fs::create_directories(share);
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-          return "no mount namespace";
+        if (!OwnMounts()) return "no mount namespace";
         HungShare hung(share, 4 << 20);
         if (!hung.Mounted()) return "no fuse";
         if (Start(kOneWriter) != 0) _exit(100);
@@ -69,9 +67,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswe
         return done;
       },
       40);
-  ASSERT_TRUE(told) << "DeInitialize never returned";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "ended: Aborted by user");
+  Told(told, "ended: Aborted by user", "DeInitialize never returned");
 }
 
 // A project's file whose share stops answering once the burn verifies it (read back from its
@@ -81,8 +77,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
   fs::create_directories(share);
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-          return "no mount namespace";
+        if (!OwnMounts()) return "no mount namespace";
         HungShare hung(share, 1 << 20, hang);
         if (!hung.Mounted()) return "no fuse";
         if (Start(kOneWriter) != 0) _exit(100);
@@ -96,21 +91,10 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
         };
         if (engine.Call<int32_t>("Prepare") != 0) return std::string("not prepared");
         if (StartJob("Burn") != 0) return std::string("refused");
-        std::unique_lock lock(recorder.Mutex);
-        recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(hang) || recorder.Done; });
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const int32_t aborted = engine.Call<int32_t>("Abort");
-        lock.lock();
-        const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
-        lock.unlock();
-        return ended ? "ended: " + DoneText("burndone:")
-                     : "abort " + std::to_string(aborted) + ", the job did not end within 10 s";
+        return AbortOnceStopped(hang);
       },
       60);
-  ASSERT_TRUE(told);
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "ended: Aborted by user");
+  Told(told, "ended: Aborted by user", "the child never ended");
 }
 
 // A source swapped between Prepare and Burn for a link to a regular file of another size (an
@@ -281,9 +265,7 @@ TEST_F(AbortAndLeftoverTest, ImportOntoAFullDiskSaysTheDiskIsFull) {
   const fs::path disk = root / "small";
   fs::create_directories(disk);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
-      return "no mount namespace";
+    if (!OwnMounts() || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) return "no mount namespace";
     const int32_t imported =
         engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin", U16(disk.string()).c_str());
     const std::string first = Said(imported, Text(imported));

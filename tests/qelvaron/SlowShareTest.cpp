@@ -1,6 +1,5 @@
 // Jobs on a share that answers slowly or stopped answering, met by edits, a second reading thread,
 // aborts in a row and the engine closed and started again.
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <atomic>
@@ -12,29 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 
 namespace qeltest {
 namespace slow_share_test {
 
-class SlowShareTest : public BurnFixture {
+class SlowShareTest : public ShareFixture {
  protected:
-  static bool OwnMounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }
-
-  // The file holding the sectors of a drive's disc: the largest of its sector files.
-  fs::path SectorFileOf(char letter) {
-    fs::path largest;
-    for (const auto& entry : fs::directory_iterator(root / "media")) {
-      const std::string name = entry.path().filename().string();
-      if (name.front() != letter || !name.ends_with(".img")) continue;
-      if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
-    }
-    return largest;
-  }
-
   // Waits up to a minute for an information text that starts with `start`.
   bool WaitForInfo(const std::string& start) {
     for (int tries = 0; tries < 600; ++tries) {
@@ -95,9 +78,7 @@ TEST_F(SlowShareTest, AnEditBetweenTwoPreparesOfAFileOnASlowShareLeavesTheBurnWh
         if (!OwnMounts()) return "no mount namespace";
         HungShare slow(share, kSize, {}, false, std::chrono::milliseconds(1500));
         if (!slow.Mounted()) return "no fuse";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
         if (int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
@@ -114,9 +95,7 @@ TEST_F(SlowShareTest, AnEditBetweenTwoPreparesOfAFileOnASlowShareLeavesTheBurnWh
         return "burnt";
       },
       110);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 // Two writers are chosen: a virtual drive whose media lie on a disk that fills while it is written,
@@ -160,9 +139,7 @@ TEST_F(SlowShareTest, AWriterAfterOneThatFailedWhileTheFileWasReadSlowlyIsWritte
         return "G written";
       },
       110);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "G written");
+  Told(told, "G written");
 }
 
 // A folder on a share that answers each read only after a while (1.2 s) holds files whose names
@@ -211,9 +188,7 @@ TEST_F(SlowShareTest, FilesOfEveryByteInTheirNamesOnASlowShareAreBurntByName) {
         return "burnt";
       },
       110);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 // The same two writers and slow share, which stops answering once the first writer failed: the
@@ -248,20 +223,15 @@ TEST_F(SlowShareTest, AbortEndsTheWaitOfAWriterAfterOneThatFailedWhileTheFileWas
         std::ofstream(root / "stop").flush();  // the read the image's writer is in is never answered
         if (!WaitForInfo("Writing to G")) return "the second writer never started";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past any wait of a bounded length
-        engine.Call<int32_t>("Abort");
-        std::unique_lock lock(recorder.Mutex);
-        if (!recorder.Changed.wait_for(lock, std::chrono::seconds(10), [&] { return recorder.Done; }))
-          return "the job did not end within 10 s of Abort";
-        lock.unlock();
-        const std::string done = DoneText("burndone:");
+        const std::string ended = AbortAndWait();
+        if (!ended.starts_with("ended: ")) return ended;
+        const std::string done = ended.substr(7);
         return done.starts_with("E: ") && done.find("; G: ") != std::string::npos && done.ends_with(": Aborted by user")
                    ? "aborted"
                    : "Burn told " + done;
       },
       110);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "aborted");
+  Told(told, "aborted");
 }
 
 // Two windows import files of a disc whose sectors lie on a share that stopped answering, each from
@@ -276,15 +246,9 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
         if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
           return "not started";
         recorder.Register(engine);
-        engine.Call<int32_t>("SetBurnDevice", u'E');
-        CreateProject(ptData);
-        AddFile(WriteSource("disc.bin", RandomBytes(1 << 20, 41)), u"\\");
-        if (BurnProject() != "") return "E was not burnt";
+        if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 41)) != "") return "E was not burnt";
         const std::string healthy = RandomBytes(1 << 20, 42);
-        engine.Call<int32_t>("SetBurnDevice", u'F');
-        CreateProject(ptData);
-        AddFile(WriteSource("other.bin", healthy), u"\\");
-        if (BurnProject() != "") return "F was not burnt";
+        if (BurnOnto(u'F', "other.bin", healthy) != "") return "F was not burnt";
         engine.Call<int32_t>("SetReadDevice", u'E');
         const int32_t session = OpenReadSession(1);
         const fs::path sectors = SectorFileOf('E');
@@ -304,11 +268,7 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
           }).detach();
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        auto aborted = std::make_shared<std::promise<int32_t>>();
-        std::future<int32_t> abortAnswer = aborted->get_future();
-        std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
-        if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-          return "Abort did not return within 10 s";
+        if (!AbortOnThread()) return "Abort did not return within 10 s";
         std::string answered;
         for (std::future<int32_t>& answer : answers) {
           if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
@@ -321,9 +281,7 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
         return "imported";
       },
       90);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "imported");
+  Told(told, "imported");
 }
 
 // A second thread presses Abort over and over while the program prepares and burns project after
@@ -332,9 +290,7 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
 TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         std::atomic<bool> storming = true;
         std::thread storm([&] {
           while (storming) {
@@ -362,8 +318,7 @@ TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
         return "burnt";
       },
       120);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 // A second thread presses Abort over and over while the program imports and verifies a disc's files
@@ -372,9 +327,7 @@ TEST_F(SlowShareTest, AbortsInARowWhileJobsStartAndEndLeaveTheEngineBurning) {
 TEST_F(SlowShareTest, AbortsInARowDuringImportsAndVerifiesEndEachReadWholeOrNotAtAll) {
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-        if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-        recorder.Register(engine);
+        if (std::string started = StartBurningOnE(); !started.empty()) return started;
         CreateProject(ptData);
         std::vector<std::string> files;
         for (unsigned i = 0; i < 3; ++i) {
@@ -417,8 +370,7 @@ TEST_F(SlowShareTest, AbortsInARowDuringImportsAndVerifiesEndEachReadWholeOrNotA
         return "imported";
       },
       120);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  EXPECT_EQ(*told, "imported");
+  Told(told, "imported");
 }
 
 // The person prepares a project whose file lies on a share that stopped answering, and closes the
@@ -434,9 +386,7 @@ TEST_F(SlowShareTest, TheEngineClosedAndStartedAgainOverWritersLeftToTheirThread
         if (!hung.Mounted()) return "no fuse";
         for (int round = 0; round < 3; ++round) {
           fs::remove(hang);
-          if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
-          if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
-          recorder.Register(engine);
+          if (std::string started = StartBurningOnE(); !started.empty()) return started;
           if (std::string burnt = BurnsAndReadsBack("own" + std::to_string(round) + ".bin", 60 + round); !burnt.empty())
             return "round " + std::to_string(round) + ": " + burnt;
           CreateProject(ptData);
@@ -450,9 +400,7 @@ TEST_F(SlowShareTest, TheEngineClosedAndStartedAgainOverWritersLeftToTheirThread
         return "burnt";
       },
       110);
-  ASSERT_TRUE(told) << "the child failed (a crash, a sanitizer's report or a wait for good)";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "burnt");
+  Told(told, "burnt");
 }
 
 }  // namespace slow_share_test

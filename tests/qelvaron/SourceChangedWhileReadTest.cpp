@@ -13,8 +13,7 @@
 #include <set>
 #include <thread>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
@@ -23,7 +22,7 @@ namespace {
 
 const char* const kDiscDriveOnly = "[Drive E]\nMedium=DVD+RW\nStatus=blank\n";
 
-class SourceChangedWhileReadTest : public BurnFixture {
+class SourceChangedWhileReadTest : public ShareFixture {
  protected:
   std::vector<fs::path> SectorFiles() {
     std::vector<fs::path> found;
@@ -173,8 +172,7 @@ TEST_F(SourceChangedWhileReadTest, ASmallSourceWrittenAgainWhileReadIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return "no mount namespace";
+      if (!OwnMounts()) return "no mount namespace";
       HungShare changing(share, 64 << 10, c.Change);
       if (!changing.Mounted()) return "no fuse";
       if (Start(kOneWriter) != 0) return "not started";
@@ -186,9 +184,8 @@ TEST_F(SourceChangedWhileReadTest, ASmallSourceWrittenAgainWhileReadIsNamed) {
       recorder.WaitDone();
       return "done: " + DoneText("burndone:");
     });
-    ASSERT_TRUE(told) << "the burn did not end";
-    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-    EXPECT_EQ(*told, "done: Read or write error: " + (share / "slow.bin").string() + c.Told);
+    if (!Told(told, "done: Read or write error: " + (share / "slow.bin").string() + c.Told, "the burn did not end"))
+      return;
   }
 }
 
@@ -308,9 +305,7 @@ TEST_F(SourceChangedWhileReadTest, WithoutProcAPipeSwappedInAfterTheCheckDoesNot
   const std::string bytes = ReadAll(sectors[0]);
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            umount2("/proc", MNT_DETACH) != 0)
-          return "ended: no mount namespace";
+        if (!OwnMounts() || umount2("/proc", MNT_DETACH) != 0) return "ended: no mount namespace";
         std::atomic<bool> stop = false;
         std::atomic<int> calls = 0;
         std::thread swapper([&] {
@@ -359,8 +354,7 @@ TEST_F(SourceChangedWhileReadTest, TheCallsWritingAFileAtOnceTellWhyTheyCouldNot
   const fs::path gone = root / "gone", readOnly = root / "ro";
   fs::create_directories(readOnly);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+    if (!OwnMounts() || mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       return "no mount namespace";
     auto said = [this](int32_t code) { return std::to_string(code) + " " + Utf8(Text(code)) + "\n"; };

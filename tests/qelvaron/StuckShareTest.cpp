@@ -1,7 +1,6 @@
 // What a disc on a share that stopped answering, a second program writing into the same folder,
 // and a boot image of a name that is not UTF-8 do to the jobs.
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -20,8 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "BurnFixture.h"
-#include "HungShare.h"
+#include "ShareFixture.h"
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
@@ -29,53 +27,11 @@
 namespace qeltest {
 namespace {
 
-class StuckShareTest : public BurnFixture {
+class StuckShareTest : public ShareFixture {
  protected:
   // Runs the case in a child process, so that a job that never ends or a crash fails the test.
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
     return BurnFixture::InChild(work, 90);
-  }
-
-  static bool OwnMounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }
-
-  // The file holding the sectors of drive E's disc: the largest of its sector files.
-  fs::path SectorFileOfE() {
-    fs::path largest;
-    for (const auto& entry : fs::directory_iterator(root / "media")) {
-      const std::string name = entry.path().filename().string();
-      if (!name.starts_with("E") || !name.ends_with(".img")) continue;
-      if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
-    }
-    return largest;
-  }
-
-  // Calls the export on a thread of its own and Abort a second later: what each answered, or
-  // which of them did not return within 10 s.
-  std::string AbortWhileItWaits(const std::string& name, const std::function<int32_t()>& call) {
-    auto called = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> answer = called->get_future();
-    std::thread([called, call] { called->set_value(call()); }).detach();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    auto aborted = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> abortAnswer = aborted->get_future();
-    std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
-    if (abortAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return "Abort did not return within 10 s while " + name + " waited";
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return name + " did not return within 10 s of Abort";
-    return "Abort answered " + std::to_string(abortAnswer.get()) + ", " + name + " " + std::to_string(answer.get());
-  }
-
-  // Waits up to 10 s for the job to end after Abort; what burn-done said, or that it never ended.
-  std::string AbortAndWait() {
-    const int32_t aborted = engine.Call<int32_t>("Abort");
-    std::unique_lock lock(recorder.Mutex);
-    const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
-    lock.unlock();
-    return ended ? "ended: " + DoneText("burndone:")
-                 : "abort " + std::to_string(aborted) + ", the job did not end within 10 s";
   }
 };
 
@@ -100,14 +56,11 @@ TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
       if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
         return "not started";
       recorder.Register(engine);
-      engine.Call<int32_t>("SetBurnDevice", u'E');
-      CreateProject(ptData);
-      AddFile(WriteSource("disc.bin", RandomBytes(8 << 20, 4)), u"\\");
-      if (BurnProject() != "") return "the disc was not burnt";
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(8 << 20, 4)) != "") return "the disc was not burnt";
       engine.Call<int32_t>("SetReadDevice", u'E');
       engine.Call<int32_t>("SetBurnDevice", u'F');
       engine.Call<int32_t>("SetTmpPath", U16(temporary.string()).c_str());
-      const fs::path sectors = SectorFileOfE();
+      const fs::path sectors = SectorFileOf('E');
       HungShare hung(share, fs::file_size(sectors), hang);
       if (!hung.Mounted()) return "no fuse";
       if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
@@ -127,15 +80,9 @@ TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
         started = engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
       }
       if (started != 0) return "refused: " + std::to_string(started);
-      std::unique_lock lock(recorder.Mutex);
-      recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(hang) || recorder.Done; });
-      lock.unlock();
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-      return AbortAndWait();
+      return AbortOnceStopped(hang);
     });
-    ASSERT_TRUE(told) << "the child never ended";
-    if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
-    EXPECT_EQ(*told, "ended: Aborted by user");
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
   }
 }
 
@@ -158,16 +105,11 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
       engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
     }).detach();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::promise<int32_t> aborted;
-    std::thread([&] { aborted.set_value(engine.Call<int32_t>("Abort")); }).detach();
-    std::future<int32_t> answer = aborted.get_future();
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return "Abort did not return within 10 s while BurnISO waited on the share";
-    return "Abort answered " + std::to_string(answer.get());
+    const std::optional<int32_t> aborted = AbortOnThread();
+    if (!aborted) return "Abort did not return within 10 s while BurnISO waited on the share";
+    return "Abort answered " + std::to_string(*aborted);
   });
-  ASSERT_TRUE(told) << "the child never ended";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "Abort answered 0");
+  Told(told, "Abort answered 0", "the child never ended");
 }
 
 // A file of a disc is read back (imported, or read by the program), or a volume record of the disc
@@ -186,13 +128,10 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
       if (!OwnMounts()) return "no mount namespace";
       if (Start(kOneWriter, true) != 0) return "not started";
       recorder.Register(engine);
-      engine.Call<int32_t>("SetBurnDevice", u'E');
-      CreateProject(ptData);
-      AddFile(WriteSource("disc.bin", RandomBytes(1 << 20, 6)), u"\\");
-      if (BurnProject() != "") return "the disc was not burnt";
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
       engine.Call<int32_t>("SetReadDevice", u'E');
       const int32_t session = OpenSession(1);
-      const fs::path sectors = SectorFileOfE();
+      const fs::path sectors = SectorFileOf('E');
       HungShare hung(share, fs::file_size(sectors));
       if (!hung.Mounted()) return "no fuse";
       if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
@@ -207,9 +146,7 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
         return engine.Call<int32_t>(name.c_str(), session, buffer.data());
       });
     });
-    ASSERT_TRUE(told) << "the child never ended";
-    if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") GTEST_SKIP() << *told;
-    EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
   }
 }
 
@@ -239,9 +176,7 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
                                       : engine.Call<int32_t>(name.c_str());
       });
     });
-    ASSERT_TRUE(told) << "the child never ended";
-    if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-    EXPECT_EQ(*told, "Abort answered 0, " + name + " 33");
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
   }
 }
 
@@ -260,10 +195,7 @@ TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStopp
     if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD-R\nStatus=blank\n") != 0)
       return "not started";
     recorder.Register(engine);
-    engine.Call<int32_t>("SetBurnDevice", u'F');
-    CreateProject(ptData);
-    AddFile(WriteSource("first.txt", "first"), u"\\");
-    if (BurnProject() != "") return "F's first session not burnt";
+    if (BurnOnto(u'F', "first.txt", "first") != "") return "F's first session not burnt";
     engine.Call<int32_t>("SetBurnDevice", u'E');
     engine.Call<int32_t>("AddBurnDevice", u'F');
     CreateProject(ptData);
@@ -272,9 +204,7 @@ TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStopp
     std::ofstream(hang) << "stop";
     return AbortWhileItWaits("Burn", [&] { return engine.Call<int32_t>("Burn"); });
   });
-  ASSERT_TRUE(told) << "the child never ended";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "Abort answered 0, Burn 33");
+  Told(told, "Abort answered 0, Burn 33", "the child never ended");
 }
 
 // The boot image lies on a share that stops answering once Prepare has looked at the project's
@@ -311,10 +241,8 @@ TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAft
     AddFile(WriteSource("b.txt", "b"), u"\\");
     return AbortWhileItWaits("Prepare", [&] { return engine.Call<int32_t>("Prepare"); });
   });
-  ASSERT_TRUE(told) << "the child never ended";
-  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  if (!Told(told, "Abort answered 0, Prepare 0", "the child never ended")) return;
   EXPECT_TRUE(fs::exists(hang)) << "the order was not asked for";
-  EXPECT_EQ(*told, "Abort answered 0, Prepare 0");
 }
 
 // The person presses Abort as the program starts an image burn: Abort is already waiting for the

@@ -51,12 +51,14 @@ using THintMouseHook = void (*)(TControl* control, TMessage& message);
 void SetHintMouseHook(THintMouseHook hook);
 void CallHintMouseHook(TControl* control, TMessage& message);
 
-// Lends dc to canvas, with font, for the length of paint; the canvas is
-// locked so that other threads keep off it meanwhile.
-void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::function<void()>& paint);
+// Lends dc to canvas (owner's), with font, for the length of paint; the canvas is
+// locked so that other threads keep off it meanwhile. Paint may free owner and canvas.
+void PaintThroughCanvas(const TComponent& owner, TCanvas& canvas, HDC dc, const TFont& font,
+                        const std::function<void()>& paint);
 
 // The window a painting context was made for (WindowFromDC), kept until it is released.
 void RememberWindowOfDC(HDC dc, HWND window);
 void ForgetWindowOfDC(HDC dc);
+void ReleaseDCsOfWindow(HWND window);
 // The mouse left a window: its tracking (TrackMouseEvent) ends; true when TME_LEAVE was asked.
 bool MouseLeftWindow(HWND window);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 #include <map>
 #include <utility>
@@ -30,6 +31,8 @@
 namespace {
 
 std::map<HWND, QPointer<TBackingWidget>> gWidgets;
+// Paints of widgets running: a widget freed meanwhile stays with its parent until Qt is done.
+thread_local int tPaints = 0;
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
@@ -207,20 +210,26 @@ void TBackingWidget::PaintPending() {
   FFresh += area;
 }
 
-void TBackingWidget::PaintNow(const QRegion& region) {
+bool TBackingWidget::PaintNow(const QRegion& region) {
   FInvalid -= region;
   FPaintArea = region.boundingRect();
   FPaintRegion = region.rectCount() > 1 ? region : QRegion();
-  SendMessage(FHandle, WM_PAINT, 0, 0);
+  {
+    // A painting handler may free this window: Qt deletes it once the paint is done.
+    const QScopedValueRollback painting(tPaints, tPaints + 1);
+    SendMessage(FHandle, WM_PAINT, 0, 0);
+  }
+  if (WidgetOf(FHandle) != this) return false;
   FPaintArea = rect();
   FPaintRegion = QRegion();
+  return true;
 }
 
 void TBackingWidget::paintEvent(QPaintEvent* event) {
   if (QImage* store = StoreImage()) return PaintWithStore(*store, event->region());
   QRegion stale = event->region() - FFresh;
   FFresh = QRegion();
-  if (!stale.isEmpty() && !FLayeredContent) PaintNow(stale.boundingRect());
+  if (!stale.isEmpty() && !FLayeredContent && !PaintNow(stale.boundingRect())) return;
   QPainter painter(this);
   if (FLayeredContent) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, Buffer());
@@ -486,13 +495,15 @@ void ReleaseWidget(HWND window) {
   if (found == gWidgets.end()) return;
   QPointer<TBackingWidget> widget = found->second;
   gWidgets.erase(found);
+  ReleaseDCsOfWindow(window);
   if (!widget) return;
   widget->hide();
   // A window freed inside a Qt event (its activation giving a control the focus, whose
   // handler frees the form) is still Qt's until the event is done: Qt's loop deletes it.
   // A child freed inside a Qt call on it or a sibling (an OnResize its parent's new size fired)
   // leaves its parent first, so a parent deleted meanwhile does not take it along.
-  if (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0)) {
+  // Qt is walking the widgets it paints: none leaves its parent until the paint is done.
+  if (tPaints > 0 || (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0))) {
     widget->deleteLater();
   } else if (tWidgetCalls > 0) {
     widget->setParent(nullptr);

@@ -73,7 +73,8 @@ class TBackingWidget : public QWidget {
   QImage FBuffer;
   QImage FStoreView;               // the backing store's memory, seen as the buffer's format
   QImage* FPaintTarget = nullptr;  // set while a rendering elsewhere (grab) paints
-  void PaintNow(const QRegion& region);
+  // False once a painting handler freed this window.
+  bool PaintNow(const QRegion& region);
 
   QRect FPaintArea;
   QRegion FPaintRegion;

@@ -61,7 +61,8 @@ void TBackingWidget::RenderOverStore(const QImage& store, const QRegion& region)
   FPaintTarget = &canvas;
   const QRegion stale = region - FFresh;
   FFresh = QRegion();
-  if (!stale.isEmpty()) PaintNow(stale.boundingRect());
+  const bool left = stale.isEmpty() || PaintNow(stale.boundingRect());
+  if (!left) return;
   FPaintTarget = nullptr;
   QPainter painter(this);
   painter.drawImage(0, 0, canvas);

@@ -28,6 +28,17 @@ void PaintBuffered(HDC target, int width, int height, PaintFn paint) {
   DeleteDC(memory);
 }
 
+// Leaves out of dc's clip what the opaque children cover; true when they cover it all.
+bool OpaqueChildrenCover(HDC dc, const std::vector<TControl*>& children) {
+  for (const TControl* child : children) {
+    if (!child->Visible() || !child->ControlStyle().Contains(csOpaque)) continue;
+    if (ExcludeClipRect(dc, child->Left(), child->Top(), child->Left() + child->Width(),
+                        child->Top() + child->Height()) == NULLREGION)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TWinControl::WMPaint(TMessage& message) {
@@ -35,33 +46,33 @@ void TWinControl::WMPaint(TMessage& message) {
     PaintHandler(message);
     return;
   }
+  // A painting handler may free this control: the paint is ended on the window it began on.
+  const HWND window = Handle();
+  const TGuard<TWinControl> self(this);
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
+  HDC dc = BeginPaint(window, &paint);
   PaintBuffered(dc, FWidth, FHeight, [&](HDC memory) {
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
     message.WParam = reinterpret_cast<WPARAM>(memory);
-    PaintHandler(message);
+    if (self) PaintHandler(message);
     message.WParam = 0;
   });
-  EndPaint(FHandle, &paint);
+  EndPaint(window, &paint);
 }
 
 void TWinControl::PaintHandler(TMessage& message) {
-  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  const bool ownPaint = message.WParam == 0;
+  // A painting handler (this control's or a child's) may free this control: the paint is
+  // ended on the window it began on, and no child is painted once it is gone.
+  const HWND window = ownPaint ? Handle() : nullptr;
+  const TGuard<TWinControl> self(this);
   PAINTSTRUCT paint;
-  if (!dc) dc = BeginPaint(Handle(), &paint);
+  HDC dc = ownPaint ? BeginPaint(window, &paint) : reinterpret_cast<HDC>(message.WParam);
   int saved = SaveDC(dc);
-  int clip = SIMPLEREGION;
-  for (TControl* child : FControls) {
-    if (!child->Visible() || !child->ControlStyle().Contains(csOpaque)) continue;
-    clip = ExcludeClipRect(dc, child->Left(), child->Top(), child->Left() + child->Width(),
-                           child->Top() + child->Height());
-    if (clip == NULLREGION) break;
-  }
-  if (clip != NULLREGION) PaintWindow(dc);
+  if (!OpaqueChildrenCover(dc, FControls)) PaintWindow(dc);
   RestoreDC(dc, saved);
-  PaintControls(dc, nullptr);
-  if (message.WParam == 0) EndPaint(FHandle, &paint);
+  if (self) PaintControls(dc, nullptr);
+  if (ownPaint) EndPaint(window, &paint);
 }
 
 void TWinControl::PaintWindow(HDC dc) {
@@ -127,16 +138,19 @@ void TGraphicControl::Dispatch(TMessage& message) {
   }
   HDC dc = reinterpret_cast<HDC>(message.WParam);
   if (!dc || ComponentState().Contains(csDestroying)) return;
-  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
+  PaintThroughCanvas(*this, *FCanvas, dc, *Font(), [this] { Paint(); });
 }
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl() = default;
 
-void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::function<void()>& paint) {
+void PaintThroughCanvas(const TComponent& owner, TCanvas& canvas, HDC dc, const TFont& font,
+                        const std::function<void()>& paint) {
   canvas.Lock();
-  TScopeExit release([&canvas] {
+  // A painting handler may free the owner, and its canvas with it.
+  TScopeExit release([&canvas, left = TGuard<const TComponent>(&owner)] {
+    if (!left) return;
     canvas.SetHandle(nullptr);
     canvas.Unlock();
   });
@@ -146,5 +160,5 @@ void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font, const std::f
 }
 
 void TCustomControl::PaintWindow(HDC dc) {
-  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
+  PaintThroughCanvas(*this, *FCanvas, dc, *Font(), [this] { Paint(); });
 }

@@ -117,6 +117,19 @@ void RememberWindowOfDC(HDC dc, HWND window) {
 
 void ForgetWindowOfDC(HDC dc) { WindowsOfDCs().erase(dc); }
 
+// A window freed while it is painted takes its contexts along: calls on them then do nothing.
+void ReleaseDCsOfWindow(HWND window) {
+  auto& windows = WindowsOfDCs();
+  for (auto entry = windows.begin(); entry != windows.end();) {
+    if (entry->second != window) {
+      ++entry;
+      continue;
+    }
+    DeleteDC(entry->first);
+    entry = windows.erase(entry);
+  }
+}
+
 HWND WindowFromDC(HDC dc) {
   auto found = WindowsOfDCs().find(dc);
   return found == WindowsOfDCs().end() ? nullptr : found->second;

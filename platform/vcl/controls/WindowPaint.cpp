@@ -2,6 +2,7 @@
 #include "platform/gdi/DcInternal.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 
@@ -41,8 +42,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
-  if (!paint || !paint->hdc) return FALSE;
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  // A context its window took along when freed is gone already; its handle may name another.
+  if (!paint || !paint->hdc || WindowFromDC(paint->hdc) != window) return FALSE;
   ForgetWindowOfDC(paint->hdc);
   return DeleteDC(paint->hdc);
 }

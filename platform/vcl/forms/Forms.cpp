@@ -329,7 +329,7 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
-  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] {
+  PaintThroughCanvas(*this, *FCanvas, dc, *Font(), [this] {
     if (IsMDIChild()) PaintMDIFrame();
     Paint();
   });

@@ -1,0 +1,116 @@
+#pragma once
+// The fixture of the tests of jobs on a share that answers slowly or stopped answering: each case
+// runs in a child of its own mount namespace, and Abort is called the way the program's window
+// calls it, from a thread of its own.
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "BurnFixture.h"
+#include "HungShare.h"
+
+namespace qeltest {
+
+class ShareFixture : public BurnFixture {
+ protected:
+  // Mounts of the child's own: its shares and bind mounts go with it.
+  static bool OwnMounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+
+  // The file holding the sectors of a drive's disc: the largest of its sector files.
+  fs::path SectorFileOf(char letter) {
+    fs::path largest;
+    for (const auto& entry : fs::directory_iterator(root / "media")) {
+      const std::string name = entry.path().filename().string();
+      if (name.front() != letter || !name.ends_with(".img")) continue;
+      if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
+    }
+    return largest;
+  }
+
+  // Starts the engine with image device E as the burn device, its jobs recorded: "" once started,
+  // else the step that failed.
+  std::string StartBurningOnE() {
+    if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n", true) != 0) return "not started";
+    if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+    recorder.Register(engine);
+    return "";
+  }
+
+  // Burns a project of one new file onto the drive: "" once burnt, else what burn-done told.
+  std::string BurnOnto(char16_t letter, const std::string& name, const std::string& bytes) {
+    engine.Call<int32_t>("SetBurnDevice", letter);
+    CreateProject(ptData);
+    AddFile(WriteSource(name, bytes), u"\\");
+    return BurnProject();
+  }
+
+  // Abort called from a thread of its own: its answer, nothing when it did not return within 10 s.
+  std::optional<int32_t> AbortOnThread() {
+    auto aborted = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = aborted->get_future();
+    std::thread([this, aborted] { aborted->set_value(engine.Call<int32_t>("Abort")); }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+  }
+
+  // Calls the export on a thread of its own and Abort a second later: what each answered, or
+  // which of them did not return within 10 s.
+  std::string AbortWhileItWaits(const std::string& name, const std::function<int32_t()>& call) {
+    auto called = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = called->get_future();
+    std::thread([called, call] { called->set_value(call()); }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::optional<int32_t> aborted = AbortOnThread();
+    if (!aborted) return "Abort did not return within 10 s while " + name + " waited";
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return name + " did not return within 10 s of Abort";
+    return "Abort answered " + std::to_string(*aborted) + ", " + name + " " + std::to_string(answer.get());
+  }
+
+  // Aborts the job and waits up to 10 s for it to end: what burn-done said, or that it never ended.
+  std::string AbortAndWait() {
+    const int32_t aborted = engine.Call<int32_t>("Abort");
+    std::unique_lock lock(recorder.Mutex);
+    const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
+    lock.unlock();
+    return ended ? "ended: " + DoneText("burndone:")
+                 : "abort " + std::to_string(aborted) + ", the job did not end within 10 s";
+  }
+
+  // Once the share stopped answering (the file `hang` exists) or the job ended, 30 s at most, and
+  // a second more for the job to wait in its read: AbortAndWait.
+  std::string AbortOnceStopped(const fs::path& hang) {
+    std::unique_lock lock(recorder.Mutex);
+    recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(hang) || recorder.Done; });
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return AbortAndWait();
+  }
+
+  // Checks that the child told what was expected; a system without its own mounts, /dev/fuse or
+  // bind mounts skips the test. False when the test stops: the child told nothing, or it skipped.
+  bool Told(const std::optional<std::string>& told, const std::string& expected,
+            const char* noAnswer = "the child failed (a crash, a sanitizer's report or a wait for good)") {
+    if (!told) {
+      ADD_FAILURE() << noAnswer;
+      return false;
+    }
+    if (*told == "no mount namespace" || *told == "no fuse" || *told == "no bind mount") {
+      [&] { GTEST_SKIP() << *told; }();
+      return false;
+    }
+    EXPECT_EQ(*told, expected);
+    return true;
+  }
+};
+
+}  // namespace qeltest
