@@ -72,7 +72,8 @@ class TimerFreesBehindModal : public testing::TestWithParam<std::tuple<int, bool
 
 // The editor's Options button opens the modal window and starts the editor's timer; the timer's
 // OnTimer frees the editor. The window left is closed by its OK button (a form the editor did not
-// own), by Enter (the message box); an owned form went with the editor and its run ends Cancel.
+// own), by Enter (the message box); an owned form went with a deleted editor and its run ends
+// Cancel. A released editor waits for the click that runs the modal window, then goes.
 TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   const auto kind = static_cast<TModalKind>(std::get<0>(GetParam()));
   const bool release = std::get<1>(GetParam());
@@ -100,7 +101,7 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   editor->Show();
   PumpAll();
   const std::string where = std::string(kKindNames[kind]) + (release ? ", released" : ", deleted");
-  WhileModal([&] { return !editorAlive && fired > 0; },
+  WhileModal([&] { return fired > 0 && (release || !editorAlive); },
              [&] {
                if (options) InputClick(*Part<TButton>(*options.Get(), u"btnOk"), TPoint(10, 10));
                else if (kind == mkMessageBox) InputKey(VK_RETURN);
@@ -110,7 +111,7 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   PumpAll();
   EXPECT_EQ(fired, 1) << where;
   EXPECT_FALSE(editorAlive) << where;
-  EXPECT_EQ(result, kind == mkOwned ? mrCancel : kind == mkMessageBox ? IDOK : mrOk) << where;
+  EXPECT_EQ(result, kind == mkMessageBox ? IDOK : kind == mkOwned && !release ? mrCancel : mrOk) << where;
   if (kind == mkOwned) {
     EXPECT_FALSE(options) << where << ": the options went with their owner";
   }
