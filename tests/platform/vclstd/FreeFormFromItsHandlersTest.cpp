@@ -12,17 +12,14 @@
 #include <tuple>
 #include <thread>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
-#include "tests/platform/vclstd/StdControlsFixture.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace {
 
@@ -65,17 +62,8 @@ const char16_t* const kDialog =
 end
 )";
 
-template <class C>
-C* Part(TForm& form, const char16_t* name) {
-  return dynamic_cast<C*>(form.FindComponent(name));
-}
-
-void PumpAll() {
-  for (int i = 0; i < 5; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+using freeing_fixture::Part;
+using freeing_fixture::PumpAll;
 
 // Serves messages until done() holds or a bounded count of turns has passed.
 void PumpUntil(const std::function<bool()>& done) {
@@ -213,26 +201,6 @@ TEST(ReleasedFocusControl, TheLabelsAccessKeyDoesNotFocusIt) {
 
 // ---- an MDI child freed by its own showing, activation and hiding handlers ----
 
-const char16_t* const kFrame =
-    uR"(object Frame: TForm
-  Left = 20
-  Top = 20
-  Width = 640
-  Height = 420
-  Caption = 'Discs'
-  FormStyle = fsMDIForm
-end
-)";
-
-const char16_t* const kChild =
-    uR"(object Child: TForm
-  Width = 300
-  Height = 200
-  Caption = 'Disc'
-  FormStyle = fsMDIChild
-end
-)";
-
 class MDIChildFreedByItsHandler : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 const TCloseCase kChildCases[] = {
@@ -247,28 +215,17 @@ const TCloseCase kChildCases[] = {
 TEST_P(MDIChildFreedByItsHandler, TheFrameLeavesTheFreedChildAlone) {
   const TCloseCase& event = kChildCases[std::get<0>(GetParam())];
   const bool release = std::get<1>(GetParam());
-  auto readInto = [](TForm* form, const char16_t* text) {
-    TMemoryStream stream(ObjectTextToBinary(text));
-    TReader(stream).ReadRootComponent(form);
-  };
-  TForm* frameForm = nullptr;
-  Application->CreateForm(frameForm);  // the first form made is the main form: MDI children need it
-  std::unique_ptr<TForm> frame(frameForm);
-  readInto(frame.get(), kFrame);
-  frame->Show();
+  std::unique_ptr<TForm> frame = freeing_fixture::MakeMDIFrame();
   PumpAll();
-  auto* first = new TForm(frame.get());
-  readInto(first, kChild);
+  TForm* first = freeing_fixture::ReadMDIChild(*frame);
   first->Show();
   PumpAll();
-  auto* second = new TForm(frame.get());
-  readInto(second, kChild);
+  TForm* second = freeing_fixture::ReadMDIChild(*frame);
   TGuard<TForm> guard(second);
   int fired = 0;
   event.Hook(*second, [&] {
     if (fired++ || !guard) return;
-    if (release) guard->Release();
-    else delete guard.Get();
+    freeing_fixture::DeleteOrRelease(guard.Get(), release);
   });
   second->Show();
   PumpAll();

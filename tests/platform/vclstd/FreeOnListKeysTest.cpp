@@ -4,12 +4,10 @@
 // is its own test, as ASan stops at the first error.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/rtl/Conversions.h"
@@ -20,6 +18,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace free_on_list_keys {
 
@@ -28,12 +27,7 @@ constexpr int kStartRow = 10;
 
 String RowName(int row) { return u"row " + IntToStr(row); }
 
-void PumpAll() {
-  for (int i = 0; i < 5; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+using freeing_fixture::PumpAll;
 
 struct TListCase {
   const char* Name;
@@ -47,48 +41,51 @@ TWinControl* Placed(TWinControl* control, TForm& form) {
   return control;
 }
 
+// A list box of the rows, placed on the form, the start row chosen.
+TListBox* RowsListBox(TForm& form, bool multiSelect) {
+  auto* list = new TListBox(&form);
+  Placed(list, form);
+  if (multiSelect) list->SetMultiSelect(true);
+  for (int i = 0; i < kRows; ++i) list->Items()->Add(RowName(i));
+  list->SetItemIndex(kStartRow);
+  return list;
+}
+
+// A report list view of the rows, placed on the form, the start row chosen and focused.
+TListView* RowsListView(TForm& form, bool multiSelect) {
+  auto* view = new TListView(&form);
+  Placed(view, form);
+  view->SetViewStyle(vsReport);
+  if (multiSelect) view->SetMultiSelect(true);
+  view->Columns()->Add()->SetCaption(u"Name");
+  for (int i = 0; i < kRows; ++i) view->Items()->Add()->SetCaption(RowName(i));
+  view->SetItemIndex(kStartRow);
+  view->SetItemFocused(view->Items()->Item(kStartRow));
+  return view;
+}
+
 const TListCase kLists[] = {
     {"ListBoxOnClick",
      [](TForm& form, std::function<void()> free) {
-       auto* list = new TListBox(&form);
-       Placed(list, form);
-       for (int i = 0; i < kRows; ++i) list->Items()->Add(RowName(i));
-       list->SetItemIndex(kStartRow);
+       TListBox* list = RowsListBox(form, false);
        list->OnClick = [free](TPersistent*) { free(); };
        return list;
      }},
     {"MultiSelectListBoxOnClick",
      [](TForm& form, std::function<void()> free) {
-       auto* list = new TListBox(&form);
-       Placed(list, form);
-       list->SetMultiSelect(true);
-       for (int i = 0; i < kRows; ++i) list->Items()->Add(RowName(i));
-       list->SetItemIndex(kStartRow);
+       TListBox* list = RowsListBox(form, true);
        list->OnClick = [free](TPersistent*) { free(); };
        return list;
      }},
     {"ListViewOnChange",
      [](TForm& form, std::function<void()> free) {
-       auto* view = new TListView(&form);
-       Placed(view, form);
-       view->SetViewStyle(vsReport);
-       view->SetMultiSelect(true);
-       view->Columns()->Add()->SetCaption(u"Name");
-       for (int i = 0; i < kRows; ++i) view->Items()->Add()->SetCaption(RowName(i));
-       view->SetItemIndex(kStartRow);
-       view->SetItemFocused(view->Items()->Item(kStartRow));
+       TListView* view = RowsListView(form, true);
        view->OnChange = [free](TPersistent*, TListItem*) { free(); };
        return view;
      }},
     {"ListViewOnSelectItem",
      [](TForm& form, std::function<void()> free) {
-       auto* view = new TListView(&form);
-       Placed(view, form);
-       view->SetViewStyle(vsReport);
-       view->Columns()->Add()->SetCaption(u"Name");
-       for (int i = 0; i < kRows; ++i) view->Items()->Add()->SetCaption(RowName(i));
-       view->SetItemIndex(kStartRow);
-       view->SetItemFocused(view->Items()->Item(kStartRow));
+       TListView* view = RowsListView(form, false);
        view->OnSelectItem = [free](TPersistent*, TListItem*, bool) { free(); };
        return view;
      }},
@@ -154,9 +151,7 @@ TEST_P(FreeOnListKeys, TheKeysPathLeavesTheFreedListAlone) {
   TWinControl* control = list.Make(*form, [&] {
     if (!armed || fired++) return;
     TWinControl* freed = victim == vcForm ? static_cast<TWinControl*>(formAlive.Get()) : target.Get();
-    if (!freed) return;
-    if (release) freed->Release();
-    else delete freed;
+    if (freed) freeing_fixture::DeleteOrRelease(freed, release);
   });
   target = TGuard<TWinControl>(control);
   form->Show();

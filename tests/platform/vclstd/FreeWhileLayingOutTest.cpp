@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -22,7 +19,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Environment.h"
-#include "tests/platform/vclstd/StdControlsFixture.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace free_while_laying_out {
 
@@ -75,30 +72,22 @@ const char16_t* const kPartForm =
 end
 )";
 
-class FreeWhileLayingOut : public testing::Test {
+class FreeWhileLayingOut : public freeing_fixture::TextFormHost {
  protected:
   void SetUp() override { Build(); }
   void Build() {
     Parts.clear();
-    Host = ReadTextForm(kDetailsForm);
-    Host->Show();
-    Pump();
+    ShowHost(kDetailsForm);
   }
-  void TearDown() override { Host.reset(); }
 
-  template <class C = TPanel>
-  C* Find(const char16_t* name) const {
-    return dynamic_cast<C*>(Host->FindComponent(name));
-  }
   TButton* More() const { return Find<TButton>(u"btnMore"); }
-  TPanel* Details() const { return Find(u"pnlDetails"); }
+  TPanel* Details() const { return Find<TPanel>(u"pnlDetails"); }
 
   // Three forms read from their text, shown inside the details panel.
   void PutParts() {
     for (int i = 0; i < 3; ++i) {
       auto* part = new TForm(Host.get());
-      TMemoryStream stream(ObjectTextToBinary(kPartForm));
-      TReader(stream).ReadRootComponent(part);
+      freeing_fixture::ReadInto(*part, kPartForm);
       part->SetName(u"Part" + String(1, static_cast<char16_t>(u'1' + i)));
       part->SetParent(Details());
       part->SetBounds(0, i * 70, 200, 60);
@@ -113,11 +102,6 @@ class FreeWhileLayingOut : public testing::Test {
     Pump();
   }
 
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-  }
-
-  std::unique_ptr<TForm> Host;
   std::vector<TForm*> Parts;
 };
 
@@ -147,12 +131,11 @@ TEST_F(FreeWhileLayingOut, APartsShowOrHideMayFreeASiblingOrTheParent) {
       Pump();
       std::map<TForm*, int> heard;
       std::vector<TGuard<TForm>> parts(Parts.begin(), Parts.end());
-      TGuard<TComponent> freed(Host->FindComponent(c.Freed));
+      TGuard<TControl> freed(Find(c.Freed));
       for (TForm* part : Parts) {
         auto hear = [&, part](TPersistent*) {
           if (++heard[part] > 1 || part != Parts[0] || !freed) return;
-          if (c.Release) static_cast<TControl*>(freed.Get())->Release();
-          else delete freed.Get();
+          freeing_fixture::DeleteOrRelease(freed.Get(), c.Release);
         };
         if (showing) part->OnShow = hear;
         else part->OnHide = hear;
@@ -181,24 +164,23 @@ const TFreeCase kAlignCases[] = {
 TEST_F(FreeWhileLayingOut, AChildsOnResizeMayFreeThePanelBeingAligned) {
   for (const TFreeCase& c : kAlignCases) {
     Build();
-    TGuard<TComponent> freed(Host->FindComponent(c.Freed));
+    TGuard<TControl> freed(Find(c.Freed));
     int resized = 0;
     Find(u"pnlTop")->OnResize = [&](TPersistent*) {
       if (resized++ || !freed) return;
-      if (c.Release) static_cast<TControl*>(freed.Get())->Release();
-      else delete freed.Get();
+      freeing_fixture::DeleteOrRelease(freed.Get(), c.Release);
     };
     More()->OnClick = [&](TPersistent*) { Details()->SetWidth(360); };
     ClickMore();
     EXPECT_FALSE(freed) << c.Name;
-    if (TPanel* details = Find(u"pnlDetails")) {
-      TPanel* rest = Find(u"pnlRest");
+    if (TPanel* details = Details()) {
+      TPanel* rest = Find<TPanel>(u"pnlRest");
       ASSERT_NE(rest, nullptr) << c.Name;
       const int border = rest->Left();
       EXPECT_EQ(rest->Width(), details->ClientWidth() - 2 * border) << c.Name;
       int above = border;
       for (const char16_t* name : {u"pnlTop", u"pnlMiddle"})
-        if (TPanel* panel = Find(name)) above += panel->Height();
+        if (TControl* panel = Find(name)) above += panel->Height();
       EXPECT_EQ(rest->Top(), above) << c.Name << ": the room of a freed panel goes to the rest";
     }
   }
@@ -212,9 +194,9 @@ TEST_F(FreeWhileLayingOut, AReleasedControlAndItsChildrenCannotTakeTheFocus) {
   std::map<std::string, bool> could;
   More()->OnClick = [&](TPersistent*) {
     Find(u"pnlRest")->Release();
-    could["the released panel"] = Find(u"pnlRest")->CanFocus();
+    could["the released panel"] = Find<TPanel>(u"pnlRest")->CanFocus();
     could["an edit in it"] = Find<TEdit>(u"edNote")->CanFocus();
-    could["a panel beside it"] = Find(u"pnlTop")->CanFocus();
+    could["a panel beside it"] = Find<TPanel>(u"pnlTop")->CanFocus();
     if (Find<TEdit>(u"edNote")->CanFocus()) Find<TEdit>(u"edNote")->SetFocus();
   };
   InputKey(VK_SPACE);
@@ -227,31 +209,6 @@ TEST_F(FreeWhileLayingOut, AReleasedControlAndItsChildrenCannotTakeTheFocus) {
 
 // ---- an MDI frame whose children's handlers free a child or the frame ----
 
-const char16_t* const kFrameText =
-    uR"(object Frame: TForm
-  Left = 20
-  Top = 20
-  Width = 640
-  Height = 420
-  Caption = 'Discs'
-  FormStyle = fsMDIForm
-end
-)";
-
-const char16_t* const kChildText =
-    uR"(object Child: TForm
-  Width = 300
-  Height = 200
-  Caption = 'Disc'
-  FormStyle = fsMDIChild
-end
-)";
-
-void ReadInto(TComponent& root, const char16_t* text) {
-  TMemoryStream stream(ObjectTextToBinary(text));
-  TReader(stream).ReadRootComponent(&root);
-}
-
 // Which MDI form a handler frees: the first child, the second one or the frame.
 enum TMDIVictim { mvFirst, mvSecond, mvFrame };
 const char* const kVictimNames[] = {"the first child", "the second child", "the frame"};
@@ -260,20 +217,9 @@ class MDIFreeWhileChanging : public testing::Test {
  public:
   // A frame with two children, the second one active.
   void Build() {
-    Frame.reset();
-    Children.clear();
-    TForm* frame = nullptr;
-    Application->CreateForm(frame);  // the first form made is the main form: MDI children need it
-    Frame.reset(frame);
-    ReadInto(*Frame, kFrameText);
-    Frame->Show();
-    for (int i = 0; i < 2; ++i) {
-      auto* child = new TForm(Frame.get());
-      ReadInto(*child, kChildText);
-      child->SetName(u"Child" + String(1, static_cast<char16_t>(u'1' + i)));
-      child->Show();
-      Children.push_back(child);
-    }
+    Frame.reset();  // before the next is made, which must become the main form
+    Frame = freeing_fixture::MakeMDIFrame();
+    Children = freeing_fixture::ShowMDIChildren(*Frame, 2);
     Pump();
   }
   void TearDown() override { Frame.reset(); }
@@ -282,16 +228,12 @@ class MDIFreeWhileChanging : public testing::Test {
   std::function<void()> FreeOnce(TMDIVictim victim) {
     TCustomForm* target = victim == mvFrame ? static_cast<TCustomForm*>(Frame.get()) : Children[victim];
     auto guard = std::make_shared<TGuard<TCustomForm>>(target);
-    return [this, guard, victim] {
-      if (!*guard) return;
-      if (victim == mvFrame) Frame.reset();
-      else delete guard->Get();
+    return [this, guard] {
+      if (*guard) freeing_fixture::DeleteMDIForm(guard->Get(), Frame);
     };
   }
 
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-  }
+  static void Pump() { freeing_fixture::PumpQueued(); }
 
   // The middle of the maximise button, second from the caption's right end, where a click lands.
   static TPoint MaximiseButton(TForm& child) {

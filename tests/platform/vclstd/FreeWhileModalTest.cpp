@@ -3,11 +3,9 @@
 // went, else mrCancel, and leaves the freed form alone. Run under ASan.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/rtl/Guard.h"
@@ -15,15 +13,11 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace {
 
-void PumpAll() {
-  for (int i = 0; i < 5; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+using freeing_fixture::PumpAll;
 
 struct TModalCase {
   const char* Name;
@@ -64,8 +58,7 @@ TEST_P(FreeWhileModal, ShowModalReturnsWithoutTheForm) {
   int fired = 0;
   modal.Hook(form, button, [&] {
     if (fired++ || !guard) return;
-    if (release) guard->Release();
-    else delete guard.Get();
+    freeing_fixture::DeleteOrRelease(guard.Get(), release);
   });
   if (modal.ClickButton)
     WhileModal([&] { return guard && guard->Visible(); }, [&] { InputClick(*button, TPoint(5, 5)); });

@@ -15,7 +15,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
-#include "tests/platform/vclstd/StdControlsFixture.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace free_while_walking_children {
 
@@ -104,22 +104,9 @@ const TFreeCase kFreeCases[] = {
     {"the panel walking, released", u"pnlBox", true},
 };
 
-class FreeWhileWalkingChildren : public testing::Test {
+class FreeWhileWalkingChildren : public freeing_fixture::TextFormHost {
  protected:
-  void Build() {
-    Host = ReadTextForm(kBoxForm);
-    Host->Show();
-    Pump();
-  }
-  void TearDown() override { Host.reset(); }
-
-  TControl* Find(const char16_t* name) const { return dynamic_cast<TControl*>(Host->FindComponent(name)); }
-
-  static void Pump() {
-    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-  }
-
-  std::unique_ptr<TForm> Host;
+  void Build() { ShowHost(kBoxForm); }
 };
 
 // The first label's OnResize, the first handler the walk fires, frees a sibling, itself or the
@@ -136,15 +123,14 @@ TEST_F(FreeWhileWalkingChildren, AChildsOnResizeMayFreeWhatTheWalkHolds) {
         before[name] = {child->Left(), child->Top(), child->Width(), child->Parent()->ClientWidth()};
         alive[name] = TGuard<TControl>(child);
       }
-      TGuard<TComponent> freed(Host->FindComponent(c.Freed));
+      TGuard<TControl> freed(Find(c.Freed));
       int resized = 0;
       Find(u"lblA")->OnResize = [&](TPersistent*) {
         if (resized++ || !freed) return;
-        if (c.Release) static_cast<TControl*>(freed.Get())->Release();
-        else delete freed.Get();
+        freeing_fixture::DeleteOrRelease(freed.Get(), c.Release);
       };
-      auto* box = dynamic_cast<TPanel*>(Find(u"pnlBox"));
-      dynamic_cast<TButton*>(Find(u"btnGo"))->OnClick = [&](TPersistent*) { walk.Change(*box); };
+      auto* box = Find<TPanel>(u"pnlBox");
+      Find<TButton>(u"btnGo")->OnClick = [&](TPersistent*) { walk.Change(*box); };
       InputClick(*Find(u"btnGo"), TPoint(10, 10));
       Pump();
       EXPECT_GT(resized, 0) << where;

@@ -4,54 +4,20 @@
 // the failure.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace mdi_arrange_frees {
 
-const char16_t* const kFrameText =
-    uR"(object Frame: TForm
-  Left = 20
-  Top = 20
-  Width = 640
-  Height = 420
-  Caption = 'Discs'
-  FormStyle = fsMDIForm
-end
-)";
-
-const char16_t* const kChildText =
-    uR"(object Child: TForm
-  Width = 300
-  Height = 200
-  Caption = 'Disc'
-  FormStyle = fsMDIChild
-end
-)";
-
-void ReadInto(TComponent& root, const char16_t* text) {
-  TMemoryStream stream(ObjectTextToBinary(text));
-  TReader(stream).ReadRootComponent(&root);
-}
-
-void PumpAll() {
-  for (int i = 0; i < 5; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+using freeing_fixture::PumpAll;
 
 // Which form the closing child's handler frees: itself, the next child, or the frame.
 enum TVictim { vcItself, vcSibling, vcFrame };
@@ -69,18 +35,8 @@ const char* const kOrderNames[] = {"ArrangeCloses", "CloseArranges"};
 class MDIArrangeFrees : public testing::TestWithParam<std::tuple<int, int, int, bool>> {
  protected:
   void Build() {
-    TForm* frame = nullptr;
-    Application->CreateForm(frame);  // the first form made is the main form: MDI children need it
-    Frame.reset(frame);
-    ReadInto(*Frame, kFrameText);
-    Frame->Show();
-    for (int i = 0; i < 3; ++i) {
-      auto* child = new TForm(Frame.get());
-      ReadInto(*child, kChildText);
-      child->SetName(u"Child" + String(1, static_cast<char16_t>(u'1' + i)));
-      child->Show();
-      Children.push_back(child);
-    }
+    Frame = freeing_fixture::MakeMDIFrame();
+    Children = freeing_fixture::ShowMDIChildren(*Frame, 3);
     PumpAll();
   }
   void TearDown() override { Frame.reset(); }
@@ -107,8 +63,7 @@ TEST_P(MDIArrangeFrees, TheArrangingAndTheCloseGoOnWithWhatIsLeft) {
   int freedCount = 0;
   auto freeVictim = [&] {
     if (freedCount++ || !freed) return;
-    if (freed.Get() == Frame.get()) Frame.reset();
-    else delete freed.Get();
+    freeing_fixture::DeleteMDIForm(freed.Get(), Frame);
   };
   if (how == hwCloseQueryDelete) {
     closing->OnCloseQuery = [&](TPersistent*, bool& canClose) {

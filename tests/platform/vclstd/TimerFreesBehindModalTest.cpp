@@ -4,18 +4,13 @@
 // alone. Run under ASan: a read of the freed form is the failure.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
@@ -23,7 +18,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
-#include "tests/platform/vclstd/StdControlsFixture.h"
+#include "tests/platform/vclstd/FreeingFixture.h"
 
 namespace timer_frees_behind_modal {
 
@@ -70,28 +65,15 @@ end
 enum TModalKind { mkOwned, mkUnowned, mkMessageBox };
 const char* const kKindNames[] = {"Owned", "Unowned", "MessageBox"};
 
-template <class C>
-C* Part(TComponent& root, const char16_t* name) {
-  return dynamic_cast<C*>(root.FindComponent(name));
-}
-
-void ReadIntoForm(TForm& form, const char16_t* text) {
-  TMemoryStream stream(ObjectTextToBinary(text));
-  TReader(stream).ReadRootComponent(&form);
-}
-
-void PumpAll() {
-  for (int i = 0; i < 5; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+using freeing_fixture::Part;
+using freeing_fixture::PumpAll;
 
 class TimerFreesBehindModal : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 // The editor's Options button opens the modal window and starts the editor's timer; the timer's
 // OnTimer frees the editor. The window left is closed by its OK button (a form the editor did not
-// own), by Enter (the message box); an owned form went with the editor and its run ends Cancel.
+// own), by Enter (the message box); an owned form went with a deleted editor and its run ends
+// Cancel. A released editor waits for the click that runs the modal window, then goes.
 TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   const auto kind = static_cast<TModalKind>(std::get<0>(GetParam()));
   const bool release = std::get<1>(GetParam());
@@ -103,8 +85,7 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   auto* timer = Part<TTimer>(*editor, u"tmAutoSave");
   timer->OnTimer = [&](TPersistent*) {
     if (fired++ || !editorAlive) return;
-    if (release) editorAlive->Release();
-    else delete editorAlive.Get();
+    freeing_fixture::DeleteOrRelease(editorAlive.Get(), release);
   };
   Part<TButton>(*editor, u"btnOptions")->OnClick = [&](TPersistent*) {
     timer->SetEnabled(true);
@@ -113,14 +94,14 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
       return;
     }
     TForm* form = kind == mkOwned ? new TForm(editor) : (unowned = std::make_unique<TForm>(nullptr)).get();
-    ReadIntoForm(*form, kOptions);
+    freeing_fixture::ReadInto(*form, kOptions);
     options = TGuard<TForm>(form);
     result = form->ShowModal();
   };
   editor->Show();
   PumpAll();
   const std::string where = std::string(kKindNames[kind]) + (release ? ", released" : ", deleted");
-  WhileModal([&] { return !editorAlive && fired > 0; },
+  WhileModal([&] { return fired > 0 && (release || !editorAlive); },
              [&] {
                if (options) InputClick(*Part<TButton>(*options.Get(), u"btnOk"), TPoint(10, 10));
                else if (kind == mkMessageBox) InputKey(VK_RETURN);
@@ -130,7 +111,7 @@ TEST_P(TimerFreesBehindModal, TheModalRunEndsAsItsWindowsFateSays) {
   PumpAll();
   EXPECT_EQ(fired, 1) << where;
   EXPECT_FALSE(editorAlive) << where;
-  EXPECT_EQ(result, kind == mkOwned ? mrCancel : kind == mkMessageBox ? IDOK : mrOk) << where;
+  EXPECT_EQ(result, kind == mkMessageBox ? IDOK : kind == mkOwned && !release ? mrCancel : mrOk) << where;
   if (kind == mkOwned) {
     EXPECT_FALSE(options) << where << ": the options went with their owner";
   }
@@ -153,8 +134,7 @@ TEST(TimerFreesItsModalForm, ShowModalReturnsCancel) {
     int fired = 0;
     timer->OnTimer = [&](TPersistent*) {
       if (fired++ || !alive) return;
-      if (release) alive->Release();
-      else delete alive.Get();
+      freeing_fixture::DeleteOrRelease(alive.Get(), release);
     };
     timer->SetEnabled(true);
     const TModalResult result = dialog->ShowModal();
