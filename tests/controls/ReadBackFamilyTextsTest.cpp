@@ -28,6 +28,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ReadBackSupport.h"
 #include "tests/support/FormText.h"
 #include "toolbarbase/VadMenuStyler.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -45,6 +46,10 @@
 using namespace vad_toolbar;
 
 namespace read_back_family_texts {
+using read_back_support::ExpectTextReadsBack;
+using read_back_support::Place;
+using read_back_support::Read;
+using read_back_support::Window;
 
 void RegisterAll() {
   RegisterOfficeStatusBarClasses();
@@ -66,33 +71,6 @@ void RegisterAll() {
   RegisterShellControlsClasses();
   RegisterClasses<TForm, TPanel, TLabel, TButton, TMemo, TEdit, TPageControl, TTabSheet>();
 }
-
-std::unique_ptr<TForm> Read(const std::u16string& text) {
-  auto form = std::make_unique<TForm>(nullptr);
-  test_support::ReadFormText(*form, text);
-  return form;
-}
-
-// Each line of the text is written back (an empty text is never written) and the second write
-// is the first.
-void ExpectTextReadsBack(const std::u16string& text) {
-  SCOPED_TRACE(StringToUtf8(text));
-  std::u16string written;
-  ASSERT_NO_THROW(written = test_support::WrittenFormText(*Read(text)));
-  std::u16string spelled = ObjectBinaryToText(ObjectTextToBinary(text));
-  std::erase(spelled, u'\r');
-  std::istringstream lines(StringToUtf8(spelled));
-  const std::string writtenUtf8 = StringToUtf8(written);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.ends_with("= ''")) {
-      EXPECT_NE(writtenUtf8.find(line + "\n"), std::string::npos) << "lost: " << line << "\nwritten:\n" << writtenUtf8;
-    }
-  std::u16string again;
-  ASSERT_NO_THROW(again = test_support::WrittenFormText(*Read(written)));
-  EXPECT_EQ(StringToUtf8(again), writtenUtf8);
-}
-
-std::u16string Window(const std::u16string& body) { return u"object W: TForm\n" + body + u"end\n"; }
 
 struct TTextCase {
   const char* What;
@@ -242,31 +220,6 @@ TEST(ReadBackFamilyTexts, TabsMovedIntoTheReverseOrderStayThereThroughAWrite) {
     EXPECT_EQ(c.Order(*second), moved) << StringToUtf8(written);
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(*second)), StringToUtf8(written));
   }
-}
-
-// The class a component needs as its parent, when the window itself will not do.
-const TClassInfo* HostClass(const TClassInfo& info) {
-  if (info.InheritsFrom(TVadPage::StaticClassInfo()) ||
-      info.InheritsFrom(TVadCustomQuickAccessToolBar::StaticClassInfo()))
-    return &TVadToolBarPager::StaticClassInfo();
-  if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
-  if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
-      info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
-    return &TVadToolBar::StaticClassInfo();
-  return nullptr;
-}
-
-TComponent* Place(TForm& window, const TClassInfo& info) {
-  TComponent* parent = &window;
-  if (const TClassInfo* host = HostClass(info)) {
-    parent = static_cast<TComponent*>(host->Create(&window));
-    parent->SetName(u"Host");
-    parent->SetParentComponent(&window);
-  }
-  auto* part = static_cast<TComponent*>(info.Create(&window));
-  part->SetName(u"Part");
-  part->SetParentComponent(parent);
-  return part;
 }
 
 bool IsText(const TPropInfo& prop) {

@@ -44,6 +44,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/Spin.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/controls/ReadBackSupport.h"
 #include "tests/support/FormText.h"
 #include "toolbarbase/VadMenuStyler.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -65,6 +66,7 @@
 using namespace vad_toolbar;
 
 namespace controls_read_back {
+using read_back_support::Place;
 namespace {
 
 void RegisterFamilies() {
@@ -86,35 +88,6 @@ void RegisterFamilies() {
   RegisterSmoothTabPagerClasses();
   RegisterShellControlsClasses();
   RegisterClasses<TForm, TImageList, TPopupMenu, TMainMenu, TTreeView, TListView>();
-}
-
-// The class a component of a class needs as its parent, when the window itself will not do.
-const TClassInfo* HostClass(const TClassInfo& info) {
-  if (info.InheritsFrom(TVadPage::StaticClassInfo()) ||
-      info.InheritsFrom(TVadCustomQuickAccessToolBar::StaticClassInfo()))
-    return &TVadToolBarPager::StaticClassInfo();
-  if (info.InheritsFrom(TVadSmoothTabPage::StaticClassInfo())) return &TVadSmoothTabPager::StaticClassInfo();
-  if (info.InheritsFrom(TTabSheet::StaticClassInfo())) return &TPageControl::StaticClassInfo();
-  if (info.InheritsFrom(TMenuItem::StaticClassInfo())) return &TMainMenu::StaticClassInfo();
-  if (info.InheritsFrom(TBasicAction::StaticClassInfo())) return &TActionList::StaticClassInfo();
-  if (info.InheritsFrom(TVadCustomToolBarControl::StaticClassInfo()) ||
-      info.InheritsFrom(TVadToolBarContainer::StaticClassInfo()))
-    return &TVadToolBar::StaticClassInfo();
-  return nullptr;
-}
-
-// A component of the class on the window, named Part, in its host when it needs one.
-TComponent* Place(TForm& window, const TClassInfo& info) {
-  TComponent* parent = &window;
-  if (const TClassInfo* host = HostClass(info)) {
-    parent = static_cast<TComponent*>(host->Create(&window));
-    parent->SetName(u"Host");
-    parent->SetParentComponent(&window);
-  }
-  auto* part = static_cast<TComponent*>(info.Create(&window));
-  part->SetName(u"Part");
-  part->SetParentComponent(parent);
-  return part;
 }
 
 // A value other than the current one, within the type's range.

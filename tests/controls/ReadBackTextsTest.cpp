@@ -19,6 +19,7 @@
 #include "platform/vcl/stdctrls/Spin.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ReadBackSupport.h"
 #include "tests/support/FormText.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
@@ -29,6 +30,9 @@
 using namespace vad_toolbar;
 
 namespace read_back_texts {
+using read_back_support::ExpectTextReadsBack;
+using read_back_support::Read;
+using read_back_support::Window;
 namespace {
 
 void RegisterAll() {
@@ -41,41 +45,12 @@ void RegisterAll() {
                   TComboBoxEx>();
 }
 
-std::unique_ptr<TForm> Read(const std::u16string& text) {
-  auto form = std::make_unique<TForm>(nullptr);
-  test_support::ReadFormText(*form, text);
-  return form;
-}
-
 template <class T>
 T& Named(TForm& form, const char16_t* name) {
   auto* found = dynamic_cast<T*>(form.FindComponent(name));
   if (!found) throw std::runtime_error("no " + StringToUtf8(name));
   return *found;
 }
-
-// The text read, written, read and written again: each line of it is written back
-// and the second write is the first.
-void ExpectTextReadsBack(const std::u16string& text) {
-  SCOPED_TRACE(StringToUtf8(text));
-  std::u16string written;
-  ASSERT_NO_THROW(written = test_support::WrittenFormText(*Read(text)));
-  // The text as the writer spells it, characters past ASCII as their codes.
-  std::u16string spelled = ObjectBinaryToText(ObjectTextToBinary(text));
-  std::erase(spelled, u'\r');
-  std::istringstream lines(StringToUtf8(spelled));
-  const std::string writtenUtf8 = StringToUtf8(written);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.ends_with("= ''")) {
-      EXPECT_NE(writtenUtf8.find(line + "\n"), std::string::npos) << "lost: " << line << "\nwritten:\n" << writtenUtf8;
-    }
-  }
-  std::u16string again;
-  ASSERT_NO_THROW(again = test_support::WrittenFormText(*Read(written)));
-  EXPECT_EQ(StringToUtf8(again), writtenUtf8);
-}
-
-std::u16string Window(const std::u16string& body) { return u"object W: TForm\n" + body + u"end\n"; }
 
 TEST(ReadBackTexts, HandWrittenTextsReadBackLineByLine) {
   RegisterAll();
