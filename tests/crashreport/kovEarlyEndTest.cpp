@@ -8,15 +8,27 @@
 
 #include "tests/crashreport/support/CrashChildRun.h"
 
+namespace kov_early_end_test {
+
+struct TEarlyEndCase {
+  const char* thread;
+  bool reported;
+};
+
+const TEarlyEndCase kCases[] = {{"main", true}, {"worker", false}};
+
+}  // namespace kov_early_end_test
+
 TEST(EarlyEndTest, AFaultInALibrarysEarlyExitRoutineEndsTheProgramFailing) {
-  for (const char* thread : {"main", "worker"}) {
-    SCOPED_TRACE(thread);
+  for (const auto& c : kov_early_end_test::kCases) {
+    SCOPED_TRACE(c.thread);
     const crash_child_run::TChildRun run =
-        crash_child_run::RunCrashChild({KOV_EARLY_END_CHILD, std::string("earlyend") + thread, {thread}, true});
+        crash_child_run::RunCrashChild({KOV_EARLY_END_CHILD, std::string("earlyend") + c.thread, {c.thread}, true});
     EXPECT_EQ(run.exitCode, 1) << run.errors.substr(0, 2000);
     EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
-    if (std::string(thread) == "main")
+    if (c.reported) {
       EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
           << run.report.substr(0, 2000);
+    }
   }
 }
