@@ -343,23 +343,12 @@ std::vector<const TClassInfo*> FamilyClasses() {
 std::vector<const TClassInfo*> EnumeratedClasses() {
   std::vector<const TClassInfo*> classes = FamilyClasses();
   const TClassInfo* const platform[] = {
-      &TButton::StaticClassInfo(),
-      &TCheckBox::StaticClassInfo(),
-      &TRadioButton::StaticClassInfo(),
-      &TEdit::StaticClassInfo(),
-      &TMemo::StaticClassInfo(),
-      &TListBox::StaticClassInfo(),
-      &TComboBox::StaticClassInfo(),
-      &TLabel::StaticClassInfo(),
-      &TPanel::StaticClassInfo(),
-      &TShape::StaticClassInfo(),
-      &TStatusBar::StaticClassInfo(),
-      &TPageControl::StaticClassInfo(),
-      &TTrackBar::StaticClassInfo(),
-      &TImage::StaticClassInfo(),
-      &TScrollBox::StaticClassInfo(),
-      &TSplitter::StaticClassInfo(),
-      &TTabSheet::StaticClassInfo(),
+      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
+      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
+      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
+      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
+      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
+      &TSplitter::StaticClassInfo(), &TTabSheet::StaticClassInfo(),
   };
   classes.insert(classes.end(), std::begin(platform), std::end(platform));
   return classes;
