@@ -107,6 +107,49 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
   }
 }
 
+// A verification of several files is aborted while it waits on a share that stopped answering,
+// in a read of a file or in opening it: the file it was comparing was not found to differ, so no
+// verify error names it (the program would list it as written wrong).
+TEST_F(AbortAndLeftoverTest, AnAbortedVerificationNamesNoFileAsDifferent) {
+  struct Case {
+    const char* What;
+    bool OpenHangs;
+  };
+  const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 1 << 20, hang, c.OpenHangs);
+          if (!hung.Mounted()) return "no fuse";
+          if (Start(kOneWriter) != 0) return "not started";
+          recorder.Register(engine);
+          SetSwitch(rec::options::VerifyAfterBurn, 1);
+          CreateProject(ptData);
+          if (AddFile(WriteSource("a.txt", "first"), u"\\") != 0 || AddFile(share / "slow.bin", u"\\") != 0 ||
+              AddFile(WriteSource("z.txt", "last"), u"\\") != 0)
+            return "not added";
+          std::once_flag once;
+          recorder.Hook = [&](const std::string& event) {
+            if (event == "verifyfile:\\slow.bin") std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
+          };
+          if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+          if (StartJob("Burn") != 0) return "refused";
+          std::string ended = AbortOnceStopped(hang);
+          std::lock_guard lock(recorder.Mutex);
+          for (const std::string& event : recorder.Events)
+            if (event.starts_with("verifyerror:")) ended += ", " + event;
+          return ended;
+        },
+        60);
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
+  }
+}
+
 // An ISO image burnt with verification lies on a share that stops answering once the
 // verification reads it again, its reads alone or opening it too: Abort ends the job all the same,
 // as it does for a project's file.
