@@ -243,6 +243,39 @@ TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAS
   Told(told, "DeInitialize answered 0", "the child never ended");
 }
 
+// A disc's sectors are read (a range of them for the program, or a track saved to a file) while
+// the disc lies on a share that stops answering its reads: Abort answers and ends the read (code
+// 33), as it does for a file of the disc, so that the other exports do not wait for good.
+TEST_F(StuckShareTest, AbortEndsAReadOfADiscsSectorsOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"ReadSectors", "SaveTrackToFile"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", into = root / "into";
+    fs::create_directories(share);
+    fs::create_directories(into);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start(kOneWriter, true) != 0) return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      const fs::path sectors = SectorFileOf('E');
+      HungShare hung(share, fs::file_size(sectors));
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::vector<uint8_t> buffer(4 * 2048);
+      const std::u16string track = U16((into / "track.iso").string());
+      return AbortWhileItWaits(name, [&] {
+        if (name == "ReadSectors")
+          return engine.Call<int32_t>("ReadSectors", int32_t{-2}, int32_t{16}, int32_t{4}, uint8_t{0}, buffer.data(),
+                                      int32_t{2048});
+        return engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, track.c_str(), int32_t{1});
+      });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
 // A disc lies on a share that stops answering even a look at its file (its attributes, opening
 // it): opening a session of it (the program's import of an earlier session) waits until Abort,
 // which answers and ends the wait (code 33), as it does for a file of a session already open.
