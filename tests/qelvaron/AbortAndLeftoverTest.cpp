@@ -184,8 +184,8 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswe
           recorder.Hook = [&](const std::string& event) {
             if (event != "startverify") return;
             std::call_once(once, [&] {
-              std::ofstream(hang) << "stop";
               mount((share / "slow.bin").c_str(), image.c_str(), nullptr, MS_BIND, nullptr);
+              std::ofstream(hang) << "stop";
             });
           };
           recorder.Reset();
