@@ -42,7 +42,7 @@ int32_t OpenMediumSession(Engine& engine, const JobControl& wait, int32_t device
   Drive* drive = engine.Drives().Resolve(device);
   if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
   MediumState medium;
-  if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+  if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait); code != cdOk) return engine.Fail(code, drive);
   if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
   if (session > static_cast<int32_t>(medium.Sessions.size())) return engine.Fail(cdBadParameter, drive);
   if (medium.SectorSize != kUserSector) return engine.Fail(cdInvalidFormat, drive);
@@ -293,7 +293,8 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
-    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait.Control()); code != cdOk)
+      return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
@@ -316,7 +317,8 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
-    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait.Control()); code != cdOk)
+      return engine.Fail(code, drive);
     auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
