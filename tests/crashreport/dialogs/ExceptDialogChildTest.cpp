@@ -327,4 +327,23 @@ TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
   }
 }
 
+// The person sends the report from the crash box through the desktop's mail program: that program
+// is the person's, started as any other, with none of the signals the crash's handling holds.
+TEST(ExceptDialogChildTest, TheMailProgramStartsWithNoSignalHeld) {
+  const TRun run = RunChild("mailprogram");
+  EXPECT_TRUE(Has(run.shown, "mail program SigBlk:\t0000000000000000\n")) << run.shown;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// Run with a limit on the size of its files that its attachment, packed for the send, goes past,
+// a program without the helper shows a worker's crash box itself; the person sends from it, then
+// closes. The write past the limit fails the send, never ends the program by SIGXFSZ: the
+// unsent report is saved and the program closes as asked.
+TEST(ExceptDialogChildTest, ASendFromTheBoxInTheProgramPastTheFileLimitKeepsTheReport) {
+  const TRun run = RunChild("limitsendhere");
+  EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+  EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
 // to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
 // Ctrl+C, a message box's caption and text; a rendering goes to $KES_SCREENSHOT_DIR when set.
+// Started as xdg-open (the desktop's mail program) it notes the signals it was started with held.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -170,7 +172,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   // Save or send, then close the program once the box answers again.
   const bool saving = script == "save" || script == "freezesave";
   const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail" ||
-                       script == "sendslow" || script == "mainsendslow";
+                       script == "sendslow" || script == "mainsendslow" || script == "mailprogram";
   if ((saving || sending) && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
   if ((saving || sending) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
@@ -288,7 +290,16 @@ void Created(HWND box, bool) {
 
 }  // namespace
 
-int main() {
+// Started as the desktop's mail program: notes the signals it was started with held, and ends.
+int NoteHeldSignals() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("SigBlk:")) Note("mail program " + line);
+  return 0;
+}
+
+int main(int, char** argv) {
+  if (std::filesystem::path(argv[0]).filename() == "xdg-open") return NoteHeldSignals();
   TApplication application(nullptr);
   ExceptBoxCreatedHook = Created;
   ExceptBoxClosedHook = [](bool) { Note("closed box " + std::to_string(gBoxes)); };
