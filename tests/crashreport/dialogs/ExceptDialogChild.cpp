@@ -9,7 +9,8 @@
 // "mainsendslow" the send goes to a slow server in the background. With "atexit" a static
 // object's destructor reads a null pointer after main has returned. With "mailprogram" the box
 // sends through the desktop's mail program (the test's helper named xdg-open); with "limitsendhere"
-// a worker fails in a program run with a file-size limit and without the helper.
+// a worker fails in a program run with a file-size limit and without the helper; with "limitprint"
+// the box prints past such a limit.
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
@@ -414,6 +415,21 @@ void SendThroughTheMailProgram(const IKEModuleSettings& settings, const char* he
   setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
 }
 
+// Run with a limit on the size of its files that its printed report goes past: the box prints
+// with no printer to be had (this folder's lp fails), so the report is kept as a PDF on the
+// desktop, which the settings' report folder stands for.
+int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& saved) {
+  settings->SetPropBool("PrintBtnVis", true);
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/bin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/bin/false", folder + "/lp");
+  setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
+  setenv("XDG_DESKTOP_DIR", saved.c_str(), 1);
+  const rlimit limit{8 * 1024, 8 * 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return ReadNullPointer(nullptr);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   TApplication application(nullptr);
@@ -439,6 +455,8 @@ int main(int argc, char** argv) {
   }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
   if (script == "mailprogram") SendThroughTheMailProgram(settings, argv[1]);
+  if (script == "limitprint")
+    return PrintPastTheFileLimit(settings, std::string(std::getenv("XDG_DATA_HOME")) + "/saved");
   if (script == "limitsendhere") return SendPastTheFileLimitFromTheBoxHere(settings);
   if (script.starts_with("missing")) return FailWithoutTheHelper(settings, script);
   if (script.starts_with("loader")) return FaultWhileTheLoaderIsBusy(settings, script);

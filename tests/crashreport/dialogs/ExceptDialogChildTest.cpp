@@ -24,7 +24,7 @@ using test_support::WaitWithLimit;
 
 struct TRun {
   int exitCode = 0;
-  std::string actions, shown, seen, saved;
+  std::string actions, shown, seen, saved, printed;
 };
 
 // The child's report goes to the mail server on smtpPort when it is given.
@@ -51,6 +51,7 @@ TRun RunChild(const std::string& script, uint16_t smtpPort = 0) {
   run.shown = FileText(home / "shown");
   run.seen = FileText(home / "seen");
   run.saved = FileText(home / "data" / "saved" / "bugreport.txt");
+  run.printed = FileText(home / "data" / "saved" / "bugreport.pdf");
   fs::remove_all(home);
   return run;
 }
@@ -342,6 +343,17 @@ TEST(ExceptDialogChildTest, TheMailProgramStartsWithNoSignalHeld) {
 TEST(ExceptDialogChildTest, ASendFromTheBoxInTheProgramPastTheFileLimitKeepsTheReport) {
   const TRun run = RunChild("limitsendhere");
   EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+  EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// Run with a limit on the size of its files that its printed report goes past, and with no
+// printer, the program prints from the crash box: the PDF kept on the desktop fails to be
+// written. Nothing cut is left there, and the program closes as asked.
+TEST(ExceptDialogChildTest, APrintedReportPastTheFileLimitLeavesNothingCut) {
+  const TRun run = RunChild("limitprint");
+  EXPECT_TRUE(Has(run.shown, "Button=print bug report")) << run.shown;
+  EXPECT_TRUE(run.printed.empty() || run.printed.ends_with("%%EOF\n")) << run.printed.size() << " bytes left";
   EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }

@@ -169,12 +169,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "details" && tick == 2 && gBoxes == 1) PressButton(bShowBugReport);
   // The first box stays up a while before it is continued; any later one is continued at once.
   if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
-  // Save or send, then close the program once the box answers again.
+  // Save, send or print, then close the program once the box answers again.
   const bool saving = script == "save" || script == "freezesave";
   const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail" ||
                        script == "sendslow" || script == "mainsendslow" || script == "mailprogram";
-  if ((saving || sending) && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
-  if ((saving || sending) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
+  const bool printing = script == "limitprint";
+  if ((saving || sending || printing) && tick == 2)
+    PressButton(saving ? bSaveBugReport : printing ? bPrintBugReport : bSendBugReport);
+  if ((saving || sending || printing) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
