@@ -25,8 +25,7 @@ void RegisterFamily() { read_back_family_texts::RegisterAll(); }
 
 bool IsWrittenText(const TPropInfo& prop) {
   const TTypeKind kind = prop.PropType->Kind;
-  return (kind == tkUString || kind == tkLString || kind == tkWString) && prop.Set && prop.StoredFlag &&
-         !prop.StoredFn;
+  return (kind == tkUString || kind == tkLString || kind == tkWString) && prop.Set && prop.StoredFlag && !prop.StoredFn;
 }
 
 // Empties each text of the object and its records that the class made non-empty and takes empty.

@@ -218,8 +218,7 @@ TEST_F(ProjectSave, ALeftoverWhoseWritersIdWasTakenByAnotherProgramIsTakenAway) 
   const std::string leftover = left.front();
   const size_t idStart = std::string("projekt.kpj.~").size(), idEnd = leftover.find('-', idStart);
   ASSERT_NE(idEnd, std::string::npos) << leftover;
-  const std::string reused =
-      leftover.substr(0, idStart) + std::to_string(getppid()) + leftover.substr(idEnd);
+  const std::string reused = leftover.substr(0, idStart) + std::to_string(getppid()) + leftover.substr(idEnd);
   fs::rename(folder / leftover, folder / reused);
   SaveByButton(project);
   EXPECT_TRUE(Boxes.empty()) << Boxes.front();

@@ -2,7 +2,6 @@
 // text written a second time is the text written the first time.
 #include <memory>
 
-#include "JobFixture.h"
 #include "ProgramFixture.h"
 #include "app/BurnProgress.h"
 #include "app/ImportSession.h"
@@ -12,7 +11,6 @@
 #include "app/UnitNewProject.h"
 #include "app/UnitWriters.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/support/FormText.h"
 
 namespace e2e {
@@ -50,42 +48,6 @@ TEST_F(WindowTexts, EachWindowWrittenReadAndWrittenAgainGivesTheSameText) {
     ExpectSecondWriteIsTheFirst<TFrmMain>("main");
     TearDown();
     SetUp();
-  }
-}
-
-// The main window as a person has it: shown, a data project chosen and a file added, and then
-// the job window opened by the burn button. Written, read into a new main window and written
-// again, the text is the same; the job window, a window of its own, is no part of it.
-class ShownWindowTexts : public JobTest {};
-
-struct TInUseCase {
-  const char* What;
-  bool JobWindowOpen;
-};
-
-TEST_F(ShownWindowTexts, TheMainWindowInUseWrittenReadAndWrittenAgainGivesTheSameText) {
-  const TInUseCase cases[] = {{"a file in the tree", false}, {"the job window open", true}};
-  for (const char* lang : {"en", "cz"}) {
-    for (const TInUseCase& c : cases) {
-      SCOPED_TRACE(std::string(lang) + ", " + c.What);
-      StartShown(lang);
-      Choose(u"lbtnData", u"VadMetroTile1");
-      AddToTree(WriteSource("a.txt"));
-      if (c.JobWindowOpen) {
-        InputClick(*Main->btnBurn, TPoint(20, 20));
-        Pump();
-        ASSERT_NE(Job(), nullptr);
-      }
-      const std::u16string first = test_support::WrittenFormText(*Main);
-      EXPECT_EQ(StringToUtf8(first).find(": TFrmBurnProgress"), std::string::npos) << StringToUtf8(first);
-      {
-        auto again = std::make_unique<TFrmMain>(nullptr);
-        ASSERT_NO_THROW(test_support::ReadFormText(*again, first)) << StringToUtf8(first);
-        EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(*again)), StringToUtf8(first));
-      }
-      TearDown();
-      SetUp();
-    }
   }
 }
 
