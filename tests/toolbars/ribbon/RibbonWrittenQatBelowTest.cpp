@@ -1,7 +1,7 @@
 // A ribbon whose quick access toolbar stands below the pages, in states a person puts it in
-// (the toolbar hidden, the window made narrow to its caption), written to text and read again:
-// once the person brings the toolbar or the width back it stands below the pages again, and the
-// ribbon has the height it had before.
+// (the toolbar hidden, the ribbon minimized to its tabs, the window made narrow to its
+// caption), written to text and read again: once the person brings the toolbar, the pages or
+// the width back, the toolbar stands below the pages again and the ribbon has its height.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,6 +30,8 @@ TEST(RibbonWrittenQatBelow, TheToolBarStaysBelowThroughAWriteInEveryStateAPerson
   const TStateCase cases[] = {
       {"toolbar hidden", [](TRibbonDemo& demo) { demo.Qat->SetVisible(false); },
        [](vad_toolbar::TVadToolBarForm& window) { QatOf(window).SetVisible(true); }},
+      {"ribbon minimized to its tabs", [](TRibbonDemo& demo) { demo.Ribbon->SetExpanded(false); },
+       [](vad_toolbar::TVadToolBarForm& window) { RibbonOf(window).SetExpanded(true); }},
       {"window narrowed to its caption", [](TRibbonDemo& demo) { demo.Form->SetWidth(250); },
        [](vad_toolbar::TVadToolBarForm& window) { window.SetWidth(800); }},
   };
