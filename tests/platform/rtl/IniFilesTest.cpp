@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -193,8 +195,13 @@ TEST_F(IniFileTest, AFolderNamedInBytesIsWrittenAsNamedAndStaleTemporariesGo) {
   // Both made as temporaries are (the system marks its own).
   ASSERT_EQ(setxattr(stale.c_str(), kTemporaryMark, "", 0, 0), 0);
   ASSERT_EQ(setxattr(live.c_str(), kTemporaryMark, "", 0, 0), 0);
+  // The living writer holds its temporary locked.
+  const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
   const String name = FileNameToString(folder + "/x.ini");
   TIniFile(name).WriteString(u"S", u"k", u"v");
+  close(held);
   EXPECT_EQ(TIniFile(name).ReadString(u"S", u"k", u""), u"v");
   std::ifstream written(folder + "/x.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "[S]\r\nk=v\r\n");
