@@ -24,6 +24,7 @@
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace menu_strip_handlers {
 
@@ -40,7 +41,7 @@ class TStepForm : public TForm {
   int Entered = 0;
   int Exited = 0;
   UINT StepMessage = 0;
-  String StepCaption;  // the sub-menu opened or the strip item selected that runs the step
+  String StepCaption;  // the sub-menu opened or the strip item selected that runs the step; empty: any
   std::function<void(TStepForm&)> Step;
 
   void WndProc(TMessage& message) override {
@@ -55,7 +56,8 @@ class TStepForm : public TForm {
     if (message.Msg == WM_EXITMENULOOP) ++Exited;
     const TMenuItem* item = Named(message);
     if (message.Msg == WM_INITMENUPOPUP && item) Opened.push_back(CaptionOf(item));
-    if (message.Msg != StepMessage || !item || item->Caption() != StepCaption || !Step) return;
+    if (message.Msg != StepMessage || !Step) return;
+    if (!StepCaption.empty() && (!item || item->Caption() != StepCaption)) return;
     std::exchange(Step, nullptr)(*this);
   }
   // The sub-menu a WM_INITMENUPOPUP opens, or the strip item a WM_MENUSELECT selects.
@@ -260,6 +262,21 @@ TEST(MenuStripOwnerFreed, TheOpenSubMenuEndsWithTheForm) {
         },
         testing::ExitedWithCode(0), "");
   }
+}
+
+// An item chosen from the sub-menu a click on the strip opened, freed by the form as the loop
+// ends (a form that lists its menu afresh then): nothing reads the freed item.
+TEST(MenuStripChoice, AChosenItemTheLoopsEndFreesIsNotRead) {
+  TMenuForm f;
+  f.Form->StepMessage = WM_EXITMENULOOP;
+  f.Form->Step = [&f](TStepForm&) { RebuildFile(f.Item(u"File")); };
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_DOWN, VK_RETURN}); });
+  TMenuBar* strip = StripOf(*f.Form);
+  InputClick(*strip, Centre(strip->ItemRect(f.Item(u"File"))));
+  Application->ProcessMessages();
+  EXPECT_EQ(f.Form->Opened, TLog{"File"});
+  EXPECT_EQ(f.Form->Exited, 1);
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
 }
 
 // A popup menu's OnPopup may free the menu: nothing opens and Popup returns.
