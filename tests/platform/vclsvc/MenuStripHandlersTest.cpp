@@ -264,6 +264,44 @@ TEST(MenuStripOwnerFreed, TheOpenSubMenuEndsWithTheForm) {
   }
 }
 
+void PressAltWith(WORD key) {
+  std::vector<INPUT> inputs(4);
+  const WORD keys[] = {VK_MENU, key, key, VK_MENU};
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i];
+    inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+// Edit's sub-menu opened by a click on the strip or by its access key, whose opening shows the
+// other menu and frees the form's own, Edit with it: the sub-menu of the freed item never opens.
+TEST(MenuStripOpenedItemFreed, TheSubMenuOfTheFreedItemNeverOpens) {
+  for (const bool byMouse : {true, false}) {
+    SCOPED_TRACE(byMouse ? "a click on Edit" : "Alt+E");
+    TMenuForm f;
+    f.Form->StepMessage = WM_INITMENUPOPUP;
+    f.Form->StepCaption = u"&Edit";
+    f.Form->Step = [&f](TStepForm&) {
+      f.Form->SetMenu(f.Other);
+      delete f.Menu;
+    };
+    if (byMouse) {
+      TMenuBar* strip = StripOf(*f.Form);
+      InputClick(*strip, Centre(strip->ItemRect(f.Item(u"Edit"))));
+    } else {
+      PressAltWith('E');
+    }
+    Application->ProcessMessages();
+    EXPECT_FALSE(f.MenuLeft);
+    EXPECT_EQ(f.Form->Opened, TLog{"Edit"});
+    EXPECT_EQ(f.Form->Exited, 1);
+    EXPECT_EQ(ActiveMenuWindow(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
 // An item chosen from the sub-menu a click on the strip opened, freed by the form as the loop
 // ends (a form that lists its menu afresh then): nothing reads the freed item.
 TEST(MenuStripChoice, AChosenItemTheLoopsEndFreesIsNotRead) {
