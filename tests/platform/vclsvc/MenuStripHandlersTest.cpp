@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -264,7 +263,7 @@ TEST(MenuStripOwnerFreed, TheOpenSubMenuEndsWithTheForm) {
     EXPECT_EXIT(
         {
           alarm(30);
-          std::exit(FreeFormWhileFileOpens(byMouse));
+          _exit(FreeFormWhileFileOpens(byMouse));
         },
         testing::ExitedWithCode(0), "");
   }
