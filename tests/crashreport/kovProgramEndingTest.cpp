@@ -1,0 +1,107 @@
+// A program whose fault meets its own end, its own signal handlers or its own output: each must end
+// with a saved report and a failing exit status, neither killed by a signal nor held to the test's
+// limit, and the program's own signal handlers are never called by the library.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/crashreport/support/CrashChildRun.h"
+
+namespace program_ending_test {
+
+using crash_child_run::TChildRun;
+
+TChildRun RunEndingProgram(const std::string& scenario, const std::string& detail) {
+  return crash_child_run::RunCrashChild({KOV_ENDING_CHILD, scenario + detail, {scenario, detail}, true});
+}
+
+void ExpectReportAndFailure(const TChildRun& run) {
+  EXPECT_GT(run.exitCode, 0) << run.errors.substr(0, 2000);
+  EXPECT_LT(run.exitCode, 128) << run.errors.substr(0, 2000);
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
+      << run.report.substr(0, 2000) << run.errors.substr(0, 2000);
+  EXPECT_TRUE(run.leftFiles.empty()) << run.leftFiles.front();
+}
+
+struct TEndingCase {
+  const char* scenario;
+  const char* detail;
+};
+
+}  // namespace program_ending_test
+
+using program_ending_test::RunEndingProgram;
+using program_ending_test::TChildRun;
+
+// The thread that reads the pipe the end's last flush fills faults as the first bytes come: the
+// flush holds stdio's lock for good, and the program was held a minute (past the test's limit),
+// then ended with no report.
+TEST(ProgramEndingTest, TheReaderOfTheEndsLastFlushFaultingIsReported) {
+  program_ending_test::ExpectReportAndFailure(RunEndingProgram("flushreader", "0"));
+}
+
+// The program's output goes to a file under a limit on file sizes (a service's log with ulimit -f):
+// the report written to standard output met the limit, and its signal killed the program.
+TEST(ProgramEndingTest, AReportToOutputUnderAFileSizeLimitDoesNotKillTheProgram) {
+  for (const char* where : {"main", "worker", "atexit"}) {
+    SCOPED_TRACE(where);
+    const TChildRun run = RunEndingProgram("outputlimited", where);
+    EXPECT_GT(run.exitCode, 0) << run.errors.substr(0, 2000);
+    EXPECT_LT(run.exitCode, 128) << run.errors.substr(0, 2000);
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
+        << run.errors.substr(0, 2000);
+  }
+}
+
+// The program's own handlers on real-time signals: installed before the library arms on the ones
+// it would usually take, on all of them, or in main (as most programs install theirs) on the ones
+// it took. The program goes on after a worker's fault and says what its handlers saw: the
+// library's stack capture must reach none of them, the faulting thread's own stack is read, and
+// the other threads' stacks are still read where a signal was left free at arming. With handlers
+// installed in main the library's capture signal ran them (six calls), every stack read "not
+// accessible" (the faulting thread's too) and the report took over 8 s; with every real-time
+// signal taken, the faulting thread's own stack was lost as well.
+TEST(ProgramEndingTest, TheProgramsOwnRealTimeSignalHandlersAreLeftAlone) {
+  const program_ending_test::TEndingCase cases[] = {{"ownrtearly", "early"}, {"ownrtall", "early"},
+                                                    {"ownrtlate", "late"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const TChildRun run = RunEndingProgram(c.scenario, c.detail);
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("own handler calls: 0\n"), std::string::npos) << run.errors.substr(0, 2000);
+    // The faulting thread's own stack is read on that thread, with no signal of the library's.
+    EXPECT_EQ(run.report.find(">> stack not accessible, exception location"), std::string::npos)
+        << run.report.substr(0, 6000);
+    if (std::string(c.scenario) != "ownrtall") {
+      EXPECT_EQ(run.report.find(">> stack not accessible"), std::string::npos) << run.report.substr(0, 6000);
+    }
+  }
+}
+
+// A worker faulted and the program went on; later it ends by quick_exit(0) or exit(0), from the
+// main thread or from another worker: its end says it failed.
+TEST(ProgramEndingTest, AnEndAfterAFaultTheProgramWentOnFromFails) {
+  for (const char* how : {"quick_exit", "exit", "workerquick_exit", "workerexit"}) {
+    SCOPED_TRACE(how);
+    program_ending_test::ExpectReportAndFailure(RunEndingProgram("endafterfault", how));
+  }
+}
+
+// An author's handler that ends the program otherwise than by exit on the handling thread: an
+// action handler calling quick_exit, a handler whose helper thread calls exit (the handler joins
+// it), one that ends its own thread by pthread_exit, one that calls std::terminate, one that gives
+// up through the C library's errx (which calls exit from inside the C library).
+TEST(ProgramEndingTest, AHandlerEndingTheProgramOrItsThreadOtherwiseStillGivesTheReport) {
+  for (const char* handler : {"actionquickexit", "handlerthreadexit", "handlerpthreadexit", "handlerterminate",
+                              "handlererrx"}) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(handler) + " " + thread);
+      program_ending_test::ExpectReportAndFailure(RunEndingProgram(handler, thread));
+    }
+  }
+}
+
+// A thread-local of the main thread faults in its destructor as exit runs it.
+TEST(ProgramEndingTest, AThreadLocalsDestructorFaultingAtExitIsReported) {
+  program_ending_test::ExpectReportAndFailure(RunEndingProgram("threadlocalend", "0"));
+}
