@@ -48,8 +48,7 @@ TEST(ProgramEndingTest, AReportToOutputUnderAFileSizeLimitDoesNotKillTheProgram)
     const TChildRun run = RunEndingProgram("outputlimited", where);
     EXPECT_GT(run.exitCode, 0) << run.errors.substr(0, 2000);
     EXPECT_LT(run.exitCode, 128) << run.errors.substr(0, 2000);
-    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos)
-        << run.errors.substr(0, 2000);
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.errors.substr(0, 2000);
   }
 }
 
@@ -62,8 +61,8 @@ TEST(ProgramEndingTest, AReportToOutputUnderAFileSizeLimitDoesNotKillTheProgram)
 // accessible" (the faulting thread's too) and the report took over 8 s; with every real-time
 // signal taken, the faulting thread's own stack was lost as well.
 TEST(ProgramEndingTest, TheProgramsOwnRealTimeSignalHandlersAreLeftAlone) {
-  const program_ending_test::TEndingCase cases[] = {{"ownrtearly", "early"}, {"ownrtall", "early"},
-                                                    {"ownrtlate", "late"}};
+  const program_ending_test::TEndingCase cases[] = {
+      {"ownrtearly", "early"}, {"ownrtall", "early"}, {"ownrtlate", "late"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
     const TChildRun run = RunEndingProgram(c.scenario, c.detail);
@@ -92,8 +91,8 @@ TEST(ProgramEndingTest, AnEndAfterAFaultTheProgramWentOnFromFails) {
 // it), one that ends its own thread by pthread_exit, one that calls std::terminate, one that gives
 // up through the C library's errx (which calls exit from inside the C library).
 TEST(ProgramEndingTest, AHandlerEndingTheProgramOrItsThreadOtherwiseStillGivesTheReport) {
-  for (const char* handler : {"actionquickexit", "handlerthreadexit", "handlerpthreadexit", "handlerterminate",
-                              "handlererrx"}) {
+  for (const char* handler :
+       {"actionquickexit", "handlerthreadexit", "handlerpthreadexit", "handlerterminate", "handlererrx"}) {
     for (const char* thread : {"main", "worker"}) {
       SCOPED_TRACE(std::string(handler) + " " + thread);
       program_ending_test::ExpectReportAndFailure(RunEndingProgram(handler, thread));
@@ -101,7 +100,21 @@ TEST(ProgramEndingTest, AHandlerEndingTheProgramOrItsThreadOtherwiseStillGivesTh
   }
 }
 
-// A thread-local of the main thread faults in its destructor as exit runs it.
-TEST(ProgramEndingTest, AThreadLocalsDestructorFaultingAtExitIsReported) {
-  program_ending_test::ExpectReportAndFailure(RunEndingProgram("threadlocalend", "0"));
+// A fault meeting the end: a thread-local of the main thread faults in its destructor as exit runs
+// it; a pool's worker faults as the pool's static destructor stops and joins it; a worker calls
+// exit(0) while the main thread's fault is being reported.
+TEST(ProgramEndingTest, AFaultMeetingTheEndIsReportedAndFails) {
+  for (const char* scenario : {"threadlocalend", "pooljoin", "mainfaultworkerexit"}) {
+    SCOPED_TRACE(scenario);
+    program_ending_test::ExpectReportAndFailure(RunEndingProgram(scenario, "0"));
+  }
+}
+
+// A program with no fault ends by exit(0) while a worker waits in fgets for its standard input (a
+// console's command reader): the C library's own end flushes past the stream's lock, but the
+// library's last exit routine flushed every stream under its lock and waited for good.
+TEST(ProgramEndingTest, AnExitWhileAWorkerReadsInputEndsAsAsked) {
+  const TChildRun run = RunEndingProgram("inputreader", "0");
+  EXPECT_EQ(run.exitCode, 0) << "-1: still running at the test's limit";
+  EXPECT_EQ(run.report, "");
 }

@@ -6,7 +6,8 @@
 // signals (installed before the library arms, or in main as most programs do); output redirected
 // to a file under a limit on file sizes; quick_exit or exit after a fault the program went on
 // from; author handlers that end the program in other ways; a thread-local's destructor faulting
-// as the main thread ends.
+// as the main thread ends; a pool's worker faulting as the pool's destructor joins it; a worker's
+// exit during the main thread's report; an exit with no fault while a worker reads its input.
 // argv[1] names the scenario, argv[2] its detail. The program writes what its own signal handlers
 // saw to standard error as "own handler calls: N".
 #include <err.h>
@@ -154,7 +155,9 @@ int FaultWithOutputToALimitedFile(const std::string& where) {
 }
 
 void QuickExitInAction(TExceptAction, const IKEException&, bool&) { std::quick_exit(0); }
-void ExitOnAnotherThread(const IKEException&, bool&) { std::thread([] { std::exit(0); }).join(); }
+void ExitOnAnotherThread(const IKEException&, bool&) {
+  std::thread([] { std::exit(0); }).join();
+}
 void EndHandlersThread(const IKEException&, bool&) { pthread_exit(nullptr); }
 void TerminateInHandler(const IKEException&, bool&) { std::terminate(); }
 // The C library ends the program from inside itself, as its error reporters do.
@@ -190,6 +193,50 @@ struct TFaultingThreadLocal {
   std::exit(0);
 }
 
+// A global pool whose destructor stops its worker and joins it, as a program's thread pool does;
+// the worker faults as it is told to stop.
+struct TPool {
+  std::atomic<bool> stop{false};
+  std::thread worker;
+  ~TPool() {
+    if (!worker.joinable()) return;
+    stop = true;
+    worker.join();
+  }
+};
+TPool gPool;
+
+[[noreturn]] void WorkerFaultsAsThePoolJoinsIt() {
+  gPool.worker = std::thread([] {
+    while (!gPool.stop) SleepFor(std::chrono::milliseconds(5));
+    ReadNullPointer(nullptr);
+  });
+  std::exit(0);
+}
+
+// The main thread reads null while a worker calls exit(0) 50 ms later, during its report.
+int MainFaultsWhileAWorkerExits() {
+  StartWorker([] {
+    SleepFor(std::chrono::milliseconds(50));
+    std::exit(0);
+  });
+  return ReadNullPointer(nullptr);
+}
+
+// A worker waits for a command line on standard input (a pipe nobody writes to yet), holding the
+// stream's lock as fgets does, while the main thread ends by exit(0) with no fault at all.
+[[noreturn]] void ExitWhileAWorkerReadsInput() {
+  static int input[2] = {-1, -1};
+  if (pipe(input) != 0 || dup2(input[0], STDIN_FILENO) < 0) _exit(70);
+  StartWorker([] {
+    char command[256];
+    while (std::fgets(command, sizeof command, stdin)) {
+    }
+  });
+  SleepFor(std::chrono::milliseconds(100));
+  std::exit(0);
+}
+
 }  // namespace ending_child
 
 int main(int argc, char** argv) {
@@ -203,5 +250,8 @@ int main(int argc, char** argv) {
   if (scenario == "endafterfault") EndAfterAnEarlierFault(detail);
   if (scenario.starts_with("handler") || scenario.starts_with("action")) return HandlerEndsOtherwise(scenario, detail);
   if (scenario == "threadlocalend") FaultInAThreadLocalsEnd();
+  if (scenario == "pooljoin") WorkerFaultsAsThePoolJoinsIt();
+  if (scenario == "inputreader") ExitWhileAWorkerReadsInput();
+  if (scenario == "mainfaultworkerexit") return MainFaultsWhileAWorkerExits();
   return 64;
 }
