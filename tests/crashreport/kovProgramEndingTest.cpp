@@ -114,7 +114,16 @@ TEST(ProgramEndingTest, AFaultMeetingTheEndIsReportedAndFails) {
 // console's command reader): the C library's own end flushes past the stream's lock, but the
 // library's last exit routine flushed every stream under its lock and waited for good.
 TEST(ProgramEndingTest, AnExitWhileAWorkerReadsInputEndsAsAsked) {
-  const TChildRun run = RunEndingProgram("inputreader", "0");
+  const TChildRun run = RunEndingProgram("inputreader", "none");
   EXPECT_EQ(run.exitCode, 0) << "-1: still running at the test's limit";
   EXPECT_EQ(run.report, "");
+}
+
+// The same input reader waits while the main thread faults, or while a worker faults and the
+// program goes on to exit(0): the report is made, and the end after it flushed under the lock too.
+TEST(ProgramEndingTest, AFaultWhileAWorkerReadsInputIsReportedAndTheProgramEnds) {
+  for (const char* fault : {"main", "worker"}) {
+    SCOPED_TRACE(fault);
+    program_ending_test::ExpectReportAndFailure(RunEndingProgram("inputreader", fault));
+  }
 }

@@ -224,8 +224,8 @@ int MainFaultsWhileAWorkerExits() {
 }
 
 // A worker waits for a command line on standard input (a pipe nobody writes to yet), holding the
-// stream's lock as fgets does, while the main thread ends by exit(0) with no fault at all.
-[[noreturn]] void ExitWhileAWorkerReadsInput() {
+// stream's lock as fgets does.
+void StartInputReader() {
   static int input[2] = {-1, -1};
   if (pipe(input) != 0 || dup2(input[0], STDIN_FILENO) < 0) _exit(70);
   StartWorker([] {
@@ -234,6 +234,14 @@ int MainFaultsWhileAWorkerExits() {
     }
   });
   SleepFor(std::chrono::milliseconds(100));
+}
+
+// While the input reader waits, the main thread ends by exit(0) ("none"), or the main thread or a
+// worker reads null first (the program going on after a worker's and ending by exit(0)).
+[[noreturn]] void EndWhileAWorkerReadsInput(const std::string& fault) {
+  StartInputReader();
+  if (fault == "main") ReadNullPointer(nullptr);
+  if (fault == "worker") std::thread([] { ReadNullPointer(nullptr); }).join();
   std::exit(0);
 }
 
@@ -251,7 +259,7 @@ int main(int argc, char** argv) {
   if (scenario.starts_with("handler") || scenario.starts_with("action")) return HandlerEndsOtherwise(scenario, detail);
   if (scenario == "threadlocalend") FaultInAThreadLocalsEnd();
   if (scenario == "pooljoin") WorkerFaultsAsThePoolJoinsIt();
-  if (scenario == "inputreader") ExitWhileAWorkerReadsInput();
+  if (scenario == "inputreader") EndWhileAWorkerReadsInput(detail);
   if (scenario == "mainfaultworkerexit") return MainFaultsWhileAWorkerExits();
   return 64;
 }
