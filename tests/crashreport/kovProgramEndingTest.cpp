@@ -33,11 +33,15 @@ struct TEndingCase {
 using program_ending_test::RunEndingProgram;
 using program_ending_test::TChildRun;
 
-// The thread that reads the pipe the end's last flush fills faults as the first bytes come: the
-// flush holds stdio's lock for good, and the program was held a minute (past the test's limit),
-// then ended with no report.
-TEST(ProgramEndingTest, TheReaderOfTheEndsLastFlushFaultingIsReported) {
-  program_ending_test::ExpectReportAndFailure(RunEndingProgram("flushreader", "0"));
+// A fault met while the end's last flush holds stdio's lock: the thread that reads the pipe the
+// flush fills faults as the first bytes come, or the writer of a stream of the program's own
+// (fopencookie) faults as the flush writes its buffered line, on the main thread. The program was
+// held a minute (past the test's limit), then ended with no report.
+TEST(ProgramEndingTest, AFaultDuringTheEndsLastFlushIsReported) {
+  for (const char* scenario : {"flushreader", "cookieflush"}) {
+    SCOPED_TRACE(scenario);
+    program_ending_test::ExpectReportAndFailure(RunEndingProgram(scenario, "0"));
+  }
 }
 
 // The program's output goes to a file under a limit on file sizes (a service's log with ulimit -f):

@@ -2,7 +2,7 @@
 // KovLateSettings.form: saves report.txt, no restart, so a worker's fault lets the program go on;
 // linked with the dialogs, and with no application object, so each report goes to its output too),
 // and whose fault meets the program's end or the program's own use of signals and files: the
-// reader of the output the end's last flush sends faults; the program's own handlers on real-time
+// reader of the output the end's last flush sends faults, or a stream's own writer does in it; the program's own handlers on real-time
 // signals (installed before the library arms, or in main as most programs do); output redirected
 // to a file under a limit on file sizes; quick_exit or exit after a fault the program went on
 // from; author handlers that end the program in other ways; a thread-local's destructor faulting
@@ -245,6 +245,18 @@ void StartInputReader() {
   std::exit(0);
 }
 
+// A log stream of the program's own (fopencookie) whose writer reads freed state, as one whose
+// backing object a static destructor took away does: its buffered line is written by the end's
+// last flush, on the main thread, with stdio's lock held.
+[[noreturn]] void FaultInAStreamWrittenByTheEndsFlush() {
+  cookie_io_functions_t functions{};
+  functions.write = [](void*, const char*, size_t size) -> ssize_t { return ReadNullPointer(nullptr) + ssize_t(size); };
+  FILE* log = fopencookie(nullptr, "w", functions);
+  if (!log) _exit(70);
+  std::fputs("closing\n", log);
+  std::exit(0);
+}
+
 }  // namespace ending_child
 
 int main(int argc, char** argv) {
@@ -259,6 +271,7 @@ int main(int argc, char** argv) {
   if (scenario.starts_with("handler") || scenario.starts_with("action")) return HandlerEndsOtherwise(scenario, detail);
   if (scenario == "threadlocalend") FaultInAThreadLocalsEnd();
   if (scenario == "pooljoin") WorkerFaultsAsThePoolJoinsIt();
+  if (scenario == "cookieflush") FaultInAStreamWrittenByTheEndsFlush();
   if (scenario == "inputreader") EndWhileAWorkerReadsInput(detail);
   if (scenario == "mainfaultworkerexit") return MainFaultsWhileAWorkerExits();
   return 64;
