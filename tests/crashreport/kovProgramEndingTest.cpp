@@ -33,14 +33,17 @@ struct TEndingCase {
 using program_ending_test::RunEndingProgram;
 using program_ending_test::TChildRun;
 
-// A fault met while the end's last flush holds stdio's lock: the thread that reads the pipe the
-// flush fills faults as the first bytes come, or the writer of a stream of the program's own
-// (fopencookie) faults as the flush writes its buffered line, on the main thread. The program was
-// held a minute (past the test's limit), then ended with no report.
-TEST(ProgramEndingTest, AFaultDuringTheEndsLastFlushIsReported) {
-  for (const char* scenario : {"flushreader", "cookieflush"}) {
-    SCOPED_TRACE(scenario);
-    program_ending_test::ExpectReportAndFailure(RunEndingProgram(scenario, "0"));
+// A fault met while a flush of every stream holds stdio's lock: the thread that reads the pipe the
+// end's last flush fills faults as the first bytes come, or the writer of a stream of the program's
+// own (fopencookie) faults as the end's last flush, or the program's own fflush(NULL) just before
+// exit, writes its buffered line on the main thread. At the end the program was held a minute
+// (past the test's limit) and then ended with no report; in its own flush, it was held for good.
+TEST(ProgramEndingTest, AFaultDuringAFlushOfEveryStreamIsReported) {
+  const program_ending_test::TEndingCase cases[] = {
+      {"flushreader", "0"}, {"cookieflush", "end"}, {"cookieflush", "all"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scenario) + " " + c.detail);
+    program_ending_test::ExpectReportAndFailure(RunEndingProgram(c.scenario, c.detail));
   }
 }
 

@@ -2,12 +2,13 @@
 // KovLateSettings.form: saves report.txt, no restart, so a worker's fault lets the program go on;
 // linked with the dialogs, and with no application object, so each report goes to its output too),
 // and whose fault meets the program's end or the program's own use of signals and files: the
-// reader of the output the end's last flush sends faults, or a stream's own writer does in it; the program's own handlers on real-time
-// signals (installed before the library arms, or in main as most programs do); output redirected
-// to a file under a limit on file sizes; quick_exit or exit after a fault the program went on
-// from; author handlers that end the program in other ways; a thread-local's destructor faulting
-// as the main thread ends; a pool's worker faulting as the pool's destructor joins it; a worker's
-// exit during the main thread's report; an exit with no fault while a worker reads its input.
+// reader of the output the end's last flush sends faults, or a stream's own writer does in a flush;
+// the program's own handlers on real-time signals (installed before the library arms, or in main
+// as most programs do); output redirected to a file under a limit on file sizes; quick_exit or exit
+// after a fault the program went on from; author handlers that end the program in other ways; a
+// thread-local's destructor faulting as the main thread ends; a pool's worker faulting as the
+// pool's destructor joins it; a worker's exit during the main thread's report; an end, with or
+// without a fault, while a worker reads its input.
 // argv[1] names the scenario, argv[2] its detail. The program writes what its own signal handlers
 // saw to standard error as "own handler calls: N".
 #include <err.h>
@@ -247,13 +248,15 @@ void StartInputReader() {
 
 // A log stream of the program's own (fopencookie) whose writer reads freed state, as one whose
 // backing object a static destructor took away does: its buffered line is written by the end's
-// last flush, on the main thread, with stdio's lock held.
-[[noreturn]] void FaultInAStreamWrittenByTheEndsFlush() {
+// last flush, on the main thread, with stdio's lock held; or ("all") by the program's own flush of
+// every stream before it ends.
+[[noreturn]] void FaultInAStreamWrittenByAFlush(const std::string& flush) {
   cookie_io_functions_t functions{};
   functions.write = [](void*, const char*, size_t size) -> ssize_t { return ReadNullPointer(nullptr) + ssize_t(size); };
   FILE* log = fopencookie(nullptr, "w", functions);
   if (!log) _exit(70);
   std::fputs("closing\n", log);
+  if (flush == "all") std::fflush(nullptr);
   std::exit(0);
 }
 
@@ -271,7 +274,7 @@ int main(int argc, char** argv) {
   if (scenario.starts_with("handler") || scenario.starts_with("action")) return HandlerEndsOtherwise(scenario, detail);
   if (scenario == "threadlocalend") FaultInAThreadLocalsEnd();
   if (scenario == "pooljoin") WorkerFaultsAsThePoolJoinsIt();
-  if (scenario == "cookieflush") FaultInAStreamWrittenByTheEndsFlush();
+  if (scenario == "cookieflush") FaultInAStreamWrittenByAFlush(detail);
   if (scenario == "inputreader") EndWhileAWorkerReadsInput(detail);
   if (scenario == "mainfaultworkerexit") return MainFaultsWhileAWorkerExits();
   return 64;
