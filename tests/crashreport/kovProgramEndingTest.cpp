@@ -85,11 +85,15 @@ TEST(ProgramEndingTest, TheProgramsOwnRealTimeSignalHandlersAreLeftAlone) {
 }
 
 // A worker faulted and the program went on; later it ends by quick_exit(0) or exit(0), from the
-// main thread or from another worker: its end says it failed.
+// main thread or from another worker: its end says it failed, with nothing wrong of its own. Ended
+// from a worker, a thread started during that end failed the address sanitizer's own check of a new
+// thread ("AsanTSDGet"), and that failure's status 1 stood for the program's.
 TEST(ProgramEndingTest, AnEndAfterAFaultTheProgramWentOnFromFails) {
   for (const char* how : {"quick_exit", "exit", "workerquick_exit", "workerexit"}) {
     SCOPED_TRACE(how);
-    program_ending_test::ExpectReportAndFailure(RunEndingProgram("endafterfault", how));
+    const TChildRun run = RunEndingProgram("endafterfault", how);
+    program_ending_test::ExpectReportAndFailure(run);
+    EXPECT_EQ(run.errors.find("AddressSanitizer"), std::string::npos) << run.errors.substr(0, 3000);
   }
 }
 
@@ -132,5 +136,16 @@ TEST(ProgramEndingTest, AFaultWhileAWorkerReadsInputIsReportedAndTheProgramEnds)
   for (const char* fault : {"main", "worker"}) {
     SCOPED_TRACE(fault);
     program_ending_test::ExpectReportAndFailure(RunEndingProgram("inputreader", fault));
+  }
+}
+
+// Calls where no code is, beyond a stray pointer: into heap data (a freed object's method table),
+// and a return through a frame a buffer overrun wrote over; on the main thread and on a worker.
+TEST(ProgramEndingTest, ACallIntoDataOrThroughASmashedFrameIsReported) {
+  for (const char* how : {"data", "smashed"}) {
+    for (const char* thread : {"main", "worker"}) {
+      SCOPED_TRACE(std::string(how) + " " + thread);
+      program_ending_test::ExpectReportAndFailure(RunEndingProgram(how, thread));
+    }
   }
 }

@@ -8,7 +8,7 @@
 // after a fault the program went on from; author handlers that end the program in other ways; a
 // thread-local's destructor faulting as the main thread ends; a pool's worker faulting as the
 // pool's destructor joins it; a worker's exit during the main thread's report; an end, with or
-// without a fault, while a worker reads its input.
+// without a fault, while a worker reads its input; calls into data or through a smashed frame.
 // argv[1] names the scenario, argv[2] its detail. The program writes what its own signal handlers
 // saw to standard error as "own handler calls: N".
 #include <err.h>
@@ -260,6 +260,35 @@ void StartInputReader() {
   std::exit(0);
 }
 
+using TCall = int (*)();
+
+// Calls into memory that holds data, not code: a freed object's method table pointing into the heap.
+__attribute__((noinline)) int CallIntoData() {
+  auto* data = new long[64]();
+  const int result = reinterpret_cast<TCall>(data + 8)();
+  delete[] data;
+  return result;
+}
+
+// A buffer overrun wrote over this function's return address (and the saved frame below it): the
+// return jumps to an address with nothing mapped, from a frame that leads nowhere.
+__attribute__((noinline, no_sanitize("address", "undefined"))) int ReturnThroughASmashedFrame() {
+  auto* frame = static_cast<volatile uintptr_t*>(__builtin_frame_address(0));
+  frame[0] = 0x0000414141414141;
+  frame[1] = 0x0000424242424242;
+  return 1;
+}
+
+int CallWhereNoCodeIs(const std::string& how, const std::string& thread) {
+  int (*call)() = how == "data" ? CallIntoData : ReturnThroughASmashedFrame;
+  if (thread == "worker") {
+    std::thread([call] { call(); }).join();
+    SleepFor(std::chrono::seconds(2));
+    return 0;
+  }
+  return call();
+}
+
 }  // namespace ending_child
 
 int main(int argc, char** argv) {
@@ -274,6 +303,7 @@ int main(int argc, char** argv) {
   if (scenario.starts_with("handler") || scenario.starts_with("action")) return HandlerEndsOtherwise(scenario, detail);
   if (scenario == "threadlocalend") FaultInAThreadLocalsEnd();
   if (scenario == "pooljoin") WorkerFaultsAsThePoolJoinsIt();
+  if (scenario == "data" || scenario == "smashed") return CallWhereNoCodeIs(scenario, detail);
   if (scenario == "cookieflush") FaultInAStreamWrittenByAFlush(detail);
   if (scenario == "inputreader") EndWhileAWorkerReadsInput(detail);
   if (scenario == "mainfaultworkerexit") return MainFaultsWhileAWorkerExits();
