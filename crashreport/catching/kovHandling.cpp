@@ -23,6 +23,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovFileLimit.h"
+#include "crashreport/core/kovStreamFlush.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
@@ -249,7 +250,7 @@ void EndAfterFaultHandling() {
   // A forked child's buffers are its parent's too: written by the parent alone.
   if (gFaultsPendingIn != getpid()) _exit(kCloseExitCode);
   AwaitPendingFaults();
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -275,12 +276,12 @@ void HoldEndForLateFaults(bool flush) {
   if (!gProgramEnding) return;
   if (flush) {
     gFinalFlushIn = getpid();
-    std::fflush(nullptr);
+    FlushFreeOutputStreams();
     gFinalFlushIn = 0;
   }
   SealEndOnceNoFaultPending();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
-  if (flush) std::fflush(nullptr);
+  if (flush) FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -312,7 +313,7 @@ __attribute__((destructor)) void EndAsFailedAfterLateFault() {
   if (gProgramEnding) HoldExitPastLastRoutine();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   AwaitPendingFaults();
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -321,7 +322,7 @@ __attribute__((destructor)) void EndAsFailedAfterLateFault() {
 void EndIfAHandlerAskedTo() {
   if (!TakeEndAskedByHandler()) return;
   AwaitBackgroundSendsFor(kEndWaitLimit);
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -341,7 +342,7 @@ void ProcessInPlace(const THandlingRequest& request) {
   // A thread ended with the loader's lock held would stop every later load and the program's own
   // end: the program ends here, as failed, instead.
   if (request.canContinue && MustHandleInPlace(0)) {
-    std::fflush(nullptr);
+    FlushFreeOutputStreams();
     _exit(kCloseExitCode);
   }
 }
