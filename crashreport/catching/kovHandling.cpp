@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,9 @@ std::atomic<pid_t> gEndSealedIn{0};
 std::atomic<pid_t> gFinalFlushIn{0};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
+// How long a thread whose report is made waits for the end's flush: one whose reader it was never
+// ends, and the report is already kept.
+constexpr auto kFlushAfterReportLimit = std::chrono::seconds(5);
 
 std::mutex gReserveLock;
 void* gReserve[8] = {};
@@ -354,10 +358,10 @@ bool RequestWaiting(int pipe) {
 
 bool FinalFlushUnderWay() { return gFinalFlushIn == getpid(); }
 
-// The end's flush holds stdio's lock, which a report may need: one that cannot finish (its reader
-// is the faulting thread) would hold the report, the faulting thread and the end for good. While
-// it goes on, the faulting thread waits for its report and then for the flush no longer than the
-// end waits for a report, and then ends the process as failed.
+// The end's flush holds a stream's lock, which a report may need: one that cannot finish (its
+// reader is the faulting thread) would hold the report, the faulting thread and the end for good.
+// While it goes on, the faulting thread waits for its report no longer than the end waits for a
+// report, then for the flush a few seconds more, and then ends the process as failed.
 void WaitForHandlingWhileEnding(int event, std::chrono::steady_clock::time_point deadline) {
   pollfd entry{event, POLLIN, 0};
   while (poll(&entry, 1, 10) != 1)
@@ -540,7 +544,8 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   HoldFreezeCheck(false);
   if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
-  if (canContinue) AwaitFinalFlushUntil(endDeadline);
+  if (canContinue)
+    AwaitFinalFlushUntil(std::min(endDeadline, std::chrono::steady_clock::now() + kFlushAfterReportLimit));
   return written;
 }
 

@@ -18,18 +18,28 @@ FILE* FirstStream() {
   return streams ? *streams : nullptr;
 }
 
-void FlushIfFree(FILE* stream) {
-  if (!__fwritable(stream) || __fpending(stream) == 0) return;
-  if (ftrylockfile(stream) != 0) return;
-  fflush_unlocked(stream);
-  funlockfile(stream);
+constexpr int kMostStreams = 256;
+
+// The streams with output pending, taken under the list's lock.
+int PendingStreams(FILE* (&pending)[kMostStreams]) {
+  int count = 0;
+  _IO_list_lock();
+  for (FILE* stream = FirstStream(); stream && count < kMostStreams; stream = stream->_chain)
+    if (__fwritable(stream) && __fpending(stream) > 0) pending[count++] = stream;
+  _IO_list_unlock();
+  return count;
 }
 
 }  // namespace
 
+// Flushed with the list's lock free: a flush into a pipe whose reader faulted never ends, and a
+// report needs that lock wherever the C library opens a file (the time zone's, say).
 void FlushFreeOutputStreams() {
-  // The list's lock is held only while streams are opened, closed or all flushed.
-  _IO_list_lock();
-  for (FILE* stream = FirstStream(); stream; stream = stream->_chain) FlushIfFree(stream);
-  _IO_list_unlock();
+  FILE* pending[kMostStreams];
+  const int count = PendingStreams(pending);
+  for (int index = 0; index < count; ++index) {
+    if (ftrylockfile(pending[index]) != 0) continue;
+    fflush_unlocked(pending[index]);
+    funlockfile(pending[index]);
+  }
 }
