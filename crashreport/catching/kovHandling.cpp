@@ -251,6 +251,8 @@ void AwaitPendingFaults() { AwaitPendingFaultsUntil(std::chrono::steady_clock::n
 // Run by exit after the code that was running when a thread faulted: the report is
 // finished before the process goes, and the program ends as failed, not with its own status.
 void EndAfterFaultHandling() {
+  // An exit from inside the C library (errx) reaches no stand-in of the library's: only this.
+  EndHandlerCallIfInOne();
   // A forked child's buffers are its parent's too: written by the parent alone.
   if (gFaultsPendingIn != getpid()) _exit(kCloseExitCode);
   AwaitPendingFaults();
@@ -304,6 +306,7 @@ __attribute__((constructor(101))) void HoldQuickExitPastLastRoutine() {
 // quick_exit runs neither exit's routines nor the statics' destructors, only its own routines: a
 // report in progress is finished there too, and the program ends as failed.
 void EndOnQuickExitAfterFaultHandling() {
+  EndHandlerCallIfInOne();
   gEndingTid = SignalSafeTid();
   gProgramEnding = true;
   if (!FaultsPendingHere() && gFaultMetIn != getpid()) return;
