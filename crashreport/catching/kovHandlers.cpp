@@ -65,10 +65,16 @@ bool TakesPart(const THandlerEntry& entry, const TFireHandlersParams& params) {
 // Set while an author's handler runs on this thread, and once one asked for the program's end.
 thread_local int tInHandler = 0;
 std::atomic<bool> gEndAskedByHandler{false};
+// The thread an author's handler runs on, while it runs.
+std::atomic<uint32_t> gHandlerCallTid{0};
 
 void CallGuarded(const THandlerEntry& entry, TFireHandlersParams& params) {
   ++tInHandler;
-  const TScopeExit left([] { --tInHandler; });
+  const uint32_t outerCall = gHandlerCallTid.exchange(CurrentThreadTid());
+  const TScopeExit left([outerCall] {
+    gHandlerCallTid = outerCall;
+    --tInHandler;
+  });
   try {
     // A handler that faults ends as one that raised.
     RunFaultGuarded([&] {
@@ -103,14 +109,38 @@ __attribute__((constructor)) void LookUpEndRoutines() {
   RealQuickExit();
 }
 
-// An end asked for inside a handler would wait for the handling that waits for the handler: the
-// handler's call ends there instead, as if it had raised, and the handling ends the program once
-// its report is made.
-void EndHandlerCallIfInOne() {
-  if (tInHandler == 0) return;
-  gEndAskedByHandler = true;
-  JumpToFaultGuard();
+using TThreadEnd = void (*)(void*);
+
+TThreadEnd RealThreadEnd() {
+  static const auto real = reinterpret_cast<TThreadEnd>(dlsym(RTLD_NEXT, "pthread_exit"));
+  return real;
 }
+
+__attribute__((constructor)) void LookUpThreadEnd() { RealThreadEnd(); }
+
+bool StartedByHandlerCall() {
+  const uint32_t creator = ThreadCreatorTid();
+  return creator != 0 && creator == gHandlerCallTid;
+}
+
+}  // namespace
+
+// An end asked for inside a handler, or on a thread it started and may join, would wait for the
+// handling that waits for the handler: the handler's call (or that thread) ends there instead, as
+// if it had raised, and the handling ends the program once its report is made.
+void EndHandlerCallIfInOne() {
+  if (tInHandler > 0) {
+    gEndAskedByHandler = true;
+    JumpToFaultGuard();
+  }
+  if (!StartedByHandlerCall()) return;
+  gEndAskedByHandler = true;
+  // Ended without unwinding: an unwinding could not pass the end routine that called this. Its
+  // joiner still sees it end.
+  EndThreadAtOnce();
+}
+
+namespace {
 
 // The method list, then the plain list; stopAtHandled ends a list (and skips
 // the plain one) at the first handler that sets handled.
@@ -373,5 +403,13 @@ extern "C" void exit(int status) noexcept {
 extern "C" void quick_exit(int status) noexcept {
   EndHandlerCallIfInOne();
   RealQuickExit()(status);
+  __builtin_unreachable();
+}
+
+// A handler that ends its own thread ends only its call, as if it had raised: the handling thread
+// goes on with the report.
+extern "C" void pthread_exit(void* value) {
+  if (tInHandler > 0) JumpToFaultGuard();
+  RealThreadEnd()(value);
   __builtin_unreachable();
 }

@@ -29,6 +29,10 @@ bool HiddenHandlersRegistered();
 // Whether a handler called exit or quick_exit since last asked: its call ended there, and the
 // program is to end once the handling is over.
 bool TakeEndAskedByHandler();
+// Run where the program's end begins (exit, quick_exit, and the library's exit routines, which an
+// exit from inside the C library reaches): inside an author's handler the handler's call ends
+// there, and on a thread that handler started the thread ends; the end is asked for either way.
+void EndHandlerCallIfInOne();
 
 struct TFireHandlersParams {
   TFireEventType eventType = fetException;

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
 #include "crashreport/core/kovFileLimit.h"
+#include "crashreport/core/kovStreamFlush.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
@@ -66,6 +68,9 @@ std::atomic<pid_t> gEndSealedIn{0};
 std::atomic<pid_t> gFinalFlushIn{0};
 // How long the program's end waits for a fault's report in progress.
 constexpr auto kEndWaitLimit = std::chrono::seconds(60);
+// How long a thread whose report is made waits for the end's flush: one whose reader it was never
+// ends, and the report is already kept.
+constexpr auto kFlushAfterReportLimit = std::chrono::seconds(5);
 
 std::mutex gReserveLock;
 void* gReserve[8] = {};
@@ -246,10 +251,12 @@ void AwaitPendingFaults() { AwaitPendingFaultsUntil(std::chrono::steady_clock::n
 // Run by exit after the code that was running when a thread faulted: the report is
 // finished before the process goes, and the program ends as failed, not with its own status.
 void EndAfterFaultHandling() {
+  // An exit from inside the C library (errx) reaches no stand-in of the library's: only this.
+  EndHandlerCallIfInOne();
   // A forked child's buffers are its parent's too: written by the parent alone.
   if (gFaultsPendingIn != getpid()) _exit(kCloseExitCode);
   AwaitPendingFaults();
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -275,12 +282,12 @@ void HoldEndForLateFaults(bool flush) {
   if (!gProgramEnding) return;
   if (flush) {
     gFinalFlushIn = getpid();
-    std::fflush(nullptr);
+    FlushFreeOutputStreams();
     gFinalFlushIn = 0;
   }
   SealEndOnceNoFaultPending();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
-  if (flush) std::fflush(nullptr);
+  if (flush) FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -299,6 +306,7 @@ __attribute__((constructor(101))) void HoldQuickExitPastLastRoutine() {
 // quick_exit runs neither exit's routines nor the statics' destructors, only its own routines: a
 // report in progress is finished there too, and the program ends as failed.
 void EndOnQuickExitAfterFaultHandling() {
+  EndHandlerCallIfInOne();
   gEndingTid = SignalSafeTid();
   gProgramEnding = true;
   if (!FaultsPendingHere() && gFaultMetIn != getpid()) return;
@@ -312,7 +320,7 @@ __attribute__((destructor)) void EndAsFailedAfterLateFault() {
   if (gProgramEnding) HoldExitPastLastRoutine();
   if (!gFaultWhileEnding || gFaultsPendingIn != getpid()) return;
   AwaitPendingFaults();
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -321,7 +329,7 @@ __attribute__((destructor)) void EndAsFailedAfterLateFault() {
 void EndIfAHandlerAskedTo() {
   if (!TakeEndAskedByHandler()) return;
   AwaitBackgroundSendsFor(kEndWaitLimit);
-  std::fflush(nullptr);
+  FlushFreeOutputStreams();
   _exit(kCloseExitCode);
 }
 
@@ -341,7 +349,7 @@ void ProcessInPlace(const THandlingRequest& request) {
   // A thread ended with the loader's lock held would stop every later load and the program's own
   // end: the program ends here, as failed, instead.
   if (request.canContinue && MustHandleInPlace(0)) {
-    std::fflush(nullptr);
+    FlushFreeOutputStreams();
     _exit(kCloseExitCode);
   }
 }
@@ -353,10 +361,10 @@ bool RequestWaiting(int pipe) {
 
 bool FinalFlushUnderWay() { return gFinalFlushIn == getpid(); }
 
-// The end's flush holds stdio's lock, which a report may need: one that cannot finish (its reader
-// is the faulting thread) would hold the report, the faulting thread and the end for good. While
-// it goes on, the faulting thread waits for its report and then for the flush no longer than the
-// end waits for a report, and then ends the process as failed.
+// The end's flush holds a stream's lock, which a report may need: one that cannot finish (its
+// reader is the faulting thread) would hold the report, the faulting thread and the end for good.
+// While it goes on, the faulting thread waits for its report no longer than the end waits for a
+// report, then for the flush a few seconds more, and then ends the process as failed.
 void WaitForHandlingWhileEnding(int event, std::chrono::steady_clock::time_point deadline) {
   pollfd entry{event, POLLIN, 0};
   while (poll(&entry, 1, 10) != 1)
@@ -539,7 +547,8 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   HoldFreezeCheck(false);
   if (interfaceWaits) NoteInterfaceThreadStuck(false);
   close(event);
-  if (canContinue) AwaitFinalFlushUntil(endDeadline);
+  if (canContinue)
+    AwaitFinalFlushUntil(std::min(endDeadline, std::chrono::steady_clock::now() + kFlushAfterReportLimit));
   return written;
 }
 

@@ -95,7 +95,7 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
   NoteThreadFault(tid, context.ip);
   const bool taken = HandleFaultFromSignal(record, context, frames, count, canContinue);
   NoteThreadFault(tid, 0);
-  if (taken && canContinue) syscall(SYS_exit, 0);
+  if (taken && canContinue) EndThreadAtOnce();
   TakeDefaultCourse(signal);
 }
 

@@ -99,6 +99,8 @@ uint64_t CreatorAddress(uint64_t caller) {
   return caller;
 }
 
+thread_local uint32_t tCreatorTid = 0;
+
 // Every thread starts here: it is recorded with its creator, what its
 // routine lets escape is reported and ends only this thread, with the exit
 // value -1, and its record goes when it ends.
@@ -108,6 +110,7 @@ __attribute__((no_sanitize("undefined"))) void* ThreadEntry(void* raw) {
   const TStartRecord start = *record;
   record.reset();
   const uint32_t tid = CurrentThreadTid();
+  tCreatorTid = start.creatorTid;
   EnsureAltStack();
   UpdateThreadRecord(tid, {}, start.creatorTid, uintptr_t(start.creatorAddr));
   void* result = nullptr;
@@ -163,6 +166,8 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
   if (result == 0) record.release();  // the new thread owns it now
   return result;
 }
+
+uint32_t ThreadCreatorTid() { return tCreatorTid; }
 
 void InstallThreadCreationHooks() {
   TThreadHooks hooks;

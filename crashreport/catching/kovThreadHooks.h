@@ -7,6 +7,8 @@
 
 void InstallThreadCreationHooks();
 void RemoveThreadCreationHooks();
+// The thread that started this one through the library's entry (0 for any other).
+uint32_t ThreadCreatorTid();
 void InstallMessageHooks();
 void RemoveMessageHooks();
 

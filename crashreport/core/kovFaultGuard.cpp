@@ -1,7 +1,10 @@
 #include "crashreport/core/kovFaultGuard.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
 #include <setjmp.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +40,14 @@ bool RunFaultGuarded(void (*work)(void*), void* data) {
 
 void JumpToFaultGuard() {
   if (sigjmp_buf* guard = tGuard) siglongjmp(*guard, 1);
+}
+
+void EndThreadAtOnce() {
+  // A thread made later in this one's place gets its descriptor with the key values left in it:
+  // cleared, they are not taken for its own (the address sanitizer checks its key is empty). A
+  // null value allocates nothing.
+  for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) pthread_setspecific(key, nullptr);
+  for (;;) syscall(SYS_exit, 0);
 }
 
 bool ReadMemorySafely(const void* address, void* out, size_t size) {

@@ -15,6 +15,9 @@ bool RunFaultGuarded(void (*work)(void*), void* data);
 // For the fault signal's handler: jumps to the calling thread's innermost
 // guard, restoring its signal mask; returns when the thread has none.
 void JumpToFaultGuard();
+// Ends the calling thread at once, without unwinding (a faulted thread's stack cannot be unwound,
+// nor an end routine's that may not throw); its joiner still sees it end. Async-signal-safe.
+[[noreturn]] void EndThreadAtOnce();
 // Copies size bytes from address without faulting (through a pipe, which the
 // kernel fills with EFAULT instead of a signal); false when any is unmapped.
 // Async-signal-safe.

@@ -242,9 +242,20 @@ int CaptureSignalFrames(ucontext_t& context, bool atNoCode, uint64_t* frames, in
   return CaptureFramesGuarded(from, frames, max);
 }
 
+// The capture signal with the library's handler on it: one the program installed a handler on
+// since is left to the program, and the next free one taken.
+int CaptureSignalInPlace() {
+  const int signal = CaptureSignal();
+  struct sigaction current {};
+  if (!signal || sigaction(signal, nullptr, &current) != 0 || current.sa_sigaction == OnCaptureSignal) return signal;
+  if (!MoveCaptureSignal()) return 0;
+  PrepareLiveCapture();
+  return CaptureSignal();
+}
+
 bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
   std::lock_guard lock(gCaptureLock);
-  const int signal = CaptureSignal();
+  const int signal = CaptureSignalInPlace();
   if (!signal || BlocksCaptureSignal(tid, signal)) return false;
   if (WasSilent(tid)) timeoutMs = std::min(timeoutMs, kSilentWaitMs);
   gCaptureDone = false;

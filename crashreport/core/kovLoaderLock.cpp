@@ -2,7 +2,8 @@
 // dlopen, or inside a dl_iterate_phdr callback, holds it while it is handled, and any other
 // thread that looks up a module, makes a thread or first touches a thread-local then waits for
 // good. A probe thread made at start-up asks the loader for its modules; when it gets no answer
-// within the wait, the handling stays on the faulting thread, which may take the lock again.
+// within the wait, the handling stays on the faulting thread, which may take the lock again. So
+// with stdio's lock over its list of streams.
 #include <dlfcn.h>
 #include <link.h>
 #include <signal.h>
@@ -24,6 +25,15 @@ std::atomic<uint64_t> gProbeAsked{0}, gProbeAnswered{0};
 
 int NoModuleWork(dl_phdr_info*, size_t, void*) { return 0; }
 
+}  // namespace
+
+extern "C" {
+void _IO_list_lock();
+void _IO_list_unlock();
+}
+
+namespace {
+
 // Takes both of the loader's locks that module look-ups take, once per question.
 [[noreturn]] void ProbeLoaderLock(int event) {
   for (;;) {
@@ -33,6 +43,10 @@ int NoModuleWork(dl_phdr_info*, size_t, void*) { return 0; }
     dl_iterate_phdr(NoModuleWork, nullptr);
     Dl_info info{};
     dladdr(reinterpret_cast<const void*>(&NoModuleWork), &info);
+    // stdio's list of streams, which every file the C library opens joins (the time zone's, the
+    // user database's): a fault in a flush of every stream holds it.
+    _IO_list_lock();
+    _IO_list_unlock();
     gProbeAnswered = asked;
   }
 }

@@ -2,12 +2,13 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 struct TOwnSignals {
-  int capture = 0;
+  std::atomic<int> capture{0};
   int pluginTimer = 0;
 };
 
@@ -34,7 +35,7 @@ int ChooseFree(int taken) {
 }
 
 // Asked first as the library arms; SIGRTMIN is the C library's answer at run time.
-const TOwnSignals& OwnSignals() {
+TOwnSignals& OwnSignals() {
   static TOwnSignals chosen;
   static std::once_flag once;
   std::call_once(once, [] {
@@ -49,3 +50,12 @@ const TOwnSignals& OwnSignals() {
 int CaptureSignal() { return OwnSignals().capture; }
 
 int PluginTimerSignal() { return OwnSignals().pluginTimer; }
+
+int MoveCaptureSignal() {
+  TOwnSignals& chosen = OwnSignals();
+  const int taken = chosen.capture;
+  int next = ChooseFree(chosen.pluginTimer);
+  if (next == taken) next = 0;
+  chosen.capture = next;
+  return next;
+}

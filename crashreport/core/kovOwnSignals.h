@@ -4,4 +4,7 @@
 // library arms, among those the program has installed no handler on and the arming thread does
 // not hold back, so a program's own handler keeps its signal. 0 when none was left free.
 int CaptureSignal();
+// The capture signal the program took since (its handler installed on it later) is given up for
+// the next free one, which the caller then installs its handler on; 0 when none is free.
+int MoveCaptureSignal();
 int PluginTimerSignal();

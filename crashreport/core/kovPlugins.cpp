@@ -89,7 +89,7 @@ struct TPluginThreadExit {
     if (!call) return;
     call->End(poEndedProgram);
     call.reset();
-    syscall(SYS_exit, 0);
+    EndThreadAtOnce();
   }
 };
 thread_local TPluginThreadExit tPluginThreadExit;

@@ -132,7 +132,12 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
     fallback += u">> stack not accessible";
     if (isEvent) fallback += u", exception location: \r\n" + FormatStackAddrText(exceptAddr, relAddrs, relLines);
     TThreadState state;
-    if (!ReportServices().readThreadState(tid, state)) {
+    // The failing thread's state came with its event: no signal asks that thread again.
+    const std::optional<TKovContext>& eventContext = inner ? inner->context : FEvent.context;
+    if (isEvent && eventContext) {
+      state.context = *eventContext;
+      state.stackBottom = eventContext->sp;
+    } else if (!ReportServices().readThreadState(tid, state)) {
       pairs.emplace_back(title, fallback);
       return;
     }
@@ -173,7 +178,7 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
 String TIKEException::ThreadReport(TThreadStack& entry, bool first, TTraceResult& result) {
   try {
     TThreadState state;
-    if (ReportServices().readThreadState(entry.tid, state) && !entry.exceptThread) {
+    if (!entry.exceptThread && ReportServices().readThreadState(entry.tid, state)) {
       entry.stackBottom = state.stackBottom;
       entry.stackTop = state.stackTop;
       entry.context = state.context;

@@ -79,6 +79,10 @@ const TPluginCase kPluginCases[] = {
     // status 3, no report.
     {"quickexit", "main", "", kAnyMark, true},
     {"quickexit", "worker", "", kAnyMark, true},
+    // errx() in a plug-in ends the program through the C library's own exit, past the library's
+    // stand-in for exit: given up as one that called exit.
+    {"errx", "main", "", kAnyMark, true},
+    {"errx", "worker", "", kAnyMark, true},
     // Three plug-ins that wait for the same lock are given up one after another: 3 s each, the
     // report comes after 10-16 s.
     {"hang3", "main", "", ">> plugin given up", true},

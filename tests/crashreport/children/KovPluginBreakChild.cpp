@@ -2,10 +2,11 @@
 // KovPluginBreakSettings.form: saves report.txt, restarts once, lists the plug-ins "nullreader",
 // "second", "third" and the header plug-in "headline"), whose report plug-ins misbehave while the
 // library handles a fault: several wait for a lock the faulting code holds, one ends its thread or
-// the program by other means than exit(), one forks, one sends the process SIGABRT; or the program
-// can make no more threads when it faults.
+// the program by other means than exit() or through the C library's errx, one forks, one sends the
+// process SIGABRT; or the program can make no more threads when it faults.
 // argv[1] names the scenario, argv[2] the failing thread ("main" or "worker"), an optional
 // argv[3] "nothread" takes the program's thread allowance away before the fault.
+#include <err.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -59,6 +60,8 @@ void RegisterMisbehavingPlugIns(const std::string& s) {
   // The plug-in ends its own thread, or the program without exit().
   if (s == "pthreadexit") Plug(u"nullreader", []() -> String { pthread_exit(nullptr); });
   if (s == "quickexit") Plug(u"nullreader", []() -> String { std::quick_exit(3); });
+  // The plug-in gives up through the C library's errx, which ends the program from inside it.
+  if (s == "errx") Plug(u"nullreader", []() -> String { errx(0, "the document cannot be read"); });
   // The plug-in forks (to run a tool, say) and the child, its exec failed, returns.
   if (s == "forkreturns")
     Plug(u"nullreader", [] {
