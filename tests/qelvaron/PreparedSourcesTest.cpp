@@ -1,0 +1,306 @@
+// What Prepare and Burn make of sources as they lie on the PC: raw projects and adds on a share that
+// stopped answering, sources no longer files, boot images changed after Prepare, and the paths the
+// engine names in its warnings.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShareFixture.h"
+#include "platform/rtl/Unicode.h"
+
+namespace qeltest {
+namespace prepared_sources_test {
+
+class PreparedSourcesTest : public ShareFixture {
+ protected:
+  std::optional<std::string> InChild(const std::function<std::string()>& work) {
+    return BurnFixture::InChild(work, 90);
+  }
+
+  // One raw track of `sectors` 2352-byte sectors from the start of the project's raw data file.
+  static std::vector<uint8_t> OneRawTrack(int32_t sectors) {
+    std::vector<uint8_t> row(rec::raw_track::Size, 0);
+    rec::PutI32(row.data(), rec::raw_track::Number, 1);
+    rec::PutI32(row.data(), rec::raw_track::Index, 1);
+    rec::PutI32(row.data(), rec::raw_track::Length, sectors);
+    return row;
+  }
+
+  void SetBootImage(const fs::path& image) {
+    ChangeOptions([&](uint8_t* options) {
+      rec::PutU8(options, rec::options::Bootable, 1);
+      rec::PutText(options, rec::options::BootImage, FileNameToString(image.string()), 259);
+    });
+  }
+
+  // The information texts as the engine gives them, each UTF-16 unit kept.
+  struct Infos {
+    std::mutex Mutex;
+    std::vector<std::u16string> Texts;
+  };
+  // The texts, one a line, each unit outside ASCII as \uXXXX.
+  static std::string Listed(const std::vector<std::u16string>& texts) {
+    std::string listed;
+    for (const std::u16string& text : texts) {
+      listed += "\n";
+      for (char16_t unit : text) {
+        if (unit >= 0x20 && unit < 0x7f) listed += static_cast<char>(unit);
+        else {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
+          listed += escaped;
+        }
+      }
+    }
+    return listed;
+  }
+  void RecordInfos(Infos& infos) {
+    engine.Call<int32_t>(
+        "SetInfoTextEventCallback",
+        +[](const char16_t* text, int32_t, void* user) {
+          auto& seen = *static_cast<Infos*>(user);
+          std::lock_guard lock(seen.Mutex);
+          seen.Texts.emplace_back(text);
+        },
+        int32_t{0}, static_cast<void*>(&infos));
+  }
+};
+
+// A raw project's data file lies on a share that stops answering (an image kept on a network
+// drive): Prepare, or Burn after it, looks at the file and waits; Abort answers and ends the wait
+// (code 33), as it does for a data project's files, so that the program's window and every other
+// export do not wait for good.
+TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfARawProjectWhoseFileLiesOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"Prepare", "Burn"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, 2352 * 40, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start("[Drive E]\nMedium=CD-R\nStatus=blank\n") != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(ptRaw);
+      if (AddFile(share / "slow.bin", u"") != 0) return "not added";
+      const std::vector<uint8_t> row = OneRawTrack(40);
+      if (engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(row.data()), int32_t{1}) != 0)
+        return "no raw structure";
+      if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      std::ofstream(hang) << "stop";
+      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
+// The person adds a file or a folder from a share that has stopped answering: the add waits for
+// the share. Abort answers meanwhile and ends the add (code 33), so that the program's window,
+// which calls every export, does not wait for good.
+TEST_F(PreparedSourcesTest, AbortEndsAnAddFromAShareThatStoppedAnswering) {
+  const char* const exports[] = {"AddFile", "AddDir"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, 4096, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(ptData);
+      std::ofstream(hang) << "stop";
+      return AbortWhileItWaits(
+          name, [&] { return name == "AddFile" ? AddFile(share / "slow.bin", u"\\") : AddDir(share, u"\\"); });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
+// A project's file that is no longer a regular file when Prepare looks at it, through a link that
+// leads to a device, to itself, or through another link to a pipe: Prepare names it (code 8) and
+// never opens it.
+TEST_F(PreparedSourcesTest, ASourceLeadingToNoFileWhenPreparedIsNamed) {
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& source)> Put;
+  };
+  const Case cases[] = {
+      {"a link to a device", [](const fs::path& source) { fs::create_symlink("/dev/zero", source); }},
+      {"a link to itself", [](const fs::path& source) { fs::create_symlink(source.filename(), source); }},
+      {"a link to a link to a pipe",
+       [](const fs::path& source) {
+         const fs::path pipe = source.parent_path() / "pipe";
+         ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+         fs::create_symlink(pipe, source.parent_path() / "hop");
+         fs::create_symlink("hop", source);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    const fs::path source = WriteSource("changed.bin", "a file when added");
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(ptData);
+      AddFile(WriteSource("kept.txt", "kept"), u"\\");
+      if (AddFile(source, u"\\") != 0) return "not added";
+      fs::remove(source);
+      c.Put(source);
+      const int32_t prepared = engine.Call<int32_t>("Prepare");
+      return std::to_string(prepared) + " " + Utf8(Text(prepared));
+    });
+    if (!Told(told, "8 Invalid source path: " + source.string(), "Prepare did not return")) return;
+  }
+}
+
+// The boot image is removed, or replaced by a pipe, or written again in place to its size, between
+// Prepare and Burn: Burn refuses it, naming the boot image (code 8), or the burn names it, as for
+// a project's file; it never waits on a pipe nor writes bytes Prepare never saw.
+TEST_F(PreparedSourcesTest, ABootImageChangedAfterPrepareIsNamed) {
+  const std::string seen = RandomBytes(4096, 31), other = RandomBytes(4096, 32);
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& boot)> Change;
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& boot) { fs::remove(boot); }},
+      {"replaced by a pipe",
+       [](const fs::path& boot) {
+         fs::remove(boot);
+         mkfifo(boot.c_str(), 0644);
+       }},
+      {"written again in place",
+       [&](const fs::path& boot) {
+         std::ofstream(boot, std::ios::binary | std::ios::in | std::ios::out) << other;
+         const struct timespec times[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
+         utimensat(AT_FDCWD, boot.c_str(), times, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    fs::remove(root / "disc");
+    const fs::path boot = WriteSource("boot.img", seen);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, boot.c_str(), times, 0), 0);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
+      recorder.Register(engine);
+      SetBootImage(boot);
+      CreateProject(ptData);
+      AddFile(WriteSource("f.txt", "f"), u"\\");
+      if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      c.Change(boot);
+      if (const int32_t burn = StartJob("Burn"); burn != 0) return "named: " + Utf8(Text(burn));
+      if (!recorder.WaitDone()) return "the burn never ended";
+      const std::string done = DoneText("burndone:");
+      if (!done.empty()) return "named: " + done;
+      return ReadAll(root / "disc").find(other) == std::string::npos ? "written as seen" : "written with other bytes";
+    });
+    ASSERT_TRUE(told) << "the child never ended";
+    EXPECT_TRUE(told->find(boot.string()) != std::string::npos || *told == "written as seen") << *told;
+  }
+}
+
+// A folder added holds entries the add leaves out or renames, whose names are not UTF-8 (a Latin-1
+// name from an old archive): each warning names the entry's path with its own bytes, as the
+// platform lists such names, so the program can show and find the very file.
+TEST_F(PreparedSourcesTest, AWarningOfAnAddedFolderNamesTheEntryByItsOwnBytes) {
+  const fs::path folder = root / "src" / "odd";
+  WriteSource("odd/caf\xe9.txt", "latin");
+  fs::create_symlink("nowhere", folder / "gone\xe9");
+  ASSERT_EQ(mkfifo((folder / "pipe\xe9").c_str(), 0644), 0);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  Infos infos;
+  RecordInfos(infos);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddDir(folder, u"\\"), 0);
+  for (const char* name : {"caf\xe9.txt", "gone\xe9", "pipe\xe9"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (folder / name).string();
+    std::lock_guard lock(infos.Mutex);
+    const bool named = std::any_of(infos.Texts.begin(), infos.Texts.end(), [&](const std::u16string& text) {
+      return text.ends_with(u": " + FileNameToString(path));
+    });
+    EXPECT_TRUE(named) << "no warning ends with the entry's path; warned:" << Listed(infos.Texts);
+  }
+}
+
+// The order the program gives while the image is laid out comes after Prepare's look at the
+// sources; the share holding a project's file stops answering then. The layout takes what the look
+// saw, so Prepare answers for a project of any kind (a UDF volume's layout reads the session's
+// first sectors ahead), and so does Abort.
+class ShareStoppedWhileArrangedTest : public PreparedSourcesTest {
+ protected:
+  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
+    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
+    return 0;
+  }
+};
+
+TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShareStopsAfterItsLook) {
+  struct Case {
+    const char* What;
+    int32_t Type;
+  };
+  const Case cases[] = {{"ISO 9660", ptData}, {"UDF", 6}, {"ISO 9660 and UDF", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, 4096, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
+                           static_cast<void*>(const_cast<fs::path*>(&hang)));
+      CreateProject(c.Type);
+      AddFile(WriteSource("a.txt", "a"), u"\\");
+      if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+      return AbortWhileItWaits("Prepare", [&] { return engine.Call<int32_t>("Prepare"); });
+    });
+    if (!Told(told, "Abort answered 0, Prepare 0", "the child never ended")) return;
+    EXPECT_TRUE(fs::exists(hang)) << "the order was not asked for";
+  }
+}
+
+// The program is started from one folder with a relative drive configuration whose media folder
+// is relative too, then changes folder (a file dialog, a project opened elsewhere): the media
+// folder stays the one beside the configuration file.
+TEST_F(PreparedSourcesTest, ARelativeMediaFolderStaysBesideTheConfigurationAfterTheProgramChangesFolder) {
+  const fs::path started = root / "started", elsewhere = root / "elsewhere";
+  fs::create_directories(started / "conf");
+  fs::create_directories(elsewhere);
+  std::ofstream(started / "conf" / "drives.ini") << "[Media]\nFolder=media\n" << kOneWriter;
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (chdir(started.c_str()) != 0) return "no start folder";
+    setenv("QELVARON_DRIVES", "conf/drives.ini", 1);
+    if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) != 0) return "not started";
+    if (chdir(elsewhere.c_str()) != 0) return "no other folder";
+    recorder.Register(engine);
+    if (BurnOnto(u'E', "f.txt", "f") != "") return "not burnt";
+    return fs::exists(started / "conf" / "media" / "E.medium") ? "beside the configuration" : "elsewhere";
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  EXPECT_EQ(*told, "beside the configuration");
+  EXPECT_FALSE(fs::exists(elsewhere / "conf")) << "nothing made in the folder changed to";
+}
+
+}  // namespace prepared_sources_test
+}  // namespace qeltest
