@@ -14,6 +14,7 @@
 
 #include "ShareFixture.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/WavFile.h"
 
 namespace qeltest {
 namespace prepared_sources_test {
@@ -300,6 +301,75 @@ TEST_F(PreparedSourcesTest, ARelativeMediaFolderStaysBesideTheConfigurationAfter
   ASSERT_TRUE(told) << "the child never ended";
   EXPECT_EQ(*told, "beside the configuration");
   EXPECT_FALSE(fs::exists(elsewhere / "conf")) << "nothing made in the folder changed to";
+}
+
+// An audio project's track lies on a share that stops answering once added (the person's music
+// on a network drive): Prepare, or Burn after it, reads the track and waits; Abort answers and
+// ends the wait (code 33), as for a data project's files.
+TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfAnAudioProjectWhoseTrackLiesOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"Prepare", "Burn"};
+  std::string wav = kes_test::WavHeader(2, 44100, 2352 * 4);
+  wav.append(2352 * 4, '\x11');
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    const fs::path track = WriteSource("track.wav", wav);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, wav.size(), hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start("[Drive E]\nMedium=CD-R\nStatus=blank\n") != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(0);
+      if (AddFile(track, u"\\") != 0) return "not added";
+      if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      // The track's path now leads onto the share.
+      if (mount((share / "slow.bin").c_str(), track.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::ofstream(hang) << "stop";
+      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
+// The media folder the configuration names cannot be used, and its path is not UTF-8: the text
+// of the refused start names the folder with its own bytes, as the platform lists such names.
+TEST_F(PreparedSourcesTest, AnUnusableMediaFolderWhoseNameIsNotUtf8IsNamedByItsOwnBytes) {
+  const fs::path file = WriteSource(
+      "m\xe9"
+      "dia",
+      "not a folder");
+  std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << file.string() << "\n" << kOneWriter;
+  sandbox.Announce();
+  ASSERT_EQ(engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}), 31);
+  const std::u16string text = Text(31);
+  EXPECT_NE(text.find(u"the media folder " + FileNameToString(file.string()) + u" cannot be used"),
+            std::u16string::npos)
+      << Listed({text});
+}
+
+// The journal is named by a relative path and the program changes folder after the engine started
+// (a file dialog, a project opened elsewhere): every call goes on in the one journal, taken from
+// the folder the engine started in, as a relative drive configuration is.
+TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) {
+  const fs::path started = root / "started", elsewhere = root / "elsewhere";
+  fs::create_directories(started);
+  fs::create_directories(elsewhere);
+  sandbox.UseDrives(kOneWriter);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (chdir(started.c_str()) != 0) return "no start folder";
+    sandbox.Announce();
+    setenv("QELVARON_JOURNAL", "journal.txt", 1);
+    if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) != 0) return "not started";
+    if (chdir(elsewhere.c_str()) != 0) return "no other folder";
+    CreateProject(ptData);
+    return "";
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  EXPECT_NE(ReadAll(started / "journal.txt").find("CreateProject"), std::string::npos) << "the call was journalled";
+  EXPECT_FALSE(fs::exists(elsewhere / "journal.txt")) << "a second journal in the folder changed to";
 }
 
 }  // namespace prepared_sources_test
