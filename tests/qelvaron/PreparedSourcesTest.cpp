@@ -372,5 +372,46 @@ TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) 
   EXPECT_FALSE(fs::exists(elsewhere / "journal.txt")) << "a second journal in the folder changed to";
 }
 
+// The disc a copy or an image of a disc is to read lies on a share that has already stopped
+// answering even a look at its file (the image device's media folder on a network drive): the
+// export waits for the look; Abort answers meanwhile, and the export and its job end.
+TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnsweringBeforeItStarts) {
+  const char* const exports[] = {"CopyDisk", "CreateImage"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
+        return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 7)) != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      engine.Call<int32_t>("SetBurnDevice", u'F');
+      const fs::path sectors = SectorFileOf('E');
+      HungShare hung(share, fs::file_size(sectors), hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::ofstream(hang) << "stop";
+      recorder.Reset();
+      std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
+      std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+      rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16((root / "disc.iso").string()), 259);
+      rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+      const std::string answered = AbortWhileItWaits(name, [&] {
+        return name == "CopyDisk"
+                   ? engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data()))
+                   : engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
+      });
+      if (answered != "Abort answered 0, " + name + " 0")
+        return answered == "Abort answered 0, " + name + " 33" ? "ended" : answered;
+      return AbortAndWait() == "ended: Aborted by user" ? "ended" : "the job did not end";
+    });
+    if (!Told(told, "ended", "the child never ended")) return;
+  }
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
