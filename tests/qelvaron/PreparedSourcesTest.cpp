@@ -413,5 +413,70 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
   }
 }
 
+// A project of 2,000 files, every one on a share that stops answering once they were added: the
+// size asked for is measured at once, its sources looked at as Prepare looks at them, so Abort
+// answers and ends the wait (code 33).
+TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  std::vector<std::string> more;
+  for (int file = 1; file < 2000; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 4096, hang, true, {}, more);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    CreateProject(ptData);
+    if (AddDir(share, u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    double size = 0;
+    return AbortWhileItWaits("GetImageSize", [&] { return engine.Call<int32_t>("GetImageSize", &size); });
+  });
+  Told(told, "Abort answered 0, GetImageSize 33", "the child never ended");
+}
+
+// Paths whose names are not UTF-8 (Latin-1 names from an old archive) given to the exports that
+// write or read a file at a path the caller chose: each reaches the file by its own bytes.
+TEST_F(PreparedSourcesTest, EveryExportReachesAPathThatIsNotUtf8ByItsBytes) {
+  ASSERT_NO_FATAL_FAILURE(BurnAndRead(RandomBytes(64 << 10, 41)));
+  const int32_t session = OpenSession(1);
+  const fs::path into = root / "into\xe9";
+  fs::create_directories(into);
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", FileNameToString(into.string()).c_str()), 0);
+  EXPECT_TRUE(fs::exists(into / "disc.bin")) << "ImportFile";
+  const fs::path iso = root / "caf\xe9.iso";
+  std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+  rec::PutText(request.data(), rec::create_image_rec::ImagePath, FileNameToString(iso.string()), 259);
+  rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "") << "CreateImage";
+  EXPECT_TRUE(fs::exists(iso)) << "CreateImage";
+  const fs::path track = root / "t\xe9.iso";
+  EXPECT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, FileNameToString(track.string()).c_str(),
+                                 int32_t{1}),
+            0);
+  EXPECT_TRUE(fs::exists(track)) << "SaveTrackToFile";
+  // The image written is burnt to the other drive and verified, the verify naming it by its own bytes.
+  std::vector<std::u16string> named;
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  engine.Call<int32_t>(
+      "SetVerifyFileEventCallback",
+      +[](const char16_t* text, void* user) { static_cast<std::vector<std::u16string>*>(user)->emplace_back(text); },
+      static_cast<void*>(&named));
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("BurnISO", FileNameToString(iso.string()).c_str(),
+                                 static_cast<const uint8_t*>(options.data())),
+            0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "") << "BurnISO";
+  EXPECT_TRUE(std::find(named.begin(), named.end(), FileNameToString("caf\xe9.iso")) != named.end())
+      << "the verify names the image by its bytes:" << Listed(named);
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
