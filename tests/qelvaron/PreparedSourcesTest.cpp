@@ -478,5 +478,63 @@ TEST_F(PreparedSourcesTest, EveryExportReachesAPathThatIsNotUtf8ByItsBytes) {
       << "the verify names the image by its bytes:" << Listed(named);
 }
 
+// A small file of a project of each kind is written again in place, to its size, between Prepare
+// and Burn (another program saves it): the burn names it, or the disc holds the bytes Prepare saw;
+// never bytes Prepare never saw.
+TEST_F(PreparedSourcesTest, ASmallFileWrittenAgainAfterPrepareIsNamedInEveryKindOfDataProject) {
+  struct Case {
+    const char* What;
+    int32_t Type;
+  };
+  const Case cases[] = {{"ISO 9660", ptData}, {"UDF", 6}, {"ISO 9660 and UDF", 7}};
+  const std::string seen = RandomBytes(8192, 61), other = RandomBytes(8192, 62);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    fs::remove(root / "disc");
+    const fs::path source = WriteSource("small.bin", seen);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
+      recorder.Register(engine);
+      CreateProject(c.Type);
+      AddFile(WriteSource("a.txt", "a"), u"\\");
+      if (AddFile(source, u"\\") != 0) return "not added";
+      if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+        return "not prepared: " + Utf8(Text(prepared));
+      std::ofstream(source, std::ios::binary | std::ios::in | std::ios::out) << other;
+      const struct timespec later[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
+      utimensat(AT_FDCWD, source.c_str(), later, 0);
+      if (const int32_t burn = StartJob("Burn"); burn != 0) return "named: " + Utf8(Text(burn));
+      if (!recorder.WaitDone()) return "the burn never ended";
+      const std::string done = DoneText("burndone:"), disc = ReadAll(root / "disc");
+      if (!done.empty()) return done.find(source.string()) != std::string::npos ? "named" : "failed: " + done;
+      if (disc.find(other) != std::string::npos) return "written with bytes Prepare never saw";
+      return disc.find(seen) != std::string::npos ? "written as seen" : "written without the file";
+    });
+    ASSERT_TRUE(told) << "the child never ended";
+    EXPECT_TRUE(*told == "named" || *told == "written as seen") << *told;
+  }
+}
+
+// A project's file grows to 4 GiB after it was added (another program writes it): Prepare lays the
+// image out from its look at the file, so below ISO 9660 level 3 it names the file (code 41)
+// rather than lay out a file that one extent cannot hold.
+TEST_F(PreparedSourcesTest, AFileGrownToFourGiBAfterItWasAddedIsNamedByPrepareBelowLevelThree) {
+  ASSERT_EQ(Start(PseudoDrive(root / "disc")), 0);
+  std::vector<uint8_t> iso(rec::iso_info::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
+  rec::PutI32(iso.data(), rec::iso_info::Level, 2);
+  ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const fs::path source = WriteSource("grows.bin", "small when added");
+  ASSERT_EQ(AddFile(source, u"\\"), 0);
+  fs::resize_file(source, (uint64_t{4} << 30) + 1);
+  const int32_t prepared = engine.Call<int32_t>("Prepare");
+  EXPECT_EQ(prepared, 41) << Utf8(Text(prepared));
+  fs::remove(source);
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
