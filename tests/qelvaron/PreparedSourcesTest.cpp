@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -534,6 +535,36 @@ TEST_F(PreparedSourcesTest, AFileGrownToFourGiBAfterItWasAddedIsNamedByPrepareBe
   const int32_t prepared = engine.Call<int32_t>("Prepare");
   EXPECT_EQ(prepared, 41) << Utf8(Text(prepared));
   fs::remove(source);
+}
+
+// A folder added with its contents, and a folder inside it, carry their sources' modification time
+// in every tree a reader lists: ISO 9660, Joliet and Rock Ridge, as isoinfo lists them.
+TEST_F(PreparedSourcesTest, AnAddedFoldersFoldersCarryTheirTimeInEveryTree) {
+  const fs::path folder = root / "src" / "kept";
+  WriteSource("kept/inner/deeper/f.txt", "f");
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // 9 September 2001
+  for (const fs::path& item : {folder / "inner" / "deeper", folder / "inner"})
+    ASSERT_EQ(utimensat(AT_FDCWD, item.c_str(), times, 0), 0);
+  ASSERT_EQ(Start(PseudoDrive(root / "disc")), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddDir(folder, u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  const char* const trees[] = {"", "-J", "-R"};
+  for (const std::string tree : trees) {
+    SCOPED_TRACE("isoinfo " + tree);
+    std::stringstream listing(CommandOutput("isoinfo " + tree + " -l -i '" + (root / "disc").string() + "'"));
+    int folders = 0;
+    for (std::string line; std::getline(listing, line);) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      const bool named = line.ends_with(" inner") || line.ends_with(" INNER") || line.ends_with(" deeper") ||
+                         line.ends_with(" DEEPER");
+      if (!named || line.front() != 'd') continue;
+      ++folders;
+      EXPECT_NE(line.find("Sep  9 2001"), std::string::npos) << line;
+    }
+    EXPECT_EQ(folders, 2) << "both folders listed";
+  }
 }
 
 }  // namespace prepared_sources_test
