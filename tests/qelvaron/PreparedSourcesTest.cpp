@@ -567,5 +567,44 @@ TEST_F(PreparedSourcesTest, AnAddedFoldersFoldersCarryTheirTimeInEveryTree) {
   }
 }
 
+// The folder a disc's file is taken into, or an image of the disc is written into, lies on a share
+// that has stopped answering (the person saves onto a network drive that went away): Abort answers
+// meanwhile, and the export, or its job, ends.
+TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"ImportFile", "SaveTrackToFile", "CreateImage"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start(kOneWriter, true) != 0) return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 8)) != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      const int32_t session = OpenSession(1);
+      HungShare hung(share, 4096, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      std::ofstream(hang) << "stop";
+      recorder.Reset();
+      const std::u16string folder = U16(share.string()), file = U16((share / "disc.iso").string());
+      std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+      rec::PutText(request.data(), rec::create_image_rec::ImagePath, file, 259);
+      rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+      const std::string answered = AbortWhileItWaits(name, [&] {
+        if (name == "ImportFile") return engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str());
+        if (name == "SaveTrackToFile")
+          return engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, file.c_str(), int32_t{1});
+        return engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
+      });
+      if (name != "CreateImage" || answered != "Abort answered 0, CreateImage 0")
+        return answered.starts_with("Abort answered 0, " + name + " ") ? "ended" : answered;
+      return AbortAndWait() == "ended: Aborted by user" ? "ended" : "the job did not end";
+    });
+    if (!Told(told, "ended", "the child never ended")) return;
+  }
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
