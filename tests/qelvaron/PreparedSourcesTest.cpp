@@ -606,5 +606,28 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
   }
 }
 
+// The image device presents an image file on a share that has stopped answering (the person chose
+// a BIN image on a network drive that went away): asked about its medium, the engine waits for the
+// share; Abort answers meanwhile and the question is answered.
+TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 2352 * 40, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter, true) != 0) return "not started";
+    if (engine.Call<int32_t>("SetImageFilePath", U16((share / "slow.bin").string()).c_str()) != 0) return "no path";
+    if (engine.Call<int32_t>("SetReadDevice", u'Z') != 0) return "no image device";
+    std::ofstream(hang) << "stop";
+    std::vector<uint8_t> medium(rec::medium::Size);
+    const std::string answered = AbortWhileItWaits("GetMediumInformation", [&] {
+      return engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, medium.data());
+    });
+    return answered.starts_with("Abort answered 0, GetMediumInformation ") ? "answered" : answered;
+  });
+  Told(told, "answered", "the child never ended");
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
