@@ -629,5 +629,58 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThat
   Told(told, "answered", "the child never ended");
 }
 
+// An audio project's track, or a raw project's BIN named by its cue sheet, is a pipe when Prepare
+// looks at it, or a pipe is added as a track: the call answers, refusing it, and never waits for
+// a writer to the pipe.
+TEST_F(PreparedSourcesTest, APipeInAnAudioOrRawProjectIsRefusedWithoutWaiting) {
+  const std::string wav = kes_test::WavHeader(2, 44100, 4000) + std::string(4000, '\1');
+  struct Case {
+    const char* What;
+    std::function<int32_t(const fs::path& pipe)> Call;  // the pipe lies at `pipe` when called
+  };
+  const Case cases[] = {
+      {"an audio track swapped before Prepare",
+       [&](const fs::path& pipe) {
+         CreateProject(0);
+         AddFile(WriteSource("one.wav", wav), u"\\");
+         fs::remove(pipe);
+         mkfifo(pipe.c_str(), 0644);
+         return engine.Call<int32_t>("Prepare");
+       }},
+      {"a pipe added as a track",
+       [&](const fs::path& pipe) {
+         mkfifo(pipe.c_str(), 0644);
+         CreateProject(0);
+         return AddFile(pipe, u"\\");
+       }},
+      {"a cue sheet's BIN swapped before Prepare",
+       [&](const fs::path& pipe) {
+         WriteSource("one.bin", RandomBytes(2352 * 40, 5));
+         const fs::path cue = WriteSource("disc.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+         CreateProject(ptRaw);
+         AddFile(cue, u"");
+         const std::vector<uint8_t> row = OneRawTrack(40);
+         engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(row.data()), int32_t{1});
+         fs::remove(pipe);
+         mkfifo(pipe.c_str(), 0644);
+         return engine.Call<int32_t>("Prepare");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    const fs::path pipe = root / "src" / (std::string(c.What).find("BIN") != std::string::npos ? "one.bin" : "one.wav");
+    fs::create_directories(pipe.parent_path());
+    std::optional<std::string> told = BurnFixture::InChild(
+        [&]() -> std::string {
+          if (Start("[Drive F]\nMedium=CD-R\n") != 0) return "not started";
+          return c.Call(pipe) != 0 ? "refused" : "taken";
+        },
+        30);
+    ASSERT_TRUE(told) << "the call waited on the pipe";
+    EXPECT_EQ(*told, "refused");
+  }
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
