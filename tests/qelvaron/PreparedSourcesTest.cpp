@@ -308,18 +308,26 @@ TEST_F(PreparedSourcesTest, ARelativeMediaFolderStaysBesideTheConfigurationAfter
 // on a network drive): Prepare, or Burn after it, reads the track and waits; Abort answers and
 // ends the wait (code 33), as for a data project's files.
 TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfAnAudioProjectWhoseTrackLiesOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"Prepare", "Burn"};
+  struct Case {
+    const char* What;
+    const char* Export;
+    bool LooksStop;  // else the share still answers looks at the track, not reads of it
+  };
+  const Case cases[] = {{"Prepare, the share answering nothing", "Prepare", true},
+                        {"Prepare, the share answering looks but no reads", "Prepare", false},
+                        {"Burn after Prepare", "Burn", true}};
   std::string wav = kes_test::WavHeader(2, 44100, 2352 * 4);
   wav.append(2352 * 4, '\x11');
-  for (const std::string name : exports) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string name = c.Export;
     const fs::path share = root / "share", hang = root / "hang";
     fs::create_directories(share);
     fs::remove(hang);
     const fs::path track = WriteSource("track.wav", wav);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, wav.size(), hang, true);
+      HungShare hung(share, wav.size(), hang, c.LooksStop);
       if (!hung.Mounted()) return "no fuse";
       if (Start("[Drive E]\nMedium=CD-R\nStatus=blank\n") != 0) return "not started";
       recorder.Register(engine);
@@ -656,7 +664,8 @@ TEST_F(PreparedSourcesTest, APipeInAnAudioOrRawProjectIsRefusedWithoutWaiting) {
       {"a cue sheet's BIN swapped before Prepare",
        [&](const fs::path& pipe) {
          WriteSource("one.bin", RandomBytes(2352 * 40, 5));
-         const fs::path cue = WriteSource("disc.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+         const fs::path cue =
+             WriteSource("disc.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
          CreateProject(ptRaw);
          AddFile(cue, u"");
          const std::vector<uint8_t> row = OneRawTrack(40);
