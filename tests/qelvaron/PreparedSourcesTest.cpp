@@ -691,5 +691,34 @@ TEST_F(PreparedSourcesTest, APipeInAnAudioOrRawProjectIsRefusedWithoutWaiting) {
   }
 }
 
+// A project of more than 2,000 files, every one on a share that stops answering once they were
+// added: the size asked for is answered at once and measured meanwhile on the engine's own thread.
+// The program then ends: DeInitialize answers, whatever that measure waits for.
+TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAnsweringIsMeasured) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  std::vector<std::string> more;
+  for (int file = 1; file < 2100; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 4096, hang, true, {}, more);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    CreateProject(ptData);
+    if (AddDir(share, u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    double size = 0;
+    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto ended = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = ended->get_future();
+    std::thread([this, ended] { ended->set_value(engine.Call<int32_t>("DeInitialize")); }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "DeInitialize did not return within 10 s";
+    return "ended";
+  });
+  Told(told, "ended", "the child never ended");
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
