@@ -720,5 +720,30 @@ TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAn
   Told(told, "ended", "the child never ended");
 }
 
+// A disc whose sectors lie on a share that has stopped answering is opened to list its trees (the
+// program's disc browser, or an import of an earlier session): Abort answers meanwhile and ends the
+// wait (code 33), as it does for a read of the disc's files.
+TEST_F(PreparedSourcesTest, AbortEndsOpeningADiscOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    if (Start(kOneWriter, true) != 0) return "not started";
+    recorder.Register(engine);
+    if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 9)) != "") return "the disc was not burnt";
+    engine.Call<int32_t>("SetReadDevice", u'E');
+    const fs::path sectors = SectorFileOf('E');
+    HungShare hung(share, fs::file_size(sectors), hang, false);
+    if (!hung.Mounted()) return "no fuse";
+    if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+    std::ofstream(hang) << "stop";
+    int32_t session = 0;
+    return AbortWhileItWaits("OpenDiskSession", [&] {
+      return engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &session, int32_t{0});
+    });
+  });
+  Told(told, "Abort answered 0, OpenDiskSession 33", "the child never ended");
+}
+
 }  // namespace prepared_sources_test
 }  // namespace qeltest
