@@ -85,7 +85,7 @@ int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarg
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
-  ReadFromFile(plan, isoPath, Utf8ToString(std::filesystem::path(isoPath).filename().string()));
+  ReadFromFile(plan, isoPath, FileNameToString(std::filesystem::path(isoPath).filename().string()));
   plan.TotalBytes = size;
   plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, engine_records::track::fsIso9660, {}});
   return cdOk;
