@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/rtl/Unicode.h"
@@ -511,14 +512,20 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
 
 // Signals the running job, and ends an export's wait on a source, and returns; the job reports
 // the abort through burn-done. An export holding the engine is not waited for: it may be in a
-// wait on a share that stopped answering, which this ends (that export then answers 33).
+// wait on a share that stopped answering, which this ends (that export then answers 33). Until
+// the engine is free the abort stays running on a thread of its own, so that it reaches a job
+// that export, or one waiting for the engine meanwhile, starts.
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
-  AbortingWaits aborting;
+  auto aborting = std::make_unique<AbortingWaits>();
   AbortLatestJob();
   std::unique_lock lock(EngineMutex(), std::try_to_lock);
-  if (!lock.owns_lock()) return cdOk;
-  return CurrentEngine() ? cdOk : cdNotInitialized;
+  if (lock.owns_lock()) return CurrentEngine() ? cdOk : cdNotInitialized;
+  std::thread([running = std::move(aborting)] {
+    std::lock_guard engineLock(EngineMutex());
+    AbortLatestJob();
+  }).detach();
+  return cdOk;
 }
 
 QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
