@@ -310,7 +310,8 @@ int32_t BurnToEveryWriter(Engine& engine, const SourceWait& wait) {
   }
   engine.Project().Unprepare();
   if (wait.Aborted()) return cdAborted;
-  StartJob(engine, wait, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
+  StartJob(
+      engine, wait, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
   return cdOk;
 }
 
@@ -326,7 +327,8 @@ int32_t EraseBurnDrive(Engine& engine, const SourceWait& wait, const Drive& driv
   request.Address = drive.Spec.BurnAddress;
   request.Overwritable = write.Overwritable;
   request.Fast = fast;
-  StartJob(engine, wait, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
+  StartJob(
+      engine, wait, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
   return cdOk;
 }
 
@@ -430,7 +432,8 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     WritePlan plan;
     if (int32_t code = IsoFilePlan(isoPath, checked, target, plan); code != cdOk) return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    StartJob(engine, wait, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+    StartJob(
+        engine, wait, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
@@ -475,7 +478,8 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (!drive->Writes(*kind)) return engine.Fail(cdCannotWriteMedium, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
-    StartJob(engine, wait, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
+    StartJob(
+        engine, wait, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
     return cdOk;
   });
 }
@@ -564,7 +568,8 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
                                                                 : StringToFileName(engine.Settings().TmpPath);
     request.Verify = rec::GetU8(record, rec::copy_disk_rec::Verify) == 1;
     request.SourceName = DeviceName(*source);
-    StartJob(engine, wait, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
+    StartJob(
+        engine, wait, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
     return cdOk;
   });
 }

@@ -199,7 +199,8 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
       return !writeFailed;
     });
     // A failed write says why (a full disk), as a failed flush or rename does.
-    if (writeFailed || (code == cdOk && !(output.Sync() && output.PlaceAt(target)))) code = OutputFailed(output, target);
+    if (writeFailed || (code == cdOk && !(output.Sync() && output.PlaceAt(target))))
+      code = OutputFailed(output, target);
     return code;
   });
 }

@@ -129,7 +129,8 @@ Listing ListFolder(const std::string& root, const std::string& folder, int flags
 
 }  // namespace
 
-SourceWalk::SourceWalk(const JobControl& wait, const std::string& root, Warn warn) : wait_(wait), warn_(std::move(warn)) {
+SourceWalk::SourceWalk(const JobControl& wait, const std::string& root, Warn warn)
+    : wait_(wait), warn_(std::move(warn)) {
   std::optional<std::string> resolved = BoundedCall(wait_, [root] { return ResolvedPath(root); });
   aborted_ = !resolved;
   if (resolved) root_ = std::move(*resolved);
@@ -149,7 +150,8 @@ std::optional<std::vector<SourceItem>> SourceWalk::Enter(const SourceItem& folde
 std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder, int flags,
                                                          const struct stat* examined) {
   std::optional<Listing> listing =
-      aborted_ ? std::nullopt : BoundedCall(wait_, [root = root_, folder, flags] { return ListFolder(root, folder, flags); });
+      aborted_ ? std::nullopt
+               : BoundedCall(wait_, [root = root_, folder, flags] { return ListFolder(root, folder, flags); });
   if (!listing) {
     aborted_ = true;
     return std::nullopt;

@@ -17,12 +17,12 @@ namespace qel {
 class JobControl;
 
 struct SourceItem {
-  std::string Path;      // the entry's own path
-  std::u16string Name;   // its name in the tree
-  struct stat Info {};   // of what it leads to
-  mode_t Own = 0;        // the entry's own kind: a link, or what Info says
-  std::u16string Fault;  // why it cannot be taken; empty when it can
-  bool Renamed = false;  // its own name is not one the tree carries
+  std::string Path;         // the entry's own path
+  std::u16string Name;      // its name in the tree
+  struct stat Info {};      // of what it leads to
+  mode_t Own = 0;           // the entry's own kind: a link, or what Info says
+  std::u16string Fault;     // why it cannot be taken; empty when it can
+  bool Renamed = false;     // its own name is not one the tree carries
   uint32_t Attributes = 0;  // the attribute bits it has on the PC
   bool IsDir() const { return S_ISDIR(Info.st_mode); }
 };
