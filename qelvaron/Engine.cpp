@@ -5,14 +5,12 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
-#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueImage.h"
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/MediumKinds.h"
-#include "qelvaron/SourceWait.h"
 
 namespace rec = engine_records;
 
@@ -72,38 +70,6 @@ bool HasExtension(const std::string& path, const char* wanted) {
   return extension == wanted;
 }
 
-// The image device's disc: the image file at `path` as a complete disc, or a writable blank.
-int32_t ImageMedium(const std::string& path, MediumState& medium) {
-  medium = MediumState{};
-  std::error_code error;
-  auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
-  bool present = !path.empty() && !error && size > 0;
-  medium.Kind = present ? "BD-ROM" : "BD-R";
-  medium.Capacity = FindMediumKind("BD-R")->Sectors;
-  if (!present) return cdOk;
-  int sectorSize = 2048, format = 1, formatEx = 1;
-  ClassifyImage(path, size, sectorSize, format, formatEx);
-  int64_t sectors = static_cast<int64_t>(size) / sectorSize;
-  medium.Status = msComplete;
-  medium.SectorSize = sectorSize;
-  medium.Sessions.push_back({0, sectors, 1, 1});
-  medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
-  if (sectorSize != 2352 && !HasExtension(path, ".bin") && !HasExtension(path, ".cue")) return cdOk;
-  int32_t code = ApplyCueSheet(path, medium);
-  // Raw 2352-byte sectors are a CD's.
-  if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
-  return code;
-}
-
-// A look at a drive's file, through the bounded calls of the export holding the engine: on a
-// share that stopped answering Abort ends the wait (nothing then).
-template <typename Look>
-auto LookAtDriveFile(Look look) -> std::optional<decltype(look())> {
-  const JobControl* wait = ExportWait();
-  if (wait == nullptr) return look();
-  return BoundedCall(*wait, std::move(look));
-}
-
 }  // namespace
 
 std::recursive_mutex& EngineMutex() {
@@ -126,27 +92,36 @@ Engine::Engine(const DriveConfig& config, bool imageDevice) : drives_(config, im
 
 int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
   if (drive.IsImageDevice) {
-    std::optional<std::pair<int32_t, MediumState>> image =
-        LookAtDriveFile([path = StringToFileName(settings_.ImageFilePath)] {
-          MediumState read;
-          const int32_t code = ImageMedium(path, read);
-          return std::make_pair(code, std::move(read));
-        });
-    if (!image) return cdAborted;
-    medium = std::move(image->second);
-    return image->first;
+    medium = MediumState{};
+    std::error_code error;
+    std::string path = StringToFileName(settings_.ImageFilePath);
+    auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    bool present = !path.empty() && !error && size > 0;
+    medium.Kind = present ? "BD-ROM" : "BD-R";
+    medium.Capacity = FindMediumKind("BD-R")->Sectors;
+    if (present) {
+      int sectorSize = 2048, format = 1, formatEx = 1;
+      ClassifyImage(path, size, sectorSize, format, formatEx);
+      int64_t sectors = static_cast<int64_t>(size) / sectorSize;
+      medium.Status = msComplete;
+      medium.SectorSize = sectorSize;
+      medium.Sessions.push_back({0, sectors, 1, 1});
+      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
+      if (sectorSize == 2352 || HasExtension(path, ".bin") || HasExtension(path, ".cue")) {
+        int32_t code = ApplyCueSheet(path, medium);
+        // Raw 2352-byte sectors are a CD's.
+        if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
+        return code;
+      }
+    }
+    return cdOk;
   }
   if (drive.IsBurnDrive()) {
     DriveSpec spec = drive.Spec;
     return ProbeBurnDrive(spec, medium);
   }
   switch (media_.Load(drive.Files, medium)) {
-    case StateRead::Loaded: {
-      const std::optional<bool> present =
-          LookAtDriveFile([files = drive.Files, medium] { return SectorsPresent(files, medium); });
-      if (!present) return cdAborted;
-      return *present ? cdOk : cdSectorsMissing;
-    }
+    case StateRead::Loaded: return SectorsPresent(drive.Files, medium) ? cdOk : cdSectorsMissing;
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;
@@ -211,11 +186,7 @@ std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) 
 }
 
 int32_t Engine::CheckSectorsInFile(const Drive& drive) const {
-  if (!drive.IsImageDevice) return cdOk;
-  const std::optional<bool> whole =
-      LookAtDriveFile([path = StringToFileName(settings_.ImageFilePath)] { return ImageHeldWhole(path); });
-  if (!whole) return cdAborted;
-  if (*whole) return cdOk;
+  if (!drive.IsImageDevice || ImageHeldWhole(StringToFileName(settings_.ImageFilePath))) return cdOk;
   SetCodeDetail(cdInvalidFormat,
                 u"the image's sectors lie in the files its cue sheet names, with the silence it "
                 u"asks for: only burning its tracks reads them");

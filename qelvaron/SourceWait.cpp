@@ -18,19 +18,7 @@ Waits& AllWaits() {
   return waits;
 }
 
-// Guarded by the engine lock.
-const JobControl*& HeldExportWait() {
-  static const JobControl* wait = nullptr;
-  return wait;
-}
-
 }  // namespace
-
-const JobControl* ExportWait() { return HeldExportWait(); }
-
-ExportWaitScope::ExportWaitScope(const JobControl& wait) : outer_(HeldExportWait()) { HeldExportWait() = &wait; }
-
-ExportWaitScope::~ExportWaitScope() { HeldExportWait() = outer_; }
 
 SourceWait::SourceWait(WaitFor purpose) {
   std::lock_guard lock(AllWaits().Mutex);
