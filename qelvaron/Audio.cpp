@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kFrameBytes = 4;  // 16-bit stereo
 
-struct AudioFile {
-  std::string Path;
-  int64_t Frames = 0;
-  int32_t Pause = 0;
-};
-
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
 int32_t Inspect(const std::string& path, int64_t& frames) {
@@ -29,17 +23,6 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
   if (!reader.Open(path)) return cdInvalidFormat;
   frames = reader.Frames();
   return cdOk;
-}
-
-std::vector<AudioFile> FilesOf(const Project& project, const std::map<std::string, AudioTrackProperties>& properties) {
-  std::vector<AudioFile> files;
-  project.ForEachFile([&](const std::u16string&, const TreeNode& node) {
-    std::string source = node.Source();
-    auto found = properties.find(source);
-    int32_t pause = found != properties.end() ? found->second.Pause : 150;
-    files.push_back({source, 0, files.empty() ? 0 : std::max(pause, 0)});
-  });
-  return files;
 }
 
 // Decodes the files one after another into CD-DA sectors, with the pauses as silence.
@@ -123,11 +106,8 @@ std::string CleanText(const std::u16string& text) {
   return utf8;
 }
 
-}  // namespace
-
-int32_t CheckAudioProject(const Project& project, int64_t& sectors,
-                          const std::map<std::string, AudioTrackProperties>& properties) {
-  std::vector<AudioFile> files = FilesOf(project, properties);
+// Checks that every file is audio the disc can hold, noting its length.
+int32_t CheckAudioFiles(std::vector<AudioFile>& files, int64_t& sectors) {
   if (files.empty() || files.size() > 99) return cdBadParameter;
   sectors = 0;
   for (AudioFile& file : files) {
@@ -137,22 +117,34 @@ int32_t CheckAudioProject(const Project& project, int64_t& sectors,
   return cdOk;
 }
 
-int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrackProperties>& properties,
+}  // namespace
+
+std::vector<AudioFile> AudioFilesOf(const Project& project,
+                                    const std::map<std::string, AudioTrackProperties>& properties) {
+  std::vector<AudioFile> files;
+  project.ForEachFile([&](const std::u16string&, const TreeNode& node) {
+    std::string source = node.Source();
+    auto found = properties.find(source);
+    int32_t pause = found != properties.end() ? found->second.Pause : 150;
+    files.push_back({source, 0, files.empty() ? 0 : std::max(pause, 0)});
+  });
+  return files;
+}
+
+int32_t AudioPlan(std::vector<AudioFile> files, const std::map<std::string, AudioTrackProperties>& properties,
                   const std::u16string& discTitle, const WriteTarget& target, WritePlan& plan) {
   int64_t sectors = 0;
-  if (int32_t code = CheckAudioProject(project, sectors, properties); code != cdOk) return code;
+  if (int32_t code = CheckAudioFiles(files, sectors); code != cdOk) return code;
   if (!target.ImageFile) {
     const MediumKind* kind = FindMediumKind(target.Medium.Kind);
     if (kind == nullptr || (kind->Kind != Family::CD && !target.KeepsRawSectors())) return cdNotAllowed;
     if (!target.EraseFirst && target.Medium.Status != msBlank) return cdMediumNotEmpty;
     if (sectors * kRawSector > target.Medium.Capacity * kUserSector) return cdDataTooLarge;
   }
-  std::vector<AudioFile> files = FilesOf(project, properties);
   plan.CdText.resize(files.size() + 1);
   plan.CdText[0][ctTitle] = CleanText(discTitle);
   int64_t lba = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    Inspect(files[i].Path, files[i].Frames);
     lba += files[i].Pause;
     int64_t length = SectorsFor(files[i].Frames);
     plan.NewTracks.push_back({0, 0, lba, length, 0, rtfAudio, 0, {}});

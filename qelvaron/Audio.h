@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "qelvaron/Project.h"
 #include "qelvaron/WriteJob.h"
@@ -18,11 +19,18 @@ struct AudioTrackProperties {
   int32_t Pause = 150;  // sectors of silence before the track (not before the first)
 };
 
-// Checks that every file of the project is audio the disc can hold; returns a code.
-int32_t CheckAudioProject(const Project& project, int64_t& sectors,
-                          const std::map<std::string, AudioTrackProperties>& properties);
+// A track's file with its pause, taken from the project so that it can be read on another thread.
+struct AudioFile {
+  std::string Path;
+  int64_t Frames = 0;
+  int32_t Pause = 0;
+};
 
-int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrackProperties>& properties,
+std::vector<AudioFile> AudioFilesOf(const Project& project,
+                                    const std::map<std::string, AudioTrackProperties>& properties);
+
+// Reads every file: audio the disc can hold gives the plan, else a code.
+int32_t AudioPlan(std::vector<AudioFile> files, const std::map<std::string, AudioTrackProperties>& properties,
                   const std::u16string& discTitle, const WriteTarget& target, WritePlan& plan);
 
 }  // namespace qel

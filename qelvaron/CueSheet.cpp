@@ -340,7 +340,7 @@ int32_t ReadCueSheet(const std::string& text, const CueFileLookup& lookup, CueLa
   }
   if (fault.empty()) return cdOk;
   std::string where = number > 0 ? "line " + std::to_string(number) + ": " : "";
-  SetCodeDetail(cdInvalidFormat, Utf8ToString("the cue sheet does not fit its BIN image, " + where + fault));
+  SetCodeDetail(cdInvalidFormat, FileNameToString("the cue sheet does not fit its BIN image, " + where + fault));
   return cdInvalidFormat;
 }
 

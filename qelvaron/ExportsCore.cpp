@@ -32,19 +32,20 @@ void ShutDownEngine() {
 // between uses.
 QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   QEL_JOURNAL("Initialize", aspiType, imageDevice);
+  AnchorJournal();
   ShutDownEngine();
   std::lock_guard lock(EngineMutex());
   std::unique_ptr<Engine>& engine = CurrentEngine();
   DriveConfig config;
   std::string error;
   if (!LoadDriveConfig(config, error)) {
-    SetCodeDetail(cdDriveConfig, Utf8ToString(error));
+    SetCodeDetail(cdDriveConfig, FileNameToString(error));
     return cdDriveConfig;
   }
   // A folder named by a configuration line is the configuration's fault; the default one is the disk's.
   if (!MakeMediaFolder(config, error)) {
     const int32_t code = config.MediaFolderLine > 0 ? cdDriveConfig : cdIoError;
-    SetCodeDetail(code, Utf8ToString(error));
+    SetCodeDetail(code, FileNameToString(error));
     return code;
   }
   SetCodeDetail(cdIoError, u"");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/rtl/Unicode.h"
@@ -28,6 +29,13 @@ namespace {
 
 bool Switch(const std::vector<uint8_t>& options, rec::TRecordField field) {
   return rec::GetU8(options.data(), field) == 1;
+}
+
+// Abort does not wait for the export starting a job: one it reached meanwhile ends the job at once.
+void StartJob(Engine& engine, const SourceWait& wait, std::function<void(JobControl&)> body,
+              std::shared_ptr<void> held = nullptr) {
+  engine.Jobs().Start(engine.Registered(), std::move(body), std::move(held));
+  if (wait.Aborted()) engine.Jobs().Abort();
 }
 
 // Where the burn device writes, and whether its medium takes a new session.
@@ -147,11 +155,55 @@ RawSource RawSourceOf(const Engine& engine) {
   return {engine.Project().Tree->RawDataFile(), engine.Registered().RawData};
 }
 
-// The audio disc is laid out once here to check formats and room; Burn lays it out again.
-int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
-  WritePlan plan;
+// A plan whose making opens or reads the project's files, made through a bounded call from
+// copies of what it needs: a file on a share that stopped answering holds that call's thread,
+// and Abort ends the wait (the answer is then 33).
+template <typename Make>
+int32_t BoundedPlan(const JobControl& wait, Make make, WritePlan& plan) {
+  std::optional<std::pair<int32_t, WritePlan>> planned = BoundedCall(wait, [make = std::move(make)] {
+    WritePlan made;
+    const int32_t code = make(made);
+    return std::make_pair(code, std::move(made));
+  });
+  if (!planned) return cdAborted;
+  plan = std::move(planned->second);
+  return planned->first;
+}
+
+int32_t RawPlanOf(const Engine& engine, const JobControl& wait, const WriteTarget& target, WritePlan& plan) {
+  return BoundedPlan(
+      wait,
+      [tracks = engine.Project().RawTracks, source = RawSourceOf(engine), target](WritePlan& made) {
+        return RawPlan(tracks, source, target, made);
+      },
+      plan);
+}
+
+int32_t CheckRaw(const Engine& engine, const JobControl& wait) {
+  WritePlan unused;
+  return BoundedPlan(
+      wait,
+      [tracks = engine.Project().RawTracks, source = RawSourceOf(engine)](WritePlan&) {
+        return CheckRawLayout(tracks, source);
+      },
+      unused);
+}
+
+int32_t AudioPlanOf(const Engine& engine, const JobControl& wait, const WriteTarget& target, WritePlan& plan) {
   std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
-  return AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
+  const auto& properties = engine.Project().AudioProperties;
+  return BoundedPlan(
+      wait,
+      [files = AudioFilesOf(*engine.Project().Tree, properties), properties, title, target](WritePlan& made) {
+        return AudioPlan(files, properties, title, target, made);
+      },
+      plan);
+}
+
+// The audio disc is laid out once here to check formats and room; Burn lays it out again.
+int32_t PrepareAudio(Engine& engine, const JobControl& wait, const WriteTarget& target) {
+  WritePlan plan;
+  return AudioPlanOf(engine, wait, target, plan);
 }
 
 WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
@@ -198,10 +250,9 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
   ProjectType type = engine.Project().Tree->Type();
   int32_t code = cdOk;
   if (type == ptRaw) {
-    code = RawPlan(engine.Project().RawTracks, RawSourceOf(engine), target, plan);
+    code = RawPlanOf(engine, wait, target, plan);
   } else if (type == ptAudio) {
-    std::u16string title = rec::GetText(engine.Settings().Options.data(), rec::options::VolumeLabel);
-    code = AudioPlan(*engine.Project().Tree, engine.Project().AudioProperties, title, target, plan);
+    code = AudioPlanOf(engine, wait, target, plan);
   } else {
     // Laid out anew for a writer the prepared layout does not serve, under the engine lock, from
     // what Prepare's look saw: a source on a share that stopped answering since holds nothing here.
@@ -259,12 +310,12 @@ int32_t BurnToEveryWriter(Engine& engine, const SourceWait& wait) {
   }
   engine.Project().Unprepare();
   if (wait.Aborted()) return cdAborted;
-  engine.Jobs().Start(
-      engine.Registered(), [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
+  StartJob(
+      engine, wait, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
   return cdOk;
 }
 
-int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
+int32_t EraseBurnDrive(Engine& engine, const SourceWait& wait, const Drive& drive, bool fast) {
   BurnEraseRequest request;
   BurnWriteInfo write;
   std::shared_ptr<DriveLock> lock;
@@ -276,19 +327,19 @@ int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
   request.Address = drive.Spec.BurnAddress;
   request.Overwritable = write.Overwritable;
   request.Fast = fast;
-  engine.Jobs().Start(
-      engine.Registered(), [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
+  StartJob(
+      engine, wait, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
   return cdOk;
 }
 
 // A medium written at any address has no session to close: it stays
 // appendable, as such media always are. libburn closes a sequential medium
 // only while writing a session to it.
-int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInfo& write,
+int32_t CloseOverwritable(Engine& engine, const SourceWait& wait, const Drive& drive, const BurnWriteInfo& write,
                           const std::shared_ptr<DriveLock>& lock) {
   if (!write.Overwritable) return engine.Fail(cdNotSupported, &drive);
-  engine.Jobs().Start(
-      engine.Registered(),
+  StartJob(
+      engine, wait,
       [](JobControl& job) {
         job.Notify(job.Registered().Finalize);
         job.Text(job.Registered().BurnDone, u"");
@@ -318,8 +369,8 @@ QEL_EXPORT int32_t Prepare() {
     std::shared_ptr<DriveLock> lock;
     int32_t code = TargetOf(engine, target, drive, lock, engine.Project().Tree->SessionToContinue() >= 0, true);
     ProjectType type = engine.Project().Tree->Type();
-    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project().RawTracks, RawSourceOf(engine));
-    else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
+    if (code == cdOk && type == ptRaw) code = CheckRaw(engine, wait.Control());
+    else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, wait.Control(), target);
     else if (code == cdOk && IsDataProject(type))
       code = PrepareData(engine, target, std::make_shared<const SourceLooks>(std::move(*looks)));
     else if (code == cdOk) code = cdNotSupported;
@@ -354,9 +405,8 @@ QEL_EXPORT int32_t Burn() {
         code != cdOk)
       return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
     if (wait.Aborted()) return cdAborted;
-    engine.Jobs().Start(
-        engine.Registered(), [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); },
-        lock);
+    StartJob(
+        engine, wait, [target, plan](JobControl& job) mutable { RunWriteJob(job, target, std::move(plan)); }, lock);
     return cdOk;
   });
 }
@@ -382,8 +432,8 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     WritePlan plan;
     if (int32_t code = IsoFilePlan(isoPath, checked, target, plan); code != cdOk) return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    engine.Jobs().Start(
-        engine.Registered(), [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
+    StartJob(
+        engine, wait, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
@@ -391,6 +441,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
 QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
   QEL_JOURNAL("CreateImage", RecordArg{record, rec::create_image_rec::Size}, flag);
   if (record == nullptr) return cdBadParameter;
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     Drive* drive = engine.Drives().Resolve(-2);
@@ -404,18 +455,19 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     request.SourcePath = engine.SectorPathOf(*drive, request.Medium);
-    engine.Jobs().Start(engine.Registered(), [request](JobControl& job) { RunImageJob(job, request); });
+    StartJob(engine, wait, [request](JobControl& job) { RunImageJob(job, request); });
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
   QEL_JOURNAL("Erase", fast, eject);
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     Drive* drive = engine.Drives().Resolve(-1);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
-    if (drive->IsBurnDrive()) return EraseBurnDrive(engine, *drive, fast != 0);
+    if (drive->IsBurnDrive()) return EraseBurnDrive(engine, wait, *drive, fast != 0);
     EraseRequest request;
     std::shared_ptr<DriveLock> lock;
     if (int32_t code = engine.TakeDrive(*drive, request.Medium, lock); code != cdOk) return engine.Fail(code, drive);
@@ -426,14 +478,15 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (!drive->Writes(*kind)) return engine.Fail(cdCannotWriteMedium, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
-    engine.Jobs().Start(
-        engine.Registered(), [request](JobControl& job) { RunEraseJob(job, request); }, lock);
+    StartJob(
+        engine, wait, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CloseSession(int32_t device) {
   QEL_JOURNAL("CloseSession", device);
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     Drive* drive = engine.Drives().Resolve(device);
@@ -446,10 +499,10 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
     if (medium.Status != msAppendable || drive->IsImageDevice) return engine.Fail(cdNotAllowed, drive);
     if (const MediumKind* kind = FindMediumKind(medium.Kind); kind != nullptr && !drive->Writes(*kind))
       return engine.Fail(cdCannotWriteMedium, drive);
-    if (drive->IsBurnDrive()) return CloseOverwritable(engine, *drive, write, lock);
+    if (drive->IsBurnDrive()) return CloseOverwritable(engine, wait, *drive, write, lock);
     MediumFiles files = drive->Files;
-    engine.Jobs().Start(
-        engine.Registered(),
+    StartJob(
+        engine, wait,
         [files, medium](JobControl& job) mutable {
           medium.Status = msComplete;
           job.Notify(job.Registered().Finalize);
@@ -462,14 +515,21 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
 }
 
 // Signals the running job, and ends an export's wait on a source, and returns; the job reports
-// the abort through burn-done.
+// the abort through burn-done. An export holding the engine is not waited for: it may be in a
+// wait on a share that stopped answering, which this ends (that export then answers 33). Until
+// the engine is free the abort stays running on a thread of its own, so that it reaches a job
+// that export, or one waiting for the engine meanwhile, starts.
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
-  AbortingWaits aborting;
-  return WithEngine([](Engine& engine) {
-    engine.Jobs().Abort();
-    return cdOk;
-  });
+  auto aborting = std::make_unique<AbortingWaits>();
+  AbortLatestJob();
+  std::unique_lock lock(EngineMutex(), std::try_to_lock);
+  if (lock.owns_lock()) return CurrentEngine() ? cdOk : cdNotInitialized;
+  std::thread([running = std::move(aborting)] {
+    std::lock_guard engineLock(EngineMutex());
+    AbortLatestJob();
+  }).detach();
+  return cdOk;
 }
 
 QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
@@ -484,6 +544,7 @@ QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
 QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
   QEL_JOURNAL("CopyDisk", RecordArg{record, rec::copy_disk_rec::Size});
   if (record == nullptr) return cdBadParameter;
+  SourceWait wait(WaitFor::JobStart);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     Drive* source = engine.Drives().Resolve(-2);
@@ -507,8 +568,8 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
                                                                 : StringToFileName(engine.Settings().TmpPath);
     request.Verify = rec::GetU8(record, rec::copy_disk_rec::Verify) == 1;
     request.SourceName = DeviceName(*source);
-    engine.Jobs().Start(
-        engine.Registered(), [request](JobControl& job) { RunCopyJob(job, request); }, lock);
+    StartJob(
+        engine, wait, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
     return cdOk;
   });
 }

@@ -104,9 +104,11 @@ QEL_EXPORT int32_t RenameDir(const uint8_t* record) {
 QEL_EXPORT int32_t AddFile(const uint8_t* record) {
   QEL_JOURNAL("AddFile", RecordArg{record, rec::add_file_rec::Size});
   if (record == nullptr) return cdBadParameter;
+  // The source may lie on a share that stopped answering: Abort ends the wait for it.
+  SourceWait wait(WaitFor::Read);
   return EditTree([&](Project& project) {
-    return project.AddFile(TextAt(record, rec::add_file_rec::Source), TextAt(record, rec::add_file_rec::Destination),
-                           TextAt(record, rec::add_file_rec::FileName),
+    return project.AddFile(wait.Control(), TextAt(record, rec::add_file_rec::Source),
+                           TextAt(record, rec::add_file_rec::Destination), TextAt(record, rec::add_file_rec::FileName),
                            rec::GetI32(record, rec::add_file_rec::SavePath));
   });
 }
@@ -119,6 +121,7 @@ QEL_EXPORT int32_t AddDir(const uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   std::vector<std::u16string> warnings;
   Registered<QelInfoTextCallback> infoText;
+  SourceWait wait(WaitFor::Read);
   int32_t code = EditTree([&](Project& project) {
     AddDirRequest request;
     request.Source = TextAt(record, rec::add_dir_rec::Source);
@@ -127,7 +130,7 @@ QEL_EXPORT int32_t AddDir(const uint8_t* record) {
     request.Attributes = static_cast<uint32_t>(rec::GetI32(record, rec::add_dir_rec::Attributes));
     request.Recursive = rec::GetU8(record, rec::add_dir_rec::Recursive) != 0;
     request.Save = rec::GetI32(record, rec::add_dir_rec::SavePath);
-    return project.AddDir(request, warnings);
+    return project.AddDir(wait.Control(), request, warnings);
   });
   WithEngine([&](Engine& engine) {
     if (engine.Registered().InfoTextLevel >= 0) infoText = engine.Registered().InfoText;

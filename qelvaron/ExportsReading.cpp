@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
+#include "qelvaron/BoundedWrite.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
@@ -27,6 +28,11 @@ int32_t WriteFailed(const WritableFile& output, const std::string& target) {
   const std::size_t prefix = CodeText(cdIoError).size() + 2;
   SetCodeDetail(cdIoError, text.size() > prefix ? text.substr(prefix) : u"");
   return cdIoError;
+}
+
+// cdAborted once the writer was aborted in a wait on the output's folder.
+int32_t OutputFailed(const BoundedOutput& output, const std::string& target) {
+  return output.Aborted() ? cdAborted : WriteFailed(output.File(), target);
 }
 
 template <typename Work>
@@ -191,14 +197,20 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
   return WithSession(handle, [&](SessionReader& session) {
     std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
     std::filesystem::path folder(StringToFileName(TextOf(destinationFolder)));
-    std::error_code error;
-    if (names.empty() || !std::filesystem::is_directory(folder, error)) return cdBadParameter;
+    if (names.empty()) return cdBadParameter;
+    // The folder, as the file written into it, may lie on a share that stopped answering.
+    const std::optional<bool> isFolder = BoundedCall(wait.Control(), [folder] {
+      std::error_code error;
+      return std::filesystem::is_directory(folder, error);
+    });
+    if (!isFolder) return cdAborted;
+    if (!*isFolder) return cdBadParameter;
     // Written aside and renamed at the end: a failed import leaves a file of
     // the same name on the PC as it was.
-    std::string target = (folder / StringToFileName(names.back())).string(), partial;
+    std::string target = (folder / StringToFileName(names.back())).string();
     SetCodeDetail(cdIoError, u"");
-    WritableFile output;
-    if (!output.CreateBeside(target, partial)) return WriteFailed(output, target);
+    BoundedOutput output(wait.Control());
+    if (!output.CreateBeside(target)) return OutputFailed(output, target);
     int64_t written = 0;
     bool writeFailed = false;
     int32_t code = CopyOut(wait.Control(), session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
@@ -207,8 +219,8 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
       return !writeFailed;
     });
     // A failed write says why (a full disk), as a failed flush or rename does.
-    if (writeFailed || (code == cdOk && !(output.Sync() && output.PlaceAt(target)))) code = WriteFailed(output, target);
-    output.Discard();
+    if (writeFailed || (code == cdOk && !(output.Sync() && output.PlaceAt(target))))
+      code = OutputFailed(output, target);
     return code;
   });
 }
@@ -312,6 +324,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
 QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_t* fileName, int32_t format) {
   QEL_JOURNAL("SaveTrackToFile", device, track, TextArg{fileName}, format);
   if (format != 1 && format != 2) return cdNotSupported;
+  // The file written may lie on a share that stopped answering: Abort ends the wait for it.
   SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine& engine) {
     Drive* drive = engine.Drives().Resolve(device);
@@ -324,10 +337,10 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
     const std::string sectorFile = engine.SectorPathOf(*drive, medium);
-    std::string target = StringToFileName(TextOf(fileName)), partial;
+    std::string target = StringToFileName(TextOf(fileName));
     SetCodeDetail(cdIoError, u"");
-    WritableFile output;
-    if (!output.CreateBeside(target, partial)) return engine.Fail(WriteFailed(output, target), drive);
+    BoundedOutput output(wait.Control());
+    if (!output.CreateBeside(target)) return engine.Fail(OutputFailed(output, target), drive);
     const bool raw = format == 2;
     const int size = raw ? kRawSector : kUserSector;
     const int64_t end = entry->StartLba + entry->Size;
@@ -339,8 +352,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
       written = read != cdOk || output.WriteAt(piece.data(), piece.size(), (lba - entry->StartLba) * size);
     }
     written = written && read == cdOk && output.Sync() && output.PlaceAt(target);
-    output.Discard();
     if (read != cdOk) return engine.Fail(read, drive);
-    return written ? cdOk : engine.Fail(WriteFailed(output, target), drive);
+    return written ? cdOk : engine.Fail(OutputFailed(output, target), drive);
   });
 }

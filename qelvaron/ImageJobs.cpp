@@ -16,6 +16,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/BoundedRead.h"
+#include "qelvaron/BoundedWrite.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
@@ -91,7 +92,7 @@ int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarg
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
-  ReadFromFile(plan, isoPath, Utf8ToString(std::filesystem::path(isoPath).filename().string()));
+  ReadFromFile(plan, isoPath, FileNameToString(std::filesystem::path(isoPath).filename().string()));
   plan.TotalBytes = size;
   plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, engine_records::track::fsIso9660, {}});
   return cdOk;
@@ -160,13 +161,17 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 
 // Puts the written image, and a BIN image's cue sheet, in place; a code. The
 // cue sheet, written after the sectors, may be what finds the disk full.
-int32_t PlaceImage(const ImageRequest& request, WritableFile& output, bool& diskFull) {
-  errno = 0;
-  int32_t code = output.PlaceAt(request.OutputPath) ? cdOk : cdIoError;
-  // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
-  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
-  diskFull = code != cdOk && IsDiskFull(errno);
-  return code;
+int32_t PlaceImage(const ImageRequest& request, BoundedOutput& output, bool& diskFull) {
+  const std::optional<std::pair<int32_t, bool>> placed = output.Run([request](WritableFile& file) {
+    errno = 0;
+    int32_t code = file.PlaceAt(request.OutputPath) ? cdOk : cdIoError;
+    // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
+    if (code == cdOk && request.Bin) code = WriteCueBeside(request);
+    return std::make_pair(code, code != cdOk && IsDiskFull(errno));
+  });
+  if (!placed) return cdAborted;
+  diskFull = placed->second;
+  return placed->first;
 }
 
 }  // namespace
@@ -174,9 +179,9 @@ int32_t PlaceImage(const ImageRequest& request, WritableFile& output, bool& disk
 void RunImageJob(JobControl& job, const ImageRequest& request) {
   // The disc may lie on a share that stops answering: an abort ends a read that waits on it.
   BoundedStream source(job, OpenRegularFile(request.SourcePath));
-  std::string partial;
-  WritableFile output;
-  bool opened = output.CreateBeside(request.OutputPath, partial);
+  // So may the folder the image is written into.
+  BoundedOutput output(job);
+  bool opened = output.CreateBeside(request.OutputPath);
   int64_t sectors = request.Medium.UsedSectors();
   int sectorSize = request.Bin ? kRawSector : kUserSector;
   std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * sectorSize));
@@ -195,13 +200,14 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   // Flushed before the rename, so a crash never leaves a whole-looking image with holes.
   if (!output.Sync() && code == cdOk) code = cdIoError;
-  bool diskFull = output.DiskFull();
+  if (code != cdOk && job.AbortRequested()) code = cdAborted;
+  bool diskFull = code != cdAborted && output.File().DiskFull();
   if (code == cdOk) code = PlaceImage(request, output, diskFull);
-  output.Discard();
   std::u16string failure = CodeText(code);
   if (code == cdIoError && diskFull) failure = DiskFullText(request.OutputPath);
-  else if (code == cdIoError && output.Refused()) failure = RefusedText(request.OutputPath, output.ReadOnly());
-  else if (code == cdIoError && output.FolderMissing()) failure = FolderMissingText(request.OutputPath);
+  else if (code == cdIoError && output.File().Refused())
+    failure = RefusedText(request.OutputPath, output.File().ReadOnly());
+  else if (code == cdIoError && output.File().FolderMissing()) failure = FolderMissingText(request.OutputPath);
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : failure);
 }
 

@@ -4,6 +4,25 @@
 
 namespace qel {
 
+namespace {
+
+struct LatestJob {
+  std::mutex Mutex;
+  std::weak_ptr<JobControl> Control;
+};
+
+LatestJob& Latest() {
+  static LatestJob latest;
+  return latest;
+}
+
+}  // namespace
+
+void AbortLatestJob() {
+  std::lock_guard lock(Latest().Mutex);
+  if (std::shared_ptr<JobControl> control = Latest().Control.lock()) control->RequestAbort();
+}
+
 void JobControl::Progress(double written, double total, float deviceBuffer) {
   auto target = callbacks_.Process;
   if (target.Function == nullptr) return;
@@ -38,6 +57,10 @@ void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body
   // callback, whose handler may be the caller itself, so it is not waited for.
   if (thread_.joinable()) thread_.detach();
   control_ = std::make_shared<JobControl>(callbacks);
+  {
+    std::lock_guard lock(Latest().Mutex);
+    Latest().Control = control_;
+  }
   thread_ = std::thread([control = control_, body = std::move(body), held = std::move(held)]() mutable {
     body(*control);
     body = nullptr;

@@ -69,6 +69,10 @@ class JobControl {
   mutable BoundedWorker worker_;
 };
 
+// Aborts the job started last, of whatever initialisation, without the engine lock: an export
+// holding that lock in a wait on a share that stopped answering never holds up an abort.
+void AbortLatestJob();
+
 class JobRunner {
  public:
   ~JobRunner();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/rtl/Unicode.h"
@@ -12,13 +13,37 @@ namespace {
 
 std::mutex gJournalMutex;
 
+// The journal's path as given, and the file it named when the engine was initialised.
+struct AnchoredJournal {
+  std::string Given;
+  std::string File;
+};
+AnchoredJournal gAnchored;  // guarded by gJournalMutex
+
 const char* JournalPath() { return std::getenv("QELVARON_JOURNAL"); }
+
+// The file the journal goes to; called with gJournalMutex held.
+std::string JournalFile() {
+  const char* path = JournalPath();
+  if (path == nullptr) return {};
+  return gAnchored.Given == path ? gAnchored.File : path;
+}
 
 }  // namespace
 
 bool JournalEnabled() {
   const char* path = JournalPath();
   return path != nullptr && *path != '\0';
+}
+
+void AnchorJournal() {
+  const char* path = JournalPath();
+  std::lock_guard lock(gJournalMutex);
+  gAnchored = {};
+  if (path == nullptr || *path == '\0') return;
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  gAnchored = {path, failed ? std::string(path) : absolute.string()};
 }
 
 JournalLine::JournalLine(const char* exportName) : line_(exportName) { line_ += '('; }
@@ -80,7 +105,9 @@ JournalLine& JournalLine::operator<<(const void* p) {
 JournalLine::~JournalLine() {
   line_ += ")\n";
   std::lock_guard lock(gJournalMutex);
-  if (std::FILE* file = std::fopen(JournalPath(), "a")) {
+  const std::string journal = JournalFile();
+  if (journal.empty()) return;
+  if (std::FILE* file = std::fopen(journal.c_str(), "a")) {
     std::fwrite(line_.data(), 1, line_.size(), file);
     std::fclose(file);
   }

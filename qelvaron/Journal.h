@@ -36,6 +36,9 @@ class JournalLine {
 };
 
 bool JournalEnabled();
+// Takes a relative journal path from the current folder, once, at initialisation: the program
+// changes folder while it runs, and its calls go on in the one journal.
+void AnchorJournal();
 
 }  // namespace qel
 

@@ -10,6 +10,7 @@
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/SourceFolder.h"
 
@@ -41,26 +42,30 @@ bool MatchesSpec(std::u16string_view spec, std::u16string_view name) {
   return WildcardMatch(spec, name);
 }
 
-// The attribute bits a file on the PC has.
-uint32_t SourceAttributes(const fs::path& path, bool dir) {
-  uint32_t bits = dir ? uint32_t{eaDirectory} : 0u;
-  if (path.filename().string().starts_with('.')) bits |= eaHidden;
-  if (access(path.c_str(), W_OK) != 0) bits |= eaReadOnly;
-  return bits;
+// A source file as one look saw it: whether it can be added and what it holds.
+struct LookedFile {
+  bool Regular = false;
+  struct stat Info {};
+  uint32_t Attributes = 0;
+};
+
+// One look at a source file, through a bounded call: a project of many thousand files is opened
+// file by file, and on a share that stopped answering an abort ends the wait (none then).
+std::optional<LookedFile> LookAtFile(const JobControl& wait, const std::string& path) {
+  return BoundedCall(wait, [path] {
+    LookedFile looked;
+    looked.Regular = stat(path.c_str(), &looked.Info) == 0 && S_ISREG(looked.Info.st_mode);
+    if (looked.Regular) looked.Attributes = SourceAttributes(path, false);
+    return looked;
+  });
 }
 
-// One look at a source file gives both whether it can be added and what it holds:
-// a project of many thousand files is opened file by file.
-bool StatRegularFile(const fs::path& path, struct stat& info) {
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-void FillFromSource(TreeNode& node, const fs::path& path, const struct stat& info) {
+void FillFromSource(TreeNode& node, const struct stat& info, uint32_t attributes) {
   node.Modification = info.st_mtime;
   node.Creation = info.st_ctime;
   node.Access = info.st_atime;
   node.Size = static_cast<uint64_t>(info.st_size);
-  node.Attributes = SourceAttributes(path, false);
+  node.Attributes = attributes;
 }
 
 // ISO 9660 holds eight folder levels; a project that carries UDF holds any number.
@@ -385,11 +390,13 @@ std::u16string TreeNameOfPart(const fs::path& part) {
 
 }  // namespace
 
-int32_t Project::AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
-                         int32_t savePath) {
+int32_t Project::AddFile(const JobControl& wait, std::u16string_view source, std::u16string_view destination,
+                         std::u16string_view fileName, int32_t savePath) {
   fs::path sourcePath = SourcePathOf(source);
-  struct stat info {};
-  if (source.empty() || !StatRegularFile(sourcePath, info)) return cdInvalidSourcePath;
+  if (source.empty()) return cdInvalidSourcePath;
+  const std::optional<LookedFile> looked = LookAtFile(wait, sourcePath.string());
+  if (!looked) return cdAborted;
+  if (!looked->Regular) return cdInvalidSourcePath;
   if (type_ == ptRaw) {
     rawDataFile_ = sourcePath.string();
     return cdOk;
@@ -404,10 +411,10 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
     keep.push_back(TreeNameOfPart(sourcePath.parent_path().filename()));
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
   std::u16string name = fileName.empty() ? TreeNameOfPart(sourcePath.filename()) : std::u16string(fileName);
-  return AddSourceFile(sourcePath.string(), info, *dir, dirPath, name);
+  return AddSourceFile(sourcePath.string(), looked->Info, looked->Attributes, *dir, dirPath, name);
 }
 
-int32_t Project::AddSourceFile(const std::string& source, const struct stat& info, TreeNode& dir,
+int32_t Project::AddSourceFile(const std::string& source, const struct stat& info, uint32_t attributes, TreeNode& dir,
                                const std::u16string& dirPath, const std::u16string& name) {
   if (type_ == ptRaw) {  // a raw project takes the file as its data, not as an item
     rawDataFile_ = source;
@@ -418,7 +425,7 @@ int32_t Project::AddSourceFile(const std::string& source, const struct stat& inf
   auto node = std::make_unique<TreeNode>();
   node->Name = name;
   node->SetSource(source, recentSourceFolder_);
-  FillFromSource(*node, source, info);
+  FillFromSource(*node, info, attributes);
   const TreeNode& added = dir.Adopt(std::move(node));
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
   return cdOk;
@@ -428,8 +435,7 @@ namespace {
 
 // Whether the request's attribute filter lets an item of the folder in.
 bool Admitted(const SourceItem& item, const AddDirRequest& request) {
-  uint32_t attributes = SourceAttributes(item.Path, item.IsDir());
-  return request.Attributes == 127 || (attributes & ~request.Attributes & ~eaDirectory) == 0;
+  return request.Attributes == 127 || (item.Attributes & ~request.Attributes & ~eaDirectory) == 0;
 }
 
 // Whether the request asks for an item its attribute filter lets in.
@@ -470,7 +476,7 @@ int32_t Project::AddFolderContents(SourceWalk& walk, const std::vector<SourceIte
   for (const SourceItem& item : items) {
     if (!Asked(item, request) || !walk.Takes(item) || (!item.IsDir() && dir->Child(item.Name) != nullptr)) continue;
     int32_t code = item.IsDir() ? AddSubFolder(walk, item, dir, dirPath, request)
-                                : AddSourceFile(item.Path, item.Info, *dir, dirPath, item.Name);
+                                : AddSourceFile(item.Path, item.Info, item.Attributes, *dir, dirPath, item.Name);
     // Only a folder too deep is left out: its siblings and what lies above it are added.
     tooDeep = tooDeep || code == cdNestingTooDeep;
     if (code != cdOk && code != cdNestingTooDeep) return code;
@@ -497,10 +503,15 @@ void Project::TakeFolderSource(TreeNode& made, const SourceItem& folder) {
   made.Access = folder.Info.st_atime;
 }
 
-int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings) {
+int32_t Project::AddDir(const JobControl& wait, const AddDirRequest& request, std::vector<std::u16string>& warnings) {
   fs::path sourcePath = SourcePathOf(request.Source);
-  std::error_code error;
-  if (request.Source.empty() || !fs::is_directory(sourcePath, error)) return cdInvalidSourcePath;
+  if (request.Source.empty()) return cdInvalidSourcePath;
+  const std::optional<bool> folder = BoundedCall(wait, [path = sourcePath] {
+    std::error_code error;
+    return fs::is_directory(path, error);
+  });
+  if (!folder) return cdAborted;
+  if (!*folder) return cdInvalidSourcePath;
   if (sourcePath.filename().empty()) sourcePath = sourcePath.parent_path();
   TreeNode* dir = FindDir(request.Destination.empty() ? u"\\" : request.Destination);
   if (dir == nullptr) return cdItemNotFound;
@@ -512,15 +523,19 @@ int32_t Project::AddDir(const AddDirRequest& request, std::vector<std::u16string
   const TreeNode* target = dir;
   for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;
   {
-    SourceWalk look(sourcePath.string(), nullptr);
+    SourceWalk look(wait, sourcePath.string(), nullptr);
     std::optional<std::vector<SourceItem>> looked = look.Enter(sourcePath.string());
-    if (looked && HasCaseClash(look, *looked, target, request)) return cdNameExists;
+    const bool clash = looked && HasCaseClash(look, *looked, target, request);
+    if (look.Aborted()) return cdAborted;
+    if (clash) return cdNameExists;
   }
-  SourceWalk walk(sourcePath.string(), [&warnings](const std::u16string& text) { warnings.push_back(text); });
+  SourceWalk walk(wait, sourcePath.string(), [&warnings](const std::u16string& text) { warnings.push_back(text); });
   std::optional<std::vector<SourceItem>> items = walk.Enter(sourcePath.string());
+  if (walk.Aborted()) return cdAborted;
   if (!items) return cdInvalidSourcePath;
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
-  return AddFolderContents(walk, *items, dir, dirPath, request);
+  const int32_t code = AddFolderContents(walk, *items, dir, dirPath, request);
+  return walk.Aborted() ? cdAborted : code;
 }
 
 void Project::ReportRemoved(const TreeNode& node, const std::u16string& parentPath) {

@@ -29,6 +29,7 @@ using Instant = std::optional<int64_t>;
 struct TreeNode;
 struct SourceItem;
 class SourceWalk;
+class JobControl;
 
 // An instant kept in eight bytes, none as a value no clock gives: a tree
 // holds three for each of many thousand items.
@@ -148,10 +149,11 @@ class Project {
   void SetEvents(TreeEvents events) { events_ = std::move(events); }
 
   int32_t CreateDir(std::u16string_view name, std::u16string_view destination);
-  int32_t AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
-                  int32_t savePath);
+  // The sources are looked at through bounded calls of `wait`: an abort ends the add (cdAborted).
+  int32_t AddFile(const JobControl& wait, std::u16string_view source, std::u16string_view destination,
+                  std::u16string_view fileName, int32_t savePath);
   // Entries of the folder that cannot be taken are left out, each named in a warning.
-  int32_t AddDir(const AddDirRequest& request, std::vector<std::u16string>& warnings);
+  int32_t AddDir(const JobControl& wait, const AddDirRequest& request, std::vector<std::u16string>& warnings);
   int32_t RemoveDir(std::u16string_view path);
   int32_t RemoveFile(std::u16string_view name, std::u16string_view destination);
   int32_t Rename(std::u16string_view source, std::u16string_view destination, bool dir);
@@ -175,7 +177,7 @@ class Project {
  private:
   TreeNode* FindDir(std::u16string_view path);
   int32_t MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names);
-  int32_t AddSourceFile(const std::string& source, const struct stat& info, TreeNode& dir,
+  int32_t AddSourceFile(const std::string& source, const struct stat& info, uint32_t attributes, TreeNode& dir,
                         const std::u16string& dirPath, const std::u16string& name);
   int32_t AddFolderContents(SourceWalk& walk, const std::vector<SourceItem>& items, TreeNode* dir,
                             const std::u16string& dirPath, const AddDirRequest& request);

@@ -193,7 +193,7 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   // Data from a file can be read again to verify; data the caller hands over cannot.
   if (!source.DataFile.empty()) {
     plan.ReadAgain = reader;
-    plan.SourceName = Utf8ToString(std::filesystem::path(source.DataFile).filename().string());
+    plan.SourceName = FileNameToString(std::filesystem::path(source.DataFile).filename().string());
     // A BIN's cue sheet may carry CD-Text titles: the disc gets them as the original had them.
     plan.CdText = CdTextOfImage(source.DataFile);
   }

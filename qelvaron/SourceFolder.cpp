@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/Project.h"
 
 namespace qel {
@@ -27,6 +29,13 @@ std::u16string TreeNameOf(std::string_view ownName, bool& renamed) {
     renamed = true;
   }
   return name;
+}
+
+uint32_t SourceAttributes(const std::string& path, bool dir) {
+  uint32_t bits = dir ? uint32_t{engine_records::eaDirectory} : 0u;
+  if (std::string_view(path).substr(path.rfind('/') + 1).starts_with('.')) bits |= engine_records::eaHidden;
+  if (access(path.c_str(), W_OK) != 0) bits |= engine_records::eaReadOnly;
+  return bits;
 }
 
 namespace {
@@ -64,72 +73,14 @@ std::optional<std::vector<std::string>> OwnNames(int folder) {
   return names;
 }
 
-}  // namespace
-
-SourceWalk::SourceWalk(const std::string& root, Warn warn) : root_(ResolvedPath(root)), warn_(std::move(warn)) {}
-
-std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder) {
-  return Enter(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, nullptr);
-}
-
-// What is entered is what was examined: a folder swapped for a link or
-// another folder since then is left out rather than followed.
-std::optional<std::vector<SourceItem>> SourceWalk::Enter(const SourceItem& folder) {
-  const bool link = S_ISLNK(folder.Own);
-  return Enter(folder.Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW), &folder.Info);
-}
-
-std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder, int flags,
-                                                         const struct stat* examined) {
-  int descriptor = ::open(folder.c_str(), flags);
-  struct stat info {};
-  if (descriptor < 0 || fstat(descriptor, &info) != 0) {
-    if (descriptor >= 0) ::close(descriptor);
-    Tell(examined != nullptr && errno == ELOOP ? u"left out, the folder was replaced while it was added"
-                                               : u"left out, the folder cannot be read",
-         folder);
-    return std::nullopt;
-  }
-  if (examined != nullptr && (info.st_dev != examined->st_dev || info.st_ino != examined->st_ino)) {
-    ::close(descriptor);
-    Tell(u"left out, the folder was replaced while it was added", folder);
-    return std::nullopt;
-  }
-  if (!entered_.insert({info.st_dev, info.st_ino}).second) {
-    ::close(descriptor);
-    Tell(u"left out, a folder this add has taken in already", folder);
-    return std::nullopt;
-  }
-  std::optional<std::vector<std::string>> names = OwnNames(descriptor);
-  if (!names) {
-    Tell(u"left out, the folder cannot be read", folder);
-    return std::nullopt;
-  }
-  std::vector<SourceItem> items;
-  items.reserve(names->size());
-  for (const std::string& name : *names) items.push_back(Examine(folder, name));
-  LeaveOutNamesMet(items);
-  return items;
-}
-
-bool SourceWalk::Takes(const SourceItem& item) {
-  if (!item.Fault.empty()) {
-    Tell(u"left out, " + item.Fault, item.Path);
-    return false;
-  }
-  if (item.Renamed)
-    Tell(u"named \"" + item.Name + u"\" in the tree, its name is not UTF-8 or holds a backslash", item.Path);
-  return true;
-}
-
-bool SourceWalk::LeadsIntoRoot(const std::string& path) const {
+bool LeadsIntoRoot(const std::string& root, const std::string& path) {
   std::string target = ResolvedPath(path);
-  if (target.empty() || root_.empty()) return false;
-  return root_ == "/" || target == root_ || (target.starts_with(root_) && target[root_.size()] == '/');
+  if (target.empty() || root.empty()) return false;
+  return root == "/" || target == root || (target.starts_with(root) && target[root.size()] == '/');
 }
 
 // Links are followed to what they lead to; only files and folders are read.
-SourceItem SourceWalk::Examine(const std::string& folder, std::string_view ownName) const {
+SourceItem Examine(const std::string& root, const std::string& folder, std::string_view ownName) {
   SourceItem item;
   item.Path = PathIn(folder, ownName);
   item.Name = TreeNameOf(ownName, item.Renamed);
@@ -145,9 +96,97 @@ SourceItem SourceWalk::Examine(const std::string& folder, std::string_view ownNa
     item.Fault = errno == EACCES ? u"it cannot be read" : u"a link that leads nowhere";
   else if (!S_ISREG(item.Info.st_mode) && !S_ISDIR(item.Info.st_mode))
     item.Fault = u"not a file or folder (a pipe, socket or device)";
-  else if (link && S_ISDIR(item.Info.st_mode) && LeadsIntoRoot(item.Path))
+  else if (link && S_ISDIR(item.Info.st_mode) && LeadsIntoRoot(root, item.Path))
     item.Fault = u"a link that leads back into the folder being added";
+  item.Attributes = SourceAttributes(item.Path, item.IsDir());
   return item;
+}
+
+// A folder opened and listed, its entries looked at.
+struct Listing {
+  bool Opened = false;
+  int OpenError = 0;
+  struct stat Info {};
+  std::optional<std::vector<SourceItem>> Items;
+};
+
+Listing ListFolder(const std::string& root, const std::string& folder, int flags) {
+  Listing listing;
+  int descriptor = ::open(folder.c_str(), flags);
+  if (descriptor < 0 || fstat(descriptor, &listing.Info) != 0) {
+    listing.OpenError = errno;
+    if (descriptor >= 0) ::close(descriptor);
+    return listing;
+  }
+  listing.Opened = true;
+  std::optional<std::vector<std::string>> names = OwnNames(descriptor);
+  if (!names) return listing;
+  listing.Items.emplace();
+  listing.Items->reserve(names->size());
+  for (const std::string& name : *names) listing.Items->push_back(Examine(root, folder, name));
+  return listing;
+}
+
+}  // namespace
+
+SourceWalk::SourceWalk(const JobControl& wait, const std::string& root, Warn warn)
+    : wait_(wait), warn_(std::move(warn)) {
+  std::optional<std::string> resolved = BoundedCall(wait_, [root] { return ResolvedPath(root); });
+  aborted_ = !resolved;
+  if (resolved) root_ = std::move(*resolved);
+}
+
+std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder) {
+  return Enter(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, nullptr);
+}
+
+// What is entered is what was examined: a folder swapped for a link or
+// another folder since then is left out rather than followed.
+std::optional<std::vector<SourceItem>> SourceWalk::Enter(const SourceItem& folder) {
+  const bool link = S_ISLNK(folder.Own);
+  return Enter(folder.Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW), &folder.Info);
+}
+
+std::optional<std::vector<SourceItem>> SourceWalk::Enter(const std::string& folder, int flags,
+                                                         const struct stat* examined) {
+  std::optional<Listing> listing =
+      aborted_ ? std::nullopt
+               : BoundedCall(wait_, [root = root_, folder, flags] { return ListFolder(root, folder, flags); });
+  if (!listing) {
+    aborted_ = true;
+    return std::nullopt;
+  }
+  const struct stat& info = listing->Info;
+  if (!listing->Opened) {
+    Tell(examined != nullptr && listing->OpenError == ELOOP ? u"left out, the folder was replaced while it was added"
+                                                            : u"left out, the folder cannot be read",
+         folder);
+    return std::nullopt;
+  }
+  if (examined != nullptr && (info.st_dev != examined->st_dev || info.st_ino != examined->st_ino)) {
+    Tell(u"left out, the folder was replaced while it was added", folder);
+    return std::nullopt;
+  }
+  if (!entered_.insert({info.st_dev, info.st_ino}).second) {
+    Tell(u"left out, a folder this add has taken in already", folder);
+    return std::nullopt;
+  }
+  if (!listing->Items) {
+    Tell(u"left out, the folder cannot be read", folder);
+    return std::nullopt;
+  }
+  LeaveOutNamesMet(*listing->Items);
+  return std::move(listing->Items);
+}
+
+bool SourceWalk::Takes(const SourceItem& item) {
+  if (!item.Fault.empty()) {
+    Tell(u"left out, " + item.Fault, item.Path);
+    return false;
+  }
+  if (item.Renamed)
+    Tell(u"named \"" + item.Name + u"\" in the tree, its name is not UTF-8 or holds a backslash", item.Path);
+  return true;
 }
 
 // A name given in place of one the tree cannot carry may meet another's: it is left out, the other kept.
@@ -161,7 +200,7 @@ void SourceWalk::LeaveOutNamesMet(std::vector<SourceItem>& items) const {
 }
 
 void SourceWalk::Tell(const std::u16string& why, const std::string& path) {
-  if (warn_) warn_(why + u": " + Utf8ToString(path));
+  if (warn_) warn_(why + u": " + FileNameToString(path));
 }
 
 }  // namespace qel

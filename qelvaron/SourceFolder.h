@@ -14,13 +14,16 @@
 
 namespace qel {
 
+class JobControl;
+
 struct SourceItem {
-  std::string Path;      // the entry's own path
-  std::u16string Name;   // its name in the tree
-  struct stat Info {};   // of what it leads to
-  mode_t Own = 0;        // the entry's own kind: a link, or what Info says
-  std::u16string Fault;  // why it cannot be taken; empty when it can
-  bool Renamed = false;  // its own name is not one the tree carries
+  std::string Path;         // the entry's own path
+  std::u16string Name;      // its name in the tree
+  struct stat Info {};      // of what it leads to
+  mode_t Own = 0;           // the entry's own kind: a link, or what Info says
+  std::u16string Fault;     // why it cannot be taken; empty when it can
+  bool Renamed = false;     // its own name is not one the tree carries
+  uint32_t Attributes = 0;  // the attribute bits it has on the PC
   bool IsDir() const { return S_ISDIR(Info.st_mode); }
 };
 
@@ -29,13 +32,21 @@ struct SourceItem {
 // "_". `renamed` tells whether either happened.
 std::u16string TreeNameOf(std::string_view ownName, bool& renamed);
 
+// The attribute bits a file or folder on the PC has (a look at the file).
+uint32_t SourceAttributes(const std::string& path, bool dir);
+
 // One walk over the folder being added, in bounded time: no folder is entered
 // twice, and a link that leads back into the folder being added is not followed.
+// The folders are listed and their entries looked at through bounded calls (see
+// BoundedCall.h): on a share that stopped answering an abort ends the walk.
 class SourceWalk {
  public:
   using Warn = std::function<void(const std::u16string& text)>;
   // `warn` hears each entry left out or renamed; none for a walk that only looks.
-  SourceWalk(const std::string& root, Warn warn);
+  SourceWalk(const JobControl& wait, const std::string& root, Warn warn);
+
+  // Whether the walk was aborted in a wait: what it entered since is none.
+  bool Aborted() const { return aborted_; }
 
   // The items of a folder of the walk (the root first), sorted by their own
   // names; none when it is left out: it cannot be listed, or was entered before.
@@ -47,12 +58,12 @@ class SourceWalk {
 
  private:
   std::optional<std::vector<SourceItem>> Enter(const std::string& folder, int flags, const struct stat* examined);
-  bool LeadsIntoRoot(const std::string& path) const;
-  SourceItem Examine(const std::string& folder, std::string_view ownName) const;
   void LeaveOutNamesMet(std::vector<SourceItem>& items) const;
   void Tell(const std::u16string& why, const std::string& path);
 
+  const JobControl& wait_;
   std::string root_;  // the folder being added, all links resolved
+  bool aborted_ = false;
   std::set<std::pair<dev_t, ino_t>> entered_;
   Warn warn_;
 };
