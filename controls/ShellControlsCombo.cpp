@@ -228,6 +228,7 @@ void TCustomShellComboBox::SetRoot(const String& value) {
   const String previous = FRoot;
   FRoot = value;
   try {
+    CheckRootWhileLoading(*this, FRoot);
     Reload();
   } catch (...) {
     FRoot = previous;

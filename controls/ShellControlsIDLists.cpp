@@ -246,3 +246,10 @@ std::unique_ptr<TShellFolder> CreateRootFolder(String& root) {
   FreeItemIDList(list);
   return folder;
 }
+
+void CheckRootWhileLoading(const TComponent& control, String& root) {
+  if (!control.ComponentState().Contains(csLoading)) return;
+  LPITEMIDLIST list = ParseRoot(root);
+  if (!list) throw Exception(PathErrorText(root));
+  FreeItemIDList(list);
+}

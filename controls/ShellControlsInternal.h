@@ -44,6 +44,9 @@ String RootStillThere(const String& root);
 // The current directory, saved around the "open" verb.
 // "Error setting path" for a path that names nothing, in the program's language.
 String PathErrorText(const String& path);
+// A root a window's text gives is refused as it is read, so the reader names the control and its
+// Root; the control makes its folder only once the window is loaded.
+void CheckRootWhileLoading(const TComponent& control, String& root);
 
 String CurrentDirectory();
 void ChangeDirectory(const String& directory);

@@ -158,6 +158,7 @@ void TCustomShellTreeView::SetRoot(const String& value) {
   const String previous = FRoot;
   FRoot = value;
   try {
+    CheckRootWhileLoading(*this, FRoot);
     RootChanged();
   } catch (...) {
     FRoot = previous;

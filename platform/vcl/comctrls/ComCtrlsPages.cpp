@@ -37,6 +37,10 @@ void TTabSheet::SetParent(TWinControl* parent) {
 
 void TTabSheet::SetPageControl(TPageControl* value) { SetParent(value); }
 
+void TTabSheet::SetAlignFromText(TAlign value) {
+  if (!FPageControl) SetAlign(value);
+}
+
 int TTabSheet::PageIndex() const {
   if (!FPageControl) return -1;
   auto& pages = FPageControl->FPages;

@@ -26,6 +26,8 @@ class TTabSheet : public TWinControl {
   void SetImageIndex(int value);
   // A page control as parent takes the sheet as its last page.
   void SetParent(TWinControl* parent) override;
+  // The alignment a text sets: a sheet in a page control keeps filling it.
+  void SetAlignFromText(TAlign value);
 
  protected:
   void CMTextChanged(TMessage& message) override;

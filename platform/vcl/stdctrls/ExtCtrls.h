@@ -138,9 +138,11 @@ class TSplitter : public TGraphicControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void RequestAlign() override;
 
  private:
   bool Vertical() const { return Align() == alLeft || Align() == alRight; }
+  void TurnCursorAlongTheDrag();
 
   int FMinSize = 30;
   bool FBeveled = false;

@@ -152,6 +152,19 @@ void TSplitter::SetParent(TWinControl* parent) {
   SetCursor(Vertical() ? crHSplit : crVSplit);
 }
 
+void TSplitter::RequestAlign() {
+  TGraphicControl::RequestAlign();
+  TurnCursorAlongTheDrag();
+}
+
+// A splitter standing at a side shows the two-headed arrow of its drag; a cursor other than the
+// split arrows is the author's and stays.
+void TSplitter::TurnCursorAlongTheDrag() {
+  const bool split = Cursor() == crHSplit || Cursor() == crVSplit;
+  if (!split || Align() == alNone || Align() == alClient || Align() == alCustom) return;
+  SetCursor(Vertical() ? crHSplit : crVSplit);
+}
+
 void TSplitter::SetBeveled(bool value) {
   FBeveled = value;
   Invalidate();
