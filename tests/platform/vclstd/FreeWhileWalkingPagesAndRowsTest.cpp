@@ -1,0 +1,252 @@
+// A page control laying out its hidden sheets, and an owner-drawn list or combo box painting its
+// rows, run the program's handlers in the middle of their walks: a sheet's OnResize or a row's
+// OnDrawItem may free a sibling, the control or the form. Run under ASan: a read of what a
+// handler freed is the failure.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/support/FormText.h"
+
+namespace free_while_walking_pages_and_rows {
+
+// The window whose text binds its handlers; each handler runs the test's step.
+class TLayoutForm : public TForm {
+  KES_CLASS(TLayoutForm, TForm)
+
+ public:
+  using TForm::TForm;
+  void SheetResize(TPersistent*) { Run(); }
+  void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
+  void FillClick(TPersistent*) {
+    for (const char16_t* name : {u"lbTracks", u"cbTracks"}) {
+      if (auto* list = dynamic_cast<TListBox*>(FindComponent(name))) list->Items()->Add(u"Track");
+      if (auto* combo = dynamic_cast<TComboBox*>(FindComponent(name))) {
+        combo->Items()->Add(u"Track");
+        combo->SetItemIndex(0);
+      }
+    }
+  }
+
+  std::function<void()> Step;
+
+ private:
+  void Run() {
+    if (Step) Step();
+  }
+};
+
+KES_PUBLISHED(TLayoutForm) {
+  b.Method(u"SheetResize", &TLayoutForm::SheetResize);
+  b.Method(u"RowDraw", &TLayoutForm::RowDraw);
+  b.Method(u"FillClick", &TLayoutForm::FillClick);
+}
+
+// A side panel, a splitter, and a page control of three sheets; the two sheets hidden at first
+// have an OnResize.
+const char16_t* const kPagesForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 520
+  ClientHeight = 300
+  Caption = 'Pages'
+  object pnlSide: TPanel
+    Align = alLeft
+    Width = 120
+  end
+  object splSide: TSplitter
+    Left = 120
+    Width = 5
+    Align = alLeft
+  end
+  object pcPages: TPageControl
+    Left = 125
+    Top = 0
+    Width = 395
+    Height = 300
+    Align = alClient
+    object tsGeneral: TTabSheet
+      Caption = 'General'
+    end
+    object tsMedium: TTabSheet
+      Caption = 'Medium'
+      OnResize = SheetResize
+    end
+    object tsWriter: TTabSheet
+      Caption = 'Writer'
+      OnResize = SheetResize
+    end
+  end
+end
+)";
+
+// An owner-drawn list box and combo box, empty until Fill is clicked.
+const char16_t* const kRowsForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 260
+  Caption = 'Rows'
+  object btnFill: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Fill'
+    OnClick = FillClick
+  end
+  object pnlRows: TPanel
+    Left = 8
+    Top = 40
+    Width = 400
+    Height = 200
+    object lbTracks: TListBox
+      Left = 8
+      Top = 8
+      Width = 180
+      Height = 150
+      Style = STYLE_LIST
+DRAW_LIST    end
+    object cbTracks: TComboBox
+      Left = 200
+      Top = 8
+      Width = 180
+      Height = 24
+      Style = STYLE_COMBO
+DRAW_COMBO    end
+  end
+end
+)";
+
+std::u16string Replaced(std::u16string text, const std::u16string& mark, const std::u16string& value) {
+  for (size_t at = text.find(mark); at != std::u16string::npos; at = text.find(mark))
+    text.replace(at, mark.size(), value);
+  return text;
+}
+
+void Pump() {
+  for (int i = 0; i < 4; ++i) Application->ProcessMessages();
+}
+
+struct TFreeCase {
+  const char* Name;
+  const char16_t* Freed;  // the component the handler frees, or LayoutForm for the form
+  bool List = true;       // for rows: the list box draws, else the combo box
+};
+
+void PrintTo(const TFreeCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
+ protected:
+  void SetUp() override {
+    RegisterClasses<TButton, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TLayoutForm>();
+  }
+
+  // The form read from its text and shown; its handler frees the case's victim the first time it runs.
+  TLayoutForm* Show(const std::u16string& text) {
+    auto* form = new TLayoutForm(nullptr);
+    test_support::ReadFormText(*form, text);
+    form->Show();
+    Pump();
+    const TFreeCase& c = GetParam();
+    Victim = TGuard<TComponent>(std::u16string(c.Freed) == u"LayoutForm" ? form : form->FindComponent(c.Freed));
+    form->Step = [this] {
+      if (Runs++ || !Victim) return;
+      delete Victim.Get();
+    };
+    return form;
+  }
+
+  TGuard<TComponent> Victim;
+  int Runs = 0;
+};
+
+using AHiddenSheetsOnResize = FreeWhileWalkingPagesAndRows;
+
+// The splitter is dragged as a person would: the page control grows, and it sizes each hidden
+// sheet to its new area. The first hidden sheet's OnResize frees the other hidden sheet, itself,
+// the page control or the form; the sheets left fill the page control's area.
+TEST_P(AHiddenSheetsOnResize, MayFreeWhatThePageControlSizes) {
+  TLayoutForm* form = Show(kPagesForm);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"pcPages"));
+  const TGuard<TPageControl> pagesLeft(pages);
+  TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
+  InputMouseDown(splitter, mbLeft, TPoint(2, 100));
+  InputMouseMove(splitter, TPoint(-40, 100), TShiftState{ssLeft});
+  InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
+  Pump();
+  EXPECT_GT(Runs, 0) << "no hidden sheet was sized";
+  EXPECT_FALSE(Victim);
+  if (pagesLeft) {
+    TRect area = pages->ClientRect();
+    pages->AdjustClientRect(area);
+    for (int i = 0; i < pages->PageCount(); ++i)
+      EXPECT_EQ(pages->Pages(i)->Width(), area.Width()) << StringToUtf8(pages->Pages(i)->Name());
+  }
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AHiddenSheetsOnResize,
+                         testing::Values(TFreeCase{"frees the next hidden sheet", u"tsWriter"},
+                                         TFreeCase{"frees itself", u"tsMedium"},
+                                         TFreeCase{"frees the page control", u"pcPages"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
+
+using ARowsOnDrawItem = FreeWhileWalkingPagesAndRows;
+
+// Fill is clicked: the list box or the combo box, owner drawn, paints its new row through
+// OnDrawItem, which frees the control, its panel or the form.
+TEST_P(ARowsOnDrawItem, MayFreeTheControlItsPanelOrTheForm) {
+  const bool list = GetParam().List;
+  std::u16string text = Replaced(kRowsForm, u"STYLE_LIST", list ? u"lbOwnerDrawFixed" : u"lbStandard");
+  text = Replaced(text, u"STYLE_COMBO", list ? u"csDropDownList" : u"csOwnerDrawFixed");
+  const std::u16string draws = u"      OnDrawItem = RowDraw\n";
+  text = Replaced(text, u"DRAW_LIST", list ? draws : u"");
+  text = Replaced(text, u"DRAW_COMBO", list ? u"" : draws);
+  TLayoutForm* form = Show(text);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnFill")), TPoint(10, 10));
+  Pump();
+  if (formLeft) form->Repaint();
+  Pump();
+  EXPECT_GT(Runs, 0) << "no row was drawn";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsOnDrawItem,
+                         testing::Values(TFreeCase{"list frees the list", u"lbTracks", true},
+                                         TFreeCase{"list frees its panel", u"pnlRows", true},
+                                         TFreeCase{"list frees the form", u"LayoutForm", true},
+                                         TFreeCase{"combo frees the combo", u"cbTracks", false},
+                                         TFreeCase{"combo frees its panel", u"pnlRows", false},
+                                         TFreeCase{"combo frees the form", u"LayoutForm", false}),
+                         CaseName);
+
+}  // namespace free_while_walking_pages_and_rows
