@@ -9,6 +9,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
@@ -17,6 +18,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/support/FormText.h"
@@ -31,6 +33,9 @@ class TLayoutForm : public TForm {
   using TForm::TForm;
   void SheetResize(TPersistent*) { Run(); }
   void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
+  void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
+  void MenuItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
+  void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
   void FillClick(TPersistent*) {
     for (const char16_t* name : {u"lbTracks", u"cbTracks"}) {
       if (auto* list = dynamic_cast<TListBox*>(FindComponent(name))) list->Items()->Add(u"Track");
@@ -53,6 +58,9 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"SheetResize", &TLayoutForm::SheetResize);
   b.Method(u"RowDraw", &TLayoutForm::RowDraw);
   b.Method(u"FillClick", &TLayoutForm::FillClick);
+  b.Method(u"MenuItemDraw", &TLayoutForm::MenuItemDraw);
+  b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
+  b.Method(u"RenameClick", &TLayoutForm::RenameClick);
 }
 
 // A side panel, a splitter, and a page control of three sheets; the two sheets hidden at first
@@ -133,6 +141,39 @@ DRAW_COMBO    end
 end
 )";
 
+// An owner-drawn main menu of three items; the first draws or measures itself through HANDLER.
+const char16_t* const kMenuForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 200
+  Caption = 'Menu'
+  Menu = mmMain
+  object btnRename: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Rename'
+    OnClick = RenameClick
+  end
+  object mmMain: TMainMenu
+    OwnerDraw = True
+    object miFile: TMenuItem
+      Caption = '&File'
+      HANDLER
+    end
+    object miEdit: TMenuItem
+      Caption = '&Edit'
+    end
+    object miHelp: TMenuItem
+      Caption = '&Help'
+    end
+  end
+end
+)";
+
 std::u16string Replaced(std::u16string text, const std::u16string& mark, const std::u16string& value) {
   for (size_t at = text.find(mark); at != std::u16string::npos; at = text.find(mark))
     text.replace(at, mark.size(), value);
@@ -161,7 +202,8 @@ std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
 class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
  protected:
   void SetUp() override {
-    RegisterClasses<TButton, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TLayoutForm>();
+    RegisterClasses<TButton, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TMainMenu, TMenuItem,
+                    TLayoutForm>();
   }
 
   // The form read from its text and shown; its handler frees the case's victim the first time it runs.
@@ -247,6 +289,37 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsOnDrawItem,
                                          TFreeCase{"combo frees the combo", u"cbTracks", false},
                                          TFreeCase{"combo frees its panel", u"pnlRows", false},
                                          TFreeCase{"combo frees the form", u"LayoutForm", false}),
+                         CaseName);
+
+using AMenuItemsOwnerDrawing = FreeWhileWalkingPagesAndRows;
+
+// Rename is clicked: the menu strip paints its items again, the first through its OnDrawItem
+// (List) or its OnMeasureItem, which frees the next item, the menu or the form.
+TEST_P(AMenuItemsOwnerDrawing, MayFreeTheNextItemTheMenuOrTheForm) {
+  const std::u16string handler = GetParam().List ? u"OnDrawItem = MenuItemDraw" : u"OnMeasureItem = MenuItemMeasure";
+  TLayoutForm* form = Show(Replaced(kMenuForm, u"HANDLER", handler));
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnRename")), TPoint(10, 10));
+  Pump();
+  // The window system has the window's parts painted again, as when the window is uncovered.
+  std::vector<TGuard<TControl>> parts;
+  for (int i = 0; formLeft && i < form->ControlCount(); ++i) parts.emplace_back(form->Controls(i));
+  for (const TGuard<TControl>& part : parts)
+    if (part) part->Repaint();
+  Pump();
+  EXPECT_GT(Runs, 0) << "no item was drawn";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AMenuItemsOwnerDrawing,
+                         testing::Values(TFreeCase{"draw frees the next item", u"miEdit", true},
+                                         TFreeCase{"draw frees the menu", u"mmMain", true},
+                                         TFreeCase{"draw frees the form", u"LayoutForm", true},
+                                         TFreeCase{"measure frees the next item", u"miEdit", false},
+                                         TFreeCase{"measure frees the menu", u"mmMain", false},
+                                         TFreeCase{"measure frees the form", u"LayoutForm", false}),
                          CaseName);
 
 }  // namespace free_while_walking_pages_and_rows
