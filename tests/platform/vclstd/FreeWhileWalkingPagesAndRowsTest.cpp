@@ -33,6 +33,7 @@ class TLayoutForm : public TForm {
   using TForm::TForm;
   void SheetResize(TPersistent*) { Run(); }
   void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
+  void GroupEvent(TPersistent*) { Run(); }
   void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
   void MenuItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
   void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
@@ -57,6 +58,7 @@ class TLayoutForm : public TForm {
 KES_PUBLISHED(TLayoutForm) {
   b.Method(u"SheetResize", &TLayoutForm::SheetResize);
   b.Method(u"RowDraw", &TLayoutForm::RowDraw);
+  b.Method(u"GroupEvent", &TLayoutForm::GroupEvent);
   b.Method(u"FillClick", &TLayoutForm::FillClick);
   b.Method(u"MenuItemDraw", &TLayoutForm::MenuItemDraw);
   b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
@@ -174,6 +176,38 @@ const char16_t* const kMenuForm =
 end
 )";
 
+// A splitter beside a panel holding a radio group of three choices; the group's EVENT is bound.
+const char16_t* const kGroupForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 240
+  Caption = 'Choices'
+  object pnlSide: TPanel
+    Align = alLeft
+    Width = 100
+  end
+  object splSide: TSplitter
+    Left = 100
+    Width = 5
+    Align = alLeft
+  end
+  object pnlChoices: TPanel
+    Align = alClient
+    object rgSpeed: TRadioGroup
+      Align = alClient
+      Caption = 'Speed'
+      Items.Strings = (
+        'Slow'
+        'Normal'
+        'Fast')
+      EVENT = GroupEvent
+    end
+  end
+end
+)";
+
 std::u16string Replaced(std::u16string text, const std::u16string& mark, const std::u16string& value) {
   for (size_t at = text.find(mark); at != std::u16string::npos; at = text.find(mark))
     text.replace(at, mark.size(), value);
@@ -187,7 +221,7 @@ void Pump() {
 struct TFreeCase {
   const char* Name;
   const char16_t* Freed;  // the component the handler frees, or LayoutForm for the form
-  bool List = true;       // for rows: the list box draws, else the combo box
+  bool List = true;       // the list box draws, the menu item draws, the group is clicked; else the other
 };
 
 void PrintTo(const TFreeCase& c, std::ostream* out) { *out << c.Name; }
@@ -202,8 +236,8 @@ std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
 class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
  protected:
   void SetUp() override {
-    RegisterClasses<TButton, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TMainMenu, TMenuItem,
-                    TLayoutForm>();
+    RegisterClasses<TButton, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TMainMenu,
+                    TMenuItem, TLayoutForm>();
   }
 
   // The form read from its text and shown; its handler frees the case's victim the first time it runs.
@@ -320,6 +354,41 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AMenuItemsOwnerDrawing,
                                          TFreeCase{"measure frees the next item", u"miEdit", false},
                                          TFreeCase{"measure frees the menu", u"mmMain", false},
                                          TFreeCase{"measure frees the form", u"LayoutForm", false}),
+                         CaseName);
+
+class ARadioGroupsHandler : public FreeWhileWalkingPagesAndRows {};
+
+// The second choice is clicked, or the splitter dragged so that the group grows, as a person
+// would: the group's OnClick or OnResize frees the group, its panel or the form.
+TEST_P(ARadioGroupsHandler, MayFreeTheGroupItsPanelOrTheForm) {
+  const bool click = GetParam().List;
+  TLayoutForm* form = Show(Replaced(kGroupForm, u"EVENT", click ? u"OnClick" : u"OnResize"));
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  auto* group = dynamic_cast<TRadioGroup*>(form->FindComponent(u"rgSpeed"));
+  ASSERT_NE(group, nullptr);
+  if (click) {
+    ASSERT_EQ(group->ControlCount(), 3);
+    InputClick(*group->Controls(1), TPoint(5, 5));
+  } else {
+    TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
+    InputMouseDown(splitter, mbLeft, TPoint(2, 100));
+    InputMouseMove(splitter, TPoint(-40, 100), TShiftState{ssLeft});
+    InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
+  }
+  Pump();
+  EXPECT_GT(Runs, 0) << "the group's handler did not run";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARadioGroupsHandler,
+                         testing::Values(TFreeCase{"click frees the group", u"rgSpeed", true},
+                                         TFreeCase{"click frees its panel", u"pnlChoices", true},
+                                         TFreeCase{"click frees the form", u"LayoutForm", true},
+                                         TFreeCase{"resize frees the group", u"rgSpeed", false},
+                                         TFreeCase{"resize frees its panel", u"pnlChoices", false},
+                                         TFreeCase{"resize frees the form", u"LayoutForm", false}),
                          CaseName);
 
 }  // namespace free_while_walking_pages_and_rows
