@@ -17,6 +17,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -34,6 +35,7 @@ class TLayoutForm : public TForm {
   void SheetResize(TPersistent*) { Run(); }
   void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
   void GroupEvent(TPersistent*) { Run(); }
+  void PagesChanging(TPersistent*, bool&) { Run(); }
   void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
   void MenuItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
   void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
@@ -59,6 +61,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"SheetResize", &TLayoutForm::SheetResize);
   b.Method(u"RowDraw", &TLayoutForm::RowDraw);
   b.Method(u"GroupEvent", &TLayoutForm::GroupEvent);
+  b.Method(u"PagesChanging", &TLayoutForm::PagesChanging);
   b.Method(u"FillClick", &TLayoutForm::FillClick);
   b.Method(u"MenuItemDraw", &TLayoutForm::MenuItemDraw);
   b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
@@ -203,6 +206,39 @@ const char16_t* const kGroupForm =
         'Normal'
         'Fast')
       EVENT = GroupEvent
+    end
+  end
+end
+)";
+
+// A page control of three sheets with access keys, whose EVENT is bound; an edit beside it.
+const char16_t* const kTabsForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 240
+  Caption = 'Tabs'
+  object pnlTabs: TPanel
+    Left = 0
+    Top = 0
+    Width = 420
+    Height = 240
+    object pcTabs: TPageControl
+      Left = 8
+      Top = 8
+      Width = 400
+      Height = 200
+      EVENT
+      object tsOne: TTabSheet
+        Caption = '&One'
+      end
+      object tsTwo: TTabSheet
+        Caption = '&Two'
+      end
+      object tsThree: TTabSheet
+        Caption = 'T&hree'
+      end
     end
   end
 end
@@ -390,5 +426,77 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARadioGroupsHandler,
                                          TFreeCase{"resize frees its panel", u"pnlChoices", false},
                                          TFreeCase{"resize frees the form", u"LayoutForm", false}),
                          CaseName);
+
+enum TTabInput { tiMouse, tiCtrlTab, tiAccessKey };
+
+struct TTabCase {
+  const char* Name;
+  TTabInput Input;
+  bool Changing;  // OnChanging, else OnChange
+  const char16_t* Freed;
+};
+
+void PrintTo(const TTabCase& c, std::ostream* out) { *out << c.Name; }
+
+class APageControlsTabHandler : public testing::TestWithParam<TTabCase> {};
+
+// Another tab is chosen by a click on it, Ctrl+Tab or its access key, as a person would: the
+// page control's OnChanging or OnChange frees the page control, its panel or the form.
+TEST_P(APageControlsTabHandler, MayFreeThePageControlItsPanelOrTheForm) {
+  RegisterClasses<TPanel, TPageControl, TTabSheet, TLayoutForm>();
+  const TTabCase& c = GetParam();
+  auto* form = new TLayoutForm(nullptr);
+  test_support::ReadFormText(
+      *form, Replaced(kTabsForm, u"EVENT", c.Changing ? u"OnChanging = PagesChanging" : u"OnChange = GroupEvent"));
+  form->Show();
+  Pump();
+  const TGuard<TLayoutForm> formLeft(form);
+  TComponent* victim = std::u16string(c.Freed) == u"LayoutForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"pcTabs"));
+  pages->SetFocus();
+  Pump();
+  TGuard<TPageControl> pagesLeft(pages);
+  if (c.Input == tiMouse) {
+    // Along the tab row until a click lands on another tab.
+    for (int x = 10; x < 300 && runs == 0 && pagesLeft; x += 12) {
+      InputClick(*pages, TPoint(x, 8));
+      Pump();
+    }
+  } else if (c.Input == tiCtrlTab) {
+    InputKey(VK_TAB, TShiftState{ssCtrl});
+  } else {
+    InputKey('T', TShiftState{ssAlt});
+  }
+  Pump();
+  EXPECT_GT(runs, 0) << "the handler did not run";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+std::string TabCaseName(const testing::TestParamInfo<TTabCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, APageControlsTabHandler,
+                         testing::Values(TTabCase{"click changing frees pages", tiMouse, true, u"pcTabs"},
+                                         TTabCase{"click changing frees the form", tiMouse, true, u"LayoutForm"},
+                                         TTabCase{"click change frees pages", tiMouse, false, u"pcTabs"},
+                                         TTabCase{"click change frees the panel", tiMouse, false, u"pnlTabs"},
+                                         TTabCase{"ctrl tab changing frees pages", tiCtrlTab, true, u"pcTabs"},
+                                         TTabCase{"ctrl tab change frees the form", tiCtrlTab, false, u"LayoutForm"},
+                                         TTabCase{"access key changing frees pages", tiAccessKey, true, u"pcTabs"},
+                                         TTabCase{"access key change frees the form", tiAccessKey, false,
+                                                  u"LayoutForm"}),
+                         TabCaseName);
 
 }  // namespace free_while_walking_pages_and_rows
