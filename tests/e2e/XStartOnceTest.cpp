@@ -294,8 +294,8 @@ TEST_P(XStartClicks, QuickOrSlowClicksOnStartRunTheJobOnce) {
   const TReport open = WaitFor([](const TReport& state) { return Value(state, "start") >= 0; });
   ASSERT_GE(Value(open, "start"), 0) << "the job window did not open";
   EXPECT_TRUE(Xdo("mousemove " + xserver::At(open, "start")));
-  EXPECT_TRUE(Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) +
-                  " 1"));
+  EXPECT_TRUE(
+      Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) + " 1"));
   const TReport started = WaitFor([](const TReport& state) { return Value(state, "ended") >= 1; });
   ASSERT_GE(Value(started, "ended"), 1) << "the job did not end";
   const TReport settled = WaitFor([](const TReport& state) { return Value(state, "burning") == 0; });
