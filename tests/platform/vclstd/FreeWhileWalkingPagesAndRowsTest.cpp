@@ -36,6 +36,7 @@ class TLayoutForm : public TForm {
   void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
   void GroupEvent(TPersistent*) { Run(); }
   void PagesChanging(TPersistent*, bool&) { Run(); }
+  void LargerClick(TPersistent*) { Font()->SetSize(16); }
   void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
   void MenuItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
   void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
@@ -62,6 +63,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"RowDraw", &TLayoutForm::RowDraw);
   b.Method(u"GroupEvent", &TLayoutForm::GroupEvent);
   b.Method(u"PagesChanging", &TLayoutForm::PagesChanging);
+  b.Method(u"LargerClick", &TLayoutForm::LargerClick);
   b.Method(u"FillClick", &TLayoutForm::FillClick);
   b.Method(u"MenuItemDraw", &TLayoutForm::MenuItemDraw);
   b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
@@ -244,6 +246,43 @@ const char16_t* const kTabsForm =
 end
 )";
 
+// A page control whose first sheet holds a label sized to its text; Larger grows the form's font.
+const char16_t* const kFontForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 260
+  Caption = 'Font'
+  object btnLarger: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Larger'
+    OnClick = LargerClick
+  end
+  object pcFont: TPageControl
+    Left = 8
+    Top = 40
+    Width = 400
+    Height = 200
+    object tsText: TTabSheet
+      Caption = 'Text'
+      object lblSample: TLabel
+        Left = 8
+        Top = 8
+        Caption = 'Sample'
+        OnResize = GroupEvent
+      end
+    end
+    object tsMore: TTabSheet
+      Caption = 'More'
+    end
+  end
+end
+)";
+
 std::u16string Replaced(std::u16string text, const std::u16string& mark, const std::u16string& value) {
   for (size_t at = text.find(mark); at != std::u16string::npos; at = text.find(mark))
     text.replace(at, mark.size(), value);
@@ -272,8 +311,8 @@ std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
 class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
  protected:
   void SetUp() override {
-    RegisterClasses<TButton, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox, TMainMenu,
-                    TMenuItem, TLayoutForm>();
+    RegisterClasses<TButton, TLabel, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox,
+                    TMainMenu, TMenuItem, TLayoutForm>();
   }
 
   // The form read from its text and shown; its handler frees the case's victim the first time it runs.
@@ -498,5 +537,26 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, APageControlsTabHandler,
                                          TTabCase{"access key change frees the form", tiAccessKey, false,
                                                   u"LayoutForm"}),
                          TabCaseName);
+
+using AFontHandedDownToASheetsLabel = FreeWhileWalkingPagesAndRows;
+
+// Larger is clicked: the form's font goes down to the page control, its sheets and the label, whose
+// OnResize as it grows frees the page control, its sheet or the form.
+TEST_P(AFontHandedDownToASheetsLabel, MayHaveTheLabelFreeThePageControlItsSheetOrTheForm) {
+  TLayoutForm* form = Show(kFontForm);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnLarger")), TPoint(10, 10));
+  Pump();
+  EXPECT_GT(Runs, 0) << "the label's OnResize did not run";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AFontHandedDownToASheetsLabel,
+                         testing::Values(TFreeCase{"frees the page control", u"pcFont"},
+                                         TFreeCase{"frees its sheet", u"tsText"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
 
 }  // namespace free_while_walking_pages_and_rows
