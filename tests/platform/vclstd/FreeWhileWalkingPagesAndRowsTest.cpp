@@ -35,6 +35,7 @@ class TLayoutForm : public TForm {
   void SheetResize(TPersistent*) { Run(); }
   void RowDraw(TPersistent*, int, TRect, TOwnerDrawState) { Run(); }
   void GroupEvent(TPersistent*) { Run(); }
+  void RowMeasure(TPersistent*, int, int&) { Run(); }
   void PagesChanging(TPersistent*, bool&) { Run(); }
   void LargerClick(TPersistent*) { Font()->SetSize(16); }
   void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
@@ -62,6 +63,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"SheetResize", &TLayoutForm::SheetResize);
   b.Method(u"RowDraw", &TLayoutForm::RowDraw);
   b.Method(u"GroupEvent", &TLayoutForm::GroupEvent);
+  b.Method(u"RowMeasure", &TLayoutForm::RowMeasure);
   b.Method(u"PagesChanging", &TLayoutForm::PagesChanging);
   b.Method(u"LargerClick", &TLayoutForm::LargerClick);
   b.Method(u"FillClick", &TLayoutForm::FillClick);
@@ -557,6 +559,45 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AFontHandedDownToASheetsL
                          testing::Values(TFreeCase{"frees the page control", u"pcFont"},
                                          TFreeCase{"frees its sheet", u"tsText"},
                                          TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
+
+using ARowsOnMeasureItem = FreeWhileWalkingPagesAndRows;
+
+// Fill is clicked: the list box or the combo box, owner drawn with rows of their own heights,
+// measures its new row through OnMeasureItem, which frees the control, its panel or the form.
+TEST_P(ARowsOnMeasureItem, MayFreeTheControlItsPanelOrTheForm) {
+  const bool list = GetParam().List;
+  std::u16string text = Replaced(kRowsForm, u"STYLE_LIST", list ? u"lbOwnerDrawVariable" : u"lbStandard");
+  text = Replaced(text, u"STYLE_COMBO", list ? u"csDropDownList" : u"csOwnerDrawVariable");
+  const std::u16string measures = u"      OnMeasureItem = RowMeasure\n";
+  text = Replaced(text, u"DRAW_LIST", list ? measures : u"");
+  text = Replaced(text, u"DRAW_COMBO", list ? u"" : measures);
+  TLayoutForm* form = Show(text);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnFill")), TPoint(10, 10));
+  Pump();
+  if (formLeft) form->Repaint();
+  Pump();
+  if (Runs == 0 && formLeft && !list) {
+    // The combo's list measures its rows as it drops down.
+    auto* combo = dynamic_cast<TComboBox*>(form->FindComponent(u"cbTracks"));
+    combo->SetFocus();
+    InputKey(VK_F4);
+    Pump();
+    if (formLeft) InputKey(VK_ESCAPE);
+    Pump();
+  }
+  EXPECT_GT(Runs, 0) << "no row was measured";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsOnMeasureItem,
+                         testing::Values(TFreeCase{"list frees the list", u"lbTracks", true},
+                                         TFreeCase{"list frees the form", u"LayoutForm", true},
+                                         TFreeCase{"combo frees the combo", u"cbTracks", false},
+                                         TFreeCase{"combo frees the form", u"LayoutForm", false}),
                          CaseName);
 
 }  // namespace free_while_walking_pages_and_rows
