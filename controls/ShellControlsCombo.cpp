@@ -269,7 +269,7 @@ KES_PUBLISHED_CPP(TShellComboBox) {
   b.Property(u"Style", &TShellComboBox::Style, &TShellComboBox::SetStyle).Default(csDropDownList);
   b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
-  b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
+  b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot).WrittenWhenEmpty();
   b.Property(u"ShellListView", &TShellComboBox::ShellListView, &TShellComboBox::SetShellListView);
   b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
   b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages).Default(true);

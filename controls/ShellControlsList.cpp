@@ -534,7 +534,7 @@ KES_PUBLISHED_CPP(TShellListView) {
   b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh).Default(false);
   b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
-  b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);
+  b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot).WrittenWhenEmpty();
   b.Property(u"ShellComboBox", &TShellListView::ShellComboBox, &TShellListView::SetShellComboBox);
   b.Property(u"ShellTreeView", &TShellListView::ShellTreeView, &TShellListView::SetShellTreeView);
   b.Property(u"Sorted", &TShellListView::Sorted, &TShellListView::SetSorted).Default(true);

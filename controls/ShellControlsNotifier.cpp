@@ -237,7 +237,7 @@ KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}
 KES_PUBLISHED_CPP(TShellChangeNotifier) {
   b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters, &TShellChangeNotifier::SetNotifyFilters)
       .Default(TNotifyFilters{nfFileNameChange, nfDirNameChange}.Bits());
-  b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
+  b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot).WrittenWhenEmpty();
   b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree, &TShellChangeNotifier::SetWatchSubTree)
       .Default(true);
   b.Property(u"OnChange", &TShellChangeNotifier::OnChange, &TShellChangeNotifier::SetOnChange);

@@ -452,7 +452,7 @@ KES_PUBLISHED_CPP(TShellTreeView) {
   b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh).Default(false);
   b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
-  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
+  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot).WrittenWhenEmpty();
   b.Property(u"ShellComboBox", &TShellTreeView::ShellComboBox, &TShellTreeView::SetShellComboBox);
   b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
   b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages).Default(true);

@@ -829,7 +829,7 @@ KES_PUBLISHED_CPP(TVadSmoothTabSettings) {
 KES_PUBLISHED_CPP(TVadSmoothTabStatus) {
   using C = TVadSmoothTabStatus;
   b.Property(u"Visible", &C::Visible, &C::SetVisible).Default(false);
-  b.Property(u"Caption", &C::Caption, &C::SetCaption);
+  b.Property(u"Caption", &C::Caption, &C::SetCaption).WrittenWhenEmpty();
   b.Property(u"OffsetLeft", &C::OffsetLeft, &C::SetOffsetLeft).Default(0);
   b.Property(u"OffsetTop", &C::OffsetTop, &C::SetOffsetTop).Default(0);
   b.Property(u"Appearance", &C::Appearance, &C::SetAppearance);

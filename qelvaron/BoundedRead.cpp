@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qelvaron/BoundedCall.h"
+#include "qelvaron/DurableFile.h"
 
 namespace qel {
 
@@ -47,6 +48,12 @@ struct BoundedReader::Shared {
 };
 
 BoundedReader::BoundedReader(int descriptor) : shared_(std::make_shared<Shared>(descriptor)) {}
+
+BoundedReader BoundedReader::Open(const JobControl& job, const std::string& path) {
+  std::optional<std::shared_ptr<Shared>> opened =
+      BoundedCall(job, [path] { return std::make_shared<Shared>(OpenRegularFile(path)); });
+  return BoundedReader(opened ? std::move(*opened) : std::make_shared<Shared>(-1));
+}
 
 int BoundedReader::Read(const JobControl& job, uint8_t* buffer, int want) { return ReadFrom(job, buffer, want, -1); }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace qel {
 
@@ -13,6 +15,9 @@ class BoundedReader {
  public:
   // Takes over the descriptor (-1 for a file that could not be opened).
   explicit BoundedReader(int descriptor);
+  // The regular file at `path`, opened through a bounded call: one whose open the job was aborted
+  // in reads nothing (an open that returns late closes its file).
+  static BoundedReader Open(const JobControl& job, const std::string& path);
   BoundedReader(const BoundedReader&) = delete;
   BoundedReader& operator=(const BoundedReader&) = delete;
   // A read still running keeps the descriptor open until it returns.
@@ -25,8 +30,9 @@ class BoundedReader {
   int ReadAt(const JobControl& job, uint8_t* buffer, int want, int64_t offset);
 
  private:
-  int ReadFrom(const JobControl& job, uint8_t* buffer, int want, int64_t offset);
   struct Shared;
+  explicit BoundedReader(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  int ReadFrom(const JobControl& job, uint8_t* buffer, int want, int64_t offset);
   std::shared_ptr<Shared> shared_;
 };
 

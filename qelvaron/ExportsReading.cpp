@@ -36,7 +36,7 @@ int32_t WithSession(int32_t handle, Work work) {
   });
 }
 
-int32_t OpenMediumSession(Engine& engine, int32_t device, int32_t session, int32_t fileSystem,
+int32_t OpenMediumSession(Engine& engine, const JobControl& wait, int32_t device, int32_t session, int32_t fileSystem,
                           std::unique_ptr<SessionReader>& reader) {
   Drive* drive = engine.Drives().Resolve(device);
   if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
@@ -47,7 +47,7 @@ int32_t OpenMediumSession(Engine& engine, int32_t device, int32_t session, int32
   if (medium.SectorSize != kUserSector) return engine.Fail(cdInvalidFormat, drive);
   std::string image = engine.SectorPathOf(*drive, medium);
   int64_t start = medium.Sessions[static_cast<std::size_t>(session - 1)].StartLba;
-  int32_t code = OpenDiscSession(image, start, fileSystem, reader);
+  int32_t code = OpenDiscSession(wait, image, start, fileSystem, reader);
   return code == cdOk ? code : engine.Fail(code, drive);
 }
 
@@ -83,15 +83,19 @@ int32_t CopyOut(const JobControl& wait, SessionReader& session, std::u16string_v
 
 }  // namespace
 
+// The disc's trees are read as a file of the disc is: on a share that stopped answering, Abort ends
+// the read (code 33).
 QEL_EXPORT int32_t OpenDiskSession(int32_t device, int32_t session, int32_t* handle, int32_t fileSystem) {
   QEL_JOURNAL("OpenDiskSession", device, session, static_cast<const void*>(handle), fileSystem);
   if (handle == nullptr || session < 0) return cdBadParameter;
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine& engine) {
     std::unique_ptr<SessionReader> reader;
     if (session == 0) {
       if (!engine.Project().Tree) return cdNoProject;
       reader = OpenProjectSession(engine.Project().Tree);
-    } else if (int32_t code = OpenMediumSession(engine, device, session, fileSystem, reader); code != cdOk) {
+    } else if (int32_t code = OpenMediumSession(engine, wait.Control(), device, session, fileSystem, reader);
+               code != cdOk) {
       return code;
     }
     *handle = engine.Handles().Add(std::move(reader));

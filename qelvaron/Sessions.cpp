@@ -377,11 +377,17 @@ std::unique_ptr<SessionReader> OpenProjectSession(const std::unique_ptr<Project>
   return std::make_unique<ProjectSession>(project);
 }
 
-int32_t OpenDiscSession(const std::string& imagePath, int64_t startLba, int32_t fileSystem,
+int32_t OpenDiscSession(const JobControl& wait, const std::string& imagePath, int64_t startLba, int32_t fileSystem,
                         std::unique_ptr<SessionReader>& reader) {
-  auto session = std::make_unique<DiscSession>(imagePath, startLba);
-  if (int32_t code = session->Open(fileSystem); code != cdOk) return code;
-  reader = std::move(session);
+  // A session given up on is dropped by the thread its read holds, once that read returns.
+  auto opened = BoundedCall(wait, [imagePath, startLba, fileSystem] {
+    auto session = std::make_unique<DiscSession>(imagePath, startLba);
+    const int32_t code = session->Open(fileSystem);
+    return std::make_pair(code, std::move(session));
+  });
+  if (!opened) return cdAborted;
+  if (opened->first != cdOk) return opened->first;
+  reader = std::move(opened->second);
   return cdOk;
 }
 

@@ -51,7 +51,8 @@ class SessionReader {
 std::unique_ptr<SessionReader> OpenProjectSession(const std::unique_ptr<Project>& project);
 
 // File-system choice when reading a disc: 1 ISO 9660 only, 2 Joliet, others the richest there is.
-int32_t OpenDiscSession(const std::string& imagePath, int64_t startLba, int32_t fileSystem,
+// The trees are read through a bounded call, which an abort of `wait` ends (code 33).
+int32_t OpenDiscSession(const JobControl& wait, const std::string& imagePath, int64_t startLba, int32_t fileSystem,
                         std::unique_ptr<SessionReader>& reader);
 
 }  // namespace qel

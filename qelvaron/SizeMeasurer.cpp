@@ -48,6 +48,7 @@ SizeMeasurer::~SizeMeasurer() {
     stopping_ = true;
     pending_.reset();
   }
+  looking_.RequestAbort();
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
@@ -77,8 +78,11 @@ void SizeMeasurer::Run() {
     pending_.reset();
     hold.unlock();
     const uint64_t generation = work.Generation;
-    // On this thread, not under the engine lock, the sources are looked at as they are laid out.
-    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, SourceLooks{});
+    // A source on a share that stopped answering holds the look's thread, not this one: stopping
+    // the measurer ends the wait.
+    const std::optional<SourceLooks> looks = LookAtSources(looking_, *work.Tree, BootImageOf(work.Settings));
+    if (!looks) return;
+    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, *looks);
     work = {};  // the copy of the tree goes before the next is taken
     // The layout's many small blocks were freed into this thread's own arena,
     // which keeps them: handed back, or an image laid out next on another

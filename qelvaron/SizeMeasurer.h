@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "qelvaron/IsoBuilder.h"
+#include "qelvaron/Job.h"
 
 namespace qel {
 
@@ -26,7 +27,7 @@ class SizeMeasurer {
   SizeMeasurer() = default;
   SizeMeasurer(const SizeMeasurer&) = delete;
   SizeMeasurer& operator=(const SizeMeasurer&) = delete;
-  // Waits for the measurement under way.
+  // Waits for the measurement under way; a look at the sources that does not return is given up.
   ~SizeMeasurer();
 
   // Asks for the size of this state of the tree, numbered by `generation`.
@@ -48,7 +49,8 @@ class SizeMeasurer {
   std::optional<Work> pending_;
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
-  std::thread thread_;  // started by the first request
+  JobControl looking_{Callbacks{}};  // aborted when the measurer stops
+  std::thread thread_;               // started by the first request
 };
 
 }  // namespace qel

@@ -149,9 +149,10 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
   return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
 }
 
-// A source read again whose share stops answering holds a thread of its own, not the verification.
+// A source opened and read again whose share stops answering holds a thread of its own, not the
+// verification.
 bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& file) {
-  BoundedReader source(OpenRegularFile(file.Source()));
+  BoundedReader source = BoundedReader::Open(job, file.Source());
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   for (int64_t offset = 0;; offset += kChunk) {
     int32_t count = source.Read(job, expected.data(), kChunk);
@@ -173,7 +174,7 @@ void ReportVerifyError(JobControl& job, const std::u16string& name, int32_t code
 int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba) {
   std::unique_ptr<SessionReader> session;
   int32_t errors = 0;
-  int32_t opened = OpenDiscSession(path, sessionLba, 0, session);
+  int32_t opened = OpenDiscSession(job, path, sessionLba, 0, session);
   for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath());

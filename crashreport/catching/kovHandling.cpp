@@ -22,6 +22,7 @@
 #include "crashreport/delivery/kovExceptDeliver.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovFaultGuard.h"
+#include "crashreport/core/kovFileLimit.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
@@ -330,7 +331,11 @@ constexpr uint32_t kLoaderWaitMs = 250;
 
 void ProcessInPlace(const THandlingRequest& request) {
   gHandlingBusy = true;
-  if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
+  {
+    // The report, its attachments and the threads started for them write past no file-size limit.
+    const TFileLimitSignalHeld limitHeld;
+    if (!RunFaultGuarded([&request] { ProcessHandlingRequest(request); })) ReleaseAllPaused();
+  }
   gHandlingBusy = false;
   EndIfAHandlerAskedTo();
   // A thread ended with the loader's lock held would stop every later load and the program's own
@@ -589,6 +594,9 @@ bool StartHandlerThread() {
   gHandlerThread = std::thread([&named] {
     // An author's handler run here may overflow its stack: the fault signal needs a stack to run on.
     EnsureAltStack();
+    // Every write of a handling (the report, its attachments, the temporary folder's files) is made
+    // here or on a thread started from here: a file-size limit fails the write, never ends the program.
+    HoldFileLimitSignal();
     gHandlerTid = CurrentThreadTid();
     SetHandlerThreadId(gHandlerTid);
     RecordThreadName(gHandlerTid, u"kovExcept - HandleExceptionThread");

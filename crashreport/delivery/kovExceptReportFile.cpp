@@ -1,8 +1,6 @@
 #include "crashreport/delivery/kovExceptReportFile.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
 #include "crashreport/core/kovExceptTypes.h"
+#include "crashreport/core/kovFileLimit.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/Unicode.h"
 
@@ -174,34 +173,6 @@ int ReplaceFileContents(const AnsiString& path, const AnsiString& data) {
   unlink(temp.c_str());
   return error;
 }
-
-// A limit on the size of the files the program writes (a shell's ulimit -f) answers a write past
-// it with SIGXFSZ, whose default ends the program in the middle of its report: the signal is held
-// on this thread meanwhile, so that the write fails with EFBIG, and the one that write raised is
-// taken away before the thread's mask is as it was.
-class TFileLimitSignalHeld {
- public:
-  TFileLimitSignalHeld() {
-    sigemptyset(&FLimit);
-    sigaddset(&FLimit, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &FLimit, &FBefore);
-    sigset_t pending;
-    FWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
-  }
-  ~TFileLimitSignalHeld() {
-    const timespec none{0, 0};
-    if (!FWasPending)
-      while (sigtimedwait(&FLimit, nullptr, &none) == SIGXFSZ) {
-      }
-    pthread_sigmask(SIG_SETMASK, &FBefore, nullptr);
-  }
-  TFileLimitSignalHeld(const TFileLimitSignalHeld&) = delete;
-  TFileLimitSignalHeld& operator=(const TFileLimitSignalHeld&) = delete;
-
- private:
-  sigset_t FLimit{}, FBefore{};
-  bool FWasPending = false;
-};
 
 // 0 when stored, else the reason.
 int StoreInto(const String& path, const String& report, const IKESettings& settings) {

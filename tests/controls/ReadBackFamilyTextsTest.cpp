@@ -227,18 +227,22 @@ bool IsText(const TPropInfo& prop) {
   return kind == tkUString || kind == tkLString || kind == tkWString;
 }
 
-// Each hint of the object and its records that holds a text, emptied; gives the paths of those
-// the class took empty. An empty hint is one a person asked for: no hint shown.
-void Empty(TPersistent& object, const std::string& path, int depth, std::vector<std::string>& emptied) {
+// Which texts of a class are emptied: those a name picks.
+using TTextPick = bool (*)(const TPropInfo& prop);
+
+// Each text the pick takes of the object and its records that holds a text, emptied; gives the
+// paths of those the class took empty. An empty text is one a person asked for (no hint shown,
+// no caption).
+void Empty(TPersistent& object, TTextPick pick, const std::string& path, int depth, std::vector<std::string>& emptied) {
   if (depth > 2) return;
   for (const TPropInfo* prop : GetPropList(object)) {
     const std::string name = path + StringToUtf8(prop->Name);
     if (prop->PropType->Kind == tkClass) {
       TPersistent* nested = std::get<TPersistent*>(prop->Get(object));
-      if (nested && !dynamic_cast<TComponent*>(nested)) Empty(*nested, name + ".", depth + 1, emptied);
+      if (nested && !dynamic_cast<TComponent*>(nested)) Empty(*nested, pick, name + ".", depth + 1, emptied);
       continue;
     }
-    if (!IsText(*prop) || !prop->Set || !prop->StoredFlag || !prop->Name.ends_with(u"Hint")) continue;
+    if (!IsText(*prop) || !prop->Set || !prop->StoredFlag || !pick(*prop)) continue;
     if (std::get<String>(prop->Get(object)).empty()) continue;
     try {
       prop->Set(object, String());
@@ -260,10 +264,9 @@ String TextAt(TPersistent& object, const std::string& path) {
   return std::get<String>(GetPropInfo(*at, Utf8ToString(rest))->Get(*at));
 }
 
-// A person clears a hint a component is made with (a window button's, a customizing dialog's):
-// the window written and read again shows no hint, not the one the component is made with.
-TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredClass) {
-  RegisterAll();
+// Every registered class with the texts the pick takes emptied: the window written and read again
+// holds them empty, not as the component is made.
+void ExpectEmptiedTextsStayEmpty(TTextPick pick) {
   for (const TClassInfo* info : RegisteredClasses()) {
     if (!info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()) ||
         info->InheritsFrom(TCustomForm::StaticClassInfo()))
@@ -272,7 +275,7 @@ TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredCl
     auto first = std::make_unique<TForm>(nullptr);
     first->SetName(u"Window");
     std::vector<std::string> emptied;
-    Empty(*Place(*first, *info), "", 0, emptied);
+    Empty(*Place(*first, *info), pick, "", 0, emptied);
     if (emptied.empty()) continue;
     const std::u16string written = test_support::WrittenFormText(*first);
     std::unique_ptr<TForm> second;
@@ -281,6 +284,20 @@ TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredCl
     ASSERT_NE(read, nullptr);
     for (const std::string& name : emptied) EXPECT_EQ(StringToUtf8(TextAt(*read, name)), "") << name;
   }
+}
+
+// A person clears a hint a component is made with (a window button's, a customizing dialog's):
+// the window written and read again shows no hint, not the one the component is made with.
+TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredClass) {
+  RegisterAll();
+  ExpectEmptiedTextsStayEmpty([](const TPropInfo& prop) { return prop.Name.ends_with(u"Hint"); });
+}
+
+// Any other text a component is made with and a person clears (a shell view's root, a tab's
+// status caption) stays cleared too.
+TEST(ReadBackFamilyTexts, EveryTextEmptiedStaysEmptyThroughAWriteForEveryRegisteredClass) {
+  RegisterAll();
+  ExpectEmptiedTextsStayEmpty([](const TPropInfo&) { return true; });
 }
 
 }  // namespace read_back_family_texts

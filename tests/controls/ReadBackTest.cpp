@@ -292,9 +292,71 @@ void ExpectReadsBack(const TClassInfo& info) {
   EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
 }
 
+// The family's and the styled controls' classes with the platform's a family window holds, fixed so
+// that what an earlier test in the process registered adds none.
+std::vector<const TClassInfo*> FamilyClasses() {
+  return {
+      &TVadPage::StaticClassInfo(),
+      &TVadToolBarPager::StaticClassInfo(),
+      &TVadToolBarContainer::StaticClassInfo(),
+      &TCaptionLayer::StaticClassInfo(),
+      &TVadToolBar::StaticClassInfo(),
+      &TVadToolBarOfficeStyler::StaticClassInfo(),
+      &TVTBPopupWindow::StaticClassInfo(),
+      &TOptionSelectorWindow::StaticClassInfo(),
+      &TVadToolBarButton::StaticClassInfo(),
+      &TVadToolBarMenuButton::StaticClassInfo(),
+      &TVadToolBarSeparator::StaticClassInfo(),
+      &TVadGlowButton::StaticClassInfo(),
+      &TVadDockPanel::StaticClassInfo(),
+      &TVadQuickAccessToolBar::StaticClassInfo(),
+      &TAppIconGlowButton::StaticClassInfo(),
+      &TVadVistaButton::StaticClassInfo(),
+      &TVadToolBarCustomizer::StaticClassInfo(),
+      &TVadMainMenu::StaticClassInfo(),
+      &TVadPopupMenu::StaticClassInfo(),
+      &TVadMenuStyler::StaticClassInfo(),
+      &TVadSmoothLabel::StaticClassInfo(),
+      &TVadOfficeCheckBox::StaticClassInfo(),
+      &TVadMetroTile::StaticClassInfo(),
+      &TVadMetroButton::StaticClassInfo(),
+      &TQvBalloonHint::StaticClassInfo(),
+      &TVadOfficeStatusBarOfficeStyler::StaticClassInfo(),
+      &TCustomVadOfficeStatusBarStyler::StaticClassInfo(),
+      &TVadOfficeStatusBar::StaticClassInfo(),
+      &TVadSmoothTabPager::StaticClassInfo(),
+      &TVadSmoothTabPage::StaticClassInfo(),
+      &TShellTreeView::StaticClassInfo(),
+      &TShellListView::StaticClassInfo(),
+      &TShellChangeNotifier::StaticClassInfo(),
+      &TShellComboBox::StaticClassInfo(),
+      &TImageList::StaticClassInfo(),
+      &TPopupMenu::StaticClassInfo(),
+      &TMainMenu::StaticClassInfo(),
+      &TTreeView::StaticClassInfo(),
+      &TListView::StaticClassInfo(),
+  };
+}
+
+// The classes whose enumerated names are walked: the family's, with the platform's own a window of
+// the program holds.
+std::vector<const TClassInfo*> EnumeratedClasses() {
+  std::vector<const TClassInfo*> classes = FamilyClasses();
+  const TClassInfo* const platform[] = {
+      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
+      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
+      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
+      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
+      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
+      &TSplitter::StaticClassInfo(), &TTabSheet::StaticClassInfo(),
+  };
+  classes.insert(classes.end(), std::begin(platform), std::end(platform));
+  return classes;
+}
+
 TEST(ReadBack, EveryRegisteredClassReadsBackWhatWasSetAndWritesTheSameText) {
   RegisterFamilies();
-  for (const TClassInfo* info : RegisteredClasses())
+  for (const TClassInfo* info : FamilyClasses())
     if (Creatable(*info)) ExpectReadsBack(*info);
 }
 
@@ -384,68 +446,6 @@ void ExpectEachEnumValueReadsBack(const TClassInfo& info) {
                                                             << StringToUtf8(written);
     EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
   }
-}
-
-// The classes whose enumerated names are walked, fixed so that what an earlier test in the
-// process registered adds none: the family's and the styled controls', with the platform's own a
-// window of the program holds.
-std::vector<const TClassInfo*> EnumeratedClasses() {
-  return {
-      &TVadPage::StaticClassInfo(),
-      &TVadToolBarPager::StaticClassInfo(),
-      &TVadToolBarContainer::StaticClassInfo(),
-      &TCaptionLayer::StaticClassInfo(),
-      &TVadToolBar::StaticClassInfo(),
-      &TVadToolBarOfficeStyler::StaticClassInfo(),
-      &TVTBPopupWindow::StaticClassInfo(),
-      &TOptionSelectorWindow::StaticClassInfo(),
-      &TVadToolBarButton::StaticClassInfo(),
-      &TVadToolBarMenuButton::StaticClassInfo(),
-      &TVadToolBarSeparator::StaticClassInfo(),
-      &TVadGlowButton::StaticClassInfo(),
-      &TVadDockPanel::StaticClassInfo(),
-      &TVadQuickAccessToolBar::StaticClassInfo(),
-      &TAppIconGlowButton::StaticClassInfo(),
-      &TVadVistaButton::StaticClassInfo(),
-      &TVadToolBarCustomizer::StaticClassInfo(),
-      &TVadMainMenu::StaticClassInfo(),
-      &TVadPopupMenu::StaticClassInfo(),
-      &TVadMenuStyler::StaticClassInfo(),
-      &TVadSmoothLabel::StaticClassInfo(),
-      &TVadOfficeCheckBox::StaticClassInfo(),
-      &TVadMetroTile::StaticClassInfo(),
-      &TVadMetroButton::StaticClassInfo(),
-      &TQvBalloonHint::StaticClassInfo(),
-      &TVadOfficeStatusBarOfficeStyler::StaticClassInfo(),
-      &TCustomVadOfficeStatusBarStyler::StaticClassInfo(),
-      &TVadOfficeStatusBar::StaticClassInfo(),
-      &TVadSmoothTabPager::StaticClassInfo(),
-      &TVadSmoothTabPage::StaticClassInfo(),
-      &TShellTreeView::StaticClassInfo(),
-      &TShellListView::StaticClassInfo(),
-      &TShellChangeNotifier::StaticClassInfo(),
-      &TShellComboBox::StaticClassInfo(),
-      &TImageList::StaticClassInfo(),
-      &TPopupMenu::StaticClassInfo(),
-      &TMainMenu::StaticClassInfo(),
-      &TTreeView::StaticClassInfo(),
-      &TListView::StaticClassInfo(),
-      &TButton::StaticClassInfo(),
-      &TCheckBox::StaticClassInfo(),
-      &TRadioButton::StaticClassInfo(),
-      &TEdit::StaticClassInfo(),
-      &TMemo::StaticClassInfo(),
-      &TListBox::StaticClassInfo(),
-      &TComboBox::StaticClassInfo(),
-      &TLabel::StaticClassInfo(),
-      &TPanel::StaticClassInfo(),
-      &TShape::StaticClassInfo(),
-      &TStatusBar::StaticClassInfo(),
-      &TPageControl::StaticClassInfo(),
-      &TTrackBar::StaticClassInfo(),
-      &TImage::StaticClassInfo(),
-      &TScrollBox::StaticClassInfo(),
-  };
 }
 
 TEST(ReadBack, EachValueOfEveryEnumeratedNameReadsBack) {

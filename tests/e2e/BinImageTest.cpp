@@ -157,6 +157,26 @@ TEST_F(BinImage, TemporaryFilesLiveInAPrivateFolderAndGoWithTheProgram) {
   EXPECT_FALSE(fs::exists(folder)) << "the folder goes with the main window";
 }
 
+// A temporary folder whose name is not UTF-8 (made by a person on another system) holds the
+// private folder: its bytes reach the file system as they are.
+TEST_F(BinImage, ATemporaryFolderWhoseNameIsNotUtf8HoldsThePrivateFolder) {
+  const fs::path system = Root / "tmp-\xe8\xed-\xff";
+  ASSERT_TRUE(fs::create_directory(system));
+  Start();
+  setenv("TMPDIR", system.c_str(), 1);
+  String one;
+  ASSERT_NO_THROW(one = Main->GetMyTempFileName(u".iso"));
+  unsetenv("TMPDIR");
+  const fs::path file = StringToFileName(one);
+  EXPECT_EQ(file.parent_path().parent_path(), system);
+  EXPECT_TRUE(fs::exists(file));
+  Main->ReleaseTempFile(one);
+  EXPECT_FALSE(fs::exists(file)) << "the folder's own file is removed";
+  delete Main;
+  Main = nullptr;
+  EXPECT_TRUE(fs::is_empty(system)) << "the folder goes with the main window";
+}
+
 TEST_F(BinImage, ATemporaryNameThatCannotBeMadeRaisesTheWindowsText) {
   Start();
   setenv("TMPDIR", (Root / "missing").c_str(), 1);

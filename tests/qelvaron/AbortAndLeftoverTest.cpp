@@ -71,30 +71,40 @@ TEST_F(AbortAndLeftoverTest, AbortEndsABurnWhoseSourceIsOnAShareThatStoppedAnswe
 }
 
 // A project's file whose share stops answering once the burn verifies it (read back from its
-// source to compare): Abort ends the job all the same, as it does while the file is written.
+// source to compare), its reads alone or opening the file too: Abort ends the job all the same,
+// as it does while the file is written.
 TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  std::optional<std::string> told = InChild(
-      [&]() -> std::string {
-        if (!OwnMounts()) return "no mount namespace";
-        HungShare hung(share, 1 << 20, hang);
-        if (!hung.Mounted()) return "no fuse";
-        if (Start(kOneWriter) != 0) _exit(100);
-        recorder.Register(engine);
-        SetSwitch(rec::options::VerifyAfterBurn, 1);
-        CreateProject(ptData);
-        if (AddFile(share / "slow.bin", u"\\") != 0) return std::string("the share's file was not added");
-        std::once_flag once;
-        recorder.Hook = [&](const std::string& event) {
-          if (event.starts_with("verifyfile:")) std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
-        };
-        if (engine.Call<int32_t>("Prepare") != 0) return std::string("not prepared");
-        if (StartJob("Burn") != 0) return std::string("refused");
-        return AbortOnceStopped(hang);
-      },
-      60);
-  Told(told, "ended: Aborted by user", "the child never ended");
+  struct Case {
+    const char* What;
+    bool OpenHangs;
+  };
+  const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 1 << 20, hang, c.OpenHangs);
+          if (!hung.Mounted()) return "no fuse";
+          if (Start(kOneWriter) != 0) _exit(100);
+          recorder.Register(engine);
+          SetSwitch(rec::options::VerifyAfterBurn, 1);
+          CreateProject(ptData);
+          if (AddFile(share / "slow.bin", u"\\") != 0) return std::string("the share's file was not added");
+          std::once_flag once;
+          recorder.Hook = [&](const std::string& event) {
+            if (event.starts_with("verifyfile:")) std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
+          };
+          if (engine.Call<int32_t>("Prepare") != 0) return std::string("not prepared");
+          if (StartJob("Burn") != 0) return std::string("refused");
+          return AbortOnceStopped(hang);
+        },
+        60);
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
+  }
 }
 
 // A source swapped between Prepare and Burn for a link to a regular file of another size (an

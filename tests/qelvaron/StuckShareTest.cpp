@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ShareFixture.h"
 #include "platform/rtl/FileReplace.h"
@@ -112,13 +113,17 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
   Told(told, "Abort answered 0", "the child never ended");
 }
 
-// A file of a disc is read back (imported, or read by the program), or a volume record of the disc
-// is read (the program's import of an earlier session reads them), while the disc lies on a share
-// that stops answering: Abort answers, and ends the read (code 33), so that the program's window
-// and every other export do not wait for good.
+// A file of a disc is read back (imported, or read by the program), a volume record of the disc
+// is read (the program's import of an earlier session reads them), or the disc's trees are read
+// to open a session of it, while the disc lies on a share that stops answering: Abort answers, and
+// ends the read (code 33), so that the program's window and every other export do not wait for good.
 TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"ImportFile", "ReadFileContents", "GetISOVolumeInformation",
-                                 "GetBootVolumeInformation", "GetUDFVolumeInformation"};
+  const char* const exports[] = {"ImportFile",
+                                 "ReadFileContents",
+                                 "GetISOVolumeInformation",
+                                 "GetBootVolumeInformation",
+                                 "GetUDFVolumeInformation",
+                                 "OpenDiskSession"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
     const fs::path share = root / "share", into = root / "into";
@@ -137,8 +142,10 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
       if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
       const std::u16string folder = U16(into.string());
       std::vector<uint8_t> buffer(1 << 20);
-      int32_t actual = 0;
+      int32_t actual = 0, opened = 0;
       return AbortWhileItWaits(name, [&] {
+        if (name == "OpenDiskSession")
+          return engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &opened, int32_t{0});
         if (name == "ImportFile") return engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str());
         if (name == "ReadFileContents")
           return engine.Call<int32_t>("ReadFileContents", session, u"\\disc.bin", int64_t{0}, buffer.data(),
@@ -178,6 +185,38 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
     });
     if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
   }
+}
+
+// The size of a project of many files is measured on the engine's own thread, which looks at the
+// sources; one lies on a share that stops answering even a look. The program closing meanwhile
+// (DeInitialize) returns: the look that never returns holds a thread of its own, not the engine.
+TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAShareThatStoppedAnswering) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  fs::remove(hang);
+  std::vector<std::string> names;
+  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 16, hang, true, {}, names);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    for (const std::string& name : names)
+      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
+    std::ofstream(hang) << "stop";
+    double size = 0;
+    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    auto closed = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = closed->get_future();
+    std::thread([this, closed] { closed->set_value(engine.Call<int32_t>("DeInitialize")); }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return "DeInitialize did not return within 10 s";
+    return "DeInitialize answered " + std::to_string(answer.get());
+  });
+  Told(told, "DeInitialize answered 0", "the child never ended");
 }
 
 // Two writers whose media start the session at other sectors (one blank, one holding a session):

@@ -600,6 +600,8 @@ KES_PUBLISHED_CPP(TDateTimePicker) {
 KES_PUBLISHED_CPP(TTabSheet) {
   // Only the active sheet shows: its page control says which, not the text.
   b.Property(u"Visible", &TTabSheet::Visible, &TTabSheet::SetVisible).Stored(false);
+  // A sheet fills its page control, which places it when it takes it in.
+  b.Property(u"Align", &TTabSheet::Align, &TTabSheet::SetAlign).Stored(false);
   b.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
   b.Property(u"PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
   b.Property(u"PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).NoDefault();

@@ -221,10 +221,17 @@ size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM typed) {
 
 }  // namespace
 
-// Keys move along the strip until an item is chosen or the loop is left.
+// Keys move along the strip until an item is chosen or the loop is left. The messages the
+// loop sends and serves run handlers that may rebuild the menu or free the strip: after each,
+// the loop stops when the strip is gone and reads the items again.
 TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   TMessageLoopMark loop;
-  const std::vector<TMenuItem*> items = VisibleItems();
+  const TGuard<TMenuBar> self(this);
+  std::vector<TMenuItem*> items;
+  const auto reread = [&] {
+    items = VisibleItems();
+    return !items.empty();
+  };
   const auto neighbour = [&](int step) {
     return (index + items.size() + (step > 0 ? 1 : items.size() - 1)) % items.size();
   };
@@ -233,19 +240,22 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     Hot(items[index]);
     SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(index, MF_POPUP | MF_HILITE),
                 reinterpret_cast<LPARAM>(MenuHandleOf(FMenu.Items())));
+    return self && reread();
   };
-  select(index);
+  if (!reread() || !select(std::min(index, items.size() - 1))) return nullptr;
   bool open = false;
   MSG msg;
   for (;;) {
+    index = std::min(index, items.size() - 1);
     if (open && items[index]->Enabled()) {
       TStripExit exit;
       TMenuItem* chosen = OpenFromStrip(*items[index], exit);
+      if (!self) return nullptr;
       SetCapture(Handle());
       if (chosen) return chosen;
-      if (exit == TStripExit::Cancelled) return nullptr;
+      if (exit == TStripExit::Cancelled || !reread()) return nullptr;
       open = exit != TStripExit::Escaped;
-      if (open) select(neighbour(exit == TStripExit::Next ? 1 : -1));
+      if (open && !select(neighbour(exit == TStripExit::Next ? 1 : -1))) return nullptr;
       continue;
     }
     open = false;
@@ -253,18 +263,23 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return nullptr;
     }
-    if (CallMsgFilter(&msg, MSGF_MENU)) continue;
+    if (CallMsgFilter(&msg, MSGF_MENU)) {
+      if (!self || !reread()) return nullptr;
+      continue;
+    }
     int step = 0;
     switch (StripKey(msg, step)) {
       case TStripKey::Leave: return nullptr;
       case TStripKey::Open: open = true; continue;
-      case TStripKey::Move: select(neighbour(step)); continue;
+      case TStripKey::Move:
+        if (!select(neighbour(step))) return nullptr;
+        continue;
       case TStripKey::None: break;
     }
     if (msg.message == WM_SYSCHAR || msg.message == WM_CHAR) {
       const size_t found = ItemOfHotkey(items, msg.wParam);
       if (found < items.size()) {
-        select(found);
+        if (!select(found)) return nullptr;
         open = true;
       }
       continue;
@@ -276,6 +291,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       return nullptr;
     }
     DispatchMessage(msg);
+    if (!self || !reread()) return nullptr;
   }
 }
 

@@ -131,6 +131,8 @@ KES_PUBLISHED_CPP(TShape) {
 }
 
 KES_PUBLISHED_CPP(TSplitter) {
+  // A splitter is made standing at the left; one a text sets loose says so.
+  b.Property(u"Align", &TSplitter::Align, &TSplitter::SetAlign).Default(alLeft);
   b.Property(u"Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
   b.Property(u"MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
   b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);
