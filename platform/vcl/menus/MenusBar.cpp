@@ -54,6 +54,8 @@ TMenuBar* MenuBarOfWindow(HWND window) {
 }
 
 // Items of an owner-drawn menu measure themselves, as the desktop's bar asks its MFT_OWNERDRAW items.
+// The item's OnMeasureItem may free an item, the menu (and so this strip) or the form: nothing but
+// the width is touched after it.
 int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
   const int plain = canvas.TextWidth(StripHotkey(item.Caption())) + 2 * kItemPadding;
   if (!FMenu.OwnerDraw()) return plain;
@@ -62,35 +64,43 @@ int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
   return std::max(width, 0) + 2 * kItemPadding;
 }
 
+// Empty once a measuring handler freed the strip.
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
   TMeasureCanvas canvas(MenuFont());
   canvas.SetFont(MenuFont());
   TRect found{};
+  const int height = Height();
   int left = StripLeft();
-  for (TMenuItem* candidate : VisibleItems()) {
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* candidate) {
     const int width = ItemWidth(canvas, *candidate);
-    if (candidate == item) found = Rect(left, 0, left + width, Height());
+    if (candidate == item) found = Rect(left, 0, left + width, height);
     left += width;
-  }
-  return found;
+  });
+  return shown ? found : TRect{};
 }
 
+// An owner-drawn item's OnMeasureItem or OnDrawItem may free an item, the menu (and so this strip
+// and its canvas) or the form: the items left are painted, and painting stops with the strip.
 void TMenuBar::Paint() {
   TCanvas& canvas = *Canvas();
   canvas.SetFont(MenuFont());
   canvas.Brush()->SetColor(clMenu);
   canvas.FillRect(ClientRect());
+  const TGuard<TMenuBar> self(this);
+  const int height = Height();
   int left = StripLeft();
-  for (TMenuItem* item : VisibleItems()) {
-    const TRect rect = Rect(left, 0, left + ItemWidth(canvas, *item), Height());
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* item) {
+    const TGuard<TMenuItem> measured(item);
+    const TRect rect = Rect(left, 0, left + ItemWidth(canvas, *item), height);
+    if (!self || !measured) return;
     left = rect.Right;
     if (FMenu.OwnerDraw()) {
       TOwnerDrawState state;
       if (item == FOpen) state.Include(odSelected);
       if (!item->Enabled()) state.Include(odDisabled);
       item->AdvancedDrawItem(&canvas, rect, state, true);
-      canvas.SetFont(MenuFont());
-      continue;
+      if (self) canvas.SetFont(MenuFont());
+      return;
     }
     const String text = StripHotkey(item->Caption());
     const bool open = item == FOpen;
@@ -98,10 +108,11 @@ void TMenuBar::Paint() {
     canvas.FillRect(rect);
     canvas.Brush()->SetStyle(bsClear);
     canvas.Font()->SetColor(!item->Enabled() ? clGrayText : open ? clHighlightText : clMenuText);
-    canvas.TextOut(rect.Left + kItemPadding, (Height() - canvas.TextHeight(text)) / 2, text);
+    canvas.TextOut(rect.Left + kItemPadding, (height - canvas.TextHeight(text)) / 2, text);
     canvas.Brush()->SetStyle(bsSolid);
-  }
+  });
   // Over an owner-drawn band that runs to the strip's end.
+  if (!shown) return;
   if (HWND child = MaximisedChild()) PaintChildButtons(canvas, child);
 }
 
