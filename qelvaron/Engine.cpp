@@ -3,8 +3,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueImage.h"
@@ -57,11 +59,20 @@ int32_t ApplyCueSheet(const std::string& path, MediumState& medium) {
 
 // A sector file cut short (a full disk, a partly copied media folder) would read as zeros where
 // sessions lie; sectors past the state's end are a killed job's, cleared by the next job.
-bool SectorsPresent(const MediumFiles& files, const MediumState& medium) {
-  if (medium.UsedBytes() == 0) return true;
+bool SectorsPresent(const std::string& sectorPath, int64_t usedBytes) {
+  if (usedBytes == 0) return true;
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(files.SectorPath(medium), error);
-  return !error && size >= static_cast<std::uintmax_t>(medium.UsedBytes());
+  const std::uintmax_t size = std::filesystem::file_size(sectorPath, error);
+  return !error && size >= static_cast<std::uintmax_t>(usedBytes);
+}
+
+// The sector file may lie on a share that stopped answering even a look.
+int32_t CheckSectorsPresent(const JobControl* wait, const MediumFiles& files, const MediumState& medium) {
+  const std::string path = files.SectorPath(medium);
+  const int64_t usedBytes = medium.UsedBytes();
+  if (wait == nullptr) return SectorsPresent(path, usedBytes) ? cdOk : cdSectorsMissing;
+  const std::optional<bool> present = BoundedCall(*wait, [path, usedBytes] { return SectorsPresent(path, usedBytes); });
+  return !present ? cdAborted : *present ? cdOk : cdSectorsMissing;
 }
 
 bool HasExtension(const std::string& path, const char* wanted) {
@@ -90,7 +101,7 @@ std::u16string DeviceName(const Drive& drive) {
 
 Engine::Engine(const DriveConfig& config, bool imageDevice) : drives_(config, imageDevice) {}
 
-int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
+int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium, const JobControl* wait) {
   if (drive.IsImageDevice) {
     medium = MediumState{};
     std::error_code error;
@@ -121,7 +132,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     return ProbeBurnDrive(spec, medium);
   }
   switch (media_.Load(drive.Files, medium)) {
-    case StateRead::Loaded: return SectorsPresent(drive.Files, medium) ? cdOk : cdSectorsMissing;
+    case StateRead::Loaded: return CheckSectorsPresent(wait, drive.Files, medium);
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;

@@ -26,8 +26,9 @@ class Engine {
   Engine(const DriveConfig& config, bool imageDevice);
 
   // The medium in a drive, created from the configuration when first seen.
-  // The image device presents the image file as a complete disc.
-  int32_t LoadMediumOf(const Drive& drive, MediumState& medium);
+  // The image device presents the image file as a complete disc. With `wait` given, the look at a
+  // virtual medium's sector file is a bounded call of it (code cdAborted once it is aborted).
+  int32_t LoadMediumOf(const Drive& drive, MediumState& medium, const JobControl* wait = nullptr);
   // Takes the drive for a job (code cdDriveInUse while another program's job
   // has it), loads its medium and clears what a killed job left behind.
   // For a drive reached through libburn `write` (when given) tells how it is written.

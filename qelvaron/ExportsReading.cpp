@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
@@ -41,7 +42,7 @@ int32_t OpenMediumSession(Engine& engine, const JobControl& wait, int32_t device
   Drive* drive = engine.Drives().Resolve(device);
   if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
   MediumState medium;
-  if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+  if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait); code != cdOk) return engine.Fail(code, drive);
   if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
   if (session > static_cast<int32_t>(medium.Sessions.size())) return engine.Fail(cdBadParameter, drive);
   if (medium.SectorSize != kUserSector) return engine.Fail(cdInvalidFormat, drive);
@@ -79,6 +80,25 @@ int32_t CopyOut(const JobControl& wait, SessionReader& session, std::u16string_v
     if (!sink(buffer.data(), got)) return cdIoError;
     if (got < static_cast<int32_t>(buffer.size())) return cdOk;
   }
+}
+
+// The medium's sectors from `lba` on, opened and read through a bounded call: the disc may lie on a
+// share that stopped answering. Sectors never written read as zeros; a pipe in the sector file's
+// place is refused.
+int32_t ReadDiscSectors(const JobControl& wait, const std::string& path, const MediumState& medium, int64_t lba,
+                        int64_t count, bool raw, std::vector<uint8_t>& sectors) {
+  const int size = raw ? kRawSector : kUserSector;
+  auto read = BoundedCall(wait, [path, medium, lba, count, raw, size]() -> std::optional<std::vector<uint8_t>> {
+    RegularStream file;
+    if (!OpenRegularStream(file, path) && errno == EINVAL) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(count * size));
+    ReadMediumSectors(file, medium, lba, count, raw, bytes.data());
+    return bytes;
+  });
+  if (!read) return cdAborted;
+  if (!*read) return cdIoError;
+  sectors = std::move(**read);
+  return cdOk;
 }
 
 }  // namespace
@@ -268,19 +288,22 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
   QEL_JOURNAL("ReadSectors", device, lba, count, raw, static_cast<const void*>(buffer), sectorSize);
   if (buffer == nullptr || lba < 0 || count < 0 || sectorSize != (raw != 0 ? kRawSector : kUserSector))
     return cdBadParameter;
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine& engine) {
     Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
-    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait.Control()); code != cdOk)
+      return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    RegularStream file;
-    // Sectors never written read as zeros; a pipe in the sector file's place is refused.
-    if (!OpenRegularStream(file, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
-      return engine.Fail(cdIoError, drive);
-    ReadMediumSectors(file, medium, lba, count, raw != 0, buffer);
+    std::vector<uint8_t> sectors;
+    if (int32_t code =
+            ReadDiscSectors(wait.Control(), engine.SectorPathOf(*drive, medium), medium, lba, count, raw != 0, sectors);
+        code != cdOk)
+      return engine.Fail(code, drive);
+    std::copy(sectors.begin(), sectors.end(), buffer);
     return cdOk;
   });
 }
@@ -289,18 +312,18 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
 QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_t* fileName, int32_t format) {
   QEL_JOURNAL("SaveTrackToFile", device, track, TextArg{fileName}, format);
   if (format != 1 && format != 2) return cdNotSupported;
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine& engine) {
     Drive* drive = engine.Drives().Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
-    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = engine.LoadMediumOf(*drive, medium, &wait.Control()); code != cdOk)
+      return engine.Fail(code, drive);
     auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
     if (int32_t code = engine.CheckSectorsInFile(*drive); code != cdOk) return engine.Fail(code, drive);
-    RegularStream source;
-    if (!OpenRegularStream(source, engine.SectorPathOf(*drive, medium)) && errno == EINVAL)
-      return engine.Fail(cdIoError, drive);
+    const std::string sectorFile = engine.SectorPathOf(*drive, medium);
     std::string target = StringToFileName(TextOf(fileName)), partial;
     SetCodeDetail(cdIoError, u"");
     WritableFile output;
@@ -308,15 +331,16 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     const bool raw = format == 2;
     const int size = raw ? kRawSector : kUserSector;
     const int64_t end = entry->StartLba + entry->Size;
-    std::vector<uint8_t> piece(static_cast<std::size_t>(kImagePiece * size));
+    int32_t read = cdOk;
     bool written = true;
-    for (int64_t lba = entry->StartLba; lba < end && written; lba += kImagePiece) {
-      const int64_t count = std::min(kImagePiece, end - lba);
-      ReadMediumSectors(source, medium, lba, count, raw, piece.data());
-      written = output.WriteAt(piece.data(), static_cast<std::size_t>(count * size), (lba - entry->StartLba) * size);
+    for (int64_t lba = entry->StartLba; lba < end && written && read == cdOk; lba += kImagePiece) {
+      std::vector<uint8_t> piece;
+      read = ReadDiscSectors(wait.Control(), sectorFile, medium, lba, std::min(kImagePiece, end - lba), raw, piece);
+      written = read != cdOk || output.WriteAt(piece.data(), piece.size(), (lba - entry->StartLba) * size);
     }
-    written = written && output.Sync() && output.PlaceAt(target);
+    written = written && read == cdOk && output.Sync() && output.PlaceAt(target);
     output.Discard();
+    if (read != cdOk) return engine.Fail(read, drive);
     return written ? cdOk : engine.Fail(WriteFailed(output, target), drive);
   });
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BoundedRead.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
@@ -70,12 +72,16 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
   return true;
 }
 
+// The look at the file and its open wait on a share that stopped answering as a read does: the
+// whole check is one bounded call.
 int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait) {
-  std::error_code error;
-  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
-  BoundedStream file(wait, OpenRegularFile(isoPath));
-  if (file && HasIsoSignature(file)) return cdOk;
-  return wait.AbortRequested() ? cdAborted : cdInvalidFormat;
+  const std::optional<int32_t> checked = BoundedCall(wait, [isoPath] {
+    std::error_code error;
+    if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
+    RegularStream file;
+    return OpenRegularStream(file, isoPath) && HasIsoSignature(file) ? cdOk : cdInvalidFormat;
+  });
+  return checked ? *checked : cdAborted;
 }
 
 int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarget& target, WritePlan& plan) {

@@ -47,8 +47,8 @@ SizeMeasurer::~SizeMeasurer() {
     std::lock_guard hold(mutex_);
     stopping_ = true;
     pending_.reset();
+    if (looking_) looking_->RequestAbort();
   }
-  looking_.RequestAbort();
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
@@ -58,6 +58,8 @@ void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> t
   {
     std::lock_guard hold(mutex_);
     pending_ = Work{generation, std::move(tree), std::move(settings), startLba};
+    // A look at an older tree that does not return must not hold this one back.
+    if (looking_) looking_->RequestAbort();
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_all();
@@ -76,12 +78,17 @@ void SizeMeasurer::Run() {
     if (stopping_) return;
     Work work = std::move(*pending_);
     pending_.reset();
+    const auto looking = std::make_shared<JobControl>(Callbacks{});
+    looking_ = looking;
     hold.unlock();
     const uint64_t generation = work.Generation;
-    // A source on a share that stopped answering holds the look's thread, not this one: stopping
-    // the measurer ends the wait.
-    const std::optional<SourceLooks> looks = LookAtSources(looking_, *work.Tree, BootImageOf(work.Settings));
-    if (!looks) return;
+    // A source on a share that stopped answering holds the look's thread, not this one: a newer
+    // request, or stopping the measurer, ends the wait.
+    const std::optional<SourceLooks> looks = LookAtSources(*looking, *work.Tree, BootImageOf(work.Settings));
+    if (!looks) {
+      hold.lock();
+      continue;
+    }
     const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, *looks);
     work = {};  // the copy of the tree goes before the next is taken
     // The layout's many small blocks were freed into this thread's own arena,

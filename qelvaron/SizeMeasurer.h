@@ -49,8 +49,8 @@ class SizeMeasurer {
   std::optional<Work> pending_;
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
-  JobControl looking_{Callbacks{}};  // aborted when the measurer stops
-  std::thread thread_;               // started by the first request
+  std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop
+  std::thread thread_;                   // started by the first request
 };
 
 }  // namespace qel

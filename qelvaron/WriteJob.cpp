@@ -179,6 +179,8 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath());
     if (opened == cdOk && SameContents(job, *session, file)) continue;
+    // A comparison the abort cut short found no difference.
+    if (job.AbortRequested()) return errors;
     ++errors;
     ReportVerifyError(job, file.DiscPath(), opened == cdOk ? cdVerifyFailed : opened);
   }
@@ -305,10 +307,15 @@ int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
 }
 
 // Only a regular file is read: a pipe put in its place would hold the job for good, and so would
-// a read of a share that stopped answering, which is left to a thread of its own.
+// a read of a share that stopped answering, which is left to a thread of its own. The file is
+// opened at the first read through the job's bounded calls, so that an open that never returns
+// holds neither the engine lock nor the job.
 ReadFunction FileReader(const std::string& path) {
-  auto reader = std::make_shared<BoundedReader>(OpenRegularFile(path));
-  return [reader](JobControl& job, uint8_t* buffer, int want) { return reader->Read(job, buffer, want); };
+  auto reader = std::make_shared<std::unique_ptr<BoundedReader>>();
+  return [reader, path](JobControl& job, uint8_t* buffer, int want) {
+    if (!*reader) reader->reset(new BoundedReader(BoundedReader::Open(job, path)));
+    return (*reader)->Read(job, buffer, want);
+  };
 }
 
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFileLimit.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -232,7 +233,12 @@ void TIKEException::SendBugReport(HWND parent) {
   parent = ActionParent(parent);
   if (ActionHandled(eaSendBugReport)) return;
   const String report = GetBugReport(true, -1);
-  if (auto send = Hooks().send) send(Self(), report, parent);
+  if (auto send = Hooks().send) {
+    // Asked from the crash box on the interface thread too: a write past a file-size limit fails
+    // the send (and the threads it starts), never ends the program.
+    const TFileLimitSignalHeld limitHeld;
+    send(Self(), report, parent);
+  }
   ActionHandled(eaSendBugReport3);
 }
 
@@ -248,7 +254,10 @@ void TIKEException::PrintBugReport(HWND parent) {
   parent = ActionParent(parent);
   if (ActionHandled(eaPrintBugReport)) return;
   const String report = GetBugReport(true, -1);
-  if (auto print = Hooks().print) print(Self(), report, parent);
+  if (auto print = Hooks().print) {
+    const TFileLimitSignalHeld limitHeld;
+    print(Self(), report, parent);
+  }
   ActionHandled(eaPrintBugReport3);
 }
 

@@ -69,11 +69,14 @@ class TPdfBuilder {
   std::vector<size_t> FOffsets;
 };
 
+// Whole or not at all: a write cut short (a full disc, a file-size limit) leaves no cut file.
 bool WriteBytes(const AnsiString& path, const AnsiString& data) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = write(fd, data.data(), data.size()) == ssize_t(data.size());
-  return close(fd) == 0 && written;
+  if (close(fd) == 0 && written) return true;
+  unlink(path.c_str());
+  return false;
 }
 
 // The document queued on the printer (the default one without a name)

@@ -1,7 +1,6 @@
 #include "platform/rtl/FileReplace.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -11,11 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <string_view>
 
 #include "platform/rtl/ScopeExit.h"
@@ -58,43 +56,92 @@ int TakeOver(int fd, bool exists, const struct stat& status, unsigned newMode) {
   return ::fchmod(fd, status.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
 bool UniqueEnding(std::string_view ending) {
   return ending.size() == 6 && std::all_of(ending.begin(), ending.end(), [](char c) { return std::isalnum(c) != 0; });
 }
 
-// The id of the process that made a temporary name (prefix, the id, '-' and mkostemp's six
-// characters, nothing else), or 0 when the name is not one of these.
-pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+// True when the name is a temporary's: the prefix, a writer's id, '-' and mkostemp's six
+// characters, nothing else.
+bool NamedAsTemporary(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
   pid_t pid = 0;
   const char* end = name.data() + name.size();
   const auto [stop, parsed] = std::from_chars(name.data() + prefix.size(), end, pid);
-  if (parsed != std::errc() || stop == end || *stop != '-' || !UniqueEnding(std::string_view(stop + 1, end))) return 0;
-  return pid;
+  return parsed == std::errc() && pid > 0 && stop != end && *stop == '-' &&
+         UniqueEnding(std::string_view(stop + 1, end));
 }
 
-// A leftover is this user's regular file, marked as made for a temporary, that no writer holds
-// locked; a writer in another pid namespace has an id that means nothing here, its lock holds
-// everywhere. Nothing else of a temporary's name was made here: it is the person's.
-bool Abandoned(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 || status.st_uid != ::geteuid() || !S_ISREG(status.st_mode)) return false;
+// The longest name the folder takes.
+size_t NameLimitIn(const std::string& folder) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+// The name cut to at most `size` bytes, never within a UTF-8 character.
+std::string CutName(const std::string& name, size_t size) {
+  if (name.size() <= size) return name;
+  while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) --size;
+  return name.substr(0, size);
+}
+
+std::string NameHash(const std::string& name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+// The start of a target's temporaries' names in its folder: the target's name and the marker,
+// or, when that leaves no room for an id and the unique ending, the name cut and a hash of it.
+std::string TemporaryPrefix(const std::string& target, const std::string& marker) {
+  const std::filesystem::path path(target);
+  const std::string name = path.filename().string();
+  constexpr size_t kIdAndEnding = 10 + 1 + 6;
+  const size_t limit = NameLimitIn(path.parent_path().empty() ? "." : path.parent_path().string());
+  if (name.size() + marker.size() + kIdAndEnding <= limit) return name + marker;
+  const std::string hashed = "~" + NameHash(name) + marker;
+  const size_t room = limit > hashed.size() + kIdAndEnding ? limit - hashed.size() - kIdAndEnding : 0;
+  return CutName(name, room) + hashed;
+}
+
+// Whether the file was made as a temporary: marked so, or on a file system that keeps no marks,
+// where its name and lock alone tell it.
+bool MadeAsTemporary(int fd) {
+  if (::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0) return true;
+  return errno == ENOTSUP;
+}
+
+// Removes the entry when it is a leftover: this user's regular file, made as a temporary, that
+// no writer holds locked. A living writer holds its lock in any pid namespace and whatever
+// process took its id since; so the lock tells, and the file goes while this process holds it.
+void RemoveIfAbandoned(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) return;
   const TScopeExit closeIt([fd] { ::close(fd); });
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-         ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return;
+  if (!MadeAsTemporary(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || named.st_dev != status.st_dev || named.st_ino != status.st_ino) return;
+  ::unlink(path.c_str());
 }
 
-// A folder is looked through once a process for a name's temporaries: leftovers come from
-// processes gone before, and a look at every write costs time growing with the folder.
-bool FirstLookAt(const std::string& folder, const std::string& prefix) {
-  static std::mutex mutex;
-  static std::set<std::string> looked;
-  std::lock_guard lock(mutex);
-  return looked.insert(prefix + '\0' + folder).second;
+// A new temporary of a unique name, locked, marked; -1 and errno when none can be made. Another
+// writer's cleanup may take a file that is not locked yet: then another name is made.
+int CreateTemporary(const std::string& prefix, std::string& made) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    made = prefix + std::to_string(::getpid()) + "-XXXXXX";
+    // mkostemp creates a file of a new name exclusively, so nothing planted there is followed.
+    const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat status {};
+    if (LockTemporary(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
+    ::unlink(made.c_str());
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 }  // namespace
@@ -127,11 +174,10 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists && RefusesWrites(target)) return EACCES;
-  // mkostemp creates a file of a new name exclusively, so nothing planted there is followed.
-  std::string temporary = target + marker + std::to_string(::getpid()) + "-XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  std::string temporary;
+  const int fd = CreateTemporary((folder.empty() ? "" : folder + "/") + TemporaryPrefix(target, marker), temporary);
   if (fd < 0) return errno;
-  LockTemporary(fd);
   bool placed = false;
   const TScopeExit cleanUp([&] {
     if (!placed) ::unlink(temporary.c_str());
@@ -151,19 +197,18 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
 
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {
   const std::filesystem::path path(target);
-  const std::string prefix = path.filename().string() + marker;
+  const std::string prefix = TemporaryPrefix(target, marker);
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
-  if (!FirstLookAt(std::filesystem::absolute(folder, error).string(), prefix)) return;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const pid_t owner = TemporaryOwner(entry->path().filename().string(), prefix);
-    if (owner > 0 && !ProcessAlive(owner) && Abandoned(entry->path().string())) ::unlink(entry->path().c_str());
-  }
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    if (NamedAsTemporary(entry->path().filename().string(), prefix)) RemoveIfAbandoned(entry->path().string());
 }
 
+// Locked before it is marked, so a marked file's writer is known alive while it writes.
 bool LockTemporary(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
   ::fsetxattr(fd, kTemporaryMark, "", 0, 0);
-  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  return true;
 }
 
 void UnmarkTemporary(int fd) { ::fremovexattr(fd, kTemporaryMark); }

@@ -15,22 +15,23 @@ std::string ReplaceTarget(const std::string& path);
 bool RefusesWrites(const std::string& target);
 // Writes the bytes to a new file beside the target, named target + marker + this process's id
 // and a unique ending (never one that is there already, nor through a link planted under its
-// name), flushes it to the disc and renames it over the target, keeping an existing target's
-// mode and owner; a new target gets newMode less the creation mask. Returns 0, or the system's
-// error number of the step that failed (EACCES for a read-only target), the target then
+// name; a name too long for that is cut and a hash of it added, so any name the folder takes
+// can be written), flushes it to the disc and renames it over the target, keeping an existing
+// target's mode and owner; a new target gets newMode less the creation mask. Returns 0, or the
+// system's error number of the step that failed (EACCES for a read-only target), the target then
 // untouched and nothing left beside it.
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode = 0666);
-// Removes the temporary files beside target that a writer no longer alive left behind: regular
-// files of this user named as ReplaceFileContent names them, marked as made for a temporary
-// (LockTemporary) and that no writer holds locked. A person's file of such a name is never one.
-// A folder is looked through once a process for each target name.
+// Removes the temporary files beside target that no writer holds any longer: regular files of
+// this user named as ReplaceFileContent names them, marked as made for a temporary
+// (LockTemporary; on a file system that keeps no marks the name tells) and not locked. A
+// person's file of such a name is never marked. The folder is looked through at every call:
+// another copy of the program may have left one since.
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker);
 // The extended attribute that marks a file made as a temporary.
 inline constexpr char kTemporaryMark[] = "user.temporary-of-writer";
-// Marks the file as a temporary and takes the lock that tells its writer alive (held while
-// the descriptor is open). False when the lock is not taken; a file system without extended
-// attributes leaves it unmarked, and so never taken for a leftover.
+// Takes the lock that tells the temporary's writer alive (held while the descriptor is open),
+// then marks the file as a temporary. False when the lock is not taken.
 bool LockTemporary(int fd);
 // Takes the mark off a temporary put in its target's place.
 void UnmarkTemporary(int fd);

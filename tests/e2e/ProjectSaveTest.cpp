@@ -172,6 +172,103 @@ TEST_F(ProjectSave, ASaveAfterOneKilledPartWayLeavesTheProjectAloneInItsFolder) 
   EXPECT_EQ(Names(folder), std::vector<std::string>{"projekt.kpj"});
 }
 
+// The save in a copy of the program killed once the file it writes grows past the limit.
+void SaveKilledPartWay(TFrmMain& main, const fs::path& project, rlim_t limit) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    main.UlozProjekt(U16(project));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+}
+
+// Two copies of the program: this one saved the project, then the other was killed saving it.
+// This one's next save takes the other's unfinished file away, as a new run's would.
+TEST_F(ProjectSave, ASaveAfterAnotherCopyWasKilledSavingLeavesTheProjectAlone) {
+  StartDataProject("en");
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
+  const fs::path folder = Root / "shared projects";
+  fs::create_directories(folder);
+  const fs::path project = folder / "projekt.kpj";
+  SaveByButton(project);
+  ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+  SaveKilledPartWay(*Main, project, 200);
+  ASSERT_EQ(Names(folder).size(), 2u);
+  SaveByButton(project);
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"projekt.kpj"});
+}
+
+// A save cut by a power loss: after the restart the id of the process that wrote the unfinished
+// file belongs to another running program. Nobody holds the file, so the next save takes it away.
+TEST_F(ProjectSave, ALeftoverWhoseWritersIdWasTakenByAnotherProgramIsTakenAway) {
+  StartDataProject("en");
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
+  const fs::path folder = Root / "after restart";
+  fs::create_directories(folder);
+  const fs::path project = folder / "projekt.kpj";
+  SaveKilledPartWay(*Main, project, 200);
+  const std::vector<std::string> left = Names(folder);
+  ASSERT_EQ(left.size(), 1u);
+  const std::string leftover = left.front();
+  const size_t idStart = std::string("projekt.kpj.~").size(), idEnd = leftover.find('-', idStart);
+  ASSERT_NE(idEnd, std::string::npos) << leftover;
+  const std::string reused = leftover.substr(0, idStart) + std::to_string(getppid()) + leftover.substr(idEnd);
+  fs::rename(folder / leftover, folder / reused);
+  SaveByButton(project);
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"projekt.kpj"});
+}
+
+// A disk that keeps no extended attributes of files (as a memory stick's file systems keep
+// none): a save killed part way there leaves its unfinished file, and the next save takes it away.
+TEST_F(ProjectSave, ALeftoverOnADiskWithoutFileAttributesIsTakenAway) {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "a private file system cannot be mounted here";
+  const fs::path disk = Root / "stick";
+  fs::create_directories(disk);
+  if (mount("ramfs", disk.c_str(), "ramfs", 0, nullptr) != 0) GTEST_SKIP() << "a plain disk cannot be mounted here";
+  const TScopeExit unmount([&disk] { umount(disk.c_str()); });
+  StartDataProject("en");
+  for (int i = 0; i < 12; ++i) AddToTree(WriteSource("many/a rather long name of a source file " + std::to_string(i)));
+  const fs::path project = disk / "projekt.kpj";
+  SaveKilledPartWay(*Main, project, 200);
+  ASSERT_EQ(Names(disk).size(), 1u);
+  SaveByButton(project);
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+  EXPECT_EQ(Names(disk), std::vector<std::string>{"projekt.kpj"});
+}
+
+// A project named as long as the system lets a file be named (in ASCII and in Czech, whose
+// letters take two bytes each) is saved and opened again like any other.
+TEST_F(ProjectSave, AProjectWithTheLongestNameTheSystemTakesIsSavedAndOpened) {
+  const std::string czech = "\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD ";  // 9 letters and a space, 14 bytes
+  std::string longCzech;
+  while (longCzech.size() + 14 <= 251) longCzech += czech;
+  for (const std::string& stem : {std::string(251, 'p'), longCzech}) {
+    SCOPED_TRACE(stem.size());
+    StartDataProject("en");
+    AddToTree(WriteSource("a.txt"));
+    const fs::path project = Root / (stem + ".kpj");
+    {
+      std::ofstream probe(project);
+      ASSERT_TRUE(probe.good()) << "the system does not take a name this long here";
+    }
+    fs::remove(project);
+    SaveByButton(project);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_TRUE(fs::exists(project));
+    OpenByButton(project);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.txt"});
+    Restart();
+  }
+}
+
 TEST_F(ProjectSave, AProjectCutOffIsToldAsCutAndItsWholeLinesRead) {
   for (const TLanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.Lang);

@@ -107,6 +107,98 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
   }
 }
 
+// A verification of several files is aborted while it waits on a share that stopped answering,
+// in a read of a file or in opening it: the file it was comparing was not found to differ, so no
+// verify error names it (the program would list it as written wrong).
+TEST_F(AbortAndLeftoverTest, AnAbortedVerificationNamesNoFileAsDifferent) {
+  struct Case {
+    const char* What;
+    bool OpenHangs;
+  };
+  const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 1 << 20, hang, c.OpenHangs);
+          if (!hung.Mounted()) return "no fuse";
+          if (Start(kOneWriter) != 0) return "not started";
+          recorder.Register(engine);
+          SetSwitch(rec::options::VerifyAfterBurn, 1);
+          CreateProject(ptData);
+          if (AddFile(WriteSource("a.txt", "first"), u"\\") != 0 || AddFile(share / "slow.bin", u"\\") != 0 ||
+              AddFile(WriteSource("z.txt", "last"), u"\\") != 0)
+            return "not added";
+          std::once_flag once;
+          recorder.Hook = [&](const std::string& event) {
+            if (event == "verifyfile:\\slow.bin") std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
+          };
+          if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+          if (StartJob("Burn") != 0) return "refused";
+          std::string ended = AbortOnceStopped(hang);
+          std::lock_guard lock(recorder.Mutex);
+          for (const std::string& event : recorder.Events)
+            if (event.starts_with("verifyerror:")) ended += ", " + event;
+          return ended;
+        },
+        60);
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
+  }
+}
+
+// An ISO image burnt with verification lies on a share that stops answering once the
+// verification reads it again, its reads alone or opening it too: Abort ends the job all the same,
+// as it does for a project's file.
+TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswering) {
+  struct Case {
+    const char* What;
+    bool OpenHangs;
+  };
+  const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = root / "share", hang = root / "hang", image = root / "image.iso";
+    fs::create_directories(share);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
+            return "not started";
+          recorder.Register(engine);
+          if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 7)) != "") return "the disc was not burnt";
+          engine.Call<int32_t>("SetReadDevice", u'E');
+          if (CreateImage(image, 1) != "") return "no image of the disc";
+          HungShare hung(share, fs::file_size(image), hang, c.OpenHangs);
+          if (!hung.Mounted()) return "no fuse";
+          engine.Call<int32_t>("SetBurnDevice", u'F');
+          SetSwitch(rec::options::VerifyAfterBurn, 1);
+          std::vector<uint8_t> options(rec::options::Size);
+          engine.Call<int32_t>("GetOptions", options.data());
+          // The image the verification opens again is then the share's file.
+          std::once_flag once;
+          recorder.Hook = [&](const std::string& event) {
+            if (event != "startverify") return;
+            std::call_once(once, [&] {
+              mount((share / "slow.bin").c_str(), image.c_str(), nullptr, MS_BIND, nullptr);
+              std::ofstream(hang) << "stop";
+            });
+          };
+          recorder.Reset();
+          const std::u16string path = U16(image.string());
+          if (engine.Call<int32_t>("BurnISO", path.c_str(), static_cast<const uint8_t*>(options.data())) != 0)
+            return std::string("refused");
+          return AbortOnceStopped(hang);
+        },
+        60);
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
+  }
+}
+
 // A source swapped between Prepare and Burn for a link to a regular file of another size (an
 // editor or a sync tool that keeps its files as links) fails the burn, as it should, but the text
 // is the bare "Read or write error": the person with a project of thousands of files cannot tell

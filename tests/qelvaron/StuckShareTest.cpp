@@ -113,6 +113,30 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
   Told(told, "Abort answered 0", "the child never ended");
 }
 
+// BurnISO of an image on a share that stopped answering even a look at the file (its name, its
+// attributes, opening it): Abort ends the wait as it does for a read of the image (code 33), so
+// that the program's window does not wait for good.
+TEST_F(StuckShareTest, AbortEndsBurnIsoWhoseImageCannotEvenBeLookedAt) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  fs::remove(hang);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 1 << 20, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    const std::u16string image = U16((share / "slow.bin").string());
+    std::ofstream(hang) << "stop";
+    return AbortWhileItWaits("BurnISO", [&] {
+      return engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    });
+  });
+  Told(told, "Abort answered 0, BurnISO 33", "the child never ended");
+}
+
 // A file of a disc is read back (imported, or read by the program), a volume record of the disc
 // is read (the program's import of an earlier session reads them), or the disc's trees are read
 // to open a session of it, while the disc lies on a share that stops answering: Abort answers, and
@@ -217,6 +241,111 @@ TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAS
     return "DeInitialize answered " + std::to_string(answer.get());
   });
   Told(told, "DeInitialize answered 0", "the child never ended");
+}
+
+// A disc's sectors are read (a range of them for the program, or a track saved to a file) while
+// the disc lies on a share that stops answering its reads: Abort answers and ends the read (code
+// 33), as it does for a file of the disc, so that the other exports do not wait for good.
+TEST_F(StuckShareTest, AbortEndsAReadOfADiscsSectorsOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"ReadSectors", "SaveTrackToFile"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", into = root / "into";
+    fs::create_directories(share);
+    fs::create_directories(into);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start(kOneWriter, true) != 0) return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      const fs::path sectors = SectorFileOf('E');
+      HungShare hung(share, fs::file_size(sectors));
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::vector<uint8_t> buffer(4 * 2048);
+      const std::u16string track = U16((into / "track.iso").string());
+      return AbortWhileItWaits(name, [&] {
+        if (name == "ReadSectors")
+          return engine.Call<int32_t>("ReadSectors", int32_t{-2}, int32_t{16}, int32_t{4}, uint8_t{0}, buffer.data(),
+                                      int32_t{2048});
+        return engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, track.c_str(), int32_t{1});
+      });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
+// A disc lies on a share that stops answering even a look at its file (its attributes, opening
+// it): opening a session of it (the program's import of an earlier session) waits until Abort,
+// which answers and ends the wait (code 33), as it does for a file of a session already open.
+TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALook) {
+  const char* const exports[] = {"OpenDiskSession", "ImportFile"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = root / "share", hang = root / "hang", into = root / "into";
+    fs::create_directories(share);
+    fs::create_directories(into);
+    fs::remove(hang);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      if (Start(kOneWriter, true) != 0) return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
+      engine.Call<int32_t>("SetReadDevice", u'E');
+      const int32_t session = OpenSession(1);
+      const fs::path sectors = SectorFileOf('E');
+      HungShare hung(share, fs::file_size(sectors), hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::ofstream(hang) << "stop";
+      const std::u16string folder = U16(into.string());
+      int32_t opened = 0;
+      return AbortWhileItWaits(name, [&] {
+        if (name == "ImportFile") return engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str());
+        return engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &opened, int32_t{0});
+      });
+    });
+    if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
+  }
+}
+
+// The size of a project of many files is measured while a look at one of its sources never
+// returns (a share that stopped answering). The person starts a new project of many files on the
+// local disk: its size is measured (more than its files' sectors: the folders and the volume's
+// descriptors), not left to the look at a file the project no longer holds.
+TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneNeverReturns) {
+  const fs::path share = root / "share", hang = root / "hang";
+  fs::create_directories(share);
+  fs::remove(hang);
+  std::vector<std::string> names;
+  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  std::vector<fs::path> local;
+  for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 16, hang, true, {}, names);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    for (const std::string& name : names)
+      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
+    std::ofstream(hang) << "stop";
+    double size = 0;
+    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    CreateProject(ptData);
+    for (const fs::path& path : local)
+      if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
+    const double fileSectors = 2001.0 * 2048;
+    for (int tries = 0; tries < 300 && size <= fileSectors; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    }
+    return size > fileSectors ? "measured" : "still the files' sectors after 30 s";
+  });
+  Told(told, "measured", "the child never ended");
 }
 
 // Two writers whose media start the session at other sectors (one blank, one holding a session):

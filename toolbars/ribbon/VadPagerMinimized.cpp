@@ -65,7 +65,24 @@ void TVadToolBarPager::ExpandedChanged(bool value) {
 
 int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
 
-int TVadToolBarPager::TextHeight() const { return Height() - (ShowQATBelow() ? GetQATBelowHeight() : 0); }
+bool TVadToolBarPager::QATBelowChosen() const { return FData->FQuickAccessToolBar && QuickAccessFullSize(*this); }
+
+bool TVadToolBarPager::QATDesignedVisible() const {
+  if (!FData->FQuickAccessToolBar) return false;
+  if (FData->FHideState && static_cast<unsigned>(FData->FQATOldVisible) <= 1) return FData->FQATOldVisible == 1;
+  return FData->FQuickAccessToolBar->Visible();
+}
+
+// The expanded pages' height, the strip below them left out: minimized or narrowed is a state
+// of the window, not of its design.
+int TVadToolBarPager::TextHeight() const {
+  if (!FData->FExpanded) return FData->FExpandedHeight;
+  if (FData->FHideState) {
+    const bool stripShown = QATBelowChosen() && FData->FQATOldVisible == 1;
+    return FData->FOldHeight - (stripShown ? GetQATBelowHeight() : 0);
+  }
+  return Height() - (ShowQATBelow() ? GetQATBelowHeight() : 0);
+}
 
 void TVadToolBarPager::SetTextHeight(int value) { SetHeight(value + (ShowQATBelow() ? GetQATBelowHeight() : 0)); }
 

@@ -301,6 +301,11 @@ void TVadCustomQuickAccessToolBar::InvalidateGlassReference() {
   if (FRefGlowButton) FRefGlowButton->Invalidate();
 }
 
+bool TVadQuickAccessToolBar::DesignedVisible() const {
+  const TVadToolBarPager* pager = Pager();
+  return pager && pager->QuickAccessToolBar() == this ? pager->QATDesignedVisible() : Visible();
+}
+
 void RegisterQuickAccessClasses() { RegisterClasses<TVadQuickAccessToolBar, TAppIconGlowButton, TVadVistaButton>(); }
 
 }  // namespace vad_toolbar
@@ -311,6 +316,7 @@ KES_PUBLISHED_CPP(TVadQuickAccessToolBar) {
   using T = TVadQuickAccessToolBar;
   // What the constructor sets depends on the desktop, so the value is always written.
   b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).NoDefault();
+  b.Property(u"Visible", &T::DesignedVisible, &T::SetVisible).Default(true);
   b.Property(u"ShowCustomizeOption", &T::ShowCustomizeOption, &T::SetShowCustomizeOption).Default(false);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"Images", &T::Images, &T::SetImages);

@@ -189,6 +189,8 @@ class TVadQuickAccessToolBar : public TVadCustomQuickAccessToolBar {
 
  public:
   explicit TVadQuickAccessToolBar(TComponent* owner) : TVadCustomQuickAccessToolBar(owner) {}
+  // Shown as designed: the caption-only state of a narrow window hides it only for a while.
+  bool DesignedVisible() const;
 };
 
 void RegisterQuickAccessClasses();

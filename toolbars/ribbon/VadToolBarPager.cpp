@@ -277,7 +277,7 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
   b.Property(u"ShowDisabledControlsHint", &T::ShowDisabledControlsHint, &T::SetShowDisabledControlsHint).Default(false);
   b.Property(u"ShowHelpButton", &T::ShowHelpButton, &T::SetShowHelpButton).Default(true);
   b.Property(u"ShowExpandCollapsButton", &T::ShowExpandCollapsButton, &T::SetShowExpandCollapsButton).Default(false);
-  b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetShowQATBelow).Default(false);
+  b.Property(u"ShowQATBelow", &T::QATBelowChosen, &T::SetShowQATBelow).Default(false);
   b.Property(u"ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
   b.Property(u"ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
   b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);

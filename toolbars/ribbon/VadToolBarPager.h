@@ -137,6 +137,11 @@ class TVadToolBarPager : public TCustomControl,
   // Set by the ribbon form; its caption-only state hides the tab groups.
   bool HideState() const;
   void SetHideState(bool value);
+  // What a text holds, the author's design rather than a state the person left the window in
+  // (toolbar hidden, pages minimized, window narrowed to its caption): the quick access
+  // toolbar chosen below the pages, and whether the toolbar is shown.
+  bool QATBelowChosen() const;
+  bool QATDesignedVisible() const;
 
   // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);
@@ -328,8 +333,8 @@ class TVadToolBarPager : public TCustomControl,
   bool ShowQATBelow() const;
   void SetShowQATBelow(bool value);
   int GetQATBelowHeight() const;
-  // The height a text holds: the pages' without the quick access strip below them, which
-  // reading ShowQATBelow adds (designed texts rely on that).
+  // The height a text holds: the expanded pages' without the quick access strip below them,
+  // which reading ShowQATBelow adds (designed texts rely on that).
   int TextHeight() const;
   void SetTextHeight(int value);
   void QATVisibilityChanged();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -32,7 +33,7 @@ class TMenuSession;
 class TMenuWindow : public TCustomForm {
  public:
   TMenuWindow(TMenuSession& session, TMenu& menu, TMenuItem& root)
-      : TCustomForm(nullptr), FSession(session), FMenu(menu), FRoot(root) {
+      : TCustomForm(nullptr), FSession(session), FMenu(menu), FRoot(root), FRootLeft(&root) {
     SetBorderStyle(bsNone);
     SetColor(clMenu);
     Canvas()->SetFont(Screen->MenuFont());
@@ -40,6 +41,8 @@ class TMenuWindow : public TCustomForm {
   }
 
   TMenuItem& Root() const { return FRoot; }
+  bool RootGone() const { return !FRootLeft; }
+  void Refresh();
   int Selected() const { return FSelected; }
   int RowCount() const { return static_cast<int>(FRows.size()); }
   TMenuItem* RowItem(int row) const { return FRows[static_cast<size_t>(row)].item; }
@@ -83,9 +86,11 @@ class TMenuWindow : public TCustomForm {
   struct TRow {
     TMenuItem* item;
     TRect rect;
+    TGuard<TMenuItem> left;
   };
 
   void Layout();
+  bool RowsChanged() const;
   TSize DefaultSize(TMenuItem& item, TCanvas& canvas);
   TSize MeasuredSize(TMenuItem& item, TCanvas& canvas);
   void PaintRow(int row);
@@ -93,6 +98,7 @@ class TMenuWindow : public TCustomForm {
   TMenuSession& FSession;
   TMenu& FMenu;
   TMenuItem& FRoot;
+  const TGuard<TMenuItem> FRootLeft;
   std::vector<TRow> FRows;
   int FSelected = -1;
 };
@@ -109,11 +115,16 @@ class TMenuSession {
   void Open(TMenuItem& root, TPoint at, TPopupAlignment alignment) {
     gSessions.push_back(this);
     SetModeCanceller(EndLoopsOf);
+    const TGuard<TMenuItem> rootLeft(&root);
     if (!FOptions.FromStrip) {
       Notify(WM_ENTERMENULOOP, FOptions.TrackPopup, 0);
-      Notify(WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), 0);
+      if (rootLeft) Notify(WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), 0);
     }
-    auto* level = OpenLevel(root, at);
+    auto* level = rootLeft && !FDone ? OpenLevel(root, at) : nullptr;
+    if (!level) {
+      Finish(nullptr);
+      return;
+    }
     if (alignment == paRight) level->SetLeft(at.X - level->Width());
     if (alignment == paCenter) level->SetLeft(at.X - level->Width() / 2);
     SetCapture(level->Handle());
@@ -126,13 +137,13 @@ class TMenuSession {
   HWND OwnerDrawWindow(const TMenuItem& item) const {
     return item.OwnerDrawFlag() && FOptions.Owner ? FOptions.Owner : PopupListWindow();
   }
-  TMenuItem* Chosen() const { return FChosen; }
+  TMenuItem* Chosen() const { return FChosen.Get(); }
   TMenuWindow* Innermost() const { return FLevels.empty() ? nullptr : FLevels.back().get(); }
   const std::vector<std::unique_ptr<TMenuWindow>>& Levels() const { return FLevels; }
 
   void Finish(TMenuItem* chosen) {
     if (FDone) return;
-    FChosen = chosen;
+    FChosen = TGuard<TMenuItem>(chosen);
     FDone = true;
     for (auto& level : FLevels) level->Hide();
   }
@@ -144,6 +155,21 @@ class TMenuSession {
     Notify(WM_EXITMENULOOP, FOptions.TrackPopup, 0);
   }
   TStripExit StripExit() const { return FStripExit; }
+
+  // The owner's handlers may free the owner, a level's item or its items: the menu ends
+  // when its owner or first level's item went, a deeper level whose item went closes with
+  // the levels below it, and the others lay their rows out again.
+  void Revise() {
+    if (FOptions.Owner && !IsWindow(FOptions.Owner)) Finish(nullptr);
+    for (size_t depth = 0; depth < FLevels.size(); ++depth) {
+      if (FLevels[depth]->RootGone()) {
+        if (depth == 0) Finish(nullptr);
+        else CloseBelow(depth - 1);
+        return;
+      }
+      FLevels[depth]->Refresh();
+    }
+  }
 
   // Mouse messages arrive at the first level, in its client coordinates.
   void Mouse(UINT message, TPoint point) {
@@ -227,12 +253,18 @@ class TMenuSession {
   }
 
   LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam) {
-    return FOptions.Owner ? SendMessage(FOptions.Owner, message, wParam, lParam) : 0;
+    if (!FOptions.Owner) return 0;
+    const LRESULT result = SendMessage(FOptions.Owner, message, wParam, lParam);
+    Revise();
+    return result;
   }
 
+  // The level of root's items; nullptr when the owner's handler freed root or ended the menu.
   TMenuWindow* OpenLevel(TMenuItem& root, TPoint at) {
+    const TGuard<TMenuItem> rootLeft(&root);
     const int index = root.Parent() ? root.MenuIndex() : 0;
     Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), MAKELPARAM(index, 0));
+    if (!rootLeft || FDone) return nullptr;
     FLevels.push_back(std::make_unique<TMenuWindow>(*this, FMenu, root));
     TMenuWindow* level = FLevels.back().get();
     const TRect screen = Screen->WorkAreaRect();
@@ -247,6 +279,7 @@ class TMenuSession {
 
   // Moves the selection of a level and tells the owner which item it is on.
   void Select(size_t depth, int row, bool byMouse) {
+    if (!LevelOpen(depth)) return;
     TMenuWindow& level = *FLevels[depth];
     if (row < 0 || row == level.Selected()) return;
     level.Select(row);
@@ -262,6 +295,11 @@ class TMenuSession {
     Notify(WM_MENUSELECT, MAKELPARAM(id, flags), reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
   }
 
+  // A level still open while the menu runs.
+  bool LevelOpen(size_t depth) const { return !FDone && depth < FLevels.size(); }
+  bool HasRow(size_t depth, int row) const { return LevelOpen(depth) && row >= 0 && row < FLevels[depth]->RowCount(); }
+  int SelectedRow(size_t depth) const { return LevelOpen(depth) ? FLevels[depth]->Selected() : -1; }
+
   // Closes the levels deeper than depth; they are freed with the session,
   // as a message of theirs may still be running.
   void CloseBelow(size_t depth) {
@@ -273,6 +311,7 @@ class TMenuSession {
   }
 
   void OpenSubMenu(size_t depth, int row) {
+    if (!HasRow(depth, row)) return;
     TMenuWindow& level = *FLevels[depth];
     TMenuItem* item = level.RowItem(row);
     CloseBelow(depth);
@@ -285,12 +324,12 @@ class TMenuSession {
     TMenuWindow& level = *FLevels[depth];
     if (row < 0 || row == level.Selected()) return;
     Select(depth, row, true);
-    OpenSubMenu(depth, row);
+    OpenSubMenu(depth, SelectedRow(depth));
   }
 
   // A sub-menu opened by a key starts with its first item selected.
   void Activate(size_t depth, int row, bool byKey) {
-    if (row < 0) return;
+    if (!HasRow(depth, row)) return;
     TMenuItem* item = FLevels[depth]->RowItem(row);
     if (!item->Enabled() || item->IsLine()) return;
     if (item->Count() == 0) {
@@ -307,7 +346,7 @@ class TMenuSession {
     for (int row = 0; row < level.RowCount(); ++row) {
       if (!IsHotkey(typed, level.RowItem(row)->Caption())) continue;
       Select(depth, row, false);
-      Activate(depth, row, true);
+      Activate(depth, SelectedRow(depth), true);
       return;
     }
     const LRESULT answer =
@@ -318,7 +357,7 @@ class TMenuSession {
       case MNC_EXECUTE:
         if (row < level.RowCount()) {
           Select(depth, row, false);
-          Activate(depth, row, true);
+          Activate(depth, SelectedRow(depth), true);
         }
         break;
       case MNC_SELECT:
@@ -333,7 +372,7 @@ class TMenuSession {
   TMenuLoopOptions FOptions;
   std::vector<std::unique_ptr<TMenuWindow>> FLevels;
   std::vector<std::unique_ptr<TMenuWindow>> FClosed;
-  TMenuItem* FChosen = nullptr;
+  TGuard<TMenuItem> FChosen;
   bool FDone = false;
   TStripExit FStripExit = TStripExit::Cancelled;
 };
@@ -400,13 +439,37 @@ void TMenuWindow::Layout() {
       columnStart = FRows.size();
     }
     const TSize size = MeasuredSize(*item, canvas);
-    FRows.push_back(TRow{item, Rect(left, top, left, top + size.cy)});
+    FRows.push_back(TRow{item, Rect(left, top, left, top + size.cy), TGuard<TMenuItem>(item)});
     width = std::max(width, size.cx);
     top += size.cy;
     bottom = std::max(bottom, top);
   }
   closeColumn();
   SetBounds(Left(), Top(), left + width + kBorder, bottom + kBorder);
+}
+
+bool TMenuWindow::RowsChanged() const {
+  size_t row = 0;
+  for (int i = 0; i < FRoot.Count(); ++i) {
+    TMenuItem* item = FRoot.Items(i);
+    if (!item->Visible()) continue;
+    if (row == FRows.size() || !FRows[row].left || FRows[row].item != item) return true;
+    ++row;
+  }
+  return row != FRows.size();
+}
+
+// The rows again after a handler changed the root's items; the selection stays on its item,
+// or on its place when the item went.
+void TMenuWindow::Refresh() {
+  if (RootGone() || !RowsChanged()) return;
+  TMenuItem* selected = FSelected >= 0 ? FRows[static_cast<size_t>(FSelected)].left.Get() : nullptr;
+  FRows.clear();
+  Layout();
+  FSelected = std::min(FSelected, RowCount() - 1);
+  for (int row = 0; selected && row < RowCount(); ++row)
+    if (RowItem(row) == selected) FSelected = row;
+  Invalidate();
 }
 
 void TMenuWindow::PaintRow(int row) {
@@ -441,12 +504,14 @@ TMenuItem* RunMenuWindows(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignme
       session.Finish(nullptr);
       break;
     }
-    if (CallMsgFilter(&msg, MSGF_MENU) || session.TakeKey(msg)) continue;
-    try {
-      DispatchMessage(msg);
-    } catch (...) {
-      HandleLoopException(std::current_exception());
+    if (!CallMsgFilter(&msg, MSGF_MENU) && !session.TakeKey(msg)) {
+      try {
+        DispatchMessage(msg);
+      } catch (...) {
+        HandleLoopException(std::current_exception());
+      }
     }
+    session.Revise();
   }
   session.Close();
   if (stripExit) *stripExit = session.StripExit();

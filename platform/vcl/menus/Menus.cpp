@@ -328,14 +328,15 @@ TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
 TPopupMenu::~TPopupMenu() { PopupList().Remove(this); }
 
 void TPopupMenu::Popup(int x, int y) {
+  // OnPopup and the menu's loop run handlers, which may free the menu or the chosen item.
+  TGuard<TPopupMenu> self(this);
   if (OnPopup) OnPopup(this);
+  if (!self) return;
   TMenuLoopOptions options;
   options.Owner = PopupListWindow();
   // A right-to-left menu opens towards the left of the point.
   TPopupAlignment alignment = FAlignment;
   if (IsRightToLeft() && alignment != paCenter) alignment = alignment == paLeft ? paRight : paLeft;
-  // The menu's loop serves other messages, whose handlers may free the menu or the chosen item.
-  TGuard<TPopupMenu> self(this);
   TGuard<TMenuItem> chosen(RunMenu(*this, *Items(), Point(x, y), alignment, options));
   if (!self) return;
   if (OnClose) OnClose(this);

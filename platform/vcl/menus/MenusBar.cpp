@@ -11,6 +11,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -184,14 +185,19 @@ void TMenuBar::TrackKeyboard() {
   // The form's handlers and the loop's messages may free the bar or the chosen item.
   TGuard<TMenuBar> self(this);
   SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
-  SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(FMenu.Items())), 0);
-  if (!self) return;
-  // The capture tells the input that a loop of its own takes it.
-  SetCapture(Handle());
-  TGuard<TMenuItem> chosen(KeyboardLoop(0));
-  if (!self) return;
-  if (GetCapture() == Handle()) ReleaseCapture();
-  Hot(nullptr);
+  if (self) SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(FMenu.Items())), 0);
+  TGuard<TMenuItem> chosen;
+  if (self) {
+    // The capture tells the input that a loop of its own takes it.
+    SetCapture(Handle());
+    chosen = TGuard<TMenuItem>(KeyboardLoop(0));
+  }
+  if (self) {
+    if (GetCapture() == Handle()) ReleaseCapture();
+    Hot(nullptr);
+  }
+  // The form hears the loop end, also when a handler replaced its menu and the strip with it.
+  if (!IsWindow(owner)) return;
   SendMessage(owner, WM_MENUSELECT, MAKELPARAM(0, 0xFFFF), 0);
   SendMessage(owner, WM_EXITMENULOOP, FALSE, 0);
   if (chosen) SendMessage(owner, WM_COMMAND, chosen->Command(), 0);
@@ -234,13 +240,17 @@ size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM typed) {
 
 // Keys move along the strip until an item is chosen or the loop is left. The messages the
 // loop sends and serves run handlers that may rebuild the menu or free the strip: after each,
-// the loop stops when the strip is gone and reads the items again.
+// the loop stops when the strip is gone and reads the items again, staying on the selected one.
 TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   TMessageLoopMark loop;
   const TGuard<TMenuBar> self(this);
   std::vector<TMenuItem*> items;
+  // The strip stays on the item selected wherever the handlers moved it; the place when it went.
+  TGuard<TMenuItem> current;
   const auto reread = [&] {
     items = VisibleItems();
+    const auto at = std::find(items.begin(), items.end(), current.Get());
+    if (current && at != items.end()) index = static_cast<size_t>(at - items.begin());
     return !items.empty();
   };
   const auto neighbour = [&](int step) {
@@ -248,6 +258,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   };
   const auto select = [&](size_t at) {
     index = at;
+    current = TGuard<TMenuItem>(items[index]);
     Hot(items[index]);
     SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(index, MF_POPUP | MF_HILITE),
                 reinterpret_cast<LPARAM>(MenuHandleOf(FMenu.Items())));

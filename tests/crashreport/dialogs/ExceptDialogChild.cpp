@@ -7,16 +7,21 @@
 // again and again while the box is up). With "sendfail" a worker fails and the box's send
 // fails ("mainsendfail": the main thread fails; "freezesendfail": it freezes for good); with "sendslow" and
 // "mainsendslow" the send goes to a slow server in the background. With "atexit" a static
-// object's destructor reads a null pointer after main has returned.
+// object's destructor reads a null pointer after main has returned. With "mailprogram" the box
+// sends through the desktop's mail program (the test's helper named xdg-open); with "limitsendhere"
+// a worker fails in a program run with a file-size limit and without the helper; with "limitprint"
+// the box prints past such a limit.
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -342,6 +347,89 @@ int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& s
   return 0;
 }
 
+// The box shown in this process: its send pressed by keys as a person would once it has painted,
+// then its close; a message box the library shows meanwhile is answered.
+void SendThenCloseTheBox(HWND box, bool) {
+  static HWND shown = nullptr;
+  static int ticks = 0;
+  shown = box;
+  SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!IsWindow(shown)) return (void)KillTimer(nullptr, timer);
+    AnswerMessageBoxes();
+    const TKEButton press = ++ticks == 2 ? bSendBugReport : bCloseApplication;
+    if (ticks != 2 && ticks % 4 != 0) return;
+    for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtr(child, GWLP_USERDATA) == press && GetClassName(child) == u"Button") SetFocus(child);
+    keybd_event(VK_SPACE, 0, 0, 0);
+    keybd_event(VK_SPACE, 0, KEYEVENTF_KEYUP, 0);
+  });
+}
+
+// Noise does not pack: its ZIP is as large as it is.
+bool WriteNoise(const std::string& path, size_t size) {
+  std::ofstream file(path, std::ios::binary);
+  for (uint32_t word = 94; size >= sizeof word; size -= sizeof word) {
+    word = word * 1664525u + 1013904223u;
+    file.write(reinterpret_cast<const char*>(&word), sizeof word);
+  }
+  return bool(file);
+}
+
+// Run with a limit on the size of its files that its attachment, packed for the send, goes
+// past: without the helper a worker's box shows here, and the person sends from it, then closes.
+int SendPastTheFileLimitFromTheBoxHere(const IKEModuleSettings& settings) {
+  constexpr size_t kLimit = 256 * 1024;
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME"));
+  std::filesystem::create_directories(folder);
+  const std::string recording = folder + "/recording.bin";
+  if (!WriteNoise(recording, 4 * kLimit)) return 70;
+  settings->SetAutoSave(true);
+  settings->SetPropBool("MailViaMapi", false);
+  settings->SetPropBool("MailViaMailto", false);
+  settings->SetPropBool("UploadViaHttp", true);
+  settings->SetPropStr("HttpServer", u"127.0.0.1/upload");
+  settings->SetPropInt("HttpPort", 9);
+  settings->SetPropStr("AddAttachs", Utf8ToString(recording) + u">recording.bin>recording.zip>Recording");
+  const rlimit limit{kLimit, kLimit};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  ExceptBoxCreatedHook = SendThenCloseTheBox;
+  TForm form(nullptr);
+  OneShot(&form, 20000, [] {
+    Append("KOV_DIALOG_ACTIONS", "the program went on");
+    std::_Exit(3);
+  });
+  std::thread([] { ReadNullPointer(nullptr); }).detach();
+  Application->Run();
+  return 0;
+}
+
+// The report goes to the desktop's mail program: this folder's xdg-open, the test's helper.
+void SendThroughTheMailProgram(const IKEModuleSettings& settings, const char* helper) {
+  settings->SetPropBool("MailViaMapi", false);
+  settings->SetPropBool("MailViaMailto", true);
+  settings->SetPropStr("MailAddr", u"dev@example.com");
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/bin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(helper, folder + "/xdg-open");
+  setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
+}
+
+// Run with a limit on the size of its files that its printed report goes past: the box prints
+// with no printer to be had (this folder's lp fails), so the report is kept as a PDF on the
+// desktop, which the settings' report folder stands for.
+int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& saved) {
+  settings->SetPropBool("PrintBtnVis", true);
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/bin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/bin/false", folder + "/lp");
+  setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
+  setenv("XDG_DESKTOP_DIR", saved.c_str(), 1);
+  const rlimit limit{8 * 1024, 8 * 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return ReadNullPointer(nullptr);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   TApplication application(nullptr);
@@ -366,6 +454,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
+  if (script == "mailprogram") SendThroughTheMailProgram(settings, argv[1]);
+  if (script == "limitprint")
+    return PrintPastTheFileLimit(settings, std::string(std::getenv("XDG_DATA_HOME")) + "/saved");
+  if (script == "limitsendhere") return SendPastTheFileLimitFromTheBoxHere(settings);
   if (script.starts_with("missing")) return FailWithoutTheHelper(settings, script);
   if (script.starts_with("loader")) return FaultWhileTheLoaderIsBusy(settings, script);
   if (script == "timer" || script == "click" || script == "modal") return ThrowFromAnEventHandler(script);

@@ -24,7 +24,7 @@ using test_support::WaitWithLimit;
 
 struct TRun {
   int exitCode = 0;
-  std::string actions, shown, seen, saved;
+  std::string actions, shown, seen, saved, printed;
 };
 
 // The child's report goes to the mail server on smtpPort when it is given.
@@ -51,6 +51,7 @@ TRun RunChild(const std::string& script, uint16_t smtpPort = 0) {
   run.shown = FileText(home / "shown");
   run.seen = FileText(home / "seen");
   run.saved = FileText(home / "data" / "saved" / "bugreport.txt");
+  run.printed = FileText(home / "data" / "saved" / "bugreport.pdf");
   fs::remove_all(home);
   return run;
 }
@@ -325,6 +326,36 @@ TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
     }
     EXPECT_NE(run.exitCode, -1) << "the program ended";
   }
+}
+
+// The person sends the report from the crash box through the desktop's mail program: that program
+// is the person's, started as any other, with none of the signals the crash's handling holds.
+TEST(ExceptDialogChildTest, TheMailProgramStartsWithNoSignalHeld) {
+  const TRun run = RunChild("mailprogram");
+  EXPECT_TRUE(Has(run.shown, "mail program SigBlk:\t0000000000000000\n")) << run.shown;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// Run with a limit on the size of its files that its attachment, packed for the send, goes past,
+// a program without the helper shows a worker's crash box itself; the person sends from it, then
+// closes. The write past the limit fails the send, never ends the program by SIGXFSZ: the
+// unsent report is saved and the program closes as asked.
+TEST(ExceptDialogChildTest, ASendFromTheBoxInTheProgramPastTheFileLimitKeepsTheReport) {
+  const TRun run = RunChild("limitsendhere");
+  EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+  EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+}
+
+// Run with a limit on the size of its files that its printed report goes past, and with no
+// printer, the program prints from the crash box: the PDF kept on the desktop fails to be
+// written. Nothing cut is left there, and the program closes as asked.
+TEST(ExceptDialogChildTest, APrintedReportPastTheFileLimitLeavesNothingCut) {
+  const TRun run = RunChild("limitprint");
+  EXPECT_TRUE(Has(run.shown, "Button=print bug report")) << run.shown;
+  EXPECT_TRUE(run.printed.empty() || run.printed.ends_with("%%EOF\n")) << run.printed.size() << " bytes left";
+  EXPECT_TRUE(Has(run.actions, kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
 
 }  // namespace

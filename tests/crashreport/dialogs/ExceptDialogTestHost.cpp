@@ -2,6 +2,7 @@
 // person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
 // to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
 // Ctrl+C, a message box's caption and text; a rendering goes to $KES_SCREENSHOT_DIR when set.
+// Started as xdg-open (the desktop's mail program) it notes the signals it was started with held.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -167,12 +169,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "details" && tick == 2 && gBoxes == 1) PressButton(bShowBugReport);
   // The first box stays up a while before it is continued; any later one is continued at once.
   if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
-  // Save or send, then close the program once the box answers again.
+  // Save, send or print, then close the program once the box answers again.
   const bool saving = script == "save" || script == "freezesave";
   const bool sending = script == "sendfail" || script == "mainsendfail" || script == "freezesendfail" ||
-                       script == "sendslow" || script == "mainsendslow";
-  if ((saving || sending) && tick == 2) PressButton(saving ? bSaveBugReport : bSendBugReport);
-  if ((saving || sending) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
+                       script == "sendslow" || script == "mainsendslow" || script == "mailprogram";
+  const bool printing = script == "limitprint";
+  if ((saving || sending || printing) && tick == 2)
+    PressButton(saving ? bSaveBugReport : printing ? bPrintBugReport : bSendBugReport);
+  if ((saving || sending || printing) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
@@ -288,7 +292,16 @@ void Created(HWND box, bool) {
 
 }  // namespace
 
-int main() {
+// Started as the desktop's mail program: notes the signals it was started with held, and ends.
+int NoteHeldSignals() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("SigBlk:")) Note("mail program " + line);
+  return 0;
+}
+
+int main(int, char** argv) {
+  if (std::filesystem::path(argv[0]).filename() == "xdg-open") return NoteHeldSignals();
   TApplication application(nullptr);
   ExceptBoxCreatedHook = Created;
   ExceptBoxClosedHook = [](bool) { Note("closed box " + std::to_string(gBoxes)); };

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -193,14 +197,45 @@ TEST_F(IniFileTest, AFolderNamedInBytesIsWrittenAsNamedAndStaleTemporariesGo) {
   // Both made as temporaries are (the system marks its own).
   ASSERT_EQ(setxattr(stale.c_str(), kTemporaryMark, "", 0, 0), 0);
   ASSERT_EQ(setxattr(live.c_str(), kTemporaryMark, "", 0, 0), 0);
+  // The living writer holds its temporary locked.
+  const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
   const String name = FileNameToString(folder + "/x.ini");
   TIniFile(name).WriteString(u"S", u"k", u"v");
+  close(held);
   EXPECT_EQ(TIniFile(name).ReadString(u"S", u"k", u""), u"v");
   std::ifstream written(folder + "/x.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "[S]\r\nk=v\r\n");
   EXPECT_EQ(access(stale.c_str(), F_OK), -1);
   EXPECT_EQ(access(live.c_str(), F_OK), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir), {}), 1) << "a second folder";
+}
+
+// A settings file of a short name and of the longest the system takes: a write killed part way
+// leaves its unfinished file, which the next write takes away, and the file is written and read.
+TEST_F(IniFileTest, AWriteKilledPartWayLeavesNothingOnceWrittenAgainWhateverTheNamesLength) {
+  for (const std::string& name : {std::string("short.ini"), std::string(251, 's') + ".ini"}) {
+    SCOPED_TRACE(name.size());
+    const std::string folder = FDir + "/" + std::to_string(name.size());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const String file = FileNameToString(folder + "/" + name);
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+      const rlimit size{64, 64};
+      setrlimit(RLIMIT_FSIZE, &size);
+      for (int i = 0; i < 8; ++i) TIniFile(file).WriteString(u"S", u"K" + IntToStr(i), u"a value long enough");
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "the file and a leftover";
+    TIniFile(file).WriteString(u"S", u"k", u"v");
+    EXPECT_EQ(TIniFile(file).ReadString(u"S", u"k", u""), u"v");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a leftover stays";
+  }
 }
 
 // Another program changed the file after this writer read it: both changes stay.

@@ -2,6 +2,8 @@
 // through a link, left alone when read-only, and given up on when a lock holder stopped.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -153,7 +155,12 @@ TEST_F(RegistrySharingTest, AKilledSavesTemporaryFileGoes) {
   // Both made as temporaries are (the system marks its own).
   ASSERT_EQ(setxattr(stale.c_str(), kTemporaryMark, "", 0, 0), 0);
   ASSERT_EQ(setxattr(live.c_str(), kTemporaryMark, "", 0, 0), 0);
+  // The living writer holds its temporary locked.
+  const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
   Write(u"Value", 1);
+  close(held);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
 }
