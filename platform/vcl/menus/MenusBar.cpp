@@ -121,11 +121,19 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGuard<TMenuBar> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
   if (!self || button != mbLeft || ChildButtonPressed(x, y)) return;
-  for (TMenuItem* item : VisibleItems()) {
-    if (!PtInRect(ItemRect(item), Point(x, y))) continue;
-    if (item->Enabled()) Open(*item, false);
-    return;
-  }
+  TGuard<TMenuItem> pressed(ItemAt(Point(x, y)));
+  if (self && pressed && pressed->Enabled()) Open(*pressed.Get(), false);
+}
+
+// Each ItemRect measures, and a measuring handler may free later items or the strip.
+TMenuItem* TMenuBar::ItemAt(const TPoint& point) {
+  TMenuItem* found = nullptr;
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* item) {
+    if (found) return;
+    const TGuard<TMenuItem> measured(item);
+    if (PtInRect(ItemRect(item), point) && measured) found = item;
+  });
+  return shown ? found : nullptr;
 }
 
 bool TMenuBar::OpenByHotkey(char16_t typed) {
@@ -148,7 +156,11 @@ void TMenuBar::Hot(TMenuItem* item) {
 // The item's sub-menu below it, in a loop that the form hears of; inside the
 // strip's keyboard loop (stripExit given) the strip speaks for the loop.
 TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit) {
+  const TGuard<TMenuBar> self(this);
+  const TGuard<TMenuItem> below(&item);
   const TRect rect = ItemRect(&item);
+  // Measuring may have freed the item or the strip.
+  if (!self || !below) return nullptr;
   TMenuLoopOptions options;
   options.Owner = Owner();
   options.TrackPopup = false;
@@ -317,10 +329,15 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   }
 }
 
+// Measuring may free any bar, or the item asked about.
 TRect MenuBarItemRect(const TMenuItem* item) {
-  for (TMenuBar* bar : gBars) {
+  const TGuard<const TMenuItem> asked(item);
+  const std::vector<TGuard<TMenuBar>> bars(gBars.begin(), gBars.end());
+  for (const TGuard<TMenuBar>& bar : bars) {
+    if (!asked) return TRect{};
+    if (!bar) continue;
     const TRect rect = bar->ItemRect(item);
-    if (rect.IsEmpty() || !bar->Showing()) continue;
+    if (!bar || !asked || rect.IsEmpty() || !bar->Showing()) continue;
     const TPoint origin = bar->ClientToScreen(Point(rect.Left, rect.Top));
     return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
   }
