@@ -203,9 +203,11 @@ TEST_P(AFamilyPartsOnResize, MayFreeThePartItsPanelOrTheForm) {
     delete freed.Get();
   };
   TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
+  const TGuard<TControl> splitterLeft(&splitter);
   InputMouseDown(splitter, mbLeft, TPoint(2, 100));
   InputMouseMove(splitter, TPoint(60, 100), TShiftState{ssLeft});
-  InputMouseUp(splitter, mbLeft, TPoint(60, 100));
+  // A handler the move fired may have freed the form, and the splitter with it.
+  if (splitterLeft) InputMouseUp(splitter, mbLeft, TPoint(60, 100));
   Pump();
   EXPECT_GT(runs, 0) << "the OnResize did not run";
   EXPECT_FALSE(freed);

@@ -348,9 +348,11 @@ TEST_P(AHiddenSheetsOnResize, MayFreeWhatThePageControlSizes) {
   auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"pcPages"));
   const TGuard<TPageControl> pagesLeft(pages);
   TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
+  const TGuard<TControl> splitterLeft(&splitter);
   InputMouseDown(splitter, mbLeft, TPoint(2, 100));
   InputMouseMove(splitter, TPoint(-40, 100), TShiftState{ssLeft});
-  InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
+  // A handler the move fired may have freed the form, and the splitter with it.
+  if (splitterLeft) InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
   Pump();
   EXPECT_GT(Runs, 0) << "no hidden sheet was sized";
   EXPECT_FALSE(Victim);
@@ -449,9 +451,11 @@ TEST_P(ARadioGroupsHandler, MayFreeTheGroupItsPanelOrTheForm) {
     InputClick(*group->Controls(1), TPoint(5, 5));
   } else {
     TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
+    const TGuard<TControl> splitterLeft(&splitter);
     InputMouseDown(splitter, mbLeft, TPoint(2, 100));
     InputMouseMove(splitter, TPoint(-40, 100), TShiftState{ssLeft});
-    InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
+    // A handler the move fired may have freed the form, and the splitter with it.
+    if (splitterLeft) InputMouseUp(splitter, mbLeft, TPoint(-40, 100));
   }
   Pump();
   EXPECT_GT(Runs, 0) << "the group's handler did not run";
