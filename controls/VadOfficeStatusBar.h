@@ -403,7 +403,9 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
                 int& h);
 
   // painting (VadOfficeStatusBarPaint.cpp)
-  void PaintPanels();
+  // False once a handler freed the bar.
+  bool PaintPanels();
+  int PanelRight(int k, int x) const;
   void DrawPanelBackground(TVadOfficeStatusPanel* panel, const TRect& r);
   void DrawPanelContent(TVadOfficeStatusPanel* panel, TRect r, TRect given);
   void DrawHTMLPanel(TVadOfficeStatusPanel* panel, const TRect& r);

@@ -7,6 +7,7 @@
 #include "controls/VadRibbonParts.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
@@ -316,7 +317,7 @@ bool IsEmptyRect(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top
 }  // namespace
 
 void TVadOfficeStatusBar::Paint() {
-  PaintPanels();
+  if (!PaintPanels()) return;
   if (SizeGripVisible()) DrawSizeGrip(TRect{Width() - 18, 0, Width() - 3, Height() - 1});
   if (!FMetro) DrawBorder();
   DrawToolBarFormCorners();
@@ -329,27 +330,37 @@ void TVadOfficeStatusBar::Paint() {
   }
 }
 
-void TVadOfficeStatusBar::PaintPanels() {
+// An owner-drawn panel's OnDrawPanel may free a panel, the bar or its form: the panels after it
+// are laid out from those left. False once the bar is gone.
+bool TVadOfficeStatusBar::PaintPanels() {
   if (FSimplePanel) {
     DrawSimplePanel();
-    return;
+    return true;
   }
-  const int count = FPanels->Count();
-  const bool stretching = FStretchPanel >= 0 && FStretchPanel < count;
-  int fixed = 0;
-  for (int k = 0; k < count; ++k)
-    if (k != FStretchPanel) fixed += FPanels->Items(k)->Width();
+  TGuard<TVadOfficeStatusBar> self(this);
   int x = 0;
-  for (int k = 0; k < count; ++k) {
-    TVadOfficeStatusPanel* panel = FPanels->Items(k);
-    int right;
-    if (stretching && k == FStretchPanel) right = std::max(x, x + (Width() - fixed));
-    else if (k == count - 1 && !stretching) right = std::max(x, Width() - 1);
-    else right = x + panel->Width();
+  for (int k = 0; self && k < FPanels->Count(); ++k) {
+    const int right = PanelRight(k, x);
     const int left = x == 0 ? 1 : x;
-    DrawPanel(panel, TRect{left, 0, right == Width() - 1 ? Width() - 2 : right, Height() - 1});
+    DrawPanel(FPanels->Items(k), TRect{left, 0, right == Width() - 1 ? Width() - 2 : right, Height() - 1});
     x = right;
   }
+  return static_cast<bool>(self);
+}
+
+// Where panel k, painted from x, ends: the stretching panel takes what the others leave, and the
+// last one runs to the bar's end when none stretches.
+int TVadOfficeStatusBar::PanelRight(int k, int x) const {
+  const int count = FPanels->Count();
+  const bool stretching = FStretchPanel >= 0 && FStretchPanel < count;
+  if (stretching && k == FStretchPanel) {
+    int fixed = 0;
+    for (int i = 0; i < count; ++i)
+      if (i != FStretchPanel) fixed += FPanels->Items(i)->Width();
+    return std::max(x, x + (Width() - fixed));
+  }
+  if (k == count - 1 && !stretching) return std::max(x, Width() - 1);
+  return x + FPanels->Items(k)->Width();
 }
 
 int TVadOfficeStatusBar::PanelState(const TVadOfficeStatusPanel* panel) const {

@@ -6,6 +6,7 @@
 #include "controls/VadVersion.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Guard.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/ClassRegistry.h"
 
@@ -157,8 +158,9 @@ void TVadSmoothLabel::Loaded() {
 }
 
 void TVadSmoothLabel::Resize() {
+  TGuard<TVadSmoothLabel> self(this);
   TGraphicControl::Resize();
-  if (FAutoSize) UpdateSize();
+  if (self && FAutoSize) UpdateSize();  // its OnResize may free the label, its parent or the form
 }
 
 void TVadSmoothLabel::Dispatch(TMessage& message) {

@@ -1,12 +1,14 @@
 #include "controls/VadSmoothTabPager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/VadVersion.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -462,8 +464,12 @@ int TVadSmoothTabPager::IndexOfTabAt(int x, int y) {
 
 void TVadSmoothTabPager::UpdatePageBounds() {
   const TRect r = GetPageRect();
-  for (int i = 0; i < VadSmoothTabPageCount(); ++i)
-    VadSmoothTabPages(i)->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  std::vector<TVadSmoothTabPage*> pages;
+  for (int i = 0; i < VadSmoothTabPageCount(); ++i) pages.push_back(VadSmoothTabPages(i));
+  // A page's OnResize may free another page, the pager or its form.
+  ForEachLeft(this, pages, [&](TVadSmoothTabPage* page) {
+    if (IndexOfPage(page) >= 0) page->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  });
 }
 
 void TVadSmoothTabPager::SettingsChanged() {
@@ -473,8 +479,9 @@ void TVadSmoothTabPager::SettingsChanged() {
 }
 
 void TVadSmoothTabPager::Resize() {
+  TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::Resize();
-  UpdatePageBounds();
+  if (self) UpdatePageBounds();  // its OnResize may free the pager, its parent or the form
 }
 
 void TVadSmoothTabPager::InvalidateTabArea() {

@@ -8,6 +8,7 @@
 // An object can be guarded when it carries a TGuardToken, published by
 // `const TGuardToken& GuardToken() const`, and clears it when destruction starts.
 #include <memory>
+#include <vector>
 
 class TGuardToken {
  public:
@@ -51,3 +52,17 @@ class TGuard {
   T* FObject = nullptr;
   std::shared_ptr<const bool> FAlive;
 };
+
+// Calls each of objects (listed before the first call) that is still there when its turn comes,
+// while owner is: a handler a call fires may free an object, the owner or both. False once the
+// owner is gone.
+template <class TOwner, class T, class TCall>
+bool ForEachLeft(TOwner* owner, const std::vector<T*>& objects, TCall call) {
+  const TGuard<TOwner> self(owner);
+  const std::vector<TGuard<T>> guarded(objects.begin(), objects.end());
+  for (const TGuard<T>& object : guarded) {
+    if (!self) return false;
+    if (object) call(object.Get());
+  }
+  return static_cast<bool>(self);
+}

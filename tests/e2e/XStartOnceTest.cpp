@@ -269,6 +269,56 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, XStartTwice,
                                            StartCase{"DataDisc", sjDataDisc, "Burn"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Clicks of a person's double or triple click come quicker or slower than the usual double click:
+// each job still starts once.
+struct ClickTiming {
+  const char* Name;
+  StartJob Job;
+  const char* Call;
+  int Clicks;
+  int DelayMs;
+};
+
+void PrintTo(const ClickTiming& timing, std::ostream* out) { *out << timing.Name; }
+
+class XStartClicks : public XStartOnceOnServer, public ::testing::WithParamInterface<ClickTiming> {
+ protected:
+  void SetUp() override {
+    XStartOnceOnServer::SetUp();
+    Launch("en", GetParam().Job, false);
+  }
+};
+
+TEST_P(XStartClicks, QuickOrSlowClicksOnStartRunTheJobOnce) {
+  const ClickTiming& timing = GetParam();
+  const TReport open = WaitFor([](const TReport& state) { return Value(state, "start") >= 0; });
+  ASSERT_GE(Value(open, "start"), 0) << "the job window did not open";
+  EXPECT_TRUE(Xdo("mousemove " + xserver::At(open, "start")));
+  EXPECT_TRUE(
+      Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) + " 1"));
+  const TReport started = WaitFor([](const TReport& state) { return Value(state, "ended") >= 1; });
+  ASSERT_GE(Value(started, "ended"), 1) << "the job did not end";
+  const TReport settled = WaitFor([](const TReport& state) { return Value(state, "burning") == 0; });
+  EXPECT_EQ(Value(settled, "burning"), 0);
+  State();
+  EXPECT_EQ(Calls(timing.Call), 1) << "one " << timing.Call << " for one job";
+  EXPECT_EQ(Calls("DeInitialize", timing.Call), 0) << "the running job is not shut down";
+  EXPECT_EQ(Value(State(), "ended"), 1) << "one job ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTiming, XStartClicks,
+                         ::testing::Values(ClickTiming{"BinBurnQuick", sjBinBurn, "Burn", 2, 5},
+                                           ClickTiming{"BinBurnSlow", sjBinBurn, "Burn", 2, 300},
+                                           ClickTiming{"BinBurnTriple", sjBinBurn, "Burn", 3, 40},
+                                           ClickTiming{"AudioCdQuick", sjAudioCd, "Burn", 2, 5},
+                                           ClickTiming{"AudioCdTriple", sjAudioCd, "Burn", 3, 40},
+                                           ClickTiming{"EraseQuick", sjErase, "Erase", 2, 5},
+                                           ClickTiming{"EraseTriple", sjErase, "Erase", 3, 40},
+                                           ClickTiming{"DataDiscQuick", sjDataDisc, "Burn", 2, 5},
+                                           ClickTiming{"DataDiscSlow", sjDataDisc, "Burn", 2, 300},
+                                           ClickTiming{"DataDiscTriple", sjDataDisc, "Burn", 3, 40}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 class XCloseWhileStarting : public XStartOnceOnServer {
  protected:
   void SetUp() override {

@@ -242,8 +242,10 @@ void TPageControl::AlignControls(TControl* control, TRect& rect) {
   if (!self) return;  // a child's OnResize freed it
   TRect area = ClientRect();
   AdjustClientRect(area);
-  for (TTabSheet* page : FPages)
-    if (!page->Visible()) page->SetBoundsRect(area);
+  // A hidden sheet's OnResize may free another sheet, this control or its form.
+  ForEachLeft(this, FPages, [&](TTabSheet* page) {
+    if (page->FPageControl == this && !page->Visible()) page->SetBoundsRect(area);
+  });
 }
 
 bool TPageControl::HasFocusWithin() const {

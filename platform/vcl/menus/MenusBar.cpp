@@ -55,6 +55,8 @@ TMenuBar* MenuBarOfWindow(HWND window) {
 }
 
 // Items of an owner-drawn menu measure themselves, as the desktop's bar asks its MFT_OWNERDRAW items.
+// The item's OnMeasureItem may free an item, the menu (and so this strip) or the form: nothing but
+// the width is touched after it.
 int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
   const int plain = canvas.TextWidth(StripHotkey(item.Caption())) + 2 * kItemPadding;
   if (!FMenu.OwnerDraw()) return plain;
@@ -63,35 +65,43 @@ int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
   return std::max(width, 0) + 2 * kItemPadding;
 }
 
+// Empty once a measuring handler freed the strip.
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
   TMeasureCanvas canvas(MenuFont());
   canvas.SetFont(MenuFont());
   TRect found{};
+  const int height = Height();
   int left = StripLeft();
-  for (TMenuItem* candidate : VisibleItems()) {
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* candidate) {
     const int width = ItemWidth(canvas, *candidate);
-    if (candidate == item) found = Rect(left, 0, left + width, Height());
+    if (candidate == item) found = Rect(left, 0, left + width, height);
     left += width;
-  }
-  return found;
+  });
+  return shown ? found : TRect{};
 }
 
+// An owner-drawn item's OnMeasureItem or OnDrawItem may free an item, the menu (and so this strip
+// and its canvas) or the form: the items left are painted, and painting stops with the strip.
 void TMenuBar::Paint() {
   TCanvas& canvas = *Canvas();
   canvas.SetFont(MenuFont());
   canvas.Brush()->SetColor(clMenu);
   canvas.FillRect(ClientRect());
+  const TGuard<TMenuBar> self(this);
+  const int height = Height();
   int left = StripLeft();
-  for (TMenuItem* item : VisibleItems()) {
-    const TRect rect = Rect(left, 0, left + ItemWidth(canvas, *item), Height());
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* item) {
+    const TGuard<TMenuItem> measured(item);
+    const TRect rect = Rect(left, 0, left + ItemWidth(canvas, *item), height);
+    if (!self || !measured) return;
     left = rect.Right;
     if (FMenu.OwnerDraw()) {
       TOwnerDrawState state;
       if (item == FOpen) state.Include(odSelected);
       if (!item->Enabled()) state.Include(odDisabled);
       item->AdvancedDrawItem(&canvas, rect, state, true);
-      canvas.SetFont(MenuFont());
-      continue;
+      if (self) canvas.SetFont(MenuFont());
+      return;
     }
     const String text = StripHotkey(item->Caption());
     const bool open = item == FOpen;
@@ -99,10 +109,11 @@ void TMenuBar::Paint() {
     canvas.FillRect(rect);
     canvas.Brush()->SetStyle(bsClear);
     canvas.Font()->SetColor(!item->Enabled() ? clGrayText : open ? clHighlightText : clMenuText);
-    canvas.TextOut(rect.Left + kItemPadding, (Height() - canvas.TextHeight(text)) / 2, text);
+    canvas.TextOut(rect.Left + kItemPadding, (height - canvas.TextHeight(text)) / 2, text);
     canvas.Brush()->SetStyle(bsSolid);
-  }
+  });
   // Over an owner-drawn band that runs to the strip's end.
+  if (!shown) return;
   if (HWND child = MaximisedChild()) PaintChildButtons(canvas, child);
 }
 
@@ -110,11 +121,19 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGuard<TMenuBar> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
   if (!self || button != mbLeft || ChildButtonPressed(x, y)) return;
-  for (TMenuItem* item : VisibleItems()) {
-    if (!PtInRect(ItemRect(item), Point(x, y))) continue;
-    if (item->Enabled()) Open(*item, false);
-    return;
-  }
+  TGuard<TMenuItem> pressed(ItemAt(Point(x, y)));
+  if (self && pressed && pressed->Enabled()) Open(*pressed.Get(), false);
+}
+
+// Each ItemRect measures, and a measuring handler may free later items or the strip.
+TMenuItem* TMenuBar::ItemAt(const TPoint& point) {
+  TMenuItem* found = nullptr;
+  const bool shown = ForEachLeft(this, VisibleItems(), [&](TMenuItem* item) {
+    if (found) return;
+    const TGuard<TMenuItem> measured(item);
+    if (PtInRect(ItemRect(item), point) && measured) found = item;
+  });
+  return shown ? found : nullptr;
 }
 
 bool TMenuBar::OpenByHotkey(char16_t typed) {
@@ -137,7 +156,11 @@ void TMenuBar::Hot(TMenuItem* item) {
 // The item's sub-menu below it, in a loop that the form hears of; inside the
 // strip's keyboard loop (stripExit given) the strip speaks for the loop.
 TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit) {
+  const TGuard<TMenuBar> self(this);
+  const TGuard<TMenuItem> below(&item);
   const TRect rect = ItemRect(&item);
+  // Measuring may have freed the item or the strip.
+  if (!self || !below) return nullptr;
   TMenuLoopOptions options;
   options.Owner = Owner();
   options.TrackPopup = false;
@@ -306,10 +329,15 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   }
 }
 
+// Measuring may free any bar, or the item asked about.
 TRect MenuBarItemRect(const TMenuItem* item) {
-  for (TMenuBar* bar : gBars) {
+  const TGuard<const TMenuItem> asked(item);
+  const std::vector<TGuard<TMenuBar>> bars(gBars.begin(), gBars.end());
+  for (const TGuard<TMenuBar>& bar : bars) {
+    if (!asked) return TRect{};
+    if (!bar) continue;
     const TRect rect = bar->ItemRect(item);
-    if (rect.IsEmpty() || !bar->Showing()) continue;
+    if (!bar || !asked || rect.IsEmpty() || !bar->Showing()) continue;
     const TPoint origin = bar->ClientToScreen(Point(rect.Left, rect.Top));
     return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
   }

@@ -112,6 +112,8 @@ class TMenuBar : public TCustomControl {
  private:
   std::vector<TMenuItem*> VisibleItems() const;
   int ItemWidth(TCanvas& canvas, TMenuItem& item);
+  // The item under point, nullptr when none is or the strip went while measuring.
+  TMenuItem* ItemAt(const TPoint& point);
   void Open(TMenuItem& item, bool byKey);
   HWND Owner() const;
   void Hot(TMenuItem* item);

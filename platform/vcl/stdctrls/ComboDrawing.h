@@ -16,7 +16,8 @@ class TCustomComboBox;
 void UseOwnerDrawnRows(TCustomComboBox& combo, QComboBox& widget);
 // Paints the chosen item into the box's field, as the desktop's drop-down list shows it.
 void PaintOwnerDrawnFace(TCustomComboBox& combo, QPainter& painter, const QRect& field, bool focused);
-// One owner-drawn row on an image of its size: the canvas starts in the control's font and colour
-// (the selection's when selected), draw paints it, a focused row gets its focus rectangle last.
-QImage OwnerDrawnRow(TCanvas& canvas, const TFont& font, TColor color, QSize size, TOwnerDrawState state,
+// One owner-drawn row of control on an image of its size: control's canvas starts in its font and
+// colour (the selection's when selected), draw paints it, a focused row gets its focus rectangle
+// last, unless draw freed the control.
+QImage OwnerDrawnRow(TWinControl& control, TCanvas& canvas, QSize size, TOwnerDrawState state,
                      const std::function<void(const TRect&)>& draw);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/ParentForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -602,11 +603,11 @@ void TRadioGroup::ArrangeButtons() {
 
 void TRadioGroup::ButtonClick(TPersistent* sender) {
   if (FUpdating) return;
-  for (size_t i = 0; i < FButtons.size(); ++i)
-    if (FButtons[i] == sender && FButtons[i]->Checked()) {
-      FItemIndex = static_cast<int>(i);
-      TGroupBox::Click();
-    }
+  const auto button = std::find(FButtons.begin(), FButtons.end(), sender);
+  if (button == FButtons.end() || !(*button)->Checked()) return;
+  FItemIndex = static_cast<int>(button - FButtons.begin());
+  // Last: the group's OnClick may free the group, its parent or the form.
+  TGroupBox::Click();
 }
 
 void TRadioGroup::SetItemIndex(int value) {
@@ -635,8 +636,9 @@ void TRadioGroup::Loaded() {
 }
 
 void TRadioGroup::Resize() {
+  TGuard<TRadioGroup> self(this);
   TGroupBox::Resize();
-  ArrangeButtons();
+  if (self) ArrangeButtons();  // its OnResize may free the group, its parent or the form
 }
 
 KES_PUBLISHED_CPP(TLabel) {

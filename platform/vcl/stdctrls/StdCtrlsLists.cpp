@@ -166,29 +166,33 @@ TListBoxView* LaidOutView(const TListBox& list) {
 // Paints the rows of an owner-drawn list box through its OnDrawItem.
 class TListBoxDelegate : public QStyledItemDelegate {
  public:
-  TListBoxDelegate(TListBox& list, QObject* parent) : QStyledItemDelegate(parent), FGuard(&list), FList(list) {}
+  TListBoxDelegate(TListBox& list, QWidget& view)
+      : QStyledItemDelegate(&view), FView(view), FGuard(&list), FList(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!FGuard || !FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
+    TWidgetBusy busy(FView);  // OnDrawItem may free the list
     // A selected row starts in the system's selection colours, as the rows the
     // widget draws itself; the focused row gets its focus rectangle last.
     TOwnerDrawState state;
     if (option.state & QStyle::State_Selected) state.Include(odSelected);
     if ((option.state & QStyle::State_HasFocus) && FList.Focused()) state.Include(odFocused);
     if (!FList.Enabled()) state.Include(odDisabled);
-    const QImage image = OwnerDrawnRow(*FList.Canvas(), *FList.Font(), FList.Color(), option.rect.size(), state,
+    const QImage image = OwnerDrawnRow(FList, *FList.Canvas(), option.rect.size(), state,
                                        [&](const TRect& rect) { FList.OnDrawItem(&FList, index.row(), rect, state); });
     painter->drawImage(option.rect.topLeft(), image);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!FGuard) return QStyledItemDelegate::sizeHint(option, index);
+    TWidgetBusy busy(FView);  // OnMeasureItem may free the list while the view lays out its rows
     int height = FList.ItemHeight();
     if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem) FList.OnMeasureItem(&FList, index.row(), height);
     return QSize(option.rect.width(), height);
   }
 
  private:
+  QWidget& FView;
   // The view may outlive its list by the event it was busy with when the list went.
   TGuard<TListBox> FGuard;
   TListBox& FList;
@@ -219,7 +223,7 @@ TListBox::~TListBox() {
 void TListBox::BuildWidget() {
   auto* list = new TListBoxView;
   list->setModel(new TListBoxModel(*this, list));
-  list->setItemDelegate(new TListBoxDelegate(*this, list));
+  list->setItemDelegate(new TListBoxDelegate(*this, *list));
   EmbedWidget(*this, list);
   QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, [this, list] {
     TWidgetBusy busy(*list);

@@ -14,6 +14,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
 namespace {
@@ -421,18 +422,21 @@ void TWidgetControl::DefaultHandler(TMessage& message) {
 }
 
 void TWidgetControl::CMEnabledChanged(TMessage& message) {
+  TGuard<TWidgetControl> self(this);
   TWinControl::CMEnabledChanged(message);
-  ApplyLook();
+  if (self) ApplyLook();  // a child's handler the change fired may free this control
 }
 
 void TWidgetControl::CMFontChanged(TMessage& message) {
+  TGuard<TWidgetControl> self(this);
   TWinControl::CMFontChanged(message);
-  ApplyLook();
+  if (self) ApplyLook();  // a child's handler the change fired may free this control
 }
 
 void TWidgetControl::CMColorChanged(TMessage& message) {
+  TGuard<TWidgetControl> self(this);
   TWinControl::CMColorChanged(message);
-  ApplyLook();
+  if (self) ApplyLook();  // a child's handler the change fired may free this control
 }
 
 KES_PUBLISHED_CPP(TWidgetControl) {
