@@ -10,78 +10,38 @@
 
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/MenuHandles.h"
-#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/menus/MenusInternal.h"
-#include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
+#include "tests/platform/vclsvc/MenuTestSupport.h"
 
 namespace menu_bar_keys_free {
 
+using menu_test_support::AddSubMenu;
+using menu_test_support::NamedItem;
+using menu_test_support::PressKeys;
 using TLog = std::vector<std::string>;
 
 // A form that writes down the sub-menus opened and runs a step on a message the loop sends.
-class THandlerForm : public TForm {
+class THandlerForm : public menu_test_support::TNoticingForm {
  public:
-  using TForm::TForm;
+  using TNoticingForm::TNoticingForm;
   TLog Opened;
   UINT StepMessage = 0;
   String StepCaption;  // the sub-menu opened or the strip item selected that runs the step
   std::function<void(THandlerForm&)> Step;
 
-  void WndProc(TMessage& message) override {
-    const TGuard<THandlerForm> self(this);
-    TForm::WndProc(message);
-    if (self) Notice(message);
-  }
-
- private:
-  void Notice(const TMessage& message) {
-    const TMenuItem* item = Named(message);
+ protected:
+  void Notice(const TMessage& message) override {
+    const TMenuItem* item = NamedItem(message);
     if (message.Msg == WM_INITMENUPOPUP && item) Opened.push_back(StringToUtf8(StripHotkey(item->Caption())));
     if (message.Msg != StepMessage || !item || item->Caption() != StepCaption || !Step) return;
     auto step = std::move(Step);
     Step = nullptr;
     step(*this);
   }
-  // The sub-menu a WM_INITMENUPOPUP opens, or the strip item a WM_MENUSELECT selects.
-  static const TMenuItem* Named(const TMessage& message) {
-    if (message.Msg == WM_INITMENUPOPUP) return MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam));
-    if (message.Msg != WM_MENUSELECT || !(HIWORD(message.WParam) & MF_POPUP)) return nullptr;
-    const TMenuItem* parent = MenuItemOfHandle(reinterpret_cast<HMENU>(message.LParam));
-    const int index = LOWORD(message.WParam);
-    return parent && index < parent->Count() ? parent->Items(index) : nullptr;
-  }
 };
-
-TMenuItem* AddItem(TMenuItem* parent, const String& caption) {
-  auto* item = new TMenuItem(nullptr);
-  item->SetCaption(caption);
-  parent->Add(item);
-  return item;
-}
-
-TMenuItem* AddSubMenu(TMenuItem* parent, const String& caption, const String& child) {
-  TMenuItem* item = AddItem(parent, caption);
-  AddItem(item, child);
-  return item;
-}
-
-void PressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys)
-    for (bool up : {false, true}) {
-      INPUT input;
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = key;
-      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-      inputs.push_back(input);
-    }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
 
 // The strip's items replaced, the one being opened kept: Edit goes, View comes.
 void RebuildBesideFile(TMainMenu& menu) {

@@ -25,9 +25,14 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/InputQueue.h"
+#include "tests/platform/vclsvc/MenuTestSupport.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
-namespace {
+namespace menu_loop {
+
+using menu_test_support::KeyPresses;
+using menu_test_support::PressKeys;
+using menu_test_support::QueueInput;
 
 namespace fs = std::filesystem;
 using TLog = std::vector<std::string>;
@@ -92,23 +97,6 @@ LRESULT RecordMenuKeys(int code, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-std::vector<INPUT> KeyPresses(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys)
-    for (bool up : {false, true}) {
-      INPUT input;
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = key;
-      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-      inputs.push_back(input);
-    }
-  return inputs;
-}
-
-void Queue(std::vector<INPUT> inputs) {
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
-
 TMenuItem* AddLoggedItem(TMenuItem* parent, const String& caption, TLog* clicks = nullptr) {
   auto* item = new TMenuItem(nullptr);
   item->SetCaption(caption);
@@ -144,7 +132,7 @@ class MenuLoop : public testing::Test {
 };
 
 TEST_F(MenuLoop, AltAloneThenArrowsAndEnterChooseFromTheStrip) {
-  Queue(KeyPresses({VK_MENU, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
+  PressKeys({VK_MENU, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "select Edit", "popup Edit", "select Copy",
                             "select Paste", "select none", "exit 0", "command Paste", "click Paste"}));
@@ -152,7 +140,7 @@ TEST_F(MenuLoop, AltAloneThenArrowsAndEnterChooseFromTheStrip) {
 }
 
 TEST_F(MenuLoop, F10OpensTheStripAndEscapeLeavesItLevelByLevel) {
-  Queue(KeyPresses({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE}));
+  PressKeys({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE});
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "popup File", "select Open", "select none",
                             "exit 0"}));
@@ -169,7 +157,7 @@ TEST_F(MenuLoop, AltWithALetterOpensItsItemAndUnknownLettersAskTheOwner) {
   alt.ki.dwFlags = KEYEVENTF_KEYUP;
   inputs.push_back(alt);
   for (const INPUT& key : KeyPresses({'Z'})) inputs.push_back(key);
-  Queue(inputs);
+  QueueInput(inputs);
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu " + std::to_string(u'e'), "enter 0", "init", "popup Edit", "select Copy",
                             "menuchar z", "select Paste", "select none", "exit 0", "command Paste", "click Paste"}));
@@ -185,7 +173,7 @@ TEST_F(MenuLoop, AChildWithMenuEventsTakesTheKeyboardMenu) {
     if (message.Msg == WM_SYSCOMMAND) taken.push_back(std::to_string(message.LParam));
     bar->TCustomControl::WndProc(message);
   });
-  Queue(KeyPresses({VK_MENU}));
+  PressKeys({VK_MENU});
   InputKey('E', {ssAlt});
   Application->ProcessMessages();
   EXPECT_EQ(taken, (TLog{"0", std::to_string(u'e')}));
@@ -197,7 +185,7 @@ TEST_F(MenuLoop, TrackPopupMenuTellsItsOwnerAndReturnsTheCommand) {
   AppendMenu(popup, MF_STRING, 101, u"&One");
   AppendMenu(popup, MF_STRING, 102, u"&Two");
   Form.Named = nullptr;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_DOWN, 'T'})); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_DOWN, 'T'}); });
   EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), 102);
   EXPECT_EQ(Form.Log, (TLog{"enter 1", "init", "popup ", "select 101", "select 102", "select none", "exit 1"}));
   DestroyMenu(popup);
@@ -220,7 +208,7 @@ TEST_F(MenuLoop, APopupMenuTellsThePopupListWindow) {
   gPopupList.clear();
   gPopupListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordPopupList)));
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_UP, VK_RETURN})); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_UP, VK_RETURN}); });
   popup.Popup(40, 40);
   SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPopupListProc));
   EXPECT_EQ(gPopupList, (TLog{"enter 1", "init", "popup ", "select Green", "select none", "exit 1", "command Green",
@@ -250,7 +238,7 @@ TEST_F(MenuLoop, WithoutPopupWindowsAMenuAnswersAsCancelled) {
   popup.OnClose = [&closed](TPersistent*) { closed = true; };
   SetMenuWindowSupport({});
   // Should a menu open after all, Enter chooses its item rather than leaving the test waiting.
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_RETURN})); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_RETURN}); });
   popup.Popup(40, 40);
   KillTimer(nullptr, while_modal::Timer);
   const BOOL ended = EndMenu();
@@ -361,11 +349,11 @@ TEST_F(MenuLoop, AnOwnerDrawnPopupIsMeasuredAndDrawnByCommand) {
   // The keys go through the menu's loop before the next timer tick photographs it.
   WhileModal([] { return ActiveMenuWindow() != nullptr; },
              [&shot] {
-               Queue(KeyPresses({VK_DOWN, VK_DOWN}));
+               PressKeys({VK_DOWN, VK_DOWN});
                WhileModal([] { return true; },
                           [&shot] {
                             RenderWindowToPng(ActiveMenuWindow()->Handle(), shot.u16string());
-                            Queue(KeyPresses({VK_ESCAPE}));
+                            PressKeys({VK_ESCAPE});
                           });
              });
   popup.Popup(40, 40);
@@ -390,4 +378,4 @@ TEST_F(MenuLoop, AnOwnerDrawnPopupIsMeasuredAndDrawnByCommand) {
     EXPECT_EQ(picture.Canvas()->Pixels(150, row.Y), row.Colour) << row.Y;
 }
 
-}  // namespace
+}  // namespace menu_loop

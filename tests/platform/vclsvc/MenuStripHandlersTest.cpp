@@ -18,24 +18,27 @@
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "platform/vcl/menus/MenuHandles.h"
-#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/menus/MenusInternal.h"
-#include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
+#include "tests/platform/vclsvc/MenuTestSupport.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace menu_strip_handlers {
 
+using menu_test_support::AddItem;
+using menu_test_support::AddSubMenu;
+using menu_test_support::NamedItem;
+using menu_test_support::PressKeys;
+using menu_test_support::QueueInput;
 using TLog = std::vector<std::string>;
 
 std::string CaptionOf(const TMenuItem* item) { return StringToUtf8(StripHotkey(item->Caption())); }
 
 // A form that writes down the sub-menus opened and the menu loops entered and left, and runs
 // a step on a message the loop sends about a named item.
-class TStepForm : public TForm {
+class TStepForm : public menu_test_support::TNoticingForm {
  public:
-  using TForm::TForm;
+  using TNoticingForm::TNoticingForm;
   TLog Opened;
   int Entered = 0;
   int Exited = 0;
@@ -43,57 +46,17 @@ class TStepForm : public TForm {
   String StepCaption;  // the sub-menu opened or the strip item selected that runs the step; empty: any
   std::function<void(TStepForm&)> Step;
 
-  void WndProc(TMessage& message) override {
-    const TGuard<TStepForm> self(this);
-    TForm::WndProc(message);
-    if (self) Notice(message);
-  }
-
- private:
-  void Notice(const TMessage& message) {
+ protected:
+  void Notice(const TMessage& message) override {
     if (message.Msg == WM_ENTERMENULOOP) ++Entered;
     if (message.Msg == WM_EXITMENULOOP) ++Exited;
-    const TMenuItem* item = Named(message);
+    const TMenuItem* item = NamedItem(message);
     if (message.Msg == WM_INITMENUPOPUP && item) Opened.push_back(CaptionOf(item));
     if (message.Msg != StepMessage || !Step) return;
     if (!StepCaption.empty() && (!item || item->Caption() != StepCaption)) return;
     std::exchange(Step, nullptr)(*this);
   }
-  // The sub-menu a WM_INITMENUPOPUP opens, or the strip item a WM_MENUSELECT selects.
-  static const TMenuItem* Named(const TMessage& message) {
-    if (message.Msg == WM_INITMENUPOPUP) return MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam));
-    if (message.Msg != WM_MENUSELECT || !(HIWORD(message.WParam) & MF_POPUP)) return nullptr;
-    const TMenuItem* parent = MenuItemOfHandle(reinterpret_cast<HMENU>(message.LParam));
-    const int index = LOWORD(message.WParam);
-    return parent && index < parent->Count() ? parent->Items(index) : nullptr;
-  }
 };
-
-TMenuItem* AddItem(TMenuItem* parent, const String& caption) {
-  auto* item = new TMenuItem(nullptr);
-  item->SetCaption(caption);
-  parent->Add(item);
-  return item;
-}
-
-TMenuItem* AddSubMenu(TMenuItem* parent, const String& caption, const String& child) {
-  TMenuItem* item = AddItem(parent, caption);
-  AddItem(item, child);
-  return item;
-}
-
-void PressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys)
-    for (bool up : {false, true}) {
-      INPUT input;
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = key;
-      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-      inputs.push_back(input);
-    }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
 
 TMenuBar* StripOf(TForm& form) {
   for (int i = 0; i < form.ControlCount(); ++i)
@@ -277,7 +240,7 @@ void PressAltWith(WORD key) {
     inputs[i].ki.wVk = keys[i];
     inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
   }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+  QueueInput(std::move(inputs));
 }
 
 // Edit's sub-menu opened by a click on the strip or by its access key, whose opening shows the
