@@ -116,10 +116,8 @@ TEST_F(PreparedSourcesTest, AbortEndsAnAddFromAShareThatStoppedAnswering) {
     fs::create_directories(share);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 4096, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
+      std::optional<HungShare> hung;
+      if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
       recorder.Register(engine);
       CreateProject(ptData);
       std::ofstream(hang) << "stop";
@@ -265,10 +263,8 @@ TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShare
     fs::create_directories(share);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 4096, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
+      std::optional<HungShare> hung;
+      if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
       recorder.Register(engine);
       engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
                            static_cast<void*>(const_cast<fs::path*>(&hang)));
@@ -394,17 +390,10 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
     fs::create_directories(share);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-        return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 7)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 7), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, true); !failed.empty()) return failed;
       std::ofstream(hang) << "stop";
       recorder.Reset();
       std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
@@ -433,10 +422,8 @@ TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppe
   std::vector<std::string> more;
   for (int file = 1; file < 2000; ++file) more.push_back("f" + std::to_string(file) + ".bin");
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true, {}, more);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
     CreateProject(ptData);
     if (AddDir(share, u"\\") != 0) return "not added";
     std::ofstream(hang) << "stop";
@@ -588,11 +575,7 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
     fs::create_directories(share);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 8)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 8)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
       HungShare hung(share, 4096, hang, true);
       if (!hung.Mounted()) return "no fuse";
@@ -704,10 +687,8 @@ TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAn
   std::vector<std::string> more;
   for (int file = 1; file < 2100; ++file) more.push_back("f" + std::to_string(file) + ".bin");
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true, {}, more);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
     CreateProject(ptData);
     if (AddDir(share, u"\\") != 0) return "not added";
     std::ofstream(hang) << "stop";
@@ -731,15 +712,9 @@ TEST_F(PreparedSourcesTest, AbortEndsOpeningADiscOnAShareThatStoppedAnswering) {
   const fs::path share = root / "share", hang = root / "hang";
   fs::create_directories(share);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    if (Start(kOneWriter, true) != 0) return "not started";
-    recorder.Register(engine);
-    if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 9)) != "") return "the disc was not burnt";
-    engine.Call<int32_t>("SetReadDevice", u'E');
-    const fs::path sectors = SectorFileOf('E');
-    HungShare hung(share, fs::file_size(sectors), hang, false);
-    if (!hung.Mounted()) return "no fuse";
-    if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+    if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 9)); !failed.empty()) return failed;
+    std::optional<HungShare> hung;
+    if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, false); !failed.empty()) return failed;
     std::ofstream(hang) << "stop";
     int32_t session = 0;
     return AbortWhileItWaits("OpenDiskSession", [&] {

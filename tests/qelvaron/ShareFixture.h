@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BurnFixture.h"
 #include "HungShare.h"
@@ -34,6 +35,50 @@ class ShareFixture : public BurnFixture {
       if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
     }
     return largest;
+  }
+
+  static constexpr const char* kTwoWriters =
+      "[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n";
+
+  // In a child: mounts of its own and the engine started with `drives` and the image device, its
+  // jobs recorded. "" once so, else the step that failed.
+  std::string StartRecordedWithOwnMounts(const char* drives) {
+    if (!OwnMounts()) return "no mount namespace";
+    if (Start(drives, true) != 0) return "not started";
+    recorder.Register(engine);
+    return "";
+  }
+
+  // StartRecordedWithOwnMounts, then a disc burnt in E of one file, disc.bin, holding `bytes`, and
+  // E the read device: "" once so, else the step that failed.
+  std::string BurntDiscInE(const std::string& bytes, const char* drives = kOneWriter) {
+    if (std::string failed = StartRecordedWithOwnMounts(drives); !failed.empty()) return failed;
+    if (BurnOnto(u'E', "disc.bin", bytes) != "") return "the disc was not burnt";
+    engine.Call<int32_t>("SetReadDevice", u'E');
+    return "";
+  }
+
+  // The disc in E lies on a share that stops answering: `hung` made over `share` (see HungShare for
+  // `hangOnce` and `looksHang`), its file bound over the disc's sectors. "" once so, else what failed.
+  std::string DiscOfEOnStuckShare(std::optional<HungShare>& hung, const fs::path& share, fs::path hangOnce = {},
+                                  bool looksHang = false) {
+    const fs::path sectors = SectorFileOf('E');
+    hung.emplace(share, fs::file_size(sectors), std::move(hangOnce), looksHang);
+    if (!hung->Mounted()) return "no fuse";
+    if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+    return "";
+  }
+
+  // In a child: mounts of its own, `hung` made over `share` holding slow.bin and `moreNames`, each of
+  // `size` bytes, whose reads (and with `looksHang` looks too) stop once `hang` exists, and the
+  // engine started with one writer. "" once so, else the step that failed.
+  std::string StartBesideStuckShare(std::optional<HungShare>& hung, const fs::path& share, const fs::path& hang,
+                                    uint64_t size, std::vector<std::string> moreNames = {}, bool looksHang = true) {
+    if (!OwnMounts()) return "no mount namespace";
+    hung.emplace(share, size, hang, looksHang, std::chrono::milliseconds{}, std::move(moreNames));
+    if (!hung->Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    return "";
   }
 
   // Starts the engine with image device E as the burn device, its jobs recorded: "" once started,

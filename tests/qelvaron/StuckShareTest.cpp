@@ -53,18 +53,11 @@ TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
     fs::create_directories(temporary);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-        return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(8 << 20, 4)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(8 << 20, 4), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
       engine.Call<int32_t>("SetTmpPath", U16(temporary.string()).c_str());
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang); !failed.empty()) return failed;
       std::once_flag once;
       recorder.Hook = [&](const std::string& event) {
         if (event == "process") std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
@@ -121,10 +114,8 @@ TEST_F(StuckShareTest, AbortEndsBurnIsoWhoseImageCannotEvenBeLookedAt) {
   fs::create_directories(share);
   fs::remove(hang);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 1 << 20, hang, true);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 1 << 20); !failed.empty()) return failed;
     recorder.Register(engine);
     std::vector<uint8_t> options(rec::options::Size);
     engine.Call<int32_t>("GetOptions", options.data());
@@ -154,16 +145,10 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
     fs::create_directories(share);
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors));
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share); !failed.empty()) return failed;
       const std::u16string folder = U16(into.string());
       std::vector<uint8_t> buffer(1 << 20);
       int32_t actual = 0, opened = 0;
@@ -192,10 +177,8 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
     fs::create_directories(share);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 64 << 10, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
+      std::optional<HungShare> hung;
+      if (std::string failed = StartBesideStuckShare(hung, share, hang, 64 << 10); !failed.empty()) return failed;
       recorder.Register(engine);
       CreateProject(ptData);
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
@@ -221,10 +204,8 @@ TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAS
   std::vector<std::string> names;
   for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 16, hang, true, {}, names);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
     CreateProject(ptData);
     if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
     for (const std::string& name : names)
@@ -254,15 +235,9 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsSectorsOnAShareThatStoppedAnswering
     fs::create_directories(share);
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors));
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share); !failed.empty()) return failed;
       std::vector<uint8_t> buffer(4 * 2048);
       const std::u16string track = U16((into / "track.iso").string());
       return AbortWhileItWaits(name, [&] {
@@ -288,16 +263,10 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
     fs::create_directories(into);
     fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, true); !failed.empty()) return failed;
       std::ofstream(hang) << "stop";
       const std::u16string folder = U16(into.string());
       int32_t opened = 0;
@@ -323,10 +292,8 @@ TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneN
   std::vector<fs::path> local;
   for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 16, hang, true, {}, names);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
     CreateProject(ptData);
     if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
     for (const std::string& name : names)
@@ -393,10 +360,8 @@ TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAft
   fs::create_directories(share);
   fs::remove(hang);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
     recorder.Register(engine);
     engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
                          static_cast<void*>(const_cast<fs::path*>(&hang)));
