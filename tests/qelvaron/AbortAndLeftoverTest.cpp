@@ -81,9 +81,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
           if (!OwnMounts()) return "no mount namespace";
@@ -118,9 +116,7 @@ TEST_F(AbortAndLeftoverTest, AnAbortedVerificationNamesNoFileAsDifferent) {
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
           std::optional<HungShare> hung;
@@ -160,9 +156,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswe
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang", image = root / "image.iso";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile(), image = root / "image.iso";
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
           if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 7), kTwoWriters); !failed.empty()) return failed;

@@ -83,9 +83,7 @@ TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfARawProjectWhoseFileLiesOnAS
   const char* const exports[] = {"Prepare", "Burn"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (!OwnMounts()) return "no mount namespace";
       HungShare hung(share, 2352 * 40, hang, true);
@@ -112,9 +110,7 @@ TEST_F(PreparedSourcesTest, AbortEndsAnAddFromAShareThatStoppedAnswering) {
   const char* const exports[] = {"AddFile", "AddDir"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       std::optional<HungShare> hung;
       if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
@@ -243,13 +239,7 @@ TEST_F(PreparedSourcesTest, AWarningOfAnAddedFolderNamesTheEntryByItsOwnBytes) {
 // sources; the share holding a project's file stops answering then. The layout takes what the look
 // saw, so Prepare answers for a project of any kind (a UDF volume's layout reads the session's
 // first sectors ahead), and so does Abort.
-class ShareStoppedWhileArrangedTest : public PreparedSourcesTest {
- protected:
-  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
-    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
-    return 0;
-  }
-};
+class ShareStoppedWhileArrangedTest : public PreparedSourcesTest {};
 
 TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShareStopsAfterItsLook) {
   struct Case {
@@ -259,9 +249,7 @@ TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShare
   const Case cases[] = {{"ISO 9660", ptData}, {"UDF", 6}, {"ISO 9660 and UDF", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       std::optional<HungShare> hung;
       if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
@@ -317,9 +305,7 @@ TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfAnAudioProjectWhoseTrackLies
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     const std::string name = c.Export;
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     const fs::path track = WriteSource("track.wav", wav);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (!OwnMounts()) return "no mount namespace";
@@ -386,9 +372,7 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
   const char* const exports[] = {"CopyDisk", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 7), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
@@ -417,10 +401,8 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
 // size asked for is measured at once, its sources looked at as Prepare looks at them, so Abort
 // answers and ends the wait (code 33).
 TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  std::vector<std::string> more;
-  for (int file = 1; file < 2000; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> more = NumberedNames(1, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
@@ -571,9 +553,7 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
   const char* const exports[] = {"ImportFile", "SaveTrackToFile", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 8)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
@@ -605,8 +585,7 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
 TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThatStoppedAnswering) {
   GTEST_SKIP() << "loading the image device's medium under the engine lock is not yet bounded: an image file on a "
                   "share that stopped answering still holds the export";
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
     HungShare hung(share, 2352 * 40, hang, true);
@@ -682,10 +661,8 @@ TEST_F(PreparedSourcesTest, APipeInAnAudioOrRawProjectIsRefusedWithoutWaiting) {
 // added: the size asked for is answered at once and measured meanwhile on the engine's own thread.
 // The program then ends: DeInitialize answers, whatever that measure waits for.
 TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAnsweringIsMeasured) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  std::vector<std::string> more;
-  for (int file = 1; file < 2100; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> more = NumberedNames(1, 2100);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
@@ -709,8 +686,7 @@ TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAn
 // program's disc browser, or an import of an earlier session): Abort answers meanwhile and ends the
 // wait (code 33), as it does for a read of the disc's files.
 TEST_F(PreparedSourcesTest, AbortEndsOpeningADiscOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 9)); !failed.empty()) return failed;
     std::optional<HungShare> hung;

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -24,6 +25,29 @@ class ShareFixture : public BurnFixture {
   // Mounts of the child's own: its shares and bind mounts go with it.
   static bool OwnMounts() {
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+
+  // The folder a share is mounted on, made.
+  fs::path ShareFolder() {
+    fs::create_directories(root / "share");
+    return root / "share";
+  }
+  // The file whose making stops the share's answers, not made yet.
+  fs::path HangFile() {
+    fs::remove(root / "hang");
+    return root / "hang";
+  }
+  // The names f<first>.bin up to the one before f<end>.bin.
+  static std::vector<std::string> NumberedNames(int first, int end) {
+    std::vector<std::string> names;
+    for (int file = first; file < end; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+    return names;
+  }
+  // The order the program gives while an image is laid out: the share stops answering while it is
+  // asked (`user` is the path of its HangFile).
+  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
+    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
+    return 0;
   }
 
   // The file holding the sectors of a drive's disc: the largest of its sector files.

@@ -48,10 +48,8 @@ TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
   const Case cases[] = {{"a disc copy", "CopyDisk"}, {"an image of the disc", "CreateImage"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang", temporary = root / "tmp";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), hang = HangFile(), temporary = root / "tmp";
     fs::create_directories(temporary);
-    fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(8 << 20, 4), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
@@ -110,9 +108,7 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
 // attributes, opening it): Abort ends the wait as it does for a read of the image (code 33), so
 // that the program's window does not wait for good.
 TEST_F(StuckShareTest, AbortEndsBurnIsoWhoseImageCannotEvenBeLookedAt) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = StartBesideStuckShare(hung, share, hang, 1 << 20); !failed.empty()) return failed;
@@ -173,9 +169,7 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
   const char* const exports[] = {"Prepare", "Burn", "GetImageSize"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       std::optional<HungShare> hung;
       if (std::string failed = StartBesideStuckShare(hung, share, hang, 64 << 10); !failed.empty()) return failed;
@@ -198,11 +192,8 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
 // sources; one lies on a share that stops answering even a look. The program closing meanwhile
 // (DeInitialize) returns: the look that never returns holds a thread of its own, not the engine.
 TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
-  std::vector<std::string> names;
-  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> names = NumberedNames(0, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
@@ -258,10 +249,8 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
   const char* const exports[] = {"OpenDiskSession", "ImportFile"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), hang = HangFile(), into = root / "into";
     fs::create_directories(into);
-    fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
@@ -284,11 +273,8 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
 // local disk: its size is measured (more than its files' sectors: the folders and the volume's
 // descriptors), not left to the look at a file the project no longer holds.
 TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneNeverReturns) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
-  std::vector<std::string> names;
-  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> names = NumberedNames(0, 2000);
   std::vector<fs::path> local;
   for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
   std::optional<std::string> told = InChild([&]() -> std::string {
@@ -320,9 +306,7 @@ TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneN
 // lies on a share that stops answering after Prepare: Abort answers and ends Burn (code 33), as it
 // does with one writer.
 TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
     HungShare hung(share, 64 << 10, hang, true);
@@ -346,19 +330,10 @@ TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStopp
 // files: the order the caller is asked for while the image is laid out comes after that look, and
 // the share stops answering then. The layout takes what the look saw and looks no more, so Prepare
 // answers, and so does Abort.
-class ShareStoppedDuringLayoutTest : public StuckShareTest {
- protected:
-  // The order the program gives: the share stops answering while it is asked.
-  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
-    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
-    return 0;
-  }
-};
+class ShareStoppedDuringLayoutTest : public StuckShareTest {};
 
 TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAfterItsFirstLook) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
