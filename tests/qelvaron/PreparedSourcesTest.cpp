@@ -252,10 +252,7 @@ TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShare
     const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       std::optional<HungShare> hung;
-      if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
-      recorder.Register(engine);
-      engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
-                           static_cast<void*>(const_cast<fs::path*>(&hang)));
+      if (std::string failed = StartStoppingTheShareOnOrder(hung, share, hang); !failed.empty()) return failed;
       CreateProject(c.Type);
       AddFile(WriteSource("a.txt", "a"), u"\\");
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";

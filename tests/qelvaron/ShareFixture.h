@@ -105,6 +105,17 @@ class ShareFixture : public BurnFixture {
     return "";
   }
 
+  // StartBesideStuckShare with a share of 4096-byte files, jobs recorded, and the share stopping to
+  // answer once the program is asked for the order of the image's files. "" once so.
+  std::string StartStoppingTheShareOnOrder(std::optional<HungShare>& hung, const fs::path& share,
+                                           const fs::path& hang) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
+    recorder.Register(engine);
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
+                         static_cast<void*>(const_cast<fs::path*>(&hang)));
+    return "";
+  }
+
   // Starts the engine with image device E as the burn device, its jobs recorded: "" once started,
   // else the step that failed.
   std::string StartBurningOnE() {

@@ -34,6 +34,23 @@ class StuckShareTest : public ShareFixture {
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
     return BurnFixture::InChild(work, 90);
   }
+
+  // A project of slow.bin and `names` on a share that then stops answering even a look: its size
+  // asked for, measured meanwhile on the engine's thread, which waits a second in its look by then.
+  // "" once so, else the step that failed.
+  std::string MeasuringAProjectOnAStuckShare(std::optional<HungShare>& hung, const fs::path& share,
+                                             const fs::path& hang, const std::vector<std::string>& names,
+                                             double& size) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    for (const std::string& name : names)
+      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
+    std::ofstream(hang) << "stop";
+    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return "";
+  }
 };
 
 // The disc read by a disc copy or an image of a disc lies on a share that stops answering (the
@@ -196,15 +213,9 @@ TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAS
   const std::vector<std::string> names = NumberedNames(0, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    for (const std::string& name : names)
-      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
-    std::ofstream(hang) << "stop";
     double size = 0;
-    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
+      return failed;
     auto closed = std::make_shared<std::promise<int32_t>>();
     std::future<int32_t> answer = closed->get_future();
     std::thread([this, closed] { closed->set_value(engine.Call<int32_t>("DeInitialize")); }).detach();
@@ -279,15 +290,9 @@ TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneN
   for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    for (const std::string& name : names)
-      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
-    std::ofstream(hang) << "stop";
     double size = 0;
-    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
+      return failed;
     CreateProject(ptData);
     for (const fs::path& path : local)
       if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
@@ -336,10 +341,7 @@ TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAft
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
-    recorder.Register(engine);
-    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
-                         static_cast<void*>(const_cast<fs::path*>(&hang)));
+    if (std::string failed = StartStoppingTheShareOnOrder(hung, share, hang); !failed.empty()) return failed;
     ChangeOptions([&](uint8_t* options) {
       rec::PutU8(options, rec::options::Bootable, 1);
       rec::PutText(options, rec::options::BootImage, U16((share / "slow.bin").string()), 259);
