@@ -35,6 +35,26 @@ class PreparedSourcesTest : public ShareFixture {
     return row;
   }
 
+  // The source `name` written afresh, the earlier sources and the pseudo drive's disc gone.
+  fs::path FreshSource(const std::string& name, const std::string& bytes) {
+    fs::remove_all(root / "src");
+    fs::remove(root / "disc");
+    return WriteSource(name, bytes);
+  }
+
+  // Sets the file's modification time to `seconds` past the epoch: what utimensat answered.
+  static int SetModified(const fs::path& file, time_t seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    return utimensat(AT_FDCWD, file.c_str(), times, 0);
+  }
+
+  // The engine started over the pseudo drive's disc, its jobs recorded: what Start answered.
+  int32_t StartRecordedOnPseudoDisc() {
+    const int32_t started = Start(PseudoDrive(root / "disc"));
+    if (started == 0) recorder.Register(engine);
+    return started;
+  }
+
   void SetBootImage(const fs::path& image) {
     ChangeOptions([&](uint8_t* options) {
       rec::PutU8(options, rec::options::Bootable, 1);
@@ -181,20 +201,15 @@ TEST_F(PreparedSourcesTest, ABootImageChangedAfterPrepareIsNamed) {
       {"written again in place",
        [&](const fs::path& boot) {
          std::ofstream(boot, std::ios::binary | std::ios::in | std::ios::out) << other;
-         const struct timespec times[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
-         utimensat(AT_FDCWD, boot.c_str(), times, 0);
+         SetModified(boot, 1'200'000'000);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(root / "src");
-    fs::remove(root / "disc");
-    const fs::path boot = WriteSource("boot.img", seen);
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, boot.c_str(), times, 0), 0);
+    const fs::path boot = FreshSource("boot.img", seen);
+    ASSERT_EQ(SetModified(boot, 1'000'000'000), 0);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
-      recorder.Register(engine);
+      if (StartRecordedOnPseudoDisc() != 0) return "not started";
       SetBootImage(boot);
       CreateProject(ptData);
       AddFile(WriteSource("f.txt", "f"), u"\\");
@@ -467,22 +482,17 @@ TEST_F(PreparedSourcesTest, ASmallFileWrittenAgainAfterPrepareIsNamedInEveryKind
   const std::string seen = RandomBytes(8192, 61), other = RandomBytes(8192, 62);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(root / "src");
-    fs::remove(root / "disc");
-    const fs::path source = WriteSource("small.bin", seen);
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    const fs::path source = FreshSource("small.bin", seen);
+    ASSERT_EQ(SetModified(source, 1'000'000'000), 0);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
-      recorder.Register(engine);
+      if (StartRecordedOnPseudoDisc() != 0) return "not started";
       CreateProject(c.Type);
       AddFile(WriteSource("a.txt", "a"), u"\\");
       if (AddFile(source, u"\\") != 0) return "not added";
       if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
         return "not prepared: " + Utf8(Text(prepared));
       std::ofstream(source, std::ios::binary | std::ios::in | std::ios::out) << other;
-      const struct timespec later[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
-      utimensat(AT_FDCWD, source.c_str(), later, 0);
+      SetModified(source, 1'200'000'000);
       if (const int32_t burn = StartJob("Burn"); burn != 0) return "named: " + Utf8(Text(burn));
       if (!recorder.WaitDone()) return "the burn never ended";
       const std::string done = DoneText("burndone:"), disc = ReadAll(root / "disc");

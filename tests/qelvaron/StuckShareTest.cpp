@@ -154,8 +154,7 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
                                  "OpenDiskSession"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), into = root / "into";
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
@@ -233,8 +232,7 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsSectorsOnAShareThatStoppedAnswering
   const char* const exports[] = {"ReadSectors", "SaveTrackToFile"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), into = root / "into";
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
