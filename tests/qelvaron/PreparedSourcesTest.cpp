@@ -55,6 +55,17 @@ class PreparedSourcesTest : public ShareFixture {
     return started;
   }
 
+  // A data project of the share's folder, slow.bin and `more` of 4096 bytes each, the share
+  // stopping to answer even a look once they were added: "" once so, else the step that failed.
+  std::string FolderAddedFromAStuckShare(std::optional<HungShare>& hung, const fs::path& share, const fs::path& hang,
+                                         const std::vector<std::string>& more) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddDir(share, u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    return "";
+  }
+
   void SetBootImage(const fs::path& image) {
     ChangeOptions([&](uint8_t* options) {
       rec::PutU8(options, rec::options::Bootable, 1);
@@ -417,10 +428,7 @@ TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppe
   const std::vector<std::string> more = NumberedNames(1, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddDir(share, u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    if (std::string failed = FolderAddedFromAStuckShare(hung, share, hang, more); !failed.empty()) return failed;
     double size = 0;
     return AbortWhileItWaits("GetImageSize", [&] { return engine.Call<int32_t>("GetImageSize", &size); });
   });
@@ -672,10 +680,7 @@ TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAn
   const std::vector<std::string> more = NumberedNames(1, 2100);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddDir(share, u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    if (std::string failed = FolderAddedFromAStuckShare(hung, share, hang, more); !failed.empty()) return failed;
     double size = 0;
     if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
     std::this_thread::sleep_for(std::chrono::seconds(1));
