@@ -81,9 +81,7 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationWhoseSourceIsOnAShareThatStop
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
           if (!OwnMounts()) return "no mount namespace";
@@ -118,15 +116,12 @@ TEST_F(AbortAndLeftoverTest, AnAbortedVerificationNamesNoFileAsDifferent) {
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
-          if (!OwnMounts()) return "no mount namespace";
-          HungShare hung(share, 1 << 20, hang, c.OpenHangs);
-          if (!hung.Mounted()) return "no fuse";
-          if (Start(kOneWriter) != 0) return "not started";
+          std::optional<HungShare> hung;
+          if (std::string failed = StartBesideStuckShare(hung, share, hang, 1 << 20, {}, c.OpenHangs); !failed.empty())
+            return failed;
           recorder.Register(engine);
           SetSwitch(rec::options::VerifyAfterBurn, 1);
           CreateProject(ptData);
@@ -161,17 +156,10 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswe
   const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang", image = root / "image.iso";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile(), image = root / "image.iso";
     std::optional<std::string> told = InChild(
         [&]() -> std::string {
-          if (!OwnMounts()) return "no mount namespace";
-          if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-            return "not started";
-          recorder.Register(engine);
-          if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 7)) != "") return "the disc was not burnt";
-          engine.Call<int32_t>("SetReadDevice", u'E');
+          if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 7), kTwoWriters); !failed.empty()) return failed;
           if (CreateImage(image, 1) != "") return "no image of the disc";
           HungShare hung(share, fs::file_size(image), hang, c.OpenHangs);
           if (!hung.Mounted()) return "no fuse";

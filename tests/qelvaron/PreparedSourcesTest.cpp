@@ -35,6 +35,37 @@ class PreparedSourcesTest : public ShareFixture {
     return row;
   }
 
+  // The source `name` written afresh, the earlier sources and the pseudo drive's disc gone.
+  fs::path FreshSource(const std::string& name, const std::string& bytes) {
+    fs::remove_all(root / "src");
+    fs::remove(root / "disc");
+    return WriteSource(name, bytes);
+  }
+
+  // Sets the file's modification time to `seconds` past the epoch: what utimensat answered.
+  static int SetModified(const fs::path& file, time_t seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    return utimensat(AT_FDCWD, file.c_str(), times, 0);
+  }
+
+  // The engine started over the pseudo drive's disc, its jobs recorded: what Start answered.
+  int32_t StartRecordedOnPseudoDisc() {
+    const int32_t started = Start(PseudoDrive(root / "disc"));
+    if (started == 0) recorder.Register(engine);
+    return started;
+  }
+
+  // A data project of the share's folder, slow.bin and `more` of 4096 bytes each, the share
+  // stopping to answer even a look once they were added: "" once so, else the step that failed.
+  std::string FolderAddedFromAStuckShare(std::optional<HungShare>& hung, const fs::path& share, const fs::path& hang,
+                                         const std::vector<std::string>& more) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096, more); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddDir(share, u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    return "";
+  }
+
   void SetBootImage(const fs::path& image) {
     ChangeOptions([&](uint8_t* options) {
       rec::PutU8(options, rec::options::Bootable, 1);
@@ -83,9 +114,7 @@ TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfARawProjectWhoseFileLiesOnAS
   const char* const exports[] = {"Prepare", "Burn"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (!OwnMounts()) return "no mount namespace";
       HungShare hung(share, 2352 * 40, hang, true);
@@ -112,14 +141,10 @@ TEST_F(PreparedSourcesTest, AbortEndsAnAddFromAShareThatStoppedAnswering) {
   const char* const exports[] = {"AddFile", "AddDir"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 4096, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
+      std::optional<HungShare> hung;
+      if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
       recorder.Register(engine);
       CreateProject(ptData);
       std::ofstream(hang) << "stop";
@@ -187,20 +212,15 @@ TEST_F(PreparedSourcesTest, ABootImageChangedAfterPrepareIsNamed) {
       {"written again in place",
        [&](const fs::path& boot) {
          std::ofstream(boot, std::ios::binary | std::ios::in | std::ios::out) << other;
-         const struct timespec times[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
-         utimensat(AT_FDCWD, boot.c_str(), times, 0);
+         SetModified(boot, 1'200'000'000);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(root / "src");
-    fs::remove(root / "disc");
-    const fs::path boot = WriteSource("boot.img", seen);
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, boot.c_str(), times, 0), 0);
+    const fs::path boot = FreshSource("boot.img", seen);
+    ASSERT_EQ(SetModified(boot, 1'000'000'000), 0);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
-      recorder.Register(engine);
+      if (StartRecordedOnPseudoDisc() != 0) return "not started";
       SetBootImage(boot);
       CreateProject(ptData);
       AddFile(WriteSource("f.txt", "f"), u"\\");
@@ -245,13 +265,7 @@ TEST_F(PreparedSourcesTest, AWarningOfAnAddedFolderNamesTheEntryByItsOwnBytes) {
 // sources; the share holding a project's file stops answering then. The layout takes what the look
 // saw, so Prepare answers for a project of any kind (a UDF volume's layout reads the session's
 // first sectors ahead), and so does Abort.
-class ShareStoppedWhileArrangedTest : public PreparedSourcesTest {
- protected:
-  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
-    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
-    return 0;
-  }
-};
+class ShareStoppedWhileArrangedTest : public PreparedSourcesTest {};
 
 TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShareStopsAfterItsLook) {
   struct Case {
@@ -261,17 +275,10 @@ TEST_F(ShareStoppedWhileArrangedTest, PrepareOfAnyDataProjectAnswersWhenTheShare
   const Case cases[] = {{"ISO 9660", ptData}, {"UDF", 6}, {"ISO 9660 and UDF", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 4096, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
-      recorder.Register(engine);
-      engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
-                           static_cast<void*>(const_cast<fs::path*>(&hang)));
+      std::optional<HungShare> hung;
+      if (std::string failed = StartStoppingTheShareOnOrder(hung, share, hang); !failed.empty()) return failed;
       CreateProject(c.Type);
       AddFile(WriteSource("a.txt", "a"), u"\\");
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
@@ -321,9 +328,7 @@ TEST_F(PreparedSourcesTest, AbortEndsPrepareOrBurnOfAnAudioProjectWhoseTrackLies
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     const std::string name = c.Export;
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     const fs::path track = WriteSource("track.wav", wav);
     std::optional<std::string> told = InChild([&]() -> std::string {
       if (!OwnMounts()) return "no mount namespace";
@@ -390,21 +395,12 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
   const char* const exports[] = {"CopyDisk", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-        return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 7)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 7), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, true); !failed.empty()) return failed;
       std::ofstream(hang) << "stop";
       recorder.Reset();
       std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
@@ -428,18 +424,11 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
 // size asked for is measured at once, its sources looked at as Prepare looks at them, so Abort
 // answers and ends the wait (code 33).
 TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  std::vector<std::string> more;
-  for (int file = 1; file < 2000; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> more = NumberedNames(1, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true, {}, more);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
-    CreateProject(ptData);
-    if (AddDir(share, u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    std::optional<HungShare> hung;
+    if (std::string failed = FolderAddedFromAStuckShare(hung, share, hang, more); !failed.empty()) return failed;
     double size = 0;
     return AbortWhileItWaits("GetImageSize", [&] { return engine.Call<int32_t>("GetImageSize", &size); });
   });
@@ -501,22 +490,17 @@ TEST_F(PreparedSourcesTest, ASmallFileWrittenAgainAfterPrepareIsNamedInEveryKind
   const std::string seen = RandomBytes(8192, 61), other = RandomBytes(8192, 62);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(root / "src");
-    fs::remove(root / "disc");
-    const fs::path source = WriteSource("small.bin", seen);
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    const fs::path source = FreshSource("small.bin", seen);
+    ASSERT_EQ(SetModified(source, 1'000'000'000), 0);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (Start(PseudoDrive(root / "disc")) != 0) return "not started";
-      recorder.Register(engine);
+      if (StartRecordedOnPseudoDisc() != 0) return "not started";
       CreateProject(c.Type);
       AddFile(WriteSource("a.txt", "a"), u"\\");
       if (AddFile(source, u"\\") != 0) return "not added";
       if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
         return "not prepared: " + Utf8(Text(prepared));
       std::ofstream(source, std::ios::binary | std::ios::in | std::ios::out) << other;
-      const struct timespec later[2] = {{0, UTIME_OMIT}, {1'200'000'000, 0}};
-      utimensat(AT_FDCWD, source.c_str(), later, 0);
+      SetModified(source, 1'200'000'000);
       if (const int32_t burn = StartJob("Burn"); burn != 0) return "named: " + Utf8(Text(burn));
       if (!recorder.WaitDone()) return "the burn never ended";
       const std::string done = DoneText("burndone:"), disc = ReadAll(root / "disc");
@@ -584,15 +568,9 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
   const char* const exports[] = {"ImportFile", "SaveTrackToFile", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 8)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 8)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
       HungShare hung(share, 4096, hang, true);
       if (!hung.Mounted()) return "no fuse";
@@ -622,8 +600,7 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
 TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThatStoppedAnswering) {
   GTEST_SKIP() << "loading the image device's medium under the engine lock is not yet bounded: an image file on a "
                   "share that stopped answering still holds the export";
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
     HungShare hung(share, 2352 * 40, hang, true);
@@ -699,18 +676,11 @@ TEST_F(PreparedSourcesTest, APipeInAnAudioOrRawProjectIsRefusedWithoutWaiting) {
 // added: the size asked for is answered at once and measured meanwhile on the engine's own thread.
 // The program then ends: DeInitialize answers, whatever that measure waits for.
 TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAnsweringIsMeasured) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  std::vector<std::string> more;
-  for (int file = 1; file < 2100; ++file) more.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> more = NumberedNames(1, 2100);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true, {}, more);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
-    CreateProject(ptData);
-    if (AddDir(share, u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    std::optional<HungShare> hung;
+    if (std::string failed = FolderAddedFromAStuckShare(hung, share, hang, more); !failed.empty()) return failed;
     double size = 0;
     if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -728,18 +698,11 @@ TEST_F(PreparedSourcesTest, TheEngineEndsWhileALargeProjectOnAShareThatStoppedAn
 // program's disc browser, or an import of an earlier session): Abort answers meanwhile and ends the
 // wait (code 33), as it does for a read of the disc's files.
 TEST_F(PreparedSourcesTest, AbortEndsOpeningADiscOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    if (Start(kOneWriter, true) != 0) return "not started";
-    recorder.Register(engine);
-    if (BurnOnto(u'E', "disc.bin", RandomBytes(64 << 10, 9)) != "") return "the disc was not burnt";
-    engine.Call<int32_t>("SetReadDevice", u'E');
-    const fs::path sectors = SectorFileOf('E');
-    HungShare hung(share, fs::file_size(sectors), hang, false);
-    if (!hung.Mounted()) return "no fuse";
-    if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+    if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 9)); !failed.empty()) return failed;
+    std::optional<HungShare> hung;
+    if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, false); !failed.empty()) return failed;
     std::ofstream(hang) << "stop";
     int32_t session = 0;
     return AbortWhileItWaits("OpenDiskSession", [&] {

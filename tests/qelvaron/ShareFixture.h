@@ -6,12 +6,14 @@
 #include <sys/mount.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BurnFixture.h"
 #include "HungShare.h"
@@ -25,6 +27,29 @@ class ShareFixture : public BurnFixture {
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
   }
 
+  // The folder a share is mounted on, made.
+  fs::path ShareFolder() {
+    fs::create_directories(root / "share");
+    return root / "share";
+  }
+  // The file whose making stops the share's answers, not made yet.
+  fs::path HangFile() {
+    fs::remove(root / "hang");
+    return root / "hang";
+  }
+  // The names f<first>.bin up to the one before f<end>.bin.
+  static std::vector<std::string> NumberedNames(int first, int end) {
+    std::vector<std::string> names;
+    for (int file = first; file < end; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+    return names;
+  }
+  // The order the program gives while an image is laid out: the share stops answering while it is
+  // asked (`user` is the path of its HangFile).
+  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
+    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
+    return 0;
+  }
+
   // The file holding the sectors of a drive's disc: the largest of its sector files.
   fs::path SectorFileOf(char letter) {
     fs::path largest;
@@ -34,6 +59,61 @@ class ShareFixture : public BurnFixture {
       if (largest.empty() || fs::file_size(entry.path()) > fs::file_size(largest)) largest = entry.path();
     }
     return largest;
+  }
+
+  static constexpr const char* kTwoWriters =
+      "[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n";
+
+  // In a child: mounts of its own and the engine started with `drives` and the image device, its
+  // jobs recorded. "" once so, else the step that failed.
+  std::string StartRecordedWithOwnMounts(const char* drives) {
+    if (!OwnMounts()) return "no mount namespace";
+    if (Start(drives, true) != 0) return "not started";
+    recorder.Register(engine);
+    return "";
+  }
+
+  // StartRecordedWithOwnMounts, then a disc burnt in E of one file, disc.bin, holding `bytes`, and
+  // E the read device: "" once so, else the step that failed.
+  std::string BurntDiscInE(const std::string& bytes, const char* drives = kOneWriter) {
+    if (std::string failed = StartRecordedWithOwnMounts(drives); !failed.empty()) return failed;
+    if (BurnOnto(u'E', "disc.bin", bytes) != "") return "the disc was not burnt";
+    engine.Call<int32_t>("SetReadDevice", u'E');
+    return "";
+  }
+
+  // The disc in E lies on a share that stops answering: `hung` made over `share` (see HungShare for
+  // `hangOnce` and `looksHang`), its file bound over the disc's sectors. "" once so, else what failed.
+  std::string DiscOfEOnStuckShare(std::optional<HungShare>& hung, const fs::path& share, fs::path hangOnce = {},
+                                  bool looksHang = false) {
+    const fs::path sectors = SectorFileOf('E');
+    hung.emplace(share, fs::file_size(sectors), std::move(hangOnce), looksHang);
+    if (!hung->Mounted()) return "no fuse";
+    if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+    return "";
+  }
+
+  // In a child: mounts of its own, `hung` made over `share` holding slow.bin and `moreNames`, each of
+  // `size` bytes, whose reads (and with `looksHang` looks too) stop once `hang` exists, and the
+  // engine started with one writer. "" once so, else the step that failed.
+  std::string StartBesideStuckShare(std::optional<HungShare>& hung, const fs::path& share, const fs::path& hang,
+                                    uint64_t size, std::vector<std::string> moreNames = {}, bool looksHang = true) {
+    if (!OwnMounts()) return "no mount namespace";
+    hung.emplace(share, size, hang, looksHang, std::chrono::milliseconds{}, std::move(moreNames));
+    if (!hung->Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    return "";
+  }
+
+  // StartBesideStuckShare with a share of 4096-byte files, jobs recorded, and the share stopping to
+  // answer once the program is asked for the order of the image's files. "" once so.
+  std::string StartStoppingTheShareOnOrder(std::optional<HungShare>& hung, const fs::path& share,
+                                           const fs::path& hang) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
+    recorder.Register(engine);
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
+                         static_cast<void*>(const_cast<fs::path*>(&hang)));
+    return "";
   }
 
   // Starts the engine with image device E as the burn device, its jobs recorded: "" once started,

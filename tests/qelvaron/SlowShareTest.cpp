@@ -242,20 +242,14 @@ TEST_F(SlowShareTest, TwoImportsOnAStuckShareEndAtAbortAndAnotherDiscImports) {
   fs::create_directories(share);
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
-        if (!OwnMounts()) return "no mount namespace";
-        if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-          return "not started";
-        recorder.Register(engine);
+        if (std::string failed = StartRecordedWithOwnMounts(kTwoWriters); !failed.empty()) return failed;
         if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 41)) != "") return "E was not burnt";
         const std::string healthy = RandomBytes(1 << 20, 42);
         if (BurnOnto(u'F', "other.bin", healthy) != "") return "F was not burnt";
         engine.Call<int32_t>("SetReadDevice", u'E');
         const int32_t session = OpenReadSession(1);
-        const fs::path sectors = SectorFileOf('E');
-        HungShare hung(share, fs::file_size(sectors));
-        if (!hung.Mounted()) return "no fuse";
-        if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0)
-          return "no bind mount";
+        std::optional<HungShare> hung;
+        if (std::string failed = DiscOfEOnStuckShare(hung, share); !failed.empty()) return failed;
         std::vector<std::shared_ptr<std::promise<int32_t>>> imports;
         std::vector<std::future<int32_t>> answers;
         for (int i = 0; i < 2; ++i) {

@@ -34,6 +34,23 @@ class StuckShareTest : public ShareFixture {
   std::optional<std::string> InChild(const std::function<std::string()>& work) {
     return BurnFixture::InChild(work, 90);
   }
+
+  // A project of slow.bin and `names` on a share that then stops answering even a look: its size
+  // asked for, measured meanwhile on the engine's thread, which waits a second in its look by then.
+  // "" once so, else the step that failed.
+  std::string MeasuringAProjectOnAStuckShare(std::optional<HungShare>& hung, const fs::path& share,
+                                             const fs::path& hang, const std::vector<std::string>& names,
+                                             double& size) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16, names); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    for (const std::string& name : names)
+      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
+    std::ofstream(hang) << "stop";
+    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return "";
+  }
 };
 
 // The disc read by a disc copy or an image of a disc lies on a share that stops answering (the
@@ -48,23 +65,14 @@ TEST_F(StuckShareTest, AbortEndsAJobReadingADiscOnAShareThatStoppedAnswering) {
   const Case cases[] = {{"a disc copy", "CopyDisk"}, {"an image of the disc", "CreateImage"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    const fs::path share = root / "share", hang = root / "hang", temporary = root / "tmp";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), hang = HangFile(), temporary = root / "tmp";
     fs::create_directories(temporary);
-    fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n", true) != 0)
-        return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(8 << 20, 4)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(8 << 20, 4), kTwoWriters); !failed.empty()) return failed;
       engine.Call<int32_t>("SetBurnDevice", u'F');
       engine.Call<int32_t>("SetTmpPath", U16(temporary.string()).c_str());
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang); !failed.empty()) return failed;
       std::once_flag once;
       recorder.Hook = [&](const std::string& event) {
         if (event == "process") std::call_once(once, [&] { std::ofstream(hang) << "stop"; });
@@ -117,14 +125,10 @@ TEST_F(StuckShareTest, AbortAnswersWhileBurnIsoWaitsOnAShareThatStoppedAnswering
 // attributes, opening it): Abort ends the wait as it does for a read of the image (code 33), so
 // that the program's window does not wait for good.
 TEST_F(StuckShareTest, AbortEndsBurnIsoWhoseImageCannotEvenBeLookedAt) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 1 << 20, hang, true);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 1 << 20); !failed.empty()) return failed;
     recorder.Register(engine);
     std::vector<uint8_t> options(rec::options::Size);
     engine.Call<int32_t>("GetOptions", options.data());
@@ -150,20 +154,13 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
                                  "OpenDiskSession"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), into = root / "into";
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors));
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share); !failed.empty()) return failed;
       const std::u16string folder = U16(into.string());
       std::vector<uint8_t> buffer(1 << 20);
       int32_t actual = 0, opened = 0;
@@ -188,14 +185,10 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
   const char* const exports[] = {"Prepare", "Burn", "GetImageSize"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang";
-    fs::create_directories(share);
-    fs::remove(hang);
+    const fs::path share = ShareFolder(), hang = HangFile();
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      HungShare hung(share, 64 << 10, hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (Start(kOneWriter) != 0) return "not started";
+      std::optional<HungShare> hung;
+      if (std::string failed = StartBesideStuckShare(hung, share, hang, 64 << 10); !failed.empty()) return failed;
       recorder.Register(engine);
       CreateProject(ptData);
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
@@ -215,24 +208,13 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
 // sources; one lies on a share that stops answering even a look. The program closing meanwhile
 // (DeInitialize) returns: the look that never returns holds a thread of its own, not the engine.
 TEST_F(StuckShareTest, DeInitializeReturnsWhileAProjectOfManyFilesIsMeasuredOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
-  std::vector<std::string> names;
-  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> names = NumberedNames(0, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 16, hang, true, {}, names);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    for (const std::string& name : names)
-      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
-    std::ofstream(hang) << "stop";
+    std::optional<HungShare> hung;
     double size = 0;
-    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
+      return failed;
     auto closed = std::make_shared<std::promise<int32_t>>();
     std::future<int32_t> answer = closed->get_future();
     std::thread([this, closed] { closed->set_value(engine.Call<int32_t>("DeInitialize")); }).detach();
@@ -250,19 +232,12 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsSectorsOnAShareThatStoppedAnswering
   const char* const exports[] = {"ReadSectors", "SaveTrackToFile"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), into = root / "into";
     fs::create_directories(into);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors));
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share); !failed.empty()) return failed;
       std::vector<uint8_t> buffer(4 * 2048);
       const std::u16string track = U16((into / "track.iso").string());
       return AbortWhileItWaits(name, [&] {
@@ -283,21 +258,13 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
   const char* const exports[] = {"OpenDiskSession", "ImportFile"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
-    const fs::path share = root / "share", hang = root / "hang", into = root / "into";
-    fs::create_directories(share);
+    const fs::path share = ShareFolder(), hang = HangFile(), into = root / "into";
     fs::create_directories(into);
-    fs::remove(hang);
     std::optional<std::string> told = InChild([&]() -> std::string {
-      if (!OwnMounts()) return "no mount namespace";
-      if (Start(kOneWriter, true) != 0) return "not started";
-      recorder.Register(engine);
-      if (BurnOnto(u'E', "disc.bin", RandomBytes(1 << 20, 6)) != "") return "the disc was not burnt";
-      engine.Call<int32_t>("SetReadDevice", u'E');
+      if (std::string failed = BurntDiscInE(RandomBytes(1 << 20, 6)); !failed.empty()) return failed;
       const int32_t session = OpenSession(1);
-      const fs::path sectors = SectorFileOf('E');
-      HungShare hung(share, fs::file_size(sectors), hang, true);
-      if (!hung.Mounted()) return "no fuse";
-      if (mount((share / "slow.bin").c_str(), sectors.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::optional<HungShare> hung;
+      if (std::string failed = DiscOfEOnStuckShare(hung, share, hang, true); !failed.empty()) return failed;
       std::ofstream(hang) << "stop";
       const std::u16string folder = U16(into.string());
       int32_t opened = 0;
@@ -315,26 +282,15 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
 // local disk: its size is measured (more than its files' sectors: the folders and the volume's
 // descriptors), not left to the look at a file the project no longer holds.
 TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneNeverReturns) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
-  std::vector<std::string> names;
-  for (int file = 0; file < 2000; ++file) names.push_back("f" + std::to_string(file) + ".bin");
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const std::vector<std::string> names = NumberedNames(0, 2000);
   std::vector<fs::path> local;
   for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 16, hang, true, {}, names);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    for (const std::string& name : names)
-      if (AddFile(share / name, u"\\") != 0) return "not added: " + name;
-    std::ofstream(hang) << "stop";
+    std::optional<HungShare> hung;
     double size = 0;
-    if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the measuring thread waits in its look
+    if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
+      return failed;
     CreateProject(ptData);
     for (const fs::path& path : local)
       if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
@@ -353,9 +309,7 @@ TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneN
 // lies on a share that stops answering after Prepare: Abort answers and ends Burn (code 33), as it
 // does with one writer.
 TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStoppedAnswering) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
     HungShare hung(share, 64 << 10, hang, true);
@@ -379,27 +333,13 @@ TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStopp
 // files: the order the caller is asked for while the image is laid out comes after that look, and
 // the share stops answering then. The layout takes what the look saw and looks no more, so Prepare
 // answers, and so does Abort.
-class ShareStoppedDuringLayoutTest : public StuckShareTest {
- protected:
-  // The order the program gives: the share stops answering while it is asked.
-  static int32_t StopTheShare(const uint8_t*, const uint8_t*, void* user) {
-    std::ofstream(*static_cast<const fs::path*>(user)) << "stop";
-    return 0;
-  }
-};
+class ShareStoppedDuringLayoutTest : public StuckShareTest {};
 
 TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAfterItsFirstLook) {
-  const fs::path share = root / "share", hang = root / "hang";
-  fs::create_directories(share);
-  fs::remove(hang);
+  const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 4096, hang, true);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start(kOneWriter) != 0) return "not started";
-    recorder.Register(engine);
-    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &StopTheShare,
-                         static_cast<void*>(const_cast<fs::path*>(&hang)));
+    std::optional<HungShare> hung;
+    if (std::string failed = StartStoppingTheShareOnOrder(hung, share, hang); !failed.empty()) return failed;
     ChangeOptions([&](uint8_t* options) {
       rec::PutU8(options, rec::options::Bootable, 1);
       rec::PutText(options, rec::options::BootImage, U16((share / "slow.bin").string()), 259);
