@@ -390,8 +390,6 @@ TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) 
 // answering even a look at its file (the image device's media folder on a network drive): the
 // export waits for the look; Abort answers meanwhile, and the export and its job end.
 TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnsweringBeforeItStarts) {
-  GTEST_SKIP() << "loading a drive's medium under the engine lock is not yet bounded: a sector file on a share that "
-                  "stopped answering still holds the export";
   const char* const exports[] = {"CopyDisk", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
@@ -598,8 +596,6 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
 // a BIN image on a network drive that went away): asked about its medium, the engine waits for the
 // share; Abort answers meanwhile and the question is answered.
 TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThatStoppedAnswering) {
-  GTEST_SKIP() << "loading the image device's medium under the engine lock is not yet bounded: an image file on a "
-                  "share that stopped answering still holds the export";
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
