@@ -315,7 +315,9 @@ TEST_P(XStartClicks, QuickOrSlowClicksOnStartRunTheJobOnce) {
       Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) + " 1"));
   const TReport done =
       WaitFor([](const TReport& state) { return Value(state, "ended") >= 1 || Value(state, "end_box") == 1; });
-  if (Value(done, "end_box") == 1) EXPECT_TRUE(Xdo("mousemove " + xserver::Centre(done.at("end_box_ok")) + " click 1"));
+  if (Value(done, "end_box") == 1) {
+    EXPECT_TRUE(Xdo("mousemove " + xserver::Centre(done.at("end_box_ok")) + " click 1"));
+  }
   const TReport started = WaitFor([](const TReport& state) { return Value(state, "ended") >= 1; });
   ASSERT_GE(Value(started, "ended"), 1) << "the job did not end";
   const TReport settled = WaitFor([](const TReport& state) { return Value(state, "burning") == 0; });
