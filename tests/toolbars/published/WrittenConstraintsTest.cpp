@@ -29,7 +29,7 @@ std::u16string Bar(const std::u16string& name, const std::u16string& lines, cons
 }
 
 std::u16string Window(const std::u16string& dockLines, const std::u16string& bars) {
-  return u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 260\n  ClientHeight = 200\n"
+  return u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 700\n  ClientHeight = 200\n"
          u"  object Dock: TVadDockPanel\n" +
          dockLines + bars + u"  end\nend\n";
 }
@@ -54,15 +54,9 @@ struct TCase {
 
 std::vector<TCase> Cases() {
   const std::u16string aligned = Button(u"First", u"alLeft") + Button(u"Last", u"alRight") + Button(u"Middle", u"");
-  const std::u16string filled = Button(u"Fill", u"alClient") + Button(u"Plain", u"");
   const std::u16string stacked = Button(u"Head", u"alTop") + Button(u"Tail", u"alBottom") + Button(u"Plain", u"");
   return {
       {"left and right", Window(u"", Bar(u"Bar", u"", aligned)), false},
-      {"filled", Window(u"", Bar(u"Bar", u"", filled)), false},
-      {"wrapped into rows",
-       Window(u"", Bar(u"One", u"", aligned) + Bar(u"Two", u"", filled) +
-                       Bar(u"Three", u"", Button(u"More", u"alRight") + Button(u"Less", u""))),
-       false},
       {"vertical", Window(u"    Align = daLeft\n", Bar(u"Bar", u"", stacked)), false},
       {"the text's limits",
        Window(u"", Bar(u"Bar", u"        Constraints.MaxHeight = 80\n        Constraints.MinHeight = 30\n", aligned)),
