@@ -176,5 +176,35 @@ TEST_F(StuckFolderWriteTest, AbortEndsABurnToTheImageWriterIntoAFolderOnAShareTh
   }
 }
 
+// The person copies a disc with the engine's temporary folder on a network drive that went away:
+// Abort answers and the copy ends, aborted, its target medium as it was; the program can then close
+// the engine.
+TEST_F(StuckFolderWriteTest, AbortEndsADiscCopyWhoseTemporaryFolderLiesOnAShareThatStoppedAnswering) {
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 75), kTwoWriters); !failed.empty()) return failed;
+        HungShare hung(share, 4096, hang, true);
+        if (!hung.Mounted()) return "no fuse";
+        engine.Call<int32_t>("SetBurnDevice", u'F');
+        engine.Call<int32_t>("SetTmpPath", U16(share.string()).c_str());
+        std::ofstream(hang) << "stop";
+        recorder.Reset();
+        std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
+        const std::optional<int32_t> started =
+            AnswerOf([&] { return engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())); });
+        if (!started) return "CopyDisk did not return within 20 s";
+        if (*started != 0) return "CopyDisk answered " + std::to_string(*started);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string ended = AbortAndWait();
+        if (ended != "ended: Aborted by user") return ended;
+        if (MediumStatus() != 0) return "F's medium is no longer blank";
+        const std::optional<int32_t> closed = AnswerOf([this] { return engine.Call<int32_t>("DeInitialize"); });
+        return closed ? "ended" : "DeInitialize did not return within 20 s";
+      },
+      90);
+  Told(told, "ended", "the child never ended");
+}
+
 }  // namespace stuck_folder_write_test
 }  // namespace qeltest
