@@ -1,6 +1,10 @@
-// Files written into a folder on a share that stopped answering: Abort ends every job writing
-// there, and the thread left in such a write holds nothing a later write into another folder needs.
+// Files the engine writes beside their target: into a folder on a share that stopped answering,
+// Abort ends every job writing there, and the thread left in such a write holds nothing a later
+// write into another folder needs; every file written gets the mode the person's mask gives.
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
@@ -12,9 +16,9 @@
 #include "ShareFixture.h"
 
 namespace qeltest {
-namespace stuck_folder_write_test {
+namespace written_beside_target_test {
 
-class StuckFolderWriteTest : public ShareFixture {
+class WrittenBesideTargetTest : public ShareFixture {
  protected:
   // The export called on a thread of its own: its answer, nothing when it did not return within 20 s.
   static std::optional<int32_t> AnswerOf(const std::function<int32_t()>& call) {
@@ -60,7 +64,7 @@ class StuckFolderWriteTest : public ShareFixture {
 // into a folder of the PC: a file of the disc taken out, the track saved, an image of the disc in
 // ISO or BIN, or the project burnt to the image writer. Each is written as if the first save had
 // never been tried.
-TEST_F(StuckFolderWriteTest, AWriteIntoAFolderOfThePcAfterOneOntoAStuckShareWasAbortedIsWritten) {
+TEST_F(WrittenBesideTargetTest, AWriteIntoAFolderOfThePcAfterOneOntoAStuckShareWasAbortedIsWritten) {
   const std::string disc = RandomBytes(64 << 10, 71);
   struct Case {
     const char* What;
@@ -136,7 +140,7 @@ TEST_F(StuckFolderWriteTest, AWriteIntoAFolderOfThePcAfterOneOntoAStuckShareWasA
 // The person burns a project, or an ISO image, to the image writer, its image file chosen on a
 // network drive that went away: Abort answers and the job ends, aborted, as a disc image's job
 // does; the program can then close the engine.
-TEST_F(StuckFolderWriteTest, AbortEndsABurnToTheImageWriterIntoAFolderOnAShareThatStoppedAnswering) {
+TEST_F(WrittenBesideTargetTest, AbortEndsABurnToTheImageWriterIntoAFolderOnAShareThatStoppedAnswering) {
   const char* const exports[] = {"Burn", "BurnISO"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
@@ -179,7 +183,7 @@ TEST_F(StuckFolderWriteTest, AbortEndsABurnToTheImageWriterIntoAFolderOnAShareTh
 // The person copies a disc with the engine's temporary folder on a network drive that went away:
 // Abort answers and the copy ends, aborted, its target medium as it was; the program can then close
 // the engine.
-TEST_F(StuckFolderWriteTest, AbortEndsADiscCopyWhoseTemporaryFolderLiesOnAShareThatStoppedAnswering) {
+TEST_F(WrittenBesideTargetTest, AbortEndsADiscCopyWhoseTemporaryFolderLiesOnAShareThatStoppedAnswering) {
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild(
       [&]() -> std::string {
@@ -206,5 +210,60 @@ TEST_F(StuckFolderWriteTest, AbortEndsADiscCopyWhoseTemporaryFolderLiesOnAShareT
   Told(told, "ended", "the child never ended");
 }
 
-}  // namespace stuck_folder_write_test
+// The person's files creation mask keeps what the engine writes private (077), for the group (027),
+// or writable by the group of a shared project folder (002): a file taken out of a disc, a saved
+// track, an image of the disc with its cue sheet, and the image writer's image get the mode every
+// other file the person makes there gets.
+TEST_F(WrittenBesideTargetTest, AWrittenFileGetsTheModeThePersonsCreationMaskGives) {
+  const mode_t masks[] = {077, 027, 002};
+  for (const mode_t mask : masks) {
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%03o", static_cast<unsigned>(mask));
+    SCOPED_TRACE(std::string("mask ") + shown);
+    const fs::path into = root / "saved";
+    fs::remove_all(into);
+    fs::create_directories(into);
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 76)); !failed.empty()) return failed;
+          ::umask(mask);
+          const int32_t session = OpenSession(1);
+          const std::u16string folder = U16(into.string()), track = U16((into / "track.iso").string());
+          if (engine.Call<int32_t>("ImportFile", session, u"\\disc.bin", folder.c_str()) != 0) return "not imported";
+          if (engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1}, track.c_str(), int32_t{1}) != 0)
+            return "no track saved";
+          for (const char* image : {"image.iso", "image.bin"}) {
+            const std::vector<uint8_t> request = ImageRequest(into / image, image[6] == 'i' ? 1 : 2);
+            if (std::string done = JobWrites([&] {
+                  return engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
+                });
+                !done.empty())
+              return std::string(image) + ": " + done;
+          }
+          engine.Call<int32_t>("SetBurnDevice", u'Z');
+          engine.Call<int32_t>("SetImageFilePath", U16((into / "project.iso").string()).c_str());
+          CreateProject(ptData);
+          AddFile(WriteSource("project.bin", RandomBytes(4096, 77)), u"\\");
+          if (std::string done = BurnProject(); !done.empty()) return "project.iso: " + done;
+          std::string modes;
+          for (const char* name : {"disc.bin", "track.iso", "image.iso", "image.bin", "image.cue", "project.iso"}) {
+            struct stat status {};
+            if (::stat((into / name).c_str(), &status) != 0) return std::string("no ") + name;
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
+            modes += std::string(name) + " " + mode + "; ";
+          }
+          return modes;
+        },
+        90);
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%03o", static_cast<unsigned>(0666 & ~mask));
+    std::string all;
+    for (const char* name : {"disc.bin", "track.iso", "image.iso", "image.bin", "image.cue", "project.iso"})
+      all += std::string(name) + " " + expected + "; ";
+    if (!Told(told, all, "the child never ended")) return;
+  }
+}
+
+}  // namespace written_beside_target_test
 }  // namespace qeltest
