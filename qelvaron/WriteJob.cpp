@@ -89,8 +89,8 @@ class Output {
   }
 
   const std::string& Path() const { return path_; }
-  // Puts a written image file in place of the one asked for.
-  bool PlaceImage() { return file_.PlaceAt(target_.OutputPath); }
+  // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for.
+  int32_t PlaceImage(const std::string& cueSheet) { return PlaceImageFile(file_, target_.OutputPath, cueSheet); }
 
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
@@ -243,11 +243,7 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 // one step that makes them the medium. Only then is an old sector file dropped.
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
-  // The BIN goes in place before the cue sheet that names it replaces the person's own.
-  if (target.ImageFile && !output.PlaceImage()) return cdIoError;
-  if (target.ImageFile && plan.SectorSize == kRawSector)
-    return PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan));
-  if (target.ImageFile) return cdOk;
+  if (target.ImageFile) return output.PlaceImage(plan.SectorSize == kRawSector ? CueSheetOf(target, plan) : "");
   if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
   std::error_code error;
   if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
@@ -296,14 +292,17 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
   return errors == 0 ? cdOk : cdVerifyFailed;
 }
 
-int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
-  std::string path = CuePathOf(binPath), partial;
-  WritableFile file;
-  if (!file.CreateBeside(path, partial)) return cdIoError;
-  if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.Sync() && file.PlaceAt(path))
-    return cdOk;
-  file.Discard();
-  return cdIoError;
+int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::string& cueSheet) {
+  const std::string cuePath = CuePathOf(path);
+  std::string partial;
+  // Discarded when it goes out of scope before it is put in place.
+  WritableFile cue;
+  if (!cueSheet.empty() &&
+      !(cue.CreateBeside(cuePath, partial) &&
+        cue.WriteAt(reinterpret_cast<const uint8_t*>(cueSheet.data()), cueSheet.size(), 0) && cue.Sync()))
+    return cdIoError;
+  if (!image.PlaceAt(path)) return cdIoError;
+  return cueSheet.empty() || cue.PlaceAt(cuePath) ? cdOk : cdIoError;
 }
 
 // Only a regular file is read: a pipe put in its place would hold the job for good, and so would
