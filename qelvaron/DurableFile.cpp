@@ -50,9 +50,11 @@ int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
 
 WritableFile::~WritableFile() { Discard(); }
 
-bool WritableFile::Open(const std::string& path, bool truncate) {
+bool WritableFile::Open(const std::string& path, bool afresh) {
   Close();
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : 0), 0644);
+  // Whatever is at the name goes, and a file made in its place meanwhile fails the open.
+  if (afresh) ::unlink(path.c_str());
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (afresh ? O_EXCL : 0), 0644);
   NoteOpenFailure();
   return descriptor_ >= 0;
 }

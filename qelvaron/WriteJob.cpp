@@ -33,6 +33,10 @@ constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
+// A sector file that is to hold nothing of the old medium is made new: a file or link another user
+// put at its name (in a media folder others may write) is never written into.
+bool WritesAfresh(const WriteTarget& target) { return WritesAside(target) || target.Medium.UsedBytes() == 0; }
+
 // Where the job's bytes go: a new sector file for a medium written afresh, or
 // the present sector file for an appended session. An image file's partial
 // file is named when it is made.
@@ -50,13 +54,13 @@ class Output {
   // the old medium stays whole however the job ends.
   bool Open() {
     if (plan_.Simulate) return true;
-    if (!WritesAside(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
+    if (!WritesAfresh(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
     std::error_code error;
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     writtenBackTo_ = offset_;
     if (target_.ImageFile) return file_.CreateBeside(target_.OutputPath, path_);
-    return file_.Open(path_, WritesAside(target_));
+    return file_.Open(path_, WritesAfresh(target_));
   }
 
   // The disk writes the session while it is streamed: left to the system, a
