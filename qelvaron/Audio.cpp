@@ -1,6 +1,7 @@
 #include "qelvaron/Audio.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/rtl/Unicode.h"
@@ -17,8 +18,14 @@ constexpr int kFrameBytes = 4;  // 16-bit stereo
 
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
+// A track removed since it was added, or no longer a file, is named as a data project's file is.
 int32_t Inspect(const std::string& path, int64_t& frames) {
   if (LoadedSoundFile() == nullptr) return cdNotSupported;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    SetCodeDetail(cdInvalidSourcePath, FileNameToString(path));
+    return cdInvalidSourcePath;
+  }
   CdAudioReader reader;
   if (!reader.Open(path)) return cdInvalidFormat;
   frames = reader.Frames();

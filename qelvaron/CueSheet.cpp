@@ -47,7 +47,15 @@ void WriteTexts(std::ostringstream& sheet, const MediumState& medium, std::size_
       sheet << indent << keyword.Name << ' ' << Quoted(text) << "\n";
 }
 
-// One line of a cue sheet: its keyword and arguments, a quoted one whole.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsFileKeyword(const std::vector<std::string>& words) { return words.size() == 1 && Upper(words[0]) == "FILE"; }
+
+// One line of a cue sheet: its keyword and arguments, a quoted one whole. A FILE line's quoted
+// name runs to the line's last quote, so a file name may hold quotes of its own.
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   for (std::size_t at = 0; at < line.size();) {
@@ -56,7 +64,10 @@ std::vector<std::string> Words(const std::string& line) {
       continue;
     }
     bool quoted = line[at] == '"';
-    std::size_t end = quoted ? line.find('"', at + 1) : line.find_first_of(" \t\r", at);
+    std::size_t end = !quoted                ? line.find_first_of(" \t\r", at)
+                      : IsFileKeyword(words) ? line.rfind('"')
+                                             : line.find('"', at + 1);
+    if (quoted && end == at) end = std::string::npos;
     if (end == std::string::npos) end = line.size();
     words.push_back(line.substr(at + (quoted ? 1 : 0), end - at - (quoted ? 1 : 0)));
     at = end + (quoted ? 1 : 0);
@@ -85,11 +96,6 @@ std::optional<int64_t> ParsePosition(std::string_view text) {
   std::optional<int> frames = DecimalNumber(text.substr(second + 1), 2);
   if (!minutes || !seconds || !frames || *seconds >= 60 || *frames >= kFramesPerSecond) return std::nullopt;
   return (int64_t{*minutes} * 60 + *seconds) * kFramesPerSecond + *frames;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 constexpr int64_t kRawSectorBytes = 2352;
@@ -301,10 +307,20 @@ std::string CuePathOf(const std::string& binPath) {
   return std::filesystem::path(binPath).replace_extension(".cue").string();
 }
 
+int32_t CheckBinNameForCue(const std::string& binPath) {
+  const std::string name = std::filesystem::path(binPath).filename().string();
+  const bool fits = name.find('\n') == std::string::npos;
+  SetCodeDetail(
+      cdNoImageFile,
+      fits ? u"" : FileNameToString(binPath) + u": a cue sheet cannot name a BIN whose name holds a line end");
+  return fits ? cdOk : cdNoImageFile;
+}
+
 std::string WriteCueSheet(const MediumState& medium, const std::string& binName) {
   std::ostringstream sheet;
   WriteTexts(sheet, medium, 0, "");
-  sheet << "FILE " << Quoted(binName) << " BINARY\n";
+  // The name as it is: the reader takes a FILE name to the line's last quote.
+  sheet << "FILE " << Quote(binName) << " BINARY\n";
   int64_t end = 0;
   for (std::size_t i = 0; i < medium.Tracks.size(); ++i) {
     const TrackEntry& track = medium.Tracks[i];

@@ -31,6 +31,8 @@ bool SyncPath(const std::string& path, int flags) {
 }
 
 // Creates a new file "<prefix>XXXXXX" in the folder, as mkostemp does for a path; -1 when it cannot.
+// It gets the mode any file the person makes there gets: the creation mask (or the folder's
+// default access list) decides whether the group or others may read or write it.
 int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
@@ -38,8 +40,7 @@ int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix;
     for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
-    const int descriptor =
-        ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int descriptor = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
@@ -49,9 +50,11 @@ int CreateUniqueIn(int folder, const std::string& prefix, std::string& name) {
 
 WritableFile::~WritableFile() { Discard(); }
 
-bool WritableFile::Open(const std::string& path, bool truncate) {
+bool WritableFile::Open(const std::string& path, bool afresh) {
   Close();
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : 0), 0644);
+  // Whatever is at the name goes, and a file made in its place meanwhile fails the open.
+  if (afresh) ::unlink(path.c_str());
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (afresh ? O_EXCL : 0), 0644);
   NoteOpenFailure();
   return descriptor_ >= 0;
 }
@@ -78,8 +81,6 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
   }
   path = (whole.parent_path() / temporary_).string();
   ClaimTemporary(descriptor_);
-  // Made for its owner alone; a written file is readable as any other.
-  ::fchmod(descriptor_, 0644);
   return true;
 }
 

@@ -20,8 +20,9 @@ class WritableFile {
   // A temporary made by CreateBeside and not yet put in place goes with it.
   ~WritableFile();
 
-  // Opens for writing, created when missing; `truncate` empties it first. A link there is not followed.
-  bool Open(const std::string& path, bool truncate);
+  // Opens for writing, created when missing; a link there is not followed. `afresh` makes a new
+  // file in place of whatever is there, so a file another user put at the name is never reused.
+  bool Open(const std::string& path, bool afresh);
   // Creates a new file of a name of its own beside `target` ("<target>.part.<pid>-XXXXXX"):
   // nothing another user planted beside the target is followed or reused. Its path goes to `path`.
   // Temporaries of writers no longer alive, left there by a killed job, are removed first.

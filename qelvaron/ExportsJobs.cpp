@@ -10,6 +10,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnWrite.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/EveryWriter.h"
 #include "qelvaron/ExportSupport.h"
@@ -17,6 +18,7 @@
 #include "qelvaron/MediumKinds.h"
 #include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
+#include "qelvaron/Sectors.h"
 #include "qelvaron/SourceLooks.h"
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/SourceWait.h"
@@ -45,7 +47,10 @@ void StartJob(Engine& engine, const SourceWait& wait, std::function<void(JobCont
 int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, std::shared_ptr<DriveLock>& lock,
                       bool continuesSession, bool preparing) {
   if (drive->IsImageDevice) {
-    if (engine.Settings().ImageFilePath.empty()) return cdNoImageFile;
+    if (engine.Settings().ImageFilePath.empty()) {
+      SetCodeDetail(cdNoImageFile, u"");
+      return cdNoImageFile;
+    }
     target.ImageFile = true;
     target.OutputPath = StringToFileName(engine.Settings().ImageFilePath);
     return cdOk;
@@ -203,7 +208,8 @@ int32_t AudioPlanOf(const Engine& engine, const JobControl& wait, const WriteTar
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
 int32_t PrepareAudio(Engine& engine, const JobControl& wait, const WriteTarget& target) {
   WritePlan plan;
-  return AudioPlanOf(engine, wait, target, plan);
+  const int32_t code = AudioPlanOf(engine, wait, target, plan);
+  return code == cdOk && target.ImageFile ? CheckBinNameForCue(target.OutputPath) : code;
 }
 
 WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
@@ -263,6 +269,8 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
   }
   ApplySwitches(engine, plan);
   plan.Finalize = plan.Finalize || type == ptAudio;  // an audio disc is written at once and closed
+  // Raw sectors go to a BIN, named in the cue sheet written beside it.
+  if (code == cdOk && target.ImageFile && plan.SectorSize == kRawSector) code = CheckBinNameForCue(target.OutputPath);
   return code;
 }
 
@@ -451,6 +459,8 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     request.OutputPath = StringToFileName(rec::GetText(record, rec::create_image_rec::ImagePath));
     request.Bin = rec::GetU16(record, rec::create_image_rec::Format.Offset) == 2;
     if (request.OutputPath.empty()) return cdBadParameter;
+    if (request.Bin)
+      if (int32_t code = CheckBinNameForCue(request.OutputPath); code != cdOk) return engine.Fail(code, drive);
     if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
     if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);

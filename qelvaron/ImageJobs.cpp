@@ -158,9 +158,9 @@ void ReadImageSectors(std::istream& source, const MediumState& medium, const Des
     ReadImageSector(source, medium, overlay, at, raw, out + (at - lba) * size);
 }
 
-int32_t WriteCueBeside(const ImageRequest& request) {
-  std::string name = std::filesystem::path(request.OutputPath).filename().string();
-  return PlaceCueSheet(request.OutputPath, WriteCueSheet(request.Medium, name));
+std::string CueSheetOf(const ImageRequest& request) {
+  if (!request.Bin) return {};
+  return WriteCueSheet(request.Medium, std::filesystem::path(request.OutputPath).filename().string());
 }
 
 // Puts the written image, and a BIN image's cue sheet, in place; a code. The
@@ -168,9 +168,7 @@ int32_t WriteCueBeside(const ImageRequest& request) {
 int32_t PlaceImage(const ImageRequest& request, BoundedOutput& output, bool& diskFull) {
   const std::optional<std::pair<int32_t, bool>> placed = output.Run([request](WritableFile& file) {
     errno = 0;
-    int32_t code = file.PlaceAt(request.OutputPath) ? cdOk : cdIoError;
-    // The cue sheet names the BIN: the person's own one stays until the BIN is in place.
-    if (code == cdOk && request.Bin) code = WriteCueBeside(request);
+    const int32_t code = PlaceImageFile(file, request.OutputPath, CueSheetOf(request));
     return std::make_pair(code, code != cdOk && IsDiskFull(errno));
   });
   if (!placed) return cdAborted;

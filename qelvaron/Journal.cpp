@@ -1,5 +1,10 @@
 #include "qelvaron/Journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,24 @@ struct AnchoredJournal {
 AnchoredJournal gAnchored;  // guarded by gJournalMutex
 
 const char* JournalPath() { return std::getenv("QELVARON_JOURNAL"); }
+
+// Appends the line when the journal is a regular file (made when missing): a link put at its name
+// is not followed, and a pipe or device there never holds the export.
+void AppendTo(const std::string& journal, const std::string& line) {
+  const int descriptor =
+      ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return;
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    for (std::size_t done = 0; done < line.size();) {
+      const ssize_t written = ::write(descriptor, line.data() + done, line.size() - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
+    }
+  }
+  ::close(descriptor);
+}
 
 // The file the journal goes to; called with gJournalMutex held.
 std::string JournalFile() {
@@ -106,11 +129,7 @@ JournalLine::~JournalLine() {
   line_ += ")\n";
   std::lock_guard lock(gJournalMutex);
   const std::string journal = JournalFile();
-  if (journal.empty()) return;
-  if (std::FILE* file = std::fopen(journal.c_str(), "a")) {
-    std::fwrite(line_.data(), 1, line_.size(), file);
-    std::fclose(file);
-  }
+  if (!journal.empty()) AppendTo(journal, line_);
 }
 
 }  // namespace qel

@@ -33,6 +33,10 @@ constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
+// A sector file that is to hold nothing of the old medium is made new: a file or link another user
+// put at its name (in a media folder others may write) is never written into.
+bool WritesAfresh(const WriteTarget& target) { return WritesAside(target) || target.Medium.UsedBytes() == 0; }
+
 // Where the job's bytes go: a new sector file for a medium written afresh, or
 // the present sector file for an appended session. An image file's partial
 // file is named when it is made.
@@ -50,13 +54,13 @@ class Output {
   // the old medium stays whole however the job ends.
   bool Open() {
     if (plan_.Simulate) return true;
-    if (!WritesAside(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
+    if (!WritesAfresh(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
     std::error_code error;
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     writtenBackTo_ = offset_;
     if (target_.ImageFile) return file_.CreateBeside(target_.OutputPath, path_);
-    return file_.Open(path_, WritesAside(target_));
+    return file_.Open(path_, WritesAfresh(target_));
   }
 
   // The disk writes the session while it is streamed: left to the system, a
@@ -89,8 +93,8 @@ class Output {
   }
 
   const std::string& Path() const { return path_; }
-  // Puts a written image file in place of the one asked for.
-  bool PlaceImage() { return file_.PlaceAt(target_.OutputPath); }
+  // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for.
+  int32_t PlaceImage(const std::string& cueSheet) { return PlaceImageFile(file_, target_.OutputPath, cueSheet); }
 
   // What a failure names: the image file asked for, or the medium's sector file.
   std::u16string FailureText(int32_t code) const {
@@ -243,11 +247,7 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 // one step that makes them the medium. Only then is an old sector file dropped.
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
-  // The BIN goes in place before the cue sheet that names it replaces the person's own.
-  if (target.ImageFile && !output.PlaceImage()) return cdIoError;
-  if (target.ImageFile && plan.SectorSize == kRawSector)
-    return PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan));
-  if (target.ImageFile) return cdOk;
+  if (target.ImageFile) return output.PlaceImage(plan.SectorSize == kRawSector ? CueSheetOf(target, plan) : "");
   if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
   std::error_code error;
   if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
@@ -296,14 +296,17 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
   return errors == 0 ? cdOk : cdVerifyFailed;
 }
 
-int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
-  std::string path = CuePathOf(binPath), partial;
-  WritableFile file;
-  if (!file.CreateBeside(path, partial)) return cdIoError;
-  if (file.WriteAt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0) && file.Sync() && file.PlaceAt(path))
-    return cdOk;
-  file.Discard();
-  return cdIoError;
+int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::string& cueSheet) {
+  const std::string cuePath = CuePathOf(path);
+  std::string partial;
+  // Discarded when it goes out of scope before it is put in place.
+  WritableFile cue;
+  if (!cueSheet.empty() &&
+      !(cue.CreateBeside(cuePath, partial) &&
+        cue.WriteAt(reinterpret_cast<const uint8_t*>(cueSheet.data()), cueSheet.size(), 0) && cue.Sync()))
+    return cdIoError;
+  if (!image.PlaceAt(path)) return cdIoError;
+  return cueSheet.empty() || cue.PlaceAt(cuePath) ? cdOk : cdIoError;
 }
 
 // Only a regular file is read: a pipe put in its place would hold the job for good, and so would

@@ -19,6 +19,8 @@
 
 namespace qel {
 
+class WritableFile;
+
 struct WriteTarget {
   bool ImageFile = false;     // an image file (image device, created image) rather than a medium
   std::string OutputPath;     // the image file, or the medium's present sector file
@@ -84,8 +86,10 @@ ReadFunction FileReader(const std::string& path);
 // Reads the file as the session's bytes, and once more when verifying.
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
-// Puts a cue sheet in place beside its BIN image, as the image is put: written
-// to a temporary file, then renamed; a code (on failure errno tells why).
-int32_t PlaceCueSheet(const std::string& binPath, const std::string& text);
+// Puts a written image (the temporary open in `image`) in place at `path`, with its cue sheet
+// beside it when `cueSheet` is not empty: the sheet is written whole to a temporary first, so a
+// disk that fills on it leaves the earlier image and sheet as they were, and the person's own
+// sheet is replaced only once the image is in place. A code (on failure errno tells why).
+int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::string& cueSheet);
 
 }  // namespace qel

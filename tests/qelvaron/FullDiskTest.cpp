@@ -13,6 +13,7 @@
 
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
+#include "tests/support/WavFile.h"
 
 namespace qeltest {
 namespace {
@@ -232,6 +233,69 @@ TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatThe
     const std::string expected = "Read or write error: " + (disk / c.Named).string() + ": the disk is full";
     EXPECT_EQ(fnmatch(expected.c_str(), text.c_str(), 0), 0) << text << "\nis not\n" << expected;
     EXPECT_EQ(left, c.DiscFirst ? "" : "disc 0\n") << "the pseudo-drive's file is as it was, and nothing else is left";
+  }
+}
+
+// The person writes a BIN image (of a disc, or an audio project burnt to the image writer) over an
+// earlier BIN and cue sheet of the same name, and the disk has room for the new BIN's sectors only:
+// the cue sheet written after it finds the disk full. The job says so, and the earlier pair stays as
+// it was: never a new BIN beside the cue sheet of another disc.
+TEST_F(FullDiskTest, ABinImageWhoseCueSheetFindsTheDiskFullLeavesTheEarlierPairAsItWas) {
+  const std::string wav = kes_test::WavHeader(2, 44100, 352800) + std::string(352800, '\1');
+  struct Case {
+    const char* What;
+    std::function<std::string(const fs::path& bin)> Write;  // "" once written
+  };
+  const Case cases[] = {
+      {"an image of a disc",
+       [this](const fs::path& bin) {
+         engine.Call<int32_t>("SetReadDevice", u'E');
+         return CreateImage(bin, 2);
+       }},
+      {"an audio project burnt to the image writer",
+       [&](const fs::path& bin) {
+         engine.Call<int32_t>("SetBurnDevice", u'Z');
+         engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str());
+         CreateProject(0);
+         AddFile(WriteSource("track.wav", wav), u"\\");
+         recorder.Reset();
+         if (engine.Call<int32_t>("Burn") != 0 || !recorder.WaitDone()) return std::string("not burnt");
+         return DoneText("burndone:");
+       }},
+  };
+  const std::string oldBin(4096, 'b'),
+      oldCue = "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(BurnBigFile(), "");
+    engine.Call<int32_t>("DeInitialize");
+    const fs::path disk = root / "small", probe = root / "probe.bin";
+    std::optional<std::string> told = OnSmallDisk(
+        disk,
+        [&] {
+          if (Start(kOneWriter, true) != 0) _exit(100);
+          recorder.Register(engine);
+          if (c.Write(probe) != "") _exit(101);
+          const uintmax_t binBytes = fs::file_size(probe);
+          std::ofstream(disk / "disc.bin") << oldBin;
+          std::ofstream(disk / "disc.cue") << oldCue;
+          fs::create_hard_link(disk / "disc.bin", disk / "kept.bin");
+          const fs::space_info space = fs::space(disk);
+          const std::string size =
+              "size=" + std::to_string(space.capacity - space.free + (binBytes + 4095) / 4096 * 4096);
+          if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, size.c_str()) != 0) _exit(102);
+          std::string text = c.Write(disk / "disc.bin");
+          engine.Call<int32_t>("DeInitialize");
+          return text + '\n' + (ReadAll(disk / "disc.bin") == oldBin ? "the earlier BIN" : "a new BIN") + ", " +
+                 (ReadAll(disk / "disc.cue") == oldCue ? "the earlier cue sheet" : "a new cue sheet");
+        },
+        "16m");
+    if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+    EXPECT_EQ(*told, "Read or write error: " + (disk / "disc.bin").string() +
+                         ": the disk is full\nthe earlier BIN, the earlier cue sheet");
+    fs::remove(probe);
   }
 }
 

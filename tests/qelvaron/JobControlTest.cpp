@@ -1,5 +1,11 @@
 // Erasing, aborting, de-initialising during a job, and the call journal.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include "BurnFixture.h"
 
@@ -151,6 +157,41 @@ TEST_F(JobControlTest, JournalRecordsCallsWithTheirRecordBytes) {
   std::size_t record = journal.find("CreateDir([");
   ASSERT_NE(record, std::string::npos);
   EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::create_dir_rec::Size);
+}
+
+// Another user put a named pipe, or a link to one of the person's files, at the journal's name:
+// every export still answers (Abort too), the link's file is untouched, and the pipe gets nothing.
+TEST_F(JobControlTest, AJournalThatIsNoRegularFileHoldsNoExportAndIsNotFollowed) {
+  const fs::path journal = root / "journal.txt", victim = root / "victim.txt";
+  struct Case {
+    const char* What;
+    std::function<void()> Put;
+  };
+  const Case cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }},
+      {"a link to another file", [&] { fs::create_symlink(victim, journal); }},
+  };
+  setenv("QELVARON_JOURNAL", journal.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::ofstream(victim) << "kept";
+    fs::remove(journal);
+    c.Put();
+    // The exports on a thread of their own: a journal that holds them is told, not waited for.
+    auto answers = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> told = answers->get_future();
+    std::thread([this, answers] {
+      std::string answered = std::to_string(Start(kOneWriter));
+      answered += " " + std::to_string(engine.Call<int32_t>("Abort"));
+      answered += " " + std::to_string(engine.Call<int32_t>("DeInitialize"));
+      answers->set_value(answered);
+    }).detach();
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "an export never returned";
+    EXPECT_EQ(told.get(), "0 0 0");
+    EXPECT_EQ(ReadAll(victim), "kept");
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(journal)));
+  }
+  unsetenv("QELVARON_JOURNAL");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// An audio project's track gone since it was added, or no longer a file, is named by Prepare and
+// Burn as a data project's file is: among many tracks the person finds the one at fault.
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "BurnFixture.h"
+#include "tests/support/WavFile.h"
+
+namespace qeltest {
+namespace gone_track_named_test {
+
+using GoneTrackNamedTest = BurnFixture;
+
+// Three tracks are added; the second is removed, or a pipe or folder put in its place, before
+// Prepare, or between Prepare and Burn: the call answers code 8, whose text names that track.
+TEST_F(GoneTrackNamedTest, ATrackGoneSinceItWasAddedIsNamed) {
+  const std::string wav = kes_test::WavHeader(2, 44100, 4000) + std::string(4000, '\1');
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& track)> Change;
+    bool AfterPrepare;
+  };
+  const Case cases[] = {
+      {"removed before Prepare", [](const fs::path& track) { fs::remove(track); }, false},
+      {"a pipe before Prepare",
+       [](const fs::path& track) {
+         fs::remove(track);
+         mkfifo(track.c_str(), 0644);
+       },
+       false},
+      {"a folder before Prepare",
+       [](const fs::path& track) {
+         fs::remove(track);
+         fs::create_directory(track);
+       },
+       false},
+      {"removed between Prepare and Burn", [](const fs::path& track) { fs::remove(track); }, true},
+  };
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    ASSERT_EQ(CreateProject(0), 0);
+    fs::path second;
+    for (const char* name : {"one.wav", "two.wav", "three.wav"}) {
+      const fs::path track = WriteSource(name, wav);
+      ASSERT_EQ(AddFile(track, u"\\"), 0);
+      if (std::string(name) == "two.wav") second = track;
+    }
+    if (c.AfterPrepare) {
+      ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    }
+    c.Change(second);
+    const int32_t answer = engine.Call<int32_t>(c.AfterPrepare ? "Burn" : "Prepare");
+    EXPECT_EQ(std::to_string(answer) + " " + Utf8(Text(answer)), "8 Invalid source path: " + second.string());
+    if (answer == 0) recorder.WaitDone();
+  }
+}
+
+}  // namespace gone_track_named_test
+}  // namespace qeltest

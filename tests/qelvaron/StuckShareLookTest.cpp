@@ -1,0 +1,53 @@
+// Exports that look at a file or folder the caller names, on a share that stopped answering: Abort
+// answers and ends the wait, as it does for an added file, so that no export waits for good.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ShareFixture.h"
+
+namespace qeltest {
+namespace stuck_share_look_test {
+
+using StuckShareLookTest = ShareFixture;
+
+// The person asks for a track's playing time, or whether a folder holds a video DVD, of a file or
+// folder on a network drive that went away: Abort answers meanwhile and the export ends (code 33).
+TEST_F(StuckShareLookTest, AbortEndsALookAtAFileOnAShareThatStoppedAnswering) {
+  struct Case {
+    const char* Export;
+    std::function<int32_t(const fs::path& share)> Call;
+  };
+  const Case cases[] = {
+      {"GetPrecisePlayTime",
+       [this](const fs::path& share) {
+         double seconds = 0;
+         return engine.Call<int32_t>("GetPrecisePlayTime", U16((share / "slow.bin").string()).c_str(), &seconds);
+       }},
+      {"GetPlayTime",
+       [this](const fs::path& share) {
+         int32_t seconds = 0;
+         return engine.Call<int32_t>("GetPlayTime", U16((share / "slow.bin").string()).c_str(), &seconds);
+       }},
+      {"IsValidVideoTsFolder",
+       [this](const fs::path& share) {
+         return engine.Call<int32_t>("IsValidVideoTsFolder", U16(share.string()).c_str());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Export);
+    const fs::path share = ShareFolder(), hang = HangFile();
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          std::optional<HungShare> hung;
+          if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
+          std::ofstream(hang) << "stop";
+          return AbortWhileItWaits(c.Export, [&] { return c.Call(share); });
+        },
+        60);
+    if (!Told(told, "Abort answered 0, " + std::string(c.Export) + " 33", "the child never ended")) return;
+  }
+}
+
+}  // namespace stuck_share_look_test
+}  // namespace qeltest
