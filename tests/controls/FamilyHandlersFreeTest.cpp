@@ -10,11 +10,13 @@
 #include <ostream>
 #include <string>
 
+#include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "controls/VadSmoothLabel.h"
@@ -36,12 +38,20 @@ class TStatusForm : public TForm {
   void PartResize(TPersistent*) {
     if (Step) Step();
   }
+  void PanelClick(TPersistent*, int) {
+    if (Step) Step();
+  }
+  void PageEvent(TPersistent*) {
+    if (Step) Step();
+  }
   std::function<void()> Step;
 };
 
 KES_PUBLISHED(TStatusForm) {
   b.Method(u"PanelDraw", &TStatusForm::PanelDraw);
   b.Method(u"PartResize", &TStatusForm::PartResize);
+  b.Method(u"PanelClick", &TStatusForm::PanelClick);
+  b.Method(u"PageEvent", &TStatusForm::PageEvent);
 }
 
 // A bar of three panels, the first drawn by the program.
@@ -230,5 +240,302 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AFamilyPartsOnResize,
                                          TResizeCase{"label frees itself", u"lblTitle", u"lblTitle"},
                                          TResizeCase{"label frees the form", u"lblTitle", u"StatusForm"}),
                          ResizeCaseName);
+
+// A bar of three text panels, the second a button; the case's click event is bound.
+const char16_t* const kClickForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 400
+  ClientHeight = 120
+  Caption = 'Status'
+  object pnlBottom: TPanel
+    Left = 0
+    Top = 90
+    Width = 400
+    Height = 30
+    object sbMain: TVadOfficeStatusBar
+      Left = 0
+      Top = 5
+      Width = 400
+      Height = 20
+      EVENT = PanelClick
+      Panels = <
+        item
+          Style = psText
+          Text = 'ready'
+          Width = 100
+        end
+        item
+          Button = True
+          Style = psText
+          Text = 'Burn'
+          Width = 100
+        end
+        item
+          Style = psText
+          Text = 'idle'
+          Width = 100
+        end>
+    end
+  end
+end
+)";
+
+struct TClickCase {
+  const char* Name;
+  bool Right;             // a right click and OnPanelRightClick, else a left click and OnPanelClick
+  const char16_t* Freed;  // what the handler frees; StatusForm for the form
+};
+
+void PrintTo(const TClickCase& c, std::ostream* out) { *out << c.Name; }
+
+class APanelClick : public testing::TestWithParam<TClickCase> {};
+
+// The second panel is clicked as a person would: the bar's click handler frees the bar, the panel
+// holding it or the form (a panel that closes its window), and nothing reads what went.
+TEST_P(APanelClick, MayFreeTheBarItsPanelOrTheForm) {
+  RegisterClasses<TPanel, TVadOfficeStatusBar, TStatusForm>();
+  const TClickCase& c = GetParam();
+  std::u16string text = kClickForm;
+  text.replace(text.find(u"EVENT"), 5, c.Right ? u"OnPanelRightClick" : u"OnPanelClick");
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, text);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  auto* bar = dynamic_cast<TVadOfficeStatusBar*>(form->FindComponent(u"sbMain"));
+  ASSERT_NE(bar, nullptr);
+  InputClick(*bar, TPoint(150, 10), c.Right ? mbRight : mbLeft);
+  Pump();
+  EXPECT_EQ(runs, 1) << "the click handler ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+std::string ClickCaseName(const testing::TestParamInfo<TClickCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, APanelClick,
+                         testing::Values(TClickCase{"click frees the bar", false, u"sbMain"},
+                                         TClickCase{"click frees its panel", false, u"pnlBottom"},
+                                         TClickCase{"click frees the form", false, u"StatusForm"},
+                                         TClickCase{"right click frees the bar", true, u"sbMain"},
+                                         TClickCase{"right click frees the form", true, u"StatusForm"}),
+                         ClickCaseName);
+
+// A panel holding two office check boxes; the first's OnClick is bound.
+const char16_t* const kCheckForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 400
+  ClientHeight = 120
+  Caption = 'Options'
+  object pnlOptions: TPanel
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 120
+    object chkEject: TVadOfficeCheckBox
+      Left = 8
+      Top = 8
+      Width = 200
+      Height = 20
+      Caption = '&Eject after burn'
+      TabStop = True
+      OnClick = PartResize
+    end
+    object chkVerify: TVadOfficeCheckBox
+      Left = 8
+      Top = 40
+      Width = 200
+      Height = 20
+      Caption = '&Verify'
+      TabStop = True
+    end
+  end
+end
+)";
+
+enum TCheckInput { ciMouse, ciSpace, ciAccessKey };
+
+struct TCheckCase {
+  const char* Name;
+  TCheckInput Input;
+  const char16_t* Freed;  // what OnClick frees; StatusForm for the form
+};
+
+void PrintTo(const TCheckCase& c, std::ostream* out) { *out << c.Name; }
+
+class AnOfficeCheckBoxClick : public testing::TestWithParam<TCheckCase> {};
+
+// The first box is ticked by a click, by Space once it has the focus or by its access key from
+// the other box, as a person would: its OnClick frees the box, its panel or the form (a box that
+// closes the window it asks about), and nothing reads what went.
+TEST_P(AnOfficeCheckBoxClick, MayFreeTheBoxItsPanelOrTheForm) {
+  RegisterOfficeButtonClasses();
+  RegisterClasses<TPanel, TStatusForm>();
+  const TCheckCase& c = GetParam();
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, kCheckForm);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  auto* eject = dynamic_cast<TVadOfficeCheckBox*>(form->FindComponent(u"chkEject"));
+  auto* verify = dynamic_cast<TVadOfficeCheckBox*>(form->FindComponent(u"chkVerify"));
+  ASSERT_NE(eject, nullptr);
+  ASSERT_NE(verify, nullptr);
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  if (c.Input == ciMouse) {
+    InputClick(*eject, TPoint(40, 10));
+  } else if (c.Input == ciSpace) {
+    eject->SetFocus();
+    Pump();
+    InputKey(VK_SPACE);
+  } else {
+    verify->SetFocus();
+    Pump();
+    InputKey('E', TShiftState{ssAlt});
+  }
+  Pump();
+  EXPECT_EQ(runs, 1) << "OnClick ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+std::string CheckCaseName(const testing::TestParamInfo<TCheckCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AnOfficeCheckBoxClick,
+                         testing::Values(TCheckCase{"click frees the box", ciMouse, u"chkEject"},
+                                         TCheckCase{"click frees its panel", ciMouse, u"pnlOptions"},
+                                         TCheckCase{"click frees the form", ciMouse, u"StatusForm"},
+                                         TCheckCase{"space frees the box", ciSpace, u"chkEject"},
+                                         TCheckCase{"space frees the form", ciSpace, u"StatusForm"},
+                                         TCheckCase{"access key frees the box", ciAccessKey, u"chkEject"},
+                                         TCheckCase{"access key frees the form", ciAccessKey, u"StatusForm"}),
+                         CheckCaseName);
+
+// A panel holding a smooth tab pager of three pages; the case binds a page's OnShow or OnHide.
+const char16_t* const kPagesForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 480
+  ClientHeight = 260
+  Caption = 'Job'
+  object pnlParts: TPanel
+    Align = alClient
+    object tpPages: TVadSmoothTabPager
+      Align = alClient
+      TabStop = True
+      object tpOne: TVadSmoothTabPage
+        Caption = '&One'
+      end
+      object tpTwo: TVadSmoothTabPage
+        Caption = '&Two'
+      end
+      object tpThree: TVadSmoothTabPage
+        Caption = 'T&hree'
+      end
+    end
+  end
+end
+)";
+
+struct TPageCase {
+  const char* Name;
+  bool ByKey;             // Right with the pager focused, else a click on the second tab
+  const char16_t* Bound;  // tpOne's OnHide or tpTwo's OnShow
+  const char16_t* Freed;  // what it frees; StatusForm for the form
+};
+
+void PrintTo(const TPageCase& c, std::ostream* out) { *out << c.Name; }
+
+class ASmoothPagesShowOrHide : public testing::TestWithParam<TPageCase> {};
+
+// The first page is shown; the second is chosen by a click on its tab or by Right, as a person
+// would. The first page's OnHide or the second's OnShow frees the page, the pager, its panel or
+// the form (a page that closes its window), and nothing reads what went.
+TEST_P(ASmoothPagesShowOrHide, MayFreeThePageThePagerOrTheForm) {
+  RegisterClasses<TPanel, TVadSmoothTabPager, TVadSmoothTabPage, TStatusForm>();
+  const TPageCase& c = GetParam();
+  const bool hide = std::u16string(c.Bound) == u"tpOne";
+  std::u16string text = kPagesForm;
+  const std::u16string object = std::u16string(u"object ") + c.Bound + u": TVadSmoothTabPage\n";
+  text.insert(text.find(object) + object.size(),
+              hide ? u"        OnHide = PageEvent\n" : u"        OnShow = PageEvent\n");
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, text);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  auto* pager = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));
+  ASSERT_NE(pager, nullptr);
+  pager->SetActivePageIndex(0);
+  Pump();
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  if (c.ByKey) {
+    pager->SetFocus();
+    Pump();
+    InputKey(VK_RIGHT);
+  } else {
+    const TRect tab = pager->GetTabRect(1);
+    InputClick(*pager, TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+  }
+  Pump();
+  EXPECT_EQ(runs, 1) << "the page's handler ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+std::string PageCaseName(const testing::TestParamInfo<TPageCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothPagesShowOrHide,
+                         testing::Values(TPageCase{"hide frees its page", false, u"tpOne", u"tpOne"},
+                                         TPageCase{"hide frees the pager", false, u"tpOne", u"tpPages"},
+                                         TPageCase{"hide frees the form", false, u"tpOne", u"StatusForm"},
+                                         TPageCase{"show frees its page", false, u"tpTwo", u"tpTwo"},
+                                         TPageCase{"show frees the pager", false, u"tpTwo", u"tpPages"},
+                                         TPageCase{"show frees the panel", false, u"tpTwo", u"pnlParts"},
+                                         TPageCase{"right hide frees the pager", true, u"tpOne", u"tpPages"},
+                                         TPageCase{"right show frees the form", true, u"tpTwo", u"StatusForm"}),
+                         PageCaseName);
 
 }  // namespace family_handlers_free
