@@ -19,6 +19,7 @@
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "controls/VadSmoothLabel.h"
 #include "controls/VadSmoothTabPager.h"
 #include "tests/controls/ControlsFixture.h"
@@ -44,6 +45,9 @@ class TStatusForm : public TForm {
   void PageEvent(TPersistent*) {
     if (Step) Step();
   }
+  void PressEvent(TPersistent*, TMouseButton, TShiftState, int, int) {
+    if (Step) Step();
+  }
   std::function<void()> Step;
 };
 
@@ -52,6 +56,7 @@ KES_PUBLISHED(TStatusForm) {
   b.Method(u"PartResize", &TStatusForm::PartResize);
   b.Method(u"PanelClick", &TStatusForm::PanelClick);
   b.Method(u"PageEvent", &TStatusForm::PageEvent);
+  b.Method(u"PressEvent", &TStatusForm::PressEvent);
 }
 
 // A bar of three panels, the first drawn by the program.
@@ -537,5 +542,103 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothPagesShowOrHide,
                                          TPageCase{"right hide frees the pager", true, u"tpOne", u"tpPages"},
                                          TPageCase{"right show frees the form", true, u"tpTwo", u"StatusForm"}),
                          PageCaseName);
+
+// An edit above a smooth tab pager of two pages, both in a panel; the case binds one event.
+const char16_t* const kPressForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 480
+  ClientHeight = 260
+  Caption = 'Job'
+  object pnlParts: TPanel
+    Align = alClient
+    object edName: TEdit
+      Left = 8
+      Top = 8
+      Width = 200
+      Height = 24
+      EDIT_EVENT
+    end
+    object tpPages: TVadSmoothTabPager
+      Left = 8
+      Top = 40
+      Width = 460
+      Height = 200
+      TabStop = True
+      PAGER_EVENT
+      object tpOne: TVadSmoothTabPage
+        Caption = '&One'
+      end
+      object tpTwo: TVadSmoothTabPage
+        Caption = '&Two'
+      end
+    end
+  end
+end
+)";
+
+struct TPressCase {
+  const char* Name;
+  const char16_t* EditEvent;   // the edit's line, or empty
+  const char16_t* PagerEvent;  // the pager's line, or empty
+  const char16_t* Freed;       // what the handler frees; StatusForm for the form
+};
+
+void PrintTo(const TPressCase& c, std::ostream* out) { *out << c.Name; }
+
+class ASmoothPagerPress : public testing::TestWithParam<TPressCase> {};
+
+// The edit has the focus and the second tab is clicked, as a person would: the edit's OnExit, the
+// pager's OnEnter or its OnMouseDown frees the pager, its panel or the form, and nothing reads
+// what went.
+TEST_P(ASmoothPagerPress, MayFreeThePagerItsPanelOrTheForm) {
+  RegisterClasses<TPanel, TEdit, TVadSmoothTabPager, TVadSmoothTabPage, TStatusForm>();
+  const TPressCase& c = GetParam();
+  std::u16string text = kPressForm;
+  text.replace(text.find(u"EDIT_EVENT"), 10, c.EditEvent);
+  text.replace(text.find(u"PAGER_EVENT"), 11, c.PagerEvent);
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, text);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  auto* pager = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));
+  ASSERT_NE(pager, nullptr);
+  pager->SetActivePageIndex(0);
+  dynamic_cast<TWinControl*>(form->FindComponent(u"edName"))->SetFocus();
+  Pump();
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  const TRect tab = pager->GetTabRect(1);
+  InputClick(*pager, TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+  Pump();
+  EXPECT_EQ(runs, 1) << "the handler ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+std::string PressCaseName(const testing::TestParamInfo<TPressCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FamilyHandlersFree, ASmoothPagerPress,
+    testing::Values(TPressCase{"edit exit frees the pager", u"OnExit = PageEvent", u"", u"tpPages"},
+                    TPressCase{"edit exit frees the form", u"OnExit = PageEvent", u"", u"StatusForm"},
+                    TPressCase{"pager enter frees the pager", u"", u"OnEnter = PageEvent", u"tpPages"},
+                    TPressCase{"pager enter frees the panel", u"", u"OnEnter = PageEvent", u"pnlParts"},
+                    TPressCase{"pager mouse down frees the pager", u"", u"OnMouseDown = PressEvent", u"tpPages"},
+                    TPressCase{"pager mouse down frees the form", u"", u"OnMouseDown = PressEvent", u"StatusForm"}),
+    PressCaseName);
 
 }  // namespace family_handlers_free
