@@ -48,6 +48,9 @@ class TStatusForm : public TForm {
   void PressEvent(TPersistent*, TMouseButton, TShiftState, int, int) {
     if (Step) Step();
   }
+  void LongerClick(TPersistent*) {
+    dynamic_cast<TVadSmoothLabel*>(FindComponent(u"lblTitle"))->Caption()->SetText(u"A much longer title");
+  }
   std::function<void()> Step;
 };
 
@@ -57,6 +60,7 @@ KES_PUBLISHED(TStatusForm) {
   b.Method(u"PanelClick", &TStatusForm::PanelClick);
   b.Method(u"PageEvent", &TStatusForm::PageEvent);
   b.Method(u"PressEvent", &TStatusForm::PressEvent);
+  b.Method(u"LongerClick", &TStatusForm::LongerClick);
 }
 
 // A bar of three panels, the first drawn by the program.
@@ -640,5 +644,71 @@ INSTANTIATE_TEST_SUITE_P(
                     TPressCase{"pager mouse down frees the pager", u"", u"OnMouseDown = PressEvent", u"tpPages"},
                     TPressCase{"pager mouse down frees the form", u"", u"OnMouseDown = PressEvent", u"StatusForm"}),
     PressCaseName);
+
+// A button, and a panel holding a smooth label sized to its text whose OnResize is bound.
+const char16_t* const kSizedLabelForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 480
+  ClientHeight = 200
+  Caption = 'Title'
+  object btnLonger: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Longer'
+    OnClick = LongerClick
+  end
+  object pnlParts: TPanel
+    Left = 8
+    Top = 40
+    Width = 460
+    Height = 150
+    object lblTitle: TVadSmoothLabel
+      Left = 8
+      Top = 8
+      AutoSize = True
+      Caption.Text = 'Title'
+      OnResize = PartResize
+    end
+  end
+end
+)";
+
+class ASmoothLabelSizedToItsText : public testing::TestWithParam<TResizeCase> {};
+
+// Longer is clicked: the label takes a longer text and grows to it, and its OnResize frees the
+// label, its panel or the form; nothing reads what went.
+TEST_P(ASmoothLabelSizedToItsText, MayFreeTheLabelItsPanelOrTheFormAsItGrows) {
+  RegisterSmoothLabelClasses();
+  RegisterClasses<TButton, TPanel, TStatusForm>();
+  const TResizeCase& c = GetParam();
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, kSizedLabelForm);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnLonger")), TPoint(10, 10));
+  Pump();
+  EXPECT_GT(runs, 0) << "the label's OnResize did not run";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothLabelSizedToItsText,
+                         testing::Values(TResizeCase{"frees itself", u"lblTitle", u"lblTitle"},
+                                         TResizeCase{"frees its panel", u"lblTitle", u"pnlParts"},
+                                         TResizeCase{"frees the form", u"lblTitle", u"StatusForm"}),
+                         ResizeCaseName);
 
 }  // namespace family_handlers_free
