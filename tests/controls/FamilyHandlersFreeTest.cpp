@@ -293,21 +293,24 @@ end
 
 struct TClickCase {
   const char* Name;
-  bool Right;             // a right click and OnPanelRightClick, else a left click and OnPanelClick
-  const char16_t* Freed;  // what the handler frees; StatusForm for the form
+  bool Right;                       // a right click and OnPanelRightClick, else a left click and OnPanelClick
+  const char16_t* Freed;            // what the handler frees; StatusForm for the form
+  const char16_t* Event = nullptr;  // the bar's bound event in place of the click's, when given
 };
 
 void PrintTo(const TClickCase& c, std::ostream* out) { *out << c.Name; }
 
 class APanelClick : public testing::TestWithParam<TClickCase> {};
 
-// The second panel is clicked as a person would: the bar's click handler frees the bar, the panel
-// holding it or the form (a panel that closes its window), and nothing reads what went.
+// The second panel is clicked as a person would: the bar's click handler, or its OnMouseDown or
+// OnMouseUp, frees the bar, the panel holding it or the form (a panel that closes its window),
+// and nothing reads what went.
 TEST_P(APanelClick, MayFreeTheBarItsPanelOrTheForm) {
   RegisterClasses<TPanel, TVadOfficeStatusBar, TStatusForm>();
   const TClickCase& c = GetParam();
   std::u16string text = kClickForm;
-  text.replace(text.find(u"EVENT"), 5, c.Right ? u"OnPanelRightClick" : u"OnPanelClick");
+  if (c.Event) text.replace(text.find(u"EVENT = PanelClick"), 18, c.Event);
+  else text.replace(text.find(u"EVENT"), 5, c.Right ? u"OnPanelRightClick" : u"OnPanelClick");
   auto* form = new TStatusForm(nullptr);
   test_support::ReadFormText(*form, text);
   form->Show();
@@ -337,13 +340,17 @@ std::string ClickCaseName(const testing::TestParamInfo<TClickCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, APanelClick,
-                         testing::Values(TClickCase{"click frees the bar", false, u"sbMain"},
-                                         TClickCase{"click frees its panel", false, u"pnlBottom"},
-                                         TClickCase{"click frees the form", false, u"StatusForm"},
-                                         TClickCase{"right click frees the bar", true, u"sbMain"},
-                                         TClickCase{"right click frees the form", true, u"StatusForm"}),
-                         ClickCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    FamilyHandlersFree, APanelClick,
+    testing::Values(TClickCase{"click frees the bar", false, u"sbMain"},
+                    TClickCase{"click frees its panel", false, u"pnlBottom"},
+                    TClickCase{"click frees the form", false, u"StatusForm"},
+                    TClickCase{"right click frees the bar", true, u"sbMain"},
+                    TClickCase{"right click frees the form", true, u"StatusForm"},
+                    TClickCase{"mouse down frees the bar", false, u"sbMain", u"OnMouseDown = PressEvent"},
+                    TClickCase{"mouse up frees the bar", false, u"sbMain", u"OnMouseUp = PressEvent"},
+                    TClickCase{"mouse up frees the form", false, u"StatusForm", u"OnMouseUp = PressEvent"}),
+    ClickCaseName);
 
 // A panel holding two office check boxes; the first's OnClick is bound.
 const char16_t* const kCheckForm =
