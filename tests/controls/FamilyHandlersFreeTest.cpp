@@ -391,7 +391,8 @@ enum TCheckInput { ciMouse, ciSpace, ciAccessKey };
 struct TCheckCase {
   const char* Name;
   TCheckInput Input;
-  const char16_t* Freed;  // what OnClick frees; StatusForm for the form
+  const char16_t* Freed;            // what OnClick frees; StatusForm for the form
+  const char16_t* Event = nullptr;  // the first box's bound event in place of OnClick, when given
 };
 
 void PrintTo(const TCheckCase& c, std::ostream* out) { *out << c.Name; }
@@ -405,8 +406,10 @@ TEST_P(AnOfficeCheckBoxClick, MayFreeTheBoxItsPanelOrTheForm) {
   RegisterOfficeButtonClasses();
   RegisterClasses<TPanel, TStatusForm>();
   const TCheckCase& c = GetParam();
+  std::u16string text = kCheckForm;
+  if (c.Event) text.replace(text.find(u"OnClick = PartResize"), 20, c.Event);
   auto* form = new TStatusForm(nullptr);
-  test_support::ReadFormText(*form, kCheckForm);
+  test_support::ReadFormText(*form, text);
   form->Show();
   Pump();
   const TGuard<TStatusForm> formLeft(form);
@@ -423,6 +426,8 @@ TEST_P(AnOfficeCheckBoxClick, MayFreeTheBoxItsPanelOrTheForm) {
     delete freed.Get();
   };
   if (c.Input == ciMouse) {
+    verify->SetFocus();
+    Pump();
     InputClick(*eject, TPoint(40, 10));
   } else if (c.Input == ciSpace) {
     eject->SetFocus();
@@ -446,15 +451,18 @@ std::string CheckCaseName(const testing::TestParamInfo<TCheckCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AnOfficeCheckBoxClick,
-                         testing::Values(TCheckCase{"click frees the box", ciMouse, u"chkEject"},
-                                         TCheckCase{"click frees its panel", ciMouse, u"pnlOptions"},
-                                         TCheckCase{"click frees the form", ciMouse, u"StatusForm"},
-                                         TCheckCase{"space frees the box", ciSpace, u"chkEject"},
-                                         TCheckCase{"space frees the form", ciSpace, u"StatusForm"},
-                                         TCheckCase{"access key frees the box", ciAccessKey, u"chkEject"},
-                                         TCheckCase{"access key frees the form", ciAccessKey, u"StatusForm"}),
-                         CheckCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    FamilyHandlersFree, AnOfficeCheckBoxClick,
+    testing::Values(TCheckCase{"click frees the box", ciMouse, u"chkEject"},
+                    TCheckCase{"click frees its panel", ciMouse, u"pnlOptions"},
+                    TCheckCase{"click frees the form", ciMouse, u"StatusForm"},
+                    TCheckCase{"space frees the box", ciSpace, u"chkEject"},
+                    TCheckCase{"space frees the form", ciSpace, u"StatusForm"},
+                    TCheckCase{"access key frees the box", ciAccessKey, u"chkEject"},
+                    TCheckCase{"access key frees the form", ciAccessKey, u"StatusForm"},
+                    TCheckCase{"click enter frees the box", ciMouse, u"chkEject", u"OnEnter = PartResize"},
+                    TCheckCase{"click mouse down frees the form", ciMouse, u"StatusForm", u"OnMouseDown = PressEvent"}),
+    CheckCaseName);
 
 // A panel holding a smooth tab pager of three pages; the case binds a page's OnShow or OnHide.
 const char16_t* const kPagesForm =
