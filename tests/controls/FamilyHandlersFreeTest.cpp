@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "controls/VadMetroButton.h"
 #include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/ClassRegistry.h"
@@ -725,5 +726,77 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothLabelSizedToItsText,
                                          TResizeCase{"frees its panel", u"lblTitle", u"pnlParts"},
                                          TResizeCase{"frees the form", u"lblTitle", u"StatusForm"}),
                          ResizeCaseName);
+
+// An edit beside a metro button, both in a panel; the case binds one event.
+const char16_t* const kMetroForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 300
+  ClientHeight = 120
+  Caption = 'Burn'
+  object pnlParts: TPanel
+    Align = alClient
+    object edName: TEdit
+      Left = 8
+      Top = 8
+      Width = 150
+      Height = 24
+      EDIT_EVENT
+    end
+    object btnStart: TVadMetroButton
+      Left = 180
+      Top = 8
+      Width = 57
+      Height = 49
+      TabStop = True
+      BUTTON_EVENT
+    end
+  end
+end
+)";
+
+class AMetroButtonPress : public testing::TestWithParam<TPressCase> {};
+
+// The edit has the focus and the metro button is clicked, as a person would: the edit's OnExit or
+// the button's OnMouseDown or OnEnter frees the button, its panel or the form, and nothing reads
+// what went.
+TEST_P(AMetroButtonPress, MayFreeTheButtonItsPanelOrTheForm) {
+  RegisterMetroButtonClasses();
+  RegisterClasses<TPanel, TEdit, TStatusForm>();
+  const TPressCase& c = GetParam();
+  std::u16string text = kMetroForm;
+  text.replace(text.find(u"EDIT_EVENT"), 10, c.EditEvent);
+  text.replace(text.find(u"BUTTON_EVENT"), 12, c.PagerEvent);
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, text);
+  form->Show();
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  dynamic_cast<TWinControl*>(form->FindComponent(u"edName"))->SetFocus();
+  Pump();
+  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnStart")), TPoint(20, 20));
+  Pump();
+  EXPECT_EQ(runs, 1) << "the handler ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FamilyHandlersFree, AMetroButtonPress,
+    testing::Values(TPressCase{"edit exit frees the button", u"OnExit = PageEvent", u"", u"btnStart"},
+                    TPressCase{"edit exit frees the form", u"OnExit = PageEvent", u"", u"StatusForm"},
+                    TPressCase{"button enter frees the button", u"", u"OnEnter = PageEvent", u"btnStart"},
+                    TPressCase{"button mouse down frees the panel", u"", u"OnMouseDown = PressEvent", u"pnlParts"},
+                    TPressCase{"button click frees the form", u"", u"OnClick = PageEvent", u"StatusForm"}),
+    PressCaseName);
 
 }  // namespace family_handlers_free
