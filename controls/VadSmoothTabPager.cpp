@@ -663,13 +663,13 @@ void TVadSmoothTabPager::ChangeActivePage(int index) {
   bool allow = true;
   if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, index, allow);
   if (!self || !allow || !chosen) return;
-  if (chosen.Get() == ActivePage()) return;
+  if (IndexOfPage(chosen.Get()) < 0 || chosen.Get() == ActivePage()) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
     const TGuard<TVadSmoothTabPage> oldLeft(old);
     if (!HidePage(old)) return;
     // OnHide chose another page, or freed the old one and the pager showed the next: that stands.
     if (!oldLeft || ActivePage() != old) return;
-    if (!chosen) {  // OnHide freed the chosen page: the old one stays
+    if (!chosen || IndexOfPage(chosen.Get()) < 0) {  // OnHide took the chosen page away: the old one stays
       ShowPage(old);
       return;
     }
