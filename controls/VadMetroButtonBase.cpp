@@ -8,6 +8,7 @@
 #include "graphics/PictureBytes.h"
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -176,18 +177,23 @@ bool TVadMetroButtonBase::InsideForDrag(int x, int y) const {
 }
 
 void TVadMetroButtonBase::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  // OnMouseDown, the focused control's OnExit and the button's OnEnter may free the button, its
+  // parent or the form.
+  const TGuard<TVadMetroButtonBase> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
+  if (!self || button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
   FMouseDownInControl = true;
   if (!FDown || FStyle == tasCheck) FState = absDown;
   if (TabStop() && CanFocus()) SetFocus();
+  if (!self) return;
   FDragging = true;
   Invalidate();
 }
 
 void TVadMetroButtonBase::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadMetroButtonBase> self(this);
   TCustomControl::MouseMove(shift, x, y);
-  if (ComponentState().Contains(csDesigning)) return;
+  if (!self || ComponentState().Contains(csDesigning)) return;
   if (FDragging) {
     TVadButtonState next = InsideForDrag(x, y) ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
     if (FStyle == tasCheck && FDown) next = absDown;
@@ -227,7 +233,9 @@ void TVadMetroButtonBase::ButtonUp(int x, int y) {
 
 void TVadMetroButtonBase::Dispatch(TMessage& message) {
   const bool designing = ComponentState().Contains(csDesigning);
+  const TGuard<TVadMetroButtonBase> self(this);
   if (message.Msg == WM_LBUTTONUP && !designing) ButtonUp(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+  if (!self) return;  // a group peer's or the action's handlers freed it
   if (message.Msg == WM_TIMER && message.WParam == kLeaveTimerId) {
     LeaveTimerTick();
     return;
@@ -264,13 +272,15 @@ void TVadMetroButtonBase::HoverCheck() {
 }
 
 void TVadMetroButtonBase::CMMouseEnter(TMessage& message) {
-  TCustomControl::CMMouseEnter(message);
-  if (message.LParam == 0 && !ComponentState().Contains(csDesigning)) EnterHover();
+  const TGuard<TVadMetroButtonBase> self(this);
+  TCustomControl::CMMouseEnter(message);  // its OnMouseEnter may free it
+  if (self && message.LParam == 0 && !ComponentState().Contains(csDesigning)) EnterHover();
 }
 
 void TVadMetroButtonBase::CMMouseLeave(TMessage& message) {
-  TCustomControl::CMMouseLeave(message);
-  if (message.LParam == 0 && !ComponentState().Contains(csDesigning)) LeaveHover();
+  const TGuard<TVadMetroButtonBase> self(this);
+  TCustomControl::CMMouseLeave(message);  // its OnMouseLeave may free it
+  if (self && message.LParam == 0 && !ComponentState().Contains(csDesigning)) LeaveHover();
 }
 
 void TVadMetroButtonBase::StartLeaveTimer() {
@@ -320,7 +330,9 @@ void TVadMetroButtonBase::CMDialogChar(TMessage& message) {
 }
 
 void TVadMetroButtonBase::KeyPress(char16_t& key) {
+  const TGuard<TVadMetroButtonBase> self(this);
   TCustomControl::KeyPress(key);
+  if (!self) return;  // its OnKeyPress freed it
   // An Enter that was a dialog key is done; the platform still delivers its character.
   const bool skip = FSkipEnterChar && key == u'\r';
   FSkipEnterChar = false;
@@ -337,13 +349,15 @@ void TVadMetroButtonBase::CMFocusChanged(TMessage& message) {
 }
 
 void TVadMetroButtonBase::CMEnter(TMessage& message) {
-  TCustomControl::CMEnter(message);
-  Invalidate();
+  const TGuard<TVadMetroButtonBase> self(this);
+  TCustomControl::CMEnter(message);  // its OnEnter may free it
+  if (self) Invalidate();
 }
 
 void TVadMetroButtonBase::CMExit(TMessage& message) {
-  TCustomControl::CMExit(message);
-  Invalidate();
+  const TGuard<TVadMetroButtonBase> self(this);
+  TCustomControl::CMExit(message);  // its OnExit may free it
+  if (self) Invalidate();
 }
 
 void TVadMetroButtonBase::CMEnabledChanged(TMessage& message) {

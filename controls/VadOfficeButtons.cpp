@@ -11,6 +11,7 @@
 #include "platform/classes/Published.h"
 #include "platform/classes/VersionInfo.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -165,7 +166,9 @@ void TCustomVadOfficeCheckBox::Dispatch(TMessage& message) {
       SetState(cbGrayed);
     } else {
       SetChecked(message.WParam == 1);
+      const TGuard<TCustomVadOfficeCheckBox> self(this);
       TCustomControl::Click();
+      if (!self) return;  // its OnClick freed it
     }
   }
   TCustomControl::Dispatch(message);
@@ -200,6 +203,9 @@ void TCustomVadOfficeCheckBox::MouseDown(TMouseButton button, TShiftState shift,
     return;
   }
   FGotClick = true;
+  // The link's handler, the focused control's OnExit, the box's OnEnter and OnMouseDown may free
+  // the box, its parent or the form.
+  const TGuard<TCustomVadOfficeCheckBox> self(this);
   String anchor;
   if (FFocused) {
     anchor = AnchorAt(x, y);
@@ -209,10 +215,12 @@ void TCustomVadOfficeCheckBox::MouseDown(TMouseButton button, TShiftState shift,
       });
   } else if (CanFocus() && !ComponentState().Contains(csDesigning)) {
     SetFocus();
-    FFocused = true;
+    if (self) FFocused = true;
   }
+  if (!self) return;
   if (anchor.empty()) {
     TCustomControl::MouseDown(button, shift, x, y);
+    if (!self) return;
     FDown = true;
   }
   InvalidateGlyphStrip();
@@ -221,16 +229,21 @@ void TCustomVadOfficeCheckBox::MouseDown(TMouseButton button, TShiftState shift,
 void TCustomVadOfficeCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   FDown = false;
   const bool inside = x >= 0 && x <= Width() && y >= 0 && y <= Height();
+  // OnClick and OnMouseUp may free the box, its parent or the form.
+  const TGuard<TCustomVadOfficeCheckBox> self(this);
   if (inside && FFocused && FGotClick) {
     Toggle();
     TCustomControl::Click();
+    if (!self) return;
   }
   TCustomControl::MouseUp(button, shift, x, y);
+  if (!self) return;
   if (HandleAllocated() && !ComponentState().Contains(csDestroying) && Visible()) InvalidateGlyphStrip();
   FGotClick = false;
 }
 
 void TCustomVadOfficeCheckBox::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TCustomVadOfficeCheckBox> self(this);  // the link handlers may free it
   if (GetCaptureControl() == this) FDown = x >= 0 && x <= Width() && y >= 0 && y <= Height();
   const String anchor = FFocused ? AnchorAt(x, y) : String();
   if (!anchor.empty()) {
@@ -243,7 +256,7 @@ void TCustomVadOfficeCheckBox::MouseMove(TShiftState shift, int x, int y) {
     SetCursor(FOldCursor);
     if (OnAnchorExit) OnAnchorExit(this, String());
   }
-  TCustomControl::MouseMove(shift, x, y);
+  if (self) TCustomControl::MouseMove(shift, x, y);
 }
 
 void TCustomVadOfficeCheckBox::CMMouseEnter(TMessage& message) {
@@ -271,9 +284,11 @@ void TCustomVadOfficeCheckBox::KeyDown(WORD& key, TShiftState shift) {
 
 void TCustomVadOfficeCheckBox::KeyUp(WORD& key, TShiftState shift) {
   if (key == VK_SPACE) {
+    const TGuard<TCustomVadOfficeCheckBox> self(this);
     FDown = false;
     Toggle();
     TCustomControl::Click();
+    if (!self) return;  // its OnClick freed it, its parent or the form
   }
   TCustomControl::KeyUp(key, shift);
 }
@@ -282,10 +297,11 @@ void TCustomVadOfficeCheckBox::CMDialogChar(TMessage& message) {
   const char16_t accelerator = CaptionAccelerator(Caption());
   const char16_t typed = ToLowerAscii(char16_t(message.WParam))[0];
   if (accelerator != 0 && typed == accelerator && CanFocus()) {
+    message.Result = 1;
+    const TGuard<TCustomVadOfficeCheckBox> self(this);
     Toggle();
     if (OnClick) OnClick(this);
-    if (TabStop() && !ComponentState().Contains(csDesigning)) SetFocus();
-    message.Result = 1;
+    if (self && TabStop() && !ComponentState().Contains(csDesigning)) SetFocus();  // OnClick may free it
     return;
   }
   TCustomControl::CMDialogChar(message);
@@ -297,13 +313,17 @@ void TCustomVadOfficeCheckBox::CMEnabledChanged(TMessage& message) {
 }
 
 void TCustomVadOfficeCheckBox::CMEnter(TMessage& message) {
-  TCustomControl::CMEnter(message);
+  const TGuard<TCustomVadOfficeCheckBox> self(this);
+  TCustomControl::CMEnter(message);  // its OnEnter may free it
+  if (!self) return;
   FFocused = true;
   Invalidate();
 }
 
 void TCustomVadOfficeCheckBox::CMExit(TMessage& message) {
-  TCustomControl::CMExit(message);
+  const TGuard<TCustomVadOfficeCheckBox> self(this);
+  TCustomControl::CMExit(message);  // its OnExit may free it
+  if (!self) return;
   FFocused = false;
   Invalidate();
 }

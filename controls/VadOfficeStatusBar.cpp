@@ -75,7 +75,7 @@ TVadOfficeStatusPanel::TVadOfficeStatusPanel(TCollection* collection)
   if (TVadOfficeStatusBar* bar = StatusBar()) FBiDiMode = bar->BiDiMode();
 }
 
-TVadOfficeStatusPanel::~TVadOfficeStatusPanel() = default;
+TVadOfficeStatusPanel::~TVadOfficeStatusPanel() { FGuardToken.Clear(); }
 
 TVadOfficeStatusBar* TVadOfficeStatusPanel::StatusBar() const {
   auto* panels = dynamic_cast<TVadOfficeStatusPanels*>(Collection());
@@ -661,6 +661,8 @@ void TVadOfficeStatusBar::MouseMove(TShiftState shift, int x, int y) {
   }
   if (i < 0) SetHotPanel(-1);
   else if (i != FHotPanel) SetHotPanel(FPanels->Items(i)->Button() && y > 0 && y < Height() ? i : -1);
+  // The link handlers may free the bar or its form.
+  const TGuard<TVadOfficeStatusBar> self(this);
   if (found) {
     if (Cursor() == crDefault || anchor != FAnchor) {
       FAnchor = anchor;
@@ -672,16 +674,21 @@ void TVadOfficeStatusBar::MouseMove(TShiftState shift, int x, int y) {
     SetCursor(crDefault);
     if (OnAnchorExit) OnAnchorExit(this, String());
   }
-  TCustomControl::MouseMove(shift, x, y);
+  if (self) TCustomControl::MouseMove(shift, x, y);
 }
 
 void TVadOfficeStatusBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  // Each handler may free the bar, its parent or the form.
+  const TGuard<TVadOfficeStatusBar> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
+  if (!self) return;
   const int i = GetPanel(x);
   if (i < 0) SetDownPanel(-1);
   else if (i != FDownPanel) SetDownPanel(FPanels->Items(i)->Button() && y > 0 && y < Height() ? i : -1);
   if (button == mbLeft && OnPanelClick) OnPanelClick(this, i);
+  if (!self) return;
   if (button == mbRight && OnPanelRightClick) OnPanelRightClick(this, i);
+  if (!self) return;
   String anchor, title;
   if (!AnchorAt(x, y, anchor, title) || anchor.empty()) return;
   FollowHTMLLink(anchor, [this](const String& target) {
@@ -690,12 +697,15 @@ void TVadOfficeStatusBar::MouseDown(TMouseButton button, TShiftState shift, int 
 }
 
 void TVadOfficeStatusBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadOfficeStatusBar> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
-  SetDownPanel(-1);
+  if (self) SetDownPanel(-1);
 }
 
 void TVadOfficeStatusBar::CMMouseLeave(TMessage& message) {
+  const TGuard<TVadOfficeStatusBar> self(this);
   TCustomControl::CMMouseLeave(message);
+  if (!self) return;
   SetDownPanel(-1);
   SetHotPanel(-1);
 }

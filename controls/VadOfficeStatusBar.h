@@ -14,6 +14,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/StringLists.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -191,6 +192,8 @@ class TVadOfficeStatusPanel : public TCollectionItem {
   void ClearAnimationImages() { FAnimationImages = nullptr; }
   // Repaints this panel's area through the collection.
   void PanelChanged() { Changed(false); }
+  // Cleared when destruction starts, so TGuard<TVadOfficeStatusPanel> reads nullptr.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  private:
   template <class T>
@@ -221,6 +224,7 @@ class TVadOfficeStatusPanel : public TCollectionItem {
   std::unique_ptr<TVadHintInfo> FOfficeHint;
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
+  TGuardToken FGuardToken;
 };
 
 class TVadOfficeStatusPanels : public TCollection {

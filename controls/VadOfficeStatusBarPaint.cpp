@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/VadOfficeStatusBar.h"
 #include "controls/VadRibbonParts.h"
@@ -337,15 +338,15 @@ bool TVadOfficeStatusBar::PaintPanels() {
     DrawSimplePanel();
     return true;
   }
-  TGuard<TVadOfficeStatusBar> self(this);
+  std::vector<TVadOfficeStatusPanel*> panels;
+  for (int k = 0; k < FPanels->Count(); ++k) panels.push_back(FPanels->Items(k));
   int x = 0;
-  for (int k = 0; self && k < FPanels->Count(); ++k) {
-    const int right = PanelRight(k, x);
+  return ForEachLeft(this, panels, [&](TVadOfficeStatusPanel* panel) {
+    const int right = PanelRight(panel->Index(), x);
     const int left = x == 0 ? 1 : x;
-    DrawPanel(FPanels->Items(k), TRect{left, 0, right == Width() - 1 ? Width() - 2 : right, Height() - 1});
+    DrawPanel(panel, TRect{left, 0, right == Width() - 1 ? Width() - 2 : right, Height() - 1});
     x = right;
-  }
-  return static_cast<bool>(self);
+  });
 }
 
 // Where panel k, painted from x, ends: the stretching panel takes what the others leave, and the

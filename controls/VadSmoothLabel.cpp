@@ -67,14 +67,18 @@ TVadSmoothLabelCaption::TVadSmoothLabelCaption(TVadSmoothLabel* owner)
 TVadSmoothLabelCaption::~TVadSmoothLabelCaption() = default;
 
 void TVadSmoothLabelCaption::Changed() {
+  const TGuard<TVadSmoothLabel> owner(FOwner);  // the caption goes with its label
   if (OnChange) OnChange(this);
-  if (FOwner) FOwner->Changed();
+  if (owner) owner->Changed();
 }
 
 void TVadSmoothLabelCaption::SetText(const String& value) {
   if (FText == value) return;
   FText = value;
+  const bool owned = FOwner != nullptr;
+  const TGuard<TVadSmoothLabel> owner(FOwner);
   if (FOwner && FOwner->AutoShadowCaption() && FOwner->CaptionShadow() != this) FOwner->CaptionShadow()->SetText(value);
+  if (owned && !owner) return;  // the shadow's change resized the label, its OnResize freed it and this caption
   Changed();
 }
 
@@ -93,7 +97,10 @@ void TVadSmoothLabelCaption::Assign(const TPersistent& aSource) {
   FHatchStyle = source->FHatchStyle;
   FOpacityStart = source->FOpacityStart;
   FOpacityEnd = source->FOpacityEnd;
+  const bool owned = FOwner != nullptr;
+  const TGuard<TVadSmoothLabel> owner(FOwner);
   FPicture->Assign(*source->FPicture);
+  if (owned && !owner) return;
   FText = source->FText;
   Changed();
 }
@@ -128,9 +135,14 @@ void TVadSmoothLabel::Assign(const TPersistent& aSource) {
   }
   FAutoShadowCaption = source->FAutoShadowCaption;
   FAutoSize = source->FAutoSize;
+  // Each part's change lays the label out, and its OnResize may free it.
+  const TGuard<TVadSmoothLabel> self(this);
   FFill->Assign(*source->FFill);
+  if (!self) return;
   FCaption->Assign(*source->FCaption);
+  if (!self) return;
   FCaptionShadow->Assign(*source->FCaptionShadow);
+  if (!self) return;
   FTransparent = source->FTransparent;
   FWordWrap = source->FWordWrap;
   FTextRendering = source->FTextRendering;
@@ -141,7 +153,9 @@ void TVadSmoothLabel::Assign(const TPersistent& aSource) {
 }
 
 void TVadSmoothLabel::Changed() {
+  const TGuard<TVadSmoothLabel> self(this);
   if (FAutoSize) UpdateSize();
+  if (!self) return;  // its OnResize freed it, its parent or the form
   Invalidate();
   if (OnChange) OnChange(this);
 }
@@ -183,9 +197,10 @@ void TVadSmoothLabel::UpdateSize() {
   TGPRectF measured{};
   graphics.MeasureString(FCaption->Text(), -1, font.get(), TGPRectF{0, 0, 10000, 10000}, format.get(), measured);
   ReleaseDC(nullptr, dc);
+  const TGuard<TVadSmoothLabel> self(this);
   FUpdatingSize = true;
   SetBounds(Left(), Top(), int(std::nearbyint(measured.Width + 2)), int(std::nearbyint(measured.Height + 2)));
-  FUpdatingSize = false;
+  if (self) FUpdatingSize = false;
 }
 
 void TVadSmoothLabel::DrawLabel(TCanvas* canvas) {

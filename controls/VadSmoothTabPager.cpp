@@ -567,7 +567,8 @@ void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* smoothTab) {
       TVadSmoothTabPage* candidate = VadSmoothTabPages((i + step) % count);
       if (candidate->TabVisible() && candidate->TabEnabled()) FActivePageIndex = (i + step) % count;
     }
-    if (FActivePageIndex >= 0) ShowPage(ActivePage());
+    // Its OnShow may free the pager.
+    if (FActivePageIndex >= 0 && !ShowPage(ActivePage())) return;
   } else if (i < FActivePageIndex) {
     --FActivePageIndex;
   }
@@ -582,8 +583,9 @@ void TVadSmoothTabPager::MoveVadSmoothTabPage(int curIndex, int newIndex) {
   TVadSmoothTabPage* active = ActivePage();
   FVadSmoothTabPages.Move(curIndex, newIndex);
   FActivePageIndex = active ? IndexOfPage(active) : -1;
+  const TGuard<TVadSmoothTabPager> self(this);
   if (OnTabMoved) OnTabMoved(this, curIndex, newIndex);
-  Invalidate();
+  if (self) Invalidate();
 }
 
 TVadSmoothTabPage* TVadSmoothTabPager::FindNextPage(TVadSmoothTabPage* curPage, bool goForward,
@@ -635,36 +637,57 @@ void TVadSmoothTabPager::SetActivePageIndex(int value) {
   if (self) Invalidate();
 }
 
-void TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
+bool TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
+  const TGuard<TVadSmoothTabPager> self(this);
+  const TGuard<TVadSmoothTabPage> shown(page);
   page->SetVisible(true);
-  page->BringToFront();
+  if (shown) page->BringToFront();
+  return static_cast<bool>(self);
+}
+
+bool TVadSmoothTabPager::HidePage(TVadSmoothTabPage* page) {
+  const TGuard<TVadSmoothTabPager> self(this);
+  const TGuard<TVadSmoothTabPage> hidden(page);
+  page->SetVisible(false);
+  if (hidden && page->OnHide) page->OnHide(page);
+  return static_cast<bool>(self);
 }
 
 void TVadSmoothTabPager::ChangeActivePage(int index) {
   if (!ValidPosition(index) || index == FActivePageIndex) return;
   const bool destroying = ComponentState().Contains(csDestroying);
-  // OnChanging may free or move pages: the chosen page is held by itself and found again after it.
+  // OnChanging and the pages' OnHide and OnShow may free or move pages, or free the pager: the
+  // chosen page is held by itself and found again after each.
   TGuard<TVadSmoothTabPager> self(this);
   TGuard<TVadSmoothTabPage> chosen(VadSmoothTabPages(index));
   bool allow = true;
   if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, index, allow);
   if (!self || !allow || !chosen) return;
-  index = IndexOfPage(chosen.Get());
-  if (index < 0 || index == FActivePageIndex) return;
+  if (IndexOfPage(chosen.Get()) < 0 || chosen.Get() == ActivePage()) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
-    old->SetVisible(false);
-    if (old->OnHide) old->OnHide(old);
+    const TGuard<TVadSmoothTabPage> oldLeft(old);
+    if (!HidePage(old)) return;
+    // OnHide chose another page, or freed the old one and the pager showed the next: that stands.
+    if (!oldLeft || ActivePage() != old) return;
+    if (!chosen || IndexOfPage(chosen.Get()) < 0) {  // OnHide took the chosen page away: the old one stays
+      ShowPage(old);
+      return;
+    }
   }
-  FActivePageIndex = index;
-  ShowPage(VadSmoothTabPages(index));
+  FActivePageIndex = IndexOfPage(chosen.Get());
+  if (!ShowPage(chosen.Get())) return;
   if (OnChange && !destroying && !ComponentState().Contains(csLoading)) OnChange(this);
 }
 
 // ---- mouse ----
 
 void TVadSmoothTabPager::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  // OnMouseDown, the focused control's OnExit and the pager's OnEnter may free it.
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::MouseDown(button, shift, x, y);
+  if (!self) return;
   if (TabStop() && !ComponentState().Contains(csDesigning) && CanFocus()) SetFocus();
+  if (!self) return;
   FDownPageIndex = -1;
   FStatusPageIndex = -1;
   if (!GetTabAreaRect().Contains(TPoint{x, y})) return;
@@ -678,7 +701,6 @@ void TVadSmoothTabPager::MouseDown(TMouseButton button, TShiftState shift, int x
   FDownPageIndex = i;
   InvalidateTabArea();
   if (i != FActivePageIndex && page->TabEnabled()) {
-    TGuard<TVadSmoothTabPager> self(this);
     ChangeActivePage(i);
     if (!self) return;
     Invalidate();
@@ -687,8 +709,9 @@ void TVadSmoothTabPager::MouseDown(TMouseButton button, TShiftState shift, int x
 }
 
 void TVadSmoothTabPager::MouseMove(TShiftState shift, int x, int y) {
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::MouseMove(shift, x, y);
-  if (ComponentState().Contains(csDesigning) || !GetTabAreaRect().Contains(TPoint{x, y})) return;
+  if (!self || ComponentState().Contains(csDesigning) || !GetTabAreaRect().Contains(TPoint{x, y})) return;
   const int i = IndexOfTabAt(x, y);
   if (i >= 0 && VadSmoothTabPages(i)->XYToIndicator(x, y)) {
     FDownPageIndex = FHotPageIndex = -1;
@@ -712,7 +735,9 @@ void TVadSmoothTabPager::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TVadSmoothTabPager::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::MouseUp(button, shift, x, y);
+  if (!self) return;
   if (ValidPosition(FStatusPageIndex) && VadSmoothTabPages(FStatusPageIndex)->XYToIndicator(x, y)) {
     if (OnStatusClick) OnStatusClick(this, FStatusPageIndex);
     return;
@@ -724,8 +749,9 @@ void TVadSmoothTabPager::MouseUp(TMouseButton button, TShiftState shift, int x, 
 }
 
 void TVadSmoothTabPager::CMMouseLeave(TMessage& message) {
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::CMMouseLeave(message);
-  if (ComponentState().Contains(csDesigning)) return;
+  if (!self || ComponentState().Contains(csDesigning)) return;
   TRect strip = GetTabStripRect();
   switch (SideOf(FTabPosition)) {
     case tsTopSide: strip.Bottom -= 4; break;
@@ -748,14 +774,18 @@ void TVadSmoothTabPager::CMMouseLeave(TMessage& message) {
 // ---- focus and keys ----
 
 void TVadSmoothTabPager::CMEnter(TMessage& message) {
-  TCustomControl::CMEnter(message);
+  const TGuard<TVadSmoothTabPager> self(this);
+  TCustomControl::CMEnter(message);  // its OnEnter may free the pager
+  if (!self) return;
   FFocused = true;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 
 void TVadSmoothTabPager::CMExit(TMessage& message) {
-  TCustomControl::CMExit(message);
+  const TGuard<TVadSmoothTabPager> self(this);
+  TCustomControl::CMExit(message);  // its OnExit may free the pager
+  if (!self) return;
   FFocused = false;
   Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
@@ -807,15 +837,20 @@ void TVadSmoothTabPager::CMHintShow(TMessage& message) {
 // ---- dragging tabs ----
 
 void TVadSmoothTabPager::DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept) {
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::DragOver(source, x, y, state, accept);
+  if (!self) return;
   accept = source == this && IndexOfTabAt(x, y) >= 0;
 }
 
 void TVadSmoothTabPager::DragDrop(TPersistent* source, int x, int y) {
+  const TGuard<TVadSmoothTabPager> self(this);
   TCustomControl::DragDrop(source, x, y);
+  if (!self) return;
   const int from = FActivePageIndex, to = IndexOfTabAt(x, y);
   if (!ValidPosition(from) || !ValidPosition(to) || from == to) return;
   MoveVadSmoothTabPage(from, to);
+  if (!self) return;  // OnTabMoved may free the pager
   Invalidate();
   if (TVadSmoothTabPage* active = ActivePage()) active->Invalidate();
 }

@@ -348,7 +348,9 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   void InvalidateTabArea();
   void CalcTabRects(int first, int target, TRect& r, int total);
   void DrawTab(int index);
-  void ShowPage(TVadSmoothTabPage* page);
+  // Each false when the page's handlers freed the pager.
+  bool ShowPage(TVadSmoothTabPage* page);
+  bool HidePage(TVadSmoothTabPage* page);
   void SettingsChanged();
 
   TDbgList FVadSmoothTabPages;

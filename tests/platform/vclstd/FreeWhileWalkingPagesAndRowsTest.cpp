@@ -41,6 +41,9 @@ class TLayoutForm : public TForm {
   void MenuItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
   void MenuItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
   void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
+  void RetitleClick(TPersistent*) {
+    dynamic_cast<TLabel*>(FindComponent(u"lblStatus"))->SetCaption(u"Writing the lead-in");
+  }
   void FillClick(TPersistent*) {
     for (const char16_t* name : {u"lbTracks", u"cbTracks"}) {
       if (auto* list = dynamic_cast<TListBox*>(FindComponent(name))) list->Items()->Add(u"Track");
@@ -70,6 +73,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"MenuItemDraw", &TLayoutForm::MenuItemDraw);
   b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
   b.Method(u"RenameClick", &TLayoutForm::RenameClick);
+  b.Method(u"RetitleClick", &TLayoutForm::RetitleClick);
 }
 
 // A side panel, a splitter, and a page control of three sheets; the two sheets hidden at first
@@ -602,6 +606,58 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsOnMeasureItem,
                                          TFreeCase{"list frees the form", u"LayoutForm", true},
                                          TFreeCase{"combo frees the combo", u"cbTracks", false},
                                          TFreeCase{"combo frees the form", u"LayoutForm", false}),
+                         CaseName);
+
+// A button, and a panel holding a label sized to its caption whose OnResize is bound.
+const char16_t* const kCaptionForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 200
+  Caption = 'Status'
+  object btnRetitle: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Retitle'
+    OnClick = RetitleClick
+  end
+  object pnlStatus: TPanel
+    Left = 8
+    Top = 40
+    Width = 400
+    Height = 150
+    object lblStatus: TLabel
+      Left = 8
+      Top = 8
+      Caption = 'Idle'
+      OnResize = GroupEvent
+    end
+  end
+end
+)";
+
+using ALabelSizedToItsCaption = FreeWhileWalkingPagesAndRows;
+
+// Retitle is clicked: the label takes a longer caption and grows to it, and its OnResize frees
+// the label, its panel or the form; nothing reads what went.
+TEST_P(ALabelSizedToItsCaption, MayFreeTheLabelItsPanelOrTheFormAsItGrows) {
+  TLayoutForm* form = Show(kCaptionForm);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnRetitle")), TPoint(10, 10));
+  Pump();
+  EXPECT_GT(Runs, 0) << "the label's OnResize did not run";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ALabelSizedToItsCaption,
+                         testing::Values(TFreeCase{"frees itself", u"lblStatus"},
+                                         TFreeCase{"frees its panel", u"pnlStatus"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
                          CaseName);
 
 }  // namespace free_while_walking_pages_and_rows
