@@ -324,8 +324,8 @@ std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
 class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
  protected:
   void SetUp() override {
-    RegisterClasses<TButton, TLabel, TImage, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox,
-                    TMainMenu, TMenuItem, TLayoutForm>();
+    RegisterClasses<TButton, TLabel, TImage, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox,
+                    TComboBox, TMainMenu, TMenuItem, TLayoutForm>();
   }
 
   // The form read from its text and shown; its handler frees the case's victim the first time it runs.
