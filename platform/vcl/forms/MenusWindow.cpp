@@ -45,7 +45,8 @@ class TMenuWindow : public TCustomForm {
   void Refresh();
   int Selected() const { return FSelected; }
   int RowCount() const { return static_cast<int>(FRows.size()); }
-  TMenuItem* RowItem(int row) const { return FRows[static_cast<size_t>(row)].item; }
+  // nullptr once a handler freed the row's item; the row stays until the level is laid out again.
+  TMenuItem* RowItem(int row) const { return FRows[static_cast<size_t>(row)].left.Get(); }
   TRect RowRect(int row) const { return FRows[static_cast<size_t>(row)].rect; }
   int RowAt(TPoint point) const {
     for (int row = 0; row < RowCount(); ++row)
@@ -61,7 +62,7 @@ class TMenuWindow : public TCustomForm {
   int NextRow(int step) const {
     for (int i = 1; i <= RowCount(); ++i) {
       const int row = ((FSelected < 0 && step < 0 ? 0 : FSelected) + step * i + RowCount() * 2) % RowCount();
-      if (!RowItem(row)->IsLine()) return row;
+      if (RowItem(row) && !RowItem(row)->IsLine()) return row;
     }
     return -1;
   }
@@ -69,13 +70,14 @@ class TMenuWindow : public TCustomForm {
   void WndProc(TMessage& message) override;
 
  protected:
+  // A row's drawing handler may free its item or a later one: the rows left are painted.
   void Paint() override {
     Canvas()->Brush()->SetColor(clMenu);
     Canvas()->FillRect(ClientRect());
     for (int row = 0; row < RowCount(); ++row) PaintRow(row);
     Canvas()->Brush()->SetColor(clGrayText);
     for (int row = 0; row < RowCount(); ++row)
-      if (RowItem(row)->Break() == mbBarBreak && RowRect(row).Left > kBorder) {
+      if (RowItem(row) && RowItem(row)->Break() == mbBarBreak && RowRect(row).Left > kBorder) {
         const int x = RowRect(row).Left - kBarGap / 2 - 1;
         Canvas()->FillRect(Rect(x, kBorder, x + 1, ClientHeight() - kBorder));
       }
@@ -192,7 +194,7 @@ class TMenuSession {
       case VK_DOWN:
       case VK_UP: Select(depth, level.NextRow(key == VK_DOWN ? 1 : -1), false); break;
       case VK_RIGHT:
-        if (level.Selected() >= 0 && level.RowItem(level.Selected())->Count() > 0)
+        if (level.Selected() >= 0 && level.RowItem(level.Selected()) && level.RowItem(level.Selected())->Count() > 0)
           Activate(depth, level.Selected(), true);
         else if (FOptions.FromStrip) LeaveToStrip(TStripExit::Next);
         break;
@@ -265,7 +267,13 @@ class TMenuSession {
     const int index = root.Parent() ? root.MenuIndex() : 0;
     Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), MAKELPARAM(index, 0));
     if (!rootLeft || FDone) return nullptr;
-    FLevels.push_back(std::make_unique<TMenuWindow>(*this, FMenu, root));
+    auto opened = std::make_unique<TMenuWindow>(*this, FMenu, root);
+    // Measuring its rows may have freed root, with the menu.
+    if (opened->RootGone()) {
+      FClosed.push_back(std::move(opened));
+      return nullptr;
+    }
+    FLevels.push_back(std::move(opened));
     TMenuWindow* level = FLevels.back().get();
     const TRect screen = Screen->WorkAreaRect();
     const int left = std::max(screen.Left, std::min(at.X, screen.Right - level->Width()));
@@ -281,7 +289,7 @@ class TMenuSession {
   void Select(size_t depth, int row, bool byMouse) {
     if (!LevelOpen(depth)) return;
     TMenuWindow& level = *FLevels[depth];
-    if (row < 0 || row == level.Selected()) return;
+    if (row < 0 || row == level.Selected() || !level.RowItem(row)) return;
     level.Select(row);
     const TMenuItem& item = *level.RowItem(row);
     UINT flags = MF_HILITE | (byMouse ? MF_MOUSESELECT : 0) | (item.Checked() ? MF_CHECKED : 0) |
@@ -315,7 +323,7 @@ class TMenuSession {
     TMenuWindow& level = *FLevels[depth];
     TMenuItem* item = level.RowItem(row);
     CloseBelow(depth);
-    if (!item->Enabled() || item->Count() == 0) return;
+    if (!item || !item->Enabled() || item->Count() == 0) return;
     const TRect rect = level.RowRect(row);
     OpenLevel(*item, level.ClientToScreen(Point(rect.Right - kBorder, rect.Top - kBorder)));
   }
@@ -331,7 +339,7 @@ class TMenuSession {
   void Activate(size_t depth, int row, bool byKey) {
     if (!HasRow(depth, row)) return;
     TMenuItem* item = FLevels[depth]->RowItem(row);
-    if (!item->Enabled() || item->IsLine()) return;
+    if (!item || !item->Enabled() || item->IsLine()) return;
     if (item->Count() == 0) {
       Finish(item);
       return;
@@ -344,7 +352,7 @@ class TMenuSession {
   void Mnemonic(size_t depth, char16_t typed) {
     TMenuWindow& level = *FLevels[depth];
     for (int row = 0; row < level.RowCount(); ++row) {
-      if (!IsHotkey(typed, level.RowItem(row)->Caption())) continue;
+      if (!level.RowItem(row) || !IsHotkey(typed, level.RowItem(row)->Caption())) continue;
       Select(depth, row, false);
       Activate(depth, SelectedRow(depth), true);
       return;
@@ -428,22 +436,27 @@ void TMenuWindow::Layout() {
     for (size_t i = columnStart; i < FRows.size(); ++i) FRows[i].rect.Right = left + width;
   };
   TMeasureCanvas canvas(MenuFont());
-  for (int i = 0; i < FRoot.Count(); ++i) {
-    TMenuItem* item = FRoot.Items(i);
-    if (!item->Visible()) continue;
-    if (item->Break() != mbNone && !FRows.empty()) {
+  std::vector<TMenuItem*> items;
+  for (int i = 0; i < FRoot.Count(); ++i) items.push_back(FRoot.Items(i));
+  // A measuring handler may free its item, a later one or the whole menu: the items left are laid out.
+  ForEachLeft(this, items, [&](TMenuItem* item) {
+    if (!item->Visible()) return;
+    const TMenuBreak itemBreak = item->Break();
+    const TGuard<TMenuItem> measured(item);
+    const TSize size = MeasuredSize(*item, canvas);
+    if (!measured) return;
+    if (itemBreak != mbNone && !FRows.empty()) {
       closeColumn();
-      left += width + (item->Break() == mbBarBreak ? kBarGap : 0);
+      left += width + (itemBreak == mbBarBreak ? kBarGap : 0);
       top = kBorder;
       width = 80;
       columnStart = FRows.size();
     }
-    const TSize size = MeasuredSize(*item, canvas);
     FRows.push_back(TRow{item, Rect(left, top, left, top + size.cy), TGuard<TMenuItem>(item)});
     width = std::max(width, size.cx);
     top += size.cy;
     bottom = std::max(bottom, top);
-  }
+  });
   closeColumn();
   SetBounds(Left(), Top(), left + width + kBorder, bottom + kBorder);
 }
@@ -473,6 +486,7 @@ void TMenuWindow::Refresh() {
 }
 
 void TMenuWindow::PaintRow(int row) {
+  if (!RowItem(row)) return;
   TMenuItem& item = *RowItem(row);
   const bool selected = row == FSelected;
   if (!IsOwnerDrawn(item)) {
@@ -532,7 +546,7 @@ std::optional<TRect> OpenItemRect(const TMenuItem* item) {
   if (!session) return std::nullopt;
   for (const auto& level : session->Levels()) {
     for (int row = 0; row < level->RowCount(); ++row) {
-      if (level->RowItem(row) != item) continue;
+      if (!item || level->RowItem(row) != item) continue;
       const TRect rect = level->RowRect(row);
       const TPoint origin = level->ClientToScreen(Point(rect.Left, rect.Top));
       return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
@@ -545,7 +559,7 @@ TMenuItem* OpenItemOfCommand(UINT command) {
   if (TMenuSession* session = TMenuSession::Current())
     for (const auto& level : session->Levels())
       for (int row = 0; row < level->RowCount(); ++row)
-        if (level->RowItem(row)->Command() == command) return level->RowItem(row);
+        if (level->RowItem(row) && level->RowItem(row)->Command() == command) return level->RowItem(row);
   return nullptr;
 }
 

@@ -170,19 +170,24 @@ TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripEx
   return RunMenu(menu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
 }
 
-// The chosen item reaches the form as WM_COMMAND.
+// The chosen item reaches the form as WM_COMMAND. Drawing the item open or closed runs its
+// drawing handler, and the sub-menu's loop serves other messages: their handlers may free the
+// strip, the item or the chosen item. An item that went is not opened.
 void TMenuBar::Open(TMenuItem& item, bool byKey) {
   if (item.Count() == 0) {
     item.Click();
     return;
   }
+  const TGuard<TMenuBar> self(this);
+  const TGuard<TMenuItem> opened(&item);
   Hot(&item);
-  // The sub-menu's loop serves other messages, whose handlers may free the bar or the chosen item.
-  TGuard<TMenuBar> self(this);
-  TGuard<TMenuItem> chosen(PopupBelow(item, byKey, nullptr));
+  if (self && !opened) Hot(nullptr);
+  if (!self || !opened) return;
+  const TGuard<TMenuItem> chosen(PopupBelow(item, byKey, nullptr));
   if (!self) return;
+  const HWND owner = Owner();
   Hot(nullptr);
-  if (chosen) SendMessage(Owner(), WM_COMMAND, chosen->Command(), 0);
+  if (chosen && IsWindow(owner)) SendMessage(owner, WM_COMMAND, chosen->Command(), 0);
 }
 
 TMenuItem* TMenuBar::OpenFromStrip(TMenuItem& item, TStripExit& exit) {
@@ -272,11 +277,14 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     index = at;
     current = TGuard<TMenuItem>(items[index]);
     Hot(items[index]);
+    if (!self) return false;
     // The item is named by its place in its own menu, as the strip's hidden and merged items
-    // leave the places along the strip to no one menu.
-    const TMenuItem& item = *items[index];
-    SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(item.MenuIndex(), MF_POPUP | MF_HILITE),
-                reinterpret_cast<LPARAM>(MenuHandleOf(item.Parent())));
+    // leave the places along the strip to no one menu. An item freed by its own drawing is not named.
+    if (current) {
+      const TMenuItem& item = *current.Get();
+      SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(item.MenuIndex(), MF_POPUP | MF_HILITE),
+                  reinterpret_cast<LPARAM>(MenuHandleOf(item.Parent())));
+    }
     return self && reread();
   };
   if (!reread() || !select(std::min(index, items.size() - 1))) return nullptr;

@@ -19,8 +19,11 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner), FPicture(std::make_u
 
 TImage::~TImage() { FPicture->OnChange = nullptr; }
 
+// Growing to the picture fires OnResize, which may free the image.
 void TImage::PictureChanged() {
+  const TGuard<TImage> self(this);
   if (FAutoSize && FPicture->Width() > 0) SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
+  if (!self) return;
   if (TGraphic* graphic = FPicture->Graphic()) graphic->SetTransparent(FTransparent);
   Invalidate();
 }

@@ -68,9 +68,11 @@ void TLabel::AdjustBounds() {
   SetBounds(left, Top(), width, measured.bottom - measured.top);
 }
 
+// Growing to the caption fires OnResize, which may free the label.
 void TLabel::Changed() {
+  const TGuard<TLabel> self(this);
   AdjustBounds();
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TLabel::SetAlignment(TAlignment value) {

@@ -19,6 +19,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -43,6 +44,11 @@ class TLayoutForm : public TForm {
   void RenameClick(TPersistent*) { dynamic_cast<TMenuItem*>(FindComponent(u"miHelp"))->SetCaption(u"&Help!"); }
   void RetitleClick(TPersistent*) {
     dynamic_cast<TLabel*>(FindComponent(u"lblStatus"))->SetCaption(u"Writing the lead-in");
+  }
+  void ReframeClick(TPersistent*) {
+    TBitmap cover;
+    cover.SetSize(200, 120);
+    dynamic_cast<TImage*>(FindComponent(u"imgCover"))->Picture()->Assign(cover);
   }
   void FillClick(TPersistent*) {
     for (const char16_t* name : {u"lbTracks", u"cbTracks"}) {
@@ -74,6 +80,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"MenuItemMeasure", &TLayoutForm::MenuItemMeasure);
   b.Method(u"RenameClick", &TLayoutForm::RenameClick);
   b.Method(u"RetitleClick", &TLayoutForm::RetitleClick);
+  b.Method(u"ReframeClick", &TLayoutForm::ReframeClick);
 }
 
 // A side panel, a splitter, and a page control of three sheets; the two sheets hidden at first
@@ -317,8 +324,8 @@ std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
 class FreeWhileWalkingPagesAndRows : public testing::TestWithParam<TFreeCase> {
  protected:
   void SetUp() override {
-    RegisterClasses<TButton, TLabel, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox, TComboBox,
-                    TMainMenu, TMenuItem, TLayoutForm>();
+    RegisterClasses<TButton, TLabel, TImage, TRadioGroup, TPanel, TSplitter, TPageControl, TTabSheet, TListBox,
+                    TComboBox, TMainMenu, TMenuItem, TLayoutForm>();
   }
 
   // The form read from its text and shown; its handler frees the case's victim the first time it runs.
@@ -656,6 +663,60 @@ TEST_P(ALabelSizedToItsCaption, MayFreeTheLabelItsPanelOrTheFormAsItGrows) {
 
 INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ALabelSizedToItsCaption,
                          testing::Values(TFreeCase{"frees itself", u"lblStatus"},
+                                         TFreeCase{"frees its panel", u"pnlStatus"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
+
+// A button, and a panel holding an image sized to its picture whose OnResize is bound.
+const char16_t* const kPictureForm =
+    uR"(object LayoutForm: TLayoutForm
+  Left = 40
+  Top = 40
+  ClientWidth = 420
+  ClientHeight = 200
+  Caption = 'Cover'
+  object btnReframe: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Reframe'
+    OnClick = ReframeClick
+  end
+  object pnlStatus: TPanel
+    Left = 8
+    Top = 40
+    Width = 400
+    Height = 150
+    object imgCover: TImage
+      Left = 8
+      Top = 8
+      Width = 32
+      Height = 32
+      AutoSize = True
+      OnResize = GroupEvent
+    end
+  end
+end
+)";
+
+using AnImageSizedToItsPicture = FreeWhileWalkingPagesAndRows;
+
+// Reframe is clicked: the image takes a larger picture and grows to it, and its OnResize frees
+// the image, its panel or the form; nothing reads what went.
+TEST_P(AnImageSizedToItsPicture, MayFreeTheImageItsPanelOrTheFormAsItGrows) {
+  TLayoutForm* form = Show(kPictureForm);
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnReframe")), TPoint(10, 10));
+  Pump();
+  EXPECT_GT(Runs, 0) << "the image's OnResize did not run";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AnImageSizedToItsPicture,
+                         testing::Values(TFreeCase{"frees itself", u"imgCover"},
                                          TFreeCase{"frees its panel", u"pnlStatus"},
                                          TFreeCase{"frees the form", u"LayoutForm"}),
                          CaseName);

@@ -39,11 +39,14 @@ class TDrawnMenuForm : public TForm {
   using TForm::TForm;
   void FileDraw(TPersistent*, TCanvas*, TRect, bool selected) {
     if (selected) Run();
+    else if (ClosingStep) std::exchange(ClosingStep, nullptr)();
   }
   void ItemDraw(TPersistent*, TCanvas*, TRect, bool) { Run(); }
   void ItemMeasure(TPersistent*, TCanvas*, int&, int&) { Run(); }
 
   std::function<void()> Step;
+  // Runs once, the first time File is drawn closed after it was set.
+  std::function<void()> ClosingStep;
 
  private:
   void Run() {
@@ -276,5 +279,41 @@ INSTANTIATE_TEST_SUITE_P(MenuOwnerDrawnFrees, AnOwnerDrawnPopupItem,
                                          TPopupCase{"measure frees itself", false, u"miFirst"},
                                          TPopupCase{"measure frees the menu", false, u"pmDiscs"}),
                          PopupCaseName);
+
+// Open is chosen from File with the mouse; as the strip draws File closed, its drawing takes
+// the menu off the form, and the strip with it. 0 when nothing read the strip that went and no
+// strip, menu or capture is left; 1 otherwise.
+int ChooseOpenWhileClosingDrawingDropsTheMenu() {
+  RegisterClasses<TMainMenu, TMenuItem, TDrawnMenuForm>();
+  auto* form = new TDrawnMenuForm(nullptr);
+  test_support::ReadFormText(*form, kForm);
+  form->Show();
+  Pump();
+  TMenuBar* strip = StripOf(*form);
+  const TGuard<TMenuBar> stripLeft(strip);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [form] {
+               form->ClosingStep = [form] { form->SetMenu(nullptr); };
+               TCustomForm& level = *ActiveMenuWindow();
+               const TRect open = GetMenuItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miOpen")));
+               InputClick(level, level.ScreenToClient(Point(open.Left + 4, open.Top + open.Height() / 2)));
+             });
+  const TRect file = strip->ItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miFile")));
+  InputClick(*strip, Point((file.Left + file.Right) / 2, (file.Top + file.Bottom) / 2));
+  Pump();
+  const bool settled = !stripLeft && !form->ClosingStep && ActiveMenuWindow() == nullptr && GetCapture() == nullptr;
+  delete form;
+  return settled ? 0 : 1;
+}
+
+TEST(AnOwnerDrawnStripItemClosing, MayTakeTheMenuOffTheForm) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        _exit(ChooseOpenWhileClosingDrawingDropsTheMenu());
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 }  // namespace menu_owner_drawn_frees
