@@ -16,11 +16,19 @@ BoundedOutput::~BoundedOutput() {
 }
 
 bool BoundedOutput::CreateBeside(const std::string& target) {
-  return Run([target](WritableFile& file) {
-           std::string path;
-           return file.CreateBeside(target, path);
-         })
-      .value_or(false);
+  std::string path;
+  return CreateBeside(target, path);
+}
+
+bool BoundedOutput::CreateBeside(const std::string& target, std::string& path) {
+  const std::optional<std::string> made = Run([target](WritableFile& file) -> std::optional<std::string> {
+                                            std::string madePath;
+                                            if (!file.CreateBeside(target, madePath)) return std::nullopt;
+                                            return madePath;
+                                          }).value_or(std::nullopt);
+  if (!made) return false;
+  path = *made;
+  return true;
 }
 
 bool BoundedOutput::WriteAt(const uint8_t* data, std::size_t size, int64_t offset) {

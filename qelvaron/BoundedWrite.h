@@ -23,6 +23,8 @@ class BoundedOutput {
 
   // As WritableFile's; false also once aborted.
   bool CreateBeside(const std::string& target);
+  // The same, the temporary's path going to `path`.
+  bool CreateBeside(const std::string& target, std::string& path);
   bool WriteAt(const uint8_t* data, std::size_t size, int64_t offset);
   bool Sync();
   bool PlaceAt(const std::string& target);
