@@ -1,10 +1,16 @@
 #include "qelvaron/Journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Unicode.h"
 
 namespace qel {
@@ -27,6 +33,23 @@ std::string JournalFile() {
   const char* path = JournalPath();
   if (path == nullptr) return {};
   return gAnchored.Given == path ? gAnchored.File : path;
+}
+
+// Appended only to a regular file, opened without following a link: a pipe or a device put at the
+// journal's name never holds an export, nor does the line go where a link leads.
+void AppendTo(const std::string& journal, const std::string& line) {
+  const int descriptor =
+      ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return;
+  const TScopeExit closeIt([descriptor] { ::close(descriptor); });
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  for (std::size_t written = 0; written < line.size();) {
+    const ssize_t wrote = ::write(descriptor, line.data() + written, line.size() - written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    written += static_cast<std::size_t>(wrote);
+  }
 }
 
 }  // namespace
@@ -107,10 +130,7 @@ JournalLine::~JournalLine() {
   std::lock_guard lock(gJournalMutex);
   const std::string journal = JournalFile();
   if (journal.empty()) return;
-  if (std::FILE* file = std::fopen(journal.c_str(), "a")) {
-    std::fwrite(line_.data(), 1, line_.size(), file);
-    std::fclose(file);
-  }
+  AppendTo(journal, line_);
 }
 
 }  // namespace qel

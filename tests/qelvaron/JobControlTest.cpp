@@ -1,5 +1,14 @@
 // Erasing, aborting, de-initialising during a job, and the call journal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include "BurnFixture.h"
 
@@ -130,6 +139,43 @@ TEST_F(JobControlTest, JournalRecordsCallsWithTheirRecordBytes) {
   std::size_t record = journal.find("CreateDir([");
   ASSERT_NE(record, std::string::npos);
   EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::create_dir_rec::Size);
+}
+
+// The journal's name taken by a named pipe nobody reads, or by a link another user put there to
+// another file: each export still answers, and the file the link leads to is left as it was.
+TEST_F(JobControlTest, TheJournalGoesOnlyIntoAFileOfItsOwnName) {
+  const fs::path journal = root / "journal.txt", victim = root / "victim.txt";
+  setenv("QELVARON_JOURNAL", journal.c_str(), 1);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  struct Case {
+    const char* What;
+    std::function<void()> Plant;
+  };
+  const Case cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }},
+      {"a link to another file", [&] { fs::create_symlink(victim, journal); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(journal);
+    std::ofstream(victim) << "kept";
+    c.Plant();
+    auto answered = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = answered->get_future();
+    std::thread([this, answered] { answered->set_value(CreateProject(ptData)); }).detach();
+    const bool returned = answer.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // A writer held by the pipe is let go, so that nothing is left waiting.
+    const int reader = ::open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    EXPECT_TRUE(returned) << "CreateProject did not return within 20 s";
+    if (returned) {
+      EXPECT_EQ(answer.get(), 0);
+    } else {
+      answer.wait();
+    }
+    if (reader >= 0) ::close(reader);
+    EXPECT_EQ(ReadAll(victim), "kept");
+  }
+  fs::remove(journal);
 }
 
 }  // namespace
