@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/DurableFile.h"
@@ -42,6 +43,7 @@ class BoundedOutput {
  private:
   const JobControl& wait_;
   std::shared_ptr<WritableFile> file_;
+  std::shared_ptr<std::vector<uint8_t>> piece_;  // the bytes of the last write
 };
 
 }  // namespace qel
