@@ -16,18 +16,30 @@ BoundedOutput::~BoundedOutput() {
 }
 
 bool BoundedOutput::CreateBeside(const std::string& target) {
-  return Run([target](WritableFile& file) {
-           std::string path;
-           return file.CreateBeside(target, path);
-         })
-      .value_or(false);
+  std::string path;
+  return CreateBeside(target, path);
 }
 
+bool BoundedOutput::CreateBeside(const std::string& target, std::string& path) {
+  const std::optional<std::string> made = Run([target](WritableFile& file) -> std::optional<std::string> {
+                                            std::string madePath;
+                                            if (!file.CreateBeside(target, madePath)) return std::nullopt;
+                                            return madePath;
+                                          }).value_or(std::nullopt);
+  if (!made) return false;
+  path = *made;
+  return true;
+}
+
+// The bytes are copied for the call, which may outlive the caller's buffer; the copy's room serves
+// the next write unless a call given up on may still read it.
 bool BoundedOutput::WriteAt(const uint8_t* data, std::size_t size, int64_t offset) {
-  return Run([bytes = std::vector<uint8_t>(data, data + size), offset](WritableFile& file) {
-           return file.WriteAt(bytes.data(), bytes.size(), offset);
-         })
-      .value_or(false);
+  if (!piece_) piece_ = std::make_shared<std::vector<uint8_t>>();
+  piece_->assign(data, data + size);
+  const std::optional<bool> written =
+      Run([piece = piece_, offset](WritableFile& file) { return file.WriteAt(piece->data(), piece->size(), offset); });
+  if (!written) piece_.reset();
+  return written.value_or(false);
 }
 
 bool BoundedOutput::Sync() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/DurableFile.h"
@@ -23,6 +24,8 @@ class BoundedOutput {
 
   // As WritableFile's; false also once aborted.
   bool CreateBeside(const std::string& target);
+  // The same, the temporary's path going to `path`.
+  bool CreateBeside(const std::string& target, std::string& path);
   bool WriteAt(const uint8_t* data, std::size_t size, int64_t offset);
   bool Sync();
   bool PlaceAt(const std::string& target);
@@ -40,6 +43,7 @@ class BoundedOutput {
  private:
   const JobControl& wait_;
   std::shared_ptr<WritableFile> file_;
+  std::shared_ptr<std::vector<uint8_t>> piece_;  // the bytes of the last write
 };
 
 }  // namespace qel

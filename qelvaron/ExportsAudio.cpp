@@ -3,24 +3,35 @@
 // and those calls answer that they are not supported.
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/CdAudioReader.h"
 #include "qelvaron/ExportSupport.h"
+#include "qelvaron/SourceWait.h"
 
 using namespace qel;
 
 namespace {
 
-int32_t PlayTime(const char16_t* fileName, double& seconds) {
+// The file may lie on a share that stopped answering: it is measured through a bounded call, which
+// Abort ends (code 33) with the hold on the engine lock.
+int32_t PlayTime(const SourceWait& wait, const char16_t* fileName, double& seconds) {
   const TSoundFileFunctions* sound = LoadedSoundFile();
   if (sound == nullptr) return cdNotSupported;
-  SF_INFO info{};
-  SNDFILE* file = OpenSoundFile(*sound, StringToFileName(TextOf(fileName)), info);
-  if (file == nullptr) return cdInvalidFormat;
-  seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
-  sound->Close(file);
-  return cdOk;
+  const std::optional<std::pair<int32_t, double>> measured =
+      BoundedCall(wait.Control(), [sound, path = StringToFileName(TextOf(fileName))] {
+        SF_INFO info{};
+        SNDFILE* file = OpenSoundFile(*sound, path, info);
+        if (file == nullptr) return std::make_pair(cdInvalidFormat, 0.0);
+        sound->Close(file);
+        return std::make_pair(cdOk, info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0);
+      });
+  if (!measured) return cdAborted;
+  if (measured->first == cdOk) seconds = measured->second;
+  return measured->first;
 }
 
 std::u16string TextAt(const uint8_t* record, engine_records::TRecordField field) {
@@ -49,9 +60,10 @@ int32_t CdTextTag(int32_t handle, int32_t entry, int32_t number, char16_t* text,
 QEL_EXPORT int32_t GetPlayTime(const char16_t* fileName, int32_t* seconds) {
   QEL_JOURNAL("GetPlayTime", TextArg{fileName}, static_cast<const void*>(seconds));
   if (seconds == nullptr) return cdBadParameter;
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine&) {
     double exact = 0;
-    int32_t code = PlayTime(fileName, exact);
+    int32_t code = PlayTime(wait, fileName, exact);
     *seconds = static_cast<int32_t>(exact);
     return code;
   });
@@ -60,17 +72,23 @@ QEL_EXPORT int32_t GetPlayTime(const char16_t* fileName, int32_t* seconds) {
 QEL_EXPORT int32_t GetPrecisePlayTime(const char16_t* fileName, double* seconds) {
   QEL_JOURNAL("GetPrecisePlayTime", TextArg{fileName}, static_cast<const void*>(seconds));
   if (seconds == nullptr) return cdBadParameter;
-  return WithEngine([&](Engine&) { return PlayTime(fileName, *seconds); });
+  SourceWait wait(WaitFor::Read);
+  return WithEngine([&](Engine&) { return PlayTime(wait, fileName, *seconds); });
 }
 
 QEL_EXPORT int32_t IsValidVideoTsFolder(const char16_t* path) {
   QEL_JOURNAL("IsValidVideoTsFolder", TextArg{path});
+  // Looked at through a bounded call, as a track's playing time is.
+  SourceWait wait(WaitFor::Read);
   return WithEngine([&](Engine&) {
-    std::filesystem::path folder(StringToFileName(TextOf(path)));
-    std::error_code error;
-    for (const char* name : {"VIDEO_TS.IFO", "video_ts.ifo"})
-      if (std::filesystem::is_regular_file(folder / name, error)) return cdOk;
-    return cdInvalidFormat;
+    const std::optional<int32_t> found =
+        BoundedCall(wait.Control(), [folder = std::filesystem::path(StringToFileName(TextOf(path)))] {
+          std::error_code error;
+          for (const char* name : {"VIDEO_TS.IFO", "video_ts.ifo"})
+            if (std::filesystem::is_regular_file(folder / name, error)) return cdOk;
+          return cdInvalidFormat;
+        });
+    return found.value_or(cdAborted);
   });
 }
 

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -219,10 +222,68 @@ namespace {
 constexpr const char* kCopyStem = "qvcopy";
 constexpr const char* kCopyMarker = ".";
 
-// Reads the source's sectors into the temporary image (open in `output`); returns a code, and
-// the cause in `failure` when the source changed. Sectors past the end the file had when opened
-// were never written and read as zeros; an end before that is the file cut while it was read.
-int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile& output, std::u16string& failure) {
+// The disc copy's image, made, written and removed through the job's bounded calls: the temporary
+// folder may lie on a share that stopped answering. Its copier's id and lock in the name tell a
+// killed copy's image, which goes, from a living one's; the lock is held while the file is open,
+// until the image has been burnt, so that a program started meanwhile gets no copy. It goes with
+// its last holder: a call given up on, or the thread it is handed to.
+class CopyImage {
+ public:
+  explicit CopyImage(std::string folder) : folder_(std::move(folder)) {}
+  CopyImage(const CopyImage&) = delete;
+  CopyImage& operator=(const CopyImage&) = delete;
+  ~CopyImage() {
+    if (!path_.empty()) OwnChange(folder_, [&] { std::remove(path_.c_str()); });
+  }
+
+  bool Make() {
+    RemoveLeftovers(folder_, std::string(kCopyStem) + kCopyMarker);
+    std::string path =
+        (std::filesystem::path(folder_) / kCopyStem).string() + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
+    int descriptor = -1;
+    OwnChange(folder_, [&] { descriptor = ::mkostemp(path.data(), O_CLOEXEC); });
+    if (descriptor < 0) return false;
+    path_ = path;
+    ClaimTemporary(descriptor);
+    file_.Adopt(descriptor);
+    return true;
+  }
+
+  const std::string& Path() const { return path_; }
+  WritableFile& File() { return file_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  WritableFile file_;
+};
+
+// Lets go of the image: removed through a bounded call, or, once aborted, on a thread of its own.
+// Whichever takes it first from where it is held lets it go.
+void Release(JobControl& job, std::shared_ptr<CopyImage> image) {
+  struct Held {
+    std::mutex Mutex;
+    std::shared_ptr<CopyImage> Image;
+    std::shared_ptr<CopyImage> Take() {
+      const std::lock_guard lock(Mutex);
+      return std::move(Image);
+    }
+  };
+  auto held = std::make_shared<Held>();
+  held->Image = std::move(image);
+  if (BoundedCall(job, [held] {
+        held->Take().reset();
+        return true;
+      }))
+    return;
+  if (std::shared_ptr<CopyImage> left = held->Take()) std::thread([left = std::move(left)] {}).detach();
+}
+
+// Reads the source's sectors into the temporary image; returns a code, and the cause in
+// `failure` when the source changed. Sectors past the end the file had when opened were never
+// written and read as zeros; an end before that is the file cut while it was read.
+int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, const std::shared_ptr<CopyImage>& image,
+                      std::u16string& failure) {
   const int descriptor = OpenRegularFile(request.SourcePath);
   if (descriptor < 0 && errno == EINVAL) return cdIoError;
   // As for an image of the disc, an abort ends a read that waits on a share.
@@ -230,11 +291,11 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
   const int64_t present = descriptor >= 0 ? static_cast<int64_t>(source.seekg(0, std::ios::end).tellg()) : 0;
   source.seekg(0);
   int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
-  std::vector<char> buffer(1 << 16);
+  std::vector<uint8_t> buffer(1 << 16);
   for (int64_t done = 0; done < bytes;) {
     if (job.AbortRequested()) return cdAborted;
     auto want = static_cast<std::streamsize>(std::min<int64_t>(bytes - done, static_cast<int64_t>(buffer.size())));
-    source.read(buffer.data(), want);
+    source.read(reinterpret_cast<char*>(buffer.data()), want);
     std::streamsize got = source.gcount();
     if (job.AbortRequested()) return cdAborted;
     if (got < want && done + got < std::min(bytes, present)) {
@@ -242,53 +303,57 @@ int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, WritableFile&
       return cdIoError;
     }
     if (got < want) std::fill(buffer.begin() + got, buffer.begin() + want, 0);
-    if (!output.WriteAt(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<std::size_t>(want), done))
-      return cdIoError;
+    const std::optional<bool> written =
+        BoundedCall(job, [image, piece = std::vector<uint8_t>(buffer.begin(), buffer.begin() + want), done] {
+          return image->File().WriteAt(piece.data(), piece.size(), done);
+        });
+    if (!written) return cdAborted;
+    if (!*written) return cdIoError;
     done += want;
     job.Progress(static_cast<double>(done), static_cast<double>(2 * bytes));
   }
   return cdOk;
 }
 
+// Fills the made image and flushes it, so a disk that fills up only then is seen too; a code.
+int32_t FillImage(JobControl& job, const CopyRequest& request, const std::shared_ptr<CopyImage>& image,
+                  std::u16string& failure) {
+  const std::optional<bool> made = BoundedCall(job, [image] { return image->Make(); });
+  if (!made) return cdAborted;
+  if (!*made) return cdIoError;
+  if (int32_t code = ReadIntoImage(job, request, image, failure); code != cdOk) return code;
+  const std::optional<bool> synced = BoundedCall(job, [image] { return image->File().Sync(); });
+  if (!synced) return cdAborted;
+  return *synced ? cdOk : cdIoError;
+}
+
 }  // namespace
 
 void RunCopyJob(JobControl& job, const CopyRequest& request) {
-  // The copier's id and lock in the name tell a killed copy's image, which goes, from a living one's.
   const std::string folder = request.TemporaryFolder.empty() ? std::string(".") : request.TemporaryFolder;
-  const std::string stem = (std::filesystem::path(folder) / kCopyStem).string();
-  RemoveLeftovers(folder, std::string(kCopyStem) + kCopyMarker);
-  std::string image = stem + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
-  int descriptor = -1;
-  OwnChange(folder, [&] { descriptor = mkostemp(image.data(), O_CLOEXEC); });
-  // The lock is held by a copy of the descriptor until the image has been burnt; a program
-  // started meanwhile gets no copy.
-  const int held = descriptor >= 0 && ClaimTemporary(descriptor) ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
-  const TScopeExit removeImage([&] {
-    if (descriptor >= 0) OwnChange(folder, [&] { std::remove(image.c_str()); });
-    if (held >= 0) ::close(held);
-  });
-  WritableFile output;
-  if (descriptor >= 0) output.Adopt(descriptor);
+  auto image = std::make_shared<CopyImage>(folder);
   std::u16string failure;
-  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, output, failure) : cdIoError;
-  // Closed with a flush, so a disk that fills up only then is seen too.
-  if (!output.SyncAndClose() && code == cdOk) code = cdIoError;
+  const int32_t code = FillImage(job, request, image, failure);
   if (code != cdOk) {
-    job.Text(job.Registered().BurnDone, output.DiskFull()  ? DiskFullText(image)
+    // Failing for its own reason, each call on the image has returned: what they found may be read.
+    const bool diskFull = code == cdIoError && image->File().DiskFull();
+    job.Text(job.Registered().BurnDone, diskFull           ? DiskFullText(image->Path())
                                         : !failure.empty() ? CodeText(code) + u": " + failure
                                                            : CodeText(code));
+    Release(job, std::move(image));
     return;
   }
   WritePlan plan;
   plan.TotalBytes = request.Source.UsedSectors() * request.Source.SectorSize;
   plan.SectorSize = request.Source.SectorSize;
-  ReadFromFile(plan, image, request.SourceName);
+  ReadFromFile(plan, image->Path(), request.SourceName);
   plan.NewTracks = request.Source.Tracks;
   plan.Sessions = request.Source.Sessions;
   plan.CdText = request.Source.CdText;
   plan.Finalize = request.Source.Status == msComplete;
   plan.Verify = request.Verify;
   RunWriteJob(job, request.Target, plan);
+  Release(job, std::move(image));
 }
 
 void RunEraseJob(JobControl& job, const EraseRequest& request) {

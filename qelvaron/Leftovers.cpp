@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -101,35 +102,41 @@ Look RemoveIfAbandoned(int folder, const std::string& entry) {
 // of one of this process's own changes would be taken for its own. So each folder looked at is
 // also watched for names made and gone in it, and a temporary's name made by anyone is noted
 // from the event; a stamp after this process's own change is trusted only while that watch holds.
+// What is known of every folder is held under one lock, never while the file system is asked: a
+// folder on a share that stopped answering holds only the later writers into that same folder.
 class LeftoverWatch {
  public:
   void Remove(const std::string& folderPath, const std::string& prefix) {
-    std::lock_guard lock(mutex_);
-    if (owner_ != ::getpid()) Restart();
-    Follow();
+    const std::lock_guard folderLock(*FolderLock(folderPath));
     const std::optional<FolderStamp> stamp = StampOf(folderPath);
-    Folder& folder = folders_[folderPath];
-    if (!stamp || !folder.Stamp || !(*stamp == *folder.Stamp) ||
-        (folder.Uncertain && NowSeconds() > folder.Stamp->Changed.tv_sec + kCoarsestSeconds))
-      List(folderPath, stamp, folder);
-    auto found = folder.Temporaries.find(prefix);
-    if (found == folder.Temporaries.end()) return;
-    std::set<std::string>& entries = found->second;
+    if (NeedsListing(folderPath, stamp)) List(folderPath, stamp);
+    std::set<std::string> entries;
+    {
+      const std::lock_guard lock(mutex_);
+      const Folder& folder = folders_[folderPath];
+      const auto found = folder.Temporaries.find(prefix);
+      if (found == folder.Temporaries.end()) return;
+      entries = found->second;
+    }
+    std::set<std::string> gone;
     Own(folderPath, [&] {
       const int opened = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (opened < 0) return;
-      for (auto entry = entries.begin(); entry != entries.end();)
-        entry = RemoveIfAbandoned(opened, *entry) == Look::Kept ? std::next(entry) : entries.erase(entry);
+      for (const std::string& entry : entries)
+        if (RemoveIfAbandoned(opened, entry) != Look::Kept) gone.insert(entry);
       ::close(opened);
     });
+    const std::lock_guard lock(mutex_);
+    Folder& folder = folders_[folderPath];
     // The events of the removals may have emptied the set already.
-    found = folder.Temporaries.find(prefix);
-    if (found != folder.Temporaries.end() && found->second.empty()) folder.Temporaries.erase(found);
+    const auto found = folder.Temporaries.find(prefix);
+    if (found == folder.Temporaries.end()) return;
+    for (const std::string& entry : gone) found->second.erase(entry);
+    if (found->second.empty()) folder.Temporaries.erase(found);
   }
 
   void OwnChange(const std::string& folderPath, const std::function<void()>& change) {
-    std::lock_guard lock(mutex_);
-    if (owner_ != ::getpid()) Restart();
+    const std::lock_guard folderLock(*FolderLock(folderPath));
     Own(folderPath, change);
   }
 
@@ -141,6 +148,23 @@ class LeftoverWatch {
     int Watch = -1;                                            // the watch on its names, -1 for none
   };
 
+  // The lock that keeps this process's looks at and changes to one folder one after another.
+  std::shared_ptr<std::mutex> FolderLock(const std::string& folderPath) {
+    const std::lock_guard lock(mutex_);
+    if (owner_ != ::getpid()) Restart();
+    std::shared_ptr<std::mutex>& folderLock = folderLocks_[folderPath];
+    if (!folderLock) folderLock = std::make_shared<std::mutex>();
+    return folderLock;
+  }
+
+  bool NeedsListing(const std::string& folderPath, const std::optional<FolderStamp>& stamp) {
+    const std::lock_guard lock(mutex_);
+    Follow();
+    const Folder& folder = folders_[folderPath];
+    return !stamp || !folder.Stamp || !(*stamp == *folder.Stamp) ||
+           (folder.Uncertain && NowSeconds() > folder.Stamp->Changed.tv_sec + kCoarsestSeconds);
+  }
+
   // Another program's change since the last look stays in sight: the stamp after the change
   // stands for the folder only when the one before it was the one recorded, and certain, and
   // every name made meanwhile has been noted from the watch.
@@ -149,6 +173,7 @@ class LeftoverWatch {
     change();
     const int failure = errno;  // what the change met, for its caller
     const std::optional<FolderStamp> after = StampOf(folderPath);
+    const std::lock_guard lock(mutex_);
     Follow();
     errno = failure;
     auto found = folders_.find(folderPath);
@@ -160,30 +185,49 @@ class LeftoverWatch {
     folder.Uncertain = Uncertain(*after, NowSeconds());
   }
 
-  // The stamp is taken before the listing, and the watch put on before it: a change while it
-  // runs is in the listing, in an event, or makes the next look list again.
-  void List(const std::string& folderPath, const std::optional<FolderStamp>& stamp, Folder& folder) {
-    const int watch = WatchNames(folderPath, folder.Watch);
-    folder = Folder{stamp, false, {}, watch};
-    DIR* listing = ::opendir(folderPath.c_str());
-    if (listing == nullptr) return;
-    while (const dirent* entry = ::readdir(listing)) {
-      const std::string name = entry->d_name;
-      if (std::string prefix = PrefixOf(name); !prefix.empty()) folder.Temporaries[prefix].insert(name);
+  // The stamp is taken before the listing, and the watch put on (and known) before it: a change
+  // while it runs is in the listing, in an event, or makes the next look list again. A name listed
+  // that an event meanwhile told gone is found gone when it is looked at.
+  void List(const std::string& folderPath, const std::optional<FolderStamp>& stamp) {
+    const int watch = WatchNames(folderPath);
+    std::map<std::string, std::set<std::string>> listed;
+    if (DIR* listing = ::opendir(folderPath.c_str()); listing != nullptr) {
+      while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (std::string prefix = PrefixOf(name); !prefix.empty()) listed[prefix].insert(name);
+      }
+      ::closedir(listing);
     }
-    ::closedir(listing);
+    const std::lock_guard lock(mutex_);
+    Folder& folder = folders_[folderPath];
+    for (auto& [prefix, names] : listed) folder.Temporaries[prefix].merge(names);
+    folder.Stamp = stamp;
     folder.Uncertain = stamp && Uncertain(*stamp, NowSeconds());
+    // The watch ended while the folder was listed: it is listed again next time.
+    if (folder.Watch != watch) folder.Stamp.reset();
   }
 
-  // The watch on the folder now at the path (another may have taken its place); -1 when none can be had.
-  int WatchNames(const std::string& folderPath, int old) {
-    if (notify_ < 0) return -1;
-    constexpr uint32_t kNames = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
-    const int watch = ::inotify_add_watch(notify_, folderPath.c_str(), kNames);
-    if (old >= 0 && old != watch) {
-      ::inotify_rm_watch(notify_, old);
-      watched_.erase(old);
+  // Puts the watch on the folder now at the path (another may have taken its place), forgetting
+  // what was known of the folder there before; -1 when none can be had. The path is asked
+  // without the lock, as a folder on a share that stopped answering may never answer.
+  int WatchNames(const std::string& folderPath) {
+    int notify = -1;
+    {
+      const std::lock_guard lock(mutex_);
+      notify = notify_;
     }
+    constexpr uint32_t kNames = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
+    const int watch = notify < 0 ? -1 : ::inotify_add_watch(notify, folderPath.c_str(), kNames);
+    const std::lock_guard lock(mutex_);
+    if (notify != notify_) return -1;
+    Follow();
+    Folder& folder = folders_[folderPath];
+    if (folder.Watch >= 0 && folder.Watch != watch) {
+      ::inotify_rm_watch(notify_, folder.Watch);
+      watched_.erase(folder.Watch);
+    }
+    folder = Folder{};
+    folder.Watch = watch;
     if (watch >= 0) watched_[watch] = folderPath;
     return watch;
   }
@@ -195,6 +239,7 @@ class LeftoverWatch {
     owner_ = ::getpid();
     folders_.clear();
     watched_.clear();
+    folderLocks_.clear();
   }
 
   // Takes in the events of names made and gone since the last time.
@@ -243,6 +288,7 @@ class LeftoverWatch {
   int notify_ = -1;
   pid_t owner_ = 0;
   std::map<int, std::string> watched_;  // the folder of each watch
+  std::map<std::string, std::shared_ptr<std::mutex>> folderLocks_;
 };
 
 LeftoverWatch& Watch() {

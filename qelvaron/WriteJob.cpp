@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/BoundedRead.h"
+#include "qelvaron/BoundedWrite.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/CueSheet.h"
 #include "qelvaron/DiscHead.h"
@@ -46,9 +48,14 @@ std::string WrittenPath(const WriteTarget& target) {
   return target.OutputPath;
 }
 
+// An image file is written through the job's bounded calls: the folder chosen for it may lie on a
+// share that stopped answering, which then holds the bounded-call thread, never the job.
 class Output {
  public:
-  Output(const WriteTarget& target, const WritePlan& plan) : target_(target), plan_(plan), path_(WrittenPath(target)) {}
+  Output(const JobControl& job, const WriteTarget& target, const WritePlan& plan)
+      : target_(target), plan_(plan), path_(WrittenPath(target)) {
+    if (target.ImageFile) image_.emplace(job);
+  }
 
   // An appended session starts past everything the old state describes, so
   // the old medium stays whole however the job ends.
@@ -59,7 +66,7 @@ class Output {
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     writtenBackTo_ = offset_;
-    if (target_.ImageFile) return file_.CreateBeside(target_.OutputPath, path_);
+    if (image_) return image_->CreateBeside(target_.OutputPath, path_);
     return file_.Open(path_, WritesAfresh(target_));
   }
 
@@ -67,17 +74,15 @@ class Output {
   // gigabyte would wait in memory for the closing flush and be written only then.
   bool Write(const uint8_t* data, int size) {
     if (plan_.Simulate) return true;
-    if (!file_.WriteAt(data, static_cast<std::size_t>(size), offset_)) return false;
+    const auto written = static_cast<std::size_t>(size);
+    if (image_ ? !image_->WriteAt(data, written, offset_) : !file_.WriteAt(data, written, offset_)) return false;
     offset_ += size;
-    if (offset_ - writtenBackTo_ >= kWriteBackStep) {
-      file_.StartWriteBack(writtenBackTo_, offset_ - writtenBackTo_);
-      writtenBackTo_ = offset_;
-    }
+    if (offset_ - writtenBackTo_ >= kWriteBackStep) StartWriteBack();
     return true;
   }
 
   // An image file's temporary stays open, and locked, until it is put in place after verifying.
-  bool Close() { return plan_.Simulate || (target_.ImageFile ? file_.Sync() : file_.SyncAndClose()); }
+  bool Close() { return plan_.Simulate || (image_ ? image_->Sync() : file_.SyncAndClose()); }
 
   // A file written after the sectors (the state, a cue sheet) may be what found the disk full.
   void NoteCommitFailure(int error) { commitDiskFull_ = IsDiskFull(error); }
@@ -85,6 +90,12 @@ class Output {
   // Takes back everything written: the medium's sector file returns to what its state describes.
   void Discard() {
     if (plan_.Simulate) return;
+    // An image file's call given up on still holds it: it goes once that call returns.
+    if (image_)
+      image_->Run([](WritableFile& file) {
+        file.Discard();
+        return true;
+      });
     file_.Discard();
     std::error_code error;
     if (path_.empty() || target_.ImageFile) return;
@@ -93,15 +104,28 @@ class Output {
   }
 
   const std::string& Path() const { return path_; }
-  // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for.
-  int32_t PlaceImage(const std::string& cueSheet) { return PlaceImageFile(file_, target_.OutputPath, cueSheet); }
+  // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for; errno
+  // tells why they were not.
+  int32_t PlaceImage(const std::string& cueSheet) {
+    const std::optional<std::pair<int32_t, int>> placed =
+        image_->Run([target = target_.OutputPath, cueSheet](WritableFile& file) {
+          errno = 0;
+          const int32_t code = PlaceImageFile(file, target, cueSheet);
+          return std::make_pair(code, errno);
+        });
+    if (!placed) return cdIoError;
+    errno = placed->second;
+    return placed->first;
+  }
 
   // What a failure names: the image file asked for, or the medium's sector file.
+  // Read once the job was not aborted: then no call on an image file was given up on.
   std::u16string FailureText(int32_t code) const {
     const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
-    if (code == cdIoError && (file_.DiskFull() || commitDiskFull_)) return DiskFullText(named);
-    if (code == cdIoError && file_.Refused()) return RefusedText(named, file_.ReadOnly());
-    if (code == cdIoError && file_.FolderMissing()) return FolderMissingText(named);
+    const WritableFile& file = image_ ? image_->File() : file_;
+    if (code == cdIoError && (file.DiskFull() || commitDiskFull_)) return DiskFullText(named);
+    if (code == cdIoError && file.Refused()) return RefusedText(named, file.ReadOnly());
+    if (code == cdIoError && file.FolderMissing()) return FolderMissingText(named);
     if (code == cdIoError && !plan_.ReadFailure->empty()) return CodeText(code) + u": " + *plan_.ReadFailure;
     return CodeText(code);
   }
@@ -115,6 +139,18 @@ class Output {
   bool existed_ = false;
   bool commitDiskFull_ = false;
   WritableFile file_;
+  std::optional<BoundedOutput> image_;
+
+  void StartWriteBack() {
+    const int64_t from = writtenBackTo_, length = offset_ - writtenBackTo_;
+    if (image_)
+      image_->Run([from, length](WritableFile& file) {
+        file.StartWriteBack(from, length);
+        return true;
+      });
+    else file_.StartWriteBack(from, length);
+    writtenBackTo_ = offset_;
+  }
 };
 
 // A drive with a write rate takes the time the rate gives the bytes written so far; an abort
@@ -336,7 +372,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
 // failure is what burn-done reports.
 std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
   if (!target.BurnAddress.empty()) return BurnWriteSession(job, target, std::move(plan));
-  Output output(target, plan);
+  Output output(job, target, plan);
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
   int32_t code = output.Open() ? Stream(job, plan, output, target.WriteRate) : cdIoError;
@@ -351,6 +387,8 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
     code = Commit(target, plan, output);
     if (code != cdOk) output.NoteCommitFailure(errno);
   }
+  // A step an abort cut short failed for that alone.
+  if (code != cdOk && job.AbortRequested()) code = cdAborted;
   if (code != cdOk) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
   if (code == cdOk && !ShowNewestSession(target, plan)) verified = cdIoError;
