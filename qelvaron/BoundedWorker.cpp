@@ -11,8 +11,16 @@ namespace {
 
 // How often a waiting caller looks whether it was aborted.
 constexpr auto kCallerAbortLook = std::chrono::milliseconds(50);
+// How long an idle thread waits for the next call before it ends: the calls of exports made one
+// after another (a project's files added one by one) start no thread each.
+constexpr auto kIdleLife = std::chrono::seconds(1);
 
 }  // namespace
+
+BoundedWorker& ExportsWorker() {
+  static BoundedWorker worker;
+  return worker;
+}
 
 struct BoundedWorker::Shared {
   std::mutex Mutex;
@@ -40,27 +48,38 @@ bool BoundedWorker::Run(const JobControl& control, std::function<void()> task) {
   return own.Run(control, std::move(task));
 }
 
-bool BoundedWorker::RunHere(const JobControl& control, std::function<void()>& task) {
-  if (!thread_.Joinable()) {
-    shared_ = std::make_shared<Shared>();
-    thread_ = ProcessThread([shared = shared_] {
-      std::unique_lock lock(shared->Mutex);
-      for (;;) {
-        shared->Changed.wait(lock, [&] { return shared->Task != nullptr || shared->Ended; });
-        if (shared->Task == nullptr) return;
-        std::function<void()> taken = std::move(shared->Task);
-        shared->Task = nullptr;
-        lock.unlock();
-        taken();
-        taken = nullptr;
-        lock.lock();
-        shared->Done = true;
-        shared->Changed.notify_all();
-      }
-    });
+std::unique_lock<std::mutex> BoundedWorker::Ready() {
+  if (thread_.Joinable()) {
+    std::unique_lock lock(shared_->Mutex);
+    if (!shared_->Ended) return lock;
+    lock.unlock();
+    thread_.Join();  // it ended on its own, idle
   }
+  shared_ = std::make_shared<Shared>();
+  thread_ = ProcessThread([shared = shared_] {
+    std::unique_lock lock(shared->Mutex);
+    for (;;) {
+      if (!shared->Changed.wait_for(lock, kIdleLife, [&] { return shared->Task != nullptr || shared->Ended; })) {
+        shared->Ended = true;
+        return;
+      }
+      if (shared->Task == nullptr) return;
+      std::function<void()> taken = std::move(shared->Task);
+      shared->Task = nullptr;
+      lock.unlock();
+      taken();
+      taken = nullptr;
+      lock.lock();
+      shared->Done = true;
+      shared->Changed.notify_all();
+    }
+  });
+  return std::unique_lock(shared_->Mutex);
+}
+
+bool BoundedWorker::RunHere(const JobControl& control, std::function<void()>& task) {
+  std::unique_lock lock = Ready();
   Shared& shared = *shared_;
-  std::unique_lock lock(shared.Mutex);
   shared.Task = std::move(task);
   shared.Done = false;
   shared.Changed.notify_all();

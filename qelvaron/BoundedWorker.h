@@ -1,7 +1,8 @@
 #pragma once
 // The thread on which one export's, or one job's, bounded calls run one after another: a read of a
 // large file in pieces costs no thread for each piece. A call whose wait an abort ends is left to
-// finish on its own, with the thread; the next call starts a new one.
+// finish on its own, with the thread; the next call starts a new one. An idle thread ends after a
+// second.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,11 +27,16 @@ class BoundedWorker {
 
  private:
   struct Shared;
+  // A lock on the shared state of a thread waiting for a task, started when there is none.
+  std::unique_lock<std::mutex> Ready();
   bool RunHere(const JobControl& control, std::function<void()>& task);
   void Leave();
   std::mutex calling_;
   std::shared_ptr<Shared> shared_;
   ProcessThread thread_;
 };
+
+// The worker the exports' waits share, one export after another.
+BoundedWorker& ExportsWorker();
 
 }  // namespace qel

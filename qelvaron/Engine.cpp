@@ -150,7 +150,14 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium, const JobC
     DriveSpec spec = drive.Spec;
     return ProbeBurnDrive(spec, medium);
   }
-  switch (media_.Load(drive.Files, medium)) {
+  std::optional<std::pair<StateRead, MediumState>> state = LookAtDriveFile(wait, [media = media_, files = drive.Files] {
+    MediumState read;
+    const StateRead how = media->Load(files, read);
+    return std::make_pair(how, std::move(read));
+  });
+  if (!state) return cdAborted;
+  medium = std::move(state->second);
+  switch (state->first) {
     case StateRead::Loaded: return CheckSectorsPresent(wait, drive.Files, medium);
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
@@ -165,7 +172,7 @@ int32_t Engine::CreateFirstMedium(const Drive& drive, MediumState& medium) {
   if (CreateMedium(drive.Files, medium) == Created::Made) return cdOk;
   // Another program made the drive's first medium at the same moment (and may
   // have cleared this one's temporary file as a left-over): that one holds.
-  switch (media_.Load(drive.Files, medium)) {
+  switch (media_->Load(drive.Files, medium)) {
     case StateRead::Loaded: return cdOk;
     case StateRead::Damaged: return cdMediumDamaged;
     case StateRead::Missing: break;

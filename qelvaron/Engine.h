@@ -77,7 +77,8 @@ class Engine {
   JobRunner jobs_;
   SizeMeasurer sizes_;
   std::u16string errorDevice_;
-  MediumCache media_;
+  // Shared with a read of a state file given up on, which may outlive the engine.
+  std::shared_ptr<MediumCache> media_ = std::make_shared<MediumCache>();
 };
 
 // The engine of the current initialisation (null when not initialised) and the

@@ -16,6 +16,8 @@ namespace qel {
 class JobControl {
  public:
   explicit JobControl(Callbacks callbacks) : callbacks_(callbacks) {}
+  // Bounded calls run on `worker`, which outlives the control.
+  JobControl(Callbacks callbacks, BoundedWorker& worker) : callbacks_(callbacks), borrowed_(&worker) {}
 
   const Callbacks& Registered() const { return callbacks_; }
   bool AbortRequested() const { return abort_.load(); }
@@ -23,7 +25,7 @@ class JobControl {
   bool Finished() const { return finished_.load(); }
   void MarkFinished() { finished_.store(true); }
   // Where the bounded calls of whoever waits through this control run (see BoundedCall.h).
-  BoundedWorker& Worker() const { return worker_; }
+  BoundedWorker& Worker() const { return borrowed_ != nullptr ? *borrowed_ : worker_; }
 
   // Runs a callback unless the engine is shutting down; false when it did not run.
   template <typename Call>
@@ -66,6 +68,7 @@ class JobControl {
   bool shutdown_ = false, inCallback_ = false;
   double spanDone_ = 0, spanTotal_ = 0;
   mutable BoundedWorker worker_;
+  BoundedWorker* borrowed_ = nullptr;
 };
 
 // Aborts the job started last, of whatever initialisation, without the engine lock: an export

@@ -43,38 +43,47 @@ int64_t MeasureImage(const Project& project, const ImageSettings& settings, int6
 }
 
 SizeMeasurer::~SizeMeasurer() {
+  OwnSignals();
   {
-    std::lock_guard hold(mutex_);
+    std::lock_guard hold(signals_->Mutex);
     stopping_ = true;
     pending_.reset();
     if (looking_) looking_->RequestAbort();
   }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  signals_->Wake.notify_all();
+  if (thread_.Joinable()) thread_.Join();
 }
 
 void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings,
                            int64_t startLba) {
+  OwnSignals();
   {
-    std::lock_guard hold(mutex_);
+    std::lock_guard hold(signals_->Mutex);
     pending_ = Work{generation, std::move(tree), std::move(settings), startLba};
     // A look at an older tree that does not return must not hold this one back.
     if (looking_) looking_->RequestAbort();
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.Joinable()) thread_ = ProcessThread([this] { Run(); });
   }
-  wake_.notify_all();
+  signals_->Wake.notify_all();
 }
 
 std::optional<int64_t> SizeMeasurer::Result(uint64_t generation) {
-  std::lock_guard hold(mutex_);
+  std::lock_guard hold(signals_->Mutex);
   if (done_ && done_->first == generation) return done_->second;
   return std::nullopt;
 }
 
+void SizeMeasurer::OwnSignals() {
+  if (signalsOf_ == ::getpid()) return;
+  static_cast<void>(signals_.release());
+  signals_ = std::make_unique<Signals>();
+  signalsOf_ = ::getpid();
+}
+
 void SizeMeasurer::Run() {
-  std::unique_lock hold(mutex_);
+  std::unique_lock hold(signals_->Mutex);
   for (;;) {
-    wake_.wait(hold, [this] { return stopping_ || pending_; });
+    signals_->Wake.wait(hold, [this] { return stopping_ || pending_; });
     if (stopping_) return;
     Work work = std::move(*pending_);
     pending_.reset();

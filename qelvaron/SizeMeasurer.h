@@ -7,10 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "qelvaron/IsoBuilder.h"
 #include "qelvaron/Job.h"
+#include "qelvaron/ProcessThread.h"
 
 namespace qel {
 
@@ -42,15 +45,22 @@ class SizeMeasurer {
     ImageSettings Settings;
     int64_t StartLba = 0;
   };
+  struct Signals {
+    std::mutex Mutex;
+    std::condition_variable Wake;
+  };
   void Run();
+  void OwnSignals();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  // A forked child's copy of the signals may count the parent's waiting thread as a waiter: it
+  // is never signalled nor destroyed there, and the child's thread gets signals of its own.
+  std::unique_ptr<Signals> signals_ = std::make_unique<Signals>();
+  pid_t signalsOf_ = ::getpid();
   std::optional<Work> pending_;
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
   std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop
-  std::thread thread_;                   // started by the first request
+  ProcessThread thread_;                 // started by the first request of this process
 };
 
 }  // namespace qel

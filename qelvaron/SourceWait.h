@@ -24,7 +24,7 @@ class SourceWait {
   bool Aborted() const { return control_.AbortRequested(); }
 
  private:
-  JobControl control_{Callbacks{}};
+  JobControl control_{Callbacks{}, ExportsWorker()};
 };
 
 // The wait of the export holding the engine, for the looks it makes at the drives' files (a

@@ -95,9 +95,11 @@ TEST_F(AbortAftermathMoreTest, ManyAbortedPreparesLeaveNoThreadsNorDescriptors) 
       [&]() -> std::string {
         if (Start(kOneWriter) != 0) return "not started";
         const fs::path large = WriteSource("large.bin", RandomBytes(24 << 20, 7));
+        // Before the add: its bounded call's thread, idle, ends too.
+        const std::size_t threads = EntriesIn("/proc/self/task");
         CreateProject(ptData);
         if (AddFile(large, u"\\") != 0) return "not added";
-        const std::size_t threads = EntriesIn("/proc/self/task"), descriptors = EntriesIn("/proc/self/fd");
+        const std::size_t descriptors = EntriesIn("/proc/self/fd");
         for (int cycle = 0; cycle < 50; ++cycle) {
           std::thread abort([&] { engine.Call<int32_t>("Abort"); });
           engine.Call<int32_t>("Prepare");

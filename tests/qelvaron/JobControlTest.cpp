@@ -115,6 +115,49 @@ TEST_F(JobControlTest, AJobInAForkedChildAfterAJobOfTheParentEnds) {
   EXPECT_EQ(*told, "done: ");
 }
 
+// A program that forks after the size of a project of many files was measured (a helper process
+// making an image of a project it is given): in the child a new project of many files is measured
+// too, and de-initialising returns; the parent's measuring thread never ran there.
+TEST_F(JobControlTest, AProjectOfManyFilesIsMeasuredInAForkedChildAfterTheParentMeasuredOne) {
+  constexpr int kFiles = 2001;
+  fs::path folder;
+  for (int file = 0; file < kFiles; ++file) folder = WriteSource("many/" + std::to_string(file), "x").parent_path();
+  // The size until the image is measured is the files' sectors: polled 30 s at most.
+  const auto measured = [&] {
+    double size = 0;
+    for (int tries = 0; tries < 300; ++tries) {
+      if (engine.Call<int32_t>("GetImageSize", &size) != 0) return false;
+      if (size > kFiles * 2048.0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  std::optional<std::string> told = InChild(
+      [&]() -> std::string {
+        if (Start(kOneWriter) != 0) return "not started";
+        CreateProject(ptData);
+        if (AddDir(folder, u"\\") != 0) return "not added";
+        if (!measured()) return "the parent's project was not measured";
+        const pid_t child = fork();
+        if (child == 0) {
+          CreateProject(ptData);
+          if (AddDir(folder, u"\\") != 0) _exit(2);
+          if (!measured()) _exit(3);
+          _exit(engine.Call<int32_t>("DeInitialize") == 0 ? 0 : 4);
+        }
+        switch (test_support::WaitWithLimit(child, std::chrono::seconds(40))) {
+          case 0: return "measured, de-initialised";
+          case 2: return "not added in the child";
+          case 3: return "the child's project was not measured";
+          case -1: return "the child never ended";
+          default: return "the child failed";
+        }
+      },
+      100);
+  ASSERT_TRUE(told) << "the case never ended";
+  EXPECT_EQ(*told, "measured, de-initialised");
+}
+
 // The job's thread is blocked inside a callback (as when the interface thread
 // is busy); de-initialising must not wait for it. What the blocked thread
 // touches is static: it outlives the test's engine.

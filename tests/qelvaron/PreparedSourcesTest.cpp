@@ -614,6 +614,35 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThat
   Told(told, "answered", "the child never ended");
 }
 
+// A drive's state file lies on a share that has stopped answering (the media folder on a network
+// drive that went away): asked about the drive's medium, or to make an image of its disc, the
+// engine waits for the share; Abort answers meanwhile, and so does the export.
+TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesStateFileLiesOnAShareThatStoppedAnswering) {
+  const char* const exports[] = {"GetMediumInformation", "CreateImage"};
+  for (const std::string name : exports) {
+    SCOPED_TRACE(name);
+    const fs::path share = ShareFolder(), hang = HangFile(), state = root / "media" / "E.medium";
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 5)); !failed.empty()) return failed;
+      HungShare hung(share, fs::file_size(state), hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (mount((share / "slow.bin").c_str(), state.c_str(), nullptr, MS_BIND, nullptr) != 0) return "no bind mount";
+      std::ofstream(hang) << "stop";
+      std::vector<uint8_t> medium(rec::medium::Size);
+      std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+      rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16((root / "disc.iso").string()), 259);
+      rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+      const std::string answered = AbortWhileItWaits(name, [&] {
+        return name == "CreateImage"
+                   ? engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1})
+                   : engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data());
+      });
+      return answered.starts_with("Abort answered 0, " + name + " ") ? "answered" : answered;
+    });
+    if (!Told(told, "answered", "the child never ended")) return;
+  }
+}
+
 // The image BurnISO is given lies on a share that stops answering looks at it once its signature
 // was read (a network drive going away): the export answers, and Abort ends the job's wait on it.
 TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringAfterItsSignature) {
