@@ -2,6 +2,7 @@
 // program may.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,30 @@ TEST(ShellRootText, ARootNamingNoFolderIsRefusedNamingTheControlAndAnEmptyOneKep
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
   }
+}
+
+// A root naming a file that is there, not a folder: a folder view has no folder to show, so the
+// window is refused naming the control, as for a root naming nothing.
+TEST(ShellRootText, ARootNamingAFileIsRefusedNamingTheControl) {
+  RegisterShellControlsClasses();
+  const std::string file = ::testing::TempDir() + "shell-root-file.txt";
+  FILE* made = std::fopen(file.c_str(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  for (const char16_t* shellClass : {u"TShellTreeView", u"TShellListView", u"TShellComboBox"}) {
+    SCOPED_TRACE(StringToUtf8(shellClass));
+    const std::u16string text = u"object W: TForm\n  object Part: " + std::u16string(shellClass) + u"\n    Root = '" +
+                                Utf8ToString(file) + u"'\n  end\nend\n";
+    TForm form(nullptr);
+    std::string refusal;
+    try {
+      test_support::ReadFormText(form, text);
+    } catch (const Exception& error) {
+      refusal = StringToUtf8(error.Message());
+    }
+    EXPECT_EQ(refusal, "Error reading Part.Root: Error setting path: \"" + file + "\"");
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace shell_root_text
