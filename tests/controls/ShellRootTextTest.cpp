@@ -55,9 +55,10 @@ TEST(ShellRootText, ARootNamingNoFolderIsRefusedNamingTheControlAndAnEmptyOneKep
   }
 }
 
-// A root naming a file that is there, not a folder: a folder view has no folder to show, so the
-// window is refused naming the control, as for a root naming nothing.
-TEST(ShellRootText, ARootNamingAFileIsRefusedNamingTheControl) {
+// A root naming a file that is there, not a folder: the desktop knows the name, so the control
+// takes it as the desktop does (its folder is the desktop's, shown under the file's name), and a
+// write gives the root back as the text gave it.
+TEST(ShellRootText, ARootNamingAFileIsTakenAndWrittenBackAsGiven) {
   RegisterShellControlsClasses();
   const std::string file = ::testing::TempDir() + "shell-root-file.txt";
   FILE* made = std::fopen(file.c_str(), "w");
@@ -65,16 +66,13 @@ TEST(ShellRootText, ARootNamingAFileIsRefusedNamingTheControl) {
   std::fclose(made);
   for (const char16_t* shellClass : {u"TShellTreeView", u"TShellListView", u"TShellComboBox"}) {
     SCOPED_TRACE(StringToUtf8(shellClass));
-    const std::u16string text = u"object W: TForm\n  object Part: " + std::u16string(shellClass) + u"\n    Root = '" +
-                                Utf8ToString(file) + u"'\n  end\nend\n";
+    const std::u16string rootLine = u"    Root = '" + Utf8ToString(file) + u"'\n";
+    const std::u16string text =
+        u"object W: TForm\n  object Part: " + std::u16string(shellClass) + u"\n" + rootLine + u"  end\nend\n";
     TForm form(nullptr);
-    std::string refusal;
-    try {
-      test_support::ReadFormText(form, text);
-    } catch (const Exception& error) {
-      refusal = StringToUtf8(error.Message());
-    }
-    EXPECT_EQ(refusal, "Error reading Part.Root: Error setting path: \"" + file + "\"");
+    ASSERT_NO_THROW(test_support::ReadFormText(form, text));
+    const std::u16string written = test_support::WrittenFormText(form);
+    EXPECT_NE(written.find(rootLine), std::u16string::npos) << StringToUtf8(written);
   }
   std::remove(file.c_str());
 }
