@@ -26,6 +26,11 @@ String DecodeText(const std::string& bytes) {
   return AnsiToString(bytes);
 }
 
+// Two bytes make each character of a UTF-16 text, so an odd count ends within one.
+bool CutWithinCharacter(const std::string& bytes) {
+  return (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) && bytes.size() % 2 != 0;
+}
+
 }  // namespace
 
 std::vector<String> ProjectFields(const String& line) {
@@ -93,6 +98,7 @@ std::string ReadProjectBytes(const String& fileName) {
 }
 
 bool ProjectTextIsCut(const std::string& bytes) {
+  if (CutWithinCharacter(bytes)) return true;
   const String text = DecodeText(bytes);
   if (text.empty() || text.back() == u'\n' || text.back() == u'\r') return false;
   // Other writers may leave the last line unended; a record with its every field ended is whole.
@@ -106,4 +112,12 @@ int WriteProjectBytes(const String& fileName, const std::string& bytes) {
   // A writer killed part way leaves its file beside the project; nobody else takes it away.
   RemoveStaleTemporaries(target, ".~");
   return ReplaceFileContent(target, ".~", bytes.data(), bytes.size());
+}
+
+std::vector<String> WholeProjectLines(const std::string& bytes) {
+  std::vector<String> lines = DecodeProjectText(bytes);
+  // A cut within the last line break leaves the line before it whole.
+  const String text = DecodeText(bytes);
+  if (!lines.empty() && !text.empty() && text.back() != u'\n' && text.back() != u'\r') lines.pop_back();
+  return lines;
 }

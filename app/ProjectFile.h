@@ -34,7 +34,10 @@ std::vector<String> DecodeProjectText(const std::string& bytes);
 std::string EncodeProjectText(const std::vector<String>& lines);
 // Whether the bytes end inside a line: a file cut while it was written (its writer ends every
 // line). A last DIR or FILE line without a line break is whole when its every field is ended.
+// A UTF-16 file of an odd count of bytes ends within a character and is cut too.
 bool ProjectTextIsCut(const std::string& bytes);
+// The lines of a cut file that it holds whole: all but the one it ends in.
+std::vector<String> WholeProjectLines(const std::string& bytes);
 // The whole file; a file that cannot be opened raises the platform's file error.
 std::string ReadProjectBytes(const String& fileName);
 // Puts the bytes in the file's place only once they are whole on the disc, so a failed or

@@ -29,7 +29,7 @@ std::vector<String> PathComponents(const String& path) {
   return parts;
 }
 
-// Why a file could not be written, in the program's language where the cause is a common one.
+// Why a file could not be written, in the program's language: the system's own text is English.
 String WriteFailureCause(const TFrmMain& form, int error) {
   switch (error) {
     case ENOSPC:
@@ -39,16 +39,23 @@ String WriteFailureCause(const TFrmMain& form, int error) {
     case EPERM: return form.Text(u"strsNoWriteRight");
     case ENOENT:
     case ENOTDIR: return form.Text(u"strsNoSuchFolder");
-    default: return SysErrorMessage(error);
+    case ENAMETOOLONG: return form.Text(u"strsNameTooLong");
+    case EISDIR: return form.Text(u"strsNameIsFolder");
+    case ELOOP: return form.Text(u"strsLinkLoop");
+    case EIO: return form.Text(u"strsDiskIoError");
+    case EFBIG: return form.Text(u"strsFileTooBig");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return form.Text(u"strsNoResources");
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY: return form.Text(u"strsFileInUse");
+    default: return form.Text(u"strsSaveErrorNumber") + IntToStr(error) + u".";
   }
 }
 
 // The lines before the one a cut-off file ends in.
-std::string CompleteLines(const std::string& bytes) {
-  std::vector<String> lines = DecodeProjectText(bytes);
-  lines.pop_back();
-  return EncodeProjectText(lines);
-}
+std::string CompleteLines(const std::string& bytes) { return EncodeProjectText(WholeProjectLines(bytes)); }
 
 std::vector<String> ListLines(TListBox& list) {
   std::vector<String> lines;

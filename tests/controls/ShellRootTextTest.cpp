@@ -2,6 +2,7 @@
 // program may.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,28 @@ TEST(ShellRootText, ARootNamingNoFolderIsRefusedNamingTheControlAndAnEmptyOneKep
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
   }
+}
+
+// A root naming a file that is there, not a folder: the desktop knows the name, so the control
+// takes it as the desktop does (its folder is the desktop's, shown under the file's name), and a
+// write gives the root back as the text gave it.
+TEST(ShellRootText, ARootNamingAFileIsTakenAndWrittenBackAsGiven) {
+  RegisterShellControlsClasses();
+  const std::string file = ::testing::TempDir() + "shell-root-file.txt";
+  FILE* made = std::fopen(file.c_str(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  for (const char16_t* shellClass : {u"TShellTreeView", u"TShellListView", u"TShellComboBox"}) {
+    SCOPED_TRACE(StringToUtf8(shellClass));
+    const std::u16string rootLine = u"    Root = '" + Utf8ToString(file) + u"'\n";
+    const std::u16string text =
+        u"object W: TForm\n  object Part: " + std::u16string(shellClass) + u"\n" + rootLine + u"  end\nend\n";
+    TForm form(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(form, text));
+    const std::u16string written = test_support::WrittenFormText(form);
+    EXPECT_NE(written.find(rootLine), std::u16string::npos) << StringToUtf8(written);
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace shell_root_text

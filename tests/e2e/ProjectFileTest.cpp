@@ -248,5 +248,27 @@ TEST(ProjectLines, TheMarkSelectsTheEncoding) {
   EXPECT_EQ(DecodeProjectText("DIR|x|\nDIR|y|\r\n"), (std::vector<String>{u"DIR|x|", u"DIR|y|"}));
 }
 
+// Another program's project in UTF-16, cut by a copy or a disk that filled: two bytes make each
+// character, so a file of an odd count of bytes ends within one and is cut wherever that falls.
+TEST(ProjectLines, AUtf16ProjectCutWithinACharacterIsToldAsCut) {
+  const auto utf16 = [](const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string lines = "DIR|a|\r\nFILE|\\|n|/s/n|\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string whole = utf16(lines, bigEndian);
+    EXPECT_FALSE(ProjectTextIsCut(whole));
+    const struct {
+      const char* What;
+      size_t Size;
+    } cuts[] = {{"one byte into the second line", utf16("DIR|a|\r\n", bigEndian).size() + 1},
+                {"one byte before the end", whole.size() - 1}};
+    for (const auto& cut : cuts) EXPECT_TRUE(ProjectTextIsCut(whole.substr(0, cut.Size))) << cut.What;
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "JobFixture.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 
@@ -283,6 +285,34 @@ TEST_F(ProjectSave, AProjectCutOffIsToldAsCutAndItsWholeLinesRead) {
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.txt"});
     ASSERT_FALSE(Boxes.empty());
     EXPECT_EQ(Boxes.back(), Told(language.Cut, project));
+    Restart();
+  }
+}
+
+// In the Czech program a save that fails for a cause rarer than a full disk still names the file
+// and gives the cause in Czech, never the system's English text.
+TEST_F(ProjectSave, ASaveFailingForARarerCauseSaysWhyInTheProgramsLanguage) {
+  const struct {
+    const char* What;
+    std::string Name;
+    int Error;
+  } cases[] = {
+      {"a name longer than the system takes", std::string(300, 'p') + ".kpj", ENAMETOOLONG},
+      {"the name of a folder there", "slozka.kpj", EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    StartDataProject("cz");
+    AddToTree(WriteSource("a.txt"));
+    fs::create_directories(Root / "slozka.kpj");
+    const fs::path project = Root / c.Name;
+    BoxButtons.push_back("Yes");  // replace what is there
+    SaveByButton(project);
+    ASSERT_FALSE(Boxes.empty());
+    const std::string told = Boxes.back();
+    EXPECT_TRUE(told.starts_with("Soubor projektu nelze uložit: " + project.string() + "\r\n")) << told;
+    EXPECT_TRUE(told.ends_with("\r\nSoubor zůstal beze změny.")) << told;
+    EXPECT_EQ(told.find(StringToUtf8(SysErrorMessage(c.Error))), std::string::npos) << told;
     Restart();
   }
 }

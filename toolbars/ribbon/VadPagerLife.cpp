@@ -15,6 +15,7 @@
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/VadRibbonForm.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -99,6 +100,9 @@ void TPagerLife::Loaded(TVadToolBarPager& p) {
     p.SetShowQATBelow(true);
   }
   p.LoadState();
+  // A window read narrow had its width before its pager: the pager takes that state now.
+  if (auto* form = dynamic_cast<TVadToolBarForm*>(GetParentForm(&p)); form && !p.Designing())
+    TRibbonFormFrame::FitPagerToWidth(*form);
 }
 
 void TPagerLife::BoundsChanged(TVadToolBarPager& p) {

@@ -46,6 +46,7 @@ void TVadToolBarPager::SetExpanded(bool value) {
 }
 
 void TVadToolBarPager::ExpandedChanged(bool value) {
+  if (FData->FHideState) return ExpandedChangedWhileNarrow(value);
   const int below = ShowQATBelow() ? GetQATBelowHeight() : 0;
   if (value) {
     const TGuard<TVadToolBarPager> self(this);
@@ -60,6 +61,25 @@ void TVadToolBarPager::ExpandedChanged(bool value) {
   const int newHeight = GetPageRect().Top + below;
   FData->FExpanded = false;
   SetHeight(newHeight);
+  if (OnCollaps) OnCollaps(this);
+}
+
+// Narrowed to its caption, the pager keeps the height it gets back once widened: the change goes
+// there, and the caption-only height is never taken for the pages'.
+void TVadToolBarPager::ExpandedChangedWhileNarrow(bool value) {
+  const int below = QATBelowChosen() && FData->FQATOldVisible == 1 ? GetQATBelowHeight() : 0;
+  if (value) {
+    const TGuard<TVadToolBarPager> self(this);
+    HideFloatingRibbon();
+    if (!self) return;
+    FData->FOldHeight = FData->FExpandedHeight + below;
+    FData->FExpanded = true;
+    if (OnExpand) OnExpand(this);
+    return;
+  }
+  FData->FExpandedHeight = FData->FOldHeight - below;
+  FData->FOldHeight = GetPageRect().Top + below;
+  FData->FExpanded = false;
   if (OnCollaps) OnCollaps(this);
 }
 

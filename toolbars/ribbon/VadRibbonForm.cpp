@@ -137,12 +137,16 @@ void TRibbonFormFrame::MinMaxInfo(TVadToolBarForm& f, MINMAXINFO& info) {
   }
 }
 
+void TRibbonFormFrame::FitPagerToWidth(TVadToolBarForm& f) {
+  TVadToolBarPager* pager = f.Pager();
+  if (!pager || !IsRibbon(f) || f.Designing()) return;
+  // Exactly 300 px leaves the state as it is.
+  if (f.Width() < kNarrowWidth) pager->SetHideState(true);
+  else if (f.Width() > kNarrowWidth) pager->SetHideState(false);
+}
+
 void TRibbonFormFrame::Sized(TVadToolBarForm& f) {
-  if (TVadToolBarPager* pager = f.Pager()) {
-    // Exactly 300 px leaves the state as it is.
-    if (f.Width() < kNarrowWidth) pager->SetHideState(true);
-    else if (f.Width() > kNarrowWidth) pager->SetHideState(false);
-  }
+  FitPagerToWidth(f);
   if (!IsVistaOrLater() && !f.FDoNotSizeWindow && f.HandleAllocated()) {
     const bool plain = Maximized(f) && FillsWorkArea(f);
     SetWindowRgn(f.Handle(), plain ? nullptr : CreateRoundRectRgn(3, 3, f.Width() - 3, f.Height() - 3, 6, 6), TRUE);

@@ -20,6 +20,8 @@ class TRibbonFormFrame {
   static void SetColorTones(TVadToolBarForm& form, const TColorTones& tones);
   static void Loaded(TVadToolBarForm& form);
 
+  // A ribbon window narrower than 300 px shows its pager's caption only; wider, the whole pager.
+  static void FitPagerToWidth(TVadToolBarForm& form);
   // Maximised, with a size limit, and within 10 x 30 px of the work area.
   static bool FillsWorkArea(TVadToolBarForm& form);
 

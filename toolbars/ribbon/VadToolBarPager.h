@@ -537,6 +537,7 @@ class TVadToolBarPager : public TCustomControl,
   TQvControlHook FormHook(const std::shared_ptr<TVadToolBarPager*>& cell, bool (TVadToolBarPager::*method)(TMessage&));
   // ---- minimised and floating ribbon, caption-only state, saved state ----
   void ExpandedChanged(bool value);
+  void ExpandedChangedWhileNarrow(bool value);
   void RelayoutPages();
   void PlaceHelpButton();
   void FitTabsToButtons();

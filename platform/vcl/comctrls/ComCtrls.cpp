@@ -600,8 +600,11 @@ KES_PUBLISHED_CPP(TDateTimePicker) {
 KES_PUBLISHED_CPP(TTabSheet) {
   // Only the active sheet shows: its page control says which, not the text.
   b.Property(u"Visible", &TTabSheet::Visible, &TTabSheet::SetVisible).Stored(false);
-  // A sheet fills its page control, which places it when it takes it in, whatever a text says.
-  b.Property(u"Align", &TTabSheet::Align, &TTabSheet::SetAlignFromText).Stored(false);
+  // A sheet fills its page control, which places it when it takes it in, whatever a text says;
+  // a sheet outside one stands where its alignment puts it.
+  b.Property(u"Align", &TTabSheet::Align, &TTabSheet::SetAlignFromText)
+      .Default(alNone)
+      .Stored(&TTabSheet::IsAlignStored);
   b.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
   b.Property(u"PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
   b.Property(u"PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).NoDefault();

@@ -28,6 +28,7 @@ class TTabSheet : public TWinControl {
   void SetParent(TWinControl* parent) override;
   // The alignment a text sets: a sheet in a page control keeps filling it.
   void SetAlignFromText(TAlign value);
+  bool IsAlignStored() const { return !FPageControl; }
 
  protected:
   void CMTextChanged(TMessage& message) override;

@@ -135,7 +135,10 @@ KES_PUBLISHED_CPP(TSplitter) {
   // A splitter is made standing at the left; one a text sets loose says so.
   b.Property(u"Align", &TSplitter::Align, &TSplitter::SetAlign).Default(alLeft);
   // Read after Align, which turns the arrow along the drag: any cursor set, the default arrow too.
-  b.Property(u"Cursor", &TSplitter::Cursor, &TSplitter::SetCursor).AsNamedInteger(CursorTypeInfo()).NoDefault();
+  b.Property(u"Cursor", &TSplitter::Cursor, &TSplitter::SetCursor)
+      .AsNamedInteger(CursorTypeInfo())
+      .NoDefault()
+      .Stored(&TSplitter::IsCursorStored);
   b.Property(u"Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
   b.Property(u"MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
   b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);

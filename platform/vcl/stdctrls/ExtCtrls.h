@@ -130,6 +130,7 @@ class TSplitter : public TGraphicControl {
   // The control the splitter resizes: the aligned neighbour on its near side.
   TControl* FindControl() const;
   void SetParent(TWinControl* parent) override;
+  bool IsCursorStored() const;
 
   TNotifyEvent OnMoved;
 

@@ -168,6 +168,12 @@ void TSplitter::TurnCursorAlongTheDrag() {
   SetCursor(Vertical() ? crHSplit : crVSplit);
 }
 
+// A splitter at a side takes the arrow of its drag as it is read; only another cursor is written.
+bool TSplitter::IsCursorStored() const {
+  const bool atSide = Vertical() || Align() == alTop || Align() == alBottom;
+  return !atSide || Cursor() != (Vertical() ? crHSplit : crVSplit);
+}
+
 void TSplitter::SetBeveled(bool value) {
   FBeveled = value;
   Invalidate();

@@ -132,4 +132,34 @@ TEST(SplitterSheetText, ATabSheetFillsItsPageControlWhateverAlignmentATextGivesI
   }
 }
 
+// A splitter at each side as a designer writes it, without a cursor (its arrow follows its
+// alignment): read and written, the text is the one read, and it gains no cursor line.
+TEST(SplitterSheetText, ASplitterWrittenWithoutACursorGainsNone) {
+  for (const char16_t* align : {u"", u"    Align = alRight\n", u"    Align = alTop\n", u"    Align = alBottom\n"}) {
+    SCOPED_TRACE(StringToUtf8(align));
+    const std::u16string text = u"object W: TForm\n  object Bar: TSplitter\n" + std::u16string(align) + u"  end\nend\n";
+    auto form = ReadTextForm(text);
+    const std::u16string written = Written(*form);
+    EXPECT_EQ(written.find(u"Cursor"), std::u16string::npos) << StringToUtf8(written);
+    auto again = ReadTextForm(written);
+    EXPECT_EQ(dynamic_cast<TSplitter*>(again->FindComponent(u"Bar"))->Cursor(),
+              dynamic_cast<TSplitter*>(form->FindComponent(u"Bar"))->Cursor());
+  }
+}
+
+// A sheet that no page control holds (its page control not yet given, or a program's own use of
+// it as a panel) stands where its alignment puts it, and keeps that alignment through a write.
+TEST(SplitterSheetText, ASheetOutsideAPageControlKeepsItsAlignmentThroughAWrite) {
+  for (const char16_t* align : {u"alLeft", u"alBottom", u"alClient"}) {
+    SCOPED_TRACE(StringToUtf8(align));
+    auto form = ReadTextForm(u"object W: TForm\n  object Sheet: TTabSheet\n    Align = " + std::u16string(align) +
+                             u"\n  end\nend\n");
+    const TAlign read = dynamic_cast<TControl*>(form->FindComponent(u"Sheet"))->Align();
+    ASSERT_NE(read, alNone);
+    const std::u16string written = Written(*form);
+    auto again = ReadTextForm(written);
+    EXPECT_EQ(dynamic_cast<TControl*>(again->FindComponent(u"Sheet"))->Align(), read) << StringToUtf8(written);
+  }
+}
+
 }  // namespace splitter_sheet_text

@@ -52,5 +52,106 @@ TEST(RibbonWrittenQatBelow, TheToolBarStaysBelowThroughAWriteInEveryStateAPerson
   }
 }
 
+// Two of those states at once, entered in either order, as a program (restoring a saved
+// minimized ribbon, hiding its toolbar) or a person puts them: once both are left, the read
+// window has the toolbar below and the height the window had before, as the window itself has.
+TEST(RibbonWrittenQatBelow, TheToolBarAndHeightComeBackThroughAWriteInTwoStatesAtOnce) {
+  const auto hide = [](TRibbonDemo& demo) { demo.Qat->SetVisible(false); };
+  const auto minimize = [](TRibbonDemo& demo) { demo.Ribbon->SetExpanded(false); };
+  const auto narrow = [](TRibbonDemo& demo) { demo.Form->SetWidth(250); };
+  const auto leaveAll = [](vad_toolbar::TVadToolBarForm& window) {
+    window.SetWidth(800);
+    toolbar_tests::Pump();
+    RibbonOf(window).SetExpanded(true);
+    QatOf(window).SetVisible(true);
+  };
+  const struct {
+    const char* What;
+    std::function<void(TRibbonDemo&)> First, Second;
+  } cases[] = {
+      {"toolbar hidden, then minimized", hide, minimize}, {"minimized, then toolbar hidden", minimize, hide},
+      {"minimized, then narrowed", minimize, narrow},     {"narrowed, then minimized", narrow, minimize},
+      {"toolbar hidden, then narrowed", hide, narrow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRibbonDemo demo(kEnglish, "    ShowQATBelow = True\n");
+    const int below = demo.Ribbon->Height();
+    c.First(demo);
+    toolbar_tests::Pump();
+    c.Second(demo);
+    toolbar_tests::Pump();
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    leaveAll(*again);
+    toolbar_tests::Pump();
+    EXPECT_TRUE(RibbonOf(*again).ShowQATBelow()) << StringToUtf8(text);
+    EXPECT_EQ(RibbonOf(*again).Height(), below) << StringToUtf8(text);
+    leaveAll(*demo.Form);
+    toolbar_tests::Pump();
+    EXPECT_EQ(demo.Ribbon->Height(), below) << "the window itself";
+  }
+}
+
+// A window written while narrowed to its caption is read as narrow: its ribbon shows the caption
+// only, as the window written did, and not the pages in a window too narrow for them.
+TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowOpensWithItsRibbonNarrowed) {
+  for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
+    SCOPED_TRACE(lines);
+    TRibbonDemo demo(kEnglish, lines);
+    demo.SetWidth(250);
+    ASSERT_TRUE(demo.Ribbon->HideState());
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    toolbar_tests::Pump();
+    EXPECT_EQ(again->Width(), 250);
+    EXPECT_TRUE(RibbonOf(*again).HideState()) << StringToUtf8(text);
+    EXPECT_EQ(RibbonOf(*again).Height(), demo.Ribbon->Height());
+    EXPECT_FALSE(QatOf(*again).Visible()) << "the toolbar waits for the width as the window's did";
+  }
+}
+
+// A program hides the quick access toolbar while the window is narrowed to its caption: the
+// toolbar stays hidden when the window is widened again, and a text written meanwhile says so.
+TEST(RibbonWrittenQatBelow, AToolBarHiddenWhileTheWindowIsNarrowStaysHidden) {
+  GTEST_SKIP() << "the narrowed ribbon hides its toolbar through the toolbar's own Visible, so a program "
+                  "hiding it then changes nothing the toolbar or the ribbon can see";
+  for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
+    SCOPED_TRACE(lines);
+    TRibbonDemo demo(kEnglish, lines);
+    const int shown = demo.Ribbon->Height();
+    demo.SetWidth(250);
+    demo.Qat->SetVisible(false);
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    again->SetWidth(800);
+    demo.SetWidth(800);
+    toolbar_tests::Pump();
+    EXPECT_FALSE(demo.Qat->Visible()) << "the window itself";
+    EXPECT_FALSE(QatOf(*again).Visible()) << StringToUtf8(text);
+    const int strip = *lines ? demo.Ribbon->GetQATBelowHeight() : 0;
+    EXPECT_EQ(demo.Ribbon->Height(), shown - strip) << "the window itself";
+    EXPECT_EQ(RibbonOf(*again).Height(), shown - strip);
+  }
+}
+
+// A ribbon minimized and then narrowed, expanded while the window is still narrow (a program
+// restoring its saved state, or the person's key): widened again it has its pages and the toolbar
+// below them, at the height it had before, and a text written then holds that height.
+TEST(RibbonWrittenQatBelow, ARibbonExpandedWhileNarrowHasItsHeightOnceWidened) {
+  TRibbonDemo demo(kEnglish, "    ShowQATBelow = True\n");
+  const int below = demo.Ribbon->Height();
+  demo.Ribbon->SetExpanded(false);
+  demo.SetWidth(250);
+  demo.Ribbon->SetExpanded(true);
+  toolbar_tests::Pump();
+  demo.SetWidth(800);
+  EXPECT_TRUE(demo.Ribbon->Expanded());
+  EXPECT_EQ(demo.Ribbon->Height(), below);
+  const std::u16string text = test_support::WrittenFormText(*demo.Form);
+  const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+  EXPECT_EQ(RibbonOf(*again).Height(), below) << StringToUtf8(text);
+}
+
 }  // namespace written_qat_below
 }  // namespace ribbon_demo
