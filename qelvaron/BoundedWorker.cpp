@@ -23,13 +23,13 @@ struct BoundedWorker::Shared {
 };
 
 BoundedWorker::~BoundedWorker() {
-  if (!thread_.joinable()) return;
+  if (!thread_.Joinable()) return;
   {
     std::lock_guard lock(shared_->Mutex);
     shared_->Ended = true;
     shared_->Changed.notify_all();
   }
-  thread_.join();
+  thread_.Join();
 }
 
 bool BoundedWorker::Run(const JobControl& control, std::function<void()> task) {
@@ -41,9 +41,9 @@ bool BoundedWorker::Run(const JobControl& control, std::function<void()> task) {
 }
 
 bool BoundedWorker::RunHere(const JobControl& control, std::function<void()>& task) {
-  if (!thread_.joinable()) {
+  if (!thread_.Joinable()) {
     shared_ = std::make_shared<Shared>();
-    thread_ = std::thread([shared = shared_] {
+    thread_ = ProcessThread([shared = shared_] {
       std::unique_lock lock(shared->Mutex);
       for (;;) {
         shared->Changed.wait(lock, [&] { return shared->Task != nullptr || shared->Ended; });
@@ -80,7 +80,7 @@ void BoundedWorker::Leave() {
     shared_->Ended = true;
     shared_->Changed.notify_all();
   }
-  thread_.detach();
+  thread_.Detach();
   shared_.reset();
 }
 

@@ -5,7 +5,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+#include "qelvaron/ProcessThread.h"
 
 namespace qel {
 
@@ -29,7 +30,7 @@ class BoundedWorker {
   void Leave();
   std::mutex calling_;
   std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  ProcessThread thread_;
 };
 
 }  // namespace qel

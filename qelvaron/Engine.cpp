@@ -13,6 +13,7 @@
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/MediumKinds.h"
+#include "qelvaron/SourceWait.h"
 
 namespace rec = engine_records;
 
@@ -81,6 +82,37 @@ bool HasExtension(const std::string& path, const char* wanted) {
   return extension == wanted;
 }
 
+// The image device's disc: the image file at `path` as a complete disc, or a writable blank.
+int32_t ImageMedium(const std::string& path, MediumState& medium) {
+  medium = MediumState{};
+  std::error_code error;
+  auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+  bool present = !path.empty() && !error && size > 0;
+  medium.Kind = present ? "BD-ROM" : "BD-R";
+  medium.Capacity = FindMediumKind("BD-R")->Sectors;
+  if (!present) return cdOk;
+  int sectorSize = 2048, format = 1, formatEx = 1;
+  ClassifyImage(path, size, sectorSize, format, formatEx);
+  int64_t sectors = static_cast<int64_t>(size) / sectorSize;
+  medium.Status = msComplete;
+  medium.SectorSize = sectorSize;
+  medium.Sessions.push_back({0, sectors, 1, 1});
+  medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
+  if (sectorSize != 2352 && !HasExtension(path, ".bin") && !HasExtension(path, ".cue")) return cdOk;
+  int32_t code = ApplyCueSheet(path, medium);
+  // Raw 2352-byte sectors are a CD's.
+  if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
+  return code;
+}
+
+// A look at a drive's file, through the bounded calls of `wait`: on a share that stopped
+// answering Abort ends the wait (nothing then).
+template <typename Look>
+auto LookAtDriveFile(const JobControl* wait, Look look) -> std::optional<decltype(look())> {
+  if (wait == nullptr) return look();
+  return BoundedCall(*wait, std::move(look));
+}
+
 }  // namespace
 
 std::recursive_mutex& EngineMutex() {
@@ -102,30 +134,17 @@ std::u16string DeviceName(const Drive& drive) {
 Engine::Engine(const DriveConfig& config, bool imageDevice) : drives_(config, imageDevice) {}
 
 int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium, const JobControl* wait) {
+  if (wait == nullptr) wait = ExportWait();
   if (drive.IsImageDevice) {
-    medium = MediumState{};
-    std::error_code error;
-    std::string path = StringToFileName(settings_.ImageFilePath);
-    auto size = path.empty() ? 0 : std::filesystem::file_size(path, error);
-    bool present = !path.empty() && !error && size > 0;
-    medium.Kind = present ? "BD-ROM" : "BD-R";
-    medium.Capacity = FindMediumKind("BD-R")->Sectors;
-    if (present) {
-      int sectorSize = 2048, format = 1, formatEx = 1;
-      ClassifyImage(path, size, sectorSize, format, formatEx);
-      int64_t sectors = static_cast<int64_t>(size) / sectorSize;
-      medium.Status = msComplete;
-      medium.SectorSize = sectorSize;
-      medium.Sessions.push_back({0, sectors, 1, 1});
-      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::track::fsIso9660 : 0, {}});
-      if (sectorSize == 2352 || HasExtension(path, ".bin") || HasExtension(path, ".cue")) {
-        int32_t code = ApplyCueSheet(path, medium);
-        // Raw 2352-byte sectors are a CD's.
-        if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
-        return code;
-      }
-    }
-    return cdOk;
+    std::optional<std::pair<int32_t, MediumState>> image =
+        LookAtDriveFile(wait, [path = StringToFileName(settings_.ImageFilePath)] {
+          MediumState read;
+          const int32_t code = ImageMedium(path, read);
+          return std::make_pair(code, std::move(read));
+        });
+    if (!image) return cdAborted;
+    medium = std::move(image->second);
+    return image->first;
   }
   if (drive.IsBurnDrive()) {
     DriveSpec spec = drive.Spec;
@@ -197,7 +216,11 @@ std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) 
 }
 
 int32_t Engine::CheckSectorsInFile(const Drive& drive) const {
-  if (!drive.IsImageDevice || ImageHeldWhole(StringToFileName(settings_.ImageFilePath))) return cdOk;
+  if (!drive.IsImageDevice) return cdOk;
+  const std::optional<bool> whole = LookAtDriveFile(
+      ExportWait(), [path = StringToFileName(settings_.ImageFilePath)] { return ImageHeldWhole(path); });
+  if (!whole) return cdAborted;
+  if (*whole) return cdOk;
   SetCodeDetail(cdInvalidFormat,
                 u"the image's sectors lie in the files its cue sheet names, with the silence it "
                 u"asks for: only burning its tracks reads them");

@@ -7,6 +7,7 @@
 #include "qelvaron/Codes.h"
 #include "qelvaron/Engine.h"
 #include "qelvaron/Journal.h"
+#include "qelvaron/SourceWait.h"
 
 #define QEL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,11 +21,14 @@ namespace qel {
 
 // Runs an export's work on the current engine under the engine lock; without
 // an engine the call fails, and nothing the work throws escapes the library.
+// A look at a drive's file on a share that stopped answering waits until Abort.
 template <typename Work>
 int32_t WithEngine(Work work) {
   std::lock_guard lock(EngineMutex());
   std::unique_ptr<Engine>& engine = CurrentEngine();
   if (!engine) return cdNotInitialized;
+  SourceWait wait(WaitFor::Read);
+  ExportWaitScope scope(wait.Control());
   try {
     return work(*engine);
   } catch (...) {

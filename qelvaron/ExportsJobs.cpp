@@ -418,7 +418,8 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   // The image may lie on a share that stopped answering: read before the engine lock is taken.
   // The wait lasts until the job is started, so that an Abort meanwhile reaches it.
   SourceWait wait(WaitFor::JobStart);
-  const int32_t checked = CheckIsoFile(isoPath, wait.Control());
+  int64_t size = 0;
+  const int32_t checked = CheckIsoFile(isoPath, wait.Control(), size);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs().Busy()) return cdBusy;
     if (wait.Aborted()) return cdAborted;
@@ -430,7 +431,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     WritePlan plan;
-    if (int32_t code = IsoFilePlan(isoPath, checked, target, plan); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = IsoFilePlan(isoPath, checked, size, target, plan); code != cdOk) return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
     StartJob(
         engine, wait, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,21 +76,24 @@ bool ReadMediumSector(std::istream& file, const MediumState& medium, int64_t lba
 
 // The look at the file and its open wait on a share that stopped answering as a read does: the
 // whole check is one bounded call.
-int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait) {
-  const std::optional<int32_t> checked = BoundedCall(wait, [isoPath] {
-    std::error_code error;
-    if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
-    RegularStream file;
-    return OpenRegularStream(file, isoPath) && HasIsoSignature(file) ? cdOk : cdInvalidFormat;
-  });
-  return checked ? *checked : cdAborted;
+int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t& size) {
+  const std::optional<std::pair<int32_t, int64_t>> checked =
+      BoundedCall(wait, [isoPath]() -> std::pair<int32_t, int64_t> {
+        std::error_code error;
+        if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return {cdInvalidSourcePath, 0};
+        RegularStream file;
+        if (!OpenRegularStream(file, isoPath) || !HasIsoSignature(file)) return {cdInvalidFormat, 0};
+        return {cdOk, static_cast<int64_t>(std::filesystem::file_size(isoPath, error))};
+      });
+  if (!checked) return cdAborted;
+  size = checked->second;
+  return checked->first;
 }
 
-int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarget& target, WritePlan& plan) {
+int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, const WriteTarget& target,
+                    WritePlan& plan) {
   if (checked == cdInvalidSourcePath) SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
   if (checked != cdOk) return checked;
-  std::error_code error;
-  auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
   ReadFromFile(plan, isoPath, FileNameToString(std::filesystem::path(isoPath).filename().string()));

@@ -20,11 +20,12 @@ void ReadMediumSectors(std::istream& file, const MediumState& medium, int64_t lb
                        uint8_t* out);
 
 // Whether the file is an ISO image: cdOk, cdInvalidSourcePath, cdInvalidFormat, or cdAborted when
-// the wait's abort ended a read that waited on the file.
-int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait);
-// The plan that writes an ISO image file as the first session; `checked` is what CheckIsoFile
-// answered for it.
-int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, const WriteTarget& target, WritePlan& plan);
+// the wait's abort ended a read that waited on the file. With cdOk, `size` is the file's.
+int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t& size);
+// The plan that writes an ISO image file of `size` bytes as the first session; `checked` and
+// `size` are what CheckIsoFile answered for it (the file is looked at no more).
+int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, const WriteTarget& target,
+                    WritePlan& plan);
 
 struct ImageRequest {
   std::string SourcePath;  // the medium's sector file

@@ -55,13 +55,13 @@ JobRunner::~JobRunner() { ShutDown(); }
 void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body, std::shared_ptr<void> held) {
   // The previous job has finished its work; it may still be in its job-done
   // callback, whose handler may be the caller itself, so it is not waited for.
-  if (thread_.joinable()) thread_.detach();
+  if (thread_.Joinable()) thread_.Detach();
   control_ = std::make_shared<JobControl>(callbacks);
   {
     std::lock_guard lock(Latest().Mutex);
     Latest().Control = control_;
   }
-  thread_ = std::thread([control = control_, body = std::move(body), held = std::move(held)]() mutable {
+  thread_ = ProcessThread([control = control_, body = std::move(body), held = std::move(held)]() mutable {
     body(*control);
     body = nullptr;
     held.reset();
@@ -78,9 +78,9 @@ void JobRunner::Abort() {
 }
 
 void JobRunner::ShutDown() {
-  if (!thread_.joinable()) return;
-  if (control_->ShutDown()) thread_.detach();
-  else thread_.join();
+  if (!thread_.Joinable()) return;
+  if (control_->ShutDown()) thread_.Detach();
+  else thread_.Join();
 }
 
 }  // namespace qel

@@ -7,10 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-
 #include "qelvaron/BoundedWorker.h"
 #include "qelvaron/Callbacks.h"
+#include "qelvaron/ProcessThread.h"
 
 namespace qel {
 
@@ -88,7 +87,7 @@ class JobRunner {
 
  private:
   std::shared_ptr<JobControl> control_;
-  std::thread thread_;
+  ProcessThread thread_;
 };
 
 }  // namespace qel

@@ -18,7 +18,20 @@ Waits& AllWaits() {
   return waits;
 }
 
+// The thread holding the engine lock sees its export's wait; a job's or a measurement's thread
+// never sees an export's.
+const JobControl*& HeldExportWait() {
+  thread_local const JobControl* wait = nullptr;
+  return wait;
+}
+
 }  // namespace
+
+const JobControl* ExportWait() { return HeldExportWait(); }
+
+ExportWaitScope::ExportWaitScope(const JobControl& wait) : outer_(HeldExportWait()) { HeldExportWait() = &wait; }
+
+ExportWaitScope::~ExportWaitScope() { HeldExportWait() = outer_; }
 
 SourceWait::SourceWait(WaitFor purpose) {
   std::lock_guard lock(AllWaits().Mutex);

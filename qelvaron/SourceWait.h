@@ -27,6 +27,22 @@ class SourceWait {
   JobControl control_{Callbacks{}};
 };
 
+// The wait of the export holding the engine, for the looks it makes at the drives' files (a
+// medium's sector file, the image device's file) without a wait of its own. Set by WithEngine
+// on the thread holding the engine lock; null on other threads and outside an export.
+const JobControl* ExportWait();
+
+class ExportWaitScope {
+ public:
+  explicit ExportWaitScope(const JobControl& wait);
+  ExportWaitScope(const ExportWaitScope&) = delete;
+  ExportWaitScope& operator=(const ExportWaitScope&) = delete;
+  ~ExportWaitScope();
+
+ private:
+  const JobControl* outer_;
+};
+
 // Holds while Abort runs: ends every wait running now and every job start begun meanwhile.
 class AbortingWaits {
  public:

@@ -128,17 +128,24 @@ void RemoveIfAbandoned(const std::string& path) {
 }
 
 // A new temporary of a unique name, locked, marked; -1 and errno when none can be made. Another
-// writer's cleanup may take a file that is not locked yet: then another name is made.
+// writer's cleanup may take a file that is not locked yet: then another name is made. One that
+// cannot be marked goes at once, as no later cleanup could tell it from a person's file.
 int CreateTemporary(const std::string& prefix, std::string& made) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     made = prefix + std::to_string(::getpid()) + "-XXXXXX";
     // mkostemp creates a file of a new name exclusively, so nothing planted there is followed.
     const int fd = ::mkostemp(made.data(), O_CLOEXEC);
     if (fd < 0) return -1;
+    const bool locked = LockTemporary(fd);
+    const int error = errno;
     struct stat status {};
-    if (LockTemporary(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
+    if (locked && ::fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
     ::unlink(made.c_str());
     ::close(fd);
+    if (!locked && error != EWOULDBLOCK) {
+      errno = error;
+      return -1;
+    }
   }
   errno = EAGAIN;
   return -1;
@@ -204,11 +211,11 @@ void RemoveStaleTemporaries(const std::string& target, const std::string& marker
     if (NamedAsTemporary(entry->path().filename().string(), prefix)) RemoveIfAbandoned(entry->path().string());
 }
 
-// Locked before it is marked, so a marked file's writer is known alive while it writes.
+// Locked before it is marked, so a marked file's writer is known alive while it writes. On a file
+// system that keeps no marks the name and the lock tell.
 bool LockTemporary(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-  ::fsetxattr(fd, kTemporaryMark, "", 0, 0);
-  return true;
+  return ::fsetxattr(fd, kTemporaryMark, "", 0, 0) == 0 || errno == ENOTSUP;
 }
 
 void UnmarkTemporary(int fd) { ::fremovexattr(fd, kTemporaryMark); }

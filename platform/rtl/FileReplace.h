@@ -18,8 +18,8 @@ bool RefusesWrites(const std::string& target);
 // name; a name too long for that is cut and a hash of it added, so any name the folder takes
 // can be written), flushes it to the disc and renames it over the target, keeping an existing
 // target's mode and owner; a new target gets newMode less the creation mask. Returns 0, or the
-// system's error number of the step that failed (EACCES for a read-only target), the target then
-// untouched and nothing left beside it.
+// system's error number of the step that failed (EACCES for a read-only target, ENOSPC when the
+// disk has no room for the temporary's mark), the target then untouched and nothing left beside it.
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode = 0666);
 // Removes the temporary files beside target that no writer holds any longer: regular files of
@@ -31,7 +31,8 @@ void RemoveStaleTemporaries(const std::string& target, const std::string& marker
 // The extended attribute that marks a file made as a temporary.
 inline constexpr char kTemporaryMark[] = "user.temporary-of-writer";
 // Takes the lock that tells the temporary's writer alive (held while the descriptor is open),
-// then marks the file as a temporary. False when the lock is not taken.
+// then marks the file as a temporary. False, errno telling why, when the lock is not taken or
+// the file system keeps marks but cannot give this file one.
 bool LockTemporary(int fd);
 // Takes the mark off a temporary put in its target's place.
 void UnmarkTemporary(int fd);

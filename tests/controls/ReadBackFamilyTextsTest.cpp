@@ -21,7 +21,6 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/classes/TypInfo.h"
-#include "platform/classes/RegisteredClasses.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrlsPages.h"
 #include "platform/vcl/forms/Forms.h"
@@ -46,6 +45,7 @@
 using namespace vad_toolbar;
 
 namespace read_back_family_texts {
+using read_back_support::ExpectEmptiedTextsStayEmpty;
 using read_back_support::ExpectTextReadsBack;
 using read_back_support::Place;
 using read_back_support::Read;
@@ -222,80 +222,16 @@ TEST(ReadBackFamilyTexts, TabsMovedIntoTheReverseOrderStayThereThroughAWrite) {
   }
 }
 
-bool IsText(const TPropInfo& prop) {
-  const TTypeKind kind = prop.PropType->Kind;
-  return kind == tkUString || kind == tkLString || kind == tkWString;
-}
-
-// Which texts of a class are emptied: those a name picks.
-using TTextPick = bool (*)(const TPropInfo& prop);
-
-// Each text the pick takes of the object and its records that holds a text, emptied; gives the
-// paths of those the class took empty. An empty text is one a person asked for (no hint shown,
-// no caption).
-void Empty(TPersistent& object, TTextPick pick, const std::string& path, int depth, std::vector<std::string>& emptied) {
-  if (depth > 2) return;
-  for (const TPropInfo* prop : GetPropList(object)) {
-    const std::string name = path + StringToUtf8(prop->Name);
-    if (prop->PropType->Kind == tkClass) {
-      TPersistent* nested = std::get<TPersistent*>(prop->Get(object));
-      if (nested && !dynamic_cast<TComponent*>(nested)) Empty(*nested, pick, name + ".", depth + 1, emptied);
-      continue;
-    }
-    if (!IsText(*prop) || !prop->Set || !prop->StoredFlag || !pick(*prop)) continue;
-    if (std::get<String>(prop->Get(object)).empty()) continue;
-    try {
-      prop->Set(object, String());
-    } catch (const Exception&) {
-      continue;  // a value the class refuses
-    }
-    if (std::get<String>(prop->Get(object)).empty()) emptied.push_back(name);
-  }
-}
-
-// The text a path names on the object, through its records.
-String TextAt(TPersistent& object, const std::string& path) {
-  TPersistent* at = &object;
-  std::string rest = path;
-  for (size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
-    at = std::get<TPersistent*>(GetPropInfo(*at, Utf8ToString(rest.substr(0, dot)))->Get(*at));
-    rest = rest.substr(dot + 1);
-  }
-  return std::get<String>(GetPropInfo(*at, Utf8ToString(rest))->Get(*at));
-}
-
-// Every registered class with the texts the pick takes emptied: the window written and read again
-// holds them empty, not as the component is made.
-void ExpectEmptiedTextsStayEmpty(TTextPick pick) {
-  for (const TClassInfo* info : RegisteredClasses()) {
-    if (!info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()) ||
-        info->InheritsFrom(TCustomForm::StaticClassInfo()))
-      continue;
-    SCOPED_TRACE(StringToUtf8(info->ClassName));
-    auto first = std::make_unique<TForm>(nullptr);
-    first->SetName(u"Window");
-    std::vector<std::string> emptied;
-    Empty(*Place(*first, *info), pick, "", 0, emptied);
-    if (emptied.empty()) continue;
-    const std::u16string written = test_support::WrittenFormText(*first);
-    std::unique_ptr<TForm> second;
-    ASSERT_NO_THROW(second = Read(written)) << StringToUtf8(written);
-    TComponent* read = second->FindComponent(u"Part");
-    ASSERT_NE(read, nullptr);
-    for (const std::string& name : emptied) EXPECT_EQ(StringToUtf8(TextAt(*read, name)), "") << name;
-  }
-}
-
 // A person clears a hint a component is made with (a window button's, a customizing dialog's):
 // the window written and read again shows no hint, not the one the component is made with.
-TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryRegisteredClass) {
+TEST(ReadBackFamilyTexts, HintsEmptiedStayEmptyThroughAWriteForEveryClass) {
   RegisterAll();
   ExpectEmptiedTextsStayEmpty([](const TPropInfo& prop) { return prop.Name.ends_with(u"Hint"); });
 }
 
 // Any other text a component is made with and a person clears (a shell view's root, a tab's
 // status caption) stays cleared too.
-TEST(ReadBackFamilyTexts, EveryTextEmptiedStaysEmptyThroughAWriteForEveryRegisteredClass) {
+TEST(ReadBackFamilyTexts, EveryTextEmptiedStaysEmptyThroughAWriteForEveryClass) {
   RegisterAll();
   ExpectEmptiedTextsStayEmpty([](const TPropInfo&) { return true; });
 }

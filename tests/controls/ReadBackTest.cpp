@@ -27,7 +27,6 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Collection.h"
 #include "platform/classes/Published.h"
-#include "platform/classes/RegisteredClasses.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -66,6 +65,9 @@
 using namespace vad_toolbar;
 
 namespace controls_read_back {
+using read_back_support::Creatable;
+using read_back_support::EnumeratedClasses;
+using read_back_support::FamilyClasses;
 using read_back_support::Place;
 namespace {
 
@@ -191,12 +193,6 @@ std::map<std::string, std::string> Values(const TPersistent& object, const TForm
   return out;
 }
 
-// Components a class makes for itself at design time are not its own values.
-bool Creatable(const TClassInfo& info) {
-  return info.Create && info.InheritsFrom(TComponent::StaticClassInfo()) &&
-         !info.InheritsFrom(TCustomForm::StaticClassInfo());
-}
-
 // Names whose value the class's host or layout decides when read, as the
 // platform's own pages, auto-sized bars and aligned panels have it.
 struct TGap {
@@ -290,68 +286,6 @@ void ExpectReadsBack(const TClassInfo& info) {
         << name << ": set " << value << ", read " << (found == got.end() ? "nothing" : found->second);
   }
   EXPECT_EQ(WithoutGap(test_support::WrittenFormText(*second), gap), WithoutGap(written, gap));
-}
-
-// The family's and the styled controls' classes with the platform's a family window holds, fixed so
-// that what an earlier test in the process registered adds none.
-std::vector<const TClassInfo*> FamilyClasses() {
-  return {
-      &TVadPage::StaticClassInfo(),
-      &TVadToolBarPager::StaticClassInfo(),
-      &TVadToolBarContainer::StaticClassInfo(),
-      &TCaptionLayer::StaticClassInfo(),
-      &TVadToolBar::StaticClassInfo(),
-      &TVadToolBarOfficeStyler::StaticClassInfo(),
-      &TVTBPopupWindow::StaticClassInfo(),
-      &TOptionSelectorWindow::StaticClassInfo(),
-      &TVadToolBarButton::StaticClassInfo(),
-      &TVadToolBarMenuButton::StaticClassInfo(),
-      &TVadToolBarSeparator::StaticClassInfo(),
-      &TVadGlowButton::StaticClassInfo(),
-      &TVadDockPanel::StaticClassInfo(),
-      &TVadQuickAccessToolBar::StaticClassInfo(),
-      &TAppIconGlowButton::StaticClassInfo(),
-      &TVadVistaButton::StaticClassInfo(),
-      &TVadToolBarCustomizer::StaticClassInfo(),
-      &TVadMainMenu::StaticClassInfo(),
-      &TVadPopupMenu::StaticClassInfo(),
-      &TVadMenuStyler::StaticClassInfo(),
-      &TVadSmoothLabel::StaticClassInfo(),
-      &TVadOfficeCheckBox::StaticClassInfo(),
-      &TVadMetroTile::StaticClassInfo(),
-      &TVadMetroButton::StaticClassInfo(),
-      &TQvBalloonHint::StaticClassInfo(),
-      &TVadOfficeStatusBarOfficeStyler::StaticClassInfo(),
-      &TCustomVadOfficeStatusBarStyler::StaticClassInfo(),
-      &TVadOfficeStatusBar::StaticClassInfo(),
-      &TVadSmoothTabPager::StaticClassInfo(),
-      &TVadSmoothTabPage::StaticClassInfo(),
-      &TShellTreeView::StaticClassInfo(),
-      &TShellListView::StaticClassInfo(),
-      &TShellChangeNotifier::StaticClassInfo(),
-      &TShellComboBox::StaticClassInfo(),
-      &TImageList::StaticClassInfo(),
-      &TPopupMenu::StaticClassInfo(),
-      &TMainMenu::StaticClassInfo(),
-      &TTreeView::StaticClassInfo(),
-      &TListView::StaticClassInfo(),
-  };
-}
-
-// The classes whose enumerated names are walked: the family's, with the platform's own a window of
-// the program holds.
-std::vector<const TClassInfo*> EnumeratedClasses() {
-  std::vector<const TClassInfo*> classes = FamilyClasses();
-  const TClassInfo* const platform[] = {
-      &TButton::StaticClassInfo(),   &TCheckBox::StaticClassInfo(),  &TRadioButton::StaticClassInfo(),
-      &TEdit::StaticClassInfo(),     &TMemo::StaticClassInfo(),      &TListBox::StaticClassInfo(),
-      &TComboBox::StaticClassInfo(), &TLabel::StaticClassInfo(),     &TPanel::StaticClassInfo(),
-      &TShape::StaticClassInfo(),    &TStatusBar::StaticClassInfo(), &TPageControl::StaticClassInfo(),
-      &TTrackBar::StaticClassInfo(), &TImage::StaticClassInfo(),     &TScrollBox::StaticClassInfo(),
-      &TSplitter::StaticClassInfo(), &TTabSheet::StaticClassInfo(),
-  };
-  classes.insert(classes.end(), std::begin(platform), std::end(platform));
-  return classes;
 }
 
 TEST(ReadBack, EveryRegisteredClassReadsBackWhatWasSetAndWritesTheSameText) {

@@ -33,6 +33,7 @@ const char* const kDirVariable = "KES_E2E_XSTARTONCE_DIR";
 const char* const kWriter = "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=CD-RW\n";
 const char* const kCloseQuestion = "A job is running. Abort it and close the program?";
 const char* const kEraseQuestion = "Do fast erase?";
+const char* const kEndBox = "Operation finished.";
 
 std::string Step(const char* name, int step) { return name + std::to_string(step) + ".txt"; }
 
@@ -51,12 +52,24 @@ TCustomForm* BoxSaying(const std::string& text) {
   return nullptr;
 }
 
-// A box's presence and its Yes button's place, under the name given.
+// A box's presence and its Yes and OK buttons' places, under the name given.
 void WriteBox(std::ostream& out, const std::string& name, const std::string& text) {
   TCustomForm* box = BoxSaying(text);
   out << name << " " << (box != nullptr) << "\n";
   if (auto* yes = box ? dynamic_cast<TControl*>(box->FindComponent(u"Yes")) : nullptr)
     WriteRect(out, name + "_yes", *yes);
+  if (auto* ok = box ? dynamic_cast<TControl*>(box->FindComponent(u"OK")) : nullptr) WriteRect(out, name + "_ok", *ok);
+}
+
+// The box saying text stays for the test to answer, as a person reads it first; the others are
+// answered as before.
+void HoldBox(const std::string& text) {
+  const TNotifyEvent answer = Screen->OnActiveFormChange;
+  Screen->OnActiveFormChange = [answer, text](TPersistent* sender) {
+    TCustomForm* active = Screen->ActiveForm();
+    if (active && active == BoxSaying(text)) return;
+    if (answer) answer(sender);
+  };
 }
 
 // What the window system sends when a person closes a window: WM_DELETE_WINDOW to the top
@@ -124,6 +137,7 @@ class XStartOnce : public JobTest {
     }
     WriteBox(out, "close_question", kCloseQuestion);
     WriteBox(out, "erase_question", kEraseQuestion);
+    WriteBox(out, "end_box", kEndBox);
   }
 };
 
@@ -133,8 +147,8 @@ TEST_F(XStartOnce, TheProgramOnTheServer) {
   const fs::path dir(dirText);
   setenv("QELVARON_JOURNAL", (dir / "journal.txt").c_str(), 1);
   std::string lang;
-  int job = 0, holdBoxes = 0;
-  std::ifstream(dir / "setup.txt") >> lang >> job >> holdBoxes;
+  int job = 0, holdBoxes = 0, holdEnd = 0;
+  std::ifstream(dir / "setup.txt") >> lang >> job >> holdBoxes >> holdEnd;
   WriteSource("one.wav", CdWav(44100));
   WriteSource("notes.txt", std::string(5000, 'n'));
   WriteRegistryString(u"path", U16(Root / "src"));
@@ -147,6 +161,7 @@ TEST_F(XStartOnce, TheProgramOnTheServer) {
   // The erase's question is answered each time it is asked; the end box with OK.
   BoxButtons = {"Yes", "Yes"};
   if (holdBoxes) Screen->OnActiveFormChange = nullptr;
+  else if (holdEnd) HoldBox(kEndBox);
   Pump(20);
   int step = 0;
   bool busy = false;  // the timer fires again while a report lets the messages run
@@ -184,12 +199,13 @@ void PrintTo(const StartCase& start, std::ostream* out) { *out << start.Name; }
 // The program's process on a fresh server, with the job and language given.
 class XStartOnceOnServer : public XStartOnce {
  protected:
-  void Launch(const std::string& lang, StartJob job, bool holdBoxes) {
+  // holdBoxes leaves every box to the test; holdEnd only the job's end box.
+  void Launch(const std::string& lang, StartJob job, bool holdBoxes, bool holdEnd = false) {
     if (std::getenv(kDirVariable)) GTEST_SKIP() << "this is the program's process";
     if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
     Dir = Root / "xstartonce";
     fs::create_directories(Dir);
-    std::ofstream(Dir / "setup.txt") << lang << " " << job << " " << holdBoxes << "\n";
+    std::ofstream(Dir / "setup.txt") << lang << " " << job << " " << holdBoxes << " " << holdEnd << "\n";
     Server = std::make_unique<xserver::TServer>(Dir, "1024x768");
     ASSERT_FALSE(Server->Display().empty()) << "the X server did not start";
     unsetenv("GTEST_TOTAL_SHARDS");
@@ -270,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, XStartTwice,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Clicks of a person's double or triple click come quicker or slower than the usual double click:
-// each job still starts once.
+// each job still starts once. A job may end between two slow clicks: its end box, which a person
+// reads before starting anything new, takes the later clicks and is answered once all are in.
 struct ClickTiming {
   const char* Name;
   StartJob Job;
@@ -285,19 +302,22 @@ class XStartClicks : public XStartOnceOnServer, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     XStartOnceOnServer::SetUp();
-    Launch("en", GetParam().Job, false);
+    Launch("en", GetParam().Job, false, true);
   }
 };
 
 TEST_P(XStartClicks, QuickOrSlowClicksOnStartRunTheJobOnce) {
   const ClickTiming& timing = GetParam();
-  if (timing.Job == sjBinBurn && timing.DelayMs >= 300)
-    GTEST_SKIP() << "a slow second click on a BIN burn still starts it again in an optimised build";
   const TReport open = WaitFor([](const TReport& state) { return Value(state, "start") >= 0; });
   ASSERT_GE(Value(open, "start"), 0) << "the job window did not open";
   EXPECT_TRUE(Xdo("mousemove " + xserver::At(open, "start")));
   EXPECT_TRUE(
       Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) + " 1"));
+  const TReport done =
+      WaitFor([](const TReport& state) { return Value(state, "ended") >= 1 || Value(state, "end_box") == 1; });
+  if (Value(done, "end_box") == 1) {
+    EXPECT_TRUE(Xdo("mousemove " + xserver::Centre(done.at("end_box_ok")) + " click 1"));
+  }
   const TReport started = WaitFor([](const TReport& state) { return Value(state, "ended") >= 1; });
   ASSERT_GE(Value(started, "ended"), 1) << "the job did not end";
   const TReport settled = WaitFor([](const TReport& state) { return Value(state, "burning") == 0; });

@@ -1,10 +1,5 @@
-// Found by b91 (issue 91): CreateImage of a BIN places the cue sheet (PlaceCueSheet,
-// renamed into place) before the BIN is renamed into place (RunImageJob, ImageJobs.cpp);
-// when that last rename fails the job answers "Read or write error" and removes the BIN's
-// partial file, but the person's existing cue sheet is already replaced by one for a BIN
-// that was never written.
-// Add to tests/qelvaron/CMakeLists.txt, in kes_test(qelvaron_tests SOURCES ...):
-//     BinImageCueTest.cpp
+// A BIN image whose file cannot be put in place must leave the person's
+// existing cue sheet as it was, not one naming a BIN never written.
 #include "BurnFixture.h"
 
 namespace qeltest {

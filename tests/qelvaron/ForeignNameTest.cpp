@@ -1,9 +1,5 @@
-// Found by b91 (issue 91): a foreign disc's Rock Ridge name holding '\' is listed
-// as it is, but ReadFileContents and ImportFile split the listed path at that '\'
-// and answer 9, so the file can be seen and never copied off; a name ending in '/'
-// is listed as an empty name, which cannot be read or imported either (answer 2).
-// Add to tests/qelvaron/CMakeLists.txt, in kes_test(qelvaron_tests SOURCES ...):
-//     ForeignNameTest.cpp
+// Every name a foreign disc lists, however crafted, can be read and imported
+// by the path it is listed under.
 #include "BurnFixture.h"
 #include "platform/rtl/Unicode.h"
 

@@ -32,10 +32,12 @@ namespace fs = std::filesystem;
 // `moreNames` are further files of the same size beside slow.bin, any bytes but '/' and 0 in their
 // names; the folder lists them all.
 // Made with a change instead, the share answers every read, and once the file's data was read its
-// attributes tell the change: another program wrote the file while it was read.
+// attributes tell the change: another program wrote the file while it was read. Made with
+// LooksStop, the file starts as an ISO image does (a volume descriptor at sector 16), and once its
+// data was read the share no longer answers looks at it nor opening it.
 class HungShare {
  public:
-  enum class AfterRead { Grown, WrittenAgainToItsSize };
+  enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop };
 
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
             std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
@@ -99,6 +101,7 @@ class HungShare {
       const char* body = buffer.data() + sizeof in;
       const bool looked = in.opcode == FUSE_LOOKUP || in.opcode == FUSE_GETATTR || in.opcode == FUSE_OPEN;
       if (looksHang_ && looked && Stopped()) continue;
+      if (change_ == AfterRead::LooksStop && looked && read_) continue;
       switch (in.opcode) {
         case FUSE_INIT: {
           fuse_init_in init;
@@ -155,8 +158,8 @@ class HungShare {
           fuse_read_in read;
           std::memcpy(&read, body, sizeof read);
           const uint64_t left = read.offset < size_ ? size_ - read.offset : 0;
-          Reply(in.unique, 0, std::vector<char>(std::min<uint64_t>(left, read.size), 0).data(),
-                std::min<uint64_t>(left, read.size));
+          const std::vector<char> bytes = Bytes(read.offset, std::min<uint64_t>(left, read.size));
+          Reply(in.unique, 0, bytes.data(), bytes.size());
           read_ = true;
           break;
         }
@@ -168,6 +171,19 @@ class HungShare {
         default: Reply(in.unique, -ENOSYS);
       }
     }
+  }
+
+  // The file's bytes from `offset` on: zeros, and an ISO image's descriptor where it has one.
+  std::vector<char> Bytes(uint64_t offset, uint64_t count) const {
+    std::vector<char> bytes(count, 0);
+    if (change_ != AfterRead::LooksStop) return bytes;
+    static const char descriptor[] =
+        "\x01"
+        "CD001";
+    const uint64_t at = 16 * 2048;
+    for (uint64_t index = 0; index + 1 < sizeof descriptor; ++index)
+      if (at + index >= offset && at + index < offset + count) bytes[at + index - offset] = descriptor[index];
+    return bytes;
   }
 
   // The folder's entries from the `from`-th on, as many as `room` bytes hold.

@@ -88,6 +88,27 @@ TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
   EXPECT_FALSE(fs::exists(image.string() + ".part"));
 }
 
+// A program that forks after a job (a helper process burning an image it made) uses the engine
+// in the child: the parent's finished job thread never ran there, and the child's own threads
+// (the image's bounded look) are left alone when the child's job starts and ends.
+TEST_F(JobControlTest, AJobInAForkedChildAfterAJobOfTheParentEnds) {
+  BurnAndRead(RandomBytes(64 << 10, 9));
+  const fs::path image = root / "disc.iso";
+  ASSERT_EQ(CreateImage(image, 1), "");
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    recorder.Reset();
+    if (engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data())) != 0)
+      return "refused";
+    if (!recorder.WaitDone()) return "no job done";
+    return "done: " + DoneText("burndone:");
+  });
+  ASSERT_TRUE(told) << "the child never ended";
+  EXPECT_EQ(*told, "done: ");
+}
+
 // The job's thread is blocked inside a callback (as when the interface thread
 // is busy); de-initialising must not wait for it. What the blocked thread
 // touches is static: it outlives the test's engine.

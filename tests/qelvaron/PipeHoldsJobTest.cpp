@@ -1,8 +1,5 @@
-// Found by b91 (issue 91): sources the engine still opens with a blocking open(),
-// so a named pipe put in their place holds the job (or the export, under the
-// engine lock) for good, and Abort cannot end it.
-// Add to tests/qelvaron/CMakeLists.txt, in kes_test(qelvaron_tests SOURCES ...):
-//     PipeHoldsJobTest.cpp
+// A source swapped for a named pipe must neither hold a job nor, under the
+// engine lock, an export; Abort ends what waits on it.
 #include <sys/stat.h>
 #include <unistd.h>
 

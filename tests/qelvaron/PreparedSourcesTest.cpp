@@ -390,8 +390,6 @@ TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) 
 // answering even a look at its file (the image device's media folder on a network drive): the
 // export waits for the look; Abort answers meanwhile, and the export and its job end.
 TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnsweringBeforeItStarts) {
-  GTEST_SKIP() << "loading a drive's medium under the engine lock is not yet bounded: a sector file on a share that "
-                  "stopped answering still holds the export";
   const char* const exports[] = {"CopyDisk", "CreateImage"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
@@ -598,8 +596,6 @@ TEST_F(PreparedSourcesTest, AbortEndsAWriteIntoAFolderOnAShareThatStoppedAnsweri
 // a BIN image on a network drive that went away): asked about its medium, the engine waits for the
 // share; Abort answers meanwhile and the question is answered.
 TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThatStoppedAnswering) {
-  GTEST_SKIP() << "loading the image device's medium under the engine lock is not yet bounded: an image file on a "
-                  "share that stopped answering still holds the export";
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (!OwnMounts()) return "no mount namespace";
@@ -616,6 +612,31 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileTheImageDevicesFileLiesOnAShareThat
     return answered.starts_with("Abort answered 0, GetMediumInformation ") ? "answered" : answered;
   });
   Told(told, "answered", "the child never ended");
+}
+
+// The image BurnISO is given lies on a share that stops answering looks at it once its signature
+// was read (a network drive going away): the export answers, and Abort ends the job's wait on it.
+TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringAfterItsSignature) {
+  const fs::path share = ShareFolder();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 2048 * 40, HungShare::AfterRead::LooksStop);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    recorder.Reset();
+    const std::u16string image = U16((share / "slow.bin").string());
+    const std::string answered = AbortWhileItWaits("BurnISO", [&] {
+      return engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    });
+    if (answered == "Abort answered 0, BurnISO 33") return "ended";
+    if (answered != "Abort answered 0, BurnISO 0") return answered;
+    return AbortAndWait() == "ended: Aborted by user" ? "ended" : "the job did not end";
+  });
+  Told(told, "ended", "the child never ended");
 }
 
 // An audio project's track, or a raw project's BIN named by its cue sheet, is a pipe when Prepare

@@ -71,9 +71,20 @@ bool TVadToolBarPager::LeaveRemovedPage(TVadPage* vadPage) {
 void TVadToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
   for (int i = 0; i < VadPageCount(); ++i)
     if (VadPages(i)->Owner() == root) proc(VadPages(i));
+  // The application button hidden only while the window is narrowed to its caption is written
+  // shown, as its author left it.
+  TControl* hiddenAppButton = FData->FHideState && FData->FShapeBtnOldVisible == 1 ? FindAppButton(*this) : nullptr;
   for (int i = 0; i < ControlCount(); ++i) {
-    auto* page = dynamic_cast<TVadPage*>(Controls(i));
-    if (Controls(i)->Owner() == root && (!page || IndexOfPage(page) < 0)) proc(Controls(i));
+    TControl* control = Controls(i);
+    auto* page = dynamic_cast<TVadPage*>(control);
+    if (control->Owner() != root || (page && IndexOfPage(page) >= 0)) continue;
+    if (control != hiddenAppButton) {
+      proc(control);
+      continue;
+    }
+    control->SetVisible(true);
+    proc(control);
+    control->SetVisible(false);
   }
 }
 

@@ -53,6 +53,7 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
   FData->FMaxLength = Constraints()->MinWidth();
   FData->FPersistence->SetSection(u"UnDockedVadToolBars");
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
+  FData->FAuthoredConstraints->OnChange = [this](TPersistent*) { ApplyAuthoredConstraints(); };
   SetShowHint(true);
   SetDoubleBuffered(true);
   FData->FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
@@ -87,6 +88,13 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   const bool designing = ComponentState().Contains(csDesigning);
   if (!designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
     FData->FToolBarStyler->RemoveControl(this);
+}
+
+// The limits worked out for the controls made so far would hold back the size a text gives; they
+// are worked out again once the toolbar is loaded.
+void TVadCustomToolBar::ReadState(TReader& reader) {
+  Constraints()->Assign(*FData->FAuthoredConstraints);
+  Inherited::ReadState(reader);
 }
 
 void TVadCustomToolBar::Loaded() {
@@ -341,7 +349,10 @@ void RegisterToolBarClasses() {
 using vad_toolbar::TVadCustomToolBar;
 using vad_toolbar::TVadToolBar;
 
-KES_PUBLISHED_CPP(TVadCustomToolBar) {}
+KES_PUBLISHED_CPP(TVadCustomToolBar) {
+  using T = TVadCustomToolBar;
+  b.Property(u"Constraints", &T::AuthoredConstraints, &T::SetAuthoredConstraints);
+}
 
 KES_PUBLISHED_CPP(TVadToolBar) {
   using T = TVadToolBar;

@@ -248,6 +248,10 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void SetBounds(int left, int top, int width, int height) override;
   int GetGrowableLength() const;
   int GetShrinkableLength() const;
+  // The limits a text or an author set, the toolbar's published Constraints; Constraints() also
+  // holds those the toolbar works out from its controls, which no text holds.
+  TSizeConstraints* AuthoredConstraints() const;
+  void SetAuthoredConstraints(TSizeConstraints* value);
   int GetSizeAtDock(bool forFloating) const;
   // Grip offset: where the first control starts along the length.
   int GripOffset() const;
@@ -375,6 +379,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void PaintMDIButtons();
 
  protected:
+  void ReadState(TReader& reader) override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
@@ -420,6 +425,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void UpdateVerticalSize();
   int ShownLength() const;
   void FitMinimumLength();
+  void ApplyAuthoredConstraints();
   int FullLengthFor(bool horizontal) const;
   // Painting steps.
   struct TBackColors;

@@ -92,6 +92,7 @@ struct TVadCustomToolBar::TFields {
   int FPopupIndicatorWidth = 14;
   int FMinLength = 60;
   int FMaxLength = 60;
+  std::unique_ptr<TSizeConstraints> FAuthoredConstraints = std::make_unique<TSizeConstraints>();
   int FSizeAtDock = 26;
   int FFloatingRows = 1;
   int FCaptionHeight = 16;

@@ -184,6 +184,22 @@ int TVadCustomToolBar::GetShrinkableLength() const {
   return Height() - Constraints()->MinHeight();
 }
 
+TSizeConstraints* TVadCustomToolBar::AuthoredConstraints() const { return FData->FAuthoredConstraints.get(); }
+
+void TVadCustomToolBar::SetAuthoredConstraints(TSizeConstraints* value) {
+  if (value) FData->FAuthoredConstraints->Assign(*value);
+}
+
+// A limit left at 0 leaves the one the toolbar works out.
+void TVadCustomToolBar::ApplyAuthoredConstraints() {
+  const TSizeConstraints& authored = *FData->FAuthoredConstraints;
+  TSizeConstraints& live = *Constraints();
+  if (authored.MinWidth() > 0) live.SetMinWidth(authored.MinWidth());
+  if (authored.MaxWidth() > 0) live.SetMaxWidth(authored.MaxWidth());
+  if (authored.MinHeight() > 0) live.SetMinHeight(authored.MinHeight());
+  if (authored.MaxHeight() > 0) live.SetMaxHeight(authored.MaxHeight());
+}
+
 int TVadCustomToolBar::GetSizeAtDock(bool forFloating) const {
   const bool turning = !IsHorizontalToolBar() && (forFloating || FData->FToolBarState == tsFloating);
   int largest = 0;

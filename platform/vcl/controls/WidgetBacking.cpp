@@ -490,6 +490,12 @@ TWidgetCallMark::TWidgetCallMark() { ++tWidgetCalls; }
 
 TWidgetCallMark::~TWidgetCallMark() { --tWidgetCalls; }
 
+TWidgetPaintMark::TWidgetPaintMark() { ++tPaints; }
+
+TWidgetPaintMark::~TWidgetPaintMark() { --tPaints; }
+
+bool WidgetPaintRunning() { return tPaints > 0; }
+
 void ReleaseWidget(HWND window) {
   auto found = gWidgets.find(window);
   if (found == gWidgets.end()) return;

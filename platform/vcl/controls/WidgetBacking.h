@@ -104,6 +104,17 @@ class TWidgetCallMark {
   TWidgetCallMark(const TWidgetCallMark&) = delete;
   TWidgetCallMark& operator=(const TWidgetCallMark&) = delete;
 };
+// Marks a paint of a widget that is no window's own (a control's inner widget) running while it
+// lives: a window freed meanwhile stays with its parent until Qt is done, as in a window's paint.
+class TWidgetPaintMark {
+ public:
+  TWidgetPaintMark();
+  ~TWidgetPaintMark();
+  TWidgetPaintMark(const TWidgetPaintMark&) = delete;
+  TWidgetPaintMark& operator=(const TWidgetPaintMark&) = delete;
+};
+// Whether Qt is painting: a widget freed now must not leave its parent.
+bool WidgetPaintRunning();
 
 // Mouse and key messages go through the filter as they are dispatched, before
 // the window sees them; it answers true when it has handled the message (the

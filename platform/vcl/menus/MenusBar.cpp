@@ -272,8 +272,11 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     index = at;
     current = TGuard<TMenuItem>(items[index]);
     Hot(items[index]);
-    SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(index, MF_POPUP | MF_HILITE),
-                reinterpret_cast<LPARAM>(MenuHandleOf(FMenu.Items())));
+    // The item is named by its place in its own menu, as the strip's hidden and merged items
+    // leave the places along the strip to no one menu.
+    const TMenuItem& item = *items[index];
+    SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(item.MenuIndex(), MF_POPUP | MF_HILITE),
+                reinterpret_cast<LPARAM>(MenuHandleOf(item.Parent())));
     return self && reread();
   };
   if (!reread() || !select(std::min(index, items.size() - 1))) return nullptr;

@@ -444,7 +444,12 @@ class TFocusComboBox : public QComboBox {
  protected:
   void paintEvent(QPaintEvent* event) override {
     if (!FGuard) return;
-    if (FOwner.OwnerDraw()) return PaintOwnerDrawn();
+    if (FOwner.OwnerDraw()) {
+      // OnDrawItem may free the combo box while the box paints.
+      const TWidgetPaintMark painting;
+      TWidgetBusy busy(*this);
+      return PaintOwnerDrawn();
+    }
     QComboBox::paintEvent(event);
     if (!FFocus || isEditable() || currentIndex() < 0) return;
     QStyleOptionComboBox option;

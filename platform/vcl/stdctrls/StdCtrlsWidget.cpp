@@ -140,7 +140,8 @@ void LetGoOfBusyInner(QWidget* inner) {
   inner->clearFocus();
   for (QWidget* part : inner->findChildren<QWidget*>()) part->clearFocus();
   inner->hide();
-  inner->setParent(nullptr);
+  // Qt is walking the widgets it paints: one painted now goes with its parent once Qt is done.
+  if (!WidgetPaintRunning()) inner->setParent(nullptr);
   inner->deleteLater();
 }
 

@@ -378,7 +378,6 @@ using ARowsOnDrawItem = FreeWhileWalkingPagesAndRows;
 // OnDrawItem, which frees the control, its panel or the form.
 TEST_P(ARowsOnDrawItem, MayFreeTheControlItsPanelOrTheForm) {
   const bool list = GetParam().List;
-  if (!list) GTEST_SKIP() << "a combo box freed by its own row drawing is still deleted while Qt paints it";
   std::u16string text = Replaced(kRowsForm, u"STYLE_LIST", list ? u"lbOwnerDrawFixed" : u"lbStandard");
   text = Replaced(text, u"STYLE_COMBO", list ? u"csDropDownList" : u"csOwnerDrawFixed");
   const std::u16string draws = u"      OnDrawItem = RowDraw\n";

@@ -1,0 +1,70 @@
+// A ribbon window with the program's application button, made narrow to its caption (which hides
+// the button for the while), written to text and read again: once widened, the button shows as
+// its author left it.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "tests/support/FormText.h"
+#include "tests/toolbars/ribbon/RibbonDemoForm.h"
+
+namespace ribbon_demo {
+namespace written_app_button {
+
+// The application button a program adds to its ribbon, known to the ribbon by its class name.
+class TProgramAppButton : public TPanel {
+ public:
+  using TPanel::TPanel;
+  const TClassInfo* ClassInfo() const override;
+};
+
+const TClassInfo& ProgramAppButtonClass() {
+  static const TClassInfo info = [] {
+    TClassInfo named = TPanel::StaticClassInfo();
+    named.ClassName = u"DOROREVUZODUDAV";
+    named.Type = &typeid(TProgramAppButton);
+    named.Parent = &TPanel::StaticClassInfo();
+    named.OwnProps.clear();
+    named.Methods.clear();
+    named.Create = [](TComponent* owner) -> TPersistent* { return new TProgramAppButton(owner); };
+    return named;
+  }();
+  return info;
+}
+
+const TClassInfo* TProgramAppButton::ClassInfo() const { return &ProgramAppButtonClass(); }
+
+TControl& AppButtonOf(TComponent& window) { return *static_cast<TControl*>(window.FindComponent(u"AppButton")); }
+
+struct TChoiceCase {
+  const char* What;
+  const char* Lines;  // the button's own lines in the designed text
+  bool Shown;
+};
+
+TEST(RibbonWrittenAppButton, TheButtonShowsAsItsAuthorLeftItOnceTheWindowIsWidenedAgain) {
+  RegisterClass(ProgramAppButtonClass());
+  const TChoiceCase cases[] = {
+      {"shown", "", true},
+      {"hidden by its author", "      Visible = False\n", false},
+  };
+  for (const TChoiceCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRibbonDemo demo(kEnglish, std::string("    ActivePage = Page1\n    object AppButton: DOROREVUZODUDAV\n"
+                                           "      Left = 4\n      Top = 2\n      Width = 40\n      Height = 40\n") +
+                                   c.Lines + "    end\n");
+    ASSERT_EQ(StringToUtf8(AppButtonOf(*demo.Form).ClassName()), "DOROREVUZODUDAV");
+    demo.SetWidth(250);
+    ASSERT_FALSE(AppButtonOf(*demo.Form).Visible());
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    again->SetWidth(1000);
+    toolbar_tests::Pump();
+    EXPECT_EQ(AppButtonOf(*again).Visible(), c.Shown) << StringToUtf8(text);
+  }
+}
+
+}  // namespace written_app_button
+}  // namespace ribbon_demo
