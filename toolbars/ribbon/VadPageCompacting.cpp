@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
@@ -274,7 +275,10 @@ void TVadToolBarPager::FocusCompactButtonUnderMouse() {
   GetCursorPos(cursor);
   TVadGlowButton* button = ActivePage()->FindCompactButton(WindowFromPoint(cursor));
   if (!button || button == FData->FDroppedCompactButton) return;
+  // The focus change runs OnExit and OnEnter, which may free the button, its toolbar or the form.
+  const TGuard<TVadGlowButton> focused(button);
   button->SetFocus();
+  if (!focused) return;
   button->Invalidate();
   button->PerformClick();
 }
