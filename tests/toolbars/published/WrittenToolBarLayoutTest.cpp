@@ -106,30 +106,35 @@ TEST(WrittenToolBarLayout, EveryGenerationStandsAsTheFirstAndShowsTheSameOnceWid
   }
 }
 
-// The controls hidden for want of room sit in the option window while it is open: a window written
-// then still holds every one of them, in its toolbar.
-TEST(WrittenToolBarLayout, AWindowWrittenWhileItsOptionWindowIsOpenHoldsEveryControl) {
+// The controls hidden for want of room move into the option window while it is open: a window
+// written then, or once it closed again, reads back as the window read from the first text.
+TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTheFirst) {
   RegisterFamily();
-  TForm window(nullptr);
-  ASSERT_NO_THROW(test_support::ReadFormText(window, Window(180, Bar(u"Bar", u"", Buttons(u"B", 6)))));
-  window.Show();
+  const std::u16string text = Window(180, Bar(u"Bar", u"", Buttons(u"B", 6)));
+  TForm reference(nullptr);
+  test_support::ReadFormText(reference, text);
+  reference.Show();
   Application->ProcessMessages();
-  auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
-  ASSERT_GT(bar.LUHidedControls()->Count(), 0);
-  InputClick(bar, TPoint(bar.Width() - 6, bar.Height() / 2));
-  Application->ProcessMessages();
-  ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
-  const std::u16string written = test_support::WrittenFormText(window);
-  TForm again(nullptr);
-  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
-  for (int i = 1; i <= 6; ++i) {
-    const std::u16string name = u"B" + Utf8ToString(std::to_string(i));
-    auto* button = dynamic_cast<TControl*>(again.FindComponent(name));
-    ASSERT_NE(button, nullptr) << StringToUtf8(name) << " is missing from\n" << StringToUtf8(written);
-    EXPECT_EQ(button->Parent(), again.FindComponent(u"Bar")) << StringToUtf8(name);
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed again" : "open");
+    TForm window(nullptr);
+    test_support::ReadFormText(window, text);
+    window.Show();
+    Application->ProcessMessages();
+    auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+    ASSERT_GT(bar.LUHidedControls()->Count(), 0);
+    InputClick(bar, TPoint(bar.Width() - 6, bar.Height() / 2));
+    Application->ProcessMessages();
+    ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
+    if (closed) bar.HideOptionWindow();
+    const std::u16string written = test_support::WrittenFormText(window);
+    bar.HideOptionWindow();
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    again.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
   }
-  bar.HideOptionWindow();
-  Application->ProcessMessages();
 }
 
 }  // namespace toolbar_written_layout
