@@ -79,8 +79,13 @@ bool WritableFile::CreateBeside(const std::string& target, std::string& path) {
     CloseFolder();
     return false;
   }
+  // One that cannot be marked goes at once: no later write could tell it from the person's file.
+  if (!ClaimTemporary(descriptor_)) {
+    NoteFailure();
+    Discard();
+    return false;
+  }
   path = (whole.parent_path() / temporary_).string();
-  ClaimTemporary(descriptor_);
   return true;
 }
 

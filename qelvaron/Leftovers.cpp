@@ -298,11 +298,7 @@ LeftoverWatch& Watch() {
 
 }  // namespace
 
-bool ClaimTemporary(int descriptor) {
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return false;
-  ::fsetxattr(descriptor, kTemporaryMark, "", 0, 0);
-  return true;
-}
+bool ClaimTemporary(int descriptor) { return LockTemporary(descriptor); }
 
 void RemoveLeftovers(const std::string& folder, const std::string& prefix) { Watch().Remove(folder, prefix); }
 

@@ -9,8 +9,9 @@
 namespace qel {
 
 // Takes the lock that tells a temporary's writer alive, then marks the file as a temporary: in
-// this order, so that no cleanup ever finds it marked and unlocked while its writer lives. False
-// when the lock is not taken.
+// this order, so that no cleanup ever finds it marked and unlocked while its writer lives. False,
+// errno telling why, when the lock is not taken or the file system keeps marks but cannot give
+// this file one.
 bool ClaimTemporary(int descriptor);
 
 // Removes the leftovers named "<prefix><digits>-XXXXXX" in the folder: this user's regular files

@@ -192,5 +192,42 @@ TEST_F(LeftoverCleanupTest, ALeftoverPutInTheSameSecondOnAWholeSecondFileSystemG
   EXPECT_EQ(*told, "removed");
 }
 
+// A disk that keeps marks but has no room left for the temporary's: an image job killed while it
+// writes leaves nothing a later write of its name would keep, so none of its temporary stays.
+TEST_F(LeftoverCleanupTest, AnImageKilledOnADiskWithNoRoomForTheTemporarysMarkLeavesNothing) {
+  BurnAndRead(RandomBytes(1 << 20, 9));
+  const fs::path disk = root / "marks";
+  fs::create_directories(disk);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m,nr_inodes=8") != 0)
+      return "no mount namespace";
+    // Every file entry the disk has left but one, which the temporary takes.
+    for (int count = 0;; ++count) {
+      const int fd = ::open((disk / ("entry" + std::to_string(count))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0) break;
+      ::close(fd);
+    }
+    fs::remove(disk / "entry0");
+    const pid_t writer = fork();
+    if (writer == 0) {
+      recorder.Hook = [](const std::string& event) {
+        if (event == "process") raise(SIGKILL);
+      };
+      CreateImage(disk / "copy.iso", 1);
+      _exit(0);
+    }
+    test_support::WaitWithLimit(writer, std::chrono::seconds(60));
+    CreateImage(disk / "copy.iso", 1);  // looks for leftovers first
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(disk))
+      if (entry.path().filename().string().starts_with("copy.iso")) left += entry.path().filename().string() + "\n";
+    return left;
+  });
+  ASSERT_TRUE(told);
+  if (*told == "no mount namespace") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "") << "a killed image's temporary stays";
+}
+
 }  // namespace
 }  // namespace qeltest

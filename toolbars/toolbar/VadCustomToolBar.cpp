@@ -132,6 +132,9 @@ void TVadCustomToolBar::Loaded() {
   CustomizerLoaded();
   if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
+  // The room the row gives decides again which controls show: a text holds every control, those
+  // hidden for want of room included, and the length it gives may leave no change to refit on.
+  FitControls();
 }
 
 void TVadCustomToolBar::Notification(TComponent* component, TOperation operation) {

@@ -241,8 +241,10 @@ void TVadCustomToolBar::ArrangeSeparators() {
 }
 
 // A separator hidden only for want of a control before it is written shown, as its author left
-// it; the toolbar hides it again once read.
+// it; the toolbar hides it again once read. The controls hidden for want of room are the option
+// window's children while it is open: it closes first, so they are written as the toolbar's.
 void TVadCustomToolBar::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  HideOptionWindow();
   Inherited::GetChildren(
       [&](TComponent* child) {
         auto* sep = dynamic_cast<TVadToolBarSeparator*>(child);

@@ -1,6 +1,8 @@
 // The toolbar's option popup: the window below the popup indicator that
 // lists the controls hidden for lack of room and the two entries, placed on
 // the screen, and the hidden controls given back when it closes.
+#include <utility>
+
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/menus/VadMenus.h"
@@ -108,11 +110,22 @@ void TVadCustomToolBar::HideOptionWindow() {
 
 // Every control of the toolbar in the panel (listed, or left there by a
 // rebuild) goes back to the toolbar, which hides again what does not fit.
+// Each comes back after the control before it, so that the places a text is
+// written with keep the toolbar's order.
 void TVadCustomToolBar::GiveBackOptionControls() {
+  const bool positioning = std::exchange(FData->FInternalControlPositioning, true);
+  const bool horizontal = IsHorizontalToolBar();
+  TControl* before = nullptr;
   for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
     TControl* c = GetToolBarControls(i);
-    if (c->Parent() == FData->FOptionWindowPanel) ReparentToToolBar(c);
+    if (c->Parent() == FData->FOptionWindowPanel) {
+      ReparentToToolBar(c);
+      if (before && horizontal) c->SetLeft(before->Left() + before->Width());
+      else if (before) c->SetTop(before->Top() + before->Height());
+    }
+    before = c;
   }
+  FData->FInternalControlPositioning = positioning;
   FitControls();
   PositionControls(false);
   Invalidate();

@@ -66,5 +66,24 @@ TEST(RibbonWrittenAppButton, TheButtonShowsAsItsAuthorLeftItOnceTheWindowIsWiden
   }
 }
 
+// A window written while narrowed stays as it was: the button stays hidden until the window is
+// widened, a second write gives the same text, and widening shows the button again.
+TEST(RibbonWrittenAppButton, AWriteLeavesTheNarrowedWindowAsItWas) {
+  RegisterClass(ProgramAppButtonClass());
+  TRibbonDemo demo(kEnglish,
+                   "    ActivePage = Page1\n    object AppButton: DOROREVUZODUDAV\n"
+                   "      Left = 4\n      Top = 2\n      Width = 40\n      Height = 40\n    end\n");
+  demo.SetWidth(250);
+  const int ribbonHeight = demo.Ribbon->Height();
+  const std::u16string first = test_support::WrittenFormText(*demo.Form);
+  toolbar_tests::Pump();
+  EXPECT_FALSE(AppButtonOf(*demo.Form).Visible());
+  EXPECT_EQ(demo.Ribbon->Height(), ribbonHeight);
+  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(*demo.Form)), StringToUtf8(first));
+  demo.SetWidth(1000);
+  toolbar_tests::Pump();
+  EXPECT_TRUE(AppButtonOf(*demo.Form).Visible());
+}
+
 }  // namespace written_app_button
 }  // namespace ribbon_demo

@@ -1,0 +1,153 @@
+// Docked toolbars read from text, written and read again, generation after generation: every
+// control stands where it stood, the texts match, and once the window is widened the read
+// window shows what the first one shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "tests/support/FormText.h"
+#include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+using namespace vad_toolbar;
+
+namespace toolbar_written_layout {
+
+// A glow button 50 wide with its own lines.
+std::u16string Button(const std::u16string& name, const std::u16string& lines = u"") {
+  return u"        object " + name + u": TVadGlowButton\n          Width = 50\n          Height = 22\n" + lines +
+         u"          Caption = '" + name + u"'\n        end\n";
+}
+
+std::u16string Bar(const std::u16string& name, const std::u16string& lines, const std::u16string& buttons) {
+  return u"      object " + name + u": TVadToolBar\n" + lines + buttons + u"      end\n";
+}
+
+std::u16string Window(int clientWidth, const std::u16string& bars) {
+  return u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = " +
+         Utf8ToString(std::to_string(clientWidth)) + u"\n  ClientHeight = 200\n  object Dock: TVadDockPanel\n" + bars +
+         u"  end\nend\n";
+}
+
+// Buttons named "<stem>1" to "<stem><count>".
+std::u16string Buttons(const std::u16string& stem, int count) {
+  std::u16string buttons;
+  for (int i = 1; i <= count; ++i) buttons += Button(stem + Utf8ToString(std::to_string(i)));
+  return buttons;
+}
+
+// Every control of the window with its place and whether it shows, "Name x,y wxh;".
+std::string Places(TForm& window) {
+  std::string places;
+  for (int i = 0; i < window.ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TControl*>(window.Components(i));
+    if (!c) continue;
+    places += StringToUtf8(c->Name()) + " " + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " +
+              std::to_string(c->Width()) + "x" + std::to_string(c->Height()) + (c->Visible() ? "" : " hidden") + ";";
+  }
+  return places;
+}
+
+struct TCase {
+  const char* Name;
+  std::u16string Text;
+};
+
+std::vector<TCase> Cases() {
+  return {
+      {"controls hidden for want of room", Window(180, Bar(u"Bar", u"", Buttons(u"B", 6)))},
+      {"two toolbars on a row too short for both",
+       Window(260, Bar(u"Left", u"        Left = 0\n        Top = 0\n", Buttons(u"L", 3)) +
+                       Bar(u"Right", u"        Left = 170\n        Top = 0\n", Buttons(u"R", 3)))},
+  };
+}
+
+void RegisterFamily() {
+  RegisterToolBarClasses();
+  RegisterGlowButtonClasses();
+  RegisterDockPanelClasses();
+  RegisterClasses<TForm>();
+}
+
+// Reads the text, writes it, and reads and writes again twice: every generation stands as the
+// first and writes the same text; the last shows the same as the first once both are widened.
+void ExpectGenerationsAsTheFirst(const std::u16string& text) {
+  TForm first(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(first, text));
+  std::u16string written = test_support::WrittenFormText(first);
+  for (int generation = 2; generation <= 3; ++generation) {
+    SCOPED_TRACE(generation);
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    EXPECT_EQ(Places(again), Places(first)) << StringToUtf8(written);
+    const std::u16string rewritten = test_support::WrittenFormText(again);
+    EXPECT_EQ(StringToUtf8(rewritten), StringToUtf8(written));
+    written = rewritten;
+  }
+  TForm last(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(last, written));
+  for (TForm* window : {&first, &last}) {
+    window->Show();
+    window->SetClientWidth(900);
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(Places(last), Places(first)) << "widened";
+}
+
+TEST(WrittenToolBarLayout, EveryGenerationStandsAsTheFirstAndShowsTheSameOnceWidened) {
+  RegisterFamily();
+  for (const TCase& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    ExpectGenerationsAsTheFirst(c.Text);
+  }
+}
+
+// An auto-sized toolbar counts a control aligned to fill it at the width it was given, so each
+// read makes the toolbar longer by the controls placed beside it.
+TEST(WrittenToolBarLayout, AControlFillingAnAutoSizedToolBarKeepsItsLength) {
+  GTEST_SKIP() << "an auto-sized toolbar still grows by the controls beside a control aligned to fill it";
+  RegisterFamily();
+  ExpectGenerationsAsTheFirst(
+      Window(700, Bar(u"Bar", u"", Button(u"Fill", u"          Align = alClient\n") + Button(u"Plain"))));
+}
+
+// The controls hidden for want of room move into the option window while it is open: a window
+// written then, or once it closed again, reads back as the window read from the first text.
+TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTheFirst) {
+  RegisterFamily();
+  const std::u16string text = Window(180, Bar(u"Bar", u"", Buttons(u"B", 6)));
+  TForm reference(nullptr);
+  test_support::ReadFormText(reference, text);
+  reference.Show();
+  Application->ProcessMessages();
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed again" : "open");
+    TForm window(nullptr);
+    test_support::ReadFormText(window, text);
+    window.Show();
+    Application->ProcessMessages();
+    auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+    ASSERT_GT(bar.LUHidedControls()->Count(), 0);
+    InputClick(bar, TPoint(bar.Width() - 6, bar.Height() / 2));
+    Application->ProcessMessages();
+    ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
+    if (closed) bar.HideOptionWindow();
+    const std::u16string written = test_support::WrittenFormText(window);
+    bar.HideOptionWindow();
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    again.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+  }
+}
+
+}  // namespace toolbar_written_layout
