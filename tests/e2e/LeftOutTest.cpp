@@ -50,7 +50,8 @@ const Language kLanguages[] = {
 std::string WithName(std::string words, const std::string& name) { return words.replace(words.find("%s"), 2, name); }
 
 // The thread's rights to read what its owner may not, taken away while it lives: root reads
-// every folder, a person does not; threads started meanwhile (the add's) inherit the loss.
+// every folder, a person does not; threads started meanwhile (the program's and the engine's)
+// inherit the loss.
 class TWithoutReadRights {
  public:
   TWithoutReadRights() {
@@ -98,10 +99,11 @@ TEST_P(LeftOut, AnAddNamesWhatTheEngineLeftOutAndTheBurnSaysTheDiscLacksIt) {
   fs::permissions(folder / "secret", fs::perms::none);
   const TScopeExit readable([&folder] { fs::permissions(folder / "secret", fs::perms::owner_all); });
   WriteRegistryString(u"path", U16(Root / "src"));
-  StartShown(lang.Code);
-  Choose(u"lbtnData", u"VadMetroTile1", 0);
   {
+    // Taken before the program starts: the engine's threads that read folders outlive one add.
     const TWithoutReadRights person;
+    StartShown(lang.Code);
+    Choose(u"lbtnData", u"VadMetroTile1", 0);
     DragToTree("Záloha");
   }
   const std::string src = (Root / "src" / "Záloha").string() + "/";

@@ -306,8 +306,9 @@ TEST_F(ProjectSave, ASaveFailingForARarerCauseSaysWhyInTheProgramsLanguage) {
     AddToTree(WriteSource("a.txt"));
     fs::create_directories(Root / "slozka.kpj");
     const fs::path project = Root / c.Name;
-    BoxButtons.push_back("Yes");  // replace what is there
-    SaveByButton(project);
+    // The save dialog refuses such names itself; a save to a name remembered from before meets
+    // them as the project's file is replaced by a folder or its folder renamed.
+    EXPECT_THROW(Main->UlozProjekt(U16(project)), EAbort);
     ASSERT_FALSE(Boxes.empty());
     const std::string told = Boxes.back();
     EXPECT_TRUE(told.starts_with("Soubor projektu nelze uložit: " + project.string() + "\r\n")) << told;
