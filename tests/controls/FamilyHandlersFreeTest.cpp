@@ -107,11 +107,26 @@ struct TFreeCase {
 
 void PrintTo(const TFreeCase& c, std::ostream* out) { *out << c.Name; }
 
-std::string CaseName(const testing::TestParamInfo<TFreeCase>& info) {
+// A case's name as a test name: its letters and digits.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
   std::string name;
   for (const char* at = info.param.Name; *at; ++at)
     if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
   return name;
+}
+
+// The form's handler frees `freed` the first time it runs; every run is counted.
+void FreeAtFirstRun(TStatusForm& form, const TGuard<TComponent>& freed, int& runs) {
+  form.Step = [&freed, &runs] {
+    if (runs++ || !freed) return;
+    delete freed.Get();
+  };
+}
+
+// The form named, or the component of it.
+TComponent* NamedIn(TStatusForm& form, const char16_t* name) {
+  return std::u16string(name) == u"StatusForm" ? &form : form.FindComponent(name);
 }
 
 class AnOwnerDrawnPanel : public testing::TestWithParam<TFreeCase> {};
@@ -151,7 +166,7 @@ TEST_P(AnOwnerDrawnPanel, MayFreeTheNextPanelTheBarOrTheForm) {
 INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AnOwnerDrawnPanel,
                          testing::Values(TFreeCase{"frees the next panel", 1}, TFreeCase{"frees the bar", -1},
                                          TFreeCase{"frees the form", -2}),
-                         CaseName);
+                         CaseName<TFreeCase>);
 
 // A text panel, then two panels drawn by the program.
 const char16_t* const kTwoDrawnForm =
@@ -276,14 +291,11 @@ TEST_P(AFamilyPartsOnResize, MayFreeThePartItsPanelOrTheForm) {
   form->Show();
   Pump();
   const TGuard<TStatusForm> formLeft(form);
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   TControl& splitter = *dynamic_cast<TControl*>(form->FindComponent(u"splSide"));
   const TGuard<TControl> splitterLeft(&splitter);
   InputMouseDown(splitter, mbLeft, TPoint(2, 100));
@@ -296,13 +308,6 @@ TEST_P(AFamilyPartsOnResize, MayFreeThePartItsPanelOrTheForm) {
   if (formLeft) delete form;
 }
 
-std::string ResizeCaseName(const testing::TestParamInfo<TResizeCase>& info) {
-  std::string name;
-  for (const char* at = info.param.Name; *at; ++at)
-    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AFamilyPartsOnResize,
                          testing::Values(TResizeCase{"pager frees itself", u"tpPages", u"tpPages"},
                                          TResizeCase{"pager frees its panel", u"tpPages", u"pnlParts"},
@@ -311,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AFamilyPartsOnResize,
                                          TResizeCase{"page frees the next page", u"tpOne", u"tpTwo"},
                                          TResizeCase{"label frees itself", u"lblTitle", u"lblTitle"},
                                          TResizeCase{"label frees the form", u"lblTitle", u"StatusForm"}),
-                         ResizeCaseName);
+                         CaseName<TResizeCase>);
 
 // A bar of three text panels, the second a button; the case's click event is bound.
 const char16_t* const kClickForm =
@@ -382,14 +387,11 @@ TEST_P(APanelClick, MayFreeTheBarItsPanelOrTheForm) {
   form->Show();
   Pump();
   const TGuard<TStatusForm> formLeft(form);
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   auto* bar = dynamic_cast<TVadOfficeStatusBar*>(form->FindComponent(u"sbMain"));
   ASSERT_NE(bar, nullptr);
   InputClick(*bar, TPoint(150, 10), c.Right ? mbRight : mbLeft);
@@ -397,13 +399,6 @@ TEST_P(APanelClick, MayFreeTheBarItsPanelOrTheForm) {
   EXPECT_EQ(runs, 1) << "the click handler ran once";
   EXPECT_FALSE(freed);
   if (formLeft) delete form;
-}
-
-std::string ClickCaseName(const testing::TestParamInfo<TClickCase>& info) {
-  std::string name;
-  for (const char* at = info.param.Name; *at; ++at)
-    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TClickCase{"mouse down frees the bar", false, u"sbMain", u"OnMouseDown = PressEvent"},
                     TClickCase{"mouse up frees the bar", false, u"sbMain", u"OnMouseUp = PressEvent"},
                     TClickCase{"mouse up frees the form", false, u"StatusForm", u"OnMouseUp = PressEvent"}),
-    ClickCaseName);
+    CaseName<TClickCase>);
 
 // A panel holding two office check boxes; the first's OnClick is bound.
 const char16_t* const kCheckForm =
@@ -483,14 +478,11 @@ TEST_P(AnOfficeCheckBoxClick, MayFreeTheBoxItsPanelOrTheForm) {
   auto* verify = dynamic_cast<TVadOfficeCheckBox*>(form->FindComponent(u"chkVerify"));
   ASSERT_NE(eject, nullptr);
   ASSERT_NE(verify, nullptr);
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   if (c.Input == ciMouse) {
     verify->SetFocus();
     Pump();
@@ -510,13 +502,6 @@ TEST_P(AnOfficeCheckBoxClick, MayFreeTheBoxItsPanelOrTheForm) {
   if (formLeft) delete form;
 }
 
-std::string CheckCaseName(const testing::TestParamInfo<TCheckCase>& info) {
-  std::string name;
-  for (const char* at = info.param.Name; *at; ++at)
-    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     FamilyHandlersFree, AnOfficeCheckBoxClick,
     testing::Values(TCheckCase{"click frees the box", ciMouse, u"chkEject"},
@@ -528,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCheckCase{"access key frees the form", ciAccessKey, u"StatusForm"},
                     TCheckCase{"click enter frees the box", ciMouse, u"chkEject", u"OnEnter = PartResize"},
                     TCheckCase{"click mouse down frees the form", ciMouse, u"StatusForm", u"OnMouseDown = PressEvent"}),
-    CheckCaseName);
+    CaseName<TCheckCase>);
 
 // A panel holding a smooth tab pager of three pages; the case binds a page's OnShow or OnHide.
 const char16_t* const kPagesForm =
@@ -588,14 +573,11 @@ TEST_P(ASmoothPagesShowOrHide, MayFreeThePageThePagerOrTheForm) {
   ASSERT_NE(pager, nullptr);
   pager->SetActivePageIndex(0);
   Pump();
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   if (c.ByKey) {
     pager->SetFocus();
     Pump();
@@ -610,13 +592,6 @@ TEST_P(ASmoothPagesShowOrHide, MayFreeThePageThePagerOrTheForm) {
   if (formLeft) delete form;
 }
 
-std::string PageCaseName(const testing::TestParamInfo<TPageCase>& info) {
-  std::string name;
-  for (const char* at = info.param.Name; *at; ++at)
-    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothPagesShowOrHide,
                          testing::Values(TPageCase{"hide frees its page", false, u"tpOne", u"tpOne"},
                                          TPageCase{"hide frees the pager", false, u"tpOne", u"tpPages"},
@@ -626,7 +601,7 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothPagesShowOrHide,
                                          TPageCase{"show frees the panel", false, u"tpTwo", u"pnlParts"},
                                          TPageCase{"right hide frees the pager", true, u"tpOne", u"tpPages"},
                                          TPageCase{"right show frees the form", true, u"tpTwo", u"StatusForm"}),
-                         PageCaseName);
+                         CaseName<TPageCase>);
 
 // An edit above a smooth tab pager of two pages, both in a panel; the case binds one event.
 const char16_t* const kPressForm =
@@ -693,27 +668,17 @@ TEST_P(ASmoothPagerPress, MayFreeThePagerItsPanelOrTheForm) {
   pager->SetActivePageIndex(0);
   dynamic_cast<TWinControl*>(form->FindComponent(u"edName"))->SetFocus();
   Pump();
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   const TRect tab = pager->GetTabRect(1);
   InputClick(*pager, TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
   Pump();
   EXPECT_EQ(runs, 1) << "the handler ran once";
   EXPECT_FALSE(freed);
   if (formLeft) delete form;
-}
-
-std::string PressCaseName(const testing::TestParamInfo<TPressCase>& info) {
-  std::string name;
-  for (const char* at = info.param.Name; *at; ++at)
-    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -724,7 +689,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TPressCase{"pager enter frees the panel", u"", u"OnEnter = PageEvent", u"pnlParts"},
                     TPressCase{"pager mouse down frees the pager", u"", u"OnMouseDown = PressEvent", u"tpPages"},
                     TPressCase{"pager mouse down frees the form", u"", u"OnMouseDown = PressEvent", u"StatusForm"}),
-    PressCaseName);
+    CaseName<TPressCase>);
 
 // A button, and a panel holding a smooth label sized to its text whose OnResize is bound.
 const char16_t* const kSizedLabelForm =
@@ -771,14 +736,11 @@ TEST_P(ASmoothLabelSizedToItsText, MayFreeTheLabelItsPanelOrTheFormAsItGrows) {
   form->Show();
   Pump();
   const TGuard<TStatusForm> formLeft(form);
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnLonger")), TPoint(10, 10));
   Pump();
   EXPECT_GT(runs, 0) << "the label's OnResize did not run";
@@ -790,7 +752,7 @@ INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, ASmoothLabelSizedToItsText,
                          testing::Values(TResizeCase{"frees itself", u"lblTitle", u"lblTitle"},
                                          TResizeCase{"frees its panel", u"lblTitle", u"pnlParts"},
                                          TResizeCase{"frees the form", u"lblTitle", u"StatusForm"}),
-                         ResizeCaseName);
+                         CaseName<TResizeCase>);
 
 // An edit beside a metro button, both in a panel; the case binds one event.
 const char16_t* const kMetroForm =
@@ -840,14 +802,11 @@ TEST_P(AMetroButtonPress, MayFreeTheButtonItsPanelOrTheForm) {
   const TGuard<TStatusForm> formLeft(form);
   dynamic_cast<TWinControl*>(form->FindComponent(u"edName"))->SetFocus();
   Pump();
-  TComponent* victim = std::u16string(c.Freed) == u"StatusForm" ? form : form->FindComponent(c.Freed);
+  TComponent* victim = NamedIn(*form, c.Freed);
   ASSERT_NE(victim, nullptr);
   const TGuard<TComponent> freed(victim);
   int runs = 0;
-  form->Step = [&] {
-    if (runs++ || !freed) return;
-    delete freed.Get();
-  };
+  FreeAtFirstRun(*form, freed, runs);
   InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnStart")), TPoint(20, 20));
   Pump();
   EXPECT_EQ(runs, 1) << "the handler ran once";
@@ -862,6 +821,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TPressCase{"button enter frees the button", u"", u"OnEnter = PageEvent", u"btnStart"},
                     TPressCase{"button mouse down frees the panel", u"", u"OnMouseDown = PressEvent", u"pnlParts"},
                     TPressCase{"button click frees the form", u"", u"OnClick = PageEvent", u"StatusForm"}),
-    PressCaseName);
+    CaseName<TPressCase>);
 
 }  // namespace family_handlers_free
