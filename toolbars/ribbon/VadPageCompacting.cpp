@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
@@ -87,20 +88,27 @@ bool TVadPage::CompactingAllowed() const {
   return !FVadToolBarPager || FVadToolBarPager->AutoCompactToolBars();
 }
 
-int TVadPage::PageInsetOfPager() const { return FVadToolBarPager ? FVadToolBarPager->PageInset() : 0; }
-
-bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, int free, bool needWidth, bool& expanded) {
+// The clone's smallest width only estimates the room an expanded toolbar
+// takes: it is expanded and measured, and compacted again unless it fits, so a
+// width gives one layout however it was reached.
+bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, bool needWidth, bool& expanded) {
   const bool designing = ComponentState().Contains(csDesigning);
   for (TVadToolBar* bar : bars) {
     const bool shown = designing || (bar->Visible() && (!needWidth || bar->Width() > 0));
     if (!shown || !bar->IsCompact() || !bar->CanAutoCompact()) continue;
-    expanded = free >= bar->GetExpandedWidth() - bar->GetCompactWidth() + PageInsetOfPager();
-    if (expanded) {
-      bar->SetCompactState(false);
-      expanded = !bar->IsCompact();
-    }
+    expanded = ExpandIfItFits(*bar);
     return true;
   }
+  return false;
+}
+
+bool TVadPage::ExpandIfItFits(TVadToolBar& bar) {
+  bar.SetCompactState(false);
+  if (bar.IsCompact()) return false;
+  UpdateToolBarPositions();
+  if (FreeWidth(*this, VisibleToolBarList()) > 0) return true;
+  bar.SetCompactState(true);
+  UpdateToolBarPositions();
   return false;
 }
 
@@ -177,7 +185,7 @@ bool TVadPage::AutoCompactPass() {
     return -free > 0 && CompactLast(bars, designing, false, false);
   }
   bool expanded = false;
-  if (ExpandFirstCompact(bars, free, false, expanded)) return expanded;
+  if (ExpandFirstCompact(bars, false, expanded)) return expanded;
   TStepChoice choice;
   for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
     if (!IsCandidate(*it, designing, false)) continue;
@@ -194,7 +202,7 @@ bool TVadPage::GrowPass() {
   int free = 0;
   if (!StartPass(bars, free) || free <= 0) return false;
   bool expanded = false;
-  if (ExpandFirstCompact(bars, free, true, expanded)) return expanded;
+  if (ExpandFirstCompact(bars, true, expanded)) return expanded;
   const bool designing = ComponentState().Contains(csDesigning);
   TStepChoice choice;
   for (TVadToolBar* bar : bars) {
@@ -267,7 +275,10 @@ void TVadToolBarPager::FocusCompactButtonUnderMouse() {
   GetCursorPos(cursor);
   TVadGlowButton* button = ActivePage()->FindCompactButton(WindowFromPoint(cursor));
   if (!button || button == FData->FDroppedCompactButton) return;
+  // The focus change runs OnExit and OnEnter, which may free the button, its toolbar or the form.
+  const TGuard<TVadGlowButton> focused(button);
   button->SetFocus();
+  if (!focused) return;
   button->Invalidate();
   button->PerformClick();
 }

@@ -164,8 +164,9 @@ void TVadPage::AlignControls(TControl* control, TRect& rect) {
       !FUpdatingVTBPosition && control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(control)) >= 0;
   UpdateToolBarPositions();
   // A toolbar whose buttons changed size (often while one paints) is fitted
-  // again once the message loop comes back to the page.
-  if (toolBarResized && Showing() && !FRefitPosted && HandleAllocated())
+  // again once the message loop comes back to the page; one the fitting
+  // itself resized is fitted already.
+  if (toolBarResized && !FFitting && Showing() && !FRefitPosted && HandleAllocated())
     FRefitPosted = PostMessage(Handle(), RefitMessage(), 0, 0) != FALSE;
 }
 

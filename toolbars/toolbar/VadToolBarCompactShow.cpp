@@ -2,6 +2,7 @@
 // happens when the popup hides again.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "platform/win/MessageLoop.h"
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarUtils.h"
@@ -64,11 +65,17 @@ void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
   if (ribbonPopup) ribbonPopup->SetHideOnDeActivate(false);
   const int w = window.Width(), h = window.Height();
   window.SetBounds(window.Left(), window.Top(), 1, 1);
+  // OnCompactShow, the popup's OnShow and the focus moving to it may free this toolbar, the
+  // popup, the ribbon's popup or the form: the popup is then not shown, and of what is gone
+  // nothing is read after; the ribbon's popup, if left, hides on deactivation again.
+  const TGuard<TVadCustomToolBar> self(this);
+  const TGuard<TCompactWindow> popup(&window);
+  const TGuard<TComponent> ribbonPopupLeft(dynamic_cast<TComponent*>(ribbonPopup));
   DoCompactShow();
-  window.Show();
-  window.SetBounds(p.X, p.Y, w, h);
-  window.SetRoundRegion();
-  if (ribbonPopup) ribbonPopup->SetHideOnDeActivate(ribbonPopupHides);
+  if (self && popup) window.Show();
+  if (self && popup) window.SetBounds(p.X, p.Y, w, h);
+  if (self && popup) window.SetRoundRegion();
+  if (ribbonPopupLeft) ribbonPopup->SetHideOnDeActivate(ribbonPopupHides);
 }
 
 void TVadCustomToolBar::DoCompactShow() {
@@ -91,11 +98,13 @@ void TVadCustomToolBar::CompactWinHideReceived() {
 
 void TVadCustomToolBar::CompactWindowClosed() {
   if (ComponentState().Contains(csDesigning) || !Parent()) return;
+  // Focusing the compact button under the mouse runs handlers that may free this toolbar.
+  const TGuard<TVadCustomToolBar> self(this);
   if (IVadCompactPager* pager = PagerOf(this)) {
     pager->SetLastDroppedCompactBtn(FData->FCompactBtn);
     pager->FocusCompactButtonUnderMouse();
   }
-  if (!InCompactWindow() || !FData->FSelfClone) return;
+  if (!self || !InCompactWindow() || !FData->FSelfClone) return;
   if (IVadCompactPager* pager = PagerOf(FData->FSelfClone)) {
     pager->SetLastDroppedCompactBtn(FData->FSelfClone->FData->FCompactBtn);
     pager->FocusCompactButtonUnderMouse();
