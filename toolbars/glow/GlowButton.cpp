@@ -516,7 +516,10 @@ void TVadCustomGlowButton::KeyUp(WORD& key, TShiftState shift) {
 }
 
 void TVadCustomGlowButton::CMEnter(TMessage& message) {
+  // OnEnter may free the button (a compact toolbar's handler freeing its toolbar).
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::CMEnter(message);
+  if (!self) return;
   FHasFocus = true;
   Invalidate();
 }

@@ -198,6 +198,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // The visible (or, designing, every) child toolbar sorted by Left.
   std::vector<TVadToolBar*> VisibleToolBarList() const;
   bool CompactingAllowed() const;
+  int PageInsetOfPager() const;
   // Guards, places the toolbars and lists them with the free width; false: no pass.
   bool StartPass(std::vector<TVadToolBar*>& bars, int& free);
   void RunPasses(bool (TVadPage::*pass)());
@@ -206,7 +207,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   bool GrowPass();
   bool ShrinkPass();
   // Expands the first automatically compacted toolbar when it fits; false without one.
-  bool ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, bool needWidth, bool& expanded);
+  bool ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, int free, bool needWidth, bool& expanded);
   bool ExpandIfItFits(TVadToolBar& bar);
   void WidthChanged();
   // Lets auto-sized glow buttons take their size, then fits the toolbars.

@@ -88,15 +88,19 @@ bool TVadPage::CompactingAllowed() const {
   return !FVadToolBarPager || FVadToolBarPager->AutoCompactToolBars();
 }
 
-// The clone's smallest width only estimates the room an expanded toolbar
-// takes: it is expanded and measured, and compacted again unless it fits, so a
-// width gives one layout however it was reached.
-bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, bool needWidth, bool& expanded) {
+int TVadPage::PageInsetOfPager() const { return FVadToolBarPager ? FVadToolBarPager->PageInset() : 0; }
+
+// A compact toolbar comes back once the free width covers the clone's width
+// plus the pager's inset, so a widening brings the toolbars back one by one.
+// That width only estimates the room the toolbar takes: it is expanded and
+// measured, and compacted again unless it fits, so a pass never overflows.
+bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& bars, int free, bool needWidth, bool& expanded) {
   const bool designing = ComponentState().Contains(csDesigning);
   for (TVadToolBar* bar : bars) {
     const bool shown = designing || (bar->Visible() && (!needWidth || bar->Width() > 0));
     if (!shown || !bar->IsCompact() || !bar->CanAutoCompact()) continue;
-    expanded = ExpandIfItFits(*bar);
+    const int room = bar->GetExpandedWidth() - bar->GetCompactWidth() + PageInsetOfPager();
+    expanded = free >= room && ExpandIfItFits(*bar);
     return true;
   }
   return false;
@@ -185,7 +189,7 @@ bool TVadPage::AutoCompactPass() {
     return -free > 0 && CompactLast(bars, designing, false, false);
   }
   bool expanded = false;
-  if (ExpandFirstCompact(bars, false, expanded)) return expanded;
+  if (ExpandFirstCompact(bars, free, false, expanded)) return expanded;
   TStepChoice choice;
   for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
     if (!IsCandidate(*it, designing, false)) continue;
@@ -202,7 +206,7 @@ bool TVadPage::GrowPass() {
   int free = 0;
   if (!StartPass(bars, free) || free <= 0) return false;
   bool expanded = false;
-  if (ExpandFirstCompact(bars, true, expanded)) return expanded;
+  if (ExpandFirstCompact(bars, free, true, expanded)) return expanded;
   const bool designing = ComponentState().Contains(csDesigning);
   TStepChoice choice;
   for (TVadToolBar* bar : bars) {
