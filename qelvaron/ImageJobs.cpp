@@ -169,13 +169,9 @@ std::string CueSheetOf(const ImageRequest& request) {
 // Puts the written image, and a BIN image's cue sheet, in place; a code. The
 // cue sheet, written after the sectors, may be what finds the disk full.
 int32_t PlaceImage(const ImageRequest& request, BoundedOutput& output, bool& diskFull) {
-  const std::optional<std::pair<int32_t, bool>> placed = output.Run([request](WritableFile& file) {
-    errno = 0;
-    const int32_t code = PlaceImageFile(file, request.OutputPath, CueSheetOf(request));
-    return std::make_pair(code, code != cdOk && IsDiskFull(errno));
-  });
+  const std::optional<std::pair<int32_t, int>> placed = PlaceImageFile(output, request.OutputPath, CueSheetOf(request));
   if (!placed) return cdAborted;
-  diskFull = placed->second;
+  diskFull = placed->first != cdOk && IsDiskFull(placed->second);
   return placed->first;
 }
 

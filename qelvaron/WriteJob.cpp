@@ -107,12 +107,7 @@ class Output {
   // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for; errno
   // tells why they were not.
   int32_t PlaceImage(const std::string& cueSheet) {
-    const std::optional<std::pair<int32_t, int>> placed =
-        image_->Run([target = target_.OutputPath, cueSheet](WritableFile& file) {
-          errno = 0;
-          const int32_t code = PlaceImageFile(file, target, cueSheet);
-          return std::make_pair(code, errno);
-        });
+    const std::optional<std::pair<int32_t, int>> placed = PlaceImageFile(*image_, target_.OutputPath, cueSheet);
     if (!placed) return cdIoError;
     errno = placed->second;
     return placed->first;
@@ -332,7 +327,9 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
   return errors == 0 ? cdOk : cdVerifyFailed;
 }
 
-int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::string& cueSheet) {
+namespace {
+
+int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std::string& cueSheet) {
   const std::string cuePath = CuePathOf(path);
   std::string partial;
   // Discarded when it goes out of scope before it is put in place.
@@ -343,6 +340,17 @@ int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::
     return cdIoError;
   if (!image.PlaceAt(path)) return cdIoError;
   return cueSheet.empty() || cue.PlaceAt(cuePath) ? cdOk : cdIoError;
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int>> PlaceImageFile(BoundedOutput& image, const std::string& path,
+                                                      const std::string& cueSheet) {
+  return image.Run([path, cueSheet](WritableFile& file) {
+    errno = 0;
+    const int32_t code = PlaceImageAndCue(file, path, cueSheet);
+    return std::make_pair(code, errno);
+  });
 }
 
 // Only a regular file is read: a pipe put in its place would hold the job for good, and so would

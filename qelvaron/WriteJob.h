@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qelvaron/IsoBuilder.h"
@@ -19,6 +21,7 @@
 
 namespace qel {
 
+class BoundedOutput;
 class WritableFile;
 
 struct WriteTarget {
@@ -89,7 +92,9 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 // Puts a written image (the temporary open in `image`) in place at `path`, with its cue sheet
 // beside it when `cueSheet` is not empty: the sheet is written whole to a temporary first, so a
 // disk that fills on it leaves the earlier image and sheet as they were, and the person's own
-// sheet is replaced only once the image is in place. A code (on failure errno tells why).
-int32_t PlaceImageFile(WritableFile& image, const std::string& path, const std::string& cueSheet);
+// sheet is replaced only once the image is in place. Run through the output's bounded calls: the
+// code and the errno that tells why it failed, or nothing once aborted.
+std::optional<std::pair<int32_t, int>> PlaceImageFile(BoundedOutput& image, const std::string& path,
+                                                      const std::string& cueSheet);
 
 }  // namespace qel
