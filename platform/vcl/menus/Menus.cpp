@@ -357,6 +357,15 @@ TMenuItem* FindMenuItemOfCommand(WORD command) {
   return nullptr;
 }
 
+TMenuItem* FindMainMenuItemOfCommand(HWND window, WORD command) {
+  for (TMenu* menu : LiveMenus()) {
+    if (!dynamic_cast<TMainMenu*>(menu) || menu->WindowHandle() != window) continue;
+    TMenuItem* item = menu->FindItem(command);
+    if (item && item != menu->Items()) return item;
+  }
+  return nullptr;
+}
+
 void RegisterMenuClasses() {
   RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
   RegisterActionClasses();
