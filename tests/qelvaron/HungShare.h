@@ -35,9 +35,11 @@ namespace fs = std::filesystem;
 // attributes tell the change: another program wrote the file while it was read. Made with
 // LooksStop, the file starts as an ISO image does (a volume descriptor at sector 16), and once its
 // data was read the share no longer answers looks at it nor opening it.
+// Made with Making::Hangs, the share answers looks but never a read nor the making of a file.
 class HungShare {
  public:
   enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop };
+  enum class Making { Hangs };
 
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
             std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
@@ -47,6 +49,10 @@ class HungShare {
     Mount(folder);
   }
   HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) {
+    names_.push_back("slow.bin");
+    Mount(folder);
+  }
+  HungShare(const fs::path& folder, Making) : size_(0), makingHangs_(true) {
     names_.push_back("slow.bin");
     Mount(folder);
   }
@@ -102,6 +108,7 @@ class HungShare {
       const bool looked = in.opcode == FUSE_LOOKUP || in.opcode == FUSE_GETATTR || in.opcode == FUSE_OPEN;
       if (looksHang_ && looked && Stopped()) continue;
       if (change_ == AfterRead::LooksStop && looked && read_) continue;
+      if (makingHangs_ && (in.opcode == FUSE_CREATE || in.opcode == FUSE_MKNOD)) continue;
       switch (in.opcode) {
         case FUSE_INIT: {
           fuse_init_in init;
@@ -209,6 +216,7 @@ class HungShare {
   std::vector<std::string> names_;
   fs::path hangOnce_;
   bool looksHang_ = false;
+  bool makingHangs_ = false;
   std::chrono::milliseconds readDelay_{};
   std::optional<AfterRead> change_;
   bool read_ = false;  // the file's data was read (kept by the serving process)

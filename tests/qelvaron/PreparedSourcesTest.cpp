@@ -643,6 +643,23 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesStateFileLiesOnAShareThatSto
   }
 }
 
+// The media folder lies on a share that answers looks but stopped answering the making of files,
+// and the drive has no medium yet: asked about it, the engine makes its first medium and waits for
+// the share; Abort answers meanwhile, and so does the export (code 33).
+TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesFirstMediumIsMadeOnAShareThatStoppedAnswering) {
+  const fs::path media = root / "media";
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+    engine.Call<int32_t>("SetBurnDevice", u'E');
+    HungShare hung(media, HungShare::Making::Hangs);
+    if (!hung.Mounted()) return "no fuse";
+    std::vector<uint8_t> medium(rec::medium::Size);
+    return AbortWhileItWaits("GetMediumInformation",
+                             [&] { return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()); });
+  });
+  Told(told, "Abort answered 0, GetMediumInformation 33", "the child never ended");
+}
+
 // The image BurnISO is given lies on a share that stops answering looks at it once its signature
 // was read (a network drive going away): the export answers, and Abort ends the job's wait on it.
 TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringAfterItsSignature) {
