@@ -238,20 +238,36 @@ class CopyImage {
         (std::filesystem::path(folder_) / kCopyStem).string() + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
     int descriptor = -1;
     OwnChange(folder_, [&] { descriptor = ::mkostemp(path.data(), O_CLOEXEC); });
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return Failed();
+    // One that cannot be marked goes at once: nothing would tell it a killed copy's.
+    if (!ClaimTemporary(descriptor)) {
+      const int failure = errno;
+      ::close(descriptor);
+      OwnChange(folder_, [&] { std::remove(path.c_str()); });
+      errno = failure;
+      return Failed();
+    }
     path_ = path;
-    ClaimTemporary(descriptor);
     file_.Adopt(descriptor);
     return true;
   }
 
   const std::string& Path() const { return path_; }
+  const std::string& Folder() const { return folder_; }
+  // Whether the image could not be made, or marked, because its disk is full.
+  bool FullWhenMade() const { return fullWhenMade_; }
   WritableFile& File() { return file_; }
 
  private:
+  bool Failed() {
+    fullWhenMade_ = IsDiskFull(errno);
+    return false;
+  }
+
   std::string folder_;
   std::string path_;
   WritableFile file_;
+  bool fullWhenMade_ = false;
 };
 
 // Lets go of the image: removed through a bounded call, or, once aborted, on a thread of its own.
@@ -333,7 +349,9 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   if (code != cdOk) {
     // Failing for its own reason, each call on the image has returned: what they found may be read.
     const bool diskFull = code == cdIoError && image->File().DiskFull();
-    job.Text(job.Registered().BurnDone, diskFull           ? DiskFullText(image->Path())
+    const bool fullWhenMade = code == cdIoError && image->FullWhenMade();
+    job.Text(job.Registered().BurnDone, fullWhenMade       ? DiskFullText(image->Folder())
+                                        : diskFull         ? DiskFullText(image->Path())
                                         : !failure.empty() ? CodeText(code) + u": " + failure
                                                            : CodeText(code));
     Release(job, std::move(image));
