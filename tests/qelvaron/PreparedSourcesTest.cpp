@@ -685,6 +685,30 @@ TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringA
   Told(told, "ended", "the child never ended");
 }
 
+// The image BurnISO is given lies on a share that fails every look at it once its signature was
+// read (a network drive gone away): its size cannot be read, so nothing is burnt, and BurnISO
+// answers the read or write error (32) instead of burning an empty disc.
+TEST_F(PreparedSourcesTest, AnImageWhoseSizeCannotBeReadAfterItsSignatureIsNotBurnt) {
+  const fs::path share = ShareFolder();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 2048 * 40, HungShare::AfterRead::LooksFail);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    recorder.Reset();
+    const std::u16string image = U16((share / "slow.bin").string());
+    const int32_t answered =
+        engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    if (answered == 0 && recorder.WaitDone()) return "burnt: " + DoneText("burndone:");
+    return "BurnISO " + std::to_string(answered) + ", status " + std::to_string(MediumStatus());
+  });
+  Told(told, "BurnISO 32, status 0", "the child never ended");
+}
+
 // An audio project's track, or a raw project's BIN named by its cue sheet, is a pipe when Prepare
 // looks at it, or a pipe is added as a track: the call answers, refusing it, and never waits for
 // a writer to the pipe.
