@@ -86,7 +86,10 @@ int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t
         if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return {cdInvalidSourcePath, 0};
         RegularStream file;
         if (!OpenRegularStream(file, isoPath) || !HasIsoSignature(file)) return {cdInvalidFormat, 0};
-        return {cdOk, static_cast<int64_t>(std::filesystem::file_size(isoPath, error))};
+        // A size that cannot be read is no empty image.
+        const std::uintmax_t size = std::filesystem::file_size(isoPath, error);
+        if (error) return {cdIoError, 0};
+        return {cdOk, static_cast<int64_t>(size)};
       });
   if (!checked) return cdAborted;
   size = checked->second;
@@ -96,6 +99,7 @@ int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t
 int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, const WriteTarget& target,
                     WritePlan& plan) {
   if (checked == cdInvalidSourcePath) SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
+  if (checked == cdIoError) SetCodeDetail(cdIoError, FileNameToString(isoPath) + u": its size cannot be read");
   if (checked != cdOk) return checked;
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
