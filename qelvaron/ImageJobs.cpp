@@ -99,7 +99,8 @@ int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t
 int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, const WriteTarget& target,
                     WritePlan& plan) {
   if (checked == cdInvalidSourcePath) SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
-  if (checked == cdIoError) SetCodeDetail(cdIoError, FileNameToString(isoPath) + u": its size cannot be read");
+  // Cleared otherwise: a later failure of another export must not read as this image's.
+  SetCodeDetail(cdIoError, checked == cdIoError ? FileNameToString(isoPath) + u": its size cannot be read" : u"");
   if (checked != cdOk) return checked;
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
