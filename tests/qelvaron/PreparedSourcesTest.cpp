@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShareFixture.h"
@@ -384,6 +386,34 @@ TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) 
   ASSERT_TRUE(told) << "the child never ended";
   EXPECT_NE(ReadAll(started / "journal.txt").find("CreateProject"), std::string::npos) << "the call was journalled";
   EXPECT_FALSE(fs::exists(elsewhere / "journal.txt")) << "a second journal in the folder changed to";
+}
+
+// The journal lies on a share that has stopped answering even the opening of a file (a network
+// drive gone away): the engine starts, and every export answers, Abort too, whatever the journal
+// waits for.
+TEST_F(PreparedSourcesTest, AJournalOnAShareThatStoppedAnsweringHoldsNoExport) {
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 16, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    std::ofstream(hang) << "stop";
+    setenv("QELVARON_JOURNAL", (share / "slow.bin").c_str(), 1);
+    auto called = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> answer = called->get_future();
+    std::thread([this, called] {
+      std::vector<uint8_t> medium(rec::medium::Size);
+      std::string answers = std::to_string(Start(kOneWriter));
+      answers += " " + std::to_string(engine.Call<int32_t>("SetBurnDevice", u'E'));
+      answers += " " + std::to_string(CreateProject(ptData));
+      answers += " " + std::to_string(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()));
+      answers += " " + std::to_string(engine.Call<int32_t>("Abort"));
+      called->set_value(answers);
+    }).detach();
+    if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return "the exports did not return";
+    return answer.get();
+  });
+  Told(told, "0 0 0 0 0", "the child never ended");
 }
 
 // The disc a copy or an image of a disc is to read lies on a share that has already stopped
