@@ -93,6 +93,16 @@ bool TVadToolBarPager::QATDesignedVisible() const {
   return FData->FQuickAccessToolBar->Visible();
 }
 
+// The strip below the pages comes back with the toolbar only when it is to show.
+bool TVadToolBarPager::KeepQATVisible(bool value) {
+  if (!FData->FHideState || static_cast<unsigned>(FData->FQATOldVisible) > 1) return false;
+  const int wanted = value ? 1 : 0;
+  if (wanted == FData->FQATOldVisible) return true;
+  if (QATBelowChosen()) FData->FOldHeight += (value ? 1 : -1) * GetQATBelowHeight();
+  FData->FQATOldVisible = wanted;
+  return true;
+}
+
 // The expanded pages' height, the strip below them left out: minimized or narrowed is a state
 // of the window, not of its design.
 int TVadToolBarPager::TextHeight() const {
