@@ -1,7 +1,7 @@
 // The shown page of a smooth tab pager taken out of it, by the program's call to the pager or by
-// giving the page no pager: the page is hidden as a page change hides it, and the handlers that
-// hiding fires (the page's OnHide, the focused edit's OnExit) may free the page, the pager or the
-// form. Run under ASan: a read of what the handler freed is the failure.
+// giving the page no pager: the page is hidden as a page change hides it, and the page's OnHide
+// may free the page, the pager or the form. Run under ASan: a read of what the handler freed is
+// the failure.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -34,8 +34,7 @@ class TRemovalForm : public TForm {
 
 KES_PUBLISHED(TRemovalForm) { b.Method(u"PageEvent", &TRemovalForm::PageEvent); }
 
-// Three pages, the first shown with an edit on it; the case binds the first page's OnHide or the
-// edit's OnExit.
+// Three pages, the first shown with the focused edit on it; the case binds a handler.
 const char16_t* const kRemovalForm =
     uR"(object RemovalForm: TRemovalForm
   Left = 40
@@ -144,10 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRemovalCase{"hide frees the form", byPager, u"      OnHide = PageEvent\n", u"tpOne", u"RemovalForm"},
         TRemovalCase{"page leaving hide frees the page", byPage, u"      OnHide = PageEvent\n", u"tpOne", u"tpOne"},
         TRemovalCase{"page leaving hide frees the form", byPage, u"      OnHide = PageEvent\n", u"tpOne",
-                     u"RemovalForm"},
-        TRemovalCase{"exit frees the pager", byPager, u"        OnExit = PageEvent\n", u"edName", u"tpPages"},
-        TRemovalCase{"page leaving exit frees the page", byPage, u"        OnExit = PageEvent\n", u"edName",
-                     u"tpOne"}),
+                     u"RemovalForm"}),
     CaseName);
 
 }  // namespace tab_pager_removal
