@@ -93,13 +93,12 @@ bool TVadToolBarPager::QATDesignedVisible() const {
   return FData->FQuickAccessToolBar->Visible();
 }
 
-// The strip below the pages comes back with the toolbar only when it is to show.
+// A toolbar hidden meanwhile stays hidden once widened, and its strip below the pages goes with
+// it. One shown meanwhile shows at once and gets back what it had when the state began.
 bool TVadToolBarPager::KeepQATVisible(bool value) {
-  if (!FData->FHideState || static_cast<unsigned>(FData->FQATOldVisible) > 1) return false;
-  const int wanted = value ? 1 : 0;
-  if (wanted == FData->FQATOldVisible) return true;
-  if (QATBelowChosen()) FData->FOldHeight += (value ? 1 : -1) * GetQATBelowHeight();
-  FData->FQATOldVisible = wanted;
+  if (value || !FData->FHideState || static_cast<unsigned>(FData->FQATOldVisible) > 1) return false;
+  if (FData->FQATOldVisible == 1 && QATBelowChosen()) FData->FOldHeight -= GetQATBelowHeight();
+  FData->FQATOldVisible = 0;
   return true;
 }
 
