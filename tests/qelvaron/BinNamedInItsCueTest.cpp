@@ -62,5 +62,46 @@ TEST_F(BinNamedInItsCueTest, ABinWhoseNameHoldsALineEndIsRefusedNamingIt) {
   EXPECT_TRUE(fs::is_empty(bin.parent_path()));
 }
 
+// A disc is imaged as a BIN whose name ends in the cue sheet's own extension (in any letters), or
+// holds a backslash, which is a byte of a file name like any other here: the name is refused
+// naming the BIN, or the BIN keeps the disc's sectors and the image device presents it through the
+// sheet beside it.
+TEST_F(BinNamedInItsCueTest, ABinNamedLikeItsCueSheetOrHoldingABackslashIsRefusedOrReadBack) {
+  const char* const names[] = {"disc.cue", "DISC.CUE", "back\\slash.bin"};
+  ASSERT_NO_FATAL_FAILURE(BurnAndRead(RandomBytes(64 << 10, 84)));
+  auto volumeSector = [this](std::vector<uint8_t>& sector) {
+    sector.assign(2352, 0);
+    return engine.Call<int32_t>("ReadSectors", int32_t{-2}, int32_t{16}, int32_t{1}, uint8_t{1}, sector.data(),
+                                int32_t{2352});
+  };
+  std::vector<uint8_t> disc;
+  ASSERT_EQ(volumeSector(disc), 0);
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    const fs::path bin = root / "images" / name;
+    fs::create_directories(bin.parent_path());
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+    std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+    rec::PutText(request.data(), rec::create_image_rec::ImagePath, FileNameToString(bin.string()), 259);
+    rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, 2);
+    recorder.Reset();
+    const int32_t answered =
+        engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1});
+    if (answered != 0) {
+      EXPECT_NE(Utf8(Text(answered)).find(bin.string()), std::string::npos) << Utf8(Text(answered));
+    } else {
+      ASSERT_TRUE(recorder.WaitDone());
+      ASSERT_EQ(DoneText("burndone:"), "");
+      ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", FileNameToString(bin.string()).c_str()), 0);
+      ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+      std::vector<uint8_t> read;
+      const int32_t code = volumeSector(read);
+      EXPECT_EQ(code, 0) << Utf8(Text(code)).substr(0, 200);
+      EXPECT_TRUE(read == disc) << "the image device reads other bytes than the disc's";
+    }
+    fs::remove_all(bin.parent_path());
+  }
+}
+
 }  // namespace bin_named_in_its_cue_test
 }  // namespace qeltest
