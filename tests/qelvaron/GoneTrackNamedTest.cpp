@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "BurnFixture.h"
@@ -57,6 +58,49 @@ TEST_F(GoneTrackNamedTest, ATrackGoneSinceItWasAddedIsNamed) {
     const int32_t answer = engine.Call<int32_t>(c.AfterPrepare ? "Burn" : "Prepare");
     EXPECT_EQ(std::to_string(answer) + " " + Utf8(Text(answer)), "8 Invalid source path: " + second.string());
     if (answer == 0) recorder.WaitDone();
+  }
+}
+
+// Three tracks are burnt; the third is removed, or a pipe put in its place, once the first is being
+// written: the burn fails, and what it tells names that track, as it names a data project's file
+// removed or replaced while the disc is written.
+TEST_F(GoneTrackNamedTest, ATrackGoneWhileTheDiscIsWrittenIsNamed) {
+  const std::string wav = kes_test::WavHeader(2, 44100, 4 << 20) + std::string(4 << 20, '\1');
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& track)> Change;
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& track) { fs::remove(track); }},
+      {"a pipe",
+       [](const fs::path& track) {
+         fs::remove(track);
+         mkfifo(track.c_str(), 0644);
+       }},
+  };
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    ASSERT_EQ(CreateProject(0), 0);
+    fs::path third;
+    for (const char* name : {"one.wav", "two.wav", "three.wav"}) {
+      third = WriteSource(name, wav);
+      ASSERT_EQ(AddFile(third, u"\\"), 0);
+    }
+    ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    std::once_flag once;
+    recorder.Hook = [&](const std::string& event) {
+      if (event == "process") std::call_once(once, [&] { c.Change(third); });
+    };
+    ASSERT_EQ(StartJob("Burn"), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    recorder.Hook = nullptr;
+    const std::string told = DoneText("burndone:");
+    EXPECT_NE(told, "");
+    EXPECT_NE(told.find(third.string()), std::string::npos) << told;
   }
 }
 
