@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "BurnFixture.h"
@@ -41,6 +42,56 @@ TEST_F(PlantedMediumFileTest, AFilePlantedBesideAMediumIsNeverTheMediumsOwn) {
     engine.Call<int32_t>("DeInitialize");
     fs::remove_all(root / "media");
     fs::remove_all(root / "src");
+  }
+}
+
+// Another user put a link at the name of a written medium's sector file (in a media folder others
+// may write in), leading to a file of the person's larger than the disc; the person then looks at
+// the medium, erases it, or burns onto it: the person's file keeps every byte it had.
+TEST_F(PlantedMediumFileTest, ALinkPlantedAtAWrittenMediumsSectorFileIsNeverWrittenThrough) {
+  struct Case {
+    const char* What;
+    std::function<void()> Use;
+  };
+  const Case cases[] = {
+      {"the medium looked at", [this] { Medium(-1); }},
+      {"the medium erased",
+       [this] {
+         recorder.Reset();
+         if (engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}) == 0) recorder.WaitDone();
+       }},
+      {"a session burnt onto it",
+       [this] {
+         CreateProject(ptData);
+         AddFile(WriteSource("more.bin", RandomBytes(4096, 93)), u"\\");
+         if (engine.Call<int32_t>("Prepare") == 0 && StartJob("Burn") == 0) recorder.WaitDone();
+       }},
+  };
+  const std::string kept = RandomBytes(4 << 20, 94);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    CreateProject(ptData);
+    AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 92)), u"\\");
+    ASSERT_EQ(BurnProject(), "");
+    engine.Call<int32_t>("DeInitialize");
+    const fs::path victim = root / "person" / "kept.bin";
+    fs::create_directories(victim.parent_path());
+    std::ofstream(victim, std::ios::binary) << kept;
+    const fs::path sectors = root / "media" / "E.img";
+    ASSERT_TRUE(fs::remove(sectors));
+    fs::create_symlink(victim, sectors);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    c.Use();
+    EXPECT_TRUE(ReadAll(victim) == kept) << "the person's file now holds " << fs::file_size(victim) << " bytes";
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "media");
+    fs::remove_all(root / "src");
+    fs::remove_all(victim.parent_path());
   }
 }
 
