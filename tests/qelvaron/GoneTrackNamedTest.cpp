@@ -2,9 +2,11 @@
 // Burn as a data project's file is: among many tracks the person finds the one at fault.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "BurnFixture.h"
 #include "tests/support/WavFile.h"
@@ -102,6 +104,33 @@ TEST_F(GoneTrackNamedTest, ATrackGoneWhileTheDiscIsWrittenIsNamed) {
     EXPECT_NE(told, "");
     EXPECT_NE(told.find(third.string()), std::string::npos) << told;
   }
+}
+
+// A track written over with bytes that are no sound (a text file saved under its name) before
+// Prepare, just after the image device refused a damaged cue sheet: Prepare's answer names the
+// track, never the cue sheet of the earlier answer.
+TEST_F(GoneTrackNamedTest, ATrackNoLongerSoundIsNamedNotAnEarlierFault) {
+  const std::string wav = kes_test::WavHeader(2, 44100, 4000) + std::string(4000, '\1');
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n", true), 0);
+  const fs::path sheet = WriteSource("other.cue", "FILE \"missing.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(sheet.string()).c_str()), 0);
+  std::vector<uint8_t> medium(rec::medium::Size);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, medium.data()), 15);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  ASSERT_EQ(CreateProject(0), 0);
+  fs::path second;
+  for (const char* name : {"one.wav", "two.wav", "three.wav"}) {
+    const fs::path track = WriteSource(name, wav);
+    ASSERT_EQ(AddFile(track, u"\\"), 0);
+    if (std::string(name) == "two.wav") second = track;
+  }
+  std::ofstream(second, std::ios::trunc) << "a text saved over the track\n";
+  const int32_t answer = engine.Call<int32_t>("Prepare");
+  const std::string told = std::to_string(answer) + " " + Utf8(Text(answer));
+  EXPECT_NE(answer, 0);
+  EXPECT_NE(told.find(second.string()), std::string::npos) << told;
+  EXPECT_EQ(told.find("missing.bin"), std::string::npos) << told;
 }
 
 }  // namespace gone_track_named_test
