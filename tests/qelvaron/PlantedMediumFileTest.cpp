@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "BurnFixture.h"
@@ -92,6 +93,38 @@ TEST_F(PlantedMediumFileTest, ALinkPlantedAtAWrittenMediumsSectorFileIsNeverWrit
     fs::remove_all(root / "media");
     fs::remove_all(root / "src");
     fs::remove_all(victim.parent_path());
+  }
+}
+
+// The person's creation mask lets the group of a shared media folder write what the person makes
+// there (002), or keeps it private (077): a medium burnt, and burnt again, has its state file and
+// sector file with the mode every other file the person makes there gets.
+TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives) {
+  const mode_t masks[] = {002, 077};
+  for (const mode_t mask : masks) {
+    SCOPED_TRACE(mask);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      ::umask(mask);
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      for (unsigned seed : {95u, 96u}) {
+        CreateProject(ptData);
+        AddFile(WriteSource("disc" + std::to_string(seed) + ".bin", RandomBytes(64 << 10, seed)), u"\\");
+        if (std::string done = BurnProject(); !done.empty()) return "not burnt: " + done;
+      }
+      std::string modes;
+      for (const char* name : {"E.medium", "E.img"}) {
+        struct stat status {};
+        if (::stat((root / "media" / name).c_str(), &status) != 0) return std::string("no ") + name;
+        modes += std::string(name) + (((status.st_mode & 0777) == (0666 & ~mask)) ? " as the mask gives; " : " other; ");
+      }
+      return modes;
+    });
+    ASSERT_TRUE(told.has_value()) << "the child failed";
+    EXPECT_EQ(*told, "E.medium as the mask gives; E.img as the mask gives; ");
+    fs::remove_all(root / "media");
+    fs::remove_all(root / "src");
   }
 }
 
