@@ -103,5 +103,30 @@ TEST_F(BinNamedInItsCueTest, ABinNamedLikeItsCueSheetOrHoldingABackslashIsRefuse
   }
 }
 
+// An audio CD copied to the image writer is written as a BIN with its cue sheet, as an image of the
+// disc is: a BIN whose name holds a line end is refused the same way (code 35, naming it), and
+// nothing is left in the folder.
+TEST_F(BinNamedInItsCueTest, AnAudioCdCopiedToABinWhoseNameHoldsALineEndIsRefusedNamingIt) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=CD-R\n", true), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  ASSERT_EQ(CreateProject(0), 0);
+  ASSERT_EQ(AddFile(WriteSource("track.wav", kes_test::WavHeader(2, 44100, 40000) + std::string(40000, '\1')), u"\\"),
+            0);
+  ASSERT_EQ(BurnProject(), "");
+  const fs::path bin = root / "images" / "two\nlines.bin";
+  fs::create_directories(bin.parent_path());
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", FileNameToString(bin.string()).c_str()), 0);
+  std::vector<uint8_t> copy(rec::copy_disk_rec::Size);
+  recorder.Reset();
+  const int32_t answered = engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data()));
+  if (answered == 0) recorder.WaitDone();
+  EXPECT_EQ(std::to_string(answered) + " " + Utf8(Text(answered)),
+            "35 No image file: " + bin.string() + ": a cue sheet cannot name a BIN whose name holds a line end");
+  EXPECT_TRUE(fs::is_empty(bin.parent_path()));
+}
+
 }  // namespace bin_named_in_its_cue_test
 }  // namespace qeltest
