@@ -112,7 +112,8 @@ TEST_F(GoneTrackNamedTest, ATrackGoneWhileTheDiscIsWrittenIsNamed) {
 TEST_F(GoneTrackNamedTest, ATrackNoLongerSoundIsNamedNotAnEarlierFault) {
   const std::string wav = kes_test::WavHeader(2, 44100, 4000) + std::string(4000, '\1');
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n", true), 0);
-  const fs::path sheet = WriteSource("other.cue", "FILE \"missing.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  const fs::path sheet =
+      WriteSource("other.cue", "FILE \"missing.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(sheet.string()).c_str()), 0);
   std::vector<uint8_t> medium(rec::medium::Size);
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);

@@ -253,7 +253,8 @@ TEST_F(JobControlTest, AJournalHoldsOneLineForEachCallWhateverItsTexts) {
   for (std::string line; std::getline(journal, line);) lines.push_back(line);
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines.back().starts_with("SetImageFilePath(")) << lines.back();
-  for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("DeInitialize(")) << "a call never made: " << line;
+  for (const std::string& line : lines)
+    EXPECT_FALSE(line.starts_with("DeInitialize(")) << "a call never made: " << line;
 }
 
 }  // namespace

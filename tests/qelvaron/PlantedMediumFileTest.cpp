@@ -117,7 +117,8 @@ TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives
       for (const char* name : {"E.medium", "E.img"}) {
         struct stat status {};
         if (::stat((root / "media" / name).c_str(), &status) != 0) return std::string("no ") + name;
-        modes += std::string(name) + (((status.st_mode & 0777) == (0666 & ~mask)) ? " as the mask gives; " : " other; ");
+        modes +=
+            std::string(name) + (((status.st_mode & 0777) == (0666 & ~mask)) ? " as the mask gives; " : " other; ");
       }
       return modes;
     });
