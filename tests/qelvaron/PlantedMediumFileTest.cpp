@@ -129,5 +129,44 @@ TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives
   }
 }
 
+// The media folder is shared the way /tmp is (others may write, each removes only their own
+// files); another user made the state file's temporary, or the blank medium's sector file, there
+// first. The person (uid 65534 here) burns a disc onto the drive: it is burnt into files of the
+// person's own, and the planted file stays as it was.
+TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn) {
+  const char* const planted[] = {"E.medium.tmp", "E.img"};
+  for (const std::string name : planted) {
+    SCOPED_TRACE(name);
+    fs::permissions(root, fs::perms(0755));
+    fs::permissions(root / "media", fs::perms(01777));
+    const fs::path file = root / "media" / name;
+    std::ofstream(file) << "planted";
+    fs::permissions(file, fs::perms(0666));
+    const fs::path source = WriteSource("disc.bin", RandomBytes(64 << 10, 97));
+    sandbox.UseDrives(kOneWriter);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) return "no other user";
+      sandbox.Announce();
+      if (const int32_t started = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}); started != 0)
+        return "Initialize answered " + std::to_string(started) + " " + Utf8(Text(started));
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      CreateProject(ptData);
+      if (AddFile(source, u"\\") != 0) return "not added";
+      if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+        return "Prepare answered " + std::to_string(prepared);
+      if (StartJob("Burn") != 0) return "Burn refused";
+      if (!recorder.WaitDone()) return "the burn never ended";
+      const std::string done = DoneText("burndone:");
+      return done.empty() ? "burnt" : "the burn failed: " + done;
+    });
+    if (told == "no other user") GTEST_SKIP() << "no other user here";
+    EXPECT_EQ(told.value_or("the child failed"), "burnt");
+    EXPECT_EQ(ReadAll(file), "planted");
+    fs::remove_all(root / "media");
+    fs::create_directories(root / "media");
+  }
+}
+
 }  // namespace planted_medium_file_test
 }  // namespace qeltest
