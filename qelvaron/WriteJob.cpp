@@ -338,8 +338,13 @@ int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std
       !(cue.CreateBeside(cuePath, partial) &&
         cue.WriteAt(reinterpret_cast<const uint8_t*>(cueSheet.data()), cueSheet.size(), 0) && cue.Sync()))
     return cdIoError;
-  if (!image.PlaceAt(path)) return cdIoError;
-  return cueSheet.empty() || cue.PlaceAt(cuePath) ? cdOk : cdIoError;
+  if (cueSheet.empty()) return image.PlaceAt(path) ? cdOk : cdIoError;
+  // A sheet that cannot be put in place (a folder of its name, another user's sheet in a shared
+  // folder) puts the person's earlier BIN back.
+  if (!image.PlaceKeeping(path)) return cdIoError;
+  if (cue.PlaceAt(cuePath)) return image.SettlePlace() ? cdOk : cdIoError;
+  image.UndoPlace();
+  return cdIoError;
 }
 
 }  // namespace
