@@ -88,6 +88,9 @@ void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written,
 ReadFunction FileReader(const std::string& path);
 // Reads the file as the session's bytes, and once more when verifying.
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
+// The same for a file the person gave, of plan.TotalBytes bytes: one removed, replaced or of
+// another size while it is read fails the write naming it.
+void ReadPlannedFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
 // Puts a written image (the temporary open in `image`) in place at `path`, with its cue sheet
 // beside it when `cueSheet` is not empty: the sheet is written whole to a temporary first, so a
