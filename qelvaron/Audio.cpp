@@ -18,7 +18,8 @@ constexpr int kFrameBytes = 4;  // 16-bit stereo
 
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
-// A track removed since it was added, or no longer a file, is named as a data project's file is.
+// A track removed since it was added, no longer a file, or no longer sound, is named as a data
+// project's file is.
 int32_t Inspect(const std::string& path, int64_t& frames) {
   if (LoadedSoundFile() == nullptr) return cdNotSupported;
   std::error_code error;
@@ -27,7 +28,10 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
     return cdInvalidSourcePath;
   }
   CdAudioReader reader;
-  if (!reader.Open(path)) return cdInvalidFormat;
+  if (!reader.Open(path)) {
+    SetCodeDetail(cdInvalidFormat, FileNameToString(path) + u": no sound that can be read");
+    return cdInvalidFormat;
+  }
   frames = reader.Frames();
   return cdOk;
 }
