@@ -106,6 +106,35 @@ TEST_F(GoneTrackNamedTest, ATrackGoneWhileTheDiscIsWrittenIsNamed) {
   }
 }
 
+// A raw project's data file cut short by another program once the disc is being written: the burn
+// fails naming that file, as it names a track gone meanwhile.
+TEST_F(GoneTrackNamedTest, ARawDataFileCutShortWhileTheDiscIsWrittenIsNamed) {
+  constexpr int32_t kSectors = 4000;
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  const fs::path data = WriteSource("disc.bin", RandomBytes(std::size_t{kSectors} * 2352, 91));
+  ASSERT_EQ(AddFile(data, u""), 0);
+  std::vector<uint8_t> row(rec::raw_track::Size, 0);
+  rec::PutI32(row.data(), rec::raw_track::Number, 1);
+  rec::PutI32(row.data(), rec::raw_track::Index, 1);
+  rec::PutI32(row.data(), rec::raw_track::Format, 1);
+  rec::PutI32(row.data(), rec::raw_track::DataTypeMask, 4);
+  rec::PutI32(row.data(), rec::raw_track::Length, kSectors);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", row.data(), int32_t{1}), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  std::once_flag once;
+  recorder.Hook = [&](const std::string& event) {
+    if (event == "process") std::call_once(once, [&] { fs::resize_file(data, 2352); });
+  };
+  ASSERT_EQ(StartJob("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  recorder.Hook = nullptr;
+  const std::string told = DoneText("burndone:");
+  EXPECT_NE(told.find(data.string()), std::string::npos) << told;
+}
+
 // A track written over with bytes that are no sound (a text file saved under its name) before
 // Prepare, just after the image device refused a damaged cue sheet: Prepare's answer names the
 // track, never the cue sheet of the earlier answer.
