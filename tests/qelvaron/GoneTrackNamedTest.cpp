@@ -163,5 +163,26 @@ TEST_F(GoneTrackNamedTest, ATrackNoLongerSoundIsNamedNotAnEarlierFault) {
   EXPECT_EQ(told.find("missing.bin"), std::string::npos) << told;
 }
 
+// The image device refused a damaged cue sheet, naming its missing file; then an ISO image that is
+// none is burnt: that answer's text tells of no file of the earlier one.
+TEST_F(GoneTrackNamedTest, AnAnswerNeverTellsAnEarlierCallsFile) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n", true), 0);
+  const fs::path sheet =
+      WriteSource("other.cue", "FILE \"missing.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(sheet.string()).c_str()), 0);
+  std::vector<uint8_t> medium(rec::medium::Size);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, medium.data()), 15);
+  ASSERT_NE(Utf8(Text(15)).find("missing.bin"), std::string::npos) << Utf8(Text(15));
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  const fs::path text = WriteSource("notes.iso", std::string(64 << 10, 'x'));
+  const int32_t answer =
+      engine.Call<int32_t>("BurnISO", U16(text.string()).c_str(), static_cast<const uint8_t*>(options.data()));
+  EXPECT_EQ(answer, 15);
+  EXPECT_EQ(Utf8(Text(answer)).find("missing.bin"), std::string::npos) << Utf8(Text(answer));
+}
+
 }  // namespace gone_track_named_test
 }  // namespace qeltest
