@@ -29,7 +29,7 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
   }
   CdAudioReader reader;
   if (!reader.Open(path)) {
-    SetCodeDetail(cdInvalidFormat, FileNameToString(path) + u": no sound that can be read");
+    SetCodeDetail(cdInvalidFormat, FileNameToString(path) + u": no sound a CD can hold");
     return cdInvalidFormat;
   }
   frames = reader.Frames();
