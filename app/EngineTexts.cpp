@@ -44,6 +44,9 @@ constexpr TCodeText kCodeTexts[] = {
     {u"the file was removed or replaced while it was read", u"strsSourceReplaced"},
     {u"the file changed its size while it was read", u"strsSourceResized"},
     {u"the folder does not exist", u"strsFolderMissing"},
+    {u"a cue sheet cannot name a BIN whose name holds a line end", u"strsBinNameLineEnd"},
+    {u"a BIN cannot end in .cue, as its cue sheet does", u"strsBinEndsAsCue"},
+    {u"no sound a CD can hold", u"strsNoCdSound"},
     {u"not a regular file", u"strsNotRegularFile"},
     {u"Not allowed", u"IDS_7"},
 };

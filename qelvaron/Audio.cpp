@@ -18,7 +18,8 @@ constexpr int kFrameBytes = 4;  // 16-bit stereo
 
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
-// A track removed since it was added, or no longer a file, is named as a data project's file is.
+// A track removed since it was added, no longer a file, or no longer sound, is named as a data
+// project's file is.
 int32_t Inspect(const std::string& path, int64_t& frames) {
   if (LoadedSoundFile() == nullptr) return cdNotSupported;
   std::error_code error;
@@ -27,7 +28,10 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
     return cdInvalidSourcePath;
   }
   CdAudioReader reader;
-  if (!reader.Open(path)) return cdInvalidFormat;
+  if (!reader.Open(path)) {
+    SetCodeDetail(cdInvalidFormat, FileNameToString(path) + u": no sound a CD can hold");
+    return cdInvalidFormat;
+  }
   frames = reader.Frames();
   return cdOk;
 }
@@ -35,7 +39,8 @@ int32_t Inspect(const std::string& path, int64_t& frames) {
 // Decodes the files one after another into CD-DA sectors, with the pauses as silence.
 class AudioStream {
  public:
-  explicit AudioStream(std::vector<AudioFile> files) : files_(std::move(files)) {}
+  AudioStream(std::vector<AudioFile> files, std::shared_ptr<std::u16string> failure)
+      : files_(std::move(files)), failure_(std::move(failure)) {}
   ~AudioStream() { CloseFile(); }
 
   int Read(uint8_t* buffer, int size) {
@@ -73,7 +78,9 @@ class AudioStream {
   // as does one that ends before its length.
   void OpenFile(const AudioFile& audio) {
     reader_ = std::make_unique<CdAudioReader>();
+    path_ = audio.Path;
     failed_ = !reader_->Open(audio.Path) || reader_->Frames() != audio.Frames;
+    if (failed_) NoteFailure();
     framesLeft_ = audio.Frames;
     remaining_ = SectorsFor(audio.Frames);
     silence_ = audio.Pause;
@@ -85,6 +92,7 @@ class AudioStream {
     int expected = static_cast<int>(std::min<int64_t>(kFrames, framesLeft_));
     int got = reader_->Read(samples.data(), expected);
     failed_ = got != expected;
+    if (failed_) NoteFailure();
     framesLeft_ -= expected;
     for (int i = 0; i < 2 * std::max(got, 0); ++i) {
       auto sample = static_cast<uint16_t>(samples[static_cast<std::size_t>(i)]);
@@ -96,7 +104,16 @@ class AudioStream {
 
   void CloseFile() { reader_.reset(); }
 
+  // The track at fault is named, as a data project's file is: gone or another kind of file, or no
+  // longer the sound it was.
+  void NoteFailure() {
+    std::error_code error;
+    *failure_ = SourceChangedDetail(path_, std::filesystem::is_regular_file(path_, error));
+  }
+
   std::vector<AudioFile> files_;
+  std::shared_ptr<std::u16string> failure_;
+  std::string path_;  // of the track read
   std::size_t next_ = 0;
   std::unique_ptr<CdAudioReader> reader_;
   int64_t remaining_ = 0, framesLeft_ = 0;
@@ -161,8 +178,8 @@ int32_t AudioPlan(std::vector<AudioFile> files, const std::map<std::string, Audi
       for (std::size_t field = 0; field < CdTextFieldCount; ++field)
         plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
   }
-  auto reader = [files] {
-    auto stream = std::make_shared<AudioStream>(files);
+  auto reader = [files, failure = plan.ReadFailure] {
+    auto stream = std::make_shared<AudioStream>(files, failure);
     return ReadFunction([stream](JobControl&, uint8_t* buffer, int size) { return stream->Read(buffer, size); });
   };
   plan.Read = reader();

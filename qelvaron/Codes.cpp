@@ -52,8 +52,14 @@ std::u16string CodeText(int32_t code) {
 
 namespace {
 
+struct Detail {
+  std::u16string Text;
+  uint64_t Set = 0;  // the count of details set when this one was
+};
+
 std::mutex gDetailsMutex;
-std::map<int32_t, std::u16string> gDetails;
+std::map<int32_t, Detail> gDetails;
+uint64_t gDetailsSet = 0;
 
 }  // namespace
 
@@ -78,14 +84,26 @@ std::u16string SourceChangedDetail(const std::string& path, bool resized) {
 
 void SetCodeDetail(int32_t code, std::u16string detail) {
   std::lock_guard lock(gDetailsMutex);
-  gDetails[code] = std::move(detail);
+  gDetails[code] = {std::move(detail), ++gDetailsSet};
+}
+
+uint64_t CodeDetailMark() {
+  std::lock_guard lock(gDetailsMutex);
+  return gDetailsSet;
+}
+
+int32_t WithOwnDetail(int32_t code, uint64_t mark) {
+  std::lock_guard lock(gDetailsMutex);
+  if (auto found = gDetails.find(code); code != cdOk && found != gDetails.end() && found->second.Set <= mark)
+    found->second.Text.clear();
+  return code;
 }
 
 std::u16string DetailedCodeText(int32_t code) {
   std::u16string text = CodeText(code);
   std::lock_guard lock(gDetailsMutex);
-  if (auto found = gDetails.find(code); found != gDetails.end() && !found->second.empty())
-    text += u": " + found->second;
+  if (auto found = gDetails.find(code); found != gDetails.end() && !found->second.Text.empty())
+    text += u": " + found->second.Text;
   return text;
 }
 

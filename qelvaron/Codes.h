@@ -59,6 +59,10 @@ std::u16string SourceChangedDetail(const std::string& path, bool resized);
 // What the last failure with a code was about (the configuration line, the
 // file too large); empty clears it. The detailed text ends with it.
 void SetCodeDetail(int32_t code, std::u16string detail);
+// A call's answer tells only what that call found: a mark taken as it starts, and its code
+// given to WithOwnDetail as it ends, drops a detail of that code set before the mark.
+uint64_t CodeDetailMark();
+int32_t WithOwnDetail(int32_t code, uint64_t mark);
 std::u16string DetailedCodeText(int32_t code);
 
 }  // namespace qel

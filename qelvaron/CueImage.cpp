@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/Unicode.h"
@@ -26,10 +27,15 @@ bool SameName(const std::string& a, const std::string& b) {
   });
 }
 
-// The last part of a name as the sheet writes it, with either separator.
-std::string LastPart(const std::string& name) {
-  std::size_t slash = name.find_last_of("/\\");
+// The last part of a name as the sheet writes it, after any of the separators. A sheet written
+// elsewhere may separate folders with '\\'; here that is a byte of a name like any other.
+std::string LastPart(const std::string& name, const char* separators) {
+  std::size_t slash = name.find_last_of(separators);
   return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool NamesFile(const std::string& name, const std::string& fileName) {
+  return SameName(LastPart(name, "/"), fileName) || SameName(LastPart(name, "/\\"), fileName);
 }
 
 std::string Found(const fs::path& path, CueFile& file) {
@@ -46,11 +52,19 @@ std::string FindFromFolder(const fs::path& folder, const std::string& name, CueF
   std::error_code error;
   fs::path named = folder / fs::path(name);
   if (fs::is_regular_file(named, error)) return Found(named, file);
-  const std::string last = LastPart(name);
+  // A file of the name as it is, backslashes and all, before one of its part after a backslash.
+  const std::string whole = LastPart(name, "/"), last = LastPart(name, "/\\");
+  std::optional<fs::path> afterBackslash;
   for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
-       entry.increment(error))
-    if (SameName(entry->path().filename().string(), last) && entry->is_regular_file(error))
-      return Found(entry->path(), file);
+       entry.increment(error)) {
+    const std::string entryName = entry->path().filename().string();
+    const bool asWritten = SameName(entryName, whole);
+    if (!asWritten && (afterBackslash || !SameName(entryName, last))) continue;
+    if (!entry->is_regular_file(error)) continue;
+    if (asWritten) return Found(entry->path(), file);
+    afterBackslash = entry->path();
+  }
+  if (afterBackslash) return Found(*afterBackslash, file);
   return "FILE \"" + name + "\" is no file beside the cue sheet";
 }
 
@@ -65,7 +79,7 @@ CueFileLookup BinFirst(const fs::path& binPath) {
   return [binPath, first = true](const std::string& name, CueFile& file) mutable {
     if (!std::exchange(first, false)) return FindFromFolder(binPath.parent_path(), name, file);
     const std::string binName = binPath.filename().string();
-    if (!SameName(LastPart(name), binName)) return "FILE names \"" + name + "\", not " + binName;
+    if (!NamesFile(name, binName)) return "FILE names \"" + name + "\", not " + binName;
     return Found(binPath, file);
   };
 }

@@ -307,13 +307,26 @@ std::string CuePathOf(const std::string& binPath) {
   return std::filesystem::path(binPath).replace_extension(".cue").string();
 }
 
+namespace {
+
+// What keeps a cue sheet from naming the BIN beside it; empty when nothing does. A BIN ending as
+// a sheet does (in any letters) would be written over by its sheet, or read as one.
+std::u16string BinNameFault(const std::string& binPath) {
+  const std::filesystem::path path(binPath);
+  if (path.filename().string().find('\n') != std::string::npos)
+    return u"a cue sheet cannot name a BIN whose name holds a line end";
+  std::string ending = path.extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ending == ".cue") return u"a BIN cannot end in .cue, as its cue sheet does";
+  return {};
+}
+
+}  // namespace
+
 int32_t CheckBinNameForCue(const std::string& binPath) {
-  const std::string name = std::filesystem::path(binPath).filename().string();
-  const bool fits = name.find('\n') == std::string::npos;
-  SetCodeDetail(
-      cdNoImageFile,
-      fits ? u"" : FileNameToString(binPath) + u": a cue sheet cannot name a BIN whose name holds a line end");
-  return fits ? cdOk : cdNoImageFile;
+  const std::u16string fault = BinNameFault(binPath);
+  SetCodeDetail(cdNoImageFile, fault.empty() ? u"" : FileNameToString(binPath) + u": " + fault);
+  return fault.empty() ? cdOk : cdNoImageFile;
 }
 
 std::string WriteCueSheet(const MediumState& medium, const std::string& binName) {

@@ -16,8 +16,9 @@ namespace qel {
 // The cue sheet beside a BIN image: the same name with ".cue".
 std::string CuePathOf(const std::string& binPath);
 
-// cdOk when a cue sheet can name the BIN (one line each, its name cannot hold a line end); else
-// cdNoImageFile with a detail naming the BIN.
+// cdOk when a cue sheet can name the BIN (one line each, its name cannot hold a line end) and
+// the BIN cannot be taken for its sheet (its name does not end in .cue); else cdNoImageFile with
+// a detail naming the BIN.
 int32_t CheckBinNameForCue(const std::string& binPath);
 
 // The cue sheet of a BIN image of the medium's sectors, named `binName` in it.

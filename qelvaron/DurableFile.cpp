@@ -94,7 +94,51 @@ bool WritableFile::PlaceAt(const std::string& target) {
   bool renamed = false;
   if (!temporary_.empty())
     OwnChange(folderPath_, [&] { renamed = ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) == 0; });
-  if (!renamed) return false;
+  return renamed && FinishPlacing();
+}
+
+bool WritableFile::PlaceKeeping(const std::string& target) {
+  placed_ = std::filesystem::path(target).filename().string();
+  kept_ = false;
+  bool renamed = false;
+  if (!temporary_.empty())
+    OwnChange(folderPath_, [&] {
+      struct stat there {};
+      // A folder is never swapped in: the rename below fails for it, as PlaceAt's does.
+      if (::fstatat(folder_, placed_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(there.st_mode))
+        kept_ = ::renameat2(folder_, temporary_.c_str(), folder_, placed_.c_str(), RENAME_EXCHANGE) == 0;
+      // Nothing there, or a file system that cannot swap: renamed as PlaceAt does.
+      renamed = kept_ || ::renameat(folder_, temporary_.c_str(), folder_, placed_.c_str()) == 0;
+    });
+  if (!renamed) placed_.clear();
+  return renamed;
+}
+
+bool WritableFile::UndoPlace() {
+  if (placed_.empty()) return false;
+  const int failure = errno;
+  bool undone = false;
+  OwnChange(folderPath_, [&] {
+    undone = kept_ ? ::renameat2(folder_, temporary_.c_str(), folder_, placed_.c_str(), RENAME_EXCHANGE) == 0
+                   : ::renameat(folder_, placed_.c_str(), folder_, temporary_.c_str()) == 0;
+  });
+  // Not undone, the temporary's name may hold the kept file: it is left there, never removed.
+  if (!undone) temporary_.clear();
+  placed_.clear();
+  kept_ = false;
+  errno = failure;
+  return undone;
+}
+
+bool WritableFile::SettlePlace() {
+  if (placed_.empty()) return false;
+  if (kept_) OwnChange(folderPath_, [&] { ::unlinkat(folder_, temporary_.c_str(), 0); });
+  placed_.clear();
+  kept_ = false;
+  return FinishPlacing();
+}
+
+bool WritableFile::FinishPlacing() {
   temporary_.clear();
   UnmarkTemporary(descriptor_);
   Close();
@@ -104,6 +148,8 @@ bool WritableFile::PlaceAt(const std::string& target) {
 }
 
 void WritableFile::Discard() {
+  // A kept file stands at the temporary's name: it goes back first.
+  if (!placed_.empty()) UndoPlace();
   Close();
   if (!temporary_.empty()) {
     const int failure = errno;

@@ -30,6 +30,15 @@ class WritableFile {
   // Puts the temporary made by CreateBeside in the target's place, then closes it and flushes
   // the folder: held open until renamed, its lock tells it a living writer's all along.
   bool PlaceAt(const std::string& target);
+  // Puts the temporary in the target's place as PlaceAt does, but keeps the file that was there
+  // under the temporary's name until SettlePlace drops it or UndoPlace puts it back: a file that
+  // goes with another (a BIN and its cue sheet) is placed with it or not at all.
+  bool PlaceKeeping(const std::string& target);
+  // The kept file (or nothing) is at the target again; the written one is a temporary again.
+  // errno is kept.
+  bool UndoPlace();
+  // Drops the kept file and ends as PlaceAt does.
+  bool SettlePlace();
   // Closes and removes the temporary made by CreateBeside, unless it was put in place.
   void Discard();
   // Takes over a descriptor opened for writing.
@@ -57,6 +66,7 @@ class WritableFile {
   void NoteOpenFailure();
 
   void CloseFolder();
+  bool FinishPlacing();
 
   int descriptor_ = -1;
   // A temporary is made, renamed and removed relative to its folder: any path the
@@ -64,6 +74,8 @@ class WritableFile {
   int folder_ = -1;
   std::string folderPath_;
   std::string temporary_;  // its name in the folder
+  std::string placed_;     // the name PlaceKeeping put it at, until settled or undone
+  bool kept_ = false;      // whether the file that was there is kept at the temporary's name
   bool diskFull_ = false;
   bool readOnly_ = false;
   bool denied_ = false;

@@ -21,7 +21,8 @@ namespace qel {
 
 // Runs an export's work on the current engine under the engine lock; without
 // an engine the call fails, and nothing the work throws escapes the library.
-// A look at a drive's file on a share that stopped answering waits until Abort.
+// A look at a drive's file on a share that stopped answering waits until Abort. The text of the
+// code answered tells what this call found, never what an earlier one did.
 template <typename Work>
 int32_t WithEngine(Work work) {
   std::lock_guard lock(EngineMutex());
@@ -29,8 +30,9 @@ int32_t WithEngine(Work work) {
   if (!engine) return cdNotInitialized;
   SourceWait wait(WaitFor::Read);
   ExportWaitScope scope(wait.Control());
+  const uint64_t mark = CodeDetailMark();
   try {
-    return work(*engine);
+    return WithOwnDetail(work(*engine), mark);
   } catch (...) {
     return cdException;
   }

@@ -570,6 +570,9 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     std::shared_ptr<DriveLock> lock;
     if (int32_t code = TargetOf(engine, request.Target, drive, lock); code != cdOk) return engine.Fail(code, drive);
     if (drive == source) return engine.Fail(cdNotAllowed, drive);
+    // A CD's raw sectors go to a BIN, named in the cue sheet written beside it.
+    if (request.Target.ImageFile && request.Source.SectorSize == kRawSector)
+      if (int32_t code = CheckBinNameForCue(request.Target.OutputPath); code != cdOk) return engine.Fail(code, drive);
     if (!request.Target.ImageFile && !request.Target.EraseFirst && request.Target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;

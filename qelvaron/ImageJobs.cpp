@@ -104,8 +104,8 @@ int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, c
   if (checked != cdOk) return checked;
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
-  ReadFromFile(plan, isoPath, FileNameToString(std::filesystem::path(isoPath).filename().string()));
   plan.TotalBytes = size;
+  ReadPlannedFile(plan, isoPath, FileNameToString(std::filesystem::path(isoPath).filename().string()));
   plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, engine_records::track::fsIso9660, {}});
   return cdOk;
 }

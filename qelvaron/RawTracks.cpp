@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "platform/rtl/Unicode.h"
@@ -91,8 +92,8 @@ class RawData {
 // Produces the raw sectors from address 0 to the end of the last track.
 class RawStream {
  public:
-  RawStream(std::vector<Row> rows, const RawSource& source)
-      : rows_(std::move(rows)), source_(source), end_(EndLba(rows_)) {
+  RawStream(std::vector<Row> rows, const RawSource& source, std::shared_ptr<std::u16string> failure)
+      : rows_(std::move(rows)), source_(source), failure_(std::move(failure)), end_(EndLba(rows_)) {
     if (!source_.DataFile.empty()) fromFile_ = data_.Open(source_.DataFile) == cdOk;
   }
 
@@ -127,9 +128,13 @@ class RawStream {
     return true;
   }
 
+  // A data file that no longer holds the sectors laid out is named, as a data project's file is.
   bool FromFile(const Row& row, int64_t lba, std::vector<uint8_t>& data) {
     auto size = static_cast<int64_t>(data.size());
-    return data_.Read(row.Offset + (lba - row.Start) * size, data.data(), size);
+    if (data_.Read(row.Offset + (lba - row.Start) * size, data.data(), size)) return true;
+    std::error_code error;
+    *failure_ = SourceChangedDetail(source_.DataFile, std::filesystem::is_regular_file(source_.DataFile, error));
+    return false;
   }
 
   // The caller delivers the sector; it must fill it whole and answer 0.
@@ -144,6 +149,7 @@ class RawStream {
 
   std::vector<Row> rows_;
   RawSource source_;
+  std::shared_ptr<std::u16string> failure_;
   RawData data_;
   bool fromFile_ = false;
   int64_t end_;
@@ -184,8 +190,8 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   std::vector<Row> rows = RowsOf(tracks);
   int64_t end = EndLba(rows);
   if (!target.ImageFile && end > target.Medium.Capacity) return cdDataTooLarge;
-  auto reader = [rows, source] {
-    auto stream = std::make_shared<RawStream>(rows, source);
+  auto reader = [rows, source, failure = plan.ReadFailure] {
+    auto stream = std::make_shared<RawStream>(rows, source, failure);
     return ReadFunction(
         [stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(job, buffer, size); });
   };

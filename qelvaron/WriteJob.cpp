@@ -338,8 +338,13 @@ int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std
       !(cue.CreateBeside(cuePath, partial) &&
         cue.WriteAt(reinterpret_cast<const uint8_t*>(cueSheet.data()), cueSheet.size(), 0) && cue.Sync()))
     return cdIoError;
-  if (!image.PlaceAt(path)) return cdIoError;
-  return cueSheet.empty() || cue.PlaceAt(cuePath) ? cdOk : cdIoError;
+  if (cueSheet.empty()) return image.PlaceAt(path) ? cdOk : cdIoError;
+  // A sheet that cannot be put in place (a folder of its name, another user's sheet in a shared
+  // folder) puts the person's earlier BIN back.
+  if (!image.PlaceKeeping(path)) return cdIoError;
+  if (cue.PlaceAt(cuePath)) return image.SettlePlace() ? cdOk : cdIoError;
+  image.UndoPlace();
+  return cdIoError;
 }
 
 }  // namespace
@@ -363,6 +368,43 @@ ReadFunction FileReader(const std::string& path) {
     if (!*reader) reader->reset(new BoundedReader(BoundedReader::Open(job, path)));
     return (*reader)->Read(job, buffer, want);
   };
+}
+
+namespace {
+
+// Why a planned source's read failed: removed or replaced by another kind of file, or its size no
+// longer the planned one; empty when it is still the file it was.
+std::u16string SourceFault(const std::string& path, bool resized) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return SourceChangedDetail(path, false);
+  return resized ? SourceChangedDetail(path, true) : u"";
+}
+
+// Reads the planned bytes and no more: a file ending before them, or going on past them, changed
+// while it was read. What changed goes to `failure`.
+ReadFunction PlannedFileReader(const std::string& path, int64_t planned, std::shared_ptr<std::u16string> failure) {
+  ReadFunction read = FileReader(path);
+  return [read, path, planned, failure, done = int64_t{0}](JobControl& job, uint8_t* buffer, int want) mutable {
+    const int64_t left = planned - done;
+    // Past the planned end one byte more is asked for: any there tells a file that grew.
+    const int asked = left > 0 ? static_cast<int>(std::min<int64_t>(want, left)) : 1;
+    const int got = read(job, buffer, asked);
+    if (job.AbortRequested()) return -1;
+    const bool resized = left > 0 ? got >= 0 && got < asked : got > 0;
+    if (got < 0 || resized) {
+      *failure = SourceFault(path, resized);
+      return -1;
+    }
+    done += got;
+    return left > 0 ? got : 0;
+  };
+}
+
+}  // namespace
+
+void ReadPlannedFile(WritePlan& plan, const std::string& path, const std::u16string& name) {
+  ReadFromFile(plan, path, name);
+  plan.Read = PlannedFileReader(path, plan.TotalBytes, plan.ReadFailure);
 }
 
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {

@@ -88,12 +88,16 @@ void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written,
 ReadFunction FileReader(const std::string& path);
 // Reads the file as the session's bytes, and once more when verifying.
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
+// The same for a file the person gave, of plan.TotalBytes bytes: one removed, replaced or of
+// another size while it is read fails the write naming it.
+void ReadPlannedFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
 // Puts a written image (the temporary open in `image`) in place at `path`, with its cue sheet
 // beside it when `cueSheet` is not empty: the sheet is written whole to a temporary first, so a
 // disk that fills on it leaves the earlier image and sheet as they were, and the person's own
-// sheet is replaced only once the image is in place. Run through the output's bounded calls: the
-// code and the errno that tells why it failed, or nothing once aborted.
+// sheet is replaced only once the image is in place; a sheet that cannot be put in place puts the
+// earlier image back. Run through the output's bounded calls: the code and the errno that tells
+// why it failed, or nothing once aborted.
 std::optional<std::pair<int32_t, int>> PlaceImageFile(BoundedOutput& image, const std::string& path,
                                                       const std::string& cueSheet);
 

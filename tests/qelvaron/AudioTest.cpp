@@ -143,8 +143,9 @@ TEST_F(AudioTest, ASoundFileCutShortWhileReadFailsTheBurnAndTheDiscStaysBlank) {
   ASSERT_TRUE(recorder.WaitDone());
   recorder.Hook = nullptr;
   EXPECT_TRUE(cut);
-  EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), "burndone:Read or write error"),
-            recorder.Events.end())
+  const std::string told =
+      "burndone:Read or write error: " + wav.string() + ": the file changed its size while it was read";
+  EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), told), recorder.Events.end())
       << ::testing::PrintToString(recorder.Events);
   std::vector<uint8_t> medium(rec::medium::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()), 0);

@@ -84,6 +84,15 @@ std::vector<ImageCase> ImageCases() {
        "live.bin",
        {{0, 0, 30, true}, {-1, 0, 25, false}, {1, 0, 20, false}},
        {{0, 35, 0}, {55, 20, 0}}},
+      // A backslash is a byte of a name: a file named with it, in other letters, is taken before one
+      // named as the part after it.
+      {"a backslash",
+       {{"sub\\Track.bin", two.substr(0, 2352 * 20)}, {"track.bin", three.substr(0, 2352 * 20)}},
+       "FILE \"SUB\\TRACK.BIN\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+       "disc.cue",
+       "disc.cue",
+       {{0, 0, 20, false}},
+       {{0, 20, 0}}},
   };
 }
 
@@ -246,7 +255,7 @@ TEST_F(CueSheetTest, TheImageDeviceShowsABinAsACdWithEveryIndexOfItsTracks) {
 // Real images carry one BIN per track, silence their BIN does not hold, and tracks numbered from above
 // 1: the image device shows the disc the sheet describes, and the burn writes it sector for sector.
 TEST_F(CueSheetTest, ImagesOfSeveralFilesAndGapsBurnAsTheirSheetsSay) {
-  ASSERT_EQ(Start("[Drive G]\nMedium=CD-R\n[Drive H]\nMedium=CD-R\n", true), 0);
+  ASSERT_EQ(Start("[Drive G]\nMedium=CD-R\n[Drive H]\nMedium=CD-R\n[Drive I]\nMedium=CD-R\n", true), 0);
   recorder.Register(engine);
   char16_t writer = u'G';
   for (const ImageCase& image : ImageCases()) {

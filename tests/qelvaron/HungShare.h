@@ -57,6 +57,15 @@ class HungShare {
     names_.push_back("slow.bin");
     Mount(folder);
   }
+  // Files of `size` bytes starting with `head` (a sound file's header), `moreNames` beside
+  // slow.bin, whose reads are answered until the file `hangOnce` exists.
+  HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce, std::string head,
+            std::vector<std::string> moreNames)
+      : size_(size), hangOnce_(std::move(hangOnce)), head_(std::move(head)) {
+    names_.push_back("slow.bin");
+    names_.insert(names_.end(), moreNames.begin(), moreNames.end());
+    Mount(folder);
+  }
   bool Mounted() const { return mounted_; }
 
  private:
@@ -188,6 +197,8 @@ class HungShare {
   // The file's bytes from `offset` on: zeros, and an ISO image's descriptor where it has one.
   std::vector<char> Bytes(uint64_t offset, uint64_t count) const {
     std::vector<char> bytes(count, 0);
+    for (uint64_t index = offset; index < head_.size() && index < offset + count; ++index)
+      bytes[index - offset] = head_[index];
     if (change_ != AfterRead::LooksStop && change_ != AfterRead::LooksFail) return bytes;
     static const char descriptor[] =
         "\x01"
@@ -220,6 +231,7 @@ class HungShare {
   uint64_t size_;
   std::vector<std::string> names_;
   fs::path hangOnce_;
+  std::string head_;  // the bytes each file starts with
   bool looksHang_ = false;
   bool makingHangs_ = false;
   std::chrono::milliseconds readDelay_{};

@@ -6,7 +6,10 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "BurnFixture.h"
 
@@ -289,6 +292,23 @@ TEST_F(JobControlTest, AJournalThatIsNoRegularFileHoldsNoExportAndIsNotFollowed)
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(journal)));
   }
   unsetenv("QELVARON_JOURNAL");
+}
+
+// The journal is read one call a line: a path the person gave holding a line end (a file may be
+// named so) is still one line of its call, and no line stands for a call never made.
+TEST_F(JobControlTest, AJournalHoldsOneLineForEachCallWhateverItsTexts) {
+  setenv("QELVARON_JOURNAL", (root / "journal.txt").c_str(), 1);
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  const std::u16string named = U16((root / "two\nDeInitialize().iso").string());
+  engine.Call<int32_t>("SetImageFilePath", named.c_str());
+  unsetenv("QELVARON_JOURNAL");
+  std::istringstream journal(ReadAll(root / "journal.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(journal, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("SetImageFilePath(")) << lines.back();
+  for (const std::string& line : lines)
+    EXPECT_FALSE(line.starts_with("DeInitialize(")) << "a call never made: " << line;
 }
 
 }  // namespace

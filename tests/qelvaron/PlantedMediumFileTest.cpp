@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "BurnFixture.h"
@@ -84,6 +86,128 @@ TEST_F(PlantedMediumFileTest, ADrivesFirstStateFileGetsTheModeThePersonsCreation
     });
     ASSERT_TRUE(told) << "the child failed";
     EXPECT_EQ(*told, expected);
+  }
+}
+
+// Another user put a link at the name of a written medium's sector file (in a media folder others
+// may write in), leading to a file of the person's larger than the disc; the person then looks at
+// the medium, erases it, or burns onto it: the person's file keeps every byte it had.
+TEST_F(PlantedMediumFileTest, ALinkPlantedAtAWrittenMediumsSectorFileIsNeverWrittenThrough) {
+  struct Case {
+    const char* What;
+    std::function<void()> Use;
+  };
+  const Case cases[] = {
+      {"the medium looked at", [this] { Medium(-1); }},
+      {"the medium erased",
+       [this] {
+         recorder.Reset();
+         if (engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}) == 0) recorder.WaitDone();
+       }},
+      {"a session burnt onto it",
+       [this] {
+         CreateProject(ptData);
+         AddFile(WriteSource("more.bin", RandomBytes(4096, 93)), u"\\");
+         if (engine.Call<int32_t>("Prepare") == 0 && StartJob("Burn") == 0) recorder.WaitDone();
+       }},
+  };
+  const std::string kept = RandomBytes(4 << 20, 94);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    CreateProject(ptData);
+    AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 92)), u"\\");
+    ASSERT_EQ(BurnProject(), "");
+    engine.Call<int32_t>("DeInitialize");
+    const fs::path victim = root / "person" / "kept.bin";
+    fs::create_directories(victim.parent_path());
+    std::ofstream(victim, std::ios::binary) << kept;
+    const fs::path sectors = root / "media" / "E.img";
+    ASSERT_TRUE(fs::remove(sectors));
+    fs::create_symlink(victim, sectors);
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+    c.Use();
+    EXPECT_TRUE(ReadAll(victim) == kept) << "the person's file now holds " << fs::file_size(victim) << " bytes";
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "media");
+    fs::remove_all(root / "src");
+    fs::remove_all(victim.parent_path());
+  }
+}
+
+// The person's creation mask lets the group of a shared media folder write what the person makes
+// there (002), or keeps it private (077): a medium burnt, and burnt again, has its state file and
+// sector file with the mode every other file the person makes there gets.
+TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives) {
+  const mode_t masks[] = {002, 077};
+  for (const mode_t mask : masks) {
+    SCOPED_TRACE(mask);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      ::umask(mask);
+      if (Start(kOneWriter) != 0) return "not started";
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      for (unsigned seed : {95u, 96u}) {
+        CreateProject(ptData);
+        AddFile(WriteSource("disc" + std::to_string(seed) + ".bin", RandomBytes(64 << 10, seed)), u"\\");
+        if (std::string done = BurnProject(); !done.empty()) return "not burnt: " + done;
+      }
+      std::string modes;
+      for (const char* name : {"E.medium", "E.img"}) {
+        struct stat status {};
+        if (::stat((root / "media" / name).c_str(), &status) != 0) return std::string("no ") + name;
+        modes +=
+            std::string(name) + (((status.st_mode & 0777) == (0666 & ~mask)) ? " as the mask gives; " : " other; ");
+      }
+      return modes;
+    });
+    ASSERT_TRUE(told.has_value()) << "the child failed";
+    EXPECT_EQ(*told, "E.medium as the mask gives; E.img as the mask gives; ");
+    fs::remove_all(root / "media");
+    fs::remove_all(root / "src");
+  }
+}
+
+// The media folder is shared the way /tmp is (others may write, each removes only their own
+// files); another user made the state file's temporary, or the blank medium's sector file, there
+// first. The person (uid 65534 here) burns a disc onto the drive: it is burnt into files of the
+// person's own, and the planted file stays as it was.
+TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn) {
+  const char* const planted[] = {"E.medium.tmp", "E.img"};
+  for (const std::string name : planted) {
+    SCOPED_TRACE(name);
+    fs::permissions(root, fs::perms(0755));
+    fs::permissions(root / "media", fs::perms(01777));
+    const fs::path file = root / "media" / name;
+    std::ofstream(file) << "planted";
+    fs::permissions(file, fs::perms(0666));
+    const fs::path source = WriteSource("disc.bin", RandomBytes(64 << 10, 97));
+    sandbox.UseDrives(kOneWriter);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) return "no other user";
+      sandbox.Announce();
+      if (const int32_t started = engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}); started != 0)
+        return "Initialize answered " + std::to_string(started) + " " + Utf8(Text(started));
+      recorder.Register(engine);
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      CreateProject(ptData);
+      if (AddFile(source, u"\\") != 0) return "not added";
+      if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
+        return "Prepare answered " + std::to_string(prepared);
+      if (StartJob("Burn") != 0) return "Burn refused";
+      if (!recorder.WaitDone()) return "the burn never ended";
+      const std::string done = DoneText("burndone:");
+      return done.empty() ? "burnt" : "the burn failed: " + done;
+    });
+    if (told == "no other user") GTEST_SKIP() << "no other user here";
+    EXPECT_EQ(told.value_or("the child failed"), "burnt");
+    EXPECT_EQ(ReadAll(file), "planted");
+    fs::remove_all(root / "media");
+    fs::create_directories(root / "media");
   }
 }
 

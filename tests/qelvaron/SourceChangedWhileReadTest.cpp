@@ -111,6 +111,45 @@ TEST_F(SourceChangedWhileReadTest, ADiscCopysSourceEmptiedWhileReadIsToldNotCopi
                                 << " bytes read)";
 }
 
+// An ISO image cut short, or grown, by another program while BurnISO writes it: the burn fails
+// naming the image, as it names a project's file changed while it is read.
+TEST_F(SourceChangedWhileReadTest, AnIsoImageChangedWhileBurntIsNamed) {
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& iso)> Change;
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& iso) { truncate(iso.c_str(), 1 << 20); }},
+      {"grown",
+       [](const fs::path& iso) { std::ofstream(iso, std::ios::binary | std::ios::app) << std::string(1 << 20, 'x'); }},
+  };
+  ASSERT_EQ(Start(kDiscDriveOnly), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string image = RandomBytes(48 << 20, 78);
+    image.replace(16 * 2048, 6,
+                  "\x01"
+                  "CD001");
+    const fs::path iso = WriteSource("image.iso", image);
+    std::once_flag once;
+    recorder.Hook = [&](const std::string& event) {
+      if (event == "process") std::call_once(once, [&] { c.Change(iso); });
+    };
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("BurnISO", U16(iso.string()).c_str(), static_cast<const uint8_t*>(options.data())),
+              0);
+    ASSERT_TRUE(recorder.WaitDone());
+    recorder.Hook = nullptr;
+    const std::string done = DoneText("burndone:");
+    EXPECT_NE(done, "");
+    EXPECT_NE(done.find(iso.string()), std::string::npos) << done;
+  }
+}
+
 // A source put aside between Prepare and Burn for other bytes of the same size (a link to another
 // file, or the file written again in place) is not the file laid out: the burn names it rather
 // than put the other bytes on the disc and call it done.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ShareFixture.h"
 
@@ -43,6 +44,42 @@ TEST_F(StuckShareLookTest, AbortEndsALookAtAFileOnAShareThatStoppedAnswering) {
           if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
           std::ofstream(hang) << "stop";
           return AbortWhileItWaits(c.Export, [&] { return c.Call(share); });
+        },
+        60);
+    if (!Told(told, "Abort answered 0, " + std::string(c.Export) + " 33", "the child never ended")) return;
+  }
+}
+
+// A drive reached through libburn's pseudo-drive, whose file lies on a network drive that went
+// away: asked about its medium, or erased, the export waits; Abort answers meanwhile and ends it
+// (code 33), as it ends the wait of a virtual drive's state file on such a share.
+TEST_F(StuckShareLookTest, AbortEndsALookAtAPseudoDrivesFileOnAShareThatStoppedAnswering) {
+  struct Case {
+    const char* Export;
+    std::function<int32_t()> Call;
+  };
+  const Case cases[] = {
+      {"GetMediumInformation",
+       [this] {
+         std::vector<uint8_t> medium(rec::medium::Size);
+         return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data());
+       }},
+      {"Erase", [this] { return engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Export);
+    const fs::path share = ShareFolder(), hang = HangFile();
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 4 << 20, hang, true);
+          if (!hung.Mounted()) return "no fuse";
+          if (Start("[Drive E]\nMedium=DVD+RW\n[Burn Drive G]\nAddress=stdio:" + (share / "slow.bin").string() +
+                    "\n") != 0)
+            return "not started";
+          if (engine.Call<int32_t>("SetBurnDevice", u'G') != 0) return "no burn device";
+          std::ofstream(hang) << "stop";
+          return AbortWhileItWaits(c.Export, c.Call);
         },
         60);
     if (!Told(told, "Abort answered 0, " + std::string(c.Export) + " 33", "the child never ended")) return;
