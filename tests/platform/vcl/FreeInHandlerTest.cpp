@@ -9,6 +9,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -210,6 +211,63 @@ TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
   Application->ProcessMessages();
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(panel);
+}
+
+}  // namespace
+
+namespace {
+
+enum TLeft { lfButton, lfForm };
+enum TLeaveFrees { lvButton, lvPanel, lvForm };
+
+// The mouse leaves a control whose OnMouseLeave frees it, the panel holding it or the form: the
+// button asked to hear the mouse leave it for another control; the form hears the mouse leave
+// the window.
+TEST_F(FreeInHandler, ALeaveMayFreeTheControlLeftOrItsOwners) {
+  struct TCase {
+    const char* Name;
+    TLeft Left;
+    TLeaveFrees Freed;
+  };
+  const TCase cases[] = {
+      {"the button frees itself", lfButton, lvButton},
+      {"the button frees its panel", lfButton, lvPanel},
+      {"the button frees the form", lfButton, lvForm},
+      {"the form frees itself", lfForm, lvForm},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TButton> button(Button);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int leaves = 0;
+    const TNotifyEvent freeOnce = [&](TPersistent*) {
+      if (leaves++ > 0) return;
+      if (c.Freed == lvButton) delete Button;
+      else if (c.Freed == lvPanel) delete Panel;
+      else delete Form.release();
+    };
+    if (c.Left == lfButton) {
+      Button->OnMouseEnter = [&](TPersistent*) {
+        TRACKMOUSEEVENT track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = Button->Handle();
+        TrackMouseEvent(&track);
+      };
+      Button->OnMouseLeave = freeOnce;
+      InputMouseMove(*Button, Point(5, 5));
+      InputMouseMove(*Panel, Point(150, 80));
+    } else {
+      Form->OnMouseLeave = freeOnce;
+      InputMouseMove(*Form, Point(280, 180));
+      InputMouseLeave(*Form);
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(leaves, 1) << c.Name;
+    EXPECT_EQ(static_cast<bool>(button), false) << c.Name;
+    EXPECT_EQ(static_cast<bool>(panel), c.Freed == lvButton) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), c.Freed != lvForm) << c.Name;
+  }
 }
 
 }  // namespace
