@@ -157,9 +157,11 @@ void TWinControl::WMSettingChange(TMessage& message) {
   Perform(CM_SYSFONTCHANGED, 0, 0);
 }
 
+// The control the mouse left hears it first; its OnMouseLeave may free this window.
 void TWinControl::WMMouseLeave(TMessage& message) {
+  const TGuard<TWinControl> self(this);
   SetMouseControl(nullptr);
-  DefaultHandler(message);
+  if (self) DefaultHandler(message);
 }
 
 void TWinControl::WMDestroy(TMessage& message) { DefaultHandler(message); }
