@@ -271,3 +271,47 @@ TEST_F(FreeInHandler, ALeaveMayFreeTheControlLeftOrItsOwners) {
 }
 
 }  // namespace
+
+namespace {
+
+enum TCrossing { crLeaveButton, crEnterPanel };
+
+// The mouse moves from a button onto the panel holding it: the button's OnMouseLeave or the
+// panel's OnMouseEnter frees the button, the panel or the form, and the move that fired it
+// goes no further.
+TEST_F(FreeInHandler, AMoveOntoAnotherControlMayFreeWhatItLeftOrEnters) {
+  struct TCase {
+    const char* Name;
+    TCrossing Crossing;
+    TLeaveFrees Freed;
+  };
+  const TCase cases[] = {
+      {"leaving frees the button", crLeaveButton, lvButton}, {"leaving frees the panel", crLeaveButton, lvPanel},
+      {"leaving frees the form", crLeaveButton, lvForm},     {"entering frees the panel", crEnterPanel, lvPanel},
+      {"entering frees the form", crEnterPanel, lvForm},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TButton> button(Button);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int runs = 0;
+    const TNotifyEvent freeOnce = [&](TPersistent*) {
+      if (runs++ > 0) return;
+      if (c.Freed == lvButton) delete Button;
+      else if (c.Freed == lvPanel) delete Panel;
+      else delete Form.release();
+    };
+    InputMouseMove(*Button, Point(5, 5));
+    if (c.Crossing == crLeaveButton) Button->OnMouseLeave = freeOnce;
+    else Panel->OnMouseEnter = freeOnce;
+    InputMouseMove(*Panel, Point(150, 80));
+    Application->ProcessMessages();
+    EXPECT_EQ(runs, 1) << c.Name;
+    EXPECT_FALSE(button) << c.Name;
+    EXPECT_EQ(static_cast<bool>(panel), c.Freed == lvButton) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), c.Freed != lvForm) << c.Name;
+  }
+}
+
+}  // namespace
