@@ -9,10 +9,13 @@
 void TWinControl::WndProc(TMessage& message) {
   if (DragInterceptsMessage(*this, message)) return;
   switch (message.Msg) {
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+      // The controls the mouse left and entered hear it first: their handlers may free this.
+      const TGuard<TWinControl> self(this);
       TrackMouseControl(*this);
-      if (IsControlMouseMsg(message)) return;
+      if (!self || IsControlMouseMsg(message)) return;
       break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
