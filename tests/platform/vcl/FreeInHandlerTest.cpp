@@ -315,3 +315,36 @@ TEST_F(FreeInHandler, AMoveOntoAnotherControlMayFreeWhatItLeftOrEnters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program shows each control's hint where it likes (OnHint) and rebuilds what shows it: the
+// mouse moving onto a panel with a hint frees the panel or the form holding it.
+TEST_F(FreeInHandler, AnApplicationsOnHintMayFreeTheControlUnderTheMouse) {
+  struct TCase {
+    const char* Name;
+    bool FreeForm;
+  };
+  const TCase cases[] = {{"frees the panel", false}, {"frees the form", true}};
+  for (const TCase& c : cases) {
+    Build();
+    Panel->SetHint(u"Drop files here|Files dropped here are added to the project");
+    Panel->SetShowHint(true);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int hints = 0;
+    Application->OnHint = [&](TPersistent*) {
+      if (hints++ > 0 || !panel) return;
+      if (c.FreeForm) delete Form.release();
+      else delete Panel;
+    };
+    InputMouseMove(*Panel, Point(150, 80));
+    Application->ProcessMessages();
+    Application->OnHint = nullptr;
+    EXPECT_EQ(hints, 1) << c.Name;
+    EXPECT_FALSE(panel) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), !c.FreeForm) << c.Name;
+  }
+}
+
+}  // namespace
