@@ -332,6 +332,7 @@ TEST_F(FreeInHandler, AnApplicationsOnHintMayFreeTheControlUnderTheMouse) {
     Panel->SetShowHint(true);
     TGuard<TPanel> panel(Panel);
     TGuard<TForm> formLeft(Form.get());
+    InputMouseMove(*Form, Point(280, 180));
     int hints = 0;
     Application->OnHint = [&](TPersistent*) {
       if (hints++ > 0 || !panel) return;
