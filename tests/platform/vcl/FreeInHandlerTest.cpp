@@ -215,7 +215,7 @@ TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
 
 }  // namespace
 
-namespace {
+namespace free_in_handler {
 
 enum TLeft { lfButton, lfForm };
 enum TLeaveFrees { lvButton, lvPanel, lvForm };
@@ -270,9 +270,9 @@ TEST_F(FreeInHandler, ALeaveMayFreeTheControlLeftOrItsOwners) {
   }
 }
 
-}  // namespace
+}  // namespace free_in_handler
 
-namespace {
+namespace free_in_handler {
 
 enum TCrossing { crLeaveButton, crEnterPanel };
 
@@ -314,9 +314,9 @@ TEST_F(FreeInHandler, AMoveOntoAnotherControlMayFreeWhatItLeftOrEnters) {
   }
 }
 
-}  // namespace
+}  // namespace free_in_handler
 
-namespace {
+namespace free_in_handler {
 
 // A program shows each control's hint where it likes (OnHint) and rebuilds what shows it: the
 // mouse moving onto a panel with a hint frees the panel or the form holding it.
@@ -348,4 +348,4 @@ TEST_F(FreeInHandler, AnApplicationsOnHintMayFreeTheControlUnderTheMouse) {
   }
 }
 
-}  // namespace
+}  // namespace free_in_handler
