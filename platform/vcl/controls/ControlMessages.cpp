@@ -22,7 +22,13 @@ void TControl::WndProc(TMessage& message) {
     if (!FControlStyle.Contains(csDoubleClicks) && IsDoubleClick(message.Msg))
       message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     switch (message.Msg) {
-      case WM_MOUSEMOVE: CallHintMouseHook(this, message); break;
+      case WM_MOUSEMOVE: {
+        // The hint's tracking runs the program's OnHint, which may free this control.
+        const TGuard<TControl> self(this);
+        CallHintMouseHook(this, message);
+        if (!self) return;
+        break;
+      }
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
         if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {

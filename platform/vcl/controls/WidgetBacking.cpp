@@ -33,8 +33,9 @@ namespace {
 std::map<HWND, QPointer<TBackingWidget>> gWidgets;
 // Paints of widgets running: a widget freed meanwhile stays with its parent until Qt is done.
 thread_local int tPaints = 0;
-// Mouse events running: Qt still holds the widget it sent one to, and sends it the event's
-// follow-up (the right button's context menu after its press) once the handlers are done.
+// Mouse events running (a leave among them): Qt still holds the widget it sent one to, and sends
+// it the event's follow-up (the right button's context menu after its press, the move after a
+// leave) once the handlers are done.
 thread_local int tMouseEvents = 0;
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -140,10 +141,13 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::Wheel: return WheelEvent(static_cast<QWheelEvent&>(*event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return KeyEvent(static_cast<QKeyEvent&>(*event));
-    case QEvent::Leave:
+    case QEvent::Leave: {
+      // Qt goes on to the move that brought it: a window its handler frees waits for Qt.
+      const QScopedValueRollback handling(tMouseEvents, tMouseEvents + 1);
       // Top-level windows always hear it; child windows when they track the mouse.
       if (MouseLeftWindow(FHandle) || isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
       return true;
+    }
     case QEvent::Resize:
       // A window that changes size is painted anew, as windows of classes
       // with CS_HREDRAW and CS_VREDRAW are.

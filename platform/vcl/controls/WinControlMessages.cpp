@@ -9,10 +9,13 @@
 void TWinControl::WndProc(TMessage& message) {
   if (DragInterceptsMessage(*this, message)) return;
   switch (message.Msg) {
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+      // The controls the mouse left and entered hear it first: their handlers may free this.
+      const TGuard<TWinControl> self(this);
       TrackMouseControl(*this);
-      if (IsControlMouseMsg(message)) return;
+      if (!self || IsControlMouseMsg(message)) return;
       break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
@@ -157,9 +160,11 @@ void TWinControl::WMSettingChange(TMessage& message) {
   Perform(CM_SYSFONTCHANGED, 0, 0);
 }
 
+// The control the mouse left hears it first; its OnMouseLeave may free this window.
 void TWinControl::WMMouseLeave(TMessage& message) {
+  const TGuard<TWinControl> self(this);
   SetMouseControl(nullptr);
-  DefaultHandler(message);
+  if (self) DefaultHandler(message);
 }
 
 void TWinControl::WMDestroy(TMessage& message) { DefaultHandler(message); }

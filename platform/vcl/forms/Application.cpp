@@ -8,6 +8,7 @@
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
@@ -335,7 +336,10 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
   TWinControl* top = control->Parent() ? control->Parent() : dynamic_cast<TWinControl*>(control);
   while (top && top->Parent()) top = top->Parent();
   TControl* under = top ? DeepestControlAt(top, screen) : nullptr;
+  // The program's OnHint may free the control under the mouse: its hint is not shown then.
+  const TGuard<TControl> underLeft(under);
   SetApplicationHint(GetLongHint(HintOf(under)));
+  if (under && !underLeft) return CancelHint();
   if (!FShowHint) return;
   TControl* hintControl = HintControlAt(under);
   if (!hintControl || hintControl->Hint().empty()) {

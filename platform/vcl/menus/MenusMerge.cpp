@@ -1,6 +1,7 @@
 // A main menu showing another's top-level items (a child form's), by group.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/menus/MenusInternal.h"
@@ -62,8 +63,11 @@ bool TMainMenu::IsShortCut(WORD key, TShiftState shift) {
   return (FMerged && FMerged->IsShortCut(key, shift)) || TMenu::IsShortCut(key, shift);
 }
 
+// The menu this one is merged into hears first: its OnChange may free this menu.
 void TMainMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) {
+  const TGuard<TMainMenu> self(this);
   if (FMergedInto) FMergedInto->MenuChanged(sender, source, rebuild);
+  if (!self) return;
   RepaintMenuBars(*this);
   TMenu::MenuChanged(sender, source, rebuild);
 }

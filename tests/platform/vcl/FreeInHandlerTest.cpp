@@ -9,6 +9,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -213,3 +214,138 @@ TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
 }
 
 }  // namespace
+
+namespace free_in_handler {
+
+enum TLeft { lfButton, lfForm };
+enum TLeaveFrees { lvButton, lvPanel, lvForm };
+
+// The mouse leaves a control whose OnMouseLeave frees it, the panel holding it or the form: the
+// button asked to hear the mouse leave it for another control; the form hears the mouse leave
+// the window.
+TEST_F(FreeInHandler, ALeaveMayFreeTheControlLeftOrItsOwners) {
+  struct TCase {
+    const char* Name;
+    TLeft Left;
+    TLeaveFrees Freed;
+  };
+  const TCase cases[] = {
+      {"the button frees itself", lfButton, lvButton},
+      {"the button frees its panel", lfButton, lvPanel},
+      {"the button frees the form", lfButton, lvForm},
+      {"the form frees itself", lfForm, lvForm},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TButton> button(Button);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int leaves = 0;
+    const TNotifyEvent freeOnce = [&](TPersistent*) {
+      if (leaves++ > 0) return;
+      if (c.Freed == lvButton) delete Button;
+      else if (c.Freed == lvPanel) delete Panel;
+      else delete Form.release();
+    };
+    if (c.Left == lfButton) {
+      Button->OnMouseEnter = [&](TPersistent*) {
+        TRACKMOUSEEVENT track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = Button->Handle();
+        TrackMouseEvent(&track);
+      };
+      Button->OnMouseLeave = freeOnce;
+      InputMouseMove(*Button, Point(5, 5));
+      InputMouseMove(*Panel, Point(150, 80));
+    } else {
+      Form->OnMouseLeave = freeOnce;
+      InputMouseMove(*Form, Point(280, 180));
+      InputMouseLeave(*Form);
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(leaves, 1) << c.Name;
+    EXPECT_EQ(static_cast<bool>(button), false) << c.Name;
+    EXPECT_EQ(static_cast<bool>(panel), c.Freed == lvButton) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), c.Freed != lvForm) << c.Name;
+  }
+}
+
+}  // namespace free_in_handler
+
+namespace free_in_handler {
+
+enum TCrossing { crLeaveButton, crEnterPanel };
+
+// The mouse moves from a button onto the panel holding it: the button's OnMouseLeave or the
+// panel's OnMouseEnter frees the button, the panel or the form, and the move that fired it
+// goes no further.
+TEST_F(FreeInHandler, AMoveOntoAnotherControlMayFreeWhatItLeftOrEnters) {
+  struct TCase {
+    const char* Name;
+    TCrossing Crossing;
+    TLeaveFrees Freed;
+  };
+  const TCase cases[] = {
+      {"leaving frees the button", crLeaveButton, lvButton}, {"leaving frees the panel", crLeaveButton, lvPanel},
+      {"leaving frees the form", crLeaveButton, lvForm},     {"entering frees the panel", crEnterPanel, lvPanel},
+      {"entering frees the form", crEnterPanel, lvForm},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TButton> button(Button);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int runs = 0;
+    const TNotifyEvent freeOnce = [&](TPersistent*) {
+      if (runs++ > 0) return;
+      if (c.Freed == lvButton) delete Button;
+      else if (c.Freed == lvPanel) delete Panel;
+      else delete Form.release();
+    };
+    InputMouseMove(*Button, Point(5, 5));
+    if (c.Crossing == crLeaveButton) Button->OnMouseLeave = freeOnce;
+    else Panel->OnMouseEnter = freeOnce;
+    InputMouseMove(*Panel, Point(150, 80));
+    Application->ProcessMessages();
+    EXPECT_EQ(runs, 1) << c.Name;
+    EXPECT_FALSE(button) << c.Name;
+    EXPECT_EQ(static_cast<bool>(panel), c.Freed == lvButton) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), c.Freed != lvForm) << c.Name;
+  }
+}
+
+}  // namespace free_in_handler
+
+namespace free_in_handler {
+
+// A program shows each control's hint where it likes (OnHint) and rebuilds what shows it: the
+// mouse moving onto a panel with a hint frees the panel or the form holding it.
+TEST_F(FreeInHandler, AnApplicationsOnHintMayFreeTheControlUnderTheMouse) {
+  struct TCase {
+    const char* Name;
+    bool FreeForm;
+  };
+  const TCase cases[] = {{"frees the panel", false}, {"frees the form", true}};
+  for (const TCase& c : cases) {
+    Build();
+    Panel->SetHint(u"Drop files here|Files dropped here are added to the project");
+    Panel->SetShowHint(true);
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    InputMouseMove(*Form, Point(280, 180));
+    int hints = 0;
+    Application->OnHint = [&](TPersistent*) {
+      if (hints++ > 0 || !panel) return;
+      if (c.FreeForm) delete Form.release();
+      else delete Panel;
+    };
+    InputMouseMove(*Panel, Point(150, 80));
+    Application->ProcessMessages();
+    Application->OnHint = nullptr;
+    EXPECT_EQ(hints, 1) << c.Name;
+    EXPECT_FALSE(panel) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), !c.FreeForm) << c.Name;
+  }
+}
+
+}  // namespace free_in_handler

@@ -177,3 +177,54 @@ TEST(APoppedUpItem, IsHandedBackOnlyWhileItLives) {
 }
 
 }  // namespace menu_choice
+
+namespace menu_choice {
+
+enum TMergedFreed { mfMergedMenu, mfItsForm };
+
+struct TMergedCase {
+  const char* Name;
+  TMergedFreed Freed;
+};
+
+void PrintTo(const TMergedCase& c, std::ostream* out) { *out << c.Name; }
+
+class AMergedItemsChange : public testing::TestWithParam<TMergedCase> {};
+
+// A document's menu (View, Wrap checking itself) merged into the form's: the person chooses
+// View, Wrap by keys, and the form's menu, told of the check, frees the document's menu or the
+// document form owning it. Nothing reads what went, and Wrap runs no further.
+TEST_P(AMergedItemsChange, MayFreeTheMergedMenuOrItsForm) {
+  TMenuForm f;
+  auto* document = new TForm(nullptr);
+  const TGuard<TForm> documentLeft(document);
+  auto* merged = new TMainMenu(document);
+  const TGuard<TMainMenu> mergedLeft(merged);
+  TMenuItem* wrap = AddSubMenu(merged->Items(), u"&View", u"&Wrap")->Items(0);
+  wrap->SetAutoCheck(true);
+  int wraps = 0;
+  wrap->OnClick = [&wraps](TPersistent*) { ++wraps; };
+  f.Menu->Merge(merged);
+  int changes = 0;
+  f.Menu->OnChange = [&](TPersistent*, TMenuItem* source, bool) {
+    if (source != wrap || changes++ > 0) return;
+    if (GetParam().Freed == mfMergedMenu) delete merged;
+    else delete document;
+  };
+  PressKeys({VK_F10, VK_RIGHT, VK_DOWN, VK_RETURN});
+  Pump();
+  EXPECT_EQ(changes, 1) << "the form's menu heard Wrap check itself";
+  EXPECT_FALSE(mergedLeft);
+  EXPECT_EQ(f.Menu->Merged(), nullptr);
+  EXPECT_EQ(wraps, 0) << "Wrap went with its menu";
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  delete documentLeft.Get();
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuChoice, AMergedItemsChange,
+                         testing::Values(TMergedCase{"FreesTheMergedMenu", mfMergedMenu},
+                                         TMergedCase{"FreesTheFormOwningIt", mfItsForm}),
+                         [](const testing::TestParamInfo<TMergedCase>& info) { return info.param.Name; });
+
+}  // namespace menu_choice
