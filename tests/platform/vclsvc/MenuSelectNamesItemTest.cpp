@@ -15,6 +15,7 @@
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "tests/platform/vclsvc/MenuTestSupport.h"
 #include "tests/platform/vclsvc/WhileModal.h"
@@ -33,10 +34,14 @@ class TSelectForm : public TForm {
  public:
   using TForm::TForm;
   TLog Selected;
+  // Whether each WM_INITMENU named the form's own menu, as GetMenu gives it.
+  std::vector<bool> InitialisedOwnMenu;
 
   void WndProc(TMessage& message) override {
     const TGuard<TSelectForm> self(this);
     TForm::WndProc(message);
+    if (self && message.Msg == WM_INITMENU)
+      InitialisedOwnMenu.push_back(reinterpret_cast<HMENU>(message.WParam) == GetMenu(Handle()));
     if (!self || message.Msg != WM_MENUSELECT || HIWORD(message.WParam) == 0xFFFF) return;
     const TMenuItem* item = NamedItem(message);
     Selected.push_back(item ? StringToUtf8(StripHotkey(item->Caption())) : "(none)");
@@ -164,6 +169,29 @@ TEST(MenuSelectNamesItemByMouse, AClickOnAStripItemNamesIt) {
   InputClick(*strip, TPoint((edit.Left + edit.Right) / 2, (edit.Top + edit.Bottom) / 2));
   Application->ProcessMessages();
   EXPECT_EQ(form->Selected, TLog{"Edit"});
+  delete left.Get();
+}
+
+// Edit is opened by a click, and by F10 and Down, and left by Escape, as a person would: each
+// time the form's WM_INITMENU names its own menu, the one GetMenu gives.
+TEST(MenuSelectNamesItemByMouse, WmInitMenuNamesTheFormsMenuWhateverOpensIt) {
+  RegisterClasses<TMainMenu, TMenuItem, TSelectForm>();
+  auto* form = new TSelectForm(nullptr);
+  const TGuard<TSelectForm> left(form);
+  test_support::ReadFormText(*form, Replaced(kSelectForm, u"FILE_VISIBLE", u"True"));
+  form->Show();
+  SetFocus(form->Handle());
+  Application->ProcessMessages();
+  TMenuBar* strip = nullptr;
+  for (int i = 0; i < form->ControlCount() && !strip; ++i) strip = dynamic_cast<TMenuBar*>(form->Controls(i));
+  ASSERT_NE(strip, nullptr);
+  const TRect edit = strip->ItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miEdit")));
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_ESCAPE}); });
+  InputClick(*strip, TPoint((edit.Left + edit.Right) / 2, (edit.Top + edit.Bottom) / 2));
+  Application->ProcessMessages();
+  PressKeys({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE});
+  Application->ProcessMessages();
+  EXPECT_EQ(form->InitialisedOwnMenu, (std::vector<bool>{true, true})) << "by a click, then by F10";
   delete left.Get();
 }
 
