@@ -562,9 +562,14 @@ bool TVadOfficeStatusBar::ExecuteHint(const String& hintText) {
 }
 
 // The application's hint action (the hint of the control under the mouse) ends here.
+// OnHint may free the bar, its parent or its form: the hint is then spent, and neither the bar nor
+// the tree it stood in is touched again.
 bool TVadOfficeStatusBar::ExecuteAction(TBasicAction* action) {
-  if (auto* hint = dynamic_cast<THintAction*>(action); hint && ExecuteHint(hint->Hint())) return true;
-  return TCustomControl::ExecuteAction(action);
+  auto* hint = dynamic_cast<THintAction*>(action);
+  if (!hint) return TCustomControl::ExecuteAction(action);
+  const TGuard<TVadOfficeStatusBar> self(this);
+  if (ExecuteHint(hint->Hint())) return true;
+  return !self || TCustomControl::ExecuteAction(action);
 }
 
 void TVadOfficeStatusBar::CMHintShow(TMessage& message) {

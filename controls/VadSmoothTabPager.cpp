@@ -662,11 +662,14 @@ bool TVadSmoothTabPager::ShowPage(TVadSmoothTabPage* page) {
   return static_cast<bool>(self);
 }
 
+// A page is told it hides only as it goes from shown to hidden: an OnHide that chooses another
+// page changes away from a page already hidden, and is not told again.
 bool TVadSmoothTabPager::HidePage(TVadSmoothTabPage* page) {
   const TGuard<TVadSmoothTabPager> self(this);
   const TGuard<TVadSmoothTabPage> hidden(page);
+  const bool wasVisible = page->Visible();
   page->SetVisible(false);
-  if (hidden && page->OnHide) page->OnHide(page);
+  if (wasVisible && hidden && page->OnHide) page->OnHide(page);
   return static_cast<bool>(self);
 }
 
@@ -831,7 +834,8 @@ void TVadSmoothTabPager::KeyDown(WORD& key, TShiftState shift) {
 void TVadSmoothTabPager::CMDialogChar(TMessage& message) {
   for (int i = 0; i < VadSmoothTabPageCount(); ++i) {
     TVadSmoothTabPage* page = VadSmoothTabPages(i);
-    if (IsAccel(WORD(message.WParam), page->Caption()) && page->TabVisible() && CanFocus()) {
+    // A disabled tab is passed over, as by a click or an arrow key: its key may be another control's.
+    if (IsAccel(WORD(message.WParam), page->Caption()) && page->TabVisible() && page->TabEnabled() && CanFocus()) {
       SetActivePageIndex(i);
       message.Result = 1;
       return;

@@ -19,6 +19,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -819,5 +820,78 @@ INSTANTIATE_TEST_SUITE_P(
                     TPressCase{"button mouse down frees the panel", u"", u"OnMouseDown = PressEvent", u"pnlParts"},
                     TPressCase{"button click frees the form", u"", u"OnClick = PageEvent", u"StatusForm"}),
     CaseName<TPressCase>);
+
+// A button whose hint the bar shows, and a panel holding a bar that shows the application's hint
+// and whose OnHint is bound.
+const char16_t* const kHintForm =
+    uR"(object StatusForm: TStatusForm
+  Left = 40
+  Top = 40
+  ClientWidth = 400
+  ClientHeight = 120
+  Caption = 'Status'
+  object btnBurn: TButton
+    Left = 8
+    Top = 8
+    Width = 90
+    Height = 25
+    Caption = 'Burn'
+    Hint = 'Burn|Burns the disc'
+  end
+  object pnlBottom: TPanel
+    Left = 0
+    Top = 90
+    Width = 400
+    Height = 30
+    object sbMain: TVadOfficeStatusBar
+      Left = 0
+      Top = 5
+      Width = 400
+      Height = 20
+      AutoHint = True
+      OnHint = PageEvent
+      Panels = <
+        item
+          Style = psText
+          Text = 'ready'
+          Width = 100
+        end>
+    end
+  end
+end
+)";
+
+class AStatusBarHint : public testing::TestWithParam<TResizeCase> {};
+
+// The mouse comes onto the button, as a person's would: the application's hint changes, and the
+// bar's OnHint frees the bar, its panel, the form or the button the hint is about; nothing reads
+// what went.
+TEST_P(AStatusBarHint, MayFreeTheBarItsPanelTheFormOrTheHintedControl) {
+  RegisterClasses<TButton, TPanel, TVadOfficeStatusBar, TStatusForm>();
+  auto* form = new TStatusForm(nullptr);
+  test_support::ReadFormText(*form, kHintForm);
+  form->Show();
+  SetFocus(form->Handle());
+  Pump();
+  const TGuard<TStatusForm> formLeft(form);
+  TComponent* victim = NamedIn(*form, GetParam().Freed);
+  ASSERT_NE(victim, nullptr);
+  const TGuard<TComponent> freed(victim);
+  int runs = 0;
+  FreeAtFirstRun(*form, freed, runs);
+  auto* button = dynamic_cast<TControl*>(form->FindComponent(u"btnBurn"));
+  InputMouseMove(*button, TPoint(30, 10));
+  Pump();
+  EXPECT_EQ(runs, 1) << "the bar's OnHint ran once";
+  EXPECT_FALSE(freed);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyHandlersFree, AStatusBarHint,
+                         testing::Values(TResizeCase{"frees the bar", u"sbMain", u"sbMain"},
+                                         TResizeCase{"frees its panel", u"sbMain", u"pnlBottom"},
+                                         TResizeCase{"frees the form", u"sbMain", u"StatusForm"},
+                                         TResizeCase{"frees the hinted button", u"sbMain", u"btnBurn"}),
+                         CaseName<TResizeCase>);
 
 }  // namespace family_handlers_free

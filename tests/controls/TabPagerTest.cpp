@@ -167,6 +167,16 @@ TEST_F(TabPagerTest, KeysSkipHiddenAndDisabledTabs) {
   EXPECT_EQ(Form->ActiveControl(), Form->FindComponent(u"Next"));
 }
 
+// A disabled tab's page is not chosen by its access key either, typed as a person would.
+TEST_F(TabPagerTest, AnAccessKeySkipsADisabledTab) {
+  Pager->SetActivePageIndex(0);
+  Page(1)->SetTabEnabled(false);
+  Pager->SetFocus();
+  InputKey(u'S', TShiftState{ssAlt});
+  EXPECT_EQ(Pager->ActivePageIndex(), 0) << "the disabled tab's page was shown";
+  EXPECT_FALSE(Page(1)->Visible());
+}
+
 TEST_F(TabPagerTest, BadgePressAndReleaseFireOneStatusClick) {
   Pager->SetActivePageIndex(0);
   Page(1)->TabAppearance()->Status()->SetVisible(true);
@@ -457,6 +467,25 @@ TEST_F(TabPagerTest, OnChangingThatFreesPagesShowsTheClickedPageOrKeepsTheActive
     for (int i = 0; i < Pager->VadSmoothTabPageCount(); ++i)
       EXPECT_EQ(Page(i)->Visible(), Page(i) == Pager->ActivePage()) << c.Name << " " << i;
   }
+}
+
+// Leaving the options always shows the log: the page's OnHide chooses the third page as the
+// second is clicked. That choice stands, and the page left is told once that it hides (a handler
+// that is told again chooses again, without end).
+TEST_F(TabPagerTest, AnOnHideThatChoosesAnotherPageRunsOnceAndItsChoiceStands) {
+  Pager->SetActivePageIndex(0);
+  Events.clear();
+  int hides = 0;
+  Page(0)->OnHide = [&](TPersistent*) {
+    if (++hides > 5) return;  // told again and again, it would never end
+    Pager->SetActivePageIndex(2);
+  };
+  InputClick(*Pager, TabCentre(1));
+  EXPECT_EQ(hides, 1) << "the page left was told it hides more than once";
+  EXPECT_EQ(Pager->ActivePageIndex(), 2);
+  EXPECT_TRUE(Page(2)->Visible());
+  EXPECT_FALSE(Page(1)->Visible());
+  EXPECT_FALSE(Page(0)->Visible());
 }
 
 namespace {

@@ -525,7 +525,10 @@ void TVadCustomGlowButton::CMEnter(TMessage& message) {
 }
 
 void TVadCustomGlowButton::CMExit(TMessage& message) {
+  // OnExit may free the button or its form as the focus moves on.
+  const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::CMExit(message);
+  if (!self) return;
   if (FGroupIndex == 0) {
     FDown = false;
     FState = gbsUp;

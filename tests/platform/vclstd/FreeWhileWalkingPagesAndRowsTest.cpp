@@ -50,6 +50,13 @@ class TLayoutForm : public TForm {
     cover.SetSize(200, 120);
     dynamic_cast<TImage*>(FindComponent(u"imgCover"))->Picture()->Assign(cover);
   }
+  // A transparent cover drawn into the image's own bitmap.
+  void RedrawClick(TPersistent*) {
+    TBitmap cover;
+    cover.SetSize(200, 120);
+    cover.SetTransparent(true);
+    dynamic_cast<TImage*>(FindComponent(u"imgCover"))->Picture()->Bitmap()->Assign(cover);
+  }
   void FillClick(TPersistent*) {
     for (const char16_t* name : {u"lbTracks", u"cbTracks"}) {
       if (auto* list = dynamic_cast<TListBox*>(FindComponent(name))) list->Items()->Add(u"Track");
@@ -81,6 +88,7 @@ KES_PUBLISHED(TLayoutForm) {
   b.Method(u"RenameClick", &TLayoutForm::RenameClick);
   b.Method(u"RetitleClick", &TLayoutForm::RetitleClick);
   b.Method(u"ReframeClick", &TLayoutForm::ReframeClick);
+  b.Method(u"RedrawClick", &TLayoutForm::RedrawClick);
 }
 
 // A side panel, a splitter, and a page control of three sheets; the two sheets hidden at first
@@ -716,6 +724,27 @@ TEST_P(AnImageSizedToItsPicture, MayFreeTheImageItsPanelOrTheFormAsItGrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AnImageSizedToItsPicture,
+                         testing::Values(TFreeCase{"frees itself", u"imgCover"},
+                                         TFreeCase{"frees its panel", u"pnlStatus"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
+
+using AnImageWhoseBitmapTakesALargerPicture = FreeWhileWalkingPagesAndRows;
+
+// Reframe is clicked and draws a larger, transparent cover into the image's own bitmap: the image
+// grows to it, and its OnResize frees the image, its panel or the form; nothing reads what went.
+TEST_P(AnImageWhoseBitmapTakesALargerPicture, MayFreeTheImageItsPanelOrTheFormAsItGrows) {
+  TLayoutForm* form = Show(Replaced(kPictureForm, u"ReframeClick", u"RedrawClick"));
+  ASSERT_TRUE(Victim);
+  const TGuard<TLayoutForm> formLeft(form);
+  InputClick(*dynamic_cast<TControl*>(form->FindComponent(u"btnReframe")), TPoint(10, 10));
+  Pump();
+  EXPECT_GT(Runs, 0) << "the image's OnResize did not run";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, AnImageWhoseBitmapTakesALargerPicture,
                          testing::Values(TFreeCase{"frees itself", u"imgCover"},
                                          TFreeCase{"frees its panel", u"pnlStatus"},
                                          TFreeCase{"frees the form", u"LayoutForm"}),

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
@@ -47,6 +49,16 @@ class TDrawnMenuForm : public TForm {
   std::function<void()> Step;
   // Runs once, the first time File is drawn closed after it was set.
   std::function<void()> ClosingStep;
+  // The items whose sub-menus the form was told of (WM_INITMENUPOPUP), by name.
+  std::vector<std::string> Opened;
+
+  void WndProc(TMessage& message) override {
+    const TGuard<TDrawnMenuForm> self(this);
+    TForm::WndProc(message);
+    if (!self || message.Msg != WM_INITMENUPOPUP) return;
+    const TMenuItem* item = menu_test_support::NamedItem(message);
+    Opened.push_back(item ? StringToUtf8(item->Name()) : "(gone)");
+  }
 
  private:
   void Run() {
@@ -315,5 +327,67 @@ TEST(AnOwnerDrawnStripItemClosing, MayTakeTheMenuOffTheForm) {
       },
       testing::ExitedWithCode(0), "");
 }
+
+// The strip's keyboard loop moves onto Edit as the case's keys say; Edit's drawing as it is
+// selected frees Edit. Edit is not opened, and no other item's sub-menu opens in its place.
+struct TMoveCase {
+  const char* Name;
+  std::vector<WORD> Keys;
+  std::vector<std::string> Opened;  // the sub-menus the form hears of
+};
+
+void PrintTo(const TMoveCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string MoveCaseName(const testing::TestParamInfo<TMoveCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+// 0 when Edit went, the form heard of the case's sub-menus only and no menu or capture is left.
+int MoveOntoEditWhoseDrawingFreesIt(const TMoveCase& c) {
+  RegisterClasses<TMainMenu, TMenuItem, TDrawnMenuForm>();
+  auto* form = new TDrawnMenuForm(nullptr);
+  std::u16string text = kForm;
+  const std::u16string drawn = u"      OnDrawItem = FileDraw\n";
+  text.erase(text.find(drawn), drawn.size());
+  const std::u16string edit = u"      Caption = '&Edit'\n";
+  text.insert(text.find(edit) + edit.size(), drawn);
+  test_support::ReadFormText(*form, text);
+  form->Show();
+  SetFocus(form->Handle());
+  Pump();
+  const TGuard<TComponent> victim(form->FindComponent(u"miEdit"));
+  if (!victim) return 1;
+  form->Step = [&victim] { delete victim.Get(); };
+  menu_test_support::PressKeys(c.Keys);
+  Pump();
+  for (const std::string& name : form->Opened) fprintf(stderr, "opened %s\n", name.c_str());
+  const bool settled = !victim && form->Opened == c.Opened && ActiveMenuWindow() == nullptr && GetCapture() == nullptr;
+  delete form;
+  return settled ? 0 : 1;
+}
+
+class AnOwnerDrawnStripItemMovedOnto : public testing::TestWithParam<TMoveCase> {};
+
+TEST_P(AnOwnerDrawnStripItemMovedOnto, OpensNoOtherItemInItsPlace) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const TMoveCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        _exit(MoveOntoEditWhoseDrawingFreesIt(c));
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuOwnerDrawnFrees, AnOwnerDrawnStripItemMovedOnto,
+                         testing::Values(TMoveCase{"Right from File's open sub-menu",
+                                                   {VK_F10, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},
+                                                   {"miFile"}},
+                                         TMoveCase{
+                                             "F10 then Edit's access key", {VK_F10, 'E', VK_ESCAPE, VK_ESCAPE}, {}}),
+                         MoveCaseName);
 
 }  // namespace menu_owner_drawn_frees

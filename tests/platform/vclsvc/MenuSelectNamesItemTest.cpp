@@ -11,10 +11,14 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "tests/platform/vclsvc/MenuTestSupport.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/support/FormText.h"
 
 namespace menu_select_names_item {
@@ -30,10 +34,14 @@ class TSelectForm : public TForm {
  public:
   using TForm::TForm;
   TLog Selected;
+  // Whether each WM_INITMENU named the form's own menu, as GetMenu gives it.
+  std::vector<bool> InitialisedOwnMenu;
 
   void WndProc(TMessage& message) override {
     const TGuard<TSelectForm> self(this);
     TForm::WndProc(message);
+    if (self && message.Msg == WM_INITMENU)
+      InitialisedOwnMenu.push_back(reinterpret_cast<HMENU>(message.WParam) == GetMenu(Handle()));
     if (!self || message.Msg != WM_MENUSELECT || HIWORD(message.WParam) == 0xFFFF) return;
     const TMenuItem* item = NamedItem(message);
     Selected.push_back(item ? StringToUtf8(StripHotkey(item->Caption())) : "(none)");
@@ -142,5 +150,49 @@ INSTANTIATE_TEST_SUITE_P(
         if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
       return name;
     });
+
+// Edit is clicked on the strip, File hidden, and its sub-menu left by Escape, as a person would:
+// the form reads Edit as the item the person is on, as it does when the keys select it.
+TEST(MenuSelectNamesItemByMouse, AClickOnAStripItemNamesIt) {
+  RegisterClasses<TMainMenu, TMenuItem, TSelectForm>();
+  auto* form = new TSelectForm(nullptr);
+  const TGuard<TSelectForm> left(form);
+  test_support::ReadFormText(*form, Replaced(kSelectForm, u"FILE_VISIBLE", u"False"));
+  form->Show();
+  SetFocus(form->Handle());
+  Application->ProcessMessages();
+  TMenuBar* strip = nullptr;
+  for (int i = 0; i < form->ControlCount() && !strip; ++i) strip = dynamic_cast<TMenuBar*>(form->Controls(i));
+  ASSERT_NE(strip, nullptr);
+  const TRect edit = strip->ItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miEdit")));
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_ESCAPE}); });
+  InputClick(*strip, TPoint((edit.Left + edit.Right) / 2, (edit.Top + edit.Bottom) / 2));
+  Application->ProcessMessages();
+  EXPECT_EQ(form->Selected, TLog{"Edit"});
+  delete left.Get();
+}
+
+// Edit is opened by a click, and by F10 and Down, and left by Escape, as a person would: each
+// time the form's WM_INITMENU names its own menu, the one GetMenu gives.
+TEST(MenuSelectNamesItemByMouse, WmInitMenuNamesTheFormsMenuWhateverOpensIt) {
+  RegisterClasses<TMainMenu, TMenuItem, TSelectForm>();
+  auto* form = new TSelectForm(nullptr);
+  const TGuard<TSelectForm> left(form);
+  test_support::ReadFormText(*form, Replaced(kSelectForm, u"FILE_VISIBLE", u"True"));
+  form->Show();
+  SetFocus(form->Handle());
+  Application->ProcessMessages();
+  TMenuBar* strip = nullptr;
+  for (int i = 0; i < form->ControlCount() && !strip; ++i) strip = dynamic_cast<TMenuBar*>(form->Controls(i));
+  ASSERT_NE(strip, nullptr);
+  const TRect edit = strip->ItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miEdit")));
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PressKeys({VK_ESCAPE}); });
+  InputClick(*strip, TPoint((edit.Left + edit.Right) / 2, (edit.Top + edit.Bottom) / 2));
+  Application->ProcessMessages();
+  PressKeys({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE});
+  Application->ProcessMessages();
+  EXPECT_EQ(form->InitialisedOwnMenu, (std::vector<bool>{true, true})) << "by a click, then by F10";
+  delete left.Get();
+}
 
 }  // namespace menu_select_names_item

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -564,3 +567,45 @@ TEST(GlowCaption, AnAntiAliasedCaptionIsMeasuredAndTrimmedByGdiPlus) {
     EXPECT_EQ(DarkPixels(*cut) != DarkPixels(*ellipsis), c.smooth);
   }
 }
+
+namespace glow_button_test {
+
+struct TExitCase {
+  const char* Name;
+  const char16_t* Freed;  // what Save's OnExit frees: a button, or GlowForm for the form
+};
+
+void PrintTo(const TExitCase& c, std::ostream* out) { *out << c.Name; }
+
+class AGlowButtonLeftByTheFocus : public testing::TestWithParam<TExitCase> {};
+
+// Save has the focus and the program moves it to Plain: Save's OnExit frees Save or the form (a
+// handler that closes its window as the focus moves on), and nothing reads what went.
+TEST_P(AGlowButtonLeftByTheFocus, MayFreeItselfOrTheForm) {
+  TForm* form = ShowGlowForm().release();
+  const TGuard<TForm> formLeft(form);
+  auto* save = static_cast<TVadGlowButton*>(form->FindComponent(u"btnSave"));
+  save->SetFocus();
+  Pump();
+  const std::u16string freed = GetParam().Freed;
+  const TGuard<TComponent> victim(freed == u"GlowForm" ? form : form->FindComponent(GetParam().Freed));
+  ASSERT_TRUE(victim);
+  int runs = 0;
+  save->OnExit = [&](TPersistent*) {
+    if (runs++ == 0 && victim) delete victim.Get();
+  };
+  static_cast<TVadGlowButton*>(form->FindComponent(u"btnPlain"))->SetFocus();
+  Pump();
+  EXPECT_EQ(runs, 1) << "Save's OnExit ran once";
+  EXPECT_FALSE(victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(GlowButtonTest, AGlowButtonLeftByTheFocus,
+                         testing::Values(TExitCase{"frees itself", u"btnSave"},
+                                         TExitCase{"frees the form", u"GlowForm"}),
+                         [](const testing::TestParamInfo<TExitCase>& info) {
+                           return std::string(info.index == 0 ? "FreesItself" : "FreesTheForm");
+                         });
+
+}  // namespace glow_button_test
