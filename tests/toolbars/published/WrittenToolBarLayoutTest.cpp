@@ -12,6 +12,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/support/FormText.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
@@ -148,6 +149,69 @@ TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTh
     Application->ProcessMessages();
     EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
   }
+}
+
+// The same through the other ways a person meets the option window: a toolbar docked at the
+// window's left side (its controls stacked and hidden below), and a toolbar whose hidden part
+// holds a separator between its buttons.
+TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenReadsBackAsTheFirstWhateverItHolds) {
+  RegisterFamily();
+  RegisterToolBarControlClasses();
+  const std::u16string separated = Buttons(u"B", 3) + u"        object Sep: TVadToolBarSeparator\n        end\n" +
+                                   Buttons(u"C", 3);
+  const struct {
+    const char* What;
+    std::u16string Text;
+    bool Stacked;
+  } cases[] = {
+      {"docked at the left",
+       u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 400\n  ClientHeight = 100\n"
+       u"  object Dock: TVadDockPanel\n    Align = daLeft\n" +
+           Bar(u"Bar", u"", Buttons(u"B", 6)) + u"  end\nend\n",
+       true},
+      {"a separator among the hidden controls", Window(200, Bar(u"Bar", u"", separated)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm reference(nullptr);
+    test_support::ReadFormText(reference, c.Text);
+    reference.Show();
+    Application->ProcessMessages();
+    TForm window(nullptr);
+    test_support::ReadFormText(window, c.Text);
+    window.Show();
+    Application->ProcessMessages();
+    auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+    ASSERT_GT(bar.LUHidedControls()->Count(), 0);
+    InputClick(bar, c.Stacked ? TPoint(bar.Width() / 2, bar.Height() - 6) : TPoint(bar.Width() - 6, bar.Height() / 2));
+    Application->ProcessMessages();
+    ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
+    const std::u16string written = test_support::WrittenFormText(window);
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    again.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+  }
+}
+
+// A person floats a docked toolbar and the program then writes its window: the toolbar and its
+// controls are in the text, so the window read from it has them all.
+TEST(WrittenToolBarLayout, AToolBarFloatingWhileItsWindowIsWrittenIsInTheText) {
+  RegisterFamily();
+  TForm window(nullptr);
+  test_support::ReadFormText(window, Window(700, Bar(u"Bar", u"", Buttons(u"B", 3))));
+  window.Show();
+  Application->ProcessMessages();
+  auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+  bar.SetToolBarFloating(TPoint(150, 150));
+  Application->ProcessMessages();
+  ASSERT_NE(bar.FloatingWindow(), nullptr);
+  const std::u16string written = test_support::WrittenFormText(window);
+  TForm again(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+  for (const char16_t* name : {u"Bar", u"B1", u"B2", u"B3"})
+    EXPECT_NE(again.FindComponent(name), nullptr) << StringToUtf8(name) << "\n" << StringToUtf8(written);
 }
 
 }  // namespace toolbar_written_layout
