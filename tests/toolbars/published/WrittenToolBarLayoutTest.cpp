@@ -187,11 +187,18 @@ TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenReadsBackAsTheF
     Application->ProcessMessages();
     ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
     const std::u16string written = test_support::WrittenFormText(window);
+    EXPECT_EQ(StringToUtf8(written), StringToUtf8(test_support::WrittenFormText(reference)));
     TForm again(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     again.Show();
     Application->ProcessMessages();
     EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+    for (TForm* widened : {&again, &reference}) {
+      widened->SetClientWidth(900);
+      widened->SetClientHeight(600);
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(Places(again), Places(reference)) << "widened";
   }
 }
 
