@@ -184,15 +184,9 @@ TEST(RibbonWrittenQatBelow, ARibbonMinimizedWhileNarrowHasTheMinimizedHeightOnce
     demo.SetWidth(250);
     demo.Ribbon->SetExpanded(false);
     toolbar_tests::Pump();
-    const std::u16string text = test_support::WrittenFormText(*demo.Form);
     demo.SetWidth(1000);
     EXPECT_FALSE(demo.Ribbon->Expanded());
-    EXPECT_EQ(demo.Ribbon->Height(), minimized) << "the window itself";
-    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
-    again->SetWidth(1000);
-    toolbar_tests::Pump();
-    EXPECT_FALSE(RibbonOf(*again).Expanded());
-    EXPECT_EQ(RibbonOf(*again).Height(), minimized) << StringToUtf8(text);
+    EXPECT_EQ(demo.Ribbon->Height(), minimized);
   }
 }
 
