@@ -12,7 +12,6 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/support/FormText.h"
-#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
@@ -151,14 +150,11 @@ TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTh
   }
 }
 
-// The same through the other ways a person meets the option window: a toolbar docked at the
-// window's left side (its controls stacked and hidden below), and a toolbar whose hidden part
-// holds a separator between its buttons.
-TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenReadsBackAsTheFirstWhateverItHolds) {
+// A toolbar docked at the window's top or left side (its controls stacked and hidden below),
+// written while its option window is open: the text is the one its window writes with the option
+// window closed, and the window read from it stands as the first, also once widened.
+TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenWritesTheTextOfItsWindowClosed) {
   RegisterFamily();
-  RegisterToolBarControlClasses();
-  const std::u16string separated = Buttons(u"B", 3) + u"        object Sep: TVadToolBarSeparator\n        end\n" +
-                                   Buttons(u"C", 3);
   const struct {
     const char* What;
     std::u16string Text;
@@ -169,7 +165,7 @@ TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenReadsBackAsTheF
        u"  object Dock: TVadDockPanel\n    Align = daLeft\n" +
            Bar(u"Bar", u"", Buttons(u"B", 6)) + u"  end\nend\n",
        true},
-      {"a separator among the hidden controls", Window(200, Bar(u"Bar", u"", separated)), false},
+      {"docked at the top", Window(180, Bar(u"Bar", u"", Buttons(u"B", 6))), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
