@@ -101,10 +101,11 @@ TEST(WrittenConstraints, ALimitAProgramSetsOnAToolBarIsWrittenAndHolds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    const std::u16string text = u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 700\n"
-                                u"  ClientHeight = 200\n  object Bar: TVadToolBar\n    Left = 8\n    Top = 8\n"
-                                u"    Width = 200\n    Height = 30\n    AutoSize = False\n" +
-                                c.TextLines + Button(u"First", u"") + u"  end\nend\n";
+    const std::u16string text =
+        u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 700\n"
+        u"  ClientHeight = 200\n  object Bar: TVadToolBar\n    Left = 8\n    Top = 8\n"
+        u"    Width = 200\n    Height = 30\n    AutoSize = False\n" +
+        c.TextLines + Button(u"First", u"") + u"  end\nend\n";
     TForm first(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(first, text));
     auto& bar = *static_cast<TVadCustomToolBar*>(first.FindComponent(u"Bar"));
