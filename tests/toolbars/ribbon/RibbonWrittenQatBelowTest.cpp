@@ -154,20 +154,31 @@ TEST(RibbonWrittenQatBelow, ARibbonExpandedWhileNarrowHasItsHeightOnceWidened) {
 }
 
 // A window narrowed below 300 px and widened to 300 exactly keeps its ribbon narrowed (exactly
-// 300 px leaves the state as it is): written then, it is read narrowed as it was, at its height.
-TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowedAtThreeHundredPixelsOpensNarrowed) {
+// 300 px leaves the state as it is). Narrowed, like minimized, is a state of the window that no
+// text holds: written then, it writes the text of the window never narrowed, is read as that
+// window at 300 px, full, and narrows as it does once narrower.
+TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowedAtThreeHundredPixelsOpensAsTheTextGivesIt) {
   for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
     SCOPED_TRACE(lines);
+    TRibbonDemo full(kEnglish, lines);
+    full.SetWidth(300);
+    ASSERT_FALSE(full.Ribbon->HideState());
     TRibbonDemo demo(kEnglish, lines);
     demo.SetWidth(250);
+    const int narrowed = demo.Ribbon->Height();
     demo.SetWidth(300);
     ASSERT_TRUE(demo.Ribbon->HideState());
     const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    EXPECT_EQ(StringToUtf8(text), StringToUtf8(test_support::WrittenFormText(*full.Form)));
     const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
     toolbar_tests::Pump();
     EXPECT_EQ(again->Width(), 300);
-    EXPECT_TRUE(RibbonOf(*again).HideState()) << StringToUtf8(text);
-    EXPECT_EQ(RibbonOf(*again).Height(), demo.Ribbon->Height());
+    EXPECT_FALSE(RibbonOf(*again).HideState()) << StringToUtf8(text);
+    EXPECT_EQ(RibbonOf(*again).Height(), full.Ribbon->Height());
+    again->SetWidth(250);
+    toolbar_tests::Pump();
+    EXPECT_TRUE(RibbonOf(*again).HideState());
+    EXPECT_EQ(RibbonOf(*again).Height(), narrowed);
   }
 }
 
