@@ -155,6 +155,8 @@ TVadSmoothTabPage::TVadSmoothTabPage(TComponent* owner)
 }
 
 TVadSmoothTabPage::~TVadSmoothTabPage() {
+  // Leaving its pager hides it: no handler of a page being destroyed runs then.
+  SetState(csDestroying, true);
   if (FVadSmoothTabPager) FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
   FTabAppearance->OnChange = nullptr;
   FPageAppearance->OnChange = nullptr;
@@ -198,7 +200,13 @@ void TVadSmoothTabPage::SetVadSmoothTabPagerComponent(TComponent* value) {
 
 void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* value) {
   if (value == FVadSmoothTabPager) return;
-  if (FVadSmoothTabPager) FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
+  if (FVadSmoothTabPager) {
+    // Leaving a pager it showed hides it, and the handlers that fires may free it or the new one.
+    const TGuard<TVadSmoothTabPage> self(this);
+    const TGuard<TVadSmoothTabPager> joined(value);
+    FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
+    if (!self || (value && !joined)) return;
+  }
   const bool guard = FUpdatingParent;
   FUpdatingParent = true;
   TCustomControl::SetParent(value);
@@ -560,21 +568,30 @@ void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* smoothTab) {
   FVadSmoothTabPages.Delete(i);
   smoothTab->FVadSmoothTabPager = nullptr;
   if (wasActive) {
-    smoothTab->SetVisible(false);
     FActivePageIndex = -1;
-    const int count = VadSmoothTabPageCount();
-    for (int step = 0; step < count && FActivePageIndex < 0; ++step) {
-      TVadSmoothTabPage* candidate = VadSmoothTabPages((i + step) % count);
-      if (candidate->TabVisible() && candidate->TabEnabled()) FActivePageIndex = (i + step) % count;
-    }
-    // Its OnShow may free the pager.
-    if (FActivePageIndex >= 0 && !ShowPage(ActivePage())) return;
+    // Its OnHide, or the focus leaving it, may free it, the pager or the form; a page the
+    // handler chose stays shown.
+    if (!HidePage(smoothTab)) return;
+    if (FActivePageIndex < 0 && !ShowUsablePageFrom(i)) return;
   } else if (i < FActivePageIndex) {
     --FActivePageIndex;
   }
   InvalidateTabArea();
   Invalidate();
   if (TVadSmoothTabPage* active = ActivePage()) active->Invalidate();
+}
+
+// The first page from index on (round the end) whose tab is shown and enabled becomes the active
+// one; false when its OnShow freed the pager.
+bool TVadSmoothTabPager::ShowUsablePageFrom(int index) {
+  const int count = VadSmoothTabPageCount();
+  for (int step = 0; step < count; ++step) {
+    TVadSmoothTabPage* candidate = VadSmoothTabPages((index + step) % count);
+    if (!candidate->TabVisible() || !candidate->TabEnabled()) continue;
+    FActivePageIndex = (index + step) % count;
+    return ShowPage(candidate);
+  }
+  return true;
 }
 
 // Moving keeps the same page active; its index follows it without a change event.

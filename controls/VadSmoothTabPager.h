@@ -351,6 +351,7 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   // Each false when the page's handlers freed the pager.
   bool ShowPage(TVadSmoothTabPage* page);
   bool HidePage(TVadSmoothTabPage* page);
+  bool ShowUsablePageFrom(int index);
   void SettingsChanged();
 
   TDbgList FVadSmoothTabPages;

@@ -147,7 +147,7 @@ TEST_F(TabPagerTest, RemovingAndMovingPagesKeepTheIndexOnTheShownPage) {
   EXPECT_EQ(Pager->ActivePageIndex(), 0);
   EXPECT_EQ(Pager->ActivePage()->Caption(), u"&Log");
   EXPECT_TRUE(Pager->ActivePage()->Visible());
-  EXPECT_EQ(Events, (std::vector<String>{u"show &Log"}));
+  EXPECT_EQ(Events, (std::vector<String>{u"hide &Speed", u"show &Log"}));
 }
 
 TEST_F(TabPagerTest, KeysSkipHiddenAndDisabledTabs) {

@@ -34,10 +34,13 @@ namespace fs = std::filesystem;
 // Made with a change instead, the share answers every read, and once the file's data was read its
 // attributes tell the change: another program wrote the file while it was read. Made with
 // LooksStop, the file starts as an ISO image does (a volume descriptor at sector 16), and once its
-// data was read the share no longer answers looks at it nor opening it.
+// data was read the share no longer answers looks at it nor opening it; made with LooksFail, it
+// answers them with an error instead (a share that went away, as a file system that notices).
+// Made with Making::Hangs, the share answers looks but never a read nor the making of a file.
 class HungShare {
  public:
-  enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop };
+  enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop, LooksFail };
+  enum class Making { Hangs };
 
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
             std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
@@ -47,6 +50,10 @@ class HungShare {
     Mount(folder);
   }
   HungShare(const fs::path& folder, uint64_t size, AfterRead change) : size_(size), change_(change) {
+    names_.push_back("slow.bin");
+    Mount(folder);
+  }
+  HungShare(const fs::path& folder, Making) : size_(0), makingHangs_(true) {
     names_.push_back("slow.bin");
     Mount(folder);
   }
@@ -102,6 +109,11 @@ class HungShare {
       const bool looked = in.opcode == FUSE_LOOKUP || in.opcode == FUSE_GETATTR || in.opcode == FUSE_OPEN;
       if (looksHang_ && looked && Stopped()) continue;
       if (change_ == AfterRead::LooksStop && looked && read_) continue;
+      if (change_ == AfterRead::LooksFail && looked && read_) {
+        Reply(in.unique, -EIO);
+        continue;
+      }
+      if (makingHangs_ && (in.opcode == FUSE_CREATE || in.opcode == FUSE_MKNOD)) continue;
       switch (in.opcode) {
         case FUSE_INIT: {
           fuse_init_in init;
@@ -176,7 +188,7 @@ class HungShare {
   // The file's bytes from `offset` on: zeros, and an ISO image's descriptor where it has one.
   std::vector<char> Bytes(uint64_t offset, uint64_t count) const {
     std::vector<char> bytes(count, 0);
-    if (change_ != AfterRead::LooksStop) return bytes;
+    if (change_ != AfterRead::LooksStop && change_ != AfterRead::LooksFail) return bytes;
     static const char descriptor[] =
         "\x01"
         "CD001";
@@ -209,6 +221,7 @@ class HungShare {
   std::vector<std::string> names_;
   fs::path hangOnce_;
   bool looksHang_ = false;
+  bool makingHangs_ = false;
   std::chrono::milliseconds readDelay_{};
   std::optional<AfterRead> change_;
   bool read_ = false;  // the file's data was read (kept by the serving process)

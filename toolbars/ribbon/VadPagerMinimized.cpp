@@ -93,6 +93,15 @@ bool TVadToolBarPager::QATDesignedVisible() const {
   return FData->FQuickAccessToolBar->Visible();
 }
 
+// A toolbar hidden meanwhile stays hidden once widened, and its strip below the pages goes with
+// it. One shown meanwhile shows at once and gets back what it had when the state began.
+bool TVadToolBarPager::KeepQATVisible(bool value) {
+  if (value || !FData->FHideState || static_cast<unsigned>(FData->FQATOldVisible) > 1) return false;
+  if (FData->FQATOldVisible == 1 && QATBelowChosen()) FData->FOldHeight -= GetQATBelowHeight();
+  FData->FQATOldVisible = 0;
+  return true;
+}
+
 // The expanded pages' height, the strip below them left out: minimized or narrowed is a state
 // of the window, not of its design.
 int TVadToolBarPager::TextHeight() const {

@@ -142,6 +142,9 @@ class TVadToolBarPager : public TCustomControl,
   // toolbar chosen below the pages, and whether the toolbar is shown.
   bool QATBelowChosen() const;
   bool QATDesignedVisible() const;
+  // True when the pager, narrowed to its caption, keeps the quick access toolbar's Visible for
+  // widening (the toolbar stays hidden meanwhile).
+  bool KeepQATVisible(bool value);
 
   // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);

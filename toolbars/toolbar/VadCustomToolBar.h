@@ -277,6 +277,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void ArrangeSeparators();
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   TRect AlignedControlsRoom(const TRect& rect) const;
+  void InLineLengthsAround(int& before, int& after) const;
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 

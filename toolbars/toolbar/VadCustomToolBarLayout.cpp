@@ -165,19 +165,36 @@ TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
   if (FData->FToolBarState == tsFloating || (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())))
     return rect;
   const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
+  int before = 0, after = 0;
+  InLineLengthsAround(before, after);
   TRect room = rect;
   if (IsHorizontalToolBar()) {
-    room.Left += GripOffset();
-    room.Right -= indicator;
+    room.Left += GripOffset() + before;
+    room.Right -= indicator + after;
     room.Top += CaptionOffset();
     room.Bottom -= 2;
   } else {
-    room.Top += GripOffset();
-    room.Bottom -= indicator;
+    room.Top += GripOffset() + before;
+    room.Bottom -= indicator + after;
     room.Left += CaptionOffset();
     room.Right -= 2;
   }
   return room;
+}
+
+// An auto-sized toolbar is as long as its controls: the ones it places in line take their length
+// out of the room, before the first aligned control and after it, or a control filling the room
+// would count them twice and the toolbar would grow by them each time it is laid out.
+void TVadCustomToolBar::InLineLengthsAround(int& before, int& after) const {
+  before = after = 0;
+  if (!FData->FAutoSize || !FData->FVTBControls) return;
+  bool alignedSeen = false;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (c->Align() != alNone) alignedSeen = true;
+    else if (Counted(c) && !HiddenForRoom(c)) (alignedSeen ? after : before) += AlongExtent(c);
+  }
+  if (!alignedSeen) before = after = 0;
 }
 
 void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {

@@ -113,7 +113,6 @@ TEST(WrittenToolBarLayout, EveryGenerationStandsAsTheFirstAndShowsTheSameOnceWid
 // An auto-sized toolbar counts a control aligned to fill it at the width it was given, so each
 // read makes the toolbar longer by the controls placed beside it.
 TEST(WrittenToolBarLayout, AControlFillingAnAutoSizedToolBarKeepsItsLength) {
-  GTEST_SKIP() << "an auto-sized toolbar still grows by the controls beside a control aligned to fill it";
   RegisterFamily();
   ExpectGenerationsAsTheFirst(
       Window(700, Bar(u"Bar", u"", Button(u"Fill", u"          Align = alClient\n") + Button(u"Plain"))));

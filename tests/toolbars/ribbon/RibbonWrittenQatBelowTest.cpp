@@ -114,8 +114,6 @@ TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowOpensWithItsRibbonNarrowed) {
 // A program hides the quick access toolbar while the window is narrowed to its caption: the
 // toolbar stays hidden when the window is widened again, and a text written meanwhile says so.
 TEST(RibbonWrittenQatBelow, AToolBarHiddenWhileTheWindowIsNarrowStaysHidden) {
-  GTEST_SKIP() << "the narrowed ribbon hides its toolbar through the toolbar's own Visible, so a program "
-                  "hiding it then changes nothing the toolbar or the ribbon can see";
   for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
     SCOPED_TRACE(lines);
     TRibbonDemo demo(kEnglish, lines);

@@ -1,0 +1,149 @@
+// The shown page of a smooth tab pager taken out of it, by the program's call to the pager or by
+// giving the page no pager: the page is hidden as a page change hides it, and the page's OnHide
+// may free the page, the pager or the form. Run under ASan: a read of what the handler freed is
+// the failure.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "controls/VadSmoothTabPager.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/controls/ControlsFixture.h"
+#include "tests/support/FormText.h"
+
+namespace tab_pager_removal {
+
+// The window whose text binds the handlers; each runs the test's step.
+class TRemovalForm : public TForm {
+  KES_CLASS(TRemovalForm, TForm)
+
+ public:
+  using TForm::TForm;
+  void PageEvent(TPersistent*) {
+    if (Step) Step();
+  }
+  std::function<void()> Step;
+};
+
+KES_PUBLISHED(TRemovalForm) { b.Method(u"PageEvent", &TRemovalForm::PageEvent); }
+
+// Three pages, the first shown with the focused edit on it; the case binds a handler.
+const char16_t* const kRemovalForm =
+    uR"(object RemovalForm: TRemovalForm
+  Left = 40
+  Top = 40
+  ClientWidth = 480
+  ClientHeight = 260
+  Caption = 'Job'
+  object tpPages: TVadSmoothTabPager
+    Align = alClient
+    object tpOne: TVadSmoothTabPage
+      Caption = '&One'
+      object edName: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 21
+      end
+    end
+    object tpTwo: TVadSmoothTabPage
+      Caption = '&Two'
+    end
+    object tpThree: TVadSmoothTabPage
+      Caption = 'T&hree'
+    end
+  end
+end
+)";
+
+enum TRoute { byPager, byPage };
+
+struct TRemovalCase {
+  const char* Name;
+  TRoute Route;           // the pager's RemoveVadSmoothTabPage, or the page given no pager
+  const char16_t* Bound;  // the line binding the handler, inserted after the object's line
+  const char16_t* Owner;  // the object whose handler it is
+  const char16_t* Freed;  // what the handler frees; RemovalForm for the form
+};
+
+void PrintTo(const TRemovalCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string CaseName(const testing::TestParamInfo<TRemovalCase>& info) {
+  std::string name;
+  for (const char* at = info.param.Name; *at; ++at)
+    if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+  return name;
+}
+
+std::u16string TextBinding(const TRemovalCase& c) {
+  std::u16string text = kRemovalForm;
+  const std::u16string line = std::u16string(u"object ") + c.Owner + u": ";
+  const size_t at = text.find(u'\n', text.find(line)) + 1;
+  text.insert(at, c.Bound);
+  return text;
+}
+
+TComponent* NamedIn(TRemovalForm& form, const char16_t* name) {
+  return std::u16string(name) == u"RemovalForm" ? &form : form.FindComponent(name);
+}
+
+void Remove(TRoute route, TVadSmoothTabPager& pager, TVadSmoothTabPage& page) {
+  if (route == byPager) pager.RemoveVadSmoothTabPage(&page);
+  else page.SetVadSmoothTabPager(nullptr);
+}
+
+class ARemovedShownPage : public testing::TestWithParam<TRemovalCase> {};
+
+TEST_P(ARemovedShownPage, MayHaveItsHandlersFreeThePageThePagerOrTheForm) {
+  RegisterClasses<TEdit, TVadSmoothTabPager, TVadSmoothTabPage, TRemovalForm>();
+  const TRemovalCase& c = GetParam();
+  auto* form = new TRemovalForm(nullptr);
+  test_support::ReadFormText(*form, TextBinding(c));
+  form->Show();
+  Pump();
+  const TGuard<TRemovalForm> formLeft(form);
+  auto* pager = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));
+  auto* page = dynamic_cast<TVadSmoothTabPage*>(form->FindComponent(u"tpOne"));
+  auto* next = dynamic_cast<TVadSmoothTabPage*>(form->FindComponent(u"tpTwo"));
+  auto* edit = dynamic_cast<TEdit*>(form->FindComponent(u"edName"));
+  ASSERT_TRUE(pager && page && next && edit);
+  pager->SetActivePageIndex(0);
+  edit->SetFocus();
+  Pump();
+  ASSERT_TRUE(edit->Focused());
+  const TGuard<TComponent> freed(NamedIn(*form, c.Freed));
+  const TGuard<TVadSmoothTabPager> pagerLeft(pager);
+  int runs = 0;
+  form->Step = [&freed, &runs] {
+    if (runs++ == 0 && freed) delete freed.Get();
+  };
+  Remove(c.Route, *pager, *page);
+  Pump();
+  EXPECT_EQ(runs, 1) << "the handler ran once";
+  EXPECT_FALSE(freed);
+  if (pagerLeft) {
+    EXPECT_EQ(pagerLeft->ActivePage(), next) << "the next page takes over";
+    EXPECT_TRUE(next->Visible());
+  }
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TabPagerRemoval, ARemovedShownPage,
+    testing::Values(
+        TRemovalCase{"hide frees the page", byPager, u"      OnHide = PageEvent\n", u"tpOne", u"tpOne"},
+        TRemovalCase{"hide frees the pager", byPager, u"      OnHide = PageEvent\n", u"tpOne", u"tpPages"},
+        TRemovalCase{"hide frees the form", byPager, u"      OnHide = PageEvent\n", u"tpOne", u"RemovalForm"},
+        TRemovalCase{"page leaving hide frees the page", byPage, u"      OnHide = PageEvent\n", u"tpOne", u"tpOne"},
+        TRemovalCase{"page leaving hide frees the form", byPage, u"      OnHide = PageEvent\n", u"tpOne",
+                     u"RemovalForm"}),
+    CaseName);
+
+}  // namespace tab_pager_removal
