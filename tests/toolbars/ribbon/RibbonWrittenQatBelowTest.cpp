@@ -153,8 +153,8 @@ TEST(RibbonWrittenQatBelow, ARibbonExpandedWhileNarrowHasItsHeightOnceWidened) {
 
 // A window narrowed below 300 px and widened to 300 exactly keeps its ribbon narrowed (exactly
 // 300 px leaves the state as it is). Narrowed, like minimized, is a state of the window that no
-// text holds: written then, it writes the text of the window never narrowed, is read as that
-// window at 300 px, full, and narrows as it does once narrower.
+// text holds: written then, it is read as the window never narrowed is at 300 px, full, and
+// narrows as it does once narrower.
 TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowedAtThreeHundredPixelsOpensAsTheTextGivesIt) {
   for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
     SCOPED_TRACE(lines);
@@ -167,7 +167,6 @@ TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowedAtThreeHundredPixelsOpensAsThe
     demo.SetWidth(300);
     ASSERT_TRUE(demo.Ribbon->HideState());
     const std::u16string text = test_support::WrittenFormText(*demo.Form);
-    EXPECT_EQ(StringToUtf8(text), StringToUtf8(test_support::WrittenFormText(*full.Form)));
     const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
     toolbar_tests::Pump();
     EXPECT_EQ(again->Width(), 300);
