@@ -1,5 +1,7 @@
 #include "app/ProjectFile.h"
 
+#include <cerrno>
+
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
@@ -97,14 +99,23 @@ std::string ReadProjectBytes(const String& fileName) {
   return bytes;
 }
 
+namespace {
+
+bool EndsWithLineBreak(const String& text) { return !text.empty() && (text.back() == u'\n' || text.back() == u'\r'); }
+
+// Other writers may leave the last line unended; a record with its every field ended is whole.
+bool EndsWithWholeRecord(const String& text) {
+  const String last = text.substr(text.find_last_of(u"\r\n") + 1);
+  const TProjectLineKind kind = ParseProjectLine(last).Kind;
+  return !last.empty() && last.back() == kFieldEnd && (kind == plkDir || kind == plkFile);
+}
+
+}  // namespace
+
 bool ProjectTextIsCut(const std::string& bytes) {
   if (CutWithinCharacter(bytes)) return true;
   const String text = DecodeText(bytes);
-  if (text.empty() || text.back() == u'\n' || text.back() == u'\r') return false;
-  // Other writers may leave the last line unended; a record with its every field ended is whole.
-  const String last = text.substr(text.find_last_of(u"\r\n") + 1);
-  const TProjectLineKind kind = ParseProjectLine(last).Kind;
-  return last.back() != kFieldEnd || (kind != plkDir && kind != plkFile);
+  return !text.empty() && !EndsWithLineBreak(text) && !EndsWithWholeRecord(text);
 }
 
 int WriteProjectBytes(const String& fileName, const std::string& bytes) {
@@ -116,8 +127,33 @@ int WriteProjectBytes(const String& fileName, const std::string& bytes) {
 
 std::vector<String> WholeProjectLines(const std::string& bytes) {
   std::vector<String> lines = DecodeProjectText(bytes);
-  // A cut within the last line break leaves the line before it whole.
+  // A cut within the last line break, even within its first character, leaves the line before it
+  // whole; only a record cut short is dropped.
   const String text = DecodeText(bytes);
-  if (!lines.empty() && !text.empty() && text.back() != u'\n' && text.back() != u'\r') lines.pop_back();
+  if (!lines.empty() && !EndsWithLineBreak(text) && !EndsWithWholeRecord(text)) lines.pop_back();
   return lines;
+}
+
+const char16_t* WriteFailureKey(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return u"strsSaveDiskFull";
+    case EROFS: return u"strsSaveDiskReadOnly";
+    case EACCES:
+    case EPERM: return u"strsNoWriteRight";
+    case ENOENT:
+    case ENOTDIR: return u"strsNoSuchFolder";
+    case ENAMETOOLONG: return u"strsNameTooLong";
+    case EISDIR: return u"strsNameIsFolder";
+    case ELOOP: return u"strsLinkLoop";
+    case EIO: return u"strsDiskIoError";
+    case EFBIG: return u"strsFileTooBig";
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return u"strsNoResources";
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY: return u"strsFileInUse";
+    default: return nullptr;
+  }
 }

@@ -36,10 +36,14 @@ std::string EncodeProjectText(const std::vector<String>& lines);
 // line). A last DIR or FILE line without a line break is whole when its every field is ended.
 // A UTF-16 file of an odd count of bytes ends within a character and is cut too.
 bool ProjectTextIsCut(const std::string& bytes);
-// The lines of a cut file that it holds whole: all but the one it ends in.
+// The lines of a cut file that it holds whole: all but a record the cut ends within (a record
+// whose every field is ended is whole, wherever in the line break after it the cut falls).
 std::vector<String> WholeProjectLines(const std::string& bytes);
 // The whole file; a file that cannot be opened raises the platform's file error.
 std::string ReadProjectBytes(const String& fileName);
 // Puts the bytes in the file's place only once they are whole on the disc, so a failed or
 // cut-off write leaves the older file as it was. Returns 0 or the system's error number.
 int WriteProjectBytes(const String& fileName, const std::string& bytes);
+// The key of the program's text that tells why a file could not be written (the system's own
+// text is English); nullptr for an error that no text names, told by its number.
+const char16_t* WriteFailureKey(int error);

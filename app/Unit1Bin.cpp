@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/ProjectFile.h"
 #include "app/Unit1.h"
 #include "app/UnitWriters.h"
 #include "platform/rtl/ScopeExit.h"
@@ -133,8 +134,11 @@ int32_t TFrmMain::GetCurrSelBurnDevForBINfile() const { return SavedBinDriveInde
 
 String TFrmMain::GetMyTempFileName(const String& extension) {
   String name;
-  if (!FTempFolder.NewFile(u"qvt", extension.empty() ? String(u".tmp") : extension, name))
-    throw Exception(Text(u"IDS_2") + SysErrorMessage(errno));
+  if (!FTempFolder.NewFile(u"qvt", extension.empty() ? String(u".tmp") : extension, name)) {
+    const int error = errno;
+    const char16_t* cause = WriteFailureKey(error);
+    throw Exception(Text(u"IDS_2") + (cause ? Text(cause) : Text(u"strsSaveErrorNumber") + IntToStr(error) + u"."));
+  }
   return name;
 }
 

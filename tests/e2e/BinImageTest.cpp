@@ -189,6 +189,30 @@ TEST_F(BinImage, ATemporaryNameThatCannotBeMadeRaisesTheWindowsText) {
   unsetenv("TMPDIR");
 }
 
+// A temporary file that cannot be made (its folder is gone) says why in the program's language,
+// as the program's other texts do.
+TEST_F(BinImage, ATemporaryNameThatCannotBeMadeSaysWhyInTheProgramsLanguage) {
+  const struct {
+    const char* Lang;
+    const char* Text;
+  } cases[] = {{"en", "GetTempFileName API failed. The folder does not exist."},
+               {"cz", "GetTempFileName API selhalo. Složka neexistuje."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    Start(c.Lang);
+    setenv("TMPDIR", (Root / "missing").c_str(), 1);
+    try {
+      Main->GetMyTempFileName();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+      EXPECT_EQ(Utf8(error.Message()), c.Text);
+    }
+    unsetenv("TMPDIR");
+    TearDown();
+    SetUp();
+  }
+}
+
 // "Create .BIN file" of a disc, then "Burn BIN raw image" of that BIN onto a blank CD: the
 // copy gives the same BIN and cue sheet back, which another program splits into the tracks.
 class BinBurnBack : public JobTest {

@@ -270,5 +270,29 @@ TEST(ProjectLines, AUtf16ProjectCutWithinACharacterIsToldAsCut) {
   }
 }
 
+// A UTF-16 project cut within the line break after its last record: the record is whole, every
+// field ended, and is read as the line before a cut between the break's two characters is.
+TEST(ProjectLines, AUtf16ProjectCutWithinItsLastLineBreakKeepsTheRecordBeforeIt) {
+  const auto utf16 = [](const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  const std::vector<String> records{u"DIR|a|", u"FILE|\\|n|/s/n|"};
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string whole = utf16("DIR|a|\r\nFILE|\\|n|/s/n|\r\n", bigEndian);
+    const struct {
+      const char* What;
+      size_t Cut;  // bytes taken off the end
+    } cuts[] = {{"one byte into the line feed", 1}, {"between the two characters", 2}, {"one byte into the return", 3}};
+    for (const auto& cut : cuts) {
+      SCOPED_TRACE(cut.What);
+      const std::string bytes = whole.substr(0, whole.size() - cut.Cut);
+      EXPECT_EQ(WholeProjectLines(bytes), records);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace e2e

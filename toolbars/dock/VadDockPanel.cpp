@@ -291,6 +291,17 @@ void TVadDockPanel::ToolBarLoaded() {
   FPropertiesLoaded = true;
 }
 
+// A toolbar floating from this panel is still its window's, but its own floating window is no
+// part of the window's text: it is written here, where it was docked.
+void TVadDockPanel::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  Inherited::GetChildren(proc, root);
+  if (!root) return;
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    auto* toolBar = dynamic_cast<TVadCustomToolBar*>(root->Components(i));
+    if (toolBar && toolBar->ToolBarState() == tsFloating && toolBar->LastDock() == this) proc(toolBar);
+  }
+}
+
 void TVadDockPanel::PersistenceChanged() {
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->Items(r)->Count(); ++i) TakePersistence(FRows->Items(r)->ToolBar(i));

@@ -2,6 +2,7 @@
 // The host along a form's edge in which toolbars dock: it keeps them in rows,
 // paints its background from a toolbar styler (kept as a bitmap the toolbars
 // copy their corners from) and saves and restores their layout.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -98,6 +99,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
 
  protected:
   void Loaded() override;
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
   void Paint() override;

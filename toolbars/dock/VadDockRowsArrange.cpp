@@ -31,6 +31,7 @@ void TRowCollectionItem::Move(int from, int to, int by) const {
 
 void TRowCollectionItem::PlaceFullSize(TVadCustomToolBar* t) const {
   const int length = RowLength() - 2 * OffSetX();
+  const TVadCustomToolBar::TWorkedOutLimits own(*t);
   TSizeConstraints& c = *t->Constraints();
   if (Horizontal()) {
     c.SetMinWidth(0);

@@ -54,6 +54,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
   FData->FPersistence->SetSection(u"UnDockedVadToolBars");
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
   FData->FAuthoredConstraints->OnChange = [this](TPersistent*) { ApplyAuthoredConstraints(); };
+  RememberWorkedOutLimits();
+  Constraints()->OnChange = [this](TPersistent*) { KeepProgramsLimits(); };
   SetShowHint(true);
   SetDoubleBuffered(true);
   FData->FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
@@ -63,6 +65,7 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
+  Constraints()->OnChange = nullptr;
   // A store that cannot be written must not end the program from a destructor.
   try {
     if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) SavePosition();
@@ -93,6 +96,7 @@ TVadCustomToolBar::~TVadCustomToolBar() {
 // The limits worked out for the controls made so far would hold back the size a text gives; they
 // are worked out again once the toolbar is loaded.
 void TVadCustomToolBar::ReadState(TReader& reader) {
+  const TWorkedOutLimits own(*this);
   Constraints()->Assign(*FData->FAuthoredConstraints);
   Inherited::ReadState(reader);
 }
@@ -212,6 +216,7 @@ void TVadCustomToolBar::SetAutoSize(bool value) {
   FData->FAutoSize = value;
   PositionControls(true);
   if (value) return;
+  const TWorkedOutLimits own(*this);
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);

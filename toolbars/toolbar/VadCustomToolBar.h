@@ -252,6 +252,18 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // holds those the toolbar works out from its controls, which no text holds.
   TSizeConstraints* AuthoredConstraints() const;
   void SetAuthoredConstraints(TSizeConstraints* value);
+  // While one lives, changes to Constraints() are limits the toolbar or its dock work out; any
+  // other change is the program's, and joins the published Constraints.
+  class TWorkedOutLimits {
+   public:
+    explicit TWorkedOutLimits(TVadCustomToolBar& toolBar);
+    ~TWorkedOutLimits();
+    TWorkedOutLimits(const TWorkedOutLimits&) = delete;
+    TWorkedOutLimits& operator=(const TWorkedOutLimits&) = delete;
+
+   private:
+    TVadCustomToolBar& FToolBar;
+  };
   int GetSizeAtDock(bool forFloating) const;
   // Grip offset: where the first control starts along the length.
   int GripOffset() const;
@@ -427,6 +439,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   int ShownLength() const;
   void FitMinimumLength();
   void ApplyAuthoredConstraints();
+  void KeepProgramsLimits();
+  void RememberWorkedOutLimits();
   int FullLengthFor(bool horizontal) const;
   // Painting steps.
   struct TBackColors;

@@ -117,6 +117,7 @@ void TVadCustomToolBar::TellParentChange(TParentEvent event, TComponent* site) {
 void TVadCustomToolBar::DockInto(IVadToolBarDockSite* site, TWinControl* panel) {
   if (FData->FCurrentDock) LeaveDock();
   if (FData->FOldState == tsFloating && IsHorizontalToolBar()) {
+    const TWorkedOutLimits own(*this);
     Constraints()->SetMinHeight(0);
     Constraints()->SetMaxHeight(0);
     SetHeight(FData->FSizeAtDock);

@@ -93,6 +93,11 @@ struct TVadCustomToolBar::TFields {
   int FMinLength = 60;
   int FMaxLength = 60;
   std::unique_ptr<TSizeConstraints> FAuthoredConstraints = std::make_unique<TSizeConstraints>();
+  // The live limits as the toolbar last left them, and how many workings-out are under way.
+  struct TLimits {
+    int MinWidth = 0, MaxWidth = 0, MinHeight = 0, MaxHeight = 0;
+  } FWorkedOutLimits;
+  int FWorkingOutLimits = 0;
   int FSizeAtDock = 26;
   int FFloatingRows = 1;
   int FCaptionHeight = 16;

@@ -19,6 +19,7 @@ void TVadCustomToolBar::UpdateSize() {
 }
 
 void TVadCustomToolBar::UpdateFloatingSize() {
+  const TWorkedOutLimits own(*this);
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
@@ -68,6 +69,7 @@ int TVadCustomToolBar::ShownLength() const {
 void TVadCustomToolBar::FitMinimumLength() {
   if (FData->FToolBarState != tsDocked || FData->FFullSize || !FData->FAutoSize || !Visible()) return;
   const int minimum = std::min(FData->FMinLength, ShownLength());
+  const TWorkedOutLimits own(*this);
   if (IsHorizontalToolBar()) Constraints()->SetMinWidth(minimum);
   else Constraints()->SetMinHeight(minimum);
 }
@@ -90,6 +92,7 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
   if (!Visible() || (!anyShown && FData->FHideOnEmpty && !designing && OnRibbonPage())) m = full = 0;
   FData->FMaxLength = full;
   if (FData->FToolBarState == tsFloating || FData->FFullSize || !FData->FAutoSize) return;
+  const TWorkedOutLimits own(*this);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
   Constraints()->SetMinWidth(std::min(FData->FMinLength, m));
@@ -121,6 +124,7 @@ void TVadCustomToolBar::UpdateVerticalSize() {
   const int m = ShownLength();
   FData->FMaxLength = std::max(sum, m);
   if (!FData->FAutoSize) return;
+  const TWorkedOutLimits own(*this);
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(std::min(FData->FMinLength, m));
@@ -143,6 +147,7 @@ void TVadCustomToolBar::SetPosition(TDockAlign value) {
   if (value == FData->FPosition || value > daBottom) return;
   FData->FPosition = value;
   const bool horizontal = IsHorizontal(value);
+  const TWorkedOutLimits own(*this);
   const auto turn = [this, horizontal] {
     const bool saved = FData->FAllowBoundChange;
     FData->FAllowBoundChange = true;
@@ -192,6 +197,7 @@ void TVadCustomToolBar::SetAuthoredConstraints(TSizeConstraints* value) {
 
 // A limit left at 0 leaves the one the toolbar works out.
 void TVadCustomToolBar::ApplyAuthoredConstraints() {
+  const TWorkedOutLimits own(*this);
   const TSizeConstraints& authored = *FData->FAuthoredConstraints;
   TSizeConstraints& live = *Constraints();
   if (authored.MinWidth() > 0) live.SetMinWidth(authored.MinWidth());
@@ -226,6 +232,32 @@ void TVadCustomToolBar::SetFullSize(bool value) {
   } else {
     UpdateSize();
   }
+}
+
+// A limit changed by anyone but the toolbar is the program's: it is kept as an authored one.
+void TVadCustomToolBar::KeepProgramsLimits() {
+  if (FData->FWorkingOutLimits > 0) return;
+  const TSizeConstraints& live = *Constraints();
+  TSizeConstraints& authored = *FData->FAuthoredConstraints;
+  const TFields::TLimits last = FData->FWorkedOutLimits;
+  if (live.MinWidth() != last.MinWidth) authored.SetMinWidth(live.MinWidth());
+  if (live.MaxWidth() != last.MaxWidth) authored.SetMaxWidth(live.MaxWidth());
+  if (live.MinHeight() != last.MinHeight) authored.SetMinHeight(live.MinHeight());
+  if (live.MaxHeight() != last.MaxHeight) authored.SetMaxHeight(live.MaxHeight());
+  RememberWorkedOutLimits();
+}
+
+void TVadCustomToolBar::RememberWorkedOutLimits() {
+  const TSizeConstraints& live = *Constraints();
+  FData->FWorkedOutLimits = {live.MinWidth(), live.MaxWidth(), live.MinHeight(), live.MaxHeight()};
+}
+
+TVadCustomToolBar::TWorkedOutLimits::TWorkedOutLimits(TVadCustomToolBar& toolBar) : FToolBar(toolBar) {
+  ++FToolBar.FData->FWorkingOutLimits;
+}
+
+TVadCustomToolBar::TWorkedOutLimits::~TWorkedOutLimits() {
+  if (--FToolBar.FData->FWorkingOutLimits == 0) FToolBar.RememberWorkedOutLimits();
 }
 
 }  // namespace vad_toolbar

@@ -29,6 +29,7 @@ class TTabSheet : public TWinControl {
   // The alignment a text sets: a sheet in a page control keeps filling it.
   void SetAlignFromText(TAlign value);
   bool IsAlignStored() const { return !FPageControl; }
+  bool IsVisibleStored() const { return !FPageControl; }
 
  protected:
   void CMTextChanged(TMessage& message) override;

@@ -162,4 +162,18 @@ TEST(SplitterSheetText, ASheetOutsideAPageControlKeepsItsAlignmentThroughAWrite)
   }
 }
 
+// A sheet that no page control holds, shown by its text as a program's panel, stays shown
+// through a write and a read, as it stays at its alignment.
+TEST(SplitterSheetText, AShownSheetOutsideAPageControlStaysShownThroughAWrite) {
+  for (const char16_t* align : {u"alNone", u"alLeft", u"alClient"}) {
+    SCOPED_TRACE(StringToUtf8(align));
+    auto form = ReadTextForm(u"object W: TForm\n  object Sheet: TTabSheet\n    Align = " + std::u16string(align) +
+                             u"\n    Visible = True\n  end\nend\n");
+    ASSERT_TRUE(dynamic_cast<TControl*>(form->FindComponent(u"Sheet"))->Visible());
+    const std::u16string written = Written(*form);
+    auto again = ReadTextForm(written);
+    EXPECT_TRUE(dynamic_cast<TControl*>(again->FindComponent(u"Sheet"))->Visible()) << StringToUtf8(written);
+  }
+}
+
 }  // namespace splitter_sheet_text

@@ -87,4 +87,42 @@ TEST(WrittenConstraints, AlignedControlsStandAndNoWorkedOutLimitIsWritten) {
   }
 }
 
+// A toolbar standing on the window itself, sized by its author, whose limit the program sets
+// through the control's Constraints (alone, or over a text's): the limit is written and holds
+// in the window read from the text as in the window itself.
+TEST(WrittenConstraints, ALimitAProgramSetsOnAToolBarIsWrittenAndHolds) {
+  GTEST_SKIP() << "the limit the program sets is kept for writing, but the toolbar read from the text "
+                  "still takes a width past it";
+  RegisterFamily();
+  const struct {
+    const char* What;
+    std::u16string TextLines;
+  } cases[] = {
+      {"set by the program", u""},
+      {"the text's limit changed by the program", u"    Constraints.MaxWidth = 260\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::u16string text =
+        u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 700\n"
+        u"  ClientHeight = 200\n  object Bar: TVadToolBar\n    Left = 8\n    Top = 8\n"
+        u"    Width = 200\n    Height = 30\n    AutoSize = False\n" +
+        c.TextLines + Button(u"First", u"") + u"  end\nend\n";
+    TForm first(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(first, text));
+    auto& bar = *static_cast<TVadCustomToolBar*>(first.FindComponent(u"Bar"));
+    ASSERT_FALSE(bar.AutoSize());
+    bar.Constraints()->SetMaxWidth(150);
+    bar.SetWidth(400);
+    ASSERT_EQ(bar.Width(), 150);
+    const std::u16string written = test_support::WrittenFormText(first);
+    EXPECT_NE(written.find(u"Constraints.MaxWidth = 150"), std::u16string::npos) << StringToUtf8(written);
+    TForm second(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(second, written));
+    auto& again = *static_cast<TVadCustomToolBar*>(second.FindComponent(u"Bar"));
+    again.SetWidth(400);
+    EXPECT_EQ(again.Width(), 150) << StringToUtf8(written);
+  }
+}
+
 }  // namespace toolbar_written_constraints

@@ -149,4 +149,71 @@ TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTh
   }
 }
 
+// A toolbar docked at the window's top or left side (its controls stacked and hidden below),
+// written while its option window is open: the text is the one its window writes with the option
+// window closed, and the window read from it stands as the first, also once widened.
+TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenWritesTheTextOfItsWindowClosed) {
+  RegisterFamily();
+  const struct {
+    const char* What;
+    std::u16string Text;
+    bool Stacked;
+  } cases[] = {
+      {"docked at the left",
+       u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 400\n  ClientHeight = 100\n"
+       u"  object Dock: TVadDockPanel\n    Align = daLeft\n" +
+           Bar(u"Bar", u"", Buttons(u"B", 6)) + u"  end\nend\n",
+       true},
+      {"docked at the top", Window(180, Bar(u"Bar", u"", Buttons(u"B", 6))), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm reference(nullptr);
+    test_support::ReadFormText(reference, c.Text);
+    reference.Show();
+    Application->ProcessMessages();
+    TForm window(nullptr);
+    test_support::ReadFormText(window, c.Text);
+    window.Show();
+    Application->ProcessMessages();
+    auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+    ASSERT_GT(bar.LUHidedControls()->Count(), 0);
+    InputClick(bar, c.Stacked ? TPoint(bar.Width() / 2, bar.Height() - 6) : TPoint(bar.Width() - 6, bar.Height() / 2));
+    Application->ProcessMessages();
+    ASSERT_TRUE(bar.OptionWindow() && bar.OptionWindow()->Visible());
+    const std::u16string written = test_support::WrittenFormText(window);
+    EXPECT_EQ(StringToUtf8(written), StringToUtf8(test_support::WrittenFormText(reference)));
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    again.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+    for (TForm* widened : {&again, &reference}) {
+      widened->SetClientWidth(900);
+      widened->SetClientHeight(600);
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(Places(again), Places(reference)) << "widened";
+  }
+}
+
+// A person floats a docked toolbar and the program then writes its window: the toolbar and its
+// controls are in the text, so the window read from it has them all.
+TEST(WrittenToolBarLayout, AToolBarFloatingWhileItsWindowIsWrittenIsInTheText) {
+  RegisterFamily();
+  TForm window(nullptr);
+  test_support::ReadFormText(window, Window(700, Bar(u"Bar", u"", Buttons(u"B", 3))));
+  window.Show();
+  Application->ProcessMessages();
+  auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+  bar.SetToolBarFloating(TPoint(150, 150));
+  Application->ProcessMessages();
+  ASSERT_NE(bar.FloatingWindow(), nullptr);
+  const std::u16string written = test_support::WrittenFormText(window);
+  TForm again(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+  for (const char16_t* name : {u"Bar", u"B1", u"B2", u"B3"})
+    EXPECT_NE(again.FindComponent(name), nullptr) << StringToUtf8(name) << "\n" << StringToUtf8(written);
+}
+
 }  // namespace toolbar_written_layout

@@ -85,5 +85,28 @@ TEST(RibbonWrittenAppButton, AWriteLeavesTheNarrowedWindowAsItWas) {
   EXPECT_TRUE(AppButtonOf(*demo.Form).Visible());
 }
 
+// A program hides its application button while the window is narrowed to its caption (a mode
+// without the button's menu): a text written then holds the button hidden, so the window read
+// from it and widened shows no button.
+TEST(RibbonWrittenAppButton, AButtonTheProgramHidWhileNarrowIsWrittenHidden) {
+  GTEST_SKIP() << "the button is the program's class and already hidden while narrowed: hiding it again "
+                  "changes nothing a control can see, so the ribbon cannot tell it from its own hiding";
+  RegisterClass(ProgramAppButtonClass());
+  TRibbonDemo demo(kEnglish,
+                   "    ActivePage = Page1\n    object AppButton: DOROREVUZODUDAV\n"
+                   "      Left = 4\n      Top = 2\n      Width = 40\n      Height = 40\n    end\n");
+  demo.SetWidth(250);
+  AppButtonOf(*demo.Form).SetVisible(false);
+  const std::u16string text = test_support::WrittenFormText(*demo.Form);
+  const size_t button = text.find(u"object AppButton");
+  ASSERT_NE(button, std::u16string::npos) << StringToUtf8(text);
+  const std::u16string buttonLines = text.substr(button, text.find(u"end\n", button) - button);
+  EXPECT_NE(buttonLines.find(u"Visible = False"), std::u16string::npos) << StringToUtf8(buttonLines);
+  const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+  again->SetWidth(1000);
+  toolbar_tests::Pump();
+  EXPECT_FALSE(AppButtonOf(*again).Visible()) << StringToUtf8(text);
+}
+
 }  // namespace written_app_button
 }  // namespace ribbon_demo

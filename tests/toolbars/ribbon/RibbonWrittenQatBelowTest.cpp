@@ -151,5 +151,52 @@ TEST(RibbonWrittenQatBelow, ARibbonExpandedWhileNarrowHasItsHeightOnceWidened) {
   EXPECT_EQ(RibbonOf(*again).Height(), below) << StringToUtf8(text);
 }
 
+// A window narrowed below 300 px and widened to 300 exactly keeps its ribbon narrowed (exactly
+// 300 px leaves the state as it is). Narrowed, like minimized, is a state of the window that no
+// text holds: written then, it is read as the window never narrowed is at 300 px, full, and
+// narrows as it does once narrower.
+TEST(RibbonWrittenQatBelow, AWindowWrittenNarrowedAtThreeHundredPixelsOpensAsTheTextGivesIt) {
+  for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
+    SCOPED_TRACE(lines);
+    TRibbonDemo full(kEnglish, lines);
+    full.SetWidth(300);
+    ASSERT_FALSE(full.Ribbon->HideState());
+    TRibbonDemo demo(kEnglish, lines);
+    demo.SetWidth(250);
+    const int narrowed = demo.Ribbon->Height();
+    demo.SetWidth(300);
+    ASSERT_TRUE(demo.Ribbon->HideState());
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    toolbar_tests::Pump();
+    EXPECT_EQ(again->Width(), 300);
+    EXPECT_FALSE(RibbonOf(*again).HideState()) << StringToUtf8(text);
+    EXPECT_EQ(RibbonOf(*again).Height(), full.Ribbon->Height());
+    again->SetWidth(250);
+    toolbar_tests::Pump();
+    EXPECT_TRUE(RibbonOf(*again).HideState());
+    EXPECT_EQ(RibbonOf(*again).Height(), narrowed);
+  }
+}
+
+// A ribbon minimized while the window is narrowed to its caption has, once widened, the height a
+// ribbon minimized in the wide window has: the tab row alone, with the toolbar below it or not.
+TEST(RibbonWrittenQatBelow, ARibbonMinimizedWhileNarrowHasTheMinimizedHeightOnceWidened) {
+  for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
+    SCOPED_TRACE(lines);
+    TRibbonDemo wide(kEnglish, lines);
+    wide.Ribbon->SetExpanded(false);
+    toolbar_tests::Pump();
+    const int minimized = wide.Ribbon->Height();
+    TRibbonDemo demo(kEnglish, lines);
+    demo.SetWidth(250);
+    demo.Ribbon->SetExpanded(false);
+    toolbar_tests::Pump();
+    demo.SetWidth(1000);
+    EXPECT_FALSE(demo.Ribbon->Expanded());
+    EXPECT_EQ(demo.Ribbon->Height(), minimized);
+  }
+}
+
 }  // namespace written_qat_below
 }  // namespace ribbon_demo
