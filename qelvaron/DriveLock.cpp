@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "qelvaron/DiscHead.h"
@@ -11,10 +12,28 @@
 
 namespace qel {
 
-std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) { return TakeFile(files.LockPath()); }
+namespace {
+
+// A drive's lock file, never through a link: one another user planted in a shared media folder
+// would have the person's file made or opened where that user chose. A link found there goes.
+int OpenDriveLockFile(const std::string& path) {
+  constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  int descriptor = ::open(path.c_str(), kFlags, 0644);
+  if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) descriptor = ::open(path.c_str(), kFlags, 0644);
+  return descriptor;
+}
+
+}  // namespace
+
+std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
+  return Hold(OpenDriveLockFile(files.LockPath()));
+}
 
 std::shared_ptr<DriveLock> DriveLock::TakeFile(const std::string& path) {
-  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  return Hold(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+}
+
+std::shared_ptr<DriveLock> DriveLock::Hold(int descriptor) {
   if (descriptor < 0) return nullptr;
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     ::close(descriptor);

@@ -10,7 +10,8 @@ namespace qel {
 
 class DriveLock {
  public:
-  // Takes the lock without waiting; null while another job (of any program) holds it.
+  // Takes the lock without waiting; null while another job (of any program) holds it. A link at
+  // the lock file's name is never followed: it is removed, and the lock file made in its place.
   static std::shared_ptr<DriveLock> Take(const MediumFiles& files);
   // The same on a file of its own (a pseudo-drive's file), created when missing.
   static std::shared_ptr<DriveLock> TakeFile(const std::string& path);
@@ -20,6 +21,8 @@ class DriveLock {
 
  private:
   explicit DriveLock(int descriptor) : descriptor_(descriptor) {}
+  // The lock on the open file (closed when not taken); null while another job holds it.
+  static std::shared_ptr<DriveLock> Hold(int descriptor);
   int descriptor_;
 };
 

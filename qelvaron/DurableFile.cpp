@@ -229,15 +229,22 @@ bool OpenRegularStream(RegularStream& stream, const std::string& path) {
 }
 
 Created CreateFileDurably(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".new.XXXXXX";
-  int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return Created::Failed;
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return Created::Failed;
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::string temporary;
+  // Made with the mode the creation mask gives, as the person's other files there.
+  const int descriptor = CreateUniqueIn(folder, name + ".new.", temporary);
+  if (descriptor < 0) {
+    ::close(folder);
+    return Created::Failed;
+  }
   WritableFile file;
   file.Adopt(descriptor);
-  bool written = ::fchmod(descriptor, 0644) == 0 &&
-                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
-  int linkError = written && ::link(temporary.c_str(), path.c_str()) != 0 ? errno : 0;
-  ::unlink(temporary.c_str());
+  bool written = file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
+  int linkError = written && ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0 ? errno : 0;
+  ::unlinkat(folder, temporary.c_str(), 0);
+  ::close(folder);
   if (!written) return Created::Failed;
   if (linkError == EEXIST) return Created::Existed;
   if (linkError != 0) return Created::Failed;

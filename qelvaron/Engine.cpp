@@ -105,6 +105,18 @@ int32_t ImageMedium(const std::string& path, MediumState& medium) {
   return code;
 }
 
+int32_t MakeFirstMedium(MediumCache& media, const MediumFiles& files, MediumState& medium) {
+  if (CreateMedium(files, medium) == Created::Made) return cdOk;
+  // Another program made the drive's first medium at the same moment (and may
+  // have cleared this one's temporary file as a left-over): that one holds.
+  switch (media.Load(files, medium)) {
+    case StateRead::Loaded: return cdOk;
+    case StateRead::Damaged: return cdMediumDamaged;
+    case StateRead::Missing: break;
+  }
+  return cdIoError;
+}
+
 // A look at a drive's file, through the bounded calls of `wait`: on a share that stopped
 // answering Abort ends the wait (nothing then).
 template <typename Look>
@@ -162,22 +174,22 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium, const JobC
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;
-    case StateRead::Missing: return CreateFirstMedium(drive, medium);
+    case StateRead::Missing: return CreateFirstMedium(drive, medium, wait);
   }
   return cdOk;
 }
 
-int32_t Engine::CreateFirstMedium(const Drive& drive, MediumState& medium) {
-  medium = InitialMedium(drive.Spec);
-  if (CreateMedium(drive.Files, medium) == Created::Made) return cdOk;
-  // Another program made the drive's first medium at the same moment (and may
-  // have cleared this one's temporary file as a left-over): that one holds.
-  switch (media_->Load(drive.Files, medium)) {
-    case StateRead::Loaded: return cdOk;
-    case StateRead::Damaged: return cdMediumDamaged;
-    case StateRead::Missing: break;
-  }
-  return cdIoError;
+int32_t Engine::CreateFirstMedium(const Drive& drive, MediumState& medium, const JobControl* wait) {
+  // The media folder may lie on a share that stopped answering the making of a file.
+  std::optional<std::pair<int32_t, MediumState>> made =
+      LookAtDriveFile(wait, [media = media_, files = drive.Files, first = InitialMedium(drive.Spec)] {
+        MediumState made = first;
+        const int32_t code = MakeFirstMedium(*media, files, made);
+        return std::make_pair(code, std::move(made));
+      });
+  if (!made) return cdAborted;
+  medium = std::move(made->second);
+  return made->first;
 }
 
 int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,

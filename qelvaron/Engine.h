@@ -64,8 +64,9 @@ class Engine {
   SizeMeasurer& Sizes() { return sizes_; }
 
  private:
-  // The drive's medium as its configuration describes it, saved as its first state.
-  int32_t CreateFirstMedium(const Drive& drive, MediumState& medium);
+  // The drive's medium as its configuration describes it, saved as its first state through a
+  // bounded call of `wait` (code cdAborted once it is aborted).
+  int32_t CreateFirstMedium(const Drive& drive, MediumState& medium, const JobControl* wait);
   static int32_t TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
                                std::shared_ptr<DriveLock>& lock);
 

@@ -86,7 +86,10 @@ int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t
         if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return {cdInvalidSourcePath, 0};
         RegularStream file;
         if (!OpenRegularStream(file, isoPath) || !HasIsoSignature(file)) return {cdInvalidFormat, 0};
-        return {cdOk, static_cast<int64_t>(std::filesystem::file_size(isoPath, error))};
+        // A size that cannot be read is no empty image.
+        const std::uintmax_t size = std::filesystem::file_size(isoPath, error);
+        if (error) return {cdIoError, 0};
+        return {cdOk, static_cast<int64_t>(size)};
       });
   if (!checked) return cdAborted;
   size = checked->second;
@@ -96,6 +99,8 @@ int32_t CheckIsoFile(const std::string& isoPath, const JobControl& wait, int64_t
 int32_t IsoFilePlan(const std::string& isoPath, int32_t checked, int64_t size, const WriteTarget& target,
                     WritePlan& plan) {
   if (checked == cdInvalidSourcePath) SetCodeDetail(cdInvalidSourcePath, FileNameToString(isoPath));
+  // Cleared otherwise: a later failure of another export must not read as this image's.
+  SetCodeDetail(cdIoError, checked == cdIoError ? FileNameToString(isoPath) + u": its size cannot be read" : u"");
   if (checked != cdOk) return checked;
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
@@ -238,20 +243,36 @@ class CopyImage {
         (std::filesystem::path(folder_) / kCopyStem).string() + kCopyMarker + std::to_string(::getpid()) + "-XXXXXX";
     int descriptor = -1;
     OwnChange(folder_, [&] { descriptor = ::mkostemp(path.data(), O_CLOEXEC); });
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return Failed();
+    // One that cannot be marked goes at once: nothing would tell it a killed copy's.
+    if (!ClaimTemporary(descriptor)) {
+      const int failure = errno;
+      ::close(descriptor);
+      OwnChange(folder_, [&] { std::remove(path.c_str()); });
+      errno = failure;
+      return Failed();
+    }
     path_ = path;
-    ClaimTemporary(descriptor);
     file_.Adopt(descriptor);
     return true;
   }
 
   const std::string& Path() const { return path_; }
+  const std::string& Folder() const { return folder_; }
+  // Whether the image could not be made, or marked, because its disk is full.
+  bool FullWhenMade() const { return fullWhenMade_; }
   WritableFile& File() { return file_; }
 
  private:
+  bool Failed() {
+    fullWhenMade_ = IsDiskFull(errno);
+    return false;
+  }
+
   std::string folder_;
   std::string path_;
   WritableFile file_;
+  bool fullWhenMade_ = false;
 };
 
 // Lets go of the image: removed through a bounded call, or, once aborted, on a thread of its own.
@@ -333,7 +354,9 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   if (code != cdOk) {
     // Failing for its own reason, each call on the image has returned: what they found may be read.
     const bool diskFull = code == cdIoError && image->File().DiskFull();
-    job.Text(job.Registered().BurnDone, diskFull           ? DiskFullText(image->Path())
+    const bool fullWhenMade = code == cdIoError && image->FullWhenMade();
+    job.Text(job.Registered().BurnDone, fullWhenMade       ? DiskFullText(image->Folder())
+                                        : diskFull         ? DiskFullText(image->Path())
                                         : !failure.empty() ? CodeText(code) + u": " + failure
                                                            : CodeText(code));
     Release(job, std::move(image));

@@ -57,6 +57,7 @@ void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body
   // callback, whose handler may be the caller itself, so it is not waited for.
   if (thread_.Joinable()) thread_.Detach();
   control_ = std::make_shared<JobControl>(callbacks);
+  process_ = ::getpid();
   {
     std::lock_guard lock(Latest().Mutex);
     Latest().Control = control_;

@@ -2,6 +2,9 @@
 // A job on the engine's own thread. The job reports through the callbacks
 // copied at its start; de-initialising stops further callbacks and never waits
 // for a thread that is inside one.
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -78,7 +81,8 @@ void AbortLatestJob();
 class JobRunner {
  public:
   ~JobRunner();
-  bool Busy() const { return control_ != nullptr && !control_->Finished(); }
+  // Only a job of this process: in a child forked while a job ran, the job's thread is not there.
+  bool Busy() const { return control_ != nullptr && !control_->Finished() && process_ == ::getpid(); }
   // Runs the body on a new thread, then reports job done. The body must hold
   // its own copies of everything it uses: it may outlive the engine state.
   // What `held` keeps (the drive's lock) is let go before job done, so the
@@ -91,6 +95,7 @@ class JobRunner {
  private:
   std::shared_ptr<JobControl> control_;
   ProcessThread thread_;
+  pid_t process_ = 0;  // the process that started the job
 };
 
 }  // namespace qel

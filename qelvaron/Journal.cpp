@@ -6,9 +6,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/rtl/Unicode.h"
 
@@ -43,6 +48,67 @@ void AppendTo(const std::string& journal, const std::string& line) {
     }
   }
   ::close(descriptor);
+}
+
+// Lines are appended on a thread of their own, in order: a journal on a share that stopped
+// answering holds that thread, never an export. An export waits for its line, unless the writer
+// has been stuck a second on an earlier one; lines beyond a bound are then dropped. The thread ends
+// after a second idle; a forked child starts its own.
+class JournalWriter {
+ public:
+  void Append(std::string file, std::string line) {
+    std::unique_lock lock(mutex_);
+    if (process_ != ::getpid()) Restart();
+    if (lines_.size() >= kMostWaiting) return;
+    lines_.emplace_back(std::move(file), std::move(line));
+    const uint64_t mine = ++queued_;
+    if (!running_) {
+      running_ = true;
+      std::thread([this] { Write(); }).detach();
+    }
+    changed_.notify_all();
+    if (stuck_) return;
+    stuck_ = !changed_.wait_for(lock, std::chrono::seconds(1), [&] { return written_ >= mine; });
+  }
+
+ private:
+  static constexpr std::size_t kMostWaiting = 10000;
+
+  void Restart() {
+    lines_.clear();
+    queued_ = written_ = 0;
+    running_ = stuck_ = false;
+    process_ = ::getpid();
+  }
+
+  void Write() {
+    std::unique_lock lock(mutex_);
+    while (changed_.wait_for(lock, std::chrono::seconds(1), [&] { return !lines_.empty(); })) {
+      const auto [file, line] = std::move(lines_.front());
+      lines_.pop_front();
+      lock.unlock();
+      AppendTo(file, line);
+      lock.lock();
+      ++written_;
+      stuck_ = false;
+      changed_.notify_all();
+    }
+    running_ = false;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<std::string, std::string>> lines_;
+  uint64_t queued_ = 0, written_ = 0;
+  bool running_ = false;
+  bool stuck_ = false;
+  pid_t process_ = 0;
+};
+
+// Never destroyed: a writer thread may outlive the program's static objects.
+JournalWriter& Writer() {
+  static JournalWriter& writer = *new JournalWriter;
+  return writer;
 }
 
 // The file the journal goes to; called with gJournalMutex held.
@@ -127,9 +193,12 @@ JournalLine& JournalLine::operator<<(const void* p) {
 
 JournalLine::~JournalLine() {
   line_ += ")\n";
-  std::lock_guard lock(gJournalMutex);
-  const std::string journal = JournalFile();
-  if (!journal.empty()) AppendTo(journal, line_);
+  std::string journal;
+  {
+    std::lock_guard lock(gJournalMutex);
+    journal = JournalFile();
+  }
+  if (!journal.empty()) Writer().Append(std::move(journal), std::move(line_));
 }
 
 }  // namespace qel

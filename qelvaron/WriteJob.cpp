@@ -222,18 +222,18 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   return errors;
 }
 
-// Compares the written bytes with the same bytes read once more from their source.
+// Compares the written bytes with the same bytes read once more from their source. The written
+// file is opened and read through the job's bounded calls: it may lie on a share that stopped
+// answering.
 int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
   job.Text(job.Registered().VerifyFile, plan.SourceName);
   ReadFunction source = plan.ReadAgain();
-  RegularStream written;
-  OpenRegularStream(written, path);
-  written.seekg(offset);
+  BoundedReader written = BoundedReader::Open(job, path);
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   int64_t compared = 0;
   for (int got; !job.AbortRequested() && (got = source(job, expected.data(), kChunk)) != 0; compared += got) {
-    written.read(reinterpret_cast<char*>(actual.data()), std::max(got, 0));
-    if (got < 0 || written.gcount() != got || !std::equal(expected.begin(), expected.begin() + got, actual.begin()))
+    if (got < 0 || written.ReadAt(job, actual.data(), got, offset + compared) != got ||
+        !std::equal(expected.begin(), expected.begin() + got, actual.begin()))
       break;
   }
   if (compared == plan.TotalBytes || job.AbortRequested()) return 0;

@@ -146,14 +146,18 @@ TEST_F(AbortAndLeftoverTest, AnAbortedVerificationNamesNoFileAsDifferent) {
 }
 
 // An ISO image burnt with verification lies on a share that stops answering once the
-// verification reads it again, its reads alone or opening it too: Abort ends the job all the same,
-// as it does for a project's file.
+// verification reads it again, its reads alone or opening it too, or the disc written lies on one
+// (a media folder on a network drive): Abort ends the job all the same, as it does for a project's
+// file.
 TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswering) {
   struct Case {
     const char* What;
     bool OpenHangs;
+    bool WrittenDisc;  // the disc written is the share's file, not the image
   };
-  const Case cases[] = {{"its reads stop", false}, {"opening it stops", true}};
+  const Case cases[] = {{"its reads stop", false, false},
+                        {"opening it stops", true, false},
+                        {"opening the disc written stops", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     const fs::path share = ShareFolder(), hang = HangFile(), image = root / "image.iso";
@@ -167,12 +171,13 @@ TEST_F(AbortAndLeftoverTest, AbortEndsAVerificationOfAnImageWhoseShareStopsAnswe
           SetSwitch(rec::options::VerifyAfterBurn, 1);
           std::vector<uint8_t> options(rec::options::Size);
           engine.Call<int32_t>("GetOptions", options.data());
-          // The image the verification opens again is then the share's file.
+          // The file the verification opens again is then the share's file.
           std::once_flag once;
           recorder.Hook = [&](const std::string& event) {
             if (event != "startverify") return;
             std::call_once(once, [&] {
-              mount((share / "slow.bin").c_str(), image.c_str(), nullptr, MS_BIND, nullptr);
+              const fs::path read = c.WrittenDisc ? SectorFileOf('F') : image;
+              mount((share / "slow.bin").c_str(), read.c_str(), nullptr, MS_BIND, nullptr);
               std::ofstream(hang) << "stop";
             });
           };

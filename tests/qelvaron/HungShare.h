@@ -34,10 +34,13 @@ namespace fs = std::filesystem;
 // Made with a change instead, the share answers every read, and once the file's data was read its
 // attributes tell the change: another program wrote the file while it was read. Made with
 // LooksStop, the file starts as an ISO image does (a volume descriptor at sector 16), and once its
-// data was read the share no longer answers looks at it nor opening it.
+// data was read the share no longer answers looks at it nor opening it; made with LooksFail, it
+// answers them with an error instead (a share that went away, as a file system that notices).
+// Made with Making::Hangs, the share answers looks but never a read nor the making of a file.
 class HungShare {
  public:
-  enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop };
+  enum class AfterRead { Grown, WrittenAgainToItsSize, LooksStop, LooksFail };
+  enum class Making { Hangs };
 
   HungShare(const fs::path& folder, uint64_t size, fs::path hangOnce = {}, bool looksHang = false,
             std::chrono::milliseconds readDelay = {}, std::vector<std::string> moreNames = {})
@@ -57,6 +60,10 @@ class HungShare {
       : size_(size), hangOnce_(std::move(hangOnce)), head_(std::move(head)) {
     names_.push_back("slow.bin");
     names_.insert(names_.end(), moreNames.begin(), moreNames.end());
+    Mount(folder);
+  }
+  HungShare(const fs::path& folder, Making) : size_(0), makingHangs_(true) {
+    names_.push_back("slow.bin");
     Mount(folder);
   }
   bool Mounted() const { return mounted_; }
@@ -111,6 +118,11 @@ class HungShare {
       const bool looked = in.opcode == FUSE_LOOKUP || in.opcode == FUSE_GETATTR || in.opcode == FUSE_OPEN;
       if (looksHang_ && looked && Stopped()) continue;
       if (change_ == AfterRead::LooksStop && looked && read_) continue;
+      if (change_ == AfterRead::LooksFail && looked && read_) {
+        Reply(in.unique, -EIO);
+        continue;
+      }
+      if (makingHangs_ && (in.opcode == FUSE_CREATE || in.opcode == FUSE_MKNOD)) continue;
       switch (in.opcode) {
         case FUSE_INIT: {
           fuse_init_in init;
@@ -187,7 +199,7 @@ class HungShare {
     std::vector<char> bytes(count, 0);
     for (uint64_t index = offset; index < head_.size() && index < offset + count; ++index)
       bytes[index - offset] = head_[index];
-    if (change_ != AfterRead::LooksStop) return bytes;
+    if (change_ != AfterRead::LooksStop && change_ != AfterRead::LooksFail) return bytes;
     static const char descriptor[] =
         "\x01"
         "CD001";
@@ -221,6 +233,7 @@ class HungShare {
   fs::path hangOnce_;
   std::string head_;  // the bytes each file starts with
   bool looksHang_ = false;
+  bool makingHangs_ = false;
   std::chrono::milliseconds readDelay_{};
   std::optional<AfterRead> change_;
   bool read_ = false;  // the file's data was read (kept by the serving process)

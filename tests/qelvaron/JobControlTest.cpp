@@ -1,6 +1,7 @@
 // Erasing, aborting, de-initialising during a job, and the call journal.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -15,7 +16,16 @@
 namespace qeltest {
 namespace {
 
-class JobControlTest : public BurnFixture {};
+class JobControlTest : public BurnFixture {
+ protected:
+  // The request of an image of the read device's disc as an ISO image at `path`.
+  static std::vector<uint8_t> ImageRequestOf(const fs::path& path) {
+    std::vector<uint8_t> request(rec::create_image_rec::Size, 0);
+    rec::PutText(request.data(), rec::create_image_rec::ImagePath, U16(path.string()), 259);
+    rec::PutU16(request.data(), rec::create_image_rec::Format.Offset, uint16_t{1});
+    return request;
+  }
+};
 
 // Fast and full erase blank the medium; an aborted one leaves it as it was.
 TEST_F(JobControlTest, EraseMakesTheMediumBlank) {
@@ -95,6 +105,50 @@ TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
   EXPECT_EQ(DoneText("burndone:"), "Aborted by user");
   EXPECT_FALSE(fs::exists(image));
   EXPECT_FALSE(fs::exists(image.string() + ".part"));
+}
+
+// A program that forks while a job of its runs (a helper process started meanwhile) uses the engine
+// in the child: the parent's job is no job of the child's, so the child's own job starts, onto
+// another drive, and ends.
+TEST_F(JobControlTest, AJobInAChildForkedWhileAJobOfTheParentRuns) {
+  BurnAndRead(RandomBytes(64 << 10, 10));
+  const fs::path image = root / "disc.iso", told = root / "told.txt", go = root / "go";
+  ASSERT_EQ(CreateImage(image, 1), "");
+  std::vector<uint8_t> options(rec::options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  // The parent's job waits in its first progress report until told to go on.
+  const pid_t parent = getpid();
+  std::atomic<bool> waiting{false};
+  recorder.Hook = [&](const std::string& event) {
+    if (event != "process" || getpid() != parent || fs::exists(go)) return;
+    waiting = true;
+    while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(ImageRequestOf(root / "parent.iso").data()),
+                                 uint8_t{1}),
+            0);
+  while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string outcome = "refused";
+    recorder.Reset();
+    if (engine.Call<int32_t>("SetBurnDevice", u'F') == 0) {
+      const int32_t answered =
+          engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data()));
+      outcome = answered != 0          ? "BurnISO answered " + std::to_string(answered)
+                : !recorder.WaitDone() ? std::string("no job done")
+                                       : "done: " + DoneText("burndone:");
+    }
+    std::ofstream(told) << outcome;
+    _exit(0);
+  }
+  const int ended = test_support::WaitWithLimit(child, std::chrono::seconds(60));
+  std::ofstream(go) << "go";
+  EXPECT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(ended, 0) << "the child never ended";
+  EXPECT_EQ(test_support::FileText(told.string()), "done: ");
 }
 
 // A program that forks after a job (a helper process burning an image it made) uses the engine

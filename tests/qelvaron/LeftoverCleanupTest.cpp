@@ -52,6 +52,23 @@ class LeftoverCleanupTest : public BurnFixture {
     return writer;
   }
 
+  // In a child: a disk of its own mounted at `disk` that keeps marks, with every file entry taken
+  // but one. "" once so, else why not.
+  static std::string DiskWithOneEntryLeft(const fs::path& disk) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m,nr_inodes=8") != 0)
+      return "no mount namespace";
+    for (int count = 0;; ++count) {
+      const int fd = ::open((disk / ("entry" + std::to_string(count))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0) break;
+      ::close(fd);
+    }
+    const fs::path first = disk / "entry0";
+    if (::setxattr(first.c_str(), kTemporaryMark, "", 0, 0) != 0 && errno == ENOTSUP) return "no marks";
+    fs::remove(first);
+    return "";
+  }
+
   static void EndWriter(pid_t writer) {
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
@@ -199,16 +216,8 @@ TEST_F(LeftoverCleanupTest, AnImageKilledOnADiskWithNoRoomForTheTemporarysMarkLe
   const fs::path disk = root / "marks";
   fs::create_directories(disk);
   std::optional<std::string> told = InChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m,nr_inodes=8") != 0)
-      return "no mount namespace";
     // Every file entry the disk has left but one, which the temporary takes.
-    for (int count = 0;; ++count) {
-      const int fd = ::open((disk / ("entry" + std::to_string(count))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-      if (fd < 0) break;
-      ::close(fd);
-    }
-    fs::remove(disk / "entry0");
+    if (std::string failed = DiskWithOneEntryLeft(disk); !failed.empty()) return failed;
     const pid_t writer = fork();
     if (writer == 0) {
       recorder.Hook = [](const std::string& event) {
@@ -225,8 +234,29 @@ TEST_F(LeftoverCleanupTest, AnImageKilledOnADiskWithNoRoomForTheTemporarysMarkLe
     return left;
   });
   ASSERT_TRUE(told);
-  if (*told == "no mount namespace") GTEST_SKIP() << *told;
+  if (*told == "no mount namespace" || *told == "no marks") GTEST_SKIP() << *told;
   EXPECT_EQ(*told, "") << "a killed image's temporary stays";
+}
+
+// A disc copy whose temporary folder lies on a disk with no room left for its image's mark: the
+// copy fails saying the disk is full before it writes anything, and no image is left in the
+// folder, since nothing would ever tell it a killed copy's.
+TEST_F(LeftoverCleanupTest, ADiscCopyWhoseImageCannotBeMarkedFailsSayingTheDiskIsFull) {
+  BurnAndRead(RandomBytes(1 << 20, 10));
+  const fs::path disk = root / "marks";
+  fs::create_directories(disk);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = DiskWithOneEntryLeft(disk); !failed.empty()) return failed;
+    engine.Call<int32_t>("SetTmpPath", U16(disk.string()).c_str());
+    if (engine.Call<int32_t>("SetBurnDevice", u'F') != 0) return "F not the burn device";
+    std::string outcome = CopyDisk() + "; left:";
+    for (const auto& entry : fs::directory_iterator(disk))
+      if (!entry.path().filename().string().starts_with("entry")) outcome += " " + entry.path().filename().string();
+    return outcome;
+  });
+  ASSERT_TRUE(told);
+  if (*told == "no mount namespace" || *told == "no marks") GTEST_SKIP() << *told;
+  EXPECT_EQ(*told, "Read or write error: " + disk.string() + ": the disk is full; left:");
 }
 
 }  // namespace

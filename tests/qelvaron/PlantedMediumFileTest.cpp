@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -165,6 +166,48 @@ TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn)
     EXPECT_EQ(ReadAll(file), "planted");
     fs::remove_all(root / "media");
     fs::create_directories(root / "media");
+  }
+}
+
+// A link another user planted at a drive's lock file, pointing where that user wants a file of the
+// person's made (a file the person could write, or one not there yet): the person burns a disc onto
+// the drive, and the link's target is neither made nor opened; the drive gets a lock file of its own.
+TEST_F(PlantedMediumFileTest, ALinkPlantedAtADrivesLockFileIsNotFollowed) {
+  const fs::path victim = root / "victim.txt", lock = root / "media" / "E.lock";
+  fs::create_symlink(victim, lock);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  CreateProject(ptData);
+  AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 92)), u"\\");
+  EXPECT_EQ(BurnProject(), "");
+  EXPECT_FALSE(fs::exists(victim)) << "the link's target was made";
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << "the lock file is not the drive's own";
+}
+
+// The person's files creation mask keeps files private (077), for the group (027), or writable by
+// the group of a shared media folder (002): a drive's first medium's state file gets the mode every
+// other file the person makes there gets.
+TEST_F(PlantedMediumFileTest, ADrivesFirstStateFileGetsTheModeThePersonsCreationMaskGives) {
+  const mode_t masks[] = {077, 027, 002};
+  for (const mode_t mask : masks) {
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%03o", static_cast<unsigned>(0666 & ~mask));
+    SCOPED_TRACE(std::string("mode ") + expected);
+    fs::remove(root / "media" / "E.medium");
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      ::umask(mask);
+      if (Start(kOneWriter) != 0) return "not started";
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      Medium(-1);  // the drive's first medium is made
+      struct stat status {};
+      if (::stat((root / "media" / "E.medium").c_str(), &status) != 0) return "no state file";
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
+      return mode;
+    });
+    ASSERT_TRUE(told) << "the child failed";
+    EXPECT_EQ(*told, expected);
   }
 }
 

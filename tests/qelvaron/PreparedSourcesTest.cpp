@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShareFixture.h"
@@ -386,6 +388,34 @@ TEST_F(PreparedSourcesTest, ARelativeJournalStaysInTheFolderTheEngineStartedIn) 
   EXPECT_FALSE(fs::exists(elsewhere / "journal.txt")) << "a second journal in the folder changed to";
 }
 
+// The journal lies on a share that has stopped answering even the opening of a file (a network
+// drive gone away): the engine starts, and every export answers, Abort too, whatever the journal
+// waits for.
+TEST_F(PreparedSourcesTest, AJournalOnAShareThatStoppedAnsweringHoldsNoExport) {
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 16, hang, true);
+    if (!hung.Mounted()) return "no fuse";
+    std::ofstream(hang) << "stop";
+    setenv("QELVARON_JOURNAL", (share / "slow.bin").c_str(), 1);
+    auto called = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> answer = called->get_future();
+    std::thread([this, called] {
+      std::vector<uint8_t> medium(rec::medium::Size);
+      std::string answers = std::to_string(Start(kOneWriter));
+      answers += " " + std::to_string(engine.Call<int32_t>("SetBurnDevice", u'E'));
+      answers += " " + std::to_string(CreateProject(ptData));
+      answers += " " + std::to_string(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()));
+      answers += " " + std::to_string(engine.Call<int32_t>("Abort"));
+      called->set_value(answers);
+    }).detach();
+    if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return "the exports did not return";
+    return answer.get();
+  });
+  Told(told, "0 0 0 0 0", "the child never ended");
+}
+
 // The disc a copy or an image of a disc is to read lies on a share that has already stopped
 // answering even a look at its file (the image device's media folder on a network drive): the
 // export waits for the look; Abort answers meanwhile, and the export and its job end.
@@ -643,6 +673,23 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesStateFileLiesOnAShareThatSto
   }
 }
 
+// The media folder lies on a share that answers looks but stopped answering the making of files,
+// and the drive has no medium yet: asked about it, the engine makes its first medium and waits for
+// the share; Abort answers meanwhile, and so does the export (code 33).
+TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesFirstMediumIsMadeOnAShareThatStoppedAnswering) {
+  const fs::path media = root / "media";
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+    engine.Call<int32_t>("SetBurnDevice", u'E');
+    HungShare hung(media, HungShare::Making::Hangs);
+    if (!hung.Mounted()) return "no fuse";
+    std::vector<uint8_t> medium(rec::medium::Size);
+    return AbortWhileItWaits("GetMediumInformation",
+                             [&] { return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()); });
+  });
+  Told(told, "Abort answered 0, GetMediumInformation 33", "the child never ended");
+}
+
 // The image BurnISO is given lies on a share that stops answering looks at it once its signature
 // was read (a network drive going away): the export answers, and Abort ends the job's wait on it.
 TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringAfterItsSignature) {
@@ -666,6 +713,30 @@ TEST_F(PreparedSourcesTest, AbortEndsABurnOfAnImageOnAShareThatStoppedAnsweringA
     return AbortAndWait() == "ended: Aborted by user" ? "ended" : "the job did not end";
   });
   Told(told, "ended", "the child never ended");
+}
+
+// The image BurnISO is given lies on a share that fails every look at it once its signature was
+// read (a network drive gone away): its size cannot be read, so nothing is burnt, and BurnISO
+// answers the read or write error (32) instead of burning an empty disc.
+TEST_F(PreparedSourcesTest, AnImageWhoseSizeCannotBeReadAfterItsSignatureIsNotBurnt) {
+  const fs::path share = ShareFolder();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    HungShare hung(share, 2048 * 40, HungShare::AfterRead::LooksFail);
+    if (!hung.Mounted()) return "no fuse";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    if (engine.Call<int32_t>("SetBurnDevice", u'E') != 0) return "no burn device";
+    std::vector<uint8_t> options(rec::options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    recorder.Reset();
+    const std::u16string image = U16((share / "slow.bin").string());
+    const int32_t answered =
+        engine.Call<int32_t>("BurnISO", image.c_str(), static_cast<const uint8_t*>(options.data()));
+    if (answered == 0 && recorder.WaitDone()) return "burnt: " + DoneText("burndone:");
+    return "BurnISO " + std::to_string(answered) + ", status " + std::to_string(MediumStatus());
+  });
+  Told(told, "BurnISO 32, status 0", "the child never ended");
 }
 
 // An audio project's track, or a raw project's BIN named by its cue sheet, is a pipe when Prepare
