@@ -180,18 +180,32 @@ bool SyncFolderOf(const std::string& path) {
   return SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
 }
 
+namespace {
+
+// Whether the name is held by a file the person may not remove (another user's, in a folder
+// shared the way /tmp is): a folder in the way is no such file, and fails the write.
+bool HeldByAFile(const std::string& path) {
+  struct stat held {};
+  return errno == EEXIST && ::lstat(path.c_str(), &held) == 0 && !S_ISDIR(held.st_mode);
+}
+
+}  // namespace
+
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return false;
   const std::string name = std::filesystem::path(path).filename().string();
-  // A temporary of a name of its own: a file another user left at any fixed name beside the
-  // path (a media folder others may write in) neither stops the write nor is written into.
-  std::string temporary;
-  const int descriptor = CreateUniqueIn(folder, name + ".new.", temporary);
+  // Written to "<path>.tmp"; one another user left there that cannot be removed is neither
+  // reused nor in the way: a temporary of a name of its own ("<path>.new.XXXXXX") serves.
+  std::string temporary = name + ".tmp";
   WritableFile file;
-  if (descriptor >= 0) file.Adopt(descriptor);
-  bool written = descriptor >= 0 && file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) &&
-                 file.SyncAndClose();
+  if (!file.Open(path + ".tmp", true) && HeldByAFile(path + ".tmp")) {
+    const int descriptor = CreateUniqueIn(folder, name + ".new.", temporary);
+    if (descriptor >= 0) file.Adopt(descriptor);
+  }
+  const bool made = file.IsOpen();
+  bool written =
+      made && file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
   if (written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
     // Renamed, the new file is in force: a failed folder flush cannot take that back.
     ::fsync(folder);
@@ -200,7 +214,7 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
   }
   const int failure = errno;
   file.Close();
-  if (descriptor >= 0) ::unlinkat(folder, temporary.c_str(), 0);
+  if (made) ::unlinkat(folder, temporary.c_str(), 0);
   ::close(folder);
   errno = failure;
   return false;

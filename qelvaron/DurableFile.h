@@ -73,8 +73,8 @@ class WritableFile {
 // Whether a failed call's errno says the disk (or the user's quota) is full.
 bool IsDiskFull(int error);
 
-// Writes the bytes to a temporary of a name of its own ("<path>.new.XXXXXX"),
-// flushes it, renames it over the path and flushes the folder. On failure the
+// Writes the bytes to "<path>.tmp" (to "<path>.new.XXXXXX" when a file another
+// user left there cannot be removed), flushes it, renames it over the path and flushes the folder. On failure the
 // old file is untouched, the temporary removed, and errno tells why the step
 // that failed did.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);

@@ -150,6 +150,9 @@ class Output {
     for (int tried = 0; tried < kSectorFileNames; ++tried) {
       opened_ = file_.Open(path_, true);
       if (opened_ || errno != EEXIST) return opened_;
+      // A folder in the way is no file another user left there: the write fails.
+      if (std::error_code error; std::filesystem::is_directory(std::filesystem::symlink_status(path_, error)))
+        return false;
       MediumState held;
       held.SectorFile = sectorFile_;
       sectorFile_ = target_.Files.NextSectorFile(held);
