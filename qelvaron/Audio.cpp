@@ -180,7 +180,8 @@ int32_t AudioPlan(std::vector<AudioFile> files, const std::map<std::string, Audi
   }
   auto reader = [files, failure = plan.ReadFailure] {
     auto stream = std::make_shared<AudioStream>(files, failure);
-    return ReadFunction([stream](JobControl&, uint8_t* buffer, int size) { return stream->Read(buffer, size); });
+    // A track on a share that stops answering holds a thread of its own, not the job.
+    return BoundedSource([stream](uint8_t* buffer, int size) { return stream->Read(buffer, size); });
   };
   plan.Read = reader();
   plan.ReadAgain = reader;

@@ -68,7 +68,8 @@ int64_t VirtualSessionStart(const MediumState& medium, bool afresh, bool fromSta
 
 bool PlaceDiscHead(const std::string& sectorPath, const MediumState& medium) {
   if (!CarriesHead(medium)) return true;
-  const int file = ::open(sectorPath.c_str(), O_RDWR | O_CLOEXEC);
+  // A link planted at the sector file's name leads to a file that is not the medium's.
+  const int file = ::open(sectorPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   const SessionEntry& newest = medium.Sessions.back();
   const int64_t start = newest.StartLba;

@@ -18,8 +18,9 @@ namespace {
 // would have the person's file made or opened where that user chose. A link found there goes.
 int OpenDriveLockFile(const std::string& path) {
   constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-  int descriptor = ::open(path.c_str(), kFlags, 0644);
-  if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) descriptor = ::open(path.c_str(), kFlags, 0644);
+  // The creation mask decides who else may take the lock, as for the medium's other files.
+  int descriptor = ::open(path.c_str(), kFlags, 0666);
+  if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) descriptor = ::open(path.c_str(), kFlags, 0666);
   return descriptor;
 }
 
@@ -63,10 +64,13 @@ bool IsLeftOver(const std::filesystem::directory_entry& entry, const MediumFiles
 
 void RecoverMedium(const MediumFiles& files, const MediumState& medium) {
   std::string current = files.SectorFileOf(medium);
-  TrimFile(files.SectorPath(medium), medium.UsedBytes());
+  std::error_code error;
+  // A blank medium's sector file holds only what a killed job left: it goes by its name, and is
+  // never cut (a file another user put there, in a folder shared the way /tmp is, stays theirs).
+  if (medium.UsedBytes() == 0) std::filesystem::remove(files.SectorPath(medium), error);
+  else TrimFile(files.SectorPath(medium), medium.UsedBytes());
   // A job killed once its session was the medium's may not have shown it at the start.
   PlaceDiscHead(files.SectorPath(medium), medium);
-  std::error_code error;
   std::vector<std::filesystem::path> leftOvers;
   for (const auto& entry : std::filesystem::directory_iterator(files.Folder, error))
     if (IsLeftOver(entry, files, current)) leftOvers.push_back(entry.path());

@@ -54,7 +54,8 @@ bool WritableFile::Open(const std::string& path, bool afresh) {
   Close();
   // Whatever is at the name goes, and a file made in its place meanwhile fails the open.
   if (afresh) ::unlink(path.c_str());
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (afresh ? O_EXCL : 0), 0644);
+  // The creation mask decides who else may read or write it, as for the person's other files there.
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (afresh ? O_EXCL : 0), 0666);
   NoteOpenFailure();
   return descriptor_ >= 0;
 }
@@ -225,29 +226,64 @@ bool SyncFolderOf(const std::string& path) {
   return SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
 }
 
+namespace {
+
+// Whether the name is held by a file the person may not remove (another user's, in a folder
+// shared the way /tmp is): a folder in the way is no such file, and fails the write.
+bool HeldByAFile(const std::string& path) {
+  struct stat held {};
+  return errno == EEXIST && ::lstat(path.c_str(), &held) == 0 && !S_ISDIR(held.st_mode);
+}
+
+}  // namespace
+
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const std::string name = std::filesystem::path(path).filename().string();
+  // Written to "<path>.tmp"; one another user left there that cannot be removed is neither
+  // reused nor in the way: a temporary of a name of its own ("<path>.new.XXXXXX") serves.
+  std::string temporary = name + ".tmp";
   WritableFile file;
-  bool written = file.Open(temporary, true) &&
-                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) {
+  if (!file.Open(path + ".tmp", true) && HeldByAFile(path + ".tmp")) {
+    const int descriptor = CreateUniqueIn(folder, name + ".new.", temporary);
+    if (descriptor >= 0) file.Adopt(descriptor);
+  }
+  const bool made = file.IsOpen();
+  bool written =
+      made && file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
+  if (written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
     // Renamed, the new file is in force: a failed folder flush cannot take that back.
-    SyncFolderOf(path);
+    ::fsync(folder);
+    ::close(folder);
     return true;
   }
   const int failure = errno;
   file.Close();
-  std::error_code error;
-  if (!std::filesystem::is_directory(temporary, error)) std::filesystem::remove(temporary, error);
+  if (made) ::unlinkat(folder, temporary.c_str(), 0);
+  ::close(folder);
   errno = failure;
   return false;
 }
 
 bool TrimFile(const std::string& path, int64_t length) {
+  // Never through a link, nor anything but a regular file: one planted at a sector file's name
+  // leads to a file that is not the medium's.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
   if (info.st_size <= length) return true;
-  return ::truncate(path.c_str(), length) == 0 && SyncPath(path, O_WRONLY);
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool trimmed = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+                 (info.st_size <= length || (::ftruncate(descriptor, length) == 0 && ::fsync(descriptor) == 0));
+  const int failure = errno;
+  ::close(descriptor);
+  errno = failure;
+  return trimmed;
 }
 
 int OpenRegularFile(const std::string& path) {

@@ -85,16 +85,18 @@ class WritableFile {
 // Whether a failed call's errno says the disk (or the user's quota) is full.
 bool IsDiskFull(int error);
 
-// Writes the bytes to "<path>.tmp", flushes it, renames it over the path and
-// flushes the folder. On failure the old file is untouched, the temporary
-// removed, and errno tells why the step that failed did.
+// Writes the bytes to "<path>.tmp" (to "<path>.new.XXXXXX" when a file another
+// user left there cannot be removed), flushes it, renames it over the path and flushes the folder. On failure the
+// old file is untouched, the temporary removed, and errno tells why the step
+// that failed did.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 // Makes the file with the bytes unless it exists: written to a temporary of
 // a name of its own ("<path>.new.XXXXXX"), flushed, then linked to the path,
 // so another process doing the same at once never meets a half-written file.
 enum class Created { Made, Existed, Failed };
 Created CreateFileDurably(const std::string& path, const std::string& bytes);
-// Cuts a file to a length (never lengthens it) and flushes it.
+// Cuts a file to a length (never lengthens it) and flushes it; a link or
+// anything but a regular file at the path is left as it is (false).
 bool TrimFile(const std::string& path, int64_t length);
 bool SyncFolderOf(const std::string& path);
 

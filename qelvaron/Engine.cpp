@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
@@ -125,6 +126,22 @@ auto LookAtDriveFile(const JobControl* wait, Look look) -> std::optional<decltyp
   return BoundedCall(*wait, std::move(look));
 }
 
+// A pseudo-drive's file may lie on a share that stopped answering: libburn's look at it (under
+// libburn's lock) goes through the bounded calls of `wait` too.
+int32_t ProbeBurnDriveOf(const JobControl* wait, const DriveSpec& given, MediumState& medium, BurnWriteInfo* write) {
+  std::optional<std::tuple<int32_t, MediumState, BurnWriteInfo>> probed =
+      LookAtDriveFile(wait, [spec = given]() mutable {
+        MediumState read;
+        BurnWriteInfo info;
+        const int32_t code = ProbeBurnDrive(spec, read, &info);
+        return std::make_tuple(code, std::move(read), info);
+      });
+  if (!probed) return cdAborted;
+  medium = std::move(std::get<1>(*probed));
+  if (write != nullptr) *write = std::get<2>(*probed);
+  return std::get<0>(*probed);
+}
+
 }  // namespace
 
 std::recursive_mutex& EngineMutex() {
@@ -158,10 +175,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium, const JobC
     medium = std::move(image->second);
     return image->first;
   }
-  if (drive.IsBurnDrive()) {
-    DriveSpec spec = drive.Spec;
-    return ProbeBurnDrive(spec, medium);
-  }
+  if (drive.IsBurnDrive()) return ProbeBurnDriveOf(wait, drive.Spec, medium, nullptr);
   std::optional<std::pair<StateRead, MediumState>> state = LookAtDriveFile(wait, [media = media_, files = drive.Files] {
     MediumState read;
     const StateRead how = media->Load(files, read);
@@ -205,10 +219,7 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
 
 int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write) {
   if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
-  if (drive.IsBurnDrive()) {
-    DriveSpec spec = drive.Spec;
-    return ProbeBurnDrive(spec, medium, write);
-  }
+  if (drive.IsBurnDrive()) return ProbeBurnDriveOf(ExportWait(), drive.Spec, medium, write);
   std::shared_ptr<DriveLock> lock = DriveLock::Take(drive.Files);
   int32_t code = LoadMediumOf(drive, medium);
   if (code == cdOk && lock) RecoverMedium(drive.Files, medium);
@@ -220,10 +231,13 @@ int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo
 // libburn while a job writes to it.
 int32_t Engine::TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
                               std::shared_ptr<DriveLock>& lock) {
-  DriveSpec spec = drive.Spec;
-  if (int32_t code = ProbeBurnDrive(spec, medium, write); code != cdOk) return code;
+  const JobControl* wait = ExportWait();
+  if (int32_t code = ProbeBurnDriveOf(wait, drive.Spec, medium, write); code != cdOk) return code;
   if (std::string file = PseudoDriveFile(drive.Spec.BurnAddress); !file.empty()) {
-    lock = DriveLock::TakeFile(file);
+    std::optional<std::shared_ptr<DriveLock>> taken =
+        LookAtDriveFile(wait, [file] { return DriveLock::TakeFile(file); });
+    if (!taken) return cdAborted;
+    lock = std::move(*taken);
     if (lock == nullptr) return cdDriveInUse;
   }
   return cdOk;

@@ -118,6 +118,21 @@ std::string JournalFile() {
   return gAnchored.Given == path ? gAnchored.File : path;
 }
 
+// Appends the text escaped as in a C string: a line end, quote or control byte in a text the
+// person gave (a file may be named so) never ends the call's line nor its quotes.
+void AppendQuoted(std::string& line, const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') line += {'\\', c};
+    else if (c == '\n') line += "\\n";
+    else if (c == '\r') line += "\\r";
+    else if (c == '\t') line += "\\t";
+    else if (byte < 0x20 || byte == 0x7f) line += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    else line += c;
+  }
+}
+
 }  // namespace
 
 bool JournalEnabled() {
@@ -163,7 +178,7 @@ JournalLine& JournalLine::operator<<(TextArg v) {
     return *this;
   }
   line_ += '"';
-  line_ += StringToUtf8(v.Text);
+  AppendQuoted(line_, StringToUtf8(v.Text));
   line_ += '"';
   return *this;
 }

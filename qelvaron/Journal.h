@@ -1,7 +1,8 @@
 #pragma once
 // The call journal: when QELVARON_JOURNAL names a file, every export call is
-// appended to it as one line "Name(arg, arg, ...)", texts in UTF-8 quotes and
-// records as hexadecimal bytes, so a test can check what a caller sent.
+// appended to it as one line "Name(arg, arg, ...)", texts in UTF-8 quotes
+// (escaped as in C: \\, \", \n, \r, \t, \xNN) and records as hexadecimal bytes,
+// so a test can check what a caller sent.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -89,15 +89,22 @@ class RawData {
   int64_t bytes_ = 0;
 };
 
-// Produces the raw sectors from address 0 to the end of the last track.
+// Produces the raw sectors from address 0 to the end of the last track. The data file is opened
+// at the first read, so that the open is made where the reads are.
 class RawStream {
  public:
   RawStream(std::vector<Row> rows, const RawSource& source, std::shared_ptr<std::u16string> failure)
-      : rows_(std::move(rows)), source_(source), failure_(std::move(failure)), end_(EndLba(rows_)) {
-    if (!source_.DataFile.empty()) fromFile_ = data_.Open(source_.DataFile) == cdOk;
-  }
+      : rows_(std::move(rows)), source_(source), failure_(std::move(failure)), end_(EndLba(rows_)) {}
 
-  int Read(JobControl& job, uint8_t* buffer, int size) {
+  // `job` raises the caller's callback: a stream of a data file is read without one.
+  int Read(JobControl* job, uint8_t* buffer, int size) {
+    if (!FromFile() && job == nullptr) return -1;
+    if (FromFile() && !opened_) {
+      opened_ = true;
+      openFailed_ = data_.Open(source_.DataFile) != cdOk;
+      if (openFailed_) NameFailure();
+    }
+    if (openFailed_) return -1;
     int filled = 0;
     while (filled < size) {
       if (pendingAt_ == pending_.size()) {
@@ -113,7 +120,9 @@ class RawStream {
   }
 
  private:
-  bool NextSector(JobControl& job) {
+  bool FromFile() const { return !source_.DataFile.empty(); }
+
+  bool NextSector(JobControl* job) {
     pending_.assign(kRawSector, 0);
     pendingAt_ = 0;
     int64_t lba = lba_++;
@@ -122,19 +131,23 @@ class RawStream {
     if (row == rows_.end()) return true;  // a gap no track covers stays empty
     int size = FileSectorSize(row->Format, row->DataTypes);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
-    if (!(fromFile_ ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
+    if (!(FromFile() ? ReadFile(*row, lba, data) : FromCallback(*job, lba, data))) return false;
     if (size == kUserSector) WrapMode1(data.data(), lba, pending_.data());
     else pending_ = data;
     return true;
   }
 
   // A data file that no longer holds the sectors laid out is named, as a data project's file is.
-  bool FromFile(const Row& row, int64_t lba, std::vector<uint8_t>& data) {
+  bool ReadFile(const Row& row, int64_t lba, std::vector<uint8_t>& data) {
     auto size = static_cast<int64_t>(data.size());
     if (data_.Read(row.Offset + (lba - row.Start) * size, data.data(), size)) return true;
+    NameFailure();
+    return false;
+  }
+
+  void NameFailure() {
     std::error_code error;
     *failure_ = SourceChangedDetail(source_.DataFile, std::filesystem::is_regular_file(source_.DataFile, error));
-    return false;
   }
 
   // The caller delivers the sector; it must fill it whole and answer 0.
@@ -151,7 +164,8 @@ class RawStream {
   RawSource source_;
   std::shared_ptr<std::u16string> failure_;
   RawData data_;
-  bool fromFile_ = false;
+  bool opened_ = false;
+  bool openFailed_ = false;
   int64_t end_;
   int64_t lba_ = 0;
   std::vector<uint8_t> pending_;
@@ -192,8 +206,11 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   if (!target.ImageFile && end > target.Medium.Capacity) return cdDataTooLarge;
   auto reader = [rows, source, failure = plan.ReadFailure] {
     auto stream = std::make_shared<RawStream>(rows, source, failure);
+    // A data file on a share that stops answering holds a thread of its own, not the job.
+    if (!source.DataFile.empty())
+      return BoundedSource([stream](uint8_t* buffer, int size) { return stream->Read(nullptr, buffer, size); });
     return ReadFunction(
-        [stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(job, buffer, size); });
+        [stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(&job, buffer, size); });
   };
   plan.Read = reader();
   // Data from a file can be read again to verify; data the caller hands over cannot.

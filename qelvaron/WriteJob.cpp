@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/BoundedRead.h"
 #include "qelvaron/BoundedWrite.h"
@@ -39,35 +41,37 @@ bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.
 // put at its name (in a media folder others may write) is never written into.
 bool WritesAfresh(const WriteTarget& target) { return WritesAside(target) || target.Medium.UsedBytes() == 0; }
 
-// Where the job's bytes go: a new sector file for a medium written afresh, or
-// the present sector file for an appended session. An image file's partial
-// file is named when it is made.
-std::string WrittenPath(const WriteTarget& target) {
+// The sector file the job's bytes go to first: a new one for a medium erased first, else the
+// present one. An image file's partial file is named when it is made.
+std::string FirstSectorFile(const WriteTarget& target) {
   if (target.ImageFile) return {};
-  if (target.EraseFirst) return target.Files.Folder + "/" + target.Files.NextSectorFile(target.Medium);
-  return target.OutputPath;
+  return target.EraseFirst ? target.Files.NextSectorFile(target.Medium) : target.Files.SectorFileOf(target.Medium);
 }
+
+// A sector file written afresh whose name another user's file holds for good (a media folder
+// shared the way /tmp is) takes the next name; so many held names are no chance.
+constexpr int kSectorFileNames = 16;
 
 // An image file is written through the job's bounded calls: the folder chosen for it may lie on a
 // share that stopped answering, which then holds the bounded-call thread, never the job.
 class Output {
  public:
   Output(const JobControl& job, const WriteTarget& target, const WritePlan& plan)
-      : target_(target), plan_(plan), path_(WrittenPath(target)) {
+      : target_(target), plan_(plan), sectorFile_(FirstSectorFile(target)) {
     if (target.ImageFile) image_.emplace(job);
+    else path_ = target.Files.Folder + "/" + sectorFile_;
   }
 
   // An appended session starts past everything the old state describes, so
   // the old medium stays whole however the job ends.
   bool Open() {
     if (plan_.Simulate) return true;
-    if (!WritesAfresh(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
-    std::error_code error;
-    existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     writtenBackTo_ = offset_;
     if (image_) return image_->CreateBeside(target_.OutputPath, path_);
-    return file_.Open(path_, WritesAfresh(target_));
+    if (WritesAfresh(target_)) return OpenAfresh();
+    opened_ = TrimFile(path_, target_.Medium.UsedBytes()) && file_.Open(path_, false);
+    return opened_;
   }
 
   // The disk writes the session while it is streamed: left to the system, a
@@ -97,13 +101,16 @@ class Output {
         return true;
       });
     file_.Discard();
+    // A sector file the job could not open is not the job's to change.
+    if (!opened_ || target_.ImageFile) return;
     std::error_code error;
-    if (path_.empty() || target_.ImageFile) return;
-    if (WritesAside(target_) || !existed_) std::filesystem::remove(path_, error);
+    if (WritesAfresh(target_)) std::filesystem::remove(path_, error);
     else TrimFile(path_, target_.Medium.UsedBytes());
   }
 
   const std::string& Path() const { return path_; }
+  // The name, in the media folder, of the sector file written (none for an image file).
+  const std::string& SectorFile() const { return sectorFile_; }
   // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for; errno
   // tells why they were not.
   int32_t PlaceImage(const std::string& cueSheet) {
@@ -128,13 +135,31 @@ class Output {
  private:
   const WriteTarget& target_;
   const WritePlan& plan_;
+  std::string sectorFile_;
   std::string path_;
   int64_t offset_ = 0;
   int64_t writtenBackTo_ = 0;
-  bool existed_ = false;
+  bool opened_ = false;  // the medium's sector file was opened (made, for one written afresh)
   bool commitDiskFull_ = false;
   WritableFile file_;
   std::optional<BoundedOutput> image_;
+
+  // A new file, never one another user put at its name: a name held by a file that cannot be
+  // removed passes to the next one.
+  bool OpenAfresh() {
+    for (int tried = 0; tried < kSectorFileNames; ++tried) {
+      opened_ = file_.Open(path_, true);
+      if (opened_ || errno != EEXIST) return opened_;
+      // A folder in the way is no file another user left there: the write fails.
+      if (std::error_code error; std::filesystem::is_directory(std::filesystem::symlink_status(path_, error)))
+        return false;
+      MediumState held;
+      held.SectorFile = sectorFile_;
+      sectorFile_ = target_.Files.NextSectorFile(held);
+      path_ = target_.Files.Folder + "/" + sectorFile_;
+    }
+    return false;
+  }
 
   void StartWriteBack() {
     const int64_t from = writtenBackTo_, length = offset_ - writtenBackTo_;
@@ -241,13 +266,14 @@ int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& 
   return 1;
 }
 
-MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
+// The medium as the written session makes it, its sectors in `sectorFile`.
+MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan, const std::string& sectorFile) {
   MediumState medium = target.Medium;
   if (target.EraseFirst) {
     medium.Sessions.clear();
     medium.Tracks.clear();
-    medium.SectorFile = target.Files.NextSectorFile(target.Medium);
   }
+  if (sectorFile != target.Files.SectorFileOf(medium)) medium.SectorFile = sectorFile;
   medium.SectorSize = plan.SectorSize;
   int session = static_cast<int>(medium.Sessions.size()) + 1;
   int firstTrack = static_cast<int>(medium.Tracks.size()) + 1;
@@ -279,15 +305,15 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
   if (target.ImageFile) return output.PlaceImage(plan.SectorSize == kRawSector ? CueSheetOf(target, plan) : "");
-  if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
+  if (!SaveMedium(target.Files, CommittedMedium(target, plan, output.SectorFile()))) return cdIoError;
   std::error_code error;
   if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
   return cdOk;
 }
 
-bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan) {
+bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan, const Output& output) {
   if (plan.Simulate || target.ImageFile) return true;
-  const MediumState medium = CommittedMedium(target, plan);
+  const MediumState medium = CommittedMedium(target, plan, output.SectorFile());
   return PlaceDiscHead(target.Files.SectorPath(medium), medium);
 }
 
@@ -407,6 +433,18 @@ void ReadPlannedFile(WritePlan& plan, const std::string& path, const std::u16str
   plan.Read = PlannedFileReader(path, plan.TotalBytes, plan.ReadFailure);
 }
 
+ReadFunction BoundedSource(std::function<int(uint8_t*, int)> read) {
+  auto source = std::make_shared<std::function<int(uint8_t*, int)>>(std::move(read));
+  return [source](JobControl& job, uint8_t* buffer, int want) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(std::max(want, 0)));
+    const std::optional<int> got =
+        BoundedCall(job, [source, bytes] { return (*source)(bytes->data(), static_cast<int>(bytes->size())); });
+    if (!got) return -1;
+    if (*got > 0) std::copy_n(bytes->begin(), *got, buffer);
+    return *got;
+  };
+}
+
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {
   plan.Read = FileReader(path);
   plan.ReadAgain = [path] { return FileReader(path); };
@@ -441,7 +479,7 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (code != cdOk && job.AbortRequested()) code = cdAborted;
   if (code != cdOk) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
-  if (code == cdOk && !ShowNewestSession(target, plan)) verified = cdIoError;
+  if (code == cdOk && !ShowNewestSession(target, plan, output)) verified = cdIoError;
   int32_t reported = code != cdOk ? code : verified;
   return reported == cdOk ? std::u16string() : output.FailureText(reported);
 }

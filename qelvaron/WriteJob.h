@@ -86,6 +86,10 @@ void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written,
 
 // Reads a file from its start; the reader keeps the file open.
 ReadFunction FileReader(const std::string& path);
+// Reads through the job's bounded calls with `read` (which owns every file it reads: a call given
+// up on may outlive the job), filling a buffer of its own: a source on a share that stopped
+// answering holds the bounded-call thread, never the job, whose wait an abort ends.
+ReadFunction BoundedSource(std::function<int(uint8_t*, int)> read);
 // Reads the file as the session's bytes, and once more when verifying.
 void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 // The same for a file the person gave, of plan.TotalBytes bytes: one removed, replaced or of

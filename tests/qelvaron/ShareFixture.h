@@ -143,7 +143,8 @@ class ShareFixture : public BurnFixture {
   }
 
   // Calls the export on a thread of its own and Abort a second later: what each answered, or
-  // which of them did not return within 10 s.
+  // which of them did not return within 10 s. Abort ends only a wait already running, and under
+  // load the export may reach its wait later: Abort is called again until the export returns.
   std::string AbortWhileItWaits(const std::string& name, const std::function<int32_t()>& call) {
     auto called = std::make_shared<std::promise<int32_t>>();
     std::future<int32_t> answer = called->get_future();
@@ -151,8 +152,11 @@ class ShareFixture : public BurnFixture {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::optional<int32_t> aborted = AbortOnThread();
     if (!aborted) return "Abort did not return within 10 s while " + name + " waited";
-    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return name + " did not return within 10 s of Abort";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+      if (std::chrono::steady_clock::now() >= limit) return name + " did not return within 10 s of Abort";
+      if (!AbortOnThread()) return "Abort did not return within 10 s while " + name + " waited";
+    }
     return "Abort answered " + std::to_string(*aborted) + ", " + name + " " + std::to_string(answer.get());
   }
 
