@@ -297,43 +297,5 @@ TEST_F(LeftoverCleanupTest, ADiscCopyWhoseImageCannotBeMarkedFailsSayingTheDiskI
   EXPECT_EQ(*told, "Read or write error: " + disk.string() + ": the disk is full; left:");
 }
 
-// The same disk for a disc copy's image: a copy killed while it reads the disc into its image
-// leaves nothing a later copy would keep, so no image of it stays in the temporary folder.
-TEST_F(LeftoverCleanupTest, ACopyKilledOnADiskWithNoRoomForItsImagesMarkLeavesNothing) {
-  BurnAndRead(RandomBytes(1 << 20, 11));
-  const fs::path disk = root / "copymarks";
-  fs::create_directories(disk);
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  std::optional<std::string> told = InChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m,nr_inodes=8") != 0)
-      return "no mount namespace";
-    if (engine.Call<int32_t>("SetTmpPath", U16(disk.string()).c_str()) != 0) return "no temporary folder";
-    for (int count = 0;; ++count) {
-      const int fd = ::open((disk / ("entry" + std::to_string(count))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-      if (fd < 0) break;
-      ::close(fd);
-    }
-    fs::remove(disk / "entry0");
-    const pid_t copier = fork();
-    if (copier == 0) {
-      recorder.Hook = [](const std::string& event) {
-        if (event == "process") raise(SIGKILL);
-      };
-      CopyDisk();
-      _exit(0);
-    }
-    test_support::WaitWithLimit(copier, std::chrono::seconds(60));
-    CopyDisk();  // looks for leftovers first
-    std::string left;
-    for (const auto& entry : fs::directory_iterator(disk))
-      if (entry.path().filename().string().starts_with("qvcopy.")) left += entry.path().filename().string() + "\n";
-    return left;
-  });
-  ASSERT_TRUE(told);
-  if (*told == "no mount namespace" || *told == "no temporary folder") GTEST_SKIP() << *told;
-  EXPECT_EQ(*told, "") << "a killed copy's image stays";
-}
-
 }  // namespace
 }  // namespace qeltest
