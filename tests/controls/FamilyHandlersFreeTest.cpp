@@ -377,9 +377,6 @@ class APanelClick : public testing::TestWithParam<TClickCase> {};
 TEST_P(APanelClick, MayFreeTheBarItsPanelOrTheForm) {
   RegisterClasses<TPanel, TVadOfficeStatusBar, TStatusForm>();
   const TClickCase& c = GetParam();
-  if (c.Right)
-    GTEST_SKIP() << "the window system still sends its context menu event to a control freed in its "
-                    "right button press";
   std::u16string text = kClickForm;
   if (c.Event) text.replace(text.find(u"EVENT = PanelClick"), 18, c.Event);
   else text.replace(text.find(u"EVENT"), 5, c.Right ? u"OnPanelRightClick" : u"OnPanelClick");

@@ -33,6 +33,9 @@ namespace {
 std::map<HWND, QPointer<TBackingWidget>> gWidgets;
 // Paints of widgets running: a widget freed meanwhile stays with its parent until Qt is done.
 thread_local int tPaints = 0;
+// Mouse events running: Qt still holds the widget it sent one to, and sends it the event's
+// follow-up (the right button's context menu after its press) once the handlers are done.
+thread_local int tMouseEvents = 0;
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
@@ -123,6 +126,8 @@ TBackingWidget::TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags fla
 }
 
 bool TBackingWidget::event(QEvent* event) {
+  // A widget whose window went waits hidden for Qt to delete it: it takes no more input.
+  if (IsPointerInput(event->type()) && WidgetOf(FHandle) != this) return true;
   // A disabled window (and every window of a form a modal one disabled) takes no mouse: Qt
   // hands the click on to an enabled parent, as the desktop gives a disabled child's to its
   // parent. The capture still takes what comes its way.
@@ -236,6 +241,7 @@ void TBackingWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool TBackingWidget::MouseEvent(QMouseEvent& event) {
+  const QScopedValueRollback handling(tMouseEvents, tMouseEvents + 1);
   QPoint global = event.globalPosition().toPoint();
   NoteCursorPos(global);
   NoteModifiers(event.modifiers(), event.buttons());
@@ -274,6 +280,7 @@ bool TBackingWidget::MouseEvent(QMouseEvent& event) {
 }
 
 bool TBackingWidget::WheelEvent(QWheelEvent& event) {
+  const QScopedValueRollback handling(tMouseEvents, tMouseEvents + 1);
   QPoint global = event.globalPosition().toPoint();
   NoteCursorPos(global);
   HWND target = GetFocus() ? GetFocus() : FHandle;
@@ -508,8 +515,9 @@ void ReleaseWidget(HWND window) {
   // handler frees the form) is still Qt's until the event is done: Qt's loop deletes it.
   // A child freed inside a Qt call on it or a sibling (an OnResize its parent's new size fired)
   // leaves its parent first, so a parent deleted meanwhile does not take it along.
-  // Qt is walking the widgets it paints: none leaves its parent until the paint is done.
-  if (tPaints > 0 || (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0))) {
+  // Qt is walking the widgets it paints, or holds the one its mouse event went to: none leaves
+  // its parent until the paint or the event is done.
+  if (tPaints > 0 || tMouseEvents > 0 || (widget->isWindow() && (ServingQtEvents() || tWidgetCalls > 0))) {
     widget->deleteLater();
   } else if (tWidgetCalls > 0) {
     widget->setParent(nullptr);

@@ -403,6 +403,16 @@ void TrackWithinConstraints(const TSizeConstraints& constraints, MINMAXINFO& inf
   if (constraints.MaxHeight() > 0) info.ptMaxTrackSize.y = constraints.MaxHeight();
 }
 
+// A menu's choice, from the menu the form shows or from one it took off while the choice was
+// being made (a handler of the open sub-menu swapped the menus): served while its item lives.
+bool ServeMenuCommand(TMainMenu* menu, HWND window, WORD command) {
+  if (menu && menu->DispatchCommand(command)) return true;
+  TMenuItem* item = FindMainMenuItemOfCommand(window, command);
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
 }  // namespace
 
 void TCustomForm::Dispatch(TMessage& message) {
@@ -413,7 +423,7 @@ void TCustomForm::Dispatch(TMessage& message) {
       break;
     case WM_COMMAND:
       // A menu's choice arrives as a command without a control.
-      if (message.LParam != 0 || !FMenu || !FMenu->DispatchCommand(LOWORD(message.WParam)))
+      if (message.LParam != 0 || !ServeMenuCommand(FMenu, Handle(), LOWORD(message.WParam)))
         TScrollingWinControl::Dispatch(message);
       break;
     case WM_CLOSE: WMClose(message); break;

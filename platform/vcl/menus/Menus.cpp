@@ -5,6 +5,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
@@ -202,8 +203,11 @@ void TMenuItem::UncheckGroupSiblings() {
 void TMenuItem::Click() {
   if (!FEnabled) return;
   const auto* action = dynamic_cast<TCustomAction*>(Action());
+  // Checking tells the menu, whose OnChange may free this item, the menu or the form.
+  const TGuard<TMenuItem> self(this);
   // A linked action with AutoCheck checks itself, and through the link this item.
   if (FAutoCheck && !(action && action->AutoCheck())) SetChecked(!FChecked || FRadioItem);
+  if (!self) return;
   // The item's own OnClick wins over the action, as the action's handler is never copied into it.
   if (OnClick) OnClick(this);
   else if (Action()) Action()->Execute();
@@ -299,9 +303,10 @@ void TMenu::GetChildren(const std::function<void(TComponent*)>& proc, TComponent
 
 TMenuItem* TMainMenu::PopupItem(TMenuItem* item, int x, int y) {
   if (!item || item->Count() == 0) return nullptr;
-  TMenuItem* chosen = RunMenu(*this, *item, Point(x, y), paLeft);
+  // The chosen item's OnClick may free it: what it freed is not handed back.
+  const TGuard<TMenuItem> chosen(RunMenu(*this, *item, Point(x, y), paLeft));
   if (chosen) chosen->Click();
-  return chosen;
+  return chosen.Get();
 }
 
 namespace {
@@ -346,6 +351,15 @@ void TPopupMenu::Popup(int x, int y) {
 
 TMenuItem* FindMenuItemOfCommand(WORD command) {
   for (TMenu* menu : LiveMenus()) {
+    TMenuItem* item = menu->FindItem(command);
+    if (item && item != menu->Items()) return item;
+  }
+  return nullptr;
+}
+
+TMenuItem* FindMainMenuItemOfCommand(HWND window, WORD command) {
+  for (TMenu* menu : LiveMenus()) {
+    if (!dynamic_cast<TMainMenu*>(menu) || menu->WindowHandle() != window) continue;
     TMenuItem* item = menu->FindItem(command);
     if (item && item != menu->Items()) return item;
   }

@@ -172,7 +172,8 @@ TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripEx
 
 // The chosen item reaches the form as WM_COMMAND. Drawing the item open or closed runs its
 // drawing handler, and the sub-menu's loop serves other messages: their handlers may free the
-// strip, the item or the chosen item. An item that went is not opened.
+// strip, the item or the chosen item. An item that went is not opened; a choice made after the
+// form took its menu off (and the strip with it) still reaches the form.
 void TMenuBar::Open(TMenuItem& item, bool byKey) {
   if (item.Count() == 0) {
     item.Click();
@@ -183,10 +184,9 @@ void TMenuBar::Open(TMenuItem& item, bool byKey) {
   Hot(&item);
   if (self && !opened) Hot(nullptr);
   if (!self || !opened) return;
-  const TGuard<TMenuItem> chosen(PopupBelow(item, byKey, nullptr));
-  if (!self) return;
   const HWND owner = Owner();
-  Hot(nullptr);
+  const TGuard<TMenuItem> chosen(PopupBelow(item, byKey, nullptr));
+  if (self) Hot(nullptr);
   if (chosen && IsWindow(owner)) SendMessage(owner, WM_COMMAND, chosen->Command(), 0);
 }
 
@@ -295,7 +295,8 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     if (open && items[index]->Enabled()) {
       TStripExit exit;
       TMenuItem* chosen = OpenFromStrip(*items[index], exit);
-      if (!self) return nullptr;
+      // A form that took its menu off meanwhile still hears the choice.
+      if (!self) return chosen;
       SetCapture(Handle());
       if (chosen) return chosen;
       if (exit == TStripExit::Cancelled || !reread()) return nullptr;

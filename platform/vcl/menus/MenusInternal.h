@@ -79,6 +79,9 @@ constexpr int kMenuGutter = 24;
 
 // The item of a WM_COMMAND number among every menu; nullptr when none has it.
 TMenuItem* FindMenuItemOfCommand(WORD command);
+// The item of a WM_COMMAND number among the main menus a window has shown, the one it shows now
+// and ones it has taken off since; nullptr when none has it.
+TMenuItem* FindMainMenuItemOfCommand(HWND window, WORD command);
 // The look of an item that draws itself the default way.
 void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected);
 

@@ -155,6 +155,39 @@ TEST_F(FreeInHandler, APageControlShowsThePageChosenWhenOnChangingFreesTheOneLef
   EXPECT_EQ(pages->PageCount(), 2);
 }
 
+// A press of each button whose OnMouseDown frees the panel pressed or the form holding it: what
+// the window system sends after the press (the right button's context menu) finds nothing that
+// went, and the press leaves no capture.
+TEST_F(FreeInHandler, APressMayFreeThePressedPanelOrItsForm) {
+  struct TCase {
+    const char* Name;
+    TMouseButton Button;
+    bool FreeForm;
+  };
+  const TCase cases[] = {
+      {"left frees the panel", mbLeft, false},     {"right frees the panel", mbRight, false},
+      {"middle frees the panel", mbMiddle, false}, {"left frees the form", mbLeft, true},
+      {"right frees the form", mbRight, true},     {"middle frees the form", mbMiddle, true},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TPanel> panel(Panel);
+    TGuard<TForm> formLeft(Form.get());
+    int downs = 0;
+    Panel->OnMouseDown = [&](TPersistent*, TMouseButton, TShiftState, int, int) {
+      if (++downs > 1) return;
+      if (c.FreeForm) delete Form.release();
+      else delete Panel;
+    };
+    InputClick(*Panel, Point(150, 80), c.Button);
+    Application->ProcessMessages();
+    EXPECT_EQ(downs, 1) << c.Name;
+    EXPECT_FALSE(panel) << c.Name;
+    EXPECT_EQ(static_cast<bool>(formLeft), !c.FreeForm) << c.Name;
+    EXPECT_EQ(GetCapture(), nullptr) << c.Name;
+  }
+}
+
 // A popup menu's item whose OnClick frees the control that popped the menu up.
 TEST_F(FreeInHandler, APopupItemMayFreeTheControlThatPoppedItUp) {
   auto* menu = new TPopupMenu(Form.get());
