@@ -166,6 +166,7 @@ TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripEx
   options.TrackPopup = false;
   options.FromStrip = stripExit != nullptr;
   options.SelectFirst = byKey;
+  if (!stripExit) options.StripMenu = MenuHandleOf(FMenu.Items());
   TMenu& menu = item.GetParentMenu() ? *item.GetParentMenu() : FMenu;
   return RunMenu(menu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
 }
