@@ -17,7 +17,9 @@ void CallHintMouseHook(TControl* control, TMessage& message) {
   if (gHintMouseHook) gHintMouseHook(control, message);
 }
 
+// The hint's OnHint runs inside a mouse move and may free this control.
 void TControl::WndProc(TMessage& message) {
+  const TGuard<TControl> self(this);
   if (message.Msg >= WM_MOUSEMOVE && message.Msg <= WM_MOUSEHWHEEL) {
     if (!FControlStyle.Contains(csDoubleClicks) && IsDoubleClick(message.Msg))
       message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
@@ -35,7 +37,7 @@ void TControl::WndProc(TMessage& message) {
       default: break;
     }
   }
-  Dispatch(message);
+  if (self) Dispatch(message);
 }
 
 void TControl::Dispatch(TMessage& message) {

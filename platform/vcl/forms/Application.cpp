@@ -8,6 +8,7 @@
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
@@ -334,10 +335,11 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
   TPoint screen = control->ClientToScreen(local);
   TWinControl* top = control->Parent() ? control->Parent() : dynamic_cast<TWinControl*>(control);
   while (top && top->Parent()) top = top->Parent();
-  TControl* under = top ? DeepestControlAt(top, screen) : nullptr;
-  SetApplicationHint(GetLongHint(HintOf(under)));
+  const TGuard<TControl> under(top ? DeepestControlAt(top, screen) : nullptr);
+  SetApplicationHint(GetLongHint(HintOf(under.Get())));
   if (!FShowHint) return;
-  TControl* hintControl = HintControlAt(under);
+  // OnHint may have freed the control under the cursor, or its parents: no hint shows then.
+  TControl* hintControl = under ? HintControlAt(under.Get()) : nullptr;
   if (!hintControl || hintControl->Hint().empty()) {
     CancelHint();
     return;
