@@ -120,7 +120,9 @@ class TMenuSession {
     const TGuard<TMenuItem> rootLeft(&root);
     if (!FOptions.FromStrip) {
       Notify(WM_ENTERMENULOOP, FOptions.TrackPopup, 0);
-      if (rootLeft) Notify(WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), 0);
+      const HMENU initialised = FOptions.StripMenu ? FOptions.StripMenu : MenuHandleOf(&root);
+      if (rootLeft) Notify(WM_INITMENU, reinterpret_cast<WPARAM>(initialised), 0);
+      if (rootLeft && FOptions.StripMenu && !FOptions.SelectFirst) NameClickedStripItem(root);
     }
     auto* level = rootLeft && !FDone ? OpenLevel(root, at) : nullptr;
     if (!level) {
@@ -283,6 +285,12 @@ class TMenuSession {
     ShowWindow(level->Handle(), SW_SHOWNOACTIVATE);
     level->SetVisible(true);
     return level;
+  }
+
+  // The strip item a click opened is named by its place in its own menu, as the strip's keys name it.
+  void NameClickedStripItem(const TMenuItem& item) {
+    Notify(WM_MENUSELECT, MAKELPARAM(item.MenuIndex(), MF_POPUP | MF_HILITE | MF_MOUSESELECT),
+           reinterpret_cast<LPARAM>(MenuHandleOf(item.Parent())));
   }
 
   // Moves the selection of a level and tells the owner which item it is on.

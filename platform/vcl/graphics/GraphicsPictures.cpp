@@ -1,5 +1,6 @@
 // TGraphic and TBitmap.
 #include <cstring>
+#include <utility>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
@@ -112,7 +113,21 @@ void TGraphic::DefineProperties(TFiler& filer) {
 
 void TGraphic::Changed() {
   FModified = true;
-  if (OnChange) OnChange(this);
+  if (FHoldingChanges) FChangeHeld = true;
+  else if (OnChange) OnChange(this);
+}
+
+void TGraphic::ChangeOnce(const std::function<void()>& steps) {
+  if (FHoldingChanges) return steps();
+  FHoldingChanges = true;
+  try {
+    steps();
+  } catch (...) {
+    FHoldingChanges = FChangeHeld = false;
+    throw;
+  }
+  FHoldingChanges = false;
+  if (std::exchange(FChangeHeld, false)) Changed();
 }
 
 TBitmap::TBitmap() = default;
@@ -140,23 +155,27 @@ void TBitmap::Replace(HBITMAP handle) {
 
 void TBitmap::Assign(const TPersistent& source) {
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
-    Replace(bitmap->FHandle != nullptr ? RawSection(RawImage(bitmap->FHandle)) : nullptr);
-    FPixelFormat = bitmap->FPixelFormat;
-    FAlphaFormat = bitmap->FAlphaFormat;
-    FTransparentMode = bitmap->FTransparentMode;
-    FTransparentColor = bitmap->FTransparentColor;
-    TGraphic::SetTransparent(bitmap->Transparent());
-    Changed();
+    ChangeOnce([&] {
+      Replace(bitmap->FHandle != nullptr ? RawSection(RawImage(bitmap->FHandle)) : nullptr);
+      FPixelFormat = bitmap->FPixelFormat;
+      FAlphaFormat = bitmap->FAlphaFormat;
+      FTransparentMode = bitmap->FTransparentMode;
+      FTransparentColor = bitmap->FTransparentColor;
+      TGraphic::SetTransparent(bitmap->Transparent());
+      Changed();
+    });
     return;
   }
   if (const auto* graphic = dynamic_cast<const TGraphic*>(&source)) {
     // Any other picture is drawn onto a bitmap of its size.
-    SetSize(0, 0);
-    FPixelFormat = pf32bit;
-    FAlphaFormat = afDefined;
-    SetSize(graphic->Width(), graphic->Height());
-    Canvas()->Draw(0, 0, const_cast<TGraphic*>(graphic));
-    Changed();
+    ChangeOnce([&] {
+      SetSize(0, 0);
+      FPixelFormat = pf32bit;
+      FAlphaFormat = afDefined;
+      SetSize(graphic->Width(), graphic->Height());
+      Canvas()->Draw(0, 0, const_cast<TGraphic*>(graphic));
+      Changed();
+    });
     return;
   }
   TGraphic::Assign(source);

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures: TGraphic and its kinds (TBitmap, TIcon, TPngImage, TJPEGImage)
 // and TPicture, which holds one of them and streams it in a window's data.
+#include <functional>
 #include <memory>
 
 #include "platform/classes/Resources.h"
@@ -46,10 +47,15 @@ class TGraphic : public TPersistent {
   virtual void WriteData(TStream& stream) const { SaveToStream(stream); }
   void DefineProperties(TFiler& filer) override;
   void Changed();
+  // Runs steps that each change the picture and tells OnChange once, as the last thing done:
+  // its handler may free the picture.
+  void ChangeOnce(const std::function<void()>& steps);
 
  private:
   bool FTransparent = false;
   bool FModified = false;
+  bool FHoldingChanges = false;
+  bool FChangeHeld = false;
 };
 
 enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };

@@ -166,6 +166,7 @@ TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripEx
   options.TrackPopup = false;
   options.FromStrip = stripExit != nullptr;
   options.SelectFirst = byKey;
+  if (!stripExit) options.StripMenu = MenuHandleOf(FMenu.Items());
   TMenu& menu = item.GetParentMenu() ? *item.GetParentMenu() : FMenu;
   return RunMenu(menu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
 }
@@ -278,9 +279,12 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     current = TGuard<TMenuItem>(items[index]);
     Hot(items[index]);
     if (!self) return false;
+    // An item freed by its own drawing is neither shown selected nor named, and the loop stays
+    // at its place without opening what moved into it.
+    if (!current) Hot(nullptr);
     // The item is named by its place in its own menu, as the strip's hidden and merged items
-    // leave the places along the strip to no one menu. An item freed by its own drawing is not named.
-    if (current) {
+    // leave the places along the strip to no one menu.
+    if (self && current) {
       const TMenuItem& item = *current.Get();
       SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(item.MenuIndex(), MF_POPUP | MF_HILITE),
                   reinterpret_cast<LPARAM>(MenuHandleOf(item.Parent())));
@@ -302,6 +306,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       if (exit == TStripExit::Cancelled || !reread()) return nullptr;
       open = exit != TStripExit::Escaped;
       if (open && !select(neighbour(exit == TStripExit::Next ? 1 : -1))) return nullptr;
+      open = open && current;
       continue;
     }
     open = false;
@@ -316,7 +321,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
     int step = 0;
     switch (StripKey(msg, step)) {
       case TStripKey::Leave: return nullptr;
-      case TStripKey::Open: open = true; continue;
+      case TStripKey::Open: open = static_cast<bool>(current); continue;
       case TStripKey::Move:
         if (!select(neighbour(step))) return nullptr;
         continue;
@@ -326,7 +331,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       const size_t found = ItemOfHotkey(items, msg.wParam);
       if (found < items.size()) {
         if (!select(found)) return nullptr;
-        open = true;
+        open = static_cast<bool>(current);
       }
       continue;
     }

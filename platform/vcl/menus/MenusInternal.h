@@ -43,6 +43,10 @@ struct TMenuLoopOptions {
   bool FromStrip = false;
   // Opened by a key: the first item is selected, as with sub-menus opened by keys.
   bool SelectFirst = false;
+  // Opened from a strip item of a form's main menu outside the strip's keyboard loop:
+  // WM_INITMENU names that menu (this handle), and when a click opened it WM_MENUSELECT names
+  // the strip item before its level opens. nullptr: a popup of its own, whose root WM_INITMENU names.
+  HMENU StripMenu = nullptr;
 };
 
 // How a popup opened from the strip ended when nothing was chosen.
