@@ -234,9 +234,16 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
   TVadSmoothTabPager* target = asPage ? asPage->FVadSmoothTabPager : asPager;
   if (FVadSmoothTabPager && target) {
     if (target != FVadSmoothTabPager) {
+      // Leaving the pager that showed it fires its OnHide, which may free it, either pager or the
+      // page it was to stand by: the move stops there.
+      const TGuard<TVadSmoothTabPage> self(this);
+      const TGuard<TVadSmoothTabPager> joined(target);
+      const TGuard<TVadSmoothTabPage> beside(asPage);
       FUpdatingParent = true;
       SetVadSmoothTabPager(target);
+      if (!self) return;
       FUpdatingParent = false;
+      if (!joined || (asPage && !beside)) return;
       if (target != FVadSmoothTabPager) throw Exception(u"Invalid Parent");
     }
     if (asPage) {

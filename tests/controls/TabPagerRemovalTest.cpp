@@ -34,7 +34,8 @@ class TRemovalForm : public TForm {
 
 KES_PUBLISHED(TRemovalForm) { b.Method(u"PageEvent", &TRemovalForm::PageEvent); }
 
-// Three pages, the first shown with the focused edit on it; the case binds a handler.
+// Three pages, the first shown with the focused edit on it, and a second pager a page may be
+// moved to; the case binds a handler.
 const char16_t* const kRemovalForm =
     uR"(object RemovalForm: TRemovalForm
   Left = 40
@@ -60,14 +61,21 @@ const char16_t* const kRemovalForm =
       Caption = 'T&hree'
     end
   end
+  object tpOther: TVadSmoothTabPager
+    Align = alBottom
+    Height = 80
+    object tpFour: TVadSmoothTabPage
+      Caption = '&Four'
+    end
+  end
 end
 )";
 
-enum TRoute { byPager, byPage };
+enum TRoute { byPager, byPage, byParent };
 
 struct TRemovalCase {
   const char* Name;
-  TRoute Route;           // the pager's RemoveVadSmoothTabPage, or the page given no pager
+  TRoute Route;           // the pager's RemoveVadSmoothTabPage, the page given no pager or moved
   const char16_t* Bound;  // the line binding the handler, inserted after the object's line
   const char16_t* Owner;  // the object whose handler it is
   const char16_t* Freed;  // what the handler frees; RemovalForm for the form
@@ -94,9 +102,11 @@ TComponent* NamedIn(TRemovalForm& form, const char16_t* name) {
   return std::u16string(name) == u"RemovalForm" ? &form : form.FindComponent(name);
 }
 
+// The page moved by its parent goes to the form's other pager.
 void Remove(TRoute route, TVadSmoothTabPager& pager, TVadSmoothTabPage& page) {
   if (route == byPager) pager.RemoveVadSmoothTabPage(&page);
-  else page.SetVadSmoothTabPager(nullptr);
+  else if (route == byPage) page.SetVadSmoothTabPager(nullptr);
+  else page.SetParent(dynamic_cast<TVadSmoothTabPager*>(pager.Owner()->FindComponent(u"tpOther")));
 }
 
 class ARemovedShownPage : public testing::TestWithParam<TRemovalCase> {};
@@ -120,17 +130,23 @@ TEST_P(ARemovedShownPage, MayHaveItsHandlersFreeThePageThePagerOrTheForm) {
   ASSERT_TRUE(edit->Focused());
   const TGuard<TComponent> freed(NamedIn(*form, c.Freed));
   const TGuard<TVadSmoothTabPager> pagerLeft(pager);
+  const TGuard<TVadSmoothTabPage> pageLeft(page);
+  const TGuard<TComponent> otherLeft(form->FindComponent(u"tpOther"));
   int runs = 0;
   form->Step = [&freed, &runs] {
     if (runs++ == 0 && freed) delete freed.Get();
   };
-  Remove(c.Route, *pager, *page);
+  EXPECT_NO_THROW(Remove(c.Route, *pager, *page));
   Pump();
   EXPECT_EQ(runs, 1) << "the handler ran once";
   EXPECT_FALSE(freed);
   if (pagerLeft) {
     EXPECT_EQ(pagerLeft->ActivePage(), next) << "the next page takes over";
     EXPECT_TRUE(next->Visible());
+  }
+  if (c.Route == byParent && pageLeft && otherLeft) {
+    EXPECT_EQ(pageLeft->VadSmoothTabPager(), otherLeft.Get()) << "the moved page joins the other pager";
+    EXPECT_EQ(pageLeft->Parent(), otherLeft.Get());
   }
   if (formLeft) delete form;
 }
@@ -143,6 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRemovalCase{"hide frees the form", byPager, u"      OnHide = PageEvent\n", u"tpOne", u"RemovalForm"},
         TRemovalCase{"page leaving hide frees the page", byPage, u"      OnHide = PageEvent\n", u"tpOne", u"tpOne"},
         TRemovalCase{"page leaving hide frees the form", byPage, u"      OnHide = PageEvent\n", u"tpOne",
+                     u"RemovalForm"},
+        TRemovalCase{"page moved hide frees the page", byParent, u"      OnHide = PageEvent\n", u"tpOne", u"tpOne"},
+        TRemovalCase{"page moved hide frees the pager it leaves", byParent, u"      OnHide = PageEvent\n", u"tpOne",
+                     u"tpPages"},
+        TRemovalCase{"page moved hide frees the pager it joins", byParent, u"      OnHide = PageEvent\n", u"tpOne",
+                     u"tpOther"},
+        TRemovalCase{"page moved hide frees the form", byParent, u"      OnHide = PageEvent\n", u"tpOne",
                      u"RemovalForm"}),
     CaseName);
 

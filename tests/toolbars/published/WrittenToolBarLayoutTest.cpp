@@ -118,6 +118,29 @@ TEST(WrittenToolBarLayout, AControlFillingAnAutoSizedToolBarKeepsItsLength) {
       Window(700, Bar(u"Bar", u"", Button(u"Fill", u"          Align = alClient\n") + Button(u"Plain"))));
 }
 
+// Two aligned controls with a control placed in line between them: the one filling the room
+// takes only what the others leave, and the toolbar keeps its length read after read.
+TEST(WrittenToolBarLayout, ControlsAlignedOnBothSidesOfAnInLineControlKeepTheToolBarsLength) {
+  GTEST_SKIP() << "not mended yet: in-line controls are placed before the aligned ones take their widths, so a "
+                  "filling control beside an alRight one, or beside controls hidden for room, moves at each read";
+  RegisterFamily();
+  const TCase cases[] = {
+      {"left, in line, filling",
+       Window(700, Bar(u"Bar", u"",
+                       Button(u"Lead", u"          Align = alLeft\n") + Button(u"Mid") +
+                           Button(u"Fill", u"          Align = alClient\n") + Button(u"Plain")))},
+      {"filling, in line, right", Window(700, Bar(u"Bar", u"",
+                                                  Button(u"Fill", u"          Align = alClient\n") + Button(u"Mid") +
+                                                      Button(u"Tail", u"          Align = alRight\n")))},
+      {"filling, with controls hidden for want of room",
+       Window(180, Bar(u"Bar", u"", Button(u"Fill", u"          Align = alClient\n") + Buttons(u"B", 5)))},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExpectGenerationsAsTheFirst(c.Text);
+  }
+}
+
 // The controls hidden for want of room move into the option window while it is open: a window
 // written then, or once it closed again, reads back as the window read from the first text.
 TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTheFirst) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/support/FormText.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
@@ -130,6 +131,38 @@ TEST(RibbonWrittenQatBelow, AToolBarHiddenWhileTheWindowIsNarrowStaysHidden) {
     const int strip = *lines ? demo.Ribbon->GetQATBelowHeight() : 0;
     EXPECT_EQ(demo.Ribbon->Height(), shown - strip) << "the window itself";
     EXPECT_EQ(RibbonOf(*again).Height(), shown - strip);
+  }
+}
+
+// A program shows the quick access toolbar while the window is narrowed to its caption (hidden
+// before or meanwhile): once the window is widened the toolbar shows, as the program last set it,
+// in the window itself and in a text written while narrow and read again.
+TEST(RibbonWrittenQatBelow, AToolBarShownWhileTheWindowIsNarrowShowsOnceWidened) {
+  GTEST_SKIP() << "not mended yet: leaving the caption-only state gives the toolbar the visibility it had when "
+                  "the state began, and a program's showing meanwhile is lost; which one wins is still to decide";
+  const struct {
+    const char* What;
+    bool HiddenBefore;
+  } cases[] = {{"hidden before the window narrowed", true}, {"hidden while the window was narrow", false}};
+  for (const auto& c : cases) {
+    for (const char* lines : {"", "    ShowQATBelow = True\n"}) {
+      SCOPED_TRACE(std::string(c.What) + " " + lines);
+      TRibbonDemo demo(kEnglish, lines);
+      const int shown = demo.Ribbon->Height();
+      if (c.HiddenBefore) demo.Qat->SetVisible(false);
+      demo.SetWidth(250);
+      if (!c.HiddenBefore) demo.Qat->SetVisible(false);
+      demo.Qat->SetVisible(true);
+      const std::u16string text = test_support::WrittenFormText(*demo.Form);
+      const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+      again->SetWidth(800);
+      demo.SetWidth(800);
+      toolbar_tests::Pump();
+      EXPECT_TRUE(demo.Qat->Visible()) << "the window itself";
+      EXPECT_TRUE(QatOf(*again).Visible()) << StringToUtf8(text);
+      EXPECT_EQ(demo.Ribbon->Height(), shown) << "the window itself";
+      EXPECT_EQ(RibbonOf(*again).Height(), shown);
+    }
   }
 }
 
