@@ -200,6 +200,8 @@ class TFrmMain : public TForm {
 
   // A text of this window's translation table.
   String Text(const String& id) const;
+  // Why a file could not be written, in the program's language: the system's own text is English.
+  String WriteFailureText(int error) const;
 
   // Components read from the window description.
   TPanel* PanelMenu = nullptr;

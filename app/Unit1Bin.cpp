@@ -136,8 +136,7 @@ String TFrmMain::GetMyTempFileName(const String& extension) {
   String name;
   if (!FTempFolder.NewFile(u"qvt", extension.empty() ? String(u".tmp") : extension, name)) {
     const int error = errno;
-    const char16_t* cause = WriteFailureKey(error);
-    throw Exception(Text(u"IDS_2") + (cause ? Text(cause) : Text(u"strsSaveErrorNumber") + IntToStr(error) + u"."));
+    throw Exception(Text(u"IDS_2") + WriteFailureText(error));
   }
   return name;
 }

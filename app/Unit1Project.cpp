@@ -29,31 +29,6 @@ std::vector<String> PathComponents(const String& path) {
   return parts;
 }
 
-// Why a file could not be written, in the program's language: the system's own text is English.
-String WriteFailureCause(const TFrmMain& form, int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return form.Text(u"strsSaveDiskFull");
-    case EROFS: return form.Text(u"strsSaveDiskReadOnly");
-    case EACCES:
-    case EPERM: return form.Text(u"strsNoWriteRight");
-    case ENOENT:
-    case ENOTDIR: return form.Text(u"strsNoSuchFolder");
-    case ENAMETOOLONG: return form.Text(u"strsNameTooLong");
-    case EISDIR: return form.Text(u"strsNameIsFolder");
-    case ELOOP: return form.Text(u"strsLinkLoop");
-    case EIO: return form.Text(u"strsDiskIoError");
-    case EFBIG: return form.Text(u"strsFileTooBig");
-    case EMFILE:
-    case ENFILE:
-    case ENOMEM: return form.Text(u"strsNoResources");
-    case EAGAIN:
-    case ETXTBSY:
-    case EBUSY: return form.Text(u"strsFileInUse");
-    default: return form.Text(u"strsSaveErrorNumber") + IntToStr(error) + u".";
-  }
-}
-
 // The lines before the one a cut-off file ends in.
 std::string CompleteLines(const std::string& bytes) { return EncodeProjectText(WholeProjectLines(bytes)); }
 
@@ -64,6 +39,11 @@ std::vector<String> ListLines(TListBox& list) {
 }
 
 }  // namespace
+
+String TFrmMain::WriteFailureText(int error) const {
+  const char16_t* cause = WriteFailureKey(error);
+  return cause ? Text(cause) : Text(u"strsSaveErrorNumber") + IntToStr(error) + u".";
+}
 
 void TFrmMain::UlozProjekt(const String& soubor) {
   const String kept = CurrentDiscDir;
@@ -84,7 +64,7 @@ void TFrmMain::UlozProjekt(const String& soubor) {
   }
   // A save that fails stops what it was part of (a data type change keeps its tree in one).
   if (const int error = WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)))) {
-    ShowErrorText(Text(u"strsProjectNotSaved") + soubor + u"\r\n" + WriteFailureCause(*this, error) + u"\r\n" +
+    ShowErrorText(Text(u"strsProjectNotSaved") + soubor + u"\r\n" + WriteFailureText(error) + u"\r\n" +
                   Text(u"strsProjectKept"));
     Abort();
   }
