@@ -599,10 +599,8 @@ KES_PUBLISHED_CPP(TDateTimePicker) {
 
 KES_PUBLISHED_CPP(TTabSheet) {
   // Only the active sheet shows: its page control says which, not the text. A sheet outside one
-  // is hidden from its making, and shows as its text says.
-  b.Property(u"Visible", &TTabSheet::Visible, &TTabSheet::SetVisible)
-      .Default(false)
-      .Stored(&TTabSheet::IsVisibleStored);
+  // shows as its text says, shown or hidden, whatever taking a parent did to it.
+  b.Property(u"Visible", &TTabSheet::Visible, &TTabSheet::SetVisible).Stored(&TTabSheet::IsVisibleStored);
   // A sheet fills its page control, which places it when it takes it in, whatever a text says;
   // a sheet outside one stands where its alignment puts it.
   b.Property(u"Align", &TTabSheet::Align, &TTabSheet::SetAlignFromText)
