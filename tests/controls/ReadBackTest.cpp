@@ -204,6 +204,8 @@ const TGap kGaps[] = {
     // The pager shows only its active page and places it in its client area.
     {u"TVadPage", {"Visible", "Left", "Top"}},
     {u"TVadSmoothTabPage", {"Visible", "Left", "Top"}},
+    // A page control likewise shows only its active sheet, whatever its Visible was set to.
+    {u"TTabSheet", {"Visible"}},
     // An auto-sized toolbar takes its width and its bounds from its buttons.
     {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
     // A docked panel stands where its alignment puts it.
