@@ -86,9 +86,9 @@ class WritableFile {
 bool IsDiskFull(int error);
 
 // Writes the bytes to "<path>.tmp" (to "<path>.new.XXXXXX" when a file another
-// user left there cannot be removed), flushes it, renames it over the path and flushes the folder. On failure the
-// old file is untouched, the temporary removed, and errno tells why the step
-// that failed did.
+// user left there cannot be removed), flushes it, renames it over the path and
+// flushes the folder. On failure the old file is untouched, the temporary
+// removed, and errno tells why the step that failed did.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 // Makes the file with the bytes unless it exists: written to a temporary of
 // a name of its own ("<path>.new.XXXXXX"), flushed, then linked to the path,
