@@ -1,9 +1,18 @@
 #include "qelvaron/BoundedWrite.h"
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
 namespace qel {
+
+namespace {
+
+// How long an aborted writer waits for its temporary to go before leaving that to its thread.
+constexpr auto kDropGrace = std::chrono::seconds(1);
+
+}  // namespace
 
 BoundedOutput::~BoundedOutput() {
   if (Run([](WritableFile& file) {
@@ -11,8 +20,15 @@ BoundedOutput::~BoundedOutput() {
         return true;
       }))
     return;
-  // Aborted: the temporary's folder may not answer, so the file goes on a thread of its own.
-  std::thread([file = std::move(file_)] {}).detach();
+  // Aborted: the temporary's folder may not answer, so the file goes on a thread of its own, waited
+  // for a moment: on a share that answers, the temporary is gone once the caller returns.
+  auto gone = std::make_shared<std::promise<void>>();
+  std::future<void> dropped = gone->get_future();
+  std::thread([file = std::move(file_), gone]() mutable {
+    file.reset();
+    gone->set_value();
+  }).detach();
+  dropped.wait_for(kDropGrace);
 }
 
 bool BoundedOutput::CreateBeside(const std::string& target) {
