@@ -46,9 +46,9 @@ class SharedFolderPersonTest : public BurnFixture {
 };
 
 // Another user's file holds the name the person chose for an ISO or BIN image of a disc, for the
-// BIN's cue sheet, for a data project burnt to the image writer, or for a file imported from the
-// disc: each write fails naming the file that could not be replaced and saying why, and the other
-// user's file is as it was.
+// BIN's cue sheet, for a data or audio project burnt to the image writer, or for a file imported
+// from the disc: each write fails naming the file that could not be replaced and saying why, and
+// the other user's file is as it was.
 TEST_F(SharedFolderPersonTest, AWriteOverAnotherUsersFileNamesItAndSaysWhy) {
   const fs::path out = root / "out";
   struct Case {
@@ -72,6 +72,14 @@ TEST_F(SharedFolderPersonTest, AWriteOverAnotherUsersFileNamesItAndSaysWhy) {
          engine.Call<int32_t>("SetImageFilePath", U16((out / "project.iso").string()).c_str());
          CreateProject(ptData);
          AddFile(WriteSource("more.bin", RandomBytes(4096, 6)), u"\\");
+         return BurnProject();
+       }},
+      {"track.cue",
+       [&] {
+         engine.Call<int32_t>("SetBurnDevice", u'Z');
+         engine.Call<int32_t>("SetImageFilePath", U16((out / "track.bin").string()).c_str());
+         CreateProject(0);
+         AddFile(WriteSource("track.wav", wav), u"\\");
          return BurnProject();
        }},
   };
