@@ -47,8 +47,8 @@ class SharedFolderPersonTest : public BurnFixture {
 
 // Another user's file holds the name the person chose for an ISO or BIN image of a disc, for the
 // BIN's cue sheet, for a data or audio project burnt to the image writer, or for a file imported
-// from the disc: each write fails naming the file that could not be replaced and saying why, and
-// the other user's file is as it was.
+// or a track saved from the disc: each write fails naming the file that could not be replaced and
+// saying why, and the other user's file is as it was.
 TEST_F(SharedFolderPersonTest, AWriteOverAnotherUsersFileNamesItAndSaysWhy) {
   const fs::path out = root / "out";
   struct Case {
@@ -64,6 +64,12 @@ TEST_F(SharedFolderPersonTest, AWriteOverAnotherUsersFileNamesItAndSaysWhy) {
        [&] {
          const int32_t code =
              engine.Call<int32_t>("ImportFile", OpenSession(1), u"\\disc.bin", U16(out.string()).c_str());
+         return Utf8(Text(code));
+       }},
+      {"track.iso",
+       [&] {
+         const int32_t code = engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{1},
+                                                   U16((out / "track.iso").string()).c_str(), int32_t{1});
          return Utf8(Text(code));
        }},
       {"project.iso",
