@@ -94,7 +94,10 @@ bool WritableFile::PlaceAt(const std::string& target) {
   const std::string name = std::filesystem::path(target).filename().string();
   bool renamed = false;
   if (!temporary_.empty())
-    OwnChange(folderPath_, [&] { renamed = ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) == 0; });
+    OwnChange(folderPath_, [&] {
+      renamed = ::renameat(folder_, temporary_.c_str(), folder_, name.c_str()) == 0;
+      if (!renamed) NoteRefusal();
+    });
   return renamed && FinishPlacing();
 }
 
@@ -110,6 +113,7 @@ bool WritableFile::PlaceKeeping(const std::string& target) {
         kept_ = ::renameat2(folder_, temporary_.c_str(), folder_, placed_.c_str(), RENAME_EXCHANGE) == 0;
       // Nothing there, or a file system that cannot swap: renamed as PlaceAt does.
       renamed = kept_ || ::renameat(folder_, temporary_.c_str(), folder_, placed_.c_str()) == 0;
+      if (!renamed) NoteRefusal();
     });
   if (!renamed) placed_.clear();
   return renamed;
@@ -164,6 +168,13 @@ void WritableFile::Discard() {
 void WritableFile::CloseFolder() {
   if (folder_ >= 0) ::close(folder_);
   folder_ = -1;
+}
+
+// A file another user left at the target's name, in a folder shared the way /tmp is, cannot be
+// replaced by the person: that is a refusal, as a folder the person may not write in is.
+void WritableFile::NoteRefusal() {
+  readOnly_ = errno == EROFS;
+  denied_ = errno == EACCES || errno == EPERM;
 }
 
 void WritableFile::NoteOpenFailure() {

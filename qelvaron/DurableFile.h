@@ -55,7 +55,8 @@ class WritableFile {
   void Close();
   // Whether a write or flush failed because the disk (or the user's quota) is full.
   bool DiskFull() const { return diskFull_; }
-  // Whether the file could not be opened because its disk is read-only, or for want of permission.
+  // Whether the file could not be opened, or put in place, because its disk is read-only, or for
+  // want of permission.
   bool Refused() const { return readOnly_ || denied_; }
   bool ReadOnly() const { return readOnly_; }
   // Whether the file could not be made because its folder is not there.
@@ -64,6 +65,7 @@ class WritableFile {
  private:
   void NoteFailure();
   void NoteOpenFailure();
+  void NoteRefusal();
 
   void CloseFolder();
   bool FinishPlacing();

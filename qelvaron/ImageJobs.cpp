@@ -172,12 +172,14 @@ std::string CueSheetOf(const ImageRequest& request) {
 }
 
 // Puts the written image, and a BIN image's cue sheet, in place; a code. The
-// cue sheet, written after the sectors, may be what finds the disk full.
-int32_t PlaceImage(const ImageRequest& request, BoundedOutput& output, bool& diskFull) {
-  const std::optional<std::pair<int32_t, int>> placed = PlaceImageFile(output, request.OutputPath, CueSheetOf(request));
+// cue sheet, written after the sectors, may be what finds the disk full, or
+// what may not replace the file at its name (`refusal` tells it).
+int32_t PlaceImage(const ImageRequest& request, BoundedOutput& output, bool& diskFull, std::u16string& refusal) {
+  const std::optional<ImagePlacing> placed = PlaceImageFile(output, request.OutputPath, CueSheetOf(request));
   if (!placed) return cdAborted;
-  diskFull = placed->first != cdOk && IsDiskFull(placed->second);
-  return placed->first;
+  diskFull = placed->Code != cdOk && IsDiskFull(placed->Error);
+  refusal = placed->Refusal;
+  return placed->Code;
 }
 
 }  // namespace
@@ -208,9 +210,11 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (!output.Sync() && code == cdOk) code = cdIoError;
   if (code != cdOk && job.AbortRequested()) code = cdAborted;
   bool diskFull = code != cdAborted && output.File().DiskFull();
-  if (code == cdOk) code = PlaceImage(request, output, diskFull);
+  std::u16string sheetRefusal;
+  if (code == cdOk) code = PlaceImage(request, output, diskFull, sheetRefusal);
   std::u16string failure = CodeText(code);
   if (code == cdIoError && diskFull) failure = DiskFullText(request.OutputPath);
+  else if (code == cdIoError && !sheetRefusal.empty()) failure = sheetRefusal;
   else if (code == cdIoError && output.File().Refused())
     failure = RefusedText(request.OutputPath, output.File().ReadOnly());
   else if (code == cdIoError && output.File().FolderMissing()) failure = FolderMissingText(request.OutputPath);

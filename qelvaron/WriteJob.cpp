@@ -114,10 +114,11 @@ class Output {
   // Puts a written image file, and the cue sheet a BIN has, in place of the ones asked for; errno
   // tells why they were not.
   int32_t PlaceImage(const std::string& cueSheet) {
-    const std::optional<std::pair<int32_t, int>> placed = PlaceImageFile(*image_, target_.OutputPath, cueSheet);
+    const std::optional<ImagePlacing> placed = PlaceImageFile(*image_, target_.OutputPath, cueSheet);
     if (!placed) return cdIoError;
-    errno = placed->second;
-    return placed->first;
+    sheetRefusal_ = placed->Refusal;
+    errno = placed->Error;
+    return placed->Code;
   }
 
   // What a failure names: the image file asked for, or the medium's sector file.
@@ -126,6 +127,7 @@ class Output {
     const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
     const WritableFile& file = image_ ? image_->File() : file_;
     if (code == cdIoError && (file.DiskFull() || commitDiskFull_)) return DiskFullText(named);
+    if (code == cdIoError && !sheetRefusal_.empty()) return sheetRefusal_;
     if (code == cdIoError && file.Refused()) return RefusedText(named, file.ReadOnly());
     if (code == cdIoError && file.FolderMissing()) return FolderMissingText(named);
     if (code == cdIoError && !plan_.ReadFailure->empty()) return CodeText(code) + u": " + *plan_.ReadFailure;
@@ -141,6 +143,7 @@ class Output {
   int64_t writtenBackTo_ = 0;
   bool opened_ = false;  // the medium's sector file was opened (made, for one written afresh)
   bool commitDiskFull_ = false;
+  std::u16string sheetRefusal_;  // a BIN's cue sheet could not replace the file at its name
   WritableFile file_;
   std::optional<BoundedOutput> image_;
 
@@ -355,7 +358,8 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
 
 namespace {
 
-int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std::string& cueSheet) {
+int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std::string& cueSheet,
+                         std::u16string& refusal) {
   const std::string cuePath = CuePathOf(path);
   std::string partial;
   // Discarded when it goes out of scope before it is put in place.
@@ -369,18 +373,20 @@ int32_t PlaceImageAndCue(WritableFile& image, const std::string& path, const std
   // folder) puts the person's earlier BIN back.
   if (!image.PlaceKeeping(path)) return cdIoError;
   if (cue.PlaceAt(cuePath)) return image.SettlePlace() ? cdOk : cdIoError;
+  if (cue.Refused()) refusal = RefusedText(cuePath, cue.ReadOnly());
   image.UndoPlace();
   return cdIoError;
 }
 
 }  // namespace
 
-std::optional<std::pair<int32_t, int>> PlaceImageFile(BoundedOutput& image, const std::string& path,
-                                                      const std::string& cueSheet) {
+std::optional<ImagePlacing> PlaceImageFile(BoundedOutput& image, const std::string& path, const std::string& cueSheet) {
   return image.Run([path, cueSheet](WritableFile& file) {
     errno = 0;
-    const int32_t code = PlaceImageAndCue(file, path, cueSheet);
-    return std::make_pair(code, errno);
+    ImagePlacing placing;
+    placing.Code = PlaceImageAndCue(file, path, cueSheet, placing.Refusal);
+    placing.Error = errno;
+    return placing;
   });
 }
 

@@ -100,9 +100,13 @@ void ReadPlannedFile(WritePlan& plan, const std::string& path, const std::u16str
 // beside it when `cueSheet` is not empty: the sheet is written whole to a temporary first, so a
 // disk that fills on it leaves the earlier image and sheet as they were, and the person's own
 // sheet is replaced only once the image is in place; a sheet that cannot be put in place puts the
-// earlier image back. Run through the output's bounded calls: the code and the errno that tells
-// why it failed, or nothing once aborted.
-std::optional<std::pair<int32_t, int>> PlaceImageFile(BoundedOutput& image, const std::string& path,
-                                                      const std::string& cueSheet);
+// earlier image back. Run through the output's bounded calls: what it came to, or nothing once
+// aborted.
+struct ImagePlacing {
+  int32_t Code = 0;
+  int Error = 0;           // the errno that tells why it failed
+  std::u16string Refusal;  // the failure's text, when the sheet could not replace the file there
+};
+std::optional<ImagePlacing> PlaceImageFile(BoundedOutput& image, const std::string& path, const std::string& cueSheet);
 
 }  // namespace qel
