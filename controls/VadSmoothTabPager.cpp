@@ -201,11 +201,12 @@ void TVadSmoothTabPage::SetVadSmoothTabPagerComponent(TComponent* value) {
 void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* value) {
   if (value == FVadSmoothTabPager) return;
   if (FVadSmoothTabPager) {
-    // Leaving a pager it showed hides it, and the handlers that fires may free it or the new one.
+    // Leaving a pager it showed hides it, and the handlers that fires may free it or the new one,
+    // or move it into a pager of their choice, where it stays.
     const TGuard<TVadSmoothTabPage> self(this);
     const TGuard<TVadSmoothTabPager> joined(value);
     FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
-    if (!self || (value && !joined)) return;
+    if (!self || (value && !joined) || FVadSmoothTabPager) return;
   }
   const bool guard = FUpdatingParent;
   FUpdatingParent = true;
@@ -235,16 +236,12 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
   if (FVadSmoothTabPager && target) {
     if (target != FVadSmoothTabPager) {
       // Leaving the pager that showed it fires its OnHide, which may free it, either pager or the
-      // page it was to stand by: the move stops there.
+      // page it was to stand by, or move it into another pager: the move stops there.
       const TGuard<TVadSmoothTabPage> self(this);
       const TGuard<TVadSmoothTabPager> joined(target);
       const TGuard<TVadSmoothTabPage> beside(asPage);
-      FUpdatingParent = true;
       SetVadSmoothTabPager(target);
-      if (!self) return;
-      FUpdatingParent = false;
-      if (!joined || (asPage && !beside)) return;
-      if (target != FVadSmoothTabPager) throw Exception(u"Invalid Parent");
+      if (!self || !joined || (asPage && !beside) || target != FVadSmoothTabPager) return;
     }
     if (asPage) {
       const int own = PageIndex(), theirs = asPage->PageIndex();

@@ -170,3 +170,82 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 }  // namespace tab_pager_removal
+
+namespace tab_pager_removal {
+
+enum TMove { bySetPager, bySetParent };
+
+struct TThirdCase {
+  const char* Name;
+  TMove Moved;    // how the program moves the shown page to the other pager
+  TMove Handler;  // how the page's OnHide moves it on into a third pager
+};
+
+void PrintTo(const TThirdCase& c, std::ostream* out) { *out << c.Name; }
+
+void MoveInto(TMove move, TVadSmoothTabPage& page, TVadSmoothTabPager& pager) {
+  if (move == bySetPager) page.SetVadSmoothTabPager(&pager);
+  else page.SetParent(&pager);
+}
+
+// The removal form with a third, empty pager above the others.
+std::u16string WithThirdPager() {
+  std::u16string text = TextBinding({"", byPage, u"      OnHide = PageEvent\n", u"tpOne", u""});
+  text.insert(text.rfind(u"end"), u"  object tpThird: TVadSmoothTabPager\n    Align = alTop\n    Height = 60\n  end\n");
+  return text;
+}
+
+class AShownPageMovedOnByItsOnHide : public testing::TestWithParam<TThirdCase> {};
+
+// The program moves the shown page to the other pager, and the page's OnHide moves it on into a
+// third: the handler's choice stands, the page is listed in that pager alone, and once freed in
+// none.
+TEST_P(AShownPageMovedOnByItsOnHide, EndsInTheThirdPagerAlone) {
+  RegisterClasses<TEdit, TVadSmoothTabPager, TVadSmoothTabPage, TRemovalForm>();
+  const TThirdCase& c = GetParam();
+  auto* form = new TRemovalForm(nullptr);
+  test_support::ReadFormText(*form, WithThirdPager());
+  form->Show();
+  Pump();
+  const TGuard<TRemovalForm> formLeft(form);
+  TVadSmoothTabPager* pagers[3];
+  for (int i = 0; const char16_t* name : {u"tpPages", u"tpOther", u"tpThird"})
+    pagers[i++] = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(name));
+  auto* page = dynamic_cast<TVadSmoothTabPage*>(form->FindComponent(u"tpOne"));
+  ASSERT_TRUE(pagers[0] && pagers[1] && pagers[2] && page);
+  pagers[0]->SetActivePageIndex(0);
+  int runs = 0;
+  form->Step = [&] {
+    if (runs++ == 0) MoveInto(c.Handler, *page, *pagers[2]);
+  };
+  EXPECT_NO_THROW(MoveInto(c.Moved, *page, *pagers[1]));
+  Pump();
+  EXPECT_EQ(runs, 1) << "the page was hidden once";
+  EXPECT_EQ(page->VadSmoothTabPager(), pagers[2]);
+  EXPECT_EQ(page->Parent(), pagers[2]);
+  const int listed[] = {pagers[0]->IndexOfPage(page), pagers[1]->IndexOfPage(page), pagers[2]->IndexOfPage(page)};
+  EXPECT_EQ(listed[0], -1) << "left the first pager";
+  EXPECT_EQ(listed[1], -1) << "not in the other pager";
+  EXPECT_EQ(listed[2], 0) << "in the third pager";
+  delete page;
+  EXPECT_EQ(
+      pagers[0]->VadSmoothTabPageCount() + pagers[1]->VadSmoothTabPageCount() + pagers[2]->VadSmoothTabPageCount(), 3)
+      << "no freed page stays listed";
+  for (TVadSmoothTabPager* pager : pagers) pager->Repaint();
+  Pump();
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(TabPagerRemoval, AShownPageMovedOnByItsOnHide,
+                         testing::Values(TThirdCase{"pager set, hide sets the pager", bySetPager, bySetPager},
+                                         TThirdCase{"pager set, hide sets the parent", bySetPager, bySetParent},
+                                         TThirdCase{"parent set, hide sets the pager", bySetParent, bySetPager},
+                                         TThirdCase{"parent set, hide sets the parent", bySetParent, bySetParent}),
+                         [](const testing::TestParamInfo<TThirdCase>& info) {
+                           std::string name;
+                           for (const char* at = info.param.Name; *at; ++at)
+                             if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+                           return name;
+                         });
+
+}  // namespace tab_pager_removal

@@ -4,9 +4,31 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <utility>
 
+namespace {
+
+// Rows taken out of the widget while Qt was at work on one of them.
+class TTakenRows : public QObject {
+ public:
+  TTakenRows(QObject* parent, QList<QTreeWidgetItem*> rows) : QObject(parent), FRows(std::move(rows)) {}
+  ~TTakenRows() override { qDeleteAll(FRows); }
+
+ private:
+  QList<QTreeWidgetItem*> FRows;
+};
+
+}  // namespace
+
+void TEditingTreeWidget::ClearRows() {
+  if (FEditing == 0) return clear();
+  selectionModel()->clear();
+  (new TTakenRows(this, invisibleRootItem()->takeChildren()))->deleteLater();
+}
+
 bool TEditingTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const QScopedValueRollback editing(FEditing, FEditing + 1);
   if (trigger != SelectedClicked) {
     FClickEdit.stop();
     return QTreeWidget::edit(index, trigger, event);

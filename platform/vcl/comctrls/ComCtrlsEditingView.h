@@ -7,6 +7,12 @@
 // its own; an edit asked for meanwhile, by F2 or by the program, starts at once instead of being
 // refused until then.
 class TEditingTreeWidget : public QTreeWidget {
+ public:
+  // Takes every row out. A row's change (a check box ticked by a click) tells the program while Qt
+  // is still at work on the row and goes on with it afterwards: rows taken out meanwhile are freed
+  // once Qt is done.
+  void ClearRows();
+
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -18,4 +24,5 @@ class TEditingTreeWidget : public QTreeWidget {
 
   QBasicTimer FClickEdit;
   bool FDoubleClicked = false;
+  int FEditing = 0;
 };

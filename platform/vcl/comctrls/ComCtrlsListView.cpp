@@ -341,8 +341,8 @@ void TListView::BuildWidget() {
     TGuard<TListItem> item(FItems->Item(index));
     if (FCheckboxes && (row->checkState(0) == Qt::Checked) != item->Checked())
       UserChecked(index, row->checkState(0) == Qt::Checked);
-    // OnChange may have freed the view or the item.
-    if (!item) return;
+    // OnChange may have freed the view or the item, or made the rows anew.
+    if (!item || widget->indexOfTopLevelItem(row) != index) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     if (FromQ(row->text(0)) != item->Caption())
       QMetaObject::invokeMethod(
@@ -360,7 +360,7 @@ void TListView::BuildWidget() {
 }
 
 void TListView::UpdateWidget() {
-  QTreeWidget* widget = ViewOf(*this);
+  auto* widget = InnerOf<TEditingTreeWidget>(*this);
   if (!widget) return;
   bool report = FViewStyle == vsReport;
   widget->setHeaderHidden(!report);
@@ -378,7 +378,7 @@ void TListView::UpdateWidget() {
   widget->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  widget->clear();
+  widget->ClearRows();
   QList<QTreeWidgetItem*> rows;
   rows.reserve(FItems->Count());
   for (int i = 0; i < FItems->Count(); ++i) {

@@ -169,14 +169,17 @@ void TControl::WMContextMenu(TMessage& message) {
 
 void TControl::WMWindowPosChanged(TMessage& message) { DefaultHandler(message); }
 
+// The parent hears first, and its handling may free this control.
 void TControl::CMMouseEnter(TMessage& message) {
+  const TGuard<TControl> self(this);
   if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
-  if (message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (self && message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
 }
 
 void TControl::CMMouseLeave(TMessage& message) {
+  const TGuard<TControl> self(this);
   if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-  if (message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
+  if (self && message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
 }
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }

@@ -1,5 +1,6 @@
 #include "platform/vcl/menus/Menus.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/classes/ClassRegistry.h"
@@ -31,10 +32,31 @@ std::map<const TMenuItem*, HMENU>& HandlesByItem() {
   return handles;
 }
 
-WORD NextCommand() {
-  static WORD last = 0;
-  if (++last == 0) last = 1;
-  return last;
+// The command numbers of live items. A freed item's number is handed out again, the
+// lowest free one first, so no two live items share one however many came and went.
+// Never destroyed: items may be freed by other statics at exit.
+class TCommandPool {
+ public:
+  WORD Take() {
+    while (FLowestFree < FTaken.size() && FTaken[FLowestFree]) ++FLowestFree;
+    if (FLowestFree == FTaken.size()) throw EInvalidOperation(u"Too many menu items");
+    FTaken[FLowestFree] = true;
+    return static_cast<WORD>(FLowestFree);
+  }
+
+  void Give(WORD command) {
+    FTaken[command] = false;
+    FLowestFree = std::min<size_t>(FLowestFree, command);
+  }
+
+ private:
+  std::vector<bool> FTaken = std::vector<bool>(0x10000);
+  size_t FLowestFree = 1;  // 0 is no command
+};
+
+TCommandPool& CommandPool() {
+  static auto* pool = new TCommandPool;
+  return *pool;
 }
 
 }  // namespace
@@ -65,7 +87,7 @@ bool IsHotkey(char16_t typed, const String& caption) {
 
 // Items.
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand()) {}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(CommandPool().Take()) {}
 
 TMenuItem::~TMenuItem() {
   FActionLink.reset();
@@ -75,6 +97,7 @@ TMenuItem::~TMenuItem() {
   }
   Clear();
   if (FParent) FParent->Remove(this);
+  CommandPool().Give(FCommand);
 }
 
 TMenuItem* TMenuItem::Items(int index) const {

@@ -171,7 +171,9 @@ class TListBoxDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!FGuard || !FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
-    TWidgetBusy busy(FView);  // OnDrawItem may free the list
+    // OnDrawItem may free the list, a sibling Qt paints after it, or the form.
+    const TWidgetPaintMark painting;
+    TWidgetBusy busy(FView);
     // A selected row starts in the system's selection colours, as the rows the
     // widget draws itself; the focused row gets its focus rectangle last.
     TOwnerDrawState state;

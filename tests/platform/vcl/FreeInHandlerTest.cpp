@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/support/FormText.h"
 
 namespace {
 
@@ -345,6 +348,107 @@ TEST_F(FreeInHandler, AnApplicationsOnHintMayFreeTheControlUnderTheMouse) {
     EXPECT_EQ(hints, 1) << c.Name;
     EXPECT_FALSE(panel) << c.Name;
     EXPECT_EQ(static_cast<bool>(formLeft), !c.FreeForm) << c.Name;
+  }
+}
+
+}  // namespace free_in_handler
+
+namespace free_in_handler {
+
+// A panel that hears the mouse enter and leave the controls on it, as a bar tracking the control
+// under the mouse does; its form's step runs on each.
+class TWatchPanel : public TPanel {
+  KES_CLASS(TWatchPanel, TPanel)
+
+ public:
+  using TPanel::TPanel;
+  std::function<void()> Step;
+
+  void WndProc(TMessage& message) override {
+    const bool aboutChild = (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) && message.LParam != 0;
+    const TGuard<TWatchPanel> self(this);
+    TPanel::WndProc(message);
+    if (self && aboutChild && Step) Step();
+  }
+};
+
+KES_PUBLISHED(TWatchPanel) {}
+
+class TWatchForm : public TForm {
+  KES_CLASS(TWatchForm, TForm)
+
+ public:
+  using TForm::TForm;
+  int ButtonEvents = 0;
+  void ButtonCrossed(TPersistent*) { ++ButtonEvents; }
+};
+
+KES_PUBLISHED(TWatchForm) { b.Method(u"ButtonCrossed", &TWatchForm::ButtonCrossed); }
+
+const char16_t* const kWatchForm =
+    uR"(object WatchForm: TWatchForm
+  Left = 0
+  Top = 0
+  ClientWidth = 300
+  ClientHeight = 200
+  object pnlTools: TWatchPanel
+    Left = 10
+    Top = 10
+    Width = 200
+    Height = 120
+    object btnBurn: TButton
+      Left = 10
+      Top = 10
+      Width = 80
+      Height = 30
+      Caption = 'Burn'
+      OnMouseEnter = ButtonCrossed
+      OnMouseLeave = ButtonCrossed
+    end
+  end
+end
+)";
+
+enum TCrossed { csEnter, csLeave };
+
+// The mouse moves onto a button, or off it onto the panel holding it: the panel hears of it first
+// and frees the button, itself or the form; the button's own handler does not run after that.
+TEST(FreeInParentHandler, AParentHearingTheMouseCrossAChildMayFreeIt) {
+  RegisterClasses<TButton, TWatchPanel, TWatchForm>();
+  struct TCase {
+    const char* Name;
+    TCrossed Crossed;
+    const char16_t* Freed;
+  };
+  const TCase cases[] = {
+      {"entering frees the button", csEnter, u"btnBurn"}, {"entering frees the panel", csEnter, u"pnlTools"},
+      {"entering frees the form", csEnter, u"WatchForm"}, {"leaving frees the button", csLeave, u"btnBurn"},
+      {"leaving frees the panel", csLeave, u"pnlTools"},  {"leaving frees the form", csLeave, u"WatchForm"},
+  };
+  for (const TCase& c : cases) {
+    auto* form = new TWatchForm(nullptr);
+    test_support::ReadFormText(*form, kWatchForm);
+    form->Show();
+    Application->ProcessMessages();
+    auto* panel = dynamic_cast<TWatchPanel*>(form->FindComponent(u"pnlTools"));
+    auto* button = dynamic_cast<TButton*>(form->FindComponent(u"btnBurn"));
+    ASSERT_TRUE(panel && button);
+    const TGuard<TWatchForm> formLeft(form);
+    const TGuard<TComponent> freed(std::u16string(c.Freed) == u"WatchForm" ? form : form->FindComponent(c.Freed));
+    if (c.Crossed == csLeave) InputMouseMove(*button, Point(5, 5));
+    const int before = form->ButtonEvents;
+    int runs = 0;
+    panel->Step = [&] {
+      if (runs++ == 0) delete freed.Get();
+    };
+    if (c.Crossed == csEnter) InputMouseMove(*button, Point(5, 5));
+    else InputMouseMove(*panel, Point(150, 80));
+    Application->ProcessMessages();
+    EXPECT_EQ(runs, 1) << c.Name;
+    EXPECT_FALSE(freed) << c.Name;
+    if (!formLeft) continue;
+    EXPECT_EQ(form->ButtonEvents, before) << c.Name << ": the freed button heard nothing";
+    delete form;
   }
 }
 

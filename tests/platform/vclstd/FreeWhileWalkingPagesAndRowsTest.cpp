@@ -423,6 +423,39 @@ INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsOnDrawItem,
                                          TFreeCase{"combo frees the form", u"LayoutForm", false}),
                          CaseName);
 
+using ARowsDrawnAsTheFormShows = FreeWhileWalkingPagesAndRows;
+
+// The form shows with its rows already in the list box: Qt paints the whole window, the list's rows
+// through OnDrawItem, which frees the list, the combo box Qt paints after it, the panel or the form.
+TEST_P(ARowsDrawnAsTheFormShows, MayFreeTheListASiblingItsPanelOrTheForm) {
+  std::u16string text = Replaced(kRowsForm, u"STYLE_LIST", u"lbOwnerDrawFixed");
+  text = Replaced(text, u"STYLE_COMBO", u"csDropDownList");
+  text = Replaced(text, u"DRAW_LIST",
+                  u"      Items.Strings = (\n        'Intro'\n        'Theme')\n      OnDrawItem = RowDraw\n");
+  text = Replaced(text, u"DRAW_COMBO", u"");
+  auto* form = new TLayoutForm(nullptr);
+  test_support::ReadFormText(*form, text);
+  const TFreeCase& c = GetParam();
+  Victim = TGuard<TComponent>(std::u16string(c.Freed) == u"LayoutForm" ? form : form->FindComponent(c.Freed));
+  form->Step = [this] {
+    if (Runs++ || !Victim) return;
+    delete Victim.Get();
+  };
+  const TGuard<TLayoutForm> formLeft(form);
+  form->Show();
+  Pump();
+  EXPECT_GT(Runs, 0) << "no row was drawn";
+  EXPECT_FALSE(Victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWhileWalkingPagesAndRows, ARowsDrawnAsTheFormShows,
+                         testing::Values(TFreeCase{"frees the list", u"lbTracks"},
+                                         TFreeCase{"frees the combo box painted after it", u"cbTracks"},
+                                         TFreeCase{"frees its panel", u"pnlRows"},
+                                         TFreeCase{"frees the form", u"LayoutForm"}),
+                         CaseName);
+
 using AMenuItemsOwnerDrawing = FreeWhileWalkingPagesAndRows;
 
 // Rename is clicked: the menu strip paints its items again, the first through its OnDrawItem
