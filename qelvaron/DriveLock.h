@@ -20,10 +20,15 @@ class DriveLock {
   ~DriveLock();
 
  private:
-  explicit DriveLock(int descriptor) : descriptor_(descriptor) {}
-  // The lock on the open file (closed when not taken); null while another job holds it.
-  static std::shared_ptr<DriveLock> Hold(int descriptor);
+  DriveLock(int descriptor, int folder);
+  // Locks the open descriptors (closed when not taken); null while another job holds either.
+  static std::shared_ptr<DriveLock> Hold(int descriptor, int folder, int folderLock);
+  void CloseDescriptors();
+  // In a child forked while locks are held: the child's copies of their descriptors go.
+  static void LetGoOfAllInChild();
+
   int descriptor_;
+  int folder_;  // -1 for none
 };
 
 // Run under the lock before a job: what a killed job left behind goes. The
