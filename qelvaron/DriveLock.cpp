@@ -27,6 +27,10 @@ int OpenDriveLockFile(const std::string& path) {
   return descriptor;
 }
 
+// Whether the lock file's name is held by another user's file or link the person may neither open
+// nor remove (in a folder shared the way /tmp is).
+bool HeldByAnotherUser(int error) { return error == EACCES || error == EPERM || error == ELOOP; }
+
 // Every lock held now, so that a child forked meanwhile lets go of its copies.
 struct HeldLocks {
   std::mutex Mutex;
@@ -74,9 +78,16 @@ void DriveLock::LetGoOfAllInChild() {
 }
 
 std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
+  const int folder = ::open(files.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return nullptr;
   const int descriptor = OpenDriveLockFile(files.LockPath());
-  if (descriptor < 0) return nullptr;
-  return Hold(descriptor, -1, 0);
+  if (descriptor < 0 && !HeldByAnotherUser(errno)) {
+    ::close(folder);
+    return nullptr;
+  }
+  // A lock file's holder holds the folder shared, so that a job locking the folder in the lock
+  // file's stead, and one holding the lock file, keep each other out.
+  return Hold(descriptor, folder, descriptor >= 0 ? LOCK_SH : LOCK_EX);
 }
 
 std::shared_ptr<DriveLock> DriveLock::TakeFile(const std::string& path) {

@@ -174,17 +174,26 @@ TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives
 
 // The media folder is shared the way /tmp is (others may write, each removes only their own
 // files); another user made the state file's temporary, or the blank medium's sector file, there
-// first. The person (uid 65534 here) burns a disc onto the drive: it is burnt into files of the
-// person's own, and the planted file stays as it was.
+// first, or the drive's lock file (one the person may not write, or a link to where that user
+// wants a file of the person's made). The person (uid 65534 here) burns a disc onto the drive: it
+// is burnt into files of the person's own, and the planted file or link stays as it was.
 TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn) {
-  const char* const planted[] = {"E.medium.tmp", "E.img"};
-  for (const std::string name : planted) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* Name;
+    unsigned Mode;  // 0: a link to victim.txt beside it
+  };
+  const Case cases[] = {{"E.medium.tmp", 0666}, {"E.img", 0666}, {"E.lock", 0644}, {"E.lock", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Mode == 0 ? " (a link)" : ""));
     fs::permissions(root, fs::perms(0755));
     fs::permissions(root / "media", fs::perms(01777));
-    const fs::path file = root / "media" / name;
-    std::ofstream(file) << "planted";
-    fs::permissions(file, fs::perms(0666));
+    const fs::path file = root / "media" / c.Name, victim = root / "media" / "victim.txt";
+    if (c.Mode == 0) {
+      fs::create_symlink(victim, file);
+    } else {
+      std::ofstream(file) << "planted";
+      fs::permissions(file, fs::perms(c.Mode));
+    }
     const fs::path source = WriteSource("disc.bin", RandomBytes(64 << 10, 97));
     sandbox.UseDrives(kOneWriter);
     std::optional<std::string> told = InChild([&]() -> std::string {
@@ -198,14 +207,20 @@ TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn)
       if (AddFile(source, u"\\") != 0) return "not added";
       if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
         return "Prepare answered " + std::to_string(prepared);
-      if (StartJob("Burn") != 0) return "Burn refused";
+      if (const int32_t burnt = StartJob("Burn"); burnt != 0)
+        return "Burn answered " + std::to_string(burnt) + " " + Utf8(Text(burnt));
       if (!recorder.WaitDone()) return "the burn never ended";
       const std::string done = DoneText("burndone:");
       return done.empty() ? "burnt" : "the burn failed: " + done;
     });
     if (told == "no other user") GTEST_SKIP() << "no other user here";
     EXPECT_EQ(told.value_or("the child failed"), "burnt");
-    EXPECT_EQ(ReadAll(file), "planted");
+    if (c.Mode == 0) {
+      EXPECT_TRUE(fs::is_symlink(file)) << "the link is gone";
+      EXPECT_FALSE(fs::exists(victim)) << "the link's target was made";
+    } else {
+      EXPECT_EQ(ReadAll(file), "planted");
+    }
     fs::remove_all(root / "media");
     fs::create_directories(root / "media");
   }
