@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "BurnFixture.h"
 
@@ -224,6 +227,44 @@ TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn)
     fs::remove_all(root / "media");
     fs::create_directories(root / "media");
   }
+}
+
+// Two users share a media folder the way /tmp is shared. One (root here) burns a disc onto the
+// drive, its lock file made by that user and writable by no one else; meanwhile the other (uid
+// 65534), whose program cannot open that lock file, erases the drive: the erase is refused, the
+// drive being in use by another program (40), and the burn is written whole.
+TEST_F(PlantedMediumFileTest, ABurnHoldingTheLockFileKeepsOutAJobThatCannotOpenIt) {
+  fs::permissions(root, fs::perms(0755));
+  fs::permissions(root / "media", fs::perms(01777));
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  CreateProject(ptData);
+  AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 98)), u"\\");
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  // The burn waits in its first progress report until the other user's erase has answered.
+  const pid_t parent = getpid();
+  std::atomic<bool> waiting{false}, answered{false};
+  recorder.Hook = [&](const std::string& event) {
+    if (event != "process" || getpid() != parent || answered) return;
+    waiting = true;
+    while (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  ASSERT_EQ(StartJob("Burn"), 0);
+  while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const pid_t other = fork();
+  if (other == 0) {
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) _exit(100);
+    _exit(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}));
+  }
+  const int erased = test_support::WaitWithLimit(other, std::chrono::seconds(60));
+  answered = true;
+  EXPECT_TRUE(recorder.WaitDone());
+  ::umask(mask);
+  if (erased == 100) GTEST_SKIP() << "no other user here";
+  EXPECT_EQ(erased, 40);
+  EXPECT_EQ(DoneText("burndone:"), "");
 }
 
 }  // namespace planted_medium_file_test
