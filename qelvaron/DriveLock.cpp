@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/DurableFile.h"
@@ -24,26 +27,85 @@ int OpenDriveLockFile(const std::string& path) {
   return descriptor;
 }
 
+// Whether the lock file's name is held by another user's file or link the person may neither open
+// nor remove (in a folder shared the way /tmp is).
+bool HeldByAnotherUser(int error) { return error == EACCES || error == EPERM || error == ELOOP; }
+
+// Every lock held now, so that a child forked meanwhile lets go of its copies.
+struct HeldLocks {
+  std::mutex Mutex;
+  std::set<DriveLock*> Locks;
+};
+
+// Never destroyed: a fork may come while the program's static objects go.
+HeldLocks& Held() {
+  static HeldLocks& held = *new HeldLocks;
+  return held;
+}
+
 }  // namespace
 
+// flock, not a record lock (fcntl): a pseudo-drive's file is locked so by other programs too, and a
+// record lock is the whole process's, so two takes in one process would not keep each other out
+// and closing either would free both. A flock lock lives while any copy of its descriptor does,
+// a forked child's too: the child closes its copies at once, and the drive is free when the job
+// holding it ends, however long the child lives.
+DriveLock::DriveLock(int descriptor, int folder) : descriptor_(descriptor), folder_(folder) {
+  static std::once_flag forkHandled;
+  std::call_once(forkHandled, [] {
+    ::pthread_atfork([] { Held().Mutex.lock(); }, [] { Held().Mutex.unlock(); }, &DriveLock::LetGoOfAllInChild);
+  });
+  std::lock_guard lock(Held().Mutex);
+  Held().Locks.insert(this);
+}
+
+DriveLock::~DriveLock() {
+  std::lock_guard lock(Held().Mutex);
+  Held().Locks.erase(this);
+  CloseDescriptors();
+}
+
+void DriveLock::CloseDescriptors() {
+  for (int* held : {&descriptor_, &folder_}) {
+    if (*held >= 0) ::close(*held);
+    *held = -1;
+  }
+}
+
+void DriveLock::LetGoOfAllInChild() {
+  for (DriveLock* lock : Held().Locks) lock->CloseDescriptors();
+  Held().Mutex.unlock();
+}
+
 std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
-  return Hold(OpenDriveLockFile(files.LockPath()));
+  const int folder = ::open(files.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return nullptr;
+  const int descriptor = OpenDriveLockFile(files.LockPath());
+  if (descriptor < 0 && !HeldByAnotherUser(errno)) {
+    ::close(folder);
+    return nullptr;
+  }
+  // A lock file's holder holds the folder shared, so that a job locking the folder in the lock
+  // file's stead, and one holding the lock file, keep each other out.
+  return Hold(descriptor, folder, descriptor >= 0 ? LOCK_SH : LOCK_EX);
 }
 
 std::shared_ptr<DriveLock> DriveLock::TakeFile(const std::string& path) {
-  return Hold(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) return nullptr;
+  return Hold(descriptor, -1, 0);
 }
 
-std::shared_ptr<DriveLock> DriveLock::Hold(int descriptor) {
-  if (descriptor < 0) return nullptr;
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    ::close(descriptor);
+std::shared_ptr<DriveLock> DriveLock::Hold(int descriptor, int folder, int folderLock) {
+  const bool taken = (folder < 0 || ::flock(folder, folderLock | LOCK_NB) == 0) &&
+                     (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+  if (!taken) {
+    for (int held : {descriptor, folder})
+      if (held >= 0) ::close(held);
     return nullptr;
   }
-  return std::shared_ptr<DriveLock>(new DriveLock(descriptor));
+  return std::shared_ptr<DriveLock>(new DriveLock(descriptor, folder));
 }
-
-DriveLock::~DriveLock() { ::close(descriptor_); }
 
 namespace {
 

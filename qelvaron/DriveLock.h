@@ -12,6 +12,8 @@ class DriveLock {
  public:
   // Takes the lock without waiting; null while another job (of any program) holds it. A link at
   // the lock file's name is never followed: it is removed, and the lock file made in its place.
+  // Where the name is another user's that the person may neither open nor remove (in a media
+  // folder shared the way /tmp is), the media folder itself is locked instead.
   static std::shared_ptr<DriveLock> Take(const MediumFiles& files);
   // The same on a file of its own (a pseudo-drive's file), created when missing.
   static std::shared_ptr<DriveLock> TakeFile(const std::string& path);
@@ -20,10 +22,15 @@ class DriveLock {
   ~DriveLock();
 
  private:
-  explicit DriveLock(int descriptor) : descriptor_(descriptor) {}
-  // The lock on the open file (closed when not taken); null while another job holds it.
-  static std::shared_ptr<DriveLock> Hold(int descriptor);
+  DriveLock(int descriptor, int folder);
+  // Locks the open descriptors (closed when not taken); null while another job holds either.
+  static std::shared_ptr<DriveLock> Hold(int descriptor, int folder, int folderLock);
+  void CloseDescriptors();
+  // In a child forked while locks are held: the child's copies of their descriptors go.
+  static void LetGoOfAllInChild();
+
   int descriptor_;
+  int folder_;  // the media folder, locked beside the lock file or in its stead; -1 for none
 };
 
 // Run under the lock before a job: what a killed job left behind goes. The

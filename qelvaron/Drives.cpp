@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/SourceWait.h"
 
 namespace qel {
 
@@ -32,10 +35,20 @@ DriveTable::DriveTable(const DriveConfig& config, bool imageDevice) {
   readLetter_ = first.Spec.Letter;
 }
 
-// A drive that cannot be reached now is still listed, under its address.
+// A drive that cannot be reached now is still listed, under its address. Its file may lie on a
+// share that stopped answering: the look is a bounded call of the starting export's wait, and a
+// look Abort ended leaves the drive listed so too.
 void DriveTable::ReadBurnIdentity(DriveSpec& spec) {
-  MediumState medium;
-  if (int32_t code = ProbeBurnDrive(spec, medium); code != cdOk && code != cdSectorsMissing)
+  auto probe = [given = spec]() mutable {
+    MediumState medium;
+    const int32_t code = ProbeBurnDrive(given, medium);
+    return std::make_pair(code, given);
+  };
+  std::optional<std::pair<int32_t, DriveSpec>> probed;
+  if (const JobControl* wait = ExportWait()) probed = BoundedCall(*wait, probe);
+  else probed = probe();
+  if (probed) spec = probed->second;
+  if (!probed || (probed->first != cdOk && probed->first != cdSectorsMissing))
     spec.Product = spec.BurnAddress.substr(0, 16);
 }
 

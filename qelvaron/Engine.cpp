@@ -126,6 +126,20 @@ auto LookAtDriveFile(const JobControl* wait, Look look) -> std::optional<decltyp
   return BoundedCall(*wait, std::move(look));
 }
 
+// The drive's lock file, made in the media folder when missing, and what a killed job left there:
+// the folder may lie on a share that stopped answering the making of a file, or any look.
+std::optional<std::shared_ptr<DriveLock>> TakeDriveLock(const JobControl* wait, const MediumFiles& files) {
+  return LookAtDriveFile(wait, [files] { return DriveLock::Take(files); });
+}
+
+int32_t Recover(const JobControl* wait, const MediumFiles& files, const MediumState& medium) {
+  const std::optional<bool> recovered = LookAtDriveFile(wait, [files, medium] {
+    RecoverMedium(files, medium);
+    return true;
+  });
+  return recovered ? cdOk : cdAborted;
+}
+
 // A pseudo-drive's file may lie on a share that stopped answering: libburn's look at it (under
 // libburn's lock) goes through the bounded calls of `wait` too.
 int32_t ProbeBurnDriveOf(const JobControl* wait, const DriveSpec& given, MediumState& medium, BurnWriteInfo* write) {
@@ -210,20 +224,21 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
                           BurnWriteInfo* write) {
   if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
   if (drive.IsBurnDrive()) return TakeBurnDrive(drive, medium, write, lock);
-  lock = DriveLock::Take(drive.Files);
+  std::optional<std::shared_ptr<DriveLock>> taken = TakeDriveLock(ExportWait(), drive.Files);
+  if (!taken) return cdAborted;
+  lock = std::move(*taken);
   if (lock == nullptr) return cdDriveInUse;
   int32_t code = LoadMediumOf(drive, medium);
-  if (code == cdOk) RecoverMedium(drive.Files, medium);
-  return code;
+  return code == cdOk ? Recover(ExportWait(), drive.Files, medium) : code;
 }
 
 int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write) {
   if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
   if (drive.IsBurnDrive()) return ProbeBurnDriveOf(ExportWait(), drive.Spec, medium, write);
-  std::shared_ptr<DriveLock> lock = DriveLock::Take(drive.Files);
+  std::optional<std::shared_ptr<DriveLock>> lock = TakeDriveLock(ExportWait(), drive.Files);
+  if (!lock) return cdAborted;
   int32_t code = LoadMediumOf(drive, medium);
-  if (code == cdOk && lock) RecoverMedium(drive.Files, medium);
-  return code;
+  return code == cdOk && *lock ? Recover(ExportWait(), drive.Files, medium) : code;
 }
 
 // A pseudo-drive's file is locked as a virtual drive's lock file is, so two

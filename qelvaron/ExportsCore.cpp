@@ -1,5 +1,10 @@
 // Initialisation, texts, engine settings and callback registration.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BoundedCall.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/IsoBuilder.h"
 
@@ -26,6 +31,22 @@ void ShutDownEngine() {
   if (engine) engine->Jobs().ShutDown();
 }
 
+// The media folder made or checked through a bounded call of `wait`: it may lie on a share that
+// stopped answering, and Abort then ends the wait (code 33). A folder named by a configuration line
+// is the configuration's fault; the default one is the disk's.
+int32_t MakeMediaFolderOf(const JobControl& wait, const DriveConfig& config) {
+  const std::optional<std::pair<bool, std::string>> made = BoundedCall(wait, [config] {
+    std::string error;
+    const bool usable = MakeMediaFolder(config, error);
+    return std::make_pair(usable, error);
+  });
+  if (!made) return cdAborted;
+  if (made->first) return cdOk;
+  const int32_t code = config.MediaFolderLine > 0 ? cdDriveConfig : cdIoError;
+  SetCodeDetail(code, FileNameToString(made->second));
+  return code;
+}
+
 }  // namespace
 
 // A second initialisation starts afresh, as the library may stay loaded
@@ -42,12 +63,10 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
     SetCodeDetail(cdDriveConfig, FileNameToString(error));
     return cdDriveConfig;
   }
-  // A folder named by a configuration line is the configuration's fault; the default one is the disk's.
-  if (!MakeMediaFolder(config, error)) {
-    const int32_t code = config.MediaFolderLine > 0 ? cdDriveConfig : cdIoError;
-    SetCodeDetail(code, FileNameToString(error));
-    return code;
-  }
+  // The looks at the media folder and at the pseudo-drives' files are bounded calls of this wait.
+  SourceWait wait(WaitFor::Read);
+  ExportWaitScope scope(wait.Control());
+  if (const int32_t code = MakeMediaFolderOf(wait.Control(), config); code != cdOk) return code;
   SetCodeDetail(cdIoError, u"");
   try {
     InitIsoLibrary();

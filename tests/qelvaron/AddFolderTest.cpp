@@ -27,10 +27,14 @@ constexpr int kTimedOut = -1;
 using DiscFiles = std::map<std::string, std::string>;  // path on the disc -> bytes
 
 // Root reads any folder whatever its mode; for as long as this lives the
-// process is held to the modes like any user.
+// process is held to the modes like any user. Capabilities are each thread's
+// own, taken over by the threads it starts: the engine's threads still there
+// (an idle one ends after a second) are waited out, so those it starts for the
+// add are held too.
 class ModesHold {
  public:
   ModesHold() {
+    AwaitOneThread();
     if (syscall(SYS_capget, &head_, saved_) != 0) return;
     __user_cap_data_struct held[2] = {saved_[0], saved_[1]};
     held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));

@@ -1,7 +1,10 @@
 // Erasing, aborting, de-initialising during a job, and the call journal.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -149,6 +152,42 @@ TEST_F(JobControlTest, AJobInAChildForkedWhileAJobOfTheParentRuns) {
   EXPECT_TRUE(recorder.WaitDone());
   ASSERT_EQ(ended, 0) << "the child never ended";
   EXPECT_EQ(test_support::FileText(told.string()), "done: ");
+}
+
+// A program forks while a burn of its runs (a helper process started meanwhile, which lives on):
+// once the burn is done the drive is free again, so the program's next job on it (an erase)
+// starts, and another program's would too, while the child still lives.
+TEST_F(JobControlTest, AChildForkedWhileAJobRunsHoldsNotTheDriveOnceTheJobEnds) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  CreateProject(ptData);
+  AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 11)), u"\\");
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  // The burn waits in its first progress report until the child is there.
+  const pid_t parent = getpid();
+  std::atomic<bool> waiting{false}, forked{false};
+  recorder.Hook = [&](const std::string& event) {
+    if (event != "process" || getpid() != parent || forked) return;
+    waiting = true;
+    while (!forked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  ASSERT_EQ(StartJob("Burn"), 0);
+  while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const pid_t child = fork();
+  if (child == 0) {
+    for (;;) ::pause();
+  }
+  forked = true;
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  recorder.Reset();
+  const int32_t erased = engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0});
+  const bool done = erased != 0 || recorder.WaitDone();
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(erased, 0) << Utf8(Text(erased));
+  EXPECT_TRUE(done) << "the erase never ended";
 }
 
 // A program that forks after a job (a helper process burning an image it made) uses the engine

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "BurnFixture.h"
 
@@ -174,17 +177,26 @@ TEST_F(PlantedMediumFileTest, AMediumsFilesGetTheModeThePersonsCreationMaskGives
 
 // The media folder is shared the way /tmp is (others may write, each removes only their own
 // files); another user made the state file's temporary, or the blank medium's sector file, there
-// first. The person (uid 65534 here) burns a disc onto the drive: it is burnt into files of the
-// person's own, and the planted file stays as it was.
+// first, or the drive's lock file (one the person may not write, or a link to where that user
+// wants a file of the person's made). The person (uid 65534 here) burns a disc onto the drive: it
+// is burnt into files of the person's own, and the planted file or link stays as it was.
 TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn) {
-  const char* const planted[] = {"E.medium.tmp", "E.img"};
-  for (const std::string name : planted) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* Name;
+    unsigned Mode;  // 0: a link to victim.txt beside it
+  };
+  const Case cases[] = {{"E.medium.tmp", 0666}, {"E.img", 0666}, {"E.lock", 0644}, {"E.lock", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Mode == 0 ? " (a link)" : ""));
     fs::permissions(root, fs::perms(0755));
     fs::permissions(root / "media", fs::perms(01777));
-    const fs::path file = root / "media" / name;
-    std::ofstream(file) << "planted";
-    fs::permissions(file, fs::perms(0666));
+    const fs::path file = root / "media" / c.Name, victim = root / "media" / "victim.txt";
+    if (c.Mode == 0) {
+      fs::create_symlink(victim, file);
+    } else {
+      std::ofstream(file) << "planted";
+      fs::permissions(file, fs::perms(c.Mode));
+    }
     const fs::path source = WriteSource("disc.bin", RandomBytes(64 << 10, 97));
     sandbox.UseDrives(kOneWriter);
     std::optional<std::string> told = InChild([&]() -> std::string {
@@ -198,17 +210,61 @@ TEST_F(PlantedMediumFileTest, AFilePlantedInAStickyMediaFolderNeverStopsTheBurn)
       if (AddFile(source, u"\\") != 0) return "not added";
       if (const int32_t prepared = engine.Call<int32_t>("Prepare"); prepared != 0)
         return "Prepare answered " + std::to_string(prepared);
-      if (StartJob("Burn") != 0) return "Burn refused";
+      if (const int32_t burnt = StartJob("Burn"); burnt != 0)
+        return "Burn answered " + std::to_string(burnt) + " " + Utf8(Text(burnt));
       if (!recorder.WaitDone()) return "the burn never ended";
       const std::string done = DoneText("burndone:");
       return done.empty() ? "burnt" : "the burn failed: " + done;
     });
     if (told == "no other user") GTEST_SKIP() << "no other user here";
     EXPECT_EQ(told.value_or("the child failed"), "burnt");
-    EXPECT_EQ(ReadAll(file), "planted");
+    if (c.Mode == 0) {
+      EXPECT_TRUE(fs::is_symlink(file)) << "the link is gone";
+      EXPECT_FALSE(fs::exists(victim)) << "the link's target was made";
+    } else {
+      EXPECT_EQ(ReadAll(file), "planted");
+    }
     fs::remove_all(root / "media");
     fs::create_directories(root / "media");
   }
+}
+
+// Two users share a media folder the way /tmp is shared. One (root here) burns a disc onto the
+// drive, its lock file made by that user and writable by no one else; meanwhile the other (uid
+// 65534), whose program cannot open that lock file, erases the drive: the erase is refused, the
+// drive being in use by another program (40), and the burn is written whole.
+TEST_F(PlantedMediumFileTest, ABurnHoldingTheLockFileKeepsOutAJobThatCannotOpenIt) {
+  fs::permissions(root, fs::perms(0755));
+  fs::permissions(root / "media", fs::perms(01777));
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  CreateProject(ptData);
+  AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 98)), u"\\");
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  // The burn waits in its first progress report until the other user's erase has answered.
+  const pid_t parent = getpid();
+  std::atomic<bool> waiting{false}, answered{false};
+  recorder.Hook = [&](const std::string& event) {
+    if (event != "process" || getpid() != parent || answered) return;
+    waiting = true;
+    while (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  ASSERT_EQ(StartJob("Burn"), 0);
+  while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const pid_t other = fork();
+  if (other == 0) {
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) _exit(100);
+    _exit(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}));
+  }
+  const int erased = test_support::WaitWithLimit(other, std::chrono::seconds(60));
+  answered = true;
+  EXPECT_TRUE(recorder.WaitDone());
+  ::umask(mask);
+  if (erased == 100) GTEST_SKIP() << "no other user here";
+  EXPECT_EQ(erased, 40);
+  EXPECT_EQ(DoneText("burndone:"), "");
 }
 
 }  // namespace planted_medium_file_test

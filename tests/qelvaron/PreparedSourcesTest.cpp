@@ -674,20 +674,35 @@ TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesStateFileLiesOnAShareThatSto
 }
 
 // The media folder lies on a share that answers looks but stopped answering the making of files,
-// and the drive has no medium yet: asked about it, the engine makes its first medium and waits for
-// the share; Abort answers meanwhile, and so does the export (code 33).
+// and the drive has no medium yet: asked about it, or to prepare a disc or erase one (which first
+// take the drive's lock file), the engine makes its first file there and waits for the share;
+// Abort answers meanwhile, and so does the export (code 33).
 TEST_F(PreparedSourcesTest, AbortAnswersWhileADrivesFirstMediumIsMadeOnAShareThatStoppedAnswering) {
+  struct Case {
+    const char* Export;
+    std::function<int32_t()> Call;
+  };
+  std::vector<uint8_t> medium(rec::medium::Size);
+  const Case cases[] = {
+      {"GetMediumInformation",
+       [&] { return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()); }},
+      {"Prepare", [&] { return engine.Call<int32_t>("Prepare"); }},
+      {"Erase", [&] { return engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); }},
+  };
   const fs::path media = root / "media";
-  std::optional<std::string> told = InChild([&]() -> std::string {
-    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
-    engine.Call<int32_t>("SetBurnDevice", u'E');
-    HungShare hung(media, HungShare::Making::Hangs);
-    if (!hung.Mounted()) return "no fuse";
-    std::vector<uint8_t> medium(rec::medium::Size);
-    return AbortWhileItWaits("GetMediumInformation",
-                             [&] { return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()); });
-  });
-  Told(told, "Abort answered 0, GetMediumInformation 33", "the child never ended");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Export);
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      CreateProject(ptData);
+      if (AddFile(WriteSource("disc.bin", "disc"), u"\\") != 0) return "not added";
+      HungShare hung(media, HungShare::Making::Hangs);
+      if (!hung.Mounted()) return "no fuse";
+      return AbortWhileItWaits(c.Export, c.Call);
+    });
+    if (!Told(told, "Abort answered 0, " + std::string(c.Export) + " 33", "the child never ended")) return;
+  }
 }
 
 // The image BurnISO is given lies on a share that stops answering looks at it once its signature

@@ -86,5 +86,34 @@ TEST_F(StuckShareLookTest, AbortEndsALookAtAPseudoDrivesFileOnAShareThatStoppedA
   }
 }
 
+// The engine starts while a pseudo-drive's file, or the media folder, lies on a network drive that
+// went away (looks at it are no longer answered): Initialize waits for the look; Abort answers
+// meanwhile and ends it. The pseudo-drive is then listed under its address, as one that cannot be
+// reached, and the engine starts (0); without its media folder it does not (33).
+TEST_F(StuckShareLookTest, AbortEndsTheStartOfAnEngineWhoseDriveFilesLieOnAShareThatStoppedAnswering) {
+  struct Case {
+    const char* What;
+    bool MediaFolder;  // else the pseudo-drive's file lies on the share
+    int32_t Answer;
+  };
+  const Case cases[] = {{"a pseudo-drive's file", false, 0}, {"the media folder", true, 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path share = c.MediaFolder ? root / "media" : ShareFolder(), hang = HangFile();
+    std::optional<std::string> told = InChild(
+        [&]() -> std::string {
+          if (!OwnMounts()) return "no mount namespace";
+          HungShare hung(share, 4 << 20, hang, true);
+          if (!hung.Mounted()) return "no fuse";
+          std::ofstream(hang) << "stop";
+          const std::string drives =
+              std::string(kOneWriter) + "[Burn Drive G]\nAddress=stdio:" + (share / "slow.bin").string() + "\n";
+          return AbortWhileItWaits("Initialize", [&] { return Start(drives); });
+        },
+        60);
+    if (!Told(told, "Abort answered 0, Initialize " + std::to_string(c.Answer), "the child never ended")) return;
+  }
+}
+
 }  // namespace stuck_share_look_test
 }  // namespace qeltest
