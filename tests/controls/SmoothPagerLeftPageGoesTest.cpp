@@ -132,4 +132,49 @@ INSTANTIATE_TEST_SUITE_P(
                     TGoesCase{"second goes to the other pager, first clicked", 1, 0, true, u"tpOne"}),
     CaseName);
 
+struct TMovedCase {
+  const char* Name;
+  const char16_t* Freed;  // what OnTabMoved frees; TaskForm for the form
+};
+
+void PrintTo(const TMovedCase& c, std::ostream* out) { *out << c.Name; }
+
+class APageTheProgramMoves : public testing::TestWithParam<TMovedCase> {};
+
+// The program moves the third page to the front; the pager's OnTabMoved (a program keeping its
+// own list of pages) frees the page, the pager or the form, and the move goes no further.
+TEST_P(APageTheProgramMoves, StopsWhenOnTabMovedFreesThePageThePagerOrTheForm) {
+  RegisterClasses<TVadSmoothTabPager, TVadSmoothTabPage, TTaskForm>();
+  auto* form = new TTaskForm(nullptr);
+  test_support::ReadFormText(*form, kTaskForm);
+  form->Show();
+  Pump();
+  const TGuard<TTaskForm> formLeft(form);
+  auto* pager = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));
+  auto* third = dynamic_cast<TVadSmoothTabPage*>(form->FindComponent(u"tpThree"));
+  ASSERT_NE(third, nullptr);
+  const std::u16string freed = GetParam().Freed;
+  const TGuard<TComponent> victim(freed == u"TaskForm" ? form : form->FindComponent(GetParam().Freed));
+  int moves = 0;
+  pager->OnTabMoved = [&](TPersistent*, int, int) {
+    if (moves++ == 0 && victim) delete victim.Get();
+  };
+  third->SetPageIndex(0);
+  Pump();
+  EXPECT_EQ(moves, 1);
+  EXPECT_FALSE(victim);
+  if (formLeft) delete form;
+}
+
+INSTANTIATE_TEST_SUITE_P(SmoothPagerLeftPageGoes, APageTheProgramMoves,
+                         testing::Values(TMovedCase{"frees the page moved", u"tpThree"},
+                                         TMovedCase{"frees the pager", u"tpPages"},
+                                         TMovedCase{"frees the form", u"TaskForm"}),
+                         [](const testing::TestParamInfo<TMovedCase>& info) {
+                           std::string name;
+                           for (const char* at = info.param.Name; *at; ++at)
+                             if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
+                           return name;
+                         });
+
 }  // namespace smooth_pager_left_page_goes
