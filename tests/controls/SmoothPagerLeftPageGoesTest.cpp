@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TMovedCase {
   const char* Name;
+  bool ByParent;          // the page given the first page as parent, else its PageIndex set
   const char16_t* Freed;  // what OnTabMoved frees; TaskForm for the form
 };
 
@@ -141,7 +142,8 @@ void PrintTo(const TMovedCase& c, std::ostream* out) { *out << c.Name; }
 
 class APageTheProgramMoves : public testing::TestWithParam<TMovedCase> {};
 
-// The program moves the third page to the front; the pager's OnTabMoved (a program keeping its
+// The program moves the third page to the front, by its place or by putting it on the first page;
+// the pager's OnTabMoved (a program keeping its
 // own list of pages) frees the page, the pager or the form, and the move goes no further.
 TEST_P(APageTheProgramMoves, StopsWhenOnTabMovedFreesThePageThePagerOrTheForm) {
   RegisterClasses<TVadSmoothTabPager, TVadSmoothTabPage, TTaskForm>();
@@ -159,7 +161,8 @@ TEST_P(APageTheProgramMoves, StopsWhenOnTabMovedFreesThePageThePagerOrTheForm) {
   pager->OnTabMoved = [&](TPersistent*, int, int) {
     if (moves++ == 0 && victim) delete victim.Get();
   };
-  third->SetPageIndex(0);
+  if (GetParam().ByParent) third->SetParent(dynamic_cast<TVadSmoothTabPage*>(form->FindComponent(u"tpOne")));
+  else third->SetPageIndex(0);
   Pump();
   EXPECT_EQ(moves, 1);
   EXPECT_FALSE(victim);
@@ -167,9 +170,12 @@ TEST_P(APageTheProgramMoves, StopsWhenOnTabMovedFreesThePageThePagerOrTheForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmoothPagerLeftPageGoes, APageTheProgramMoves,
-                         testing::Values(TMovedCase{"frees the page moved", u"tpThree"},
-                                         TMovedCase{"frees the pager", u"tpPages"},
-                                         TMovedCase{"frees the form", u"TaskForm"}),
+                         testing::Values(TMovedCase{"frees the page moved", false, u"tpThree"},
+                                         TMovedCase{"frees the pager", false, u"tpPages"},
+                                         TMovedCase{"frees the form", false, u"TaskForm"},
+                                         TMovedCase{"put on a page, frees the page moved", true, u"tpThree"},
+                                         TMovedCase{"put on a page, frees the pager", true, u"tpPages"},
+                                         TMovedCase{"put on a page, frees the form", true, u"TaskForm"}),
                          [](const testing::TestParamInfo<TMovedCase>& info) {
                            std::string name;
                            for (const char* at = info.param.Name; *at; ++at)
