@@ -187,9 +187,12 @@ int TVadSmoothTabPage::PageIndex() const { return FVadSmoothTabPager ? FVadSmoot
 
 void TVadSmoothTabPage::SetPageIndex(int value) {
   if (!FVadSmoothTabPager || !FVadSmoothTabPager->ValidPosition(value)) return;
+  // The pager's OnTabMoved may free this page, the pager or the form.
+  const TGuard<TVadSmoothTabPage> self(this);
+  const TGuard<TVadSmoothTabPager> pager(FVadSmoothTabPager);
   FVadSmoothTabPager->MoveVadSmoothTabPage(PageIndex(), value);
-  FVadSmoothTabPager->Invalidate();
-  Invalidate();
+  if (pager) pager->Invalidate();
+  if (self) Invalidate();
 }
 
 TComponent* TVadSmoothTabPage::VadSmoothTabPagerComponent() const { return FVadSmoothTabPager; }
@@ -250,7 +253,11 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
       const int own = PageIndex(), theirs = asPage->PageIndex();
       if (!target->ValidPosition(own) || !target->ValidPosition(theirs))
         throw Exception(u"Invalid Parent " + IntToStr(own) + u":" + IntToStr(theirs));
+      // Its OnTabMoved may free this page, the pager or the form.
+      const TGuard<TVadSmoothTabPage> self(this);
+      const TGuard<TVadSmoothTabPager> pager(target);
       target->MoveVadSmoothTabPage(own, theirs);
+      if (!self || !pager) return;
     }
     target->Invalidate();
     Invalidate();
