@@ -3,6 +3,7 @@
 #include "controls/QvSysUtils.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -191,8 +192,10 @@ void TQvBalloonHint::CancelHint() {
 
 void TQvBalloonHint::CloseButtonClicked() {
   bool canClose = true;
+  // OnCloseBtnClick may free the balloon or its form.
+  const TGuard<TQvBalloonHint> self(this);
   if (OnCloseBtnClick) OnCloseBtnClick(this, canClose);
-  if (canClose) CancelHint();
+  if (self && canClose) CancelHint();
 }
 
 void TQvBalloonHint::StartHintTimer(int milliseconds) {

@@ -6,6 +6,7 @@
 #include "controls/VadBalloonHint.h"
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -535,7 +536,10 @@ void TQvBalloonWindowEx::WMLButtonUp(TMessage& message) {
     SetCloseState(FCloseState & ~DFCS_PUSHED);
     if (FCloseBtnRect.Contains(PointFromLParam(message.LParam))) {
       SetControlState(ControlState() - TControlState{csClicked});
+      // The balloon's handlers may free it, and this window with it.
+      const TGuard<TQvBalloonWindowEx> self(this);
       FCtrl->CloseButtonClicked();
+      if (!self) return;
     }
   }
   TQvBalloonWindow::WMLButtonUp(message);

@@ -1,6 +1,7 @@
 #include "controls/VadSmoothTabPager.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "controls/VadVersion.h"
@@ -187,9 +188,12 @@ int TVadSmoothTabPage::PageIndex() const { return FVadSmoothTabPager ? FVadSmoot
 
 void TVadSmoothTabPage::SetPageIndex(int value) {
   if (!FVadSmoothTabPager || !FVadSmoothTabPager->ValidPosition(value)) return;
+  // The pager's OnTabMoved may free this page, the pager or the form.
+  const TGuard<TVadSmoothTabPage> self(this);
+  const TGuard<TVadSmoothTabPager> pager(FVadSmoothTabPager);
   FVadSmoothTabPager->MoveVadSmoothTabPage(PageIndex(), value);
-  FVadSmoothTabPager->Invalidate();
-  Invalidate();
+  if (pager) pager->Invalidate();
+  if (self) Invalidate();
 }
 
 TComponent* TVadSmoothTabPage::VadSmoothTabPagerComponent() const { return FVadSmoothTabPager; }
@@ -247,7 +251,11 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
       const int own = PageIndex(), theirs = asPage->PageIndex();
       if (!target->ValidPosition(own) || !target->ValidPosition(theirs))
         throw Exception(u"Invalid Parent " + IntToStr(own) + u":" + IntToStr(theirs));
+      // Its OnTabMoved may free this page, the pager or the form.
+      const TGuard<TVadSmoothTabPage> self(this);
+      const TGuard<TVadSmoothTabPager> pager(target);
       target->MoveVadSmoothTabPage(own, theirs);
+      if (!self || !pager) return;
     }
     target->Invalidate();
     Invalidate();
@@ -576,13 +584,27 @@ void TVadSmoothTabPager::RemoveVadSmoothTabPage(TVadSmoothTabPage* smoothTab) {
     // Its OnHide, or the focus leaving it, may free it, the pager or the form; a page the
     // handler chose stays shown.
     if (!HidePage(smoothTab)) return;
-    if (FActivePageIndex < 0 && !ShowUsablePageFrom(i)) return;
+    if (FActivePageIndex < 0 && smoothTab != FLeavingPage && !ShowUsablePageFrom(i)) return;
   } else if (i < FActivePageIndex) {
     --FActivePageIndex;
   }
   InvalidateTabArea();
   Invalidate();
   if (TVadSmoothTabPage* active = ActivePage()) active->Invalidate();
+}
+
+// Hides the page a change leaves; false when its handlers freed the pager.
+bool TVadSmoothTabPager::HideLeavingPage(TVadSmoothTabPage* page) {
+  const TGuard<TVadSmoothTabPager> self(this);
+  TVadSmoothTabPage* const outer = std::exchange(FLeavingPage, page);
+  try {
+    HidePage(page);
+  } catch (...) {
+    if (self) FLeavingPage = outer;
+    throw;
+  }
+  if (self) FLeavingPage = outer;
+  return static_cast<bool>(self);
 }
 
 // The first page from index on (round the end) whose tab is shown and enabled becomes the active
@@ -689,12 +711,16 @@ void TVadSmoothTabPager::ChangeActivePage(int index) {
   if (!self || !allow || !chosen) return;
   if (IndexOfPage(chosen.Get()) < 0 || chosen.Get() == ActivePage()) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
+    const int oldIndex = FActivePageIndex;
     const TGuard<TVadSmoothTabPage> oldLeft(old);
-    if (!HidePage(old)) return;
-    // OnHide chose another page, or freed the old one and the pager showed the next: that stands.
-    if (!oldLeft || ActivePage() != old) return;
+    if (!HideLeavingPage(old)) return;
+    // OnHide may free the old page or hand it to another pager: the chosen page still shows.
+    const bool oldGone = !oldLeft || IndexOfPage(oldLeft.Get()) < 0;
+    // OnHide chose another page: that stands.
+    if (oldGone ? FActivePageIndex >= 0 : ActivePage() != old) return;
     if (!chosen || IndexOfPage(chosen.Get()) < 0) {  // OnHide took the chosen page away: the old one stays
-      ShowPage(old);
+      if (oldGone) ShowUsablePageFrom(oldIndex);
+      else ShowPage(old);
       return;
     }
   }

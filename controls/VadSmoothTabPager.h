@@ -351,6 +351,7 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   // Each false when the page's handlers freed the pager.
   bool ShowPage(TVadSmoothTabPage* page);
   bool HidePage(TVadSmoothTabPage* page);
+  bool HideLeavingPage(TVadSmoothTabPage* page);
   bool ShowUsablePageFrom(int index);
   void SettingsChanged();
 
@@ -371,6 +372,8 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   bool FPropertiesLoaded = false;
   bool FFocused = false;
   TVadSmoothTabPage* FPendingActive = nullptr;
+  // The page a change is hiding: its OnHide taking it away leaves the choice of page to the change.
+  TVadSmoothTabPage* FLeavingPage = nullptr;
   std::unique_ptr<TBitmap> FMeasureBitmap;
 };
 

@@ -872,6 +872,8 @@ TEST_P(AStatusBarHint, MayFreeTheBarItsPanelTheFormOrTheHintedControl) {
   test_support::ReadFormText(*form, kHintForm);
   form->Show();
   SetFocus(form->Handle());
+  // The mouse starts off every hint, so the hint changes as it comes onto the button.
+  InputMouseMove(*form, TPoint(300, 50));
   Pump();
   const TGuard<TStatusForm> formLeft(form);
   TComponent* victim = NamedIn(*form, GetParam().Freed);

@@ -308,7 +308,9 @@ void TVadCustomGlowButton::MouseDown(TMouseButton button, TShiftState shift, int
     FRepeatTimer->SetEnabled(true);
   }
   FDown = FMouseDown = true;
+  // The focused control's OnExit and the button's OnEnter may free the button or its form.
   if (TabStop() && CanFocus()) SetFocus();
+  if (!self) return;
   MakeGlowTimer();
   FTimeInc = 20;
   FGlowState = gsPush;
