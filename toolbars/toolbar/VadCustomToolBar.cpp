@@ -221,6 +221,8 @@ void TVadCustomToolBar::SetAutoSize(bool value) {
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
+  // Only the limits the toolbar worked out go: a text's or a program's hold on.
+  ApplyAuthoredConstraints();
 }
 
 void TVadCustomToolBar::SetAutoPositionControls(bool value) {
