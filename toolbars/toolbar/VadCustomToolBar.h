@@ -276,8 +276,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TRect GetCapOptIndicatorRect() const;
   void ArrangeSeparators();
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  bool PlacesInLine() const;
   TRect AlignedControlsRoom(const TRect& rect) const;
-  void InLineLengthsAround(int& before, int& after) const;
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 
@@ -433,6 +433,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void PlaceFloating();
   void PlaceInGroup();
   void PlaceInLine();
+  int PlaceLineMiddle(const std::vector<TControl*>& shown, int along, int end);
+  int PlaceAlong(TControl* c, int along, int length);
   void UpdateFloatingSize();
   void UpdateHorizontalSize();
   void UpdateVerticalSize();

@@ -121,8 +121,6 @@ TEST(WrittenToolBarLayout, AControlFillingAnAutoSizedToolBarKeepsItsLength) {
 // Two aligned controls with a control placed in line between them: the one filling the room
 // takes only what the others leave, and the toolbar keeps its length read after read.
 TEST(WrittenToolBarLayout, ControlsAlignedOnBothSidesOfAnInLineControlKeepTheToolBarsLength) {
-  GTEST_SKIP() << "not mended yet: in-line controls are placed before the aligned ones take their widths, so a "
-                  "filling control beside an alRight one, or beside controls hidden for room, moves at each read";
   RegisterFamily();
   const TCase cases[] = {
       {"left, in line, filling",
