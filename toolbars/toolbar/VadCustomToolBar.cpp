@@ -136,6 +136,7 @@ void TVadCustomToolBar::Loaded() {
   CustomizerLoaded();
   if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
+  FloatAsRead();
   // The room the row gives decides again which controls show: a text holds every control, those
   // hidden for want of room included, and the length it gives may leave no change to refit on.
   FitControls();

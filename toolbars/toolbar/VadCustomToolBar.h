@@ -393,6 +393,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
 
  protected:
   void ReadState(TReader& reader) override;
+  void DefineProperties(TFiler& filer) override;
+  TComponent* GetParentComponent() const override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
@@ -472,6 +474,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   bool DragAlongDock(int x, int y);
   bool DockAtPoint(TPoint at);
   void FreeFloatingWindow();
+  bool FloatsWithoutDock() const;
+  void FloatAsRead();
   void FloatingTimer(const TMessage& message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();
