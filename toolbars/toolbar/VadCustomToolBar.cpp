@@ -136,6 +136,7 @@ void TVadCustomToolBar::Loaded() {
   CustomizerLoaded();
   if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
+  FloatAsRead();
   // The room the row gives decides again which controls show: a text holds every control, those
   // hidden for want of room included, and the length it gives may leave no change to refit on.
   FitControls();
@@ -221,6 +222,8 @@ void TVadCustomToolBar::SetAutoSize(bool value) {
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
+  // Only the limits the toolbar worked out go: a text's or a program's hold on.
+  ApplyAuthoredConstraints();
 }
 
 void TVadCustomToolBar::SetAutoPositionControls(bool value) {

@@ -276,8 +276,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TRect GetCapOptIndicatorRect() const;
   void ArrangeSeparators();
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+  bool PlacesInLine() const;
   TRect AlignedControlsRoom(const TRect& rect) const;
-  void InLineLengthsAround(int& before, int& after) const;
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 
@@ -393,6 +393,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
 
  protected:
   void ReadState(TReader& reader) override;
+  void DefineProperties(TFiler& filer) override;
+  TComponent* GetParentComponent() const override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
@@ -433,6 +435,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void PlaceFloating();
   void PlaceInGroup();
   void PlaceInLine();
+  int PlaceLineMiddle(const std::vector<TControl*>& shown, int along, int end);
+  int PlaceAlong(TControl* c, int along, int length);
   void UpdateFloatingSize();
   void UpdateHorizontalSize();
   void UpdateVerticalSize();
@@ -470,6 +474,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   bool DragAlongDock(int x, int y);
   bool DockAtPoint(TPoint at);
   void FreeFloatingWindow();
+  bool FloatsWithoutDock() const;
+  void FloatAsRead();
   void FloatingTimer(const TMessage& message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();

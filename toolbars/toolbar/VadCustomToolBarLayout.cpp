@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/TypInfo.h"
 #include "toolbars/buttons/VadToolBarControl.h"
@@ -138,68 +139,111 @@ void TVadCustomToolBar::PlaceInGroup() {
   }
 }
 
+// Aligned controls take their room as the class library gives it, then the rest follow in line:
+// those aligned to the line's start stand first, those aligned to its end last, and a control
+// filling the line takes what the others leave between them. An auto-sized toolbar's line is as
+// long as what it shows, so there a filling control keeps its own length, and what the toolbar
+// shows never depends on where an earlier layout left it.
 void TVadCustomToolBar::PlaceInLine() {
-  const bool horizontal = IsHorizontalToolBar();
-  const int across = CaptionOffset();
-  int along = GripOffset();
+  std::vector<TControl*> shown;
   for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
     TControl* c = At(*FData->FVTBControls, i);
-    if (!Counted(c) || HiddenForRoom(c)) {
-      PlaceOutOfSight(c);
-      continue;
-    }
-    if (horizontal) {
-      c->SetBounds(along, across, c->Width(), c->Height());
-      along += c->Width();
-    } else {
-      c->SetBounds(across, along, c->Width(), c->Height());
-      along += c->Height();
-    }
+    if (!Counted(c) || HiddenForRoom(c)) PlaceOutOfSight(c);
+    else shown.push_back(c);
   }
+  const TAlign toStart = IsHorizontalToolBar() ? alLeft : alTop;
+  const TAlign toEnd = IsHorizontalToolBar() ? alRight : alBottom;
+  int along = GripOffset();
+  int total = 0;
+  for (TControl* c : shown) total += AlongExtent(c);
+  const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
+  const int lineEnd = FData->FAutoSize ? along + total : (IsHorizontalToolBar() ? Width() : Height()) - indicator;
+  for (TControl* c : shown)
+    if (c->Align() == toStart) along += PlaceAlong(c, along, AlongExtent(c));
+  int endGroup = 0;
+  for (TControl* c : shown)
+    if (c->Align() == toEnd) endGroup += AlongExtent(c);
+  along = std::max(PlaceLineMiddle(shown, along, lineEnd - endGroup), lineEnd - endGroup);
+  for (TControl* c : shown)
+    if (c->Align() == toEnd) along += PlaceAlong(c, along, AlongExtent(c));
 }
 
-// Aligned controls fill the room the toolbar places its controls in, past its grip and before its
-// popup indicator: given the whole toolbar, a control placed after the grip would stick out by
-// them and the toolbar would grow by them each time it is laid out.
+// The controls between those aligned to the line's start and end, from `along` to `end`: filling
+// ones share what the others leave, unless the line is only as long as the controls. Answers
+// where they end.
+int TVadCustomToolBar::PlaceLineMiddle(const std::vector<TControl*>& shown, int along, int end) {
+  const auto middle = [this](const TControl* c) {
+    return c->Align() != (IsHorizontalToolBar() ? alLeft : alTop) &&
+           c->Align() != (IsHorizontalToolBar() ? alRight : alBottom);
+  };
+  int fills = 0, others = 0;
+  for (TControl* c : shown) {
+    if (!middle(c)) continue;
+    if (c->Align() == alClient) ++fills;
+    else others += AlongExtent(c);
+  }
+  const int room = std::max(0, end - along - others);
+  int filled = 0;
+  for (TControl* c : shown) {
+    if (!middle(c)) continue;
+    int extent = AlongExtent(c);
+    if (c->Align() == alClient && !FData->FAutoSize) extent = room / fills + (filled++ == 0 ? room % fills : 0);
+    along += PlaceAlong(c, along, extent);
+  }
+  return along;
+}
+
+// Places a control of the line at `along` with `length`; one aligned along the line spans the
+// toolbar's thickness. Answers the length it took, which its own limits may have changed.
+int TVadCustomToolBar::PlaceAlong(TControl* c, int along, int length) {
+  const bool horizontal = IsHorizontalToolBar();
+  const int across = CaptionOffset();
+  const bool spans = c->Align() == alClient || c->Align() == (horizontal ? alLeft : alTop) ||
+                     c->Align() == (horizontal ? alRight : alBottom);
+  if (horizontal) c->SetBounds(along, across, length, spans ? std::max(0, Height() - 2 - across) : c->Height());
+  else c->SetBounds(across, along, spans ? std::max(0, Width() - 2 - across) : c->Width(), length);
+  return AlongExtent(c);
+}
+
+// The toolbar lays out a line of its own: the class library's alignment of its controls would
+// place them over the ones it places in line.
+bool TVadCustomToolBar::PlacesInLine() const {
+  if (!FData->FAutoPositionControls && FixedOutsideDock()) return false;
+  if (OnRibbonPage() && !FData->FAutoSize && FData->FAutoPositionMultiRow) return false;
+  if (FData->FToolBarState == tsFloating) return false;
+  return !IsHorizontalToolBar() || !(OnRibbonPage() || InCompactWindow());
+}
+
+// Aligned controls of a toolbar whose controls the class library aligns fill the room past its
+// grip and before its popup indicator, where the toolbar's own controls stand.
 TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
   if (FData->FToolBarState == tsFloating || (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())))
     return rect;
   const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
-  int before = 0, after = 0;
-  InLineLengthsAround(before, after);
   TRect room = rect;
   if (IsHorizontalToolBar()) {
-    room.Left += GripOffset() + before;
-    room.Right -= indicator + after;
+    room.Left += GripOffset();
+    room.Right -= indicator;
     room.Top += CaptionOffset();
     room.Bottom -= 2;
   } else {
-    room.Top += GripOffset() + before;
-    room.Bottom -= indicator + after;
+    room.Top += GripOffset();
+    room.Bottom -= indicator;
     room.Left += CaptionOffset();
     room.Right -= 2;
   }
   return room;
 }
 
-// An auto-sized toolbar is as long as its controls: the ones it places in line take their length
-// out of the room, before the first aligned control and after it, or a control filling the room
-// would count them twice and the toolbar would grow by them each time it is laid out.
-void TVadCustomToolBar::InLineLengthsAround(int& before, int& after) const {
-  before = after = 0;
-  if (!FData->FAutoSize || !FData->FVTBControls) return;
-  bool alignedSeen = false;
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
-    TControl* c = At(*FData->FVTBControls, i);
-    if (c->Align() != alNone) alignedSeen = true;
-    else if (Counted(c) && !HiddenForRoom(c)) (alignedSeen ? after : before) += AlongExtent(c);
-  }
-  if (!alignedSeen) before = after = 0;
-}
-
+// A toolbar that lays out its own line places its aligned controls with the rest: when it is
+// resized, and through ControlMoved when one of them changes.
 void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {
-  rect = AlignedControlsRoom(rect);
-  Inherited::AlignControls(control, rect);
+  if (!PlacesInLine()) {
+    rect = AlignedControlsRoom(rect);
+    Inherited::AlignControls(control, rect);
+  } else if (!control && !FData->FInternalControlPositioning) {
+    PositionControls(false);
+  }
   if (control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(control);
   UpdateButtonRows();
 }

@@ -153,6 +153,8 @@ struct TVadCustomToolBar::TFields {
   bool FPersistSettingLoaded = false;
   // A ToolBarIndex read from the stream, applied once the page lists all its toolbars.
   int FStreamedToolBarIndex = -1;
+  // Where a toolbar read floating, never docked, floats once loaded.
+  std::optional<TPoint> FStreamedFloatingPlace;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component

@@ -39,18 +39,20 @@ void TVadCustomToolBar::UpdateFloatingSize() {
   FitFloatingWindow();
 }
 
-// M: where the last shown control ends (in a ribbon group, its last column),
+// M: where the shown controls end (in a ribbon group, its last column),
 // with the popup indicator; the toolbar may be shortened down to it.
 int TVadCustomToolBar::ShownLength() const {
   const int count = FData->FVTBControls->Count();
   if (count == 0) return FData->FMinLength;
   const bool horizontal = IsHorizontalToolBar();
-  int lastShown = -1;
-  for (int i = 0; i < count; ++i)
-    if (Counted(At(*FData->FVTBControls, i)) && !HiddenForRoom(At(*FData->FVTBControls, i))) lastShown = i;
-  int m = 15;
-  if (lastShown >= 0)
-    m = AlongStart(At(*FData->FVTBControls, lastShown)) + AlongExtent(At(*FData->FVTBControls, lastShown));
+  int lastShown = -1, furthest = 0;
+  for (int i = 0; i < count; ++i) {
+    TControl* c = At(*FData->FVTBControls, i);
+    if (!Counted(c) || HiddenForRoom(c)) continue;
+    lastShown = i;
+    furthest = std::max(furthest, AlongStart(c) + AlongExtent(c));
+  }
+  int m = lastShown >= 0 ? furthest : 15;
   if (horizontal && lastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
     m = 0;
     for (int i = lastShown, small = 0; i >= 0 && small < 3; --i) {

@@ -1,5 +1,9 @@
 // Floating a toolbar in a window of its own, closing it, and the timer that
 // hides the window while the form it came from is hidden.
+#include <cstdint>
+#include <utility>
+
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -113,6 +117,41 @@ void TVadCustomToolBar::FloatingTimer(const TMessage& message) {
     FData->FAutoHiding = false;
     FData->FFloatingWindow->Show();
   }
+}
+
+// A toolbar floating that no dock panel writes is its owner's to write, as a component standing
+// on no control: its window is no part of any text.
+bool TVadCustomToolBar::FloatsWithoutDock() const {
+  return FData->FToolBarState == tsFloating && FData->FFloatingWindow && !FData->FLastDock;
+}
+
+TComponent* TVadCustomToolBar::GetParentComponent() const {
+  return FloatsWithoutDock() ? nullptr : Inherited::GetParentComponent();
+}
+
+// Where its window stands, so the toolbar read back floats there again.
+void TVadCustomToolBar::DefineProperties(TFiler& filer) {
+  Inherited::DefineProperties(filer);
+  const bool floats = FloatsWithoutDock();
+  const auto readPlace = [this](TReader& reader, LONG TPoint::*axis) {
+    const int64_t value = reader.ReadInteger();
+    if (value < INT32_MIN || value > INT32_MAX) throw EReadError(u"Invalid property value");
+    TPoint place = FData->FStreamedFloatingPlace.value_or(TPoint(0, 0));
+    place.*axis = static_cast<LONG>(value);
+    FData->FStreamedFloatingPlace = place;
+  };
+  filer.DefineProperty(
+      u"FloatingLeft", [readPlace](TReader& reader) { readPlace(reader, &TPoint::X); },
+      [this](TWriter& writer) { writer.WriteInteger(FData->FFloatingWindow->Left()); }, floats);
+  filer.DefineProperty(
+      u"FloatingTop", [readPlace](TReader& reader) { readPlace(reader, &TPoint::Y); },
+      [this](TWriter& writer) { writer.WriteInteger(FData->FFloatingWindow->Top()); }, floats);
+}
+
+void TVadCustomToolBar::FloatAsRead() {
+  if (!FData->FStreamedFloatingPlace) return;
+  const TPoint place = *std::exchange(FData->FStreamedFloatingPlace, std::nullopt);
+  if (!FData->FLastDock) SetToolBarFloating(place);
 }
 
 }  // namespace vad_toolbar

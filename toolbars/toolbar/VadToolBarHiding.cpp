@@ -18,12 +18,16 @@ int TVadCustomToolBar::FitLimit() const {
   return (IsHorizontalToolBar() ? Width() : Height()) - FData->FPopupIndicatorWidth;
 }
 
+// The shown control reaching furthest along: a control aligned to the line's end stands last
+// wherever the list has it.
 TControl* TVadCustomToolBar::LastShownControl() const {
-  for (int i = FData->FVTBControls->Count() - 1; i >= 0; --i) {
+  TControl* last = nullptr;
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
     TControl* c = At(*FData->FVTBControls, i);
-    if (c->Visible() && !HiddenForRoom(c)) return c;
+    if (!c->Visible() || HiddenForRoom(c)) continue;
+    if (!last || AlongStart(c) + AlongExtent(c) >= AlongStart(last) + AlongExtent(last)) last = c;
   }
-  return nullptr;
+  return last;
 }
 
 // Walks the group of the control at `index` one way. Hidden non-separators are

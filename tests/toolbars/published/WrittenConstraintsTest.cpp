@@ -91,8 +91,6 @@ TEST(WrittenConstraints, AlignedControlsStandAndNoWorkedOutLimitIsWritten) {
 // through the control's Constraints (alone, or over a text's): the limit is written and holds
 // in the window read from the text as in the window itself.
 TEST(WrittenConstraints, ALimitAProgramSetsOnAToolBarIsWrittenAndHolds) {
-  GTEST_SKIP() << "the limit the program sets is kept for writing, but the toolbar read from the text "
-                  "still takes a width past it";
   RegisterFamily();
   const struct {
     const char* What;

@@ -3,7 +3,9 @@
 // window shows what the first one shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
@@ -13,6 +15,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/support/FormText.h"
 #include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -121,8 +124,6 @@ TEST(WrittenToolBarLayout, AControlFillingAnAutoSizedToolBarKeepsItsLength) {
 // Two aligned controls with a control placed in line between them: the one filling the room
 // takes only what the others leave, and the toolbar keeps its length read after read.
 TEST(WrittenToolBarLayout, ControlsAlignedOnBothSidesOfAnInLineControlKeepTheToolBarsLength) {
-  GTEST_SKIP() << "not mended yet: in-line controls are placed before the aligned ones take their widths, so a "
-                  "filling control beside an alRight one, or beside controls hidden for room, moves at each read";
   RegisterFamily();
   const TCase cases[] = {
       {"left, in line, filling",
@@ -237,6 +238,41 @@ TEST(WrittenToolBarLayout, AToolBarFloatingWhileItsWindowIsWrittenIsInTheText) {
   ASSERT_NO_THROW(test_support::ReadFormText(again, written));
   for (const char16_t* name : {u"Bar", u"B1", u"B2", u"B3"})
     EXPECT_NE(again.FindComponent(name), nullptr) << StringToUtf8(name) << "\n" << StringToUtf8(written);
+}
+
+// A toolbar standing on the window itself, never docked, that the program floats: the window's
+// text holds it and its controls, and the window read from it has it floating where it floated.
+TEST(WrittenToolBarLayout, AToolBarFloatingThatWasNeverDockedIsWrittenAndReadBackFloating) {
+  RegisterFamily();
+  TForm window(nullptr);
+  test_support::ReadFormText(window,
+                             u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 700\n"
+                             u"  ClientHeight = 200\n  object Bar: TVadToolBar\n    Left = 8\n    Top = 8\n" +
+                                 Buttons(u"B", 3) + u"  end\nend\n");
+  window.Show();
+  Application->ProcessMessages();
+  auto& bar = *static_cast<TVadToolBar*>(window.FindComponent(u"Bar"));
+  bar.SetToolBarFloating(TPoint(150, 160));
+  Application->ProcessMessages();
+  ASSERT_NE(bar.FloatingWindow(), nullptr);
+  const std::u16string written = test_support::WrittenFormText(window);
+  TForm again(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+  for (const char16_t* name : {u"Bar", u"B1", u"B2", u"B3"})
+    ASSERT_NE(again.FindComponent(name), nullptr) << StringToUtf8(name) << "\n" << StringToUtf8(written);
+  auto& read = *static_cast<TVadToolBar*>(again.FindComponent(u"Bar"));
+  EXPECT_EQ(read.ToolBarState(), tsFloating);
+  ASSERT_NE(read.FloatingWindow(), nullptr);
+  // The window shows with its form, on the floating timer's next tick.
+  again.Show();
+  for (int i = 0; i < 50 && !read.FloatingWindow()->Visible(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Application->ProcessMessages();
+  }
+  EXPECT_TRUE(read.FloatingWindow()->Visible());
+  EXPECT_EQ(read.FloatingWindow()->Left(), 150);
+  EXPECT_EQ(read.FloatingWindow()->Top(), 160);
+  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
 }
 
 }  // namespace toolbar_written_layout

@@ -82,6 +82,42 @@ TEST_F(ToolBarLayoutTest, EmptyAndAllInvisibleLengths) {
   EXPECT_EQ(fixed.GetToolBarControls(0)->Top(), fixed.Height() + 2);
 }
 
+// Controls aligned to the start and end of the line stand there whatever their place in the
+// list, and a filling control takes what the others leave: the room between the grip and the
+// popup indicator of a toolbar sized by its author, only its own length in an auto-sized one.
+TEST_F(ToolBarLayoutTest, AlignedControlsTakeTheirRoomAndTheRestFollowInLine) {
+  for (const bool autoSized : {false, true}) {
+    SCOPED_TRACE(autoSized ? "auto-sized, docked" : "sized by its author");
+    TVadToolBar& toolBar = autoSized ? DockedToolBar() : *new TVadToolBar(&Form);
+    if (!autoSized) {
+      toolBar.SetParent(&Form);
+      toolBar.SetAutoSize(false);
+      toolBar.SetBounds(0, 100, 300, 26);
+    }
+    auto* mid = new TTestBlock(&Form, 50, 22);
+    auto* tail = new TTestBlock(&Form, 50, 22);
+    auto* lead = new TTestBlock(&Form, 50, 22);
+    auto* fill = new TTestBlock(&Form, 50, 22);
+    tail->SetAlign(alRight);
+    lead->SetAlign(alLeft);
+    fill->SetAlign(alClient);
+    for (TControl* c : std::vector<TControl*>{mid, tail, lead, fill}) toolBar.AddToolBarControl(c);
+    // Grip 9, popup indicator 14.
+    const int fillWidth = autoSized ? 50 : 300 - 9 - 150 - 14;
+    EXPECT_EQ(lead->Left(), 9);
+    EXPECT_EQ(mid->Left(), 59);
+    EXPECT_EQ(fill->Left(), 109);
+    EXPECT_EQ(fill->Width(), fillWidth);
+    EXPECT_EQ(tail->Left(), 109 + fillWidth);
+    EXPECT_EQ(toolBar.Width(), autoSized ? 223 : 300);
+    for (TControl* c : {lead, fill, tail}) EXPECT_EQ(c->Height(), 22);
+    if (autoSized) continue;
+    toolBar.SetWidth(400);
+    EXPECT_EQ(fill->Width(), fillWidth + 100);
+    EXPECT_EQ(tail->Left(), 209 + fillWidth);
+  }
+}
+
 TEST_F(ToolBarLayoutTest, TurningVerticalSwapsTheAxes) {
   TVadToolBar& toolBar = DockedToolBar();
   std::vector<TControl*> blocks;
