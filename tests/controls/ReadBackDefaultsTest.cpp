@@ -1,6 +1,7 @@
 // Every name of a class of the family, or of the platform's controls its windows hold, that a
-// component holds at other than its published default, set to that default: a writer leaves a
-// default out, so the component read back must be made holding it, not what it was made with.
+// component, its records or the first item of its collections hold at other than its published
+// default, set to that default: a writer leaves a default out, so the component read back must be
+// made holding it, not what it was made with.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,12 +25,15 @@ void RegisterAll();
 namespace read_back_defaults {
 namespace {
 
-// A record the component holds by value, not a component it names, a list or a collection.
-TPersistent* Record(const TPropInfo& prop, const TPersistent& object) {
+// A record the component holds by value, or the first item of a collection it holds (made when
+// asked and there is none); not a component it names nor a list.
+TPersistent* Record(const TPropInfo& prop, const TPersistent& object, bool make) {
   auto* nested = std::get<TPersistent*>(prop.Get(object));
-  if (!nested || dynamic_cast<TComponent*>(nested) || dynamic_cast<TStrings*>(nested) ||
-      dynamic_cast<TCollection*>(nested))
-    return nullptr;
+  if (auto* collection = dynamic_cast<TCollection*>(nested)) {
+    if (collection->Count() == 0 && make) collection->Add();
+    return collection->Count() > 0 ? collection->Items(0) : nullptr;
+  }
+  if (!nested || dynamic_cast<TComponent*>(nested) || dynamic_cast<TStrings*>(nested)) return nullptr;
   return nested;
 }
 
@@ -49,7 +53,7 @@ void SetToDefaults(TPersistent& object, const std::string& path, int depth, std:
   for (const TPropInfo* prop : GetPropList(object)) {
     const std::string name = path + "." + StringToUtf8(prop->Name);
     if (prop->PropType->Kind == tkClass) {
-      if (TPersistent* nested = Record(*prop, object)) SetToDefaults(*nested, name, depth + 1, set);
+      if (TPersistent* nested = Record(*prop, object, true)) SetToDefaults(*nested, name, depth + 1, set);
       continue;
     }
     if (!prop->HasDefault || !prop->Set || !prop->StoredFlag || prop->StoredFn ||
@@ -75,7 +79,7 @@ bool ValueAt(const TPersistent& object, const std::string& path, int64_t& value)
   for (const TPropInfo* prop : GetPropList(object)) {
     if (prop->Name != name) continue;
     if (next != std::string::npos) {
-      TPersistent* nested = Record(*prop, object);
+      TPersistent* nested = Record(*prop, object, false);
       return nested && ValueAt(*nested, path.substr(next), value);
     }
     const TPropValue held = prop->Get(object);
