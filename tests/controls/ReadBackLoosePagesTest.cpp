@@ -1,5 +1,6 @@
 // A page of a tabbed control standing outside one, as a designer may leave it on a window or a
-// panel: it shows or hides as its text says, through a write and a read.
+// panel: it shows or hides as its text says, through a write and a read. (A text without the line
+// leaves a sheet as it is made, hidden, and a page of the family shown.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,7 +35,8 @@ std::unique_ptr<TForm> Read(const std::u16string& text) {
 // The page, named Page, on the window or on a panel of it.
 std::u16string WindowText(const char16_t* pageClass, bool onPanel, bool visible) {
   const std::u16string page = u"object Page: " + std::u16string(pageClass) + u"\n  Left = 8\n  Top = 8\n" +
-                              u"  Width = 120\n  Height = 80\n" + (visible ? u"" : u"  Visible = False\n") + u"end\n";
+                              u"  Width = 120\n  Height = 80\n  Visible = " + (visible ? u"True" : u"False") +
+                              u"\nend\n";
   const std::u16string body =
       onPanel ? u"object Panel: TPanel\n  Width = 300\n  Height = 200\n" + page + u"end\n" : page;
   std::u16string indented;
