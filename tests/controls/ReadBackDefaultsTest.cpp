@@ -56,9 +56,7 @@ void SetToDefaults(TPersistent& object, const std::string& path, int depth, std:
       if (TPersistent* nested = Record(*prop, object, true)) SetToDefaults(*nested, name, depth + 1, set);
       continue;
     }
-    if (!prop->HasDefault || !prop->Set || !prop->StoredFlag || prop->StoredFn ||
-        (depth == 0 && Decided(object, *prop)))
-      continue;
+    if (!prop->HasDefault || !prop->Set || !prop->StoredFlag || (depth == 0 && Decided(object, *prop))) continue;
     const TPropValue held = prop->Get(object);
     const auto* value = std::get_if<int64_t>(&held);
     if (!value || *value == prop->Default) continue;
@@ -67,8 +65,9 @@ void SetToDefaults(TPersistent& object, const std::string& path, int depth, std:
     } catch (const Exception&) {
       continue;
     }
+    // A name the class then keeps out of the text is its own to decide.
     const TPropValue now = prop->Get(object);
-    if (std::get<int64_t>(now) == prop->Default) set[name] = prop->Default;
+    if (std::get<int64_t>(now) == prop->Default && prop->IsStored(object)) set[name] = prop->Default;
   }
 }
 
