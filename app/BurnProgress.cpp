@@ -2,6 +2,7 @@
 // closing.
 #include "app/BurnProgress.h"
 
+#include "app/ProjectFile.h"
 #include "app/WindowParts.h"
 #include "app/Unit1.h"
 #include "controls/VadBalloonHint.h"
@@ -47,19 +48,15 @@ bool ValueAt(const T (&values)[N], int index, T& value) {
   return true;
 }
 
-// The disc tree saved to a temporary project file while the engine project is replaced,
-// read back afterwards; the file is removed with this object.
+// The disc tree kept while the engine project is replaced, read back afterwards.
 class TSavedTree {
  public:
-  TSavedTree() : FFileName(FrmMain->GetMyTempFileName(u".kpj")) { FrmMain->UlozProjekt(FFileName); }
-  ~TSavedTree() { FrmMain->ReleaseTempFile(FFileName); }
-  TSavedTree(const TSavedTree&) = delete;
-  TSavedTree& operator=(const TSavedTree&) = delete;
+  TSavedTree() : FRecords(FrmMain->TreeRecords()) {}
 
-  void Restore() const { FrmMain->OtevriProjekt(FFileName); }
+  void Restore() const { FrmMain->RestoreTree(FRecords); }
 
  private:
-  String FFileName;
+  std::vector<TProjectLine> FRecords;
 };
 
 constexpr TColor kHelpMarkColor = 11955518;  // the tiles' blue

@@ -185,9 +185,12 @@ class TFrmMain : public TForm {
 
   // The project file.
   void UlozProjekt(const String& soubor);
-  // Gathers the project lines of the folder and of the folders below it.
-  bool VlozSouboryDoSaveMemo(const String& myProjectPath, TStrings& lines);
   void OtevriProjekt(const String& soubor);
+  // The tree as project records, each folder before what it holds, and the tree made from them
+  // again as a project file's are read: a tree kept in memory while the engine's project is
+  // replaced keeps every name, also one a project file's line cannot carry.
+  std::vector<TProjectLine> TreeRecords();
+  void RestoreTree(const std::vector<TProjectLine>& records);
   void FrameMainMenu1btnSaveClick(TPersistent* sender);
   void FrameMainMenu1mnuSaveAsClick(TPersistent* sender);
   void FrameMainMenu1mnuOpenClick(TPersistent* sender);
@@ -355,8 +358,15 @@ class TFrmMain : public TForm {
   String EndRounds();
   // The project file.
   void CreateDiscDirPath(const String& relative);
-  // True when the line's file went into the tree.
-  bool ReadProjectLine(const String& line, int32_t& skipped);
+  // Gathers the records of the folder and of the folders below it.
+  void GatherTreeRecords(const String& folder, std::vector<TProjectLine>& records);
+  // True when the record's file went into the tree.
+  bool ReadProjectRecord(const TProjectLine& parsed, int32_t& skipped);
+  // Runs the work that reads records into the tree on the add's thread, then shows the root;
+  // false when the person cancelled it.
+  bool ReadIntoTree(const TBackgroundAdd::TWork& work);
+  // Tells the sources not found and the lines skipped by the read just ended.
+  void TellTreeRead(int32_t skipped);
   void NoteRefusedEntry(const TProjectLine& parsed);
   void ReadProjectLines(const std::string& bytes, int32_t& skipped, TBackgroundAdd& add);
   bool ReadProjectFile(const String& soubor, std::string& bytes);

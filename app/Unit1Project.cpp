@@ -45,18 +45,25 @@ String TFrmMain::WriteFailureText(int error) const {
   return cause ? Text(cause) : Text(u"strsSaveErrorNumber") + IntToStr(error) + u".";
 }
 
-void TFrmMain::UlozProjekt(const String& soubor) {
+std::vector<TProjectLine> TFrmMain::TreeRecords() {
   const String kept = CurrentDiscDir;
-  ListBoxSave->Items()->Clear();
   FUnsavableName.clear();
   CurrentDiscDir = u"\\";
-  Burner->LoadDirectory(u"\\");
-  TStringList gathered;
-  VlozSouboryDoSaveMemo(u"\\", gathered);
-  ListBoxSave->Items()->AddStrings(gathered);
+  std::vector<TProjectLine> records;
+  GatherTreeRecords(u"\\", records);
   CurrentDiscDir = kept;
   Burner->LoadDirectory(kept);
   UpdateFileList();
+  return records;
+}
+
+void TFrmMain::UlozProjekt(const String& soubor) {
+  const std::vector<TProjectLine> records = TreeRecords();
+  TStringList lines;
+  for (const TProjectLine& record : records)
+    lines.Add(record.Kind == plkDir ? DirLine(record.Path) : FileLine(record.Path, record.Name, record.SourcePath));
+  ListBoxSave->Items()->Clear();
+  ListBoxSave->Items()->AddStrings(lines);
   // A name with "|" or a line break would be read back as other fields or lines.
   if (!FUnsavableName.empty()) {
     ShowErrorText(Text(u"strsBadProjectName") + FUnsavableName);
@@ -70,25 +77,24 @@ void TFrmMain::UlozProjekt(const String& soubor) {
   }
 }
 
-bool TFrmMain::VlozSouboryDoSaveMemo(const String& myProjectPath, TStrings& lines) {
-  Burner->LoadDirectory(myProjectPath);
+void TFrmMain::GatherTreeRecords(const String& folder, std::vector<TProjectLine>& records) {
+  Burner->LoadDirectory(folder);
   std::vector<String> folders;
   for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
     const TFileEntry entry = Burner->GetDirectoryContents(i);
     for (const String& name : {entry.FileName, entry.FileOrigin})
       if (FUnsavableName.empty() && BreaksProjectLine(name)) FUnsavableName = name;
     if (!entry.FileOrigin.empty()) {
-      lines.Add(FileLine(myProjectPath, entry.FileName, entry.FileOrigin));
+      records.push_back({plkFile, folder, entry.FileName, entry.FileOrigin});
       continue;
     }
-    const String discFolder = myProjectPath == u"\\" ? u"\\" + entry.FileName : myProjectPath + u"\\" + entry.FileName;
-    String relative = (myProjectPath + u"\\" + entry.FileName).substr(1);
+    const String discFolder = folder == u"\\" ? u"\\" + entry.FileName : folder + u"\\" + entry.FileName;
+    String relative = (folder + u"\\" + entry.FileName).substr(1);
     if (relative.starts_with(u"\\")) relative.erase(0, 1);
-    lines.Add(DirLine(relative));
+    records.push_back({plkDir, relative, {}, {}});
     folders.push_back(discFolder);
   }
-  for (const String& folder : folders) VlozSouboryDoSaveMemo(folder, lines);
-  return false;
+  for (const String& inner : folders) GatherTreeRecords(inner, records);
 }
 
 void TFrmMain::CreateDiscDirPath(const String& relative) {
@@ -125,8 +131,7 @@ void TFrmMain::NoteRefusedEntry(const TProjectLine& parsed) {
   FLeftOut.push_back({parsed.Path, FAddLeftOut.back()});
 }
 
-bool TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
-  const TProjectLine parsed = ParseProjectLine(line);
+bool TFrmMain::ReadProjectRecord(const TProjectLine& parsed, int32_t& skipped) {
   switch (parsed.Kind) {
     case plkDir: CreateDiscDirPath(parsed.Path); break;
     case plkFile:
@@ -161,9 +166,27 @@ void TFrmMain::ReadProjectLines(const std::string& bytes, int32_t& skipped, TBac
   sorted.AddStrings(read);
   add.SetTotal(sorted.Count());
   for (int i = 0; i < sorted.Count() && !add.Cancelled(); ++i) {
-    if (ReadProjectLine(sorted.Strings(i), skipped)) add.FileAdded();
+    if (ReadProjectRecord(ParseProjectLine(sorted.Strings(i)), skipped)) add.FileAdded();
     add.Count();
   }
+}
+
+bool TFrmMain::ReadIntoTree(const TBackgroundAdd::TWork& work) {
+  MissingSourceCount = 0;
+  CurrentDiscDir = u"\\";
+  Burner->LoadDirectory(u"\\");
+  ListBoxSave->Items()->Clear();
+  const bool whole = RunAdd(work);
+  CurrentDiscDir = u"\\";
+  Burner->LoadDirectory(u"\\");
+  UpdateFileList();
+  UpdateSizeBar();
+  return whole;
+}
+
+void TFrmMain::TellTreeRead(int32_t skipped) {
+  if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
+  if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
 }
 
 void TFrmMain::OtevriProjekt(const String& soubor) {
@@ -171,20 +194,22 @@ void TFrmMain::OtevriProjekt(const String& soubor) {
   if (!ReadProjectFile(soubor, bytes)) return;
   const bool cut = ProjectTextIsCut(bytes);
   if (cut) bytes = CompleteLines(bytes);
-  MissingSourceCount = 0;
-  CurrentDiscDir = u"\\";
-  Burner->LoadDirectory(u"\\");
-  ListBoxSave->Items()->Clear();
   int32_t skipped = 0;
-  const bool whole = RunAdd([&](TBackgroundAdd& add) { ReadProjectLines(bytes, skipped, add); });
-  CurrentDiscDir = u"\\";
-  Burner->LoadDirectory(u"\\");
-  UpdateFileList();
-  UpdateSizeBar();
+  const bool whole = ReadIntoTree([&](TBackgroundAdd& add) { ReadProjectLines(bytes, skipped, add); });
   if (cut) ShowBox(Text(u"strsProjectCut") + soubor + u"\r\n" + Text(u"strsCompleteLinesRead"), MB_OK | MB_ICONWARNING);
-  if (!whole) return;
-  if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
-  if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
+  if (whole) TellTreeRead(skipped);
+}
+
+void TFrmMain::RestoreTree(const std::vector<TProjectLine>& records) {
+  int32_t skipped = 0;
+  const bool whole = ReadIntoTree([&](TBackgroundAdd& add) {
+    add.SetTotal(static_cast<int64_t>(records.size()));
+    for (size_t i = 0; i < records.size() && !add.Cancelled(); ++i) {
+      if (ReadProjectRecord(records[i], skipped)) add.FileAdded();
+      add.Count();
+    }
+  });
+  if (whole) TellTreeRead(skipped);
 }
 
 void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {

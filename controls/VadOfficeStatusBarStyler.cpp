@@ -477,26 +477,25 @@ void RegisterOfficeStatusBarStylerClasses() {
 KES_PUBLISHED_CPP(TVistaBackground) {
   using C = TVistaBackground;
   const TTypeInfo* color = ColorTypeInfo();
-  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clNone);
-  b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color).Default(clBlack);
-  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorHotTo", &C::ColorHotTo, &C::SetColorHotTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirrorHot", &C::ColorMirrorHot, &C::SetColorMirrorHot).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorHotTo", &C::ColorMirrorHotTo, &C::SetColorMirrorHotTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"BorderColorHot", &C::BorderColorHot, &C::SetBorderColorHot).AsNamedInteger(color).Default(clGray);
-  b.Property(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot).AsNamedInteger(color).Default(clBlack);
-  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorDownTo", &C::ColorDownTo, &C::SetColorDownTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirrorDown", &C::ColorMirrorDown, &C::SetColorMirrorDown).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorDownTo", &C::ColorMirrorDownTo, &C::SetColorMirrorDownTo)
-      .AsNamedInteger(color)
-      .Default(clWhite);
-  b.Property(u"BorderColorDown", &C::BorderColorDown, &C::SetBorderColorDown).AsNamedInteger(color).Default(clGray);
-  b.Property(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown).AsNamedInteger(color).Default(clBlack);
+  // The styler's style gives every colour as it is made, none the record's own: each is written.
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).NoDefault();
+  b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorHotTo", &C::ColorHotTo, &C::SetColorHotTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirrorHot", &C::ColorMirrorHot, &C::SetColorMirrorHot).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirrorHotTo", &C::ColorMirrorHotTo, &C::SetColorMirrorHotTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"BorderColorHot", &C::BorderColorHot, &C::SetBorderColorHot).AsNamedInteger(color).NoDefault();
+  b.Property(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorDownTo", &C::ColorDownTo, &C::SetColorDownTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirrorDown", &C::ColorMirrorDown, &C::SetColorMirrorDown).AsNamedInteger(color).NoDefault();
+  b.Property(u"ColorMirrorDownTo", &C::ColorMirrorDownTo, &C::SetColorMirrorDownTo).AsNamedInteger(color).NoDefault();
+  b.Property(u"BorderColorDown", &C::BorderColorDown, &C::SetBorderColorDown).AsNamedInteger(color).NoDefault();
+  b.Property(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown).AsNamedInteger(color).NoDefault();
   b.Property(u"TextStyle", &C::TextStyle, &C::SetTextStyle);
   b.Property(u"Steps", &C::Steps, &C::SetSteps).Default(64);
 }

@@ -88,6 +88,16 @@ void TMirrorGradient::Assign(const TPersistent& aSource) {
 
 TVistaGradientBackground::TVistaGradientBackground() : FMirror(std::make_unique<TMirrorGradient>()) {}
 
+TClearGradientBackground::TClearGradientBackground() {
+  SetColor(clNone);
+  SetColorTo(clNone);
+}
+
+TClearVistaGradientBackground::TClearVistaGradientBackground() {
+  SetColor(clNone);
+  SetColorTo(clNone);
+}
+
 void TVistaGradientBackground::Assign(const TPersistent& aSource) {
   TGradientBackground::Assign(aSource);
   if (const auto* source = dynamic_cast<const TVistaGradientBackground*>(&aSource)) FMirror->Assign(*source->FMirror);
@@ -168,6 +178,18 @@ KES_PUBLISHED_CPP(TGradientBackground) {
 KES_PUBLISHED_CPP(TVistaGradientBackground) {
   using C = TVistaGradientBackground;
   b.Property(u"Mirror", &C::Mirror, &C::SetMirror);
+}
+
+KES_PUBLISHED_CPP(TClearGradientBackground) {
+  using C = TClearGradientBackground;
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clNone);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(ColorTypeInfo()).Default(clNone);
+}
+
+KES_PUBLISHED_CPP(TClearVistaGradientBackground) {
+  using C = TClearVistaGradientBackground;
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clNone);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(ColorTypeInfo()).Default(clNone);
 }
 
 KES_PUBLISHED_CPP(TMirrorGradient) {

@@ -118,6 +118,15 @@ class TGradientBackground : public TPersistent {
   TGradientDirection FDirection = gdHorizontal;
 };
 
+// A gradient made without colours, as a toolbar's hot look starts: its published defaults are the
+// colours it is made with, so a colour set to what the plain gradient starts with is written.
+class TClearGradientBackground : public TGradientBackground {
+  KES_CLASS(TClearGradientBackground, TGradientBackground)
+
+ public:
+  TClearGradientBackground();
+};
+
 // The mirror half of a gradient; setters notify only on a change.
 class TMirrorGradient : public TPersistent {
   KES_CLASS(TMirrorGradient, TPersistent)
@@ -157,6 +166,15 @@ class TVistaGradientBackground : public TGradientBackground {
 
  private:
   std::unique_ptr<TMirrorGradient> FMirror;
+};
+
+// A mirrored gradient made without colours, as a styler's hot look starts (see
+// TClearGradientBackground).
+class TClearVistaGradientBackground : public TVistaGradientBackground {
+  KES_CLASS(TClearVistaGradientBackground, TVistaGradientBackground)
+
+ public:
+  TClearVistaGradientBackground();
 };
 
 class TQATAppearance : public TPersistent {

@@ -116,10 +116,7 @@ void TCaptionAppearance::Assign(const TPersistent& aSource) {
 }
 
 TToolBarAppearance::TToolBarAppearance()
-    : FColor(std::make_unique<TGradientBackground>()), FColorHot(std::make_unique<TGradientBackground>()) {
-  FColorHot->SetColor(clNone);
-  FColorHot->SetColorTo(clNone);
-}
+    : FColor(std::make_unique<TGradientBackground>()), FColorHot(std::make_unique<TClearGradientBackground>()) {}
 
 void TToolBarAppearance::SetBorderColorHot(TColor value) { StoreChanged(FBorderColorHot, value, OnChange, this); }
 

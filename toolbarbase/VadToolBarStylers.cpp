@@ -33,9 +33,7 @@ TCustomVadToolBarStyler::TCustomVadToolBarStyler(TComponent* owner)
   FInternalVadMenuStyler = new TVadMenuStyler(this);
   FInternalVadMenuStyler->SetName(u"InternalMenuStyler");
   FCurrentVadMenuStyler = FInternalVadMenuStyler;
-  FColorHot = std::make_unique<TVistaGradientBackground>();
-  FColorHot->SetColor(clNone);
-  FColorHot->SetColorTo(clNone);
+  FColorHot = std::make_unique<TClearVistaGradientBackground>();
   FCaptionFont = std::make_unique<TFont>();
   FContainerAppearance = Hooked<TContainerAppearance>(4);
   FGlowButtonAppearance = Hooked<TGlowButtonAppearance>(7);

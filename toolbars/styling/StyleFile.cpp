@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "toolbars/styling/StyleFileInternal.h"
@@ -94,10 +96,14 @@ String ReadAnsiFile(const String& fileName) {
   return AnsiToString(bytes);
 }
 
+// The new file takes the older one's place only once it is whole: a save onto a full disk, or
+// one killed part way, leaves the older file as it was.
 void WriteAnsiFile(const String& fileName, const String& text) {
-  TFileStream stream(fileName, fmCreate);
+  const std::string target = ReplaceTarget(fileName);
+  RemoveStaleTemporaries(target, ".~");
   const AnsiString bytes = StringToAnsi(text);
-  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  if (const int error = ReplaceFileContent(target, ".~", bytes.data(), bytes.size()))
+    throw EFCreateError(Format(SFCreateErrorEx, {fileName, SysErrorMessage(error)}));
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// A style file saved over an older one: a save that cannot be finished, as on a full disk,
+// raises the file stream's error and leaves the older file whole, with nothing beside it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbars/styling/OfficeStyler.h"
+
+using namespace vad_toolbar;
+
+namespace style_file_save {
+namespace {
+
+// While it lives, no file this process writes grows past the limit: a write past it fails as
+// one onto a full disk does.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FKept);
+    FKeptSignal = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, FKept.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FKept);
+    signal(SIGXFSZ, FKeptSignal);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit FKept{};
+  sighandler_t FKeptSignal = SIG_DFL;
+};
+
+std::string Bytes(const String& path) {
+  std::ifstream in(StringToUtf8(path), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int FilesBeside(const String& path) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(StringToUtf8(path)).parent_path()))
+    ++count;
+  return count;
+}
+
+class StyleFileSave : public toolbar_tests::TempFolderTest {};
+
+TEST_F(StyleFileSave, ASaveThatCannotBeFinishedLeavesTheOlderFileWhole) {
+  TVadToolBarOfficeStyler styler(nullptr);
+  styler.SetStyle(bsOffice2007Luna);
+  const String path = PathOf("look.vtbs");
+  styler.SaveToFile(path);
+  const std::string older = Bytes(path);
+  ASSERT_GT(older.size(), 1024u);
+  styler.SetStyle(bsWindows10);
+  {
+    const TFileSizeLimit limit(older.size() / 2);
+    EXPECT_THROW(styler.SaveToFile(path), EStreamError);
+  }
+  EXPECT_EQ(Bytes(path), older);
+  EXPECT_EQ(FilesBeside(path), 1);
+  TVadToolBarOfficeStyler reader(nullptr);
+  ASSERT_NO_THROW(reader.LoadFromFile(path));
+  EXPECT_EQ(reader.Style(), bsOffice2007Luna);
+}
+
+}  // namespace
+}  // namespace style_file_save
