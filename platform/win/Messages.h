@@ -206,6 +206,10 @@ constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;
 constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;
 constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 66;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+// The stand-in's own: asks a parent before a child's Visible is set, changed or not (WParam the
+// child, LParam the value). A parent that hides the child for a while answers nonzero and keeps
+// the value for later, so a program's choice meanwhile is neither lost nor shown too early.
+constexpr UINT CM_CONTROLSETVISIBLE = CM_BASE + 0x100;
 
 // Notifications reflected back to the control that caused them.
 constexpr UINT CN_BASE = 0xBC00;

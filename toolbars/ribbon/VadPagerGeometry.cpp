@@ -206,7 +206,9 @@ int TVadToolBarPager::GroupTabCount(int groupIndex) const {
 void TVadToolBarPager::PositionPage(TVadPage* page) {
   if (IndexOfPage(page) < 0) return;
   const TRect r = GetPageRect();
-  page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  // Narrowed to its caption, the pager shows no page: the pages keep their height for widening,
+  // so their toolbars and buttons keep their sizes, and a text written meanwhile holds them.
+  page->SetBounds(r.Left, r.Top, r.Width(), FData->FHideState ? page->Height() : r.Height());
 }
 
 void TVadToolBarPager::InvalidateTab(int pageIndex) {

@@ -6,6 +6,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Guard.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -17,18 +18,30 @@ namespace vad_toolbar {
 namespace {
 
 // A saved Visible is 0 or 1; anything else, read as unsigned, means none was saved.
-void RestoreVisible(TControl* control, int saved) {
-  if (control && static_cast<unsigned>(saved) <= 1) control->SetVisible(saved == 1);
+bool VisibleSaved(int saved) { return static_cast<unsigned>(saved) <= 1; }
+
+}  // namespace
+
+// The state's own hiding and showing, which the pager does not keep as a program's choice.
+void TVadToolBarPager::SetVisibleForState(TControl* control, bool value) {
+  const TGuard<TVadToolBarPager> self(this);
+  FData->FSettingVisibleForState = true;
+  const TScopeExit done([&] {
+    if (self) FData->FSettingVisibleForState = false;
+  });
+  control->SetVisible(value);
 }
 
-int SaveVisible(TControl* control) {
+int TVadToolBarPager::SaveVisible(TControl* control) {
   if (!control) return -1;
   const int saved = control->Visible() ? 1 : 0;
-  control->SetVisible(false);
+  SetVisibleForState(control, false);
   return saved;
 }
 
-}  // namespace
+void TVadToolBarPager::RestoreVisible(TControl* control, int saved) {
+  if (control && VisibleSaved(saved)) SetVisibleForState(control, saved == 1);
+}
 
 void TVadToolBarPager::RelayoutPages() {
   const int w = Width();
@@ -89,16 +102,24 @@ bool TVadToolBarPager::QATBelowChosen() const { return FData->FQuickAccessToolBa
 
 bool TVadToolBarPager::QATDesignedVisible() const {
   if (!FData->FQuickAccessToolBar) return false;
-  if (FData->FHideState && static_cast<unsigned>(FData->FQATOldVisible) <= 1) return FData->FQATOldVisible == 1;
+  if (FData->FHideState && VisibleSaved(FData->FQATOldVisible)) return FData->FQATOldVisible == 1;
   return FData->FQuickAccessToolBar->Visible();
 }
 
-// A toolbar hidden meanwhile stays hidden once widened, and its strip below the pages goes with
-// it. One shown meanwhile shows at once and gets back what it had when the state began.
-bool TVadToolBarPager::KeepQATVisible(bool value) {
-  if (value || !FData->FHideState || static_cast<unsigned>(FData->FQATOldVisible) > 1) return false;
-  if (FData->FQATOldVisible == 1 && QATBelowChosen()) FData->FOldHeight -= GetQATBelowHeight();
-  FData->FQATOldVisible = 0;
+// While narrowed to its caption, what a program sets for the toolbar or the application button
+// is kept for widening and they stay hidden meanwhile: its last choice wins over what they had
+// when the state began. The toolbar's strip below the pages comes and goes with it.
+bool TVadToolBarPager::KeepVisibleWhileNarrow(TControl* control, bool value) {
+  if (!FData->FHideState || FData->FSettingVisibleForState) return false;
+  const int wanted = value ? 1 : 0;
+  if (control == FData->FQuickAccessToolBar && VisibleSaved(FData->FQATOldVisible)) {
+    if (QATBelowChosen() && wanted != FData->FQATOldVisible)
+      FData->FOldHeight += (value ? 1 : -1) * GetQATBelowHeight();
+    FData->FQATOldVisible = wanted;
+    return true;
+  }
+  if (control != FindAppButton(*this) || !VisibleSaved(FData->FShapeBtnOldVisible)) return false;
+  FData->FShapeBtnOldVisible = wanted;
   return true;
 }
 

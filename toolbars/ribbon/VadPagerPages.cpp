@@ -82,9 +82,9 @@ void TVadToolBarPager::GetChildren(const std::function<void(TComponent*)>& proc,
       proc(control);
       continue;
     }
-    control->SetVisible(true);
+    SetVisibleForState(control, true);
     proc(control);
-    control->SetVisible(false);
+    SetVisibleForState(control, false);
   }
 }
 

@@ -306,12 +306,6 @@ bool TVadQuickAccessToolBar::DesignedVisible() const {
   return pager && pager->QuickAccessToolBar() == this ? pager->QATDesignedVisible() : Visible();
 }
 
-void TVadQuickAccessToolBar::SetVisible(bool value) {
-  TVadToolBarPager* pager = Pager();
-  if (pager && pager->QuickAccessToolBar() == this && pager->KeepQATVisible(value)) return;
-  TVadCustomQuickAccessToolBar::SetVisible(value);
-}
-
 void RegisterQuickAccessClasses() { RegisterClasses<TVadQuickAccessToolBar, TAppIconGlowButton, TVadVistaButton>(); }
 
 }  // namespace vad_toolbar

@@ -191,9 +191,6 @@ class TVadQuickAccessToolBar : public TVadCustomQuickAccessToolBar {
   explicit TVadQuickAccessToolBar(TComponent* owner) : TVadCustomQuickAccessToolBar(owner) {}
   // Shown as designed: the caption-only state of a narrow window hides it only for a while.
   bool DesignedVisible() const;
-  // The program's (and a text's) Visible: while a narrow window hides the toolbar, its ribbon
-  // keeps it for widening. The ribbon's own hiding goes through the control's.
-  void SetVisible(bool value);
 };
 
 void RegisterQuickAccessClasses();

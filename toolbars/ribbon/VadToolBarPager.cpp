@@ -141,6 +141,10 @@ void TVadToolBarPager::AlignControls(TControl* control, TRect& rect) {
 
 void TVadToolBarPager::WndProc(TMessage& message) {
   if (KeysMessage(message)) return;
+  if (message.Msg == CM_CONTROLSETVISIBLE) {
+    message.Result = KeepVisibleWhileNarrow(reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);
+    return;
+  }
   TCustomControl::WndProc(message);
   if (message.Msg == CM_CONTROLCHANGE)
     TPagerLife::ControlChanged(*this, reinterpret_cast<TControl*>(message.WParam), message.LParam != 0);

@@ -142,9 +142,6 @@ class TVadToolBarPager : public TCustomControl,
   // toolbar chosen below the pages, and whether the toolbar is shown.
   bool QATBelowChosen() const;
   bool QATDesignedVisible() const;
-  // True when the pager, narrowed to its caption, keeps the quick access toolbar's Visible for
-  // widening (the toolbar stays hidden meanwhile).
-  bool KeepQATVisible(bool value);
 
   // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);
@@ -542,6 +539,11 @@ class TVadToolBarPager : public TCustomControl,
   void ExpandedChanged(bool value);
   void ExpandedChangedWhileNarrow(bool value);
   void RelayoutPages();
+  // True when the pager, narrowed to its caption, keeps a child's Visible for widening.
+  bool KeepVisibleWhileNarrow(TControl* control, bool value);
+  void SetVisibleForState(TControl* control, bool value);
+  int SaveVisible(TControl* control);
+  void RestoreVisible(TControl* control, int saved);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);

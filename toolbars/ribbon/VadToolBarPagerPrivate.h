@@ -123,6 +123,8 @@ struct TVadToolBarPager::TFields {
   int FOldHeight = 0;
   int FQATOldVisible = -1;
   int FShapeBtnOldVisible = -1;
+  // Set while the caption-only state itself hides or shows a child.
+  bool FSettingVisibleForState = false;
   TVadGlowButton* FHelpBtn = nullptr;
   std::unique_ptr<TGDIPPicture> FHelpButtonPicture;
   bool FShowHelpButton = true;

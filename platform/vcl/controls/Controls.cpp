@@ -215,6 +215,7 @@ void TControl::ParentChanged() {
 }
 
 void TControl::SetVisible(bool value) {
+  if (FParent && FParent->Perform(CM_CONTROLSETVISIBLE, reinterpret_cast<WPARAM>(this), value ? 1 : 0) != 0) return;
   if (value == FVisible) return;
   VisibleChanging();
   FVisible = value;

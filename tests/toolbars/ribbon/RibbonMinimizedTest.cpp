@@ -426,10 +426,11 @@ TEST_F(RibbonQATBelowTest, TheCaptionOnlyStateHidesTheToolBarAndTheButtonUntilLe
   EXPECT_FALSE(AppButton->Visible());
   QAT->SetVisible(true);
   Pager->SetHideState(true);
+  EXPECT_FALSE(QAT->Visible()) << "shown once the state is left";
   Pager->SetHideState(false);
   EXPECT_EQ(Pager->Height(), full);
   EXPECT_TRUE(AppButton->Visible());
-  EXPECT_FALSE(QAT->Visible()) << "the toolbar gets the visibility it had when the state began";
+  EXPECT_TRUE(QAT->Visible()) << "the program's showing meanwhile wins over what the toolbar had when the state began";
   RenderToPicture(*Form, "ribbon-caption-only-left.png");
 }
 

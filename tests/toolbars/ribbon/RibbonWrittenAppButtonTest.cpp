@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <typeinfo>
+#include <vector>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -89,8 +90,6 @@ TEST(RibbonWrittenAppButton, AWriteLeavesTheNarrowedWindowAsItWas) {
 // without the button's menu): a text written then holds the button hidden, so the window read
 // from it and widened shows no button.
 TEST(RibbonWrittenAppButton, AButtonTheProgramHidWhileNarrowIsWrittenHidden) {
-  GTEST_SKIP() << "the button is the program's class and already hidden while narrowed: hiding it again "
-                  "changes nothing a control can see, so the ribbon cannot tell it from its own hiding";
   RegisterClass(ProgramAppButtonClass());
   TRibbonDemo demo(kEnglish,
                    "    ActivePage = Page1\n    object AppButton: DOROREVUZODUDAV\n"
@@ -104,8 +103,45 @@ TEST(RibbonWrittenAppButton, AButtonTheProgramHidWhileNarrowIsWrittenHidden) {
   EXPECT_NE(buttonLines.find(u"Visible = False"), std::u16string::npos) << StringToUtf8(buttonLines);
   const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
   again->SetWidth(1000);
+  demo.SetWidth(1000);
   toolbar_tests::Pump();
   EXPECT_FALSE(AppButtonOf(*again).Visible()) << StringToUtf8(text);
+  EXPECT_FALSE(AppButtonOf(*demo.Form).Visible()) << "the window itself";
+}
+
+// What a program sets for its button while the window is narrowed waits for the width (the
+// button stays hidden meanwhile); once widened its last choice holds, in the window itself and in
+// one read from a text written meanwhile.
+TEST(RibbonWrittenAppButton, TheProgramsLastChoiceWhileNarrowHoldsOnceWidened) {
+  RegisterClass(ProgramAppButtonClass());
+  const struct {
+    const char* What;
+    bool HiddenBefore;
+    std::vector<bool> WhileNarrow;
+    bool Shown;
+  } cases[] = {
+      {"hidden before, shown meanwhile", true, {true}, true},
+      {"hidden and shown again meanwhile", false, {false, true}, true},
+      {"hidden before, shown and hidden again meanwhile", true, {true, false}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRibbonDemo demo(kEnglish,
+                     "    ActivePage = Page1\n    object AppButton: DOROREVUZODUDAV\n"
+                     "      Left = 4\n      Top = 2\n      Width = 40\n      Height = 40\n    end\n");
+    TControl& button = AppButtonOf(*demo.Form);
+    button.SetVisible(!c.HiddenBefore);
+    demo.SetWidth(250);
+    for (const bool shown : c.WhileNarrow) button.SetVisible(shown);
+    EXPECT_FALSE(button.Visible()) << "the window is still too narrow for it";
+    const std::u16string text = test_support::WrittenFormText(*demo.Form);
+    const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+    again->SetWidth(1000);
+    demo.SetWidth(1000);
+    toolbar_tests::Pump();
+    EXPECT_EQ(button.Visible(), c.Shown) << "the window itself";
+    EXPECT_EQ(AppButtonOf(*again).Visible(), c.Shown) << StringToUtf8(text);
+  }
 }
 
 }  // namespace written_app_button

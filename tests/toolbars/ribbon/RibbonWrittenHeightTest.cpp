@@ -3,6 +3,9 @@
 // text; the text holds the pages' height, to which reading ShowQATBelow adds the toolbar's strip.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "tests/support/FormText.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
 
@@ -57,6 +60,51 @@ TEST(RibbonWrittenHeight, TheDesignedTextWithTheToolBarBelowOpensAsDesignedAndKe
   ASSERT_EQ(demo.Ribbon->Height(), 149 + demo.Ribbon->GetQATBelowHeight());
   EXPECT_NE(StringToUtf8(test_support::WrittenFormText(*demo.Form)).find("\n    Height = 149\n"), std::string::npos);
   ExpectTheHeightReadsBack(*demo.Form);
+}
+
+// The bounds of every toolbar and button on the pages, by name.
+std::map<std::string, TRect> PageControlBounds(TComponent& window) {
+  std::map<std::string, TRect> bounds;
+  for (int i = 0; i < window.ComponentCount(); ++i) {
+    auto* control = dynamic_cast<TControl*>(window.Components(i));
+    const auto onAPage = [](TControl* c) { return dynamic_cast<vad_toolbar::TVadCustomToolBar*>(c) != nullptr; };
+    if (control && (onAPage(control) || onAPage(control->Parent())))
+      bounds[StringToUtf8(control->Name())] = control->BoundsRect();
+  }
+  return bounds;
+}
+
+// Narrowed, toolbars may be compacted to the width; their heights stay.
+void ExpectTheBoundsOf(TComponent& window, const std::map<std::string, TRect>& expected, const std::string& text,
+                       bool narrow = false) {
+  for (const auto& [name, rect] : PageControlBounds(window)) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(expected.count(name), 1u);
+    if (!narrow) {
+      EXPECT_EQ(rect.Width(), expected.at(name).Width()) << text;
+    }
+    EXPECT_EQ(rect.Height(), expected.at(name).Height()) << text;
+    EXPECT_GT(rect.Height(), 0);
+  }
+}
+
+// A window written while narrowed to its caption holds its pages' toolbars and buttons at their
+// heights; read and widened, it shows them at the sizes a window never narrowed has, as the
+// window itself does once widened.
+TEST(RibbonWrittenHeight, AWindowWrittenNarrowShowsItsToolBarsAtTheirSizesOnceWidened) {
+  TRibbonDemo wide(kEnglish);
+  const std::map<std::string, TRect> sizes = PageControlBounds(*wide.Form);
+  ASSERT_EQ(sizes.size(), 19u);
+  TRibbonDemo demo(kEnglish);
+  demo.SetWidth(250);
+  const std::u16string text = test_support::WrittenFormText(*demo.Form);
+  const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+  ExpectTheBoundsOf(*again, sizes, StringToUtf8(text), true);
+  again->SetWidth(1000);
+  demo.SetWidth(1000);
+  toolbar_tests::Pump();
+  ExpectTheBoundsOf(*demo.Form, sizes, "the window itself");
+  ExpectTheBoundsOf(*again, sizes, StringToUtf8(text));
 }
 
 }  // namespace

@@ -138,8 +138,6 @@ TEST(RibbonWrittenQatBelow, AToolBarHiddenWhileTheWindowIsNarrowStaysHidden) {
 // before or meanwhile): once the window is widened the toolbar shows, as the program last set it,
 // in the window itself and in a text written while narrow and read again.
 TEST(RibbonWrittenQatBelow, AToolBarShownWhileTheWindowIsNarrowShowsOnceWidened) {
-  GTEST_SKIP() << "not mended yet: leaving the caption-only state gives the toolbar the visibility it had when "
-                  "the state began, and a program's showing meanwhile is lost; which one wins is still to decide";
   const struct {
     const char* What;
     bool HiddenBefore;
