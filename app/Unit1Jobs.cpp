@@ -247,7 +247,8 @@ void TFrmMain::EndJobStart() {
 void TFrmMain::CutJob() {
   FRounds.Cut();
   if (FStarting) FStartCut = true;
-  else Burner->Abort();
+  // Between the start's engine calls the engine has no job to abort, and may be restarting.
+  if (!FStarting || Burner->CallOut()) Burner->Abort();
 }
 
 bool TFrmMain::CutStartToClose() {
