@@ -55,19 +55,16 @@ bool TFrmBurnProgress::StartJob() {
       LogText(u"IDS_13");
       if (!MarkStart()) return true;
       const String image = FrmMain->OpenDialogISO->FileName();
-      if (!StartOnWriters([&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); }))
+      if (!StartOnWriters(
+              [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); }))
         return false;
       ProcessMessages();
       return true;
     }
     case 6: return StartErase();
-    case 7:
-      LogText(u"IDS_17");
-      return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogISO->FileName(), ffISO));
+    case 7: LogText(u"IDS_17"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogISO->FileName(), ffISO));
     case 10: return StartBinBurn();
-    case 9:
-      LogText(u"IDS_7");
-      return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogBIN->FileName(), ffBin));
+    case 9: LogText(u"IDS_7"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogBIN->FileName(), ffBin));
     default: return true;
   }
 }
@@ -110,8 +107,9 @@ bool TFrmBurnProgress::StartErase() {
     return true;
   }
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  return StartOnWriters(
-      [&burner, fast = answer == IDYES] { return burner.CallServing([&burner, fast] { return burner.Erase(fast, false); }); });
+  return StartOnWriters([&burner, fast = answer == IDYES] {
+    return burner.CallServing([&burner, fast] { return burner.Erase(fast, false); });
+  });
 }
 
 // The engine burns an image and erases on one writer: with several chosen, on each in turn. A
@@ -144,7 +142,8 @@ bool TFrmBurnProgress::StartCopyBurn() {
   const String image = FJobState.TempImageFileName;
   if (FJobState.TempImageIsBin) return StartBin(image);
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  return StartOnWriters([&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); });
+  return StartOnWriters(
+      [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); });
 }
 
 bool TFrmBurnProgress::StartBinBurn() {

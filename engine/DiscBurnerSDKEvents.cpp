@@ -262,19 +262,25 @@ LRESULT TDiscBurnerSDK::SendEventMessage(UINT message, const void* data) {
 
 void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
   if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA) {
-    // Sent before a call began, it arrives while the call runs.
-    if (!HoldEvent(message.Msg, message.WParam)) DispatchEventMessage(message.Msg, message.WParam);
+    // Sent before a call began, it arrives while the call runs; else the events held come first.
+    if (HoldEvent(message.Msg, message.WParam)) return;
+    RaiseHeldEvents();
+    DispatchEventMessage(message.Msg, message.WParam);
   } else if (message.Msg == WM_SDK_HELDEVENTS) {
     RaiseHeldEvents();
-  } else if (message.Msg != WM_SDK_CALLENDED) message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
+  } else if (message.Msg != WM_SDK_CALLENDED)
+    message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
 }
 
-// Raw data is answered by its handler, so it is raised at once even while a call runs.
+// Held only while a call runs: otherwise the engine's thread waits for its handler as ever, which
+// keeps what the handler sees in step with the job. Raw data is answered by its handler, so it is
+// raised at once even while a call runs.
 bool TDiscBurnerSDK::HoldEvent(UINT message, WPARAM data) {
   if (message == WM_SDK_RAWDATA) return false;
   const std::lock_guard lock(FHeldLock);
-  if (FCallsOut == 0 && FHeldEvents.empty()) return false;
-  FHeldEvents.push_back(KeptEvent(message, data, [this, message](WPARAM kept) { DispatchEventMessage(message, kept); }));
+  if (FCallsOut == 0) return false;
+  FHeldEvents.push_back(
+      KeptEvent(message, data, [this, message](WPARAM kept) { DispatchEventMessage(message, kept); }));
   return true;
 }
 

@@ -364,7 +364,7 @@ class TDiscBurnerSDK : public TComponent {
   void MessageWindowProc(TMessage& message);
   void DispatchEventMessage(UINT message, WPARAM data);
   LRESULT SendEventMessage(UINT message, const void* data);
-  // Keeps a copy of the event while a call runs or held events wait; false when it is raised now.
+  // Keeps a copy of the event while a call runs; false when it is raised now.
   bool HoldEvent(UINT message, WPARAM data);
   void RaiseHeldEvents();
 

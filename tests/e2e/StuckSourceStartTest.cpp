@@ -102,7 +102,8 @@ TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAb
   EXPECT_EQ(Boxes.size(), 1u) << "only the abort's question; boxes: " << ::testing::PrintToString(Boxes);
 
   CloseJobWindow();
-  EXPECT_TRUE(Main->CloseQuery()) << "the program closes without a question; boxes: " << ::testing::PrintToString(Boxes);
+  EXPECT_TRUE(Main->CloseQuery()) << "the program closes without a question; boxes: "
+                                  << ::testing::PrintToString(Boxes);
   EXPECT_EQ(Boxes.size(), 1u);
 }
 
