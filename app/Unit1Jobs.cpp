@@ -241,7 +241,8 @@ bool TFrmMain::StartGoesOn() const { return !FStartCut; }
 
 void TFrmMain::EndJobStart() {
   if (std::exchange(FStarting, false)) FBurning = false;
-  if (std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
+  // A close asked while the engine took the job after all follows that job's job-done.
+  if (!FBurning && std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
 }
 
 void TFrmMain::CutJob() {

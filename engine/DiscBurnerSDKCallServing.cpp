@@ -6,6 +6,7 @@
 
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 
@@ -27,12 +28,17 @@ bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
     ended = true;
     PostMessage(window, WM_SDK_CALLENDED, 0, 0);
   });
-  // A quit met meanwhile stays for the outer loop: the call is cut, which ends its wait.
-  if (!RunNestedLoop([&ended] { return ended.load(); })) Engine().Abort();
-  caller.join();
+  bool served = false;
   {
-    const std::lock_guard lock(FHeldLock);
-    --FCallsOut;
+    // A quit met meanwhile stays for the outer loop, and an exception out of the loop goes on:
+    // either way the call is cut, which ends its wait.
+    const TScopeExit settle([&] {
+      if (!served) Engine().Abort();
+      caller.join();
+      const std::lock_guard lock(FHeldLock);
+      --FCallsOut;
+    });
+    served = RunNestedLoop([&ended] { return ended.load(); });
   }
   // Raised from the loop, after whatever the caller does with the answer first.
   PostMessage(FMessageWindow, WM_SDK_HELDEVENTS, 0, 0);
