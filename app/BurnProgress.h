@@ -138,6 +138,7 @@ class TFrmBurnProgress : public TForm {
   void LogText(const String& id);
   bool MarkStart();
   void JobStarted();
+  bool MakeImage(const String& image, TFileFormat format);
   bool Started(bool accepted);
   // Start and Abort, and the option tabs, as the job's busy mark says.
   void UpdateButtons();

@@ -55,20 +55,24 @@ bool TFrmBurnProgress::StartJob() {
       LogText(u"IDS_13");
       if (!MarkStart()) return true;
       const String image = FrmMain->OpenDialogISO->FileName();
-      if (!StartOnWriters([&burner, image] { return burner.BurnISO(image); })) return false;
+      if (!StartOnWriters(
+              [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); }))
+        return false;
       ProcessMessages();
       return true;
     }
     case 6: return StartErase();
-    case 7:
-      LogText(u"IDS_17");
-      return !MarkStart() || Started(burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true));
+    case 7: LogText(u"IDS_17"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogISO->FileName(), ffISO));
     case 10: return StartBinBurn();
-    case 9:
-      LogText(u"IDS_7");
-      return !MarkStart() || Started(burner.CreateImage(FrmMain->SaveDialogBIN->FileName(), String(), ffBin, true));
+    case 9: LogText(u"IDS_7"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogBIN->FileName(), ffBin));
     default: return true;
   }
+}
+
+// The image's folder may lie on a share that stopped answering: the window goes on answering.
+bool TFrmBurnProgress::MakeImage(const String& image, TFileFormat format) {
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  return burner.CallServing([&burner, image, format] { return burner.CreateImage(image, String(), format, true); });
 }
 
 bool TFrmBurnProgress::Started(bool accepted) {
@@ -84,12 +88,12 @@ bool TFrmBurnProgress::StartProject() {
   return StartOnWriters(
       [speed, starting] {
         TDiscBurnerSDK& burner = *FrmMain->Burner;
-        if (!burner.Prepare()) return false;
+        if (!burner.CallServing([&burner] { return burner.Prepare(); })) return false;
         SetBurnSpeedAndLog(speed, u"po Prepare");
         FrmMain->Log(u"*", starting);
         ProcessMessages();
         FrmMain->SetBurnStart(GetTickCount());
-        return FrmMain->StartGoesOn() && burner.Burn();
+        return FrmMain->StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
       },
       true);
 }
@@ -103,7 +107,9 @@ bool TFrmBurnProgress::StartErase() {
     return true;
   }
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  return StartOnWriters([&burner, fast = answer == IDYES] { return burner.Erase(fast, false); });
+  return StartOnWriters([&burner, fast = answer == IDYES] {
+    return burner.CallServing([&burner, fast] { return burner.Erase(fast, false); });
+  });
 }
 
 // The engine burns an image and erases on one writer: with several chosen, on each in turn. A
@@ -127,7 +133,7 @@ bool TFrmBurnProgress::StartCopyJob() {
   if (!image.empty()) FrmMain->ReleaseTempFile(image);
   isBin = FrmMain->IsAudioCD();
   image = FrmMain->GetMyTempFileName(isBin ? u".bin" : u".iso");
-  return Started(FrmMain->Burner->CreateImage(image, String(), isBin ? ffBin : ffISO, true));
+  return Started(MakeImage(image, isBin ? ffBin : ffISO));
 }
 
 bool TFrmBurnProgress::StartCopyBurn() {
@@ -136,7 +142,8 @@ bool TFrmBurnProgress::StartCopyBurn() {
   const String image = FJobState.TempImageFileName;
   if (FJobState.TempImageIsBin) return StartBin(image);
   TDiscBurnerSDK& burner = *FrmMain->Burner;
-  return StartOnWriters([&burner, image] { return burner.BurnISO(image); });
+  return StartOnWriters(
+      [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); });
 }
 
 bool TFrmBurnProgress::StartBinBurn() {

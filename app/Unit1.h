@@ -89,13 +89,15 @@ class TFrmMain : public TForm {
   // One start at a time: the job is busy from the Start tile's click on, so whatever is served
   // while the start waits (a second click, a close, a new job) finds it busy. False when busy.
   bool BeginJobStart();
-  // The engine has the job; it stays busy until the job's end.
+  // The engine has the job; it stays busy until the engine says the job is done, after its
+  // burn-done: a start between the two would find the engine still busy.
   void JobRunning();
   // Whether the engine may be given the job: its start was not cut while messages were served.
   bool StartGoesOn() const;
   // A start that gave the engine no job leaves nothing busy; a close asked meanwhile follows.
   void EndJobStart();
-  // Stops the job: one still starting goes no further, a running one is aborted.
+  // Stops the job: one still starting goes no further and its engine call is aborted, a running
+  // one is aborted.
   void CutJob();
   int32_t OperationWhat() const { return FOperationWhat; }
   void SetOperationWhat(int32_t value) { FOperationWhat = value; }
@@ -375,6 +377,7 @@ class TFrmMain : public TForm {
   // BIN images; false when the start was cut meanwhile.
   bool SwitchToImageDevice();
   std::vector<String> PersonsWriterNames() const;
+  bool ReadBinImage(const String& fn, std::vector<TImageTrack>& tracks);
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 

@@ -34,13 +34,12 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
     SelectWriters(SavedBinWriters);
   });
   if (!SwitchToImageDevice()) return false;
-  if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
-    ShowError();
+  std::vector<TImageTrack> imageTracks;
+  if (!Burner->CallServing([this, &fn, &imageTracks] { return ReadBinImage(fn, imageTracks); })) {
+    if (StartGoesOn()) ShowError();
     return false;
   }
-  Burner->SetReadDevice(1);
-  Burner->GetMediumInformation(kImageDevice);
-  const std::vector<TImageTrack> imageTracks = ReadImageTracks();
+  if (!StartGoesOn()) return false;
   FTracks = BuildRawTrackRows(imageTracks, ImageByteSize(fn, imageTracks));
   CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
@@ -53,6 +52,16 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
   }
   if (!BurnRawTracks(fn, FTracks)) return false;
   Log(u"*", u"Burning raw data of BIN file...");
+  return true;
+}
+
+// Engine calls only, made while the window serves its messages: the image may lie on a share
+// that stopped answering.
+bool TFrmMain::ReadBinImage(const String& fn, std::vector<TImageTrack>& tracks) {
+  if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) return false;
+  Burner->SetReadDevice(1);
+  Burner->GetMediumInformation(kImageDevice);
+  tracks = ReadImageTracks();
   return true;
 }
 
@@ -118,9 +127,9 @@ bool TFrmMain::BurnRawTracks(const String& dataFile, const std::vector<TRawTrack
     return false;
   }
   const auto start = [this] {
-    if (!Burner->Prepare()) return false;
+    if (!Burner->CallServing([this] { return Burner->Prepare(); })) return false;
     Application->ProcessMessages();
-    return StartGoesOn() && Burner->Burn();
+    return StartGoesOn() && Burner->CallServing([this] { return Burner->Burn(); });
   };
   switch (StartPassingOver(start)) {
     case wsRunning: JobRunning(); return true;

@@ -212,15 +212,14 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
   EndJob(error, !copyRead, lacking.empty() ? String() : lackingLine + NamedLines(lacking));
 }
 
+// The job stays busy until the engine's job-done, which follows.
 void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
-  FBurning = false;
   FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
-  // A close answered while a writer's round was starting follows the job's end.
-  if (std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
-  else if (!FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
+  // A close answered while a writer's round was starting follows the job-done.
+  if (!FCloseAfterStart && !FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
 }
 
 // A failed burn names the sources that are gone or changed size since they were added.
@@ -259,13 +258,16 @@ void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0,
 void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
   FWritingNow.clear();
-  if (!FBurnProgressForm) return;
-  if (FRounds.Active()) {
+  if (FBurnProgressForm && FRounds.Active()) {
     if (StartNextRound()) return;
     EndJob(EndRounds(), FOperationWhat != 6);
   }
   FBurning = false;
-  if (FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
+  if (std::exchange(FCloseAfterStart, false)) {
+    PostMessage(Handle(), WM_CLOSE, 0, 0);
+    return;
+  }
+  if (!FBurnProgressForm || FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
   FOperationWhat4CopyBurn = 2;
   FBurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
   Log(Text(u"IDS_6"), String());

@@ -241,13 +241,15 @@ bool TFrmMain::StartGoesOn() const { return !FStartCut; }
 
 void TFrmMain::EndJobStart() {
   if (std::exchange(FStarting, false)) FBurning = false;
-  if (std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
+  // A close asked while the engine took the job after all follows that job's job-done.
+  if (!FBurning && std::exchange(FCloseAfterStart, false)) PostMessage(Handle(), WM_CLOSE, 0, 0);
 }
 
 void TFrmMain::CutJob() {
   FRounds.Cut();
   if (FStarting) FStartCut = true;
-  else Burner->Abort();
+  // Between the start's engine calls the engine has no job to abort, and may be restarting.
+  if (!FStarting || Burner->CallOut()) Burner->Abort();
 }
 
 bool TFrmMain::CutStartToClose() {

@@ -1,5 +1,7 @@
 // TDiscBurnerSDK: engine callbacks and the hidden window that turns them
 // into events on the interface thread.
+#include <memory>
+
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
@@ -72,6 +74,32 @@ TVideoFormat UnpackVideoFormat(const uint8_t* r) {
 template <typename T>
 const T& Data(WPARAM data) {
   return *reinterpret_cast<const T*>(data);
+}
+
+using TRaise = std::function<void(WPARAM data)>;
+
+// The record lives on its sender's stack: a held event keeps a copy of it.
+template <typename T>
+std::function<void()> Kept(WPARAM data, const TRaise& raise) {
+  auto copy = std::make_shared<const T>(Data<T>(data));
+  return [raise, copy] { raise(reinterpret_cast<WPARAM>(copy.get())); };
+}
+
+std::function<void()> KeptEvent(UINT message, WPARAM data, const TRaise& raise) {
+  switch (message) {
+    case WM_SDK_INFOTEXT: return Kept<TInfoTextEventData>(data, raise);
+    case WM_SDK_PROCESS: return Kept<TProcessEventData>(data, raise);
+    case WM_SDK_BURNFILE: return Kept<TBurnFileEventData>(data, raise);
+    case WM_SDK_ERASEDONE: return Kept<TEraseDoneEventData>(data, raise);
+    case WM_SDK_BURNDONE: return Kept<TBurnDoneEventData>(data, raise);
+    case WM_SDK_AUDIODECODEDONE: return Kept<TAudioDecodeDoneEventData>(data, raise);
+    case WM_SDK_VIDEOSCANNER: return Kept<TVideoScannerEventData>(data, raise);
+    case WM_SDK_VIDEOSCANDONE: return Kept<TVideoScanDoneEventData>(data, raise);
+    case WM_SDK_VERIFYFILE: return Kept<TVerifyFileEventData>(data, raise);
+    case WM_SDK_VERIFYERROR: return Kept<TVerifyErrorEventData>(data, raise);
+    case WM_SDK_VERIFYDONE: return Kept<int32_t>(data, raise);
+    default: return [raise] { raise(0); };
+  }
 }
 }  // namespace
 
@@ -227,13 +255,33 @@ void TDiscBurnerSDK::RegisterCallbacks() {
 // Waits until the interface thread has run the handler; the record lives on
 // the sender's stack until then.
 LRESULT TDiscBurnerSDK::SendEventMessage(UINT message, const void* data) {
+  // A call's thread never waits for the interface thread, which may be waiting for the lock it holds.
+  if (HoldEvent(message, reinterpret_cast<WPARAM>(data))) return 0;
   return SendMessage(FMessageWindow, message, reinterpret_cast<WPARAM>(data), 0);
 }
 
 void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
-  if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA)
+  if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA) {
+    // Sent before a call began, it arrives while the call runs; else the events held come first.
+    if (HoldEvent(message.Msg, message.WParam)) return;
+    RaiseHeldEvents();
     DispatchEventMessage(message.Msg, message.WParam);
-  else message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
+  } else if (message.Msg == WM_SDK_HELDEVENTS) {
+    RaiseHeldEvents();
+  } else if (message.Msg != WM_SDK_CALLENDED)
+    message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
+}
+
+// Held only while a call runs: otherwise the engine's thread waits for its handler as ever, which
+// keeps what the handler sees in step with the job. Raw data is answered by its handler, so it is
+// raised at once even while a call runs.
+bool TDiscBurnerSDK::HoldEvent(UINT message, WPARAM data) {
+  if (message == WM_SDK_RAWDATA) return false;
+  const std::lock_guard lock(FHeldLock);
+  if (FCallsOut == 0) return false;
+  FHeldEvents.push_back(
+      KeptEvent(message, data, [this, message](WPARAM kept) { DispatchEventMessage(message, kept); }));
+  return true;
 }
 
 void TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {

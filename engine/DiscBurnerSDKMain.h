@@ -3,8 +3,10 @@
 // devices, media, a project tree, jobs and events.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,8 @@ constexpr UINT WM_SDK_VERIFYFILE = WM_USER + 12;
 constexpr UINT WM_SDK_VERIFYERROR = WM_USER + 13;
 constexpr UINT WM_SDK_VERIFYDONE = WM_USER + 14;
 constexpr UINT WM_SDK_RAWDATA = WM_USER + 15;  // 1039
+constexpr UINT WM_SDK_CALLENDED = WM_USER + 16;
+constexpr UINT WM_SDK_HELDEVENTS = WM_USER + 17;
 
 // The binding's own result codes.
 constexpr int32_t SDK_NOT_INITIALIZED = 4096;
@@ -213,7 +217,15 @@ class TDiscBurnerSDK : public TComponent {
   bool CopyDisk(TWriteMethod writeMethod, TReadMode readMode, bool verifyAfterBurn, bool ejectAfterBurn);
   bool Erase(bool fast, bool ejectAfterErase);
   bool CloseSession(int32_t index);
+  // Served from any thread: while a CallServing call runs, it ends that call's wait.
   bool Abort();
+  // Runs call (engine calls, nothing of a window) on a thread of its own while this thread serves
+  // its messages, as a modal window does: a source that stopped answering holds that thread, not
+  // the window, and Abort ends its wait. The events the engine raises meanwhile are held and
+  // raised on this thread after the call: a handler calling the engine would wait for the lock
+  // the call holds.
+  bool CallServing(const std::function<bool()>& call);
+  bool CallOut();
   bool SetImageFilePath(const String& path);
   bool EraseDialog(const String& title);
   bool BurnDialog(bool autoRun, bool openSettings, bool viewSettings, const String& title, const String& isoFilePath);
@@ -352,6 +364,9 @@ class TDiscBurnerSDK : public TComponent {
   void MessageWindowProc(TMessage& message);
   void DispatchEventMessage(UINT message, WPARAM data);
   LRESULT SendEventMessage(UINT message, const void* data);
+  // Keeps a copy of the event while a call runs; false when it is raised now.
+  bool HoldEvent(UINT message, WPARAM data);
+  void RaiseHeldEvents();
 
   // session reading
   bool SessionOpen() const { return FSessionHandle.has_value(); }
@@ -411,4 +426,8 @@ class TDiscBurnerSDK : public TComponent {
   std::unique_ptr<TReadErrorCorrectionParams> FReadErrorCorrectionParams;
   bool FExecutingStdDialog = false;
   HWND FMessageWindow = nullptr;
+  // Written by the engine's threads and the interface thread.
+  std::mutex FHeldLock;
+  std::deque<std::function<void()>> FHeldEvents;
+  int FCallsOut = 0;
 };

@@ -137,6 +137,8 @@ TEST_F(Events, WithoutAJobWindowOnlyTheStateAndTheEndMessageRemain) {
   Main->SetBurning(true);
   Main->BurnerProcess(Main->Burner, 10, 10, 0, 0, 0);
   Main->BurnerBurnDone(Main->Burner, u"");
+  EXPECT_TRUE(Main->Burning()) << "the engine's job-done follows";
+  Main->BurnerJobDone(Main->Burner);
   EXPECT_FALSE(Main->Burning());
   EXPECT_EQ(Boxes, (std::vector<std::string>{"Operation finished."}));
 }

@@ -100,13 +100,24 @@ TEST_P(RoundStartCut, ACutServedBetweenALaterRoundsPrepareAndBurnStopsTheJob) {
       Main->SetBurning(false);
     }
   };
+  // The program's own answer to a close is kept: a close it lets through would end the
+  // application of this test process, whose later tests' windows would then close at once.
+  bool closes = false;
+  const TCloseQueryEvent programsCloseQuery = Main->OnCloseQuery;
+  Main->OnCloseQuery = [&closes, programsCloseQuery](TPersistent* sender, bool& canClose) {
+    programsCloseQuery(sender, canClose);
+    closes = closes || canClose;
+    canClose = false;
+  };
   InputClick(*Job()->btnBurn, TPoint(20, 20));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Main->Burning() && std::chrono::steady_clock::now() < deadline) {
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  Pump();
   watchdog.SetEnabled(false);
+  EXPECT_EQ(closes, GetParam().By == cbClose) << "the close answered Yes follows the job's end";
   ASSERT_TRUE(given) << "G's round was not reached; log: " << ::testing::PrintToString(LogEntries());
   EXPECT_FALSE(stuck) << "the close waited for a job that never ran";
   EXPECT_FALSE(FileBytes(Sectors('F')).empty()) << "F was written before the cut";

@@ -63,6 +63,37 @@ TEST_F(EventsTest, DataDiscJobReportsOnTheInterfaceThreadInTheEnginesOrder) {
   EXPECT_EQ(events.back(), "finalize");
 }
 
+// Prepare and Burn called on a thread of their own while this thread serves its messages: what
+// the engine raises meanwhile comes on this thread once the call has returned, in the engine's
+// order, so a handler may call the engine (whose lock the call holds) without waiting for good.
+TEST_F(EventsTest, EventsRaisedWhileACallRunsComeOnTheInterfaceThreadAfterIt) {
+  ActivateOnFirstDrive(ptData);
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("a.txt", std::string(200000, 'a'))), u"\\", u"", false, spDontSavePath));
+  std::vector<std::string> duringCall;
+  bool ended = false;
+  const auto noted = [&](const std::string& event) {
+    Note(event);
+    if (sdk->CallOut()) duringCall.push_back(event);
+    sdk->DataProjectCount();
+  };
+  sdk->OnInfoText = [&](TComponent*, const String&, TInfoTextLevel) { noted("info"); };
+  sdk->OnProcess = [&](TComponent*, float, float, float, double, double) { noted("process"); };
+  sdk->OnBurnDone = [&](TComponent*, const String& error) { noted("burndone" + StringToUtf8(error)); };
+  sdk->OnJobDone = [&](TComponent*) {
+    noted("jobdone");
+    ended = true;
+  };
+
+  ASSERT_TRUE(sdk->CallServing([this] { return sdk->Prepare(); }));
+  ASSERT_TRUE(sdk->CallServing([this] { return sdk->Burn(); }));
+  RunNestedLoop([&] { return ended; });
+  EXPECT_TRUE(foreignThreads.empty()) << ::testing::PrintToString(foreignThreads);
+  EXPECT_TRUE(duringCall.empty()) << ::testing::PrintToString(duringCall);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "burndone");
+  EXPECT_EQ(events.back(), "jobdone");
+}
+
 // The engine verifies only after its start-verify call returned: a source
 // the handler changes on the interface thread is found to differ.
 TEST_F(EventsTest, VerificationStartsOnlyAfterTheHandlerFinished) {

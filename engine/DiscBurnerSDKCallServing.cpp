@@ -1,0 +1,66 @@
+// TDiscBurnerSDK: engine calls on a thread of their own while the interface thread serves its
+// messages, and the events held meanwhile.
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "engine/DiscBurnerSDKExports.h"
+#include "engine/DiscBurnerSDKMain.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Window.h"
+
+bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
+  {
+    const std::lock_guard lock(FHeldLock);
+    ++FCallsOut;
+  }
+  std::atomic<bool> ended{false};
+  bool answer = false;
+  std::exception_ptr failure;
+  const HWND window = FMessageWindow;
+  std::thread caller([&] {
+    try {
+      answer = call();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ended = true;
+    PostMessage(window, WM_SDK_CALLENDED, 0, 0);
+  });
+  bool served = false;
+  {
+    // A quit met meanwhile stays for the outer loop, and an exception out of the loop goes on:
+    // either way the call is cut, which ends its wait.
+    const TScopeExit settle([&] {
+      if (!served) Engine().Abort();
+      caller.join();
+      const std::lock_guard lock(FHeldLock);
+      --FCallsOut;
+    });
+    served = RunNestedLoop([&ended] { return ended.load(); });
+  }
+  // Raised from the loop, after whatever the caller does with the answer first.
+  PostMessage(FMessageWindow, WM_SDK_HELDEVENTS, 0, 0);
+  if (failure) std::rethrow_exception(failure);
+  return answer;
+}
+
+bool TDiscBurnerSDK::CallOut() {
+  const std::lock_guard lock(FHeldLock);
+  return FCallsOut > 0;
+}
+
+// In the order raised; a handler that calls again holds the rest until that call ends.
+void TDiscBurnerSDK::RaiseHeldEvents() {
+  for (;;) {
+    std::function<void()> event;
+    {
+      const std::lock_guard lock(FHeldLock);
+      if (FCallsOut > 0 || FHeldEvents.empty()) return;
+      event = std::move(FHeldEvents.front());
+      FHeldEvents.pop_front();
+    }
+    event();
+  }
+}
