@@ -16,7 +16,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
@@ -200,6 +203,13 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   placed = true;
   SyncFolderOf(target);
   return 0;
+}
+
+void SaveFileContent(const String& fileName, const void* data, size_t size) {
+  const std::string target = ReplaceTarget(fileName);
+  RemoveStaleTemporaries(target, ".~");
+  if (const int error = ReplaceFileContent(target, ".~", static_cast<const char*>(data), size))
+    throw EFCreateError(Format(SFCreateErrorEx, {fileName, SysErrorMessage(error)}));
 }
 
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {
