@@ -289,7 +289,10 @@ void TVadSmoothLabel::SaveToImage(const String& filename, int imageWidth, int im
   FindImageEncoderCLSID(imageType, encoder);
   TQualityEncoderParams params;
   BuildQualityEncoderParams(imageQualityPercentage, params);
-  target.Save(filename, encoder, &params.Params);
+  // Encoded in memory first: the older picture is replaced only by a whole one.
+  TMemoryStream encoded;
+  if (target.Save(&encoded, encoder, &params.Params) == Ok)
+    SaveFileContent(filename, encoded.Memory(), encoded.Bytes().size());
 }
 
 void RegisterSmoothLabelClasses() { RegisterClasses<TVadSmoothLabel>(); }

@@ -132,21 +132,29 @@ TEST_F(SmoothLabelTest, SavesAGifThatTheDecoderReads) {
   EXPECT_EQ(centre, 0xFFFF0000u);
 }
 
-// A GIF saved over an older one onto a disk that fills part way leaves the older picture whole.
-TEST_F(SmoothLabelTest, AGifThatCannotBeFinishedLeavesTheOlderOneWhole) {
-  const String file = PicturePath("smoothlabel_kept.gif");
-  const std::string path = StringToUtf8(file);
-  Label(u"lbFilled").SaveToImage(file, 40, 20, itGIF, 100);
-  const std::string older = test_support::FileText(path);
-  ASSERT_GT(older.size(), 32u);
-  try {
-    const test_support::TFileSizeLimit limit(older.size() / 2);
-    Label(u"lbFilled").SaveToImage(file, 200, 60, itGIF, 100);
-    ADD_FAILURE() << "the save did not fail";
-  } catch (const EStreamError& error) {
-    EXPECT_NE(error.Message().find(file), String::npos) << StringToUtf8(error.Message());
+// A picture saved over an older one onto a disk that fills part way leaves the older one whole.
+TEST_F(SmoothLabelTest, APictureThatCannotBeFinishedLeavesTheOlderOneWhole) {
+  struct Case {
+    const char* FileName;
+    TImageType Type;
+  };
+  for (const Case& c : {Case{"smoothlabel_kept.gif", itGIF}, Case{"smoothlabel_kept.png", itPNG},
+                        Case{"smoothlabel_kept.bmp", itBMP}}) {
+    SCOPED_TRACE(c.FileName);
+    const String file = PicturePath(c.FileName);
+    const std::string path = StringToUtf8(file);
+    Label(u"lbFilled").SaveToImage(file, 40, 20, c.Type, 100);
+    const std::string older = test_support::FileText(path);
+    ASSERT_GT(older.size(), 32u);
+    try {
+      const test_support::TFileSizeLimit limit(older.size() / 2);
+      Label(u"lbFilled").SaveToImage(file, 200, 60, c.Type, 100);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const EStreamError& error) {
+      EXPECT_NE(error.Message().find(file), String::npos) << StringToUtf8(error.Message());
+    }
+    EXPECT_TRUE(test_support::FileText(path) == older) << "the older picture changed";
   }
-  EXPECT_TRUE(test_support::FileText(path) == older) << "the older picture changed";
 }
 
 TEST_F(SmoothLabelTest, TinyLabelDrawsNothing) {
