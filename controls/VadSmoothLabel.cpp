@@ -5,7 +5,7 @@
 #include "controls/GifWriter.h"
 #include "controls/VadVersion.h"
 #include "platform/classes/Published.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Guard.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/ClassRegistry.h"
@@ -49,8 +49,7 @@ void SaveGif(const String& fileName, TGPBitmap& bitmap, int width, int height) {
       pixels[size_t(y) * size_t(width) + size_t(x)] = colour;
     }
   const TBytes bytes = EncodeGif(width, height, pixels);
-  TFileStream file(fileName, fmCreate);
-  file.WriteBuffer(bytes.data(), int32_t(bytes.size()));
+  SaveFileContent(fileName, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -290,7 +289,10 @@ void TVadSmoothLabel::SaveToImage(const String& filename, int imageWidth, int im
   FindImageEncoderCLSID(imageType, encoder);
   TQualityEncoderParams params;
   BuildQualityEncoderParams(imageQualityPercentage, params);
-  target.Save(filename, encoder, &params.Params);
+  // Encoded in memory first: the older picture is replaced only by a whole one.
+  TMemoryStream encoded;
+  if (target.Save(&encoded, encoder, &params.Params) == Ok)
+    SaveFileContent(filename, encoded.Memory(), encoded.Bytes().size());
 }
 
 void RegisterSmoothLabelClasses() { RegisterClasses<TVadSmoothLabel>(); }

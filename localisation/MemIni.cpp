@@ -7,6 +7,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
@@ -396,7 +397,6 @@ void TlxMemIniFile::UpdateFile() {
   TBytes bytes = utf8 ? Bom(teUtf8) : TBytes();
   const AnsiString text = utf8 ? StringToUtf8(lines.Text()) : StringToAnsi(lines.Text());
   bytes.insert(bytes.end(), text.begin(), text.end());
-  TFileStream file(FFileName, fmCreate);
-  if (!bytes.empty()) file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  SaveFileContent(FFileName, bytes.data(), bytes.size());
   FChanged = false;
 }

@@ -43,11 +43,6 @@ void TlxCustomLang::LoadExtendedFromFile(const String& fileName, bool canRewrite
   LoadExtendedFromStream(&stream, canRewrite);
 }
 
-void TlxCustomLang::SaveExtendedToFile(const String& fileName, const String& delimiter) {
-  TFileStream stream(fileName, FileExists(fileName) ? fmOpenReadWrite : fmCreate);
-  SaveExtendedToStream(stream, delimiter);
-}
-
 void TlxCustomLang::LoadAllFromFileDNC(const String& fileName, bool canRewrite) {
   FDontChange = true;
   for (int k = 0; k < kStringsTypeCount; ++k) {

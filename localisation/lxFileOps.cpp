@@ -1,9 +1,12 @@
-// Translation files opened by name and handed to the stream readers and writers.
+// Translation files opened by name and handed to the stream readers and writers; saves put the
+// whole file in place at once.
 #include "localisation/lxComp.h"
 #include "localisation/lxLXB.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 
 bool IsLxbFileName(const String& fileName) {
   return fileName.size() >= 4 && SameIdent(fileName.substr(fileName.size() - 4), u".LXB");
@@ -11,9 +14,17 @@ bool IsLxbFileName(const String& fileName) {
 
 namespace {
 
-// An existing file opened for reading and writing, or a new one.
-std::unique_ptr<TFileStream> OpenForUpdate(const String& fileName) {
-  return std::make_unique<TFileStream>(fileName, FileExists(fileName) ? fmOpenReadWrite : fmCreate);
+// A save changes the file's bytes in memory and puts them in its place whole, so a save that
+// cannot be finished leaves the older file as it was. A file not there yet starts empty.
+void ReadInto(TMemoryStream& content, const String& fileName) {
+  if (!FileExists(fileName)) return;
+  TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+  content.CopyFrom(file, 0);
+  content.SetPosition(0);
+}
+
+void SaveWhole(const String& fileName, const TMemoryStream& content) {
+  SaveFileContent(fileName, content.Memory(), content.Bytes().size());
 }
 
 }  // namespace
@@ -25,7 +36,11 @@ int32_t TlxCustomLang::LoadFromFile(TStringsType kind, const String& fileName, b
 }
 
 int32_t TlxCustomLang::SaveToFile(TStringsType kind, const String& fileName, const String& delimiter) {
-  return SaveToStream(kind, *OpenForUpdate(fileName), delimiter);
+  TMemoryStream content;
+  ReadInto(content, fileName);
+  const int32_t saved = SaveToStream(kind, content, delimiter);
+  if (saved >= 0) SaveWhole(fileName, content);
+  return saved;
 }
 
 int32_t TlxCustomLang::LoadStringsFromFile(const String& fileName, bool canRewrite) {
@@ -43,8 +58,21 @@ void TlxCustomLang::LoadAllFromFile(const String& fileName, bool canRewrite) {
 }
 
 void TlxCustomLang::SaveAllToFile(const String& fileName, const String& delimiter) {
-  for (int k = 0; k < kStringsTypeCount; ++k) SaveToFile(static_cast<TStringsType>(k), fileName, delimiter);
-  SaveExtendedToStream(*OpenForUpdate(fileName), delimiter);
+  TMemoryStream content;
+  ReadInto(content, fileName);
+  for (int k = 0; k < kStringsTypeCount; ++k) {
+    content.SetPosition(0);
+    SaveToStream(static_cast<TStringsType>(k), content, delimiter);
+  }
+  SaveExtendedToStream(content, delimiter);
+  SaveWhole(fileName, content);
+}
+
+void TlxCustomLang::SaveExtendedToFile(const String& fileName, const String& delimiter) {
+  TMemoryStream content;
+  ReadInto(content, fileName);
+  SaveExtendedToStream(content, delimiter);
+  SaveWhole(fileName, content);
 }
 
 void TlxCustomLang::LoadAllFromBinaryFile(const String& fileName) {

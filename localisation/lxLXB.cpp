@@ -6,9 +6,11 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -211,8 +213,9 @@ void TLXBFileManager::SaveToStream(TStream& stream) {
 }
 
 void TLXBFileManager::SaveToFile(const String& fileName) {
-  TFileStream stream(fileName, fmCreate);
+  TMemoryStream stream;
   SaveToStream(stream);
+  SaveFileContent(fileName, stream.Memory(), stream.Bytes().size());
 }
 
 void TLXBFileManager::ReadFile(const String& fileName) {

@@ -16,7 +16,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
@@ -151,6 +154,19 @@ int CreateTemporary(const std::string& prefix, std::string& made) {
   return -1;
 }
 
+// Where the folder takes no new file, the file's own bytes are overwritten. Room for the new
+// content is taken first, so a full disk still leaves the older content as it was.
+int WriteInPlace(const std::string& target, const char* data, size_t size) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  const TScopeExit closeIt([fd] { ::close(fd); });
+  int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  if (error == 0) error = WriteAll(fd, data, size);
+  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  return error;
+}
+
 }  // namespace
 
 std::string ReplaceTarget(const std::string& path) {
@@ -184,6 +200,7 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   const std::string folder = std::filesystem::path(target).parent_path().string();
   std::string temporary;
   const int fd = CreateTemporary((folder.empty() ? "" : folder + "/") + TemporaryPrefix(target, marker), temporary);
+  if (fd < 0 && errno == EACCES && exists) return WriteInPlace(target, data, size);
   if (fd < 0) return errno;
   bool placed = false;
   const TScopeExit cleanUp([&] {
@@ -200,6 +217,13 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   placed = true;
   SyncFolderOf(target);
   return 0;
+}
+
+void SaveFileContent(const String& fileName, const void* data, size_t size) {
+  const std::string target = ReplaceTarget(fileName);
+  RemoveStaleTemporaries(target, ".~");
+  if (const int error = ReplaceFileContent(target, ".~", static_cast<const char*>(data), size))
+    throw EFCreateError(Format(SFCreateErrorEx, {fileName, SysErrorMessage(error)}));
 }
 
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {

@@ -3,7 +3,10 @@
 
 #include "controls/VadSmoothLabel.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/rtl/Unicode.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/ChildWait.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -127,6 +130,31 @@ TEST_F(SmoothLabelTest, SavesAGifThatTheDecoderReads) {
   ARGB centre = 0;
   copy.GetPixel(100, 30, centre);
   EXPECT_EQ(centre, 0xFFFF0000u);
+}
+
+// A picture saved over an older one onto a disk that fills part way leaves the older one whole.
+TEST_F(SmoothLabelTest, APictureThatCannotBeFinishedLeavesTheOlderOneWhole) {
+  struct Case {
+    const char* FileName;
+    TImageType Type;
+  };
+  for (const Case& c : {Case{"smoothlabel_kept.gif", itGIF}, Case{"smoothlabel_kept.png", itPNG},
+                        Case{"smoothlabel_kept.bmp", itBMP}}) {
+    SCOPED_TRACE(c.FileName);
+    const String file = PicturePath(c.FileName);
+    const std::string path = StringToUtf8(file);
+    Label(u"lbFilled").SaveToImage(file, 40, 20, c.Type, 100);
+    const std::string older = test_support::FileText(path);
+    ASSERT_GT(older.size(), 32u);
+    try {
+      const test_support::TFileSizeLimit limit(older.size() / 2);
+      Label(u"lbFilled").SaveToImage(file, 200, 60, c.Type, 100);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const EStreamError& error) {
+      EXPECT_NE(error.Message().find(file), String::npos) << StringToUtf8(error.Message());
+    }
+    EXPECT_TRUE(test_support::FileText(path) == older) << "the older picture changed";
+  }
 }
 
 TEST_F(SmoothLabelTest, TinyLabelDrawsNothing) {

@@ -2,8 +2,10 @@
 // raises the file stream's error and leaves the older file whole, with nothing beside it.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/ChildWait.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/styling/OfficeStyler.h"
 
@@ -75,6 +78,37 @@ TEST_F(StyleFileSave, ASaveThatCannotBeFinishedLeavesTheOlderFileWhole) {
   TVadToolBarOfficeStyler reader(nullptr);
   ASSERT_NO_THROW(reader.LoadFromFile(path));
   EXPECT_EQ(reader.Style(), bsOffice2007Luna);
+}
+
+// A folder the person may not make files in holding a style file of theirs, as a shared folder
+// of looks may be: the save writes the file in place, and the new look reads back.
+TEST_F(StyleFileSave, AFolderThatTakesNoNewFileStillTakesThePersonsSave) {
+  constexpr uid_t kPerson = 1000;
+  const String path = PathOf("shared.vtbs");
+  const std::string file = StringToUtf8(path);
+  TVadToolBarOfficeStyler styler(nullptr);
+  styler.SetStyle(bsOffice2007Luna);
+  styler.SaveToFile(path);
+  ASSERT_EQ(chmod(std::filesystem::path(file).parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(chown(file.c_str(), kPerson, kPerson), 0);
+  styler.SetStyle(bsWindows10);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kPerson, kPerson, kPerson) != 0 ||
+        setresuid(kPerson, kPerson, kPerson) != 0)
+      _exit(2);
+    try {
+      styler.SaveToFile(path);
+    } catch (const Exception&) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  EXPECT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(30)), 0) << "1: the save failed";
+  EXPECT_EQ(FilesBeside(path), 1);
+  TVadToolBarOfficeStyler reader(nullptr);
+  ASSERT_NO_THROW(reader.LoadFromFile(path));
+  EXPECT_EQ(reader.Style(), bsWindows10);
 }
 
 }  // namespace
