@@ -12,6 +12,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/HintAction.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
@@ -24,8 +25,9 @@ class THintedForm : public TForm {
 
  public:
   using TForm::TForm;
+  // Counts the hints naming the button; a window going may first tell that nothing is hinted.
   void BarHint(TPersistent*) {
-    ++Hints;
+    if (ApplicationHint() == u"Burns the disc") ++Hints;
     if (Step) Step();
   }
   int Hints = 0;
