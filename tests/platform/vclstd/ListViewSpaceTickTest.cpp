@@ -74,7 +74,9 @@ class ListViewSpace : public testing::Test {
     Application->ProcessMessages();
     Form->Heard.clear();
   }
-  void TearDown() override { delete Form.Get(); }
+  void TearDown() override {
+    if (Form) delete Form.Get();
+  }
 
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
@@ -106,5 +108,27 @@ TEST_F(ListViewSpace, TicksARowWhoseOnChangeDeletesIt) {
   Form->Repaint();
   Application->ProcessMessages();
 }
+
+class ListViewSpaceFrees : public ListViewSpace, public testing::WithParamInterface<bool> {};
+
+// Run under ASan: the key's handling goes no further into the view or form the handler freed.
+TEST_P(ListViewSpaceFrees, TicksARowWhoseOnChangeFreesTheViewOrTheForm) {
+  const bool freesForm = GetParam();
+  Form->Step = [this, freesForm](TListItem&) {
+    if (freesForm) delete Form.Get();
+    else delete View;
+  };
+  InputKey(VK_SPACE);
+  Application->ProcessMessages();
+  EXPECT_EQ(static_cast<bool>(Form), !freesForm);
+  if (Form) {
+    EXPECT_EQ(Form->Heard, std::vector<std::string>{"beta ticked"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListViewSpace, ListViewSpaceFrees, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "FreesTheForm" : "FreesTheView");
+                         });
 
 }  // namespace list_view_space_tick
