@@ -249,7 +249,8 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
       SetVadSmoothTabPager(target);
       if (!self || !joined || (asPage && !beside) || target != FVadSmoothTabPager) return;
     }
-    if (asPage) {
+    // The page it was to stand by may have left the pager meanwhile: it then stays last.
+    if (asPage && asPage->FVadSmoothTabPager == target) {
       const int own = PageIndex(), theirs = asPage->PageIndex();
       if (!target->ValidPosition(own) || !target->ValidPosition(theirs))
         throw Exception(u"Invalid Parent " + IntToStr(own) + u":" + IntToStr(theirs));
