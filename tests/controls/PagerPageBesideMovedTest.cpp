@@ -85,9 +85,7 @@ TEST_P(APageSentBesideAPageItsOnHideMoves, JoinsThePagerItWasSentTo) {
   ASSERT_TRUE(pages && other && page && three);
   pages->SetActivePageIndex(0);
   Pump();
-  form->Step = [&] {
-    three->SetVadSmoothTabPager(GetParam().Away == intoTheFirstPager ? pages : nullptr);
-  };
+  form->Step = [&] { three->SetVadSmoothTabPager(GetParam().Away == intoTheFirstPager ? pages : nullptr); };
   EXPECT_NO_THROW(page->SetParent(three));
   Pump();
   EXPECT_EQ(page->VadSmoothTabPager(), other);
