@@ -203,14 +203,16 @@ void TVadSmoothTabPage::SetVadSmoothTabPagerComponent(TComponent* value) {
 }
 
 void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* value) {
-  if (value == FVadSmoothTabPager) return;
+  // A page still standing in the pager it is leaving is taken out of it by no pager.
+  if (value == FVadSmoothTabPager && (value || !dynamic_cast<TVadSmoothTabPager*>(Parent()))) return;
   if (FVadSmoothTabPager) {
     // Leaving a pager it showed hides it, and the handlers that fires may free it or the new one,
-    // or move it into a pager of their choice, where it stays.
+    // or place it where they choose (another pager, another parent, no pager): it stays there.
     const TGuard<TVadSmoothTabPage> self(this);
     const TGuard<TVadSmoothTabPager> joined(value);
+    const TGuard<TVadSmoothTabPager> left(FVadSmoothTabPager);
     FVadSmoothTabPager->RemoveVadSmoothTabPage(this);
-    if (!self || (value && !joined) || FVadSmoothTabPager) return;
+    if (!self || (value && !joined) || FVadSmoothTabPager || (left && Parent() != left.Get())) return;
   }
   const bool guard = FUpdatingParent;
   FUpdatingParent = true;
@@ -247,7 +249,8 @@ void TVadSmoothTabPage::SetParent(TWinControl* parent) {
       SetVadSmoothTabPager(target);
       if (!self || !joined || (asPage && !beside) || target != FVadSmoothTabPager) return;
     }
-    if (asPage) {
+    // The page it was to stand by may have left the pager meanwhile: it then stays last.
+    if (asPage && asPage->FVadSmoothTabPager == target) {
       const int own = PageIndex(), theirs = asPage->PageIndex();
       if (!target->ValidPosition(own) || !target->ValidPosition(theirs))
         throw Exception(u"Invalid Parent " + IntToStr(own) + u":" + IntToStr(theirs));

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <utility>
@@ -44,6 +45,15 @@ bool TEditingTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEv
 bool TEditingTreeWidget::MayEditByClick(const QModelIndex& index) const {
   return (editTriggers() & SelectedClicked) && index.isValid() && (index.flags() & Qt::ItemIsEditable) &&
          selectionModel()->isSelected(index) && state() != EditingState;
+}
+
+// Printable keys come as their character alone; a space is also the key that ticks the current
+// row's check box.
+void TEditingTreeWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_unknown || event->text() != QStringLiteral(" ")) return QTreeWidget::keyPressEvent(event);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, event->modifiers(), event->text());
+  QTreeWidget::keyPressEvent(&space);
+  event->setAccepted(space.isAccepted());
 }
 
 void TEditingTreeWidget::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <mutex>
+#include <utility>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
@@ -281,6 +282,7 @@ void TApplication::UnhookMainWindow(int hook) {
 void TApplication::Idle() {
   THandlerFrame frame;
   bool done = true;
+  HintSourceGone();
   if (OnIdle) OnIdle(this, done);
   // Actions update themselves (OnUpdate) whenever the queue runs dry.
   for (int i = Screen->FormCount() - 1; i >= 0; --i)
@@ -331,6 +333,10 @@ void TApplication::SetShowHint(bool value) {
 }
 
 void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
+  // Telling that an earlier hint went may free the control.
+  const TGuard<TControl> target(control);
+  HintSourceGone();
+  if (!target) return;
   TPoint local = PointFromLParam(message.LParam);
   TPoint screen = control->ClientToScreen(local);
   TWinControl* top = control->Parent() ? control->Parent() : dynamic_cast<TWinControl*>(control);
@@ -338,6 +344,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
   TControl* under = top ? DeepestControlAt(top, screen) : nullptr;
   // The program's OnHint may free the control under the mouse: its hint is not shown then.
   const TGuard<TControl> underLeft(under);
+  SetHintSource(under);
   SetApplicationHint(GetLongHint(HintOf(under)));
   if (under && !underLeft) return CancelHint();
   if (!FShowHint) return;
@@ -352,6 +359,17 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
   FHintControl = hintControl;
   hintControl->FreeNotification(this);
   StartHintTimer(wasActive ? kHintShortPause : FHintPause);
+}
+
+void TApplication::SetHintSource(TControl* control) {
+  FHintSource = control;
+  if (control) control->FreeNotification(this);
+}
+
+// The control whose hint the application's was went: as nothing of it is under the mouse any
+// more, the hint is told empty, so the next control's hint is told even when it reads the same.
+void TApplication::HintSourceGone() {
+  if (std::exchange(FHintSourceGone, false)) SetApplicationHint(String());
 }
 
 void TApplication::StartHintTimer(int delay) {
@@ -417,6 +435,11 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
   if (component == FMainForm) FMainForm = nullptr;
   if (component == FHintWindow) FHintWindow = nullptr;
   if (component == FHintControl) CancelHint();
+  // Told once the freeing is over, not from inside it: when the queue runs dry or the mouse moves.
+  if (component == FHintSource) {
+    FHintSource = nullptr;
+    FHintSourceGone = true;
+  }
 }
 
 KES_PUBLISHED_CPP(TApplication) {}

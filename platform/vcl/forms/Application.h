@@ -99,6 +99,8 @@ class TApplication : public TComponent {
   void HintTimerExpired();
   void StartHintTimer(int delay);
   void StopHintTimer();
+  void SetHintSource(TControl* control);
+  void HintSourceGone();
   void WndProc(TMessage& message);
 
   TCustomForm* FMainForm = nullptr;
@@ -110,6 +112,9 @@ class TApplication : public TComponent {
   int FHintHidePause = 2500;
   TColor FHintColor = clInfoBk;
   TControl* FHintControl = nullptr;
+  // The control under the mouse, whose hint is the application's; gone when it was freed since.
+  TControl* FHintSource = nullptr;
+  bool FHintSourceGone = false;
   THintWindow* FHintWindow = nullptr;
   std::function<THintWindow*(TComponent* owner)> FHintWindowClass;
   bool FHintActive = false;

@@ -160,8 +160,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     int command = FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
                   : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                                 : SW_SHOWNORMAL;
+    // Showing lays the window out, and a handler that runs (a list measuring its rows) may free it.
     ShowWindow(FHandle, command);
-    SetActiveWindow(FHandle);
+    if (self) SetActiveWindow(FHandle);
   } else {
     HideWindow();
   }
