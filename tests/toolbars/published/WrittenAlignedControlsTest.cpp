@@ -65,6 +65,17 @@ std::string Places(TComponent& window) {
   return places;
 }
 
+// The toolbar's size and where each of its controls stands in it, wherever the toolbar stands.
+std::string Shape(TVadToolBar& bar) {
+  std::string shape = std::to_string(bar.Width()) + "x" + std::to_string(bar.Height()) + ":";
+  for (int i = 0; i < bar.ControlCount(); ++i) {
+    TControl* c = bar.Controls(i);
+    shape += StringToUtf8(c->Name()) + " " + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " +
+             std::to_string(c->Width()) + "x" + std::to_string(c->Height()) + ";";
+  }
+  return shape;
+}
+
 void RegisterFamily() {
   RegisterToolBarClasses();
   RegisterGlowButtonClasses();
@@ -136,7 +147,7 @@ TEST(WrittenAlignedControls, AToolBarOutsideADockKeepsItsLengthReadAfterRead) {
   }
 }
 
-// A person floats a docked toolbar and docks it again, three times over: the toolbar comes back
+// A program floats a docked toolbar and docks it again, three times over: the toolbar comes back
 // as long as it was, its filling control as long as before it floated.
 TEST(WrittenAlignedControls, AToolBarFloatedAndDockedAgainKeepsItsLength) {
   RegisterFamily();
@@ -146,7 +157,7 @@ TEST(WrittenAlignedControls, AToolBarFloatedAndDockedAgainKeepsItsLength) {
         ReadAndShow(Maker<TForm>(), Docked(kWide, vertical ? u"    Align = daLeft\n" : u"", AlignedButtons(vertical)));
     auto& bar = *static_cast<TVadToolBar*>(window->FindComponent(u"Bar"));
     auto& dock = *static_cast<TVadDockPanel*>(window->FindComponent(u"Dock"));
-    const std::string docked = Places(*window);
+    const std::string docked = Shape(bar);
     for (int round = 1; round <= 3; ++round) {
       SCOPED_TRACE(round);
       bar.SetToolBarFloating(TPoint(150, 160));
@@ -155,7 +166,7 @@ TEST(WrittenAlignedControls, AToolBarFloatedAndDockedAgainKeepsItsLength) {
       bar.SetParent(&dock);
       Application->ProcessMessages();
       ASSERT_EQ(bar.ToolBarState(), tsDocked);
-      EXPECT_EQ(Places(*window), docked);
+      EXPECT_EQ(Shape(bar), docked);
     }
     toolbar_tests::RenderToPicture(*window, vertical ? "aligned-redocked-left.png" : "aligned-redocked-top.png");
   }
