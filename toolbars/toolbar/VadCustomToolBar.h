@@ -493,6 +493,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TControl* LeastRecentlyUsedShown() const;
   TControl* LatestHiddenNonSeparator() const;
   void ReparentToToolBar(TControl* control);
+  void RestoreSizeBeforeListing(TControl* control);
   void GiveBack(TControl* control);
   void HideAfterHiddenSeparator();
   void ShowIntoEmptyToolBar();
