@@ -214,9 +214,7 @@ int TVadCustomToolBar::PlaceAlong(TControl* c, int along, int length) {
 // group's columns: the class library's alignment would lay aligned controls over the others, and
 // where the toolbar's length comes from its controls, a control stretched to that length would
 // lengthen it at each layout.
-bool TVadCustomToolBar::PlacesItsControls() const {
-  return FData->FAutoPositionControls || !FixedOutsideDock();
-}
+bool TVadCustomToolBar::PlacesItsControls() const { return FData->FAutoPositionControls || !FixedOutsideDock(); }
 
 // Aligned controls of a toolbar whose author places its controls fill the room past its grip and
 // before its popup indicator, where the toolbar's own controls stand.

@@ -49,7 +49,8 @@ void TVadCustomToolBar::ListHiddenControls() {
       FData->FOptionWindowPanel->AddSeparator(passed);
       ++listed;
     }
-    if (c->Align() != alNone && c->Parent() == this) FData->FSizesBeforeListing.emplace(c, TSize{c->Width(), c->Height()});
+    if (c->Align() != alNone && c->Parent() == this)
+      FData->FSizesBeforeListing.emplace(c, TSize{c->Width(), c->Height()});
     FData->FOptionWindowPanel->AddControl(c);
     ++listed;
     passed = nullptr;

@@ -121,8 +121,8 @@ TEST(WrittenAlignedControls, AToolBarOutsideADockKeepsItsLengthReadAfterRead) {
        Window(kWide, u"  object Bar: TVadToolBar\n    FloatingLeft = 150\n    FloatingTop = 160\n" + Button(u"B1") +
                          Button(u"Fill", u"          Align = alClient\n") + u"  end\n")},
       {"floating, with controls aligned to both ends", Maker<TForm>(),
-       Window(kWide, u"  object Bar: TVadToolBar\n    FloatingLeft = 150\n    FloatingTop = 160\n" +
-                         AlignedButtons() + u"  end\n")},
+       Window(kWide, u"  object Bar: TVadToolBar\n    FloatingLeft = 150\n    FloatingTop = 160\n" + AlignedButtons() +
+                         u"  end\n")},
       {"a ribbon group", Maker<TVadToolBarForm>(),
        Window(u"  Width = 620\n  Height = 320\n",
               u"  object Ribbon: TVadToolBarPager\n    object Home: TVadPage\n      Caption = 'Home'\n"
@@ -232,8 +232,8 @@ TEST(WrittenAlignedControls, AlignedControlsBackFromTheOptionWindowKeepTheirSize
       Application->ProcessMessages();
     }
     EXPECT_EQ(Places(*window), Places(*reference));
-    toolbar_tests::RenderToPicture(*window, c.Vertical ? "aligned-option-given-back-right.png"
-                                                       : "aligned-option-given-back-top.png");
+    toolbar_tests::RenderToPicture(
+        *window, c.Vertical ? "aligned-option-given-back-right.png" : "aligned-option-given-back-top.png");
   }
 }
 
