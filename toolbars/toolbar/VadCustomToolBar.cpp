@@ -107,6 +107,9 @@ void TVadCustomToolBar::Loaded() {
   BuildControlList();
   // A separator is written shown; the size is of the controls that show once it is hidden again.
   if (FData->FAutoPositionControls) ArrangeSeparators();
+  // A toolbar read floating lays its controls out as it floats: laid out where it was read, a
+  // control aligned along it would take the floating height as its own.
+  FloatAsRead();
   PositionControls(true);
   GetSortedControls(*FData->FSeqControlList, true);
   if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)
@@ -136,7 +139,6 @@ void TVadCustomToolBar::Loaded() {
   CustomizerLoaded();
   if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
-  FloatAsRead();
   // The room the row gives decides again which controls show: a text holds every control, those
   // hidden for want of room included, and the length it gives may leave no change to refit on.
   FitControls();

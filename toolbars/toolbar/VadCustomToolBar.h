@@ -276,7 +276,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TRect GetCapOptIndicatorRect() const;
   void ArrangeSeparators();
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
-  bool PlacesInLine() const;
+  bool PlacesItsControls() const;
   TRect AlignedControlsRoom(const TRect& rect) const;
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
@@ -493,6 +493,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TControl* LeastRecentlyUsedShown() const;
   TControl* LatestHiddenNonSeparator() const;
   void ReparentToToolBar(TControl* control);
+  void RestoreSizeBeforeListing(TControl* control);
   void GiveBack(TControl* control);
   void HideAfterHiddenSeparator();
   void ShowIntoEmptyToolBar();

@@ -114,6 +114,7 @@ void TVadCustomToolBar::ControlRemoved(TControl* control) {
   if (auto* tbControl = dynamic_cast<TVadCustomToolBarControl*>(control)) tbControl->UnregisteredFrom(this);
   FData->FVTBControls->Remove(control);
   FData->FArrangedHidden->Remove(control);
+  FData->FSizesBeforeListing.erase(control);
   if (FData->FAutoRUL) {
     FData->FRUControls->Remove(control);
     FData->FLUHidedControls->Remove(control);

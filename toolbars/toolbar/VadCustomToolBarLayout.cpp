@@ -67,10 +67,15 @@ void TVadCustomToolBar::PositionControls(bool doUpdateSize) {
     return;
   }
   if (floating && FData->FFloatingRows > 1 && doUpdateSize) UpdateSize();
+  const bool inLine = !floating && !(IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow()));
+  const int thickness = IsHorizontalToolBar() ? Height() : Width();
   if (floating) PlaceFloating();
-  else if (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())) PlaceInGroup();
+  else if (!inLine) PlaceInGroup();
   else PlaceInLine();
   if (doUpdateSize && !(floating && FData->FFloatingRows > 1)) UpdateSize();
+  // Controls aligned along the line span its thickness, which the size just worked out may change
+  // (a toolbar turned upright takes the width of its widest control).
+  if (inLine && thickness != (IsHorizontalToolBar() ? Height() : Width())) PlaceInLine();
   FData->FInternalControlPositioning = false;
 }
 
@@ -205,20 +210,16 @@ int TVadCustomToolBar::PlaceAlong(TControl* c, int along, int length) {
   return AlongExtent(c);
 }
 
-// The toolbar lays out a line of its own: the class library's alignment of its controls would
-// place them over the ones it places in line.
-bool TVadCustomToolBar::PlacesInLine() const {
-  if (!FData->FAutoPositionControls && FixedOutsideDock()) return false;
-  if (OnRibbonPage() && !FData->FAutoSize && FData->FAutoPositionMultiRow) return false;
-  if (FData->FToolBarState == tsFloating) return false;
-  return !IsHorizontalToolBar() || !(OnRibbonPage() || InCompactWindow());
-}
+// The toolbar places every control itself, in line, in rows while floating or in a ribbon
+// group's columns: the class library's alignment would lay aligned controls over the others, and
+// where the toolbar's length comes from its controls, a control stretched to that length would
+// lengthen it at each layout.
+bool TVadCustomToolBar::PlacesItsControls() const { return FData->FAutoPositionControls || !FixedOutsideDock(); }
 
-// Aligned controls of a toolbar whose controls the class library aligns fill the room past its
-// grip and before its popup indicator, where the toolbar's own controls stand.
+// Aligned controls of a toolbar whose author places its controls fill the room past its grip and
+// before its popup indicator, where the toolbar's own controls stand.
 TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
-  if (FData->FToolBarState == tsFloating || (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())))
-    return rect;
+  if (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())) return rect;
   const int indicator = FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0;
   TRect room = rect;
   if (IsHorizontalToolBar()) {
@@ -235,10 +236,10 @@ TRect TVadCustomToolBar::AlignedControlsRoom(const TRect& rect) const {
   return room;
 }
 
-// A toolbar that lays out its own line places its aligned controls with the rest: when it is
-// resized, and through ControlMoved when one of them changes.
+// A toolbar that places its controls places its aligned ones with the rest: when it is resized,
+// and through ControlMoved when one of them changes.
 void TVadCustomToolBar::AlignControls(TControl* control, TRect& rect) {
-  if (!PlacesInLine()) {
+  if (!PlacesItsControls()) {
     rect = AlignedControlsRoom(rect);
     Inherited::AlignControls(control, rect);
   } else if (!control && !FData->FInternalControlPositioning) {

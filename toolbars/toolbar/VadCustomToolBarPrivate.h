@@ -1,5 +1,7 @@
 #pragma once
 // Private: the state of TVadCustomToolBar, included only by its own units.
+#include <map>
+
 #include "platform/rtl/Guard.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
@@ -155,6 +157,9 @@ struct TVadCustomToolBar::TFields {
   int FStreamedToolBarIndex = -1;
   // Where a toolbar read floating, never docked, floats once loaded.
   std::optional<TPoint> FStreamedFloatingPlace;
+  // Aligned controls the option window lists, with their size in the toolbar: the window's
+  // alignment stretches them, and they come back at their own size.
+  std::map<TControl*, TSize> FSizesBeforeListing;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component

@@ -47,9 +47,11 @@ void TVadCustomToolBar::CreateFloatingWindow(int x, int y, bool usePoint) {
   window->SetVadCustomToolBar(this);
   window->SetWindowSize();
   window->SetBounds(at.x, at.y, window->Width(), window->Height());
-  if ((FData->FParentForm && !FData->FParentForm->Visible()) || window->Visible()) {
+  // A toolbar closed (read so from a text) floats with its window closed: the window comes back
+  // with its form only once the toolbar shows.
+  if ((FData->FParentForm && !FData->FParentForm->Visible()) || window->Visible() || !Visible()) {
     window->Hide();
-    FData->FAutoHiding = true;
+    FData->FAutoHiding = Visible();
   } else {
     window->Show();
   }

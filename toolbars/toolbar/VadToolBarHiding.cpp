@@ -2,6 +2,8 @@
 // hides the ones used least recently (a separator goes with the last control
 // of its group) and shows them again, most recently hidden first, when room
 // returns.
+#include <utility>
+
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
@@ -68,8 +70,19 @@ void TVadCustomToolBar::ReparentToToolBar(TControl* control) {
   FData->FInternalControlUpdation = true;
   FData->FUpdatingControls = true;
   control->SetParent(this);
+  RestoreSizeBeforeListing(control);
   FData->FInternalControlUpdation = savedUpdation;
   FData->FUpdatingControls = savedUpdating;
+}
+
+void TVadCustomToolBar::RestoreSizeBeforeListing(TControl* control) {
+  const auto kept = FData->FSizesBeforeListing.find(control);
+  if (kept == FData->FSizesBeforeListing.end()) return;
+  const TSize size = kept->second;
+  FData->FSizesBeforeListing.erase(kept);
+  const bool positioning = std::exchange(FData->FInternalControlPositioning, true);
+  control->SetBounds(control->Left(), control->Top(), size.cx, size.cy);
+  FData->FInternalControlPositioning = positioning;
 }
 
 void TVadCustomToolBar::GiveBack(TControl* control) {

@@ -33,6 +33,8 @@ void TVadCustomToolBar::SetOptionItemColours() {
 // listed control is listed once, as a copy, between two listed controls.
 void TVadCustomToolBar::ListHiddenControls() {
   FData->FOptionWindowPanel->ClearControls();
+  std::erase_if(FData->FSizesBeforeListing,
+                [this](const auto& kept) { return FData->FVTBControls->IndexOf(kept.first) < 0; });
   FData->FInternalControlUpdation = true;
   TVadToolBarSeparator* passed = nullptr;
   int listed = 0;
@@ -47,6 +49,8 @@ void TVadCustomToolBar::ListHiddenControls() {
       FData->FOptionWindowPanel->AddSeparator(passed);
       ++listed;
     }
+    if (c->Align() != alNone && c->Parent() == this)
+      FData->FSizesBeforeListing.emplace(c, TSize{c->Width(), c->Height()});
     FData->FOptionWindowPanel->AddControl(c);
     ++listed;
     passed = nullptr;
