@@ -1,0 +1,82 @@
+// Jobs whose media folder lies on a share that stops taking changes while they end: Abort ends
+// them, and they end as aborted.
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "MemoryShare.h"
+#include "ShareFixture.h"
+
+namespace qeltest {
+namespace {
+
+class StuckMediaFolderTest : public ShareFixture {
+ protected:
+  // In a child: the engine started with one writer whose media folder is a MemoryShare stopping
+  // once `stop` exists, and a first disc burnt there. "" once so, else the step that failed.
+  std::string StartOnMemoryShare(std::optional<MemoryShare>& share, const fs::path& stop) {
+    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+    share.emplace(root / "media", stop);
+    if (!share->Mounted()) return "no fuse";
+    if (std::string told = BurnOnto(u'E', "first.bin", RandomBytes(96 << 10, 3)); !told.empty())
+      return "the first disc was not burnt: " + told;
+    return "";
+  }
+
+  // Once the share stopped taking changes, a second later Abort, and up to 10 s for the job to
+  // end: what its done event (`done`, "burndone:" or "erasedone:") told, or that it never ended.
+  std::string AbortOnceTheShareStopped(const fs::path& stop, const std::string& done) {
+    std::unique_lock lock(recorder.Mutex);
+    recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(stop) || recorder.Done; });
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    engine.Call<int32_t>("Abort");
+    lock.lock();
+    const bool ended = recorder.Changed.wait_for(lock, std::chrono::seconds(10), [this] { return recorder.Done; });
+    lock.unlock();
+    return ended ? "ended: " + DoneText(done) : "the job did not end within 10 s of Abort";
+  }
+};
+
+// The share stops taking changes while an erase saves the blank medium's state, or while a burn
+// makes its written session the medium's (the program's finalize event): Abort ends the job.
+TEST_F(StuckMediaFolderTest, AJobEndingOnAMediaFolderThatStoppedTakingChangesEndsOnAbort) {
+  struct Case {
+    const char* Job;
+    const char* StopsAt;  // the event at which the share stops taking changes
+    const char* Done;
+    std::function<int32_t()> Start;
+  };
+  const Case cases[] = {
+      {"an erase", "process", "erasedone:", [&] { return engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); }},
+      {"a burn", "finalize", "burndone:",
+       [&] {
+         CreateProject(ptData, 0);
+         AddFile(WriteSource("second.bin", RandomBytes(64 << 10, 5)), u"\\");
+         const int32_t prepared = engine.Call<int32_t>("Prepare");
+         return prepared != 0 ? prepared : engine.Call<int32_t>("Burn");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Job);
+    const fs::path stop = HangFile();
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      std::optional<MemoryShare> share;
+      if (std::string failed = StartOnMemoryShare(share, stop); !failed.empty()) return failed;
+      recorder.Reset();
+      recorder.Hook = [&](const std::string& event) {
+        if (event == c.StopsAt) std::ofstream(stop) << "stop";
+      };
+      if (const int32_t started = c.Start(); started != 0) return "not started: " + std::to_string(started);
+      return AbortOnceTheShareStopped(stop, c.Done);
+    });
+    if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
+  }
+}
+
+}  // namespace
+}  // namespace qeltest
