@@ -394,10 +394,16 @@ void RunEraseJob(JobControl& job, const EraseRequest& request) {
   blank.Capacity = request.Medium.Capacity;
   blank.SectorFile = request.Medium.SectorFile;
   // The blank state comes first: until it is in place the old disc is whole,
-  // and sectors it leaves behind are trimmed at the drive's next use.
-  bool saved = SaveMedium(request.Files, blank);
-  if (saved) TrimFile(request.Files.SectorPath(blank), 0);
-  job.Text(job.Registered().EraseDone, saved ? std::u16string() : CodeText(cdIoError));
+  // and sectors it leaves behind are trimmed at the drive's next use. The media
+  // folder may lie on a share that stopped taking changes: an abort ends the wait.
+  const std::optional<bool> saved = BoundedChange(job, [files = request.Files, blank] {
+    if (!SaveMedium(files, blank)) return false;
+    TrimFile(files.SectorPath(blank), 0);
+    return true;
+  });
+  job.Text(job.Registered().EraseDone, !saved  ? CodeText(cdAborted)
+                                       : *saved ? std::u16string()
+                                                : CodeText(cdIoError));
 }
 
 }  // namespace qel

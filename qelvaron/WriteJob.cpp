@@ -305,13 +305,24 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 
 // The written bytes are on the disk already; replacing the state file is the
 // one step that makes them the medium. Only then is an old sector file dropped.
-int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
+// The media folder may lie on a share that stopped taking changes: an abort ends
+// the wait (code 33), and the change given up on may still land. errno tells
+// why a change failed.
+int32_t Commit(const JobControl& job, const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
   if (target.ImageFile) return output.PlaceImage(plan.SectorSize == kRawSector ? CueSheetOf(target, plan) : "");
-  if (!SaveMedium(target.Files, CommittedMedium(target, plan, output.SectorFile()))) return cdIoError;
-  std::error_code error;
-  if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
-  return cdOk;
+  const MediumState medium = CommittedMedium(target, plan, output.SectorFile());
+  const std::string replaced = target.EraseFirst ? target.Files.SectorPath(target.Medium) : std::string();
+  const std::optional<int> failure = BoundedChange(job, [files = target.Files, medium, replaced] {
+    errno = 0;
+    if (!SaveMedium(files, medium)) return errno != 0 ? errno : EIO;
+    std::error_code error;
+    if (!replaced.empty()) std::filesystem::remove(replaced, error);
+    return 0;
+  });
+  if (!failure) return cdAborted;
+  errno = *failure;
+  return *failure == 0 ? cdOk : cdIoError;
 }
 
 bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan, const Output& output) {
@@ -475,15 +486,19 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (code == cdOk && plan.Verify && !plan.Simulate)
     verified = VerifyWritten(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
   if (verified == cdAborted) code = cdAborted;
+  // A commit given up on may still make the written bytes the medium: they stay for it, and the
+  // drive's next use clears them if it never did.
+  bool commitGivenUp = false;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);
     errno = 0;
-    code = Commit(target, plan, output);
+    code = Commit(job, target, plan, output);
+    commitGivenUp = code == cdAborted;
     if (code != cdOk) output.NoteCommitFailure(errno);
   }
   // A step an abort cut short failed for that alone.
   if (code != cdOk && job.AbortRequested()) code = cdAborted;
-  if (code != cdOk) output.Discard();
+  if (code != cdOk && !commitGivenUp) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
   if (code == cdOk && !ShowNewestSession(target, plan, output)) verified = cdIoError;
   int32_t reported = code != cdOk ? code : verified;
