@@ -27,6 +27,14 @@ class StuckMediaFolderTest : public ShareFixture {
     return "";
   }
 
+  // Prepares and starts a burn of a second session of several pieces: the first answer not 0.
+  int32_t BurnSecondSession() {
+    CreateProject(ptData, 0);
+    AddFile(WriteSource("second.bin", RandomBytes(2 << 20, 5)), u"\\");
+    const int32_t prepared = engine.Call<int32_t>("Prepare");
+    return prepared != 0 ? prepared : engine.Call<int32_t>("Burn");
+  }
+
   // Once the share stopped taking changes, a second later Abort, and up to 10 s for the job to
   // end: what its done event (`done`, "burndone:" or "erasedone:") told, or that it never ended.
   std::string AbortOnceTheShareStopped(const fs::path& stop, const std::string& done) {
@@ -42,8 +50,9 @@ class StuckMediaFolderTest : public ShareFixture {
   }
 };
 
-// The share stops taking changes while an erase saves the blank medium's state, or while a burn
-// makes its written session the medium's (the program's finalize event): Abort ends the job.
+// The share stops taking changes while an erase saves the blank medium's state, while a burn
+// makes its written session the medium's (the program's finalize event), or while it writes the
+// session's sectors: Abort ends the job.
 TEST_F(StuckMediaFolderTest, AJobEndingOnAMediaFolderThatStoppedTakingChangesEndsOnAbort) {
   struct Case {
     const char* Job;
@@ -53,13 +62,8 @@ TEST_F(StuckMediaFolderTest, AJobEndingOnAMediaFolderThatStoppedTakingChangesEnd
   };
   const Case cases[] = {
       {"an erase", "process", "erasedone:", [&] { return engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); }},
-      {"a burn", "finalize", "burndone:",
-       [&] {
-         CreateProject(ptData, 0);
-         AddFile(WriteSource("second.bin", RandomBytes(64 << 10, 5)), u"\\");
-         const int32_t prepared = engine.Call<int32_t>("Prepare");
-         return prepared != 0 ? prepared : engine.Call<int32_t>("Burn");
-       }},
+      {"a burn", "finalize", "burndone:", [&] { return BurnSecondSession(); }},
+      {"a burn writing its sectors", "process", "burndone:", [&] { return BurnSecondSession(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Job);
