@@ -1,6 +1,8 @@
 // Jobs whose media folder lies on a share that stops taking changes while they end: Abort ends
-// them, and they end as aborted.
+// them, and they end as aborted. A disc copy whose temporary folder keeps no marks says so.
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -80,6 +82,27 @@ TEST_F(StuckMediaFolderTest, AJobEndingOnAMediaFolderThatStoppedTakingChangesEnd
     });
     if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
   }
+}
+
+// The temporary folder lies on a file system that refuses this person's marks (an extended
+// attribute): a disc copy cannot mark its image there as its own, and burn-done names the folder
+// and the reason instead of a bare "Read or write error".
+TEST_F(StuckMediaFolderTest, ACopyWhoseImageCannotBeMarkedNamesTheFolderAndWhy) {
+  const fs::path folder = root / "tmpshare";
+  fs::create_directories(folder);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = BurntDiscInE(RandomBytes(64 << 10, 7), kTwoWriters); !failed.empty()) return failed;
+    MemoryShare share(folder, root / "never", EPERM);
+    if (!share.Mounted()) return "no fuse";
+    engine.Call<int32_t>("SetBurnDevice", u'F');
+    engine.Call<int32_t>("SetTmpPath", U16(folder.string()).c_str());
+    return CopyDisk();
+  });
+  ASSERT_TRUE(told) << "the child failed";
+  if (*told == "no mount namespace" || *told == "no fuse") GTEST_SKIP() << *told;
+  EXPECT_TRUE(told->starts_with("Read or write error: ")) << *told;
+  EXPECT_NE(told->find(folder.string()), std::string::npos) << *told;
+  EXPECT_NE(told->find(std::strerror(EPERM)), std::string::npos) << *told;
 }
 
 }  // namespace
