@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -17,6 +18,19 @@ namespace qel {
 
 namespace {
 
+// A lock file another user's program made, which the person may read but not write (a media folder
+// shared the way /tmp is): flock needs no more, so the drive is locked through it as through one's
+// own. Nothing but a regular file is taken; errno tells why none was.
+int OpenOthersLockFile(const std::string& path) {
+  const int failure = errno;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat status {};
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return descriptor;
+  if (descriptor >= 0) ::close(descriptor);
+  errno = failure;
+  return -1;
+}
+
 // A drive's lock file, never through a link: one another user planted in a shared media folder
 // would have the person's file made or opened where that user chose. A link found there goes.
 int OpenDriveLockFile(const std::string& path) {
@@ -24,6 +38,7 @@ int OpenDriveLockFile(const std::string& path) {
   // The creation mask decides who else may take the lock, as for the medium's other files.
   int descriptor = ::open(path.c_str(), kFlags, 0666);
   if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) descriptor = ::open(path.c_str(), kFlags, 0666);
+  if (descriptor < 0 && (errno == EACCES || errno == EPERM)) return OpenOthersLockFile(path);
   return descriptor;
 }
 
