@@ -25,11 +25,15 @@ namespace qeltest {
 // but never a change (the making, writing, cutting, linking, renaming or removal of a file), as a
 // network share whose server stopped taking writes. With `markError` given, marking a file (an
 // extended attribute) fails with that error, as on a file system that keeps no marks for this
-// person. Nothing where /dev/fuse cannot be mounted.
+// person. Made with Stopping::Everything, from then on it answers nothing at all (not even the
+// closing of a file), as a share whose server is gone. Nothing where /dev/fuse cannot be mounted.
 class MemoryShare {
  public:
-  MemoryShare(const std::filesystem::path& folder, std::filesystem::path stopOnce, int markError = 0)
-      : stopOnce_(std::move(stopOnce)), markError_(markError) {
+  enum class Stopping { Changes, Everything };
+
+  MemoryShare(const std::filesystem::path& folder, std::filesystem::path stopOnce, int markError = 0,
+              Stopping stopping = Stopping::Changes)
+      : stopOnce_(std::move(stopOnce)), markError_(markError), stopping_(stopping) {
     Mount(folder);
   }
   bool Mounted() const { return mounted_; }
@@ -156,7 +160,8 @@ class MemoryShare {
       fuse_in_header in;
       std::memcpy(&in, buffer.data(), sizeof in);
       const char* body = buffer.data() + sizeof in;
-      if (Changes(in.opcode) && std::filesystem::exists(stopOnce_)) continue;
+      const bool stops = stopping_ == Stopping::Everything || Changes(in.opcode);
+      if (stops && in.opcode != FUSE_INIT && std::filesystem::exists(stopOnce_)) continue;
       Answer(in, body);
     }
   }
@@ -379,6 +384,7 @@ class MemoryShare {
 
   std::filesystem::path stopOnce_;
   int markError_;
+  Stopping stopping_;
   std::map<uint64_t, Node> nodes_;
   std::map<std::string, uint64_t> names_;
   uint64_t next_ = 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -82,6 +83,38 @@ TEST_F(StuckMediaFolderTest, AJobEndingOnAMediaFolderThatStoppedTakingChangesEnd
     });
     if (!Told(told, "ended: Aborted by user", "the child never ended")) return;
   }
+}
+
+// The media folder's share goes away once an erase has saved the blank medium: the job's letting
+// go of the drive's lock file never returns. Abort ends the job, and the program forks meanwhile
+// (a helper started): the fork returns.
+TEST_F(StuckMediaFolderTest, ALockFileOnAShareThatWentAwayHoldsNeitherTheJobNorAFork) {
+  const fs::path stop = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+    MemoryShare share(root / "media", stop, 0, MemoryShare::Stopping::Everything);
+    if (!share.Mounted()) return "no fuse";
+    if (std::string burnt = BurnOnto(u'E', "first.bin", RandomBytes(96 << 10, 3)); !burnt.empty())
+      return "the first disc was not burnt: " + burnt;
+    recorder.Reset();
+    recorder.Hook = [&](const std::string& event) {
+      if (event.starts_with("erasedone:")) std::ofstream(stop) << "stop";
+    };
+    if (const int32_t erased = engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); erased != 0)
+      return "Erase answered " + std::to_string(erased);
+    std::string outcome = AbortOnceTheShareStopped(stop, "erasedone:");
+    auto forking = std::make_shared<std::promise<void>>();
+    std::future<void> forked = forking->get_future();
+    std::thread([forking] {
+      const pid_t helper = fork();
+      if (helper == 0) _exit(0);
+      test_support::WaitWithLimit(helper, std::chrono::seconds(10));
+      forking->set_value();
+    }).detach();
+    if (forked.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return outcome + "; fork held";
+    return outcome + "; forked";
+  });
+  Told(told, "ended: ; forked", "the child never ended");
 }
 
 // The temporary folder lies on a file system that refuses this person's marks (an extended
