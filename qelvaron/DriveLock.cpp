@@ -6,10 +6,15 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/DurableFile.h"
@@ -46,6 +51,9 @@ int OpenDriveLockFile(const std::string& path) {
 // nor remove (in a folder shared the way /tmp is).
 bool HeldByAnotherUser(int error) { return error == EACCES || error == EPERM || error == ELOOP; }
 
+// How long letting go of a lock waits for its files to close before leaving that to their thread.
+constexpr auto kCloseGrace = std::chrono::seconds(1);
+
 // Every lock held now, so that a child forked meanwhile lets go of its copies.
 struct HeldLocks {
   std::mutex Mutex;
@@ -74,10 +82,24 @@ DriveLock::DriveLock(int descriptor, int folder) : descriptor_(descriptor), fold
   Held().Locks.insert(this);
 }
 
+// The lock file may lie on a share that went away, where closing it never returns: it is closed
+// on a thread of its own, waited for a moment, and never under the mutex a fork takes.
 DriveLock::~DriveLock() {
-  std::lock_guard lock(Held().Mutex);
-  Held().Locks.erase(this);
-  CloseDescriptors();
+  std::array<int, 2> held{};
+  {
+    std::lock_guard lock(Held().Mutex);
+    Held().Locks.erase(this);
+    held = {descriptor_, folder_};
+    descriptor_ = folder_ = -1;
+  }
+  auto closing = std::make_shared<std::promise<void>>();
+  std::future<void> closed = closing->get_future();
+  std::thread([held, closing] {
+    for (int descriptor : held)
+      if (descriptor >= 0) ::close(descriptor);
+    closing->set_value();
+  }).detach();
+  closed.wait_for(kCloseGrace);
 }
 
 void DriveLock::CloseDescriptors() {
