@@ -117,6 +117,24 @@ TEST_F(StuckMediaFolderTest, ALockFileOnAShareThatWentAwayHoldsNeitherTheJobNorA
   Told(told, "ended: ; forked", "the child never ended");
 }
 
+// A killed job left a state file's temporary in the media folder, and the share stops taking
+// changes: an erase clearing it waits until Abort (33). The clearing given up on may still run
+// once the share answers, so the drive stays taken until it has returned: a second erase is
+// refused at once (40), as a drive in use is, rather than clearing beside it.
+TEST_F(StuckMediaFolderTest, AClearingGivenUpOnKeepsTheDrive) {
+  const fs::path stop = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    std::optional<MemoryShare> share;
+    if (std::string failed = StartOnMemoryShare(share, stop); !failed.empty()) return failed;
+    std::ofstream(root / "media" / "E.medium.tmp") << "left by a killed job";
+    std::ofstream(stop) << "stop";
+    const auto erase = [&] { return engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); };
+    const std::string first = AbortWhileItWaits("Erase", erase);
+    return first + "; then " + AbortWhileItWaits("Erase", erase);
+  });
+  Told(told, "Abort answered 0, Erase 33; then Abort answered 0, Erase 40", "the child never ended");
+}
+
 // The temporary folder lies on a file system that refuses this person's marks (an extended
 // attribute): a disc copy cannot mark its image there as its own, and burn-done names the folder
 // and the reason instead of a bare "Read or write error".
