@@ -415,9 +415,7 @@ void RunEraseJob(JobControl& job, const EraseRequest& request) {
     TrimFile(files.SectorPath(blank), 0);
     return true;
   });
-  job.Text(job.Registered().EraseDone, !saved  ? CodeText(cdAborted)
-                                       : *saved ? std::u16string()
-                                                : CodeText(cdIoError));
+  job.Text(job.Registered().EraseDone, !saved ? CodeText(cdAborted) : *saved ? std::u16string() : CodeText(cdIoError));
 }
 
 }  // namespace qel

@@ -97,7 +97,8 @@ class Output {
 
   // An image file's temporary stays open, and locked, until it is put in place after verifying.
   bool Close() {
-    return plan_.Simulate || (image_ ? image_->Sync() : OnMedium([](WritableFile& file) { return file.SyncAndClose(); }));
+    return plan_.Simulate ||
+           (image_ ? image_->Sync() : OnMedium([](WritableFile& file) { return file.SyncAndClose(); }));
   }
 
   // A file written after the sectors (the state, a cue sheet) may be what found the disk full.
@@ -164,17 +165,16 @@ class Output {
 
   bool WriteToMedium(const uint8_t* data, std::size_t size) {
     auto piece = std::make_shared<std::vector<uint8_t>>(data, data + size);
-    return OnMedium([piece, offset = offset_](WritableFile& file) {
-      return file.WriteAt(piece->data(), piece->size(), offset);
-    });
+    return OnMedium(
+        [piece, offset = offset_](WritableFile& file) { return file.WriteAt(piece->data(), piece->size(), offset); });
   }
 
   // Takes the sector file back to what the medium's state describes; after an abort too, on a
   // thread of its own that keeps the drive, waited for a moment: the media folder may not answer.
   void DiscardFromMedium() {
     // A sector file the job could not open is not the job's to change.
-    auto discard = [file = medium_, kept = job_.Kept(), path = path_, opened = opened_,
-                    afresh = WritesAfresh(target_), used = target_.Medium.UsedBytes()] {
+    auto discard = [file = medium_, kept = job_.Kept(), path = path_, opened = opened_, afresh = WritesAfresh(target_),
+                    used = target_.Medium.UsedBytes()] {
       file->Discard();
       if (!opened) return;
       std::error_code error;
@@ -199,7 +199,8 @@ class Output {
         if (file->Open(path, true)) return Made::Opened;
         // A folder in the way is no file another user left there: the write fails.
         std::error_code error;
-        const bool held = errno == EEXIST && !std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+        const bool held =
+            errno == EEXIST && !std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
         return held ? Made::NameHeld : Made::Failed;
       });
       opened_ = made == Made::Opened;
