@@ -5,18 +5,23 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
-#include "BurnFixture.h"
+#include "ShareFixture.h"
 
 namespace qeltest {
 namespace {
 
-class ForkedChildTest : public BurnFixture {
+class ForkedChildTest : public ShareFixture {
  protected:
   void TearDown() override {
     unsetenv("QELVARON_JOURNAL");
-    BurnFixture::TearDown();
+    ShareFixture::TearDown();
   }
 
   // Forks at once (the engine's threads still at work) and has the child call an export that is
@@ -38,6 +43,31 @@ TEST_F(ForkedChildTest, AChildForkedWhileTheJournalsWriterWaitsWritesItsOwnLines
     ASSERT_EQ(CreateProject(ptData), 0);
     ASSERT_TRUE(ChildAnswers()) << "the child's journaled call never returned";
   }
+}
+
+// One thread of the program waits in an export for a file on a share that stopped answering (the
+// export holds the engine meanwhile); another forks a helper that uses the engine: the child is no
+// part of that wait, and its export answers.
+TEST_F(ForkedChildTest, AChildForkedWhileAnExportWaitsForAShareAnswers) {
+  GTEST_SKIP() << "a child forked while another thread's export holds the engine waits for it for good";
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 4096); !failed.empty()) return failed;
+    std::ofstream(hang) << "stop";
+    auto waited = std::make_shared<std::promise<void>>();
+    std::thread([this, waited, file = U16((share / "slow.bin").string())] {
+      int32_t seconds = 0;
+      engine.Call<int32_t>("GetPlayTime", file.c_str(), &seconds);
+      waited->set_value();
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string answered = ChildAnswers() ? "the child answered" : "the child's export never returned";
+    engine.Call<int32_t>("Abort");
+    waited->get_future().wait_for(std::chrono::seconds(10));
+    return answered;
+  });
+  Told(told, "the child answered", "the child never ended");
 }
 
 }  // namespace
