@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,14 +27,19 @@ namespace qeltest {
 // network share whose server stopped taking writes. With `markError` given, marking a file (an
 // extended attribute) fails with that error, as on a file system that keeps no marks for this
 // person. Made with Stopping::Everything, from then on it answers nothing at all (not even the
-// closing of a file), as a share whose server is gone. Nothing where /dev/fuse cannot be mounted.
+// closing of a file), as a share whose server is gone. With `stopAfterRenameTo` given, the share
+// makes `stopOnce` itself right after it renamed a file onto that name while the file `stopOnce`
+// with ".armed" added exists. Nothing where /dev/fuse cannot be mounted.
 class MemoryShare {
  public:
   enum class Stopping { Changes, Everything };
 
   MemoryShare(const std::filesystem::path& folder, std::filesystem::path stopOnce, int markError = 0,
-              Stopping stopping = Stopping::Changes)
-      : stopOnce_(std::move(stopOnce)), markError_(markError), stopping_(stopping) {
+              Stopping stopping = Stopping::Changes, std::string stopAfterRenameTo = {})
+      : stopOnce_(std::move(stopOnce)),
+        markError_(markError),
+        stopping_(stopping),
+        stopAfterRenameTo_(std::move(stopAfterRenameTo)) {
     Mount(folder);
   }
   bool Mounted() const { return mounted_; }
@@ -363,6 +369,10 @@ class MemoryShare {
     nodes_[id].Changed = Now();
     Touch(nodes_[1]);
     Reply(in.unique, 0);
+    std::filesystem::path armed = stopOnce_;
+    armed += ".armed";
+    if (!stopAfterRenameTo_.empty() && to == stopAfterRenameTo_ && std::filesystem::exists(armed))
+      std::ofstream(stopOnce_) << "stop";
   }
 
   // The folder's entries from the `from`-th on, as many as `room` bytes hold.
@@ -385,6 +395,7 @@ class MemoryShare {
   std::filesystem::path stopOnce_;
   int markError_;
   Stopping stopping_;
+  std::string stopAfterRenameTo_;
   std::map<uint64_t, Node> nodes_;
   std::map<std::string, uint64_t> names_;
   uint64_t next_ = 2;

@@ -41,8 +41,10 @@ class StuckMediaFolderTest : public ShareFixture {
   // Once the share stopped taking changes, a second later Abort, and up to 10 s for the job to
   // end: what its done event (`done`, "burndone:" or "erasedone:") told, or that it never ended.
   std::string AbortOnceTheShareStopped(const fs::path& stop, const std::string& done) {
+    // The share may stop on its own, telling no one: looked at every 100 ms.
     std::unique_lock lock(recorder.Mutex);
-    recorder.Changed.wait_for(lock, std::chrono::seconds(30), [&] { return fs::exists(stop) || recorder.Done; });
+    for (int looks = 0; looks < 300 && !fs::exists(stop) && !recorder.Done; ++looks)
+      recorder.Changed.wait_for(lock, std::chrono::milliseconds(100));
     lock.unlock();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     engine.Call<int32_t>("Abort");
@@ -133,6 +135,30 @@ TEST_F(StuckMediaFolderTest, AClearingGivenUpOnKeepsTheDrive) {
     return first + "; then " + AbortWhileItWaits("Erase", erase);
   });
   Told(told, "Abort answered 0, Erase 33; then Abort answered 0, Erase 40", "the child never ended");
+}
+
+// The share stops taking changes right after a burn made its session the medium's (its state file
+// renamed into place), while the session's head is copied to the medium's start: Abort ends the job.
+TEST_F(StuckMediaFolderTest, ABurnShowingItsSessionOnAMediaFolderThatStoppedTakingChangesEndsOnAbort) {
+  const fs::path stop = HangFile();
+  fs::path armed = stop;
+  armed += ".armed";
+  fs::remove(armed);
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (std::string failed = StartRecordedWithOwnMounts(kOneWriter); !failed.empty()) return failed;
+    MemoryShare share(root / "media", stop, 0, MemoryShare::Stopping::Changes, "E.medium");
+    if (!share.Mounted()) return "no fuse";
+    if (std::string burnt = BurnOnto(u'E', "first.bin", RandomBytes(96 << 10, 3)); !burnt.empty())
+      return "the first disc was not burnt: " + burnt;
+    recorder.Reset();
+    recorder.Hook = [&](const std::string& event) {
+      if (event == "finalize") std::ofstream(armed) << "armed";
+    };
+    if (const int32_t started = BurnSecondSession(); started != 0) return "not started: " + std::to_string(started);
+    const std::string outcome = AbortOnceTheShareStopped(stop, "burndone:");
+    return outcome.starts_with("ended: ") ? "ended" : outcome;
+  });
+  Told(told, "ended", "the child never ended");
 }
 
 // The temporary folder lies on a file system that refuses this person's marks (an extended
