@@ -378,10 +378,13 @@ int32_t Commit(const JobControl& job, const WriteTarget& target, const WritePlan
   return *failure == 0 ? cdOk : cdIoError;
 }
 
-bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan, const Output& output) {
+// A bounded change of the job: nothing once Abort ended the wait, and the drive's next job then
+// shows the session.
+std::optional<bool> ShowNewestSession(const JobControl& job, const WriteTarget& target, const WritePlan& plan,
+                                      const Output& output) {
   if (plan.Simulate || target.ImageFile) return true;
   const MediumState medium = CommittedMedium(target, plan, output.SectorFile());
-  return PlaceDiscHead(target.Files.SectorPath(medium), medium);
+  return BoundedChange(job, [path = target.Files.SectorPath(medium), medium] { return PlaceDiscHead(path, medium); });
 }
 
 }  // namespace
@@ -553,7 +556,11 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (code != cdOk && job.AbortRequested()) code = cdAborted;
   if (code != cdOk && !commitGivenUp) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
-  if (code == cdOk && !ShowNewestSession(target, plan, output)) verified = cdIoError;
+  if (code == cdOk) {
+    const std::optional<bool> shown = ShowNewestSession(job, target, plan, output);
+    if (!shown) verified = cdAborted;
+    else if (!*shown) verified = cdIoError;
+  }
   int32_t reported = code != cdOk ? code : verified;
   return reported == cdOk ? std::u16string() : output.FailureText(reported);
 }
