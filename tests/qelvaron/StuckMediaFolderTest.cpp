@@ -1,5 +1,6 @@
 // Jobs whose media folder lies on a share that stops taking changes while they end: Abort ends
-// them, and they end as aborted. A disc copy whose temporary folder keeps no marks says so.
+// them, and they end as aborted. A disc copy whose temporary folder keeps no marks says so, and an
+// erase whose media folder is full says that.
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/mount.h>
 
 #include "MemoryShare.h"
 #include "ShareFixture.h"
@@ -159,6 +162,30 @@ TEST_F(StuckMediaFolderTest, ABurnShowingItsSessionOnAMediaFolderThatStoppedTaki
     return outcome.starts_with("ended: ") ? "ended" : outcome;
   });
   Told(told, "ended", "the child never ended");
+}
+
+// The media folder's disk is full once a disc was burnt there (another program took the rest):
+// an erase cannot save the blank medium, and erase-done names the state file and that the disk is
+// full, as a burn does.
+TEST_F(StuckMediaFolderTest, AnEraseOntoAFullDiskNamesTheStateFileAndThatTheDiskIsFull) {
+  const fs::path media = root / "media";
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    if (!OwnMounts()) return "no mount namespace";
+    if (mount("tmpfs", media.c_str(), "tmpfs", 0, "size=8m") != 0) return "no mount namespace";
+    if (Start(kOneWriter) != 0) return "not started";
+    recorder.Register(engine);
+    if (std::string burnt = BurnOnto(u'E', "first.bin", RandomBytes(1 << 20, 3)); !burnt.empty())
+      return "the first disc was not burnt: " + burnt;
+    const fs::space_info space = fs::space(media);
+    const std::string used = "size=" + std::to_string(space.capacity - space.free);
+    if (mount(nullptr, media.c_str(), nullptr, MS_REMOUNT, used.c_str()) != 0) return "no mount namespace";
+    recorder.Reset();
+    if (const int32_t erased = engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}); erased != 0)
+      return "Erase answered " + std::to_string(erased);
+    if (!recorder.WaitDone()) return "the erase never ended";
+    return DoneText("erasedone:");
+  });
+  Told(told, "Read or write error: " + (media / "E.medium").string() + ": the disk is full", "the child never ended");
 }
 
 // The temporary folder lies on a file system that refuses this person's marks (an extended
