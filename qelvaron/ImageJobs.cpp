@@ -393,6 +393,18 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   Release(job, std::move(image));
 }
 
+namespace {
+
+// What erase-done tells of the blank medium's saving (the system's error, nothing once aborted):
+// nothing once saved, and a disk that is full with the state file named, as a burn names its file.
+std::u16string ErasedText(const std::optional<int>& failure, const MediumFiles& files) {
+  if (!failure) return CodeText(cdAborted);
+  if (*failure == 0) return {};
+  return IsDiskFull(*failure) ? DiskFullText(files.StatePath()) : CodeText(cdIoError);
+}
+
+}  // namespace
+
 void RunEraseJob(JobControl& job, const EraseRequest& request) {
   const int steps = request.Fast ? 4 : 20;
   for (int step = 1; step <= steps; ++step) {
@@ -410,12 +422,13 @@ void RunEraseJob(JobControl& job, const EraseRequest& request) {
   // The blank state comes first: until it is in place the old disc is whole,
   // and sectors it leaves behind are trimmed at the drive's next use. The media
   // folder may lie on a share that stopped taking changes: an abort ends the wait.
-  const std::optional<bool> saved = BoundedChange(job, [files = request.Files, blank] {
-    if (!SaveMedium(files, blank)) return false;
+  const std::optional<int> failure = BoundedChange(job, [files = request.Files, blank] {
+    errno = 0;
+    if (!SaveMedium(files, blank)) return errno != 0 ? errno : EIO;
     TrimFile(files.SectorPath(blank), 0);
-    return true;
+    return 0;
   });
-  job.Text(job.Registered().EraseDone, !saved ? CodeText(cdAborted) : *saved ? std::u16string() : CodeText(cdIoError));
+  job.Text(job.Registered().EraseDone, ErasedText(failure, request.Files));
 }
 
 }  // namespace qel
