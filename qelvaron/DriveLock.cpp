@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -54,16 +55,73 @@ bool HeldByAnotherUser(int error) { return error == EACCES || error == EPERM || 
 // How long letting go of a lock waits for its files to close before leaving that to their thread.
 constexpr auto kCloseGrace = std::chrono::seconds(1);
 
-// Every lock held now, so that a child forked meanwhile lets go of its copies.
+// A media folder this process holds locked: its drive locks share one descriptor of it.
+struct FolderHold {
+  int Descriptor = -1;
+  bool Exclusive = false;
+  int Users = 0;
+};
+
+// Every lock held now, so that a child forked meanwhile lets go of its copies, and the folders
+// they hold.
 struct HeldLocks {
   std::mutex Mutex;
   std::set<DriveLock*> Locks;
+  std::map<std::pair<dev_t, ino_t>, FolderHold> Folders;
 };
 
 // Never destroyed: a fork may come while the program's static objects go.
 HeldLocks& Held() {
   static HeldLocks& held = *new HeldLocks;
   return held;
+}
+
+// With Held().Mutex held: one more user of the folder, shared or exclusive; false while another
+// process holds it otherwise. The process's own hold serves (a shared one is made exclusive and
+// stays so); `folder` is then one descriptor too many, handed to `spare`.
+bool HoldFolder(int folder, const std::pair<dev_t, ino_t>& key, bool exclusive, int& spare) {
+  const auto found = Held().Folders.find(key);
+  if (found == Held().Folders.end()) {
+    spare = folder;
+    if (::flock(folder, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
+    spare = -1;
+    Held().Folders[key] = {folder, exclusive, 1};
+    return true;
+  }
+  spare = folder;
+  FolderHold& hold = found->second;
+  if (exclusive && !hold.Exclusive) {
+    // A conversion refused lets go of the shared lock too: it is taken again.
+    if (::flock(hold.Descriptor, LOCK_EX | LOCK_NB) != 0) {
+      ::flock(hold.Descriptor, LOCK_SH | LOCK_NB);
+      return false;
+    }
+    hold.Exclusive = true;
+  }
+  ++hold.Users;
+  return true;
+}
+
+// With Held().Mutex held: one user of the folder fewer; the descriptor to close once none is left.
+int LetGoOfFolder(const std::pair<dev_t, ino_t>& key) {
+  const auto found = Held().Folders.find(key);
+  if (found == Held().Folders.end() || --found->second.Users > 0) return -1;
+  const int descriptor = found->second.Descriptor;
+  Held().Folders.erase(found);
+  return descriptor;
+}
+
+// Closes the descriptors on a thread of their own, waited for a moment: a lock file may lie on a
+// share that went away, where closing it never returns.
+void CloseAside(std::array<int, 3> descriptors) {
+  auto closing = std::make_shared<std::promise<void>>();
+  std::future<void> closed = closing->get_future();
+  std::thread([descriptors, closing] {
+    for (int descriptor : descriptors)
+      if (descriptor >= 0) ::close(descriptor);
+    closing->set_value();
+  }).detach();
+  closed.wait_for(kCloseGrace);
 }
 
 }  // namespace
@@ -73,75 +131,72 @@ HeldLocks& Held() {
 // and closing either would free both. A flock lock lives while any copy of its descriptor does,
 // a forked child's too: the child closes its copies at once, and the drive is free when the job
 // holding it ends, however long the child lives.
-DriveLock::DriveLock(int descriptor, int folder) : descriptor_(descriptor), folder_(folder) {
-  static std::once_flag forkHandled;
-  std::call_once(forkHandled, [] {
-    ::pthread_atfork([] { Held().Mutex.lock(); }, [] { Held().Mutex.unlock(); }, &DriveLock::LetGoOfAllInChild);
-  });
-  std::lock_guard lock(Held().Mutex);
-  Held().Locks.insert(this);
-}
-
-// The lock file may lie on a share that went away, where closing it never returns: it is closed
-// on a thread of its own, waited for a moment, and never under the mutex a fork takes.
 DriveLock::~DriveLock() {
-  std::array<int, 2> held{};
+  std::array<int, 3> held{-1, -1, -1};
   {
     std::lock_guard lock(Held().Mutex);
     Held().Locks.erase(this);
-    held = {descriptor_, folder_};
-    descriptor_ = folder_ = -1;
+    held[0] = descriptor_;
+    if (folder_) held[1] = LetGoOfFolder(*folder_);
+    descriptor_ = -1;
+    folder_.reset();
   }
-  auto closing = std::make_shared<std::promise<void>>();
-  std::future<void> closed = closing->get_future();
-  std::thread([held, closing] {
-    for (int descriptor : held)
-      if (descriptor >= 0) ::close(descriptor);
-    closing->set_value();
-  }).detach();
-  closed.wait_for(kCloseGrace);
-}
-
-void DriveLock::CloseDescriptors() {
-  for (int* held : {&descriptor_, &folder_}) {
-    if (*held >= 0) ::close(*held);
-    *held = -1;
-  }
+  CloseAside(held);
 }
 
 void DriveLock::LetGoOfAllInChild() {
-  for (DriveLock* lock : Held().Locks) lock->CloseDescriptors();
+  for (DriveLock* lock : Held().Locks) {
+    if (lock->descriptor_ >= 0) ::close(lock->descriptor_);
+    lock->descriptor_ = -1;
+    lock->folder_.reset();
+  }
+  for (const auto& [key, hold] : Held().Folders) ::close(hold.Descriptor);
+  Held().Folders.clear();
   Held().Mutex.unlock();
 }
 
 std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
   const int folder = ::open(files.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return nullptr;
-  const int descriptor = OpenDriveLockFile(files.LockPath());
-  if (descriptor < 0 && !HeldByAnotherUser(errno)) {
+  struct stat status {};
+  const int descriptor = ::fstat(folder, &status) == 0 ? OpenDriveLockFile(files.LockPath()) : -1;
+  if (descriptor < 0 && (status.st_ino == 0 || !HeldByAnotherUser(errno))) {
     ::close(folder);
     return nullptr;
   }
   // A lock file's holder holds the folder shared, so that a job locking the folder in the lock
   // file's stead, and one holding the lock file, keep each other out.
-  return Hold(descriptor, folder, descriptor >= 0 ? LOCK_SH : LOCK_EX);
+  return Hold(descriptor, folder, {status.st_dev, status.st_ino}, descriptor < 0);
 }
 
 std::shared_ptr<DriveLock> DriveLock::TakeFile(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (descriptor < 0) return nullptr;
-  return Hold(descriptor, -1, 0);
+  return Hold(descriptor, -1, {}, false);
 }
 
-std::shared_ptr<DriveLock> DriveLock::Hold(int descriptor, int folder, int folderLock) {
-  const bool taken = (folder < 0 || ::flock(folder, folderLock | LOCK_NB) == 0) &&
-                     (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0);
-  if (!taken) {
-    for (int held : {descriptor, folder})
-      if (held >= 0) ::close(held);
-    return nullptr;
+std::shared_ptr<DriveLock> DriveLock::Hold(int descriptor, int folder, const FolderKey& key, bool exclusive) {
+  static std::once_flag forkHandled;
+  std::call_once(forkHandled, [] {
+    ::pthread_atfork([] { Held().Mutex.lock(); }, [] { Held().Mutex.unlock(); }, &DriveLock::LetGoOfAllInChild);
+  });
+  std::array<int, 3> unused{-1, -1, -1};
+  std::shared_ptr<DriveLock> taken;
+  {
+    std::lock_guard lock(Held().Mutex);
+    const bool folderHeld = folder < 0 || HoldFolder(folder, key, exclusive, unused[0]);
+    if (folderHeld && (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)) {
+      taken.reset(new DriveLock(descriptor, folder >= 0 ? std::optional(key) : std::nullopt));
+      Held().Locks.insert(taken.get());
+    } else {
+      unused[1] = descriptor;
+      if (folderHeld && folder >= 0) unused[2] = LetGoOfFolder(key);
+    }
   }
-  return std::shared_ptr<DriveLock>(new DriveLock(descriptor, folder));
+  // Closed without the mutex a fork takes.
+  if (!taken) CloseAside(unused);
+  else if (unused[0] >= 0) ::close(unused[0]);
+  return taken;
 }
 
 namespace {

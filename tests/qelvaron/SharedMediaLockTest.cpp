@@ -67,9 +67,8 @@ TEST_F(SharedMediaLockTest, OneBurnOntoBothDrivesWritesBoth) {
 }
 
 // The same with a lock file of E no one else may even read (made with a creation mask of 077): E is
-// then locked through the media folder, which keeps out F's writer of the same job.
+// then locked through the media folder, whose lock the job's writer of F shares.
 TEST_F(SharedMediaLockTest, OneBurnOntoBothDrivesWritesBothWhenTheLockFileCannotBeRead) {
-  GTEST_SKIP() << "a drive locked through its media folder still keeps out the same job's other drives";
   HoldLockNameOfE(0600);
   const fs::path source = WriteSource("disc.bin", RandomBytes(64 << 10, 42));
   std::optional<std::string> told = InChild([&]() -> std::string {
