@@ -33,4 +33,11 @@ auto BoundedCall(const JobControl& control, Work work) -> std::optional<decltype
   return std::move(answer->Value);
 }
 
+// A change of the job's medium run as BoundedCall runs `work`: the change keeps the job's drive
+// until it returns, so no job takes the drive while a change given up on may still land.
+template <typename Work>
+auto BoundedChange(const JobControl& job, Work work) -> std::optional<decltype(work())> {
+  return BoundedCall(job, [kept = job.Kept(), work = std::move(work)]() mutable { return work(); });
+}
+
 }  // namespace qel

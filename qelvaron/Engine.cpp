@@ -132,8 +132,11 @@ std::optional<std::shared_ptr<DriveLock>> TakeDriveLock(const JobControl* wait, 
   return LookAtDriveFile(wait, [files] { return DriveLock::Take(files); });
 }
 
-int32_t Recover(const JobControl* wait, const MediumFiles& files, const MediumState& medium) {
-  const std::optional<bool> recovered = LookAtDriveFile(wait, [files, medium] {
+// The clearing keeps the drive's lock until it returns: one given up on may still run once the
+// share answers, and no job may take the drive beside it.
+int32_t Recover(const JobControl* wait, const MediumFiles& files, const MediumState& medium,
+                std::shared_ptr<DriveLock> lock) {
+  const std::optional<bool> recovered = LookAtDriveFile(wait, [files, medium, lock = std::move(lock)] {
     RecoverMedium(files, medium);
     return true;
   });
@@ -229,7 +232,7 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
   lock = std::move(*taken);
   if (lock == nullptr) return cdDriveInUse;
   int32_t code = LoadMediumOf(drive, medium);
-  return code == cdOk ? Recover(ExportWait(), drive.Files, medium) : code;
+  return code == cdOk ? Recover(ExportWait(), drive.Files, medium, lock) : code;
 }
 
 int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write) {
@@ -238,7 +241,7 @@ int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo
   std::optional<std::shared_ptr<DriveLock>> lock = TakeDriveLock(ExportWait(), drive.Files);
   if (!lock) return cdAborted;
   int32_t code = LoadMediumOf(drive, medium);
-  return code == cdOk && *lock ? Recover(ExportWait(), drive.Files, medium) : code;
+  return code == cdOk && *lock ? Recover(ExportWait(), drive.Files, medium, *lock) : code;
 }
 
 // A pseudo-drive's file is locked as a virtual drive's lock file is, so two

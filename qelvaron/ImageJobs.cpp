@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -254,6 +255,7 @@ class CopyImage {
       ::close(descriptor);
       OwnChange(folder_, [&] { std::remove(path.c_str()); });
       errno = failure;
+      markFailure_ = failure;
       return Failed();
     }
     path_ = path;
@@ -265,6 +267,8 @@ class CopyImage {
   const std::string& Folder() const { return folder_; }
   // Whether the image could not be made, or marked, because its disk is full.
   bool FullWhenMade() const { return fullWhenMade_; }
+  // Why the image could not be marked as this copy's (its lock or its mark refused); 0 when it was.
+  int MarkFailure() const { return markFailure_; }
   WritableFile& File() { return file_; }
 
  private:
@@ -277,7 +281,15 @@ class CopyImage {
   std::string path_;
   WritableFile file_;
   bool fullWhenMade_ = false;
+  int markFailure_ = 0;
 };
+
+// A copy's image its temporary folder would not let it mark: the folder, and the system's reason.
+std::u16string MarkRefusedText(const CopyImage& image) {
+  return CodeText(cdIoError) + u": " + FileNameToString(image.Folder()) +
+         u": the disc copy's image could not be marked there as in use: " +
+         Utf8ToString(std::strerror(image.MarkFailure()));
+}
 
 // Lets go of the image: removed through a bounded call, or, once aborted, on a thread of its own.
 // Whichever takes it first from where it is held lets it go.
@@ -359,7 +371,9 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
     // Failing for its own reason, each call on the image has returned: what they found may be read.
     const bool diskFull = code == cdIoError && image->File().DiskFull();
     const bool fullWhenMade = code == cdIoError && image->FullWhenMade();
+    const bool markRefused = code == cdIoError && image->MarkFailure() != 0;
     job.Text(job.Registered().BurnDone, fullWhenMade       ? DiskFullText(image->Folder())
+                                        : markRefused      ? MarkRefusedText(*image)
                                         : diskFull         ? DiskFullText(image->Path())
                                         : !failure.empty() ? CodeText(code) + u": " + failure
                                                            : CodeText(code));
@@ -379,6 +393,18 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   Release(job, std::move(image));
 }
 
+namespace {
+
+// What erase-done tells of the blank medium's saving (the system's error, nothing once aborted):
+// nothing once saved, and a disk that is full with the state file named, as a burn names its file.
+std::u16string ErasedText(const std::optional<int>& failure, const MediumFiles& files) {
+  if (!failure) return CodeText(cdAborted);
+  if (*failure == 0) return {};
+  return IsDiskFull(*failure) ? DiskFullText(files.StatePath()) : CodeText(cdIoError);
+}
+
+}  // namespace
+
 void RunEraseJob(JobControl& job, const EraseRequest& request) {
   const int steps = request.Fast ? 4 : 20;
   for (int step = 1; step <= steps; ++step) {
@@ -394,10 +420,15 @@ void RunEraseJob(JobControl& job, const EraseRequest& request) {
   blank.Capacity = request.Medium.Capacity;
   blank.SectorFile = request.Medium.SectorFile;
   // The blank state comes first: until it is in place the old disc is whole,
-  // and sectors it leaves behind are trimmed at the drive's next use.
-  bool saved = SaveMedium(request.Files, blank);
-  if (saved) TrimFile(request.Files.SectorPath(blank), 0);
-  job.Text(job.Registered().EraseDone, saved ? std::u16string() : CodeText(cdIoError));
+  // and sectors it leaves behind are trimmed at the drive's next use. The media
+  // folder may lie on a share that stopped taking changes: an abort ends the wait.
+  const std::optional<int> failure = BoundedChange(job, [files = request.Files, blank] {
+    errno = 0;
+    if (!SaveMedium(files, blank)) return errno != 0 ? errno : EIO;
+    TrimFile(files.SectorPath(blank), 0);
+    return 0;
+  });
+  job.Text(job.Registered().EraseDone, ErasedText(failure, request.Files));
 }
 
 }  // namespace qel

@@ -62,10 +62,11 @@ void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body
     std::lock_guard lock(Latest().Mutex);
     Latest().Control = control_;
   }
-  thread_ = ProcessThread([control = control_, body = std::move(body), held = std::move(held)]() mutable {
+  control_->Keep(std::move(held));
+  thread_ = ProcessThread([control = control_, body = std::move(body)]() mutable {
     body(*control);
     body = nullptr;
-    held.reset();
+    control->Keep(nullptr);
     // The job's image and file lists are gone: the many small blocks of a
     // large tree would otherwise stay with the process, unused.
     malloc_trim(0);

@@ -29,6 +29,9 @@ class JobControl {
   void MarkFinished() { finished_.store(true); }
   // Where the bounded calls of whoever waits through this control run (see BoundedCall.h).
   BoundedWorker& Worker() const { return borrowed_ != nullptr ? *borrowed_ : worker_; }
+  // What keeps the job's drive (its lock) while the job runs, null for none.
+  void Keep(std::shared_ptr<void> held) { held_ = std::move(held); }
+  const std::shared_ptr<void>& Kept() const { return held_; }
 
   // Runs a callback unless the engine is shutting down; false when it did not run.
   template <typename Call>
@@ -70,6 +73,7 @@ class JobControl {
   std::mutex mutex_;
   bool shutdown_ = false, inCallback_ = false;
   double spanDone_ = 0, spanTotal_ = 0;
+  std::shared_ptr<void> held_;  // set before the job's thread starts, let go on it
   mutable BoundedWorker worker_;
   BoundedWorker* borrowed_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "qelvaron/Journal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -71,6 +73,17 @@ class JournalWriter {
     stuck_ = !changed_.wait_for(lock, std::chrono::seconds(1), [&] { return written_ >= mine; });
   }
 
+  // A fork copies the writer's state but not its thread: the forking thread holds the mutex across
+  // the fork, and the child's condition variable is made anew, as the copy still counts the
+  // parent's waiting writer, which never leaves it there, and would hold the child's first notify.
+  void HoldForFork() { mutex_.lock(); }
+  void LetGoInParent() { mutex_.unlock(); }
+  void RenewInChild() {
+    Restart();
+    new (&changed_) std::condition_variable;
+    mutex_.unlock();
+  }
+
  private:
   static constexpr std::size_t kMostWaiting = 10000;
 
@@ -108,6 +121,23 @@ class JournalWriter {
 // Never destroyed: a writer thread may outlive the program's static objects.
 JournalWriter& Writer() {
   static JournalWriter& writer = *new JournalWriter;
+  static const bool forkHandled = [] {
+    ::pthread_atfork(
+        [] {
+          gJournalMutex.lock();
+          writer.HoldForFork();
+        },
+        [] {
+          writer.LetGoInParent();
+          gJournalMutex.unlock();
+        },
+        [] {
+          writer.RenewInChild();
+          gJournalMutex.unlock();
+        });
+    return true;
+  }();
+  static_cast<void>(forkHandled);
   return writer;
 }
 

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -52,12 +54,18 @@ std::string FirstSectorFile(const WriteTarget& target) {
 // shared the way /tmp is) takes the next name; so many held names are no chance.
 constexpr int kSectorFileNames = 16;
 
-// An image file is written through the job's bounded calls: the folder chosen for it may lie on a
-// share that stopped answering, which then holds the bounded-call thread, never the job.
+// How long an aborted job waits for what it wrote to the medium to go before leaving that to a
+// thread of its own.
+constexpr auto kDiscardGrace = std::chrono::seconds(1);
+
+// An image file, and a medium's sector file, are written through the job's bounded calls: the
+// folder chosen for the image, or the media folder, may lie on a share that stopped answering,
+// which then holds the bounded-call thread, never the job. A change of the medium given up on
+// keeps the drive until it returns.
 class Output {
  public:
   Output(const JobControl& job, const WriteTarget& target, const WritePlan& plan)
-      : target_(target), plan_(plan), sectorFile_(FirstSectorFile(target)) {
+      : job_(job), target_(target), plan_(plan), sectorFile_(FirstSectorFile(target)) {
     if (target.ImageFile) image_.emplace(job);
     else path_ = target.Files.Folder + "/" + sectorFile_;
   }
@@ -70,7 +78,9 @@ class Output {
     writtenBackTo_ = offset_;
     if (image_) return image_->CreateBeside(target_.OutputPath, path_);
     if (WritesAfresh(target_)) return OpenAfresh();
-    opened_ = TrimFile(path_, target_.Medium.UsedBytes()) && file_.Open(path_, false);
+    opened_ = OnMedium([path = path_, used = target_.Medium.UsedBytes()](WritableFile& file) {
+      return TrimFile(path, used) && file.Open(path, false);
+    });
     return opened_;
   }
 
@@ -79,14 +89,17 @@ class Output {
   bool Write(const uint8_t* data, int size) {
     if (plan_.Simulate) return true;
     const auto written = static_cast<std::size_t>(size);
-    if (image_ ? !image_->WriteAt(data, written, offset_) : !file_.WriteAt(data, written, offset_)) return false;
+    if (image_ ? !image_->WriteAt(data, written, offset_) : !WriteToMedium(data, written)) return false;
     offset_ += size;
     if (offset_ - writtenBackTo_ >= kWriteBackStep) StartWriteBack();
     return true;
   }
 
   // An image file's temporary stays open, and locked, until it is put in place after verifying.
-  bool Close() { return plan_.Simulate || (image_ ? image_->Sync() : file_.SyncAndClose()); }
+  bool Close() {
+    return plan_.Simulate ||
+           (image_ ? image_->Sync() : OnMedium([](WritableFile& file) { return file.SyncAndClose(); }));
+  }
 
   // A file written after the sectors (the state, a cue sheet) may be what found the disk full.
   void NoteCommitFailure(int error) { commitDiskFull_ = IsDiskFull(error); }
@@ -100,12 +113,7 @@ class Output {
         file.Discard();
         return true;
       });
-    file_.Discard();
-    // A sector file the job could not open is not the job's to change.
-    if (!opened_ || target_.ImageFile) return;
-    std::error_code error;
-    if (WritesAfresh(target_)) std::filesystem::remove(path_, error);
-    else TrimFile(path_, target_.Medium.UsedBytes());
+    if (!image_) DiscardFromMedium();
   }
 
   const std::string& Path() const { return path_; }
@@ -125,7 +133,7 @@ class Output {
   // Read once the job was not aborted: then no call on an image file was given up on.
   std::u16string FailureText(int32_t code) const {
     const std::string& named = target_.ImageFile ? target_.OutputPath : path_;
-    const WritableFile& file = image_ ? image_->File() : file_;
+    const WritableFile& file = image_ ? image_->File() : *medium_;
     if (code == cdIoError && (file.DiskFull() || commitDiskFull_)) return DiskFullText(named);
     if (code == cdIoError && !sheetRefusal_.empty()) return sheetRefusal_;
     if (code == cdIoError && file.Refused()) return RefusedText(named, file.ReadOnly());
@@ -135,6 +143,7 @@ class Output {
   }
 
  private:
+  const JobControl& job_;
   const WriteTarget& target_;
   const WritePlan& plan_;
   std::string sectorFile_;
@@ -144,18 +153,58 @@ class Output {
   bool opened_ = false;  // the medium's sector file was opened (made, for one written afresh)
   bool commitDiskFull_ = false;
   std::u16string sheetRefusal_;  // a BIN's cue sheet could not replace the file at its name
-  WritableFile file_;
+  std::shared_ptr<WritableFile> medium_ = std::make_shared<WritableFile>();
   std::optional<BoundedOutput> image_;
+
+  // Runs `step` on the medium's sector file as a bounded change of the job; false once aborted.
+  template <typename Step>
+  bool OnMedium(Step step) {
+    return BoundedChange(job_, [file = medium_, step = std::move(step)]() mutable { return step(*file); })
+        .value_or(false);
+  }
+
+  bool WriteToMedium(const uint8_t* data, std::size_t size) {
+    auto piece = std::make_shared<std::vector<uint8_t>>(data, data + size);
+    return OnMedium(
+        [piece, offset = offset_](WritableFile& file) { return file.WriteAt(piece->data(), piece->size(), offset); });
+  }
+
+  // Takes the sector file back to what the medium's state describes; after an abort too, on a
+  // thread of its own that keeps the drive, waited for a moment: the media folder may not answer.
+  void DiscardFromMedium() {
+    // A sector file the job could not open is not the job's to change.
+    auto discard = [file = medium_, kept = job_.Kept(), path = path_, opened = opened_, afresh = WritesAfresh(target_),
+                    used = target_.Medium.UsedBytes()] {
+      file->Discard();
+      if (!opened) return;
+      std::error_code error;
+      if (afresh) std::filesystem::remove(path, error);
+      else TrimFile(path, used);
+    };
+    auto gone = std::make_shared<std::promise<void>>();
+    std::future<void> discarded = gone->get_future();
+    std::thread([discard = std::move(discard), gone] {
+      discard();
+      gone->set_value();
+    }).detach();
+    discarded.wait_for(kDiscardGrace);
+  }
 
   // A new file, never one another user put at its name: a name held by a file that cannot be
   // removed passes to the next one.
   bool OpenAfresh() {
     for (int tried = 0; tried < kSectorFileNames; ++tried) {
-      opened_ = file_.Open(path_, true);
-      if (opened_ || errno != EEXIST) return opened_;
-      // A folder in the way is no file another user left there: the write fails.
-      if (std::error_code error; std::filesystem::is_directory(std::filesystem::symlink_status(path_, error)))
-        return false;
+      enum class Made { Opened, Failed, NameHeld };
+      const std::optional<Made> made = BoundedChange(job_, [file = medium_, path = path_] {
+        if (file->Open(path, true)) return Made::Opened;
+        // A folder in the way is no file another user left there: the write fails.
+        std::error_code error;
+        const bool held =
+            errno == EEXIST && !std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+        return held ? Made::NameHeld : Made::Failed;
+      });
+      opened_ = made == Made::Opened;
+      if (made != Made::NameHeld) return opened_;
       MediumState held;
       held.SectorFile = sectorFile_;
       sectorFile_ = target_.Files.NextSectorFile(held);
@@ -171,7 +220,11 @@ class Output {
         file.StartWriteBack(from, length);
         return true;
       });
-    else file_.StartWriteBack(from, length);
+    else
+      OnMedium([from, length](WritableFile& file) {
+        file.StartWriteBack(from, length);
+        return true;
+      });
     writtenBackTo_ = offset_;
   }
 };
@@ -305,19 +358,33 @@ std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
 
 // The written bytes are on the disk already; replacing the state file is the
 // one step that makes them the medium. Only then is an old sector file dropped.
-int32_t Commit(const WriteTarget& target, const WritePlan& plan, Output& output) {
+// The media folder may lie on a share that stopped taking changes: an abort ends
+// the wait (code 33), and the change given up on may still land. errno tells
+// why a change failed.
+int32_t Commit(const JobControl& job, const WriteTarget& target, const WritePlan& plan, Output& output) {
   if (plan.Simulate) return cdOk;
   if (target.ImageFile) return output.PlaceImage(plan.SectorSize == kRawSector ? CueSheetOf(target, plan) : "");
-  if (!SaveMedium(target.Files, CommittedMedium(target, plan, output.SectorFile()))) return cdIoError;
-  std::error_code error;
-  if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
-  return cdOk;
+  const MediumState medium = CommittedMedium(target, plan, output.SectorFile());
+  const std::string replaced = target.EraseFirst ? target.Files.SectorPath(target.Medium) : std::string();
+  const std::optional<int> failure = BoundedChange(job, [files = target.Files, medium, replaced] {
+    errno = 0;
+    if (!SaveMedium(files, medium)) return errno != 0 ? errno : EIO;
+    std::error_code error;
+    if (!replaced.empty()) std::filesystem::remove(replaced, error);
+    return 0;
+  });
+  if (!failure) return cdAborted;
+  errno = *failure;
+  return *failure == 0 ? cdOk : cdIoError;
 }
 
-bool ShowNewestSession(const WriteTarget& target, const WritePlan& plan, const Output& output) {
+// A bounded change of the job: nothing once Abort ended the wait, and the drive's next job then
+// shows the session.
+std::optional<bool> ShowNewestSession(const JobControl& job, const WriteTarget& target, const WritePlan& plan,
+                                      const Output& output) {
   if (plan.Simulate || target.ImageFile) return true;
   const MediumState medium = CommittedMedium(target, plan, output.SectorFile());
-  return PlaceDiscHead(target.Files.SectorPath(medium), medium);
+  return BoundedChange(job, [path = target.Files.SectorPath(medium), medium] { return PlaceDiscHead(path, medium); });
 }
 
 }  // namespace
@@ -475,17 +542,25 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   if (code == cdOk && plan.Verify && !plan.Simulate)
     verified = VerifyWritten(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
   if (verified == cdAborted) code = cdAborted;
+  // A commit given up on may still make the written bytes the medium: they stay for it, and the
+  // drive's next use clears them if it never did.
+  bool commitGivenUp = false;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);
     errno = 0;
-    code = Commit(target, plan, output);
+    code = Commit(job, target, plan, output);
+    commitGivenUp = code == cdAborted;
     if (code != cdOk) output.NoteCommitFailure(errno);
   }
   // A step an abort cut short failed for that alone.
   if (code != cdOk && job.AbortRequested()) code = cdAborted;
-  if (code != cdOk) output.Discard();
+  if (code != cdOk && !commitGivenUp) output.Discard();
   // Readers of the medium are shown the session once it is the medium's; failing that, it still is.
-  if (code == cdOk && !ShowNewestSession(target, plan, output)) verified = cdIoError;
+  if (code == cdOk) {
+    const std::optional<bool> shown = ShowNewestSession(job, target, plan, output);
+    if (!shown) verified = cdAborted;
+    else if (!*shown) verified = cdIoError;
+  }
   int32_t reported = code != cdOk ? code : verified;
   return reported == cdOk ? std::u16string() : output.FailureText(reported);
 }
