@@ -6,7 +6,6 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -22,25 +21,24 @@ bool VisibleSaved(int saved) { return static_cast<unsigned>(saved) <= 1; }
 
 }  // namespace
 
-// The state's own hiding and showing, which the pager does not keep as a program's choice.
-void TVadToolBarPager::SetVisibleForState(TControl* control, bool value) {
+// The state's own hiding and showing, which the pager does not keep as a program's choice. The
+// change runs the program's handlers: false when they freed the pager.
+bool TVadToolBarPager::SetVisibleForState(TControl* control, bool value) {
   const TGuard<TVadToolBarPager> self(this);
   FData->FSettingVisibleForState = true;
-  const TScopeExit done([&] {
-    if (self) FData->FSettingVisibleForState = false;
-  });
   control->SetVisible(value);
+  if (!self) return false;
+  FData->FSettingVisibleForState = false;
+  return true;
 }
 
-int TVadToolBarPager::SaveVisible(TControl* control) {
-  if (!control) return -1;
-  const int saved = control->Visible() ? 1 : 0;
-  SetVisibleForState(control, false);
-  return saved;
+bool TVadToolBarPager::HideForState(TControl* control, int& saved) {
+  saved = control->Visible() ? 1 : 0;
+  return SetVisibleForState(control, false);
 }
 
-void TVadToolBarPager::RestoreVisible(TControl* control, int saved) {
-  if (control && VisibleSaved(saved)) SetVisibleForState(control, saved == 1);
+bool TVadToolBarPager::RestoreVisible(TControl* control, int saved) {
+  return !control || !VisibleSaved(saved) || SetVisibleForState(control, saved == 1);
 }
 
 void TVadToolBarPager::RelayoutPages() {
@@ -159,20 +157,22 @@ void TVadToolBarPager::QATVisibilityChanged() {
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
+// The height's and the toolbar's changes run the program's handlers, which may free the pager.
 void TVadToolBarPager::SetHideState(bool value) {
   if (value == FData->FHideState) return;
   FData->FHideState = value;
   TControl* appButton = FindAppButton(*this);
-  if (value) {
-    FData->FOldHeight = Height();
-    if (FData->FQuickAccessToolBar) FData->FQATOldVisible = SaveVisible(FData->FQuickAccessToolBar);
-    SetHeight(FData->FCaption->Height());
-    if (appButton) FData->FShapeBtnOldVisible = SaveVisible(appButton);
+  const TGuard<TVadToolBarPager> self(this);
+  if (!value) {
+    if (!RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible)) return;
+    SetHeight(FData->FOldHeight);
+    if (self) RestoreVisible(appButton, FData->FShapeBtnOldVisible);
     return;
   }
-  RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible);
-  SetHeight(FData->FOldHeight);
-  RestoreVisible(appButton, FData->FShapeBtnOldVisible);
+  FData->FOldHeight = Height();
+  if (FData->FQuickAccessToolBar && !HideForState(FData->FQuickAccessToolBar, FData->FQATOldVisible)) return;
+  SetHeight(FData->FCaption->Height());
+  if (self && appButton) HideForState(appButton, FData->FShapeBtnOldVisible);
 }
 
 void TVadToolBarPager::DblClickAt(int x, int y) {

@@ -541,9 +541,9 @@ class TVadToolBarPager : public TCustomControl,
   void RelayoutPages();
   // True when the pager, narrowed to its caption, keeps a child's Visible for widening.
   bool KeepVisibleWhileNarrow(TControl* control, bool value);
-  void SetVisibleForState(TControl* control, bool value);
-  int SaveVisible(TControl* control);
-  void RestoreVisible(TControl* control, int saved);
+  bool SetVisibleForState(TControl* control, bool value);
+  bool HideForState(TControl* control, int& saved);
+  bool RestoreVisible(TControl* control, int saved);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);
