@@ -104,6 +104,14 @@ bool TVadToolBarPager::QATDesignedVisible() const {
   return FData->FQuickAccessToolBar->Visible();
 }
 
+// Below the pages of a minimized ribbon the toolbar stands higher for the while: a text holds
+// where it stands expanded.
+int TVadToolBarPager::QATDesignedTop() const {
+  const int top = FData->FQuickAccessToolBar->Top();
+  if (FData->FExpanded || FData->FHideState || !ShowQATBelow()) return top;
+  return top + FData->FExpandedHeight + GetQATBelowHeight() - Height();
+}
+
 // While narrowed to its caption, what a program sets for the toolbar or the application button
 // is kept for widening and they stay hidden meanwhile: its last choice wins over what they had
 // when the state began. The toolbar's strip below the pages comes and goes with it.

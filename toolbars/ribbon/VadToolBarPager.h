@@ -142,6 +142,7 @@ class TVadToolBarPager : public TCustomControl,
   // toolbar chosen below the pages, and whether the toolbar is shown.
   bool QATBelowChosen() const;
   bool QATDesignedVisible() const;
+  int QATDesignedTop() const;
 
   // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);
