@@ -213,7 +213,9 @@ void TVadToolBarPager::SaveState() {
   auto store = OpenStateStore(*FData->FPersistence);
   if (!store) return;
   store->WriteInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1);
-  store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  // The toolbar hidden only while the window is narrowed to its caption stays where it stood.
+  const bool below = QATBelowChosen() && QATDesignedVisible();
+  store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", below ? 1 : 0);
   store->UpdateFile();
 }
 
