@@ -142,6 +142,15 @@ int TVadToolBarPager::TextHeight() const {
 
 void TVadToolBarPager::SetTextHeight(int value) { SetHeight(value + (ShowQATBelow() ? GetQATBelowHeight() : 0)); }
 
+// The strip below the pages comes or goes with a shown toolbar's move; narrowed to its caption,
+// in the height the pager gets back once widened.
+void TVadToolBarPager::ResizeForQATStrip(bool below) {
+  if (!QATDesignedVisible()) return;
+  const int by = (below ? 1 : -1) * GetQATBelowHeight();
+  if (FData->FHideState) FData->FOldHeight += by;
+  else SetHeight(Height() + by);
+}
+
 void TVadToolBarPager::SetShowQATBelow(bool value) {
   // The quick access toolbar is read after the pager's own properties.
   if (LoadingState()) {
@@ -149,7 +158,7 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
     return;
   }
   if (!FData->FQuickAccessToolBar || value == QuickAccessFullSize(*this)) return;
-  if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
+  ResizeForQATStrip(value);
   if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->SetFullSize(value);
   ResizePages();
   // On glass the parent lays itself out again.

@@ -545,6 +545,7 @@ class TVadToolBarPager : public TCustomControl,
   bool SetVisibleForState(TControl* control, bool value);
   bool HideForState(TControl* control, int& saved);
   bool RestoreVisible(TControl* control, int saved);
+  void ResizeForQATStrip(bool below);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);
