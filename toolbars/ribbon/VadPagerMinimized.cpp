@@ -174,6 +174,13 @@ void TVadToolBarPager::QATVisibilityChanged() {
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
+// A toolbar or application button put in while narrowed to its caption waits for the width as
+// the ones there before did.
+void TVadToolBarPager::HideAddedWhileNarrow(TControl* control) {
+  if (control == FData->FQuickAccessToolBar) HideForState(control, FData->FQATOldVisible);
+  else if (control == FindAppButton(*this)) HideForState(control, FData->FShapeBtnOldVisible);
+}
+
 // The height's and the toolbar's changes run the program's handlers, which may free the pager.
 void TVadToolBarPager::SetHideState(bool value) {
   if (value == FData->FHideState) return;

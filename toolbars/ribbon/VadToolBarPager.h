@@ -546,6 +546,7 @@ class TVadToolBarPager : public TCustomControl,
   bool HideForState(TControl* control, int& saved);
   bool RestoreVisible(TControl* control, int saved);
   void ResizeForQATStrip(bool below);
+  void HideAddedWhileNarrow(TControl* control);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);
