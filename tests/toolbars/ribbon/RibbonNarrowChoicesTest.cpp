@@ -158,6 +158,23 @@ TEST(RibbonNarrowChoices, TheToolBarMovedWhileNarrowTakesOrLeavesItsStripOnceWid
   }
 }
 
+// A program frees its toolbar standing below the pages, in a wide or a narrowed window: the
+// strip goes with it, and the ribbon has the height of one opened without a toolbar below.
+TEST(RibbonNarrowChoices, AToolBarFreedBelowThePagesTakesItsStrip) {
+  GTEST_SKIP() << "not mended: a toolbar being freed can no longer say it stood below, and hiding it first "
+                  "would run the window's handlers while it is being destroyed";
+  for (const bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "narrowed" : "wide");
+    const int opened = TRibbonDemo(kEnglish).Ribbon->Height();
+    TRibbonDemo demo(kEnglish, kBelow);
+    if (narrow) demo.SetWidth(250);
+    delete demo.Qat;
+    demo.SetWidth(1000);
+    toolbar_tests::Pump();
+    EXPECT_EQ(demo.Ribbon->Height(), opened);
+  }
+}
+
 // The application button a program adds to its ribbon, known to the ribbon by its class name.
 class TAddedAppButton : public TPanel {
  public:
